@@ -1,0 +1,22 @@
+#pragma once
+// The prompter of a running program: Qt's message boxes and choosers, owned
+// by the program's active window.
+#include "platform/ui/Prompter.h"
+
+namespace platform {
+
+class ScreenPrompter : public Prompter {
+public:
+    int Message(const MessageRequest& request) override;
+    void Beep(BeepKind kind) override;
+    bool ChooseFile(const FileRequest& request, std::string& path) override;
+    bool ChooseFolder(const FolderRequest& request, std::string& folder) override;
+    bool ChooseColour(uint32_t& colour) override;
+    bool ChoosePrinter(PrinterChoice& choice) override;
+};
+
+// "Text files (*.txt)|*.txt|All files (*.*)|*.*" as Qt writes a filter:
+// "Text files (*.txt);;All files (*)".
+std::string QtFileFilter(const std::string& filter);
+
+}  // namespace platform
