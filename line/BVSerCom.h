@@ -2,7 +2,8 @@
 // The line object of one line channel: it opens a port carrying a
 // half-duplex bus of target units and hides the traffic behind three queues
 // of LineMessage records (received, to send, copies for the line monitor).
-// On a serial line three threads run the bus (see SerialLine).
+// On a serial line three threads run the bus (see SerialLine); on a USB line
+// (mode bit 0x20) one thread runs the adapter protocol (CUsbProt).
 //
 // Calling order: construct; PortOpen; AddLane for each lane of the channel;
 // then SendMsg, GetMsg, GetLaneSlot and the copy calls from any thread;
@@ -11,20 +12,24 @@
 // Results: PortOpen 1, or
 //   -100 already open            -104 port settings not applied
 //   -101 port cannot be opened   -107 port errors cannot be cleared
-//   -108 port cannot be purged   -110/-111/-112 protocol/receive/transmit thread not started
+//   -108 port cannot be purged   -110/-111/-112 protocol (or USB)/receive/transmit thread not started
 // PortClose 0, or -100 already closed, -103 the port did not close,
 //   -150 the protocol thread, -152 the receive or transmit thread did not end.
 #include "foundation/files/BVLog.h"
 #include "line/LaneSlot.h"
 #include "line/LineMessage.h"
+#include "line/usb/UsbFirmware.h"
 #include "platform/ports/Port.h"
+#include "platform/system/Thread.h"
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 
 class LineChannel;
 class SerialLine;
+class CUsbProt;
 
 class CBVSerCom {
 public:
@@ -34,7 +39,9 @@ public:
     CBVSerCom& operator=(const CBVSerCom&) = delete;
 
     // Opens COM port portNumber (1..9) with a mode (LineChannel's mode bits)
-    // as line channel portIndex.
+    // as line channel portIndex. With the USB bit the line runs the adapter
+    // named by SetUsbSerial, and portNumber only names the line in the log;
+    // the opening succeeds whether the adapter is there or not (LineState).
     int PortOpen(int portNumber, int mode, int portIndex);
     // The same over a port that is already open (a pseudo-terminal or a
     // stream); portNumber names the line in the log.
@@ -61,9 +68,20 @@ public:
     void SetUsbSerial(const char* text);
     void QueueCopy(const LineMessage& message);
     void SetAllFailures(uint32_t value);
+    // Asks that the USB adapter get the line's address range again. Only the
+    // USB thread writes to the adapter: the request waits for it.
+    void SetupUSB();
+    // The adapter firmware a USB line keeps its adapter at, for lines opened
+    // after the call; UsbFirmware::Carried() unless a test gives its own.
+    void SetUsbFirmware(const UsbFirmwareImage* image) { m_firmware = image; }
+    // The range control's count of messages taken from a USB line.
+    void CountReceived() { m_receivedCount.fetch_add(1, std::memory_order_relaxed); }
+    uint32_t ReceivedCount() const { return m_receivedCount.load(std::memory_order_relaxed); }
+    // The adapter protocol's state (CUsbProt::State), -1 when none runs.
+    int UsbState() const;
 
     // 2 on an open serial line; a USB line's adapter state otherwise.
-    int LineState() const { return m_lineState.load(std::memory_order_acquire); }
+    int LineState() const;
     int PortNumber() const;
     int PortIndex() const;
     int Mode() const;
@@ -71,10 +89,24 @@ public:
 
 private:
     int OpenSerial(std::unique_ptr<platform::Port> port, int portNumber, int mode, int portIndex);
+    int OpenUsb(int portNumber, int mode, int portIndex);
+    int CloseUsb(int portNumber);
+
+    // What the USB thread shares with the line object; held by both, so a
+    // thread that does not end in time keeps it alive.
+    struct UsbRun {
+        std::mutex lock;
+        CUsbProt* protocol = nullptr;  // under lock; the thread owns it
+        std::atomic<bool> running{false};
+        bool stopWanted = false;       // under lock
+    };
 
     CBVLog m_log;
     std::shared_ptr<LineChannel> m_channel;
     std::shared_ptr<SerialLine> m_serial;
-    std::atomic<int> m_lineState{0};
     char m_usbSerial[32] = {};
+    const UsbFirmwareImage* m_firmware;
+    std::shared_ptr<UsbRun> m_usb;
+    platform::Thread m_usbThread;
+    std::atomic<uint32_t> m_receivedCount{0};
 };
