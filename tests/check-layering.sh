@@ -21,7 +21,8 @@
 # 3. BVRes's core (every folder of results/ but print, lists and ui) stays
 #    free of drawing: it does not include results/print. The list object and
 #    its producers (results/lists) stand on the report engine; only they and
-#    the screens include it, and only the screens include results/lists.
+#    the screens (results/screens, results/ui) include it, and only the
+#    screens include results/lists.
 #    Tools are command-line programs that print and may use the kit; rule 2
 #    does not apply to them.
 # 4. Inside each program the folders stack in the order of the table below,
@@ -49,7 +50,7 @@ BEGIN {
     rank["tools"] = 3
     # The folders of each program, lowest first.
     stack["range"] = "base exchange lanes shots print views dialogs setup scorecard run ui"
-    stack["results"] = "backup values data events registers exchange print lists ui"
+    stack["results"] = "backup values data events registers exchange print lists screens ui"
     stack["display"] = "settings model config layout nettcast draw loop ui"
     stack["remote"] = "settings names print ui"
     for (p in stack) {
@@ -81,10 +82,10 @@ function allowed(from, to) {
         else why = from " includes a higher layer"
         print where why ": " text; bad = 1
     }
-    if (file ~ /^results\// && file !~ /^results\/(print|lists|ui)\// && path ~ /^results\/print\//) {
+    if (file ~ /^results\// && file !~ /^results\/(print|lists|screens|ui)\// && path ~ /^results\/print\//) {
         print where "the results core includes its printing: " text; bad = 1
     }
-    if (file ~ /^results\// && file !~ /^results\/(lists|ui)\// && path ~ /^results\/lists\//) {
+    if (file ~ /^results\// && file !~ /^results\/(lists|screens|ui)\// && path ~ /^results\/lists\//) {
         print where "the results core or its printing includes the lists: " text; bad = 1
     }
     if (from in stack && to == from && substr(target, 1, 1) == "\"") {

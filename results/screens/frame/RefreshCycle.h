@@ -1,0 +1,55 @@
+#pragma once
+// The main frame's refresh: re-reads what changed in the competition's
+// files, keeps the event objects and the navigation tree in step with them
+// and reloads the forms that show changed data.
+#include "results/screens/frame/FormIds.h"
+#include "results/screens/frame/NavTree.h"
+#include "results/screens/frame/RefreshTarget.h"
+
+#include <string>
+
+namespace results {
+
+class CBusyGate;
+class CCompetition;
+class CDataClub;
+class CDataPerson;
+
+class CRefreshCycle {
+public:
+    CRefreshCycle(CCompetition& comp, CDataClub& clubs, CDataPerson& persons, NavTree& tree,
+                  RefreshTarget& frame, const CBusyGate* busy);
+
+    // One refresh of the given level (RefreshLevel); nothing while busy.
+    void Refresh(int level);
+    // LoadData of the forms shown, by tab and tree level.
+    void ReloadForms();
+    // After a refresh: selects the node of the navigation state.
+    void SelectTreeNode(bool rebuilt, int level);
+    // The first event that has an event object; 1 when none has.
+    int FirstEvent();
+
+    // Set from the start to the end of a refresh: the tree's selection
+    // reports are not followed meanwhile.
+    bool Refreshing() const { return m_refreshing; }
+    bool RefreshedOnce() const { return m_refreshedOnce; }
+
+private:
+    CCompetition& m_comp;
+    CDataClub& m_clubs;
+    CDataPerson& m_persons;
+    NavTree& m_tree;
+    RefreshTarget& m_frame;
+    const CBusyGate* m_busy;
+    bool m_refreshing = false;
+    bool m_refreshedOnce = false;
+};
+
+// The window title: "BVRes - <competition>", with " - <event>" at event level
+// and below.
+std::string TitleText(CCompetition& comp);
+// Status pane 2: the exchange state ("Aktiv"/"Passiv") and the last relay
+// whose shots came in.
+std::string ExchangePaneText(CCompetition& comp, bool reader);
+
+}  // namespace results
