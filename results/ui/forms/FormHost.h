@@ -1,0 +1,24 @@
+#pragma once
+// What the forms of BVRes ask of the main frame. Forms never call one
+// another: they report a move through FormSelChange and, after changing
+// data, post WM_FRAME_REFRESH with the level of what they changed.
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace results {
+
+class FormHost {
+public:
+    virtual ~FormHost() = default;
+    // A strip or the tree filled itself at its initial update.
+    virtual void FormInit(int formId) = 0;
+    // The user chose something in a form: a tab, a tree node (value = its
+    // depth, path = the keys root first), a target, a series.
+    virtual void FormSelChange(int formId, int value, std::span<const int32_t> path) = 0;
+    virtual void FormExpanded(int formId, int level, std::span<const int32_t> path, bool expanded) = 0;
+    // Status pane 1, where the forms tell the user what they did.
+    virtual void SetStatusText(std::string_view text) = 0;
+};
+
+}  // namespace results

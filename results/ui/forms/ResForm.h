@@ -1,0 +1,40 @@
+#pragma once
+// The base of every form the main frame places into a pane: its form id and
+// the calls the frame makes on the forms it shows. A placed form gets two
+// initial updates, the first while its id is still 0; each form does its
+// set-up and first load on one of them.
+#include "platform/ui/Dialog.h"
+#include "results/ui/forms/FormHost.h"
+
+namespace results {
+
+class CResForm : public platform::FormView {
+public:
+    CResForm(const platform::DialogTemplate& tmpl, FormHost& host, QWidget* parent = nullptr)
+        : FormView(tmpl, parent), m_host(host)
+    {
+    }
+
+    void SetFormId(int id) { m_formId = id; }
+    int GetFormId() const { return m_formId; }
+
+    // The initial-update message; the frame sends it, and placing a form
+    // in a pane sends it once before the id is set.
+    void SendInitialUpdate() { OnInitialUpdate(); }
+
+    // The data shown may have changed: read it again from the files and the
+    // navigation state.
+    virtual void LoadData() {}
+    virtual void SelectTarget(int target) {}
+    virtual void SelectSeries(int series) {}
+    virtual void FillLog() {}
+
+protected:
+    FormHost& Host() { return m_host; }
+
+private:
+    FormHost& m_host;
+    int m_formId = 0;
+};
+
+}  // namespace results
