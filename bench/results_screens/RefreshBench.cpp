@@ -16,6 +16,7 @@
 #include "results/registers/DataClub.h"
 #include "results/registers/DataPerson.h"
 #include "results/screens/frame/RefreshCycle.h"
+#include "tests/results/screens/frame/FollowSelection.h"
 #include "tests/results/screens/frame/MemoryNavTree.h"
 
 #include "bench/results_lists/BenchFolder.h"
@@ -53,12 +54,8 @@ struct OpenProgram {
             std::abort();
         // The frame's part of a selection: outside a refresh the place follows it.
         tree.onSelect = [this](const std::vector<int32_t>& path) {
-            if (cycle.Refreshing())
-                return;
-            const ContextValue values[] = {kCtxEvent, kCtxDay, kCtxRelay};
-            for (size_t k = 1; k < path.size() && k < 4; ++k)
-                comp.context[values[k - 1]] = path[k];
-            comp.context[kCtxTreeLevel] = static_cast<int>(path.size());
+            if (!cycle.Refreshing())
+                refreshtest::FollowSelection(comp, path);
         };
     }
     platform::MemoryProfileStore profile;

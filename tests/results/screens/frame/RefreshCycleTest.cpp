@@ -2,6 +2,7 @@
 // memory and a frame that records: the tree it builds, how it follows what
 // other programs change between two timer ticks, which forms it reloads
 // by level and tab, and the title and exchange pane it computes.
+#include "FollowSelection.h"
 #include "MemoryNavTree.h"
 #include "TreeFixture.h"
 
@@ -46,13 +47,8 @@ protected:
     void FollowSelection(const std::vector<int32_t>& path)
     {
         selections.push_back(path);
-        if (cycle.Refreshing())
-            return;
-        const int levels = static_cast<int>(path.size());
-        const ContextValue values[] = {kCtxEvent, kCtxDay, kCtxRelay};
-        for (int k = 1; k < levels; ++k)
-            comp.context[values[k - 1]] = path[static_cast<size_t>(k)];
-        comp.context[kCtxTreeLevel] = std::max(levels, 1);
+        if (!cycle.Refreshing())
+            refreshtest::FollowSelection(comp, path);
     }
 
     void Select(std::vector<int32_t> path) { tree.SelectNode(tree.FindNode(path)); }

@@ -2,6 +2,7 @@
 // built by the refresh, the node operations the refresh relies on, and the
 // reports of selections and expansions to the frame with their paths.
 #include "QtApp.h"
+#include "tests/results/screens/frame/FollowSelection.h"
 #include "tests/results/screens/frame/TreeFixture.h"
 
 #include "platform/files/ProfileStore.h"
@@ -35,12 +36,8 @@ public:
     void FormSelChange(int formId, int value, std::span<const int32_t> path) override
     {
         reports.push_back("sel " + Describe(formId, value, path));
-        if (refreshing && refreshing())
-            return;
-        const ContextValue values[] = {kCtxEvent, kCtxDay, kCtxRelay};
-        for (int k = 1; k < value && k < 4; ++k)
-            m_comp.context[values[k - 1]] = path[static_cast<size_t>(k)];
-        m_comp.context[kCtxTreeLevel] = std::max(value, 1);
+        if (!refreshing || !refreshing())
+            refreshtest::FollowSelection(m_comp, path);
     }
     void FormExpanded(int formId, int level, std::span<const int32_t> path, bool expanded) override
     {
