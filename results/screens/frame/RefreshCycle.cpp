@@ -245,8 +245,9 @@ void CRefreshCycle::SelectTreeNode(bool rebuilt, int level)
     auto& ctx = m_comp.context;
     const std::array<int32_t, 4> keys = {m_comp.competition, ctx[kCtxEvent], ctx[kCtxDay], ctx[kCtxRelay]};
     auto find = [&](int levels) {
-        return levels < 1 || levels > 4 ? NavNode{0}
-                                        : m_tree.FindNode(std::span<const int32_t>(keys.data(), static_cast<size_t>(levels)));
+        if (levels < 1 || levels > static_cast<int>(keys.size()))
+            return NavNode{0};
+        return m_tree.FindNode(std::span<const int32_t>(keys.data(), static_cast<size_t>(levels)));
     };
     NavNode node = find(ctx[kCtxTreeLevel]);
     while (!node && ctx[kCtxTreeLevel] >= LEVEL_EVENT && ctx[kCtxEvent] < EVENT_TEAMS) {
@@ -270,8 +271,7 @@ void CRefreshCycle::SelectTreeNode(bool rebuilt, int level)
 
 std::string TitleText(CCompetition& comp)
 {
-    const std::string name = ReadItem(comp.Comp(), ConfigTextItem{2, 1, 500, "Comp"});
-    std::string title = "BVRes - " + name;
+    std::string title = "BVRes - " + ReadItem(comp.Comp(), kCompNameShown);
     if (comp.context[kCtxTreeLevel] >= LEVEL_EVENT && comp.context[kCtxEvent] < EVENT_TEAMS) {
         const int n = comp.context[kCtxEvent];
         title += " - " + ReadItem(comp.Comp(), ConfigTextItem{3, n, 500, "Comp"});

@@ -67,8 +67,7 @@ void CTreeContent::MarkRebuilt()
 
 NavNode CTreeContent::UpdateCompetition()
 {
-    const std::string name = ReadItem(m_comp.Comp(), ConfigTextItem{2, 1, 500, "Comp"});
-    return Put(0, {m_comp.competition}, 1, name, 0, false, false);
+    return Put(0, {m_comp.competition}, 1, ReadItem(m_comp.Comp(), kCompNameShown), 0, false, false);
 }
 
 void CTreeContent::UpdateTeams()

@@ -5,6 +5,7 @@
 // its relays by start time; under a team shooting its teams by name. Items
 // are updated in place; an event's branch is rebuilt only when the order of
 // its days changed, a day's relays only when theirs did.
+#include "foundation/files/ConfigItem.h"
 #include "results/screens/frame/NavTree.h"
 
 #include <array>
@@ -15,6 +16,10 @@ namespace results {
 
 class CCompetition;
 class CDataEvent;
+
+// The competition's name as the tree and the title show it: "Comp" while
+// it has none.
+inline constexpr ConfigTextItem kCompNameShown{2, 1, 500, "Comp"};
 
 // A relay's place among its day's, from its start time as stored: the third
 // character taken as '0', the text cut after five characters and read as a
