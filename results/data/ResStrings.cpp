@@ -137,6 +137,12 @@ constexpr Entry kTable[] = {
     {IDS_WEB_UPDATE, "Oppdater websider"},
     {IDS_WEB_PRIZE_WEB, "Generer premieweb"},
     {IDS_WEB_CARDS_ASK, "Webgenerering med grafiske skytekort krever mye av ressurser av maskinen. Vil du generere alikevel?"},
+
+    // The main frame's navigation tree and its exchange pane.
+    {IDS_TREE_TEAMS, " Lagskyting"},
+    {IDS_EXCH_ACTIVE, "Aktiv"},
+    {IDS_EXCH_PASSIVE, "Passiv"},
+    {IDS_EXCH_LAST_RELAY, "Skudd lagt inn for lag:"},
 };
 
 }  // namespace

@@ -119,6 +119,12 @@ enum ResStringId : int {
     IDS_ACCOUNT_COMBINED = 16244,    // "Sammensatt"
     IDS_PAYMENT_LIST = 16245,        // "Betalingsliste"
     IDS_PRIZE_SUM = 16246,           // "Premiesum"
+
+    // The main frame's navigation tree and its exchange pane.
+    IDS_TREE_TEAMS = 19100,          // " Lagskyting", the branch of team shootings (the blank sorts it first)
+    IDS_EXCH_ACTIVE = 16804,         // "Aktiv": this computer reads the exchange
+    IDS_EXCH_PASSIVE = 16805,        // "Passiv"
+    IDS_EXCH_LAST_RELAY = 16817,     // "Skudd lagt inn for lag:", before the relay and the event
 };
 
 // The maker's web address, at the foot of every printed list and in the list
