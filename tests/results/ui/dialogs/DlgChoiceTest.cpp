@@ -158,7 +158,7 @@ TEST_F(ChoiceBoxTest, OnlyAnAnswerButtonAnswersAndTheBoxAsksAgainAfresh)
         EXPECT_EQ(d.item(D::IDC_LINE1).text(), "Vil du fjerne foreningen?");
         EXPECT_EQ(d.item(D::IDC_LINE2).text(), "");
         EXPECT_TRUE(d.item(D::IDC_BUTTON2).visible());
-        Activate(&d);
+        bvtest::Activate(&d);
         d.item(D::IDC_BUTTON2).focus();
         QTest::keyClick(&d, Qt::Key_Return);
         if (d.isVisible()) {

@@ -66,8 +66,8 @@ TEST_F(EditFieldsTest, ShowsTheCallersFieldsAndGivesBackWhatWasTyped)
         EXPECT_EQ(d.size(), fullSize);
         EXPECT_EQ(d.item(D::IDC_VALUE4).widget()->geometry(), fullFee);
         SaveScreen(d, "bvres-edit-fields.png");
-        Retype(d.item(D::IDC_VALUE1).widget(), "Veteran");
-        Retype(d.item(D::IDC_VALUE2).widget(), "V");
+        bvtest::Retype(d.item(D::IDC_VALUE1).widget(), "Veteran");
+        bvtest::Retype(d.item(D::IDC_VALUE2).widget(), "V");
         d.item(IDOK).click();
     });
     CDlgEditFields d;
@@ -86,8 +86,8 @@ TEST_F(EditFieldsTest, OkRefusesAValueOverThirtyCharactersUntilItIsShortened)
         d.item(IDOK).click();
         EXPECT_TRUE(d.isVisible());
         // ... and so is one typed too long.
-        Retype(name.widget(), kThirty);
-        Retype(d.item(D::IDC_VALUE2).widget(), "Kortnavn som er altfor langt...");
+        bvtest::Retype(name.widget(), kThirty);
+        bvtest::Retype(d.item(D::IDC_VALUE2).widget(), "Kortnavn som er altfor langt...");
         d.item(IDOK).click();
         EXPECT_TRUE(d.isVisible());
         d.item(D::IDC_VALUE2).widget()->setFocus();
@@ -110,7 +110,7 @@ TEST_F(EditFieldsTest, CancelAndEscLeaveTheCallersValues)
     for (bool escape : {false, true}) {
         SCOPED_TRACE(escape ? "Esc" : "Cancel");
         driver.Next(D::IDD, [escape](platform::Dialog& d) {
-            Retype(d.item(D::IDC_VALUE1).widget(), "Junior");
+            bvtest::Retype(d.item(D::IDC_VALUE1).widget(), "Junior");
             if (escape)
                 QTest::keyClick(&d, Qt::Key_Escape);
             else

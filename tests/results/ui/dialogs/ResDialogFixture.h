@@ -4,13 +4,13 @@
 // runs, which the prompter does not answer.
 #include "ModalDriver.h"
 #include "QtApp.h"
+#include "ScreenInput.h"
 
 #include "platform/ui/Prompter.h"
 #include "platform/ui/ScriptedPrompter.h"
 
 #include <QApplication>
 #include <QImage>
-#include <QLineEdit>
 #include <QTest>
 #include <QWidget>
 
@@ -30,23 +30,6 @@ protected:
         EXPECT_TRUE(driver.Done()) << "a dialog the test expected never opened";
     }
 
-    // Makes the window the one that has the keyboard, so keys go where
-    // they go for the user.
-    static void Activate(QWidget* w)
-    {
-        QApplication::setActiveWindow(w);
-        w->activateWindow();
-        QCoreApplication::processEvents();
-    }
-    // Replaces an edit's text by typing, as the user does.
-    static void Retype(QWidget* edit, const std::string& text)
-    {
-        auto* line = static_cast<QLineEdit*>(edit);
-        line->setFocus();
-        line->selectAll();
-        QTest::keyClick(line, Qt::Key_Delete);
-        QTest::keyClicks(line, QString::fromLatin1(text.c_str()));
-    }
     // The screen as docs/screens shows it; the build keeps it in <build>/screens.
     static void SaveScreen(QWidget& w, const std::string& name)
     {
