@@ -28,7 +28,7 @@ const ControlTemplate kControls[] = {
     {.id = D::IDC_BUTTON1, .kind = ControlKind::Button, .row = 4, .col = 0},
     {.id = D::IDC_BUTTON2, .kind = ControlKind::Button, .row = 4, .col = 1},
     {.id = D::IDC_BUTTON3, .kind = ControlKind::Button, .row = 4, .col = 2},
-    // Takes Enter away from the answers: a question is answered on purpose.
+    // Never shown: Enter alone answers nothing, so a question is answered on purpose.
     {.id = D::IDC_HIDDEN_DEFAULT, .kind = ControlKind::Button, .row = 5, .col = 2,
      .style = platform::CS_DEFAULT | platform::CS_HIDDEN},
 };
