@@ -143,6 +143,19 @@ constexpr Entry kTable[] = {
     {IDS_EXCH_ACTIVE, "Aktiv"},
     {IDS_EXCH_PASSIVE, "Passiv"},
     {IDS_EXCH_LAST_RELAY, "Skudd lagt inn for lag:"},
+
+    // The query box.
+    {IDS_BVRES, "BVRes"},
+    {IDS_BUTTON_CANCEL, "&Avbryt"},
+    {IDS_BUTTON_NEW, "&Ny"},
+    {IDS_BUTTON_REMOVE, "&Fjern"},
+    {IDS_BUTTON_CHANGE, "&Endre"},
+    {IDS_BUTTON_CONTINUE, "&Fortsett"},
+    {IDS_BUTTON_SWAP, "&Bytt"},
+    {IDS_ASK_CHANGE_SHOOTER, "Vil du endre skytteren på dette startnummeret?"},
+    {IDS_TARGET_OCCUPIED, "Det er registrert en skytter på skiven!"},
+    {IDS_NAMES_ONLY, "Klipp og lim funksjoner behandler bare navn.\r\n\r\nResultater endres ikke!"},
+    {IDS_ASK_REMOVE_CLUB, "Vil du fjerne foreningen?"},
 };
 
 }  // namespace

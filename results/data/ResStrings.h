@@ -125,6 +125,20 @@ enum ResStringId : int {
     IDS_EXCH_ACTIVE = 16804,         // "Aktiv": this computer reads the exchange
     IDS_EXCH_PASSIVE = 16805,        // "Passiv"
     IDS_EXCH_LAST_RELAY = 16817,     // "Skudd lagt inn for lag:", before the relay and the event
+
+    // The query box: the program's name as its default title, the answer
+    // buttons' labels and the questions the forms ask with it.
+    IDS_BVRES = 128,
+    IDS_BUTTON_CANCEL = 10002,      // "&Avbryt"
+    IDS_BUTTON_NEW = 10003,         // "&Ny"
+    IDS_BUTTON_REMOVE = 10004,      // "&Fjern"
+    IDS_BUTTON_CHANGE = 10007,      // "&Endre"
+    IDS_BUTTON_CONTINUE = 10010,    // "&Fortsett"
+    IDS_BUTTON_SWAP = 10011,        // "&Bytt"
+    IDS_ASK_CHANGE_SHOOTER = 15750, // a typed start number that has a shooter
+    IDS_TARGET_OCCUPIED = 15753,    // pasting onto a target that has a shooter
+    IDS_NAMES_ONLY = 15754,         // copy and delete move names, never results
+    IDS_ASK_REMOVE_CLUB = 15914,
 };
 
 // The maker's web address, at the foot of every printed list and in the list

@@ -5,6 +5,7 @@
 // test's own (which must stay empty: these dialogs write no files).
 #include "RecordingHelp.h"
 #include "QtApp.h"
+#include "ScreenInput.h"
 #include "TempFolder.h"
 
 #include "foundation/settings/LanguageTable.h"
@@ -44,24 +45,8 @@ protected:
         platform::SetTextTable(nullptr);
     }
 
-    // Shows a window as the one that has the keyboard, so keys go where
-    // they go for the user.
-    static void Activate(QWidget* w)
-    {
-        w->show();
-        QApplication::setActiveWindow(w);
-        w->activateWindow();
-        QCoreApplication::processEvents();
-    }
-    // Replaces an edit's text by typing, as the user does.
-    static void Retype(QWidget* edit, const std::string& text)
-    {
-        auto* line = static_cast<QLineEdit*>(edit);
-        line->setFocus();
-        line->selectAll();
-        QTest::keyClick(line, Qt::Key_Delete);
-        QTest::keyClicks(line, QString::fromLatin1(text.c_str()));
-    }
+    static void Activate(QWidget* w) { bvtest::Activate(w); }
+    static void Retype(QWidget* edit, const std::string& text) { bvtest::Retype(edit, text); }
     // F1 on the window, Shift+F1 on one of its controls.
     static void PressHelp(QWidget* window, QWidget* control)
     {
