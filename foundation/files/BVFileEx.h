@@ -144,7 +144,10 @@ private:
     void UndoInterruptedWriter();
     void RepairAtOpen();
     int Transfer(bool write, void* buffer, int64_t offset, int length);
-    int Overwrite(int64_t offset, const void* data, int length);
+    int PutData(const void* buffer, int64_t offset, int length);
+    // current: the bytes there now, when the caller has them.
+    int Overwrite(int64_t offset, const void* data, int length, const char* current = nullptr);
+    const char* CachedAsOnDisk(int n, int64_t fileRecords);
     int64_t FileRecordCount();
     bool AllocateCache(size_t bytes, size_t keys);
     void StoreInCache(int n, const void* record);
@@ -183,6 +186,10 @@ private:
     mutable int m_keyIndexCount = -1;  // the records it covers; -1 when it is to be made again
     int32_t m_cachedCounter = 0;      // the counter the caller has seen
     int32_t m_loadedCounter = 0;      // the counter the cache's contents match
+    // Bytes may have changed on the disk without the cache since it was
+    // loaded (raw writes, a failed record write): a rewrite then reads the
+    // old record from the file for its journal.
+    bool m_cacheUnsure = false;
     int m_lastKeyHit = -1;
     IoStats m_stats;
     CBVLog m_log;
