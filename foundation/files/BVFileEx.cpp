@@ -383,6 +383,8 @@ int CBVFileEx::ReleaseLock()
 {
     int rc = 0;
     m_heldReadOffset = -1;
+    if (m_dirty && !m_flushWrites && !m_journal.Durable())
+        m_dirty = false;  // left to the system's write-back
     if (m_dirty) {
         m_dirty = false;
         if (int e = m_file.Sync(); e != 0) {
@@ -520,6 +522,9 @@ int CBVFileEx::Overwrite(int64_t offset, const void* data, int length, const cha
     const bool held = m_heldReadOffset == offset && m_heldRead.size() == static_cast<size_t>(length);
     if (current == nullptr && held)
         current = m_heldRead.data();
+    // The same bytes again change nothing on the disk: no journal, no write.
+    if (current != nullptr && std::memcmp(current, data, static_cast<size_t>(length)) == 0)
+        return 0;
     int e = m_journal.Save(m_file, offset, static_cast<size_t>(length), current);
     // The disk writes a sector whole or not at all; a change over several
     // can be cut between them, and then only a journal already on the disk

@@ -111,6 +111,13 @@ public:
     // 1 when a file can be created in the folder, else 0.
     static int TestFolder(const std::string& folder);
 
+    // Off: the writes that follow are seen by the other programs at once but
+    // reach the disk when the system writes them back, without a flush of
+    // their own; for a heartbeat that only has to show the file changing.
+    // A change the journal had to put on the disk first is still flushed,
+    // so every record stays whole, old or new.
+    void SetWritesFlushed(bool flushed) { m_flushWrites = flushed; }
+
     int ReadData(void* buffer, int64_t offset, int length);
     int WriteData(const void* buffer, int64_t offset, int length);
 
@@ -197,6 +204,7 @@ private:
     int m_depth = 0;        // open brackets (CheckOpen without CheckClose yet)
     int m_lockLevel = 0;    // the bracket depth at which the lock was taken
     bool m_dirty = false;   // written under this lock hold, not yet flushed
+    bool m_flushWrites = true;
     CRecordJournal m_journal;
     // A record read whole under this lock hold, as the file holds it: its
     // rewrite journals these bytes instead of reading them again.

@@ -183,6 +183,7 @@ int CRecordJournal::Begin(const platform::NativeFile& target)
         return rc;
     m_active = true;
     m_unflushed = true;
+    m_flushed = false;
     m_nonce = NewNonce();
     platform::FileIdentity id = target.Identity();
     std::memset(m_head, 0, sizeof m_head);
@@ -249,6 +250,7 @@ int CRecordJournal::MakeDurable()
     if (int rc = m_file.Sync(); rc != 0)
         return rc;
     m_unflushed = false;
+    m_flushed = true;
     return 0;
 }
 

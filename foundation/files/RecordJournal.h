@@ -62,6 +62,9 @@ public:
     // Puts what Save wrote on the disk, for a change that a power cut could
     // tear: one the disk writes as several sectors. 0, or the system error.
     int MakeDurable();
+    // True when this hold's journal was put on the disk: its changes must
+    // reach the disk before the journal is done.
+    bool Durable() const { return m_active && m_flushed; }
 
     // The changes have reached the disk: the journal is zeroed, which marks
     // it done.
@@ -91,5 +94,6 @@ private:
     int64_t m_originalSize = 0;
     uint64_t m_nonce = 0;
     bool m_unflushed = false; // written since the last flush
+    bool m_flushed = false;   // flushed in this hold
     std::vector<char> m_lastSaved;
 };
