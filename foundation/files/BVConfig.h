@@ -76,6 +76,10 @@ public:
     int Lock();
     int Unlock();
 
+    // Off: the writes that follow are seen at once but not flushed (see
+    // CBVFileEx::SetWritesFlushed).
+    void SetWritesFlushed(bool flushed) { m_file.SetWritesFlushed(flushed); }
+
     // key + 1000 x section + 1,000,000 x index; 0 when a part is not 1..999.
     static int32_t MakeKey(int section, int index, int key);
 

@@ -383,6 +383,8 @@ int CBVFileEx::ReleaseLock()
 {
     int rc = 0;
     m_heldReadOffset = -1;
+    if (m_dirty && !m_flushWrites && !m_journal.Durable())
+        m_dirty = false;  // left to the system's write-back
     if (m_dirty) {
         m_dirty = false;
         if (int e = m_file.Sync(); e != 0) {
@@ -390,12 +392,10 @@ int CBVFileEx::ReleaseLock()
             rc = -1;
         }
     }
-    if (m_journal.Active()) {
-        if (rc == 0)
-            m_journal.Commit();
-        else
-            m_journal.Abandon();  // the next writer puts the old contents back
-    }
+    if (m_journal.Active() && rc == 0)
+        m_journal.Commit();
+    else
+        m_journal.EndHold();  // changes left pending: the next writer puts the old contents back
     if (int e = m_file.Unlock(0, 4); e != 0) {
         BV_LOG(m_log, 90, "UnLock(%s) Unlock failed(%d)", m_path.c_str(), e);
         rc = -1;
@@ -436,6 +436,7 @@ void CBVFileEx::RepairAtOpen()
     if (f->TryLock(0, 4) != 0)
         return;
     int changes = m_journal.Recover(*f);
+    m_journal.EndHold();
     if (changes > 0) {
         BV_LOG(m_log, 80, "Recover(%s) %d changes of an interrupted write undone", m_path.c_str(), changes);
         int32_t counter = 0;
@@ -466,6 +467,13 @@ int CBVFileEx::ReadData(void* buffer, int64_t offset, int length)
 }
 
 int CBVFileEx::WriteData(const void* buffer, int64_t offset, int length)
+{
+    // Bytes written past the record operations leave the cache behind them.
+    m_cacheUnsure = true;
+    return PutData(buffer, offset, length);
+}
+
+int CBVFileEx::PutData(const void* buffer, int64_t offset, int length)
 {
     if (!m_locked) {
         BV_LOG(m_log, 80, "File not locked when writing(%s)", m_path.c_str());
@@ -509,10 +517,15 @@ int CBVFileEx::Transfer(bool write, void* buffer, int64_t offset, int length)
 
 // Overwrites bytes of existing records: their old contents go to the journal
 // first, and a failed write puts them straight back.
-int CBVFileEx::Overwrite(int64_t offset, const void* data, int length)
+int CBVFileEx::Overwrite(int64_t offset, const void* data, int length, const char* current)
 {
     const bool held = m_heldReadOffset == offset && m_heldRead.size() == static_cast<size_t>(length);
-    int e = m_journal.Save(m_file, offset, static_cast<size_t>(length), held ? m_heldRead.data() : nullptr);
+    if (current == nullptr && held)
+        current = m_heldRead.data();
+    // The same bytes again change nothing on the disk: no journal, no write.
+    if (current != nullptr && std::memcmp(current, data, static_cast<size_t>(length)) == 0)
+        return 0;
+    int e = m_journal.Save(m_file, offset, static_cast<size_t>(length), current);
     // The disk writes a sector whole or not at all; a change over several
     // can be cut between them, and then only a journal already on the disk
     // brings the old record back.
@@ -523,7 +536,7 @@ int CBVFileEx::Overwrite(int64_t offset, const void* data, int length)
         return -1;
     }
     Step("saved");
-    if (WriteData(data, offset, length) == 0)
+    if (PutData(data, offset, length) == 0)
         return 0;
     const std::vector<char>& old = m_journal.LastSaved();
     m_file.WriteAt(old.data(), old.size(), offset);
@@ -540,6 +553,21 @@ int64_t CBVFileEx::RecordOffset(int n) const
 char* CBVFileEx::CachedRecord(int n)
 {
     return m_cache.data() + RecordOffset(n);
+}
+
+// Record n as the file holds it, taken from the cache, under the lock: the
+// cache was loaded or kept up by this object's own writes at the counter the
+// file still carries, so no other program changed a byte since. Its rewrite
+// then journals these bytes without reading the record again. Null when the
+// cache cannot tell.
+const char* CBVFileEx::CachedAsOnDisk(int n, int64_t fileRecords)
+{
+    if (!m_locked || !m_cacheValid || m_cacheUnsure || n > m_cachedCount || fileRecords != m_cachedCount)
+        return nullptr;
+    int32_t counter = 0;
+    if (m_file.ReadAt(&counter, 4, 0) != 4 || counter != m_loadedCounter)
+        return nullptr;
+    return CachedRecord(n);
 }
 
 int64_t CBVFileEx::FileRecordCount()
@@ -574,7 +602,7 @@ int CBVFileEx::BumpCounter(int32_t& value)
         return -2;
     }
     int32_t next = Next(counter);
-    if (WriteData(&next, 0, 4) != 0) {
+    if (PutData(&next, 0, 4) != 0) {
         BV_LOG(m_log, 90, "IncrementUnique(%s) Write failed", m_path.c_str());
         return -2;
     }
@@ -748,6 +776,7 @@ int CBVFileEx::CacheVerify(int acknowledge)
         for (int n = 1; n <= m_cachedCount; ++n)
             KeyFromCache(n);
         m_loadedCounter = counter;
+        m_cacheUnsure = false;
         BV_LOG(m_log, 20, "CacheVerify(%s)=1", p);
     }
     CheckClose(0);
@@ -864,15 +893,18 @@ int CBVFileEx::WriteRec(int n, const void* buffer)
         return -1;
     }
     int64_t offset = RecordOffset(n);
-    int rc = n <= count ? Overwrite(offset, buffer, m_recSize) : WriteData(buffer, offset, m_recSize);
+    int rc = n <= count ? Overwrite(offset, buffer, m_recSize, CachedAsOnDisk(n, count))
+                        : PutData(buffer, offset, m_recSize);
     if (rc != 0) {
         CheckClose(0);
         BV_LOG(m_log, 90, "WriteRec(%s) - WriteData failed", p);
         return cached ? rc : -2;
     }
     IncrementUnique();
-    if (CheckClose(0) != 0)
+    if (CheckClose(0) != 0) {
+        m_cacheUnsure = true;
         return cached ? -1 : -2;
+    }
     if (m_cacheValid && n <= m_cachedCount) {
         AdvanceCachedCounter(before);
         StoreInCache(n, buffer);
@@ -1028,7 +1060,7 @@ int CBVFileEx::AddRec(int& n, const void* buffer)
     // and the file grows only by what is written: a failure leaves no record
     // of zeros behind, and a writer that dies half-way leaves at most a stray
     // tail, which counts as no record and goes with the next append.
-    bool ok = WriteData(buffer, at, m_recSize) == 0;
+    bool ok = PutData(buffer, at, m_recSize) == 0;
     int32_t counter = 0;
     if (ok)
         ok = BumpCounter(counter) == 0;
@@ -1106,8 +1138,10 @@ int32_t CBVFileEx::IncrementField(int n, int offset, int size)
         ok = BumpCounter(counter) == 0;
     if (CheckClose(0) != 0)
         ok = false;
-    if (!ok)
+    if (!ok) {
+        m_cacheUnsure = true;  // the field may have changed on the disk all the same
         return 0;
+    }
     if (m_cacheValid) {
         AdvanceCachedCounter(before);
         if (n <= m_cachedCount) {
@@ -1133,8 +1167,10 @@ int CBVFileEx::WriteField(int n, int offset, int length, const void* data)
     if (rc == 0 && BumpCounter(counter) != 0)
         rc = -1;
     rc |= CheckClose(0);
-    if (rc != 0)
+    if (rc != 0) {
+        m_cacheUnsure = true;  // the field may have changed on the disk all the same
         return rc;
+    }
     if (m_cacheValid) {
         AdvanceCachedCounter(before);
         if (n <= m_cachedCount) {

@@ -111,6 +111,13 @@ public:
     // 1 when a file can be created in the folder, else 0.
     static int TestFolder(const std::string& folder);
 
+    // Off: the writes that follow are seen by the other programs at once but
+    // reach the disk when the system writes them back, without a flush of
+    // their own; for a heartbeat that only has to show the file changing.
+    // A change the journal had to put on the disk first is still flushed,
+    // so every record stays whole, old or new.
+    void SetWritesFlushed(bool flushed) { m_flushWrites = flushed; }
+
     int ReadData(void* buffer, int64_t offset, int length);
     int WriteData(const void* buffer, int64_t offset, int length);
 
@@ -144,7 +151,10 @@ private:
     void UndoInterruptedWriter();
     void RepairAtOpen();
     int Transfer(bool write, void* buffer, int64_t offset, int length);
-    int Overwrite(int64_t offset, const void* data, int length);
+    int PutData(const void* buffer, int64_t offset, int length);
+    // current: the bytes there now, when the caller has them.
+    int Overwrite(int64_t offset, const void* data, int length, const char* current = nullptr);
+    const char* CachedAsOnDisk(int n, int64_t fileRecords);
     int64_t FileRecordCount();
     bool AllocateCache(size_t bytes, size_t keys);
     void StoreInCache(int n, const void* record);
@@ -183,6 +193,10 @@ private:
     mutable int m_keyIndexCount = -1;  // the records it covers; -1 when it is to be made again
     int32_t m_cachedCounter = 0;      // the counter the caller has seen
     int32_t m_loadedCounter = 0;      // the counter the cache's contents match
+    // Bytes may have changed on the disk without the cache since it was
+    // loaded (raw writes, a failed record write): a rewrite then reads the
+    // old record from the file for its journal.
+    bool m_cacheUnsure = false;
     int m_lastKeyHit = -1;
     IoStats m_stats;
     CBVLog m_log;
@@ -190,6 +204,7 @@ private:
     int m_depth = 0;        // open brackets (CheckOpen without CheckClose yet)
     int m_lockLevel = 0;    // the bracket depth at which the lock was taken
     bool m_dirty = false;   // written under this lock hold, not yet flushed
+    bool m_flushWrites = true;
     CRecordJournal m_journal;
     // A record read whole under this lock hold, as the file holds it: its
     // rewrite journals these bytes instead of reading them again.

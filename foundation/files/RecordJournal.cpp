@@ -12,14 +12,17 @@
 namespace {
 
 // Journal layout, little-endian:
-//   head:  "BVU2", 4 zero bytes, the hold's number (8), device (8), inode
+//   head:  "BVU3", 4 zero bytes, the hold's number (8), device (8), inode
 //          (8), length before (8), check (8) over the 40 bytes before it;
 //   entry: offset (8), length (4), 4 zero bytes, check (8) over the hold's
 //          number, offset, length and the saved bytes; then the saved bytes.
 // A done journal is zeroed over the length its hold used (by older builds,
 // its first four bytes only). The checks tell a complete head or entry from
-// one cut short when its writer died.
-constexpr char kMagic[4] = {'B', 'V', 'U', '2'};
+// one cut short when its writer died. A "BVU2" journal, left by a program of
+// an earlier build, is the same but for the entry check, which went byte by
+// byte: it is still undone.
+constexpr char kMagic[4] = {'B', 'V', 'U', '3'};
+constexpr char kByteCheckMagic[4] = {'B', 'V', 'U', '2'};
 constexpr size_t kHeadSize = 48;
 constexpr size_t kEntryHeadSize = 24;
 constexpr char kDone[4] = {0, 0, 0, 0};
@@ -34,11 +37,42 @@ uint64_t Check(const void* data, size_t length, uint64_t hash = 0xcbf29ce4842223
     return hash;
 }
 
-uint64_t EntryCheck(uint64_t nonce, const char* entryHead, const char* data, size_t length)
+// The saved bytes as 64-bit words in four lanes of multiply and shift: a
+// shot list of 13 KB is checked in a microsecond, where a check byte by byte
+// took a tenth of its whole rewrite. Every step can be undone, so a word
+// changed anywhere (a sector the disk never wrote) changes the check.
+uint64_t WordCheck(const char* data, size_t length, uint64_t seed)
+{
+    constexpr uint64_t kOdd = 0x9E3779B97F4A7C15ull;
+    auto mix = [](uint64_t h, uint64_t word) {
+        h = (h ^ word) * kOdd;
+        return h ^ (h >> 29);
+    };
+    uint64_t lanes[4] = {seed, seed ^ 0x243F6A8885A308D3ull, seed ^ 0x13198A2E03707344ull,
+                         seed ^ 0xA4093822299F31D0ull};
+    size_t i = 0;
+    for (; i + 32 <= length; i += 32)
+        for (int k = 0; k < 4; ++k) {
+            uint64_t word;
+            std::memcpy(&word, data + i + 8 * k, 8);
+            lanes[k] = mix(lanes[k], word);
+        }
+    for (; i + 8 <= length; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, data + i, 8);
+        lanes[0] = mix(lanes[0], word);
+    }
+    uint64_t tail = 0;
+    std::memcpy(&tail, data + i, length - i);
+    lanes[1] = mix(lanes[1], tail);
+    return mix(mix(mix(lanes[0], lanes[1]), mix(lanes[2], lanes[3])), length);
+}
+
+uint64_t EntryCheck(bool byBytes, uint64_t nonce, const char* entryHead, const char* data, size_t length)
 {
     uint64_t check = Check(&nonce, sizeof nonce);
     check = Check(entryHead, 12, check);
-    return Check(data, length, check);
+    return byBytes ? Check(data, length, check) : WordCheck(data, length, check);
 }
 
 template <typename T>
@@ -57,7 +91,8 @@ T Get(const char* at)
 
 bool HeadValid(const char* head, size_t size)
 {
-    return size >= kHeadSize && std::memcmp(head, kMagic, sizeof kMagic) == 0 &&
+    return size >= kHeadSize &&
+           (std::memcmp(head, kMagic, sizeof kMagic) == 0 || std::memcmp(head, kByteCheckMagic, 4) == 0) &&
            Get<uint64_t>(head + 40) == Check(head, 40);
 }
 
@@ -86,9 +121,16 @@ int Errno(int fallback = EIO) { return errno ? errno : fallback; }
 // whose flush came first. The zeroing itself costs no flush.
 int EndJournal(platform::NativeFile& journal, int64_t usedLength)
 {
-    const std::vector<char> zeros(static_cast<size_t>(std::max<int64_t>(usedLength, sizeof kDone)), '\0');
+    static const std::vector<char> zeros(64 * 1024, '\0');
+    const int64_t length = std::max<int64_t>(usedLength, sizeof kDone);
     errno = 0;
-    return journal.WriteAt(zeros.data(), zeros.size(), 0) == static_cast<long>(zeros.size()) ? 0 : Errno();
+    for (int64_t at = 0; at < length;) {
+        const size_t n = static_cast<size_t>(std::min<int64_t>(length - at, static_cast<int64_t>(zeros.size())));
+        if (journal.WriteAt(zeros.data(), n, at) != static_cast<long>(n))
+            return Errno();
+        at += static_cast<int64_t>(n);
+    }
+    return 0;
 }
 
 }  // namespace
@@ -110,6 +152,26 @@ bool CRecordJournal::PendingAt(const std::string& journalNativePath)
 
 bool CRecordJournal::Pending() const { return PendingAt(m_path); }
 
+// The journal is opened once a lock hold: by Recover's look for a dead
+// writer's changes, kept for this hold's own.
+int CRecordJournal::OpenForHold()
+{
+    if (m_file.IsOpen())
+        return 0;
+    int rc = m_file.OpenExistingResolved(m_path, platform::NativeFile::Access::ReadWrite);
+    if (rc != ENOENT)
+        return rc;
+    rc = m_file.CreateExclusiveResolved(m_path);
+    if (rc == EEXIST)
+        return m_file.OpenExistingResolved(m_path, platform::NativeFile::Access::ReadWrite);
+    if (rc != 0)
+        return rc;
+    // Once in the life of a record file: its journal's name reaches the disk
+    // before the journal is ever relied on.
+    platform::SyncFolder(platform::FolderOf(m_path).empty() ? "." : platform::FolderOf(m_path));
+    return 0;
+}
+
 int CRecordJournal::Begin(const platform::NativeFile& target)
 {
     if (Active())
@@ -117,37 +179,22 @@ int CRecordJournal::Begin(const platform::NativeFile& target)
     int64_t size = target.Size();
     if (size < 0)
         return Errno();
-    int rc = m_file.OpenExistingResolved(m_path, platform::NativeFile::Access::ReadWrite);
-    bool created = false;
-    if (rc == ENOENT) {
-        rc = m_file.CreateExclusiveResolved(m_path);
-        created = rc == 0;
-        if (rc == EEXIST)
-            rc = m_file.OpenExistingResolved(m_path, platform::NativeFile::Access::ReadWrite);
-    }
-    if (rc != 0)
+    if (int rc = OpenForHold(); rc != 0)
         return rc;
-    // Once in the life of a record file: its journal's name reaches the disk
-    // before the journal is ever relied on.
-    if (created)
-        platform::SyncFolder(platform::FolderOf(m_path).empty() ? "." : platform::FolderOf(m_path));
+    m_active = true;
     m_unflushed = true;
+    m_flushed = false;
     m_nonce = NewNonce();
     platform::FileIdentity id = target.Identity();
-    char head[kHeadSize] = {};
-    std::memcpy(head, kMagic, sizeof kMagic);
-    Put<uint64_t>(head + 8, m_nonce);
-    Put<uint64_t>(head + 16, id.device);
-    Put<uint64_t>(head + 24, id.inode);
-    Put<int64_t>(head + 32, size);
-    Put<uint64_t>(head + 40, Check(head, 40));
-    errno = 0;
-    if (m_file.WriteAt(head, sizeof head, 0) != static_cast<long>(sizeof head)) {
-        rc = Errno();
-        m_file.WriteAt(kDone, sizeof kDone, 0);
-        m_file.Close();
-        return rc;
-    }
+    std::memset(m_head, 0, sizeof m_head);
+    std::memcpy(m_head, kMagic, sizeof kMagic);
+    Put<uint64_t>(m_head + 8, m_nonce);
+    Put<uint64_t>(m_head + 16, id.device);
+    Put<uint64_t>(m_head + 24, id.inode);
+    Put<int64_t>(m_head + 32, size);
+    Put<uint64_t>(m_head + 40, Check(m_head, 40));
+    // The head goes out with the first entry, in one write.
+    m_headWritten = false;
     m_end = kHeadSize;
     m_originalSize = size;
     return 0;
@@ -162,25 +209,37 @@ int CRecordJournal::Save(const platform::NativeFile& target, int64_t offset, siz
     int64_t end = offset + static_cast<int64_t>(length);
     if (end > m_originalSize)
         end = m_originalSize;
-    if (offset < 0 || end <= offset)
+    const size_t n = offset >= 0 && end > offset ? static_cast<size_t>(end - offset) : 0;
+    const size_t head = m_headWritten ? 0 : kHeadSize;
+    const size_t entrySize = n > 0 ? kEntryHeadSize + n : 0;
+    if (head + entrySize == 0)
         return 0;
-    size_t n = static_cast<size_t>(end - offset);
 
-    std::vector<char> entry(kEntryHeadSize + n);
+    std::vector<char> bytes(head + entrySize);
+    std::memcpy(bytes.data(), m_head, head);
+    if (n > 0) {
+        char* entry = bytes.data() + head;
+        errno = 0;
+        if (current != nullptr)
+            std::memcpy(entry + kEntryHeadSize, current, n);
+        else if (target.ReadAt(entry + kEntryHeadSize, n, offset) != static_cast<long>(n))
+            return Errno();
+        Put<int64_t>(entry, offset);
+        Put<uint32_t>(entry + 8, static_cast<uint32_t>(n));
+        Put<uint64_t>(entry + 16, EntryCheck(false, m_nonce, entry, entry + kEntryHeadSize, n));
+    }
+    const int64_t at = m_end - static_cast<int64_t>(head);
     errno = 0;
-    if (current != nullptr)
-        std::memcpy(entry.data() + kEntryHeadSize, current, n);
-    else if (target.ReadAt(entry.data() + kEntryHeadSize, n, offset) != static_cast<long>(n))
+    const bool written = m_file.WriteAt(bytes.data(), bytes.size(), at) == static_cast<long>(bytes.size());
+    // Even a write that failed may have put a head on the disk: the end of
+    // the hold zeroes it.
+    m_headWritten = true;
+    if (!written)
         return Errno();
-    Put<int64_t>(entry.data(), offset);
-    Put<uint32_t>(entry.data() + 8, static_cast<uint32_t>(n));
-    Put<uint64_t>(entry.data() + 16, EntryCheck(m_nonce, entry.data(), entry.data() + kEntryHeadSize, n));
-    errno = 0;
-    if (m_file.WriteAt(entry.data(), entry.size(), m_end) != static_cast<long>(entry.size()))
-        return Errno();
-    m_end += static_cast<int64_t>(entry.size());
+    m_end += static_cast<int64_t>(entrySize);
     m_unflushed = true;
-    m_lastSaved.assign(entry.begin() + kEntryHeadSize, entry.end());
+    if (n > 0)
+        m_lastSaved.assign(bytes.end() - static_cast<long>(n), bytes.end());
     return 0;
 }
 
@@ -191,6 +250,7 @@ int CRecordJournal::MakeDurable()
     if (int rc = m_file.Sync(); rc != 0)
         return rc;
     m_unflushed = false;
+    m_flushed = true;
     return 0;
 }
 
@@ -198,14 +258,14 @@ int CRecordJournal::Commit()
 {
     if (!Active())
         return 0;
-    int rc = EndJournal(m_file, m_end);
-    m_file.Close();
-    m_lastSaved.clear();
+    int rc = m_headWritten ? EndJournal(m_file, m_end) : 0;
+    EndHold();
     return rc;
 }
 
-void CRecordJournal::Abandon()
+void CRecordJournal::EndHold()
 {
+    m_active = false;
     m_file.Close();
     m_lastSaved.clear();
 }
@@ -214,9 +274,11 @@ int CRecordJournal::Recover(platform::NativeFile& target)
 {
     if (Active())
         return 0;  // this very hold's own journal
-    platform::NativeFile journal;
-    if (journal.OpenExistingResolved(m_path, platform::NativeFile::Access::ReadWrite) != 0)
+    // Opened here for the whole hold: a journal this hold begins needs no
+    // second open. A file that has none yet gets it when it first needs it.
+    if (m_file.OpenExistingResolved(m_path, platform::NativeFile::Access::ReadWrite) != 0)
         return 0;
+    platform::NativeFile& journal = m_file;
     char head[kHeadSize];
     long headRead = journal.ReadAt(head, sizeof head, 0);
     if (headRead <= 0 || !HeadValid(head, static_cast<size_t>(headRead)))
@@ -229,6 +291,7 @@ int CRecordJournal::Recover(platform::NativeFile& target)
         return 0;
     }
     uint64_t nonce = Get<uint64_t>(head + 8);
+    const bool byBytes = std::memcmp(head, kByteCheckMagic, sizeof kByteCheckMagic) == 0;
     int64_t originalSize = Get<int64_t>(head + 32);
 
     std::string bytes;
@@ -247,7 +310,7 @@ int CRecordJournal::Recover(platform::NativeFile& target)
         uint32_t length = Get<uint32_t>(e + 8);
         if (length > bytes.size() - pos - kEntryHeadSize || offset < 0)
             break;
-        if (Get<uint64_t>(e + 16) != EntryCheck(nonce, e, e + kEntryHeadSize, length))
+        if (Get<uint64_t>(e + 16) != EntryCheck(byBytes, nonce, e, e + kEntryHeadSize, length))
             break;  // the entry being made when its writer died, or one of an earlier hold
         entries.push_back({offset, e + kEntryHeadSize, length});
         pos += kEntryHeadSize + length;

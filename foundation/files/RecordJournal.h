@@ -42,8 +42,8 @@ public:
     const std::string& Path() const { return m_path; }
 
     // True while this object has changes under way (between Begin and
-    // Commit or Abandon).
-    bool Active() const { return m_file.IsOpen(); }
+    // Commit or EndHold).
+    bool Active() const { return m_active; }
     // True when the journal on disk holds changes that were never finished.
     bool Pending() const;
     static bool PendingAt(const std::string& journalNativePath);
@@ -62,27 +62,38 @@ public:
     // Puts what Save wrote on the disk, for a change that a power cut could
     // tear: one the disk writes as several sectors. 0, or the system error.
     int MakeDurable();
+    // True when this hold's journal was put on the disk: its changes must
+    // reach the disk before the journal is done.
+    bool Durable() const { return m_active && m_flushed; }
 
     // The changes have reached the disk: the journal is zeroed, which marks
     // it done.
     int Commit();
-    // Closes the journal and leaves it pending, so that the next holder of
-    // the lock undoes changes that may not have reached the disk.
-    void Abandon();
+    // The lock hold ends without Commit: the journal is closed, and changes
+    // under way stay pending, so that the next holder of the lock undoes
+    // those that may not have reached the disk.
+    void EndHold();
+    void Abandon() { EndHold(); }
 
     // Undoes the changes of a writer that died. Call with the lock held on a
-    // handle that may write. Returns the number of changes undone (0 when
+    // handle that may write, and EndHold when the lock goes. Returns the number of changes undone (0 when
     // nothing was pending, or the journal belongs to a file since replaced,
     // or never got further than its start), or a negative system error; the
     // journal is zeroed once the file is back as it was.
     int Recover(platform::NativeFile& target);
 
 private:
+    int OpenForHold();
+
     std::string m_path;
-    platform::NativeFile m_file;
+    platform::NativeFile m_file;  // open from Recover or Begin to the end of the hold
+    bool m_active = false;
+    char m_head[48] = {};
+    bool m_headWritten = false;
     int64_t m_end = 0;
     int64_t m_originalSize = 0;
     uint64_t m_nonce = 0;
     bool m_unflushed = false; // written since the last flush
+    bool m_flushed = false;   // flushed in this hold
     std::vector<char> m_lastSaved;
 };

@@ -7,9 +7,28 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace platform {
+
+namespace {
+
+// Type, identity and length without the file's times. A look that asks for
+// the times makes the next write stamp the file to the nanosecond, and every
+// such stamp is an inode write on the next flush; unasked, writes within one
+// clock tick share a stamp, and a flush writes the data alone.
+bool StatWithoutTimes(int dirFd, const char* path, int flags, struct statx& st)
+{
+    return ::statx(dirFd, path, flags, STATX_TYPE | STATX_INO | STATX_SIZE, &st) == 0;
+}
+
+FileIdentity IdentityFrom(const struct statx& st)
+{
+    return {static_cast<uint64_t>(makedev(st.stx_dev_major, st.stx_dev_minor)), static_cast<uint64_t>(st.stx_ino)};
+}
+
+}  // namespace
 
 NativeFile::~NativeFile() { Close(); }
 
@@ -42,8 +61,11 @@ int NativeFile::OpenPlain(const std::string& nativePath, int flags)
     int fd = ::open(nativePath.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0)
         return errno;
-    struct stat st;
-    int rc = ::fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : S_ISDIR(st.st_mode) ? EISDIR : kNotRegularFile;
+    struct statx st;
+    int rc = !StatWithoutTimes(fd, "", AT_EMPTY_PATH, st) ? errno
+             : S_ISREG(st.stx_mode)                      ? 0
+             : S_ISDIR(st.stx_mode)                      ? EISDIR
+                                                         : kNotRegularFile;
     if (rc != 0) {
         ::close(fd);
         return rc;
@@ -123,10 +145,14 @@ long NativeFile::WriteAt(const void* buffer, size_t length, int64_t offset)
 
 int64_t NativeFile::Size() const
 {
-    struct stat st;
-    if (::fstat(m_fd, &st) != 0)
+    struct statx st;
+    if (m_fd < 0) {
+        errno = EBADF;
         return -1;
-    return st.st_size;
+    }
+    if (!StatWithoutTimes(m_fd, "", AT_EMPTY_PATH, st))
+        return -1;
+    return static_cast<int64_t>(st.stx_size);
 }
 
 int NativeFile::Truncate(int64_t length)
@@ -168,20 +194,20 @@ int NativeFile::SetRangeLock(short type, int64_t offset, int64_t length)
 
 FileIdentity NativeFile::Identity() const
 {
-    struct stat st;
-    if (m_fd < 0 || ::fstat(m_fd, &st) != 0)
+    struct statx st;
+    if (m_fd < 0 || !StatWithoutTimes(m_fd, "", AT_EMPTY_PATH, st))
         return {};
-    return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+    return IdentityFrom(st);
 }
 
 FileIdentity IdentityOf(const std::string& systemPath) { return IdentityOfResolved(NativePath(systemPath)); }
 
 FileIdentity IdentityOfResolved(const std::string& nativePath)
 {
-    struct stat st;
-    if (::stat(nativePath.c_str(), &st) != 0)
+    struct statx st;
+    if (!StatWithoutTimes(AT_FDCWD, nativePath.c_str(), 0, st))
         return {};
-    return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+    return IdentityFrom(st);
 }
 
 }  // namespace platform

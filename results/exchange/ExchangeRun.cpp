@@ -5,6 +5,7 @@
 #include "foundation/exchange/ExchangeIniFile.h"
 #include "foundation/files/BVLog.h"
 #include "foundation/text/FieldText.h"
+#include "platform/system/Clock.h"
 #include "platform/files/ArchiveFlag.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/SystemPath.h"
@@ -30,6 +31,25 @@ std::string Format(const char* format, const std::string& prefix, int a, int b)
     return name;
 }
 
+// Other computers take over when Exch.bvc stays unchanged for eight job
+// passes or more: the reader's run shows it at work by writing the
+// interval. Its first beat of a run goes out at once, later ones a second
+// apart, and none is flushed: a beat a power cut loses says nothing, since
+// the reader stopped with the computer.
+constexpr int64_t kBeatEveryUs = 1'000'000;
+
+void Beat(CBVConfig& exch, int interval, bool& beaten, int64_t& beatUs)
+{
+    const int64_t now = platform::MonotonicUs();
+    if (beaten && now - beatUs < kBeatEveryUs)
+        return;
+    exch.SetWritesFlushed(false);
+    ::WriteItem(exch, ExchItems::kHeartbeat, interval);
+    exch.SetWritesFlushed(true);
+    beaten = true;
+    beatUs = now;
+}
+
 // A byte of the card from a text number; anything outside is "unknown".
 int CardByte(int value) { return value >= 0 && value <= 255 ? value : 255; }
 
@@ -50,7 +70,8 @@ std::vector<ExchangeEventReport> CBVResThread::ResProc()
     // A worker that has just become the reader again takes every file as
     // new: while another one read, its own picture of what was handled went
     // stale, and a reader killed mid-run may have left files half taken in.
-    run.readNow = ::ReadItem(m_exchCfg, ExchItems::kReadNow) != 0 || m_readAll;
+    run.readAsked = ::ReadItem(m_exchCfg, ExchItems::kReadNow) != 0;
+    run.readNow = run.readAsked || m_readAll;
     run.orgType = ::ReadItem(m_compCfg, CompItems::kOrgType);
     run.listing.Load(kExchangeFolder, "*");
     if (m_shooters.Open(m_folder + "Shooter.bvd") != 0)
@@ -74,7 +95,7 @@ std::vector<ExchangeEventReport> CBVResThread::ResProc()
     if (!run.heartbeat) {
         m_exchCfg.Refresh();
         m_exchangeInterval = ::ReadItem(m_exchCfg, ExchItems::kInterval);
-        ::WriteItem(m_exchCfg, ExchItems::kHeartbeat, m_exchangeInterval);
+        Beat(m_exchCfg, m_exchangeInterval, run.heartbeat, run.beatUs);
     }
 
     // The KME systems' result files taken in this run are done with. The
@@ -128,33 +149,39 @@ bool CBVResThread::RunEvent(int n, RunState& run, ExchangeEventReport& report)
         report.read = er.read.count;
         return true;
     }
-    if (er.read.count > 0) {
-        WriteLog(kLogReadSeveral, n, er.read.count, er.read.LogRelay());
-        ::WriteItem(m_webCfg, WebItems::EventDirty(n), 1);
-    }
-    // Only news is written: each write is a flush of Exch.bvc.
-    if (er.highestRelay > 0 && ::ReadItem(m_exchCfg, ExchItems::kLastEvent) != n)
-        ::WriteItem(m_exchCfg, ExchItems::kLastEvent, n);
-    if (er.highestRelay > 0 && ::ReadItem(m_exchCfg, ExchItems::kLastRelay) != er.highestRelay)
-        ::WriteItem(m_exchCfg, ExchItems::kLastRelay, er.highestRelay);
     // Without the shooters' names (or their clubs) an export would send
     // them empty and the range would clear its cards; the entries keep
     // their changed flags, and the event counts as new until they went out.
-    if (run.namesReadable && !er.Export()) {
+    const bool exported = !run.namesReadable || er.Export();
+    // A worker meeting the event again (a start of the program, a reader
+    // anew) reads every file and sends every name; when none of it was new,
+    // there is nothing for the log nor for the web pages, and nothing is
+    // written. What the office asked for with ExchReadNow is reported.
+    const bool nothingNew =
+        er.ReadsAll() && !run.readAsked && er.newCards.count == 0 && er.newNames.count == 0;
+    // Only news is written: each write is a flush of Exch.bvc.
+    if (er.highestRelay > 0 && !nothingNew && ::ReadItem(m_exchCfg, ExchItems::kLastEvent) != n)
+        ::WriteItem(m_exchCfg, ExchItems::kLastEvent, n);
+    if (er.highestRelay > 0 && !nothingNew && ::ReadItem(m_exchCfg, ExchItems::kLastRelay) != er.highestRelay)
+        ::WriteItem(m_exchCfg, ExchItems::kLastRelay, er.highestRelay);
+    if (er.read.count > 0 && !nothingNew) {
+        WriteLog(kLogReadSeveral, n, er.read.count, er.read.LogRelay());
+        ::WriteItem(m_webCfg, WebItems::EventDirty(n), 1);
+    }
+    if (!exported) {
         run.stopped = true;
         report.read = er.read.count;
         report.written = er.written.count;
         return true;
     }
-    if (er.written.count > 0)
+    if (er.written.count > 0 && !nothingNew)
         WriteLog(kLogWrittenSeveral, n, er.written.count, er.written.LogRelay());
     er.WriteSponsorTexts();
     event->handled = run.namesReadable;
 
     m_exchCfg.Refresh();
     m_exchangeInterval = ::ReadItem(m_exchCfg, ExchItems::kInterval);
-    ::WriteItem(m_exchCfg, ExchItems::kHeartbeat, m_exchangeInterval);
-    run.heartbeat = true;
+    Beat(m_exchCfg, m_exchangeInterval, run.heartbeat, run.beatUs);
     report.read = er.read.count;
     report.written = er.written.count;
     return true;
@@ -339,7 +366,9 @@ bool CBVResThread::EventRun::ImportResultFiles(int k, int relay)
         // The mark goes only once the card holds the file's shots: a run
         // that dies before (killed, the power cut) leaves the file marked,
         // and whoever reads next takes it in again.
-        if (const int rc = m_card.StoreShots(k, t, shots, targetId, targetIdDef); rc == 0 || rc == CDataRes::kCardFull)
+        const int rc = m_card.StoreShots(k, t, shots, targetId, targetIdDef);
+        const bool news = m_card.LastWriteChanged();
+        if (rc == 0 || rc == CDataRes::kCardFull)
             ClearMark(native, ini);
         if (m_worker.onCardStored)
             m_worker.onCardStored(relay, t);
@@ -350,7 +379,10 @@ bool CBVResThread::EventRun::ImportResultFiles(int k, int relay)
         read.Add(relay);
         highestRelay = std::max(highestRelay, relay);
         received = true;
-        m_worker.FlagRelayForWeb(m_n, relay);
+        if (news) {
+            newCards.Add(relay);
+            m_worker.FlagRelayForWeb(m_n, relay);
+        }
     }
     return received;
 }

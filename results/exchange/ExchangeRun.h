@@ -27,7 +27,9 @@ inline constexpr int kLastIndex = CBVConfig::kLastIndex;
 
 struct CBVResThread::RunState {
     bool readNow = false;
+    bool readAsked = false;  // ExchReadNow: the office asked for every file
     bool heartbeat = false;  // an event wrote ExchHeartbeat
+    int64_t beatUs = 0;      // when, on the monotonic clock
     bool stopped = false;    // a stop request or another reader ended the run
     bool namesReadable = false;  // Shooter.bvd and the club register are open: names may go out
     int orgType = 0;
@@ -70,6 +72,11 @@ public:
 
     RelayCount read;
     RelayCount written;
+    // What was news among them: cards whose shots changed, names whose file
+    // was written. Only a changed card flags its relay for the web pages.
+    RelayCount newCards;
+    RelayCount newNames;
+    bool ReadsAll() const { return m_all; }
     int highestRelay = 0;  // highest relay number with data
 
 private:
@@ -92,7 +99,9 @@ private:
     void ExportRelay(int k, int relay, bool all);
     void ExportKmeRelay(int k, int relay, bool all);
     void WriteNameColumnFile(int k, int relay, bool all);
-    bool WriteNameFile(const RegRecord& entry, int startScore);
+    // False when the file could not be written; wrote tells whether it had
+    // to be (a file that says all this already is left as it is).
+    bool WriteNameFile(const RegRecord& entry, int startScore, bool& wrote);
     void WriteStartNumber(int relay, const RegRecord& entry);
     int StartScore(const RegRecord& entry);
     std::string ClubName(int32_t startNr);

@@ -124,8 +124,9 @@ bool CBVResThread::EventRun::ClearChanged(const RegRecord& sent)
     return cleared;
 }
 
-bool CBVResThread::EventRun::WriteNameFile(const RegRecord& entry, int startScore)
+bool CBVResThread::EventRun::WriteNameFile(const RegRecord& entry, int startScore, bool& wrote)
 {
+    wrote = false;
     const std::string className =
         entry.classNr ? ::ReadItem(m_worker.m_compCfg, CompItems::ClassName(entry.classNr)) : std::string();
     const std::string category = FieldText(entry.category, sizeof entry.category);
@@ -163,6 +164,7 @@ bool CBVResThread::EventRun::WriteNameFile(const RegRecord& entry, int startScor
     }
     if (found.empty())
         m_listing.Add(name);
+    wrote = true;
     return true;
 }
 
@@ -200,10 +202,12 @@ void CBVResThread::EventRun::ExportRelay(int k, int relay, bool all)
         if (!m_event.entries.Read(k, t, entry))
             continue;
         if (entry.startNr > 0 && (entry.changed || all)) {
-            if (WriteNameFile(entry, StartScore(entry))) {
+            if (bool wrote = false; WriteNameFile(entry, StartScore(entry), wrote)) {
                 if (entry.changed)
                     ClearChanged(entry);
                 written.Add(relay);
+                if (wrote)
+                    newNames.Add(relay);
             }
         }
         WriteStartNumber(relay, entry);
@@ -302,6 +306,7 @@ void CBVResThread::EventRun::ExportKmeRelay(int k, int relay, bool all)
         if (entry.changed)
             ClearChanged(entry);
     written.Add(relay, lines);
+    newNames.Add(relay, lines);
 }
 
 bool CBVResThread::EventRun::CreateKmeMarker()

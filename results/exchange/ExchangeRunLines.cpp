@@ -141,7 +141,10 @@ CBVResThread::EventRun::LineFileRead CBVResThread::EventRun::ReadTakenLineFile(i
             m_worker.onCardStored(relay, line.target);
         read.Add(relay);
         received = true;
-        m_worker.FlagRelayForWeb(m_n, relay);
+        if (m_card.LastWriteChanged()) {
+            newCards.Add(relay);
+            m_worker.FlagRelayForWeb(m_n, relay);
+        }
     }
     if (int rc = platform::ReplaceFile(taking, taken); rc != 0)
         BV_LOG(ProgramLog(), 80, "%s not put aside (%d)", taking.c_str(), rc);
@@ -254,7 +257,10 @@ void CBVResThread::EventRun::ImportKme()
         highestRelay = std::max(highestRelay, static_cast<int>(relay));
         if (std::find(received.begin(), received.end(), k) == received.end())
             received.push_back(k);
-        m_worker.FlagRelayForWeb(m_n, static_cast<int>(relay));
+        if (m_card.LastWriteChanged()) {
+            newCards.Add(static_cast<int>(relay));
+            m_worker.FlagRelayForWeb(m_n, static_cast<int>(relay));
+        }
     }
     for (int k : received)
         MarkReceived(k);

@@ -165,6 +165,7 @@ int CDataRes::TakeSlot(int series, int shot)
 template <typename Change>
 int CDataRes::WriteLocked(Change change)
 {
+    m_lastWriteChanged = false;
     if (!m_resFile) {
         BV_LOG(ProgramLog(), 90, "ResFile = NULL  i LoadCard !!!");
         return -1;
@@ -184,7 +185,8 @@ int CDataRes::WriteLocked(Change change)
     int rc = change();
     // The same shots again (an import that reads every file after a
     // restart) are no change: no write, no flush, no news for the readers.
-    if (rc != kCardFull && std::memcmp(&before, &m_record, sizeof before) != 0) {
+    m_lastWriteChanged = rc != kCardFull && std::memcmp(&before, &m_record, sizeof before) != 0;
+    if (m_lastWriteChanged) {
         const int written = file.WriteRecKey(&m_record);
         if (written != 0)
             rc |= written;

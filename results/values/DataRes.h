@@ -58,6 +58,9 @@ public:
     // failure.
     int StoreShots(int relay, int target, const std::vector<ShotEntry>& shots, int targetId = -1,
                    int targetIdDef = -1);
+    // Whether the last write changed the card: the same shots again write
+    // nothing.
+    bool LastWriteChanged() const { return m_lastWriteChanged; }
 
     int GetSeriesShots(int series) const;
     int GetSeriesCount() const { return static_cast<int>(m_shots.size()); }
@@ -123,6 +126,7 @@ private:
     int16_t m_relay = 0;
     ResultRecord m_record;
     CBVFileEx* m_resFile = nullptr;
+    bool m_lastWriteChanged = false;
     std::vector<uint8_t> m_shots;
     std::vector<uint8_t> m_types;
     std::vector<std::string> m_names;

@@ -175,14 +175,19 @@ bool CBitmapDC::Write(std::FILE* file, bool interlaced, bool useTransparent, Col
         header.biCompression = BI_RGB;
         size_t rowBytes = static_cast<size_t>(image.width()) * 4;
         header.biSizeImage = static_cast<uint32_t>(rowBytes * static_cast<size_t>(image.height()));
-        std::unique_ptr<uint8_t[]> bits(new uint8_t[rowBytes * static_cast<size_t>(image.height())]);
+        // Kept from picture to picture: a fresh buffer of megabytes costs
+        // its page faults on every picture.
+        thread_local std::vector<uint8_t> bitsKept;
+        if (bitsKept.size() < rowBytes * static_cast<size_t>(image.height()))
+            bitsKept.resize(rowBytes * static_cast<size_t>(image.height()));
+        uint8_t* const bits = bitsKept.data();
         // On a little-endian machine a picture of 32 bits a pixel already
         // holds blue, green, red and a spare byte: its rows are copied whole.
         const bool sameBytes =
             image.format() == QImage::Format_RGB32 && QSysInfo::ByteOrder == QSysInfo::LittleEndian;
         for (int y = 0; y < image.height(); ++y) {
             const uchar* line = image.constScanLine(image.height() - 1 - y);
-            uint8_t* row = bits.get() + rowBytes * static_cast<size_t>(y);
+            uint8_t* row = bits + rowBytes * static_cast<size_t>(y);
             if (sameBytes) {
                 std::memcpy(row, line, rowBytes);
                 continue;
@@ -209,7 +214,7 @@ bool CBitmapDC::Write(std::FILE* file, bool interlaced, bool useTransparent, Col
 
         PngJob job;
         job.header = &header;
-        job.bits = bits.get();
+        job.bits = bits;
         job.colourType = PNG_RGB;
         job.interlace = interlaced ? 1 : 0;
         job.gamma = -1.0;

@@ -1,12 +1,16 @@
 #include "platform/ui/draw/PngWriter.h"
 
 #include <png.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdarg>
 #include <cstring>
 #include <ctime>
 #include <new>
+#include <thread>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -89,6 +93,239 @@ void WriteBytes(png_structp png, png_bytep data, size_t length)
 }
 
 void FlushNothing(png_structp) {}
+
+// The quick packing of a 32-bit picture, written without libpng: the card
+// pictures are made by the thousand, and libpng's row by row transforms
+// and deflate calls cost a third of each. The rows are laid out as PNG
+// wants them (filter byte 0, red, green, blue; Adam7's passes in turn) and
+// packed in one call.
+class ChunkWriter {
+public:
+    explicit ChunkWriter(std::FILE* file) : m_file(file) {}
+    bool ok() const { return m_ok; }
+    void Signature()
+    {
+        static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+        Put(kSignature, sizeof kSignature);
+    }
+    void Chunk(const char* type, const unsigned char* data, size_t length)
+    {
+        unsigned char head[8];
+        Be32(head, static_cast<uint32_t>(length));
+        std::memcpy(head + 4, type, 4);
+        uLong crc = crc32(0, head + 4, 4);
+        if (length > 0)  // a null buffer would restart the check
+            crc = crc32_z(crc, data, length);
+        unsigned char tail[4];
+        Be32(tail, static_cast<uint32_t>(crc));
+        Put(head, 8);
+        Put(data, length);
+        Put(tail, 4);
+    }
+    static void Be32(unsigned char* at, uint32_t value)
+    {
+        at[0] = static_cast<unsigned char>(value >> 24);
+        at[1] = static_cast<unsigned char>(value >> 16);
+        at[2] = static_cast<unsigned char>(value >> 8);
+        at[3] = static_cast<unsigned char>(value);
+    }
+
+private:
+    void Put(const unsigned char* data, size_t length)
+    {
+        if (m_ok && length > 0 && std::fwrite(data, 1, length, m_file) != length)
+            m_ok = false;
+    }
+    std::FILE* m_file;
+    bool m_ok = true;
+};
+
+// What the quick writer takes: RGB from 32-bit rows, plain texts, no gamma.
+bool QuickWritable(const PngJob& job, const Prepared& d)
+{
+    if (!job.unfiltered || !d.bgrx || job.gamma > 0)
+        return false;
+    for (int i = 0; i < d.textCount; ++i)
+        if (d.texts[i].compression != PNG_TEXT_COMPRESSION_NONE || d.texts[i].key == nullptr)
+            return false;
+    return true;
+}
+
+// The image data as one zlib stream, packed in pieces side by side, each
+// primed with the 32 KB before it: the pieces' deflate streams, each ended
+// on a byte, follow one another as one. A card picture's 2.7 MB take half
+// the time on two cores, a quarter on four, for a few bytes more.
+constexpr size_t kLeastPiece = 512 * 1024;
+constexpr size_t kWindow = 32 * 1024;
+
+struct Piece {
+    std::vector<unsigned char> out;
+    size_t size = 0;
+    uLong adler = 1;
+    bool ok = false;
+};
+
+void PackPiece(const unsigned char* raw, size_t begin, size_t end, bool last, int level, Piece& piece)
+{
+    piece.ok = false;
+    z_stream zs{};
+    if (deflateInit2(&zs, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return;
+    const size_t primed = std::min(begin, kWindow);
+    if (primed > 0)
+        deflateSetDictionary(&zs, raw + begin - primed, static_cast<uInt>(primed));
+    const size_t bound = deflateBound(&zs, static_cast<uLong>(end - begin)) + 16;
+    if (piece.out.size() < bound)
+        piece.out.resize(bound);
+    zs.next_in = const_cast<unsigned char*>(raw + begin);
+    zs.avail_in = static_cast<uInt>(end - begin);
+    zs.next_out = piece.out.data();
+    zs.avail_out = static_cast<uInt>(piece.out.size());
+    const int rc = deflate(&zs, last ? Z_FINISH : Z_SYNC_FLUSH);
+    piece.size = piece.out.size() - zs.avail_out;
+    piece.ok = last ? rc == Z_STREAM_END : rc == Z_OK && zs.avail_in == 0;
+    deflateEnd(&zs);
+    piece.adler = adler32_z(1, raw + begin, end - begin);
+}
+
+const std::vector<unsigned char>* PackInPieces(const unsigned char* raw, size_t size, int level)
+{
+    if (level == 0)
+        level = Z_DEFAULT_COMPRESSION;
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t count = std::max<size_t>(1, std::min<size_t>({4, cores, size / kLeastPiece}));
+    thread_local std::vector<Piece> pieces;
+    thread_local std::vector<unsigned char> stream;
+    if (pieces.size() < count)
+        pieces.resize(count);
+    std::vector<std::thread> helpers;
+    for (size_t i = 0; i < count; ++i) {
+        const size_t begin = size * i / count, end = size * (i + 1) / count;
+        const bool last = i + 1 == count;
+        if (last)
+            PackPiece(raw, begin, end, last, level, pieces[i]);
+        else
+            helpers.emplace_back(PackPiece, raw, begin, end, last, level, std::ref(pieces[i]));
+    }
+    for (std::thread& helper : helpers)
+        helper.join();
+    size_t total = 2 + 4;
+    for (size_t i = 0; i < count; ++i) {
+        if (!pieces[i].ok)
+            return nullptr;
+        total += pieces[i].size;
+    }
+    stream.resize(total);
+    stream[0] = 0x78;  // deflate, 32 KB window
+    stream[1] = 0x01;  // no dictionary; the header's check
+    size_t at = 2;
+    uLong adler = 1;
+    for (size_t i = 0; i < count; ++i) {
+        std::memcpy(stream.data() + at, pieces[i].out.data(), pieces[i].size);
+        at += pieces[i].size;
+        const size_t length = size * (i + 1) / count - size * i / count;
+        adler = i == 0 ? pieces[i].adler : adler32_combine(adler, pieces[i].adler, static_cast<z_off_t>(length));
+    }
+    ChunkWriter::Be32(stream.data() + at, static_cast<uint32_t>(adler));
+    return &stream;
+}
+
+int WriteQuick(std::FILE* file, const PngJob& job, const Prepared& d)
+{
+    const size_t width = static_cast<size_t>(d.width), height = static_cast<size_t>(d.height);
+    // Adam7's passes: first column and row, and their steps.
+    struct Pass {
+        size_t x0, y0, dx, dy;
+    };
+    static const Pass kAdam7[7] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                   {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    static const Pass kWhole[1] = {{0, 0, 1, 1}};
+    const Pass* passes = job.interlace ? kAdam7 : kWhole;
+    const int passCount = job.interlace ? 7 : 1;
+
+    size_t rawSize = 0;
+    for (int p = 0; p < passCount; ++p) {
+        const Pass& pass = passes[p];
+        if (pass.x0 >= width || pass.y0 >= height)
+            continue;
+        const size_t columns = (width - pass.x0 + pass.dx - 1) / pass.dx;
+        const size_t rows = (height - pass.y0 + pass.dy - 1) / pass.dy;
+        rawSize += rows * (1 + 3 * columns);
+    }
+    // Kept from picture to picture: fresh megabytes each time cost more in
+    // page faults than the packing itself.
+    thread_local std::vector<unsigned char> raw;
+    if (raw.size() < rawSize)
+        raw.resize(rawSize);
+    unsigned char* to = raw.data();
+    for (int p = 0; p < passCount; ++p) {
+        const Pass& pass = passes[p];
+        if (pass.x0 >= width || pass.y0 >= height)
+            continue;
+        for (size_t y = pass.y0; y < height; y += pass.dy) {
+            *to++ = 0;  // no filter
+            const unsigned char* row = d.rows[y];
+            for (size_t x = pass.x0; x < width; x += pass.dx) {
+                const unsigned char* pixel = row + 4 * x;
+                to[0] = pixel[2];
+                to[1] = pixel[1];
+                to[2] = pixel[0];
+                to += 3;
+            }
+        }
+    }
+
+    ChunkWriter out(file);
+    out.Signature();
+    unsigned char ihdr[13];
+    ChunkWriter::Be32(ihdr, static_cast<uint32_t>(width));
+    ChunkWriter::Be32(ihdr + 4, static_cast<uint32_t>(height));
+    ihdr[8] = 8;
+    ihdr[9] = PNG_COLOR_TYPE_RGB;
+    ihdr[10] = 0;
+    ihdr[11] = 0;
+    ihdr[12] = job.interlace ? 1 : 0;
+    out.Chunk("IHDR", ihdr, sizeof ihdr);
+    if (d.transparentColour != nullptr) {
+        unsigned char trns[6];
+        const uint16_t channels[3] = {d.transparentColour->red, d.transparentColour->green, d.transparentColour->blue};
+        for (int i = 0; i < 3; ++i) {
+            trns[2 * i] = static_cast<unsigned char>(channels[i] >> 8);
+            trns[2 * i + 1] = static_cast<unsigned char>(channels[i]);
+        }
+        out.Chunk("tRNS", trns, sizeof trns);
+    }
+    if (job.timeFlag) {
+        std::time_t now = std::time(nullptr);
+        std::tm utc{};
+        gmtime_r(&now, &utc);
+        const int year = utc.tm_year + 1900;
+        const unsigned char time[7] = {static_cast<unsigned char>(year >> 8), static_cast<unsigned char>(year),
+                                       static_cast<unsigned char>(utc.tm_mon + 1), static_cast<unsigned char>(utc.tm_mday),
+                                       static_cast<unsigned char>(utc.tm_hour), static_cast<unsigned char>(utc.tm_min),
+                                       static_cast<unsigned char>(std::min(utc.tm_sec, 60))};
+        out.Chunk("tIME", time, sizeof time);
+    }
+    for (int i = 0; i < d.textCount; ++i) {
+        std::string text = d.texts[i].key;
+        text += '\0';
+        if (d.texts[i].text != nullptr)
+            text += d.texts[i].text;
+        out.Chunk("tEXt", reinterpret_cast<const unsigned char*>(text.data()), text.size());
+    }
+    const std::vector<unsigned char>* packed = PackInPieces(raw.data(), rawSize, job.compressionLevel);
+    if (packed == nullptr) {
+        Report("Couldn't allocate enough memory");
+        return 0;
+    }
+    out.Chunk("IDAT", packed->data(), packed->size());
+    out.Chunk("IEND", nullptr, 0);
+    if (!out.ok()) {
+        Report("Pnglib error [from setjmp()].");
+        return 0;
+    }
+    return 1;
+}
 
 // Kept apart from the C++ objects of the caller: libpng leaves by longjmp.
 int WriteThroughLibpng(std::FILE* file, const PngJob& job, const Prepared& d)
@@ -339,7 +576,7 @@ int Write(const PngJob& job, std::FILE* file)
         rows[static_cast<size_t>(y)] = pixels + (height - 1 - y) * stride;
     d.rows = rows.data();
 
-    return WriteThroughLibpng(file, job, d);
+    return QuickWritable(job, d) ? WriteQuick(file, job, d) : WriteThroughLibpng(file, job, d);
 }
 
 }  // namespace

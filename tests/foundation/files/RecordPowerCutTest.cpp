@@ -168,7 +168,8 @@ TEST_F(RecordPowerCutTest, ARewriteOverManySectorsCutAfterAnyOfThemLeavesTheOldO
 // A record the disk writes as one sector cannot be torn by a cut: its
 // rewrite keeps its single flush. One that crosses a sector's end is two
 // sectors: its journal goes to the disk first, then the file; the journal's
-// done mark is not flushed.
+// done mark is not flushed. Writes left unflushed (a heartbeat) flush
+// nothing, unless the journal had to go to the disk: then the file follows.
 TEST_F(RecordPowerCutTest, OnlyARewriteOverSeveralSectorsFlushesItsJournalFirst)
 {
     struct Case {
@@ -176,11 +177,15 @@ TEST_F(RecordPowerCutTest, OnlyARewriteOverSeveralSectorsFlushesItsJournalFirst)
         int size;
         int record;  // rewritten
         int flushes;
+        bool flushed = true;
     };
     const Case cases[] = {
         {"36 bytes inside a sector", 36, 2, 1},
         {"36 bytes across a sector's end", 36, 29, 2},  // at 8 + 28 * 36 = 1016
         {"a shot list", 13254, 2, 2},
+        {"36 bytes inside a sector, left unflushed", 36, 2, 0, false},
+        {"36 bytes across a sector's end, left unflushed", 36, 29, 2, false},
+        {"a shot list, left unflushed", 13254, 2, 2, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -197,7 +202,74 @@ TEST_F(RecordPowerCutTest, OnlyARewriteOverSeveralSectorsFlushesItsJournalFirst)
         // a journal that is there.
         ASSERT_EQ(f.WriteRec(c.record, Record(c.size, 'b', c.record).data()), 0);
         g_syncs = 0;
+        f.SetWritesFlushed(c.flushed);
         ASSERT_EQ(f.WriteRec(c.record, Record(c.size, 'c', c.record).data()), 0);
         EXPECT_EQ(g_syncs, c.flushes);  // the journal (when the record crosses a sector), the file
     }
+}
+
+namespace {
+
+// The journal an earlier build left, laid out byte by byte: a "BVU2" head
+// and one entry whose check runs over its bytes one at a time.
+uint64_t ByteCheck(const std::string& bytes, uint64_t hash = 0xcbf29ce484222325ull)
+{
+    for (unsigned char c : bytes) {
+        hash ^= c;
+        hash *= 0x100000001b3ull;
+    }
+    return hash;
+}
+
+template <typename T>
+std::string Le(T value)
+{
+    std::string bytes(sizeof value, '\0');
+    std::memcpy(bytes.data(), &value, sizeof value);
+    return bytes;
+}
+
+std::string EarlierBuildJournal(const platform::FileIdentity& file, int64_t lengthBefore, int64_t offset,
+                                const std::string& saved)
+{
+    const uint64_t nonce = 0x5EED5EED12345678ull;
+    std::string head = "BVU2" + std::string(4, '\0') + Le(nonce) + Le(file.device) + Le(file.inode) + Le(lengthBefore);
+    head += Le(ByteCheck(head));
+    const std::string entryHead = Le(offset) + Le(static_cast<uint32_t>(saved.size())) + std::string(4, '\0');
+    // The check covers the entry's offset and length, not its 4 spare bytes.
+    const uint64_t check = ByteCheck(saved, ByteCheck(entryHead.substr(0, 12), ByteCheck(Le(nonce))));
+    return head + entryHead + Le(check) + saved;
+}
+
+}  // namespace
+
+// A program of an earlier build that died in the middle of a rewrite left
+// its journal in the older layout: the next writer still puts the old
+// record back.
+TEST_F(RecordPowerCutTest, AJournalOfAnEarlierBuildIsStillUndone)
+{
+    constexpr int kSize = 13254;
+    const std::string old2 = Record(kSize, 'o', 2);
+    {
+        CBVFileEx f;
+        ASSERT_EQ(f.Open("Shot.BVD", kSize, 1, 1, kPlainRW), 0);
+        for (int i = 1; i <= 3; ++i) {
+            int n = 0;
+            ASSERT_EQ(f.AddRec(n, (i == 2 ? old2 : Record(kSize, 'a', i)).data()), 0);
+        }
+    }
+    const int64_t length = static_cast<int64_t>(std::filesystem::file_size("Shot.BVD"));
+    Lay("Shot.BVD.undo", EarlierBuildJournal(platform::IdentityOf("Shot.BVD"), length, 8 + kSize, old2));
+    // The dead writer got half of its record onto the disk.
+    platform::NativeFile torn;
+    ASSERT_EQ(torn.OpenExisting("Shot.BVD", platform::NativeFile::Access::ReadWrite), 0);
+    ASSERT_EQ(torn.WriteAt(std::string(kSize / 2, 'n').data(), kSize / 2, 8 + kSize), kSize / 2);
+    ASSERT_TRUE(CRecordJournal::PendingAt("Shot.BVD.undo"));
+
+    CBVFileEx next;
+    ASSERT_EQ(next.Open("Shot.BVD", kSize, 1, 0, kPlainRW), 0);
+    std::string got(kSize, '\0');
+    ASSERT_EQ(next.ReadRec(2, got.data()), 0);
+    EXPECT_TRUE(got == old2) << "the old record is back";
+    EXPECT_FALSE(CRecordJournal::PendingAt("Shot.BVD.undo"));
 }

@@ -255,10 +255,11 @@ TEST_F(ResultFileImportTest, OnlyCardsThatChangeAreFlushed)
         bool restart;        // a new worker, which reads every file
         const char* rewrite;  // a target's file the range control rewrites first
         int cards;           // flushes of the result file
+        int all = -1;        // flushes of every file, when counted: the heartbeat goes unflushed
     } steps[] = {
         {"first run", false, nullptr, 10},
-        {"idle run", false, nullptr, 0},
-        {"restart, nothing new", true, nullptr, 0},
+        {"idle run", false, nullptr, 0, 0},
+        {"restart, nothing new", true, nullptr, 0, 0},
         {"one file rewritten, same shots", false, "H1R00103.TXT", 0},
         {"restart, one card changed", true, "H1R00104.TXT", 1},
     };
@@ -271,6 +272,11 @@ TEST_F(ResultFileImportTest, OnlyCardsThatChangeAreFlushed)
         g_flushes.clear();
         Run(*worker);
         EXPECT_EQ(g_flushes["Res1.bvd"], s.cards) << Flushes();
+        int all = 0;
+        for (const auto& [name, count] : g_flushes)
+            all += count;
+        if (s.all >= 0)
+            EXPECT_EQ(all, s.all) << Flushes();
         // After the first run no exchange file is rewritten (through the
         // atomic writer's temporary file): no sponsor text or name is new,
         // and the marks go without a write.

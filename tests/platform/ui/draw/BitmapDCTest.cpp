@@ -251,3 +251,34 @@ TEST_F(BitmapDCTest, APictureItsFileAlreadyHoldsIsNotWrittenAgain)
 }
 
 }  // namespace
+
+namespace {
+
+// A card sheet's size: its image data is packed in several pieces side by
+// side, which must read back as one stream, pixel for pixel, with noise in
+// every piece so that no piece is a run of one colour.
+TEST_F(BitmapDCTest, AQuickPictureLargeEnoughToBePackedInPiecesReadsBackPixelForPixel)
+{
+    CBitmapDC bitmap;
+    ASSERT_TRUE(bitmap.Create(800, 1130));
+    bitmap.SetPngPacking(CBitmapDC::PngPacking::Quick);
+    DrawCard(bitmap);
+    bitmap.SetMapMode(MM_TEXT);
+    bitmap.SetViewportOrg(0, 0);
+    std::mt19937 random(7);
+    for (int i = 0; i < 4000; ++i) {
+        const int x = static_cast<int>(random() % 800), y = static_cast<int>(random() % 1130);
+        bitmap.FillSolidRect({x, y, x + 1, y + 1}, Rgb(random() % 256, random() % 256, random() % 256));
+    }
+    for (bool interlaced : {false, true}) {
+        SCOPED_TRACE(interlaced ? "interlaced" : "plain");
+        ASSERT_TRUE(bitmap.SaveAsPng(".\\Sheet.png", interlaced, false, 0));
+        int exitCode = -1;
+        const std::string report = Check("Sheet.png", &exitCode);
+        EXPECT_EQ(exitCode, 0) << report;
+        EXPECT_NE(report.find("800 x 1130 image, 24-bit RGB"), std::string::npos) << report;
+        EXPECT_EQ(Read("Sheet.png"), bitmap.Picture().convertToFormat(QImage::Format_RGB32));
+    }
+}
+
+}  // namespace
