@@ -119,6 +119,17 @@ enum ResStringId : int {
     IDS_ACCOUNT_COMBINED = 16244,    // "Sammensatt"
     IDS_PAYMENT_LIST = 16245,        // "Betalingsliste"
     IDS_PRIZE_SUM = 16246,           // "Premiesum"
+
+    // The main frame, its tab strips, its tool bar and the about box. A tool
+    // button's text has the command's id: the status prompt, a line break and
+    // the tip.
+    IDS_ABOUT_VERSION = 10014,    // "BVRes versjon 7.27"
+    IDS_ABOUT_NOTICE = 10015,
+    IDS_MAIN_TAB_FIRST = 10100,   // "&1. Påmelding" .. "&8. WEB"
+    IDS_ADMIN_TAB_FIRST = 10160,  // "Organisasjoner" .. "Sikkerhetskopi"
+    IDS_PRIZE_TAB_FIRST = 10200,  // "Klassevis" .. "Presseliste"
+    IDS_APP_NAME = 57344,         // "BVRes"
+    IDS_WORKER_NOT_STOPPED = 10090,  // status pane 1: the worker did not end in time
 };
 
 // The maker's web address, at the foot of every printed list and in the list
