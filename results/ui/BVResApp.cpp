@@ -31,11 +31,11 @@ CBVResApp::~CBVResApp()
         platform::SetTextTable(nullptr);
 }
 
-bool CBVResApp::InitInstance()
+bool CBVResApp::InitInstance(const FrameMaker& makeFrame)
 {
     platform::SetProgramName("BVRes");
     platform::SetTextTable(&m_texts);
-    m_frame = std::make_unique<CMainFrame>(*this);
+    m_frame = makeFrame ? makeFrame(*this) : std::make_unique<CMainFrame>(*this);
     if (!m_frame->Create()) {
         m_frame.reset();
         return false;

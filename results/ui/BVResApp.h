@@ -10,7 +10,9 @@
 #include "results/registers/DataClub.h"
 #include "results/registers/DataPerson.h"
 #include "results/ui/ResTextTable.h"
+#include "results/ui/forms/FormFactory.h"
 
+#include <functional>
 #include <memory>
 
 namespace results {
@@ -27,8 +29,10 @@ public:
     // Names the program (its profile is "BVRes"), puts the text table in
     // place, makes the main frame (which opens the competition and starts
     // the worker and the refresh timer) and shows it. true when the frame
-    // stands; false when it could not be made (logged).
-    bool InitInstance();
+    // stands; false when it could not be made (logged). A test may make a
+    // frame of its own kind.
+    using FrameMaker = std::function<std::unique_ptr<CMainFrame>(CBVResApp&)>;
+    bool InitInstance(const FrameMaker& makeFrame = {});
     // The about box (menu Hjelp > Om BVRes...), modal.
     void OnAppAbout();
 
@@ -41,6 +45,8 @@ public:
     CBVLog log;
     CDataList list;
     CTextUtil text;
+    // What makes the forms the frame places; tests put recording forms in.
+    CFormFactory factory;
 
 private:
     CResTextTable m_texts;

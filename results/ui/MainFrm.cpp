@@ -1,5 +1,6 @@
 #include "results/ui/MainFrm.h"
 
+#include "foundation/ui/windows/FormTabCtrl.h"
 #include "foundation/ui/windows/LockSplitter.h"
 #include "results/data/ResStrings.h"
 #include "results/lists/web/WorkerWebPages.h"
@@ -13,6 +14,7 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QScreen>
+#include <QTabBar>
 #include <QToolBar>
 
 #include <array>
@@ -111,7 +113,7 @@ bool CMainFrame::Create()
     m_tree = new CFormTree(*this);
     m_outer->SetPane(0, 0, m_mainTab, QSize(kFirstSize, kTabStripHeight));
     m_outer->SetPane(1, 0, m_middle, QSize(kFirstSize, kRestOfPane));
-    m_outer->SetRowInfo(0, kTabStripHeight, kTabStripHeight);
+    m_outer->SetRowInfo(0, StripHeight(m_mainTab), kTabStripHeight);
     m_outer->SetRowInfo(1, kRestOfPane, 20);
     m_middle->SetPane(0, 0, m_tree, QSize(kTreeWidth, kFirstSize));
     m_middle->SetPane(0, 1, m_inner, QSize(kRestOfPane, kFirstSize));
@@ -145,6 +147,15 @@ void CMainFrame::ShowPlaced()
     show();
     // A screen without a window manager never reports the focus.
     OnSetFocus();
+}
+
+int CMainFrame::StripHeight(const CFormTab* strip)
+{
+    // Measured on a tab of its own: the strip may not have its tabs yet.
+    QTabBar probe;
+    probe.setFont(strip->Tabs()->Bar()->font());
+    probe.addTab(QStringLiteral("&8. WEB"));
+    return std::max(kTabStripHeight, probe.sizeHint().height() + 4);
 }
 
 // ---- Placement
@@ -227,6 +238,7 @@ void CMainFrame::LayoutPanes()
 {
     if (!m_placed || !m_inner || !UpperForm())
         return;
+    m_outer->RecalcLayout();
     const int tab = Ctx(kCtxTab);
     if (tab == TAB_RESULTS) {
         m_inner->SetRowInfo(0, GetStartPaneHeight(frameGeometry().height()), 20);

@@ -18,7 +18,6 @@
 #include "results/screens/frame/FormLayout.h"
 #include "results/screens/frame/RefreshCycle.h"
 #include "results/screens/frame/RefreshTarget.h"
-#include "results/ui/forms/FormFactory.h"
 #include "results/ui/forms/FormHost.h"
 
 #include <QRect>
@@ -94,8 +93,6 @@ public:
     CLockSplitter* OuterSplitter() const { return m_outer; }
     CLockSplitter* MiddleSplitter() const { return m_middle; }
     CLockSplitter* InnerSplitter() const { return m_inner; }
-    // What makes the forms of the panes; tests put recording forms in.
-    CFormFactory& Factory() { return m_factory; }
     // Stores what the user is typing in any placed form (before the
     // competition changes or the program ends).
     void CommitEdits();
@@ -131,6 +128,9 @@ private:
     void RegisterCommands();
     void LayoutPanes();
     void TrackWindowRect();
+    // A tab strip's row: 21 pixels, or what its tabs and the pane's border
+    // need in the kit's style.
+    static int StripHeight(const CFormTab* strip);
     // Places a form made for the id into a pane of the inner splitter; the
     // first initial update goes to it there, while its id is still 0.
     CResForm* PlaceForm(int row, FormId id);
@@ -141,7 +141,6 @@ private:
     CBVLog m_log;
     CBusyGate m_busy;
     CWorkerHost m_workers{&m_busy};
-    CFormFactory m_factory;
     std::unique_ptr<CRefreshCycle> m_cycle;
     bool m_placed = false;
     bool m_placing = false;

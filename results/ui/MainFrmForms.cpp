@@ -177,7 +177,7 @@ CResForm* CMainFrame::PlaceForm(int row, FormId id)
 {
     if (CResForm* old = row == 0 ? UpperForm() : LowerForm())
         old->CommitFocusedEdit();
-    CResForm* form = m_factory.Create(id, *this, nullptr);
+    CResForm* form = m_app.factory.Create(id, *this, nullptr);
     m_inner->SetPane(row, 0, form);
     form->SendInitialUpdate();
     form->SetFormId(id);
@@ -205,7 +205,9 @@ void CMainFrame::SwitchForm(int tab)
     const PaneLayout layout = SwitchLayout(state);
     CResForm* upper = stays ? nullptr : PlaceForm(0, layout.upper);
     CResForm* lower = PlaceForm(1, layout.lower);
-    const int row0 = layout.startPaneHeight ? GetStartPaneHeight(frameGeometry().height()) : layout.row0.ideal;
+    int row0 = layout.startPaneHeight ? GetStartPaneHeight(frameGeometry().height()) : layout.row0.ideal;
+    if (auto* strip = dynamic_cast<CFormTab*>(UpperForm()); strip && row0 == kTabStripHeight)
+        row0 = StripHeight(strip);
     m_inner->SetRowInfo(0, row0, layout.row0.minimum);
     m_inner->SetRowInfo(1, layout.row1.ideal, layout.row1.minimum);
     m_inner->m_bLocked = layout.locked ? 1 : 0;
