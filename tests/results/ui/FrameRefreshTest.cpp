@@ -118,7 +118,8 @@ TEST_F(FrameRefreshTest, TheTimerRefreshesTwoAndAHalfSecondsAfterTheLastRefreshE
     EXPECT_EQ(f.entries[3].what, "stop");
     EXPECT_EQ(f.entries[4].what, "refresh 99");
     const qint64 period = f.entries[4].ms - restarted;
-    EXPECT_GE(period, kRefreshPeriodMs - 50);
+    // The kit's timers are coarse: within 5 % of their period.
+    EXPECT_GE(period, kRefreshPeriodMs * 95 / 100);
     EXPECT_LT(period, kRefreshPeriodMs + 1000);
 }
 
