@@ -17,9 +17,9 @@ void CMainFrame::OpenComp()
 
 bool CMainFrame::StopWorker()
 {
+    // The host logs a worker that did not end; the user sees it here.
     if (m_workers.Stop())
         return true;
-    BV_LOG(m_log, 90, "The worker did not end within %d ms", CWorkerHost::kStopLimitMs);
     SetPaneText(kMessagePane, ResString(IDS_WORKER_NOT_STOPPED));
     return false;
 }

@@ -7,11 +7,17 @@
 #include "foundation/files/ConfigItem.h"
 #include "platform/ui/Dialog.h"
 #include "results/data/CompetitionItems.h"
+#include "results/data/ResStrings.h"
 #include "results/ui/MainFrmResources.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTest>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
 
 namespace bvtest {
 namespace framerefreshtest {
@@ -136,6 +142,35 @@ TEST_F(FrameRefreshTest, NothingIsReloadedWhileTheFrameIsBusy)
         QApplication::processEvents();
     }
     EXPECT_TRUE(forms.empty());
+}
+
+TEST_F(FrameRefreshTest, AWorkerThatDoesNotEndIsNamedInTheStatusBar)
+{
+    // The worker's job pass hangs until the test lets it go.
+    auto hanging = std::make_shared<std::atomic<int>>(0);
+    auto release = std::make_shared<std::atomic<int>>(0);
+    CMainFrame& f = Start([hanging, release](CBVResApp& a) {
+        auto frame = std::make_unique<CMainFrame>(a);
+        frame->configureWorker = [hanging, release](CBVResThread& worker) {
+            worker.passMs = 5;
+            worker.onJobPass = [hanging, release](const JobReport&) {
+                hanging->store(1);
+                while (release->load() == 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            };
+        };
+        return frame;
+    });
+    QElapsedTimer waited;
+    waited.start();
+    while (hanging->load() == 0 && waited.elapsed() < 5000)
+        QTest::qWait(10);
+    ASSERT_EQ(hanging->load(), 1);
+    EXPECT_FALSE(f.StopWorker());
+    EXPECT_EQ(f.PaneText(CMainFrame::kMessagePane), ResString(IDS_WORKER_NOT_STOPPED));
+    // Let go, it ends as asked, before the test's folder goes.
+    release->store(1);
+    QTest::qWait(300);
 }
 
 // ---- What the user is typing
