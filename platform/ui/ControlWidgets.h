@@ -1,7 +1,10 @@
 #pragma once
 // The widgets behind the control kinds that Qt has no exact match for.
+#include <QIcon>
 #include <QTreeWidget>
 #include <QWidget>
+
+#include <vector>
 
 class QLineEdit;
 class QToolButton;
@@ -45,6 +48,8 @@ public:
 class TreeCtrl : public QTreeWidget {
 public:
     explicit TreeCtrl(QWidget* parent = nullptr);
+    // The state images by index; empty: items show a check box as state.
+    std::vector<QIcon> stateImages;
 };
 
 }  // namespace platform

@@ -252,9 +252,9 @@ void Control::ensureVisible(int row)
     a().EnsureVisible(row);
 }
 
-TreeItem Control::insertTreeItem(TreeItem parent, std::string_view text, intptr_t data)
+TreeItem Control::insertTreeItem(TreeItem parent, std::string_view text, intptr_t data, bool sorted)
 {
-    return a().InsertTreeItem(parent, text, data);
+    return a().InsertTreeItem(parent, text, data, sorted);
 }
 
 void Control::deleteTreeItem(TreeItem item)
@@ -267,9 +267,29 @@ std::string Control::treeItemText(TreeItem item) const
     return TreeAdapter::TextOf(item);
 }
 
+void Control::setTreeItemText(TreeItem item, std::string_view text)
+{
+    TreeAdapter::SetTextOf(item, text);
+}
+
 intptr_t Control::treeItemData(TreeItem item) const
 {
     return TreeAdapter::ItemDataOf(item);
+}
+
+void Control::setTreeItemData(TreeItem item, intptr_t data)
+{
+    TreeAdapter::SetItemDataOf(item, data);
+}
+
+void Control::sortTreeChildren(TreeItem parent)
+{
+    a().SortTreeChildren(parent);
+}
+
+void Control::setTreeStateImages(const QImage& strip, int width)
+{
+    a().SetTreeStateImages(strip, width);
 }
 
 void Control::setTreeItemState(TreeItem item, int state)
@@ -310,6 +330,16 @@ void Control::selectTreeItem(TreeItem item)
 void Control::expandTreeItem(TreeItem item, bool on)
 {
     TreeAdapter::Expand(item, on);
+}
+
+bool Control::treeItemExpanded(TreeItem item) const
+{
+    return TreeAdapter::IsExpanded(item);
+}
+
+TreeItem Control::notifiedTreeItem() const
+{
+    return a().NotifiedTreeItem();
 }
 
 void Control::setRange(int lower, int upper)

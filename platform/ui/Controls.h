@@ -9,6 +9,8 @@
 
 #include <QWidget>
 
+class QImage;
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -88,20 +90,36 @@ public:
     void sortItems(const std::function<int(intptr_t, intptr_t)>& compare);
     void ensureVisible(int row);
 
-    // Tree.
-    TreeItem insertTreeItem(TreeItem parent, std::string_view text, intptr_t data = 0);
+    // Tree. An item goes in as the last child of parent, or with sorted set
+    // at its place by text among the siblings (letter case aside, after the
+    // equal ones), as the tree control sorts.
+    TreeItem insertTreeItem(TreeItem parent, std::string_view text, intptr_t data = 0, bool sorted = false);
     void deleteTreeItem(TreeItem item);
     std::string treeItemText(TreeItem item) const;
+    void setTreeItemText(TreeItem item, std::string_view text);
     intptr_t treeItemData(TreeItem item) const;
-    // State image: 0 none, 1 clear, 2 ticked.
+    void setTreeItemData(TreeItem item, intptr_t data);
+    // Orders the children of parent (0: the top items) by text as sorted
+    // insertion places them; equal texts keep their order, and the selection
+    // stays on its item.
+    void sortTreeChildren(TreeItem parent);
+    // State image: without a strip 0 none, 1 clear, 2 ticked; once the tree
+    // has a strip, the image of that index (0 none).
     void setTreeItemState(TreeItem item, int state);
     int treeItemState(TreeItem item) const;
+    // Cuts the strip into images `width` pixels wide, at most 16, for the
+    // state images of the tree's items; set it before the items.
+    void setTreeStateImages(const QImage& strip, int width);
     TreeItem treeChild(TreeItem parent, int index) const;  // 0 when none
     int treeChildCount(TreeItem parent) const;
     TreeItem treeParent(TreeItem item) const;
     TreeItem selectedTreeItem() const;
     void selectTreeItem(TreeItem item);
     void expandTreeItem(TreeItem item, bool on = true);
+    bool treeItemExpanded(TreeItem item) const;
+    // The item that the tree's last Expanded or Collapsed notification was
+    // about; for the handler of that notification.
+    TreeItem notifiedTreeItem() const;
 
     // Spin and progress bar.
     void setRange(int lower, int upper);

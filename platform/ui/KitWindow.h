@@ -31,6 +31,8 @@ enum class Notify {
     SelChanging,  // tab strip, before the change
     Change,       // text of an edit or of a combo's edit; a spin step shows here on its buddy
     KillFocus,    // the control lost the keyboard focus
+    Expanded,     // tree: an item opened (Control::notifiedTreeItem names it)
+    Collapsed,    // tree: an item closed
 };
 
 // The state a command's menu item and tool button take; the update handlers

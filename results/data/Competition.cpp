@@ -181,9 +181,9 @@ void CCompetition::DropAllEvents()
     m_events.clear();
 }
 
-void CCompetition::RefreshEvents()
+bool CCompetition::RefreshEvents()
 {
-    m_comp.Refresh();
+    const bool changed = m_comp.Refresh() != 0;
     int count = EventCount(m_comp);
     int last = std::max(count, static_cast<int>(m_events.size()));
     for (int n = 1; n <= last; ++n) {
@@ -195,9 +195,10 @@ void CCompetition::RefreshEvents()
             event->ApplySeriesType();
         } else if (!inUse && GetEvent(n)) {
             DropEvent(n);
-            BV_LOG(ProgramLog(), 20, "Event %d deleted!", n);
+            BV_LOG(ProgramLog(), 50, "Event %d deleted!", n);
         }
     }
+    return changed;
 }
 
 int CCompetition::DeleteEvent(int n, std::string& refusal)

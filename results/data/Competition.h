@@ -61,9 +61,11 @@ public:
     std::function<void(CCompetition&)> startWorker;
     std::function<void(CCompetition&)> stopWorker;
 
-    // The frame's refresh: makes and opens the objects of events in use,
-    // drops those of events no longer in use.
-    void RefreshEvents();
+    // The frame's refresh: re-reads Comp.bvc, makes and opens the objects of
+    // events in use, drops those of events no longer in use. Whether Comp.bvc
+    // changed since it was last read (a file that cannot be read counts as
+    // changed): the refresh reloads what shows it.
+    bool RefreshEvents();
 
     CDataEvent* GetEvent(int n);
     CDataEvent* MakeEvent(int n);

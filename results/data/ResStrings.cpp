@@ -138,6 +138,12 @@ constexpr Entry kTable[] = {
     {IDS_WEB_PRIZE_WEB, "Generer premieweb"},
     {IDS_WEB_CARDS_ASK, "Webgenerering med grafiske skytekort krever mye av ressurser av maskinen. Vil du generere alikevel?"},
 
+    // The main frame's navigation tree and its exchange pane.
+    {IDS_TREE_TEAMS, " Lagskyting"},
+    {IDS_EXCH_ACTIVE, "Aktiv"},
+    {IDS_EXCH_PASSIVE, "Passiv"},
+    {IDS_EXCH_LAST_RELAY, "Skudd lagt inn for lag:"},
+
     // The main frame, its tab strips, its tool bar and the about box.
     {IDS_ABOUT_VERSION, "BVRes versjon 7.27"},
     {IDS_ABOUT_NOTICE, "Resultatprogram for elektroniske skiver"},

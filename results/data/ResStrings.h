@@ -120,6 +120,12 @@ enum ResStringId : int {
     IDS_PAYMENT_LIST = 16245,        // "Betalingsliste"
     IDS_PRIZE_SUM = 16246,           // "Premiesum"
 
+    // The main frame's navigation tree and its exchange pane.
+    IDS_TREE_TEAMS = 19100,          // " Lagskyting", the branch of team shootings (the blank sorts it first)
+    IDS_EXCH_ACTIVE = 16804,         // "Aktiv": this computer reads the exchange
+    IDS_EXCH_PASSIVE = 16805,        // "Passiv"
+    IDS_EXCH_LAST_RELAY = 16817,     // "Skudd lagt inn for lag:", before the relay and the event
+
     // The main frame, its tab strips, its tool bar and the about box. A tool
     // button's text has the command's id: the status prompt, a line break and
     // the tip.

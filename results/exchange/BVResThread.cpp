@@ -92,7 +92,7 @@ void CBVResThread::RequestStop()
 
 ExchangeRole CBVResThread::Role() const
 {
-    if (m_reader)
+    if (m_reader.load())
         return ExchangeRole::Reader;
     return takePart.load() != 0 && m_exchOnSeen ? ExchangeRole::Passive : ExchangeRole::Off;
 }
@@ -132,7 +132,7 @@ std::string CBVResThread::ReaderIdInFile() { return ::ReadItem(m_exchCfg, ExchIt
 
 void CBVResThread::StepDown()
 {
-    m_reader = 0;
+    m_reader = false;
     m_quietPasses = 0;
     m_passesSinceImport = 0;
     m_claimPasses = -1;
@@ -180,7 +180,7 @@ void CBVResThread::ExchangeStep(int& imported)
             if (++m_claimPasses < kClaimPasses)
                 return;
             m_claimPasses = -1;
-            m_reader = 1;
+            m_reader = true;
             m_elected = true;
             m_readAll = true;
             ::WriteItem(m_exchCfg, ExchItems::kReadNow, 0);

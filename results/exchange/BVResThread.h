@@ -121,15 +121,17 @@ public:
     std::function<void(int relay, int target)> onCardStored;
 
     // --- State, for the frame's status and the tests ---
+    // Role and IsReader may be asked from any thread: the frame's exchange
+    // pane reads them on the user-interface thread while the worker runs.
     ExchangeRole Role() const;
-    bool IsReader() const { return m_reader != 0; }
+    bool IsReader() const { return m_reader.load(); }
     bool IsClaiming() const { return m_claimPasses >= 0; }
     int QuietPasses() const { return m_quietPasses; }
     int PassesSinceImport() const { return m_passesSinceImport; }
     int ExchangeInterval() const { return m_exchangeInterval; }
     int JobPasses() const { return m_jobPasses; }
     // Makes this worker the reader without an election (bvtool res exchange).
-    void MakeReader() { m_reader = 1; }
+    void MakeReader() { m_reader = true; }
     uint8_t firstPass = 0;  // set when the thread starts; the web step clears it
 
     CBVConfig& CompSettings() { return m_compCfg; }
@@ -171,11 +173,11 @@ private:
 
     int m_exchangeInterval = 15;
     int m_passesSinceImport = 0;
-    int m_reader = 0;
+    std::atomic<bool> m_reader{false};
     int m_quietPasses = 0;
     int m_claimPasses = -1;  // passes since this worker wrote its id; -1 not claiming
     int m_jobPasses = 0;
-    bool m_exchOnSeen = false;  // ExchOn as the last pass read it
+    std::atomic<bool> m_exchOnSeen{false};  // ExchOn as the last pass read it
     bool m_exchChanged = false;  // Exch.bvc changed since the pass before
     bool m_elected = false;     // reader by election: its id stands in Exch.bvc
     bool m_readAll = false;     // reader anew: the next run reads every file

@@ -20,6 +20,7 @@
 class QAbstractItemView;
 class QButtonGroup;
 class QGridLayout;
+class QImage;
 class QObject;
 class QString;
 class QWidget;
@@ -90,8 +91,11 @@ public:
     virtual bool ItemCheck(int row) const { return false; }
     virtual void SortItems(const std::function<int(intptr_t, intptr_t)>& compare) {}
 
-    virtual TreeItem InsertTreeItem(TreeItem parent, std::string_view text, intptr_t data) { return 0; }
+    virtual TreeItem InsertTreeItem(TreeItem parent, std::string_view text, intptr_t data, bool sorted) { return 0; }
     virtual void DeleteTreeItem(TreeItem item) {}
+    virtual void SortTreeChildren(TreeItem parent) {}
+    virtual void SetTreeStateImages(const QImage& strip, int width) {}
+    virtual TreeItem NotifiedTreeItem() const { return 0; }
     virtual TreeItem TreeChild(TreeItem parent, int index) const { return 0; }
     virtual int TreeChildCount(TreeItem parent) const { return 0; }
     virtual TreeItem SelectedTreeItem() const { return 0; }

@@ -5,6 +5,7 @@
 #include "results/screens/frame/FormIds.h"
 #include "results/screens/frame/NavTree.h"
 #include "results/screens/frame/RefreshTarget.h"
+#include "results/screens/frame/TreeContent.h"
 
 #include <string>
 
@@ -13,6 +14,7 @@ namespace results {
 class CBusyGate;
 class CCompetition;
 class CDataClub;
+class CDataEvent;
 class CDataPerson;
 
 class CRefreshCycle {
@@ -35,21 +37,38 @@ public:
     bool RefreshedOnce() const { return m_refreshedOnce; }
 
 private:
+    // What the refresh found changed, for the forms.
+    struct Changes {
+        bool comp = false;   // Comp.bvc
+        bool team = false;   // Team.bvc
+        bool event = false;  // the current event's Event%d.bvc
+        bool reg = false;    // the current event's Reg%d.bvd
+    };
+    // Whether event i's branch is looked at, and what of the current event changed.
+    bool EventFilesChanged(int i, int level, Changes& changes);
+    void ReloadChanged(int level, const Changes& changes);
+    // The club register, Shooter.bvd and the person register, each re-read.
+    bool RegistersChanged();
+    // The current event's object, below the branch of team shootings only.
+    CDataEvent* CurrentEvent();
+
     CCompetition& m_comp;
     CDataClub& m_clubs;
     CDataPerson& m_persons;
     NavTree& m_tree;
     RefreshTarget& m_frame;
     const CBusyGate* m_busy;
+    CTreeContent m_content;
     bool m_refreshing = false;
     bool m_refreshedOnce = false;
 };
 
 // The window title: "BVRes - <competition>", with " - <event>" at event level
-// and below.
+// and below (not in the branch of team shootings).
 std::string TitleText(CCompetition& comp);
-// Status pane 2: the exchange state ("Aktiv"/"Passiv") and the last relay
-// whose shots came in.
+// Status pane 2: the exchange state ("Aktiv" while this computer's worker
+// reads the exchange, else "Passiv") and the last relay whose shots came in;
+// re-reads Exch.bvc. An event without object there shows the state alone.
 std::string ExchangePaneText(CCompetition& comp, bool reader);
 
 }  // namespace results
