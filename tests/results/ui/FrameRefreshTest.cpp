@@ -3,6 +3,7 @@
 // forms and of F5, and what the user is typing stored before a form is
 // reloaded or goes.
 #include "FrameFixture.h"
+#include "RunCommand.h"
 
 #include "foundation/files/ConfigItem.h"
 #include "platform/ui/Dialog.h"
@@ -236,6 +237,23 @@ TEST_F(TypingTest, ANameBeingTypedIsStoredBeforeItsFormIsReloadedAndTheTypingGoe
     f.LoadForm(FORMID_DEFCOMP);
     EXPECT_EQ(StoredName(), "Vinterstevnet");
     EXPECT_EQ(f.UpperForm()->item(IDC_NAME).text(), "Vinterstevnet");
+    EXPECT_TRUE(edit->hasFocus());
+}
+
+TEST_F(TypingTest, ANameBeingTypedSurvivesCompBvcWrittenByAnotherProgram)
+{
+    CMainFrame& f = StartTyping("Fjellstevnet");
+    QWidget* edit = f.UpperForm()->item(IDC_NAME).widget();
+    EXPECT_EQ(StoredName(), "");
+    // Another computer changes the competition; the next timer refresh
+    // reloads the form.
+    ASSERT_EQ(RunTool("cfg set Comp1/Comp.bvc 2 1 15 1").status, 0);
+    QElapsedTimer waited;
+    waited.start();
+    while (StoredName().empty() && waited.elapsed() < 6000)
+        QTest::qWait(20);
+    EXPECT_EQ(StoredName(), "Fjellstevnet");
+    EXPECT_EQ(f.UpperForm()->item(IDC_NAME).text(), "Fjellstevnet");
     EXPECT_TRUE(edit->hasFocus());
 }
 
