@@ -79,7 +79,7 @@ TEST_F(FrameReloadTest, ARefreshReloadsThePlacedFormsThatShowItsData)
         {"the persons, F5", {{"Tab", 6}, {"TabAdm", 3}}, REFRESH_ALL, {"load 19"}},
         {"the organiser, F5: it loads itself when placed", {{"Tab", 6}, {"TabAdm", 4}}, REFRESH_ALL, {}},
         {"the exchange, F5", {{"Tab", 7}}, REFRESH_ALL, {"load 17"}},
-        {"a relay's prize list, the prize tab at the first refresh", {{"Tab", 5}, {"TabPrize", 4}}, REFRESH_INIT,
+        {"the prize tab's ranking at an initial refresh", {{"Tab", 5}, {"TabPrize", 4}}, REFRESH_INIT,
          {"load 20"}},
         {"the entry form after a deletion: the tree only",
          {{"Tab", 1}, {"TreeLevel", 4}, {"Event", 1}, {"Day", 1}, {"Relay", 1}}, REFRESH_START, {}},
