@@ -139,6 +139,17 @@ enum ResStringId : int {
     IDS_TARGET_OCCUPIED = 15753,    // pasting onto a target that has a shooter
     IDS_NAMES_ONLY = 15754,         // copy and delete move names, never results
     IDS_ASK_REMOVE_CLUB = 15914,
+
+    // The main frame, its tab strips, its tool bar and the about box. A tool
+    // button's text has the command's id: the status prompt, a line break and
+    // the tip.
+    IDS_ABOUT_VERSION = 10014,    // "BVRes versjon 7.27"
+    IDS_ABOUT_NOTICE = 10015,
+    IDS_MAIN_TAB_FIRST = 10100,   // "&1. Påmelding" .. "&8. WEB"
+    IDS_ADMIN_TAB_FIRST = 10160,  // "Organisasjoner" .. "Sikkerhetskopi"
+    IDS_PRIZE_TAB_FIRST = 10200,  // "Klassevis" .. "Presseliste"
+    IDS_APP_NAME = 57344,         // "BVRes"
+    IDS_WORKER_NOT_STOPPED = 10090,  // status pane 1: the worker did not end in time
 };
 
 // The maker's web address, at the foot of every printed list and in the list

@@ -304,6 +304,8 @@ void CDataList::Report(const std::string& text, Message kind)
 
 CDataClub& CDataList::Clubs()
 {
+    if (m_sharedClubs)
+        return *m_sharedClubs;
     if (!m_clubs)
         m_clubs = std::make_unique<CDataClub>();
     return *m_clubs;

@@ -56,6 +56,9 @@ public:
     CCompetition& Competition() { return m_comp; }
     // Where messages go; by default to the log.
     void SetReporter(Reporter reporter) { m_reporter = std::move(reporter); }
+    // The program's club register, shared with its screens; not owned. Without
+    // it the object keeps a register of its own.
+    void SetClubRegister(CDataClub* clubs) { m_sharedClubs = clubs; }
 
     // ---- lists --------------------------------------------------------------
     ListRequest request;
@@ -188,6 +191,7 @@ private:
     ListCards m_cardEvents{m_comp};
     std::vector<std::unique_ptr<CDataRes>> m_cards;  // event e at e - 1
     std::unique_ptr<CDataClub> m_clubs;
+    CDataClub* m_sharedClubs = nullptr;
     Reporter m_reporter;
     bool m_followUser = true;
     std::string m_lastExport;

@@ -6,6 +6,8 @@
 #include "platform/ui/Dialog.h"
 #include "results/ui/forms/FormHost.h"
 
+#include <QApplication>
+
 namespace results {
 
 class CResForm : public platform::FormView {
@@ -28,6 +30,19 @@ public:
     virtual void SelectTarget(int target) {}
     virtual void SelectSeries(int series) {}
     virtual void FillLog() {}
+
+    // Stores what the user is typing, as leaving the edit would: a reload
+    // would overwrite it, and Qt tells a widget that is destroyed nothing.
+    // The control that had the focus (to give it back after a reload), or
+    // null when none of this form had it.
+    QWidget* CommitFocusedEdit()
+    {
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || !isAncestorOf(focus))
+            return nullptr;
+        focus->clearFocus();
+        return focus;
+    }
 
 protected:
     FormHost& Host() { return m_host; }

@@ -1,0 +1,157 @@
+#pragma once
+// BVRes's one window: a tool bar, five status panes and three nested locked
+// splitters – the main tab strip across the top, the navigation tree on the
+// left and two stacked work panes that SwitchForm fills by main tab, tree
+// level and sub-tab (results/screens/frame/FormLayout.h). It keeps the
+// navigation state in the competition object, places itself at the stored
+// rectangle, opens the competition with its worker, and runs the refresh
+// cycle on a 2.5 s timer and on request. Its parts each have a file: the
+// window and its placement (MainFrm.cpp), the form switching
+// (MainFrmForms.cpp), the commands (MainFrmCommands.cpp) and the opening and
+// refresh wiring (MainFrmRefresh.cpp); the tables of resource 128 are
+// MainFrmResources.
+#include "foundation/files/BVLog.h"
+#include "platform/ui/FrameWnd.h"
+#include "results/exchange/BusyGate.h"
+#include "results/exchange/WorkerHost.h"
+#include "results/screens/frame/FormIds.h"
+#include "results/screens/frame/FormLayout.h"
+#include "results/screens/frame/RefreshCycle.h"
+#include "results/screens/frame/RefreshTarget.h"
+#include "results/ui/forms/FormHost.h"
+
+#include <QRect>
+
+#include <functional>
+#include <memory>
+
+class CLockSplitter;
+
+namespace results {
+
+class CBVResApp;
+class CChildView;
+class CFormTab;
+class CFormTree;
+class CResForm;
+
+class CMainFrame : public platform::FrameWnd, public FormHost, public RefreshTarget {
+public:
+    // Status panes: the forms' messages, the exchange state.
+    static constexpr int kMessagePane = 1;
+    static constexpr int kExchangePane = 2;
+
+    explicit CMainFrame(CBVResApp& app);
+    ~CMainFrame() override;
+
+    // Builds the bars and the panes, opens the competition, starts the
+    // refresh timer and places the forms of the stored tab; false when a bar
+    // or the hidden child window could not be made (logged).
+    bool Create();
+    // Shows the window and places it at the stored rectangle.
+    void ShowPlaced();
+
+    // ---- FormHost: what the forms and strips report
+    void FormInit(int formId) override;
+    void FormSelChange(int formId, int value, std::span<const int32_t> path) override;
+    void FormExpanded(int formId, int level, std::span<const int32_t> path, bool expanded) override;
+    void SetStatusText(std::string_view text) override;
+
+    // ---- RefreshTarget: what the refresh asks of the frame
+    void LoadForm(FormId id) override;
+    void FillExchangeLog() override;
+    void ActivateTreePane() override;
+    void UpdateTitle() override;
+    void UpdateExchangePane() override;
+
+    // ---- The refresh and the worker
+    // One refresh of the level; nothing while busy. Virtual for the tests'
+    // recording frames.
+    virtual void Refresh(int level);
+    // The timer's and WM_FRAME_REFRESH's refresh: the timer stopped, the
+    // refresh, the timer started again, so the period counts from the end.
+    void RefreshBetweenTimers(int level);
+    // Stops the worker, at most 10 s; a worker that did not end is named in
+    // status pane 1. true when none runs any more.
+    bool StopWorker();
+    CBusyGate& Busy() { return m_busy; }
+    CWorkerHost& Workers() { return m_workers; }
+    CRefreshCycle& Cycle() { return *m_cycle; }
+    // Run on every new worker after the program's own settings (tests
+    // shorten its passes with it).
+    std::function<void(CBVResThread&)> configureWorker;
+
+    // ---- Forms and panes
+    // Puts the forms of a main tab into the work panes.
+    void SwitchForm(int tab);
+    // The placed form with this id, or null.
+    CResForm* PlacedForm(FormId id) const;
+    CResForm* UpperForm() const;
+    CResForm* LowerForm() const;
+    CFormTab* MainTab() const { return m_mainTab; }
+    CFormTree* Tree() const { return m_tree; }
+    CLockSplitter* OuterSplitter() const { return m_outer; }
+    CLockSplitter* MiddleSplitter() const { return m_middle; }
+    CLockSplitter* InnerSplitter() const { return m_inner; }
+    // Stores what the user is typing in any placed form (before the
+    // competition changes or the program ends).
+    void CommitEdits();
+
+    // ---- Placement
+    // The frame took the focus: placed at the stored rectangle, shrunk to
+    // the screen less 2 pixels.
+    void OnSetFocus();
+    bool Placed() const { return m_placed; }
+
+    // ---- Commands that act now
+    void OnNextPane(bool forward);
+    CBVResApp& App() { return m_app; }
+
+protected:
+    intptr_t OnMessage(int message, intptr_t wParam, intptr_t lParam) override;
+    void OnTimer(int id) override;
+    // The refresh timer's start and stop; a recording frame notes them.
+    virtual void StartRefreshTimer();
+    virtual void StopRefreshTimer();
+
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    int& Ctx(int value);
+    NavState Nav();
+    // OpenComp: the worker stopped first, then the competition opened with
+    // the frame's hooks (club register, worker).
+    void OpenComp();
+    void RegisterCommands();
+    void LayoutPanes();
+    void TrackWindowRect();
+    // A tab strip's row: 21 pixels, or what its tabs and the pane's border
+    // need in the kit's style.
+    static int StripHeight(const CFormTab* strip);
+    // Places a form made for the id into a pane of the inner splitter; the
+    // first initial update goes to it there, while its id is still 0.
+    CResForm* PlaceForm(int row, FormId id);
+    // The frame's end: the navigation state saved, the worker stopped.
+    void Shutdown();
+
+    CBVResApp& m_app;
+    CBVLog m_log;
+    CBusyGate m_busy;
+    CWorkerHost m_workers{&m_busy};
+    std::unique_ptr<CRefreshCycle> m_cycle;
+    bool m_placed = false;
+    bool m_placing = false;
+    QRect m_lastPlaced;  // the outer rectangle OnSetFocus gave the window
+    bool m_shutDown = false;
+    CChildView* m_childView = nullptr;
+    CLockSplitter* m_outer = nullptr;
+    CLockSplitter* m_middle = nullptr;
+    CLockSplitter* m_inner = nullptr;
+    CFormTab* m_mainTab = nullptr;
+    CFormTree* m_tree = nullptr;
+};
+
+}  // namespace results

@@ -1,0 +1,41 @@
+#include "results/ui/dialogs/ResAboutDlg.h"
+
+#include "results/data/ResStrings.h"
+#include "results/ui/MainFrmResources.h"
+
+#include <QLabel>
+
+namespace results {
+namespace {
+
+using platform::ControlKind;
+using D = CResAboutDlg;
+
+const platform::ControlTemplate kAboutControls[] = {
+    {.id = D::IDC_ICON, .kind = ControlKind::Custom, .row = 0, .col = 0, .rowSpan = 2},
+    {.id = D::IDC_VERSION, .kind = ControlKind::Static, .row = 0, .col = 1, .style = platform::CS_STRETCH},
+    {.id = D::IDC_NOTICE, .kind = ControlKind::Static, .row = 1, .col = 1, .style = platform::CS_STRETCH},
+    {.id = D::IDC_OK, .kind = ControlKind::Button, .row = 0, .col = 2, .text = "OK", .style = platform::CS_DEFAULT},
+};
+const platform::DialogTemplate kAboutForm{
+    .id = D::IDD, .caption = "About BVRes", .cx = 235, .cy = 55, .controls = kAboutControls};
+
+}  // namespace
+
+CResAboutDlg::CResAboutDlg(QWidget* parent) : Dialog(kAboutForm, parent)
+{
+    auto* icon = new QLabel;
+    icon->setPixmap(MainFrmResources::ProgramIcon().pixmap(32, 32));
+    SetCustomControl(IDC_ICON, icon);
+    OnClick(IDC_OK, [this] { OnOK(); });
+}
+
+bool CResAboutDlg::OnInitDialog()
+{
+    Dialog::OnInitDialog();
+    item(IDC_NOTICE).setText(ResString(IDS_ABOUT_NOTICE));
+    item(IDC_VERSION).setText(ResString(IDS_ABOUT_VERSION));
+    return true;
+}
+
+}  // namespace results

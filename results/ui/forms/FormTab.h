@@ -1,0 +1,36 @@
+#pragma once
+// A tab strip in a pane of the main frame: the eight main tabs across the
+// top, or the sub-tabs of the prize and administration tabs. It shows what
+// the frame gives it and reports the user's choice with its form id; a strip
+// without an id reports nothing.
+#include "results/ui/forms/ResForm.h"
+
+#include <string_view>
+
+class CFormTabCtrl;
+
+namespace results {
+
+class CFormTab : public CResForm {
+public:
+    enum { IDD = 101, IDC_TABS = 1000 };
+
+    explicit CFormTab(FormHost& host, QWidget* parent = nullptr);
+    ~CFormTab() override;
+
+    void OnInitialUpdate() override;
+
+    // The tab at position n (1-based) gets the text; past the end it is added.
+    void SetTab(int n, std::string_view text);
+    void SelectTab(int n);
+    // The selected tab, 1-based; 0 when none.
+    int SelectedTab() const;
+    int TabCount() const;
+    CFormTabCtrl* Tabs() const { return m_tabs; }
+
+private:
+    void OnTabChanged();
+    CFormTabCtrl* m_tabs;
+};
+
+}  // namespace results

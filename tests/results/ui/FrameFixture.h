@@ -1,0 +1,102 @@
+#pragma once
+// BVRes started in a test's own folder, with a profile of its own, and forms
+// that note what the frame does to them: each initial update (with the id
+// the form had then) and each LoadData, in one log.
+#include "QtApp.h"
+#include "ScopedEnv.h"
+#include "TempFolder.h"
+
+#include "platform/files/ProfileStore.h"
+#include "results/ui/BVResApp.h"
+#include "results/ui/MainFrm.h"
+#include "results/ui/forms/ResForm.h"
+
+#include <QApplication>
+#include <QScreen>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace bvtest {
+
+using FormLog = std::vector<std::string>;
+
+const platform::ControlTemplate kRecordingControls[] = {
+    {.id = 1002, .kind = platform::ControlKind::Static, .row = 0, .col = 0, .text = "recording"},
+};
+const platform::DialogTemplate kRecordingForm{.id = 199, .cx = 100, .cy = 50, .controls = kRecordingControls};
+
+// A form of the panes that notes "init <id it had> of <id made for>" and
+// "load <id>".
+class RecordingForm : public results::CResForm {
+public:
+    RecordingForm(int madeFor, FormLog& log, results::FormHost& host)
+        : CResForm(kRecordingForm, host), m_madeFor(madeFor), m_log(log)
+    {
+    }
+    void OnInitialUpdate() override
+    {
+        m_log.push_back("init " + std::to_string(GetFormId()) + " of " + std::to_string(m_madeFor));
+    }
+    void LoadData() override { m_log.push_back("load " + std::to_string(GetFormId())); }
+
+private:
+    int m_madeFor;
+    FormLog& m_log;
+};
+
+class FrameFixture : public InTempFolder {
+protected:
+    FrameFixture() { QtApp(); }
+
+    // The forms of these ids are recording forms (the tab strips stay).
+    void RecordForms(std::initializer_list<int> ids)
+    {
+        for (int id : ids)
+            app->factory.Set(id, [this, id](results::FormHost& host, QWidget*) {
+                return new RecordingForm(id, forms, host);
+            });
+    }
+    void RecordAllForms()
+    {
+        for (int id = results::FORMID_START; id <= results::FORMID_BACKUP; ++id)
+            if (id != results::FORMID_ADMTAB && id != results::FORMID_PRIZETAB)
+                RecordForms({id});
+    }
+
+    results::CMainFrame& Start(const results::CBVResApp::FrameMaker& make = {})
+    {
+        EXPECT_TRUE(app->InitInstance(make));
+        QApplication::processEvents();
+        return *app->Frame();
+    }
+    results::CMainFrame& Frame() { return *app->Frame(); }
+    // The program ends: the frame and the program-wide objects go.
+    void Exit() { app.reset(); }
+
+    // The window is the active one, so that the focus moves as a user's.
+    void Activate()
+    {
+        QApplication::setActiveWindow(&Frame());
+        Frame().activateWindow();
+        QApplication::processEvents();
+    }
+
+    int& Ctx(int value) { return app->comp.context[static_cast<size_t>(value)]; }
+    std::string ProfileFile() const { return folder.Path() + "/cfg/Brevandi/BVRes.ini"; }
+    // Values written into the profile before the program starts.
+    void StoreProfile(std::initializer_list<std::pair<const char*, int>> values)
+    {
+        platform::IniProfileStore store(ProfileFile());
+        for (auto [key, value] : values)
+            store.WriteInt("Context", key, value);
+    }
+    static QSize Screen() { return QGuiApplication::primaryScreen()->size(); }
+
+    ScopedEnv config{"XDG_CONFIG_HOME", folder.Path() + "/cfg"};
+    std::unique_ptr<results::CBVResApp> app = std::make_unique<results::CBVResApp>();
+    FormLog forms;
+};
+
+}  // namespace bvtest

@@ -1,0 +1,252 @@
+// BVRes's main frame: the forms it places by tab, tree level and sub-tab,
+// the window's place kept in the profile, and the commands that act.
+#include "FrameFixture.h"
+#include "ModalDriver.h"
+#include "RunCommand.h"
+
+#include "foundation/ui/windows/LockSplitter.h"
+#include "results/data/ResStrings.h"
+#include "results/ui/MainFrmResources.h"
+#include "results/ui/dialogs/ResAboutDlg.h"
+#include "results/ui/forms/FormDummy.h"
+#include "results/ui/forms/FormTab.h"
+#include "results/ui/forms/FormTree.h"
+
+#include <QTest>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace bvtest {
+namespace mainframetest {
+
+using namespace results;
+namespace R = results::MainFrmResources;
+
+int FormIdOf(const CResForm* form) { return form ? form->GetFormId() : -1; }
+int TreeWidth(CMainFrame& f)
+{
+    int current = 0, minimum = 0;
+    f.MiddleSplitter()->GetColumnInfo(0, current, minimum);
+    return current;
+}
+// Every form that was placed got two initial updates, the first before its
+// id was set; the forms of the panes and nothing else.
+void ExpectTwoInitialUpdates(const FormLog& log, int id)
+{
+    const std::string made = " of " + std::to_string(id);
+    const auto first = std::find(log.begin(), log.end(), "init 0" + made);
+    ASSERT_NE(first, log.end()) << "no first initial update of form " << id;
+    ASSERT_NE(first + 1, log.end());
+    EXPECT_EQ(*(first + 1), "init " + std::to_string(id) + made);
+}
+
+class MainFrameTest : public FrameFixture {};
+
+TEST_F(MainFrameTest, AnEmptyProfileOpensTheAdministrationAt800By600AndExitKeepsEveryContextValue)
+{
+    RecordAllForms();
+    CMainFrame& f = Start();
+    EXPECT_EQ(f.frameGeometry().topLeft(), QPoint(0, 0));
+    EXPECT_EQ(f.frameGeometry().width(), std::min(800, Screen().width() - 2));
+    EXPECT_EQ(f.frameGeometry().height(), std::min(600, Screen().height() - 2));
+    EXPECT_EQ(Ctx(kCtxTab), TAB_ADMIN);
+    EXPECT_EQ(f.MainTab()->SelectedTab(), TAB_ADMIN);
+    EXPECT_EQ(f.MainTab()->TabCount(), 8);
+    EXPECT_EQ(f.Caption().substr(0, 5), "BVRes");
+    // The administration strip above the organiser's form; the tree hidden.
+    auto* strip = dynamic_cast<CFormTab*>(f.UpperForm());
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->GetFormId(), FORMID_ADMTAB);
+    EXPECT_EQ(strip->TabCount(), 5);
+    EXPECT_EQ(strip->SelectedTab(), 4);
+    EXPECT_EQ(FormIdOf(f.LowerForm()), FORMID_ADMUSER);
+    ExpectTwoInitialUpdates(forms, FORMID_ADMUSER);
+    EXPECT_EQ(TreeWidth(f), 0);
+    EXPECT_TRUE(std::filesystem::is_directory(folder.File("Comp1")));
+
+    Exit();
+    for (const ContextEntry& e : kContextTable) {
+        ToolRun run = RunTool("ini get " + ProfileFile() + " Context " + e.name);
+        EXPECT_EQ(run.status, 0) << e.name;
+        EXPECT_EQ(run.out, std::to_string(e.defaultValue) + "\n") << e.name;
+    }
+}
+
+TEST_F(MainFrameTest, ARectangleLargerThanTheScreenIsShownShrunkAndStaysStored)
+{
+    StoreProfile({{"WindowX0", 10}, {"WindowY0", 5}, {"WindowX1", 9000}, {"WindowY1", 7000}});
+    CMainFrame& f = Start();
+    EXPECT_EQ(f.frameGeometry().width(), Screen().width() - 2);
+    EXPECT_EQ(f.frameGeometry().height(), Screen().height() - 2);
+    Exit();
+    EXPECT_EQ(RunTool("ini get " + ProfileFile() + " Context WindowX1").out, "9000\n");
+    EXPECT_EQ(RunTool("ini get " + ProfileFile() + " Context WindowY0").out, "5\n");
+}
+
+TEST_F(MainFrameTest, MaximisingStoresTheScreenLessTwoPixels)
+{
+    CMainFrame& f = Start();
+    f.showMaximized();
+    QApplication::processEvents();
+    EXPECT_EQ(Ctx(kCtxWindowX0), 0);
+    EXPECT_EQ(Ctx(kCtxWindowY0), 0);
+    EXPECT_EQ(Ctx(kCtxWindowX1), Screen().width() - 2);
+    EXPECT_EQ(Ctx(kCtxWindowY1), Screen().height() - 2);
+}
+
+// One step of the user's and what the panes hold afterwards.
+struct SwitchStep {
+    const char* name;
+    std::function<void(CMainFrame&)> act;
+    int tab;
+    int upper;          // form id; 0 the placeholder
+    int lower;
+    bool upperKept;     // the same upper form as before the step
+    bool treeShown;
+    bool innerLocked;
+};
+
+TEST_F(MainFrameTest, SwitchFormFollowsTabsSubTabsAndKeysAndKeepsWhatStays)
+{
+    RecordAllForms();
+    CMainFrame& f = Start();
+    auto key = [](int id) { return [id](CMainFrame& frame) { frame.RouteCommand(id); }; };
+    auto prize = [](int n) {
+        return [n](CMainFrame& frame) {
+            auto* strip = dynamic_cast<CFormTab*>(frame.UpperForm());
+            ASSERT_NE(strip, nullptr);
+            strip->item(CFormTab::IDC_TABS).choose(n - 1);
+        };
+    };
+    const SwitchStep steps[] = {
+        {"Alt+5: the prize strip, the tree back", key(R::ID_TAB_1 + 6), 5, FORMID_PRIZETAB, FORMID_PRIZE, false, true, true},
+        {"prize sub-tab 4: only the lower form anew", prize(4), 5, FORMID_PRIZETAB, FORMID_RANK, true, true, true},
+        {"Alt+1: entries", key(R::ID_TAB_1), 1, FORMID_START, 0, false, true, true},
+        {"Alt+2: the entry form stays", key(R::ID_TAB_2), 2, FORMID_START, FORMID_RES, true, true, false},
+        {"Alt+9: nothing changes", key(R::ID_TAB_9), 2, FORMID_START, FORMID_RES, true, true, false},
+        {"Alt+1 back: the entry form still stays", key(R::ID_TAB_1), 1, FORMID_START, 0, true, true, true},
+        {"Alt+4: the competition's set-up", key(R::ID_TAB_8 - 4), 4, FORMID_DEFCOMP, 0, false, true, true},
+        {"Shift+F2: entries", key(R::ID_TAB_1_SHIFT_F2), 1, FORMID_START, 0, false, true, true},
+        {"Alt+6: the tree hidden", key(R::ID_TAB_8 - 2), 6, FORMID_ADMTAB, FORMID_ADMUSER, false, false, true},
+    };
+    for (const SwitchStep& s : steps) {
+        SCOPED_TRACE(s.name);
+        CResForm* before = f.UpperForm();
+        forms.clear();
+        s.act(f);
+        QApplication::processEvents();
+        EXPECT_EQ(Ctx(kCtxTab), s.tab);
+        EXPECT_EQ(f.MainTab()->SelectedTab(), s.tab);
+        EXPECT_EQ(FormIdOf(f.UpperForm()), s.upper);
+        EXPECT_EQ(FormIdOf(f.LowerForm()), s.lower);
+        EXPECT_EQ(f.UpperForm() == before, s.upperKept);
+        EXPECT_EQ(TreeWidth(f) > 0, s.treeShown);
+        EXPECT_EQ(f.InnerSplitter()->m_bLocked != 0, s.innerLocked);
+        if (s.lower == 0)
+            EXPECT_NE(dynamic_cast<CFormDummy*>(f.LowerForm()), nullptr);
+        if (!s.upperKept && s.upper != FORMID_PRIZETAB && s.upper != FORMID_ADMTAB)
+            ExpectTwoInitialUpdates(forms, s.upper);
+        if (s.upperKept)
+            EXPECT_EQ(std::count_if(forms.begin(), forms.end(),
+                                    [&](const std::string& e) { return e.ends_with(" of " + std::to_string(s.upper)); }),
+                      0);
+    }
+}
+
+TEST_F(MainFrameTest, AStoredTabOf0FillsBothPanesWithPlaceholders)
+{
+    StoreProfile({{"Tab", 0}});
+    CMainFrame& f = Start();
+    EXPECT_EQ(Ctx(kCtxTab), 0);
+    EXPECT_NE(dynamic_cast<CFormDummy*>(f.UpperForm()), nullptr);
+    EXPECT_NE(dynamic_cast<CFormDummy*>(f.LowerForm()), nullptr);
+    EXPECT_EQ(FormIdOf(f.UpperForm()), 0);
+    EXPECT_EQ(FormIdOf(f.LowerForm()), 0);
+    // The user's choice of a tab places its forms.
+    f.MainTab()->item(CFormTab::IDC_TABS).choose(2);
+    EXPECT_EQ(Ctx(kCtxTab), TAB_REPORT);
+    EXPECT_EQ(FormIdOf(f.UpperForm()), FORMID_REPORT);
+}
+
+TEST_F(MainFrameTest, TheResultsTabGivesTheStartListItsHeightAndAResizeKeepsItSo)
+{
+    RecordAllForms();
+    CMainFrame& f = Start();
+    f.RouteCommand(R::ID_TAB_2);
+    f.resize(f.width(), 600 - (f.frameGeometry().height() - f.height()));
+    QApplication::processEvents();
+    int current = 0, minimum = 0;
+    f.InnerSplitter()->GetRowInfo(0, current, minimum);
+    EXPECT_EQ(current, GetStartPaneHeight(f.frameGeometry().height()));
+    EXPECT_EQ(minimum, 20);
+}
+
+TEST_F(MainFrameTest, F6StepsTheFocusThroughThePanesAndExitClosesTheProgram)
+{
+    RecordAllForms();
+    StoreProfile({{"Tab", 4}});
+    CMainFrame& f = Start();
+    Activate();
+    auto focusIn = [](QWidget* pane) {
+        QWidget* focus = QApplication::focusWidget();
+        return focus && (focus == pane || pane->isAncestorOf(focus));
+    };
+    f.MainTab()->item(CFormTab::IDC_TABS).focus();
+    ASSERT_TRUE(focusIn(f.MainTab()));
+    // The lower row is hidden on the competition's set-up: three panes.
+    QWidget* panes[] = {f.Tree(), f.UpperForm(), f.MainTab()};
+    for (QWidget* pane : panes) {
+        f.RouteCommand(R::ID_NEXT_PANE);
+        EXPECT_TRUE(focusIn(pane)) << pane->metaObject()->className();
+    }
+    f.RouteCommand(R::ID_PREV_PANE);
+    EXPECT_TRUE(focusIn(f.UpperForm()));
+
+    Ctx(kCtxTabAdm) = 2;
+    f.RouteCommand(R::ID_APP_EXIT);
+    QApplication::processEvents();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(RunTool("ini get " + ProfileFile() + " Context TabAdm").out, "2\n");
+}
+
+TEST_F(MainFrameTest, TheAboutBoxShowsTheVersionAndTheNotice)
+{
+    CMainFrame& f = Start();
+    ModalDriver driver;
+    std::string version, notice;
+    driver.Next(CResAboutDlg::IDD, [&](platform::Dialog& d) {
+        version = d.item(CResAboutDlg::IDC_VERSION).text();
+        notice = d.item(CResAboutDlg::IDC_NOTICE).text();
+        std::filesystem::create_directories(BV_BINARY_DIR "/screens");
+        EXPECT_TRUE(d.grab().toImage().save(BV_BINARY_DIR "/screens/bvres-about.png"));
+        d.item(CResAboutDlg::IDC_OK).click();
+    });
+    EXPECT_TRUE(f.RouteCommand(R::ID_APP_ABOUT));
+    EXPECT_TRUE(driver.Done());
+    EXPECT_EQ(version, "BVRes versjon 7.27");
+    EXPECT_EQ(notice, ResString(IDS_ABOUT_NOTICE));
+    EXPECT_FALSE(notice.empty());
+}
+
+TEST_F(MainFrameTest, OnlyTheCommandsThatActNowAreEnabled)
+{
+    CMainFrame& f = Start();
+    for (int id : {int(R::ID_TAB_1), int(R::ID_TAB_9), int(R::ID_REFRESH), int(R::ID_OPPDATER), int(R::ID_NEXT_PANE),
+                   int(R::ID_APP_ABOUT), int(R::ID_APP_EXIT)})
+        EXPECT_TRUE(f.QueryCommand(id).enabled) << id;
+    // The edit commands and those still to come have no handler.
+    for (int id : {57634, 57635, 57637, 57643, int(R::ID_SOK), int(R::ID_KONTROLL), int(R::ID_FIL_STEVNE)})
+        EXPECT_FALSE(f.QueryCommand(id).enabled) << id;
+}
+
+TEST_F(MainFrameTest, TheAdministrationScreenAsItShows)
+{
+    CMainFrame& f = Start();
+    Activate();
+    std::filesystem::create_directories(BV_BINARY_DIR "/screens");
+    EXPECT_TRUE(f.grab().toImage().save(BV_BINARY_DIR "/screens/bvres-tab6.png"));
+}
+
+}  // namespace mainframetest
+}  // namespace bvtest
