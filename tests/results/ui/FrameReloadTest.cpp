@@ -4,7 +4,6 @@
 #include "FrameFixture.h"
 #include "RunCommand.h"
 
-#include "foundation/files/BVIniFile.h"
 #include "foundation/files/ConfigItem.h"
 #include "platform/system/Codepage.h"
 #include "results/data/CompetitionItems.h"
@@ -133,11 +132,22 @@ TEST_F(FrameReloadTest, TheExchangePaneTellsPassiveThenTheRelayWhoseShotsCameIn)
     // This computer takes part; the worker's passes short.
     app = std::make_unique<CBVResApp>();
     StoreProfile({{"ExchangeOff", 1}, {"Tab", 7}});
-    for (int target = 1; target <= 3; ++target) {
-        CBVIniFile ini;
-        ini.PutString("Res", "Ser1", "90 91 92");
-        ASSERT_EQ(ini.Write(".\\BV\\H1R0010" + std::to_string(target) + ".txt"), 0);
-    }
+    // A range shoots relay 1 on lanes 1-3 and puts its results into BV as
+    // the range control does.
+    std::filesystem::create_directories("range");
+    Tool("comp create range 1 1-10");
+    Tool("cfg set range/BVLeder.bvc 1 1 680 1");
+    Tool("cfg set range/Program.BVC 29 1 500 'Demo 1x3'");
+    Tool("cfg set range/Program.BVC 29 1 531 1");
+    Tool("cfg set range/Program.BVC 25 1 2 3");
+    Tool("cfg set range/Comp1/Comp.BVC 2 1 15 1");
+    std::string shots;
+    for (int lane = 1; lane <= 3; ++lane)
+        for (int k = 1; k <= 3; ++k)
+            shots += "1 " + std::to_string(lane) + " 1 9." + std::to_string(k) + " 1.0 2.0\n";
+    TempFolder::Write("shots.txt", shots);
+    Tool("shots add range 1 shots.txt");
+    Tool("export range 1 BV --relays 1");
     Start([](CBVResApp& a) {
         auto frame = std::make_unique<CMainFrame>(a);
         frame->configureWorker = [](CBVResThread& worker) { worker.passMs = 5; };
