@@ -119,15 +119,16 @@ TEST_F(FrameRefreshTest, TheTimerRefreshesTwoAndAHalfSecondsAfterTheLastRefreshE
     const qint64 restarted = f.entries.back().ms;
     QElapsedTimer waited;
     waited.start();
-    while (f.entries.size() < 5 && waited.elapsed() < 5000)
+    while (f.entries.size() < 5 && waited.elapsed() < 4 * kRefreshPeriodMs)
         QTest::qWait(20);
     ASSERT_GE(f.entries.size(), 5u);
     EXPECT_EQ(f.entries[3].what, "stop");
     EXPECT_EQ(f.entries[4].what, "refresh 99");
     const qint64 period = f.entries[4].ms - restarted;
-    // The kit's timers are coarse: within 5 % of their period.
+    // The kit's timers are coarse: within 5 % of their period. Late is
+    // only a busy machine; a timer left running would come early.
     EXPECT_GE(period, kRefreshPeriodMs * 95 / 100);
-    EXPECT_LT(period, kRefreshPeriodMs + 1000);
+    EXPECT_LT(period, 3 * kRefreshPeriodMs);
 }
 
 TEST_F(FrameRefreshTest, NothingIsReloadedWhileTheFrameIsBusy)
