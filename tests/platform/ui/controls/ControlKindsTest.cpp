@@ -9,6 +9,7 @@
 #include "platform/ui/controls/ControlKinds.h"
 
 #include <QComboBox>
+#include <QDateTimeEdit>
 
 #include <gtest/gtest.h>
 
@@ -182,6 +183,30 @@ TEST(ControlKindsTest, ASpinStopsAtTheEndsOrWrapsAround)
         static_cast<platform::SpinCtrl*>(dlg.item(c.spin).widget())->Step(c.step);
         EXPECT_EQ(dlg.item(c.spin).pos(), c.after) << c.spin << " from " << c.start;
         EXPECT_EQ(changes, c.after == c.start ? 0 : 1) << c.spin << " from " << c.start;
+    }
+}
+
+// The time picker shows seconds unless the template leaves them out.
+TEST(ControlKindsTest, TheTimePickerShowsSecondsUnlessTheTemplateLeavesThemOut)
+{
+    QtApp();
+    const platform::ControlTemplate controls[] = {
+        {.id = kId, .kind = K::Time},
+        {.id = kId + 1, .kind = K::Time, .row = 1, .style = platform::CS_NO_SECONDS},
+    };
+    platform::Dialog dlg(platform::DialogTemplate{.id = 1, .controls = controls});
+    const struct {
+        int id;
+        const char* format;
+        const char* shown;
+    } cases[] = {{kId, "HH:mm:ss", "09:05:30"}, {kId + 1, "HH:mm", "09:05"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        auto* edit = static_cast<QDateTimeEdit*>(dlg.item(c.id).widget());
+        EXPECT_EQ(edit->displayFormat().toStdString(), c.format);
+        dlg.item(c.id).setTime(platform::LocalTime{2026, 12, 11, 9, 5, 30});
+        EXPECT_EQ(edit->text().toStdString(), c.shown);
+        EXPECT_EQ(dlg.item(c.id).time().minute, 5);
     }
 }
 
