@@ -29,6 +29,7 @@ enum class ControlKind : uint8_t {
     Tab,        // tab strip with an area for its pages (TabCtrl)
     Date,
     Time,
+    MonthCal,   // a month's calendar to pick a day from
     Custom,     // a place that the screen fills with a widget of its own; stays last
     // A new kind: its adapter in platform/ui/controls/ and its row in
     // ControlKinds.cpp, before Custom.
