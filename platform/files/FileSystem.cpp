@@ -161,6 +161,16 @@ int RemoveFile(const std::string& systemPath)
     return 0;
 }
 
+int RemoveFolder(const std::string& systemPath)
+{
+    const std::string native = NativePath(systemPath);
+    FolderChange change(native);
+    if (::rmdir(native.c_str()) != 0)
+        return errno;
+    change.Removed();
+    return 0;
+}
+
 int RemoveResolved(const std::string& nativePath)
 {
     return ::unlink(nativePath.c_str()) == 0 ? 0 : errno;
@@ -192,6 +202,16 @@ int CopyFile(const std::string& fromSystemPath, const std::string& toSystemPath)
     if (out.Truncate(0) != 0 || out.WriteAt(bytes.data(), bytes.size(), 0) != static_cast<long>(bytes.size()))
         return errno ? errno : EIO;
     return out.Sync();
+}
+
+int CopyFile(const std::string& fromSystemPath, const std::string& toSystemPath, bool overwrite)
+{
+    if (overwrite)
+        return CopyFile(fromSystemPath, toSystemPath);
+    std::string bytes;
+    if (!ReadWholeFile(fromSystemPath, bytes))
+        return errno ? errno : EIO;
+    return CreateFileAtomically(toSystemPath, bytes);
 }
 
 std::string FolderOf(std::string_view systemPath)

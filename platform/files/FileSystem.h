@@ -23,11 +23,18 @@ int CreateFolder(const std::string& systemPath);
 int CreateFolders(const std::string& systemPath);
 
 int RemoveFile(const std::string& systemPath);       // 0, or the system error
+// Removes an empty folder: 0, ENOTEMPTY (or EEXIST) when something is still
+// in it, else the system error; a folder with content is never touched.
+int RemoveFolder(const std::string& systemPath);
 int RemoveResolved(const std::string& nativePath);   // a path NativePath gave
 // Moves from over to in one step: a reader sees either the old or the new file.
 int ReplaceFile(const std::string& fromSystemPath, const std::string& toSystemPath);
 // Copies a file byte for byte (creating or truncating the target), durably.
 int CopyFile(const std::string& fromSystemPath, const std::string& toSystemPath);
+// Copies only where no file of the target's name is there yet: EEXIST, with
+// the target as it was, when one is (whatever its letter case); the target
+// appears whole or not at all.
+int CopyFile(const std::string& fromSystemPath, const std::string& toSystemPath, bool overwrite);
 // Grows with every file this process removed, replaced or copied over:
 // holders of open files look at the files' names again when it moved.
 long FileReplacements();

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -64,6 +65,14 @@ void SpinCtrl::Step(int delta)
     if (!m_buddy || next == Pos())
         return;
     SetPos(next);
+}
+
+void ListViewCtrl::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const int row = indexOfTopLevelItem(itemAt(event->position().toPoint()));
+    QTreeWidget::mouseDoubleClickEvent(event);
+    if (onDoubleClick)
+        onDoubleClick(row);
 }
 
 ListViewCtrl::ListViewCtrl(QWidget* parent) : QTreeWidget(parent)

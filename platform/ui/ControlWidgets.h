@@ -4,6 +4,7 @@
 #include <QTreeWidget>
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 class QLineEdit;
@@ -43,6 +44,12 @@ class ListViewCtrl : public QTreeWidget {
 public:
     explicit ListViewCtrl(QWidget* parent = nullptr);
     bool checkBoxes = false;
+    // Every double click, with the row hit or -1 below the rows: a screen
+    // opens a new entry from the empty part of its list.
+    std::function<void(int row)> onDoubleClick;
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 };
 
 class TreeCtrl : public QTreeWidget {

@@ -337,6 +337,11 @@ bool Control::treeItemExpanded(TreeItem item) const
     return TreeAdapter::IsExpanded(item);
 }
 
+int Control::notifiedRow() const
+{
+    return a().NotifiedRow();
+}
+
 TreeItem Control::notifiedTreeItem() const
 {
     return a().NotifiedTreeItem();

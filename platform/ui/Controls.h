@@ -89,6 +89,9 @@ public:
     // Orders the rows by their item data; compare answers <0, 0 or >0.
     void sortItems(const std::function<int(intptr_t, intptr_t)>& compare);
     void ensureVisible(int row);
+    // The row that the list view's last DoubleClick or CheckChange was
+    // about, -1 for a double click below the rows; for that handler.
+    int notifiedRow() const;
 
     // Tree. An item goes in as the last child of parent, or with sorted set
     // at its place by text among the siblings (letter case aside, after the

@@ -29,6 +29,7 @@ enum class ControlKind : uint8_t {
     Tab,        // tab strip with an area for its pages (TabCtrl)
     Date,
     Time,
+    MonthCal,   // a month's calendar to pick a day from
     Custom,     // a place that the screen fills with a widget of its own; stays last
     // A new kind: its adapter in platform/ui/controls/ and its row in
     // ControlKinds.cpp, before Custom.
@@ -50,6 +51,7 @@ enum ControlStyle : uint32_t {
     CS_RIGHT = 0x1000,     // text aligned right
     CS_STRETCH = 0x2000,   // takes the spare room of its row and column
     CS_WRAP = 0x4000,      // spin: past one end of its range it goes on from the other
+    CS_NO_SECONDS = 0x8000, // time picker: hours and minutes only
 };
 
 struct ControlTemplate {

@@ -26,13 +26,14 @@ class KitWindow;
 // What a control tells its window.
 enum class Notify {
     Click,        // button, check box, radio button, list view or tree row
-    DoubleClick,  // list box, list view, tree
+    DoubleClick,  // list box, list view (on a row or below the rows: Control::notifiedRow), tree
     SelChange,    // combo, list box, list view, tree, tab strip, date and time
     SelChanging,  // tab strip, before the change
     Change,       // text of an edit or of a combo's edit; a spin step shows here on its buddy
     KillFocus,    // the control lost the keyboard focus
     Expanded,     // tree: an item opened (Control::notifiedTreeItem names it)
     Collapsed,    // tree: an item closed
+    CheckChange,  // list view: the user ticked or cleared a row's check box (Control::notifiedRow)
 };
 
 // The state a command's menu item and tool button take; the update handlers

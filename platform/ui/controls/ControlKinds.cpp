@@ -8,6 +8,7 @@
 #include "platform/ui/controls/GroupAdapter.h"
 #include "platform/ui/controls/ListBoxAdapter.h"
 #include "platform/ui/controls/ListViewAdapter.h"
+#include "platform/ui/controls/MonthCalAdapter.h"
 #include "platform/ui/controls/ProgressAdapter.h"
 #include "platform/ui/controls/SpinAdapter.h"
 #include "platform/ui/controls/StaticAdapter.h"
@@ -46,6 +47,7 @@ constexpr ControlKindRow kKinds[] = {
     {K::Tab, &TabAdapter::Build},
     {K::Date, &DateTimeAdapter::BuildDate},
     {K::Time, &DateTimeAdapter::BuildTime},
+    {K::MonthCal, &MonthCalAdapter::Build},
     {K::Custom, &BuildCustom},
 };
 

@@ -19,7 +19,7 @@ std::unique_ptr<ControlAdapter> DateTimeAdapter::BuildDate(const ControlTemplate
 std::unique_ptr<ControlAdapter> DateTimeAdapter::BuildTime(const ControlTemplate& t, ControlBuild& build)
 {
     auto* time = new QTimeEdit(build.parent);
-    time->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    time->setDisplayFormat((t.style & CS_NO_SECONDS) ? QStringLiteral("HH:mm") : QStringLiteral("HH:mm:ss"));
     return std::make_unique<DateTimeAdapter>(time, t.id);
 }
 

@@ -9,7 +9,8 @@ namespace platform {
 
 class DateTimeAdapter : public ControlAdapter {
 public:
-    // A date picker (day.month.year, with a calendar) or a time picker.
+    // A date picker (day.month.year, with a calendar) or a time picker
+    // (hours, minutes and, unless CS_NO_SECONDS, seconds).
     static std::unique_ptr<ControlAdapter> BuildDate(const ControlTemplate& t, ControlBuild& build);
     static std::unique_ptr<ControlAdapter> BuildTime(const ControlTemplate& t, ControlBuild& build);
     DateTimeAdapter(QDateTimeEdit* edit, int id);

@@ -5,6 +5,7 @@
 #include "platform/ui/UiText.h"
 
 #include <QHeaderView>
+#include <QSignalBlocker>
 #include <QStyle>
 
 #include <algorithm>
@@ -41,7 +42,26 @@ void ListViewAdapter::Wire(KitWindow& window, QObject* context)
     // A row's check box ticked is a change of the row, as the screens see it.
     QObject::connect(m_list, &QTreeWidget::itemChanged, context, tell(Notify::SelChange));
     QObject::connect(m_list, &QTreeWidget::itemClicked, context, tell(Notify::Click));
-    QObject::connect(m_list, &QTreeWidget::itemDoubleClicked, context, tell(Notify::DoubleClick));
+    m_list->onDoubleClick = [this, w = &window, id = Id()](int row) {
+        m_notifiedRow = row;
+        w->SendNotify(id, Notify::DoubleClick);
+    };
+    // Only a tick the user made is a CheckChange: each row remembers the tick
+    // it last showed, and the program's own ticks move that mark first.
+    QObject::connect(m_list, &QTreeWidget::itemChanged, context, [this, w = &window, id = Id()](QTreeWidgetItem* item) {
+        const bool ticked = item->checkState(0) == Qt::Checked;
+        if (!m_list->checkBoxes || ticked == item->data(0, kTickShownRole).toBool())
+            return;
+        MarkTick(item, ticked);
+        m_notifiedRow = m_list->indexOfTopLevelItem(item);
+        w->SendNotify(id, Notify::CheckChange);
+    });
+}
+
+void ListViewAdapter::MarkTick(QTreeWidgetItem* item, bool ticked)
+{
+    QSignalBlocker quiet(m_list);
+    item->setData(0, kTickShownRole, ticked);
 }
 
 int ListViewAdapter::Count() const
@@ -170,8 +190,10 @@ int ListViewAdapter::ColumnCount() const
 
 void ListViewAdapter::SetItemCheck(int row, bool on)
 {
-    if (row >= 0 && row < m_list->topLevelItemCount())
+    if (row >= 0 && row < m_list->topLevelItemCount()) {
+        MarkTick(m_list->topLevelItem(row), on);
         m_list->topLevelItem(row)->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+    }
 }
 
 bool ListViewAdapter::ItemCheck(int row) const

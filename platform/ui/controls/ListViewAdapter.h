@@ -4,6 +4,8 @@
 // sorting by item data.
 #include "platform/ui/controls/ControlAdapter.h"
 
+class QTreeWidgetItem;
+
 namespace platform {
 
 class ListViewCtrl;
@@ -32,9 +34,15 @@ public:
     void SetItemCheck(int row, bool on) override;
     bool ItemCheck(int row) const override;
     void SortItems(const std::function<int(intptr_t, intptr_t)>& compare) override;
+    int NotifiedRow() const override { return m_notifiedRow; }
 
 private:
     ListViewCtrl* m_list;
+    int m_notifiedRow = -1;
+    // The tick a row showed last, so that a tick the program set is not taken
+    // for the user's.
+    static constexpr int kTickShownRole = Qt::UserRole + 1;
+    void MarkTick(QTreeWidgetItem* item, bool ticked);
 };
 
 }  // namespace platform

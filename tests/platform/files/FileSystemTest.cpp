@@ -97,6 +97,54 @@ TEST_F(FileSystemTest, FoldersTemporaryFilesTimesAndCopies)
     EXPECT_FALSE(GetModifiedTime("missing", got));
 }
 
+// A copy that must not overwrite leaves a file already there as it is, even
+// one whose name differs only in letter case; an overwriting copy replaces it.
+TEST_F(FileSystemTest, ACopyOverwritesOnlyWhenAsked)
+{
+    bvtest::TempFolder::Write("src", "new");
+    struct Case {
+        const char* existing;  // nullptr: no target yet
+        bool overwrite;
+        int rc;
+        const char* after;
+    };
+    const Case cases[] = {
+        {nullptr, false, 0, "new"},
+        {"old", false, EEXIST, "old"},
+        {"old", true, 0, "new"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.existing ? c.existing : "none") + (c.overwrite ? " overwrite" : " keep"));
+        RemoveFile("Copy.TXT");
+        if (c.existing)
+            bvtest::TempFolder::Write("Copy.TXT", c.existing);
+        EXPECT_EQ(CopyFile("src", "copy.txt", c.overwrite), c.rc);
+        std::string bytes;
+        EXPECT_TRUE(ReadWholeFile("COPY.txt", bytes));
+        EXPECT_EQ(bytes, c.after);
+    }
+    EXPECT_EQ(CopyFile("missing", "other", false), ENOENT);
+    EXPECT_FALSE(FileExists("other"));
+}
+
+// Only an empty folder goes; one with a file in it stays with the file.
+TEST_F(FileSystemTest, RemoveFolderTakesOnlyAnEmptyFolder)
+{
+    ASSERT_EQ(CreateFolders(".\\Comp\\Day1"), 0);
+    bvtest::TempFolder::Write("Comp/Day1/Card.BVD", "x");
+    const int full = RemoveFolder(".\\Comp\\Day1");
+    EXPECT_TRUE(full == ENOTEMPTY || full == EEXIST) << full;
+    EXPECT_EQ(bvtest::TempFolder::Read("Comp/Day1/Card.BVD"), "x");
+
+    ASSERT_EQ(RemoveFile(".\\Comp\\Day1\\Card.BVD"), 0);
+    EXPECT_EQ(RemoveFolder(".\\comp\\day1"), 0);
+    EXPECT_FALSE(FolderExists(".\\Comp\\Day1"));
+    EXPECT_TRUE(FolderExists(".\\Comp"));
+    EXPECT_EQ(RemoveFolder(".\\Comp\\Day1"), ENOENT);
+    bvtest::TempFolder::Write("Comp/File", "x");
+    EXPECT_EQ(RemoveFolder(".\\Comp\\File"), ENOTDIR);
+}
+
 // Writers killed in the middle of an atomic write leave their temporary file;
 // the next writer of the folder removes those whose writer is gone, and
 // leaves alone the file of a writer still at work.

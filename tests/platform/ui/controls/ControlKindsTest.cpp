@@ -8,7 +8,9 @@
 #include "platform/ui/TabCtrl.h"
 #include "platform/ui/controls/ControlKinds.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
+#include <QDateTimeEdit>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +52,7 @@ const KindCase kKinds[] = {
     {K::Tab, "platform::TabCtrl", true, true, false, false},
     {K::Date, "QDateEdit", true, false, false, false},
     {K::Time, "QTimeEdit", true, false, false, false},
+    {K::MonthCal, "QCalendarWidget", true, false, false, false},
     {K::Custom, "QWidget", true, false, false, false},
 };
 
@@ -182,6 +185,63 @@ TEST(ControlKindsTest, ASpinStopsAtTheEndsOrWrapsAround)
         static_cast<platform::SpinCtrl*>(dlg.item(c.spin).widget())->Step(c.step);
         EXPECT_EQ(dlg.item(c.spin).pos(), c.after) << c.spin << " from " << c.start;
         EXPECT_EQ(changes, c.after == c.start ? 0 : 1) << c.spin << " from " << c.start;
+    }
+}
+
+// The time picker shows seconds unless the template leaves them out.
+TEST(ControlKindsTest, TheTimePickerShowsSecondsUnlessTheTemplateLeavesThemOut)
+{
+    QtApp();
+    const platform::ControlTemplate controls[] = {
+        {.id = kId, .kind = K::Time},
+        {.id = kId + 1, .kind = K::Time, .row = 1, .style = platform::CS_NO_SECONDS},
+    };
+    platform::Dialog dlg(platform::DialogTemplate{.id = 1, .controls = controls});
+    const struct {
+        int id;
+        const char* format;
+        const char* shown;
+    } cases[] = {{kId, "HH:mm:ss", "09:05:30"}, {kId + 1, "HH:mm", "09:05"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        auto* edit = static_cast<QDateTimeEdit*>(dlg.item(c.id).widget());
+        EXPECT_EQ(edit->displayFormat().toStdString(), c.format);
+        dlg.item(c.id).setTime(platform::LocalTime{2026, 12, 11, 9, 5, 30});
+        EXPECT_EQ(edit->text().toStdString(), c.shown);
+        EXPECT_EQ(dlg.item(c.id).time().minute, 5);
+    }
+}
+
+// The calendar and the date picker take and give the day the same way, keep
+// the program's own setting quiet and tell the user's choice as a selection
+// change.
+TEST(ControlKindsTest, TheCalendarAndTheDatePickerAgreeOnTheDayAndTellOnlyTheUsersChoice)
+{
+    QtApp();
+    const platform::ControlTemplate controls[] = {
+        {.id = kId, .kind = K::Date},
+        {.id = kId + 1, .kind = K::MonthCal, .row = 1},
+    };
+    platform::Dialog dlg(platform::DialogTemplate{.id = 1, .controls = controls});
+    for (int id : {kId, kId + 1}) {
+        SCOPED_TRACE(id);
+        int changes = 0;
+        dlg.OnSelChange(id, [&] { ++changes; });
+        Control day = dlg.item(id);
+        day.setTime(platform::LocalTime{2027, 2, 28});
+        EXPECT_EQ(changes, 0);
+        const platform::LocalTime got = day.time();
+        EXPECT_EQ(got.year, 2027);
+        EXPECT_EQ(got.month, 2);
+        EXPECT_EQ(got.day, 28);
+        EXPECT_EQ(got.dayOfWeek, 0);  // a Sunday
+        const QDate next(2027, 3, 1);
+        if (auto* calendar = qobject_cast<QCalendarWidget*>(day.widget()))
+            calendar->setSelectedDate(next);  // as the user's click does
+        else
+            static_cast<QDateTimeEdit*>(day.widget())->setDate(next);
+        EXPECT_EQ(changes, 1);
+        EXPECT_EQ(day.time().month, 3);
     }
 }
 

@@ -1,0 +1,86 @@
+// The list view's double click and check boxes as the choice screens use
+// them: a double click names the row hit or none, and only the user's tick
+// is told as a check change, while every change still counts as a change of
+// the row for the screens that listen to that.
+#include "QtApp.h"
+
+#include "platform/ui/Dialog.h"
+
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace bvtest {
+namespace {
+
+using platform::Control;
+using platform::Notify;
+using K = platform::ControlKind;
+
+constexpr int kRowsId = 1101;
+
+class ListViewControlTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        dlg.OnNotify(Notify::DoubleClick, kRowsId,
+                     [this] { told.push_back("double " + std::to_string(list().notifiedRow())); });
+        dlg.OnNotify(Notify::CheckChange, kRowsId, [this] {
+            const int row = list().notifiedRow();
+            told.push_back("tick " + std::to_string(row) + (list().itemCheck(row) ? " on" : " off"));
+        });
+        dlg.OnSelChange(kRowsId, [this] { ++selChanges; });
+        list().insertColumn(0, "Stevne", 120);
+        list().insertItem(0, "Vinterstevne", 1);
+        list().insertItem(1, "Sommerstevne", 2);
+        dlg.resize(300, 300);
+        dlg.show();
+        told.clear();
+        selChanges = 0;
+    }
+    Control list() const { return dlg.item(kRowsId); }
+    QTreeWidget* view() const { return static_cast<QTreeWidget*>(list().widget()); }
+
+    QApplication& app = QtApp();
+    const platform::ControlTemplate controls[1] = {
+        {.id = kRowsId, .kind = K::ListView, .style = platform::CS_CHECKBOXES | platform::CS_STRETCH}};
+    platform::Dialog dlg{platform::DialogTemplate{.id = 1, .cx = 200, .cy = 200, .controls = controls}};
+    std::vector<std::string> told;
+    int selChanges = 0;
+};
+
+TEST_F(ListViewControlTest, ADoubleClickNamesTheRowHitOrNoneBelowTheRows)
+{
+    const QRect second = view()->visualItemRect(view()->topLevelItem(1));
+    ASSERT_FALSE(second.isEmpty());
+    const QPoint below(second.center().x(), second.bottom() + 3 * second.height());
+    ASSERT_LT(below.y(), view()->viewport()->height());
+    QTest::mouseDClick(view()->viewport(), Qt::LeftButton, {}, second.center());
+    QTest::mouseDClick(view()->viewport(), Qt::LeftButton, {}, below);
+    EXPECT_EQ(told, (std::vector<std::string>{"double 1", "double -1"}));
+}
+
+TEST_F(ListViewControlTest, OnlyTheUsersTickIsACheckChangeAndEveryTickStaysARowChange)
+{
+    // The program's own ticks, on either row, stay quiet ...
+    list().setItemCheck(0, true);
+    list().setItemCheck(1, true);
+    list().setItemCheck(1, false);
+    list().setItemText(0, 0, "Vinterstevne 2027");
+    EXPECT_TRUE(told.empty());
+    EXPECT_EQ(selChanges, 4);
+    // ... the user's are told with their row, a text change is not a tick,
+    // and a tick the program set is taken back by the user as a change.
+    view()->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    view()->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+    view()->topLevelItem(0)->setText(0, "Vinterstevne");
+    EXPECT_EQ(told, (std::vector<std::string>{"tick 1 on", "tick 0 off"}));
+    EXPECT_EQ(selChanges, 7);
+}
+
+}  // namespace
+}  // namespace bvtest
