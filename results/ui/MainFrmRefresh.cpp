@@ -35,7 +35,8 @@ void CMainFrame::UpdateTitle() { SetCaption(TitleText(m_app.comp)); }
 void CMainFrame::UpdateExchangePane()
 {
     const CBVResThread* worker = m_workers.Worker();
-    SetPaneText(kExchangePane, ExchangePaneText(m_app.comp, worker && worker->IsReader()));
+    const bool reader = worker && worker->IsReader();
+    SetPaneText(kExchangePane, m_cycle ? m_cycle->ExchangePane(reader) : ExchangePaneText(m_app.comp, reader));
 }
 
 }  // namespace results

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <utility>
 
 namespace results {
 namespace {
@@ -134,6 +135,7 @@ void CRefreshCycle::ReloadChanged(int level, const Changes& changes)
             SettingsChanged(event->Prizes());
         }
         SettingsChanged(m_comp.Exch());
+        m_exchangeChanged = false;
         ReloadForms();
         return;
     }
@@ -169,7 +171,7 @@ void CRefreshCycle::ReloadChanged(int level, const Changes& changes)
             ReloadForms();
         break;
     case TAB_EXCHANGE:
-        if (SettingsChanged(m_comp.Exch()))
+        if (SettingsChanged(m_comp.Exch()) || std::exchange(m_exchangeChanged, false))
             ReloadForms();
         m_frame.FillExchangeLog();
         break;
@@ -267,6 +269,13 @@ void CRefreshCycle::SelectTreeNode(bool rebuilt, int level)
     else if (depth >= LEVEL_EVENT)
         m_tree.ExpandNode(find(depth - 1));
     m_tree.SelectNode(node);
+}
+
+std::string CRefreshCycle::ExchangePane(bool reader)
+{
+    if (SettingsChanged(m_comp.Exch()))
+        m_exchangeChanged = true;
+    return ExchangePaneText(m_comp, reader);
 }
 
 std::string TitleText(CCompetition& comp)

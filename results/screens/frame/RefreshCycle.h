@@ -34,6 +34,9 @@ public:
     // Set from the start to the end of a refresh: the tree's selection
     // reports are not followed meanwhile.
     bool Refreshing() const { return m_refreshing; }
+    // Status pane 2's text for the frame. Its re-read of Exch.bvc between
+    // refreshes is kept in mind, so the exchange tab still reloads on it.
+    std::string ExchangePane(bool reader);
     bool RefreshedOnce() const { return m_refreshedOnce; }
 
 private:
@@ -61,6 +64,7 @@ private:
     CTreeContent m_content;
     bool m_refreshing = false;
     bool m_refreshedOnce = false;
+    bool m_exchangeChanged = false;  // seen by the pane's re-read, not yet by a reload
 };
 
 // The window title: "BVRes - <competition>", with " - <event>" at event level

@@ -195,6 +195,24 @@ TEST_F(RefreshCycleTest, EachLevelAndTabReloadsTheFormsWhoseFilesChanged)
     }
 }
 
+// The pane re-reads Exch.bvc whenever the frame updates it (a focus change
+// between two ticks); the exchange tab must still reload at the next tick.
+TEST_F(RefreshCycleTest, TheExchangePanesReReadBetweenTicksStillReloadsTheExchangeTab)
+{
+    cycle.Refresh(REFRESH_INIT);
+    comp.context[kCtxTab] = TAB_EXCHANGE;
+    Select({1});
+    cycle.Refresh(REFRESH_TIMER);
+    frame.calls.clear();
+    Tool("cfg set Comp1/Exch.bvc 2 1 520 7");
+    cycle.ExchangePane(false);
+    cycle.Refresh(REFRESH_TIMER);
+    EXPECT_EQ(frame.Loads(), (std::vector<std::string>{"load 17", "log"}));
+    frame.calls.clear();
+    cycle.Refresh(REFRESH_TIMER);
+    EXPECT_EQ(frame.Loads(), std::vector<std::string>{"log"});
+}
+
 TEST_F(RefreshCycleTest, TheFormsShownByTabAndTreeLevel)
 {
     const struct {
