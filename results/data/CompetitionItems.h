@@ -53,13 +53,13 @@ constexpr ConfigTextItem RemarkCode(int i) { return {39, i, 501, ""}; }
 constexpr ConfigTextItem RemarkText(int i) { return {39, i, 500, ""}; }
 }  // namespace CompItems
 
-// The number of events for a walk over them: a count read from a damaged
-// file may name two thousand million, and no index beyond the settings'
-// last one is an event.
-inline int EventCount(CBVConfig& comp)
-{
-    return std::clamp(::ReadItem(comp, CompItems::kEventCount), 0, CBVConfig::kLastIndex);
-}
+// A count read from the settings for a walk over what it counts: a damaged
+// file may name two thousand million, and no index reaches beyond the
+// settings' last one.
+inline int IndexCount(int count) { return std::clamp(count, 0, CBVConfig::kLastIndex); }
+
+// The number of events for a walk over them.
+inline int EventCount(CBVConfig& comp) { return IndexCount(::ReadItem(comp, CompItems::kEventCount)); }
 
 namespace ExchItems {
 inline constexpr ConfigIntItem kReadNow{2, 1, 1, 0};         // import at once, every file; the reader clears it

@@ -46,10 +46,6 @@ void CMainFrame::FormExpanded(int formId, int level, std::span<const int32_t>, b
 void CMainFrame::FormSelChange(int formId, int value, std::span<const int32_t> path)
 {
     BV_LOG(m_log, 10, "Sel in %d changed to %d", formId, value);
-    const auto load = [this](FormId id) {
-        if (CResForm* form = PlacedForm(id))
-            form->LoadData();
-    };
     switch (formId) {
     case FORMID_MAINTAB:
         if (!m_cycle->RefreshedOnce())
@@ -100,18 +96,18 @@ void CMainFrame::FormSelChange(int formId, int value, std::span<const int32_t> p
         switch (tab) {
         case TAB_ENTRIES:
             if (!ordinary && Ctx(kCtxTreeLevel) >= LEVEL_DAY)
-                load(FORMID_TEAMREG);
+                LoadForm(FORMID_TEAMREG);
             else if (ordinary)
-                load(FORMID_START);
+                LoadForm(FORMID_START);
             break;
         case TAB_RESULTS:
             if (ordinary)
-                load(FORMID_START);
-            load(FORMID_RES);
+                LoadForm(FORMID_START);
+            LoadForm(FORMID_RES);
             break;
-        case TAB_REPORT: load(FORMID_REPORT); break;
-        case TAB_EXCHANGE: load(FORMID_EXCHANGE); break;
-        case TAB_WEB: load(FORMID_WEBDEF); break;
+        case TAB_REPORT: LoadForm(FORMID_REPORT); break;
+        case TAB_EXCHANGE: LoadForm(FORMID_EXCHANGE); break;
+        case TAB_WEB: LoadForm(FORMID_WEBDEF); break;
         case TAB_PRIZE:
             if (CResForm* lower = LowerForm(); lower && lower->GetFormId() != FORMID_NONE)
                 lower->LoadData();
@@ -128,7 +124,7 @@ void CMainFrame::FormSelChange(int formId, int value, std::span<const int32_t> p
         if (value > 0)
             Ctx(kCtxTarget) = value;
         if (Ctx(kCtxTab) == TAB_RESULTS)
-            load(FORMID_RES);
+            LoadForm(FORMID_RES);
         break;
     case FORMID_RES: Ctx(kCtxSerie) = value; break;
     case FORMID_ADMTAB:
@@ -138,8 +134,8 @@ void CMainFrame::FormSelChange(int formId, int value, std::span<const int32_t> p
         SwitchForm(Ctx(kCtxTab));
         break;
     case FORMID_SHOWTARGET:
-        load(FORMID_START);
-        load(FORMID_RES);
+        LoadForm(FORMID_START);
+        LoadForm(FORMID_RES);
         break;
     default: BV_LOG(m_log, 60, "Unknown form %d reported sel. change", formId); break;
     }

@@ -8,15 +8,11 @@
 #include "results/data/ResStrings.h"
 #include "results/screens/frame/FormIds.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
 namespace results {
 namespace {
-
-// A count read from the settings, as far as an index can reach.
-int TreeCount(int count) { return std::clamp(count, 0, CBVConfig::kLastIndex); }
 
 constexpr ConfigTextItem EventNodeName(int i) { return {3, i, 500, "Event"}; }
 constexpr ConfigTextItem RelayTimeForSort(int r) { return {5, r, 520, "00:00"}; }
@@ -73,7 +69,7 @@ NavNode CTreeContent::UpdateCompetition()
 void CTreeContent::UpdateTeams()
 {
     CBVConfig& team = m_comp.Team();
-    const int count = TreeCount(ReadItem(team, TeamItems::kCount));
+    const int count = IndexCount(ReadItem(team, TeamItems::kCount));
     const Path branchPath{m_comp.competition, EVENT_TEAMS};
     if (count == 0) {
         DeleteAt(branchPath, 2);
@@ -87,7 +83,7 @@ void CTreeContent::UpdateTeams()
             continue;
         }
         const NavNode shooting = Put(branch, shootingPath, 3, ReadItem(team, TeamItems::Name(t)), 0, false, true);
-        const int entries = TreeCount(ReadItem(team, TeamItems::EntryCount(t)));
+        const int entries = IndexCount(ReadItem(team, TeamItems::EntryCount(t)));
         for (int j = 1; j <= entries; ++j) {
             const Path entryPath{m_comp.competition, EVENT_TEAMS, t, j};
             // A team is shown from its club on; one written without a club
@@ -125,7 +121,7 @@ void CTreeContent::UpdateEvent(int i)
 
     // The days with a date, by date; a day that lost its date drops out.
     CBVConfig& settings = event->Settings();
-    const int days = TreeCount(ReadItem(m_comp.Comp(), CompItems::EventDays(i)));
+    const int days = IndexCount(ReadItem(m_comp.Comp(), CompItems::EventDays(i)));
     std::vector<uint32_t> dates;
     std::vector<uint32_t> order;
     bool stale = false;
@@ -158,7 +154,7 @@ void CTreeContent::UpdateRelays(CDataEvent& event, NavNode dayNode, const Path& 
     CBVConfig& settings = event.Settings();
     const int i = dayPath[1];
     const int d = dayPath[2];
-    const int relays = TreeCount(ReadItem(m_comp.Comp(), CompItems::EventRelays(i)));
+    const int relays = IndexCount(ReadItem(m_comp.Comp(), CompItems::EventRelays(i)));
     auto relayPath = [&](int r) { return Path{dayPath[0], i, d, r}; };
 
     std::vector<uint32_t> keys;
