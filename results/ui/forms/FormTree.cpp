@@ -4,6 +4,8 @@
 #include "platform/ui/DialogTemplate.h"
 #include "results/ui/forms/TreeStateImages.h"
 
+#include <QTreeView>
+
 #include <algorithm>
 
 namespace results {
@@ -22,6 +24,10 @@ CFormTree::CFormTree(FormHost& host, QWidget* parent) : CResForm(kTreeForm, host
     OnSelChange(kTreeControl, [this] { OnTreeSelChange(); });
     OnNotify(platform::Notify::Expanded, kTreeControl, [this] { OnTreeExpand(true); });
     OnNotify(platform::Notify::Collapsed, kTreeControl, [this] { OnTreeExpand(false); });
+    // The tree's column is 200 pixels and locked: a relay's label four levels
+    // down must still fit beside its picture.
+    if (auto* view = qobject_cast<QTreeView*>(Tree().widget()))
+        view->setIndentation(kLevelIndent);
 }
 
 CFormTree::~CFormTree() = default;

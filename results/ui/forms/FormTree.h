@@ -29,6 +29,7 @@ public:
     void DeleteAll() override;
 
     static constexpr int kTreeControl = 1001;
+    static constexpr int kLevelIndent = 12;  // pixels a level is set in
 
 private:
     platform::Control Tree() const { return item(kTreeControl); }
