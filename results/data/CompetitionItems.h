@@ -118,6 +118,7 @@ inline constexpr int kSizeWhenCreated = 3;
 constexpr ConfigIntItem Represent(int t) { return {15, t, 1, 0}; }
 constexpr ConfigIntItem BestOnly(int t) { return {15, t, 2, 0}; }
 constexpr ConfigIntItem RankRule(int t) { return {15, t, 3, 0}; }
+constexpr ConfigIntItem SeparateFinal(int t) { return {15, t, 4, 0}; }
 constexpr ConfigIntItem PrizeRankRule(int t) { return {15, t, 5, 0}; }     // 3 when created
 constexpr ConfigIntItem RuleCount(int t) { return {15, t, 531, 0}; }
 constexpr ConfigIntItem PrizeCount(int t) { return {15, t, 532, 0}; }

@@ -15,7 +15,11 @@ namespace EventItems {
 inline constexpr ConfigIntItem kKind{3, 1, 21, 0};           // program kind; 0x80 = the event has a final event
 inline constexpr int kKindHasFinal = 0x80;
 constexpr ConfigIntItem ShotCheck(int n) { return {3, n, 17, 0}; }        // 0 none, 1 must not fall, 2 must not rise
+constexpr ConfigIntItem DefaultSeriesType(int n) { return {3, n, 18, 0}; }  // for a series that has none
 constexpr ConfigIntItem ResultType(int n) { return {3, n, 20, 0}; }
+inline constexpr ConfigTextItem kRelayDuration{3, 1, 520, "00:45"};         // "hh:mm" from one relay's start to the next
+// A series's value system as stored, -1 when the series has none yet.
+constexpr ConfigIntItem StoredSeriesType(int s) { return {8, s, 650, -1}; }
 constexpr ConfigIntItem SeriesTypeAll(int n) { return {3, n, 650, 0}; }   // given to every series, then cleared
 constexpr ConfigIntItem DayDate(int d) { return {4, d, 510, 0}; }         // yyyymmdd
 constexpr ConfigTextItem RelayText(int r) { return {5, r, 500, ""}; }

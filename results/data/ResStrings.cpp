@@ -190,6 +190,27 @@ constexpr Entry kTable[] = {
     {57634, "Kopier det merkede til utklippstavlen\nKopier"},
     {IDS_APP_NAME, "BVRes"},
     {IDS_WORKER_NOT_STOPPED, "Bakgrunnsjobben stoppet ikke - se bvlog.txt"},
+
+    // Value systems and electronic systems, shared by the set-up dialogs.
+    {14000, "ISSF Heltall"},
+    {14001, "ISSF Desimal"},
+    {14002, "DFS Heltall"},
+    {14003, "DFS desimal"},
+    {14004, "Elg Heltall"},
+    {14005, "Elg Desimal"},
+    {14006, "1-11"},
+    {14007, "Felt (Treff/Inner)"},
+    {14008, "Felt (Treff)"},
+    {14009, "Tid (Felthurtig)"},
+    {14010, "Poenghold"},
+    {14011, "Treff (Stangskyting)"},
+    {IDS_VALUE_SYSTEM_CHANGED, "Endret av bruker"},
+    {IDS_ELECTRONIC_SYSTEM, "Elektronikksystem"},
+    {16851, "Q-NET"},
+    {16852, "BV2000"},
+    {16853, "Ikke elektronikk"},
+    {IDS_EXCH_KME, "KME"},
+    {IDS_EXCH_SIUS, "Siusdata"},
 };
 
 }  // namespace

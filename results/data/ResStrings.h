@@ -150,6 +150,13 @@ enum ResStringId : int {
     IDS_PRIZE_TAB_FIRST = 10200,  // "Klassevis" .. "Presseliste"
     IDS_APP_NAME = 57344,         // "BVRes"
     IDS_WORKER_NOT_STOPPED = 10090,  // status pane 1: the worker did not end in time
+
+    // Value systems 0..11 are 14000 + code; electronic systems 0..4.
+    IDS_VALUE_SYSTEM_FIRST = 14000,
+    IDS_VALUE_SYSTEM_CHANGED = 14013,  // "Endret av bruker"
+    IDS_ELECTRONIC_SYSTEM = 16823,     // the group's title
+    IDS_EXCH_KME = 16854,
+    IDS_EXCH_SIUS = 16855,
 };
 
 // The maker's web address, at the foot of every printed list and in the list

@@ -56,6 +56,9 @@ public:
     void FormSelChange(int formId, int value, std::span<const int32_t> path) override;
     void FormExpanded(int formId, int level, std::span<const int32_t> path, bool expanded) override;
     void SetStatusText(std::string_view text) override;
+    void PostRefresh(int formId, int level) override;
+    CCompetition& Competition() override;
+    CDataClub& Clubs() override;
 
     // ---- RefreshTarget: what the refresh asks of the frame
     void LoadForm(FormId id) override;

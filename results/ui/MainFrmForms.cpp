@@ -13,6 +13,10 @@ namespace results {
 
 void CMainFrame::SetStatusText(std::string_view text) { SetPaneText(kMessagePane, text); }
 
+void CMainFrame::PostRefresh(int formId, int level) { platform::PostMessage(this, WM_FRAME_REFRESH, formId, level); }
+CCompetition& CMainFrame::Competition() { return m_app.comp; }
+CDataClub& CMainFrame::Clubs() { return m_app.clubs; }
+
 void CMainFrame::FormInit(int formId)
 {
     BV_LOG(m_log, 10, "Frame(%d).FormInit", formId);

@@ -8,6 +8,9 @@
 
 namespace results {
 
+class CCompetition;
+class CDataClub;
+
 class FormHost {
 public:
     virtual ~FormHost() = default;
@@ -19,6 +22,14 @@ public:
     virtual void FormExpanded(int formId, int level, std::span<const int32_t> path, bool expanded) = 0;
     // Status pane 1, where the forms tell the user what they did.
     virtual void SetStatusText(std::string_view text) = 0;
+    // After a form changed data: WM_FRAME_REFRESH posted to the frame, the
+    // form's id and the level of what changed (REFRESH_COMP ...). It runs
+    // once the form's handler has returned.
+    virtual void PostRefresh(int formId, int level) = 0;
+    // The open competition and the program's club register, which the forms
+    // show and edit.
+    virtual CCompetition& Competition() = 0;
+    virtual CDataClub& Clubs() = 0;
 };
 
 }  // namespace results

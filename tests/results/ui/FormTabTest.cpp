@@ -1,6 +1,7 @@
 // The tab strips of the main frame, the placeholder form and the texts the
 // templates name by string id.
 #include "QtApp.h"
+#include "tests/results/ui/StandaloneHost.h"
 
 #include "platform/system/TextTable.h"
 #include "results/data/ResStrings.h"
@@ -19,7 +20,7 @@ namespace formtabtest {
 using namespace results;
 
 // Notes what the strips report.
-class RecordingHost : public FormHost {
+class RecordingHost : public StandaloneHost {
 public:
     std::vector<std::string> log;
     void FormInit(int id) override { log.push_back("init " + std::to_string(id)); }
@@ -28,7 +29,6 @@ public:
         log.push_back("sel " + std::to_string(id) + " " + std::to_string(value) + " " + std::to_string(path.size()));
     }
     void FormExpanded(int, int, std::span<const int32_t>, bool) override {}
-    void SetStatusText(std::string_view) override {}
 };
 
 std::vector<std::string> Tabs(CFormTab& strip)

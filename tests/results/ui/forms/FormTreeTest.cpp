@@ -2,6 +2,7 @@
 // built by the refresh, the node operations the refresh relies on, and the
 // reports of selections and expansions to the frame with their paths.
 #include "QtApp.h"
+#include "tests/results/ui/StandaloneHost.h"
 #include "tests/results/screens/frame/FollowSelection.h"
 #include "tests/results/screens/frame/TreeFixture.h"
 
@@ -29,7 +30,7 @@ using refreshtest::TreeRow;
 
 // The frame's side of the tree: every report written down; a selection
 // outside a refresh moves the navigation state, as the frame's does.
-class RecordingHost : public FormHost {
+class RecordingHost : public bvtest::StandaloneHost {
 public:
     explicit RecordingHost(CCompetition& comp) : m_comp(comp) {}
     void FormInit(int formId) override { reports.push_back("init " + std::to_string(formId)); }
@@ -43,7 +44,6 @@ public:
     {
         reports.push_back((expanded ? "open " : "close ") + Describe(formId, level, path));
     }
-    void SetStatusText(std::string_view) override {}
 
     std::function<bool()> refreshing;
     std::vector<std::string> reports;
