@@ -211,6 +211,16 @@ constexpr Entry kTable[] = {
     {16853, "Ikke elektronikk"},
     {IDS_EXCH_KME, "KME"},
     {IDS_EXCH_SIUS, "Siusdata"},
+
+    // The event form's ranking rules.
+    {15350, "DFS Tierregel"},
+    {15351, "ISSF Seriesum + Tier"},
+    {15352, "ISSF Pistol 25m"},
+    {15353, "NJFF Elgbane"},
+    {15354, "DFS Felt"},
+    {15355, "Tid"},
+    {15356, "NJFF Jaktfelt"},
+    {15357, "NSF Feltpistol"},
 };
 
 }  // namespace
@@ -235,5 +245,9 @@ std::string TextCannotStartPrint() { return "Could not start print job."; }
 std::string TextPrintFailed() { return "The print job could not be completed."; }
 
 std::string TextFtpConnectFailed() { return platform::Ansi("Feil med tilkobling til ftp server"); }
+
+// The event form and its sub-event dialog.
+std::string TextRemoveShootersFirst() { return platform::Ansi("Fjern skytterne på disse skivene først!"); }
+std::string TextSubEventTooLong() { return platform::Ansi("For mange deler i deløvelsen - fjern noen!"); }
 
 }  // namespace results

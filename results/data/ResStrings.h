@@ -157,6 +157,9 @@ enum ResStringId : int {
     IDS_ELECTRONIC_SYSTEM = 16823,     // the group's title
     IDS_EXCH_KME = 16854,
     IDS_EXCH_SIUS = 16855,
+
+    // The event form: ranking rules 0..7 are 15350 + rule.
+    IDS_RANKING_RULE_FIRST = 15350,
 };
 
 // The maker's web address, at the foot of every printed list and in the list
@@ -180,5 +183,9 @@ std::string TextPrintFailed();        // the printer gave up half-way
 
 // The upload could not reach the server, or the server refused the login.
 std::string TextFtpConnectFailed();
+
+// The event form and its sub-event dialog.
+std::string TextRemoveShootersFirst();  // a narrower target range would leave entries outside it
+std::string TextSubEventTooLong();      // the ticked parts need more code bytes than a setting holds
 
 }  // namespace results
