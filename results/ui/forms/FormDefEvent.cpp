@@ -1,0 +1,510 @@
+#include "results/ui/forms/FormDefEvent.h"
+
+#include "foundation/text/TextUtil.h"
+#include "results/data/Competition.h"
+#include "results/data/CompetitionItems.h"
+#include "results/data/EventItems.h"
+#include "results/data/ResStrings.h"
+#include "results/screens/frame/FormIds.h"
+#include "results/screens/setup/ProgramEdits.h"
+#include "results/ui/dialogs/DlgEditFields.h"
+#include "results/ui/setup/DlgSeries.h"
+#include "results/ui/setup/DlgSubEvent.h"
+
+#include <QToolButton>
+
+#include <cstdio>
+
+namespace results {
+namespace {
+
+using platform::ControlKind;
+using platform::ControlTemplate;
+using F = CFormDefEvent;
+
+const ControlTemplate kControls[] = {
+    {.id = F::IDC_NAME_LABEL, .kind = ControlKind::Static, .row = 0, .col = 0, .text = "\xD8velse"},
+    {.id = F::IDC_NAME, .kind = ControlKind::Edit, .row = 0, .col = 1, .colSpan = 3, .limit = F::kNameChars},
+    {.id = F::IDC_RANKING_RULE_LABEL, .kind = ControlKind::Static, .row = 0, .col = 4, .text = "Rangeringsregel"},
+    {.id = F::IDC_RANKING_RULE, .kind = ControlKind::ComboList, .row = 0, .col = 5, .colSpan = 2},
+    {.id = F::IDC_DELETE_EVENT, .kind = ControlKind::Button, .row = 0, .col = 7, .text = "<Delete>"},
+    {.id = F::IDC_FIRST_TARGET_LABEL, .kind = ControlKind::Static, .row = 1, .col = 0, .text = "Fra skive"},
+    {.id = F::IDC_FIRST_TARGET, .kind = ControlKind::Edit, .row = 1, .col = 1, .style = platform::CS_NUMBER},
+    {.id = F::IDC_FIRST_TARGET_SPIN, .kind = ControlKind::Spin, .row = 1, .col = 2, .buddy = F::IDC_FIRST_TARGET,
+     .min = kFirstTargetNumber, .max = kLastTargetNumber},
+    {.id = F::IDC_NEW_DAY, .kind = ControlKind::Button, .row = 1, .col = 7, .text = "<New day>"},
+    {.id = F::IDC_LAST_TARGET_LABEL, .kind = ControlKind::Static, .row = 2, .col = 0, .text = "Til skive"},
+    {.id = F::IDC_LAST_TARGET, .kind = ControlKind::Edit, .row = 2, .col = 1, .style = platform::CS_NUMBER},
+    {.id = F::IDC_LAST_TARGET_SPIN, .kind = ControlKind::Spin, .row = 2, .col = 2, .buddy = F::IDC_LAST_TARGET,
+     .min = kFirstTargetNumber, .max = kLastTargetNumber},
+    {.id = F::IDC_SHOT_CHECK_GROUP, .kind = ControlKind::Group, .row = 1, .col = 4, .rowSpan = 3, .colSpan = 3,
+     .text = "Kontroll av skuddverdier"},
+    {.id = F::IDC_SHOT_CHECK_NONE, .kind = ControlKind::Radio, .parent = F::IDC_SHOT_CHECK_GROUP, .row = 0, .col = 0,
+     .text = "Ingen", .style = platform::CS_GROUP},
+    {.id = F::IDC_SHOT_CHECK_RISING, .kind = ControlKind::Radio, .parent = F::IDC_SHOT_CHECK_GROUP, .row = 0,
+     .col = 1, .text = "Stigende"},
+    {.id = F::IDC_SHOT_CHECK_FALLING, .kind = ControlKind::Radio, .parent = F::IDC_SHOT_CHECK_GROUP, .row = 0,
+     .col = 2, .text = "Synkende"},
+    {.id = F::IDC_START_NR, .kind = ControlKind::Check, .row = 3, .col = 0, .colSpan = 2, .text = "Bruk start nr"},
+    {.id = F::IDC_DECIMAL_SUM, .kind = ControlKind::Check, .row = 3, .col = 2, .colSpan = 2,
+     .text = "Desimal summering"},
+    {.id = F::IDC_FINAL, .kind = ControlKind::Check, .row = 4, .col = 0, .colSpan = 2, .text = "Finale\xF8velse"},
+    {.id = F::IDC_EXCLUDED, .kind = ControlKind::Check, .row = 4, .col = 2, .colSpan = 4,
+     .text = "Ekskluder \xF8velse fra stevnet"},
+    {.id = F::IDC_CLASSES_LABEL, .kind = ControlKind::Static, .row = 5, .col = 0, .colSpan = 2, .text = "Klasser"},
+    {.id = F::IDC_CATEGORIES_LABEL, .kind = ControlKind::Static, .row = 5, .col = 2, .colSpan = 2,
+     .text = "Kategorier"},
+    {.id = F::IDC_SERIES_LABEL, .kind = ControlKind::Static, .row = 5, .col = 4, .colSpan = 2, .text = "Skyteprogram"},
+    {.id = F::IDC_SUB_EVENTS_LABEL, .kind = ControlKind::Static, .row = 5, .col = 6, .colSpan = 2,
+     .text = "Del\xF8velser"},
+    {.id = F::IDC_CLASSES, .kind = ControlKind::ListView, .row = 6, .col = 0, .colSpan = 2,
+     .style = platform::CS_CHECKBOXES | platform::CS_STRETCH},
+    {.id = F::IDC_CATEGORIES, .kind = ControlKind::ListView, .row = 6, .col = 2, .colSpan = 2,
+     .style = platform::CS_CHECKBOXES | platform::CS_STRETCH},
+    {.id = F::IDC_SERIES, .kind = ControlKind::ListView, .row = 6, .col = 4, .colSpan = 2,
+     .style = platform::CS_STRETCH},
+    {.id = F::IDC_SUB_EVENTS, .kind = ControlKind::ListView, .row = 6, .col = 6, .colSpan = 2,
+     .style = platform::CS_STRETCH},
+};
+const platform::DialogTemplate kTemplate{.id = F::IDD, .cx = 420, .cy = 220, .controls = kControls};
+
+constexpr int kFlagIds[] = {F::IDC_START_NR, F::IDC_DECIMAL_SUM, F::IDC_FINAL, F::IDC_EXCLUDED};
+
+std::string Number(int value) { return std::to_string(value); }
+
+// Money is kept in hundredths.
+std::string FeeText(int fee)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%d.%02d", fee / 100, fee % 100);
+    return text;
+}
+
+}  // namespace
+
+CFormDefEvent::CFormDefEvent(FormHost& host, QWidget* parent) : CResForm(kTemplate, host, parent)
+{
+    OnKillFocus(IDC_NAME, [this] { OnNameKillFocus(); });
+    OnSelChange(IDC_RANKING_RULE, [this] { OnRankingRule(); });
+    for (int id : {IDC_SHOT_CHECK_NONE, IDC_SHOT_CHECK_RISING, IDC_SHOT_CHECK_FALLING})
+        OnClick(id, [this] { OnShotCheck(); });
+    for (int id : kFlagIds)
+        OnClick(id, [this, id] { OnFlag(id); });
+    // A target range is taken when the user leaves the field or steps it,
+    // not at each keystroke: typing 12 passes through 1, and a range of 1
+    // would be refused over every occupied target.
+    for (int id : {IDC_FIRST_TARGET, IDC_LAST_TARGET})
+        OnKillFocus(id, [this] { OnTargetsChanged(); });
+    for (int id : {IDC_FIRST_TARGET_SPIN, IDC_LAST_TARGET_SPIN})
+        for (QToolButton* arrow : item(id).widget()->findChildren<QToolButton*>())
+            QObject::connect(arrow, &QToolButton::clicked, this, [this] { OnTargetsChanged(); });
+    OnNotify(platform::Notify::CheckChange, IDC_CLASSES, [this] { OnClassTicked(); });
+    OnNotify(platform::Notify::CheckChange, IDC_CATEGORIES, [this] { OnCategoryTicked(); });
+    OnNotify(platform::Notify::DoubleClick, IDC_CLASSES, [this] { OnClassFee(); });
+    OnNotify(platform::Notify::DoubleClick, IDC_SERIES, [this] { OnSeries(); });
+    OnNotify(platform::Notify::DoubleClick, IDC_SUB_EVENTS, [this] { OnSubEvent(); });
+    OnClick(IDC_DELETE_EVENT, [this] { OnDeleteEvent(); });
+    OnClick(IDC_NEW_DAY, [this] { OnNewDay(); });
+}
+
+CFormDefEvent::~CFormDefEvent() = default;
+
+int CFormDefEvent::Event() const
+{
+    return const_cast<CFormDefEvent*>(this)->Host().Competition().context[kCtxEvent];
+}
+
+CDataEvent* CFormDefEvent::EventObject() { return Host().Competition().GetEvent(Event()); }
+
+void CFormDefEvent::OnInitialUpdate()
+{
+    BV_LOG(m_log, 10, "Event.InitialUpdate Start");
+    item(IDC_DELETE_EVENT).setText("Fjern \xF8velse");
+    item(IDC_NEW_DAY).setText("Ny dag");
+    // The frame gives the form its id between two initial updates; the
+    // set-up waits for the id.
+    if (GetFormId() != FORMID_NONE && !m_setUp) {
+        SetUp();
+        LoadData();
+        m_setUp = true;
+    }
+    BV_LOG(m_log, 10, "Event.InitialUpdate End");
+}
+
+void CFormDefEvent::SetUp()
+{
+    platform::Control rules = item(IDC_RANKING_RULE);
+    rules.resetContent();
+    for (int rule = 0; rule < kRankingRules; ++rule)
+        rules.addItem(ResString(IDS_RANKING_RULE_FIRST + rule), rule);
+    rules.setSelection(-1);
+    platform::Control classes = item(IDC_CLASSES);
+    classes.insertColumn(0, "Klasse", 63);
+    classes.insertColumn(1, "Beskrivelse", 88);
+    classes.insertColumn(2, "Innskudd", 45);
+    platform::Control categories = item(IDC_CATEGORIES);
+    categories.insertColumn(0, "Kat.", 35);
+    categories.insertColumn(1, "Beskrivelse", 200);
+    platform::Control series = item(IDC_SERIES);
+    series.insertColumn(0, "Nr", 25);
+    series.insertColumn(1, "Navn", 75);
+    series.insertColumn(2, "Ant", 30);
+    platform::Control subEvents = item(IDC_SUB_EVENTS);
+    subEvents.insertColumn(0, "Nr", 25);
+    subEvents.insertColumn(1, "Navn", 100);
+}
+
+void CFormDefEvent::LoadData()
+{
+    BV_LOG(m_log, 10, "Event.LoadData Start");
+    CCompetition& comp = Host().Competition();
+    CBVConfig& c = comp.Comp();
+    c.Refresh();
+    BV_LOG(m_log, 10, "Event.LoadData Cache OK");
+    const int e = Event();
+    CDataEvent* event = EventObject();
+    if (::ReadItem(c, CompItems::EventInUse(e)) == 0 || !event) {
+        BV_LOG(m_log, 10, "Event.LoadData End");
+        return;
+    }
+    CBVConfig& s = event->Settings();
+    s.Refresh();
+    m_loaded = false;
+    m_name = ::ReadItem(c, CompItems::EventName(e));
+    m_targets = {::ReadItem(c, CompItems::EventFirstTarget(e), 1), ::ReadItem(c, CompItems::EventLastTarget(e), 1)};
+    m_shotCheck = ::ReadItem(s, EventItems::ShotCheck(e));
+    item(IDC_NAME).setText(m_name);
+    item(IDC_FIRST_TARGET).setNumber(m_targets.first);
+    item(IDC_LAST_TARGET).setNumber(m_targets.last);
+    item(IDC_RANKING_RULE).setSelection(::ReadItem(s, EventItems::ResultType(e)));
+    item(IDC_SHOT_CHECK_NONE).setSelection(m_shotCheck);
+    item(IDC_START_NR).setCheck(::ReadItem(c, CompItems::EventUseStartNr(e)) != 0);
+    item(IDC_DECIMAL_SUM).setCheck(::ReadItem(s, EventItems::Final(e)) != 0);
+    item(IDC_FINAL).setCheck(::ReadItem(s, EventItems::kSeparateFinal) != 0);
+    item(IDC_EXCLUDED).setCheck(::ReadItem(c, CompItems::EventExcluded(e)) != 0);
+    FillClasses(*event);
+    FillCategories(*event);
+    FillSeries(*event);
+    FillSubEvents(*event);
+    m_loaded = true;
+    BV_LOG(m_log, 10, "Event.LoadData End");
+}
+
+void CFormDefEvent::FillClasses(CDataEvent& event)
+{
+    CBVConfig& c = Host().Competition().Comp();
+    platform::Control list = item(IDC_CLASSES);
+    list.resetContent();
+    for (int i = 1; i <= IndexCount(::ReadItem(c, CompItems::kClassCount)); ++i) {
+        const std::string name = ::ReadItem(c, CompItems::ClassName(i));
+        if (name.empty())
+            continue;
+        const int row = list.addItem(name, i);
+        list.setItemText(row, 1, ::ReadItem(c, CompItems::ClassText(i)));
+        list.setItemText(row, 2, FeeText(::ReadItem(event.Settings(), EventItems::ClassFee(i))));
+        list.setItemCheck(row, ::ReadItem(event.Settings(), EventItems::ClassUsed(i)) != 0);
+    }
+}
+
+void CFormDefEvent::FillCategories(CDataEvent& event)
+{
+    CBVConfig& c = Host().Competition().Comp();
+    platform::Control list = item(IDC_CATEGORIES);
+    list.resetContent();
+    for (int i = 1; i <= IndexCount(::ReadItem(c, CompItems::kCategoryCount)); ++i) {
+        const std::string letter = ::ReadItem(c, CompItems::CategoryLetter(i));
+        if (letter.empty())
+            continue;
+        const int row = list.addItem(letter, i);
+        list.setItemText(row, 1, ::ReadItem(c, CompItems::CategoryText(i)));
+        list.setItemCheck(row, ::ReadItem(event.Settings(), EventItems::CategoryUsed(i)) != 0);
+    }
+}
+
+// A series without a value system gets the event's default here, so that
+// every screen after this one finds one.
+void CFormDefEvent::FillSeries(CDataEvent& event)
+{
+    CBVConfig& s = event.Settings();
+    const int e = Event();
+    platform::Control list = item(IDC_SERIES);
+    list.resetContent();
+    for (int n = 1; n <= IndexCount(::ReadItem(Host().Competition().Comp(), CompItems::EventSeries(e))); ++n) {
+        if (::ReadItem(s, EventItems::StoredSeriesType(n)) == -1)
+            ::WriteItem(s, EventItems::StoredSeriesType(n), ::ReadItem(s, EventItems::DefaultSeriesType(e)));
+        const int row = list.addItem(Number(n), n);
+        list.setItemText(row, 1, ::ReadItem(s, EventItems::SeriesName(n)));
+        list.setItemText(row, 2, Number(::ReadItem(s, EventItems::SeriesShots(n))));
+    }
+}
+
+void CFormDefEvent::FillSubEvents(CDataEvent& event)
+{
+    const int e = Event();
+    platform::Control list = item(IDC_SUB_EVENTS);
+    list.resetContent();
+    for (int k = 1; k <= IndexCount(::ReadItem(Host().Competition().Comp(), CompItems::EventSubEvents(e))); ++k) {
+        const int row = list.addItem(Number(k), k);
+        list.setItemText(row, 1, ::ReadItem(event.Settings(), EventItems::SubEventName(k)));
+    }
+}
+
+void CFormDefEvent::OnNameKillFocus()
+{
+    const std::string name = item(IDC_NAME).text();
+    if (name == m_name)
+        return;
+    CCompetition& comp = Host().Competition();
+    const int e = Event();
+    ::WriteItem(comp.Comp(), CompItems::EventName(e), name);
+    Host().PostRefresh(GetFormId(), REFRESH_EVENT);
+    ::WriteItem(comp.Web(), WebItems::EventDirty(e), 1);
+    ::WriteItem(comp.Web(), WebItems::kIndexDirty, 1);
+    LoadData();
+}
+
+void CFormDefEvent::OnRankingRule()
+{
+    const int rule = item(IDC_RANKING_RULE).selection();
+    CDataEvent* event = EventObject();
+    if (rule < 0 || !event)
+        return;
+    ::WriteItem(event->Settings(), EventItems::ResultType(Event()), rule);
+    LoadData();
+}
+
+void CFormDefEvent::OnShotCheck()
+{
+    const int check = item(IDC_SHOT_CHECK_NONE).selection();
+    CDataEvent* event = EventObject();
+    if (check == m_shotCheck || check < 0 || !event)
+        return;
+    ::WriteItem(event->Settings(), EventItems::ShotCheck(Event()), check);
+    m_shotCheck = check;
+}
+
+void CFormDefEvent::OnFlag(int id)
+{
+    CDataEvent* event = EventObject();
+    if (!event)
+        return;
+    const int e = Event();
+    CBVConfig& c = Host().Competition().Comp();
+    CBVConfig& s = event->Settings();
+    auto [store, flag] = [&]() -> std::pair<CBVConfig*, ConfigIntItem> {
+        switch (id) {
+        case IDC_START_NR: return {&c, CompItems::EventUseStartNr(e)};
+        case IDC_DECIMAL_SUM: return {&s, EventItems::Final(e)};
+        case IDC_FINAL: return {&s, EventItems::kSeparateFinal};
+        default: return {&c, CompItems::EventExcluded(e)};
+        }
+    }();
+    const int ticked = item(id).check() != 0 ? 1 : 0;
+    if ((::ReadItem(*store, flag) != 0 ? 1 : 0) == ticked)
+        return;
+    ::WriteItem(*store, flag, ticked);
+    LoadData();
+}
+
+void CFormDefEvent::OnTargetsChanged()
+{
+    CDataEvent* event = EventObject();
+    if (!m_loaded || !event)
+        return;
+    const TargetRange typed{item(IDC_FIRST_TARGET).number(), item(IDC_LAST_TARGET).number()};
+    const TargetRange range = ClampTargets(typed);
+    const TargetRange before = m_targets;
+    const int e = Event();
+    CBVConfig& c = Host().Competition().Comp();
+    const std::vector<int> leaving = TargetsLeaving(before, range);
+    if (!leaving.empty()) {
+        const int relays = IndexCount(::ReadItem(c, CompItems::EventRelays(e)));
+        for (int r = 1; r <= relays; ++r) {
+            if (::ReadItem(event->Settings(), EventItems::RelayNumber(r)) == 0)
+                continue;
+            for (int target : leaving) {
+                RegRecord entry;
+                if (event->Entries().Read(r, target, entry) && entry.startNr != 0) {
+                    platform::MessageBox(TextRemoveShootersFirst(), {}, platform::MessageIcon::Exclamation);
+                    item(IDC_FIRST_TARGET).setNumber(before.first);
+                    item(IDC_LAST_TARGET).setNumber(before.last);
+                    return;
+                }
+            }
+        }
+    }
+    if (range == before) {
+        if (range != typed) {
+            item(IDC_FIRST_TARGET).setNumber(range.first);
+            item(IDC_LAST_TARGET).setNumber(range.last);
+        }
+        return;
+    }
+    if (range.first != before.first)
+        ::WriteItem(c, CompItems::EventFirstTarget(e), range.first);
+    if (range.last != before.last)
+        ::WriteItem(c, CompItems::EventLastTarget(e), range.last);
+    LoadData();
+}
+
+void CFormDefEvent::OnClassTicked()
+{
+    platform::Control list = item(IDC_CLASSES);
+    const int row = list.notifiedRow();
+    CDataEvent* event = EventObject();
+    if (!m_loaded || row < 0 || list.itemData(row) <= 0 || !event)
+        return;
+    const int cls = static_cast<int>(list.itemData(row));
+    ::WriteItem(event->Settings(), EventItems::ClassUsed(cls), list.itemCheck(row) ? 1 : 0);
+}
+
+void CFormDefEvent::OnCategoryTicked()
+{
+    platform::Control list = item(IDC_CATEGORIES);
+    const int row = list.notifiedRow();
+    CDataEvent* event = EventObject();
+    if (!m_loaded || row < 0 || list.itemData(row) <= 0 || !event)
+        return;
+    const int category = static_cast<int>(list.itemData(row));
+    ::WriteItem(event->Settings(), EventItems::CategoryUsed(category), list.itemCheck(row) ? 1 : 0);
+}
+
+void CFormDefEvent::OnClassFee()
+{
+    platform::Control list = item(IDC_CLASSES);
+    const int row = list.notifiedRow();
+    CDataEvent* event = EventObject();
+    if (row < 0 || !event) {
+        platform::CurrentPrompter().Beep(platform::BeepKind::Stop);
+        return;
+    }
+    const int cls = static_cast<int>(list.itemData(row));
+    CBVConfig& c = Host().Competition().Comp();
+    CDlgEditFields dlg(this);
+    dlg.m_caption = "Klasser";
+    dlg.m_label = {"Klasse", "Beskrivelse", "Innskudd", "", ""};
+    dlg.m_value = {::ReadItem(c, CompItems::ClassName(cls)), ::ReadItem(c, CompItems::ClassText(cls)),
+                   FeeText(::ReadItem(event->Settings(), EventItems::ClassFee(cls))), "", ""};
+    dlg.m_enabled = {0, 0, 1, 1, 1};
+    if (dlg.DoModal() != platform::IDOK)
+        return;
+    ::WriteItem(event->Settings(), EventItems::ClassFee(cls), CTextUtil::ParseScaled(dlg.m_value[2], 2));
+    LoadData();
+}
+
+void CFormDefEvent::OnSeries()
+{
+    CDataEvent* event = EventObject();
+    if (!event)
+        return;
+    const int e = Event();
+    CBVConfig& c = Host().Competition().Comp();
+    CBVConfig& s = event->Settings();
+    platform::Control list = item(IDC_SERIES);
+    const int count = IndexCount(::ReadItem(c, CompItems::EventSeries(e)));
+    const int row = list.notifiedRow();
+    const int n = row >= 0 && count > 0 ? static_cast<int>(list.itemData(row)) : count + 1;
+    const int stored = ::ReadItem(s, EventItems::StoredSeriesType(n));
+    CDlgSeries dlg(this);
+    dlg.m_caption = "Skyteprogram";
+    dlg.m_numberLabel = "Nr";
+    dlg.m_nameLabel = "Navn";
+    dlg.m_shotsLabel = "Ant";
+    dlg.m_valueSystemLabel = "Verdisystem";
+    dlg.m_number = Number(n);
+    dlg.m_name = ::ReadItem(s, EventItems::SeriesName(n));
+    dlg.m_shots = ::ReadItem(s, EventItems::SeriesShots(n));
+    // A new series starts from the event's default value system.
+    dlg.m_valueSystem = stored >= 0 ? stored : ::ReadItem(s, EventItems::DefaultSeriesType(e));
+    if (dlg.DoModal() == platform::IDOK) {
+        const SeriesStore store = PlanSeriesStore({.number = n, .count = count, .name = dlg.m_name,
+                                                   .shots = dlg.m_shots, .valueSystem = dlg.m_valueSystem,
+                                                   .storedValueSystem = stored});
+        if (store.valueSystem)
+            ::WriteItem(s, EventItems::StoredSeriesType(n), dlg.m_valueSystem);
+        if (store.nameAndShots) {
+            ::WriteItem(s, EventItems::SeriesName(n), dlg.m_name);
+            ::WriteItem(s, EventItems::SeriesShots(n), dlg.m_shots);
+        }
+        if (store.count != count)
+            ::WriteItem(c, CompItems::EventSeries(e), store.count);
+    }
+    LoadData();
+}
+
+void CFormDefEvent::OnSubEvent()
+{
+    CDataEvent* event = EventObject();
+    if (!event)
+        return;
+    CCompetition& comp = Host().Competition();
+    const int e = Event();
+    CBVConfig& s = event->Settings();
+    platform::Control list = item(IDC_SUB_EVENTS);
+    const int count = IndexCount(::ReadItem(comp.Comp(), CompItems::EventSubEvents(e)));
+    const int row = list.notifiedRow();
+    const int k = row >= 0 && count > 0 ? static_cast<int>(list.itemData(row)) : count + 1;
+    CDlgSubEvent dlg(comp, e, this);
+    dlg.m_caption = "Del\xF8velse";
+    dlg.m_labels = {"Nr.", "Del\xF8velse", "Best\xE5r av", "Inkluder startsum", "Ta med i stevneoppgj\xF8r"};
+    dlg.m_number = Number(k);
+    dlg.m_name = ::ReadItem(s, EventItems::SubEventName(k));
+    dlg.m_code = ::ReadItem(s, EventItems::SubSeries(k));
+    dlg.m_settlement = ::ReadItem(s, EventItems::SubEventReport(k));
+    if (dlg.DoModal() == platform::IDOK) {
+        const bool empty = dlg.m_name.empty() && dlg.m_code.empty() && dlg.m_settlement == 0;
+        const int after = PlanSubEventCount({.number = k, .count = count, .empty = empty});
+        ::WriteItem(s, EventItems::SubEventName(k), dlg.m_name);
+        ::WriteItem(s, EventItems::SubSeries(k), dlg.m_code);
+        ::WriteItem(s, EventItems::SubEventReport(k), dlg.m_settlement);
+        if (after != count)
+            ::WriteItem(comp.Comp(), CompItems::EventSubEvents(e), after);
+    }
+    LoadData();
+}
+
+void CFormDefEvent::OnDeleteEvent()
+{
+    std::string refusal;
+    if (Host().Competition().DeleteEvent(Event(), refusal) != 0) {
+        platform::MessageBox(refusal, {}, platform::MessageIcon::Exclamation);
+        return;
+    }
+    Host().PostRefresh(GetFormId(), REFRESH_EVENT);
+}
+
+void CFormDefEvent::OnNewDay()
+{
+    if (CDataEvent* event = EventObject()) {
+        CCompetition& comp = Host().Competition();
+        const int e = Event();
+        const int date = event->NextDayDate();
+        const int day = ::ReadItem(comp.Comp(), CompItems::EventDays(e)) + 1;
+        ::WriteItem(comp.Comp(), CompItems::EventDays(e), day);
+        comp.context[kCtxDay] = day;
+        ::WriteItem(event->Settings(), EventItems::DayDate(day), date);
+    }
+    Host().PostRefresh(GetFormId(), REFRESH_EVENT);
+}
+
+// The four lists share the width beside the class list's left edge.
+void CFormDefEvent::OnSize(int cx, int cy)
+{
+    QWidget* classes = item(IDC_CLASSES).widget();
+    if (!classes)
+        return;
+    const int x0 = classes->x();
+    const int spare = cx - x0 - 15;
+    if (spare <= 0)
+        return;
+    const int widths[] = {35 * (spare / 100), spare / 5, spare / 4, spare / 5};
+    const int ids[] = {IDC_CLASSES, IDC_CATEGORIES, IDC_SERIES, IDC_SUB_EVENTS};
+    const int bottom = std::max(245, cy - x0);
+    for (size_t i = 0; i < std::size(ids); ++i) {
+        QWidget* list = item(ids[i]).widget();
+        list->setFixedWidth(widths[i]);
+        list->setMaximumHeight(std::max(0, bottom - list->y()));
+    }
+}
+
+}  // namespace results
