@@ -68,6 +68,19 @@ const ControlTemplate kControls[] = {
 };
 const platform::DialogTemplate kTemplate{.id = F::IDD, .cx = 420, .cy = 220, .controls = kControls};
 
+struct ListColumn {
+    int list;
+    int column;
+    const char* header;
+    int width;
+};
+constexpr ListColumn kColumns[] = {
+    {F::IDC_CLASSES, 0, "Klasse", 63},  {F::IDC_CLASSES, 1, "Beskrivelse", 88},  {F::IDC_CLASSES, 2, "Innskudd", 45},
+    {F::IDC_CATEGORIES, 0, "Kat.", 35}, {F::IDC_CATEGORIES, 1, "Beskrivelse", 200}, {F::IDC_SERIES, 0, "Nr", 25},
+    {F::IDC_SERIES, 1, "Navn", 75},     {F::IDC_SERIES, 2, "Ant", 30},           {F::IDC_SUB_EVENTS, 0, "Nr", 25},
+    {F::IDC_SUB_EVENTS, 1, "Navn", 100},
+};
+
 constexpr int kFlagIds[] = {F::IDC_START_NR, F::IDC_DECIMAL_SUM, F::IDC_FINAL, F::IDC_EXCLUDED};
 
 std::string Number(int value) { return std::to_string(value); }
@@ -98,8 +111,9 @@ CFormDefEvent::CFormDefEvent(FormHost& host, QWidget* parent) : CResForm(kTempla
     for (int id : {IDC_FIRST_TARGET_SPIN, IDC_LAST_TARGET_SPIN})
         for (QToolButton* arrow : item(id).widget()->findChildren<QToolButton*>())
             QObject::connect(arrow, &QToolButton::clicked, this, [this] { OnTargetsChanged(); });
-    OnNotify(platform::Notify::CheckChange, IDC_CLASSES, [this] { OnClassTicked(); });
-    OnNotify(platform::Notify::CheckChange, IDC_CATEGORIES, [this] { OnCategoryTicked(); });
+    OnNotify(platform::Notify::CheckChange, IDC_CLASSES, [this] { OnTicked(IDC_CLASSES, EventItems::ClassUsed); });
+    OnNotify(platform::Notify::CheckChange, IDC_CATEGORIES,
+             [this] { OnTicked(IDC_CATEGORIES, EventItems::CategoryUsed); });
     OnNotify(platform::Notify::DoubleClick, IDC_CLASSES, [this] { OnClassFee(); });
     OnNotify(platform::Notify::DoubleClick, IDC_SERIES, [this] { OnSeries(); });
     OnNotify(platform::Notify::DoubleClick, IDC_SUB_EVENTS, [this] { OnSubEvent(); });
@@ -138,20 +152,8 @@ void CFormDefEvent::SetUp()
     for (int rule = 0; rule < kRankingRules; ++rule)
         rules.addItem(ResString(IDS_RANKING_RULE_FIRST + rule), rule);
     rules.setSelection(-1);
-    platform::Control classes = item(IDC_CLASSES);
-    classes.insertColumn(0, "Klasse", 63);
-    classes.insertColumn(1, "Beskrivelse", 88);
-    classes.insertColumn(2, "Innskudd", 45);
-    platform::Control categories = item(IDC_CATEGORIES);
-    categories.insertColumn(0, "Kat.", 35);
-    categories.insertColumn(1, "Beskrivelse", 200);
-    platform::Control series = item(IDC_SERIES);
-    series.insertColumn(0, "Nr", 25);
-    series.insertColumn(1, "Navn", 75);
-    series.insertColumn(2, "Ant", 30);
-    platform::Control subEvents = item(IDC_SUB_EVENTS);
-    subEvents.insertColumn(0, "Nr", 25);
-    subEvents.insertColumn(1, "Navn", 100);
+    for (const ListColumn& c : kColumns)
+        item(c.list).insertColumn(c.column, c.header, c.width);
 }
 
 void CFormDefEvent::LoadData()
@@ -183,41 +185,40 @@ void CFormDefEvent::LoadData()
     item(IDC_FINAL).setCheck(::ReadItem(s, EventItems::kSeparateFinal) != 0);
     item(IDC_EXCLUDED).setCheck(::ReadItem(c, CompItems::EventExcluded(e)) != 0);
     FillClasses(*event);
-    FillCategories(*event);
+    FillTicked(IDC_CATEGORIES, CompItems::kCategoryCount, CompItems::CategoryLetter, CompItems::CategoryText,
+               EventItems::CategoryUsed, *event);
     FillSeries(*event);
     FillSubEvents(*event);
     m_loaded = true;
     BV_LOG(m_log, 10, "Event.LoadData End");
 }
 
-void CFormDefEvent::FillClasses(CDataEvent& event)
+// The classes and the categories: a row for each one with a name, ticked
+// when it takes part in the event.
+void CFormDefEvent::FillTicked(int listId, const ConfigIntItem& count, ConfigTextItem (*name)(int),
+                               ConfigTextItem (*text)(int), ConfigIntItem (*used)(int), CDataEvent& event)
 {
     CBVConfig& c = Host().Competition().Comp();
-    platform::Control list = item(IDC_CLASSES);
+    platform::Control list = item(listId);
     list.resetContent();
-    for (int i = 1; i <= IndexCount(::ReadItem(c, CompItems::kClassCount)); ++i) {
-        const std::string name = ::ReadItem(c, CompItems::ClassName(i));
-        if (name.empty())
+    for (int i = 1; i <= IndexCount(::ReadItem(c, count)); ++i) {
+        const std::string shown = ::ReadItem(c, name(i));
+        if (shown.empty())
             continue;
-        const int row = list.addItem(name, i);
-        list.setItemText(row, 1, ::ReadItem(c, CompItems::ClassText(i)));
-        list.setItemText(row, 2, FeeText(::ReadItem(event.Settings(), EventItems::ClassFee(i))));
-        list.setItemCheck(row, ::ReadItem(event.Settings(), EventItems::ClassUsed(i)) != 0);
+        const int row = list.addItem(shown, i);
+        list.setItemText(row, 1, ::ReadItem(c, text(i)));
+        list.setItemCheck(row, ::ReadItem(event.Settings(), used(i)) != 0);
     }
 }
 
-void CFormDefEvent::FillCategories(CDataEvent& event)
+void CFormDefEvent::FillClasses(CDataEvent& event)
 {
-    CBVConfig& c = Host().Competition().Comp();
-    platform::Control list = item(IDC_CATEGORIES);
-    list.resetContent();
-    for (int i = 1; i <= IndexCount(::ReadItem(c, CompItems::kCategoryCount)); ++i) {
-        const std::string letter = ::ReadItem(c, CompItems::CategoryLetter(i));
-        if (letter.empty())
-            continue;
-        const int row = list.addItem(letter, i);
-        list.setItemText(row, 1, ::ReadItem(c, CompItems::CategoryText(i)));
-        list.setItemCheck(row, ::ReadItem(event.Settings(), EventItems::CategoryUsed(i)) != 0);
+    FillTicked(IDC_CLASSES, CompItems::kClassCount, CompItems::ClassName, CompItems::ClassText,
+               EventItems::ClassUsed, event);
+    platform::Control list = item(IDC_CLASSES);
+    for (int row = 0; row < list.count(); ++row) {
+        const int cls = static_cast<int>(list.itemData(row));
+        list.setItemText(row, 2, FeeText(::ReadItem(event.Settings(), EventItems::ClassFee(cls))));
     }
 }
 
@@ -347,26 +348,15 @@ void CFormDefEvent::OnTargetsChanged()
     LoadData();
 }
 
-void CFormDefEvent::OnClassTicked()
+// The user's tick: the row's class or category takes part, or no longer.
+void CFormDefEvent::OnTicked(int listId, ConfigIntItem (*used)(int))
 {
-    platform::Control list = item(IDC_CLASSES);
+    platform::Control list = item(listId);
     const int row = list.notifiedRow();
     CDataEvent* event = EventObject();
     if (!m_loaded || row < 0 || list.itemData(row) <= 0 || !event)
         return;
-    const int cls = static_cast<int>(list.itemData(row));
-    ::WriteItem(event->Settings(), EventItems::ClassUsed(cls), list.itemCheck(row) ? 1 : 0);
-}
-
-void CFormDefEvent::OnCategoryTicked()
-{
-    platform::Control list = item(IDC_CATEGORIES);
-    const int row = list.notifiedRow();
-    CDataEvent* event = EventObject();
-    if (!m_loaded || row < 0 || list.itemData(row) <= 0 || !event)
-        return;
-    const int category = static_cast<int>(list.itemData(row));
-    ::WriteItem(event->Settings(), EventItems::CategoryUsed(category), list.itemCheck(row) ? 1 : 0);
+    ::WriteItem(event->Settings(), used(static_cast<int>(list.itemData(row))), list.itemCheck(row) ? 1 : 0);
 }
 
 void CFormDefEvent::OnClassFee()

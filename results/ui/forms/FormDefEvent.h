@@ -5,6 +5,7 @@
 // navigation state's current event, stores each change at once and reloads;
 // it also deletes the event and gives it a new day.
 #include "foundation/files/BVLog.h"
+#include "foundation/files/ConfigItem.h"
 #include "results/screens/setup/TargetRange.h"
 #include "results/ui/forms/ResForm.h"
 
@@ -59,8 +60,9 @@ public:
 
 private:
     void SetUp();
+    void FillTicked(int listId, const ConfigIntItem& count, ConfigTextItem (*name)(int),
+                    ConfigTextItem (*text)(int), ConfigIntItem (*used)(int), CDataEvent& event);
     void FillClasses(CDataEvent& event);
-    void FillCategories(CDataEvent& event);
     void FillSeries(CDataEvent& event);
     void FillSubEvents(CDataEvent& event);
     int Event() const;
@@ -71,8 +73,7 @@ private:
     void OnShotCheck();
     void OnFlag(int id);
     void OnTargetsChanged();
-    void OnClassTicked();
-    void OnCategoryTicked();
+    void OnTicked(int listId, ConfigIntItem (*used)(int));
     void OnClassFee();
     void OnSeries();
     void OnSubEvent();

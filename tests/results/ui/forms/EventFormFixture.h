@@ -10,6 +10,7 @@
 #include "tests/results/ui/StandaloneHost.h"
 
 #include "platform/files/ProfileStore.h"
+#include "platform/system/Codepage.h"
 #include "platform/ui/ScriptedPrompter.h"
 #include "results/data/Competition.h"
 #include "results/screens/frame/FormIds.h"
@@ -34,7 +35,8 @@ namespace eventformtest {
 inline const char* const kCompetition = R"(res comp . 1 --name 'Vårstevne' --classes Senior,Junior,V55 --categories A,B
 cfg set Comp1/Comp.bvc 6 1 500 'Senior menn'
 cfg set Comp1/Comp.bvc 7 1 500 Rekrutt
-res event . 1 --name Bane --relays 2 --days 20270612 --targets 3-10 --series 5:0:Prøve,10:1:Liggende,10:1:Stående --sub Sum=2.3 --classes-used 1
+res event . 1 --name Bane --relays 2 --days 20270612 --targets 3-10 --classes-used 1
+res event . 1 --series 5:0:Prøve,10:1:Liggende,10:1:Stående --sub Sum=2.3
 res entry . 1 1 5 1001
 res event . 4 --name Felt --sub A=1 --sub B=1
 res relay . 4 1 --number 0
@@ -61,6 +63,12 @@ inline std::string Event(int event, int section, int index, int key)
 {
     return Tool("cfg get Comp1/Event" + std::to_string(event) + ".bvc " + std::to_string(section) + " " +
                 std::to_string(index) + " " + std::to_string(key));
+}
+
+// A warning as the scripted prompter logs it, answered with OK.
+inline std::string Warning(const char* utf8)
+{
+    return "Message Exclamation Ok default 0 [] " + platform::Ansi(utf8) + " -> 1";
 }
 
 class EventFormTest : public bvtest::InTempFolder {

@@ -1,16 +1,13 @@
 // The event form as BVRes places it in tab 4 under the competition form: a
 // new name and a new day reach the navigation tree through the refresh the
 // form posts.
+#include "EventLoop.h"
 #include "tests/results/ui/FrameFixture.h"
 #include "tests/results/ui/forms/EventFormFixture.h"
 
 #include "platform/system/Codepage.h"
 #include "results/ui/forms/FormTree.h"
 
-#include <QElapsedTimer>
-#include <QTest>
-
-#include <functional>
 
 namespace eventformframetest {
 
@@ -22,14 +19,6 @@ protected:
     {
         bvtest::TempFolder::Write("competition.txt", eventformtest::kCompetition);
         eventformtest::Tool("batch competition.txt");
-    }
-    static bool Within(int ms, const std::function<bool()>& done)
-    {
-        QElapsedTimer waited;
-        waited.start();
-        while (!done() && waited.elapsed() < ms)
-            QTest::qWait(20);
-        return done();
     }
     std::string NodeText(std::vector<int32_t> path)
     {
@@ -50,10 +39,10 @@ TEST_F(EventFormFrameTest, TheTreeFollowsANewNameAndANewDay)
 
     bvtest::Retype(form->item(CFormDefEvent::IDC_NAME).widget(), "Bane 15m");
     form->item(CFormDefEvent::IDC_FIRST_TARGET).focus();
-    EXPECT_TRUE(Within(3000, [&] { return NodeText({1, 1}) == "Bane 15m"; })) << NodeText({1, 1});
+    EXPECT_TRUE(bvtest::RunEventsUntil([&] { return NodeText({1, 1}) == "Bane 15m"; }, 3000)) << NodeText({1, 1});
 
     form->item(CFormDefEvent::IDC_NEW_DAY).click();
-    EXPECT_TRUE(Within(3000, [&] { return NodeText({1, 1, 2}) == platform::Ansi("Søndag 13/6"); }))
+    EXPECT_TRUE(bvtest::RunEventsUntil([&] { return NodeText({1, 1, 2}) == platform::Ansi("Søndag 13/6"); }, 3000))
         << NodeText({1, 1, 2});
     EXPECT_EQ(Ctx(kCtxDay), 2);
 }

@@ -100,8 +100,7 @@ TEST_F(EventFormTest, ARangeThatWouldLeaveAShooterOutsideIsRefused)
     // typing and by the spin's arrow.
     prompter.AnswerMessage(platform::IDOK).AnswerMessage(platform::IDOK);
     TypeAndLeave(F::IDC_FIRST_TARGET, "6");
-    EXPECT_EQ(prompter.Log(), (Lines{"Message Exclamation Ok default 0 [] " +
-                                     platform::Ansi("Fjern skytterne på disse skivene først!") + " -> 1"}));
+    EXPECT_EQ(prompter.Log(), (Lines{Warning("Fjern skytterne på disse skivene først!")}));
     EXPECT_EQ(Item(F::IDC_FIRST_TARGET).text(), "3");
     EXPECT_EQ(Comp(3, 1, 14), "3");
 
@@ -297,8 +296,7 @@ TEST_F(EventFormTest, ACodeOverThirtyOneBytesIsRefusedAndTheDialogStaysOpen)
         bvtest::Retype(d.item(results::CDlgSubEvent::IDC_NAME).widget(), "Alt");
         d.item(results::CDlgSubEvent::IDC_START_SCORE).click();
         d.item(platform::IDOK).click();
-        EXPECT_EQ(prompter.Log(), (Lines{"Message Exclamation Ok default 0 [] " +
-                                         platform::Ansi("For mange deler i deløvelsen - fjern noen!") + " -> 1"}));
+        EXPECT_EQ(prompter.Log(), (Lines{Warning("For mange deler i deløvelsen - fjern noen!")}));
         EXPECT_TRUE(d.isVisible());
         d.item(results::CDlgSubEvent::IDC_START_SCORE).click();
         d.item(platform::IDOK).click();
@@ -346,7 +344,7 @@ TEST_F(EventFormTest, DeletingAnEventWithNumberedRelaysIsRefused)
     prompter.AnswerMessage(platform::IDOK);
     Item(F::IDC_DELETE_EVENT).click();
     EXPECT_EQ(prompter.Log(),
-              (Lines{"Message Exclamation Ok default 0 [] " + platform::Ansi("Alle lag må slettes først!") + " -> 1"}));
+              (Lines{Warning("Alle lag må slettes først!")}));
     EXPECT_EQ(Comp(3, 1, 680), "1");
     EXPECT_TRUE(host.refreshes.empty());
     form.reset();

@@ -54,8 +54,10 @@ TEST_F(SeriesDialogTest, ShotsAreHeldToTheValueSystemWithABeep)
         prompter.Clear();
         driver.Next(D::IDD, [&](platform::Dialog& d) {
             if (c.typed) {
+                bvtest::Activate(&d);
                 bvtest::Retype(d.item(D::IDC_SHOTS).widget(), c.typed);
-                d.SendNotify(D::IDC_SHOTS, platform::Notify::KillFocus);
+                d.item(D::IDC_NAME).focus();
+                QApplication::processEvents();
             } else {
                 d.item(D::IDC_VALUE_SYSTEM).choose(c.chosen);
             }
