@@ -322,7 +322,11 @@ void CFormRes::OnGridSelChange(int row)
 intptr_t CFormRes::OnGridBeginEdit(int column, int row)
 {
     CDataEvent* event = Event();
-    const int relay = Host().Competition().context[kCtxRelay];
+    const auto& ctx = Host().Competition().context;
+    // Above a relay the rows show no card: nothing typed there has a place.
+    if (ctx[kCtxTreeLevel] < LEVEL_RELAY)
+        return 1;
+    const int relay = ctx[kCtxRelay];
     if (event && (::ReadItem(event->Settings(), EventItems::RelayFlags(relay)) & RelayFlag::kResultsLocked) != 0) {
         platform::CurrentPrompter().Beep(platform::BeepKind::Stop);
         ShowStatus(TextResultsLocked());
@@ -385,7 +389,10 @@ void CFormRes::OnGridEndEdit(const GridEditRecord& record)
 
 void CFormRes::OnTargetStep(int step)
 {
+    // What is being typed belongs to this target: it is stored before the move.
     const bool editing = m_grid->Editor() != nullptr;
+    if (editing)
+        m_grid->TakeFocus();
     setFocus();
     CDataEvent* event = Event();
     CResultSheet* sheet = Sheet();

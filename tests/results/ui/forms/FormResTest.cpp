@@ -191,6 +191,12 @@ TEST_F(FormResTest, WithoutARelayTheFormIsClearedOrShowsOnlyTheColumns)
     EXPECT_EQ(Text(F::IDC_SUB1_CAPTION), "Grunnlag");
     EXPECT_EQ(Text(F::IDC_SUB3_CAPTION), "");
     EXPECT_EQ(Text(F::IDC_NAME), "");
+    // Rows an earlier relay level left stay shut.
+    Place(1, 1, 2);
+    host.comp.context[kCtxTreeLevel] = LEVEL_EVENT;
+    form->LoadData();
+    EXPECT_EQ(Grid().m_rowCount, 3);
+    EXPECT_EQ(bvtest::OpenGridEditor(Grid(), 0, 1), nullptr);
     // The branch of team shootings has no card.
     Place(EVENT_TEAMS, 1, 2);
     EXPECT_EQ(Grid().GetItemCount(), 0);
@@ -358,7 +364,10 @@ TEST_F(FormResFrameTest, AltDownMovesToTheNextTargetAndOnToItsFirstSeriesWithout
     EXPECT_EQ(res->item(F::IDC_NAME).text(), "Kari Nordmann");
 
     // Typing on target 2: the editor goes on on target 3.
-    ASSERT_NE(bvtest::OpenGridEditor(res->Grid(), 0, 1), nullptr);
+    QWidget* editor = bvtest::OpenGridEditor(res->Grid(), 0, 1);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QTest::keyClick(editor, '1');  // not complete: 1 or 10
     EXPECT_TRUE(f.RouteCommand(MainFrmResources::ID_NEXT_TARGET));
     QApplication::processEvents();
     res = ResForm();
@@ -368,6 +377,9 @@ TEST_F(FormResFrameTest, AltDownMovesToTheNextTargetAndOnToItsFirstSeriesWithout
     EXPECT_EQ(res->Grid().Editor()->Row(), 1);
     EXPECT_EQ(res->Grid().Editor()->ColumnNumber(), 1);
     QTest::keyClick(res->Grid().EditorWindow(), Qt::Key_Escape);
+    // The edit left on target 2 was stored there, not on Ola's card.
+    EXPECT_EQ(ReadToolCard(". 1 1 3").ShotText(1, 1), "9");
+    EXPECT_EQ(ReadToolCard(". 1 1 2").ShotText(1, 1), "1");
 
     // Without an editor the cell becomes current; on the last target
     // Alt+Down only moves the cell.
