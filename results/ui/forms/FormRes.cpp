@@ -22,42 +22,43 @@ namespace results {
 namespace {
 
 using platform::ControlKind;
-using F = CFormRes;
 
-constexpr uint32_t kValue = platform::CS_READONLY;
-constexpr uint32_t kSum = platform::CS_READONLY | platform::CS_RIGHT;
+constexpr uint32_t kResValueStyle = platform::CS_READONLY;
+constexpr uint32_t kResSumStyle = platform::CS_READONLY | platform::CS_RIGHT;
 
 // Name, club, class and total on the top line, the grid below, the five
 // sub-sums with their captions at the bottom.
 const platform::ControlTemplate kResControls[] = {
-    {.id = F::IDC_NAME_CAPTION, .kind = ControlKind::Static, .row = 0, .col = 0},
-    {.id = F::IDC_NAME, .kind = ControlKind::Edit, .row = 0, .col = 1, .colSpan = 2, .style = kValue},
-    {.id = F::IDC_CLUB_CAPTION, .kind = ControlKind::Static, .row = 0, .col = 3},
-    {.id = F::IDC_CLUB, .kind = ControlKind::Edit, .row = 0, .col = 4, .colSpan = 2, .style = kValue},
-    {.id = F::IDC_CLASS_CAPTION, .kind = ControlKind::Static, .row = 0, .col = 6},
-    {.id = F::IDC_CLASS, .kind = ControlKind::Edit, .row = 0, .col = 7, .style = kValue},
-    {.id = F::IDC_TOTAL_CAPTION, .kind = ControlKind::Static, .row = 0, .col = 8},
-    {.id = F::IDC_TOTAL, .kind = ControlKind::Edit, .row = 0, .col = 9, .style = kSum},
-    {.id = F::IDC_GRID, .kind = ControlKind::Custom, .row = 1, .col = 0, .colSpan = 10},
-    {.id = F::IDC_SUB1_CAPTION, .kind = ControlKind::Static, .row = 2, .col = 0, .colSpan = 2},
-    {.id = F::IDC_SUB2_CAPTION, .kind = ControlKind::Static, .row = 2, .col = 2, .colSpan = 2},
-    {.id = F::IDC_SUB3_CAPTION, .kind = ControlKind::Static, .row = 2, .col = 4, .colSpan = 2},
-    {.id = F::IDC_SUB4_CAPTION, .kind = ControlKind::Static, .row = 2, .col = 6, .colSpan = 2},
-    {.id = F::IDC_SUB5_CAPTION, .kind = ControlKind::Static, .row = 2, .col = 8, .colSpan = 2},
-    {.id = F::IDC_SUB1, .kind = ControlKind::Edit, .row = 3, .col = 0, .colSpan = 2, .style = kSum},
-    {.id = F::IDC_SUB2, .kind = ControlKind::Edit, .row = 3, .col = 2, .colSpan = 2, .style = kSum},
-    {.id = F::IDC_SUB3, .kind = ControlKind::Edit, .row = 3, .col = 4, .colSpan = 2, .style = kSum},
-    {.id = F::IDC_SUB4, .kind = ControlKind::Edit, .row = 3, .col = 6, .colSpan = 2, .style = kSum},
-    {.id = F::IDC_SUB5, .kind = ControlKind::Edit, .row = 3, .col = 8, .colSpan = 2, .style = kSum},
+    {.id = CFormRes::IDC_NAME_CAPTION, .kind = ControlKind::Static, .row = 0, .col = 0},
+    {.id = CFormRes::IDC_NAME, .kind = ControlKind::Edit, .row = 0, .col = 1, .colSpan = 2, .style = kResValueStyle},
+    {.id = CFormRes::IDC_CLUB_CAPTION, .kind = ControlKind::Static, .row = 0, .col = 3},
+    {.id = CFormRes::IDC_CLUB, .kind = ControlKind::Edit, .row = 0, .col = 4, .colSpan = 2, .style = kResValueStyle},
+    {.id = CFormRes::IDC_CLASS_CAPTION, .kind = ControlKind::Static, .row = 0, .col = 6},
+    {.id = CFormRes::IDC_CLASS, .kind = ControlKind::Edit, .row = 0, .col = 7, .style = kResValueStyle},
+    {.id = CFormRes::IDC_TOTAL_CAPTION, .kind = ControlKind::Static, .row = 0, .col = 8},
+    {.id = CFormRes::IDC_TOTAL, .kind = ControlKind::Edit, .row = 0, .col = 9, .style = kResSumStyle},
+    {.id = CFormRes::IDC_GRID, .kind = ControlKind::Custom, .row = 1, .col = 0, .colSpan = 10},
+    {.id = CFormRes::IDC_SUB1_CAPTION, .kind = ControlKind::Static, .row = 2, .col = 0, .colSpan = 2},
+    {.id = CFormRes::IDC_SUB2_CAPTION, .kind = ControlKind::Static, .row = 2, .col = 2, .colSpan = 2},
+    {.id = CFormRes::IDC_SUB3_CAPTION, .kind = ControlKind::Static, .row = 2, .col = 4, .colSpan = 2},
+    {.id = CFormRes::IDC_SUB4_CAPTION, .kind = ControlKind::Static, .row = 2, .col = 6, .colSpan = 2},
+    {.id = CFormRes::IDC_SUB5_CAPTION, .kind = ControlKind::Static, .row = 2, .col = 8, .colSpan = 2},
+    {.id = CFormRes::IDC_SUB1, .kind = ControlKind::Edit, .row = 3, .col = 0, .colSpan = 2, .style = kResSumStyle},
+    {.id = CFormRes::IDC_SUB2, .kind = ControlKind::Edit, .row = 3, .col = 2, .colSpan = 2, .style = kResSumStyle},
+    {.id = CFormRes::IDC_SUB3, .kind = ControlKind::Edit, .row = 3, .col = 4, .colSpan = 2, .style = kResSumStyle},
+    {.id = CFormRes::IDC_SUB4, .kind = ControlKind::Edit, .row = 3, .col = 6, .colSpan = 2, .style = kResSumStyle},
+    {.id = CFormRes::IDC_SUB5, .kind = ControlKind::Edit, .row = 3, .col = 8, .colSpan = 2, .style = kResSumStyle},
 };
-const platform::DialogTemplate kResForm{.id = F::IDD, .cx = 380, .cy = 142, .controls = kResControls};
+const platform::DialogTemplate kResForm{.id = CFormRes::IDD, .cx = 380, .cy = 142, .controls = kResControls};
 
-constexpr int kSubCaptionIds[CResultSheet::kSubSums] = {F::IDC_SUB1_CAPTION, F::IDC_SUB2_CAPTION, F::IDC_SUB3_CAPTION,
-                                                        F::IDC_SUB4_CAPTION, F::IDC_SUB5_CAPTION};
-constexpr int kSubIds[CResultSheet::kSubSums] = {F::IDC_SUB1, F::IDC_SUB2, F::IDC_SUB3, F::IDC_SUB4, F::IDC_SUB5};
+constexpr int kResSubCaptionIds[CResultSheet::kSubSums] = {
+    CFormRes::IDC_SUB1_CAPTION, CFormRes::IDC_SUB2_CAPTION, CFormRes::IDC_SUB3_CAPTION, CFormRes::IDC_SUB4_CAPTION,
+    CFormRes::IDC_SUB5_CAPTION};
+constexpr int kResSubIds[CResultSheet::kSubSums] = {CFormRes::IDC_SUB1, CFormRes::IDC_SUB2, CFormRes::IDC_SUB3,
+                                                    CFormRes::IDC_SUB4, CFormRes::IDC_SUB5};
 
 // A status text stays until the grid has reported this many selections.
-constexpr int16_t kStatusReports = 2;
+constexpr int16_t kResStatusReports = 2;
 
 }  // namespace
 
@@ -105,8 +106,8 @@ void CFormRes::DoDataExchange(platform::DataExchange& dx)
     dx.Text(IDC_CLASS, m_className);
     dx.Text(IDC_TOTAL, m_total);
     for (int k = 0; k < CResultSheet::kSubSums; ++k) {
-        dx.Text(kSubCaptionIds[k], m_subCaptions[static_cast<size_t>(k)]);
-        dx.Text(kSubIds[k], m_subSums[static_cast<size_t>(k)]);
+        dx.Text(kResSubCaptionIds[k], m_subCaptions[static_cast<size_t>(k)]);
+        dx.Text(kResSubIds[k], m_subSums[static_cast<size_t>(k)]);
     }
 }
 
@@ -290,7 +291,7 @@ void CFormRes::SelectSeries(int row)
 void CFormRes::ShowStatus(const std::string& text)
 {
     Host().SetStatusText(text);
-    m_statusCount = kStatusReports;
+    m_statusCount = kResStatusReports;
 }
 
 // ---- The grid

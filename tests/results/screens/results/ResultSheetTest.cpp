@@ -28,9 +28,11 @@ TEST(ResultColumns, TheValueSystemsDecideTheColumnsAndTheirHeaders)
 {
     const LayoutCase cases[] = {
         {"no series", {}, false, false, {"Serie", "Sum", "Tot"}},
-        {"whole rings", {0, 2}, false, false, {"Serie", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "Sum", "Tot"}},
+        {"whole rings", {0, 2}, false, false,
+         {"Serie", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "Sum", "Tot"}},
         {"moose decimal alone", {5}, false, false, {"Serie", "1", "2", "3", "4", "5", "Sum", "Tot"}},
-        {"moose whole rings", {4}, false, false, {"Serie", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "Sum", "Tot"}},
+        {"moose whole rings", {4}, false, false,
+         {"Serie", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "Sum", "Tot"}},
         {"points keep value mode", {10}, false, false, {"Serie", "1", "Sum", "Tot"}},
         {"time alone", {9, 9}, true, true, {"Hold", "Tid(sek)"}},
         {"field", {7, 8}, true, false, {"Hold", "Treff", "/", "Inner"}},
@@ -186,6 +188,26 @@ TEST_F(ResultSheetTest, HitSeriesShowASlashAndNoTotals)
     EXPECT_EQ(sums.seriesSums[0], card.SumText(1));
     EXPECT_EQ(sheet.SubEventCaption(1), "Treff");
     EXPECT_EQ(sheet.SubEventCaption(2), "");
+}
+
+TEST_F(ResultSheetTest, TotalsAreShownOnlyWhenNoSeriesIsScoredFromFieldOn)
+{
+    struct Case {
+        int event;
+        bool totals, hitMode;
+    };
+    for (const Case& c : {Case{1, true, false}, Case{3, true, false}, Case{2, false, true}, Case{5, false, true},
+                          Case{8, false, false}}) {
+        SCOPED_TRACE(c.event);
+        CResultSheet sheet = SheetOf(c.event);
+        EXPECT_EQ(sheet.ShowsTotals(), c.totals);
+        EXPECT_EQ(sheet.Layout().hitMode, c.hitMode);
+        sheet.LoadCard(1, 1);
+        const SheetSums sums = sheet.Sums(0, 0);
+        EXPECT_EQ(sums.total.empty(), !c.totals);
+        for (const std::string& running : sums.runningTotals)
+            EXPECT_EQ(running.empty(), !c.totals);
+    }
 }
 
 TEST_F(ResultSheetTest, TheHolderIsReadFromTheEntryTheShooterAndTheRegisters)

@@ -11,6 +11,7 @@
 //   event 5  two time holds; event 6 a decimal final (scored in tenths)
 //   event 7  two series of 5 whole rings whose result files come from the
 //            range (prefix H7, exchange folder BV); Kari on target 1
+//   event 8  a points station beside a series of whole rings
 #include "RunCommand.h"
 #include "TempFolder.h"
 
@@ -42,6 +43,7 @@ res event . 6 --name Finale --series 10:1,10:1 --targets 1-4 --final
 res entry . 6 1 1 101 --class 1
 res event . 7 --name Bane --series 5:0,5:0 --targets 1-4 --exch 1 --prefix H7
 res entry . 7 1 1 101 --class 1
+res event . 8 --name Poeng --series 1:10,5:0 --targets 1-4
 )";
 
 inline void MakeResultsFolder()

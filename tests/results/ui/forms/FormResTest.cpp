@@ -174,6 +174,11 @@ TEST_F(FormResTest, EachProgramGetsItsColumnsAndEachSeriesItsLastEditableColumn)
     }
     EXPECT_EQ(Grid().GetColumnFormat(2), GridAlign::Center);
     EXPECT_EQ(Grid().Column(3)->m_leftAlign, 1);
+    // The frame keeps the results row in view with the series it stored.
+    form->SelectSeries(2);
+    EXPECT_EQ(Grid().GetSelectedItem(), 2);
+    form->SelectSeries(7);
+    EXPECT_EQ(Grid().GetSelectedItem(), 2);
 }
 
 TEST_F(FormResTest, WithoutARelayTheFormIsClearedOrShowsOnlyTheColumns)
@@ -307,6 +312,22 @@ TEST_F(FormResTest, AShotAgainstTheOrderRuleIsStoredAndReported)
     EXPECT_EQ(Beeps(platform::BeepKind::Default), 1);
     EXPECT_EQ(Cell(0, 3), "5");
     EXPECT_EQ(ReadToolCard(". 1 1 2").ShotText(1, 3), "5");
+}
+
+TEST_F(FormResTest, AShotNotStoredAsTypedIsReportedAndTheCellShowsWhatTheCardHolds)
+{
+    Place(5, 1, 1);
+    TypeShot(Grid(), 0, 1, "31");
+    EXPECT_EQ(Cell(0, 1), "31.00");
+    EXPECT_EQ(Beeps(platform::BeepKind::Default), 0);
+    host.statusTexts.clear();
+    // Five digits are more seconds than a time hold keeps.
+    TypeShot(Grid(), 0, 1, "99999");
+    EXPECT_TRUE(Showed(TextShotWriteFailed()));
+    EXPECT_FALSE(Showed(TextShotWritten()));
+    EXPECT_EQ(Beeps(platform::BeepKind::Default), 1);
+    EXPECT_EQ(Cell(0, 1), ReadToolCard(". 5 1 1").ShotText(1, 1));
+    EXPECT_NE(Cell(0, 1), "99999");
 }
 
 TEST_F(FormResTest, ALockedRelaysResultsCannotBeEdited)
