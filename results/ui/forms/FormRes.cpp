@@ -138,6 +138,9 @@ CResultSheet* CFormRes::Sheet()
 
 void CFormRes::LoadData()
 {
+    // A refresh may have made the event objects anew: the sheet follows.
+    m_sheet.reset();
+    m_sheetEvent = nullptr;
     const auto& ctx = Host().Competition().context;
     CDataEvent* event = Event();
     if (ctx[kCtxTreeLevel] >= LEVEL_RELAY && event) {
@@ -162,7 +165,6 @@ void CFormRes::DefineColumns()
     CResultSheet* sheet = Sheet();
     if (!sheet)
         return;
-    sheet->DefineSeries();
     const ResultLayout& layout = sheet->Layout();
     m_hitMode = layout.hitMode ? 1 : 0;
     m_timeFlag = layout.timeFlag ? 1 : 0;
