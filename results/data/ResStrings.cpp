@@ -221,6 +221,16 @@ constexpr Entry kTable[] = {
     {15355, "Tid"},
     {15356, "NJFF Jaktfelt"},
     {15357, "NSF Feltpistol"},
+    // The results entry form.
+    {IDS_RES_NAME, "Navn"},
+    {IDS_RES_CLUB, "Forening"},
+    {IDS_RES_CLASS, "Klasse"},
+    {IDS_RES_TOTAL, "Totalsum"},
+    {15504, "Delsum 1"},
+    {15505, "Delsum 2"},
+    {15506, "Delsum 3"},
+    {15507, "Delsum 4"},
+    {15508, "Delsum 5"},
 };
 
 }  // namespace
@@ -237,6 +247,12 @@ std::string TextDeleteTeamsFirst() { return platform::Ansi("Alle lag må slettes
 std::string TextReadError() { return platform::Ansi("Feil i lesing av fil"); }
 std::string TextNoNjffFile() { return platform::Ansi("Finner ikke filen NJFF.txt"); }
 std::string TextImportNotForOrg() { return platform::Ansi("Import ikke implementert for denne org."); }
+
+// The results entry form's status texts, word for word as the office knows them.
+std::string TextResultsLocked() { return platform::Ansi("Laget er låst forendring av resultater"); }
+std::string TextShotWritten() { return "Skrevet til fil"; }
+std::string TextShotWriteFailed() { return "Feil ved skriving til fil"; }
+std::string TextShotOrder() { return platform::Ansi("Feil i skuddrekkefølge!"); }
 
 std::string TextPrintDocumentName() { return "BVRes utskrift"; }
 std::string TextPreviewCaption() { return platform::Ansi("BVRes forhåndsvisning"); }

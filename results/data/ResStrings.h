@@ -160,6 +160,13 @@ enum ResStringId : int {
 
     // The event form: ranking rules 0..7 are 15350 + rule.
     IDS_RANKING_RULE_FIRST = 15350,
+    // The results entry form: the captions of name, club, class and total,
+    // then "Delsum 1".."Delsum 5", shown while no event is chosen.
+    IDS_RES_NAME = 15500,
+    IDS_RES_CLUB = 15501,
+    IDS_RES_CLASS = 15502,
+    IDS_RES_TOTAL = 15503,
+    IDS_RES_SUBSUM_FIRST = 15504,
 };
 
 // The maker's web address, at the foot of every printed list and in the list
@@ -173,7 +180,12 @@ std::string ResString(int id);
 std::string TextDeleteTeamsFirst();
 std::string TextReadError();          // a club list could not be read
 std::string TextNoNjffFile();         // NJFF.txt is missing
-std::string TextImportNotForOrg();    // no club list import for the organisation   // an event with numbered relays is not deleted
+std::string TextImportNotForOrg();    // no club list import for the organisation
+// The results entry form's status texts.
+std::string TextResultsLocked();      // the relay's results are locked
+std::string TextShotWritten();
+std::string TextShotWriteFailed();
+std::string TextShotOrder();          // a shot breaks the event's order rule   // an event with numbered relays is not deleted
 
 // Printing and the preview.
 std::string TextPrintDocumentName();  // every printout's name in the print queue

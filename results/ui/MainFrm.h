@@ -57,6 +57,7 @@ public:
     void FormExpanded(int formId, int level, std::span<const int32_t> path, bool expanded) override;
     void SetStatusText(std::string_view text) override;
     void PostRefresh(int formId, int level) override;
+    void ReloadForms() override;
     CCompetition& Competition() override;
     CDataClub& Clubs() override;
 

@@ -14,6 +14,7 @@ namespace results {
 void CMainFrame::SetStatusText(std::string_view text) { SetPaneText(kMessagePane, text); }
 
 void CMainFrame::PostRefresh(int formId, int level) { platform::PostMessage(this, WM_FRAME_REFRESH, formId, level); }
+void CMainFrame::ReloadForms() { m_cycle->ReloadForms(); }
 CCompetition& CMainFrame::Competition() { return m_app.comp; }
 CDataClub& CMainFrame::Clubs() { return m_app.clubs; }
 

@@ -26,6 +26,9 @@ public:
     // form's id and the level of what changed (REFRESH_COMP ...). It runs
     // once the form's handler has returned.
     virtual void PostRefresh(int formId, int level) = 0;
+    // The forms of the current place load their data again at once, as after
+    // a move in the tree (the target commands move the place themselves).
+    virtual void ReloadForms() {}
     // The open competition and the program's club register, which the forms
     // show and edit.
     virtual CCompetition& Competition() = 0;
