@@ -236,4 +236,8 @@ std::string TextPrintFailed() { return "The print job could not be completed."; 
 
 std::string TextFtpConnectFailed() { return platform::Ansi("Feil med tilkobling til ftp server"); }
 
+// The day and relay forms of the set-up.
+std::string TextDayInUse() { return "Dagen er allerede benyttet"; }
+std::string TextDeleteShootersFirst() { return platform::Ansi("Alle skyttere må slettes først!"); }
+
 }  // namespace results

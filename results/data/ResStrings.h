@@ -181,4 +181,8 @@ std::string TextPrintFailed();        // the printer gave up half-way
 // The upload could not reach the server, or the server refused the login.
 std::string TextFtpConnectFailed();
 
+// The day and relay forms of the set-up.
+std::string TextDayInUse();             // another day of the event has the date chosen
+std::string TextDeleteShootersFirst();  // a relay with shooters is not deleted
+
 }  // namespace results
