@@ -10,6 +10,9 @@
 #include "results/screens/frame/FormIds.h"
 #include "results/screens/setup/RelayTimes.h"
 
+#include <QLocale>
+#include <QWidget>
+
 namespace results {
 namespace {
 
@@ -19,6 +22,8 @@ const platform::ControlTemplate kDayControls[] = {
     {.id = CFormDefDay::IDC_DATE, .kind = ControlKind::MonthCal, .row = 0, .col = 0, .rowSpan = 3},
     {.id = CFormDefDay::IDC_NEW_RELAY, .kind = ControlKind::Button, .row = 0, .col = 1, .text = "Nytt lag"},
     {.id = CFormDefDay::IDC_DELETE_DAY, .kind = ControlKind::Button, .row = 1, .col = 1, .text = "Fjern dag"},
+    // The pane's spare room, below and right of the controls, which keep their size.
+    {.id = 0, .kind = ControlKind::Static, .row = 3, .col = 2, .style = platform::CS_STRETCH},
 };
 const platform::DialogTemplate kDayForm{.id = CFormDefDay::IDD, .cx = 220, .cy = 110, .controls = kDayControls};
 
@@ -31,6 +36,11 @@ int DayDateOf(const platform::LocalTime& t) { return t.year * 10000 + t.month * 
 
 CFormDefDay::CFormDefDay(FormHost& host, QWidget* parent) : CResForm(kDayForm, host, parent)
 {
+    // BVRes speaks Norwegian only: its calendar names months and days so too.
+    QWidget* calendar = item(IDC_DATE).widget();
+    calendar->setLocale(QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
+    // Its day names are wider than the numbers the calendar measures by.
+    calendar->setMinimumWidth(calendar->sizeHint().width() * 8 / 7);
     OnSelChange(IDC_DATE, [this] { OnDateChange(); });
     OnClick(IDC_NEW_RELAY, [this] { OnNewRelay(); });
     OnClick(IDC_DELETE_DAY, [this] { OnDeleteDay(); });

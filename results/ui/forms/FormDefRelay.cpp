@@ -24,6 +24,8 @@ const platform::ControlTemplate kRelayControls[] = {
     {.id = CFormDefRelay::IDC_COMMENT, .kind = ControlKind::Edit, .row = 2, .col = 1,
      .limit = CFormDefRelay::kCommentChars},
     {.id = CFormDefRelay::IDC_INSERT_PAUSE, .kind = ControlKind::Button, .row = 2, .col = 2, .text = "Sett inn pause"},
+    // The pane's spare room, below and right of the controls, which keep their size.
+    {.id = 0, .kind = ControlKind::Static, .row = 3, .col = 3, .style = platform::CS_STRETCH},
 };
 const platform::DialogTemplate kRelayForm{.id = CFormDefRelay::IDD, .cx = 220, .cy = 60, .controls = kRelayControls};
 
