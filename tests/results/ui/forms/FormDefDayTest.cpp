@@ -2,7 +2,7 @@
 // days', a day without a date on today, a new relay after the day's latest
 // with numbers running on over the days, and a day deleted only once its
 // relays are.
-#include "SetUpFormFixture.h"
+#include "DayRelayFormFixture.h"
 
 #include "platform/system/Clock.h"
 #include "results/data/CompetitionItems.h"
@@ -25,11 +25,11 @@ res event . 1 --name Mini --relays 2 --days 20261024,20261025,20261026
 res relay . 1 2 --time 09:30
 )";
 
-class FormDefDayTest : public SetUpFormTest {
+class FormDefDayTest : public DayRelayFormTest {
 protected:
     void SetUp() override
     {
-        SetUpFormTest::SetUp();
+        DayRelayFormTest::SetUp();
         MakeCompetition(kCompetition);
     }
     // The day form placed on event 1, day d.

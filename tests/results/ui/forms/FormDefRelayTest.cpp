@@ -1,7 +1,7 @@
 // The relay form on its own: what it shows and stores, "Sett skytetider" and
 // "Sett inn pause" over the day's relays, and "Fjern lag" on an empty relay
 // only.
-#include "SetUpFormFixture.h"
+#include "DayRelayFormFixture.h"
 
 #include "results/data/EventItems.h"
 #include "results/data/ResStrings.h"
@@ -34,11 +34,11 @@ res entry . 1 1 3 101
 constexpr int kRelays = 5;
 using Times = std::array<const char*, kRelays>;
 
-class FormDefRelayTest : public SetUpFormTest {
+class FormDefRelayTest : public DayRelayFormTest {
 protected:
     void SetUp() override
     {
-        SetUpFormTest::SetUp();
+        DayRelayFormTest::SetUp();
         MakeCompetition(kCompetition);
     }
     // The relay form placed on relay r of event 1 (on its day).

@@ -1,9 +1,9 @@
 #pragma once
-// A set-up form of BVRes on its own: a competition made with bvtool in the
-// test's folder and opened as the program opens it, the navigation state set
-// by the test, a scripted prompter for the form's messages and beeps, and
-// the form placed with its two initial updates. Writes are read back with
-// bvtool.
+// The day or relay form of BVRes on its own: a competition made with bvtool
+// in the test's folder and opened as the program opens it, the navigation
+// state set by the test, a scripted prompter for the form's messages and
+// beeps, and the form placed with its two initial updates. Writes are read
+// back with bvtool.
 #include "QtApp.h"
 #include "RunCommand.h"
 #include "TempFolder.h"
@@ -31,7 +31,7 @@ namespace bvtest {
 // The refreshes a form asked for, as (form id, level).
 using Refreshes = std::vector<std::pair<int, int>>;
 
-class SetUpFormTest : public InTempFolder {
+class DayRelayFormTest : public InTempFolder {
 protected:
     void SetUp() override { platform::SetPrompter(&prompter); }
     void TearDown() override { platform::SetPrompter(nullptr); }
