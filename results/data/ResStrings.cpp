@@ -265,5 +265,8 @@ std::string TextFtpConnectFailed() { return platform::Ansi("Feil med tilkobling 
 // The event form and its sub-event dialog.
 std::string TextRemoveShootersFirst() { return platform::Ansi("Fjern skytterne på disse skivene først!"); }
 std::string TextSubEventTooLong() { return platform::Ansi("For mange deler i deløvelsen - fjern noen!"); }
+// The day and relay forms of the set-up.
+std::string TextDayInUse() { return "Dagen er allerede benyttet"; }
+std::string TextDeleteShootersFirst() { return platform::Ansi("Alle skyttere må slettes først!"); }
 
 }  // namespace results

@@ -199,5 +199,8 @@ std::string TextFtpConnectFailed();
 // The event form and its sub-event dialog.
 std::string TextRemoveShootersFirst();  // a narrower target range would leave entries outside it
 std::string TextSubEventTooLong();      // the ticked parts need more code bytes than a setting holds
+// The day and relay forms of the set-up.
+std::string TextDayInUse();             // another day of the event has the date chosen
+std::string TextDeleteShootersFirst();  // a relay with shooters is not deleted
 
 }  // namespace results

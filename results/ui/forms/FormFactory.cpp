@@ -1,6 +1,8 @@
 #include "results/ui/forms/FormFactory.h"
 
+#include "results/ui/forms/FormDefDay.h"
 #include "results/ui/forms/FormDefEvent.h"
+#include "results/ui/forms/FormDefRelay.h"
 #include "results/ui/forms/FormDummy.h"
 #include "results/ui/forms/FormRes.h"
 #include "results/ui/forms/FormTab.h"
@@ -12,6 +14,8 @@ CResForm* MakeDummy(FormHost& host, QWidget* parent) { return new CFormDummy(hos
 CResForm* MakeTabStrip(FormHost& host, QWidget* parent) { return new CFormTab(host, parent); }
 CResForm* MakeDefEvent(FormHost& host, QWidget* parent) { return new CFormDefEvent(host, parent); }
 CResForm* MakeRes(FormHost& host, QWidget* parent) { return new CFormRes(host, parent); }
+CResForm* MakeDefDay(FormHost& host, QWidget* parent) { return new CFormDefDay(host, parent); }
+CResForm* MakeDefRelay(FormHost& host, QWidget* parent) { return new CFormDefRelay(host, parent); }
 
 struct FactoryRow {
     FormId id;
@@ -23,7 +27,7 @@ struct FactoryRow {
 constexpr FactoryRow kForms[] = {
     {FORMID_NONE, MakeDummy},       {FORMID_START, MakeDummy},     {FORMID_RES, MakeRes},
     {FORMID_ADMTAB, MakeTabStrip},  {FORMID_DEFCOMP, MakeDummy},   {FORMID_DEFEVENT, MakeDefEvent},
-    {FORMID_DEFDAY, MakeDummy},     {FORMID_DEFRELAY, MakeDummy},  {FORMID_ADMUSER, MakeDummy},
+    {FORMID_DEFDAY, MakeDefDay},    {FORMID_DEFRELAY, MakeDefRelay},  {FORMID_ADMUSER, MakeDummy},
     {FORMID_ADMCLUB, MakeDummy},    {FORMID_ADMORG, MakeDummy},    {FORMID_PRIZETAB, MakeTabStrip},
     {FORMID_PRIZE, MakeDummy},      {FORMID_PRIZEB, MakeDummy},    {FORMID_REPORT, MakeDummy},
     {FORMID_EXCHANGE, MakeDummy},   {FORMID_PERSON, MakeDummy},    {FORMID_RANK, MakeDummy},

@@ -1,0 +1,220 @@
+// The relay form on its own: what it shows and stores, "Sett skytetider" and
+// "Sett inn pause" over the day's relays, and "Fjern lag" on an empty relay
+// only.
+#include "DayRelayFormFixture.h"
+
+#include "results/data/EventItems.h"
+#include "results/data/ResStrings.h"
+#include "results/ui/forms/FormDefRelay.h"
+
+#include <QTime>
+#include <QTimeEdit>
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace bvtest {
+namespace formdefrelaytest {
+
+using namespace results;
+
+// Event 1: relays 1 to 3 on day 1 at 08:00, 08:30 and 09:00, relay 4 of day
+// 1 deleted, relay 5 on day 2; a shooter on target 3 of relay 1.
+const char* const kCompetition = R"(res comp . 1 --name Lagstevne
+res event . 1 --name Mini --relays 5 --days 20261024,20261025
+res relay . 1 2 --time 08:30 --text 'Gamle skiver'
+res relay . 1 3 --time 09:00
+res relay . 1 4 --number 0 --time 08:15
+res relay . 1 5 --day 2 --time 08:10
+res shooter . 101 'Kari Nordmann'
+res entry . 1 1 3 101
+)";
+
+constexpr int kRelays = 5;
+using Times = std::array<const char*, kRelays>;
+
+class FormDefRelayTest : public DayRelayFormTest {
+protected:
+    void SetUp() override
+    {
+        DayRelayFormTest::SetUp();
+        MakeCompetition(kCompetition);
+    }
+    // The relay form placed on relay r of event 1 (on its day).
+    void PlaceOn(int relay, int day = 1)
+    {
+        At(1, day, relay);
+        Place(form, FORMID_DEFRELAY);
+    }
+    QTimeEdit& Picker(int id) { return *static_cast<QTimeEdit*>(form.item(id).widget()); }
+    QString Shown(int id) { return Picker(id).time().toString("HH:mm"); }
+    void StoreTimes(const Times& times)
+    {
+        for (int r = 1; r <= kRelays; ++r)
+            ::WriteItem(EventSettings(), EventItems::RelayTime(r), times[r - 1]);
+    }
+    static std::vector<std::string> StoredTimes()
+    {
+        std::vector<std::string> times;
+        for (int r = 1; r <= kRelays; ++r)
+            times.push_back(Cfg("Event1.bvc", EventItems::RelayTime(r)));
+        return times;
+    }
+    static std::vector<std::string> AsStrings(const Times& times) { return {times.begin(), times.end()}; }
+
+    CFormDefRelay form{host};
+};
+
+TEST_F(FormDefRelayTest, ItShowsTheRelaysTimeTheTimePerRelayAndTheComment)
+{
+    ::WriteItem(EventSettings(), EventItems::RelayTime(3), "");
+    ::WriteItem(EventSettings(), EventItems::kRelayDuration, "01:10");
+    struct Case {
+        int relay;
+        const char* start;
+        const char* comment;
+    };
+    const Case cases[] = {
+        {2, "08:30", "Gamle skiver"},
+        {1, "08:00", ""},
+        {3, "08:00", ""},  // never given a time: the creation's
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.relay);
+        PlaceOn(c.relay);
+        EXPECT_EQ(Shown(CFormDefRelay::IDC_START), c.start);
+        EXPECT_EQ(Shown(CFormDefRelay::IDC_DURATION), "01:10");
+        EXPECT_EQ(form.item(CFormDefRelay::IDC_COMMENT).text(), c.comment);
+    }
+    EXPECT_EQ(Picker(CFormDefRelay::IDC_START).displayFormat(), "HH:mm");
+    EXPECT_EQ(Picker(CFormDefRelay::IDC_DURATION).displayFormat(), "HH:mm");
+    EXPECT_TRUE(TakeRefreshes().empty());
+}
+
+TEST_F(FormDefRelayTest, TheUsersTimesAndCommentAreStored)
+{
+    PlaceOn(2);
+    Picker(CFormDefRelay::IDC_START).setTime(QTime(9, 15));
+    EXPECT_EQ(Cfg("Event1.bvc", EventItems::RelayTime(2)), "09:15");
+    EXPECT_EQ(TakeRefreshes(), (Refreshes{{FORMID_DEFRELAY, REFRESH_RELAY}}));
+
+    // The time per relay is the event's, and nothing else shows it.
+    Picker(CFormDefRelay::IDC_DURATION).setTime(QTime(1, 0));
+    EXPECT_EQ(Cfg("Event1.bvc", EventItems::kRelayDuration), "01:00");
+    EXPECT_TRUE(TakeRefreshes().empty());
+
+    // Stored as the focus leaves, at most 31 characters.
+    const std::string comment = "Skivene 1-10 er reserveskiver til finalen";
+    form.item(CFormDefRelay::IDC_COMMENT).setText(comment);
+    EXPECT_EQ(Cfg("Event1.bvc", EventItems::RelayText(2)), "Gamle skiver");
+    form.SendNotify(CFormDefRelay::IDC_COMMENT, platform::Notify::KillFocus);
+    EXPECT_EQ(Cfg("Event1.bvc", EventItems::RelayText(2)), comment.substr(0, 31));
+    EXPECT_TRUE(TakeRefreshes().empty());
+    EXPECT_TRUE(TakePrompts().empty());
+}
+
+TEST_F(FormDefRelayTest, SettingTimesAndAPauseMoveTheDaysRelaysInStartOrder)
+{
+    const Times day = {"08:00", "08:30", "09:00", "08:15", "08:10"};
+    const Times late = {"22:30", "23:30", "23:45", "08:15", "08:10"};
+    enum Button { kSetTimes = CFormDefRelay::IDC_SET_TIMES, kPause = CFormDefRelay::IDC_INSERT_PAUSE };
+    struct Case {
+        const char* what;
+        Times before;
+        int relay;
+        Button button;
+        const char* start;     // shown in the start picker before; null: the relay's
+        const char* duration;  // shown in the duration picker before; null: the event's 00:45
+        Times after;
+        const char* shown;     // by the start picker afterwards
+        bool beep;
+    };
+    const Case cases[] = {
+        {"the others spaced from the first; the deleted relay and day 2 left alone", day, 1, kSetTimes, nullptr,
+         nullptr, {"08:00", "08:45", "09:30", "08:15", "08:10"}, "08:00", false},
+        {"a pause before the first moves all three", day, 1, kPause, nullptr, nullptr,
+         {"08:45", "09:15", "09:45", "08:15", "08:10"}, "08:45", false},
+        {"from the times the pickers show", day, 2, kSetTimes, "10:00", "01:00",
+         {"08:00", "08:30", "11:00", "08:15", "08:10"}, "10:00", false},
+        {"a pause from the middle", day, 2, kPause, nullptr, nullptr, {"08:00", "09:15", "09:45", "08:15", "08:10"},
+         "09:15", false},
+        {"a pause past midnight", late, 2, kPause, nullptr, "01:00", {"22:30", "00:30", "00:45", "08:15", "08:10"},
+         "00:30", false},
+        {"spaced past midnight", late, 1, kSetTimes, nullptr, "01:00", {"22:30", "23:30", "00:30", "08:15", "08:10"},
+         "22:30", false},
+        {"a deleted relay: a beep", day, 4, kSetTimes, nullptr, nullptr, day, "08:15", true},
+        {"a deleted relay's pause: a beep", day, 4, kPause, nullptr, nullptr, day, "08:15", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StoreTimes(c.before);
+        PlaceOn(c.relay);
+        if (c.start)
+            form.item(CFormDefRelay::IDC_START).setTime(
+                {.year = 2000, .month = 1, .day = 1, .hour = std::stoi(c.start), .minute = std::stoi(c.start + 3)});
+        if (c.duration)
+            form.item(CFormDefRelay::IDC_DURATION).setTime(
+                {.year = 2000, .month = 1, .day = 1, .hour = std::stoi(c.duration), .minute = std::stoi(c.duration + 3)});
+        form.item(c.button).click();
+        EXPECT_EQ(StoredTimes(), AsStrings(c.after));
+        EXPECT_EQ(Shown(CFormDefRelay::IDC_START), c.shown);
+        const std::vector<std::string> beep = {"Beep 1"};
+        const Refreshes refresh = {{FORMID_DEFRELAY, REFRESH_EVENT}};
+        EXPECT_EQ(TakePrompts(), c.beep ? beep : std::vector<std::string>{});
+        EXPECT_EQ(TakeRefreshes(), c.beep ? Refreshes{} : refresh);
+    }
+
+    // Relay 5 is day 2's: on day 1 it is none of the day's relays.
+    StoreTimes(day);
+    PlaceOn(5, 1);
+    form.item(CFormDefRelay::IDC_SET_TIMES).click();
+    EXPECT_EQ(StoredTimes(), AsStrings(day));
+    EXPECT_EQ(TakePrompts(), (std::vector<std::string>{"Beep 1"}));
+}
+
+TEST_F(FormDefRelayTest, OnlyAnEmptyRelayIsDeletedAndEveryPressAsksForARefresh)
+{
+    // Relay 3 locked for changes, without shooters.
+    ::WriteItem(EventSettings(), EventItems::RelayFlags(3), RelayFlag::kLocked);
+    const std::string refused = "Message Exclamation Ok default 0 [] " + TextDeleteShootersFirst() + " -> 1";
+    struct Case {
+        const char* what;
+        int relay;
+        const char* number;  // afterwards
+        bool refused;
+    };
+    const Case cases[] = {
+        {"a shooter on it", 1, "1", true},
+        {"locked", 3, "3", true},
+        {"empty", 2, "0", false},
+        {"already deleted", 2, "0", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlaceOn(c.relay);
+        if (c.refused)
+            prompter.AnswerMessage(platform::IDOK);
+        form.item(CFormDefRelay::IDC_DELETE_RELAY).click();
+        EXPECT_EQ(Cfg("Event1.bvc", EventItems::RelayNumber(c.relay)), c.number);
+        EXPECT_EQ(TakePrompts(), c.refused ? std::vector<std::string>(1, refused) : std::vector<std::string>{});
+        EXPECT_EQ(TakeRefreshes(), (Refreshes{{FORMID_DEFRELAY, REFRESH_RELAY}}));
+    }
+    EXPECT_EQ(Relays(), "1\t1\t2\t  1 08:00   ( 9)\n"
+                        "2\t0\t0\t\n"
+                        "3\t3\t6\t  3 09:00   (10)\n"
+                        "4\t0\t0\t\n"
+                        "5\t5\t1\t  5 08:10   (10)\n");
+}
+
+TEST_F(FormDefRelayTest, TheFormAsItShows)
+{
+    PlaceOn(2);
+    form.resize(form.sizeHint().expandedTo({420, 110}));
+    form.show();
+    QApplication::processEvents();
+    SaveScreen(form, "bvres-relay-form.png");
+}
+
+}  // namespace formdefrelaytest
+}  // namespace bvtest
