@@ -260,27 +260,20 @@ int CBVResThread::EventRun::RelayIndex(int relay)
 
 void CBVResThread::EventRun::StoreEntryState(int k, int target, int state, const std::string& comments)
 {
-    // A read-modify-write of the entry as the file holds it now: the entry
-    // screen may be writing the same record.
-    CBVFileEx& file = m_event.entries.File();
-    if (!m_event.entries.IsOpen() || file.CheckOpen() != 0)
-        return;
-    if (file.Lock() != 0) {
-        file.CheckClose(0);
-        return;
-    }
-    file.CacheVerify(0);
-    RegRecord entry{};
-    entry.relay = static_cast<int16_t>(k);
-    entry.target = static_cast<int16_t>(target);
-    if (file.ReadRecKey(&entry) == 0) {
-        RegRecord updated = entry;
-        updated.state = entry.state | (1 << (state - 1));
-        SetFieldText(updated.comments, sizeof updated.comments, comments);
-        if (std::memcmp(&updated, &entry, sizeof entry) != 0 && file.WriteRecKey(&updated) != 0)
-            BV_LOG(ProgramLog(), 80, "Entry %d:%d of event %d not written", k, target, m_n);
-    }
-    file.CheckClose(0);
+    // On the entry as the file holds it now: the entry screen may be writing
+    // the same record.
+    bool changed = false;
+    const bool written = m_event.entries.Update(k, target, [&](RegRecord& entry, bool found) {
+        if (!found)
+            return false;
+        const RegRecord before = entry;
+        entry.state |= 1 << (state - 1);
+        SetFieldText(entry.comments, sizeof entry.comments, comments);
+        changed = std::memcmp(&before, &entry, sizeof entry) != 0;
+        return changed;
+    });
+    if (changed && !written)
+        BV_LOG(ProgramLog(), 80, "Entry %d:%d of event %d not written", k, target, m_n);
 }
 
 void CBVResThread::EventRun::LogFaults(const std::string& file, int series, const SeriesFromLists& lists)
