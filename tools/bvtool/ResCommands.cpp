@@ -475,7 +475,7 @@ constexpr const char* kUsage =
     "bvtool res org DIR ORG KIND ITEM TEXT\n"
     "bvtool res orgs DIR ORG\n"
     "bvtool res persons list DIR ORG\n"
-    "bvtool res persons put DIR ORG CLUB NAME [--class TEXT] [--bib TEXT] [--date YYYYMMDD]\n"
+    "bvtool res persons put DIR ORG CLUB NAME [--class TEXT] [--bib TEXT] [--date YYYYMMDD] [--record N]\n"
     "bvtool res persons find DIR ORG CLUB NAME\n"
     "bvtool res persons clean DIR ORG [--merge] [--older-than YEAR]\n"
     "bvtool res create-event DIR --org T --kind K [--exch X] [--types T1,T2,..] [--holds H] [--extra-holds E] "
