@@ -11,6 +11,7 @@
 #include "platform/files/SystemPath.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
+#include "results/data/RelayFlagsChange.h"
 #include "results/data/RelayWebFlags.h"
 #include "results/exchange/ExchangeRun.h"
 #include "results/exchange/SeriesLists.h"
@@ -236,18 +237,13 @@ bool CBVResThread::EventRun::RelayLocked(int k)
 
 void CBVResThread::EventRun::MarkReceived(int k)
 {
-    // Under the file's lock on the flags as they are now: a lock of the
-    // results set meanwhile stays, and the relay's flags are left alone.
-    CBVConfig& settings = m_event.settings;
-    if (settings.Lock() != 0) {
-        BV_LOG(ProgramLog(), 80, "Relay %d of event %d: flags not written (no lock)", k, m_n);
-        return;
-    }
-    const int flags = ::ReadItem(settings, EventItems::RelayFlags(k));
-    const int marked = (flags & 0xCF) | RelayFlag::kHasResults;
-    if (!(flags & RelayFlag::kResultsLocked) && marked != flags)
-        ::WriteItem(settings, EventItems::RelayFlags(k), marked);
-    settings.Unlock();
+    // A lock of the results set meanwhile by another computer stays, and
+    // leaves the relay's flags alone. New results make the card pictures
+    // old; of the rest only the low byte stays.
+    const RelayFlagsChange received{
+        .set = RelayFlag::kHasResults, .clear = ~0xCF, .unlessAny = RelayFlag::kResultsLocked};
+    if (ChangeRelayFlags(m_event.settings, k, received) == RelayFlagsWrite::NotWritten)
+        BV_LOG(ProgramLog(), 80, "Relay %d of event %d: flags not written", k, m_n);
 }
 
 int CBVResThread::EventRun::RelayIndex(int relay)
