@@ -47,6 +47,10 @@ bool Number(const std::string& text, long low, long high, long& value, const std
 // "A,B,C" split at commas.
 std::vector<std::string> SplitList(const std::string& text, char separator = ',');
 
+// A text of the files (Windows-1252) as one field of a tab-separated line:
+// UTF-8, with tab, CR, LF and backslash escaped.
+std::string Field(const std::string& cp1252);
+
 // The event object of an event in use; null with the message.
 results::CDataEvent* EventOf(results::CCompetition& comp, const std::string& text, std::string& error);
 
@@ -85,5 +89,9 @@ int RunPrizeTable(const Args& args);
 int RunPrize(const Args& args);
 int RunShootoff(const Args& args);
 int RunTeam(const Args& args);
+// An event's entries and the competition's shooters, record by record
+// (ResEntriesCommands.cpp).
+int RunEntries(const Args& args);
+int RunShooters(const Args& args);
 
 }  // namespace bvtool::res

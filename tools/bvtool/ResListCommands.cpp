@@ -119,31 +119,6 @@ std::string Shown(const std::string& dir, const std::string& systemPath)
     return dir + (dir.empty() || dir.back() == '/' ? "" : "/") + native;
 }
 
-// The model's text as one field: tab, CR, LF and backslash escaped.
-std::string Field(const std::string& cp1252)
-{
-    std::string out;
-    for (char c : ToScreen(cp1252)) {
-        switch (c) {
-        case '\t':
-            out += "\\t";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
 std::string CellFields(const ReportRow* row)
 {
     std::string out;
