@@ -58,4 +58,34 @@ bool CDataReg::Read(int relay, int target, RegRecord& record)
     return m_open && m_file->ReadRecKey(&record) == 0;
 }
 
+bool CDataReg::Update(int relay, int target, const std::function<bool(RegRecord& entry, bool found)>& change)
+{
+    if (!m_open || m_file->CheckOpen() != 0)
+        return false;
+    if (m_file->Lock() != 0) {
+        m_file->CheckClose(0);
+        return false;
+    }
+    // The cache may hold the file as it was before another writer's change.
+    m_file->CacheVerify(0);
+    RegRecord entry{};
+    entry.relay = static_cast<int16_t>(relay);
+    entry.target = static_cast<int16_t>(target);
+    const bool found = m_file->ReadRecKey(&entry) == 0;
+    if (!found) {
+        entry = {};
+        entry.relay = static_cast<int16_t>(relay);
+        entry.target = static_cast<int16_t>(target);
+    }
+    bool written = false;
+    if (change(entry, found)) {
+        // The key is the place being changed, whatever the change did to it.
+        entry.relay = static_cast<int16_t>(relay);
+        entry.target = static_cast<int16_t>(target);
+        written = m_file->WriteRecKey(&entry) == 0;
+    }
+    // The write reaches the other programs only with the lock's release.
+    return m_file->CheckClose(0) == 0 && written;
+}
+
 }  // namespace results

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -60,6 +61,13 @@ public:
     int GetStartScore(int32_t startNr) override;
     // The entry at (relay, target); false when there is none.
     bool Read(int relay, int target, RegRecord& record);
+    // Changes the entry at (relay, target) as the file holds it now, in one
+    // lock bracket of the file: what another computer or the worker wrote
+    // since this one read the entry (its comment, its state bits) stays
+    // unless the change itself replaces it. The change gets the entry (all
+    // zero but the key when there is none, and found false) and returns
+    // whether to write it. True when it was written and the lock released.
+    bool Update(int relay, int target, const std::function<bool(RegRecord& entry, bool found)>& change);
 
 private:
     std::unique_ptr<CBVFileEx> m_file;

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <vector>
 
+class CBVConfig;
+
 namespace results {
 
 class RelayWebFlags {
@@ -25,5 +27,10 @@ private:
     mutable std::mutex m_mutex;
     std::vector<std::vector<uint8_t>> m_rows;  // [event][relay number]
 };
+
+// The results of relay number r of event n changed: flags it for the web
+// pages of this computer (the table) and of whichever computer makes them
+// (the competition's WEB.bvc). The exchange import and the entry screen call it.
+void FlagRelayForWeb(RelayWebFlags& flags, CBVConfig& web, int event, int relayNumber);
 
 }  // namespace results

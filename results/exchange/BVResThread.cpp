@@ -219,10 +219,9 @@ void CBVResThread::ExchangeStep(int& imported)
 
 void CBVResThread::FlagRelayForWeb(int event, int relay)
 {
-    if (m_webFlags)
-        m_webFlags->Set(event, relay);
-    if (relay > 0 && relay <= 999 && ::ReadItem(m_webCfg, WebItems::RelayChanged(event, relay)) != 1)
-        ::WriteItem(m_webCfg, WebItems::RelayChanged(event, relay), 1);
+    // A worker without the program's table (a tool's) flags WEB.bvc alone.
+    RelayWebFlags unshared;
+    results::FlagRelayForWeb(m_webFlags ? *m_webFlags : unshared, m_webCfg, event, relay);
 }
 
 void CBVResThread::WriteLog(int messageId, int event, int a, int b)

@@ -11,6 +11,7 @@
 #include "platform/files/SystemPath.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
+#include "results/data/RelayFlagsChange.h"
 #include "results/data/RelayWebFlags.h"
 #include "results/exchange/ExchangeRun.h"
 #include "results/exchange/SeriesLists.h"
@@ -236,18 +237,13 @@ bool CBVResThread::EventRun::RelayLocked(int k)
 
 void CBVResThread::EventRun::MarkReceived(int k)
 {
-    // Under the file's lock on the flags as they are now: a lock of the
-    // results set meanwhile stays, and the relay's flags are left alone.
-    CBVConfig& settings = m_event.settings;
-    if (settings.Lock() != 0) {
-        BV_LOG(ProgramLog(), 80, "Relay %d of event %d: flags not written (no lock)", k, m_n);
-        return;
-    }
-    const int flags = ::ReadItem(settings, EventItems::RelayFlags(k));
-    const int marked = (flags & 0xCF) | RelayFlag::kHasResults;
-    if (!(flags & RelayFlag::kResultsLocked) && marked != flags)
-        ::WriteItem(settings, EventItems::RelayFlags(k), marked);
-    settings.Unlock();
+    // A lock of the results set meanwhile by another computer stays, and
+    // leaves the relay's flags alone. New results make the card pictures
+    // old; of the rest only the low byte stays.
+    const RelayFlagsChange received{
+        .set = RelayFlag::kHasResults, .clear = ~0xCF, .unlessAny = RelayFlag::kResultsLocked};
+    if (ChangeRelayFlags(m_event.settings, k, received) == RelayFlagsWrite::NotWritten)
+        BV_LOG(ProgramLog(), 80, "Relay %d of event %d: flags not written", k, m_n);
 }
 
 int CBVResThread::EventRun::RelayIndex(int relay)
@@ -260,27 +256,20 @@ int CBVResThread::EventRun::RelayIndex(int relay)
 
 void CBVResThread::EventRun::StoreEntryState(int k, int target, int state, const std::string& comments)
 {
-    // A read-modify-write of the entry as the file holds it now: the entry
-    // screen may be writing the same record.
-    CBVFileEx& file = m_event.entries.File();
-    if (!m_event.entries.IsOpen() || file.CheckOpen() != 0)
-        return;
-    if (file.Lock() != 0) {
-        file.CheckClose(0);
-        return;
-    }
-    file.CacheVerify(0);
-    RegRecord entry{};
-    entry.relay = static_cast<int16_t>(k);
-    entry.target = static_cast<int16_t>(target);
-    if (file.ReadRecKey(&entry) == 0) {
-        RegRecord updated = entry;
-        updated.state = entry.state | (1 << (state - 1));
-        SetFieldText(updated.comments, sizeof updated.comments, comments);
-        if (std::memcmp(&updated, &entry, sizeof entry) != 0 && file.WriteRecKey(&updated) != 0)
-            BV_LOG(ProgramLog(), 80, "Entry %d:%d of event %d not written", k, target, m_n);
-    }
-    file.CheckClose(0);
+    // On the entry as the file holds it now: the entry screen may be writing
+    // the same record.
+    bool changed = false;
+    const bool written = m_event.entries.Update(k, target, [&](RegRecord& entry, bool found) {
+        if (!found)
+            return false;
+        const RegRecord before = entry;
+        entry.state |= 1 << (state - 1);
+        SetFieldText(entry.comments, sizeof entry.comments, comments);
+        changed = std::memcmp(&before, &entry, sizeof entry) != 0;
+        return changed;
+    });
+    if (changed && !written)
+        BV_LOG(ProgramLog(), 80, "Entry %d:%d of event %d not written", k, target, m_n);
 }
 
 void CBVResThread::EventRun::LogFaults(const std::string& file, int series, const SeriesFromLists& lists)

@@ -135,9 +135,7 @@ int CDataPerson::Put(const PersonRecord& record)
     if (!m_open || m_file->CheckOpen() != 0)
         return 0;
     int written = 0;
-    // The register is shared by every computer of the range: wait out a
-    // busy writer for up to ten seconds.
-    if (m_file->WaitLock(10, 1000) == 0) {
+    if (LockShared()) {
         // Read afresh under the lock: another computer may just have taken a free record.
         m_file->CacheVerify(1);
         int count = m_file->GetRecCount();
@@ -156,6 +154,28 @@ int CDataPerson::Put(const PersonRecord& record)
                 written = n;
         }
         m_file->Unlock();
+    }
+    m_file->CheckClose(0);
+    return written;
+}
+
+bool CDataPerson::LockShared()
+{
+    // The register is shared by every computer of the range: wait out a
+    // busy writer for up to ten seconds.
+    return m_file->WaitLock(10, 1000) == 0;
+}
+
+bool CDataPerson::Rewrite(int recordNumber, PersonRecord record)
+{
+    if (!m_open || recordNumber < 1 || m_file->CheckOpen() != 0)
+        return false;
+    StampDate(record);
+    bool written = false;
+    if (LockShared()) {
+        m_file->CacheVerify(1);
+        written = recordNumber <= m_file->GetRecCount() && m_file->WriteRec(recordNumber, &record) == 0;
+        written = m_file->Unlock() == 0 && written;
     }
     m_file->CheckClose(0);
     return written;

@@ -38,6 +38,11 @@ public:
     // lock of the file with the records read afresh, so two computers never
     // take the same free record. The record number written, 0 on failure.
     int Put(const PersonRecord& record);
+    // Rewrites the person at a record number (one that Find or Get gave),
+    // dated today, under one lock of the file like Put. False when the
+    // number names no record or the file cannot be written. The name index
+    // stays as it was: Load rebuilds it.
+    bool Rewrite(int recordNumber, PersonRecord record);
     // Frees persons unused since before `year` (removeOld) and, of persons
     // with equal names and clubs, all but the one used last (merge).
     void MergeDuplicates(bool merge, bool removeOld, int year);
@@ -47,6 +52,7 @@ public:
     CBVFileEx& File() { return *m_file; }
 
 private:
+    bool LockShared();
     bool ReadAt(int position, PersonRecord& out);
     void Free(PersonRecord& record);
 

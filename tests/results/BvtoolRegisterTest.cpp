@@ -46,6 +46,11 @@ TEST_F(BvtoolRegisterTest, ClubsOrganisationsAndPersons)
         {"res persons clean res 1 --merge --older-than 2005"},
         {"res persons list res 1", 0, "2\tkari ås\t7\t\t2010.01.01\t\n3\tOla\t8\t\t2005.01.01\t\n"},
         {"res persons put res 1 9 'Per' --date 20260101", 0, "1\n"},
+        // Rewritten in place: still three persons, the first one changed and dated anew.
+        {"res persons put res 1 9 'Per Lie' --class V55 --date 20270304 --record 1", 0, "1\n"},
+        {"res persons put res 1 9 'Per Lie' --record 4", 1},
+        {"res persons list res 1", 0,
+         "2\tkari ås\t7\t\t2010.01.01\t\n3\tOla\t8\t\t2005.01.01\t\n1\tPer Lie\t9\tV55\t2027.03.04\t\n"},
     });
 }
 

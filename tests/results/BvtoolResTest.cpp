@@ -148,6 +148,29 @@ TEST_F(BvtoolResTest, AFileOfANewerBVResStopsTheToolAndStaysAsItIs)
     EXPECT_EQ(TempFolder::Read("res/Comp1/Shooter.bvd"), newer);
 }
 
+TEST_F(BvtoolResTest, EntriesAndShootersAreListedInFileOrder)
+{
+    RunSteps({
+        {"res comp res 1 --classes V55,Jr"},
+        {"res event res 1 --relays 2"},
+        {"res shooter res 70000 'Kari Ås' --club 12 --class 2 --cat B --bib 17"},
+        {"res shooter res 8 'Per Li' --club 3"},
+        {"res entry res 1 2 5 70000 --paid 15000 --score -25 --changed 1 --state 4 --comments 'Sen på skive'"},
+        {"res entry res 1 1 4 8 --class 1 --cat AB --remarks 0x80000003"},
+        {"res entry res 1 2 6 0"},
+        {"res entries res 1", 0,
+         "2\t5\t70000\t2\tB\t15000\t-25\t1\t0x4\tSen på skive\n"
+         "1\t4\t8\t1\tAB\t0\t0\t0\t0x80000003\t\n"
+         "2\t6\t0\t0\t\t0\t0\t0\t0x0\t\n"},
+        {"res entries res 1 --relay 1", 0, "1\t4\t8\t1\tAB\t0\t0\t0\t0x80000003\t\n"},
+        {"res entries res 1 --relay 3", 0, ""},
+        {"res shooters res", 0, "70000\tKari Ås\t12\t2\tB\t17\n8\tPer Li\t3\t0\t\t\n"},
+        {"res entries res 2", 1},
+        {"res entries res 1 --relay 0", 1},
+        {"res shooters res extra", 1},
+    });
+}
+
 TEST_F(BvtoolResTest, WrongCallsFailWithOneLine)
 {
     RunSteps({

@@ -1,8 +1,10 @@
-// The searches of the entry, rank and team member files.
+// The searches of the entry, rank and team member files, and an entry's
+// change on the file as it is now.
 #include "ResultsFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -51,6 +53,81 @@ TEST_F(EntryRankTeamTest, NextEntryWalksAShootersEntriesInRelayOrder)
     EXPECT_EQ(e.Entries().GetStartScore(31), 205);
     EXPECT_EQ(e.Entries().GetStartScore(33), 0);
     EXPECT_EQ(e.Entries().FindShooter(33, relay, target), 1);
+}
+
+TEST_F(EntryRankTeamTest, AnUpdateKeepsWhatAnotherWriterStoredSinceTheLoad)
+{
+    CDataEvent& e = Event(1, 2);
+    CDataReg& screen = e.Entries();
+    RegRecord entry{};
+    entry.relay = 1;
+    entry.target = 4;
+    entry.startNr = 12;
+    entry.classNr = 2;
+    ASSERT_EQ(screen.File().WriteRecKey(&entry), 0);
+    RegRecord loaded;
+    ASSERT_TRUE(screen.Read(1, 4, loaded));
+
+    // Another computer (or the worker) stores the range's state and comment.
+    CDataReg other;
+    other.Open(".\\Comp1\\Reg1.bvd");
+    ASSERT_TRUE(other.IsOpen());
+    ASSERT_TRUE(other.Update(1, 4, [](RegRecord& r, bool found) {
+        r.state |= 0x6;
+        std::strcpy(r.comments, "Skive byttet");
+        return found;
+    }));
+
+    bool sawFound = false;
+    EXPECT_TRUE(screen.Update(1, 4, [&](RegRecord& r, bool found) {
+        sawFound = found;
+        r.startNr = 13;
+        r.paid = 15000;
+        r.relay = 2;  // the key stays the place updated
+        return true;
+    }));
+    EXPECT_TRUE(sawFound);
+    CDataReg reader;
+    reader.Open(".\\Comp1\\Reg1.bvd");
+    ASSERT_TRUE(reader.IsOpen());
+    RegRecord stored;
+    ASSERT_TRUE(reader.Read(1, 4, stored));
+    EXPECT_EQ(+stored.startNr, 13);
+    EXPECT_EQ(+stored.paid, 15000);
+    EXPECT_EQ(+stored.classNr, 2);
+    EXPECT_EQ(+stored.state, 0x6);
+    EXPECT_STREQ(stored.comments, "Skive byttet");
+    EXPECT_FALSE(reader.Read(2, 4, stored));
+}
+
+TEST_F(EntryRankTeamTest, AnUpdateOfAFreeTargetStartsFromAnEmptyEntry)
+{
+    CDataEvent& e = Event(1, 2);
+    // A change that declines writes nothing.
+    EXPECT_FALSE(e.Entries().Update(2, 7, [](RegRecord& r, bool found) {
+        r.startNr = 5;
+        return found;
+    }));
+    EXPECT_EQ(e.Entries().File().GetRecCount(), 0);
+
+    RegRecord seen{};
+    seen.startNr = -1;
+    EXPECT_TRUE(e.Entries().Update(2, 7, [&](RegRecord& r, bool found) {
+        seen = r;
+        EXPECT_FALSE(found);
+        r.startNr = 5;
+        return true;
+    }));
+    EXPECT_EQ(+seen.relay, 2);
+    EXPECT_EQ(+seen.target, 7);
+    EXPECT_EQ(+seen.startNr, 0);
+    RegRecord stored;
+    ASSERT_TRUE(e.Entries().Read(2, 7, stored));
+    EXPECT_EQ(+stored.startNr, 5);
+
+    // Without the file there is nothing to change.
+    CDataReg closed;
+    EXPECT_FALSE(closed.Update(2, 7, [](RegRecord&, bool) { return true; }));
 }
 
 TEST_F(EntryRankTeamTest, RankFindPutAndClearShooter)

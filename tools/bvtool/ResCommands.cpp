@@ -394,7 +394,7 @@ int RunRelays(const Args& args, bool renumber)
 int RunRes(const Args& args)
 {
     if (args.empty())
-        return Fail("usage: bvtool res comp|event|relay|shooter|entry|startnr|relays|renumber|values|card|shot|series|zip|clubs|org|orgs|persons|create-event|verify|list|export|club|web|upload DIR ... (see 'bvtool help')");
+        return Fail("usage: bvtool res comp|event|relay|shooter|entry|entries|shooters|startnr|relays|renumber|values|card|shot|series|zip|clubs|org|orgs|persons|create-event|verify|list|export|club|web|upload DIR ... (see 'bvtool help')");
     const std::string& sub = args[0];
     if (sub == "comp")
         return RunComp(args);
@@ -406,6 +406,10 @@ int RunRes(const Args& args)
         return RunShooter(args);
     if (sub == "entry")
         return RunEntry(args);
+    if (sub == "entries")
+        return RunEntries(args);
+    if (sub == "shooters")
+        return RunShooters(args);
     if (sub == "startnr")
         return RunStartNr(args);
     if (sub == "relays")
@@ -462,6 +466,8 @@ constexpr const char* kUsage =
     "bvtool res entry DIR EVENT RELAY TARGET START [--class K] [--cat TEXT] [--paid N] [--score N] [--changed 0|1] "
     "[--remarks BITS] "
     "[--state N] [--comments TEXT]\n"
+    "bvtool res entries DIR EVENT [--relay INDEX]\n"
+    "bvtool res shooters DIR\n"
     "bvtool res startnr DIR\n"
     "bvtool res relays DIR EVENT\n"
     "bvtool res renumber DIR EVENT\n"
@@ -475,7 +481,7 @@ constexpr const char* kUsage =
     "bvtool res org DIR ORG KIND ITEM TEXT\n"
     "bvtool res orgs DIR ORG\n"
     "bvtool res persons list DIR ORG\n"
-    "bvtool res persons put DIR ORG CLUB NAME [--class TEXT] [--bib TEXT] [--date YYYYMMDD]\n"
+    "bvtool res persons put DIR ORG CLUB NAME [--class TEXT] [--bib TEXT] [--date YYYYMMDD] [--record N]\n"
     "bvtool res persons find DIR ORG CLUB NAME\n"
     "bvtool res persons clean DIR ORG [--merge] [--older-than YEAR]\n"
     "bvtool res create-event DIR --org T --kind K [--exch X] [--types T1,T2,..] [--holds H] [--extra-holds E] "
@@ -505,7 +511,8 @@ constexpr const char* kUsage =
 
 [[maybe_unused]] const bool registered = Register(
     {"res", kUsage,
-     "BVRes's data in its working folder DIR: makes the competition, events, relays, shooters and entries, draws "
+     "BVRes's data in its working folder DIR: makes the competition, events, relays, shooters and entries and lists "
+     "the entries and shooters as stored, draws "
      "start numbers, lists and renumbers relays; shows the value systems and a result card, enters shots and series; "
      "packs zip backups; keeps the club, organisation and person registers; creates events from the built-in "
      "templates and checks events' data; makes lists into RTF, HTML, text or PDF files (or prints their model), "

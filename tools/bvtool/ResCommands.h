@@ -85,5 +85,9 @@ int RunPrizeTable(const Args& args);
 int RunPrize(const Args& args);
 int RunShootoff(const Args& args);
 int RunTeam(const Args& args);
+// An event's entries and the competition's shooters, record by record
+// (ResEntriesCommands.cpp).
+int RunEntries(const Args& args);
+int RunShooters(const Args& args);
 
 }  // namespace bvtool::res

@@ -143,7 +143,10 @@ int RunPersons(const Args& args)
             return 0;
         }
         Options options;
-        if (!ParseOptions(args, 6, {"--class", "--bib", "--date"}, {}, options, error))
+        if (!ParseOptions(args, 6, {"--class", "--bib", "--date", "--record"}, {}, options, error))
+            return Fail(error);
+        long record = 0;
+        if (options.Has("--record") && !Number(options.Get("--record"), 1, 0x7FFFFFFF, record, "--record", error))
             return Fail(error);
         results::PersonRecord p{};
         p.org = static_cast<uint8_t>(org);
@@ -153,17 +156,20 @@ int RunPersons(const Args& args)
             SetFieldText(p.className, sizeof p.className, ToFile(options.Get("--class")));
         if (options.Has("--bib"))
             SetFieldText(p.bib, sizeof p.bib, ToFile(options.Get("--bib")));
-        results::CDataPerson::StampDate(p);
+        // The register dates what it stores by the clock: --date sets it.
+        platform::ManualClock clock;
         if (options.Has("--date")) {
             long date = 0;
             if (!Number(options.Get("--date"), 10000101, 25591231, date, "--date", error))
                 return Fail(error);
-            p.century = static_cast<uint8_t>(date / 1000000);
-            p.year = static_cast<uint8_t>(date / 10000 % 100);
-            p.month = static_cast<uint8_t>(date / 100 % 100);
-            p.day = static_cast<uint8_t>(date % 100);
+            clock.now = {static_cast<int>(date / 10000), static_cast<int>(date / 100 % 100),
+                         static_cast<int>(date % 100)};
+            platform::SetClock(&clock);
         }
-        int r = persons.Put(p);
+        results::CDataPerson::StampDate(p);
+        int r = record ? (persons.Rewrite(static_cast<int>(record), p) ? static_cast<int>(record) : 0)
+                       : persons.Put(p);
+        platform::SetClock(nullptr);
         if (r == 0)
             return Fail("cannot write Common\\Person.BVD");
         std::printf("%d\n", r);

@@ -7,6 +7,7 @@
 
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
+#include "results/data/RelayFlagsChange.h"
 #include "results/data/ResStrings.h"
 #include "results/lists/ListBuild.h"
 #include "results/lists/ranking/RowRanking.h"
@@ -264,18 +265,12 @@ void RelayLists::MarkLockedListed(int relayIndex)
     CBVConfig& settings = event->Settings();
     if (!(::ReadItem(settings, EventItems::RelayFlags(relayIndex)) & RelayFlag::kResultsLocked))
         return;
-    // Under the file's lock on the flags as they are now: another computer
-    // may have changed them since this one read the file.
-    if (settings.Lock() != 0) {
-        BV_LOG(m_list.Log(), 80, "Relay %d of event %d: listed mark not written (no lock)", relayIndex, m_request.event);
-        return;
-    }
-    const int flags = ::ReadItem(settings, EventItems::RelayFlags(relayIndex));
-    const bool mark = (flags & RelayFlag::kResultsLocked) && !(flags & RelayFlag::kLockedListed);
-    if (mark)
-        ::WriteItem(settings, EventItems::RelayFlags(relayIndex), flags | RelayFlag::kLockedListed);
-    settings.Unlock();
-    if (mark && m_list.frameRefresh)
+    // Another computer may have unlocked the results since this one read the file.
+    const RelayFlagsChange listed{.set = RelayFlag::kLockedListed, .onlyWhen = RelayFlag::kResultsLocked};
+    const RelayFlagsWrite outcome = ChangeRelayFlags(settings, relayIndex, listed);
+    if (outcome == RelayFlagsWrite::NotWritten)
+        BV_LOG(m_list.Log(), 80, "Relay %d of event %d: listed mark not written", relayIndex, m_request.event);
+    if (outcome == RelayFlagsWrite::Written && m_list.frameRefresh)
         m_list.frameRefresh(CDataList::kRefreshRelay);
 }
 

@@ -13,6 +13,7 @@
 
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
+#include "results/data/RelayFlagsChange.h"
 #include "results/data/ResStrings.h"
 
 #include <cstdio>
@@ -127,7 +128,7 @@ void WebListPages::Make(int number, int aweb, int prize)
                     if (flags & RelayFlag::kHasResults) {
                         RelayLists(m_list).MakeRelayList(kListRelayList, kOutputWebPage, false);
                     } else if (RelayHasShots(i)) {
-                        ::WriteItem(settings, EventItems::RelayFlags(i), flags | RelayFlag::kHasResults);
+                        ChangeRelayFlags(settings, i, {.set = RelayFlag::kHasResults});
                         RelayLists(m_list).MakeRelayList(kListRelayList, kOutputWebPage, false);
                     } else {
                         RelayLists(m_list).MakeRollCall(true);
@@ -156,7 +157,9 @@ void WebListPages::Make(int number, int aweb, int prize)
                         if (m_list.onPageWritten)
                             for (const std::string& picture : m_list.picturesWritten)
                                 m_list.onPageWritten(picture);
-                        ::WriteItem(settings, EventItems::RelayFlags(j), flags | RelayFlag::kCardsMade);
+                        // On the flags as they are after the pictures: a lock
+                        // set while they were drawn stays.
+                        ChangeRelayFlags(settings, j, {.set = RelayFlag::kCardsMade});
                         clearFlag(e, r);
                     }
                     m_request.firstTarget = static_cast<uint16_t>(::ReadItem(comp, CompItems::EventFirstTarget(e), 1));

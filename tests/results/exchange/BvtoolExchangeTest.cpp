@@ -4,6 +4,7 @@
 // bvtool import takes BVRes's names back to the range. Then two worker
 // processes on one folder elect one reader, and the other takes over when
 // the reader is killed.
+#include "Eventually.h"
 #include "RunCommand.h"
 #include "TempFolder.h"
 #include "foundation/comp/DataComp.h"
@@ -274,15 +275,6 @@ TEST_F(BvtoolExchangeTest, ShotsFromTheRangeNamesBack)
     EXPECT_NE(RunTool("res log res").out.find("2\t2\t20 skyttere lest inn fra ulike lag"), std::string::npos);
 }
 
-template <typename Condition>
-bool WaitFor(Condition condition, int seconds = 60)
-{
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!condition() && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    return condition();
-}
-
 TEST_F(BvtoolExchangeTest, TwoWorkersOneReaderAndATakeoverAfterAKill)
 {
     RunSteps({{"res comp res 1 --exch-on 1 --interval 2"}, {"res event res 1 --series 3:3 --exch 1 --prefix H1"}});
@@ -295,10 +287,10 @@ TEST_F(BvtoolExchangeTest, TwoWorkersOneReaderAndATakeoverAfterAKill)
         rangeWrites(t, "90 91 92");
 
     WorkerProcess a("a.out"), b("b.out");
-    ASSERT_TRUE(WaitFor([&] { return a.Imported() + b.Imported() >= 3; })) << TempFolder::Read("a.out");
+    ASSERT_TRUE(bvtest::Eventually([&] { return a.Imported() + b.Imported() >= 3; })) << TempFolder::Read("a.out");
     // Both go on a while: the other one never reads.
     const size_t seen = std::min(a.Passes().size(), b.Passes().size());
-    ASSERT_TRUE(WaitFor([&] { return std::min(a.Passes().size(), b.Passes().size()) >= seen + 20; }));
+    ASSERT_TRUE(bvtest::Eventually([&] { return std::min(a.Passes().size(), b.Passes().size()) >= seen + 20; }));
     ASSERT_NE(a.EverReader(), b.EverReader());
     WorkerProcess& reader = a.EverReader() ? a : b;
     WorkerProcess& other = a.EverReader() ? b : a;
@@ -308,7 +300,8 @@ TEST_F(BvtoolExchangeTest, TwoWorkersOneReaderAndATakeoverAfterAKill)
     reader.Stop(SIGKILL);
     const int killedAt = other.Passes().back().k;
     rangeWrites(4, "80 81 82");  // exported after the kill
-    ASSERT_TRUE(WaitFor([&] { return other.Imported() > 0; })) << TempFolder::Read(&other == &a ? "a.out" : "b.out");
+    ASSERT_TRUE(bvtest::Eventually([&] { return other.Imported() > 0; }))
+        << TempFolder::Read(&other == &a ? "a.out" : "b.out");
 
     // The survivor took over at most max(8, 2 x 2) + 2 passes after it last
     // saw the dead reader's file change.

@@ -1,6 +1,7 @@
 // The worker's job, pass by pass: who becomes the exchange reader and when,
 // ExchReadNow, the exchange switched off, and the frame's busy gate; then
 // the worker on its thread, started and stopped with the competition.
+#include "Eventually.h"
 #include "tests/results/ExchangeFixture.h"
 #include "results/exchange/BusyGate.h"
 #include "results/exchange/WorkerHost.h"
@@ -209,15 +210,6 @@ TEST_F(WorkerJobTest, ABusyFrameSkipsWholePasses)
     EXPECT_EQ(a->QuietPasses(), 3);
 }
 
-// Waits up to 10 s for a condition.
-template <typename Condition>
-bool WaitFor(Condition condition)
-{
-    for (int i = 0; i < 1000 && !condition(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return condition();
-}
-
 class WorkerThreadTest : public restest::ExchangeTest {
 protected:
     void SetUp() override
@@ -239,7 +231,7 @@ TEST_F(WorkerThreadTest, FollowsTheCompetitionAndStartsOnce)
         ASSERT_NE(host.Worker(), nullptr);
         EXPECT_EQ(host.Worker()->Folder(), ".\\Comp1\\");
         CBVResThread* first = host.Worker();
-        ASSERT_TRUE(WaitFor([&] { return first->JobPasses() >= 2; }));
+        ASSERT_TRUE(bvtest::Eventually([&] { return first->JobPasses() >= 2; }));
         EXPECT_EQ(first->ThreadProc(), 2);  // a second start leaves the running one alone
         EXPECT_EQ(first->running.load(), 1);
 
@@ -298,7 +290,7 @@ TEST_F(WorkerThreadTest, TheFramesBusyWorkWaitsForAPassAndBlocksTheNext)
     cv.notify_all();
     frame.join();
     EXPECT_TRUE(entered.load());
-    EXPECT_TRUE(WaitFor([&] { return skipped.load() >= 2; }));
+    EXPECT_TRUE(bvtest::Eventually([&] { return skipped.load() >= 2; }));
     gate.Leave();
     EXPECT_TRUE(host.Stop());
 }
@@ -325,13 +317,13 @@ TEST_F(WorkerThreadTest, AWorkerThatDoesNotStopInTimeIsLeftRunning)
     };
     ASSERT_EQ(host.Start(comp), 0);
     CBVResThread* worker = host.Worker();
-    ASSERT_TRUE(WaitFor([&] { return inPass.load(); }));
+    ASSERT_TRUE(bvtest::Eventually([&] { return inPass.load(); }));
     EXPECT_FALSE(host.Stop(100));
     EXPECT_EQ(host.Worker(), nullptr);
     EXPECT_EQ(worker->running.load(), 1);  // alive, and still ours to read
     EXPECT_NE(Read("BVLog.txt").find("did not stop within 100 ms"), std::string::npos);
     release = true;
-    EXPECT_TRUE(WaitFor([&] { return worker->running.load() == 0; }));
+    EXPECT_TRUE(bvtest::Eventually([&] { return worker->running.load() == 0; }));
 }
 
 }  // namespace

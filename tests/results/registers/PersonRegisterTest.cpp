@@ -1,9 +1,10 @@
 // The shared registers' records byte for byte, and the person register:
-// lookup by name and club, free records reused, duplicates merged, two
-// programs storing persons at once.
+// lookup by name and club, free records reused, a person rewritten in place,
+// duplicates merged, two programs storing persons at once.
 #include "tests/results/ResultsFixture.h"
 
 #include "foundation/text/FieldText.h"
+#include "platform/system/Clock.h"
 #include "results/registers/DataPerson.h"
 #include "results/registers/RegisterRecords.h"
 
@@ -11,6 +12,7 @@
 
 #include <filesystem>
 #include <set>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -126,6 +128,40 @@ TEST_F(PersonRegisterTest, PutTakesTheFirstFreeRecordElseAppends)
     ASSERT_EQ(reg.Load(1), 0);
     EXPECT_EQ(reg.Find("New", 2), 4);
     EXPECT_EQ(reg.Find("Next", 2), 6);
+}
+
+TEST_F(PersonRegisterTest, RewriteChangesAFoundPersonInPlaceDatedToday)
+{
+    Lay({Person("Ola Berg", 5, 1, 2004), Person("Anne", 7), Person("Zeta", 5)});
+    ASSERT_EQ(reg.Load(1), 0);
+    const int n = reg.Find("Ola Berg", 5);
+    ASSERT_EQ(n, 1);
+    // Another computer appends a person between the look-up and the rewrite.
+    CDataPerson other;
+    ASSERT_EQ(other.Load(1), 0);
+    ASSERT_EQ(other.Put(Person("Bo", 2)), 4);
+
+    platform::ManualClock clock;
+    clock.now = {2027, 3, 4};
+    platform::SetClock(&clock);
+    PersonRecord changed = Person("Ola Berg-Li", 6);
+    SetFieldText(changed.className, sizeof changed.className, "V55");
+    EXPECT_TRUE(reg.Rewrite(n, changed));
+    // No record names nothing.
+    EXPECT_FALSE(reg.Rewrite(0, changed));
+    EXPECT_FALSE(reg.Rewrite(5, changed));
+    platform::SetClock(nullptr);
+
+    EXPECT_EQ(reg.File().GetRecCount(), 4);
+    ASSERT_EQ(reg.Load(1), 0);
+    EXPECT_EQ(reg.Find("Ola Berg", 5), 0);
+    EXPECT_EQ(reg.Find("Ola Berg-Li", 6), 1);
+    EXPECT_EQ(reg.Find("Bo", 2), 4);
+    PersonRecord stored;
+    ASSERT_EQ(reg.File().ReadRec(1, &stored), 0);
+    EXPECT_EQ(FieldText(stored.className, sizeof stored.className), "V55");
+    EXPECT_EQ(std::vector<int>({stored.century, stored.year, stored.month, stored.day}),
+              std::vector<int>({20, 27, 3, 4}));
 }
 
 TEST_F(PersonRegisterTest, MergeDuplicatesKeepsTheLatestAndRemovesOld)
