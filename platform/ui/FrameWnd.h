@@ -8,6 +8,7 @@
 #include "platform/ui/KitWindow.h"
 
 #include <QMainWindow>
+#include <QMenu>
 #include <QPoint>
 #include <QPointer>
 
@@ -17,7 +18,6 @@
 
 class QAction;
 class QLabel;
-class QMenu;
 class QShortcut;
 class QTimer;
 class QToolBar;
