@@ -221,6 +221,18 @@ constexpr Entry kTable[] = {
     {15355, "Tid"},
     {15356, "NJFF Jaktfelt"},
     {15357, "NSF Feltpistol"},
+
+    // The entries form's column headers.
+    {15701, "Skive"},
+    {15702, "S.Nr"},
+    {15703, "Bib Nr"},
+    {15704, "Navn"},
+    {15705, "Forening"},
+    {15706, "Klasse"},
+    {15707, "Kateg."},
+    {15708, "Bet."},
+    {15709, "Start"},
+    {15710, "Merknader"},
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "results/ui/forms/FormDefEvent.h"
 #include "results/ui/forms/FormDummy.h"
+#include "results/ui/forms/FormStart.h"
 #include "results/ui/forms/FormTab.h"
 
 namespace results {
@@ -10,6 +11,7 @@ namespace {
 CResForm* MakeDummy(FormHost& host, QWidget* parent) { return new CFormDummy(host, parent); }
 CResForm* MakeTabStrip(FormHost& host, QWidget* parent) { return new CFormTab(host, parent); }
 CResForm* MakeDefEvent(FormHost& host, QWidget* parent) { return new CFormDefEvent(host, parent); }
+CResForm* MakeStart(FormHost& host, QWidget* parent) { return new CFormStart(host, parent); }
 
 struct FactoryRow {
     FormId id;
@@ -19,7 +21,7 @@ struct FactoryRow {
 // The forms of the panes by id. The sub-tab strips are tab strips; the rest
 // are placeholders until their forms land.
 constexpr FactoryRow kForms[] = {
-    {FORMID_NONE, MakeDummy},       {FORMID_START, MakeDummy},     {FORMID_RES, MakeDummy},
+    {FORMID_NONE, MakeDummy},       {FORMID_START, MakeStart},     {FORMID_RES, MakeDummy},
     {FORMID_ADMTAB, MakeTabStrip},  {FORMID_DEFCOMP, MakeDummy},   {FORMID_DEFEVENT, MakeDefEvent},
     {FORMID_DEFDAY, MakeDummy},     {FORMID_DEFRELAY, MakeDummy},  {FORMID_ADMUSER, MakeDummy},
     {FORMID_ADMCLUB, MakeDummy},    {FORMID_ADMORG, MakeDummy},    {FORMID_PRIZETAB, MakeTabStrip},
