@@ -140,6 +140,24 @@ TEST_F(StartFormTest, ASequencePastSixteenBitsGivesItsNumberEverywhere)
     EXPECT_EQ(Entries().back(), "1\t4\t32768\t1\t\t0\t0\t1\t0x0\t");
 }
 
+// A sequence that gives no number is reported, and nothing is written.
+TEST_F(StartFormTest, ASequenceThatGivesNoNumberSavesNothing)
+{
+    Open();
+    const Texts entries = Entries();
+    const Texts shooters = Shooters();
+    std::filesystem::remove("Comp1/StartNr.bvd");
+    std::filesystem::create_directory("Comp1/StartNr.bvd");
+    prompter.AnswerMessage(platform::IDOK);
+    EditRow(1, {Type{kColName, "Nils Berg"}, Choose{kColClub, 2}});
+    const std::string report = "Fikk ikke nytt startnummer - ingenting er lagret";
+    EXPECT_EQ(Status(), report);
+    EXPECT_EQ(prompter.Log(), (Texts{"Message Exclamation Ok default 0 [] " + report + " -> 1"}));
+    EXPECT_EQ(Entries(), entries);
+    EXPECT_EQ(Shooters(), shooters);
+    EXPECT_EQ(Persons().size(), 2u);
+}
+
 // While another program takes 500 numbers from the sequence, the form's new
 // shooters get numbers of their own.
 TEST_F(StartFormTest, NewShootersAndAnotherProgramNeverShareANumber)
