@@ -421,8 +421,7 @@ void CFormStart::StepTarget(int step)
     if (row < 0 || row >= m_grid->m_rowCount)
         return;
     SetSel(row);
-    const int32_t path[] = {0};
-    Host().FormSelChange(GetFormId(), m_first + row, std::span<const int32_t>(path, 0));
+    Host().FormSelChange(GetFormId(), m_first + row, {});
 }
 
 bool CFormStart::OnCmdMsg(int id)

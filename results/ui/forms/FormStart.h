@@ -54,6 +54,7 @@ public:
     void LoadEntry(int row, EntryBuffer& buffer);
     void SetSel(int row);
     int FirstTarget() const { return m_first; }
+    CEntryStore& Store() { return m_store; }
 
 private:
     void DefineList();
