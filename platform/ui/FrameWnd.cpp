@@ -262,16 +262,81 @@ CommandUI FrameWnd::QueryCommand(int id)
     return ui;
 }
 
+void FrameWnd::ShowCommandState(QAction* action, int id)
+{
+    CommandUI ui = QueryCommand(id);
+    action->setEnabled(ui.enabled);
+    if (ui.checked >= 0) {
+        action->setCheckable(true);
+        action->setChecked(ui.checked != 0);
+    }
+}
+
 void FrameWnd::UpdateCommandUI()
 {
-    for (auto& [id, action] : m_actions) {
-        CommandUI ui = QueryCommand(id);
-        action->setEnabled(ui.enabled);
-        if (ui.checked >= 0) {
-            action->setCheckable(true);
-            action->setChecked(ui.checked != 0);
+    for (auto& [id, action] : m_actions)
+        ShowCommandState(action, id);
+}
+
+int FrameWnd::TrackPopupMenu(std::span<const MenuItem> items, int position, QPoint screenPoint)
+{
+    QMenu menu(this);
+    int chosen = 0;
+    std::vector<QMenu*> popups;  // the open popup of each depth; empty outside the tracked one
+    int popup = -1;
+    for (const MenuItem& item : items) {
+        const bool titled = item.text || item.key;
+        if (item.depth == 0) {
+            popups.clear();
+            if (item.id == 0 && titled && ++popup == position)
+                popups.push_back(&menu);
+            continue;
+        }
+        if (popups.empty() || static_cast<size_t>(item.depth) > popups.size())
+            continue;
+        popups.resize(static_cast<size_t>(item.depth));
+        QMenu* parent = popups.back();
+        QString text = ToQt(item.key ? TextOfKey(item.key) : std::string(item.text ? item.text : ""));
+        if (item.id == 0 && titled) {
+            popups.push_back(parent->addMenu(text));
+        } else if (item.id == 0) {
+            parent->addSeparator();
+        } else {
+            QAction* action = parent->addAction(text);
+            action->setData(item.id);
+            ShowCommandState(action, item.id);
+            // The menu only notes the choice: the command runs once it is closed,
+            // so a command that opens a dialog opens it over the frame.
+            const int id = item.id;
+            connect(action, &QAction::triggered, &menu, [&chosen, &menu, id] {
+                chosen = id;
+                menu.close();
+            });
         }
     }
+    if (menu.isEmpty())
+        return 0;
+    m_tracked = &menu;
+    menu.exec(screenPoint);
+    m_tracked = nullptr;
+    return chosen != 0 && RouteCommand(chosen) ? chosen : 0;
+}
+
+QMenu* FrameWnd::TrackedPopup() const { return m_tracked; }
+
+bool FrameWnd::ChoosePopupItem(int id)
+{
+    if (!m_tracked)
+        return false;
+    for (QAction* action : m_tracked->findChildren<QAction*>()) {
+        if (action->data().toInt() == id && !action->isSeparator() && !action->menu()) {
+            if (!action->isEnabled())
+                return false;
+            action->trigger();
+            return true;
+        }
+    }
+    return false;
 }
 
 void FrameWnd::SetFullScreen(bool on)

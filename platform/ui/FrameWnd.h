@@ -8,6 +8,7 @@
 #include "platform/ui/KitWindow.h"
 
 #include <QMainWindow>
+#include <QPoint>
 #include <QPointer>
 
 #include <map>
@@ -87,12 +88,26 @@ public:
     void UpdateCommandUI();
     CommandUI QueryCommand(int id);
 
+    // A view's right-click menu: popup `position` of a menu template (as
+    // LoadMenu takes it) opened at a point of the screen and held until it
+    // closes. Its items are enabled and ticked by the update handlers before
+    // it shows, and the item chosen runs as the bar's commands do, once the
+    // menu is closed: the active view first, then the frame. The command
+    // chosen and run; 0 when the menu closed without one.
+    int TrackPopupMenu(std::span<const MenuItem> items, int position, QPoint screenPoint);
+    // The menu TrackPopupMenu holds open; null when none.
+    QMenu* TrackedPopup() const;
+    // Chooses an item of that menu as the user's click does: false when no
+    // menu is open, or it has no such item or the item is disabled.
+    bool ChoosePopupItem(int id);
+
     // Menu, bars and frame give way to the client on the whole screen.
     void SetFullScreen(bool on);
     bool FullScreen() const { return m_fullScreen; }
 
 private:
     QAction* ActionFor(int id, const QString& text);
+    void ShowCommandState(QAction* action, int id);
     bool IsInside(QWidget* widget) const;
 
     std::map<int, QAction*> m_actions;
@@ -108,6 +123,7 @@ private:
     bool m_menuWasShown = true;
     QMetaObject::Connection m_focusWatch;
     QTimer* m_idle = nullptr;
+    QPointer<QMenu> m_tracked;
 };
 
 }  // namespace platform
