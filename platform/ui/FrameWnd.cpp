@@ -322,6 +322,8 @@ int FrameWnd::TrackPopupMenu(std::span<const MenuItem> items, int position, QPoi
     return chosen != 0 && RouteCommand(chosen) ? chosen : 0;
 }
 
+QMenu* FrameWnd::TrackedPopup() const { return m_tracked; }
+
 bool FrameWnd::ChoosePopupItem(int id)
 {
     if (!m_tracked)

@@ -8,7 +8,6 @@
 #include "platform/ui/KitWindow.h"
 
 #include <QMainWindow>
-#include <QMenu>
 #include <QPoint>
 #include <QPointer>
 
@@ -18,6 +17,7 @@
 
 class QAction;
 class QLabel;
+class QMenu;
 class QShortcut;
 class QTimer;
 class QToolBar;
@@ -96,7 +96,7 @@ public:
     // chosen and run; 0 when the menu closed without one.
     int TrackPopupMenu(std::span<const MenuItem> items, int position, QPoint screenPoint);
     // The menu TrackPopupMenu holds open; null when none.
-    QMenu* TrackedPopup() const { return m_tracked; }
+    QMenu* TrackedPopup() const;
     // Chooses an item of that menu as the user's click does: false when no
     // menu is open, or it has no such item or the item is disabled.
     bool ChoosePopupItem(int id);

@@ -11,14 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <vector>
 
-#include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -42,26 +39,17 @@ protected:
     }
 
     // The most memory a bvtool run held, in kB, its output going to a file;
-    // -1 when it did not end well.
-    static long PeakKilobytes(std::vector<std::string> args, const std::string& output)
+    // -1 when it did not end well. A small process starts the run: a child
+    // forked from this one would count this process's memory as its own.
+    static long PeakKilobytes(const std::string& args, const std::string& output)
     {
-        args.insert(args.begin(), BV_BINARY_DIR "/tools/bvtool/bvtool");
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        const pid_t pid = fork();
-        if (pid == 0) {
-            const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(fd, 1);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        int status = 0;
-        rusage usage{};
-        if (pid < 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            return -1;
-        return usage.ru_maxrss;
+        const char* script = R"PY(
+import resource, subprocess, sys
+with open(sys.argv[1], 'wb') as out:
+    ok = subprocess.run(sys.argv[2:], stdout=out).returncode == 0
+print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss if ok else -1)
+)PY";
+        return std::atol(bvtest::RunPython(script, output + " " BV_BINARY_DIR "/tools/bvtool/bvtool " + args).c_str());
     }
 
     static void Aged(const std::string& path)
@@ -84,7 +72,7 @@ TEST_F(BvtoolExchangeFilesTest, HugeFilesAndAFifoAreLoggedAndLeftAsTheyAre)
     const auto hugeBefore = bvtest::FolderSums("res/BV")[huge];
 
     // The run stays small: nothing of the huge files is held in memory.
-    const long peak = PeakKilobytes({"res", "exchange", "res"}, "run.out");
+    const long peak = PeakKilobytes("res exchange res", "run.out");
     EXPECT_GT(peak, 0);
     EXPECT_LT(peak, 200l << 10);
     RecordProperty("peak_kB", static_cast<int>(peak));
