@@ -49,6 +49,8 @@ CFormStart::CFormStart(FormHost& host, QWidget* parent)
     SetCustomControl(IDC_GRID, m_grid);
     m_grid->SetControlId(IDC_GRID);
     m_grid->SetDrawItem([this](QPainter& painter, int row, const QRect& rect) { DrawRow(painter, row, rect); });
+    OnCommand(MainFrmResources::ID_PREV_TARGET, [this] { StepTarget(-1); });
+    OnCommand(MainFrmResources::ID_NEXT_TARGET, [this] { StepTarget(1); });
 }
 
 CFormStart::~CFormStart() = default;
@@ -422,15 +424,6 @@ void CFormStart::StepTarget(int step)
         return;
     SetSel(row);
     Host().FormSelChange(GetFormId(), m_first + row, {});
-}
-
-bool CFormStart::OnCmdMsg(int id)
-{
-    if (id == MainFrmResources::ID_PREV_TARGET || id == MainFrmResources::ID_NEXT_TARGET) {
-        StepTarget(id == MainFrmResources::ID_PREV_TARGET ? -1 : 1);
-        return true;
-    }
-    return CResForm::OnCmdMsg(id);
 }
 
 void CFormStart::OnSize(int, int)

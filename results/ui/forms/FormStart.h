@@ -41,7 +41,6 @@ public:
     void SelectTarget(int target) override;
     void OnSize(int cx, int cy) override;
     intptr_t OnMessage(int message, intptr_t wParam, intptr_t lParam) override;
-    bool OnCmdMsg(int id) override;
 
     CGridList& Grid() { return *m_grid; }
     // The text of a cell as the grid shows it: the edit buffer's for the

@@ -39,7 +39,7 @@ namespace startformtest {
 // relays; target 1 of relay 1 holds Ola Nordmann (1001, Vang, Senior) with a
 // comment and a remark the import set, target 3 Per Hansen (1002, Vang).
 inline const char* const kCompetition = R"(res comp . 1 --name Cup --org 2 --classes Senior,Junior,Veteran --categories A,B
-res event . 1 --name Bane --relays 2 --targets 1-6 --classes-used 1,2
+res event . 1 --name Bane --relays 2 --days 20270612 --targets 1-6 --classes-used 1,2
 cfg set Comp1/Event1.bvc 7 1 680 1
 cfg set Comp1/Event1.bvc 7 2 680 1
 cfg set Comp1/Comp.bvc 2 1 5 2
