@@ -140,6 +140,44 @@ TEST_F(StartFormTest, ASequencePastSixteenBitsGivesItsNumberEverywhere)
     EXPECT_EQ(Entries().back(), "1\t4\t32768\t1\t\t0\t0\t1\t0x0\t");
 }
 
+// The ranks of a shooter removed from the start list go with the entry,
+// unless another entry of the event still holds the shooter: entered again,
+// the shooter starts without the shoot-off.
+TEST_F(StartFormTest, ARemovedEntryTakesTheShootersRanksAlong)
+{
+    struct Case {
+        const char* what;
+        const char* otherEntry;
+        const char* rowAfter;
+    };
+    const Case cases[] = {
+        {"only entry", nullptr, "row\t1\t0\t1001\t1\t1\t1\t1\t0\t0\t0\t0\t1\tOla Nordmann"},
+        {"entered on relay 2 too", "res entry . 1 2 1 1001 --class 1",
+         "row\t1\t0\t1001\t1\t1\t1\t1\t0\t2\t0\t0\t1eo\tOla Nordmann"},
+    };
+    auto rankRow = [] {
+        for (const std::string& line : Lines(Tool("res rank . 1 class 1 1")))
+            if (line.rfind("row\t", 0) == 0)
+                return line;
+        return std::string();
+    };
+    Tool("res prize . 1 class 1 Classes=1");
+    Tool("res shot . 1 1 1 1 1 9");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Tool("res entry . 1 1 1 1001 --class 1");
+        Tool("res shootoff . 1 10 1 1 1001 2 --gift 1");
+        if (c.otherEntry)
+            Tool(c.otherEntry);
+        ASSERT_EQ(rankRow(), "row\t1\t0\t1001\t1\t1\t1\t1\t0\t2\t0\t0\t1eo\tOla Nordmann");
+        Open();
+        EditRow(0, {Choose{kColStartNr, 0}});
+        EXPECT_EQ(Status(), "Slettet data");
+        Tool("res entry . 1 1 1 1001 --class 1");
+        EXPECT_EQ(rankRow(), c.rowAfter);
+    }
+}
+
 // A sequence that gives no number is reported, and nothing is written.
 TEST_F(StartFormTest, ASequenceThatGivesNoNumberSavesNothing)
 {
