@@ -231,6 +231,18 @@ constexpr Entry kTable[] = {
     {15506, "Delsum 3"},
     {15507, "Delsum 4"},
     {15508, "Delsum 5"},
+
+    // The entries form's column headers.
+    {15701, "Skive"},
+    {15702, "S.Nr"},
+    {15703, "Bib Nr"},
+    {15704, "Navn"},
+    {15705, "Forening"},
+    {15706, "Klasse"},
+    {15707, "Kateg."},
+    {15708, "Bet."},
+    {15709, "Start"},
+    {15710, "Merknader"},
 };
 
 }  // namespace

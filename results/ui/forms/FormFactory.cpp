@@ -5,6 +5,7 @@
 #include "results/ui/forms/FormDefRelay.h"
 #include "results/ui/forms/FormDummy.h"
 #include "results/ui/forms/FormRes.h"
+#include "results/ui/forms/FormStart.h"
 #include "results/ui/forms/FormTab.h"
 
 namespace results {
@@ -16,6 +17,7 @@ CResForm* MakeDefEvent(FormHost& host, QWidget* parent) { return new CFormDefEve
 CResForm* MakeRes(FormHost& host, QWidget* parent) { return new CFormRes(host, parent); }
 CResForm* MakeDefDay(FormHost& host, QWidget* parent) { return new CFormDefDay(host, parent); }
 CResForm* MakeDefRelay(FormHost& host, QWidget* parent) { return new CFormDefRelay(host, parent); }
+CResForm* MakeStart(FormHost& host, QWidget* parent) { return new CFormStart(host, parent); }
 
 struct FactoryRow {
     FormId id;
@@ -25,7 +27,7 @@ struct FactoryRow {
 // The forms of the panes by id. The sub-tab strips are tab strips; the rest
 // are placeholders until their forms land.
 constexpr FactoryRow kForms[] = {
-    {FORMID_NONE, MakeDummy},       {FORMID_START, MakeDummy},     {FORMID_RES, MakeRes},
+    {FORMID_NONE, MakeDummy},       {FORMID_START, MakeStart},     {FORMID_RES, MakeRes},
     {FORMID_ADMTAB, MakeTabStrip},  {FORMID_DEFCOMP, MakeDummy},   {FORMID_DEFEVENT, MakeDefEvent},
     {FORMID_DEFDAY, MakeDefDay},    {FORMID_DEFRELAY, MakeDefRelay},  {FORMID_ADMUSER, MakeDummy},
     {FORMID_ADMCLUB, MakeDummy},    {FORMID_ADMORG, MakeDummy},    {FORMID_PRIZETAB, MakeTabStrip},

@@ -1,0 +1,24 @@
+#include "results/screens/entries/EntryStatus.h"
+
+namespace results {
+
+std::string EntryStatusText(EntryStatus status)
+{
+    switch (status) {
+    case EntryStatus::Deleted: return "Slettet data";
+    case EntryStatus::Updated: return "Oppdatert data";
+    case EntryStatus::Saved: return "Lagret";
+    case EntryStatus::FoundKnown: return "Funnet i database - oppdatert";
+    case EntryStatus::SavedNew: return "Lagret nye data";
+    case EntryStatus::Cancelled: return "Avbrutt";
+    case EntryStatus::None: break;
+    }
+    return {};
+}
+
+std::string TextGoToEntries() { return "G\xE5 til p\xE5melding for \xE5 endre!"; }
+std::string TextRelayLocked() { return "Laget er l\xE5st for endring av p\xE5melding"; }
+std::string TextEntryWriteFailed() { return "Feil ved skriving til fil"; }
+std::string TextNoStartNumber() { return "Fikk ikke nytt startnummer - ingenting er lagret"; }
+
+}  // namespace results

@@ -1,0 +1,35 @@
+#pragma once
+// What the start list tells the user in the status bar, and how long it
+// stays: a text shown stays over two row changes and goes with the third.
+#include "results/screens/entries/EntrySavePlan.h"
+
+#include <string>
+
+namespace results {
+
+// Windows-1252; empty for EntryStatus::None.
+std::string EntryStatusText(EntryStatus status);
+std::string TextGoToEntries();       // an edit outside the entries tab
+std::string TextRelayLocked();       // an edit of a relay locked for entries
+std::string TextEntryWriteFailed();  // the entry file would not take the row
+std::string TextNoStartNumber();     // the sequence gave no new number
+
+class StatusCountdown {
+public:
+    // A text was shown.
+    void Shown() { m_left = 2; }
+    // A row change: true when the text is to be cleared now.
+    bool Tick()
+    {
+        if (m_left == 0)
+            return true;
+        --m_left;
+        return false;
+    }
+    int Left() const { return m_left; }
+
+private:
+    int m_left = 0;
+};
+
+}  // namespace results

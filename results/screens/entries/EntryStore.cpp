@@ -1,0 +1,200 @@
+#include "results/screens/entries/EntryStore.h"
+
+#include "foundation/files/BVLog.h"
+#include "foundation/text/FieldText.h"
+#include "foundation/text/TextUtil.h"
+#include "results/data/Competition.h"
+#include "results/data/CompetitionItems.h"
+#include "results/data/EventItems.h"
+#include "results/registers/DataPerson.h"
+
+#include <algorithm>
+
+namespace results {
+
+CEntryStore::CEntryStore(CCompetition& comp, CDataPerson& persons, CBVLog& log)
+    : m_comp(comp), m_persons(persons), m_log(log)
+{
+}
+
+CDataEvent* CEntryStore::Event(const EntryPlace& at) { return m_comp.GetEvent(at.event); }
+
+bool CEntryStore::WriteEntry(const EntryPlace& at, const std::function<void(RegRecord&)>& fill)
+{
+    CDataEvent* event = Event(at);
+    if (!event)
+        return false;
+    int32_t startNr = 0;
+    const bool written = event->Entries().Update(at.relay, at.target, [&](RegRecord& entry, bool) {
+        fill(entry);
+        entry.changed = 1;
+        startNr = entry.startNr;
+        return true;
+    });
+    if (!written)
+        BV_LOG(m_log, 80, "Save failed %d", startNr);
+    ::WriteItem(m_comp.Web(), WebItems::EventDirty(at.event), 1);
+    FlagRelayForWeb(m_comp.WebFlags(), m_comp.Web(), at.event,
+                    ::ReadItem(event->Settings(), EventItems::RelayNumber(at.relay)));
+    return written;
+}
+
+int CEntryStore::FindAnyEntry(const EntryPlace& at, int32_t startNr)
+{
+    auto other = [&](int e) {
+        CDataEvent* event = m_comp.GetEvent(e);
+        int relay = at.relay;
+        int target = at.target;
+        return event && event->FindOtherEntry(startNr, relay, target) != 0;
+    };
+    if (other(at.event))
+        return at.event;
+    for (int e = 1; e <= EventCount(m_comp.Comp()); ++e)
+        if (other(e))
+            return e;
+    return 0;
+}
+
+PersonRecord CEntryStore::PersonOf(const EntryBuffer& edited)
+{
+    PersonRecord p{};
+    p.org = static_cast<uint8_t>(m_comp.orgType);
+    p.club = static_cast<int16_t>(edited.club);
+    SetFieldText(p.name, sizeof p.name, edited.name);
+    if (edited.classNr > 0)
+        SetFieldText(p.className, sizeof p.className, m_comp.GetClassName(edited.classNr).substr(0, 10));
+    SetFieldText(p.bib, sizeof p.bib, edited.bib);
+    return p;
+}
+
+void CEntryStore::SavePerson(int place, const PersonRecord& person)
+{
+    const std::string name = FieldText(person.name, sizeof person.name);
+    if (name.empty() || person.club == 0)
+        return;
+    const int found = m_persons.Find(name, person.club);
+    const int at = found != 0 ? found : place;
+    if (at != 0) {
+        m_persons.Rewrite(at, person);
+    } else {
+        PersonRecord dated = person;
+        CDataPerson::StampDate(dated);
+        m_persons.Put(dated);
+    }
+    m_persons.Load(static_cast<uint8_t>(m_comp.orgType), 1);
+}
+
+void CEntryStore::PutShooter(int32_t startNr, const EntryBuffer& edited)
+{
+    m_comp.Shooters().Put(startNr, edited.bib, edited.name, edited.club, std::max(edited.classNr, 0),
+                          edited.category.substr(0, 10));
+}
+
+bool CEntryStore::WriteEdited(const EntryPlace& at, int32_t startNr, const EntryBuffer& edited,
+                              const EntryBuffer& loaded)
+{
+    return WriteEntry(at, [&](RegRecord& entry) {
+        entry.startNr = startNr;
+        entry.classNr = static_cast<uint8_t>(std::clamp(edited.classNr, 0, 255));
+        SetFieldText(entry.category, sizeof entry.category, edited.category);
+        entry.paid = CTextUtil::ParseScaled(edited.paid, 2);
+        entry.startScore = CTextUtil::ParseScaled(edited.startScore, 1);
+        entry.state = static_cast<int32_t>(MergeRemarkBits(static_cast<uint32_t>(entry.state), loaded.remarkBits,
+                                                           edited.remarkBits));
+        // The comment is the import's and the paste's: a save keeps it.
+    });
+}
+
+void CEntryStore::LetGo(const EntryPlace& at, int32_t startNr, bool record)
+{
+    if (startNr == 0)
+        return;
+    if (CDataEvent* event = Event(at)) {
+        int relay = at.relay;
+        int target = at.target;
+        if (event->FindOtherEntry(startNr, relay, target) == 0)
+            event->Ranks().ClearShooter(startNr);
+    }
+    if (record && FindAnyEntry(at, startNr) == 0) {
+        m_comp.Shooters().Put(startNr, "", "", 0, 0, "");
+        BV_LOG(m_log, 20, "Startnr deleted %d", startNr);
+    }
+}
+
+EntrySaveResult CEntryStore::Save(const EntryPlace& at, const EntryBuffer& edited, const EntryBuffer& loaded,
+                                  const std::function<int()>& ask)
+{
+    using A = EntrySaveAction;
+    BV_LOG(m_log, 20, "Save lane %d", at.target);
+    EntrySaveResult result;
+    const EntrySaveFacts facts{.newStart = edited.startNr,
+                               .oldStart = loaded.startNr,
+                               .name = edited.name,
+                               .loadedName = loaded.name,
+                               .club = edited.club,
+                               .loadedClub = loaded.club,
+                               .classNr = edited.classNr,
+                               .known = edited.name.empty() || edited.club == 0
+                                            ? 0
+                                            : m_comp.Shooters().FindByName(edited.name, edited.club)};
+    EntrySavePlan plan = PlanEntrySave(facts);
+    if (plan.action == A::Ask)
+        plan = AnswerEntrySave(facts, ask ? ask() : 0);
+    result.plan = plan;
+    const int loadedPerson = m_persons.Find(loaded.name, static_cast<int16_t>(loaded.club));
+    switch (plan.action) {
+    case A::Nothing:
+    case A::Ask:
+        return result;
+    case A::Cancel:
+        BV_LOG(m_log, 20, "Avbrutt %d", facts.newStart);
+        return result;
+    case A::Remove: {
+        result.written = true;
+        result.writeFailed = !WriteEntry(at, [](RegRecord& entry) { entry = RegRecord{}; });
+        BV_LOG(m_log, 20, "Slettet skytter %d", facts.oldStart);
+        // The shooter stays known: only the event's ranks forget the number.
+        LetGo(at, facts.oldStart, false);
+        return result;
+    }
+    case A::Update:
+        PutShooter(plan.startNr, edited);
+        SavePerson(0, PersonOf(edited));
+        BV_LOG(m_log, 20, "Oppdaterer skytter %d", plan.startNr);
+        break;
+    case A::TakeKnown:
+        if (plan.clearTyped && FindAnyEntry(at, facts.newStart) == 0) {
+            m_comp.Shooters().Put(facts.newStart, "", "", 0, 0, "");
+            BV_LOG(m_log, 20, "Startnr deleted %d (New)", facts.newStart);
+        }
+        if (plan.clearLoaded)
+            LetGo(at, facts.oldStart, true);
+        PutShooter(plan.startNr, edited);
+        BV_LOG(m_log, 20, "Hentet startnummer %d (Old)", plan.startNr);
+        break;
+    case A::Change:
+        PutShooter(plan.startNr, edited);
+        break;
+    case A::New:
+        plan.startNr = result.plan.startNr = m_comp.NextStartNumber();
+        if (plan.startNr <= 0) {
+            BV_LOG(m_log, 80, "No new start number: nothing saved");
+            result.noNumber = true;
+            return result;
+        }
+        BV_LOG(m_log, 20, "Lagd nytt startnummer %d", plan.startNr);
+        PutShooter(plan.startNr, edited);
+        break;
+    }
+    BV_LOG(m_log, 20, "Lagrer:\r\n   %s\r\n   %d\r\n   %d", edited.name.c_str(), edited.club, edited.classNr);
+    result.written = true;
+    result.startNr = plan.startNr;
+    result.writeFailed = !WriteEdited(at, plan.startNr, edited, loaded);
+    if (plan.action != A::Update)
+        SavePerson(plan.personAtLoaded ? loadedPerson : 0, PersonOf(edited));
+    if (plan.action == A::New && plan.clearLoaded)
+        LetGo(at, facts.oldStart, true);
+    return result;
+}
+
+}  // namespace results

@@ -1,0 +1,76 @@
+#pragma once
+// The writes of the start list: one row saved into the event's entries, the
+// competition's shooters and the common person register, kept consistent
+// with each other, as the plan of a save says. Every entry is changed on the
+// record as its file holds it at that moment, so what the import or another
+// computer wrote meanwhile (the comment, the state bits) stays.
+#include "results/screens/entries/EntryBuffer.h"
+#include "results/screens/entries/EntrySavePlan.h"
+
+#include <cstdint>
+#include <functional>
+
+class CBVLog;
+
+namespace results {
+
+class CCompetition;
+class CDataEvent;
+class CDataPerson;
+struct PersonRecord;
+struct RegRecord;
+
+// One row's place: the event, the relay index and the target.
+struct EntryPlace {
+    int event = 0;
+    int relay = 0;
+    int target = 0;
+};
+
+struct EntrySaveResult {
+    EntrySavePlan plan;
+    int32_t startNr = 0;       // the number the entry holds after the save (0 none or removed)
+    bool written = false;      // something was written
+    bool writeFailed = false;  // the entry could not be written
+    bool noNumber = false;     // the sequence gave no new start number: nothing written
+};
+
+class CEntryStore {
+public:
+    CEntryStore(CCompetition& comp, CDataPerson& persons, CBVLog& log);
+
+    // Saves the edited row at the place; `ask` puts the question of a typed
+    // number that has a shooter and gives the pressed button's string id.
+    EntrySaveResult Save(const EntryPlace& at, const EntryBuffer& edited, const EntryBuffer& loaded,
+                         const std::function<int()>& ask);
+
+    // The entry at the place changed by `fill` on the record as the file
+    // holds it, marked changed since the export, and the event's and the
+    // relay's web pages marked for remaking. False when it was not written.
+    bool WriteEntry(const EntryPlace& at, const std::function<void(RegRecord&)>& fill);
+
+    // The first event with an entry of the shooter other than at (relay,
+    // target) of the event asked, the event at the place first; 0 none.
+    int FindAnyEntry(const EntryPlace& at, int32_t startNr);
+
+    // The person of a name and club rewritten in the register (found by
+    // name and club, else at `place`, else stored anew), dated today.
+    // Nothing without a name or a club.
+    void SavePerson(int place, const PersonRecord& person);
+
+private:
+    PersonRecord PersonOf(const EntryBuffer& edited);
+    void PutShooter(int32_t startNr, const EntryBuffer& edited);
+    bool WriteEdited(const EntryPlace& at, int32_t startNr, const EntryBuffer& edited, const EntryBuffer& loaded);
+    // The loaded number leaves the row: its ranks in this event go when no
+    // other entry of the event holds it, and its shooter record (`record`)
+    // when no entry of any event does.
+    void LetGo(const EntryPlace& at, int32_t startNr, bool record);
+    CDataEvent* Event(const EntryPlace& at);
+
+    CCompetition& m_comp;
+    CDataPerson& m_persons;
+    CBVLog& m_log;
+};
+
+}  // namespace results

@@ -1,0 +1,306 @@
+// The start list's editing: the grid's three messages, the row loaded into
+// the edit buffer when an edit begins, each cell's result taken into it, and
+// the row saved when it is left.
+#include "results/ui/forms/FormStart.h"
+
+#include "foundation/grid/GridMessages.h"
+#include "foundation/text/FieldText.h"
+#include "foundation/text/TextUtil.h"
+#include "foundation/ui/grid/GridList.h"
+#include "platform/ui/Prompter.h"
+#include "results/data/Competition.h"
+#include "results/data/CompetitionItems.h"
+#include "results/data/EventItems.h"
+#include "results/data/ResStrings.h"
+#include "results/screens/entries/EntryColumns.h"
+#include "results/screens/frame/FormIds.h"
+#include "results/ui/dialogs/DlgChoice.h"
+
+#include <algorithm>
+
+namespace results {
+
+namespace {
+
+constexpr uint16_t kNameChars = 30;
+
+std::string Trimmed(std::string text, uint16_t maxLength)
+{
+    CTextUtil::Trim(text, " \t", maxLength);
+    return text;
+}
+
+}  // namespace
+
+intptr_t CFormStart::OnMessage(int message, intptr_t wParam, intptr_t lParam)
+{
+    switch (message) {
+    case WM_GRID_SELCHANGE: return OnGridSelChange(static_cast<int>(wParam));
+    case WM_GRID_BEGINEDIT: return OnGridBeginEdit(BeginEditColumn(wParam), BeginEditRow(wParam));
+    case WM_GRID_ENDEDIT: OnGridEndEdit(*GridRecordOf(wParam)); return 0;
+    default: return CResForm::OnMessage(message, wParam, lParam);
+    }
+}
+
+intptr_t CFormStart::OnGridSelChange(int row)
+{
+    if (m_status.Tick())
+        ClearStatus();
+    if (row == -2)
+        return 0;
+    if (m_pendingRow != 0) {
+        BV_LOG(m_log, 10, "Sel & Dirty at line %d", row);
+        SaveEntry();
+    } else {
+        BV_LOG(m_log, 10, "Sel at line %d", row);
+    }
+    if (row == -1)
+        m_grid->m_editMode = 0;
+    CCompetition& comp = Host().Competition();
+    if (GetFormId() <= 0 || comp.context[kCtxTreeLevel] <= 0 || Event() >= EVENT_TEAMS || (row & 0x8000) != 0)
+        return 0;
+    m_currentRow = row;
+    Host().FormSelChange(GetFormId(), m_first + row, {});
+    return 0;
+}
+
+bool CFormStart::EditableHere(std::string& refusal)
+{
+    CCompetition& comp = Host().Competition();
+    CDataEvent* event = EventObject();
+    if (comp.context[kCtxTab] != TAB_ENTRIES || !event) {
+        refusal = TextGoToEntries();
+        return false;
+    }
+    event->Settings().Refresh();
+    if (::ReadItem(event->Settings(), EventItems::RelayFlags(Relay())) & RelayFlag::kLocked) {
+        refusal = TextRelayLocked();
+        return false;
+    }
+    return true;
+}
+
+intptr_t CFormStart::OnGridBeginEdit(int column, int row)
+{
+    CGridList& g = *m_grid;
+    BV_LOG(m_log, 10, "Start edit %d EditMode=%d", row, g.m_editMode);
+    std::string refusal;
+    if (!EditableHere(refusal)) {
+        platform::CurrentPrompter().Beep(platform::BeepKind::Stop);
+        ShowStatus(refusal);
+        return 1;
+    }
+    if (m_pendingRow != 0 && m_pendingRow != row + 1)
+        SaveEntry();
+    const int target = m_first + row;
+    // Moving from cell to cell of one row keeps what the buffer holds.
+    if (!(g.m_editMode != 0 && target == m_editedTarget)) {
+        LoadEntry(row, m_edit);
+        m_loaded = m_edit;
+        m_editedTarget = target;
+    }
+    if (GetFormId() > 0 && column >= kFirstEntryColumn && column <= kLastEntryColumn)
+        PrepareColumn(column);
+    else
+        BV_LOG(m_log, 90, "Edit: R=%d C=%d", row, column);
+    return 0;
+}
+
+void CFormStart::LoadEntry(int row, EntryBuffer& buffer)
+{
+    CCompetition& comp = Host().Competition();
+    CDataEvent* event = EventObject();
+    RegRecord entry{};
+    buffer = EntryBuffer{};
+    if (event && event->Entries().Read(Relay(), m_first + row, entry)) {
+        CDataShooter& shooters = comp.Shooters();
+        buffer.startNr = entry.startNr;
+        buffer.bib = shooters.GetBibNr(entry.startNr);
+        buffer.name = shooters.GetName(entry.startNr);
+        buffer.club = shooters.GetClub(entry.startNr);
+        buffer.classNr = entry.classNr;
+        buffer.category = FieldText(entry.category, sizeof entry.category);
+        buffer.paid = ScaledText(entry.paid, 2);
+        buffer.startScore = ScaledText(entry.startScore, 1);
+        buffer.remarkBits = static_cast<uint32_t>(entry.state);
+        buffer.remarks = RemarkLetters(comp.Comp(), buffer.remarkBits);
+    } else {
+        buffer.club = m_defaultClub;
+        buffer.paid = "0.00";
+        buffer.startScore = "0.0";
+    }
+}
+
+void CFormStart::PrepareColumn(int column)
+{
+    CGridColumn& def = *m_grid->Column(column);
+    const bool text = def.Kind() == GRID_TEXT;
+    auto startText = [&](const std::string& value) {
+        if (text && !def.m_texts.empty())
+            def.m_texts[0] = value;
+    };
+    switch (column) {
+    case kColStartNr: {
+        const auto at = std::find(m_startNumbers.begin(), m_startNumbers.end(), m_edit.startNr);
+        def.m_currentChoice =
+            static_cast<int16_t>(at == m_startNumbers.end() ? -1 : def.FindCode(static_cast<int>(at - m_startNumbers.begin())));
+        break;
+    }
+    case kColClub:
+        if (m_edit.club == 0)
+            m_edit.club = m_defaultClub;
+        def.m_currentChoice = static_cast<int16_t>(def.FindCode(m_edit.club));
+        break;
+    case kColClass: def.m_currentChoice = static_cast<int16_t>(m_edit.classNr > 0 ? def.FindCode(m_edit.classNr) : -1); break;
+    case kColBib:
+        FillBibChoices();
+        if (!def.m_texts.empty())
+            def.m_texts[0] = m_edit.bib;
+        def.m_freeTextValue = m_edit.bib;
+        break;
+    case kColName:
+        FillNameChoices();
+        def.m_freeTextValue = m_edit.name;
+        startText(m_edit.name);
+        break;
+    case kColCategory:
+        for (size_t i = 0; i < def.m_checks.size() && !text; ++i)
+            def.m_checks[i] = !def.m_texts[i].empty() && m_edit.category.find(def.m_texts[i].view()) != std::string::npos;
+        startText(m_edit.category);
+        break;
+    case kColRemarks:
+        for (size_t i = 0; i < def.m_checks.size() && !text; ++i)
+            def.m_checks[i] = def.m_codes[i] >= 1 && def.m_codes[i] <= 32 && (m_edit.remarkBits & (1u << (def.m_codes[i] - 1)));
+        startText(m_edit.remarks);
+        break;
+    case kColPaid: startText(m_edit.paid); break;
+    case kColStartScore: startText(m_edit.startScore); break;
+    default: break;
+    }
+}
+
+// A person chosen from the register brings its name, club and class.
+void CFormStart::TakePerson(int recordNumber)
+{
+    PersonRecord p{};
+    if (recordNumber <= 0 || m_persons.File().ReadRec(recordNumber, &p) != 0)
+        return;
+    m_edit.name = FieldText(p.name, sizeof p.name);
+    m_edit.club = p.club;
+    const std::string className = FieldText(p.className, sizeof p.className);
+    m_edit.classNr = 0;
+    CBVConfig& c = Host().Competition().Comp();
+    for (int i = 1; i <= IndexCount(::ReadItem(c, CompItems::kClassCount)) && !className.empty(); ++i)
+        if (::ReadItem(c, CompItems::ClassName(i)) == className) {
+            m_edit.classNr = i;
+            break;
+        }
+}
+
+void CFormStart::OnGridEndEdit(const GridEditRecord& r)
+{
+    CGridList& g = *m_grid;
+    if (r.row < 0)
+        return;
+    BV_LOG(m_log, 10, "Form.Change Lane=%d EditMode=%d", r.row, g.m_editMode);
+    if (m_pendingRow != 0 && m_pendingRow != r.row + 1)
+        SaveEntry();
+    m_editedTarget = m_first + r.row;
+    m_pendingRow = r.row + 1;
+    ClearStatus();
+    if (r.param == -1) {
+        BV_LOG(m_log, 10, "Cancel?");
+        ShowStatus(EntryStatusText(EntryStatus::Cancelled));
+        m_pendingRow = 0;
+        return;
+    }
+    const std::string text = r.text ? std::string(r.text) : std::string();
+    const CGridColumn* def = g.Column(r.column);
+    const bool choice = def && def->Kind() == GRID_CHOICE;
+    const bool hasChoices = choice && def->m_choiceCount > 0;
+    // A free-text choice reports the list position of the choice, not its code.
+    auto chosenCode = [&]() -> int {
+        return choice && r.param > 0 && r.param < static_cast<intptr_t>(def->m_codes.size())
+                   ? def->m_codes[static_cast<size_t>(r.param)]
+                   : 0;
+    };
+    if (GetFormId() > 0) {
+        CDataShooter& shooters = Host().Competition().Shooters();
+        switch (r.column) {
+        case kColStartNr: {
+            const int32_t n = r.param >= 0 && r.param < static_cast<intptr_t>(m_startNumbers.size())
+                                  ? m_startNumbers[static_cast<size_t>(r.param)]
+                                  : 0;
+            m_edit.startNr = n;
+            m_edit.name = shooters.GetName(n);
+            m_edit.club = shooters.GetClub(n);
+            m_edit.classNr = shooters.GetClass(n);
+            m_edit.category = shooters.GetText(n);
+            break;
+        }
+        case kColBib:
+            m_edit.bib = Trimmed(text, kNameChars);
+            TakePerson(chosenCode());
+            break;
+        case kColName:
+            m_edit.name = Trimmed(text, kNameChars);
+            CTextUtil::CapitalizeWords(m_edit.name);
+            TakePerson(chosenCode());
+            break;
+        case kColClub: m_edit.club = r.param == -2 ? 0 : static_cast<int>(r.param); break;
+        case kColClass: m_edit.classNr = r.param == -2 ? 0 : static_cast<int>(r.param); break;
+        case kColCategory: m_edit.category = r.param == -2 || !hasChoices ? std::string() : Trimmed(text, 10); break;
+        case kColPaid: m_edit.paid = text; break;
+        case kColStartScore: m_edit.startScore = text; break;
+        case kColRemarks:
+            m_edit.remarks = r.param == -2 || !hasChoices ? std::string() : Trimmed(text, 32);
+            m_edit.remarkBits = 0;
+            for (size_t i = 0; hasChoices && r.param != -2 && i < def->m_checks.size(); ++i)
+                if (def->m_checks[i] && def->m_codes[i] >= 1 && def->m_codes[i] <= 32)
+                    m_edit.remarkBits |= 1u << (def->m_codes[i] - 1);
+            break;
+        default: BV_LOG(m_log, 90, "R=%d C=%d T=%s V=%d", r.row, r.column, text.c_str(), static_cast<int>(r.param));
+        }
+    }
+    if (m_pendingRow != 0 && g.m_editMode == 0) {
+        g.m_editMode = 1;
+        SaveEntry();
+        g.m_editMode = 0;
+    }
+}
+
+void CFormStart::SaveEntry()
+{
+    m_pendingRow = 0;
+    m_status.Shown();
+    ClearStatus();
+    if (m_editedTarget < 0)
+        return;
+    auto ask = [this] {
+        platform::CurrentPrompter().Beep(platform::BeepKind::Default);
+        CDlgChoice box(this);
+        return box.Ask(0, IDS_ASK_CHANGE_SHOOTER, IDS_BUTTON_NEW, IDS_BUTTON_CHANGE, IDS_BUTTON_CANCEL);
+    };
+    const EntrySaveResult result = m_store.Save(PlaceOf(m_editedTarget), m_edit, m_loaded, ask);
+    const EntrySaveAction action = result.plan.action;
+    if (result.noNumber) {
+        ShowStatus(TextNoStartNumber());
+        platform::MessageBox(TextNoStartNumber(), {}, platform::MessageIcon::Exclamation);
+    } else if (result.writeFailed) {
+        ShowStatus(TextEntryWriteFailed());
+        platform::MessageBox(TextEntryWriteFailed(), {}, platform::MessageIcon::Exclamation);
+    } else if (result.plan.status != EntryStatus::None) {
+        ShowStatus(EntryStatusText(result.plan.status));
+    }
+    if (result.written && action != EntrySaveAction::Remove)
+        FillShooterChoices();
+    if (result.written && (action == EntrySaveAction::TakeKnown || action == EntrySaveAction::New ||
+                           action == EntrySaveAction::Change))
+        m_defaultClub = m_edit.club;
+    m_editedTarget = -1;
+    if (action != EntrySaveAction::Nothing)
+        Host().PostRefresh(GetFormId(), REFRESH_START);
+    m_grid->viewport()->update();
+}
+
+}  // namespace results
