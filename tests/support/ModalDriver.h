@@ -70,8 +70,10 @@ private:
             dialog, &QDialog::finished, &m_timer,
             [this, done = QPointer<QWidget>(dialog)] { std::erase(m_handled, done); }, Qt::SingleShotConnection);
         m_seen.push_back(entry.templateId);
-        // An action that opens a dialog of its own waits in it while the
-        // timer looks on and answers that one.
+        // The timer does not fire again while its own action runs: an action
+        // that opens a dialog of its own does so from a step it posts
+        // (QTimer::singleShot), which waits in that dialog while the timer
+        // looks on and answers it.
         entry.action(*dialog);
     }
 

@@ -15,9 +15,9 @@ using platform::ControlTemplate;
 using D = CDlgValueSystem;
 
 const ControlTemplate kControls[] = {
-    {.id = D::IDC_GRID, .kind = ControlKind::Custom, .row = 0, .col = 0, .colSpan = 2, .style = platform::CS_STRETCH},
-    {.id = platform::IDOK, .kind = ControlKind::Button, .row = 1, .col = 0, .text = "OK", .style = platform::CS_DEFAULT},
-    {.id = platform::IDCANCEL, .kind = ControlKind::Button, .row = 1, .col = 1, .text = "Avbryt"},
+    {.id = D::IDC_GRID, .kind = ControlKind::Custom, .row = 0, .col = 0, .colSpan = 3, .style = platform::CS_STRETCH},
+    {.id = platform::IDOK, .kind = ControlKind::Button, .row = 1, .col = 1, .text = "OK", .style = platform::CS_DEFAULT},
+    {.id = platform::IDCANCEL, .kind = ControlKind::Button, .row = 1, .col = 2, .text = "Avbryt"},
 };
 
 const platform::DialogTemplate kTemplate{
