@@ -236,4 +236,8 @@ std::string TextPrintFailed() { return "The print job could not be completed."; 
 
 std::string TextFtpConnectFailed() { return platform::Ansi("Feil med tilkobling til ftp server"); }
 
+// The competition form.
+std::string TextAlreadyExists() { return platform::Ansi("Finnes fra før!"); }
+std::string TextCategoryOneLetter() { return platform::Ansi("Kategorinavn består av en bokstav!"); }
+
 }  // namespace results

@@ -181,4 +181,8 @@ std::string TextPrintFailed();        // the printer gave up half-way
 // The upload could not reach the server, or the server refused the login.
 std::string TextFtpConnectFailed();
 
+// The competition form's refusals of a code table entry.
+std::string TextAlreadyExists();      // another entry has that code, letter case aside
+std::string TextCategoryOneLetter();  // a category's code is one letter
+
 }  // namespace results

@@ -1,5 +1,6 @@
 #include "results/ui/forms/FormFactory.h"
 
+#include "results/ui/forms/FormDefComp.h"
 #include "results/ui/forms/FormDummy.h"
 #include "results/ui/forms/FormTab.h"
 
@@ -8,6 +9,7 @@ namespace {
 
 CResForm* MakeDummy(FormHost& host, QWidget* parent) { return new CFormDummy(host, parent); }
 CResForm* MakeTabStrip(FormHost& host, QWidget* parent) { return new CFormTab(host, parent); }
+CResForm* MakeDefComp(FormHost& host, QWidget* parent) { return new CFormDefComp(host, parent); }
 
 struct FactoryRow {
     FormId id;
@@ -18,7 +20,7 @@ struct FactoryRow {
 // are placeholders until their forms land.
 constexpr FactoryRow kForms[] = {
     {FORMID_NONE, MakeDummy},       {FORMID_START, MakeDummy},     {FORMID_RES, MakeDummy},
-    {FORMID_ADMTAB, MakeTabStrip},  {FORMID_DEFCOMP, MakeDummy},   {FORMID_DEFEVENT, MakeDummy},
+    {FORMID_ADMTAB, MakeTabStrip},  {FORMID_DEFCOMP, MakeDefComp}, {FORMID_DEFEVENT, MakeDummy},
     {FORMID_DEFDAY, MakeDummy},     {FORMID_DEFRELAY, MakeDummy},  {FORMID_ADMUSER, MakeDummy},
     {FORMID_ADMCLUB, MakeDummy},    {FORMID_ADMORG, MakeDummy},    {FORMID_PRIZETAB, MakeTabStrip},
     {FORMID_PRIZE, MakeDummy},      {FORMID_PRIZEB, MakeDummy},    {FORMID_REPORT, MakeDummy},
