@@ -211,6 +211,23 @@ constexpr Entry kTable[] = {
     {16853, "Ikke elektronikk"},
     {IDS_EXCH_KME, "KME"},
     {IDS_EXCH_SIUS, "Siusdata"},
+
+    // The event page "Nytt stevne - Hold" and its value-system dialog (whose
+    // row words are "Serie" and "Hold" above).
+    {IDS_NO_FINAL_IN_PROGRAM, "Programmet har ikke finale til slutt!"},
+    {IDS_VALUE_SYSTEM_ALL, "Verdisystem for alle serier"},
+    {IDS_NO_PROGRAM_CHOSEN, "Ingen skyteøvelse valgt!"},
+    {IDS_PROGRAM_BEFORE_FINAL, "Velg skyteøvelse før avsluttende finale"},
+    {IDS_PAGE_CANCEL, "&Avbryt"},
+    {IDS_PAGE_BACK, "&Tilbake"},
+    {IDS_PAGE_NEXT, "&Neste"},
+    {IDS_PAGE_FINISH, "&Ferdig"},
+    {IDS_PAGE_PROGRAM, "Skyteøvelse"},
+    {IDS_PAGE_FINAL, "Finale til slutt"},
+    {IDS_PAGE_TITLE, "Nytt stevne - Hold"},
+    {IDS_CHANGE_VALUE_SYSTEM, "Endre verdisystem"},
+    {IDS_PAGE_STATIONS, "Antall hold"},
+    {IDS_PAGE_RANKING_STATIONS, "Antall ranghold"},
 };
 
 }  // namespace

@@ -64,6 +64,11 @@ private:
         Entry entry = std::move(m_actions.front());
         m_actions.pop_front();
         m_handled.emplace_back(dialog);
+        // A dialog may run again (the wizard shows one page for every
+        // stand): once this run ends, its next run is the next action's.
+        QObject::connect(
+            dialog, &QDialog::finished, &m_timer,
+            [this, done = QPointer<QWidget>(dialog)] { std::erase(m_handled, done); }, Qt::SingleShotConnection);
         m_seen.push_back(entry.templateId);
         // An action that opens a dialog of its own waits in it while the
         // timer looks on and answers that one.
