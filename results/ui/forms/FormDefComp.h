@@ -69,7 +69,7 @@ private:
 
     void OnNameDone();
     void OnTitle2Done();
-    void OnSponsorDone(int id, const ConfigTextPair& item, const std::string& shown);
+    void OnSponsorDone(int id, const ConfigTextPair& pair, const std::string& shown);
     void OnJudgesDone();
     void OnNumberTextDone();
     void OnProgramTextDone();

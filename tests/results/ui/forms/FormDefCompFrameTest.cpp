@@ -1,13 +1,16 @@
 // The competition form as BVRes places it (tab "Oppsett", the competition's
 // level): what it makes reaches the navigation tree through the refresh it
-// posts, and not before.
+// posts, and not before: a new event and a new team shooting definition.
 #include "tests/results/ui/FrameFixture.h"
 
+#include "ModalDriver.h"
 #include "RunCommand.h"
 
 #include "results/screens/frame/FormIds.h"
+#include "results/screens/setup/EventPrograms.h"
 #include "results/ui/forms/FormDefComp.h"
 #include "results/ui/forms/FormTree.h"
+#include "results/ui/setup/DlgDefEvent.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +38,22 @@ protected:
 
     CFormDefComp* form = nullptr;
 };
+
+TEST_F(FormDefCompFrameTest, ANewEventReachesTheTreeWithThePostedRefresh)
+{
+    ModalDriver driver;
+    driver.Next(CDlgDefEvent::IDD, [](platform::Dialog& d) {
+        d.item(CDlgDefEvent::IDC_PROGRAM).choose(kProgramFieldPistol);
+        d.item(CDlgDefEvent::IDC_FINISH).click();
+    });
+    ASSERT_FALSE(InTree({1, 1}));
+    form->item(CFormDefComp::IDC_NEW_EVENT).click();
+    EXPECT_TRUE(driver.Done());
+    EXPECT_FALSE(InTree({1, 1}));
+    QApplication::processEvents();
+    EXPECT_TRUE(InTree({1, 1}));
+    EXPECT_EQ(Frame().PlacedForm(FORMID_DEFCOMP), form);
+}
 
 TEST_F(FormDefCompFrameTest, ANewTeamShootingReachesTheTreeWithThePostedRefresh)
 {

@@ -14,8 +14,10 @@
 #include "platform/system/Codepage.h"
 #include "platform/ui/ScriptedPrompter.h"
 #include "results/screens/frame/FormIds.h"
+#include "results/screens/setup/EventPrograms.h"
 #include "results/ui/dialogs/DlgEditFields.h"
 #include "results/ui/forms/FormDefComp.h"
+#include "results/ui/setup/DlgDefEvent.h"
 
 #include <QTest>
 #include <QTreeWidget>
@@ -339,6 +341,41 @@ TEST_F(FormDefCompTest, ACancelledDialogStoresNothing)
     DoubleClick(F::IDC_REMARKS, 1);
     EXPECT_EQ(FileBytes("Comp1/Comp.bvc"), before);
     EXPECT_TRUE(prompter.Questions().empty());
+}
+
+TEST_F(FormDefCompTest, ANewEventIsMadeFromThePageWithItsStationsAsSeries)
+{
+    platform::Control orgs = Item(F::IDC_ORGANISATION);
+    orgs.choose(orgs.findItemData(2));
+    Tool("cfg set Comp1/WEB.bvc 1 1 1 0");
+    host.refreshes.clear();
+    // Cancelled: nothing made, nothing asked of the frame.
+    const std::string before = FileBytes("Comp1/Comp.bvc");
+    driver.Next(CDlgDefEvent::IDD, [](platform::Dialog& d) { d.item(CDlgDefEvent::IDC_CANCEL).click(); });
+    Item(F::IDC_NEW_EVENT).click();
+    EXPECT_EQ(FileBytes("Comp1/Comp.bvc"), before);
+    EXPECT_FALSE(std::filesystem::exists("Comp1/Event1.bvc"));
+    EXPECT_EQ(Tool("cfg get Comp1/WEB.bvc 1 1 1"), "0");
+    EXPECT_TRUE(host.refreshes.empty());
+
+    // Field pistol on six stations, no electronic system.
+    driver.Next(CDlgDefEvent::IDD, [](platform::Dialog& d) {
+        auto& page = static_cast<CDlgDefEvent&>(d);
+        EXPECT_EQ(page.m_orgType, 2);
+        EXPECT_EQ(page.m_stands, 0);
+        d.item(CDlgDefEvent::IDC_PROGRAM).choose(kProgramFieldPistol);
+        bvtest::Retype(d.item(CDlgDefEvent::IDC_STATIONS).widget(), "6");
+        d.item(CDlgDefEvent::IDC_FINISH).click();
+    });
+    Item(F::IDC_NEW_EVENT).click();
+    EXPECT_EQ(Comp("2 1 1"), "1");
+    EXPECT_EQ(Comp("3 1 500"), "Feltpistol");
+    EXPECT_EQ(Comp("3 1 13"), "6");
+    // No electronic system chosen is none, with no exchange prefix drawn.
+    EXPECT_EQ(Tool("cfg get Comp1/Exch.bvc 12 1 640"), "0");
+    EXPECT_EQ(Tool("cfg get Comp1/Exch.bvc 12 1 630"), "");
+    EXPECT_EQ(Tool("cfg get Comp1/WEB.bvc 1 1 1"), "1");
+    EXPECT_EQ(host.refreshes, (Refreshes{{FORMID_DEFCOMP, REFRESH_COMP}}));
 }
 
 TEST_F(FormDefCompTest, ANewTeamShootingIsNamedByItsNumberAndMarksTheWebIndex)
