@@ -296,5 +296,8 @@ std::string TextSubEventTooLong() { return platform::Ansi("For mange deler i del
 // The day and relay forms of the set-up.
 std::string TextDayInUse() { return "Dagen er allerede benyttet"; }
 std::string TextDeleteShootersFirst() { return platform::Ansi("Alle skyttere må slettes først!"); }
+// The competition form.
+std::string TextAlreadyExists() { return platform::Ansi("Finnes fra før!"); }
+std::string TextCategoryOneLetter() { return platform::Ansi("Kategorinavn består av en bokstav!"); }
 
 }  // namespace results

@@ -217,5 +217,8 @@ std::string TextSubEventTooLong();      // the ticked parts need more code bytes
 // The day and relay forms of the set-up.
 std::string TextDayInUse();             // another day of the event has the date chosen
 std::string TextDeleteShootersFirst();  // a relay with shooters is not deleted
+// The competition form's refusals of a code table entry.
+std::string TextAlreadyExists();      // another entry has that code, letter case aside
+std::string TextCategoryOneLetter();  // a category's code is one letter
 
 }  // namespace results

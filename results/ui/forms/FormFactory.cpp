@@ -1,5 +1,6 @@
 #include "results/ui/forms/FormFactory.h"
 
+#include "results/ui/forms/FormDefComp.h"
 #include "results/ui/forms/FormDefDay.h"
 #include "results/ui/forms/FormDefEvent.h"
 #include "results/ui/forms/FormDefRelay.h"
@@ -18,6 +19,7 @@ CResForm* MakeRes(FormHost& host, QWidget* parent) { return new CFormRes(host, p
 CResForm* MakeDefDay(FormHost& host, QWidget* parent) { return new CFormDefDay(host, parent); }
 CResForm* MakeDefRelay(FormHost& host, QWidget* parent) { return new CFormDefRelay(host, parent); }
 CResForm* MakeStart(FormHost& host, QWidget* parent) { return new CFormStart(host, parent); }
+CResForm* MakeDefComp(FormHost& host, QWidget* parent) { return new CFormDefComp(host, parent); }
 
 struct FactoryRow {
     FormId id;
@@ -28,7 +30,7 @@ struct FactoryRow {
 // are placeholders until their forms land.
 constexpr FactoryRow kForms[] = {
     {FORMID_NONE, MakeDummy},       {FORMID_START, MakeStart},     {FORMID_RES, MakeRes},
-    {FORMID_ADMTAB, MakeTabStrip},  {FORMID_DEFCOMP, MakeDummy},   {FORMID_DEFEVENT, MakeDefEvent},
+    {FORMID_ADMTAB, MakeTabStrip},  {FORMID_DEFCOMP, MakeDefComp}, {FORMID_DEFEVENT, MakeDefEvent},
     {FORMID_DEFDAY, MakeDefDay},    {FORMID_DEFRELAY, MakeDefRelay},  {FORMID_ADMUSER, MakeDummy},
     {FORMID_ADMCLUB, MakeDummy},    {FORMID_ADMORG, MakeDummy},    {FORMID_PRIZETAB, MakeTabStrip},
     {FORMID_PRIZE, MakeDummy},      {FORMID_PRIZEB, MakeDummy},    {FORMID_REPORT, MakeDummy},

@@ -1,0 +1,357 @@
+#include "results/ui/forms/FormDefComp.h"
+
+#include "platform/system/Codepage.h"
+#include "platform/ui/Prompter.h"
+#include "results/data/Competition.h"
+#include "results/data/CompetitionItems.h"
+#include "results/data/EventItems.h"
+#include "results/data/ResStrings.h"
+#include "results/registers/DataClub.h"
+#include "results/screens/frame/FormIds.h"
+#include "results/ui/dialogs/DlgEditFields.h"
+#include "results/ui/setup/DlgDefEvent.h"
+
+#include <QGridLayout>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <utility>
+
+namespace results {
+namespace {
+
+using platform::ControlKind;
+using platform::ControlTemplate;
+using F = CFormDefComp;
+
+constexpr int kTextChars = 30;
+constexpr int kColumns = 6;
+constexpr int kLongTextChars = 2 * kSplitTextPiece;
+
+const ControlTemplate kControls[] = {
+    {.id = F::IDC_NAME_LABEL, .kind = ControlKind::Static, .row = 0, .col = 0, .text = "Stevnenavn"},
+    {.id = F::IDC_NAME, .kind = ControlKind::Edit, .row = 0, .col = 1, .limit = kTextChars},
+    {.id = F::IDC_ORGANISATION_LABEL, .kind = ControlKind::Static, .row = 0, .col = 2, .text = "Organisasjon"},
+    {.id = F::IDC_ORGANISATION, .kind = ControlKind::ComboList, .row = 0, .col = 3},
+    {.id = F::IDC_NEW_EVENT, .kind = ControlKind::Button, .row = 0, .col = 4, .colSpan = 2, .text = "Ny \xF8velse"},
+    {.id = F::IDC_TITLE2_LABEL, .kind = ControlKind::Static, .row = 1, .col = 0, .text = "Stevnedato"},
+    {.id = F::IDC_TITLE2, .kind = ControlKind::Edit, .row = 1, .col = 1, .limit = kTextChars},
+    {.id = F::IDC_NATION, .kind = ControlKind::Radio, .row = 1, .col = 2, .colSpan = 2,
+     .text = "Skyttere representerer nasjon", .style = platform::CS_GROUP},
+    {.id = F::IDC_CLUB, .kind = ControlKind::Radio, .row = 2, .col = 2, .colSpan = 2,
+     .text = "Skyttere representerer klubb"},
+    {.id = F::IDC_NEW_TEAM, .kind = ControlKind::Button, .row = 1, .col = 4, .colSpan = 2, .text = "Ny lagskyting"},
+    {.id = F::IDC_SPONSOR1_LABEL, .kind = ControlKind::Static, .row = 2, .col = 0, .text = "Sponsor 1"},
+    {.id = F::IDC_SPONSOR1, .kind = ControlKind::Edit, .row = 2, .col = 1, .limit = kLongTextChars},
+    {.id = F::IDC_SPONSOR2_LABEL, .kind = ControlKind::Static, .row = 3, .col = 0, .text = "Sponsor 2"},
+    {.id = F::IDC_SPONSOR2, .kind = ControlKind::Edit, .row = 3, .col = 1, .limit = kLongTextChars},
+    {.id = F::IDC_NUMBER_LABEL, .kind = ControlKind::Static, .row = 3, .col = 2, .text = "Stevne nr."},
+    {.id = F::IDC_NUMBER_TEXT, .kind = ControlKind::Edit, .row = 3, .col = 3, .style = platform::CS_NUMBER,
+     .limit = kTextChars},
+    {.id = F::IDC_JUDGES_LABEL, .kind = ControlKind::Static, .row = 4, .col = 2, .text = "Dommere"},
+    {.id = F::IDC_JUDGES, .kind = ControlKind::Edit, .row = 4, .col = 3, .limit = kLongTextChars},
+    {.id = F::IDC_PROGRAM_LABEL, .kind = ControlKind::Static, .row = 5, .col = 2, .text = "Program"},
+    {.id = F::IDC_PROGRAM_TEXT, .kind = ControlKind::Edit, .row = 5, .col = 3, .limit = kTextChars},
+    {.id = F::IDC_CLASSES_LABEL, .kind = ControlKind::Static, .row = 6, .col = 0, .colSpan = 2, .text = "Klasser"},
+    {.id = F::IDC_CATEGORIES_LABEL, .kind = ControlKind::Static, .row = 6, .col = 2, .colSpan = 2,
+     .text = "Kategori"},
+    {.id = F::IDC_REMARKS_LABEL, .kind = ControlKind::Static, .row = 6, .col = 4, .colSpan = 2,
+     .text = "Merknadskoder"},
+    {.id = F::IDC_CLASSES, .kind = ControlKind::ListView, .row = 7, .col = 0, .colSpan = 2,
+     .style = platform::CS_STRETCH},
+    {.id = F::IDC_CATEGORIES, .kind = ControlKind::ListView, .row = 7, .col = 2, .colSpan = 2,
+     .style = platform::CS_STRETCH},
+    {.id = F::IDC_REMARKS, .kind = ControlKind::ListView, .row = 7, .col = 4, .colSpan = 2,
+     .style = platform::CS_STRETCH},
+};
+const platform::DialogTemplate kTemplate{.id = F::IDD, .cx = 420, .cy = 230, .controls = kControls};
+
+// The controls organisation type 2 alone uses: its number, judges and programme.
+constexpr std::array<int, 6> kNationalOnly = {F::IDC_NUMBER_LABEL, F::IDC_JUDGES_LABEL, F::IDC_PROGRAM_LABEL,
+                                              F::IDC_NUMBER_TEXT,  F::IDC_JUDGES,       F::IDC_PROGRAM_TEXT};
+
+// The code tables' lists, left to right.
+constexpr std::pair<int, CodeTable> kTables[] = {
+    {F::IDC_CLASSES, CodeTable::Classes}, {F::IDC_CATEGORIES, CodeTable::Categories}, {F::IDC_REMARKS, CodeTable::Remarks}};
+
+// A code table as its list shows it and the edit-fields dialog asks for it.
+struct TableLook {
+    const char* code;
+    const char* caption;
+};
+TableLook LookOf(CodeTable table)
+{
+    switch (table) {
+    case CodeTable::Categories: return {"Kat.", "Kategoriinformasjon"};
+    case CodeTable::Remarks: return {"Mrk.", "Merknadsinformasjon"};
+    case CodeTable::Classes: break;
+    }
+    return {"Klasse", "Klasseinformasjon"};
+}
+constexpr const char* kDescription = "Beskrivelse";
+constexpr int kCodeWidth = 45;
+constexpr int kDescriptionWidth = 150;
+
+// The club register's request for its n-th organisation.
+constexpr int kOrgInRegisterOrder = 4 * 16 + kOrgName;
+
+bool RepresentsNationOrClub(int orgType) { return orgType == F::kOrgNational || orgType == F::kOrgInternational; }
+
+}  // namespace
+
+CFormDefComp::CFormDefComp(FormHost& host, QWidget* parent) : CResForm(kTemplate, host, parent)
+{
+    // The three lists share the width, and the edits above them grow with it.
+    if (auto* grid = qobject_cast<QGridLayout*>(layout()))
+        for (int column = 0; column < kColumns; ++column)
+            grid->setColumnStretch(column, 1);
+    OnKillFocus(IDC_NAME, [this] { OnNameDone(); });
+    OnKillFocus(IDC_TITLE2, [this] { OnTitle2Done(); });
+    OnKillFocus(IDC_SPONSOR1, [this] { OnSponsorDone(IDC_SPONSOR1, CompItems::kSponsor1, m_shown.sponsor1); });
+    OnKillFocus(IDC_SPONSOR2, [this] { OnSponsorDone(IDC_SPONSOR2, CompItems::kSponsor2, m_shown.sponsor2); });
+    OnKillFocus(IDC_JUDGES, [this] { OnJudgesDone(); });
+    OnKillFocus(IDC_NUMBER_TEXT, [this] { OnNumberTextDone(); });
+    OnKillFocus(IDC_PROGRAM_TEXT, [this] { OnProgramTextDone(); });
+    OnSelChange(IDC_ORGANISATION, [this] { OnOrganisationChange(); });
+    OnClick(IDC_NATION, [this] { OnRepresentation(0); });
+    OnClick(IDC_CLUB, [this] { OnRepresentation(1); });
+    for (const auto& [id, table] : kTables)
+        OnNotify(platform::Notify::DoubleClick, id, [this, list = id, t = table] { OnTableDoubleClick(list, t); });
+    OnClick(IDC_NEW_EVENT, [this] { OnNewEvent(); });
+    OnClick(IDC_NEW_TEAM, [this] { OnNewTeam(); });
+}
+
+CFormDefComp::~CFormDefComp() = default;
+
+CBVConfig& CFormDefComp::Comp() { return Host().Competition().Comp(); }
+
+void CFormDefComp::OnInitialUpdate()
+{
+    if (m_setUp)
+        return;
+    BV_LOG(m_log, 10, "Comp.InitialUpdate Start");
+    for (auto [id, table] : kTables) {
+        platform::Control list = item(id);
+        list.insertColumn(0, LookOf(table).code, kCodeWidth);
+        list.insertColumn(1, kDescription, kDescriptionWidth);
+    }
+    const int orgType = ::ReadItem(Comp(), CompItems::kOrgType);
+    if (RepresentsNationOrClub(orgType))
+        m_represent = ::ReadItem(Comp(), CompItems::kRepresent);
+    EnableForOrganisation(orgType);
+    LoadData();
+    m_setUp = true;
+    BV_LOG(m_log, 10, "Comp.InitialUpdate End");
+}
+
+void CFormDefComp::LoadData()
+{
+    CBVConfig& comp = Comp();
+    comp.Refresh();
+    FillOrganisations();
+    BV_LOG(m_log, 10, "Comp.LoadData Start");
+    m_shown.name = ::ReadItem(comp, CompItems::kName);
+    m_shown.title2 = ::ReadItem(comp, CompItems::kTitle2);
+    for (auto [id, table] : kTables)
+        FillTable(id, table);
+    m_shown.sponsor1 = ReadItem(comp, CompItems::kSponsor1);
+    m_shown.sponsor2 = ReadItem(comp, CompItems::kSponsor2);
+    m_shown.numberText = ::ReadItem(comp, CompItems::kNumberText);
+    m_shown.judges = ReadItem(comp, CompItems::kJudges);
+    m_shown.programText = ::ReadItem(comp, CompItems::kProgramText);
+    BV_LOG(m_log, 10, "Comp.LoadData End");
+
+    item(IDC_NAME).setText(m_shown.name);
+    item(IDC_TITLE2).setText(m_shown.title2);
+    item(IDC_SPONSOR1).setText(m_shown.sponsor1);
+    item(IDC_SPONSOR2).setText(m_shown.sponsor2);
+    item(IDC_NUMBER_TEXT).setText(m_shown.numberText);
+    item(IDC_JUDGES).setText(m_shown.judges);
+    item(IDC_PROGRAM_TEXT).setText(m_shown.programText);
+    ShowRepresentation();
+}
+
+void CFormDefComp::FillOrganisations()
+{
+    const int orgType = ::ReadItem(Comp(), CompItems::kOrgType);
+    CDataClub& clubs = Host().Clubs();
+    clubs.LoadOrg(orgType);
+    platform::Control combo = item(IDC_ORGANISATION);
+    combo.resetContent();
+    OrgRecord org;
+    for (int n = 0; n < clubs.Count(kOrgName) && clubs.Get(&org, n, kOrgInRegisterOrder) == 0; ++n) {
+        const std::string name(org.text, strnlen(org.text, sizeof org.text));
+        if (!name.empty())
+            combo.addItem(name, org.org);
+    }
+    combo.setSelection(combo.findItemData(orgType));
+}
+
+void CFormDefComp::FillTable(int listId, CodeTable table)
+{
+    platform::Control list = item(listId);
+    list.resetContent();
+    for (const CodeEntry& e : ReadCodeTable(Comp(), table)) {
+        const int row = list.addItem(e.code, e.number);
+        list.setItemText(row, 1, e.text);
+    }
+}
+
+void CFormDefComp::EnableForOrganisation(int orgType)
+{
+    const bool radios = RepresentsNationOrClub(orgType);
+    item(IDC_NATION).enable(radios);
+    item(IDC_CLUB).enable(radios);
+    for (int id : kNationalOnly)
+        item(id).enable(orgType == kOrgNational);
+}
+
+void CFormDefComp::ShowRepresentation() { item(IDC_NATION).setSelection(m_represent); }
+
+void CFormDefComp::PostCompRefresh() { Host().PostRefresh(GetFormId(), REFRESH_COMP); }
+
+void CFormDefComp::OnNameDone()
+{
+    const std::string name = item(IDC_NAME).text();
+    if (name == m_shown.name)
+        return;
+    ::WriteItem(Comp(), CompItems::kName, name);
+    PostCompRefresh();
+    LoadData();
+}
+
+void CFormDefComp::OnTitle2Done()
+{
+    const std::string title2 = item(IDC_TITLE2).text();
+    if (title2 == m_shown.title2)
+        return;
+    ::WriteItem(Comp(), CompItems::kTitle2, title2);
+    LoadData();
+}
+
+void CFormDefComp::OnSponsorDone(int id, const ConfigTextPair& pair, const std::string& shown)
+{
+    const std::string text = item(id).text();
+    if (text == shown)
+        return;
+    StoreSplitText(Comp(), pair, text);
+    PostCompRefresh();
+    LoadData();
+}
+
+void CFormDefComp::OnJudgesDone()
+{
+    const std::string judges = item(IDC_JUDGES).text();
+    if (judges == m_shown.judges)
+        return;
+    m_shown.judges = StoreSplitText(Comp(), CompItems::kJudges, judges);
+}
+
+void CFormDefComp::OnNumberTextDone()
+{
+    m_shown.numberText = item(IDC_NUMBER_TEXT).text();
+    ::WriteItem(Comp(), CompItems::kNumberText, m_shown.numberText);
+}
+
+void CFormDefComp::OnProgramTextDone()
+{
+    m_shown.programText = item(IDC_PROGRAM_TEXT).text();
+    ::WriteItem(Comp(), CompItems::kProgramText, m_shown.programText);
+}
+
+void CFormDefComp::OnOrganisationChange()
+{
+    platform::Control combo = item(IDC_ORGANISATION);
+    const int at = combo.selection();
+    if (at < 0)
+        return;
+    const int orgType = static_cast<int>(combo.itemData(at));
+    ::WriteItem(Comp(), CompItems::kOrgType, orgType);
+    Host().Competition().orgType = orgType;
+    if (RepresentsNationOrClub(orgType)) {
+        m_represent = orgType == kOrgInternational ? 0 : 1;
+        ::WriteItem(Comp(), CompItems::kRepresent, m_represent);
+    }
+    EnableForOrganisation(orgType);
+    LoadData();
+}
+
+void CFormDefComp::OnRepresentation(int value)
+{
+    m_represent = value;
+    ::WriteItem(Comp(), CompItems::kRepresent, value);
+}
+
+void CFormDefComp::OnTableDoubleClick(int listId, CodeTable table)
+{
+    platform::Control list = item(listId);
+    if (list.notifiedRow() < 0) {
+        EditTableEntry(table, 0);
+        return;
+    }
+    const int row = list.selection();
+    if (row >= 0)
+        EditTableEntry(table, static_cast<int>(list.itemData(row)));
+}
+
+void CFormDefComp::EditTableEntry(CodeTable table, int number)
+{
+    const TableLook look = LookOf(table);
+    CodeEntry typed = number != 0 ? ReadCodeEntry(Comp(), table, number) : CodeEntry{};
+    for (;;) {
+        // A fresh dialog each round, as each round is a question of its own.
+        CDlgEditFields dlg(this);
+        dlg.m_caption = look.caption;
+        dlg.m_label = {look.code, kDescription, "", "", ""};
+        dlg.m_value = {typed.code, typed.text, "", "", ""};
+        if (dlg.DoModal() != platform::IDOK)
+            return;
+        typed.code = dlg.m_value[0];
+        typed.text = dlg.m_value[1];
+        const CodeRefusal refusal = CheckCodeEntry(Comp(), table, number, typed.code);
+        if (refusal == CodeRefusal::None)
+            break;
+        if (refusal != CodeRefusal::AskAgain)
+            platform::MessageBox(refusal == CodeRefusal::Duplicate ? TextAlreadyExists() : TextCategoryOneLetter(), {},
+                                 platform::MessageIcon::Exclamation);
+        // A changed entry is asked again as it stands, a new one as typed.
+        if (number != 0)
+            typed = ReadCodeEntry(Comp(), table, number);
+    }
+    StoreCodeEntry(Comp(), table, number, typed.code, typed.text);
+    LoadData();
+}
+
+void CFormDefComp::OnNewEvent()
+{
+    CCompetition& competition = Host().Competition();
+    const int orgType = ::ReadItem(Comp(), CompItems::kOrgType);
+    CDlgDefEvent page(this);
+    page.m_orgType = orgType;
+    page.m_stands = 0;
+    page.m_stand = 0;
+    page.DoModal();
+    if (page.m_result != CDlgDefEvent::kNext)
+        return;
+    const int kind = page.m_program | (page.m_final != 0 ? EventItems::kKindHasFinal : 0);
+    const std::string seriesTypes(page.m_valueSystems.begin(), page.m_valueSystems.end());
+    // The page's stations and ranking stations make a field pistol event's
+    // series; without a chosen electronic system the event has none.
+    CDataEvent event;
+    event.CreateEvent(competition.competition, orgType, kind, std::max(page.m_exchType, 0), seriesTypes,
+                      page.m_stations, page.m_rankingStations);
+    LoadData();
+    ::WriteItem(competition.Web(), WebItems::kIndexDirty, 1);
+    PostCompRefresh();
+}
+
+void CFormDefComp::OnNewTeam()
+{
+    CCompetition& competition = Host().Competition();
+    AddTeamShooting(competition.Team());
+    ::WriteItem(competition.Web(), WebItems::kIndexDirty, 1);
+    PostCompRefresh();
+}
+
+}  // namespace results
