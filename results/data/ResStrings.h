@@ -157,6 +157,22 @@ enum ResStringId : int {
     IDS_ELECTRONIC_SYSTEM = 16823,     // the group's title
     IDS_EXCH_KME = 16854,
     IDS_EXCH_SIUS = 16855,
+
+    // The competition choice dialog and the new competition's first page.
+    IDS_COMP_CHOICE_TITLE = 10300,       // "Stevner"
+    IDS_ASK_SWITCH_COMPETITION = 10303,
+    IDS_ASK_CREATE_COMPETITION = 10304,
+    IDS_COMPETITION_ACTIVE = 10305,
+    IDS_ACTIVE_NOT_DELETED = 10306,
+    IDS_ASK_DELETE_COMPETITION = 10307,
+    IDS_NO_COMPETITION_CHOSEN = 10310,
+    IDS_CHOOSE_ORGANISATION = 10311,
+    IDS_COMP_COLUMN_NAME = 10350,
+    IDS_COMP_COLUMN_DATE = 10351,
+    IDS_COMP_COLUMN_ORG = 10352,
+    IDS_COMP_COLUMN_FOLDER = 10353,
+    IDS_NEW_COMP_TITLE = 10409,          // "Nytt stevne - Hoveddata"
+    IDS_CLONE_NOTICE = 10415,            // what an older competition's copy must have looked at
 };
 
 // The maker's web address, at the foot of every printed list and in the list
