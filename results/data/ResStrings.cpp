@@ -230,8 +230,6 @@ constexpr Entry kTable[] = {
     {IDS_COMP_COLUMN_DATE, "Dato"},
     {IDS_COMP_COLUMN_ORG, "Organisasjon"},
     {IDS_COMP_COLUMN_FOLDER, "Katalog"},
-    {10400, "&Avbryt"},
-    {10402, "&Neste"},
     {10404, "Stevnenavn"},
     {10406, "Organisasjon"},
     {IDS_NEW_COMP_TITLE, "Nytt stevne - Hoveddata"},
@@ -242,6 +240,24 @@ constexpr Entry kTable[] = {
     {10501, "Internasjonale klasser"},
     {10502, "Skyttere representerer nasjon"},
     {10503, "Skyttere representerer klubb"},
+
+    // The event page "Nytt stevne - Hold" and its value-system dialog (whose
+    // row words are "Serie" and "Hold" above); "&Avbryt" and "&Neste" serve
+    // the wizard's first page too.
+    {IDS_NO_FINAL_IN_PROGRAM, "Programmet har ikke finale til slutt!"},
+    {IDS_VALUE_SYSTEM_ALL, "Verdisystem for alle serier"},
+    {IDS_NO_PROGRAM_CHOSEN, "Ingen skyteøvelse valgt!"},
+    {IDS_PROGRAM_BEFORE_FINAL, "Velg skyteøvelse før avsluttende finale"},
+    {IDS_PAGE_CANCEL, "&Avbryt"},
+    {IDS_PAGE_BACK, "&Tilbake"},
+    {IDS_PAGE_NEXT, "&Neste"},
+    {IDS_PAGE_FINISH, "&Ferdig"},
+    {IDS_PAGE_PROGRAM, "Skyteøvelse"},
+    {IDS_PAGE_FINAL, "Finale til slutt"},
+    {IDS_PAGE_TITLE, "Nytt stevne - Hold"},
+    {IDS_CHANGE_VALUE_SYSTEM, "Endre verdisystem"},
+    {IDS_PAGE_STATIONS, "Antall hold"},
+    {IDS_PAGE_RANKING_STATIONS, "Antall ranghold"},
 };
 
 }  // namespace

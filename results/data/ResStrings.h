@@ -173,6 +173,22 @@ enum ResStringId : int {
     IDS_COMP_COLUMN_FOLDER = 10353,
     IDS_NEW_COMP_TITLE = 10409,          // "Nytt stevne - Hoveddata"
     IDS_CLONE_NOTICE = 10415,            // what an older competition's copy must have looked at
+
+    // The event page "Nytt stevne - Hold" and its value-system dialog.
+    IDS_NO_FINAL_IN_PROGRAM = 10312,    // a final asked for a program without one
+    IDS_VALUE_SYSTEM_ALL = 10313,       // "Verdisystem for alle serier"
+    IDS_NO_PROGRAM_CHOSEN = 10315,      // the value systems asked for without a program
+    IDS_PROGRAM_BEFORE_FINAL = 10316,   // a final asked for before a program
+    IDS_PAGE_CANCEL = 10400,            // "&Avbryt"
+    IDS_PAGE_BACK = 10401,              // "&Tilbake"
+    IDS_PAGE_NEXT = 10402,              // "&Neste"
+    IDS_PAGE_FINISH = 10403,            // "&Ferdig", on the last stand
+    IDS_PAGE_PROGRAM = 10407,           // "Skyteøvelse"
+    IDS_PAGE_FINAL = 10408,             // "Finale til slutt"
+    IDS_PAGE_TITLE = 10410,             // "Nytt stevne - Hold"
+    IDS_CHANGE_VALUE_SYSTEM = 10412,    // the page's button and the dialog's caption
+    IDS_PAGE_STATIONS = 10413,          // "Antall hold"
+    IDS_PAGE_RANKING_STATIONS = 10414,  // "Antall ranghold"
 };
 
 // The maker's web address, at the foot of every printed list and in the list

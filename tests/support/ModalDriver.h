@@ -2,8 +2,7 @@
 // Answers the modal dialogs that a program opens by itself (a start-up that
 // asks for set-up first, a dialog that opens another): each action queued
 // runs on the next modal dialog of its template once that shows, in the
-// order queued, from inside the dialog's own event loop. A dialog object
-// that is run again gets the next action of its template on its next run.
+// order queued, from inside the dialog's own event loop.
 #include "platform/ui/Dialog.h"
 
 #include <QApplication>
@@ -65,15 +64,16 @@ private:
         Entry entry = std::move(m_actions.front());
         m_actions.pop_front();
         m_handled.emplace_back(dialog);
-        // A dialog object run once more (a wizard's page) is a new dialog to
-        // the actions once its run ended.
+        // A dialog may run again (the wizard shows one page for every
+        // stand): once this run ends, its next run is the next action's.
         QObject::connect(
             dialog, &QDialog::finished, &m_timer,
-            [this, dialog] { std::erase_if(m_handled, [dialog](const QPointer<QWidget>& d) { return d == dialog; }); },
-            Qt::SingleShotConnection);
+            [this, done = QPointer<QWidget>(dialog)] { std::erase(m_handled, done); }, Qt::SingleShotConnection);
         m_seen.push_back(entry.templateId);
-        // An action that opens a dialog of its own waits in it while the
-        // timer looks on and answers that one.
+        // The timer does not fire again while its own action runs: an action
+        // that opens a dialog of its own does so from a step it posts
+        // (QTimer::singleShot), which waits in that dialog while the timer
+        // looks on and answers it.
         entry.action(*dialog);
     }
 

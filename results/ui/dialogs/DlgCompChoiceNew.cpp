@@ -63,7 +63,7 @@ void CDlgCompChoice::OnNew()
             standPage.m_stands = stands;
             standPage.m_stand = stand;
             GiveStand(standPage, s);
-            RunPage(standPage);
+            standPage.DoModal();  // the page sets itself up again on every run
             TakeStand(standPage, s);
             result = standPage.m_result;
         }

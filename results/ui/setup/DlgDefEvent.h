@@ -62,8 +62,37 @@ public:
     int m_stand = 0;       // in: j, 0 when the page runs alone
     int m_result = kCancelled;  // out
     int m_exchType = -1;   // in and out: the radio's index, -1 none
-    int m_stations = 0;    // out
-    int m_rankingStations = 0;  // out
+    // In and out: the caller's counts (0 for a new stand), held within the
+    // 100 series when the page reads them.
+    int m_stations = 0;
+    int m_rankingStations = 0;
+
+    void OnOK() override;
+    void OnCancel() override;
+
+private:
+    // Every run of the same object starts with the set-up, as a page shown
+    // anew does.
+    int exec() override;
+
+    void OnProgramChange();
+    // The list's program applied to the members as they stand, and shown.
+    void ApplyChosenProgram();
+    void OnFinalClick();
+    void OnValueSystem();
+    void OnCountChange(int id);
+    void OnBack();
+    void OnFinish();
+    // The members from the controls, the station counts held for the program.
+    void ReadControls();
+    int SelectedProgram() const;
+    void EnableStations(int program);
+    void Close(int result);
+
+    int m_finalCheck = 0;
+    std::string m_valueText;
+    // The set-up ran for the run about to start.
+    bool m_setUpFresh = false;
 };
 
 }  // namespace results
