@@ -6,6 +6,7 @@
 #include "results/data/Competition.h"
 #include "results/data/ResStrings.h"
 #include "results/screens/setup/CompetitionFolders.h"
+#include "results/screens/setup/EventPrograms.h"
 #include "results/screens/setup/NewCompetition.h"
 #include "results/ui/setup/DlgDefEvent.h"
 #include "results/ui/setup/DlgDefMain.h"
@@ -16,10 +17,13 @@ namespace results {
 namespace {
 
 // The page gets back everything its stand held when the user returns to it.
-void GiveStand(CDlgDefEvent& page, const StandChoice& s)
+void GiveStand(CDlgDefEvent& page, int orgType, const StandChoice& s)
 {
     page.m_final = s.final;
-    page.m_program = s.program;
+    // A type without programs offers "Tom" alone, which cannot be finished:
+    // its stand opens with nothing chosen, and is made with no program.
+    const bool noPrograms = ProgramNames(orgType).size() <= 1;
+    page.m_program = noPrograms && s.program == kProgramNone ? -1 : s.program;
     page.m_exchType = s.exchType;
     page.m_stations = s.stations;
     page.m_rankingStations = s.rankingStations;
@@ -62,7 +66,7 @@ void CDlgCompChoice::OnNew()
             standPage.m_orgType = main.m_organisation;
             standPage.m_stands = stands;
             standPage.m_stand = stand;
-            GiveStand(standPage, s);
+            GiveStand(standPage, main.m_organisation, s);
             standPage.DoModal();  // the page sets itself up again on every run
             TakeStand(standPage, s);
             result = standPage.m_result;

@@ -31,9 +31,10 @@ struct MainInput {
 };
 
 // What the user does on one stand's page: the program by its place in the
-// list, the final ticked, an electronic system's radio (-1 none).
+// list (-1 leaves the list alone), the final ticked, an electronic system's
+// radio (-1 none).
 struct StandInput {
-    int program = 0;
+    int program = -1;
     bool final = false;
     int system = -1;
 };
@@ -51,7 +52,8 @@ void FillMain(Page& d, const MainInput& in)
 
 void FillStand(Page& d, const StandInput& in)
 {
-    d.item(CDlgDefEvent::IDC_PROGRAM).choose(in.program);
+    if (in.program >= 0)
+        d.item(CDlgDefEvent::IDC_PROGRAM).choose(in.program);
     if (in.final)
         d.item(CDlgDefEvent::IDC_FINAL).click();
     if (in.system >= 0)
@@ -151,7 +153,8 @@ TEST_F(WizardTest, MakesTheEventsAndClassesOfTheOrganisationType)
          {"13", std::to_string(14 | 0x80), ""}, "20", "SH3"},
         // "Elgbane fast og løpende".
         {"NJFF moose", {.org = 3, .stands = 1}, {{3}}, {"4", "5"}, "9", "JB"},
-        {"youth", {.org = 4, .stands = 1}, {{0}}, {"0"}, "10", "B72"},
+        // Its page offers no program and finishes with none selected.
+        {"youth", {.org = 4, .stands = 1}, {{}}, {"0"}, "10", "B72"},
     };
     int expected = 3;
     for (const Case& c : cases) {
