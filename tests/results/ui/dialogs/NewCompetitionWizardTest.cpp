@@ -248,3 +248,58 @@ TEST_F(WizardTest, CancelOnAStandOrNoAtTheEndMakesNothing)
 }
 
 }  // namespace newcompetitionwizardtest
+
+namespace newcompetitionwizardtest {
+
+// A dump without the line that names the file.
+std::string Dump(const std::string& file)
+{
+    bvtest::ToolRun run = bvtest::RunTool("dump " + file);
+    EXPECT_EQ(run.status, 0) << file << ": " << run.err;
+    return run.out.substr(run.out.find('\n') + 1);
+}
+
+TEST_F(WizardTest, MakesTheEventsThatBvtoolMakesForTheSameChoices)
+{
+    // "Helmatch" with a final on BV2000, then "60 skudd" without electronics.
+    const int made = Make({.org = 2, .stands = 2, .national = 1, .international = 1},
+                          {{3, true, 1}, {1, false, -1}});
+    ASSERT_EQ(made, 3);
+    ASSERT_EQ(Get(Comp(made), "2 1 1"), "3");
+
+    // The same competition by hand: its classes, then bvtool's events with
+    // the series types the wizard's events got.
+    const std::string comp4 = Comp(4);
+    fs::create_directory("Comp4");
+    const int classes = std::stoi(Get(Comp(made), "2 1 2"));
+    Tool("cfg set " + comp4 + " 2 1 530 2");
+    Tool("cfg set " + comp4 + " 2 1 2 " + std::to_string(classes));
+    for (int i = 1; i <= classes; ++i)
+        Tool("cfg set " + comp4 + " 6 " + std::to_string(i) + " 501 " + Get(Comp(made), "6 " + std::to_string(i) + " 501"));
+    Tool("cfg set " + comp4 + " 2 1 1 0");
+    auto types = [&](std::initializer_list<int> events) {
+        std::string list;
+        for (int e : events) {
+            const int series = std::stoi(Get(Comp(made), "3 " + std::to_string(e) + " 13"));
+            for (int s = 1; s <= series; ++s)
+                list += (list.empty() ? "" : ",") + Get(Event(made, e), "8 " + std::to_string(s) + " 650");
+        }
+        return list;
+    };
+    Tool("res create-event . --org 2 --kind " + std::to_string(3 | 0x80) + " --exch 1 --types " + types({1, 2}) +
+         " --national --international --comp 4");
+    Tool("res create-event . --org 2 --kind 1 --exch 0 --types " + types({3}) + " --national --international --comp 4");
+
+    ASSERT_EQ(Get(comp4, "2 1 1"), "3");
+    for (int e = 1; e <= 3; ++e) {
+        SCOPED_TRACE(e);
+        EXPECT_EQ(Dump(Event(made, e)), Dump(Event(4, e)));
+        for (int key : {11, 12, 13, 14, 15, 16, 500, 680})
+            EXPECT_EQ(Get(Comp(made), "3 " + std::to_string(e) + " " + std::to_string(key)),
+                      Get(comp4, "3 " + std::to_string(e) + " " + std::to_string(key)))
+                << key;
+    }
+    EXPECT_EQ(Dump("Comp3/Exch.bvc"), Dump("Comp4/Exch.bvc"));
+}
+
+}  // namespace newcompetitionwizardtest
