@@ -19,7 +19,7 @@ namespace {
 constexpr int kOrgDfs = 1;
 constexpr int kOrgNsf = 2;
 constexpr int kOrgNjff = 3;
-constexpr int kOrgYouth = 4;
+constexpr int kOrgType4 = 4;
 constexpr int kOrgIssf = 6;
 
 bool International(int orgType) { return orgType == kOrgNsf || orgType == kOrgIssf; }
@@ -80,7 +80,7 @@ const NamedCode kNjffClasses[] = {
     {"A", nullptr},  {"B", nullptr},  {"D1", nullptr}, {"D2", nullptr}, {"E1", nullptr},
     {"E2", nullptr}, {"F", nullptr},  {"JA", nullptr}, {"JB", nullptr},
 };
-const NamedCode kYouthClasses[] = {
+const NamedCode kType4Classes[] = {
     {"B1", nullptr},  {"B2", nullptr},  {"B3", nullptr},  {"B4", nullptr},  {"B Elit", nullptr},
     {"B15", nullptr}, {"B17", nullptr}, {"B56", nullptr}, {"B66", nullptr}, {"B72", nullptr},
 };
@@ -155,8 +155,8 @@ std::vector<NamedCode> DefaultClasses(const NewCompetition& c)
     case kOrgNjff:
         Append(classes, kNjffClasses);
         break;
-    case kOrgYouth:
-        Append(classes, kYouthClasses);
+    case kOrgType4:
+        Append(classes, kType4Classes);
         break;
     default:
         Append(classes, kOtherClasses);

@@ -91,7 +91,7 @@ TEST(NewCompetitionClasses, AreTheSetsOfTheOrganisationType)
         {"ISSF international with air", Competition(6, {Stand(5)}, 0, 1), 7, "M", "SH3", true},
         {"NSF no set", Competition(2, {Stand(5)}, 0, 0), 0, nullptr, nullptr, false},
         {"NJFF", Competition(3, {Stand(1)}), 9, "A", "JB", true},
-        {"youth", Competition(4, {Stand(0)}), 10, "B1", "B72", true},
+        {"type 4", Competition(4, {Stand(0)}), 10, "B1", "B72", true},
         {"any other", Competition(5, {Stand(0)}), 1, "1", "1", true},
     };
     for (const Case& c : cases) {

@@ -154,7 +154,7 @@ TEST_F(WizardTest, MakesTheEventsAndClassesOfTheOrganisationType)
         // "Elgbane fast og løpende".
         {"NJFF moose", {.org = 3, .stands = 1}, {{3}}, {"4", "5"}, "9", "JB"},
         // Its page offers no program and finishes with none selected.
-        {"youth", {.org = 4, .stands = 1}, {{}}, {"0"}, "10", "B72"},
+        {"type 4", {.org = 4, .stands = 1}, {{}}, {"0"}, "10", "B72"},
     };
     int expected = 3;
     for (const Case& c : cases) {
