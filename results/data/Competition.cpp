@@ -1,6 +1,7 @@
 #include "results/data/Competition.h"
 
 #include "foundation/files/BVLog.h"
+#include "foundation/settings/CompSettings.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/ProfileStore.h"
 #include "results/data/CompetitionItems.h"
@@ -9,7 +10,6 @@
 #include "results/data/ResStrings.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace results {
 
@@ -48,9 +48,7 @@ void CCompetition::StopWorker()
 
 std::string CCompetition::Folder() const
 {
-    char folder[32];
-    std::snprintf(folder, sizeof folder, ".\\Comp%d\\", competition);
-    return folder;
+    return CompSettings::FolderOf(".\\", competition) + "\\";
 }
 
 bool CCompetition::MakeFolder(const std::string& path)

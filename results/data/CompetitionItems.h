@@ -27,6 +27,7 @@ inline constexpr ConfigIntItem kRepresent{2, 1, 6, 1};
 inline constexpr ConfigIntItem kRepresentHeader{2, 1, 6, 0};
 inline constexpr ConfigTextItem kName{2, 1, 500, ""};
 inline constexpr ConfigTextItem kTitle2{2, 1, 510, ""};      // the competition's date as free text
+inline constexpr ConfigIntItem kMadeByWizard{2, 1, 680, 0};  // 1 in a competition the new-competition wizard made
 inline constexpr ConfigTextPair kSponsor1{2, 1, 620, 621};
 inline constexpr ConfigTextPair kSponsor2{2, 1, 622, 623};
 inline constexpr ConfigTextItem kNumberText{2, 1, 624, ""};

@@ -243,8 +243,38 @@ constexpr Entry kTable[] = {
     {15708, "Bet."},
     {15709, "Start"},
     {15710, "Merknader"},
+    // The competition choice dialog and the new-competition wizard's first page.
+    {IDS_COMP_CHOICE_TITLE, "Stevner"},
+    {10301, "Nytt stevne"},
+    {10302, "Velg stevne"},
+    {IDS_ASK_SWITCH_COMPETITION, "Vil du bytte stevne?"},
+    {IDS_ASK_CREATE_COMPETITION, "Vil du opprette et nytt stevne?"},
+    {IDS_COMPETITION_ACTIVE, "Dette stevnet er aktivt"},
+    {IDS_ACTIVE_NOT_DELETED, "Dette stevnet er aktivt og kan ikke slettes!\nAktiver et annet stevne først."},
+    {IDS_ASK_DELETE_COMPETITION,
+     "Er du sikker på at du vil slette dette stevnet?\n\nData fra dette stevnet blir fjernet permanent!"},
+    {10308, "Fjern stevne"},
+    {10309, "Kopier stevneoppsett"},
+    {IDS_NO_COMPETITION_CHOSEN, "Stevne er ikke valgt!"},
+    {IDS_CHOOSE_ORGANISATION, "Organisasjon må velges!"},
+    {IDS_COMP_COLUMN_NAME, "Stevnenavn"},
+    {IDS_COMP_COLUMN_DATE, "Dato"},
+    {IDS_COMP_COLUMN_ORG, "Organisasjon"},
+    {IDS_COMP_COLUMN_FOLDER, "Katalog"},
+    {10404, "Stevnenavn"},
+    {10406, "Organisasjon"},
+    {IDS_NEW_COMP_TITLE, "Nytt stevne - Hoveddata"},
+    {10411, "Antall hold"},
+    {IDS_CLONE_NOTICE, "NB!\nDersom stevneoppsett kopieres fra tidligere versjoner (5.x eller tidligere) \nmå oppsett "
+                       "av premiering, presseliste etc gjennomgås grunnet ny funksjonalitet i programmet"},
+    {10500, "Nasjonale klasser"},
+    {10501, "Internasjonale klasser"},
+    {10502, "Skyttere representerer nasjon"},
+    {10503, "Skyttere representerer klubb"},
+
     // The event page "Nytt stevne - Hold" and its value-system dialog (whose
-    // row words are "Serie" and "Hold" above).
+    // row words are "Serie" and "Hold" above); "&Avbryt" and "&Neste" serve
+    // the wizard's first page too.
     {IDS_NO_FINAL_IN_PROGRAM, "Programmet har ikke finale til slutt!"},
     {IDS_VALUE_SYSTEM_ALL, "Verdisystem for alle serier"},
     {IDS_NO_PROGRAM_CHOSEN, "Ingen skyteøvelse valgt!"},

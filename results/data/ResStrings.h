@@ -167,6 +167,22 @@ enum ResStringId : int {
     IDS_RES_CLASS = 15502,
     IDS_RES_TOTAL = 15503,
     IDS_RES_SUBSUM_FIRST = 15504,
+    // The competition choice dialog and the new competition's first page.
+    IDS_COMP_CHOICE_TITLE = 10300,       // "Stevner"
+    IDS_ASK_SWITCH_COMPETITION = 10303,
+    IDS_ASK_CREATE_COMPETITION = 10304,
+    IDS_COMPETITION_ACTIVE = 10305,
+    IDS_ACTIVE_NOT_DELETED = 10306,
+    IDS_ASK_DELETE_COMPETITION = 10307,
+    IDS_NO_COMPETITION_CHOSEN = 10310,
+    IDS_CHOOSE_ORGANISATION = 10311,
+    IDS_COMP_COLUMN_NAME = 10350,
+    IDS_COMP_COLUMN_DATE = 10351,
+    IDS_COMP_COLUMN_ORG = 10352,
+    IDS_COMP_COLUMN_FOLDER = 10353,
+    IDS_NEW_COMP_TITLE = 10409,          // "Nytt stevne - Hoveddata"
+    IDS_CLONE_NOTICE = 10415,            // what an older competition's copy must have looked at
+
     // The event page "Nytt stevne - Hold" and its value-system dialog.
     IDS_NO_FINAL_IN_PROGRAM = 10312,    // a final asked for a program without one
     IDS_VALUE_SYSTEM_ALL = 10313,       // "Verdisystem for alle serier"

@@ -5,6 +5,7 @@
 
 #include "foundation/grid/GridComboCore.h"
 #include "foundation/ui/grid/GridList.h"
+#include "results/screens/setup/ValueSystems.h"
 #include "results/ui/setup/DlgValueSystem.h"
 #include "tests/support/GridDriver.h"
 

@@ -1,0 +1,166 @@
+#include "results/ui/setup/DlgDefMain.h"
+
+#include "foundation/text/FieldText.h"
+#include "results/data/ResStrings.h"
+#include "results/registers/DataClub.h"
+#include "results/registers/RegisterRecords.h"
+
+#include <algorithm>
+
+namespace results {
+namespace {
+
+using platform::ControlKind;
+using platform::ControlTemplate;
+using D = CDlgDefMain;
+
+constexpr int kOrgByIndex = 4 * 16 + 1;
+constexpr int kOrgList = 1;
+// The organisation types with class sets and a representation to choose.
+constexpr int kOrgNsf = 2;
+constexpr int kOrgIssf = 6;
+constexpr int kInternationalIds[] = {D::IDC_NATIONAL, D::IDC_INTERNATIONAL, D::IDC_BY_NATION, D::IDC_BY_CLUB};
+
+const ControlTemplate kControls[] = {
+    {.id = D::IDC_NAME_LABEL, .kind = ControlKind::Static, .row = 0, .col = 0, .key = "IDS_10404"},
+    {.id = D::IDC_NAME, .kind = ControlKind::Edit, .row = 0, .col = 1, .colSpan = 2, .limit = D::kTextChars},
+    {.id = D::IDC_DATE_LABEL, .kind = ControlKind::Static, .row = 1, .col = 0, .key = "IDS_10405"},
+    {.id = D::IDC_DATE, .kind = ControlKind::Edit, .row = 1, .col = 1, .colSpan = 2, .limit = D::kTextChars},
+    {.id = D::IDC_ORG_LABEL, .kind = ControlKind::Static, .row = 2, .col = 0, .key = "IDS_10406"},
+    {.id = D::IDC_ORG, .kind = ControlKind::ComboList, .row = 2, .col = 1, .colSpan = 2},
+    {.id = D::IDC_STANDS_LABEL, .kind = ControlKind::Static, .row = 3, .col = 0, .key = "IDS_10411"},
+    {.id = D::IDC_STANDS, .kind = ControlKind::Edit, .row = 3, .col = 1, .style = platform::CS_NUMBER},
+    {.id = D::IDC_STANDS_SPIN, .kind = ControlKind::Spin, .row = 3, .col = 2, .buddy = D::IDC_STANDS,
+     .min = D::kMinStands, .max = D::kMaxStands},
+    {.id = D::IDC_NATIONAL, .kind = ControlKind::Check, .row = 4, .col = 0, .colSpan = 3, .key = "IDS_10500"},
+    {.id = D::IDC_INTERNATIONAL, .kind = ControlKind::Check, .row = 5, .col = 0, .colSpan = 3, .key = "IDS_10501"},
+    {.id = D::IDC_BY_NATION, .kind = ControlKind::Radio, .row = 6, .col = 0, .colSpan = 3, .key = "IDS_10502",
+     .style = platform::CS_GROUP},
+    {.id = D::IDC_BY_CLUB, .kind = ControlKind::Radio, .row = 7, .col = 0, .colSpan = 3, .key = "IDS_10503"},
+    {.id = D::IDC_CANCEL, .kind = ControlKind::Button, .row = 8, .col = 1, .key = "IDS_10400"},
+    {.id = D::IDC_NEXT, .kind = ControlKind::Button, .row = 8, .col = 2, .key = "IDS_10402",
+     .style = platform::CS_DEFAULT},
+};
+
+const platform::DialogTemplate kTemplate{
+    .id = D::IDD, .captionKey = "IDS_10409", .cx = 250, .cy = 169, .controls = kControls};
+
+bool International(int org) { return org == kOrgNsf || org == kOrgIssf; }
+
+}  // namespace
+
+CDlgDefMain::CDlgDefMain(CDataClub& clubs, QWidget* parent) : platform::Dialog(kTemplate, parent), m_clubs(clubs)
+{
+    OnKillFocus(IDC_STANDS, [this] { OnStandsKillFocus(); });
+    OnSelChange(IDC_ORG, [this] { OnOrgChange(); });
+    OnClick(IDC_NEXT, [this] { OnNext(); });
+    OnClick(IDC_CANCEL, [this] { OnCancelButton(); });
+}
+
+bool CDlgDefMain::OnInitDialog()
+{
+    m_result = kCancelled;
+    ShowInternationalChoices(false);
+    item(IDC_STANDS_SPIN).setRange(kMinStands, kMaxStands);
+    FillOrganisations();
+    // Coming back to the page chooses the sets afresh for the organisation.
+    const int org = SelectedOrganisation();
+    if (International(org)) {
+        m_national = org == kOrgNsf ? 1 : 0;
+        m_international = org == kOrgIssf ? 1 : 0;
+        m_representation = org == kOrgNsf ? 1 : 0;
+        ShowInternationalChoices(true);
+    }
+    return platform::Dialog::OnInitDialog();
+}
+
+void CDlgDefMain::FillOrganisations()
+{
+    platform::Control orgs = item(IDC_ORG);
+    orgs.resetContent();
+    m_clubs.LoadOrg(m_organisation);
+    const int count = m_clubs.Count(kOrgList);
+    for (int i = 0; i < count; ++i) {
+        OrgRecord record{};
+        if (m_clubs.Get(&record, i, kOrgByIndex) != 0)
+            continue;
+        const std::string text = FieldText(record.text, sizeof record.text);
+        if (!text.empty())
+            orgs.addItem(text, record.org);
+    }
+    orgs.setSelection(orgs.findItemData(m_organisation));
+}
+
+int CDlgDefMain::SelectedOrganisation()
+{
+    platform::Control orgs = item(IDC_ORG);
+    const int row = orgs.selection();
+    return row < 0 ? -1 : static_cast<int>(orgs.itemData(row));
+}
+
+void CDlgDefMain::ShowInternationalChoices(bool on)
+{
+    for (int id : kInternationalIds)
+        item(id).enable(on);
+}
+
+void CDlgDefMain::DoDataExchange(platform::DataExchange& dx)
+{
+    dx.Text(IDC_NAME, m_name);
+    dx.MaxChars(IDC_NAME, m_name, kTextChars);
+    dx.Text(IDC_DATE, m_date);
+    dx.MaxChars(IDC_DATE, m_date, kTextChars);
+    dx.Text(IDC_STANDS, m_stands);
+    dx.Check(IDC_NATIONAL, m_national);
+    dx.Check(IDC_INTERNATIONAL, m_international);
+    dx.Radio(IDC_BY_NATION, m_representation);
+}
+
+void CDlgDefMain::OnStandsKillFocus()
+{
+    bool ok = false;
+    const int typed = item(IDC_STANDS).number(&ok);
+    m_stands = std::clamp(ok ? typed : kMinStands, kMinStands, kMaxStands);
+    item(IDC_STANDS).setNumber(m_stands);
+}
+
+void CDlgDefMain::OnOrgChange()
+{
+    UpdateData(true);
+    const int org = SelectedOrganisation();
+    if (International(org)) {
+        m_national = org == kOrgNsf ? 1 : 0;
+        m_international = org == kOrgIssf ? 1 : 0;
+        m_representation = org == kOrgNsf ? 1 : 0;
+    } else {
+        m_national = 0;
+        m_international = 0;
+    }
+    ShowInternationalChoices(International(org));
+    UpdateData(false);
+}
+
+void CDlgDefMain::OnNext()
+{
+    m_result = kNext;
+    const int org = SelectedOrganisation();
+    if (org < 0) {
+        platform::MessageBox(ResString(IDS_CHOOSE_ORGANISATION), {}, platform::MessageIcon::Stop);
+        m_organisation = 0;
+        return;
+    }
+    m_organisation = org;
+    OnStandsKillFocus();
+    if (UpdateData(true))
+        EndDialog(platform::IDOK);
+}
+
+void CDlgDefMain::OnCancelButton()
+{
+    m_result = kCancelled;
+    EndDialog(platform::IDCANCEL);
+}
+
+void CDlgDefMain::OnCancel() { OnCancelButton(); }
+
+}  // namespace results
