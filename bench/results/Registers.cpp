@@ -5,6 +5,8 @@
 #include "results/registers/DataClub.h"
 #include "results/registers/DataPerson.h"
 
+#include "bench/results/PersonRegister.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -30,31 +32,10 @@ void EnterFolder()
     done = true;
 }
 
-std::string Name(int i)
-{
-    // Names spread over the alphabet, as a register fills over the years.
-    char text[32];
-    std::snprintf(text, sizeof text, "%c%c Person %05d", 'A' + (i * 7919) % 26, 'a' + (i * 31) % 26, i);
-    return text;
-}
-
 void BM_PersonLoad(benchmark::State& state)
 {
     EnterFolder();
-    {
-        CDataPerson fill;
-        fill.Load(1);
-        if (fill.File().GetRecCount() < 20000) {
-            for (int i = fill.File().GetRecCount(); i < 20000; ++i) {
-                PersonRecord p{};
-                p.org = 1;
-                p.club = static_cast<int16_t>(1 + i % 500);
-                SetFieldText(p.name, sizeof p.name, Name(i));
-                int n = 0;
-                fill.File().AddRec(n, &p);
-            }
-        }
-    }
+    FillPersonRegister(1, 500);
     for (auto _ : state) {
         CDataPerson reg;
         reg.Load(1);
@@ -72,7 +53,7 @@ void BM_ClubLoad(benchmark::State& state)
         if (fill.Count(CDataClub::kClubs) < 2000) {
             for (int i = 0; i < 2000; ++i) {
                 ClubRecord c{};
-                SetFieldText(c.name, sizeof c.name, Name(i));
+                SetFieldText(c.name, sizeof c.name, BenchPersonName(i));
                 fill.Put(&c, 1 + (i * 37) % 60000, CDataClub::kClubs);
             }
         }

@@ -289,6 +289,20 @@ constexpr Entry kTable[] = {
     {IDS_CHANGE_VALUE_SYSTEM, "Endre verdisystem"},
     {IDS_PAGE_STATIONS, "Antall hold"},
     {IDS_PAGE_RANKING_STATIONS, "Antall ranghold"},
+
+    // The find-and-swap dialog "Søk etter skytter".
+    {IDS_FIND_TITLE, "Søk etter skytter"},
+    {IDS_FIND_SEARCH, "Søk"},
+    {18912, "S.nr."},
+    {18913, "Øvelse"},
+    {18914, "Lag"},
+    {18915, "Skive"},
+    {18916, "Navn"},
+    {18917, "Forening"},
+    {18918, "Klasse"},
+    {IDS_FIND_SWAP, "Bytt skyttere"},
+    {IDS_FIND_INFO, "Bytt skyttere gjelder kun påmelding.\r\nResultater byttes ikke!!"},
+    {IDS_SWAP_QUESTION, "Vil du bytte skytterne:\n\n"},
 };
 
 }  // namespace

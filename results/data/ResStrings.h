@@ -198,6 +198,13 @@ enum ResStringId : int {
     IDS_CHANGE_VALUE_SYSTEM = 10412,    // the page's button and the dialog's caption
     IDS_PAGE_STATIONS = 10413,          // "Antall hold"
     IDS_PAGE_RANKING_STATIONS = 10414,  // "Antall ranghold"
+    // The find-and-swap dialog.
+    IDS_FIND_TITLE = 18909,         // "Søk etter skytter"
+    IDS_FIND_SEARCH = 18911,        // the search button
+    IDS_FIND_COLUMN_FIRST = 18912,  // the result list's seven headers
+    IDS_FIND_SWAP = 18923,          // the swap button
+    IDS_FIND_INFO = 18930,          // a swap moves entries only
+    IDS_SWAP_QUESTION = 18931,      // "Vil du bytte skytterne:"
 };
 
 // The maker's web address, at the foot of every printed list and in the list

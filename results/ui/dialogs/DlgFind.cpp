@@ -1,0 +1,225 @@
+#include "results/ui/dialogs/DlgFind.h"
+
+#include "results/data/Competition.h"
+#include "results/data/EventItems.h"
+#include "results/data/ResStrings.h"
+#include "results/screens/entries/EntryStatus.h"
+#include "results/screens/frame/FormIds.h"
+#include "results/ui/dialogs/DlgChoice.h"
+#include "results/ui/forms/FormHost.h"
+
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QWidget>
+
+#include <iterator>
+#include <string>
+
+namespace results {
+namespace {
+
+using platform::ControlKind;
+using platform::ControlTemplate;
+using D = CDlgFind;
+
+const ControlTemplate kControls[] = {
+    {.id = D::IDC_NAME_LABEL, .kind = ControlKind::Static, .row = 0, .col = 0, .text = "Del av navn"},
+    {.id = D::IDC_NAME, .kind = ControlKind::Edit, .row = 0, .col = 1, .limit = D::kFieldChars},
+    {.id = D::IDC_SEARCH, .kind = ControlKind::Button, .row = 0, .col = 2, .style = platform::CS_DEFAULT},
+    {.id = D::IDC_RELAY_LABEL, .kind = ControlKind::Static, .row = 1, .col = 0, .text = "Lag"},
+    {.id = D::IDC_RELAY, .kind = ControlKind::Edit, .row = 1, .col = 1, .style = platform::CS_NUMBER,
+     .limit = D::kFieldChars},
+    {.id = D::IDC_SWAP, .kind = ControlKind::Button, .row = 1, .col = 2},
+    {.id = D::IDC_CLUB_LABEL, .kind = ControlKind::Static, .row = 2, .col = 0, .text = "Forening"},
+    {.id = D::IDC_CLUB, .kind = ControlKind::ComboList, .row = 2, .col = 1},
+    {.id = platform::IDOK, .kind = ControlKind::Button, .row = 2, .col = 2, .text = "OK"},
+    {.id = D::IDC_LEVEL_LABEL, .kind = ControlKind::Static, .row = 3, .col = 0, .text = "S\xF8k p\xE5 niv\xE5"},
+    {.id = D::IDC_EVENT, .kind = ControlKind::ComboList, .row = 3, .col = 1},
+    {.id = D::IDC_INFO, .kind = ControlKind::Edit, .row = 4, .col = 0, .colSpan = 3,
+     .style = platform::CS_READONLY | platform::CS_MULTILINE},
+    {.id = D::IDC_LIST, .kind = ControlKind::ListView, .row = 5, .col = 0, .colSpan = 3,
+     .style = platform::CS_STRETCH},
+};
+
+const platform::DialogTemplate kTemplate{.id = D::IDD, .cx = 330, .cy = 230, .controls = kControls};
+
+struct ListColumn {
+    int width;
+    bool right;
+};
+// S.nr., Øvelse, Lag, Skive, Navn, Forening, Klasse.
+constexpr ListColumn kColumns[] = {{40, true}, {70, false}, {40, true}, {40, true},
+                                   {150, false}, {120, false}, {45, false}};
+
+void Fill(platform::Control box, const std::vector<SearchChoice>& choices)
+{
+    box.resetContent();
+    for (const SearchChoice& c : choices)
+        box.addItem(c.text, c.data);
+}
+
+}  // namespace
+
+CDlgFind::CDlgFind(FormHost& host, QWidget* parent)
+    : platform::Dialog(kTemplate, parent), m_host(host), m_store(host.Competition(), m_persons, m_log)
+{
+    OnClick(IDC_SEARCH, [this] { OnSearch(); });
+    OnClick(IDC_SWAP, [this] { OnSwap(); });
+    OnNotify(platform::Notify::DoubleClick, IDC_LIST, [this] {
+        // A double click below the rows goes nowhere.
+        if (const int row = item(IDC_LIST).notifiedRow(); row >= 0)
+            OnListDblClk(row);
+    });
+}
+
+CDlgFind::~CDlgFind() = default;
+
+bool CDlgFind::OnInitDialog()
+{
+    platform::Dialog::OnInitDialog();
+    SetCaption(ResString(IDS_FIND_TITLE));
+    item(IDC_SEARCH).setText(ResString(IDS_FIND_SEARCH));
+    item(IDC_SWAP).setText(ResString(IDS_FIND_SWAP));
+    item(IDC_INFO).setText(ResString(IDS_FIND_INFO));
+    // The list takes the room the dialog is given; the fields and the two
+    // lines of the note keep theirs.
+    QWidget* info = item(IDC_INFO).widget();
+    info->setMaximumHeight(info->fontMetrics().lineSpacing() * 3);
+    if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
+        grid->setColumnStretch(0, 0);
+        grid->setColumnStretch(1, 1);
+    }
+    platform::Control list = item(IDC_LIST);
+    for (int c = 0; c < static_cast<int>(std::size(kColumns)); ++c)
+        list.insertColumn(c, ResString(IDS_FIND_COLUMN_FIRST + c), kColumns[c].width, kColumns[c].right);
+    CCompetition& comp = m_host.Competition();
+    Fill(item(IDC_CLUB), SearchClubChoices(comp, m_host.Clubs()));
+    // No club chosen: every club.
+    item(IDC_CLUB).setSelection(-1);
+    Fill(item(IDC_EVENT), SearchEventChoices(comp));
+    item(IDC_EVENT).setSelection(0);
+    m_open = 1;
+    return true;
+}
+
+void CDlgFind::OnOK()
+{
+    m_open = 0;
+    platform::Dialog::OnOK();
+}
+
+void CDlgFind::OnCancel()
+{
+    m_open = 0;
+    platform::Dialog::OnCancel();
+}
+
+void CDlgFind::OnSearch()
+{
+    CCompetition& comp = m_host.Competition();
+    ShooterQuery query;
+    query.namePart = item(IDC_NAME).text();
+    bool ok = false;
+    query.relayNumber = item(IDC_RELAY).number(&ok);
+    if (!ok)
+        query.relayNumber = 0;
+    platform::Control events = item(IDC_EVENT);
+    if (const int chosen = events.selection(); chosen >= 0)
+        query.event = static_cast<int>(events.itemData(chosen));
+    platform::Control clubs = item(IDC_CLUB);
+    if (const int chosen = clubs.selection(); chosen >= 0)
+        query.club = static_cast<int>(clubs.itemData(chosen));
+    BV_LOG(m_log, 20, "Search '%s' event %d relay %d club %d", query.namePart.c_str(), query.event,
+           query.relayNumber, query.club);
+
+    m_found = SearchEntries(comp, m_host.Clubs(), query);
+    platform::Control list = item(IDC_LIST);
+    list.resetContent();
+    for (const FoundEntry& f : m_found) {
+        const int row = list.addItem(std::to_string(f.startNr), f.event);
+        list.setItemText(row, 1, f.eventName);
+        list.setItemText(row, 2, std::to_string(f.relayNumber));
+        list.setItemText(row, 3, std::to_string(f.target));
+        list.setItemText(row, 4, f.name);
+        list.setItemText(row, 5, f.clubName);
+        list.setItemText(row, 6, f.className);
+    }
+    if (!m_found.empty()) {
+        list.setSelection(0);
+        list.focus();
+    }
+}
+
+// The frame shows the results tab at the registration's place.
+void CDlgFind::OnListDblClk(int row)
+{
+    if (row < 0 || row >= static_cast<int>(m_found.size()))
+        return;
+    const FoundEntry& f = m_found[static_cast<size_t>(row)];
+    CCompetition& comp = m_host.Competition();
+    auto& ctx = comp.context;
+    if (CDataEvent* event = comp.GetEvent(f.event)) {
+        const int relay = event->RelayIndex(f.relayNumber);
+        ctx[kCtxEvent] = f.event;
+        ctx[kCtxRelay] = relay;
+        ctx[kCtxTarget] = f.target;
+        ctx[kCtxDay] = ::ReadItem(event->Settings(), EventItems::RelayDay(relay));
+    }
+    ctx[kCtxTreeLevel] = LEVEL_RELAY;
+    // No tab first, so that the frame switches whichever tab it showed.
+    ctx[kCtxTab] = 0;
+    m_host.FormSelChange(FORMID_MAINTAB, TAB_RESULTS, {});
+    ctx[kCtxTab] = TAB_RESULTS;
+    m_host.FormSelChange(FORMID_SHOWTARGET, f.target, {});
+    m_host.PostRefresh(FORMID_SHOWTARGET, REFRESH_START);
+}
+
+void CDlgFind::Refuse(const std::string& text)
+{
+    platform::CurrentPrompter().Message({.text = text, .icon = platform::MessageIcon::Stop});
+}
+
+void CDlgFind::OnSwap()
+{
+    CCompetition& comp = m_host.Competition();
+    const int row = item(IDC_LIST).selection();
+    const FoundEntry* f = row >= 0 && row < static_cast<int>(m_found.size()) ? &m_found[static_cast<size_t>(row)]
+                                                                               : nullptr;
+    const SwapCheck check = f ? CheckSwap(comp, f->event, f->relayNumber, f->target)
+                              : SwapCheck{.refusal = SwapRefusal::NothingChosen};
+    if (check.refusal != SwapRefusal::None) {
+        BV_LOG(m_log, 20, "Swap refused %d", static_cast<int>(check.refusal));
+        Refuse(SwapRefusalText(check.refusal));
+        OnSearch();
+        return;
+    }
+    CDlgChoice box(this);
+    if (box.AskTexts("BVRes", SwapQuestion(check), IDS_BUTTON_SWAP, IDS_BUTTON_CANCEL, 0) != IDS_BUTTON_SWAP)
+        return;
+    const SwapOutcome outcome = runSwap ? runSwap(check.found.place, check.here.place)
+                                        : Swap(check.found.place, check.here.place);
+    BV_LOG(m_log, 20, "Swap %d:%d with %d:%d: %d", check.found.relayNumber, check.found.place.target,
+           check.here.relayNumber, check.here.place.target, static_cast<int>(outcome));
+    switch (outcome) {
+    case SwapOutcome::Swapped: break;
+    case SwapOutcome::Locked: Refuse(SwapRefusalText(SwapRefusal::RelayLocked)); break;
+    case SwapOutcome::Missing: Refuse(SwapRefusalText(SwapRefusal::NothingChosen)); break;
+    case SwapOutcome::NotWritten:
+    case SwapOutcome::PutBack:
+    case SwapOutcome::PutBackFailed: Refuse(TextEntryWriteFailed()); break;
+    }
+    if (outcome != SwapOutcome::Locked && outcome != SwapOutcome::Missing)
+        m_host.PostRefresh(FORMID_START, REFRESH_START);
+    if (outcome == SwapOutcome::Swapped)
+        OnOK();
+}
+
+SwapOutcome CDlgFind::Swap(const EntryPlace& found, const EntryPlace& here)
+{
+    return SwapEntries(m_host.Competition(), found, here,
+                       [this](const EntryPlace& at, const std::function<void(RegRecord&)>& fill) {
+                           return m_store.WriteEntry(at, fill);
+                       });
+}
+
+}  // namespace results
