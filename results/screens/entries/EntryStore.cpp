@@ -73,9 +73,14 @@ void CEntryStore::SavePerson(int place, const PersonRecord& person)
     if (name.empty() || person.club == 0)
         return;
     const int found = m_persons.Find(name, person.club);
-    const int at = found != 0 ? found : place;
-    if (at != 0) {
-        m_persons.Rewrite(at, person);
+    if (found != 0) {
+        // Same name and club: the name order stands, and re-sorting a large
+        // register would cost most of the save.
+        m_persons.Rewrite(found, person);
+        return;
+    }
+    if (place != 0) {
+        m_persons.Rewrite(place, person);
     } else {
         PersonRecord dated = person;
         CDataPerson::StampDate(dated);
