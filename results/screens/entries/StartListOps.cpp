@@ -1,0 +1,121 @@
+#include "results/screens/entries/StartListOps.h"
+
+#include "foundation/text/FieldText.h"
+#include "results/data/Competition.h"
+#include "results/data/EventItems.h"
+#include "results/screens/entries/EntrySavePlan.h"
+
+namespace results {
+
+namespace {
+
+// Everything an entry holds but its key.
+void MoveEntry(const RegRecord& from, RegRecord& to)
+{
+    const int16_t relay = to.relay;
+    const int16_t target = to.target;
+    to = from;
+    to.relay = relay;
+    to.target = target;
+}
+
+bool ReadShooterEntry(CCompetition& comp, const EntryPlace& at, RegRecord& entry)
+{
+    CDataEvent* event = comp.GetEvent(at.event);
+    entry = RegRecord{};
+    return event && at.target > 0 && event->Entries().Read(at.relay, at.target, entry) && entry.startNr != 0;
+}
+
+}  // namespace
+
+bool CopyToClipboard(CCompetition& comp, const EntryPlace& at, ClipboardEntry& entry)
+{
+    entry = ClipboardEntry{};
+    RegRecord reg{};
+    if (!ReadShooterEntry(comp, at, reg))
+        return false;
+    CDataShooter& shooters = comp.Shooters();
+    entry.valid = true;
+    entry.event = at.event;
+    entry.relay = at.relay;
+    entry.target = at.target;
+    entry.startNr = reg.startNr;
+    entry.bib = shooters.GetBibNr(reg.startNr);
+    entry.name = shooters.GetName(reg.startNr);
+    entry.club = shooters.GetClub(reg.startNr);
+    entry.classNr = reg.classNr;
+    entry.category = FieldText(reg.category, sizeof reg.category);
+    entry.paid = reg.paid;
+    entry.startScore = reg.startScore;
+    entry.remarkBits = static_cast<uint32_t>(reg.state);
+    entry.comment = FieldText(reg.comments, sizeof reg.comments);
+    return true;
+}
+
+void PasteInto(const ClipboardEntry& from, RegRecord& entry)
+{
+    entry.startNr = from.startNr;
+    entry.classNr = static_cast<uint8_t>(from.classNr);
+    SetFieldText(entry.category, sizeof entry.category, from.category);
+    entry.paid = from.paid;
+    entry.startScore = from.startScore;
+    entry.state = static_cast<int32_t>(MergeRemarkBits(static_cast<uint32_t>(entry.state), 0, from.remarkBits));
+    if (!from.comment.empty())
+        SetFieldText(entry.comments, sizeof entry.comments, from.comment);
+}
+
+int ShotsAt(CCompetition& comp, const EntryPlace& at)
+{
+    CDataEvent* event = comp.GetEvent(at.event);
+    if (!event || at.target <= 0)
+        return 0;
+    CDataRes& card = event->Card();
+    card.LoadEvent(at.event);
+    card.LoadCard(at.relay, at.target);
+    return card.CountAllShots();
+}
+
+bool EntriesLocked(CCompetition& comp, const EntryPlace& at)
+{
+    CDataEvent* event = comp.GetEvent(at.event);
+    if (!event)
+        return false;
+    event->Settings().Refresh();
+    return (::ReadItem(event->Settings(), EventItems::RelayFlags(at.relay)) & RelayFlag::kLocked) != 0;
+}
+
+std::string TextNoShooterThere() { return "Ingen skytter registrert"; }
+
+SwapOutcome SwapEntries(CEntryStore& store, CCompetition& comp, const EntryPlace& a, const EntryPlace& b)
+{
+    if (EntriesLocked(comp, a) || EntriesLocked(comp, b))
+        return SwapOutcome::Locked;
+    RegRecord atA{};
+    RegRecord atB{};
+    if (!ReadShooterEntry(comp, a, atA) || !ReadShooterEntry(comp, b, atB))
+        return SwapOutcome::Empty;
+    RegRecord heldA{};
+    if (!store.WriteEntry(a, [&](RegRecord& entry) {
+            heldA = entry;
+            MoveEntry(atB, entry);
+        }))
+        return SwapOutcome::WriteFailed;
+    if (!store.WriteEntry(b, [&](RegRecord& entry) { MoveEntry(heldA, entry); })) {
+        store.WriteEntry(a, [&](RegRecord& entry) { MoveEntry(heldA, entry); });
+        return SwapOutcome::WriteFailed;
+    }
+    return SwapOutcome::Swapped;
+}
+
+RelayFlagsChange LockChange(RelayLockCommand command)
+{
+    switch (command) {
+    case RelayLockCommand::LockEntries: return {.set = RelayFlag::kLocked};
+    case RelayLockCommand::UnlockEntries: return {.clear = RelayFlag::kLocked};
+    case RelayLockCommand::LockResults: return {.set = RelayFlag::kResultsLocked};
+    case RelayLockCommand::UnlockResults: return {.clear = RelayFlag::kResultsLocked | RelayFlag::kLockedListed};
+    }
+    return {};
+}
+
+}  // namespace results
