@@ -21,12 +21,20 @@ void MoveEntry(const RegRecord& from, RegRecord& to)
 
 bool ReadShooterEntry(CCompetition& comp, const EntryPlace& at, RegRecord& entry)
 {
-    CDataEvent* event = comp.GetEvent(at.event);
-    entry = RegRecord{};
-    return event && at.target > 0 && event->Entries().Read(at.relay, at.target, entry) && entry.startNr != 0;
+    return at.target > 0 && ReadEntry(comp, at, entry) && entry.startNr != 0;
 }
 
 }  // namespace
+
+bool ReadEntry(CCompetition& comp, const EntryPlace& at, RegRecord& entry)
+{
+    entry = RegRecord{};
+    CDataEvent* event = comp.GetEvent(at.event);
+    if (!event || !event->Entries().IsOpen())
+        return false;
+    event->Entries().File().CacheVerify(0);
+    return event->Entries().Read(at.relay, at.target, entry);
+}
 
 bool CopyToClipboard(CCompetition& comp, const EntryPlace& at, ClipboardEntry& entry)
 {

@@ -14,6 +14,10 @@ namespace results {
 class CCompetition;
 struct RegRecord;
 
+// The entry at the place as its file holds it now (another computer or the
+// worker may have written it since this one last looked); false when none.
+bool ReadEntry(CCompetition& comp, const EntryPlace& at, RegRecord& entry);
+
 // The entry at the place with its shooter's bib, name and club; false, and
 // the entry emptied, when the place has no shooter.
 bool CopyToClipboard(CCompetition& comp, const EntryPlace& at, ClipboardEntry& entry);

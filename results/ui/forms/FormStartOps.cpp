@@ -167,7 +167,7 @@ void CFormStart::PasteEntry(int relay, int target)
         return;
     }
     RegRecord there{};
-    if (event->Entries().Read(relay, target, there) && there.startNr != 0) {
+    if (ReadEntry(Host().Competition(), {Event(), relay, target}, there) && there.startNr != 0) {
         ErrorBeep();
         CDlgChoice box(this);
         if (box.Ask(0, IDS_TARGET_OCCUPIED, IDS_BUTTON_REMOVE, IDS_BUTTON_CANCEL, 0) != IDS_BUTTON_REMOVE)
@@ -213,7 +213,7 @@ void CFormStart::DeleteEntry(int relay, int target, bool ask)
     if (!event)
         return;
     RegRecord entry{};
-    const int32_t startNr = event->Entries().Read(relay, target, entry) ? entry.startNr : 0;
+    const int32_t startNr = ReadEntry(Host().Competition(), {Event(), relay, target}, entry) ? entry.startNr : 0;
     if (ask && !NamesOnlyConfirmed({Event(), relay, target}))
         return;
     ClearEntry(relay, target);

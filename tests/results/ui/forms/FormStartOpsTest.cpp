@@ -9,6 +9,7 @@
 
 #include <QContextMenuEvent>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -109,6 +110,7 @@ TEST_F(StartOpsTest, CopyAndCutAskOverACardWithShots)
     }
     // The copy took the entry whole: its bib, name, club and the import's comment.
     Tool("res entry . 1 1 1 1001 --class 1 --comments Protest --state 2");
+    Open();
     Answer(IDS_BUTTON_CONTINUE);
     Run(0, copy);
     EXPECT_EQ(Copied().name, "Ola Nordmann");
@@ -158,6 +160,7 @@ TEST_F(StartOpsTest, PasteOntoFreeAndOccupiedTargets)
         EXPECT_TRUE(driver.Done());
         Texts entries = Entries();
         std::erase(entries, "1\t2\t0\t0\t\t0\t0\t0\t0x0\t");
+        std::ranges::sort(entries);
         EXPECT_EQ(entries, c.entries);
         EXPECT_EQ(prompter.Log(), c.beeps);
         // One paste per copy; a declined paste keeps the copy for another place.
@@ -264,6 +267,7 @@ TEST_F(StartOpsTest, TheLocksChangeTheRelayFlagsReadAfresh)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Tool("cfg set Comp1/Event1.bvc 5 1 680 0");
+        Tool("cfg set Comp1/Event1.bvc 5 2 680 0");
         Open();
         host.comp.GetEvent(1)->Settings().Refresh();
         Tool(std::string("cfg set Comp1/Event1.bvc 5 1 680 ") + c.before);
@@ -316,15 +320,19 @@ TEST_F(StartOpsTest, ThePrintsOfTheRelay)
         EXPECT_EQ(prompter.Log(), Texts{"Beep 1"});
     }
 
-    // Relay 2 has nobody to list.
+    // Relay 2 has nobody to list; asked whether to print it empty, the
+    // office says no.
     host.comp.context[kCtxTreeLevel] = LEVEL_RELAY;
     host.comp.context[kCtxRelay] = 2;
     form->LoadData();
     prompter.Clear();
+    prompter.AnswerMessage(platform::IDNO);
     prompter.AnswerPrinter(true, {.pdfPath = (std::filesystem::current_path() / "empty.pdf").string()});
     host.statusTexts.clear();
     Run(2, F::ID_POPUP_LAGVISLISTE);
-    EXPECT_EQ(Status(), "Fant ingen data for rapport!");
+    EXPECT_EQ(Status(), "Fant ingen data for rapport!") << testing::PrintToString(prompter.Log());
+    EXPECT_EQ(prompter.Questions().front().text, ResString(IDS_EMPTY_RELAYS));
+    EXPECT_FALSE(std::filesystem::exists("empty.pdf"));
 }
 
 // The relay's start list for SiusData is the file bvtool's export writes.
@@ -350,14 +358,14 @@ TEST_F(StartOpsTest, TheStartListForSiusDataIsTheExportsFile)
 // entries; the result cards stay at their targets.
 TEST_F(StartOpsTest, TheSwapExchangesTheEntriesOfTwoPlaces)
 {
-    const Texts cards = Lines(Tool("res card . 1 1 1 1"));
+    const Texts cards = Lines(Tool("res card . 1 1 1"));
     Open();
     ClipboardEntry& found = host.clipboard.Second();
     found = {.valid = true, .event = 1, .relay = 1, .target = 1, .startNr = 1001};
     form->SetSel(2);
     form->SwapWithFound();
     EXPECT_EQ(Entries(), (Texts{"1\t1\t1002\t1\t\t0\t0\t1\t0x0\t", "1\t3\t1001\t1\t\t0\t0\t1\t0x2\tProtest"}));
-    EXPECT_EQ(Lines(Tool("res card . 1 1 1 1")), cards);
+    EXPECT_EQ(Lines(Tool("res card . 1 1 1")), cards);
     EXPECT_EQ(host.refreshes.back(), (std::pair<int, int>{FORMID_START, REFRESH_START}));
 
     // Refused while the found place's relay is locked; nothing is written.
