@@ -144,6 +144,7 @@ private:
     bool CurrentPlace(EntryPlace& at);
     bool NamesOnlyConfirmed(const EntryPlace& at);
     bool Writable();
+    void ReportWriteFailed();
     void ChangeLock(RelayLockCommand command);
     bool RelayRequest(int kind, bool oneTarget);
     void PrintRelay(int kind, bool oneTarget);

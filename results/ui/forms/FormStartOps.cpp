@@ -114,6 +114,12 @@ bool CFormStart::Writable()
     return false;
 }
 
+void CFormStart::ReportWriteFailed()
+{
+    ShowStatus(TextEntryWriteFailed());
+    platform::MessageBox(TextEntryWriteFailed(), {}, platform::MessageIcon::Exclamation);
+}
+
 bool CFormStart::NamesOnlyConfirmed(const EntryPlace& at)
 {
     if (ShotsAt(Host().Competition(), at) <= 0)
@@ -179,8 +185,7 @@ void CFormStart::PasteEntry(int relay, int target)
                                         copied.category.substr(0, 10));
     ShowStatus(EntryStatusText(EntryStatus::SavedNew));
     if (!m_store.WriteEntry({Event(), relay, target}, [&](RegRecord& entry) { PasteInto(copied, entry); })) {
-        ShowStatus(TextEntryWriteFailed());
-        platform::MessageBox(TextEntryWriteFailed(), {}, platform::MessageIcon::Exclamation);
+        ReportWriteFailed();
     }
     FillShooterChoices();
     m_editedTarget = -1;
@@ -201,8 +206,7 @@ void CFormStart::ClearEntry(int relay, int target)
     if (m_store.WriteEntry({Event(), relay, target}, [](RegRecord& entry) { entry = RegRecord{}; })) {
         ShowStatus(EntryStatusText(EntryStatus::Deleted));
     } else {
-        ShowStatus(TextEntryWriteFailed());
-        platform::MessageBox(TextEntryWriteFailed(), {}, platform::MessageIcon::Exclamation);
+        ReportWriteFailed();
     }
     m_editedTarget = -1;
 }
@@ -256,8 +260,7 @@ void CFormStart::SwapWithFound()
         return;
     case SwapOutcome::Empty: ErrorBeep(); return;
     case SwapOutcome::WriteFailed:
-        ShowStatus(TextEntryWriteFailed());
-        platform::MessageBox(TextEntryWriteFailed(), {}, platform::MessageIcon::Exclamation);
+        ReportWriteFailed();
         break;
     case SwapOutcome::Swapped: ShowStatus(EntryStatusText(EntryStatus::SavedNew)); break;
     }
