@@ -16,7 +16,6 @@
 #include <QPoint>
 
 #include <cstdint>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -25,10 +24,6 @@ class QContextMenuEvent;
 struct GridEditRecord;
 class QPainter;
 class QRect;
-
-namespace platform {
-struct MenuItem;
-}
 
 namespace results {
 
@@ -84,7 +79,6 @@ public:
         ID_POPUP_FJERNLASINGAVRESULTATER = 32935,
         ID_POPUP_SENDSTARTLISTE = 32943,
     };
-    static std::span<const platform::MenuItem> PopupMenu();
 
     // Opens the menu at a point of the screen when it is over a row and no
     // cell is being edited.

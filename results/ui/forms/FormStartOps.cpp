@@ -51,8 +51,6 @@ void ErrorBeep() { platform::CurrentPrompter().Beep(platform::BeepKind::Stop); }
 
 }  // namespace
 
-std::span<const platform::MenuItem> CFormStart::PopupMenu() { return kPopupMenu; }
-
 void CFormStart::AddOperations()
 {
     const std::pair<int, void (CFormStart::*)()> commands[] = {
