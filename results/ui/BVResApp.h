@@ -9,6 +9,7 @@
 #include "results/lists/DataList.h"
 #include "results/registers/DataClub.h"
 #include "results/registers/DataPerson.h"
+#include "results/screens/entries/ShooterClipboard.h"
 #include "results/ui/ResTextTable.h"
 #include "results/ui/forms/FormFactory.h"
 
@@ -45,6 +46,7 @@ public:
     CBVLog log;
     CDataList list;
     CTextUtil text;
+    CShooterClipboard shooterClipboard;
     // What makes the forms the frame places; tests put recording forms in.
     CFormFactory factory;
 

@@ -60,6 +60,12 @@ public:
     void ReloadForms() override;
     CCompetition& Competition() override;
     CDataClub& Clubs() override;
+    CShooterClipboard& ShooterClipboard() override;
+    CDataList& Lists() override;
+    int TrackPopupMenu(std::span<const platform::MenuItem> items, int position, QPoint screenPoint) override
+    {
+        return FrameWnd::TrackPopupMenu(items, position, screenPoint);
+    }
 
     // ---- RefreshTarget: what the refresh asks of the frame
     void LoadForm(FormId id) override;

@@ -17,6 +17,8 @@ void CMainFrame::PostRefresh(int formId, int level) { platform::PostMessage(this
 void CMainFrame::ReloadForms() { m_cycle->ReloadForms(); }
 CCompetition& CMainFrame::Competition() { return m_app.comp; }
 CDataClub& CMainFrame::Clubs() { return m_app.clubs; }
+CShooterClipboard& CMainFrame::ShooterClipboard() { return m_app.shooterClipboard; }
+CDataList& CMainFrame::Lists() { return m_app.list; }
 
 void CMainFrame::FormInit(int formId)
 {

@@ -4,6 +4,7 @@
 #include "results/data/EventItems.h"
 #include "results/data/ResStrings.h"
 #include "results/screens/entries/EntryStatus.h"
+#include "results/screens/entries/StartListOps.h"
 #include "results/screens/frame/FormIds.h"
 
 #include <cstdio>
@@ -95,7 +96,7 @@ SwapOutcome SwapEntries(CCompetition& comp, const EntryPlace& a, const EntryPlac
     if (RelayLocked(*event, a.relay) || RelayLocked(*event, b.relay))
         return SwapOutcome::Locked;
     RegRecord atB{};
-    if (!event->Entries().Read(b.relay, b.target, atB) || atB.startNr == 0)
+    if (!ReadEntry(comp, b, atB) || atB.startNr == 0)
         return SwapOutcome::Missing;
     RegRecord wasA{};
     bool emptyA = false;

@@ -2,14 +2,22 @@
 // What the forms of BVRes ask of the main frame. Forms never call one
 // another: they report a move through FormSelChange and, after changing
 // data, post WM_FRAME_REFRESH with the level of what they changed.
+#include <QPoint>
+
 #include <cstdint>
 #include <span>
 #include <string_view>
+
+namespace platform {
+struct MenuItem;
+}
 
 namespace results {
 
 class CCompetition;
 class CDataClub;
+class CDataList;
+class CShooterClipboard;
 
 class FormHost {
 public:
@@ -33,6 +41,14 @@ public:
     // show and edit.
     virtual CCompetition& Competition() = 0;
     virtual CDataClub& Clubs() = 0;
+    // The program's shooter clipboard, one for the whole run, and its list
+    // object, whose request a form fills before it prints or exports.
+    virtual CShooterClipboard& ShooterClipboard() = 0;
+    virtual CDataList& Lists() = 0;
+    // A form's right-click menu: popup `position` of the template, its items
+    // enabled by the update handlers, the item chosen routed through the
+    // frame to the active form first. The command run, 0 none.
+    virtual int TrackPopupMenu(std::span<const platform::MenuItem> items, int position, QPoint screenPoint) = 0;
 };
 
 }  // namespace results

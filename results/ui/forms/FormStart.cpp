@@ -51,6 +51,7 @@ CFormStart::CFormStart(FormHost& host, QWidget* parent)
     m_grid->SetDrawItem([this](QPainter& painter, int row, const QRect& rect) { DrawRow(painter, row, rect); });
     OnCommand(MainFrmResources::ID_PREV_TARGET, [this] { StepTarget(-1); });
     OnCommand(MainFrmResources::ID_NEXT_TARGET, [this] { StepTarget(1); });
+    AddOperations();
 }
 
 CFormStart::~CFormStart() = default;

@@ -10,13 +10,17 @@
 #include "results/screens/entries/EntryBuffer.h"
 #include "results/screens/entries/EntryStatus.h"
 #include "results/screens/entries/EntryStore.h"
+#include "results/screens/entries/StartListOps.h"
 #include "results/ui/forms/ResForm.h"
+
+#include <QPoint>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 class CGridList;
+class QContextMenuEvent;
 struct GridEditRecord;
 class QPainter;
 class QRect;
@@ -55,6 +59,56 @@ public:
     int FirstTarget() const { return m_first; }
     CEntryStore& Store() { return m_store; }
 
+    // ---- The start list's operations on whole entries and on the relay
+    // (FormStartOps.cpp): the right-click menu over a row, the shooter
+    // clipboard, the relay's locks, its prints and its start list for SiusData.
+    enum {
+        IDR_POPUP = 146,
+        ID_POPUP_OPPROPSLISTE = 32924,
+        ID_POPUP_ETTSKYTEKORT = 32920,
+        ID_POPUP_SKYTEKORTFORLAGET = 32927,
+        ID_POPUP_LAGVISLISTE = 32925,
+        ID_FIND_SHOOTER = 32929,  // the frame's: it opens the find dialog
+        ID_POPUP_KOPIERSKYTTER = 32797,
+        ID_POPUP_KLIPPUTSKYTTER = 32921,
+        ID_POPUP_LIMINNSKYTTER = 32922,
+        ID_POPUP_SLETTSKYTTER = 32796,
+        ID_POPUP_LASLAG = 32932,
+        ID_POPUP_FJERNLASINGAVLAG = 32933,
+        ID_POPUP_LASRESULTATER = 32934,
+        ID_POPUP_FJERNLASINGAVRESULTATER = 32935,
+        ID_POPUP_SENDSTARTLISTE = 32943,
+    };
+
+    // Opens the menu at a point of the screen when it is over a row and no
+    // cell is being edited.
+    void OnContextMenu(QPoint screenPoint);
+    void CopyEntry(int relay, int target);
+    void PasteEntry(int relay, int target);
+    void ClearEntry(int relay, int target);
+    // The entry at the place removed, after the question when it has shots
+    // and `ask`; its shooter's ranks go when the event holds no other entry
+    // of the shooter. DeleteCurrent: the current row's.
+    void DeleteEntry(int relay, int target, bool ask);
+    void DeleteCurrent(bool ask);
+    // The find dialog's swap: the current row's shooter and the one at the
+    // place in the clipboard's second entry change places.
+    void SwapWithFound();
+
+    void OnCopyShooter();
+    void OnCutShooter();
+    void OnPasteShooter();
+    void OnDeleteShooter();
+    void OnLockEntries();
+    void OnUnlockEntries();
+    void OnLockResults();
+    void OnUnlockResults();
+    void OnPrintOneCard();
+    void OnPrintRelayCards();
+    void OnPrintRollCall();
+    void OnPrintRelayList();
+    void OnSendStartList();
+
 private:
     void DefineList();
     void ApplyStartNrMode();
@@ -77,6 +131,17 @@ private:
     void ShowStatus(const std::string& text);
     void ClearStatus();
     void StepTarget(int step);
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+    // FormStartOps.cpp
+    void AddOperations();
+    bool CurrentPlace(EntryPlace& at);
+    bool NamesOnlyConfirmed(const EntryPlace& at);
+    bool Writable();
+    void ReportWriteFailed();
+    void ChangeLock(RelayLockCommand command);
+    bool RelayRequest(int kind, bool oneTarget);
+    void PrintRelay(int kind, bool oneTarget);
 
     int Event() const;
     int Relay() const;

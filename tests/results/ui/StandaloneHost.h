@@ -4,7 +4,9 @@
 // refreshes and status texts the form asks for. A test overrides what else
 // it wants to watch.
 #include "results/data/Competition.h"
+#include "results/lists/DataList.h"
 #include "results/registers/DataClub.h"
+#include "results/screens/entries/ShooterClipboard.h"
 #include "results/ui/forms/FormHost.h"
 
 #include <string>
@@ -22,9 +24,21 @@ public:
     void PostRefresh(int formId, int level) override { refreshes.emplace_back(formId, level); }
     results::CCompetition& Competition() override { return comp; }
     results::CDataClub& Clubs() override { return clubs; }
+    results::CShooterClipboard& ShooterClipboard() override { return clipboard; }
+    results::CDataList& Lists() override { return list; }
+    // Notes the menu asked for and closes it at once; a test runs the
+    // commands on the form itself.
+    int TrackPopupMenu(std::span<const platform::MenuItem>, int position, QPoint screenPoint) override
+    {
+        popups.emplace_back(position, screenPoint);
+        return 0;
+    }
 
     results::CCompetition comp;
     results::CDataClub clubs;
+    results::CShooterClipboard clipboard;
+    results::CDataList list;
+    std::vector<std::pair<int, QPoint>> popups;  // (position, screen point)
     std::vector<std::pair<int, int>> refreshes;  // (form id, level)
     std::vector<std::string> statusTexts;
 };

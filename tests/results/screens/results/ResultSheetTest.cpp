@@ -5,6 +5,7 @@
 
 #include "platform/files/ProfileStore.h"
 #include "results/data/Competition.h"
+#include "results/registers/DataClub.h"
 #include "results/screens/results/ResultColumns.h"
 #include "results/screens/results/ResultSheet.h"
 
