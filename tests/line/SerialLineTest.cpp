@@ -535,38 +535,51 @@ TEST_F(SerialLineTest, AnAnswerThatStopsInItsMiddleHoldsTheBus)
         {"a pause of 50 ms in every answer", 50, 0, 3},
         {"two answers cut off, then whole", 0, 2, 1},
     };
+    // The pause is the bus's: a machine so busy that the bus stands still
+    // longer than an answer may take makes a real cut-off, which the line
+    // rightly takes for one. Such a run is done again.
+    constexpr int kHoldUpThatCutsMs = 150;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        bvtest::TempFolder caseFolder;
-        LogLevel(70);
-        line = std::make_unique<CBVSerCom>();
-        Open();
-        Units(1, 3);
-        ASSERT_TRUE(bus->SetAnswerPause(2, c.pauseMs));
-        ASSERT_TRUE(bus->SetCutAnswers(2, c.cuts));
-        for (int k = 0; k < c.messages; ++k)
-            ASSERT_TRUE(bus->QueueMessage(2, {0x40, 0x50, 2, static_cast<uint8_t>(k), 0x11, 0x22, 0x33, 0x44, 0x55,
-                                              0x66, 0x77, 0x88, 0x99, 0xAA, 0xBB, 0xCC}));
-        ASSERT_TRUE(Eventually([&] { return Unit(2).acknowledged == c.messages; }));
-        ASSERT_TRUE(MorePolls(2, 2));
-
-        EXPECT_EQ(bus->Collisions(), 0);
-        EXPECT_EQ(Received().size(), static_cast<size_t>(c.messages));
-        EXPECT_EQ(Slot(2).okReceive, static_cast<uint32_t>(c.messages));
-        EXPECT_EQ(Slot(2).failedPoll, static_cast<uint32_t>(c.cuts));
-        EXPECT_EQ(Slot(2).failedReceive, 0u);
-        EXPECT_EQ(Slot(1).failedPoll + Slot(3).failedPoll, 0u);
-        std::string log = Log();
-        EXPECT_EQ(Count(log, "Answer cut off at slot 2 Com1"), 1) << log;
-        EXPECT_EQ(Count(log, "Answer cut off"), 1) << log;
-        EXPECT_EQ(Count(log, "No answer at slot"), 0) << log;
-        // The next case's line starts on a quiet bus, with no answer to this
-        // line's last poll still to come.
-        line.reset();
-        platform::SleepMs(100);
-        bus->RemoveUnit(1);
-        bus->RemoveUnit(2);
-        bus->RemoveUnit(3);
+        for (int attempt = 1;; ++attempt) {
+            bvtest::TempFolder caseFolder;
+            LogLevel(70);
+            line = std::make_unique<CBVSerCom>();
+            Open();
+            Units(1, 3);
+            bus->TakeLongestHoldUpMs();
+            const int collisionsBefore = bus->Collisions();
+            ASSERT_TRUE(bus->SetAnswerPause(2, c.pauseMs));
+            ASSERT_TRUE(bus->SetCutAnswers(2, c.cuts));
+            for (int k = 0; k < c.messages; ++k)
+                ASSERT_TRUE(bus->QueueMessage(2, {0x40, 0x50, 2, static_cast<uint8_t>(k), 0x11, 0x22, 0x33, 0x44,
+                                                  0x55, 0x66, 0x77, 0x88, 0x99, 0xAA, 0xBB, 0xCC}));
+            ASSERT_TRUE(Eventually([&] { return Unit(2).acknowledged == c.messages; }));
+            ASSERT_TRUE(MorePolls(2, 2));
+            const bool heldUp = bus->TakeLongestHoldUpMs() >= kHoldUpThatCutsMs;
+            const bool redo = heldUp && attempt < 5;
+            if (!redo) {
+                EXPECT_EQ(bus->Collisions() - collisionsBefore, 0);
+                EXPECT_EQ(Received().size(), static_cast<size_t>(c.messages));
+                EXPECT_EQ(Slot(2).okReceive, static_cast<uint32_t>(c.messages));
+                EXPECT_EQ(Slot(2).failedPoll, static_cast<uint32_t>(c.cuts));
+                EXPECT_EQ(Slot(2).failedReceive, 0u);
+                EXPECT_EQ(Slot(1).failedPoll + Slot(3).failedPoll, 0u);
+                std::string log = Log();
+                EXPECT_EQ(Count(log, "Answer cut off at slot 2 Com1"), 1) << log;
+                EXPECT_EQ(Count(log, "Answer cut off"), 1) << log;
+                EXPECT_EQ(Count(log, "No answer at slot"), 0) << log;
+            }
+            // The next run's line starts on a quiet bus, with no answer to
+            // this line's last poll still to come.
+            line.reset();
+            platform::SleepMs(100);
+            bus->RemoveUnit(1);
+            bus->RemoveUnit(2);
+            bus->RemoveUnit(3);
+            if (!redo)
+                break;
+        }
     }
 }
 

@@ -588,6 +588,14 @@ int Bus::Collisions() const
     return m_collisions;
 }
 
+int Bus::TakeLongestHoldUpMs()
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    const int ms = static_cast<int>(m_longestHoldUp * 1000 / platform::HighResFrequency());
+    m_longestHoldUp = 0;
+    return ms;
+}
+
 std::vector<Bytes> Bus::Commands(int lane) const
 {
     std::lock_guard<std::mutex> hold(m_lock);
@@ -828,6 +836,7 @@ void Bus::Run()
             // would take for bytes that crossed the wire long ago.
             if (it != m_outputs.begin() && now - m_outputs.front().at > static_cast<int64_t>(kPieceBytes) * m_byteTime) {
                 int64_t late = now - m_outputs.front().at;
+                m_longestHoldUp = std::max(m_longestHoldUp, late);
                 it = m_outputs.begin() + 1;
                 for (auto rest = it; rest != m_outputs.end(); ++rest) {
                     rest->at += late;

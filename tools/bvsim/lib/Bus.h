@@ -149,6 +149,10 @@ public:
     // Frames of the range control that began while a unit's answer was
     // still going out: on a real bus both would be lost.
     int Collisions() const;
+    // The longest time, in milliseconds, the bus was held up (a busy machine
+    // did not let it run) with bytes due on the wire since the last call. A
+    // held-up answer pauses on the wire as a unit's would.
+    int TakeLongestHoldUpMs();
     // Payloads of the commands a unit heard, oldest first (the last 100).
     std::vector<Bytes> Commands(int lane) const;
     std::vector<Bytes> BroadcastsHeard() const;
@@ -232,6 +236,7 @@ private:
     int m_awaitingAck = 0;  // lane whose message is on the wire, waiting for the acknowledgement
     int64_t m_silentUntil = 0;
     int m_collisions = 0;
+    int64_t m_longestHoldUp = 0;  // counts
     bool m_trace = false;
     std::function<void(const BusEvent&)> m_listener;
 

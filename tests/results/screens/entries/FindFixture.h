@@ -9,6 +9,7 @@
 //   event 2 "Felt"  relay 1: 1 Nils Nordby, 2 Kari Olsen
 // Shooter 1005 has no name (a record a removal emptied) and no entry.
 #include "RunCommand.h"
+#include "TextLines.h"
 #include "TempFolder.h"
 
 #include "platform/files/ProfileStore.h"
@@ -59,14 +60,7 @@ inline void MakeFindFolder()
     Tool("batch fixture.txt");
 }
 
-inline std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
+using bvtest::Lines;
 
 // The entries of event 1 as bvtool lists them: relay, target, start number,
 // class, category, paid, start score, changed, state, comment.

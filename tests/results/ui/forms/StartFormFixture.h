@@ -9,6 +9,7 @@
 #include "RunCommand.h"
 #include "ScreenInput.h"
 #include "TempFolder.h"
+#include "TextLines.h"
 #include "tests/results/ui/StandaloneHost.h"
 
 #include "foundation/ui/grid/GridList.h"
@@ -63,14 +64,7 @@ inline std::string Tool(const std::string& args)
     return run.out;
 }
 
-inline std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
+using bvtest::Lines;
 
 // The three registers as bvtool lists them: the event's entries of relay 1,
 // the competition's shooters, the persons of organisation 2 (without the
