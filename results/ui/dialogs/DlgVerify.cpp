@@ -9,6 +9,7 @@
 #include "results/ui/forms/FormHost.h"
 
 #include <QGridLayout>
+#include <QMetaObject>
 
 #include <algorithm>
 #include <cstdlib>
@@ -159,7 +160,9 @@ void CDlgVerify::OnListDblClk(int row)
     const int relayNumber = std::atoi(list.itemText(row, kColRelay).c_str());
     const int target = std::atoi(list.itemText(row, kColTarget).c_str());
     ShowResultsPlace(m_host, event, relayNumber, target);
-    m_host.SetStatusText(list.itemText(row, kColText));
+    // After the refresh just posted, whose forms clear the pane as they load.
+    QMetaObject::invokeMethod(
+        this, [this, text = list.itemText(row, kColText)] { m_host.SetStatusText(text); }, Qt::QueuedConnection);
 }
 
 }  // namespace results

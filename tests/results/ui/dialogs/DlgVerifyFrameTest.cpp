@@ -69,6 +69,9 @@ TEST_F(DlgVerifyFrameTest, ADoubleClickOnAFindingLeavesTheResultsTabThere)
     EXPECT_TRUE(bvtest::RunEventsUntil([&] { return f.PaneText(CMainFrame::kMessagePane) == text; }, 3000))
         << f.PaneText(CMainFrame::kMessagePane);
     EXPECT_EQ(text, ResString(IDS_VERIFY_SHOT_ORDER) + "  1");
+    // The forms loading at the place leave it there.
+    bvtest::RunEventsUntil([] { return false; }, 500);
+    EXPECT_EQ(f.PaneText(CMainFrame::kMessagePane), text);
 
     // Closed, the pane is empty again and the command opens a new one.
     dlg->item(platform::IDOK).click();

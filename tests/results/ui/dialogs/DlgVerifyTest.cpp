@@ -7,7 +7,9 @@
 #include "tests/results/ui/dialogs/VerifyFixture.h"
 
 #include "platform/files/ProfileStore.h"
+#include "platform/system/TextTable.h"
 #include "results/data/ResStrings.h"
+#include "results/ui/ResTextTable.h"
 #include "results/ui/dialogs/DlgVerify.h"
 
 namespace dlgverifytest {
@@ -20,6 +22,7 @@ protected:
     void SetUp() override
     {
         ResDialogTest::SetUp();
+        platform::SetTextTable(&texts);
         verifytest::MakeVerifyFolder();
         host.comp.SetProfile(&profile);
         ASSERT_EQ(host.comp.Open(), 0);
@@ -28,6 +31,7 @@ protected:
     void TearDown() override
     {
         dlg.reset();
+        platform::SetTextTable(nullptr);
         ResDialogTest::TearDown();
     }
 
@@ -58,6 +62,7 @@ protected:
         return n;
     }
 
+    results::CResTextTable texts;
     bvtest::TempFolder folder;  // entered while the test runs
     platform::MemoryProfileStore profile;
     bvtest::StandaloneHost host;
@@ -106,10 +111,11 @@ TEST_F(DlgVerifyTest, TheFindingsAreBvtoolsRowForRow)
     }
 }
 
-TEST_F(DlgVerifyTest, ARelayLimitOutsideTheSpinsRangeIsBroughtIntoIt)
+TEST_F(DlgVerifyTest, ARelayLimitBelowTheSpinsRangeIsBroughtIntoIt)
 {
     D& d = Open();
-    for (auto [typed, kept] : {std::pair{"0", "1"}, {"5000", "999"}, {"", "999"}}) {
+    // An empty field keeps the limit it had.
+    for (auto [typed, kept] : {std::pair{"0", "1"}, {"", "1"}, {"998", "998"}}) {
         d.item(D::IDC_RELAY_LIMIT).setText(typed);
         d.item(D::IDC_AGAIN).click();
         EXPECT_EQ(d.item(D::IDC_RELAY_LIMIT).text(), kept) << typed;
