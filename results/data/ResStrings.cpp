@@ -303,6 +303,15 @@ constexpr Entry kTable[] = {
     {IDS_FIND_SWAP, "Bytt skyttere"},
     {IDS_FIND_INFO, "Bytt skyttere gjelder kun påmelding.\r\nResultater byttes ikke!!"},
     {IDS_SWAP_QUESTION, "Vil du bytte skytterne:\n\n"},
+
+    // The data check dialog "Kontroller data"; its other texts are the
+    // check's own above.
+    {IDS_VERIFY_RELAY_LIMIT, "Til og med lag:"},
+    {IDS_VERIFY_AGAIN, "Oppdater"},
+    {16902, "Øvelse"},
+    {16903, "Lag"},
+    {16904, "Skive"},
+    {16905, "Feilbeskrivelse"},
 };
 
 }  // namespace

@@ -205,6 +205,10 @@ enum ResStringId : int {
     IDS_FIND_SWAP = 18923,          // the swap button
     IDS_FIND_INFO = 18930,          // a swap moves entries only
     IDS_SWAP_QUESTION = 18931,      // "Vil du bytte skytterne:"
+    // The data check dialog "Kontroller data".
+    IDS_VERIFY_RELAY_LIMIT = 16900,   // "Til og med lag:"
+    IDS_VERIFY_AGAIN = 16901,         // "Oppdater"
+    IDS_VERIFY_COLUMN_FIRST = 16902,  // the findings' four headers
 };
 
 // The maker's web address, at the foot of every printed list and in the list

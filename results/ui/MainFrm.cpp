@@ -6,6 +6,7 @@
 #include "results/lists/web/WorkerWebPages.h"
 #include "results/ui/BVResApp.h"
 #include "results/ui/ChildView.h"
+#include "results/ui/dialogs/DlgVerify.h"
 #include "results/ui/MainFrmResources.h"
 #include "results/ui/forms/FormTab.h"
 #include "results/ui/forms/FormTree.h"
@@ -62,6 +63,8 @@ CMainFrame::CMainFrame(CBVResApp& app) : m_app(app)
 
 CMainFrame::~CMainFrame()
 {
+    // Before the frame it reports to starts going.
+    m_verify.reset();
     Shutdown();
     m_app.comp.startWorker = nullptr;
     m_app.comp.stopWorker = nullptr;

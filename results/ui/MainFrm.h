@@ -31,6 +31,7 @@ namespace results {
 
 class CBVResApp;
 class CChildView;
+class CDlgVerify;
 class CFormTab;
 class CFormTree;
 class CResForm;
@@ -66,6 +67,10 @@ public:
     {
         return FrameWnd::TrackPopupMenu(items, position, screenPoint);
     }
+    // Command 32794 and the report form's button; the dialog lives as long
+    // as the frame, whose status pane and navigation it drives.
+    void OpenVerifyDialog() override;
+    CDlgVerify* VerifyDialog() const { return m_verify.get(); }
 
     // ---- RefreshTarget: what the refresh asks of the frame
     void LoadForm(FormId id) override;
@@ -162,6 +167,7 @@ private:
     CLockSplitter* m_inner = nullptr;
     CFormTab* m_mainTab = nullptr;
     CFormTree* m_tree = nullptr;
+    std::unique_ptr<CDlgVerify> m_verify;
 };
 
 }  // namespace results

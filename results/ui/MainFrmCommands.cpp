@@ -1,10 +1,12 @@
 // The main frame's commands that act now: the tabs by key, F5 and the tool
-// bar's refresh, the focus through the panes, the about box and the end.
+// bar's refresh, the focus through the panes, the about box, the data
+// check and the end.
 // The other commands of menu 128 and the tool bar have no handler yet and
 // show disabled.
 #include "results/ui/BVResApp.h"
 #include "results/ui/MainFrm.h"
 #include "results/ui/MainFrmResources.h"
+#include "results/ui/dialogs/DlgVerify.h"
 
 namespace results {
 
@@ -19,9 +21,12 @@ void CMainFrame::RegisterCommands()
     OnCommand(R::ID_PREV_PANE, [this] { OnNextPane(false); });
     OnCommand(R::ID_APP_ABOUT, [this] { m_app.OnAppAbout(); });
     OnCommand(R::ID_APP_EXIT, [this] { close(); });
+    OnCommand(R::ID_KONTROLL, [this] { OpenVerifyDialog(); });
     // Enabled, with nothing to do.
     OnCommand(R::ID_UTSKRIFT, [] {});
     OnCommand(R::ID_SIKKERHETSKOPI, [] {});
 }
+
+void CMainFrame::OpenVerifyDialog() { CDlgVerify::Open(m_verify, *this, this); }
 
 }  // namespace results

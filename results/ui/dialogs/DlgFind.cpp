@@ -1,11 +1,11 @@
 #include "results/ui/dialogs/DlgFind.h"
 
 #include "results/data/Competition.h"
-#include "results/data/EventItems.h"
 #include "results/data/ResStrings.h"
 #include "results/screens/entries/EntryStatus.h"
 #include "results/screens/frame/FormIds.h"
 #include "results/ui/dialogs/DlgChoice.h"
+#include "results/ui/dialogs/ResultsPlace.h"
 #include "results/ui/forms/FormHost.h"
 
 #include <QFontMetrics>
@@ -156,22 +156,7 @@ void CDlgFind::OnListDblClk(int row)
     if (row < 0 || row >= static_cast<int>(m_found.size()))
         return;
     const FoundEntry& f = m_found[static_cast<size_t>(row)];
-    CCompetition& comp = m_host.Competition();
-    auto& ctx = comp.context;
-    if (CDataEvent* event = comp.GetEvent(f.event)) {
-        const int relay = event->RelayIndex(f.relayNumber);
-        ctx[kCtxEvent] = f.event;
-        ctx[kCtxRelay] = relay;
-        ctx[kCtxTarget] = f.target;
-        ctx[kCtxDay] = ::ReadItem(event->Settings(), EventItems::RelayDay(relay));
-    }
-    ctx[kCtxTreeLevel] = LEVEL_RELAY;
-    // No tab first, so that the frame switches whichever tab it showed.
-    ctx[kCtxTab] = 0;
-    m_host.FormSelChange(FORMID_MAINTAB, TAB_RESULTS, {});
-    ctx[kCtxTab] = TAB_RESULTS;
-    m_host.FormSelChange(FORMID_SHOWTARGET, f.target, {});
-    m_host.PostRefresh(FORMID_SHOWTARGET, REFRESH_START);
+    ShowResultsPlace(m_host, f.event, f.relayNumber, f.target);
 }
 
 void CDlgFind::Refuse(const std::string& text)

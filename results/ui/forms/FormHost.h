@@ -49,6 +49,8 @@ public:
     // enabled by the update handlers, the item chosen routed through the
     // frame to the active form first. The command run, 0 none.
     virtual int TrackPopupMenu(std::span<const platform::MenuItem> items, int position, QPoint screenPoint) = 0;
+    // The data check dialog, one for the program: opened, or a beep while open.
+    virtual void OpenVerifyDialog() {}
 };
 
 }  // namespace results
