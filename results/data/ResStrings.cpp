@@ -303,6 +303,15 @@ constexpr Entry kTable[] = {
     {IDS_FIND_SWAP, "Bytt skyttere"},
     {IDS_FIND_INFO, "Bytt skyttere gjelder kun påmelding.\r\nResultater byttes ikke!!"},
     {IDS_SWAP_QUESTION, "Vil du bytte skytterne:\n\n"},
+
+    // The file name dialog "Filnavn".
+    {IDS_FILE_NAME_MISSING, "Legg inn filnavn eller trykk avbryt"},
+    {IDS_FILE_NAME_TITLE, "Filnavn"},
+    {IDS_FILE_TEXT_FILE, "Tekstfil"},
+    {IDS_FILE_HEADER, "Topptekst"},
+    {IDS_FILE_FOOTER, "Bunntekst"},
+    {IDS_FILE_COMPACT, "Kompakt liste"},
+    {IDS_FILE_HTML, "HTML fil"},
 };
 
 }  // namespace
