@@ -133,23 +133,30 @@ TEST_F(FileNameTest, OkWithoutANameAsksForOneAndStaysOpen)
 
 TEST_F(FileNameTest, CancelLeavesTheCallersFields)
 {
-    // Cancel after changes, and after an OK refused for the missing name;
-    // Esc as Cancel. Cancel asks nothing, even without a name.
-    for (int way = 0; way < 3; ++way) {
-        SCOPED_TRACE(way);
-        driver.Next(D::IDD, [way](platform::Dialog& d) {
+    // Each way out after HTML ticked and the name cleared; Cancel itself
+    // asks nothing, even without a name.
+    struct Way {
+        const char* name;
+        bool refusedOkFirst;
+        bool escape;
+    };
+    const Way ways[] = {{"Cancel", false, false}, {"Cancel after a refused OK", true, false}, {"Esc", false, true}};
+    for (const Way& w : ways) {
+        SCOPED_TRACE(w.name);
+        driver.Next(D::IDD, [&w](platform::Dialog& d) {
             d.item(D::IDC_HTML).click();
             bvtest::Retype(d.item(D::IDC_NAME).widget(), "");
-            if (way == 1)
+            if (w.refusedOkFirst)
                 d.item(IDOK).click();
-            if (way == 2)
+            if (w.escape)
                 QTest::keyClick(&d, Qt::Key_Escape);
             else
                 d.item(IDCANCEL).click();
         });
         CDlgFileName d;
         Fill(d, results::kListParticipants, false);
-        prompter.AnswerMessage(IDOK);
+        if (w.refusedOkFirst)
+            prompter.AnswerMessage(IDOK);
         EXPECT_EQ(d.DoModal(), IDCANCEL);
         EXPECT_EQ(d.m_fileName, "Deltakerliste");
         EXPECT_EQ(d.m_extension, ".rtf");
