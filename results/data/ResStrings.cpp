@@ -312,6 +312,14 @@ constexpr Entry kTable[] = {
     {16903, "Lag"},
     {16904, "Skive"},
     {16905, "Feilbeskrivelse"},
+    // The file name dialog "Filnavn".
+    {IDS_FILE_NAME_MISSING, "Legg inn filnavn eller trykk avbryt"},
+    {IDS_FILE_NAME_TITLE, "Filnavn"},
+    {IDS_FILE_TEXT_FILE, "Tekstfil"},
+    {IDS_FILE_HEADER, "Topptekst"},
+    {IDS_FILE_FOOTER, "Bunntekst"},
+    {IDS_FILE_COMPACT, "Kompakt liste"},
+    {IDS_FILE_HTML, "HTML fil"},
 };
 
 }  // namespace

@@ -209,6 +209,14 @@ enum ResStringId : int {
     IDS_VERIFY_RELAY_LIMIT = 16900,   // "Til og med lag:"
     IDS_VERIFY_AGAIN = 16901,         // "Oppdater"
     IDS_VERIFY_COLUMN_FIRST = 16902,  // the findings' four headers
+    // The file name dialog "Filnavn".
+    IDS_FILE_NAME_MISSING = 19400,  // OK without a name
+    IDS_FILE_NAME_TITLE = 19401,
+    IDS_FILE_TEXT_FILE = 19600,     // "Tekstfil": semicolon text
+    IDS_FILE_HEADER = 19601,
+    IDS_FILE_FOOTER = 19602,
+    IDS_FILE_COMPACT = 19603,
+    IDS_FILE_HTML = 19604,
 };
 
 // The maker's web address, at the foot of every printed list and in the list
