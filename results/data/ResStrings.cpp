@@ -303,6 +303,45 @@ constexpr Entry kTable[] = {
     {IDS_FIND_SWAP, "Bytt skyttere"},
     {IDS_FIND_INFO, "Bytt skyttere gjelder kun påmelding.\r\nResultater byttes ikke!!"},
     {IDS_SWAP_QUESTION, "Vil du bytte skytterne:\n\n"},
+
+    // The report form "&3. Rapport": its labels, buttons and boxes, its checks
+    // and, last, ours for category letters the request has no room for.
+    {11008, "Ugyldig verdi på lag!"},
+    {11009, "Ugyldig verdi på skive!"},
+    {11010, "Ingen serier er valgt!"},
+    {11011, "Ingen klasser er valgt!"},
+    {11022, "Får ikke lest aktiv mappe. Prøv igjen"},
+    {11023, "Får ikke lastet parametere, prøv igjen."},
+    {11024, "Klarer ikke å lage mappe for utskrifter!"},
+    {11036, "Lagsarkene kommer ut som egne filer. \r Navnet på filene er lagsnavnet."},
+    {16100, "Fra lag"},
+    {16101, "Til lag"},
+    {16102, "Fra skive"},
+    {16103, "Til skive"},
+    {16104, "Forhåndsvisning"},
+    {16105, "Skriv ut"},
+    {16106, "Til fil"},
+    {16107, "Ant serier per side (max)"},
+    {16108, "Svart sikteblink"},
+    {16115, "Kategori"},
+    {16116, "Serie"},
+    {16117, "Felles liste"},
+    {16118, "Kontroller data"},
+    {16119, "Begrens til"},
+    {16150, "Alle"},
+    {16151, "10 på topp"},
+    {16152, "20 på topp"},
+    {16222, "Komplett finaleliste med alle deltagere"},
+    {16262, "Oppgjørsark for de forskjellige lagene som egne filer med lagsnavnet som filnavn. Det gjelder også "
+            "betalingsliste og regnskap. Gjelder kun ved skriving til fil."},
+    {16263, "Splitter utskriften i en fil per forening, og det opprettes en fil \"Oppgjorlink.htm\" eller "
+            "\"Deltagere.htm\" med linker til alle foreningers egen side . Gjelder kun ved skriving til fil."},
+    {16283, "Oppropsliste med felt for føring av resultater"},
+    {16290, "Skriftstørrelse"},
+    {16292, "Epost adresser til fil (email.txt under kontor)"},
+    {16293, "Etiketter til lag uten registrert e-post adresse"},
+    {16294, "Tid og protest tid på utskrift"},
+    {16296, "For mange kategorier er valgt (høyst 31 bokstaver)!"},
 };
 
 }  // namespace
