@@ -342,6 +342,15 @@ constexpr Entry kTable[] = {
     {16293, "Etiketter til lag uten registrert e-post adresse"},
     {16294, "Tid og protest tid på utskrift"},
     {16296, "For mange kategorier er valgt (høyst 31 bokstaver)!"},
+
+    // The file name dialog "Filnavn".
+    {IDS_FILE_NAME_MISSING, "Legg inn filnavn eller trykk avbryt"},
+    {IDS_FILE_NAME_TITLE, "Filnavn"},
+    {IDS_FILE_TEXT_FILE, "Tekstfil"},
+    {IDS_FILE_HEADER, "Topptekst"},
+    {IDS_FILE_FOOTER, "Bunntekst"},
+    {IDS_FILE_COMPACT, "Kompakt liste"},
+    {IDS_FILE_HTML, "HTML fil"},
 };
 
 }  // namespace

@@ -205,6 +205,14 @@ enum ResStringId : int {
     IDS_FIND_SWAP = 18923,          // the swap button
     IDS_FIND_INFO = 18930,          // a swap moves entries only
     IDS_SWAP_QUESTION = 18931,      // "Vil du bytte skytterne:"
+    // The file name dialog "Filnavn".
+    IDS_FILE_NAME_MISSING = 19400,  // OK without a name
+    IDS_FILE_NAME_TITLE = 19401,
+    IDS_FILE_TEXT_FILE = 19600,     // "Tekstfil": semicolon text
+    IDS_FILE_HEADER = 19601,
+    IDS_FILE_FOOTER = 19602,
+    IDS_FILE_COMPACT = 19603,
+    IDS_FILE_HTML = 19604,
 };
 
 // The maker's web address, at the foot of every printed list and in the list
