@@ -73,18 +73,6 @@ public:
 
     int Kind() const { return m_kind; }
 
-    // What "Til fil" asks the user: the name proposed (without folder or
-    // extension), the folder and the kind shown beside it, and the file's
-    // form chosen. False when the user cancelled.
-    struct FileNameAnswer {
-        std::string name;
-        std::string folder;
-        int kind = 0;
-        bool split = false;
-        ListFileOptions options;
-    };
-    std::function<bool(FileNameAnswer&)> askFileName;
-
 private:
     void OnKind(int kind);
     void OnHeaderClick(int listId);

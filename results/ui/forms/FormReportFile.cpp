@@ -10,6 +10,7 @@
 #include "results/lists/ListPaths.h"
 #include "results/screens/frame/FormIds.h"
 #include "results/screens/reports/ReportFileName.h"
+#include "results/ui/dialogs/DlgFileName.h"
 #include "results/ui/forms/FormReport.h"
 
 namespace results {
@@ -47,21 +48,21 @@ void CFormReport::OnMakeFile()
         return;
     }
     CCompetition& comp = Host().Competition();
-    FileNameAnswer answer;
-    answer.name = DefaultFileName();
-    answer.folder = comp.Folder() + "Print\\";
-    answer.kind = m_kind;
-    answer.split = item(IDC_SPLIT).check() != 0;
-    if (askFileName && askFileName(answer)) {
+    CDlgFileName dialog(this);
+    dialog.m_fileName = DefaultFileName();
+    dialog.m_folder = comp.Folder() + "Print\\";
+    dialog.m_kind = static_cast<int16_t>(m_kind);
+    dialog.m_split = item(IDC_SPLIT).check();
+    if (dialog.DoModal() == platform::IDOK) {
         platform::WaitCursor wait;
-        list.request.file = answer.options;
+        list.request.file = dialog.FileOptions();
         list.request.kind = static_cast<int16_t>(m_kind);
-        list.request.splitList = static_cast<uint8_t>(answer.split ? 1 : 0);
+        list.request.splitList = static_cast<uint8_t>(dialog.m_split ? 1 : 0);
         list.request.email = static_cast<uint8_t>(item(IDC_EMAIL).check() != 0 ? 1 : 0);
         // The list object makes the Print folder and refuses a name that
         // would leave it.
-        if (list.NameListFile(answer.name)) {
-            if (answer.split)
+        if (list.NameListFile(dialog.m_fileName)) {
+            if (dialog.m_split)
                 platform::MessageBox(ResString(11036));
             if (list.MakeList(kOutputFile) == 0)
                 Host().SetStatusText(ResString(IDS_NO_LIST_DATA));

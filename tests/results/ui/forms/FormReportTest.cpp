@@ -1,6 +1,7 @@
 // The report form on the lists fixture: the kinds it offers where the tree
 // stands, the ranges it presets, its checks through the prompter, and its
 // outputs compared with bvtool's lists of the same request.
+#include "ModalDriver.h"
 #include "QtApp.h"
 #include "RunCommand.h"
 #include "TempFolder.h"
@@ -12,10 +13,12 @@
 #include "platform/system/Clock.h"
 #include "platform/ui/Prompter.h"
 #include "platform/ui/ScriptedPrompter.h"
+#include "platform/ui/WaitCursor.h"
 #include "platform/ui/draw/DefaultPrinter.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/ResStrings.h"
 #include "results/screens/frame/FormIds.h"
+#include "results/ui/dialogs/DlgFileName.h"
 #include "results/ui/forms/FormReport.h"
 
 #include <QApplication>
@@ -89,6 +92,17 @@ protected:
         std::vector<std::string> log = prompter.Log();
         prompter.Clear();
         return log;
+    }
+    // bvtool's list of the same request, into `out` (a name goes into the
+    // competition's Print folder).
+    static void Tool(const std::string& options, const std::string& out)
+    {
+        const ToolRun run = RunTool("res list . " + options + " " + liststest::kNow + " --out " + liststest::Quote(out));
+        ASSERT_EQ(run.status, 0) << run.err;
+    }
+    static std::string Pdf(const std::string& tool, const std::string& path)
+    {
+        return RunCommand(tool + " " + liststest::Quote(path) + " 2>/dev/null");
     }
     static std::string Box(int id) { return "Message Exclamation Ok default 0 [] " + ResString(id) + " -> 1"; }
 
@@ -239,6 +253,86 @@ TEST_F(FormReportTest, AHeaderClickTicksOrClearsTheWholeList)
                               Q_ARG(int, 0));
     for (int row = 0; row < classes.count(); ++row)
         EXPECT_TRUE(classes.itemCheck(row)) << row;
+}
+
+// Competition 7's roll call of relay 1 in event 1, which the tests rename.
+constexpr const char* kRollCall = "--comp 7 --kind 6 --event 1 --relays 1-1 --targets 1-12";
+
+TEST_F(FormReportTest, ToFileWritesWhatBvtoolWritesUnderANameThatStaysInThePrintFolder)
+{
+    ASSERT_EQ(RunTool("cfg set Comp7/Comp.bvc 3 1 500 'Bane 100m/200m'").status, 0);
+    Open(7, LEVEL_RELAY, 1, 1, 1, kListRollCall);
+    ModalDriver driver;
+    std::string proposed;
+    driver.Next(CDlgFileName::IDD, [&](platform::Dialog& d) {
+        proposed = d.item(CDlgFileName::IDC_NAME).text();
+        d.OnOK();
+    });
+    Item(F::IDC_FILE).click();
+    EXPECT_TRUE(driver.Done());
+    EXPECT_EQ(proposed, "Bane 100m-200m-Opprop lag 1");
+    const std::string written = TempFolder::Read("Comp7/Print/Bane 100m-200m-Opprop lag 1.rtf");
+    ASSERT_FALSE(written.empty());
+    // The dialog's defaults: header and footer.
+    Tool(std::string(kRollCall) + " --header --footer", "bvtool.rtf");
+    EXPECT_TRUE(written == TempFolder::Read("Comp7/Print/bvtool.rtf"));
+    EXPECT_EQ(host.list.request.fontSize, 12);
+    EXPECT_TRUE(TakePrompts().empty());
+}
+
+TEST_F(FormReportTest, ATypedNameThatWouldLeaveThePrintFolderIsRefused)
+{
+    Open(7, LEVEL_RELAY, 1, 1, 1, kListRollCall);
+    ModalDriver driver;
+    driver.Next(CDlgFileName::IDD, [](platform::Dialog& d) {
+        d.item(CDlgFileName::IDC_NAME).setText("../x");
+        d.OnOK();
+    });
+    prompter.AnswerMessage(platform::IDOK);
+    Item(F::IDC_FILE).click();
+    EXPECT_TRUE(driver.Done());
+    const std::vector<std::string> prompts = TakePrompts();
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_NE(prompts[0].find(ResString(IDS_WRITE_ERROR)), std::string::npos) << prompts[0];
+    EXPECT_FALSE(std::filesystem::exists("Comp7/x.rtf"));
+    EXPECT_FALSE(std::filesystem::exists("Comp7/Print/x.rtf"));
+}
+
+TEST_F(FormReportTest, PrintIntoAPdfFileGivesBvtoolsPagesAndText)
+{
+    Open(7, LEVEL_RELAY, 1, 1, 1, kListRollCall);
+    const std::string pdf = folder.File("form.pdf");
+    prompter.AnswerPrinter(true, {.pdfPath = pdf});
+    Item(F::IDC_PRINT).click();
+    ASSERT_TRUE(std::filesystem::exists(pdf)) << testing::PrintToString(TakePrompts());
+    const std::string tool = folder.File("bvtool.pdf");
+    Tool(kRollCall, tool);
+    auto pages = [](const std::string& info) { return info.substr(info.find("Pages:"), info.find('\n', info.find("Pages:")) - info.find("Pages:")); };
+    EXPECT_EQ(pages(Pdf("pdfinfo", pdf)), pages(Pdf("pdfinfo", tool)));
+    const std::string text = Pdf("pdftotext -layout", pdf + "' '-");
+    EXPECT_NE(text.find("Oppropsliste lag 1"), std::string::npos) << text;
+    EXPECT_EQ(text, Pdf("pdftotext -layout", tool + "' '-"));
+    EXPECT_FALSE(platform::WaitCursorShown());
+}
+
+TEST_F(FormReportTest, AChoiceWithoutDataSaysSoInTheStatusPane)
+{
+    // Relay 2 of event 1 is empty; the empty list is not wanted.
+    Open(7, LEVEL_RELAY, 1, 1, 2, kListRollCall);
+    prompter.AnswerMessage(platform::IDNO);
+    Item(F::IDC_VIEW).click();
+    EXPECT_EQ(host.statusTexts, (std::vector<std::string>{ResString(IDS_NO_LIST_DATA)}));
+}
+
+TEST_F(FormReportTest, ResultsByClassOnTheScreen)
+{
+    Open(1, LEVEL_EVENT, 1, 1, 1, kListResultsByClass);
+    form->resize(900, 560);
+    form->show();
+    ASSERT_GT(Item(F::IDC_SERIES_LIST).count(), 0);
+    Item(F::IDC_SERIES_LIST).setItemCheck(0, true);
+    std::filesystem::create_directories(BV_BINARY_DIR "/screens");
+    EXPECT_TRUE(form->grab().toImage().save(BV_BINARY_DIR "/screens/bvres-report.png"));
 }
 
 }  // namespace formreporttest
