@@ -111,7 +111,8 @@ int Bit(bool on) { return on ? 1 : 0; }
 
 }  // namespace
 
-CFormReport::CFormReport(FormHost& host, QWidget* parent) : CResForm(kTemplate, host, parent)
+CFormReport::CFormReport(FormHost& host, QWidget* parent)
+    : CResForm(kTemplate, host, parent), m_list(host.Lists())
 {
     for (int k = 0; k < kListKindCount; ++k)
         OnClick(IDC_KIND_FIRST + k, [this, k] { OnKind(k); });
@@ -129,9 +130,11 @@ CFormReport::CFormReport(FormHost& host, QWidget* parent) : CResForm(kTemplate, 
     });
 }
 
+// The frame may be gone already: Qt deletes a pane's forms after the
+// frame's own destructor has run. The list object outlives them both.
 CFormReport::~CFormReport()
 {
-    ListRequest& request = Host().Lists().request;
+    ListRequest& request = m_list.request;
     request.seriesFilter.clear();
     request.classFilter.clear();
 }

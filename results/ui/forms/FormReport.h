@@ -14,6 +14,7 @@
 namespace results {
 
 class CDataEvent;
+class CDataList;
 
 class CFormReport : public CResForm {
 public:
@@ -103,6 +104,7 @@ private:
     std::string DefaultFileName() const;
 
     int m_kind = kListStatistics;
+    CDataList& m_list;
 };
 
 }  // namespace results
