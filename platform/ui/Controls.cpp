@@ -342,6 +342,11 @@ int Control::notifiedRow() const
     return a().NotifiedRow();
 }
 
+int Control::notifiedColumn() const
+{
+    return a().NotifiedColumn();
+}
+
 TreeItem Control::notifiedTreeItem() const
 {
     return a().NotifiedTreeItem();

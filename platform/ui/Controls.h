@@ -92,6 +92,8 @@ public:
     // The row that the list view's last DoubleClick or CheckChange was
     // about, -1 for a double click below the rows; for that handler.
     int notifiedRow() const;
+    // The column whose header the list view's last HeaderClick was about.
+    int notifiedColumn() const;
 
     // Tree. An item goes in as the last child of parent, or with sorted set
     // at its place by text among the siblings (letter case aside, after the

@@ -34,6 +34,7 @@ enum class Notify {
     Expanded,     // tree: an item opened (Control::notifiedTreeItem names it)
     Collapsed,    // tree: an item closed
     CheckChange,  // list view: the user ticked or cleared a row's check box (Control::notifiedRow)
+    HeaderClick,  // list view: the user clicked a column's header (Control::notifiedColumn)
 };
 
 // The state a command's menu item and tool button take; the update handlers

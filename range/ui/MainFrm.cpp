@@ -7,6 +7,7 @@
 #include "line/ui/BVSWLoad.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/WaitCursor.h"
 #include "range/lanes/TargetMessages.h"
 #include "range/print/CardPrintJob.h"
 #include "range/ui/BVLederApp.h"
@@ -25,9 +26,7 @@
 #include "range/views/LaneColumns.h"
 #include "range/views/LaneRanking.h"
 
-#include <QApplication>
 #include <QCloseEvent>
-#include <QCursor>
 #include <QEvent>
 
 #include <array>
@@ -270,7 +269,7 @@ void CMainFrame::OnSocketMessage(intptr_t socket, intptr_t event)
 void CMainFrame::RefreshAll()
 {
     m_range.RefreshAll();
-    QApplication::restoreOverrideCursor();
+    platform::ShowWaitCursor(false);
 }
 
 // ---- The officer's series, relays and simulation
@@ -416,10 +415,7 @@ void CMainFrame::Beep(bool information)
 
 void CMainFrame::Busy(bool on)
 {
-    if (on)
-        QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    else
-        QApplication::restoreOverrideCursor();
+    platform::ShowWaitCursor(on);
 }
 
 // ---- The views

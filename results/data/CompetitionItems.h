@@ -107,6 +107,8 @@ inline constexpr ConfigTextItem kFtpUser{1, 1, 503, ""};
 inline constexpr ConfigTextItem kFtpPassword{1, 1, 504, ""};
 inline constexpr ConfigTextPair kFtpFolder{1, 1, 505, 506};
 inline constexpr ConfigIntItem kCompetition{1, 1, 530, 1};   // the competition that opens
+inline constexpr ConfigIntItem kSeriesPerPage{1, 1, 1, 8};   // graphic cards: series on one sheet
+inline constexpr ConfigIntItem kBlackTarget{1, 1, 2, 1};     // graphic cards: black aiming mark
 constexpr ConfigTextItem Address(int line) { return {1, 1, 559 + line, ""}; }  // lines 1..4
 inline constexpr ConfigTextItem kAccount{1, 1, 600, ""};
 }  // namespace UserItems

@@ -241,6 +241,8 @@ bool CDataList::NameListFile(const std::string& typedName)
     ListFileFormat format = request.file.html       ? ListFileFormat::Html
                             : request.file.textFile ? ListFileFormat::Text
                                                     : ListFileFormat::Rtf;
+    // The file goes into the Print folder of the competition the list is made of.
+    FollowProgramCompetition();
     std::string path;
     if (!ListFilePath(m_comp.competition, typedName, format, path)) {
         Report(ResString(IDS_WRITE_ERROR), Message::Error);
@@ -311,7 +313,7 @@ CDataClub& CDataList::Clubs()
     return *m_clubs;
 }
 
-void CDataList::PrepareRows()
+void CDataList::FollowProgramCompetition()
 {
     // The object opens the program's competition on first use, and follows
     // it when the program changes to another.
@@ -322,6 +324,11 @@ void CDataList::PrepareRows()
         if (::ReadItem(m_comp.User(), UserItems::kCompetition) != m_comp.competition)
             OpenCompetition(0);
     }
+}
+
+void CDataList::PrepareRows()
+{
+    FollowProgramCompetition();
     m_comp.RefreshEvents();
     Clubs().LoadClubs(m_comp.orgType);
 }

@@ -153,6 +153,8 @@ public:
     // the object follows it), its events, and the club register of its
     // organisation type.
     void PrepareRows();
+    // The competition User.bvc names, when the object follows the program's.
+    void FollowProgramCompetition();
 
     // ---- rows -----------------------------------------------------------------
     std::vector<ShooterRow> shooterRows;

@@ -91,6 +91,7 @@ public:
     virtual bool ItemCheck(int row) const { return false; }
     virtual void SortItems(const std::function<int(intptr_t, intptr_t)>& compare) {}
     virtual int NotifiedRow() const { return -1; }
+    virtual int NotifiedColumn() const { return -1; }
 
     virtual TreeItem InsertTreeItem(TreeItem parent, std::string_view text, intptr_t data, bool sorted) { return 0; }
     virtual void DeleteTreeItem(TreeItem item) {}

@@ -56,6 +56,12 @@ void ListViewAdapter::Wire(KitWindow& window, QObject* context)
         m_notifiedRow = m_list->indexOfTopLevelItem(item);
         w->SendNotify(id, Notify::CheckChange);
     });
+    // A header that takes clicks sorts nothing by itself: the screen decides.
+    m_list->header()->setSectionsClickable(true);
+    QObject::connect(m_list->header(), &QHeaderView::sectionClicked, context, [this, w = &window, id = Id()](int column) {
+        m_notifiedColumn = column;
+        w->SendNotify(id, Notify::HeaderClick);
+    });
 }
 
 void ListViewAdapter::MarkTick(QTreeWidgetItem* item, bool ticked)

@@ -35,10 +35,12 @@ public:
     bool ItemCheck(int row) const override;
     void SortItems(const std::function<int(intptr_t, intptr_t)>& compare) override;
     int NotifiedRow() const override { return m_notifiedRow; }
+    int NotifiedColumn() const override { return m_notifiedColumn; }
 
 private:
     ListViewCtrl* m_list;
     int m_notifiedRow = -1;
+    int m_notifiedColumn = -1;
     // The tick a row showed last, so that a tick the program set is not taken
     // for the user's.
     static constexpr int kTickShownRole = Qt::UserRole + 1;

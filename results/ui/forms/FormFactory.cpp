@@ -5,6 +5,7 @@
 #include "results/ui/forms/FormDefEvent.h"
 #include "results/ui/forms/FormDefRelay.h"
 #include "results/ui/forms/FormDummy.h"
+#include "results/ui/forms/FormReport.h"
 #include "results/ui/forms/FormRes.h"
 #include "results/ui/forms/FormStart.h"
 #include "results/ui/forms/FormTab.h"
@@ -20,6 +21,7 @@ CResForm* MakeDefDay(FormHost& host, QWidget* parent) { return new CFormDefDay(h
 CResForm* MakeDefRelay(FormHost& host, QWidget* parent) { return new CFormDefRelay(host, parent); }
 CResForm* MakeStart(FormHost& host, QWidget* parent) { return new CFormStart(host, parent); }
 CResForm* MakeDefComp(FormHost& host, QWidget* parent) { return new CFormDefComp(host, parent); }
+CResForm* MakeReport(FormHost& host, QWidget* parent) { return new CFormReport(host, parent); }
 
 struct FactoryRow {
     FormId id;
@@ -33,7 +35,7 @@ constexpr FactoryRow kForms[] = {
     {FORMID_ADMTAB, MakeTabStrip},  {FORMID_DEFCOMP, MakeDefComp}, {FORMID_DEFEVENT, MakeDefEvent},
     {FORMID_DEFDAY, MakeDefDay},    {FORMID_DEFRELAY, MakeDefRelay},  {FORMID_ADMUSER, MakeDummy},
     {FORMID_ADMCLUB, MakeDummy},    {FORMID_ADMORG, MakeDummy},    {FORMID_PRIZETAB, MakeTabStrip},
-    {FORMID_PRIZE, MakeDummy},      {FORMID_PRIZEB, MakeDummy},    {FORMID_REPORT, MakeDummy},
+    {FORMID_PRIZE, MakeDummy},      {FORMID_PRIZEB, MakeDummy},    {FORMID_REPORT, MakeReport},
     {FORMID_EXCHANGE, MakeDummy},   {FORMID_PERSON, MakeDummy},    {FORMID_RANK, MakeDummy},
     {FORMID_DEFTEAM, MakeDummy},    {FORMID_TEAMREG, MakeDummy},   {FORMID_PRIZET, MakeDummy},
     {FORMID_RANKT, MakeDummy},      {FORMID_WEBDEF, MakeDummy},    {FORMID_PRESS, MakeDummy},

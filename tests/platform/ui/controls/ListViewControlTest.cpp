@@ -6,6 +6,7 @@
 
 #include "platform/ui/Dialog.h"
 
+#include <QHeaderView>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -33,6 +34,8 @@ protected:
             const int row = list().notifiedRow();
             told.push_back("tick " + std::to_string(row) + (list().itemCheck(row) ? " on" : " off"));
         });
+        dlg.OnNotify(Notify::HeaderClick, kRowsId,
+                     [this] { told.push_back("header " + std::to_string(list().notifiedColumn())); });
         dlg.OnSelChange(kRowsId, [this] { ++selChanges; });
         list().insertColumn(0, "Stevne", 120);
         list().insertItem(0, "Vinterstevne", 1);
@@ -80,6 +83,20 @@ TEST_F(ListViewControlTest, OnlyTheUsersTickIsACheckChangeAndEveryTickStaysARowC
     view()->topLevelItem(0)->setText(0, "Vinterstevne");
     EXPECT_EQ(told, (std::vector<std::string>{"tick 1 on", "tick 0 off"}));
     EXPECT_EQ(selChanges, 7);
+}
+
+TEST_F(ListViewControlTest, AHeaderClickNamesItsColumnAndLeavesTheRowsAlone)
+{
+    list().insertColumn(1, "Dato", 80);
+    QHeaderView* header = view()->header();
+    for (int column : {1, 0}) {
+        const QPoint centre(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                            header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, centre);
+    }
+    EXPECT_EQ(told, (std::vector<std::string>{"header 1", "header 0"}));
+    EXPECT_EQ(list().itemText(0), "Vinterstevne");
+    EXPECT_EQ(selChanges, 0);
 }
 
 }  // namespace

@@ -1,0 +1,339 @@
+// The report form on the lists fixture: the kinds it offers where the tree
+// stands, the ranges it presets, its checks through the prompter, and its
+// outputs compared with bvtool's lists of the same request.
+#include "ModalDriver.h"
+#include "QtApp.h"
+#include "RunCommand.h"
+#include "TempFolder.h"
+#include "tests/results/lists/FixtureFolder.h"
+#include "tests/results/ui/StandaloneHost.h"
+
+#include "foundation/files/ConfigItem.h"
+#include "platform/files/ProfileStore.h"
+#include "platform/system/Clock.h"
+#include "platform/ui/Prompter.h"
+#include "platform/ui/ScriptedPrompter.h"
+#include "platform/ui/WaitCursor.h"
+#include "platform/ui/draw/DefaultPrinter.h"
+#include "results/data/CompetitionItems.h"
+#include "results/data/ResStrings.h"
+#include "results/screens/frame/FormIds.h"
+#include "results/ui/dialogs/DlgFileName.h"
+#include "results/ui/forms/FormReport.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QTreeWidget>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace bvtest {
+namespace formreporttest {
+
+using namespace results;
+using F = CFormReport;
+
+class FormReportTest : public InTempFolder {
+protected:
+    void SetUp() override
+    {
+        work = folder.File("work");
+        std::string log;
+        ASSERT_EQ(liststest::MakeFixture(work, &log), 0) << log;
+        std::filesystem::current_path(work);
+        platform::SetPrompter(&prompter);
+        clock.now = {2026, 5, 17, 9, 5, 0, 0, 0};
+        platform::SetClock(&clock);
+        // bvtool's printer, so that pages break where its PDF files break.
+        platform::SetDefaultPrinter(platform::A4Printer(600, 0, 0));
+        host.list.SetReporter([](const std::string& text, CDataList::Message) { platform::MessageBox(text); });
+    }
+    void TearDown() override
+    {
+        form.reset();
+        platform::SetClock(nullptr);
+        platform::SetPrompter(nullptr);
+    }
+    // Competition c opened as the program opens it, the tree at `level` on
+    // `event` (and its day and relay), the form placed there.
+    void Open(int competition, int level, int event, int day = 1, int relay = 1, int stored = 0)
+    {
+        const ToolRun run = RunTool("cfg set Common/User.bvc 1 1 530 " + std::to_string(competition));
+        ASSERT_EQ(run.status, 0) << run.err;
+        host.comp.SetProfile(&profile);
+        ASSERT_EQ(host.comp.Open(), 0);
+        host.comp.RefreshEvents();
+        At(level, event, day, relay, stored);
+        form = std::make_unique<CFormReport>(host);
+        form->SetFormId(FORMID_NONE);
+        form->SendInitialUpdate();
+        form->SetFormId(FORMID_REPORT);
+        form->SendInitialUpdate();
+    }
+    void At(int level, int event, int day = 1, int relay = 1, int stored = 0)
+    {
+        host.comp.context[kCtxTreeLevel] = level;
+        host.comp.context[kCtxEvent] = event;
+        host.comp.context[kCtxDay] = day;
+        host.comp.context[kCtxRelay] = relay;
+        host.comp.context[kCtxReportSel] = stored;
+    }
+public:
+    platform::Control Item(int id) { return form->item(id); }
+    void Choose(int kind) { Item(F::IDC_KIND_FIRST + kind).click(); }
+    void Type(int id, int value) { Item(id).setText(std::to_string(value)); }
+
+protected:
+    std::vector<std::string> TakePrompts()
+    {
+        std::vector<std::string> log = prompter.Log();
+        prompter.Clear();
+        return log;
+    }
+    // bvtool's list of the same request, into `out` (a name goes into the
+    // competition's Print folder).
+    static void Tool(const std::string& options, const std::string& out)
+    {
+        const ToolRun run = RunTool("res list . " + options + " " + liststest::kNow + " --out " + liststest::Quote(out));
+        ASSERT_EQ(run.status, 0) << run.err;
+    }
+    static std::string Pdf(const std::string& tool, const std::string& path)
+    {
+        return RunCommand(tool + " " + liststest::Quote(path) + " 2>/dev/null");
+    }
+    static std::string Box(int id) { return "Message Exclamation Ok default 0 [] " + ResString(id) + " -> 1"; }
+
+    QApplication& app = QtApp();
+    std::string work;
+    platform::ScriptedPrompter prompter;
+    platform::ManualClock clock;
+    platform::MemoryProfileStore profile;
+    StandaloneHost host;
+    std::unique_ptr<CFormReport> form;
+};
+
+TEST_F(FormReportTest, TheKindsOfferedAndTheKindItOpensOnFollowTheTree)
+{
+    struct Case {
+        int level, event, stored;
+        const char* enabled;
+        int kind;
+    };
+    // Competition 7: event 1 exchanges with the targets, event 2 does not.
+    const Case cases[] = {
+        {LEVEL_COMP, 0, kListBankGiro, "1111110000000001", kListStatistics},
+        {LEVEL_COMP, 0, kListSettlement, "1111110000000001", kListSettlement},
+        {LEVEL_EVENT, 1, kListGraphicCards, "1111111111111100", kListGraphicCards},
+        {LEVEL_EVENT, 2, kListGraphicCards, "1111111111111100", kListShootingCards},
+        {LEVEL_RELAY, 1, kListRunningOrder, "1111111111111100", kListStatistics},
+        {LEVEL_EVENT, EVENT_TEAMS, kListResultsByClass, "1100000000000000", kListStatistics},
+        {LEVEL_DAY, EVENT_TEAMS, kListStatistics, "1100000000000010", kListTeamShooting},
+    };
+    Open(7, LEVEL_COMP, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << " event " << c.event << " stored " << c.stored);
+        At(c.level, c.event, 1, 1, c.stored);
+        form->LoadData();
+        std::string enabled;
+        for (int k = 0; k < kListKindCount; ++k)
+            enabled += Item(F::IDC_KIND_FIRST + k).enabled() ? '1' : '0';
+        EXPECT_EQ(enabled, c.enabled);
+        EXPECT_EQ(form->Kind(), c.kind);
+        EXPECT_EQ(Item(F::IDC_KIND_FIRST).selection(), c.kind);
+        host.comp.SaveContext();
+        EXPECT_EQ(profile.GetInt("Context", "ReportSel", -1), c.kind);
+    }
+    // Team shooting: the variants instead of the choice lists.
+    At(LEVEL_DAY, EVENT_TEAMS, 1, 1, kListTeamShooting);
+    form->LoadData();
+    EXPECT_TRUE(Item(F::IDC_VARIANT_FIRST + 2).visible());
+    EXPECT_FALSE(Item(F::IDC_VARIANT_FIRST + 3).visible());
+    EXPECT_FALSE(Item(F::IDC_SERIES_LIST).visible());
+}
+
+TEST_F(FormReportTest, EachKindShowsItsRangesListsAndOutputs)
+{
+    Open(2, LEVEL_EVENT, 1);
+    struct Case {
+        int kind;
+        bool relays, targets, lists, view, print, file;
+        std::vector<int> shown;
+    };
+    const Case cases[] = {
+        {kListStatistics, false, false, false, true, true, true, {}},
+        {kListShootingCards, true, true, false, true, true, true, {}},
+        {kListGraphicCards, true, true, false, false, true, true,
+         {F::IDC_SERIES_PAGE, F::IDC_BLACK_TARGET}},
+        {kListResultsByClass, false, false, true, true, true, true, {F::IDC_TIME_PROTEST}},
+        {kListResultsCombined, false, false, true, true, true, true, {F::IDC_COMPLETE_FINAL}},
+        {kListAutoResultLists, false, false, false, false, false, false, {}},
+        {kListPressList, false, false, false, false, false, true, {}},
+        {kListOtherLists, true, false, true, true, true, true, {F::IDC_COMMON_LIST}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        Choose(c.kind);
+        EXPECT_EQ(host.comp.context[kCtxReportSel], c.kind);
+        EXPECT_EQ(Item(F::IDC_FROM_RELAY).visible(), c.relays);
+        EXPECT_EQ(Item(F::IDC_TO_TARGET).visible(), c.targets);
+        EXPECT_EQ(Item(F::IDC_SERIES_LIST).visible(), c.lists);
+        EXPECT_EQ(Item(F::IDC_VIEW).enabled(), c.view);
+        EXPECT_EQ(Item(F::IDC_PRINT).enabled(), c.print);
+        EXPECT_EQ(Item(F::IDC_FILE).enabled(), c.file);
+        for (int id : c.shown)
+            EXPECT_TRUE(Item(id).visible()) << id;
+    }
+    // Other lists take every relay, shown.
+    EXPECT_EQ(Item(F::IDC_FROM_RELAY).text(), "1");
+    EXPECT_EQ(Item(F::IDC_TO_RELAY).text(), "999");
+}
+
+TEST_F(FormReportTest, RangesArePresetFromTheTreesPlace)
+{
+    // Competition 7's event 1 uses targets 1-12; its relay index 3 is relay 3.
+    Open(7, LEVEL_RELAY, 1, 1, 3, kListShootingCards);
+    EXPECT_EQ(Item(F::IDC_FROM_RELAY).text(), "3");
+    EXPECT_EQ(Item(F::IDC_TO_RELAY).text(), "3");
+    EXPECT_EQ(Item(F::IDC_FROM_TARGET).text(), "1");
+    EXPECT_EQ(Item(F::IDC_TO_TARGET).text(), "12");
+    At(LEVEL_EVENT, 1, 1, 3, kListShootingCards);
+    form->LoadData();
+    EXPECT_EQ(Item(F::IDC_FROM_RELAY).text(), "1");
+    EXPECT_EQ(Item(F::IDC_TO_RELAY).text(), "1");
+}
+
+TEST_F(FormReportTest, AFaultyChoiceIsToldAndThenTheParametersMessage)
+{
+    Open(7, LEVEL_EVENT, 1, 1, 1, kListShootingCards);
+    struct Case {
+        int kind;
+        void (*change)(FormReportTest&);
+        int message;
+    };
+    const Case cases[] = {
+        {kListShootingCards, [](FormReportTest& t) { t.Type(F::IDC_FROM_RELAY, 5), t.Type(F::IDC_TO_RELAY, 3); },
+         kMsgBadRelay},
+        {kListShootingCards, [](FormReportTest& t) { t.Type(F::IDC_FROM_TARGET, 9), t.Type(F::IDC_TO_TARGET, 2); },
+         kMsgBadTarget},
+        {kListResultsByClass, [](FormReportTest&) {}, kMsgNoSeries},
+        {kListOtherLists,
+         [](FormReportTest& t) {
+             t.Item(F::IDC_SERIES_LIST).setItemCheck(0, true);
+             for (int row = 0; row < t.Item(F::IDC_CLASS_LIST).count(); ++row)
+                 t.Item(F::IDC_CLASS_LIST).setItemCheck(row, false);
+         },
+         kMsgNoClasses},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        Choose(c.kind);
+        c.change(*this);
+        TakePrompts();
+        prompter.AnswerMessage(platform::IDOK).AnswerMessage(platform::IDOK);
+        Item(F::IDC_VIEW).click();
+        EXPECT_EQ(TakePrompts(), (std::vector<std::string>{Box(c.message), Box(kMsgNoParameters)}));
+    }
+}
+
+TEST_F(FormReportTest, AHeaderClickTicksOrClearsTheWholeList)
+{
+    Open(1, LEVEL_EVENT, 1, 1, 1, kListResultsByClass);
+    platform::Control classes = Item(F::IDC_CLASS_LIST);
+    ASSERT_GT(classes.count(), 1);
+    ASSERT_TRUE(classes.itemCheck(0));
+    classes.setItemCheck(1, false);
+    QMetaObject::invokeMethod(static_cast<QTreeWidget*>(classes.widget())->header(), "sectionClicked",
+                              Q_ARG(int, 0));
+    for (int row = 0; row < classes.count(); ++row)
+        EXPECT_FALSE(classes.itemCheck(row)) << row;
+    QMetaObject::invokeMethod(static_cast<QTreeWidget*>(classes.widget())->header(), "sectionClicked",
+                              Q_ARG(int, 0));
+    for (int row = 0; row < classes.count(); ++row)
+        EXPECT_TRUE(classes.itemCheck(row)) << row;
+}
+
+// Competition 7's roll call of relay 1 in event 1, which the tests rename.
+constexpr const char* kRollCall = "--comp 7 --kind 6 --event 1 --relays 1-1 --targets 1-12";
+
+TEST_F(FormReportTest, ToFileWritesWhatBvtoolWritesUnderANameThatStaysInThePrintFolder)
+{
+    ASSERT_EQ(RunTool("cfg set Comp7/Comp.bvc 3 1 500 'Bane 100m/200m'").status, 0);
+    Open(7, LEVEL_RELAY, 1, 1, 1, kListRollCall);
+    ModalDriver driver;
+    std::string proposed;
+    driver.Next(CDlgFileName::IDD, [&](platform::Dialog& d) {
+        proposed = d.item(CDlgFileName::IDC_NAME).text();
+        d.OnOK();
+    });
+    Item(F::IDC_FILE).click();
+    EXPECT_TRUE(driver.Done());
+    EXPECT_EQ(proposed, "Bane 100m-200m-Opprop lag 1");
+    const std::string written = TempFolder::Read("Comp7/Print/Bane 100m-200m-Opprop lag 1.rtf");
+    ASSERT_FALSE(written.empty());
+    // The dialog's defaults: header and footer.
+    Tool(std::string(kRollCall) + " --header --footer", "bvtool.rtf");
+    EXPECT_TRUE(written == TempFolder::Read("Comp7/Print/bvtool.rtf"));
+    EXPECT_EQ(host.list.request.fontSize, 12);
+    EXPECT_TRUE(TakePrompts().empty());
+}
+
+TEST_F(FormReportTest, ATypedNameThatWouldLeaveThePrintFolderIsRefused)
+{
+    Open(7, LEVEL_RELAY, 1, 1, 1, kListRollCall);
+    ModalDriver driver;
+    driver.Next(CDlgFileName::IDD, [](platform::Dialog& d) {
+        d.item(CDlgFileName::IDC_NAME).setText("../x");
+        d.OnOK();
+    });
+    prompter.AnswerMessage(platform::IDOK);
+    Item(F::IDC_FILE).click();
+    EXPECT_TRUE(driver.Done());
+    const std::vector<std::string> prompts = TakePrompts();
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_NE(prompts[0].find(ResString(IDS_WRITE_ERROR)), std::string::npos) << prompts[0];
+    EXPECT_FALSE(std::filesystem::exists("Comp7/x.rtf"));
+    EXPECT_FALSE(std::filesystem::exists("Comp7/Print/x.rtf"));
+}
+
+TEST_F(FormReportTest, PrintIntoAPdfFileGivesBvtoolsPagesAndText)
+{
+    Open(7, LEVEL_RELAY, 1, 1, 1, kListRollCall);
+    const std::string pdf = folder.File("form.pdf");
+    prompter.AnswerPrinter(true, {.pdfPath = pdf});
+    Item(F::IDC_PRINT).click();
+    ASSERT_TRUE(std::filesystem::exists(pdf)) << testing::PrintToString(TakePrompts());
+    const std::string tool = folder.File("bvtool.pdf");
+    Tool(kRollCall, tool);
+    auto pages = [](const std::string& info) { return info.substr(info.find("Pages:"), info.find('\n', info.find("Pages:")) - info.find("Pages:")); };
+    EXPECT_EQ(pages(Pdf("pdfinfo", pdf)), pages(Pdf("pdfinfo", tool)));
+    const std::string text = Pdf("pdftotext -layout", pdf + "' '-");
+    EXPECT_NE(text.find("Oppropsliste lag 1"), std::string::npos) << text;
+    EXPECT_EQ(text, Pdf("pdftotext -layout", tool + "' '-"));
+    EXPECT_FALSE(platform::WaitCursorShown());
+}
+
+TEST_F(FormReportTest, AChoiceWithoutDataSaysSoInTheStatusPane)
+{
+    // Relay 2 of event 1 is empty; the empty list is not wanted.
+    Open(7, LEVEL_RELAY, 1, 1, 2, kListRollCall);
+    prompter.AnswerMessage(platform::IDNO);
+    Item(F::IDC_VIEW).click();
+    EXPECT_EQ(host.statusTexts, (std::vector<std::string>{ResString(IDS_NO_LIST_DATA)}));
+}
+
+TEST_F(FormReportTest, ResultsByClassOnTheScreen)
+{
+    Open(1, LEVEL_EVENT, 1, 1, 1, kListResultsByClass);
+    form->resize(900, 560);
+    form->show();
+    ASSERT_GT(Item(F::IDC_SERIES_LIST).count(), 0);
+    Item(F::IDC_SERIES_LIST).setItemCheck(0, true);
+    std::filesystem::create_directories(BV_BINARY_DIR "/screens");
+    EXPECT_TRUE(form->grab().toImage().save(BV_BINARY_DIR "/screens/bvres-report.png"));
+}
+
+}  // namespace formreporttest
+}  // namespace bvtest
