@@ -13,12 +13,6 @@ namespace results {
 
 namespace {
 
-bool RelayLocked(CDataEvent& event, int relay)
-{
-    event.Settings().Refresh();
-    return (::ReadItem(event.Settings(), EventItems::RelayFlags(relay)) & RelayFlag::kLocked) != 0;
-}
-
 // What an entry holds of its shooter: everything but its place.
 void TakeShooter(RegRecord& into, const RegRecord& from)
 {
@@ -71,7 +65,7 @@ SwapCheck CheckSwap(CCompetition& comp, int foundEvent, int foundRelayNumber, in
         side->startNr = entry.startNr;
         side->name = comp.Shooters().GetName(entry.startNr);
     }
-    if (RelayLocked(*event, check.here.place.relay) || RelayLocked(*event, check.found.place.relay))
+    if (EntriesLocked(comp, check.here.place) || EntriesLocked(comp, check.found.place))
         return refuse(SwapRefusal::RelayLocked);
     return check;
 }
@@ -93,7 +87,7 @@ SwapOutcome SwapEntries(CCompetition& comp, const EntryPlace& a, const EntryPlac
     if (!event || a.event != b.event)
         return SwapOutcome::Missing;
     // The question stood open meanwhile: the locks and the entries as they are now.
-    if (RelayLocked(*event, a.relay) || RelayLocked(*event, b.relay))
+    if (EntriesLocked(comp, a) || EntriesLocked(comp, b))
         return SwapOutcome::Locked;
     RegRecord atB{};
     if (!ReadEntry(comp, b, atB) || atB.startNr == 0)
