@@ -121,6 +121,9 @@ public:
     // ---- Commands that act now
     void OnNextPane(bool forward);
     CBVResApp& App() { return m_app; }
+    // "Importer skyttere": the file chosen through the prompter, read,
+    // its events mapped and its rows stored (MainFrmImport.cpp).
+    void ImportShooters();
 
 protected:
     intptr_t OnMessage(int message, intptr_t wParam, intptr_t lParam) override;
