@@ -1,119 +1,13 @@
 // The report form on the lists fixture: the kinds it offers where the tree
 // stands, the ranges it presets, its checks through the prompter, and its
 // outputs compared with bvtool's lists of the same request.
-#include "ModalDriver.h"
-#include "QtApp.h"
-#include "RunCommand.h"
-#include "TempFolder.h"
-#include "tests/results/lists/FixtureFolder.h"
-#include "tests/results/ui/StandaloneHost.h"
+#include "ReportFormFixture.h"
 
-#include "foundation/files/ConfigItem.h"
-#include "platform/files/ProfileStore.h"
-#include "platform/system/Clock.h"
-#include "platform/ui/Prompter.h"
-#include "platform/ui/ScriptedPrompter.h"
-#include "platform/ui/WaitCursor.h"
-#include "platform/ui/draw/DefaultPrinter.h"
-#include "results/data/CompetitionItems.h"
-#include "results/data/ResStrings.h"
-#include "results/screens/frame/FormIds.h"
-#include "results/ui/dialogs/DlgFileName.h"
-#include "results/ui/forms/FormReport.h"
-
-#include <QApplication>
 #include <QHeaderView>
 #include <QTreeWidget>
 
-#include <filesystem>
-#include <memory>
-#include <string>
-#include <vector>
-
 namespace bvtest {
 namespace formreporttest {
-
-using namespace results;
-using F = CFormReport;
-
-class FormReportTest : public InTempFolder {
-protected:
-    void SetUp() override
-    {
-        work = folder.File("work");
-        std::string log;
-        ASSERT_EQ(liststest::MakeFixture(work, &log), 0) << log;
-        std::filesystem::current_path(work);
-        platform::SetPrompter(&prompter);
-        clock.now = {2026, 5, 17, 9, 5, 0, 0, 0};
-        platform::SetClock(&clock);
-        // bvtool's printer, so that pages break where its PDF files break.
-        platform::SetDefaultPrinter(platform::A4Printer(600, 0, 0));
-        host.list.SetReporter([](const std::string& text, CDataList::Message) { platform::MessageBox(text); });
-    }
-    void TearDown() override
-    {
-        form.reset();
-        platform::SetClock(nullptr);
-        platform::SetPrompter(nullptr);
-    }
-    // Competition c opened as the program opens it, the tree at `level` on
-    // `event` (and its day and relay), the form placed there.
-    void Open(int competition, int level, int event, int day = 1, int relay = 1, int stored = 0)
-    {
-        const ToolRun run = RunTool("cfg set Common/User.bvc 1 1 530 " + std::to_string(competition));
-        ASSERT_EQ(run.status, 0) << run.err;
-        host.comp.SetProfile(&profile);
-        ASSERT_EQ(host.comp.Open(), 0);
-        host.comp.RefreshEvents();
-        At(level, event, day, relay, stored);
-        form = std::make_unique<CFormReport>(host);
-        form->SetFormId(FORMID_NONE);
-        form->SendInitialUpdate();
-        form->SetFormId(FORMID_REPORT);
-        form->SendInitialUpdate();
-    }
-    void At(int level, int event, int day = 1, int relay = 1, int stored = 0)
-    {
-        host.comp.context[kCtxTreeLevel] = level;
-        host.comp.context[kCtxEvent] = event;
-        host.comp.context[kCtxDay] = day;
-        host.comp.context[kCtxRelay] = relay;
-        host.comp.context[kCtxReportSel] = stored;
-    }
-public:
-    platform::Control Item(int id) { return form->item(id); }
-    void Choose(int kind) { Item(F::IDC_KIND_FIRST + kind).click(); }
-    void Type(int id, int value) { Item(id).setText(std::to_string(value)); }
-
-protected:
-    std::vector<std::string> TakePrompts()
-    {
-        std::vector<std::string> log = prompter.Log();
-        prompter.Clear();
-        return log;
-    }
-    // bvtool's list of the same request, into `out` (a name goes into the
-    // competition's Print folder).
-    static void Tool(const std::string& options, const std::string& out)
-    {
-        const ToolRun run = RunTool("res list . " + options + " " + liststest::kNow + " --out " + liststest::Quote(out));
-        ASSERT_EQ(run.status, 0) << run.err;
-    }
-    static std::string Pdf(const std::string& tool, const std::string& path)
-    {
-        return RunCommand(tool + " " + liststest::Quote(path) + " 2>/dev/null");
-    }
-    static std::string Box(int id) { return "Message Exclamation Ok default 0 [] " + ResString(id) + " -> 1"; }
-
-    QApplication& app = QtApp();
-    std::string work;
-    platform::ScriptedPrompter prompter;
-    platform::ManualClock clock;
-    platform::MemoryProfileStore profile;
-    StandaloneHost host;
-    std::unique_ptr<CFormReport> form;
-};
 
 TEST_F(FormReportTest, TheKindsOfferedAndTheKindItOpensOnFollowTheTree)
 {
@@ -144,7 +38,8 @@ TEST_F(FormReportTest, TheKindsOfferedAndTheKindItOpensOnFollowTheTree)
         EXPECT_EQ(form->Kind(), c.kind);
         EXPECT_EQ(Item(F::IDC_KIND_FIRST).selection(), c.kind);
         host.comp.SaveContext();
-        EXPECT_EQ(profile.GetInt("Context", "ReportSel", -1), c.kind);
+        EXPECT_EQ(RunTool("ini get " + liststest::Quote(profile->Path()) + " Context ReportSel").out,
+                  std::to_string(c.kind) + "\n");
     }
     // Team shooting: the variants instead of the choice lists.
     At(LEVEL_DAY, EVENT_TEAMS, 1, 1, kListTeamShooting);
@@ -167,6 +62,8 @@ TEST_F(FormReportTest, EachKindShowsItsRangesListsAndOutputs)
         {kListShootingCards, true, true, false, true, true, true, {}},
         {kListGraphicCards, true, true, false, false, true, true,
          {F::IDC_SERIES_PAGE, F::IDC_BLACK_TARGET}},
+        {kListBankGiro, false, false, false, false, true, false, {}},
+        {kListAddressLabels, false, false, false, false, true, false, {}},
         {kListResultsByClass, false, false, true, true, true, true, {F::IDC_TIME_PROTEST}},
         {kListResultsCombined, false, false, true, true, true, true, {F::IDC_COMPLETE_FINAL}},
         {kListAutoResultLists, false, false, false, false, false, false, {}},
@@ -322,6 +219,14 @@ TEST_F(FormReportTest, AChoiceWithoutDataSaysSoInTheStatusPane)
     prompter.AnswerMessage(platform::IDNO);
     Item(F::IDC_VIEW).click();
     EXPECT_EQ(host.statusTexts, (std::vector<std::string>{ResString(IDS_NO_LIST_DATA)}));
+    // Nor is a file of it.
+    ModalDriver driver;
+    driver.Next(CDlgFileName::IDD, [](platform::Dialog& d) { d.OnOK(); });
+    prompter.AnswerMessage(platform::IDNO);
+    Item(F::IDC_FILE).click();
+    EXPECT_TRUE(driver.Done());
+    EXPECT_EQ(host.statusTexts.size(), 2u);
+    EXPECT_TRUE(!std::filesystem::exists("Comp7/Print") || std::filesystem::is_empty("Comp7/Print"));
 }
 
 TEST_F(FormReportTest, ResultsByClassOnTheScreen)
