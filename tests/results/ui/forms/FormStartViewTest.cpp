@@ -201,9 +201,13 @@ TEST_F(StartFormTest, ASequenceThatGivesNoNumberSavesNothing)
 TEST_F(StartFormTest, NewShootersAndAnotherProgramNeverShareANumber)
 {
     Open();
+    // The other program takes numbers for as long as the form saves, however
+    // slow the machine, and at least once after.
     std::string taken;
-    std::thread other([&taken] {
-        taken = bvtest::RunCommand("for i in $(seq 500); do '" BV_BINARY_DIR "/tools/bvtool/bvtool' res startnr . || exit 1; done");
+    const std::string stop = folder.File("stop-taking");
+    std::thread other([&taken, stop] {
+        const std::string take = "'" BV_BINARY_DIR "/tools/bvtool/bvtool' res startnr . || exit 1";
+        taken = bvtest::RunCommand("while [ ! -e '" + stop + "' ]; do " + take + "; done; " + take);
     });
     // The targets without an entry: 2, 4, 5 and 6 of relay 1, 1 of relay 2.
     struct Place {
@@ -220,14 +224,16 @@ TEST_F(StartFormTest, NewShootersAndAnotherProgramNeverShareANumber)
         EditRow(p.row, {Type{kColName, p.name}, Choose{kColClub, 3}});
         EXPECT_EQ(Status(), "Lagret nye data") << p.name;
     }
+    bvtest::TempFolder::Write(stop, "");
     other.join();
     std::multiset<long> numbers;
     for (const std::string& line : Lines(taken))
         numbers.insert(std::stol(line));
-    EXPECT_EQ(numbers.size(), 500u);
+    const size_t byTheOther = numbers.size();
+    EXPECT_GE(byTheOther, 1u);
     for (const std::string& line : Shooters())
         numbers.insert(std::stol(line.substr(0, line.find('\t'))));
-    EXPECT_EQ(numbers.size(), 507u);
+    EXPECT_EQ(numbers.size(), byTheOther + 7);
     EXPECT_EQ(std::set<long>(numbers.begin(), numbers.end()).size(), numbers.size());
 }
 
