@@ -114,9 +114,9 @@ TEST_F(FrameImportTest, AFileOfBothLineEndsIsMappedNameByNameAndStored)
     const std::vector<std::string> relays = ToolLines("res relays . 2");
     ASSERT_EQ(relays.size(), 2u);
     EXPECT_EQ(bvtest::Fields(relays[1]).at(0) + " " + bvtest::Fields(relays[1]).at(1), "2 3");
-    EXPECT_EQ(importtest::Tool("cfg get Comp1/Event2.bvc 5 2 531") + importtest::Tool("cfg get Comp1/Event2.bvc 4 2 510") +
-                  importtest::Tool("cfg get Comp1/Event2.bvc 5 2 520"),
-              "2\n20270601\n09:00\n");
+    EXPECT_EQ(importtest::Batch({"cfg get Comp1/Event2.bvc 5 2 531", "cfg get Comp1/Event2.bvc 4 2 510",
+                                 "cfg get Comp1/Event2.bvc 5 2 520"}),
+              (std::vector<std::string>{"2", "20270601", "09:00"}));
     EXPECT_EQ(importtest::Persons(),
               (std::vector<std::string>{"Bj\xc3\xb8rn \xc3\x85s\t1\tSenior", "Kari Olsen\t2\tSenior",
                                         "Nils Nordby\t1\tJunior", "Ny Skytter\t1\tJunior", "Per Hansen\t1\tJunior"}));
@@ -136,6 +136,7 @@ TEST_F(FrameImportTest, ACancelledQuestionEndsTheImportWithNothingStored)
     prompter.AnswerFile(path);
     Answer("Bane", 0);
     Answer("Felt", 1, false);
+    prompter.AnswerMessage(platform::IDOK);
     f.ImportShooters();
     EXPECT_EQ(prompter.Log(), (std::vector<std::string>{Chosen(path), Box(IDS_IMPORT_CANCELLED)}));
     EXPECT_EQ(ResString(IDS_IMPORT_CANCELLED), "Import avbrutt !");
@@ -196,7 +197,7 @@ TEST_F(FrameImportTest, NoFileNoReadableFileAndNoLog)
     // A file that is not there.
     prompter.Clear();
     const std::string missing = folder.File("office/mangler.txt");
-    prompter.AnswerFile(missing);
+    prompter.AnswerFile(missing).AnswerMessage(platform::IDOK);
     f.ImportShooters();
     EXPECT_EQ(prompter.Log(), (std::vector<std::string>{Chosen(missing), Box(IDS_IMPORT_CANNOT_OPEN, "Stop")}));
     EXPECT_EQ(ToolLines("res entries . 1"), entries);
@@ -205,7 +206,7 @@ TEST_F(FrameImportTest, NoFileNoReadableFileAndNoLog)
     prompter.Clear();
     std::filesystem::create_directory(LogPath());
     const std::string path = ImportFile("Bane;12.06.2027;08:00;1;3;2;Kari;Olsen;;Senior;\r\n");
-    prompter.AnswerFile(path);
+    prompter.AnswerFile(path).AnswerMessage(platform::IDOK);
     Answer("Bane", 0);
     f.ImportShooters();
     EXPECT_EQ(prompter.Log(), (std::vector<std::string>{Chosen(path), Box(IDS_IMPORT_NO_LOG)}));

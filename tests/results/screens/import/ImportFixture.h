@@ -53,6 +53,16 @@ inline void MakeImportFolder()
 
 inline std::vector<std::string> ToolLines(const std::string& args) { return bvtest::Lines(Tool(args)); }
 
+// What several bvtool commands print, run as one batch.
+inline std::vector<std::string> Batch(const std::vector<std::string>& commands)
+{
+    std::string file;
+    for (const std::string& command : commands)
+        file += command + "\n";
+    bvtest::TempFolder::Write("queries.txt", file);
+    return ToolLines("batch queries.txt");
+}
+
 // The start numbers of the shooters by name, as `res shooters` lists them.
 inline std::map<std::string, std::string> ShooterNumbers()
 {

@@ -179,22 +179,21 @@ TEST_F(ShooterImportTest, StoringMakesRelaysAndDaysAndGivesEachRowItsOwnShooter)
                   "Ugyldig lag 0 eller skive 4: Null Lag er ikke importert",
               }));
 
-    // Relays: index, number, day, time; days of event 1.
-    std::vector<std::string> relays;
+    // Relays of event 1 by index: number, day, time; then the event's
+    // relays and days, and its days' dates. Event 2's relay is on its day,
+    // moved to the file's date.
+    std::vector<std::string> queries;
     for (int r = 1; r <= 4; ++r)
-        relays.push_back(Tool("cfg get Comp1/Event1.bvc 5 " + std::to_string(r) + " 530") + " " +
-                         Tool("cfg get Comp1/Event1.bvc 5 " + std::to_string(r) + " 531") + " " +
-                         Tool("cfg get Comp1/Event1.bvc 5 " + std::to_string(r) + " 520"));
-    EXPECT_EQ(relays, (std::vector<std::string>{"1\n 1\n 08:00\n", "5\n 1\n 10:00\n", "7\n 2\n 09:30\n",
-                                                "8\n 3\n 13:00\n"}));
-    EXPECT_EQ(Tool("cfg get Comp1/Comp.bvc 3 1 12"), "4\n");
-    EXPECT_EQ(Tool("cfg get Comp1/Comp.bvc 3 1 11"), "3\n");
-    EXPECT_EQ(Tool("cfg get Comp1/Event1.bvc 4 1 510") + Tool("cfg get Comp1/Event1.bvc 4 2 510") +
-                  Tool("cfg get Comp1/Event1.bvc 4 3 510"),
-              "20270612\n20270614\n20270601\n");
-    EXPECT_EQ(Tool("cfg get Comp1/Event2.bvc 4 1 510") + Tool("cfg get Comp1/Event2.bvc 5 1 520") +
-                  Tool("cfg get Comp1/Comp.bvc 3 2 11"),
-              "20270620\n11:00\n1\n");
+        for (const char* key : {" 530", " 531", " 520"})
+            queries.push_back("cfg get Comp1/Event1.bvc 5 " + std::to_string(r) + key);
+    for (const char* query : {"cfg get Comp1/Comp.bvc 3 1 12", "cfg get Comp1/Comp.bvc 3 1 11",
+                              "cfg get Comp1/Event1.bvc 4 1 510", "cfg get Comp1/Event1.bvc 4 2 510",
+                              "cfg get Comp1/Event1.bvc 4 3 510", "cfg get Comp1/Comp.bvc 3 2 11",
+                              "cfg get Comp1/Event2.bvc 4 1 510", "cfg get Comp1/Event2.bvc 5 1 520"})
+        queries.push_back(query);
+    EXPECT_EQ(importtest::Batch(queries),
+              (std::vector<std::string>{"1", "1", "08:00", "5", "1", "10:00", "7", "2", "09:30", "8", "3", "13:00",
+                                        "4", "3", "20270612", "20270614", "20270601", "1", "20270620", "11:00"}));
 
     // New shooters take the competition's next numbers in file order; Kari's
     // second row finds her by name and club.
