@@ -24,6 +24,20 @@ using importtest::FileLines;
 using importtest::Sorted;
 using importtest::ToolLines;
 
+// Notes the refreshes other than the timer's, and whether the frame was
+// busy then.
+class RefreshNoting : public CMainFrame {
+public:
+    using CMainFrame::CMainFrame;
+    void Refresh(int level) override
+    {
+        if (level != REFRESH_TIMER)
+            noted.push_back(std::to_string(level) + (Busy().IsBusy() ? " busy" : ""));
+        CMainFrame::Refresh(level);
+    }
+    std::vector<std::string> noted;
+};
+
 class FrameImportTest : public bvtest::FrameFixture {
 protected:
     void SetUp() override
@@ -186,13 +200,19 @@ TEST_F(FrameImportTest, TheWarningsAskWhetherToGoOn)
 
 TEST_F(FrameImportTest, NoFileNoReadableFileAndNoLog)
 {
-    CMainFrame& f = Start();
+    // Every way out ends with the competition's and the full refresh, the
+    // frame no longer busy.
+    auto& f = static_cast<RefreshNoting&>(Start([](CBVResApp& a) { return std::make_unique<RefreshNoting>(a); }));
     const std::vector<std::string> entries = ToolLines("res entries . 1");
+    const std::vector<std::string> refreshes = {std::to_string(REFRESH_COMP), std::to_string(REFRESH_ALL)};
+    f.noted.clear();
 
     // The chooser cancelled: nothing else is asked.
     prompter.AnswerFile("");
     f.ImportShooters();
     EXPECT_EQ(prompter.Log(), std::vector<std::string>{"File [] -> cancelled"});
+    EXPECT_EQ(f.noted, refreshes);
+    f.noted.clear();
 
     // A file that is not there.
     prompter.Clear();
@@ -201,6 +221,8 @@ TEST_F(FrameImportTest, NoFileNoReadableFileAndNoLog)
     f.ImportShooters();
     EXPECT_EQ(prompter.Log(), (std::vector<std::string>{Chosen(missing), Box(IDS_IMPORT_CANNOT_OPEN, "Stop")}));
     EXPECT_EQ(ToolLines("res entries . 1"), entries);
+    EXPECT_EQ(f.noted, refreshes);
+    f.noted.clear();
 
     // The log cannot be made: the rows are stored all the same.
     prompter.Clear();
@@ -211,7 +233,7 @@ TEST_F(FrameImportTest, NoFileNoReadableFileAndNoLog)
     f.ImportShooters();
     EXPECT_EQ(prompter.Log(), (std::vector<std::string>{Chosen(path), Box(IDS_IMPORT_NO_LOG)}));
     EXPECT_EQ(ToolLines("res entries . 1").size(), entries.size() + 1);
-    EXPECT_FALSE(f.Busy().IsBusy());
+    EXPECT_EQ(f.noted, refreshes);
 }
 
 }  // namespace mainfrmimporttest
