@@ -54,7 +54,8 @@ void CMainFrame::ImportShooters()
         // first row and its last one stored.
         CBusyGate::Hold busy(m_busy);
         std::string path;
-        const platform::FileRequest request{.initialPath = ".\\*.txt", .filter = "Tekstfiler (*.txt)|*.txt|Alle filer (*.*)|*.*",
+        const platform::FileRequest request{.initialPath = ".\\*.txt",
+                                            .filter = "Tekstfiler (*.txt)|*.txt|Alle filer (*.*)|*.*",
                                             .defaultExtension = "txt"};
         std::vector<ImportFields> fields;
         if (!platform::CurrentPrompter().ChooseFile(request, path)) {

@@ -119,10 +119,10 @@ TEST_F(FrameImportTest, AFileOfBothLineEndsIsMappedNameByNameAndStored)
               Sorted({kari + "\tKari Olsen\t2\t1\tA\t", nils + "\tNils Nordby\t1\t2\t\t", ny + "\tNy Skytter\t1\t2\t\t",
                       bjorn + "\tBj\xc3\xb8rn \xc3\x85s\t1\t1\t\t", "1001\tOla Nordmann\t1\t1\t\t",
                       "1002\tPer Hansen\t1\t2\t\t"}));
-    EXPECT_EQ(Sorted(ToolLines("res entries . 1")), (std::vector<std::string>{"1\t1\t" + ny + "\t2\t\t15000\t0\t1\t0x0\t",
-                                                 "1\t2\t1002\t2\t\t0\t0\t0\t0x0\t",
-                                                 "1\t3\t" + kari + "\t1\tA\t0\t0\t1\t0x0\t",
-                                                 "1\t4\t" + nils + "\t2\t\t0\t0\t1\t0x0\t"}));
+    EXPECT_EQ(Sorted(ToolLines("res entries . 1")),
+              (std::vector<std::string>{"1\t1\t" + ny + "\t2\t\t15000\t0\t1\t0x0\t", "1\t2\t1002\t2\t\t0\t0\t0\t0x0\t",
+                                        "1\t3\t" + kari + "\t1\tA\t0\t0\t1\t0x0\t",
+                                        "1\t4\t" + nils + "\t2\t\t0\t0\t1\t0x0\t"}));
     EXPECT_EQ(ToolLines("res entries . 2"), std::vector<std::string>{"2\t1\t" + bjorn + "\t1\t\t0\t0\t1\t0x0\t"});
     // Relay 3 of "Felt" is new, on a new day, at 09:00.
     const std::vector<std::string> relays = ToolLines("res relays . 2");
@@ -194,8 +194,8 @@ TEST_F(FrameImportTest, TheWarningsAskWhetherToGoOn)
         EXPECT_EQ(stored, c.answer == platform::IDYES);
     }
     EXPECT_EQ(ResString(IDS_IMPORT_BOTH_OUTSIDE),
-              platform::Ansi("Skivenummer på import er utenfor definisjonsområdet for en øvelse, og klasse på en "
-                             "eller flere skyttere er ikke lovlig på øvelse.  Ja fortsetter importen, Nei avbryter."));
+              platform::Ansi("Skivenummer på import er utenfor definisjonsområdet for en øvelse, og klasse på en eller "
+                             "flere skyttere er ikke lovlig på øvelse.  Ja fortsetter importen, Nei avbryter."));
 }
 
 TEST_F(FrameImportTest, NoFileNoReadableFileAndNoLog)

@@ -40,7 +40,8 @@ std::vector<Case> Cases()
 {
     const std::string longName(400, 'x');
     return {
-        {"CR LF", "Bane;12.06.2027;08:00;1;2;1;Ola;Nordmann;;Senior;A\r\nFelt;12.06.2027;9:00;2;3;1;Per;Hansen;;Junior;\r\n",
+        {"CR LF",
+         "Bane;12.06.2027;08:00;1;2;1;Ola;Nordmann;;Senior;A\r\nFelt;12.06.2027;9:00;2;3;1;Per;Hansen;;Junior;\r\n",
          {"Bane|12.06.2027|08:00|1|2|1|Ola|Nordmann||Senior|A", "Felt|12.06.2027|9:00|2|3|1|Per|Hansen||Junior|"}},
         {"LF, no line end at the end", "Bane;1;2;3;4;5;6;7;8;9;10\nBane;a;b\n\nFelt;x",
          {"Bane|1|2|3|4|5|6|7|8|9|10", "Bane|a|b||||||||", "Felt|x|||||||||"}},
