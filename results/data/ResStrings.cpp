@@ -12,7 +12,10 @@ struct Entry {
 };
 
 constexpr Entry kTable[] = {
+    {IDS_IMPORT_CANNOT_OPEN, "Får ikke åpnet fil for lesning"},
+    {IDS_IMPORT_CANCELLED, "Import avbrutt !"},
     {IDS_NO_CLUB_LIST, "Finner ikke filen \"skytterlag.txt\""},
+    {IDS_IMPORT_NO_LOG, "Klarer ikke å opprette logfil. Feil blir ikke logget!"},
     {IDS_NO_IMPORT_FILE, "Finner ikke filen for import"},
     {IDS_NEWER_VERSION, "Du må bruke en nyere BVRes på disse filene!!!"},
     {13100, "Mandag"},
@@ -23,6 +26,14 @@ constexpr Entry kTable[] = {
     {13105, "Lørdag"},
     {13106, "Søndag"},
     {IDS_EXPORTED_TO, "Skyttere er eksportert til filen"},
+    {IDS_IMPORT_TARGET_OUTSIDE,
+     "Skivenummer på import er utenfor definisjonsområdet for en øvelse. Ja fortsetter importen, Nei avbryter."},
+    {IDS_IMPORT_CLASS_OUTSIDE,
+     "Klasse på en eller flere skyttere er utenfor lovlig klassesett for øvelse. Ja fortsetter importen, Nei "
+     "avbryter."},
+    {IDS_IMPORT_BOTH_OUTSIDE,
+     "Skivenummer på import er utenfor definisjonsområdet for en øvelse, og klasse på en eller flere skyttere er "
+     "ikke lovlig på øvelse.  Ja fortsetter importen, Nei avbryter."},
     {16200, "Statistikk"},
     {16201, "Deltagere"},
     {16202, "Stevneoppgjør"},

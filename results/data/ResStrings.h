@@ -7,12 +7,18 @@
 namespace results {
 
 enum ResStringId : int {
+    IDS_IMPORT_CANNOT_OPEN = 11026,  // the shooter import's file cannot be read
+    IDS_IMPORT_CANCELLED = 11028,    // "Import avbrutt !": no event chosen for a name of the file
     IDS_NO_CLUB_LIST = 11030,    // the column club list is missing
+    IDS_IMPORT_NO_LOG = 11031,   // the shooter import's log cannot be made
     IDS_NO_IMPORT_FILE = 11033,  // a file to import is missing
     IDS_NEWER_VERSION = 12002,   // a data file of a newer BVRes
     IDS_MONDAY = 13100,          // weekday names, Monday first ...
     IDS_SUNDAY = 13106,
     IDS_EXPORTED_TO = 10012,     // an export is done: followed by the file's name in quotes
+    IDS_IMPORT_TARGET_OUTSIDE = 10050,  // a shooter import's target outside its event's range: go on?
+    IDS_IMPORT_CLASS_OUTSIDE = 10051,   // a shooter import's class not offered in its event: go on?
+    IDS_IMPORT_BOTH_OUTSIDE = 10052,    // both
     IDS_ORGANISER = 16224,       // "Arrangør", before the organiser in every page header
 
     // The lists: the report form's list kinds 0..15 are 16200 + kind.

@@ -1,0 +1,249 @@
+// The shooter import without its window, on a competition made with bvtool:
+// dates and start times as the files write them, one question per exact
+// event name, the warnings before storing, and what storing writes into the
+// relays, days, entries, shooters and persons, and into the import's log.
+#include "tests/results/screens/import/ImportFixture.h"
+
+#include "foundation/files/BVLog.h"
+#include "platform/files/ProfileStore.h"
+#include "results/data/Competition.h"
+#include "results/data/ResStrings.h"
+#include "results/registers/DataPerson.h"
+#include "results/screens/import/ImportLog.h"
+#include "results/screens/import/ShooterImport.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
+namespace shooterimporttest {
+
+using namespace results;
+using importtest::Tool;
+using importtest::Sorted;
+using importtest::ToolLines;
+
+TEST(ImportDateTest, DatesAndStartTimesAsTheFilesWriteThem)
+{
+    const std::pair<const char*, int> dates[] = {
+        {"12.06.2027", 20270612}, {"1.2.2025", 20250201},   {"01/12/2025", 20251201}, {"9-11-2025", 20251109},
+        {" 3.4.2026 ", 20260403}, {"31.12.2025 08:00", 20251231}, {"29.02.2024", 20240229},
+        {"29.02.2025", 0},        {"32.01.2025", 0},        {"1.13.2025", 0},         {"0.1.2025", 0},
+        {"2025-02-01", 0},        {"01.02.25", 0},          {"01.02.20255", 0},       {"001.02.2025", 0},
+        {"1..2025", 0},           {"", 0},                  {"12.06.", 0},
+    };
+    for (const auto& [text, date] : dates)
+        EXPECT_EQ(ParseImportDate(text), date) << text;
+
+    const std::pair<const char*, const char*> times[] = {
+        {"8:00", "08:00"}, {"08:00", "08:00"}, {"8.30", "08:30"}, {" 18:05:00", "18:05"}, {"0:00", "00:00"},
+        {"24:00", "24:00"}, {"8:0", "8:0"},    {"8:60", "8:60"},  {"", ""},               {"kl 9", "kl 9"},
+    };
+    for (const auto& [text, stored] : times)
+        EXPECT_EQ(ImportStartTime(text), stored) << text;
+}
+
+class ShooterImportTest : public bvtest::InTempFolder {
+protected:
+    void SetUp() override
+    {
+        importtest::MakeImportFolder();
+        comp.SetProfile(&profile);
+        ASSERT_EQ(comp.Open(), 0);
+        comp.RefreshEvents();
+    }
+
+    // Maps the file's rows with the events given for the names, noting the
+    // names asked for.
+    bool Map(CShooterImport& import, const std::string& bytes, const std::map<std::string, int>& events)
+    {
+        return import.Map(ReadImportRows(bytes), [&](const std::string& name) -> std::optional<int> {
+            asked.push_back(name);
+            const auto it = events.find(name);
+            if (it == events.end())
+                return std::nullopt;
+            return it->second;
+        });
+    }
+
+    // Stores the file's rows with its events mapped; the log lines.
+    std::vector<std::string> Store(const std::string& bytes, const std::map<std::string, int>& events)
+    {
+        CShooterImport import(comp);
+        EXPECT_TRUE(Map(import, bytes, events));
+        CImportLog importLog;
+        EXPECT_TRUE(importLog.Open("import.log"));
+        result = import.Store(persons, importLog, log);
+        importLog.Close();
+        return importtest::FileLines(folder.File("import.log"));
+    }
+
+    platform::MemoryProfileStore profile;
+    CCompetition comp;
+    CDataPerson persons;
+    CBVLog log;
+    std::vector<std::string> asked;
+    ImportStoreResult result;
+};
+
+TEST_F(ShooterImportTest, EachEventNameIsAskedForOnceAsWrittenAndTheRowsKeepTheFilesOrder)
+{
+    CShooterImport import(comp);
+    ASSERT_TRUE(Map(import,
+                    "Bane;12.06.2027;08:00;1;1;1;Ola;Nordmann;;Senior;\r\n"
+                    "Felt;13.06.2027;10:00;1;2;1;Per;Hansen;;Senior;\r\n"
+                    "Bane;12.06.2027;08:00;1;3;1;Kari;Olsen;;Junior;\r\n"
+                    "bane;12.06.2027;08:00;1;4;1;Nils;Nordby;;Senior;\r\n",
+                    {{"Bane", 1}, {"Felt", 2}, {"bane", 1}}));
+    EXPECT_EQ(asked, (std::vector<std::string>{"Bane", "Felt", "bane"}));
+    std::vector<int> events;
+    for (const ImportRow& row : import.Rows())
+        events.push_back(row.event);
+    EXPECT_EQ(events, (std::vector<int>{1, 2, 1, 1}));
+    const ImportRow& kari = import.Rows()[2];
+    EXPECT_EQ(kari.firstName, "Kari");
+    EXPECT_EQ(kari.classNr, 2);
+    EXPECT_EQ(kari.date, 20270612);
+    ASSERT_EQ(import.Events().size(), 3u);
+    const ImportEventMap& felt = import.Events()[1];
+    EXPECT_EQ(felt.name, "Felt");
+    EXPECT_EQ(felt.firstTarget, 1);
+    EXPECT_EQ(felt.lastTarget, 4);
+    EXPECT_EQ(felt.classUsed, (std::vector<uint8_t>{0, 1, 0, 0}));
+
+    // Giving up on a name keeps no row.
+    asked.clear();
+    EXPECT_FALSE(Map(import, "Bane;1;2;3\r\nFelt;1;2;3\r\n", {{"Bane", 1}}));
+    EXPECT_EQ(asked, (std::vector<std::string>{"Bane", "Felt"}));
+    EXPECT_TRUE(import.Rows().empty());
+}
+
+TEST_F(ShooterImportTest, TargetsOutsideTheRangeAndClassesNotOfferedAskBeforeStoring)
+{
+    struct Case {
+        const char* name;
+        std::string rows;  // of event 1 "Bane" (targets 1-4; Senior, Junior) unless another is named
+        int question;
+    };
+    const std::string d = ";12.06.2027;08:00;1;";
+    const Case cases[] = {
+        {"all inside", "Bane" + d + "4;1;A;B;;Senior;\nBane" + d + "1;1;A;B;;Junior;\n", 0},
+        {"target above", "Bane" + d + "5;1;A;B;;Senior;\n", IDS_IMPORT_TARGET_OUTSIDE},
+        {"target 0", "Bane" + d + "0;1;A;B;;Senior;\n", IDS_IMPORT_TARGET_OUTSIDE},
+        {"class not offered", "Bane" + d + "2;1;A;B;;Veteran;\n", IDS_IMPORT_CLASS_OUTSIDE},
+        {"class of no name", "Bane" + d + "2;1;A;B;;senior;\n", IDS_IMPORT_CLASS_OUTSIDE},
+        {"no class", "Bane" + d + "2;1;A;B;;;\n", 0},
+        {"both in one row", "Bane" + d + "9;1;A;B;;Veteran;\n", IDS_IMPORT_BOTH_OUTSIDE},
+        {"both in two rows", "Bane" + d + "9;1;A;B;;Senior;\nFelt" + d + "2;1;A;B;;Junior;\n",
+         IDS_IMPORT_BOTH_OUTSIDE},
+        {"mapped onto no event", "Ukjent" + d + "9;1;A;B;;Veteran;\n", 0},
+        {"mapped onto an event no longer in use", "Luft" + d + "9;1;A;B;;Veteran;\n", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CShooterImport import(comp);
+        ASSERT_TRUE(Map(import, c.rows, {{"Bane", 1}, {"Felt", 2}, {"Ukjent", 0}, {"Luft", 3}}));
+        EXPECT_EQ(import.WarningQuestion(), c.question);
+    }
+}
+
+TEST_F(ShooterImportTest, StoringMakesRelaysAndDaysAndGivesEachRowItsOwnShooter)
+{
+    const std::vector<std::string> logLines = Store(
+        // A shooter new to the competition on a free target of relay 1.
+        "Bane;12.06.2027;8:00;1;3;2;Kari;Olsen;;Senior;A\r\n"
+        // Relay number 7 on a day the event lacks: a new relay on a new day.
+        "Bane;14.06.2027;9:30;7;1;1;Ola;Nordmann;;Senior;\r\n"
+        // Relay 8 on another new day, its date without leading zeros.
+        "Bane;1.6.2027;13:00;8;2;1;Nils;Nordby;;Junior;\r\n"
+        // Relay 5 on its own day gets the file's time; a known shooter, blanks around his name.
+        "Bane;12.06.2027;10:00;5;1;1;  Per  ; Hansen ;;Junior;B\r\n"
+        // Onto Ola Nordmann's target: the row's shooter is new, Ola keeps 1001.
+        "Bane;12.06.2027;08:00;1;1;1;Ny;Skytter;;Junior;\r\n"
+        // No first name: the target is emptied.
+        "Bane;12.06.2027;08:00;1;2;;;;;;\r\n"
+        // Rows left out.
+        "Bane;31.02.2027;08:00;1;4;1;Feil;Dato;;Senior;\r\n"
+        "Ukjent;12.06.2027;08:00;1;4;1;Ingen;Ovelse;;Senior;\r\n"
+        "Bane;12.06.2027;08:00;0;4;1;Null;Lag;;Senior;\r\n"
+        // Kari again in event 2, whose relay moves to the file's new date.
+        "Felt;20.06.2027;11:00;1;4;2;Kari;Olsen;;Senior;\r\n",
+        {{"Bane", 1}, {"Felt", 2}, {"Ukjent", 0}});
+    EXPECT_EQ(result.stored, 7);
+    EXPECT_EQ(result.skipped, 3);
+    EXPECT_EQ(logLines,
+              (std::vector<std::string>{
+                  "Skytter Ny Skytter er dobbeltregistrert",
+                  "Ugyldig dato \"31.02.2027\": Feil Dato er ikke importert",
+                  "\xd8velsen \"Ukjent\" er ikke knyttet til en \xf8velse i stevnet: Ingen Ovelse er ikke importert",
+                  "Ugyldig lag 0 eller skive 4: Null Lag er ikke importert",
+              }));
+
+    // Relays of event 1 by index: number, day, time; then the event's
+    // relays and days, and its days' dates. Event 2's relay is on its day,
+    // moved to the file's date.
+    std::vector<std::string> queries;
+    for (int r = 1; r <= 4; ++r)
+        for (const char* key : {" 530", " 531", " 520"})
+            queries.push_back("cfg get Comp1/Event1.bvc 5 " + std::to_string(r) + key);
+    for (const char* query : {"cfg get Comp1/Comp.bvc 3 1 12", "cfg get Comp1/Comp.bvc 3 1 11",
+                              "cfg get Comp1/Event1.bvc 4 1 510", "cfg get Comp1/Event1.bvc 4 2 510",
+                              "cfg get Comp1/Event1.bvc 4 3 510", "cfg get Comp1/Comp.bvc 3 2 11",
+                              "cfg get Comp1/Event2.bvc 4 1 510", "cfg get Comp1/Event2.bvc 5 1 520"})
+        queries.push_back(query);
+    EXPECT_EQ(importtest::Batch(queries),
+              (std::vector<std::string>{"1", "1", "08:00", "5", "1", "10:00", "7", "2", "09:30", "8", "3", "13:00",
+                                        "4", "3", "20270612", "20270614", "20270601", "1", "20270620", "11:00"}));
+
+    // New shooters take the competition's next numbers in file order; Kari's
+    // second row finds her by name and club.
+    std::map<std::string, std::string> number = importtest::ShooterNumbers();
+    const std::string kari = number["Kari Olsen"];
+    const std::string nils = number["Nils Nordby"];
+    const std::string ny = number["Ny Skytter"];
+    EXPECT_GT(std::stoi(kari), 0);
+    EXPECT_GT(std::stoi(nils), std::stoi(kari));
+    EXPECT_GT(std::stoi(ny), std::stoi(nils));
+    EXPECT_EQ(Sorted(ToolLines("res shooters .")),
+              Sorted({kari + "\tKari Olsen\t2\t1\t\t", nils + "\tNils Nordby\t1\t2\t\t", ny + "\tNy Skytter\t1\t2\t\t",
+                      "1001\tOla Nordmann\t1\t1\t\t", "1002\tPer Hansen\t1\t2\tB\t"}));
+
+    // Entries: relay index, target, start number, class, category, paid,
+    // start score, changed, state, comment. Ola's paid fee stays with his
+    // target, whoever the file puts there.
+    EXPECT_EQ(Sorted(ToolLines("res entries . 1")), (std::vector<std::string>{
+                           "1\t1\t" + ny + "\t2\t\t15000\t0\t1\t0x0\t",
+                           "1\t2\t0\t0\t\t0\t0\t1\t0x0\t",
+                           "1\t3\t" + kari + "\t1\tA\t0\t0\t1\t0x0\t",
+                           "2\t1\t1002\t2\tB\t0\t0\t1\t0x0\t",
+                           "3\t1\t1001\t1\t\t0\t0\t1\t0x0\t",
+                           "4\t2\t" + nils + "\t2\t\t0\t0\t1\t0x0\t",
+                       }));
+    EXPECT_EQ(ToolLines("res entries . 2"),
+              (std::vector<std::string>{"1\t4\t" + kari + "\t1\t\t0\t0\t1\t0x0\t"}));
+
+    // Persons: the known one rewritten in place and dated today, the others added.
+    EXPECT_EQ(importtest::Persons(),
+              (std::vector<std::string>{"Kari Olsen\t2\tSenior", "Nils Nordby\t1\tJunior", "Ny Skytter\t1\tJunior",
+                                        "Ola Nordmann\t1\tSenior", "Per Hansen\t1\tJunior"}));
+    EXPECT_NE(importtest::PersonDate("Per Hansen"), "2020.01.01");
+    EXPECT_EQ(importtest::PersonDate("Per Hansen"), importtest::PersonDate("Ny Skytter"));
+}
+
+TEST_F(ShooterImportTest, ARowWithoutANewStartNumberIsLoggedNotStoredWithNumberZero)
+{
+    // The sequence's file cannot be opened.
+    std::filesystem::remove(folder.File("Comp1/StartNr.bvd"));
+    std::filesystem::create_directory(folder.File("Comp1/StartNr.bvd"));
+    EXPECT_EQ(Store("Bane;12.06.2027;08:00;1;3;2;Kari;Olsen;;Senior;\r\n"
+                    "Bane;12.06.2027;08:00;1;4;1;Per;Hansen;;Junior;\r\n",
+                    {{"Bane", 1}}),
+              (std::vector<std::string>{"Fikk ikke nytt startnummer: Kari Olsen er ikke importert"}));
+    EXPECT_EQ(result.stored, 1);
+    std::filesystem::remove(folder.File("Comp1/StartNr.bvd"));
+    EXPECT_EQ(Sorted(ToolLines("res entries . 1 --relay 1")),
+              (std::vector<std::string>{"1\t1\t1001\t1\t\t15000\t0\t0\t0x0\t", "1\t2\t1002\t2\t\t0\t0\t0\t0x0\t",
+                                        "1\t4\t1002\t2\t\t0\t0\t1\t0x0\t"}));
+}
+
+}  // namespace shooterimporttest

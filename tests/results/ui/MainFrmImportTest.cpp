@@ -1,0 +1,239 @@
+// "Importer skyttere" on BVRes's frame: the file chosen through the
+// prompter, one map-event question per event name as written, the warnings
+// answered Yes and No, the ways the import ends early, and what it stored,
+// read back with bvtool, with the lines of "..\import.log". The program runs
+// in a folder of its own inside the test's folder, so the log lands beside
+// it.
+#include "ModalDriver.h"
+#include "tests/results/screens/import/ImportFixture.h"
+#include "tests/results/ui/FrameFixture.h"
+
+#include "platform/system/Codepage.h"
+#include "platform/ui/ScriptedPrompter.h"
+#include "results/data/ResStrings.h"
+#include "results/ui/dialogs/DlgMapEvent.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace mainfrmimporttest {
+
+using namespace results;
+using D = CDlgMapEvent;
+using importtest::FileLines;
+using importtest::Sorted;
+using importtest::ToolLines;
+
+// Notes the refreshes other than the timer's, and whether the frame was
+// busy then.
+class RefreshNoting : public CMainFrame {
+public:
+    using CMainFrame::CMainFrame;
+    void Refresh(int level) override
+    {
+        if (level != REFRESH_TIMER)
+            noted.push_back(std::to_string(level) + (Busy().IsBusy() ? " busy" : ""));
+        CMainFrame::Refresh(level);
+    }
+    std::vector<std::string> noted;
+};
+
+class FrameImportTest : public bvtest::FrameFixture {
+protected:
+    void SetUp() override
+    {
+        std::filesystem::create_directory(folder.File("office"));
+        std::filesystem::current_path(folder.File("office"));
+        importtest::MakeImportFolder();
+        platform::SetPrompter(&prompter);
+    }
+    void TearDown() override
+    {
+        Exit();
+        platform::SetPrompter(nullptr);
+        std::filesystem::current_path(folder.Path());
+        EXPECT_TRUE(driver.Done()) << "a map-event question the test expected was never asked";
+    }
+
+    // The import file in the program's folder, as the chooser gives it back.
+    std::string ImportFile(const std::string& bytes)
+    {
+        const std::string path = folder.File("office/skyttere.txt");
+        bvtest::TempFolder::Write(path, bytes);
+        return path;
+    }
+
+    // The next question of the map-event dialog: the name it must show, the
+    // event chosen (list position, -1 none) and how it ends.
+    void Answer(const std::string& name, int position, bool ok = true)
+    {
+        driver.Next(D::IDD, [this, name, position, ok](platform::Dialog& d) {
+            EXPECT_EQ(d.item(D::IDC_NAME).text(), name);
+            EXPECT_TRUE(Frame().Busy().IsBusy());
+            if (position >= 0)
+                d.item(D::IDC_EVENT).choose(position);
+            d.item(ok ? platform::IDOK : platform::IDCANCEL).click();
+        });
+    }
+
+    static std::string Box(int id, const char* icon = "None", const char* buttons = "Ok", int answer = 1)
+    {
+        return std::string("Message ") + icon + " " + buttons + " default 0 [] " + ResString(id) + " -> " +
+               std::to_string(answer);
+    }
+    std::string Chosen(const std::string& path) const { return "File [] -> " + path; }
+    std::string LogPath() const { return folder.File("import.log"); }
+
+    platform::ScriptedPrompter prompter;
+    bvtest::ModalDriver driver;
+};
+
+TEST_F(FrameImportTest, AFileOfBothLineEndsIsMappedNameByNameAndStored)
+{
+    CMainFrame& f = Start();
+    const std::string path = ImportFile(
+        "Bane;12.06.2027;8:00;1;3;2;Kari;Olsen;;Senior;A\r\n"
+        "\r\n"
+        // A twelfth field: its row ends at the eleventh, the rest of the line is no row.
+        "Felt;1.6.2027;9:00;3;1;1;Bj\xf8rn;\xc5s;;Senior;;Rest\n"
+        "\n"
+        "bane;12.06.2027;08:00;1;4;1;Nils;Nordby;;Junior;\r\n"
+        "Bane;12.06.2027;08:00;1;1;1;Ny;Skytter;;Junior;\r\n"
+        "Felt;31.2.2027;08:00;1;2;1;Feil;Dato;;Senior;\n");
+    prompter.AnswerFile(path);
+    Answer("Bane", 0);
+    Answer("Felt", 1);
+    Answer("bane", 0);
+    f.ImportShooters();
+    EXPECT_EQ(prompter.Log(), std::vector<std::string>{Chosen(path)});
+    ASSERT_EQ(prompter.Questions().size(), 1u);
+    EXPECT_EQ(prompter.Questions()[0].file.initialPath, ".\\*.txt");
+    EXPECT_FALSE(f.Busy().IsBusy());
+
+    std::map<std::string, std::string> number = importtest::ShooterNumbers();
+    const std::string kari = number["Kari Olsen"];
+    const std::string nils = number["Nils Nordby"];
+    const std::string ny = number["Ny Skytter"];
+    const std::string bjorn = number["Bj\xc3\xb8rn \xc3\x85s"];
+    EXPECT_EQ(Sorted(ToolLines("res shooters .")),
+              Sorted({kari + "\tKari Olsen\t2\t1\tA\t", nils + "\tNils Nordby\t1\t2\t\t", ny + "\tNy Skytter\t1\t2\t\t",
+                      bjorn + "\tBj\xc3\xb8rn \xc3\x85s\t1\t1\t\t", "1001\tOla Nordmann\t1\t1\t\t",
+                      "1002\tPer Hansen\t1\t2\t\t"}));
+    EXPECT_EQ(Sorted(ToolLines("res entries . 1")),
+              (std::vector<std::string>{"1\t1\t" + ny + "\t2\t\t15000\t0\t1\t0x0\t", "1\t2\t1002\t2\t\t0\t0\t0\t0x0\t",
+                                        "1\t3\t" + kari + "\t1\tA\t0\t0\t1\t0x0\t",
+                                        "1\t4\t" + nils + "\t2\t\t0\t0\t1\t0x0\t"}));
+    EXPECT_EQ(ToolLines("res entries . 2"), std::vector<std::string>{"2\t1\t" + bjorn + "\t1\t\t0\t0\t1\t0x0\t"});
+    // Relay 3 of "Felt" is new, on a new day, at 09:00.
+    const std::vector<std::string> relays = ToolLines("res relays . 2");
+    ASSERT_EQ(relays.size(), 2u);
+    EXPECT_EQ(bvtest::Fields(relays[1]).at(0) + " " + bvtest::Fields(relays[1]).at(1), "2 3");
+    EXPECT_EQ(importtest::Batch({"cfg get Comp1/Event2.bvc 5 2 531", "cfg get Comp1/Event2.bvc 4 2 510",
+                                 "cfg get Comp1/Event2.bvc 5 2 520"}),
+              (std::vector<std::string>{"2", "20270601", "09:00"}));
+    EXPECT_EQ(importtest::Persons(),
+              (std::vector<std::string>{"Bj\xc3\xb8rn \xc3\x85s\t1\tSenior", "Kari Olsen\t2\tSenior",
+                                        "Nils Nordby\t1\tJunior", "Ny Skytter\t1\tJunior", "Per Hansen\t1\tJunior"}));
+    EXPECT_EQ(FileLines(LogPath()), (std::vector<std::string>{
+                                        "Skytter Ny Skytter er dobbeltregistrert",
+                                        "Ugyldig dato \"31.2.2027\": Feil Dato er ikke importert",
+                                    }));
+}
+
+TEST_F(FrameImportTest, ACancelledQuestionEndsTheImportWithNothingStored)
+{
+    CMainFrame& f = Start();
+    const std::vector<std::string> entries = ToolLines("res entries . 1");
+    const std::vector<std::string> shooters = ToolLines("res shooters .");
+    const std::string path = ImportFile("Bane;12.06.2027;08:00;1;3;2;Kari;Olsen;;Senior;\r\n"
+                                        "Felt;13.06.2027;10:00;1;1;1;Nils;Nordby;;Senior;\r\n");
+    prompter.AnswerFile(path);
+    Answer("Bane", 0);
+    Answer("Felt", 1, false);
+    prompter.AnswerMessage(platform::IDOK);
+    f.ImportShooters();
+    EXPECT_EQ(prompter.Log(), (std::vector<std::string>{Chosen(path), Box(IDS_IMPORT_CANCELLED)}));
+    EXPECT_EQ(ResString(IDS_IMPORT_CANCELLED), "Import avbrutt !");
+    EXPECT_EQ(ToolLines("res entries . 1"), entries);
+    EXPECT_EQ(ToolLines("res entries . 2"), std::vector<std::string>{});
+    EXPECT_EQ(ToolLines("res shooters ."), shooters);
+    EXPECT_FALSE(std::filesystem::exists(LogPath()));
+    EXPECT_FALSE(f.Busy().IsBusy());
+}
+
+TEST_F(FrameImportTest, TheWarningsAskWhetherToGoOn)
+{
+    struct Case {
+        const char* name;
+        const char* row;  // of "Bane": targets 1-4, classes Senior and Junior
+        int question;
+        int answer;
+        const char* target;  // where the row lands, or is not stored
+    };
+    const Case cases[] = {
+        {"target outside, Yes", "5;1;A1;B;;Senior;", IDS_IMPORT_TARGET_OUTSIDE, platform::IDYES, "5"},
+        {"target outside, No", "7;1;A2;B;;Senior;", IDS_IMPORT_TARGET_OUTSIDE, platform::IDNO, "7"},
+        {"class not offered, Yes", "3;1;A3;B;;Veteran;", IDS_IMPORT_CLASS_OUTSIDE, platform::IDYES, "3"},
+        {"class not offered, No", "4;1;A4;B;;Veteran;", IDS_IMPORT_CLASS_OUTSIDE, platform::IDNO, "4"},
+        {"both, Yes", "6;1;A5;B;;Veteran;", IDS_IMPORT_BOTH_OUTSIDE, platform::IDYES, "6"},
+        {"both, No", "8;1;A6;B;;Veteran;", IDS_IMPORT_BOTH_OUTSIDE, platform::IDNO, "8"},
+    };
+    CMainFrame& f = Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompter.Clear();
+        const std::string path = ImportFile(std::string("Bane;12.06.2027;08:00;1;") + c.row + "\r\n");
+        prompter.AnswerFile(path).AnswerMessage(c.answer);
+        Answer("Bane", 0);
+        f.ImportShooters();
+        EXPECT_EQ(prompter.Log(),
+                  (std::vector<std::string>{Chosen(path), Box(c.question, "None", "YesNo", c.answer)}));
+        bool stored = false;
+        for (const std::string& entry : ToolLines("res entries . 1 --relay 1"))
+            stored = stored || bvtest::Fields(entry).at(1) == c.target;
+        EXPECT_EQ(stored, c.answer == platform::IDYES);
+    }
+    EXPECT_EQ(ResString(IDS_IMPORT_BOTH_OUTSIDE),
+              platform::Ansi("Skivenummer på import er utenfor definisjonsområdet for en øvelse, og klasse på en eller "
+                             "flere skyttere er ikke lovlig på øvelse.  Ja fortsetter importen, Nei avbryter."));
+}
+
+TEST_F(FrameImportTest, NoFileNoReadableFileAndNoLog)
+{
+    // Every way out ends with the competition's and the full refresh, the
+    // frame no longer busy.
+    auto& f = static_cast<RefreshNoting&>(Start([](CBVResApp& a) { return std::make_unique<RefreshNoting>(a); }));
+    const std::vector<std::string> entries = ToolLines("res entries . 1");
+    const std::vector<std::string> refreshes = {std::to_string(REFRESH_COMP), std::to_string(REFRESH_ALL)};
+    f.noted.clear();
+
+    // The chooser cancelled: nothing else is asked.
+    prompter.AnswerFile("");
+    f.ImportShooters();
+    EXPECT_EQ(prompter.Log(), std::vector<std::string>{"File [] -> cancelled"});
+    EXPECT_EQ(f.noted, refreshes);
+    f.noted.clear();
+
+    // A file that is not there.
+    prompter.Clear();
+    const std::string missing = folder.File("office/mangler.txt");
+    prompter.AnswerFile(missing).AnswerMessage(platform::IDOK);
+    f.ImportShooters();
+    EXPECT_EQ(prompter.Log(), (std::vector<std::string>{Chosen(missing), Box(IDS_IMPORT_CANNOT_OPEN, "Stop")}));
+    EXPECT_EQ(ToolLines("res entries . 1"), entries);
+    EXPECT_EQ(f.noted, refreshes);
+    f.noted.clear();
+
+    // The log cannot be made: the rows are stored all the same.
+    prompter.Clear();
+    std::filesystem::create_directory(LogPath());
+    const std::string path = ImportFile("Bane;12.06.2027;08:00;1;3;2;Kari;Olsen;;Senior;\r\n");
+    prompter.AnswerFile(path).AnswerMessage(platform::IDOK);
+    Answer("Bane", 0);
+    f.ImportShooters();
+    EXPECT_EQ(prompter.Log(), (std::vector<std::string>{Chosen(path), Box(IDS_IMPORT_NO_LOG)}));
+    EXPECT_EQ(ToolLines("res entries . 1").size(), entries.size() + 1);
+    EXPECT_EQ(f.noted, refreshes);
+}
+
+}  // namespace mainfrmimporttest
