@@ -105,8 +105,16 @@ PopupPlace CMainFrame::PopupPlaceNow()
 bool CMainFrame::OnUpdateCmdUI(platform::CommandUI& ui)
 {
     const bool known = FrameWnd::OnUpdateCmdUI(ui);
-    if (known && ui.enabled && PopupItemGreyed(ui.id, PopupPlaceNow()))
-        ui.Enable(false);
+    if (!known || !ui.enabled)
+        return known;
+    // The bars ask for their commands' states all the time: the place is
+    // read only for the menu's items.
+    for (const PopupRule& rule : PopupRules())
+        if (rule.id == ui.id) {
+            if (rule.greyed(PopupPlaceNow()))
+                ui.Enable(false);
+            break;
+        }
     return known;
 }
 

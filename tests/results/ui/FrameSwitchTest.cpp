@@ -7,12 +7,21 @@
 #include "RunCommand.h"
 
 #include "platform/ui/ScriptedPrompter.h"
+#include "results/data/ResStrings.h"
+#include "results/exchange/BVResThread.h"
 #include "results/ui/MainFrmResources.h"
 #include "results/ui/dialogs/DlgCompChoice.h"
 #include "results/ui/forms/FormTab.h"
 #include "results/ui/forms/FormTree.h"
 
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <memory>
+#include <thread>
 
 namespace bvtest {
 namespace frameswitchtest {
@@ -135,6 +144,43 @@ TEST_F(FrameSwitchTest, ASwitchAnsweredNoOrCancelledChangesNothing)
     EXPECT_EQ(TreeTexts(), tree);
     EXPECT_FALSE(fs::exists(fs::symlink_status("print.lnk")));
     EXPECT_EQ(Get("Comp2/Exch.bvc 2 1 680"), "1\n");
+}
+
+// A worker that does not end within its bound would go on writing the old
+// competition under the new one: the switch waits for another try.
+TEST_F(FrameSwitchTest, AWorkerThatDoesNotStopKeepsTheCompetitionOpen)
+{
+    auto hanging = std::make_shared<std::atomic<int>>(0);
+    auto release = std::make_shared<std::atomic<int>>(0);
+    CMainFrame& f = Start([hanging, release](CBVResApp& a) {
+        auto frame = std::make_unique<CMainFrame>(a);
+        frame->configureWorker = [hanging, release](CBVResThread& worker) {
+            worker.passMs = 5;
+            worker.onJobPass = [hanging, release](const JobReport&) {
+                hanging->store(1);
+                while (release->load() == 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            };
+        };
+        return frame;
+    });
+    QElapsedTimer waited;
+    waited.start();
+    while (hanging->load() == 0 && waited.elapsed() < 5000)
+        QTest::qWait(10);
+    ASSERT_EQ(hanging->load(), 1);
+    const int tab = Ctx(kCtxTab);
+    driver.Next(D::IDD, Choose(2));
+    prompter.AnswerMessage(platform::IDYES);
+    EXPECT_TRUE(f.RouteCommand(R::ID_FIL_STEVNE));
+    EXPECT_EQ(app->comp.competition, 1);
+    EXPECT_EQ(Get("Common/User.bvc 1 1 530"), "1\n");
+    EXPECT_EQ(Ctx(kCtxTab), tab);
+    EXPECT_EQ(f.PaneText(CMainFrame::kMessagePane), ResString(IDS_WORKER_NOT_STOPPED));
+    EXPECT_FALSE(fs::exists(fs::symlink_status("print.lnk")));
+    // Let go, it ends as asked, before the test's folder goes.
+    release->store(1);
+    QTest::qWait(300);
 }
 
 }  // namespace frameswitchtest
