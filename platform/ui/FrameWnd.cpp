@@ -143,6 +143,9 @@ void FrameWnd::LoadAccelerators(std::span<const Accelerator> table)
         shortcut->setContext(Qt::WindowShortcut);
         int id = a.id;
         connect(shortcut, &QShortcut::activated, this, [this, id] { RouteCommand(id); });
+        // Keys that a control's mnemonic claims as well (a tab strip's "&1")
+        // still belong to the accelerator: the frame's table comes first.
+        connect(shortcut, &QShortcut::activatedAmbiguously, this, [this, id] { RouteCommand(id); });
         m_shortcuts.push_back(shortcut);
     }
 }

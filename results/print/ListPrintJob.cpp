@@ -156,6 +156,14 @@ void CPrintJob::PrintPreview()
     m_preview = std::make_unique<platform::PrintPreview>([this](platform::DrawTarget& page) { RenderPreview(page); });
     m_preview->SetCaption(TextPreviewCaption());
     m_preview->SetClosedAction([this] { EndPreview(); });
+    if (previewPrint)
+        m_preview->SetPrintAction([this] {
+            // The printout starts from a report of its own: the preview's
+            // model goes with the preview.
+            auto print = previewPrint;
+            m_preview->close();
+            print();
+        });
     m_preview->ShowInPlaceOfMainWindow();
     if (m_preview->PageCount() == 0)
         m_preview->Refresh();

@@ -25,6 +25,7 @@
 #include "platform/ui/draw/PrintJob.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -74,6 +75,9 @@ public:
 
     // Opens the preview; with one open already, brings that one forward.
     void PrintPreview();
+    // What the preview's Print button does once the preview has closed;
+    // without it the preview has no Print button.
+    std::function<void()> previewPrint;
 
     // A question a list asks before it is made (through the prompter, with
     // Yes and No): true for Yes.

@@ -1,11 +1,14 @@
 #include "results/ui/MainFrm.h"
 
 #include "foundation/ui/windows/FormTabCtrl.h"
+#include "foundation/ui/windows/HtmlHelp.h"
 #include "foundation/ui/windows/LockSplitter.h"
+#include "platform/ui/Help.h"
 #include "results/data/ResStrings.h"
 #include "results/lists/web/WorkerWebPages.h"
 #include "results/ui/BVResApp.h"
 #include "results/ui/ChildView.h"
+#include "results/ui/dialogs/DlgFind.h"
 #include "results/ui/dialogs/DlgVerify.h"
 #include "results/ui/MainFrmResources.h"
 #include "results/ui/forms/FormTab.h"
@@ -65,7 +68,11 @@ CMainFrame::~CMainFrame()
 {
     // Before the frame it reports to starts going.
     m_verify.reset();
+    m_find.reset();
     Shutdown();
+    m_app.list.report.previewPrint = nullptr;
+    if (m_help && platform::CurrentHelpService() == m_help.get())
+        platform::SetHelpService(nullptr);
     m_app.comp.startWorker = nullptr;
     m_app.comp.stopWorker = nullptr;
     m_app.comp.loadClubRegister = nullptr;
@@ -105,6 +112,8 @@ bool CMainFrame::Create()
     }
     SetStatusPanes(kStatusPanes);
     RegisterCommands();
+    WirePreviewPrint();
+    InstallHelp();
 
     BV_LOG(m_log, 10, "Create client");
     m_outer = new CLockSplitter(2, 1, this);

@@ -7,8 +7,10 @@
 // rectangle, opens the competition with its worker, and runs the refresh
 // cycle on a 2.5 s timer and on request. Its parts each have a file: the
 // window and its placement (MainFrm.cpp), the form switching
-// (MainFrmForms.cpp), the commands (MainFrmCommands.cpp) and the opening and
-// refresh wiring (MainFrmRefresh.cpp); the tables of resource 128 are
+// (MainFrmForms.cpp), the command table (MainFrmCommands.cpp), the
+// competition switch (MainFrmSwitch.cpp), the exports and printing
+// (MainFrmExports.cpp), help (MainFrmHelp.cpp) and the opening and refresh
+// wiring (MainFrmRefresh.cpp); the tables of resource 128 are
 // MainFrmResources.
 #include "foundation/files/BVLog.h"
 #include "platform/ui/FrameWnd.h"
@@ -16,6 +18,7 @@
 #include "results/exchange/WorkerHost.h"
 #include "results/screens/frame/FormIds.h"
 #include "results/screens/frame/FormLayout.h"
+#include "results/screens/frame/PopupEnabling.h"
 #include "results/screens/frame/RefreshCycle.h"
 #include "results/screens/frame/RefreshTarget.h"
 #include "results/ui/forms/FormHost.h"
@@ -24,17 +27,29 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
+class CHtmlHelp;
 class CLockSplitter;
 
 namespace results {
 
 class CBVResApp;
 class CChildView;
+class CDlgFind;
 class CDlgVerify;
 class CFormTab;
 class CFormTree;
 class CResForm;
+
+// One entry of the frame's command table: the commands of a menu item, its
+// keys and tool buttons, and the handler, named so that a test's frame can
+// note which one a command reached.
+struct FrameCommand {
+    std::vector<int> ids;
+    const char* handler;
+    std::function<void(int id)> run;
+};
 
 class CMainFrame : public platform::FrameWnd, public FormHost, public RefreshTarget {
 public:
@@ -125,12 +140,60 @@ public:
     // its events mapped and its rows stored (MainFrmImport.cpp).
     void ImportShooters();
 
+    // ---- The command table (MainFrmCommands.cpp)
+    const std::vector<FrameCommand>& CommandTable() const { return m_commands; }
+    // The frame greys the entry form's right-click menu by the place shown
+    // (results/screens/frame/PopupEnabling.h), after the form had its say.
+    bool OnUpdateCmdUI(platform::CommandUI& ui) override;
+    // "Søk" and "Søk og bytt skytter": one find dialog for the program; a
+    // beep while it is open.
+    void OpenFindDialog();
+    CDlgFind* FindDialog() const { return m_find.get(); }
+
+    // ---- The competition switch (MainFrmSwitch.cpp)
+    // "&Stevne ...": the navigation state saved, the choice dialog, and on a
+    // new choice that competition opened on the set-up tab at its root, with
+    // exchange off and print.lnk pointing at it. The backup form calls it
+    // after a restore.
+    void ChooseCompetition();
+    // print.lnk in the working folder: a symbolic link to the open
+    // competition's Print folder, replaced whole. false when it could not
+    // be made (logged; the switch goes on).
+    bool WritePrintLink();
+
+    // ---- Exports, relay numbers and printing (MainFrmExports.cpp)
+    // "Eksporter skyttere": .\export.txt through the program's list object.
+    void ExportShooters();
+    // "Eksporter lag": .\export<r>.txt of the current relay of the current event.
+    void ExportRelay();
+    // "Sorter lagnummer": the current event's relays numbered anew, the tree
+    // refreshed from the event down.
+    void RenumberRelays();
+    // The preview's Print button: the report form's printout.
+    void OnFilePrint();
+
+    // ---- Help (MainFrmHelp.cpp)
+    // The help requests for the page of the place shown, and for the help's
+    // first page (menu "Hjelp > Emner").
+    static constexpr int kHelpPlace = 4;
+    static constexpr int kHelpFinder = 11;
+    // Every help request of the program ends here: command 2 opens the page
+    // of the topic given, 3 and 4 the page of the place (HelpForPlace), any
+    // other the first page.
+    void WinHelp(uint32_t data, int command) override;
+    // F1 on the frame itself: the page of the place.
+    int HelpTopic() const override;
+    // The topic of the form shown; a nonzero topic is taken as it is.
+    uint32_t HelpForPlace(uint32_t topic) const;
+
 protected:
     intptr_t OnMessage(int message, intptr_t wParam, intptr_t lParam) override;
     void OnTimer(int id) override;
     // The refresh timer's start and stop; a recording frame notes them.
     virtual void StartRefreshTimer();
     virtual void StopRefreshTimer();
+    // Runs a command of the table; a test's frame may note it instead.
+    virtual void RunCommand(const FrameCommand& command, int id);
 
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -144,6 +207,13 @@ private:
     // the frame's hooks (club register, worker).
     void OpenComp();
     void RegisterCommands();
+    void BuildCommandTable();
+    // The print preview's Print button runs the frame's print command.
+    void WirePreviewPrint();
+    // The program's help folder, the help service unless one was set.
+    void InstallHelp();
+    // The place the right-click menu of the entry form is greyed for.
+    PopupPlace PopupPlaceNow();
     void LayoutPanes();
     void TrackWindowRect();
     // A tab strip's row: 21 pixels, or what its tabs and the pane's border
@@ -171,6 +241,9 @@ private:
     CFormTab* m_mainTab = nullptr;
     CFormTree* m_tree = nullptr;
     std::unique_ptr<CDlgVerify> m_verify;
+    std::unique_ptr<CDlgFind> m_find;
+    std::vector<FrameCommand> m_commands;
+    std::unique_ptr<CHtmlHelp> m_help;
 };
 
 }  // namespace results

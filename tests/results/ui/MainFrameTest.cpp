@@ -233,10 +233,11 @@ TEST_F(MainFrameTest, OnlyTheCommandsThatActNowAreEnabled)
 {
     CMainFrame& f = Start();
     for (int id : {int(R::ID_TAB_1), int(R::ID_TAB_9), int(R::ID_REFRESH), int(R::ID_OPPDATER), int(R::ID_NEXT_PANE),
-                   int(R::ID_APP_ABOUT), int(R::ID_APP_EXIT), int(R::ID_KONTROLL)})
+                   int(R::ID_APP_ABOUT), int(R::ID_APP_EXIT), int(R::ID_KONTROLL), int(R::ID_SOK),
+                   int(R::ID_FIL_STEVNE)})
         EXPECT_TRUE(f.QueryCommand(id).enabled) << id;
-    // The edit commands and those still to come have no handler.
-    for (int id : {57634, 57635, 57637, 57643, int(R::ID_SOK), int(R::ID_FIL_STEVNE)})
+    // The edit commands have no handler.
+    for (int id : {57634, 57635, 57637, 57643})
         EXPECT_FALSE(f.QueryCommand(id).enabled) << id;
 }
 

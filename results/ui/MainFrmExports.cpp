@@ -1,0 +1,66 @@
+// The main frame's exports of the entries (through the program's list
+// object, which tells the user what it wrote or could not write), the new
+// relay numbers of an event, and the printout the print preview asks for.
+#include "platform/ui/Prompter.h"
+#include "results/data/DataEvent.h"
+#include "results/data/EventItems.h"
+#include "results/lists/DataList.h"
+#include "results/ui/BVResApp.h"
+#include "results/ui/MainFrm.h"
+#include "results/ui/MainFrmResources.h"
+#include "results/ui/forms/FormReport.h"
+
+#include <QTimer>
+
+namespace results {
+
+void CMainFrame::ExportShooters() { m_app.list.ExportShooters(); }
+
+void CMainFrame::ExportRelay()
+{
+    const int e = Ctx(kCtxEvent);
+    CDataEvent* event = e == EVENT_TEAMS ? nullptr : m_app.comp.GetEvent(e);
+    const int relayNumber = event ? ::ReadItem(event->Settings(), EventItems::RelayNumber(Ctx(kCtxRelay))) : 0;
+    // Without a relay there is nothing to export: an empty export0.txt
+    // would only stand for a relay that does not exist.
+    if (relayNumber == 0) {
+        platform::CurrentPrompter().Beep(platform::BeepKind::Stop);
+        return;
+    }
+    m_app.list.request.event = static_cast<uint16_t>(e);
+    m_app.list.ExportRelay(relayNumber);
+}
+
+void CMainFrame::RenumberRelays()
+{
+    const int e = Ctx(kCtxEvent);
+    CDataEvent* event = e == EVENT_TEAMS ? nullptr : m_app.comp.GetEvent(e);
+    if (!event) {
+        platform::CurrentPrompter().Beep(platform::BeepKind::Stop);
+        return;
+    }
+    // Another computer holding the event's settings keeps the old numbers.
+    if (const int rc = event->RenumberRelays(); rc != 0) {
+        BV_LOG(m_log, 80, "Relays of event %d not renumbered (%d)", e, rc);
+        platform::CurrentPrompter().Beep(platform::BeepKind::Stop);
+        return;
+    }
+    platform::PostMessage(this, WM_FRAME_REFRESH, FORMID_TREE, REFRESH_EVENT);
+}
+
+void CMainFrame::OnFilePrint()
+{
+    if (auto* report = dynamic_cast<CFormReport*>(UpperForm()))
+        report->OnPrint();
+}
+
+// The preview's Print closes the preview and prints as the report form's
+// print button does, once the preview's own handler has returned.
+void CMainFrame::WirePreviewPrint()
+{
+    m_app.list.report.previewPrint = [this] {
+        QTimer::singleShot(0, this, [this] { RouteCommand(MainFrmResources::ID_FILE_PRINT); });
+    };
+}
+
+}  // namespace results

@@ -1,0 +1,73 @@
+// The main frame's competition switch: the choice dialog, the competition
+// chosen opened in the place of the old one, and print.lnk pointing at its
+// Print folder.
+#include "platform/files/FileSystem.h"
+#include "platform/files/SystemPath.h"
+#include "results/ui/BVResApp.h"
+#include "results/ui/MainFrm.h"
+#include "results/ui/dialogs/DlgCompChoice.h"
+#include "results/ui/forms/FormTree.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace results {
+
+void CMainFrame::ChooseCompetition()
+{
+    CCompetition& comp = m_app.comp;
+    // What is being typed belongs to the competition shown now; the dialog
+    // may delete or copy competitions, and reads the navigation state.
+    CommitEdits();
+    CDlgCompChoice dialog(comp, m_app.clubs, this);
+    comp.SaveContext();
+    // The dialog ends with OK only when another competition was chosen.
+    if (dialog.DoModal() != platform::IDOK)
+        return;
+
+    StopRefreshTimer();
+    // A worker still running would go on writing the old competition's files
+    // under the new one's objects: the switch waits for another try.
+    if (!StopWorker()) {
+        StartRefreshTimer();
+        return;
+    }
+    Ctx(kCtxTreeLevel) = LEVEL_COMP;
+    FormSelChange(FORMID_MAINTAB, TAB_SETUP, {});
+    if (m_tree)
+        m_tree->DeleteAll();
+    comp.ChangeCompetition(dialog.m_chosen);
+    WritePrintLink();
+    // The navigation state read with the competition may name another place.
+    Ctx(kCtxTreeLevel) = LEVEL_COMP;
+    FormSelChange(FORMID_MAINTAB, TAB_SETUP, {});
+    Refresh(REFRESH_INIT);
+    StartRefreshTimer();
+}
+
+bool CMainFrame::WritePrintLink()
+{
+    namespace fs = std::filesystem;
+    // The lists make the folder when they first write there; the link is
+    // to lead there before that.
+    platform::CreateFolders(m_app.comp.Folder() + "Print");
+    // Relative to the working folder, where the link lies too, so the link
+    // still holds when the whole folder is moved.
+    const fs::path target = platform::NativePath(m_app.comp.Folder() + "Print");
+    const fs::path link = platform::NativePath(".\\print.lnk");
+    fs::path fresh = link;
+    fresh += ".new";
+    std::error_code ec;
+    fs::remove(fresh, ec);
+    fs::create_directory_symlink(target, fresh, ec);
+    if (!ec)
+        fs::rename(fresh, link, ec);
+    if (ec) {
+        BV_LOG(m_log, 80, "print.lnk not written: %s", ec.message().c_str());
+        fs::remove(fresh, ec);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace results
