@@ -88,8 +88,9 @@ public:
     void RefreshBetweenTimers(int level);
     // Stops the worker, at most 10 s; a worker that did not end is named in
     // status pane 1. true when none runs any more.
-    bool StopWorker();
+    bool StopWorker() override;
     CBusyGate& Busy() { return m_busy; }
+    CBusyGate* BusyGate() override { return &m_busy; }
     CWorkerHost& Workers() { return m_workers; }
     CRefreshCycle& Cycle() { return *m_cycle; }
     // Run on every new worker after the program's own settings (tests
