@@ -19,12 +19,19 @@ void AddRegister(BackupPlan& plan, const char* name)
 
 }  // namespace
 
+std::vector<std::string> CompetitionFiles(const std::string& folder)
+{
+    std::vector<std::string> names = platform::FindFiles(folder, "*.bv*");
+    std::erase_if(names, [](const std::string& name) { return platform::MatchesPattern(name, "*.undo"); });
+    return names;
+}
+
 BackupPlan PlanBackup(const BackupChoice& choice, int competition)
 {
     BackupPlan plan;
     if (choice.competition) {
         const std::string folder = CompSettings::FolderOf(".\\", competition);
-        for (const std::string& name : platform::FindFiles(folder, "*.bv*"))
+        for (const std::string& name : CompetitionFiles(folder))
             plan.members.push_back(platform::JoinSystemPath(folder, name));
         if (plan.members.empty())
             return plan;

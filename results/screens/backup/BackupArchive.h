@@ -34,6 +34,12 @@ struct BackupPlan {
     std::vector<std::string> members;  // system paths, in the archive's order
 };
 
+// The competition's own files in a folder: every "*.bv*" file, sorted,
+// without the undo journals that the record files keep beside them: a
+// journal belongs to the very file it was written next to, and is no data
+// of the competition.
+std::vector<std::string> CompetitionFiles(const std::string& folder);
+
 // The archive and its members: with the competition, every "*.bv*" file of
 // its folder and then the four registers; else the registers ticked, in the
 // order persons, clubs, organiser. A register file that does not exist has

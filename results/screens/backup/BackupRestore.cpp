@@ -82,7 +82,7 @@ UnpackedRegisters FindRegisters(const std::string& folder)
 std::vector<std::string> MoveCompetitionFiles(const std::string& from, const std::string& target)
 {
     std::vector<std::string> failed;
-    for (const std::string& name : platform::FindFiles(from, "*.bv*")) {
+    for (const std::string& name : CompetitionFiles(from)) {
         if (IsRegister(name))
             continue;
         const std::string source = platform::JoinSystemPath(from, name);

@@ -46,9 +46,9 @@ struct UnpackedRegisters {
 };
 UnpackedRegisters FindRegisters(const std::string& folder);
 
-// Copies every "*.bv*" file of `from` that is none of the four registers into
-// `target` (over what is there) and removes it from `from`. The names that
-// could not be copied; they stay in `from`.
+// Copies every competition file of `from` (CompetitionFiles) that is none of
+// the four registers into `target` (over what is there) and removes it from
+// `from`. The names that could not be copied; they stay in `from`.
 std::vector<std::string> MoveCompetitionFiles(const std::string& from, const std::string& target);
 
 }  // namespace results

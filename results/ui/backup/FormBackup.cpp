@@ -36,6 +36,9 @@ const platform::ControlTemplate kControls[] = {
     Box(F::IDC_ORGANISER, 3, "Bruker data"),
     Button(F::IDC_EXPORT, 0, "Eksporter data"),
     Button(F::IDC_IMPORT, 1, "Importer data"),
+    // Takes the pane's spare room, so the boxes and buttons stay together
+    // in its top left corner.
+    {.id = -1, .kind = ControlKind::Static, .row = 4, .col = 2, .style = platform::CS_STRETCH},
 };
 const platform::DialogTemplate kTemplate{.id = F::IDD, .cx = 200, .cy = 80, .controls = kControls};
 

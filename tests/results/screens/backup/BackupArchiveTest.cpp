@@ -31,6 +31,7 @@ protected:
         TempFolder::Write("Comp3/Comp.bvc", "comp\r\n");
         TempFolder::Write("Comp3/Event1.bvc", std::string(3000, 'e'));
         TempFolder::Write("Comp3/Res1.BVD", std::string(700, '\0') + "res");
+        TempFolder::Write("Comp3/Res1.BVD.undo", "the record file's journal: no member");
         TempFolder::Write("Comp3/notes.txt", "not a member");
         TempFolder::Write("Comp4/notes.txt", "no file of its own");
         for (const char* name : {"Person.BVD", "Org.BVD", "Club.BVD", "User.bvc"})

@@ -143,14 +143,14 @@ TEST_F(RegisterMergeTest, TheOrganiserItemsAreWrittenOnlyWhereTheyDifferAndTheFt
         int key;
         const char* mine;    // nullptr: not in the file
         const char* theirs;
-        const char* after;
+        const char* after;   // nullptr: still not in the file
     } items[] = {
         {560, "Skytterlaget", "Skytterlaget", "Skytterlaget"},
         {561, "Vei 1", "Gate 2", "Gate 2"},
         {562, nullptr, "Boks 3", "Boks 3"},
         {563, "2600 Lillehammer", "2600 Lillehammer", "2600 Lillehammer"},
         {600, "1234.56.78901", "", ""},
-        {570, nullptr, nullptr, ""},  // "http://" on both sides: not written
+        {570, nullptr, nullptr, nullptr},  // "http://" on both sides: not written
         {571, "", "x", "x"},
         {580, "post@", "post@", "post@"},
         {581, "mine.no", "deres.no", "deres.no"},
@@ -169,7 +169,7 @@ TEST_F(RegisterMergeTest, TheOrganiserItemsAreWrittenOnlyWhereTheyDifferAndTheFt
     EXPECT_EQ(merge.MergeOrganiser(".\\theirs\\Common", "User.bvc"), 5);
     for (const Item& i : items) {
         const ToolRun run = RunTool("cfg get Common/User.bvc 1 1 " + std::to_string(i.key));
-        EXPECT_EQ(run.out, std::string(i.after) + "\n") << i.key;
+        EXPECT_EQ(run.out, i.after ? std::string(i.after) + "\n" : std::string()) << i.key;
     }
 
     // Equal everywhere now: the file is not written at all.

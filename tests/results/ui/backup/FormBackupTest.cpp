@@ -13,11 +13,13 @@
 #include "foundation/files/ConfigItem.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/ProfileStore.h"
+#include "platform/files/SystemPath.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Codepage.h"
 #include "platform/ui/ScriptedPrompter.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/ResStrings.h"
+#include "results/screens/backup/BackupArchive.h"
 #include "results/screens/frame/FormIds.h"
 #include "results/ui/backup/FormBackup.h"
 
@@ -107,7 +109,7 @@ protected:
     platform::Control Item(int id) { return form->item(id); }
     void Click(int id) { Item(id).click(); }
     // The export with these boxes ticked, from none.
-    void Export(std::initializer_list<int> boxes)
+    void Export(const std::vector<int>& boxes)
     {
         form->SendInitialUpdate();
         for (int id : boxes)
@@ -143,9 +145,16 @@ for info in z.infolist():
             names += name + " ";
         return names;
     }
-    static std::string SameFiles(const std::string& a, const std::string& b)
+    // Whether two competition folders hold the same files, byte for byte.
+    static bool SameCompetitionFiles(const std::string& a, const std::string& b)
     {
-        return RunCommand("diff -r " + a + " " + b + " >/dev/null && echo same || echo differ");
+        const std::vector<std::string> names = CompetitionFiles(a);
+        if (names.empty() || CompetitionFiles(b) != names)
+            return false;
+        for (const std::string& name : names)
+            if (TempFolder::Read(a + "/" + name) != TempFolder::Read(b + "/" + name))
+                return false;
+        return true;
     }
 
     QApplication& app = QtApp();
@@ -193,22 +202,23 @@ TEST_F(FormBackupTest, StevneTicksEveryRegisterAndHoldsPersonsAndClubs)
 TEST_F(FormBackupTest, TheExportWritesTheArchiveOfTheBoxesAndLeavesAStaleFileAlone)
 {
     Open(1);
-    fs::create_directories("backup");
-    TempFolder::Write("backup/Person.bvd", "left here by hand");
+    // The folder as the program made it when the competition opened.
+    const std::string backup = platform::NativePath(".\\backup");
+    TempFolder::Write(backup + "/Person.bvd", "left here by hand");
 
     Export({F::IDC_COMPETITION});
     std::string expected;
-    for (const std::string& name : platform::FindFiles(".\\Comp1", "*.bv*"))
+    for (const std::string& name : CompetitionFiles(".\\Comp1"))
         expected += name + " 8 True\n";
     expected += "Person.bvd 8 True\nOrg.bvd 8 True\nClub.bvd 8 True\nUser.bvc 8 True\n";
-    EXPECT_EQ(Members("backup/Comp1.zip", "Comp1 Common"), expected);
+    EXPECT_EQ(Members(backup + "/Comp1.zip", "Comp1 Common"), expected);
     int status = -1;
-    const std::string out = RunCommand("unzip -t backup/Comp1.zip", &status);
+    const std::string out = RunCommand("unzip -t " + backup + "/Comp1.zip", &status);
     EXPECT_EQ(status, 0) << out;
-    EXPECT_EQ(TempFolder::Read("backup/Person.bvd"), "left here by hand");
+    EXPECT_EQ(TempFolder::Read(backup + "/Person.bvd"), "left here by hand");
 
     struct Case {
-        std::initializer_list<int> boxes;
+        std::vector<int> boxes;
         const char* members;  // of Felles.zip; null: none written
     } cases[] = {
         {{F::IDC_PERSONS, F::IDC_CLUBS, F::IDC_ORGANISER},
@@ -218,12 +228,12 @@ TEST_F(FormBackupTest, TheExportWritesTheArchiveOfTheBoxesAndLeavesAStaleFileAlo
         {{}, nullptr},
     };
     for (const Case& c : cases) {
-        fs::remove("backup/Felles.zip");
+        fs::remove(backup + "/Felles.zip");
         Export(c.boxes);
         if (c.members)
-            EXPECT_EQ(Members("backup/Felles.zip", "Common"), c.members);
+            EXPECT_EQ(Members(backup + "/Felles.zip", "Common"), c.members);
         else
-            EXPECT_FALSE(fs::exists("backup/Felles.zip"));
+            EXPECT_FALSE(fs::exists(backup + "/Felles.zip"));
     }
     EXPECT_EQ(Listing(".\\backup"), "Comp1.zip Person.bvd ");
     EXPECT_TRUE(TakePrompts().empty());
@@ -233,8 +243,10 @@ TEST_F(FormBackupTest, TheExportWritesTheArchiveOfTheBoxesAndLeavesAStaleFileAlo
 TEST_F(FormBackupTest, AMemberThatCannotBeReadIsReportedAndNoArchiveIsLeft)
 {
     Open(1);
-    // A result file whose disk gave out: listed, but nothing can be read.
-    fs::create_symlink("gone.bvd", "Comp1/Res9.bvd");
+    // A file too large for an archive member (sparse: it takes no disk).
+    TempFolder::Write("Comp1/Res9.bvd", "");
+    fs::resize_file("Comp1/Res9.bvd", 3ull << 30);
+    prompter.AnswerMessage(platform::IDOK);
     Export({F::IDC_COMPETITION});
     EXPECT_EQ(prompter.busy, std::vector<bool>{true});
     EXPECT_EQ(TakePrompts(), std::vector<std::string>{Warning(TextBackupMemberFailed() + " .\\Comp1\\Res9.bvd")});
@@ -250,8 +262,8 @@ TEST_F(FormBackupTest, RestoreWithYesGoesIntoTheFirstFreeFolderUnderTheGate)
     EXPECT_EQ(TakePrompts(), (std::vector<std::string>{Chosen(".\\backup\\Comp1.zip"), Question(kNewFolder, 6),
                                                        Question(kActivate, 7)}));
     EXPECT_EQ(host.workerStops, 1);
-    // Competitions 1 to 4 are there: 5 is the first free folder.
-    EXPECT_EQ(SameFiles("Comp1", "Comp5"), "same\n");
+    // Competitions 1 to 10 are there: 11 is the first free folder.
+    EXPECT_TRUE(SameCompetitionFiles("Comp1", "Comp11"));
     EXPECT_EQ(Listing(".\\backup\\temp"), "Club.bvd Org.bvd Person.bvd User.bvc ");
     EXPECT_TRUE(host.refreshes.empty());
     EXPECT_EQ(host.comp.competition, 1);
@@ -260,7 +272,7 @@ TEST_F(FormBackupTest, RestoreWithYesGoesIntoTheFirstFreeFolderUnderTheGate)
     prompter.AnswerFile(".\\backup\\Comp1.zip").AnswerMessage(platform::IDYES).AnswerMessage(platform::IDYES);
     Click(F::IDC_IMPORT);
     EXPECT_EQ(prompter.busy, (std::vector<bool>{true, true, false}));
-    EXPECT_EQ(SameFiles("Comp1", "Comp6"), "same\n");
+    EXPECT_TRUE(SameCompetitionFiles("Comp1", "Comp12"));
     EXPECT_EQ(host.competitionChoices, 1);
     // The chooser opens in the program's backup folder, named in full.
     std::string full = platform::Utf8ToCp1252(fs::current_path().string()) + "/backup/*.zip";
@@ -286,7 +298,7 @@ TEST_F(FormBackupTest, RestoreWithNoGoesBackIntoTheOpenCompetitionWhichIsClosedA
     EXPECT_EQ(ReadItem(host.comp.Comp(), CompItems::EventInUse(1)), 1);
     EXPECT_NE(host.comp.GetEvent(1), nullptr);
     EXPECT_EQ(host.comp.competition, 7);
-    EXPECT_FALSE(fs::exists("Comp5"));
+    EXPECT_FALSE(fs::exists("Comp11"));
     // The frame builds its tree anew once the form's handler returned.
     EXPECT_EQ(host.refreshes, (std::vector<std::pair<int, int>>{{FORMID_BACKUP, REFRESH_INIT}}));
 }
@@ -316,25 +328,28 @@ TEST_F(FormBackupTest, ARestoreThatCannotGoOnSaysWhyAndRestoresNothing)
 {
     Open(1);
     Export({F::IDC_COMPETITION});
-    TempFolder::Write("backup/bad.zip", "this is no zip");
+    TempFolder::Write(platform::NativePath(".\\backup") + "/bad.zip", "this is no zip");
     struct Case {
         const char* name;
         std::function<void()> arrange;
         std::vector<std::string> prompts;
         int workerStops;
     } cases[] = {
-        {"not a zip", [&] { prompter.AnswerFile(".\\backup\\bad.zip"); },
+        {"not a zip", [&] { prompter.AnswerFile(".\\backup\\bad.zip").AnswerMessage(platform::IDOK); },
          {Chosen(".\\backup\\bad.zip"), Warning(TextNotValidZip())}, 1},
         {"chooser cancelled", [&] { prompter.AnswerFile("").AnswerMessage(platform::IDNO); },
          {"File [] -> cancelled", Question(kActivate, 7)}, 1},
         {"worker still running",
-         [&] { host.workerStopped = false; },
+         [&] {
+             host.workerStopped = false;
+             prompter.AnswerMessage(platform::IDOK);
+         },
          {Warning(TextRestoreWorkerRunning())}, 1},
         {"every competition folder taken",
          [&] {
              for (int n = 1; n <= 99; ++n)
                  fs::create_directories("Comp" + std::to_string(n));
-             prompter.AnswerFile(".\\backup\\Comp1.zip").AnswerMessage(platform::IDYES);
+             prompter.AnswerFile(".\\backup\\Comp1.zip").AnswerMessage(platform::IDYES).AnswerMessage(platform::IDOK);
          },
          {Chosen(".\\backup\\Comp1.zip"), Question(kNewFolder, 6), Warning(TextNoFreeCompetitionFolder())}, 1},
     };
@@ -346,7 +361,7 @@ TEST_F(FormBackupTest, ARestoreThatCannotGoOnSaysWhyAndRestoresNothing)
         EXPECT_EQ(TakePrompts(), c.prompts) << c.name;
         EXPECT_EQ(host.workerStops, c.workerStops) << c.name;
         EXPECT_FALSE(host.busy.IsBusy()) << c.name;
-        EXPECT_EQ(Listing(".\\Comp5"), "") << c.name;
+        EXPECT_EQ(Listing(".\\Comp11"), "") << c.name;
         EXPECT_TRUE(host.refreshes.empty()) << c.name;
         EXPECT_EQ(host.competitionChoices, 0) << c.name;
     }
@@ -359,12 +374,15 @@ TEST_F(FormBackupTest, AnArchiveThatDoesNotUnpackWholeIsSaidAndNoOldRegisterIsMe
     fs::create_directories("old");
     TempFolder::Write("old.txt", "res club old 1 99 Gammel\n");
     ASSERT_EQ(RunTool("batch old.txt").status, 0);
-    fs::create_directories("backup/temp");
-    fs::copy_file("old/Common/Club.BVD", "backup/temp/Club.bvd");
+    fs::create_directories(platform::NativePath(".\\backup") + "/temp");
+    fs::copy_file("old/Common/Club.BVD", platform::NativePath(".\\backup\\temp") + "/Club.bvd");
     // An archive whose member would land outside the folder: refused whole.
     RunPython("import zipfile\nz = zipfile.ZipFile('odd.zip', 'w')\nz.writestr('../Comp.bvc', 'x')\n"
               "z.writestr('Event1.bvc', 'y')\nz.close()\n");
-    prompter.AnswerFile(".\\odd.zip").AnswerMessage(platform::IDNO).AnswerMessage(platform::IDNO);
+    prompter.AnswerFile(".\\odd.zip")
+        .AnswerMessage(platform::IDOK)
+        .AnswerMessage(platform::IDNO)
+        .AnswerMessage(platform::IDNO);
     Click(F::IDC_IMPORT);
     EXPECT_EQ(TakePrompts(), (std::vector<std::string>{Chosen(".\\odd.zip"), Warning(TextUnableToUnzip()),
                                                        Question(kNewFolder, 7), Question(kActivate, 7)}));
@@ -372,6 +390,16 @@ TEST_F(FormBackupTest, AnArchiveThatDoesNotUnpackWholeIsSaidAndNoOldRegisterIsMe
     EXPECT_EQ(Listing(".\\odd"), "");
     const ToolRun clubs = RunTool("res clubs list . 1");
     EXPECT_EQ(clubs.out.find("Gammel"), std::string::npos) << clubs.out;
+}
+
+TEST_F(FormBackupTest, TheFormOnTheScreen)
+{
+    Open(1);
+    Click(F::IDC_COMPETITION);
+    form->resize(640, 300);
+    form->show();
+    std::filesystem::create_directories(BV_BINARY_DIR "/screens");
+    EXPECT_TRUE(form->grab().toImage().save(BV_BINARY_DIR "/screens/bvres-backup.png"));
 }
 
 }  // namespace formbackuptest

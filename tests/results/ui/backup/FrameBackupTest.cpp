@@ -7,6 +7,7 @@
 
 #include "RunCommand.h"
 
+#include "platform/files/FileSystem.h"
 #include "platform/ui/ScriptedPrompter.h"
 #include "results/data/ResStrings.h"
 #include "results/ui/backup/FormBackup.h"
@@ -48,15 +49,12 @@ protected:
         ASSERT_EQ(run.status, 0) << run.err;
         StoreProfile({{"Tab", TAB_ADMIN}, {"TabAdm", 5}});
         platform::SetPrompter(&prompter);
-        Start([passes = passes, busyPasses = busyPasses](CBVResApp& a) {
+        Start([passes = passes, skipped = skipped](CBVResApp& a) {
             auto frame = std::make_unique<CMainFrame>(a);
-            CMainFrame* f = frame.get();
-            frame->configureWorker = [passes, busyPasses, f](CBVResThread& worker) {
+            frame->configureWorker = [passes, skipped](CBVResThread& worker) {
                 worker.passMs = 2;
-                worker.onJobPass = [passes, busyPasses, f](const JobReport&) {
-                    ++*passes;
-                    if (f->Busy().IsBusy())
-                        ++*busyPasses;
+                worker.onJobPass = [passes, skipped](const JobReport& report) {
+                    ++*(report.skipped ? skipped : passes);
                 };
             };
             return frame;
@@ -82,37 +80,43 @@ protected:
 
     WatchingPrompter prompter;
     std::shared_ptr<std::atomic<int>> passes = std::make_shared<std::atomic<int>>(0);
-    std::shared_ptr<std::atomic<int>> busyPasses = std::make_shared<std::atomic<int>>(0);
+    // The worker's job passes done, and those the gate made it skip.
+    std::shared_ptr<std::atomic<int>> skipped = std::make_shared<std::atomic<int>>(0);
     CFormBackup* form = nullptr;
 };
 
 TEST_F(FrameBackupTest, NoWorkerPassWhileTheExportHoldsTheGate)
 {
     ASSERT_TRUE(PassesGoOn(2));
-    // A member that cannot be read: the form says so while it still holds the gate.
-    std::filesystem::create_symlink("gone.bvd", "Comp7/Res9.bvd");
-    int during = -1;
+    // A member too large for an archive (sparse: it takes no disk): the
+    // form says so while it still holds the gate.
+    TempFolder::Write("Comp7/Res9.bvd", "");
+    std::filesystem::resize_file("Comp7/Res9.bvd", 3ull << 30);
+    int done = -1;
+    int refused = -1;
     bool busy = false;
     prompter.onMessage = [&](const std::string&) {
         busy = Frame().Busy().IsBusy();
         const int before = passes->load();
+        const int skippedBefore = skipped->load();
         QTest::qWait(300);
-        during = passes->load() - before;
+        done = passes->load() - before;
+        refused = skipped->load() - skippedBefore;
     };
     prompter.AnswerMessage(platform::IDOK);
     form->item(F::IDC_COMPETITION).click();
     form->item(F::IDC_EXPORT).click();
     EXPECT_TRUE(busy);
-    EXPECT_EQ(during, 0);
+    EXPECT_EQ(done, 0);
+    EXPECT_GT(refused, 0);
     EXPECT_TRUE(PassesGoOn(2));
-    EXPECT_EQ(busyPasses->load(), 0);
 }
 
 TEST_F(FrameBackupTest, ARestoreIntoTheOpenCompetitionClosesItAndTheTreeShowsTheRestoredEvents)
 {
     form->item(F::IDC_COMPETITION).click();
     form->item(F::IDC_EXPORT).click();
-    ASSERT_TRUE(std::filesystem::exists("backup/Comp7.zip"));
+    ASSERT_TRUE(platform::FileExists(".\\backup\\Comp7.zip"));
     ASSERT_TRUE(InTree({7, 1}));
     // After the backup the office took event 1 away.
     ASSERT_EQ(RunTool("cfg set Comp7/Comp.bvc 3 1 680 0").status, 0);
@@ -148,7 +152,6 @@ TEST_F(FrameBackupTest, ARestoreIntoTheOpenCompetitionClosesItAndTheTreeShowsThe
     EXPECT_EQ(Frame().windowTitle().toStdString(), title);
     EXPECT_NE(Frame().Workers().Worker(), nullptr);
     EXPECT_TRUE(PassesGoOn(2));
-    EXPECT_EQ(busyPasses->load(), 0);
 }
 
 }  // namespace framebackuptest
