@@ -410,5 +410,21 @@ std::string TextDeleteShootersFirst() { return platform::Ansi("Alle skyttere må
 // The competition form.
 std::string TextAlreadyExists() { return platform::Ansi("Finnes fra før!"); }
 std::string TextCategoryOneLetter() { return platform::Ansi("Kategorinavn består av en bokstav!"); }
+// The backup form; the unpacking's two messages are the zip library's own words.
+std::string TextNotValidZip() { return "Not a valid zip file"; }
+std::string TextUnableToUnzip() { return "Unable to unzip file"; }
+std::string TextAskRestoreNewFolder() { return "Importere i ny mappe velg Ja, i samme comp velg Nei"; }
+std::string TextAskActivateRestored() { return "Vil du aktivere importert stevne?"; }
+std::string TextNoFreeCompetitionFolder()
+{
+    return platform::Ansi("Alle stevnemapper (Comp1 til Comp99) er i bruk - ingenting er importert");
+}
+std::string TextRestoreWorkerRunning()
+{
+    return platform::Ansi("Bakgrunnsjobben stoppet ikke - ingenting er importert. Prøv igjen.");
+}
+std::string TextBackupMemberFailed() { return platform::Ansi("Sikkerhetskopi ikke laget. Kunne ikke lese filen"); }
+std::string TextBackupNotWritten() { return platform::Ansi("Sikkerhetskopi ikke laget. Kunne ikke skrive i mappen backup"); }
+std::string TextRestoreCopyFailed() { return platform::Ansi("Kunne ikke kopiere filene"); }
 
 }  // namespace results

@@ -261,5 +261,16 @@ std::string TextDeleteShootersFirst();  // a relay with shooters is not deleted
 // The competition form's refusals of a code table entry.
 std::string TextAlreadyExists();      // another entry has that code, letter case aside
 std::string TextCategoryOneLetter();  // a category's code is one letter
+// The backup form: the restore's messages and questions, and what it says
+// when a backup or a restore could not be done whole.
+std::string TextNotValidZip();
+std::string TextUnableToUnzip();
+std::string TextAskRestoreNewFolder();  // Yes: a new competition folder, No: the archive's own
+std::string TextAskActivateRestored();
+std::string TextNoFreeCompetitionFolder();
+std::string TextRestoreWorkerRunning();  // the worker did not end: nothing restored
+std::string TextBackupMemberFailed();    // followed by the file's name; no archive written
+std::string TextBackupNotWritten();
+std::string TextRestoreCopyFailed();     // followed by the files' names
 
 }  // namespace results

@@ -103,8 +103,9 @@ public:
     void RefreshBetweenTimers(int level);
     // Stops the worker, at most 10 s; a worker that did not end is named in
     // status pane 1. true when none runs any more.
-    bool StopWorker();
+    bool StopWorker() override;
     CBusyGate& Busy() { return m_busy; }
+    CBusyGate* BusyGate() override { return &m_busy; }
     CWorkerHost& Workers() { return m_workers; }
     CRefreshCycle& Cycle() { return *m_cycle; }
     // Run on every new worker after the program's own settings (tests
@@ -155,7 +156,7 @@ public:
     // new choice that competition opened on the set-up tab at its root, with
     // exchange off and print.lnk pointing at it. The backup form calls it
     // after a restore.
-    void ChooseCompetition();
+    void ChooseCompetition() override;
     // print.lnk in the working folder: a symbolic link to the open
     // competition's Print folder, replaced whole. false when it could not
     // be made (logged; the switch goes on).

@@ -1,5 +1,6 @@
 #include "results/ui/forms/FormFactory.h"
 
+#include "results/ui/backup/FormBackup.h"
 #include "results/ui/forms/FormDefComp.h"
 #include "results/ui/forms/FormDefDay.h"
 #include "results/ui/forms/FormDefEvent.h"
@@ -22,6 +23,7 @@ CResForm* MakeDefRelay(FormHost& host, QWidget* parent) { return new CFormDefRel
 CResForm* MakeStart(FormHost& host, QWidget* parent) { return new CFormStart(host, parent); }
 CResForm* MakeDefComp(FormHost& host, QWidget* parent) { return new CFormDefComp(host, parent); }
 CResForm* MakeReport(FormHost& host, QWidget* parent) { return new CFormReport(host, parent); }
+CResForm* MakeBackup(FormHost& host, QWidget* parent) { return new CFormBackup(host, parent); }
 
 struct FactoryRow {
     FormId id;
@@ -39,7 +41,7 @@ constexpr FactoryRow kForms[] = {
     {FORMID_EXCHANGE, MakeDummy},   {FORMID_PERSON, MakeDummy},    {FORMID_RANK, MakeDummy},
     {FORMID_DEFTEAM, MakeDummy},    {FORMID_TEAMREG, MakeDummy},   {FORMID_PRIZET, MakeDummy},
     {FORMID_RANKT, MakeDummy},      {FORMID_WEBDEF, MakeDummy},    {FORMID_PRESS, MakeDummy},
-    {FORMID_BACKUP, MakeDummy},
+    {FORMID_BACKUP, MakeBackup},
 };
 
 }  // namespace

@@ -14,6 +14,7 @@ struct MenuItem;
 
 namespace results {
 
+class CBusyGate;
 class CCompetition;
 class CDataClub;
 class CDataList;
@@ -51,6 +52,14 @@ public:
     virtual int TrackPopupMenu(std::span<const platform::MenuItem> items, int position, QPoint screenPoint) = 0;
     // The data check dialog, one for the program: opened, or a beep while open.
     virtual void OpenVerifyDialog() {}
+    // The background worker stopped before a form replaces the files it
+    // reads and writes: false when it did not end in time.
+    virtual bool StopWorker() { return true; }
+    // The frame's busy gate, held while a form's work must meet neither a
+    // refresh nor a worker pass; null where there is none.
+    virtual CBusyGate* BusyGate() { return nullptr; }
+    // The competition choice, as the frame's own command runs it.
+    virtual void ChooseCompetition() {}
 };
 
 }  // namespace results

@@ -4,6 +4,7 @@
 // refreshes and status texts the form asks for. A test overrides what else
 // it wants to watch.
 #include "results/data/Competition.h"
+#include "results/exchange/BusyGate.h"
 #include "results/lists/DataList.h"
 #include "results/registers/DataClub.h"
 #include "results/screens/entries/ShooterClipboard.h"
@@ -33,6 +34,14 @@ public:
         popups.emplace_back(position, screenPoint);
         return 0;
     }
+    // The worker stops as workerStopped says; each call is counted.
+    bool StopWorker() override
+    {
+        ++workerStops;
+        return workerStopped;
+    }
+    results::CBusyGate* BusyGate() override { return &busy; }
+    void ChooseCompetition() override { ++competitionChoices; }
 
     results::CCompetition comp;
     results::CDataClub clubs;
@@ -41,6 +50,10 @@ public:
     std::vector<std::pair<int, QPoint>> popups;  // (position, screen point)
     std::vector<std::pair<int, int>> refreshes;  // (form id, level)
     std::vector<std::string> statusTexts;
+    results::CBusyGate busy;
+    bool workerStopped = true;
+    int workerStops = 0;
+    int competitionChoices = 0;
 };
 
 }  // namespace bvtest

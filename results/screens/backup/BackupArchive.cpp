@@ -1,0 +1,82 @@
+#include "results/screens/backup/BackupArchive.h"
+
+#include "foundation/settings/CompSettings.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/SystemPath.h"
+#include "results/backup/Zip.h"
+
+namespace results {
+namespace {
+
+std::string Register(const char* name) { return platform::JoinSystemPath(kCommonFolder, name); }
+
+void AddRegister(BackupPlan& plan, const char* name)
+{
+    const std::string path = Register(name);
+    if (platform::FileExists(path))
+        plan.members.push_back(path);
+}
+
+}  // namespace
+
+std::vector<std::string> CompetitionFiles(const std::string& folder)
+{
+    std::vector<std::string> names = platform::FindFiles(folder, "*.bv*");
+    std::erase_if(names, [](const std::string& name) { return platform::MatchesPattern(name, "*.undo"); });
+    return names;
+}
+
+BackupPlan PlanBackup(const BackupChoice& choice, int competition)
+{
+    BackupPlan plan;
+    if (choice.competition) {
+        const std::string folder = CompSettings::FolderOf(".\\", competition);
+        for (const std::string& name : CompetitionFiles(folder))
+            plan.members.push_back(platform::JoinSystemPath(folder, name));
+        if (plan.members.empty())
+            return plan;
+        for (const char* name : {kPersonRegister, kOrgRegister, kClubRegister, kOrganiserFile})
+            AddRegister(plan, name);
+        plan.archive = platform::JoinSystemPath(kBackupFolder, "Comp" + std::to_string(competition) + ".zip");
+        return plan;
+    }
+    if (choice.persons)
+        AddRegister(plan, kPersonRegister);
+    if (choice.clubs)
+        AddRegister(plan, kClubRegister);
+    if (choice.organiser)
+        AddRegister(plan, kOrganiserFile);
+    if (!plan.members.empty())
+        plan.archive = platform::JoinSystemPath(kBackupFolder, "Felles.zip");
+    return plan;
+}
+
+BackupOutcome WriteBackup(const BackupPlan& plan)
+{
+    if (plan.archive.empty())
+        return {BackupResult::Nothing, {}};
+    const std::string folder = platform::FolderOf(plan.archive);
+    platform::CreateFolders(folder);
+    const std::string partial = platform::MakeTempFile(folder, "~bvz");
+    if (partial.empty())
+        return {BackupResult::NotCreated, {}};
+    CZip zip;
+    if (!zip.Open(partial, "")) {
+        platform::RemoveFile(partial);
+        return {BackupResult::NotCreated, {}};
+    }
+    for (const std::string& member : plan.members) {
+        if (!zip.AddFile(member, true)) {
+            zip.Close();
+            platform::RemoveFile(partial);
+            return {BackupResult::MemberFailed, member};
+        }
+    }
+    if (!zip.Close() || platform::ReplaceFile(partial, plan.archive) != 0) {
+        platform::RemoveFile(partial);
+        return {BackupResult::NotCreated, {}};
+    }
+    return {BackupResult::Written, {}};
+}
+
+}  // namespace results

@@ -1,0 +1,234 @@
+#include "results/ui/backup/FormBackup.h"
+
+#include "foundation/settings/CompSettings.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/SystemPath.h"
+#include "platform/ui/Prompter.h"
+#include "platform/ui/WaitCursor.h"
+#include "results/data/Competition.h"
+#include "results/data/ResStrings.h"
+#include "results/exchange/BusyGate.h"
+#include "results/registers/DataPerson.h"
+#include "results/screens/backup/BackupArchive.h"
+#include "results/screens/backup/BackupRestore.h"
+#include "results/screens/backup/RegisterMerge.h"
+#include "results/screens/frame/FormIds.h"
+
+namespace results {
+namespace {
+
+using platform::ControlKind;
+using F = CFormBackup;
+
+constexpr platform::ControlTemplate Box(int id, int row, const char* text)
+{
+    return {.id = id, .kind = ControlKind::Check, .row = row, .col = 0, .text = text};
+}
+constexpr platform::ControlTemplate Button(int id, int row, const char* text)
+{
+    return {.id = id, .kind = ControlKind::Button, .row = row, .col = 1, .text = text};
+}
+
+const platform::ControlTemplate kControls[] = {
+    Box(F::IDC_COMPETITION, 0, "Stevne"),
+    Box(F::IDC_PERSONS, 1, "Person database"),
+    Box(F::IDC_CLUBS, 2, "Forenings database"),
+    Box(F::IDC_ORGANISER, 3, "Bruker data"),
+    Button(F::IDC_EXPORT, 0, "Eksporter data"),
+    Button(F::IDC_IMPORT, 1, "Importer data"),
+    // Takes the pane's spare room, so the boxes and buttons stay together
+    // in its top left corner.
+    {.id = -1, .kind = ControlKind::Static, .row = 4, .col = 2, .style = platform::CS_STRETCH},
+};
+const platform::DialogTemplate kTemplate{.id = F::IDD, .cx = 200, .cy = 80, .controls = kControls};
+
+// The frame's busy gate for a scope; a host without one holds nothing.
+class BusyHold {
+public:
+    explicit BusyHold(CBusyGate* gate) : m_gate(gate)
+    {
+        if (m_gate)
+            m_gate->Enter();
+    }
+    ~BusyHold()
+    {
+        if (m_gate)
+            m_gate->Leave();
+    }
+    BusyHold(const BusyHold&) = delete;
+    BusyHold& operator=(const BusyHold&) = delete;
+
+private:
+    CBusyGate* m_gate;
+};
+
+int Exclaim(const std::string& text)
+{
+    return platform::MessageBox(text, {}, platform::MessageIcon::Exclamation);
+}
+
+bool AskYes(const std::string& text)
+{
+    return platform::MessageBox(text, {}, platform::MessageIcon::Question, platform::MessageButtons::YesNo) ==
+           platform::IDYES;
+}
+
+}  // namespace
+
+CFormBackup::CFormBackup(FormHost& host, QWidget* parent) : CResForm(kTemplate, host, parent)
+{
+    OnClick(IDC_COMPETITION, [this] { OnCompetition(); });
+    OnClick(IDC_EXPORT, [this] { OnExport(); });
+    OnClick(IDC_IMPORT, [this] { OnImport(); });
+}
+
+CFormBackup::~CFormBackup() = default;
+
+void CFormBackup::OnInitialUpdate()
+{
+    m_competition = m_persons = m_clubs = m_organiser = 0;
+    item(IDC_PERSONS).enable(true);
+    item(IDC_CLUBS).enable(true);
+    CResForm::OnInitialUpdate();
+}
+
+void CFormBackup::DoDataExchange(platform::DataExchange& dx)
+{
+    dx.Check(IDC_COMPETITION, m_competition);
+    dx.Check(IDC_PERSONS, m_persons);
+    dx.Check(IDC_CLUBS, m_clubs);
+    dx.Check(IDC_ORGANISER, m_organiser);
+}
+
+void CFormBackup::OnCompetition()
+{
+    UpdateData(true);
+    // A competition's archive always carries every register; only the
+    // organiser's box may still be cleared.
+    const int all = m_competition ? 1 : 0;
+    m_persons = m_clubs = m_organiser = all;
+    item(IDC_PERSONS).enable(!all);
+    item(IDC_CLUBS).enable(!all);
+    UpdateData(false);
+}
+
+void CFormBackup::OnExport()
+{
+    UpdateData(true);
+    const BackupChoice choice{.competition = m_competition != 0,
+                              .persons = m_persons != 0,
+                              .clubs = m_clubs != 0,
+                              .organiser = m_organiser != 0};
+    BusyHold busy(Host().BusyGate());
+    BackupOutcome outcome;
+    {
+        platform::WaitCursor wait;
+        outcome = WriteBackup(PlanBackup(choice, Host().Competition().competition));
+    }
+    if (outcome.result == BackupResult::MemberFailed)
+        Exclaim(TextBackupMemberFailed() + " " + outcome.member);
+    else if (outcome.result == BackupResult::NotCreated)
+        Exclaim(TextBackupNotWritten());
+}
+
+void CFormBackup::OnImport()
+{
+    bool refused = false;
+    bool reopened = false;
+    bool ask = false;
+    {
+        BusyHold busy(Host().BusyGate());
+        if (Host().StopWorker())
+            ask = Restore(reopened);
+        else
+            refused = true;
+    }
+    if (refused) {
+        Exclaim(TextRestoreWorkerRunning());
+        return;
+    }
+    // The tree and the forms show the competition as restored.
+    if (reopened)
+        Host().PostRefresh(GetFormId(), REFRESH_INIT);
+    if (ask && AskYes(TextAskActivateRestored()))
+        Host().ChooseCompetition();
+}
+
+bool CFormBackup::Restore(bool& reopened)
+{
+    platform::FileRequest request;
+    request.initialPath = platform::JoinSystemPath(BackupFolderPath(), "*.zip");
+    request.defaultExtension = "*.zip";
+    request.mustExist = true;
+    std::string archive;
+    if (!platform::CurrentPrompter().ChooseFile(request, archive))
+        return true;
+    if (archive.empty())
+        return false;
+
+    const UnpackResult unpacked = UnpackBackup(archive, kRestoreFolder);
+    if (unpacked == UnpackResult::NotAZip) {
+        Exclaim(TextNotValidZip());
+        return false;
+    }
+    if (unpacked == UnpackResult::Incomplete)
+        Exclaim(TextUnableToUnzip());
+
+    std::string target;
+    if (AskYes(TextAskRestoreNewFolder())) {
+        const int n = FirstFreeCompetition();
+        if (n == 0) {
+            Exclaim(TextNoFreeCompetitionFolder());
+            return false;
+        }
+        target = CompSettings::FolderOf(".\\", n);
+    } else {
+        // The archive of competition 7 goes back into competition 7's folder.
+        target = platform::JoinSystemPath(".", ArchiveTitle(archive));
+    }
+    platform::CreateFolders(target);
+
+    // The open competition's files are replaced under it: it lets go of
+    // them first and opens them again afterwards.
+    CCompetition& comp = Host().Competition();
+    const bool open = platform::SameNameNoCase(target, CompSettings::FolderOf(".\\", comp.competition));
+    if (open) {
+        comp.DropAllEvents();
+        comp.Shooters().Close();
+        comp.TeamMembers().Close();
+    }
+    std::vector<std::string> failed;
+    {
+        platform::WaitCursor wait;
+        failed = MoveCompetitionFiles(kRestoreFolder, target);
+        MergeRegister(kRestoreFolder, FindRegisters(kRestoreFolder));
+    }
+    if (open) {
+        comp.ChangeCompetition(comp.competition);
+        reopened = true;
+    }
+    if (!failed.empty()) {
+        std::string names;
+        for (const std::string& name : failed)
+            names += (names.empty() ? " " : ", ") + name;
+        Exclaim(TextRestoreCopyFailed() + names);
+    }
+    return true;
+}
+
+void CFormBackup::MergeRegister(const std::string& folder, const UnpackedRegisters& found)
+{
+    CCompetition& comp = Host().Competition();
+    CDataPerson persons;
+    CRegisterMerge merge(Host().Clubs(), persons, comp.User());
+    if (!found.orgs.empty())
+        merge.MergeOrganisations(folder);
+    if (!found.clubs.empty())
+        merge.MergeClubs(folder);
+    if (!found.persons.empty())
+        merge.MergePersons(folder, found.persons);
+    if (!found.organiser.empty())
+        merge.MergeOrganiser(folder, found.organiser);
+}
+
+}  // namespace results

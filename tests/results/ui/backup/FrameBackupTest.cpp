@@ -1,0 +1,158 @@
+// The backup form in BVRes's frame, on competition 7 of the lists fixture:
+// while it backs up or restores, the frame's gate keeps the refresh and the
+// worker away from the files, and a restore into the open competition
+// leaves the frame on the competition as restored, its tree included.
+#include "tests/results/lists/FixtureFolder.h"
+#include "tests/results/ui/FrameFixture.h"
+
+#include "RunCommand.h"
+
+#include "platform/files/FileSystem.h"
+#include "platform/ui/ScriptedPrompter.h"
+#include "results/data/ResStrings.h"
+#include "results/ui/backup/FormBackup.h"
+#include "results/ui/forms/FormTree.h"
+
+#include <QTest>
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+namespace bvtest {
+namespace framebackuptest {
+
+using namespace results;
+using F = CFormBackup;
+
+// Runs the test's look at the frame whenever the form asks something.
+class WatchingPrompter : public platform::ScriptedPrompter {
+public:
+    int Message(const platform::MessageRequest& request) override
+    {
+        if (onMessage)
+            onMessage(request.text);
+        return ScriptedPrompter::Message(request);
+    }
+    std::function<void(const std::string&)> onMessage;
+};
+
+class FrameBackupTest : public FrameFixture {
+protected:
+    void SetUp() override
+    {
+        std::string log;
+        ASSERT_EQ(liststest::MakeFixture(folder.File("work"), &log), 0) << log;
+        ASSERT_EQ(RunCommand("cp -a work/. . && rm -rf work && echo ok"), "ok\n");
+        const ToolRun run = RunTool("cfg set Common/User.bvc 1 1 530 7");
+        ASSERT_EQ(run.status, 0) << run.err;
+        StoreProfile({{"Tab", TAB_ADMIN}, {"TabAdm", 5}});
+        platform::SetPrompter(&prompter);
+        Start([passes = passes, skipped = skipped](CBVResApp& a) {
+            auto frame = std::make_unique<CMainFrame>(a);
+            frame->configureWorker = [passes, skipped](CBVResThread& worker) {
+                worker.passMs = 2;
+                worker.onJobPass = [passes, skipped](const JobReport& report) {
+                    ++*(report.skipped ? skipped : passes);
+                };
+            };
+            return frame;
+        });
+        form = dynamic_cast<CFormBackup*>(Frame().PlacedForm(FORMID_BACKUP));
+        ASSERT_NE(form, nullptr);
+    }
+    void TearDown() override { platform::SetPrompter(nullptr); }
+
+    bool InTree(std::initializer_list<int32_t> keys) const
+    {
+        const std::vector<int32_t> path(keys);
+        return app->Frame()->Tree()->FindNode(path) != 0;
+    }
+    // Waits (at most 5 s) until the worker has made `more` job passes more.
+    bool PassesGoOn(int more)
+    {
+        const int from = passes->load();
+        for (int waited = 0; waited < 5000 && passes->load() < from + more; waited += 10)
+            QTest::qWait(10);
+        return passes->load() >= from + more;
+    }
+
+    WatchingPrompter prompter;
+    std::shared_ptr<std::atomic<int>> passes = std::make_shared<std::atomic<int>>(0);
+    // The worker's job passes done, and those the gate made it skip.
+    std::shared_ptr<std::atomic<int>> skipped = std::make_shared<std::atomic<int>>(0);
+    CFormBackup* form = nullptr;
+};
+
+TEST_F(FrameBackupTest, NoWorkerPassWhileTheExportHoldsTheGate)
+{
+    ASSERT_TRUE(PassesGoOn(2));
+    // A member too large for an archive (sparse: it takes no disk): the
+    // form says so while it still holds the gate.
+    TempFolder::Write("Comp7/Res9.bvd", "");
+    std::filesystem::resize_file("Comp7/Res9.bvd", 3ull << 30);
+    int done = -1;
+    int refused = -1;
+    bool busy = false;
+    prompter.onMessage = [&](const std::string&) {
+        busy = Frame().Busy().IsBusy();
+        const int before = passes->load();
+        const int skippedBefore = skipped->load();
+        QTest::qWait(300);
+        done = passes->load() - before;
+        refused = skipped->load() - skippedBefore;
+    };
+    prompter.AnswerMessage(platform::IDOK);
+    form->item(F::IDC_COMPETITION).click();
+    form->item(F::IDC_EXPORT).click();
+    EXPECT_TRUE(busy);
+    EXPECT_EQ(done, 0);
+    EXPECT_GT(refused, 0);
+    EXPECT_TRUE(PassesGoOn(2));
+}
+
+TEST_F(FrameBackupTest, ARestoreIntoTheOpenCompetitionClosesItAndTheTreeShowsTheRestoredEvents)
+{
+    form->item(F::IDC_COMPETITION).click();
+    form->item(F::IDC_EXPORT).click();
+    ASSERT_TRUE(platform::FileExists(".\\backup\\Comp7.zip"));
+    ASSERT_TRUE(InTree({7, 1}));
+    // After the backup the office took event 1 away.
+    ASSERT_EQ(RunTool("cfg set Comp7/Comp.bvc 3 1 680 0").status, 0);
+    Frame().Refresh(REFRESH_ALL);
+    ASSERT_FALSE(InTree({7, 1}));
+
+    const std::string title = Frame().windowTitle().toStdString();
+    bool busy = false;
+    bool workerGone = false;
+    std::string titleWhileBusy;
+    prompter.onMessage = [&](const std::string& text) {
+        if (text != TextAskRestoreNewFolder())
+            return;
+        busy = Frame().Busy().IsBusy();
+        workerGone = Frame().Workers().Worker() == nullptr;
+        // A refresh now would show the new name in the title: it does nothing.
+        RunTool("cfg set Comp7/Comp.bvc 2 1 500 Endret");
+        Frame().Refresh(REFRESH_ALL);
+        titleWhileBusy = Frame().windowTitle().toStdString();
+    };
+    prompter.AnswerFile(".\\backup\\Comp7.zip").AnswerMessage(platform::IDNO).AnswerMessage(platform::IDNO);
+    form->item(F::IDC_IMPORT).click();
+    EXPECT_TRUE(busy);
+    EXPECT_TRUE(workerGone);
+    EXPECT_EQ(titleWhileBusy, title);
+    EXPECT_EQ(prompter.Unanswered(), 0);
+
+    QApplication::processEvents();
+    EXPECT_TRUE(InTree({7, 1}));
+    EXPECT_EQ(app->comp.competition, 7);
+    EXPECT_NE(app->comp.GetEvent(1), nullptr);
+    // The competition as restored, its name too; its worker runs again.
+    EXPECT_EQ(Frame().windowTitle().toStdString(), title);
+    EXPECT_NE(Frame().Workers().Worker(), nullptr);
+    EXPECT_TRUE(PassesGoOn(2));
+}
+
+}  // namespace framebackuptest
+}  // namespace bvtest
