@@ -1,7 +1,12 @@
 #include "results/ui/rankings/RankGrid.h"
 
 #include "foundation/ui/grid/GridList.h"
+#include "platform/ui/UiText.h"
 #include "results/data/ResStrings.h"
+
+#include <QFontMetrics>
+
+#include <algorithm>
 
 namespace results {
 
@@ -11,11 +16,14 @@ void DefineRankGrid(CGridList& grid, std::span<const RankGridColumn> columns)
     while (grid.GetColumnCount() > 0)
         grid.DeleteColumn(grid.GetColumnCount() - 1);
     grid.m_columns.clear();
+    const QFontMetrics metrics(grid.font());
     for (size_t c = 0; c < columns.size(); ++c) {
         const RankGridColumn& column = columns[c];
         const int n = static_cast<int>(c);
-        grid.InsertColumn(n, ResString(column.header), column.left ? GridAlign::Left : GridAlign::Right,
-                          column.width);
+        const std::string header = ResString(column.header);
+        // The widths were chosen for a smaller font: a header is never cut.
+        const int fits = metrics.horizontalAdvance(platform::ToQt(header)) + 12;
+        grid.InsertColumn(n, header, column.left ? GridAlign::Left : GridAlign::Right, std::max(column.width, fits));
         grid.SetColumnType(n, column.kind, 0);
         grid.Column(n)->m_leftAlign = column.left ? 1 : 0;
     }
