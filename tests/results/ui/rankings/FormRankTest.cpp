@@ -126,10 +126,12 @@ TEST_F(FormRankTest, ShootOffsAndGiftsGoIntoTheRankFileAndTheNextRankingFollowsT
     EXPECT_EQ(Column(RANK_SHOOTOFF_TEXT), (std::vector<std::string>{"Vant omskyting", "", "", "", ""}));
     EXPECT_EQ(Column(RANK_GIFT), (std::vector<std::string>{"0", "0", "0", "0", "0"}));
 
-    bvtest::TypeIntoGrid(*grid, 0, RANK_SHOOTOFF, "3");
+    bvtest::TypeIntoGrid(*grid, 0, RANK_SHOOTOFF, "2");
+    bvtest::TypeIntoGrid(*grid, 1, RANK_SHOOTOFF, "1");
     bvtest::TypeIntoGrid(*grid, 1, RANK_SHOOTOFF_TEXT, "  Tapte  ");
     // Shown at once, but the rows keep their order until the list is ranked again.
-    EXPECT_EQ(Cell(0, RANK_NAME) + " " + Cell(0, RANK_SHOOTOFF), "Per Hansen 3");
+    EXPECT_EQ(Cell(0, RANK_NAME) + " " + Cell(0, RANK_SHOOTOFF), "Per Hansen 2");
+    EXPECT_EQ(Cell(1, RANK_NAME) + " " + Cell(1, RANK_SHOOTOFF), "Ola Nordmann 1");
     EXPECT_EQ(Cell(1, RANK_SHOOTOFF_TEXT), "Tapte");
 
     // Two ticks on a shooter without a record make it and leave the mark
@@ -142,8 +144,8 @@ TEST_F(FormRankTest, ShootOffsAndGiftsGoIntoTheRankFileAndTheNextRankingFollowsT
     EXPECT_EQ(RankFileCounter(), before + 2);
     Tick(1, RANK_GIFT);
     // The fixture's records first (class list 5 has Liv Lie's gift), Mari Dal's new one last.
-    EXPECT_EQ(Tool("res ranks . 1"), "10\t1\t1\t3\t0\t3\tVant omskyting\n"
-                                     "10\t1\t1\t1\t1\t2\tTapte\n"
+    EXPECT_EQ(Tool("res ranks . 1"), "10\t1\t1\t3\t0\t2\tVant omskyting\n"
+                                     "10\t1\t1\t1\t1\t1\tTapte\n"
                                      "10\t5\t2\t6\t1\t0\t\n"
                                      "10\t1\t1\t9\t0\t0\t\n");
 
@@ -153,7 +155,7 @@ TEST_F(FormRankTest, ShootOffsAndGiftsGoIntoTheRankFileAndTheNextRankingFollowsT
     EXPECT_EQ(Column(RANK_NAME),
               (std::vector<std::string>{"Ola Nordmann", "Per Hansen", "Mari Dal", "Berg; Anders", "Ole Utenfor"}));
     EXPECT_EQ(Shown(), ToolRanking("res rank . 1 class 1 1"));
-    EXPECT_EQ(Column(RANK_SHOOTOFF), (std::vector<std::string>{"2", "3", "", "", ""}));
+    EXPECT_EQ(Column(RANK_SHOOTOFF), (std::vector<std::string>{"1", "2", "", "", ""}));
     SaveScreen("rank");
 
     // The results by class with prizes: Ola first, his prize a gift.
