@@ -315,6 +315,30 @@ constexpr Entry kTable[] = {
     {IDS_FIND_INFO, "Bytt skyttere gjelder kun påmelding.\r\nResultater byttes ikke!!"},
     {IDS_SWAP_QUESTION, "Vil du bytte skytterne:\n\n"},
 
+    // The press list, the ranking form and the team ranking form.
+    {16750, "Aktiv"},
+    {16751, "Øvelse"},
+    {16752, "Liste"},
+    {16753, "Antall i presselisten (99 -> alle)"},
+    {IDS_RANK_GROUP_CAPTION, "Premiegruppe"},
+    {IDS_RANK_GRID_CAPTION, "Rangert liste"},
+    {19002, "Nr."},
+    {19003, "Omsk"},
+    {19004, "Omsk.res"},
+    {19005, "Navn"},
+    {19006, "Klasse"},
+    {19007, "Kat."},
+    {19008, "Poeng"},
+    {19009, "Beløp"},
+    {19010, "Gave"},
+    {19011, "Premie"},
+    {IDS_RANK_GROUP_COLUMN, "Premiegruppe"},
+    {19500, "Nr."},
+    {19501, "Omsk"},
+    {19502, "Lagets navn"},
+    {19503, "Poeng"},
+    {19504, "Premie"},
+
     // The data check dialog "Kontroller data"; its other texts are the
     // check's own above.
     {IDS_VERIFY_RELAY_LIMIT, "Til og med lag:"},

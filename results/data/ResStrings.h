@@ -211,6 +211,13 @@ enum ResStringId : int {
     IDS_FIND_SWAP = 18923,          // the swap button
     IDS_FIND_INFO = 18930,          // a swap moves entries only
     IDS_SWAP_QUESTION = 18931,      // "Vil du bytte skytterne:"
+    // The prize tab's ranking forms and press list: labels and column headers.
+    IDS_PRESS_COLUMN_FIRST = 16750,  // "Aktiv", "Øvelse", "Liste", the places
+    IDS_RANK_GROUP_CAPTION = 19000,  // "Premiegruppe"
+    IDS_RANK_GRID_CAPTION = 19001,   // "Rangert liste"
+    IDS_RANK_COLUMN_FIRST = 19002,   // the ranked shooters' ten headers
+    IDS_RANK_GROUP_COLUMN = 19020,   // the prize lists' one header
+    IDS_TEAMRANK_COLUMN_FIRST = 19500,  // the ranked teams' five headers
     // The data check dialog "Kontroller data".
     IDS_VERIFY_RELAY_LIMIT = 16900,   // "Til og med lag:"
     IDS_VERIFY_AGAIN = 16901,         // "Oppdater"

@@ -171,6 +171,39 @@ TEST_F(BvtoolResTest, EntriesAndShootersAreListedInFileOrder)
     });
 }
 
+TEST_F(BvtoolResTest, RankRecordsAndTeamMembersAreListedInFileOrder)
+{
+    RunSteps({
+        {"res comp res 1"},
+        {"res event res 1"},
+        {"res event res 2"},
+        {"res ranks res 1", 0, ""},
+        {"res members res", 0, ""},
+        {"res shootoff res 1 10 2 3 70000 2 --text 'Vant\tomsk Å'"},
+        {"res shootoff res 1 11 1 0 8 0 --gift 1"},
+        // The same key again is rewritten where it stands.
+        {"res shootoff res 1 10 2 3 70000 1"},
+        {"res shootoff res 2 10 1 1 8 4"},
+        {"res ranks res 1", 0, "10\t2\t3\t70000\t0\t1\tVant\\tomsk Å\n11\t1\t0\t8\t1\t0\t\n"},
+        {"res ranks res 2", 0, "10\t1\t1\t8\t0\t4\t\n"},
+        {"res team res 2 member=3:1:8:1 shootoff=3:2"},
+        {"res team res 1 member=1:2:70000:2"},
+        {"res team res 2 shootoff=3:0"},
+        {"res members res", 0, "2\t1\t3\t8\t1\n2\t101\t3\t0\t0\n1\t2\t1\t70000\t2\n"},
+        {"res members res 2", 0, "2\t1\t3\t8\t1\n2\t101\t3\t0\t0\n"},
+        {"res members res 7", 0, ""},
+        {"res ranks res 3", 1},  // no event 3
+        {"res ranks res", 1},
+        {"res ranks res 1 2", 1},
+        {"res members res 0", 1},
+        {"res members res 1 2", 1},
+        {"res members nowhere", 1},
+    });
+    bvtest::ToolRun help = RunTool("help");
+    for (const char* usage : {"bvtool res ranks DIR EVENT\n", "bvtool res members DIR [T]"})
+        EXPECT_NE(help.out.find(usage), std::string::npos) << usage;
+}
+
 TEST_F(BvtoolResTest, WrongCallsFailWithOneLine)
 {
     RunSteps({

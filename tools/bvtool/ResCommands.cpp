@@ -476,6 +476,10 @@ int RunRes(const Args& args)
         return RunShootoff(args);
     if (sub == "team")
         return RunTeam(args);
+    if (sub == "ranks")
+        return RunRanks(args);
+    if (sub == "members")
+        return RunMembers(args);
     return Fail("unknown res command '" + sub + "' (see 'bvtool help')");
 }
 
@@ -529,7 +533,9 @@ constexpr const char* kUsage =
     "bvtool res prize-table N\n"
     "bvtool res prize DIR EVENT class P|group G ITEM=VALUE..\n"
     "bvtool res shootoff DIR EVENT KIND LIST CLASS START PLACE [--text TEXT] [--gift 0|1]\n"
-    "bvtool res team DIR T ITEM=VALUE..";
+    "bvtool res team DIR T ITEM=VALUE..\n"
+    "bvtool res ranks DIR EVENT\n"
+    "bvtool res members DIR [T]";
 
 }  // namespace
 
@@ -541,7 +547,8 @@ constexpr const char* kUsage =
      "packs zip backups; keeps the club, organisation and person registers; creates events from the built-in "
      "templates and checks events' data; makes lists into RTF, HTML, text or PDF files (or prints their model), "
      "exports the entries, writes a club into the club register; ranks prize lists and team competitions as the prize "
-     "forms do, shows the prize table, writes prize lists, shoot-offs and team competitions; makes the web pages and "
+     "forms do, shows the prize table, writes prize lists, shoot-offs and team competitions and lists the rank "
+     "records and team members as stored; makes the web pages and "
      "uploads the framed site",
      &RunRes});
 

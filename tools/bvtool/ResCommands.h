@@ -89,6 +89,9 @@ int RunPrizeTable(const Args& args);
 int RunPrize(const Args& args);
 int RunShootoff(const Args& args);
 int RunTeam(const Args& args);
+// What the ranking forms wrote: rank records and team members (ResRanksCommands.cpp).
+int RunRanks(const Args& args);
+int RunMembers(const Args& args);
 // An event's entries and the competition's shooters, record by record
 // (ResEntriesCommands.cpp).
 int RunEntries(const Args& args);

@@ -10,6 +10,9 @@
 #include "results/ui/forms/FormRes.h"
 #include "results/ui/forms/FormStart.h"
 #include "results/ui/forms/FormTab.h"
+#include "results/ui/rankings/FormPress.h"
+#include "results/ui/rankings/FormRank.h"
+#include "results/ui/rankings/FormRankT.h"
 
 namespace results {
 namespace {
@@ -24,6 +27,9 @@ CResForm* MakeStart(FormHost& host, QWidget* parent) { return new CFormStart(hos
 CResForm* MakeDefComp(FormHost& host, QWidget* parent) { return new CFormDefComp(host, parent); }
 CResForm* MakeReport(FormHost& host, QWidget* parent) { return new CFormReport(host, parent); }
 CResForm* MakeBackup(FormHost& host, QWidget* parent) { return new CFormBackup(host, parent); }
+CResForm* MakeRank(FormHost& host, QWidget* parent) { return new CFormRank(host, parent); }
+CResForm* MakeRankT(FormHost& host, QWidget* parent) { return new CFormRankT(host, parent); }
+CResForm* MakePress(FormHost& host, QWidget* parent) { return new CFormPress(host, parent); }
 
 struct FactoryRow {
     FormId id;
@@ -38,9 +44,9 @@ constexpr FactoryRow kForms[] = {
     {FORMID_DEFDAY, MakeDefDay},    {FORMID_DEFRELAY, MakeDefRelay},  {FORMID_ADMUSER, MakeDummy},
     {FORMID_ADMCLUB, MakeDummy},    {FORMID_ADMORG, MakeDummy},    {FORMID_PRIZETAB, MakeTabStrip},
     {FORMID_PRIZE, MakeDummy},      {FORMID_PRIZEB, MakeDummy},    {FORMID_REPORT, MakeReport},
-    {FORMID_EXCHANGE, MakeDummy},   {FORMID_PERSON, MakeDummy},    {FORMID_RANK, MakeDummy},
+    {FORMID_EXCHANGE, MakeDummy},   {FORMID_PERSON, MakeDummy},    {FORMID_RANK, MakeRank},
     {FORMID_DEFTEAM, MakeDummy},    {FORMID_TEAMREG, MakeDummy},   {FORMID_PRIZET, MakeDummy},
-    {FORMID_RANKT, MakeDummy},      {FORMID_WEBDEF, MakeDummy},    {FORMID_PRESS, MakeDummy},
+    {FORMID_RANKT, MakeRankT},      {FORMID_WEBDEF, MakeDummy},    {FORMID_PRESS, MakePress},
     {FORMID_BACKUP, MakeBackup},
 };
 

@@ -90,7 +90,7 @@ TEST(FormTab, TheFactoryMakesStripsForTheSubTabsAndPlaceholdersForFormsToCome)
         bool strip;
     };
     for (Case c : {Case{FORMID_ADMTAB, true}, Case{FORMID_PRIZETAB, true}, Case{FORMID_NONE, false},
-                   Case{FORMID_PRESS, false}, Case{FORMID_WEBDEF, false}}) {
+                   Case{FORMID_PERSON, false}, Case{FORMID_ADMCLUB, false}}) {
         std::unique_ptr<CResForm> form(factory.Create(c.id, host, nullptr));
         EXPECT_EQ(dynamic_cast<CFormTab*>(form.get()) != nullptr, c.strip) << c.id;
         if (!c.strip) {

@@ -1,0 +1,199 @@
+#include "results/ui/rankings/FormRank.h"
+
+#include "foundation/files/BVLog.h"
+#include "foundation/ui/grid/GridList.h"
+#include "results/data/Competition.h"
+#include "results/data/DataEvent.h"
+#include "results/data/ResStrings.h"
+#include "results/screens/frame/FormIds.h"
+#include "results/screens/rankings/RankCells.h"
+#include "results/ui/rankings/RankGrid.h"
+
+#include <QGridLayout>
+#include <QPainter>
+
+namespace results {
+namespace {
+
+using platform::ControlKind;
+
+const platform::ControlTemplate kRankControls[] = {
+    {.id = CFormRank::IDC_GROUP_CAPTION, .kind = ControlKind::Static, .row = 0, .col = 0},
+    {.id = CFormRank::IDC_GRID_CAPTION, .kind = ControlKind::Static, .row = 0, .col = 1},
+    {.id = CFormRank::IDC_GROUPS, .kind = ControlKind::ListView, .row = 1, .col = 0},
+    {.id = CFormRank::IDC_GRID, .kind = ControlKind::Custom, .row = 1, .col = 1},
+};
+const platform::DialogTemplate kRankForm{.id = CFormRank::IDD, .cx = 180, .cy = 42, .controls = kRankControls};
+
+constexpr int kGroupColumnWidth = 120;
+// Every row can be edited up to the gift mark; the prize text is not typed.
+constexpr uint8_t kRankLastEditable = RANK_GIFT;
+
+}  // namespace
+
+CFormRank::CFormRank(FormHost& host, QWidget* parent) : CResForm(kRankForm, host, parent)
+{
+    m_grid = new CGridList(this);
+    m_grid->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    SetCustomControl(IDC_GRID, m_grid);
+    m_grid->SetControlId(IDC_GRID);
+    m_grid->SetDrawItem([this](QPainter& painter, int row, const QRect& rect) { DrawRow(painter, row, rect); });
+    QWidget* groups = item(IDC_GROUPS).widget();
+    groups->setMinimumWidth(kGroupColumnWidth + 24);
+    groups->setMaximumWidth(kGroupColumnWidth + 24);
+    if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
+        grid->setRowStretch(1, 1);
+        grid->setColumnStretch(1, 1);
+    }
+    OnSelChange(IDC_GROUPS, [this] { OnGroupChosen(); });
+}
+
+CFormRank::~CFormRank() = default;
+
+void CFormRank::OnInitialUpdate()
+{
+    item(IDC_GROUP_CAPTION).setText(ResString(IDS_RANK_GROUP_CAPTION));
+    item(IDC_GRID_CAPTION).setText(ResString(IDS_RANK_GRID_CAPTION));
+    platform::Control groups = item(IDC_GROUPS);
+    m_filling = true;
+    groups.resetContent();
+    // The kit's list view keeps its columns: the one column is made once and named again.
+    if (groups.columnCount() == 0)
+        groups.insertColumn(0, ResString(IDS_RANK_GROUP_COLUMN), kGroupColumnWidth);
+    else
+        groups.setColumnHeader(0, ResString(IDS_RANK_GROUP_COLUMN));
+    m_filling = false;
+    DefineRankGrid(*m_grid, kRankColumns);
+    m_grid->m_firstColumn = RANK_SHOOTOFF;
+    m_grid->m_defaultLastColumn = RANK_PRIZE;
+    LoadData();
+}
+
+CDataEvent* CFormRank::Event() { return m_event > 0 ? Host().Competition().GetEvent(m_event) : nullptr; }
+
+void CFormRank::LoadData()
+{
+    platform::Control groups = item(IDC_GROUPS);
+    m_filling = true;
+    groups.resetContent();
+    m_filling = false;
+    m_grid->DeleteAllItems();
+    m_grid->m_lastColumn.clear();
+    m_grid->m_rowCount = 0;
+
+    CCompetition& comp = Host().Competition();
+    const int level = comp.context[kCtxTreeLevel];
+    const int event = comp.context[kCtxEvent];
+    if (level <= LEVEL_COMP || (event != EVENT_TEAMS && !comp.GetEvent(event)))
+        return;
+    if (event != m_event)
+        m_chosen = -1;
+    m_event = static_cast<int16_t>(event);
+    if (event == EVENT_TEAMS) {
+        // Team shootings have no gift prizes: their rankings are the team ranking form's.
+        m_grid->SetColumnType(RANK_GIFT, 0, 0);
+        return;
+    }
+    m_grid->SetColumnType(RANK_GIFT, GRID_CHECK, 0);
+
+    m_filling = true;
+    for (const RankChoice& choice : RankChoices(comp, *comp.GetEvent(event)))
+        groups.addItem(choice.text, choice.data);
+    if (m_chosen >= 0 && m_chosen < groups.count())
+        groups.setSelection(m_chosen);
+    m_filling = false;
+    if (m_chosen >= 0 && m_chosen < groups.count()) {
+        groups.ensureVisible(m_chosen);
+        ShowRanking();
+    }
+}
+
+void CFormRank::OnGroupChosen()
+{
+    if (m_filling)
+        return;
+    const std::vector<int> selected = item(IDC_GROUPS).selectedIndexes();
+    if (selected.size() != 1 || selected[0] == m_chosen)
+        return;
+    m_chosen = static_cast<int16_t>(selected[0]);
+    ShowRanking();
+}
+
+void CFormRank::ShowRanking()
+{
+    CDataEvent* event = Event();
+    platform::Control groups = item(IDC_GROUPS);
+    if (!event || m_chosen < 0 || m_chosen >= groups.count())
+        return;
+    event->Ranks().File().CacheVerify(1);
+    m_key = RankKeyOf(static_cast<int32_t>(groups.itemData(m_chosen)));
+    m_list.MakeRanking(m_event, m_key.kind, m_key.list, m_key.classNr);
+
+    m_grid->DeleteAllItems();
+    const int count = static_cast<int>(m_list.resultRows.size());
+    for (int r = 0; r < count; ++r) {
+        FillRow(r);
+        m_grid->SetItemData(r, r);
+    }
+    m_grid->m_rowCount = static_cast<int16_t>(count);
+    m_grid->m_lastColumn.assign(static_cast<size_t>(count), kRankLastEditable);
+    m_grid->RedrawItems(0, std::max(0, count - 1));
+}
+
+void CFormRank::FillRow(int row)
+{
+    if (CDataEvent* event = Event())
+        SetRankGridRow(*m_grid, row, RankRowCells(m_list, *event, m_key, row));
+}
+
+// ---- The grid
+
+intptr_t CFormRank::OnMessage(int message, intptr_t wParam, intptr_t lParam)
+{
+    switch (static_cast<unsigned>(message)) {
+    case WM_GRID_SELCHANGE:
+        if (GridFocusLeft(wParam) && GetFormId() != FORMID_NONE)
+            m_grid->m_editMode = 0;
+        return 0;
+    case WM_GRID_BEGINEDIT: return OnGridBeginEdit(BeginEditColumn(wParam), BeginEditRow(wParam));
+    case WM_GRID_ENDEDIT: OnGridEndEdit(*GridRecordOf(wParam)); return 0;
+    default: return CResForm::OnMessage(message, wParam, lParam);
+    }
+}
+
+intptr_t CFormRank::OnGridBeginEdit(int column, int row)
+{
+    BV_LOG(ProgramLog(), 10, "Edit %d EditMode=%d", row, m_grid->m_editMode);
+    CGridColumn* def = m_grid->Column(column);
+    if (GetFormId() != FORMID_NONE && def && (column == RANK_SHOOTOFF || column == RANK_SHOOTOFF_TEXT)) {
+        def->SetChoiceCount(std::max<int>(def->m_choiceCount, 1));
+        def->m_texts[0] = m_grid->GetItemText(row, column);
+    }
+    return 0;
+}
+
+void CFormRank::OnGridEndEdit(const GridEditRecord& record)
+{
+    BV_LOG(ProgramLog(), 10, "Form.Change Lane=%d", record.row + 1);
+    if (record.row < 0)
+        return;
+    if (record.param == -1) {
+        BV_LOG(ProgramLog(), 10, "Cancel?\r\n");
+        return;
+    }
+    CDataEvent* event = Event();
+    if (GetFormId() == FORMID_NONE || !event)
+        return;
+    const int r = static_cast<int>(m_grid->GetItemData(record.row));
+    const int32_t start = RankRowStart(m_list, r);
+    const std::string text = record.text ? std::string(record.text) : std::string();
+    if (StoreRankEdit(event->Ranks(), m_key, start, record.column, text) < 0)
+        BV_LOG(ProgramLog(), 80, "Rank record of %d not written", start);
+    // The new values show at once; the order follows at the next ranking.
+    FillRow(record.row);
+    m_grid->RedrawItems(record.row, record.row);
+}
+
+void CFormRank::DrawRow(QPainter& painter, int row, const QRect& rect) { DrawRankGridRow(*m_grid, painter, row, rect); }
+
+}  // namespace results

@@ -1,0 +1,57 @@
+#pragma once
+// "Omskyting/Gavepremie" on the prize tab: the event's rankable prize lists,
+// and for the one chosen its ranked shooters with places, points, prize
+// money and prize texts. The office types the shoot-off order and result
+// and ticks gift prizes; each edit goes into the event's rank file at once,
+// and the next ranking of the list takes it into account. The ranking is
+// the list object's, on an object of the form's own.
+#include "results/lists/DataList.h"
+#include "results/screens/rankings/RankChoices.h"
+#include "results/ui/forms/ResForm.h"
+
+#include <cstdint>
+
+class CGridList;
+class QPainter;
+class QRect;
+struct GridEditRecord;
+
+namespace results {
+
+class CDataEvent;
+
+class CFormRank : public CResForm {
+public:
+    enum { IDD = 121, IDC_GRID = 1329, IDC_GROUP_CAPTION = 1330, IDC_GRID_CAPTION = 1331, IDC_GROUPS = 1332 };
+
+    explicit CFormRank(FormHost& host, QWidget* parent = nullptr);
+    ~CFormRank() override;
+
+    void OnInitialUpdate() override;
+    void LoadData() override;
+    intptr_t OnMessage(int message, intptr_t wParam, intptr_t lParam) override;
+
+    CGridList& Grid() const { return *m_grid; }
+    // The chosen row of the prize lists, -1 none.
+    int ChosenRow() const { return m_chosen; }
+    const RankKey& ShownKey() const { return m_key; }
+
+private:
+    CDataEvent* Event();
+    void OnGroupChosen();
+    void ShowRanking();
+    void FillRow(int row);
+
+    intptr_t OnGridBeginEdit(int column, int row);
+    void OnGridEndEdit(const GridEditRecord& record);
+    void DrawRow(QPainter& painter, int row, const QRect& rect);
+
+    CGridList* m_grid = nullptr;
+    CDataList m_list;  // used only for this form's rankings
+    int16_t m_chosen = -1;
+    int16_t m_event = -1;  // the event whose lists are shown
+    RankKey m_key;
+    bool m_filling = false;
+};
+
+}  // namespace results
