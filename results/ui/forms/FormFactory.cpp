@@ -9,6 +9,9 @@
 #include "results/ui/forms/FormRes.h"
 #include "results/ui/forms/FormStart.h"
 #include "results/ui/forms/FormTab.h"
+#include "results/ui/prizes/FormPrize.h"
+#include "results/ui/prizes/FormPrizeB.h"
+#include "results/ui/prizes/FormPrizeT.h"
 
 namespace results {
 namespace {
@@ -22,6 +25,9 @@ CResForm* MakeDefRelay(FormHost& host, QWidget* parent) { return new CFormDefRel
 CResForm* MakeStart(FormHost& host, QWidget* parent) { return new CFormStart(host, parent); }
 CResForm* MakeDefComp(FormHost& host, QWidget* parent) { return new CFormDefComp(host, parent); }
 CResForm* MakeReport(FormHost& host, QWidget* parent) { return new CFormReport(host, parent); }
+CResForm* MakePrize(FormHost& host, QWidget* parent) { return new CFormPrize(host, parent); }
+CResForm* MakePrizeB(FormHost& host, QWidget* parent) { return new CFormPrizeB(host, parent); }
+CResForm* MakePrizeT(FormHost& host, QWidget* parent) { return new CFormPrizeT(host, parent); }
 
 struct FactoryRow {
     FormId id;
@@ -35,9 +41,9 @@ constexpr FactoryRow kForms[] = {
     {FORMID_ADMTAB, MakeTabStrip},  {FORMID_DEFCOMP, MakeDefComp}, {FORMID_DEFEVENT, MakeDefEvent},
     {FORMID_DEFDAY, MakeDefDay},    {FORMID_DEFRELAY, MakeDefRelay},  {FORMID_ADMUSER, MakeDummy},
     {FORMID_ADMCLUB, MakeDummy},    {FORMID_ADMORG, MakeDummy},    {FORMID_PRIZETAB, MakeTabStrip},
-    {FORMID_PRIZE, MakeDummy},      {FORMID_PRIZEB, MakeDummy},    {FORMID_REPORT, MakeReport},
+    {FORMID_PRIZE, MakePrize},      {FORMID_PRIZEB, MakePrizeB},    {FORMID_REPORT, MakeReport},
     {FORMID_EXCHANGE, MakeDummy},   {FORMID_PERSON, MakeDummy},    {FORMID_RANK, MakeDummy},
-    {FORMID_DEFTEAM, MakeDummy},    {FORMID_TEAMREG, MakeDummy},   {FORMID_PRIZET, MakeDummy},
+    {FORMID_DEFTEAM, MakeDummy},    {FORMID_TEAMREG, MakeDummy},   {FORMID_PRIZET, MakePrizeT},
     {FORMID_RANKT, MakeDummy},      {FORMID_WEBDEF, MakeDummy},    {FORMID_PRESS, MakeDummy},
     {FORMID_BACKUP, MakeDummy},
 };
