@@ -13,64 +13,62 @@
 namespace results {
 namespace {
 
-using F = PrizeField;
+constexpr uint16_t kGroupNameChars = 30;
 
-constexpr uint16_t kNameChars = 30;
-
-bool IsTextField(PrizeField field)
+bool IsPrizeTextField(PrizeField field)
 {
     switch (field) {
-    case F::Name:
-    case F::Classes:
-    case F::Categories:
-    case F::Share:
-    case F::Columns:
-    case F::WebColumns: return true;
+    case PrizeField::Name:
+    case PrizeField::Classes:
+    case PrizeField::Categories:
+    case PrizeField::Share:
+    case PrizeField::Columns:
+    case PrizeField::WebColumns: return true;
     default: return false;
     }
 }
 
-ConfigTextItem TextItem(PrizeListKind kind, int p, PrizeField field)
+ConfigTextItem PrizeTextItem(PrizeListKind kind, int p, PrizeField field)
 {
     namespace P = PrizeItems;
     const bool c = kind == PrizeListKind::Class;
     switch (field) {
-    case F::Name: return P::GroupName(p);
-    case F::Classes: return c ? P::ClassClasses(p) : P::GroupClasses(p);
-    case F::Categories: return c ? P::ClassCategories(p) : P::GroupCategories(p);
-    case F::Share: return c ? P::ClassShare(p) : P::GroupShare(p);
-    case F::Columns: return c ? P::ClassColumns(p) : P::GroupColumns(p);
-    case F::WebColumns: return c ? P::ClassWebColumns(p) : P::GroupWebColumns(p);
+    case PrizeField::Name: return P::GroupName(p);
+    case PrizeField::Classes: return c ? P::ClassClasses(p) : P::GroupClasses(p);
+    case PrizeField::Categories: return c ? P::ClassCategories(p) : P::GroupCategories(p);
+    case PrizeField::Share: return c ? P::ClassShare(p) : P::GroupShare(p);
+    case PrizeField::Columns: return c ? P::ClassColumns(p) : P::GroupColumns(p);
+    case PrizeField::WebColumns: return c ? P::ClassWebColumns(p) : P::GroupWebColumns(p);
     default: return {0, 0, 0, ""};
     }
 }
 
-ConfigIntItem NumberItem(PrizeListKind kind, int p, PrizeField field)
+ConfigIntItem PrizeNumberItem(PrizeListKind kind, int p, PrizeField field)
 {
     namespace P = PrizeItems;
     const bool c = kind == PrizeListKind::Class;
     switch (field) {
-    case F::Source: return c ? P::ClassSource(p) : P::GroupSource(p);
-    case F::Kind: return c ? P::ClassKind(p) : P::GroupKind(p);
+    case PrizeField::Source: return c ? P::ClassSource(p) : P::GroupSource(p);
+    case PrizeField::Kind: return c ? P::ClassKind(p) : P::GroupKind(p);
     // The class lists call their entry fee the stake; the combined lists
     // keep a prize deposit beside it.
-    case F::Fee: return c ? P::ClassStake(p) : P::GroupFee(p);
-    case F::Stake: return P::GroupStake(p);
-    case F::Gifts: return c ? P::ClassGifts(p) : P::GroupGifts(p);
-    case F::Order: return c ? P::ClassOrder(p) : P::GroupOrder(p);
-    case F::List: return c ? P::ClassList(p) : P::GroupList(p);
-    case F::Landscape: return c ? P::ClassLandscape(p) : P::GroupLandscape(p);
-    case F::NoSettlement: return c ? P::ClassNoSettlement(p) : P::GroupNoSettlement(p);
+    case PrizeField::Fee: return c ? P::ClassStake(p) : P::GroupFee(p);
+    case PrizeField::Stake: return P::GroupStake(p);
+    case PrizeField::Gifts: return c ? P::ClassGifts(p) : P::GroupGifts(p);
+    case PrizeField::Order: return c ? P::ClassOrder(p) : P::GroupOrder(p);
+    case PrizeField::List: return c ? P::ClassList(p) : P::GroupList(p);
+    case PrizeField::Landscape: return c ? P::ClassLandscape(p) : P::GroupLandscape(p);
+    case PrizeField::NoSettlement: return c ? P::ClassNoSettlement(p) : P::GroupNoSettlement(p);
     default: return {0, 0, 0, 0};
     }
 }
 
-int ChoiceCount(const CGridColumn& column)
+int PrizeChoiceCount(const CGridColumn& column)
 {
     return std::min<int>(column.m_choiceCount, static_cast<int>(column.m_codes.size()));
 }
 
-void Add(std::vector<PrizeChoiceRow>& rows, int code, std::string text, std::string text2 = {})
+void AddPrizeChoice(std::vector<PrizeChoiceRow>& rows, int code, std::string text, std::string text2 = {})
 {
     rows.push_back({code, std::move(text), std::move(text2)});
 }
@@ -85,11 +83,11 @@ std::vector<PrizeChoiceRow> PrizeChoiceRows(PrizeChoices choices, CBVConfig& com
         const int series = IndexCount(::ReadItem(comp, CompItems::EventSeries(n)));
         for (int s = 1; s <= series; ++s)
             if (std::string name = ::ReadItem(eventSettings, EventItems::SeriesName(s)); !name.empty())
-                Add(rows, s, name);
+                AddPrizeChoice(rows, s, name);
         const int subEvents = IndexCount(::ReadItem(comp, CompItems::EventSubEvents(n)));
         for (int k = 1; k <= subEvents; ++k)
             if (std::string name = ::ReadItem(eventSettings, EventItems::SubEventName(k)); !name.empty())
-                Add(rows, kSubEventSource + k, name);
+                AddPrizeChoice(rows, kSubEventSource + k, name);
         break;
     }
     case PrizeChoices::Classes: {
@@ -97,7 +95,7 @@ std::vector<PrizeChoiceRow> PrizeChoiceRows(PrizeChoices choices, CBVConfig& com
         for (int j = 1; j <= count; ++j) {
             std::string name = ::ReadItem(comp, CompItems::ClassName(j));
             if (!name.empty() && ::ReadItem(eventSettings, EventItems::ClassUsed(j)) != 0)
-                Add(rows, j, name, ::ReadItem(comp, CompItems::ClassText(j)));
+                AddPrizeChoice(rows, j, name, ::ReadItem(comp, CompItems::ClassText(j)));
         }
         break;
     }
@@ -106,13 +104,13 @@ std::vector<PrizeChoiceRow> PrizeChoiceRows(PrizeChoices choices, CBVConfig& com
         for (int c = 1; c <= count; ++c) {
             std::string letter = ::ReadItem(comp, CompItems::CategoryLetter(c));
             if (!letter.empty() && ::ReadItem(eventSettings, EventItems::CategoryUsed(c)) != 0)
-                Add(rows, c, letter, ::ReadItem(comp, CompItems::CategoryText(c)));
+                AddPrizeChoice(rows, c, letter, ::ReadItem(comp, CompItems::CategoryText(c)));
         }
         break;
     }
     default:
         for (const PrizeChoice& choice : FixedPrizeChoices(choices))
-            Add(rows, choice.code, choice.textId ? ResString(choice.textId) : std::to_string(choice.code),
+            AddPrizeChoice(rows, choice.code, choice.textId ? ResString(choice.textId) : std::to_string(choice.code),
                 choice.text2Id ? ResString(choice.text2Id) : std::string());
         break;
     }
@@ -148,12 +146,12 @@ void DefinePrizeColumn(CGridListCore& grid, int n, const PrizeColumn& def, const
 
 int ReadPrizeNumber(CBVConfig& prizes, PrizeListKind kind, int p, PrizeField field)
 {
-    return IsTextField(field) ? 0 : ::ReadItem(prizes, NumberItem(kind, p, field));
+    return IsPrizeTextField(field) ? 0 : ::ReadItem(prizes, PrizeNumberItem(kind, p, field));
 }
 
 std::string ReadPrizeText(CBVConfig& prizes, PrizeListKind kind, int p, PrizeField field)
 {
-    return IsTextField(field) ? ::ReadItem(prizes, TextItem(kind, p, field))
+    return IsPrizeTextField(field) ? ::ReadItem(prizes, PrizeTextItem(kind, p, field))
                               : std::to_string(ReadPrizeNumber(prizes, kind, p, field));
 }
 
@@ -161,11 +159,11 @@ std::string PrizeCellText(CBVConfig& prizes, PrizeListKind kind, int p, const Pr
                           const CGridColumn& column)
 {
     switch (def.field) {
-    case F::Fee:
-    case F::Stake: return AmountText(ReadPrizeNumber(prizes, kind, p, def.field));
-    case F::Name:
-    case F::Share:
-    case F::NoSettlement: return ReadPrizeText(prizes, kind, p, def.field);
+    case PrizeField::Fee:
+    case PrizeField::Stake: return AmountText(ReadPrizeNumber(prizes, kind, p, def.field));
+    case PrizeField::Name:
+    case PrizeField::Share:
+    case PrizeField::NoSettlement: return ReadPrizeText(prizes, kind, p, def.field);
     default: break;
     }
     if (def.cell == PrizeCell::MultiChoice)
@@ -183,7 +181,7 @@ void PreparePrizeEdit(CBVConfig& prizes, PrizeListKind kind, int p, const PrizeC
     case GRID_CHOICE:
         if (column.m_multiChoice) {
             const std::string codes = ReadPrizeText(prizes, kind, p, def.field);
-            const int n = ChoiceCount(column);
+            const int n = PrizeChoiceCount(column);
             int first = -1;
             for (int i = 0; i < n && i < static_cast<int>(column.m_checks.size()); ++i) {
                 const bool on = column.m_codes[i] > 0 && column.m_codes[i] < 128 &&
@@ -206,7 +204,7 @@ void PreparePrizeEdit(CBVConfig& prizes, PrizeListKind kind, int p, const PrizeC
 std::string TickedCodes(const CGridColumn& column)
 {
     std::string codes;
-    const int n = ChoiceCount(column);
+    const int n = PrizeChoiceCount(column);
     for (int i = 0; i < n && i < static_cast<int>(column.m_checks.size()); ++i)
         if (column.m_checks[i] && column.m_codes[i] > 0 && column.m_codes[i] < 128)
             codes += static_cast<char>(column.m_codes[i]);
@@ -218,32 +216,32 @@ bool StorePrizeEdit(CBVConfig& prizes, PrizeListKind kind, int p, const PrizeCol
 {
     const std::string typed = record.text ? std::string(record.text) : std::string();
     if (def.cell == PrizeCell::Check) {
-        const ConfigIntItem flag = NumberItem(kind, p, def.field);
+        const ConfigIntItem flag = PrizeNumberItem(kind, p, def.field);
         ::WriteItem(prizes, flag, ::ReadItem(prizes, flag) == 0 ? 1 : 0);
         return true;
     }
     if (record.param == -1)
         return false;
     switch (def.field) {
-    case F::Name: {
+    case PrizeField::Name: {
         std::string name = typed;
-        ::WriteItem(prizes, TextItem(kind, p, def.field), CTextUtil::Trim(name, " ", kNameChars));
+        ::WriteItem(prizes, PrizeTextItem(kind, p, def.field), CTextUtil::Trim(name, " ", kGroupNameChars));
         return true;
     }
-    case F::Fee:
-    case F::Stake: ::WriteItem(prizes, NumberItem(kind, p, def.field), ParseAmount(typed)); return true;
-    case F::Share: ::WriteItem(prizes, TextItem(kind, p, def.field), ShareText(typed)); return true;
+    case PrizeField::Fee:
+    case PrizeField::Stake: ::WriteItem(prizes, PrizeNumberItem(kind, p, def.field), ParseAmount(typed)); return true;
+    case PrizeField::Share: ::WriteItem(prizes, PrizeTextItem(kind, p, def.field), ShareText(typed)); return true;
     default: break;
     }
     // A multi-choice column that became a text cell has nothing ticked: what
     // was typed there is no code and the stored codes go.
     if (def.cell == PrizeCell::MultiChoice) {
-        ::WriteItem(prizes, TextItem(kind, p, def.field), TickedCodes(column));
+        ::WriteItem(prizes, PrizeTextItem(kind, p, def.field), TickedCodes(column));
         return true;
     }
     if (record.param < 0)
         return false;
-    ::WriteItem(prizes, NumberItem(kind, p, def.field), static_cast<int>(record.param));
+    ::WriteItem(prizes, PrizeNumberItem(kind, p, def.field), static_cast<int>(record.param));
     return true;
 }
 

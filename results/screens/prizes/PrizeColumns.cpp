@@ -5,22 +5,18 @@
 namespace results {
 namespace {
 
-using F = PrizeField;
-using C = PrizeCell;
-using L = PrizeChoices;
-
 // Drop-down widths of the kinds of lists.
-constexpr std::array<int16_t, 4> kNone{0, 0, 0, 0};
-constexpr std::array<int16_t, 4> kTextOnly40{0, 40, 0, 0};
-constexpr std::array<int16_t, 4> kCodeTexts{25, 40, 75, 0};  // classes, categories
-constexpr std::array<int16_t, 4> kKinds{0, 75, 0, 0};
-constexpr std::array<int16_t, 4> kYesNo{0, 25, 0, 0};
-constexpr std::array<int16_t, 4> kOrders{0, 100, 0, 0};
-constexpr std::array<int16_t, 4> kListColumns{25, 20, 80, 0};
-constexpr std::array<int16_t, 4> kPages{0, 75, 0, 0};
+constexpr std::array<int16_t, 4> kNoList{0, 0, 0, 0};
+constexpr std::array<int16_t, 4> kSeriesList{0, 40, 0, 0};
+constexpr std::array<int16_t, 4> kCodeTextList{25, 40, 75, 0};  // classes, categories
+constexpr std::array<int16_t, 4> kKindList{0, 75, 0, 0};
+constexpr std::array<int16_t, 4> kYesNoList{0, 25, 0, 0};
+constexpr std::array<int16_t, 4> kOrderList{0, 100, 0, 0};
+constexpr std::array<int16_t, 4> kColumnCodeList{25, 20, 80, 0};
+constexpr std::array<int16_t, 4> kPageList{0, 75, 0, 0};
 
-constexpr int H = IDS_PRIZE_CLASS_HEADER_FIRST;
-constexpr int G = IDS_PRIZE_GROUP_HEADER_FIRST;
+constexpr int kClassHeader = IDS_PRIZE_CLASS_HEADER_FIRST;
+constexpr int kGroupHeader = IDS_PRIZE_GROUP_HEADER_FIRST;
 
 constexpr PrizeChoice kKindChoices[] = {
     {0, IDS_PRIZE_KIND_FIRST}, {1, IDS_PRIZE_KIND_FIRST + 1}, {2, IDS_PRIZE_KIND_FIRST + 2}};
@@ -42,56 +38,56 @@ static_assert(std::size(kListColumnChoices) == kListColumnCount);
 }  // namespace
 
 const std::array<PrizeColumn, kClassPrizeColumnCount> kClassPrizeColumns = {{
-    {H + 0, 85, C::Choice, false, F::Source, L::Series, "", kTextOnly40},
-    {H + 1, 110, C::MultiChoice, false, F::Classes, L::Classes, ",", kCodeTexts},
-    {H + 2, 75, C::Choice, false, F::Kind, L::Kinds, "", kKinds},
-    {H + 3, 40, C::Text, true, F::Fee, L::None, "", kNone},
-    {H + 4, 40, C::Text, true, F::Share, L::None, "", kNone},
-    {H + 5, 45, C::Choice, false, F::Gifts, L::YesNo, "", kYesNo},
-    {H + 6, 60, C::Choice, false, F::Order, L::Orders, "", kOrders},
-    {H + 7, 45, C::Choice, false, F::List, L::YesNo, "", kYesNo},
-    {H + 8, 85, C::MultiChoice, true, F::Columns, L::ListColumns, ",", kListColumns},
-    {H + 9, 75, C::Choice, false, F::Landscape, L::Portrait, "", kPages},
-    {H + 10, 85, C::MultiChoice, true, F::WebColumns, L::ListColumns, ",", kListColumns},
-    {H + 11, 120, C::Check, true, F::NoSettlement, L::None, "", kNone},
+    {kClassHeader + 0, 85, PrizeCell::Choice, false, PrizeField::Source, PrizeChoices::Series, "", kSeriesList},
+    {kClassHeader + 1, 110, PrizeCell::MultiChoice, false, PrizeField::Classes, PrizeChoices::Classes, ",", kCodeTextList},
+    {kClassHeader + 2, 75, PrizeCell::Choice, false, PrizeField::Kind, PrizeChoices::Kinds, "", kKindList},
+    {kClassHeader + 3, 40, PrizeCell::Text, true, PrizeField::Fee, PrizeChoices::None, "", kNoList},
+    {kClassHeader + 4, 40, PrizeCell::Text, true, PrizeField::Share, PrizeChoices::None, "", kNoList},
+    {kClassHeader + 5, 45, PrizeCell::Choice, false, PrizeField::Gifts, PrizeChoices::YesNo, "", kYesNoList},
+    {kClassHeader + 6, 60, PrizeCell::Choice, false, PrizeField::Order, PrizeChoices::Orders, "", kOrderList},
+    {kClassHeader + 7, 45, PrizeCell::Choice, false, PrizeField::List, PrizeChoices::YesNo, "", kYesNoList},
+    {kClassHeader + 8, 85, PrizeCell::MultiChoice, true, PrizeField::Columns, PrizeChoices::ListColumns, ",", kColumnCodeList},
+    {kClassHeader + 9, 75, PrizeCell::Choice, false, PrizeField::Landscape, PrizeChoices::Portrait, "", kPageList},
+    {kClassHeader + 10, 85, PrizeCell::MultiChoice, true, PrizeField::WebColumns, PrizeChoices::ListColumns, ",", kColumnCodeList},
+    {kClassHeader + 11, 120, PrizeCell::Check, true, PrizeField::NoSettlement, PrizeChoices::None, "", kNoList},
 }};
 
 const std::array<PrizeColumn, kGroupPrizeColumnCount> kGroupPrizeColumns = {{
-    {G + 0, 85, C::Text, false, F::Name, L::None, "", kNone},
-    {G + 1, 85, C::Choice, false, F::Source, L::Series, "", kTextOnly40},
-    {G + 2, 85, C::MultiChoice, false, F::Classes, L::Classes, ",", kCodeTexts},
-    {G + 3, 40, C::MultiChoice, false, F::Categories, L::Categories, "", kCodeTexts},
-    {G + 4, 60, C::Choice, false, F::Kind, L::Kinds, "", kKinds},
-    {G + 5, 40, C::Text, true, F::Fee, L::None, "", kNone},
-    {G + 6, 40, C::Text, true, F::Stake, L::None, "", kNone},
-    {G + 7, 45, C::Text, true, F::Share, L::None, "", kNone},
-    {G + 8, 60, C::Choice, false, F::Order, L::Orders, "", kOrders},
-    {G + 9, 45, C::Choice, false, F::List, L::YesNo, "", kYesNo},
-    {G + 10, 85, C::MultiChoice, true, F::Columns, L::ListColumns, ",", kListColumns},
-    {G + 11, 75, C::Choice, false, F::Landscape, L::Pages, "", kPages},
-    {G + 12, 85, C::MultiChoice, true, F::WebColumns, L::ListColumns, ",", kListColumns},
-    {G + 13, 120, C::Check, false, F::NoSettlement, L::None, "", kNone},
+    {kGroupHeader + 0, 85, PrizeCell::Text, false, PrizeField::Name, PrizeChoices::None, "", kNoList},
+    {kGroupHeader + 1, 85, PrizeCell::Choice, false, PrizeField::Source, PrizeChoices::Series, "", kSeriesList},
+    {kGroupHeader + 2, 85, PrizeCell::MultiChoice, false, PrizeField::Classes, PrizeChoices::Classes, ",", kCodeTextList},
+    {kGroupHeader + 3, 40, PrizeCell::MultiChoice, false, PrizeField::Categories, PrizeChoices::Categories, "", kCodeTextList},
+    {kGroupHeader + 4, 60, PrizeCell::Choice, false, PrizeField::Kind, PrizeChoices::Kinds, "", kKindList},
+    {kGroupHeader + 5, 40, PrizeCell::Text, true, PrizeField::Fee, PrizeChoices::None, "", kNoList},
+    {kGroupHeader + 6, 40, PrizeCell::Text, true, PrizeField::Stake, PrizeChoices::None, "", kNoList},
+    {kGroupHeader + 7, 45, PrizeCell::Text, true, PrizeField::Share, PrizeChoices::None, "", kNoList},
+    {kGroupHeader + 8, 60, PrizeCell::Choice, false, PrizeField::Order, PrizeChoices::Orders, "", kOrderList},
+    {kGroupHeader + 9, 45, PrizeCell::Choice, false, PrizeField::List, PrizeChoices::YesNo, "", kYesNoList},
+    {kGroupHeader + 10, 85, PrizeCell::MultiChoice, true, PrizeField::Columns, PrizeChoices::ListColumns, ",", kColumnCodeList},
+    {kGroupHeader + 11, 75, PrizeCell::Choice, false, PrizeField::Landscape, PrizeChoices::Pages, "", kPageList},
+    {kGroupHeader + 12, 85, PrizeCell::MultiChoice, true, PrizeField::WebColumns, PrizeChoices::ListColumns, ",", kColumnCodeList},
+    {kGroupHeader + 13, 120, PrizeCell::Check, false, PrizeField::NoSettlement, PrizeChoices::None, "", kNoList},
 }};
 
 const std::array<PrizeColumn, 2> kGroupPlaceColumns = {{
-    {IDS_PRIZE_PLACE_HEADER, 50, C::Fixed, true, F::Name, L::None, "", kNone},
-    {IDS_PRIZE_NAME_HEADER, 495, C::Text, false, F::Name, L::None, "", kNone},
+    {IDS_PRIZE_PLACE_HEADER, 50, PrizeCell::Fixed, true, PrizeField::Name, PrizeChoices::None, "", kNoList},
+    {IDS_PRIZE_NAME_HEADER, 495, PrizeCell::Text, false, PrizeField::Name, PrizeChoices::None, "", kNoList},
 }};
 
 const std::array<PrizeColumn, 2> kTeamPlaceColumns = {{
-    {IDS_TEAM_PRIZE_PLACE_HEADER, 40, C::Fixed, true, F::Name, L::None, "", kNone},
-    {IDS_TEAM_PRIZE_NAME_HEADER, 350, C::Text, false, F::Name, L::None, "", kNone},
+    {IDS_TEAM_PRIZE_PLACE_HEADER, 40, PrizeCell::Fixed, true, PrizeField::Name, PrizeChoices::None, "", kNoList},
+    {IDS_TEAM_PRIZE_NAME_HEADER, 350, PrizeCell::Text, false, PrizeField::Name, PrizeChoices::None, "", kNoList},
 }};
 
 std::span<const PrizeChoice> FixedPrizeChoices(PrizeChoices choices)
 {
     switch (choices) {
-    case L::Kinds: return kKindChoices;
-    case L::YesNo: return kYesNoChoices;
-    case L::Orders: return kOrderChoices;
-    case L::ListColumns: return kListColumnChoices;
-    case L::Portrait: return kPortraitChoices;
-    case L::Pages: return kPageChoices;
+    case PrizeChoices::Kinds: return kKindChoices;
+    case PrizeChoices::YesNo: return kYesNoChoices;
+    case PrizeChoices::Orders: return kOrderChoices;
+    case PrizeChoices::ListColumns: return kListColumnChoices;
+    case PrizeChoices::Portrait: return kPortraitChoices;
+    case PrizeChoices::Pages: return kPageChoices;
     default: return {};
     }
 }

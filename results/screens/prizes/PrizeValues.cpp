@@ -12,13 +12,13 @@
 namespace results {
 namespace {
 
-constexpr uint16_t kAmountChars = 30;
-constexpr uint16_t kShareChars = 30;
-constexpr uint16_t kPlaceChars = 2 * kPlaceHalf;
+constexpr uint16_t kPrizeAmountChars = 30;
+constexpr uint16_t kPrizeShareChars = 30;
+constexpr uint16_t kPrizePlaceChars = 2 * kPlaceHalf;
 
 // The number a text starts with, after blanks, as C's atoi reads it; 0 when
 // it starts with none. A run of digits too long for an int saturates.
-int LeadingNumber(std::string_view text)
+int ShareNumber(std::string_view text)
 {
     size_t p = 0;
     while (p < text.size() && (text[p] == ' ' || text[p] == '\t'))
@@ -32,7 +32,7 @@ int LeadingNumber(std::string_view text)
     return static_cast<int>(negative ? -value : value);
 }
 
-PlaceTextItems HalvesOf(const ConfigTextPair& pair)
+PlaceTextItems PlaceHalvesOf(const ConfigTextPair& pair)
 {
     const int second = pair.secondSection != 0 ? pair.secondSection : pair.section;
     return {{pair.section, pair.index, pair.firstKey, ""}, {second, pair.index, pair.secondKey, ""}};
@@ -42,7 +42,7 @@ PlaceTextItems HalvesOf(const ConfigTextPair& pair)
 
 int ParseAmount(std::string typed)
 {
-    CTextUtil::Trim(typed, " ", kAmountChars);
+    CTextUtil::Trim(typed, " ", kPrizeAmountChars);
     return CTextUtil::ParseScaled(typed, 2);
 }
 
@@ -57,24 +57,24 @@ std::string AmountText(int hundredths)
 
 std::string ShareText(std::string typed)
 {
-    CTextUtil::Trim(typed, " ", kShareChars);
+    CTextUtil::Trim(typed, " ", kPrizeShareChars);
     const size_t slash = typed.find('/');
     if (slash == std::string::npos)
-        return std::to_string(LeadingNumber(typed));
-    return std::to_string(LeadingNumber(std::string_view(typed).substr(0, slash))) + "/" +
-           std::to_string(LeadingNumber(std::string_view(typed).substr(slash + 1)));
+        return std::to_string(ShareNumber(typed));
+    return std::to_string(ShareNumber(std::string_view(typed).substr(0, slash))) + "/" +
+           std::to_string(ShareNumber(std::string_view(typed).substr(slash + 1)));
 }
 
 PlaceTextItems GroupPlaceItems(int g, int p)
 {
     const ConfigTextPair pair = PrizeItems::GroupPlaceText(g, p);
-    return HalvesOf(pair);
+    return PlaceHalvesOf(pair);
 }
 
 PlaceTextItems TeamPlaceItems(int t, int p)
 {
     const ConfigTextPair pair = TeamItems::PrizeText(t, p);
-    return HalvesOf(pair);
+    return PlaceHalvesOf(pair);
 }
 
 std::string ReadPlaceText(CBVConfig& store, const PlaceTextItems& items)
@@ -84,7 +84,7 @@ std::string ReadPlaceText(CBVConfig& store, const PlaceTextItems& items)
 
 void WritePlaceText(CBVConfig& store, const PlaceTextItems& items, std::string typed)
 {
-    CTextUtil::Trim(typed, " ", kPlaceChars);
+    CTextUtil::Trim(typed, " ", kPrizePlaceChars);
     const size_t half = std::min<size_t>(typed.size(), kPlaceHalf);
     ::WriteItem(store, items.first, typed.substr(0, half));
     ::WriteItem(store, items.second, typed.substr(half));

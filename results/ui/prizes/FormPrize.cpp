@@ -18,19 +18,19 @@ namespace {
 
 using platform::ControlKind;
 
-const platform::ControlTemplate kControls[] = {
+const platform::ControlTemplate kClassPrizeControls[] = {
     {.id = CFormPrize::IDC_NEW, .kind = ControlKind::Button, .row = 0, .col = 0},
     {.id = CFormPrize::IDC_REMOVE, .kind = ControlKind::Button, .row = 0, .col = 1},
     {.id = CFormPrize::IDC_GRID, .kind = ControlKind::Custom, .row = 1, .col = 0, .colSpan = 3},
 };
-const platform::DialogTemplate kTemplate{.id = CFormPrize::IDD, .cx = 134, .cy = 82, .controls = kControls};
+const platform::DialogTemplate kClassPrizeTemplate{.id = CFormPrize::IDD, .cx = 134, .cy = 82, .controls = kClassPrizeControls};
 
-constexpr int kLastColumn = kClassPrizeColumnCount - 1;
-constexpr PrizeListKind kKind = PrizeListKind::Class;
+constexpr int kClassPrizeLast = kClassPrizeColumnCount - 1;
+constexpr PrizeListKind kClassPrizeKind = PrizeListKind::Class;
 
 }  // namespace
 
-CFormPrize::CFormPrize(FormHost& host, QWidget* parent) : CResForm(kTemplate, host, parent)
+CFormPrize::CFormPrize(FormHost& host, QWidget* parent) : CResForm(kClassPrizeTemplate, host, parent)
 {
     m_grid = new CGridList(this);
     m_grid->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -58,7 +58,7 @@ void CFormPrize::OnInitialUpdate()
     item(IDC_REMOVE).setText(ResString(IDS_PRIZE_CLASS_REMOVE));
     InsertPrizeHeaders(*m_grid, kClassPrizeColumns);
     m_grid->m_firstColumn = 0;
-    m_grid->m_defaultLastColumn = kLastColumn;
+    m_grid->m_defaultLastColumn = kClassPrizeLast;
     LoadData();
 }
 
@@ -86,7 +86,7 @@ void CFormPrize::LoadData()
     DefineColumns(*event);
     EmptyPrizeGrid(*m_grid);
     for (int p : ClassPrizeRows(event->Prizes())) {
-        AddPrizeRow(*m_grid, p, kLastColumn);
+        AddPrizeRow(*m_grid, p, kClassPrizeLast);
         FillRow(*event, m_grid->GetItemCount() - 1);
     }
     m_reloadPending = false;
@@ -107,7 +107,7 @@ void CFormPrize::FillRow(CDataEvent& event, int row)
     const int p = static_cast<int>(m_grid->GetItemData(row));
     for (int c = 0; c < kClassPrizeColumnCount; ++c)
         m_grid->SetItemText(row, c,
-                            PrizeCellText(event.Prizes(), kKind, p, kClassPrizeColumns[static_cast<size_t>(c)],
+                            PrizeCellText(event.Prizes(), kClassPrizeKind, p, kClassPrizeColumns[static_cast<size_t>(c)],
                                           *m_grid->Column(c)));
 }
 
@@ -138,8 +138,10 @@ intptr_t CFormPrize::OnGridBeginEdit(int column, int row)
     BV_LOG(ProgramLog(), 10, "Edit %d EditMode=%d", row, m_grid->m_editMode);
     if (m_reloadPending) {
         // What the grid shows is older than the file: the office sees the
-        // new state first and starts the edit again.
+        // new state first and starts the edit again. The focus goes to the
+        // form, and with it the grid's edit mode.
         setFocus();
+        m_grid->m_editMode = 0;
         LoadData();
         platform::CurrentPrompter().Beep(platform::BeepKind::Default);
         return 1;
@@ -149,7 +151,7 @@ intptr_t CFormPrize::OnGridBeginEdit(int column, int row)
         column >= kClassPrizeColumnCount)
         return 0;
     const int p = static_cast<int>(m_grid->GetItemData(row));
-    PreparePrizeEdit(event->Prizes(), kKind, p, kClassPrizeColumns[static_cast<size_t>(column)],
+    PreparePrizeEdit(event->Prizes(), kClassPrizeKind, p, kClassPrizeColumns[static_cast<size_t>(column)],
                      *m_grid->Column(column));
     MarkWebStale();
     return 0;
@@ -170,9 +172,9 @@ void CFormPrize::OnGridEndEdit(const GridEditRecord& record)
     if (GetFormId() == FORMID_NONE || !event)
         return;
     const int p = static_cast<int>(m_grid->GetItemData(record.row));
-    if (StorePrizeEdit(event->Prizes(), kKind, p, def, *m_grid->Column(record.column), record))
+    if (StorePrizeEdit(event->Prizes(), kClassPrizeKind, p, def, *m_grid->Column(record.column), record))
         m_grid->SetItemText(record.row, record.column,
-                            PrizeCellText(event->Prizes(), kKind, p, def, *m_grid->Column(record.column)));
+                            PrizeCellText(event->Prizes(), kClassPrizeKind, p, def, *m_grid->Column(record.column)));
     MarkWebStale();
 }
 

@@ -22,7 +22,7 @@ using platform::ControlKind;
 
 // The lists' buttons and grid above, the places' buttons and grid below;
 // the two grids share the height.
-const platform::ControlTemplate kControls[] = {
+const platform::ControlTemplate kGroupPrizeControls[] = {
     {.id = CFormPrizeB::IDC_NEW_LIST, .kind = ControlKind::Button, .row = 0, .col = 0},
     {.id = CFormPrizeB::IDC_REMOVE_LIST, .kind = ControlKind::Button, .row = 0, .col = 1},
     {.id = CFormPrizeB::IDC_LISTS, .kind = ControlKind::Custom, .row = 1, .col = 0, .colSpan = 3},
@@ -30,12 +30,12 @@ const platform::ControlTemplate kControls[] = {
     {.id = CFormPrizeB::IDC_REMOVE_PLACE, .kind = ControlKind::Button, .row = 2, .col = 1},
     {.id = CFormPrizeB::IDC_PLACES, .kind = ControlKind::Custom, .row = 3, .col = 0, .colSpan = 3},
 };
-const platform::DialogTemplate kTemplate{.id = CFormPrizeB::IDD, .cx = 109, .cy = 200, .controls = kControls};
+const platform::DialogTemplate kGroupPrizeTemplate{.id = CFormPrizeB::IDD, .cx = 109, .cy = 200, .controls = kGroupPrizeControls};
 
-constexpr int kLastListColumn = kGroupPrizeColumnCount - 1;
-constexpr PrizeListKind kKind = PrizeListKind::Group;
+constexpr int kGroupPrizeLast = kGroupPrizeColumnCount - 1;
+constexpr PrizeListKind kGroupPrizeKind = PrizeListKind::Group;
 
-CGridList* MakeGrid(CFormPrizeB& form, int id)
+CGridList* MakeGroupPrizeGrid(CFormPrizeB& form, int id)
 {
     auto* grid = new CGridList(&form);
     grid->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -47,10 +47,10 @@ CGridList* MakeGrid(CFormPrizeB& form, int id)
 
 }  // namespace
 
-CFormPrizeB::CFormPrizeB(FormHost& host, QWidget* parent) : CResForm(kTemplate, host, parent)
+CFormPrizeB::CFormPrizeB(FormHost& host, QWidget* parent) : CResForm(kGroupPrizeTemplate, host, parent)
 {
-    m_lists = MakeGrid(*this, IDC_LISTS);
-    m_places = MakeGrid(*this, IDC_PLACES);
+    m_lists = MakeGroupPrizeGrid(*this, IDC_LISTS);
+    m_places = MakeGroupPrizeGrid(*this, IDC_PLACES);
     if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
         grid->setRowStretch(1, 1);
         grid->setRowStretch(3, 1);
@@ -74,7 +74,7 @@ void CFormPrizeB::OnInitialUpdate()
     item(IDC_REMOVE_PLACE).setText(ResString(IDS_PRIZE_PLACE_REMOVE));
     InsertPrizeHeaders(*m_lists, kGroupPrizeColumns);
     m_lists->m_firstColumn = 0;
-    m_lists->m_defaultLastColumn = kLastListColumn;
+    m_lists->m_defaultLastColumn = kGroupPrizeLast;
     InsertPrizeHeaders(*m_places, kGroupPlaceColumns);
     for (int c = 0; c < static_cast<int>(kGroupPlaceColumns.size()); ++c)
         DefinePrizeColumn(*m_places, c, kGroupPlaceColumns[static_cast<size_t>(c)], {});
@@ -115,11 +115,11 @@ void CFormPrizeB::LoadData()
     DefineColumns(*event);
     EmptyPrizeGrid(*m_lists);
     for (int g : GroupPrizeRows(prizes)) {
-        AddPrizeRow(*m_lists, g, kLastListColumn);
+        AddPrizeRow(*m_lists, g, kGroupPrizeLast);
         const int row = m_lists->GetItemCount() - 1;
         for (int c = 0; c < kGroupPrizeColumnCount; ++c)
             m_lists->SetItemText(row, c,
-                                 PrizeCellText(prizes, kKind, g, kGroupPrizeColumns[static_cast<size_t>(c)],
+                                 PrizeCellText(prizes, kGroupPrizeKind, g, kGroupPrizeColumns[static_cast<size_t>(c)],
                                                *m_lists->Column(c)));
     }
     m_reloadPending = false;
@@ -186,7 +186,10 @@ void CFormPrizeB::OnGridSelChange(intptr_t gridId, intptr_t row)
 intptr_t CFormPrizeB::OnGridBeginEdit(intptr_t gridId, int column, int row)
 {
     if (m_reloadPending) {
+        // The focus goes to the form, and with it the grids' edit modes.
         setFocus();
+        m_lists->m_editMode = 0;
+        m_places->m_editMode = 0;
         LoadData();
         platform::CurrentPrompter().Beep(platform::BeepKind::Default);
         return 1;
@@ -197,7 +200,7 @@ intptr_t CFormPrizeB::OnGridBeginEdit(intptr_t gridId, int column, int row)
     if (gridId == IDC_LISTS) {
         BV_LOG(ProgramLog(), 10, "B  Edit %d EditMode=%d", row, m_lists->m_editMode);
         if (row >= 0 && row < m_lists->GetItemCount() && column >= 0 && column < kGroupPrizeColumnCount)
-            PreparePrizeEdit(event->Prizes(), kKind, static_cast<int>(m_lists->GetItemData(row)),
+            PreparePrizeEdit(event->Prizes(), kGroupPrizeKind, static_cast<int>(m_lists->GetItemData(row)),
                              kGroupPrizeColumns[static_cast<size_t>(column)], *m_lists->Column(column));
     } else if (gridId == IDC_PLACES) {
         BV_LOG(ProgramLog(), 10, "B2 Edit %d EditMode=%d", row, m_places->m_editMode);
@@ -228,9 +231,9 @@ void CFormPrizeB::OnGridEndEdit(intptr_t gridId, const GridEditRecord& record)
             return;
         const PrizeColumn& def = kGroupPrizeColumns[static_cast<size_t>(record.column)];
         const int g = static_cast<int>(m_lists->GetItemData(record.row));
-        if (StorePrizeEdit(prizes, kKind, g, def, *m_lists->Column(record.column), record))
+        if (StorePrizeEdit(prizes, kGroupPrizeKind, g, def, *m_lists->Column(record.column), record))
             m_lists->SetItemText(record.row, record.column,
-                                 PrizeCellText(prizes, kKind, g, def, *m_lists->Column(record.column)));
+                                 PrizeCellText(prizes, kGroupPrizeKind, g, def, *m_lists->Column(record.column)));
     } else if (gridId == IDC_PLACES) {
         const int g = CurrentList();
         if (g == 0 || record.column != kPlaceTextColumn || record.row >= m_places->GetItemCount())

@@ -19,7 +19,7 @@ namespace {
 
 using platform::ControlKind;
 
-const platform::ControlTemplate kControls[] = {
+const platform::ControlTemplate kTeamPrizeControls[] = {
     {.id = CFormPrizeT::IDC_FEE_LABEL, .kind = ControlKind::Static, .row = 0, .col = 0},
     {.id = CFormPrizeT::IDC_FEE, .kind = ControlKind::Edit, .row = 0, .col = 1, .style = platform::CS_RIGHT},
     {.id = CFormPrizeT::IDC_ORDER_LABEL, .kind = ControlKind::Static, .row = 1, .col = 0},
@@ -28,17 +28,17 @@ const platform::ControlTemplate kControls[] = {
     {.id = CFormPrizeT::IDC_REMOVE, .kind = ControlKind::Button, .row = 2, .col = 1},
     {.id = CFormPrizeT::IDC_GRID, .kind = ControlKind::Custom, .row = 3, .col = 0, .colSpan = 3},
 };
-const platform::DialogTemplate kTemplate{.id = CFormPrizeT::IDD, .cx = 157, .cy = 98, .controls = kControls};
+const platform::DialogTemplate kTeamPrizeTemplate{.id = CFormPrizeT::IDD, .cx = 157, .cy = 98, .controls = kTeamPrizeControls};
 
 // The ranking choices are orders 2 and 3 of the team lists.
-constexpr int kFirstOrder = 2;
-constexpr int kOrderChoiceIds[] = {IDS_PRIZE_ORDER_FIRST + 1, IDS_PRIZE_ORDER_FIRST + 2};
+constexpr int kFirstTeamPrizeOrder = 2;
+constexpr int kTeamPrizeOrderIds[] = {IDS_PRIZE_ORDER_FIRST + 1, IDS_PRIZE_ORDER_FIRST + 2};
 
-void ErrorSound() { platform::CurrentPrompter().Beep(platform::BeepKind::Stop); }
+void TeamPrizeErrorSound() { platform::CurrentPrompter().Beep(platform::BeepKind::Stop); }
 
 }  // namespace
 
-CFormPrizeT::CFormPrizeT(FormHost& host, QWidget* parent) : CResForm(kTemplate, host, parent)
+CFormPrizeT::CFormPrizeT(FormHost& host, QWidget* parent) : CResForm(kTeamPrizeTemplate, host, parent)
 {
     m_grid = new CGridList(this);
     m_grid->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -102,10 +102,10 @@ void CFormPrizeT::LoadData()
         return;
     }
     CBVConfig& team = Host().Competition().Team();
-    for (int id : kOrderChoiceIds)
+    for (int id : kTeamPrizeOrderIds)
         order.addItem(ResString(id));
     m_feeText = AmountText(::ReadItem(team, TeamItems::Fee(t)));
-    const int choice = ::ReadItem(team, TeamItems::PrizeRankRule(t)) - kFirstOrder;
+    const int choice = ::ReadItem(team, TeamItems::PrizeRankRule(t)) - kFirstTeamPrizeOrder;
     order.setSelection(choice == 0 || choice == 1 ? choice : -1);
     const int count = IndexCount(::ReadItem(team, TeamItems::PrizeCount(t)));
     for (int p = 1; p <= count; ++p) {
@@ -171,14 +171,14 @@ void CFormPrizeT::OnOrderChange()
     const int choice = item(IDC_ORDER).selection();
     if (t <= 0 || t > CBVConfig::kLastIndex || choice < 0)
         return;
-    ::WriteItem(Host().Competition().Team(), TeamItems::PrizeRankRule(t), choice + kFirstOrder);
+    ::WriteItem(Host().Competition().Team(), TeamItems::PrizeRankRule(t), choice + kFirstTeamPrizeOrder);
 }
 
 void CFormPrizeT::OnNew()
 {
     const int t = TeamShooting();
     if (t <= 0 || t > CBVConfig::kLastIndex) {
-        ErrorSound();
+        TeamPrizeErrorSound();
         return;
     }
     AddTeamPlace(Host().Competition().Team(), t);
@@ -189,7 +189,7 @@ void CFormPrizeT::OnRemove()
 {
     const int t = TeamShooting();
     if (t <= 0 || t > CBVConfig::kLastIndex) {
-        ErrorSound();
+        TeamPrizeErrorSound();
         return;
     }
     RemoveTeamPlace(Host().Competition().Team(), t);

@@ -1,9 +1,14 @@
 #include "results/ui/prizes/PrizeGrid.h"
 
 #include "foundation/ui/grid/GridList.h"
+#include "platform/ui/UiText.h"
 #include "results/data/ResStrings.h"
 
+#include <QFontMetrics>
 #include <QPainter>
+
+#include <algorithm>
+#include <string>
 
 namespace results {
 
@@ -11,9 +16,19 @@ void InsertPrizeHeaders(CGridList& grid, std::span<const PrizeColumn> columns)
 {
     for (int c = grid.GetColumnCount() - 1; c >= 0; --c)
         grid.DeleteColumn(c);
+    // The widths were chosen for a smaller font: a column never cuts its
+    // header or a text of its fixed choices.
+    const QFontMetrics metrics(grid.font());
+    auto fits = [&metrics](const std::string& text) { return metrics.horizontalAdvance(platform::ToQt(text)) + 12; };
     int c = 0;
-    for (const PrizeColumn& def : columns)
-        grid.InsertColumn(c++, ResString(def.headerId), def.right ? GridAlign::Right : GridAlign::Left, def.width);
+    for (const PrizeColumn& def : columns) {
+        const std::string header = ResString(def.headerId);
+        int width = std::max(def.width, fits(header));
+        for (const PrizeChoice& choice : FixedPrizeChoices(def.choices))
+            if (choice.textId != 0)
+                width = std::max(width, fits(ResString(choice.textId)));
+        grid.InsertColumn(c++, header, def.right ? GridAlign::Right : GridAlign::Left, width);
+    }
 }
 
 void DrawPrizeRow(CGridList& grid, QPainter& painter, int row, const QRect& rect)

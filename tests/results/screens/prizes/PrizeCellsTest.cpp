@@ -6,19 +6,31 @@
 
 #include "foundation/files/BVConfig.h"
 #include "foundation/grid/GridListCore.h"
+#include "platform/system/Codepage.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
 #include "results/screens/prizes/PrizeCells.h"
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace results {
-namespace {
+namespace prizecellstest {
 
 using R = PrizeChoiceRow;
+
+}  // namespace prizecellstest
+
+void PrintTo(const PrizeChoiceRow& row, std::ostream* out)
+{
+    *out << "{" << row.code << ", \"" << row.text << "\", \"" << row.text2 << "\"}";
+}
+
+namespace prizecellstest {
+
 constexpr PrizeListKind kClass = PrizeListKind::Class;
 constexpr PrizeListKind kGroup = PrizeListKind::Group;
 
@@ -35,7 +47,7 @@ protected:
         ::WriteItem(comp, CompItems::EventSeries(1), 3);
         ::WriteItem(comp, CompItems::EventSubEvents(1), 2);
         ::WriteItem(settings, EventItems::SeriesName(1), "Ligg");
-        ::WriteItem(settings, EventItems::SeriesName(3), "Stå");
+        ::WriteItem(settings, EventItems::SeriesName(3), platform::Ansi("Stå"));
         ::WriteItem(settings, EventItems::SubEventName(1), "Sum");
         ::WriteItem(comp, CompItems::kClassCount, 4);
         const char* names[] = {"Senior", "Junior", "", "Veteran"};
@@ -46,7 +58,7 @@ protected:
         ::WriteItem(comp, CompItems::ClassText(1), "Senior klasse");
         ::WriteItem(comp, CompItems::kCategoryCount, 2);
         ::WriteItem(comp, CompItems::CategoryLetter(1), "A");
-        ::WriteItem(comp, CompItems::CategoryText(1), "Åpen");
+        ::WriteItem(comp, CompItems::CategoryText(1), platform::Ansi("Åpen"));
         ::WriteItem(comp, CompItems::CategoryLetter(2), "B");
         ::WriteItem(settings, EventItems::CategoryUsed(1), 1);
     }
@@ -72,16 +84,16 @@ protected:
 
 TEST_F(PrizeCellsTest, ChoicesComeFromTheEventAndTheStringTable)
 {
-    EXPECT_EQ(Rows(PrizeChoices::Series), (std::vector<R>{{1, "Ligg", ""}, {3, "Stå", ""}, {0x101, "Sum", ""}}));
+    EXPECT_EQ(Rows(PrizeChoices::Series), (std::vector<R>{{1, "Ligg", ""}, {3, platform::Ansi("Stå"), ""}, {0x101, "Sum", ""}}));
     EXPECT_EQ(Rows(PrizeChoices::Classes), (std::vector<R>{{1, "Senior", "Senior klasse"}, {2, "Junior", ""}}));
-    EXPECT_EQ(Rows(PrizeChoices::Categories), (std::vector<R>{{1, "A", "Åpen"}}));
+    EXPECT_EQ(Rows(PrizeChoices::Categories), (std::vector<R>{{1, "A", platform::Ansi("Åpen")}}));
     EXPECT_EQ(Rows(PrizeChoices::Kinds), (std::vector<R>{{0, "Ingen", ""}, {1, "Gjenstander", ""}, {2, "Penger", ""}}));
     EXPECT_EQ(Rows(PrizeChoices::YesNo), (std::vector<R>{{0, "Nei", ""}, {1, "Ja", ""}}));
     EXPECT_EQ(Rows(PrizeChoices::Orders),
               (std::vector<R>{{0, "Alfabetisk", ""}, {1, "Sluttsum", ""}, {2, "Rangert", ""}}));
     // A class list is printed upright; only a combined list may lie.
-    EXPECT_EQ(Rows(PrizeChoices::Portrait), (std::vector<R>{{0, "Stående", ""}}));
-    EXPECT_EQ(Rows(PrizeChoices::Pages), (std::vector<R>{{0, "Stående", ""}, {1, "Liggende", ""}}));
+    EXPECT_EQ(Rows(PrizeChoices::Portrait), (std::vector<R>{{0, platform::Ansi("Stående"), ""}}));
+    EXPECT_EQ(Rows(PrizeChoices::Pages), (std::vector<R>{{0, platform::Ansi("Stående"), ""}, {1, "Liggende", ""}}));
     const std::vector<R> columns = Rows(PrizeChoices::ListColumns);
     ASSERT_EQ(columns.size(), 12u);
     EXPECT_EQ(columns.front(), (R{1, "1", "Plass nr."}));
@@ -133,7 +145,7 @@ TEST_F(PrizeCellsTest, CellsShowTheStoredValuesByTheirChoices)
         texts.push_back(PrizeCellText(prizes, kClass, 1, kClassPrizeColumns[c], *grid.Column(c)));
     // Veteran is not used by the event: its code shows nothing.
     EXPECT_EQ(texts, (std::vector<std::string>{"Sum", "Junior,Senior", "Penger", "150.50", "1/3", "Ja", "Rangert", "Ja",
-                                               "1,3,12", "Stående", "", "1"}));
+                                               "1,3,12", platform::Ansi("Stående"), "", "1"}));
     // A list that never had a share shows "0"; a series without a choice shows nothing.
     ::WriteItem(prizes, PrizeItems::ClassSource(2), 2);
     EXPECT_EQ(PrizeCellText(prizes, kClass, 2, kClassPrizeColumns[4], *grid.Column(4)), "0");
@@ -142,7 +154,7 @@ TEST_F(PrizeCellsTest, CellsShowTheStoredValuesByTheirChoices)
 
 TEST_F(PrizeCellsTest, AnEditorStartsOnTheStoredValue)
 {
-    ::WriteItem(prizes, PrizeItems::GroupName(1), "Åpen klasse");
+    ::WriteItem(prizes, PrizeItems::GroupName(1), platform::Ansi("Åpen klasse"));
     ::WriteItem(prizes, PrizeItems::GroupClasses(1), "\x02");
     ::WriteItem(prizes, PrizeItems::GroupOrder(1), 1);
     ::WriteItem(prizes, PrizeItems::GroupStake(1), 2500);
@@ -152,7 +164,7 @@ TEST_F(PrizeCellsTest, AnEditorStartsOnTheStoredValue)
     // multi-choice cells with exactly the stored codes ticked.
     CGridColumn& name = *grid.Column(0);
     PreparePrizeEdit(prizes, kGroup, 1, kGroupPrizeColumns[0], name);
-    EXPECT_EQ(name.m_texts[0].view(), "Åpen klasse");
+    EXPECT_EQ(name.m_texts[0].view(), platform::Ansi("Åpen klasse"));
     CGridColumn& stake = *grid.Column(6);
     PreparePrizeEdit(prizes, kGroup, 1, kGroupPrizeColumns[6], stake);
     EXPECT_EQ(stake.m_texts[0].view(), "25.00");
@@ -220,5 +232,5 @@ TEST_F(PrizeCellsTest, WhatIsTypedIntoAFreeCategoryCellIsNoCode)
     EXPECT_EQ(::ReadItem(prizes, PrizeItems::GroupCategories(1)), "");
 }
 
-}  // namespace
+}  // namespace prizecellstest
 }  // namespace results

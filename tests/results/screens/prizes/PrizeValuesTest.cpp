@@ -14,7 +14,7 @@
 #include <vector>
 
 namespace results {
-namespace {
+namespace prizevaluestest {
 
 TEST(PrizeValuesTest, AmountsAreReadInHundredthsAndShownWithTwoDecimals)
 {
@@ -58,9 +58,14 @@ TEST(PrizeValuesTest, SharesKeepTheirNumbersOnly)
 
 class PrizeSlotsTest : public bvtest::InTempFolder {
 protected:
-    void SetUp() override { ASSERT_EQ(file.Open(folder.File("Prize1.bvc"), 1), 0); }
+    void SetUp() override
+    {
+        ASSERT_EQ(file.Open(folder.File("Prize1.bvc"), 1), 0);
+        ASSERT_EQ(team.Open(folder.File("Team.bvc"), 1), 0);
+    }
     std::string Text(int section, int index, int key) { return file.ReadString(section, index, key, "-"); }
-    CBVConfig file;
+    std::string TeamText(int section, int index, int key) { return team.ReadString(section, index, key, "-"); }
+    CBVConfig file, team;
 };
 
 TEST_F(PrizeSlotsTest, PrizeNamesAreKeptInTwoHalvesOfThirty)
@@ -83,9 +88,9 @@ TEST_F(PrizeSlotsTest, PrizeNamesAreKeptInTwoHalvesOfThirty)
         EXPECT_EQ(Text(14, 2, 2), c.second);
         EXPECT_EQ(ReadPlaceText(file, GroupPlaceItems(2, 1)), c.first + c.second);
         // A team's place p sits at key p.
-        WritePlaceText(file, TeamPlaceItems(3, 4), c.typed);
-        EXPECT_EQ(Text(13, 3, 4), c.first);
-        EXPECT_EQ(Text(14, 3, 4), c.second);
+        WritePlaceText(team, TeamPlaceItems(3, 4), c.typed);
+        EXPECT_EQ(TeamText(13, 3, 4), c.first);
+        EXPECT_EQ(TeamText(14, 3, 4), c.second);
     }
 }
 
@@ -119,8 +124,8 @@ TEST_F(PrizeSlotsTest, OnlyTheLastPlaceIsRemoved)
     for (int p = 1; p <= 3; ++p) {
         AddGroupPlace(file, 1);
         WritePlaceText(file, GroupPlaceItems(1, p), "Premie " + std::to_string(p));
-        AddTeamPlace(file, 1);
-        WritePlaceText(file, TeamPlaceItems(1, p), "Lag " + std::to_string(p));
+        AddTeamPlace(team, 1);
+        WritePlaceText(team, TeamPlaceItems(1, p), "Lag " + std::to_string(p));
     }
     RemoveGroupPlace(file, 1, 3);
     EXPECT_EQ(::ReadItem(file, PrizeItems::GroupTextCount(1)), 2);
@@ -130,14 +135,15 @@ TEST_F(PrizeSlotsTest, OnlyTheLastPlaceIsRemoved)
     AddGroupPlace(file, 1);
     EXPECT_EQ(ReadPlaceText(file, GroupPlaceItems(1, 3)), "");
 
-    RemoveTeamPlace(file, 1);
-    EXPECT_EQ(::ReadItem(file, TeamItems::PrizeCount(1)), 2);
-    EXPECT_EQ(ReadPlaceText(file, TeamPlaceItems(1, 3)), "");
-    RemoveTeamPlace(file, 1);
-    RemoveTeamPlace(file, 1);
-    RemoveTeamPlace(file, 1);
-    EXPECT_EQ(::ReadItem(file, TeamItems::PrizeCount(1)), 0);
+    RemoveTeamPlace(team, 1);
+    EXPECT_EQ(::ReadItem(team, TeamItems::PrizeCount(1)), 2);
+    EXPECT_EQ(ReadPlaceText(team, TeamPlaceItems(1, 3)), "");
+    EXPECT_EQ(ReadPlaceText(team, TeamPlaceItems(1, 2)), "Lag 2");
+    RemoveTeamPlace(team, 1);
+    RemoveTeamPlace(team, 1);
+    RemoveTeamPlace(team, 1);
+    EXPECT_EQ(::ReadItem(team, TeamItems::PrizeCount(1)), 0);
 }
 
-}  // namespace
+}  // namespace prizevaluestest
 }  // namespace results

@@ -9,7 +9,7 @@
 #include "results/ui/prizes/FormPrizeB.h"
 
 namespace bvtest::prizetest {
-namespace {
+namespace formprizebtest {
 
 using F = CFormPrizeB;
 
@@ -19,11 +19,6 @@ protected:
     F& Form() { return static_cast<F&>(*form); }
     CGridList& Lists() { return Form().Lists(); }
     CGridList& Places() { return Form().Places(); }
-    static void ClearWebMarks()
-    {
-        ASSERT_EQ(RunTool("cfg set Comp1/WEB.bvc 2 1 1 0").status, 0);
-        ASSERT_EQ(RunTool("cfg set Comp1/WEB.bvc 1 1 1 0").status, 0);
-    }
     void ClickCell(CGridList& grid, int row, int column)
     {
         QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.CellRect(row, column).center());
@@ -32,8 +27,11 @@ protected:
 
 TEST_F(FormPrizeBTest, EveryCellOfAListIsWrittenAtOnce)
 {
+    // The event takes both categories.
+    ASSERT_EQ(RunTool("cfg set Comp1/Event1.bvc 7 1 680 1").status, 0);
+    ASSERT_EQ(RunTool("cfg set Comp1/Event1.bvc 7 2 680 1").status, 0);
     Open();
-    ASSERT_EQ(Lists().GetItemCount(), 1);
+    ASSERT_EQ(Lists().GetItemCount(), 2);
     ASSERT_EQ(Lists().GetColumnType(kGroupCategoryColumn), GRID_CHOICE);
     enum Act { Choose, Type, Tick, Click };
     struct Case {
@@ -83,9 +81,9 @@ TEST_F(FormPrizeBTest, NewListsAreNamedAfterTheirSlotsAndRemovedOnlyWhenConfirme
 {
     Open(2);
     ASSERT_EQ(Lists().GetItemCount(), 0);
-    ClearWebMarks();
+    ClearWebMarks(2);
     form->item(F::IDC_NEW_LIST).click();
-    EXPECT_EQ(WebMarks(), "1 1");
+    EXPECT_EQ(WebMarks(2), "1 1");
     form->item(F::IDC_NEW_LIST).click();
     EXPECT_EQ(Cfg("Prize2.bvc", 3, 1, 531), "2");
     EXPECT_EQ(Cfg("Prize2.bvc", 11, 1, 500), "0");
@@ -94,11 +92,11 @@ TEST_F(FormPrizeBTest, NewListsAreNamedAfterTheirSlotsAndRemovedOnlyWhenConfirme
     EXPECT_EQ(Lists().GetItemText(0, 0), "0");
     EXPECT_EQ(Lists().GetItemText(1, 7), "0");
 
-    ClickCell(Lists(), 0, 4);
+    MakeCurrent(Lists(), 0, 4);
     prompter.AnswerMessage(platform::IDCANCEL).AnswerMessage(platform::IDOK);
     form->item(F::IDC_REMOVE_LIST).click();
     EXPECT_EQ(Lists().GetItemCount(), 2);
-    ClickCell(Lists(), 0, 4);
+    MakeCurrent(Lists(), 0, 4);
     form->item(F::IDC_REMOVE_LIST).click();
     const std::string ask = "Message Question OkCancel default 0 [] " + TextAskRemovePrize() + " -> ";
     EXPECT_EQ(prompter.Log(), (std::vector<std::string>{ask + "2", ask + "1"}));
@@ -112,9 +110,9 @@ TEST_F(FormPrizeBTest, NewListsAreNamedAfterTheirSlotsAndRemovedOnlyWhenConfirme
 
 TEST_F(FormPrizeBTest, WithoutCategoriesKategIsAFreeCellWhoseTextIsNotKept)
 {
-    ASSERT_EQ(RunTool("cfg set Comp1/Event1.bvc 7 1 680 0").status, 0);
-    ASSERT_EQ(RunTool("cfg set Comp1/Event1.bvc 7 2 680 0").status, 0);
+    // The fixture's event 1 takes no category; its first list asks for A.
     Open();
+    EXPECT_EQ(Prize(11, 1, 3), "\x01");
     ASSERT_EQ(Lists().GetColumnType(kGroupCategoryColumn), GRID_TEXT);
     EXPECT_EQ(Lists().GetItemText(0, kGroupCategoryColumn), "");
     TypeIntoGrid(Lists(), 0, kGroupCategoryColumn, "AB");
@@ -125,12 +123,11 @@ TEST_F(FormPrizeBTest, WithoutCategoriesKategIsAFreeCellWhoseTextIsNotKept)
 TEST_F(FormPrizeBTest, APrizeNameIsStoredInHalvesAndShownWhole)
 {
     Open();
-    ClickCell(Lists(), 0, 4);
+    MakeCurrent(Lists(), 0, 4);
     ASSERT_EQ(Places().GetItemCount(), 1);
     EXPECT_EQ(Row(Places(), 0), (std::vector<std::string>{"1", "Gylt medalje"}));
     ClearWebMarks();
-    const std::string name = "Gavekort p\xE5 500 kroner fra Sparebanken Vest"
-                             "  AS";  // 45 characters
+    const std::string name = "Gavekort p\xE5 500 kr fra Sparebanken Vest og Co";
     ASSERT_EQ(name.size(), 45u);
     TypeIntoGrid(Places(), 0, kPlaceTextColumn, name);
     EXPECT_EQ(Prize(13, 1, 2), platform::Cp1252ToUtf8(name.substr(0, 30)));
@@ -144,7 +141,7 @@ TEST_F(FormPrizeBTest, APrizeNameIsStoredInHalvesAndShownWhole)
 TEST_F(FormPrizeBTest, PlacesAreAddedAtTheEndAndTheLastGoesWhicheverIsCurrent)
 {
     Open();
-    ClickCell(Lists(), 0, 4);
+    MakeCurrent(Lists(), 0, 4);
     ClearWebMarks();
     form->item(F::IDC_NEW_PLACE).click();
     form->item(F::IDC_NEW_PLACE).click();
@@ -152,9 +149,7 @@ TEST_F(FormPrizeBTest, PlacesAreAddedAtTheEndAndTheLastGoesWhicheverIsCurrent)
     ASSERT_EQ(Places().GetItemCount(), 3);
     TypeIntoGrid(Places(), 1, kPlaceTextColumn, "Pokal");
     TypeIntoGrid(Places(), 2, kPlaceTextColumn, "Diplom");
-    ClickCell(Places(), 0, 0);
-    ClickCell(Places(), 0, kPlaceTextColumn);
-    ASSERT_EQ(Places().m_currentRow, 0);
+    MakeCurrent(Places(), 0, kPlaceTextColumn);
     ClearWebMarks();
     form->item(F::IDC_REMOVE_PLACE).click();
     EXPECT_EQ(Prize(11, 1, 531), "2");
@@ -170,13 +165,13 @@ TEST_F(FormPrizeBTest, ThePrizesFollowTheCurrentList)
 {
     Open();
     form->item(F::IDC_NEW_LIST).click();
-    ASSERT_EQ(Lists().GetItemCount(), 2);
-    ClickCell(Lists(), 1, 4);
+    ASSERT_EQ(Lists().GetItemCount(), 3);
+    MakeCurrent(Lists(), 2, 4);
     EXPECT_EQ(Places().GetItemCount(), 0);
     form->item(F::IDC_NEW_PLACE).click();
-    EXPECT_EQ(Prize(11, 2, 531), "1");
+    EXPECT_EQ(Prize(11, 3, 531), "1");
     EXPECT_EQ(Prize(11, 1, 531), "1");
-    ClickCell(Lists(), 0, 4);
+    MakeCurrent(Lists(), 0, 4);
     ASSERT_EQ(Places().GetItemCount(), 1);
     EXPECT_EQ(Places().GetItemText(0, 1), "Gylt medalje");
 }
@@ -184,7 +179,7 @@ TEST_F(FormPrizeBTest, ThePrizesFollowTheCurrentList)
 TEST_F(FormPrizeBTest, OnTheScreen)
 {
     Open();
-    ClickCell(Lists(), 0, 4);
+    MakeCurrent(Lists(), 0, 4);
     form->item(F::IDC_NEW_PLACE).click();
     TypeIntoGrid(Places(), 1, kPlaceTextColumn, "Pokal");
     form->resize(1140, 360);
@@ -192,5 +187,5 @@ TEST_F(FormPrizeBTest, OnTheScreen)
     SaveScreen(*form, "bvres-prize-combined.png");
 }
 
-}  // namespace
+}  // namespace formprizebtest
 }  // namespace bvtest::prizetest

@@ -9,7 +9,7 @@
 #include <regex>
 
 namespace bvtest::prizetest {
-namespace {
+namespace formprizettest {
 
 using F = CFormPrizeT;
 
@@ -56,6 +56,7 @@ TEST_F(FormPrizeTTest, TheRankingChoiceIsTheStoredOrder)
     EXPECT_EQ(order.selection(), 1);
     ASSERT_EQ(RunTool("cfg set Comp1/Team.bvc 15 1 5 0").status, 0);
     At(LEVEL_DAY, EVENT_TEAMS, 1);
+    host.comp.Team().Refresh();  // as the frame's refresh does
     form->LoadData();
     EXPECT_EQ(order.selection(), -1);
     form->item(F::IDC_ORDER).choose(1);
@@ -115,9 +116,7 @@ TEST_F(FormPrizeTTest, PrizeNamesOfThirtyAndThirtyOneCharacters)
 
 TEST_F(FormPrizeTTest, AwayFromATeamShootingTheButtonsOnlyBeep)
 {
-    Open(1, LEVEL_EVENT);
-    At(LEVEL_EVENT, 1, 1);
-    form->LoadData();
+    Place<F>(FORMID_PRIZET, LEVEL_EVENT, 1);
     EXPECT_EQ(form->item(F::IDC_FEE).text(), "");
     EXPECT_EQ(form->item(F::IDC_ORDER).count(), 0);
     const std::string counter = ChangeCounter();
@@ -125,7 +124,7 @@ TEST_F(FormPrizeTTest, AwayFromATeamShootingTheButtonsOnlyBeep)
     form->item(F::IDC_REMOVE).click();
     EXPECT_EQ(prompter.Log(), (std::vector<std::string>{"Beep 1", "Beep 1"}));
     EXPECT_EQ(ChangeCounter(), counter);
-    EXPECT_EQ(Team(15, 1, 532), "0");
+    EXPECT_EQ(Team(15, 1, 532), "missing");
 }
 
 TEST_F(FormPrizeTTest, OnTheScreen)
@@ -141,5 +140,5 @@ TEST_F(FormPrizeTTest, OnTheScreen)
     SaveScreen(*form, "bvres-prize-team.png");
 }
 
-}  // namespace
+}  // namespace formprizettest
 }  // namespace bvtest::prizetest

@@ -9,7 +9,7 @@
 #include "results/ui/prizes/FormPrize.h"
 
 namespace bvtest::prizetest {
-namespace {
+namespace formprizetest {
 
 using F = CFormPrize;
 
@@ -17,11 +17,6 @@ class FormPrizeTest : public PrizeFormTest {
 protected:
     F& Open(int level = LEVEL_EVENT, int event = 1) { return Place<F>(FORMID_PRIZE, level, event); }
     CGridList& Grid() { return static_cast<F&>(*form).Grid(); }
-    static void ClearWebMarks()
-    {
-        ASSERT_EQ(RunTool("cfg set Comp1/WEB.bvc 2 1 1 0").status, 0);
-        ASSERT_EQ(RunTool("cfg set Comp1/WEB.bvc 1 1 1 0").status, 0);
-    }
     static std::string Ask(int answer)
     {
         return "Message Question OkCancel default 0 [] " + TextAskRemovePrize() + " -> " + std::to_string(answer);
@@ -31,7 +26,7 @@ protected:
 TEST_F(FormPrizeTest, EveryCellIsWrittenAtOnceAndMarksTheWebPages)
 {
     Open();
-    ASSERT_EQ(Grid().GetItemCount(), 4);
+    ASSERT_EQ(Grid().GetItemCount(), 6);
     const std::string sub(Grid().Column(0)->ChoiceText(Grid().Column(0)->FindCode(0x101)));
     ASSERT_FALSE(sub.empty());
     enum Act { Choose, Type, Tick, Click };
@@ -119,12 +114,12 @@ TEST_F(FormPrizeTest, ANewListStartsOnSeriesOneWithShareZero)
     Open();
     ClearWebMarks();
     form->item(F::IDC_NEW).click();
-    EXPECT_EQ(Prize(3, 1, 530), "5");
-    EXPECT_EQ(Prize(10, 5, 1), "1");
-    EXPECT_EQ(Prize(10, 5, 530), "missing");
-    ASSERT_EQ(Grid().GetItemCount(), 5);
-    EXPECT_EQ(Grid().GetItemData(4), 5);
-    const std::vector<std::string> row = Row(Grid(), 4);
+    EXPECT_EQ(Prize(3, 1, 530), "7");
+    EXPECT_EQ(Prize(10, 7, 1), "1");
+    EXPECT_EQ(Prize(10, 7, 530), "missing");
+    ASSERT_EQ(Grid().GetItemCount(), 7);
+    EXPECT_EQ(Grid().GetItemData(6), 7);
+    const std::vector<std::string> row = Row(Grid(), 6);
     EXPECT_EQ(row[0], Grid().Column(0)->ChoiceText(Grid().Column(0)->FindCode(1)));
     EXPECT_EQ(std::vector<std::string>(row.begin() + 1, row.end()),
               (std::vector<std::string>{"", "Ingen", "0.00", "0", "Nei", "Alfabetisk", "Nei", "", platform::Ansi("Stående"), "", "0"}));
@@ -134,28 +129,26 @@ TEST_F(FormPrizeTest, ANewListStartsOnSeriesOneWithShareZero)
 TEST_F(FormPrizeTest, RemovalAsksFirstAndKeepsTheSlot)
 {
     Open();
-    // The second row made current by a click.
-    QTest::mouseClick(Grid().viewport(), Qt::LeftButton, Qt::NoModifier, Grid().CellRect(1, 2).center());
-    ASSERT_EQ(Grid().m_currentRow, 1);
+    MakeCurrent(Grid(), 1, 2);
     prompter.AnswerMessage(platform::IDCANCEL);
     form->item(F::IDC_REMOVE).click();
     EXPECT_EQ(Prize(10, 2, 1), "1");
-    EXPECT_EQ(Grid().GetItemCount(), 4);
+    EXPECT_EQ(Grid().GetItemCount(), 6);
 
     ClearWebMarks();
-    QTest::mouseClick(Grid().viewport(), Qt::LeftButton, Qt::NoModifier, Grid().CellRect(1, 2).center());
+    MakeCurrent(Grid(), 1, 2);
     prompter.AnswerMessage(platform::IDOK);
     form->item(F::IDC_REMOVE).click();
     EXPECT_EQ(prompter.Log(), (std::vector<std::string>{Ask(platform::IDCANCEL), Ask(platform::IDOK)}));
     EXPECT_EQ(Prize(10, 2, 1), "0");
-    EXPECT_EQ(Prize(3, 1, 530), "4");
+    EXPECT_EQ(Prize(3, 1, 530), "6");
     EXPECT_EQ(WebMarks(), "1 1");
-    ASSERT_EQ(Grid().GetItemCount(), 3);
+    ASSERT_EQ(Grid().GetItemCount(), 5);
     EXPECT_EQ(Grid().GetItemData(1), 3);
     // The slot is not taken again.
     form->item(F::IDC_NEW).click();
-    EXPECT_EQ(Prize(3, 1, 530), "5");
-    EXPECT_EQ(Grid().GetItemData(3), 5);
+    EXPECT_EQ(Prize(3, 1, 530), "7");
+    EXPECT_EQ(Grid().GetItemData(5), 7);
 }
 
 TEST_F(FormPrizeTest, ARefreshDuringAnEditIsDoneAtTheNextEditWhichIsRefused)
@@ -170,13 +163,12 @@ TEST_F(FormPrizeTest, ARefreshDuringAnEditIsDoneAtTheNextEditWhichIsRefused)
     prize.LoadData();
     EXPECT_TRUE(prize.ReloadPending());
     EXPECT_EQ(Grid().GetItemText(0, 4), "1/3");
+    EXPECT_TRUE(prompter.Log().empty());
+
+    // Enter stores the fee; its move on to the share is the next edit.
     QTest::keyClick(editor, Qt::Key_Return);
     EXPECT_EQ(Prize(10, 1, 670), "7500");
-    if (QWidget* next = Grid().EditorWindow())
-        QTest::keyClick(next, Qt::Key_Escape);
-    prompter.Clear();
-
-    EXPECT_EQ(OpenGridEditor(Grid(), 0, 4), nullptr);
+    EXPECT_EQ(Grid().EditorWindow(), nullptr);
     EXPECT_EQ(prompter.Log(), std::vector<std::string>{"Beep 0"});
     EXPECT_FALSE(prize.ReloadPending());
     EXPECT_EQ(Grid().GetItemText(0, 4), "1/5");
@@ -184,6 +176,7 @@ TEST_F(FormPrizeTest, ARefreshDuringAnEditIsDoneAtTheNextEditWhichIsRefused)
     // The edit after goes on as ever.
     TypeIntoGrid(Grid(), 0, 4, "1/6");
     EXPECT_EQ(Prize(10, 1, 530), "1/6");
+    EXPECT_EQ(prompter.Log().size(), 1u);
 }
 
 TEST_F(FormPrizeTest, AboveAnEventAndOnTeamShootingsTheGridIsEmpty)
@@ -198,7 +191,7 @@ TEST_F(FormPrizeTest, AboveAnEventAndOnTeamShootingsTheGridIsEmpty)
     EXPECT_EQ(Grid().GetItemCount(), 0);  // event 2 has no prize lists
     At(LEVEL_DAY, 1, 1);
     form->LoadData();
-    EXPECT_EQ(Grid().GetItemCount(), 4);
+    EXPECT_EQ(Grid().GetItemCount(), 6);
 }
 
 TEST_F(FormPrizeTest, OnTheScreen)
@@ -209,5 +202,5 @@ TEST_F(FormPrizeTest, OnTheScreen)
     SaveScreen(*form, "bvres-prize.png");
 }
 
-}  // namespace
+}  // namespace formprizetest
 }  // namespace bvtest::prizetest

@@ -88,9 +88,24 @@ protected:
         return run.out.substr(0, run.out.size() - (run.out.ends_with('\n') ? 1 : 0));
     }
     static std::string Prize(int section, int index, int key) { return Cfg("Prize1.bvc", section, index, key); }
-    static std::string WebMarks()
+    // WEB.bvc's marks of event n's pages and of the index.
+    static std::string WebMarks(int n = 1)
     {
-        return Cfg("WEB.bvc", 2, 1, 1) + " " + Cfg("WEB.bvc", 1, 1, 1);
+        return Cfg("WEB.bvc", 2, n, 1) + " " + Cfg("WEB.bvc", 1, 1, 1);
+    }
+    static void ClearWebMarks(int n = 1)
+    {
+        ASSERT_EQ(RunTool("cfg set Comp1/WEB.bvc 2 " + std::to_string(n) + " 1 0").status, 0);
+        ASSERT_EQ(RunTool("cfg set Comp1/WEB.bvc 1 1 1 0").status, 0);
+    }
+    // A cell made current as a click does; a click on the current cell would
+    // open its editor instead.
+    static void MakeCurrent(CGridList& grid, int row, int column)
+    {
+        if (grid.m_currentRow != row || grid.m_currentColumn != column)
+            QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.CellRect(row, column).center());
+        ASSERT_EQ(grid.EditorWindow(), nullptr);
+        ASSERT_EQ(grid.m_currentRow, row);
     }
     static std::vector<std::string> Row(CGridList& grid, int row)
     {
