@@ -114,13 +114,6 @@ protected:
             texts.push_back(grid.GetItemText(row, c));
         return texts;
     }
-    int Beeps() const
-    {
-        int n = 0;
-        for (const platform::Question& q : prompter.Questions())
-            n += q.kind == platform::QuestionKind::Beep;
-        return n;
-    }
 
     // Ticks the choices of these codes in a multi-choice cell, in the order
     // given, and unticks the others; Enter ends the edit.
