@@ -230,6 +230,30 @@ enum ResStringId : int {
     IDS_FILE_FOOTER = 19602,
     IDS_FILE_COMPACT = 19603,
     IDS_FILE_HTML = 19604,
+    // The prize forms: class prize lists, combined lists and team prizes.
+    IDS_PRIZE_YES = 10000,                 // "Ja"
+    IDS_PRIZE_NO = 10001,                  // "Nei"
+    IDS_PRIZE_CLASS_HEADER_FIRST = 16300,  // "Serie" .. "Ekskluder fra oppgjør"
+    IDS_PRIZE_CLASS_NEW = 16350,
+    IDS_PRIZE_CLASS_REMOVE = 16351,
+    IDS_PRIZE_KIND_FIRST = 16400,          // "Ingen", "Gjenstander", "Penger"
+    IDS_PRIZE_ORDER_FIRST = 16450,         // "Alfabetisk", "Sluttsum", "Rangert"
+    IDS_PRIZE_GROUP_NEW = 16500,
+    IDS_PRIZE_GROUP_REMOVE = 16501,
+    IDS_PRIZE_PLACE_NEW = 16502,
+    IDS_PRIZE_PLACE_REMOVE = 16503,
+    IDS_PRIZE_LIST_COLUMN_FIRST = 16510,   // "Plass nr." .. "Merknader", list column codes 1..12
+    IDS_PRIZE_PORTRAIT = 16530,            // "Stående"
+    IDS_PRIZE_LANDSCAPE = 16531,           // "Liggende"
+    IDS_PRIZE_GROUP_HEADER_FIRST = 16600,  // "Navn" .. "Ekskluder fra oppgjør"
+    IDS_PRIZE_PLACE_HEADER = 16700,        // "Plass"
+    IDS_PRIZE_NAME_HEADER = 16701,         // "Premienavn"
+    IDS_TEAM_PRIZE_FEE = 19300,            // "Innskudd"
+    IDS_TEAM_PRIZE_ORDER = 19301,          // "Rangering"
+    IDS_TEAM_PRIZE_NEW = 19302,
+    IDS_TEAM_PRIZE_REMOVE = 19303,
+    IDS_TEAM_PRIZE_PLACE_HEADER = 19350,   // "Nr"
+    IDS_TEAM_PRIZE_NAME_HEADER = 19351,    // "Premienavn"
 };
 
 // The maker's web address, at the foot of every printed list and in the list
@@ -279,5 +303,7 @@ std::string TextRestoreWorkerRunning();  // the worker did not end: nothing rest
 std::string TextBackupMemberFailed();    // followed by the file's name; no archive written
 std::string TextBackupNotWritten();
 std::string TextRestoreCopyFailed();     // followed by the files' names
+// The prize forms: a prize list about to be removed.
+std::string TextAskRemovePrize();
 
 }  // namespace results

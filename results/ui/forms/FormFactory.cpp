@@ -13,6 +13,9 @@
 #include "results/ui/rankings/FormPress.h"
 #include "results/ui/rankings/FormRank.h"
 #include "results/ui/rankings/FormRankT.h"
+#include "results/ui/prizes/FormPrize.h"
+#include "results/ui/prizes/FormPrizeB.h"
+#include "results/ui/prizes/FormPrizeT.h"
 
 namespace results {
 namespace {
@@ -30,23 +33,42 @@ CResForm* MakeBackup(FormHost& host, QWidget* parent) { return new CFormBackup(h
 CResForm* MakeRank(FormHost& host, QWidget* parent) { return new CFormRank(host, parent); }
 CResForm* MakeRankT(FormHost& host, QWidget* parent) { return new CFormRankT(host, parent); }
 CResForm* MakePress(FormHost& host, QWidget* parent) { return new CFormPress(host, parent); }
+CResForm* MakePrize(FormHost& host, QWidget* parent) { return new CFormPrize(host, parent); }
+CResForm* MakePrizeB(FormHost& host, QWidget* parent) { return new CFormPrizeB(host, parent); }
+CResForm* MakePrizeT(FormHost& host, QWidget* parent) { return new CFormPrizeT(host, parent); }
 
 struct FactoryRow {
     FormId id;
     CResForm* (*make)(FormHost&, QWidget*);
 };
 
-// The forms of the panes by id. The sub-tab strips are tab strips; the rest
-// are placeholders until their forms land.
+// The forms of the panes by id, one a line. The sub-tab strips are tab
+// strips; a form not yet built shows the placeholder.
 constexpr FactoryRow kForms[] = {
-    {FORMID_NONE, MakeDummy},       {FORMID_START, MakeStart},     {FORMID_RES, MakeRes},
-    {FORMID_ADMTAB, MakeTabStrip},  {FORMID_DEFCOMP, MakeDefComp}, {FORMID_DEFEVENT, MakeDefEvent},
-    {FORMID_DEFDAY, MakeDefDay},    {FORMID_DEFRELAY, MakeDefRelay},  {FORMID_ADMUSER, MakeDummy},
-    {FORMID_ADMCLUB, MakeDummy},    {FORMID_ADMORG, MakeDummy},    {FORMID_PRIZETAB, MakeTabStrip},
-    {FORMID_PRIZE, MakeDummy},      {FORMID_PRIZEB, MakeDummy},    {FORMID_REPORT, MakeReport},
-    {FORMID_EXCHANGE, MakeDummy},   {FORMID_PERSON, MakeDummy},    {FORMID_RANK, MakeRank},
-    {FORMID_DEFTEAM, MakeDummy},    {FORMID_TEAMREG, MakeDummy},   {FORMID_PRIZET, MakeDummy},
-    {FORMID_RANKT, MakeRankT},      {FORMID_WEBDEF, MakeDummy},    {FORMID_PRESS, MakePress},
+    {FORMID_NONE, MakeDummy},
+    {FORMID_START, MakeStart},
+    {FORMID_RES, MakeRes},
+    {FORMID_ADMTAB, MakeTabStrip},
+    {FORMID_DEFCOMP, MakeDefComp},
+    {FORMID_DEFEVENT, MakeDefEvent},
+    {FORMID_DEFDAY, MakeDefDay},
+    {FORMID_DEFRELAY, MakeDefRelay},
+    {FORMID_ADMUSER, MakeDummy},
+    {FORMID_ADMCLUB, MakeDummy},
+    {FORMID_ADMORG, MakeDummy},
+    {FORMID_PRIZETAB, MakeTabStrip},
+    {FORMID_PRIZE, MakePrize},
+    {FORMID_PRIZEB, MakePrizeB},
+    {FORMID_REPORT, MakeReport},
+    {FORMID_EXCHANGE, MakeDummy},
+    {FORMID_PERSON, MakeDummy},
+    {FORMID_RANK, MakeRank},
+    {FORMID_DEFTEAM, MakeDummy},
+    {FORMID_TEAMREG, MakeDummy},
+    {FORMID_PRIZET, MakePrizeT},
+    {FORMID_RANKT, MakeRankT},
+    {FORMID_WEBDEF, MakeDummy},
+    {FORMID_PRESS, MakePress},
     {FORMID_BACKUP, MakeBackup},
 };
 

@@ -1,0 +1,164 @@
+#pragma once
+// A prize form on the lists fixture, placed as the frame places it: the
+// competition opened from User.bvc, the tree at a place, the form's two
+// initial updates. Cells are driven by row and column, what was written is
+// read back with bvtool.
+#include "GridDriver.h"
+#include "QtApp.h"
+#include "RunCommand.h"
+#include "TempFolder.h"
+#include "tests/results/lists/FixtureFolder.h"
+#include "tests/results/ui/StandaloneHost.h"
+
+#include "foundation/grid/GridComboCore.h"
+#include "platform/files/ProfileStore.h"
+#include "platform/ui/ScriptedPrompter.h"
+#include "results/screens/frame/FormIds.h"
+#include "results/screens/prizes/PrizeColumns.h"
+#include "results/ui/forms/ResForm.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace bvtest::prizetest {
+
+using namespace results;
+
+class PrizeFormTest : public InTempFolder {
+protected:
+    void SetUp() override
+    {
+        QtApp();
+        work = folder.File("work");
+        std::string log;
+        ASSERT_EQ(liststest::MakeFixture(work, &log), 0) << log;
+        std::filesystem::current_path(work);
+        platform::SetPrompter(&prompter);
+    }
+    void TearDown() override
+    {
+        form.reset();
+        platform::SetPrompter(nullptr);
+    }
+
+    // Competition 1 open, the tree at `level` on `event` (a team shooting:
+    // EVENT_TEAMS and its number as the day), the form placed there with
+    // the id the frame gives it.
+    template <class Form>
+    Form& Place(int formId, int level, int event, int day = 1)
+    {
+        host.comp.SetProfile(&profile);
+        EXPECT_EQ(host.comp.Open(), 0);
+        host.comp.RefreshEvents();
+        At(level, event, day);
+        auto made = std::make_unique<Form>(host);
+        Form& placed = *made;
+        form = std::move(made);
+        form->resize(1100, 420);
+        form->SendInitialUpdate();
+        form->SetFormId(formId);
+        form->SendInitialUpdate();
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        QApplication::processEvents();
+        return placed;
+    }
+    void At(int level, int event, int day = 1)
+    {
+        host.comp.context[kCtxTreeLevel] = level;
+        host.comp.context[kCtxEvent] = event;
+        host.comp.context[kCtxDay] = day;
+        host.comp.context[kCtxRelay] = 1;
+    }
+
+    // An item of a file of competition 1 as bvtool reads it; "missing" when
+    // the file has no such item.
+    static std::string Cfg(const std::string& file, int section, int index, int key)
+    {
+        const ToolRun run = RunTool("cfg get Comp1/" + file + " " + std::to_string(section) + " " +
+                                    std::to_string(index) + " " + std::to_string(key));
+        if (run.status != 0)
+            return "missing";
+        return run.out.substr(0, run.out.size() - (run.out.ends_with('\n') ? 1 : 0));
+    }
+    static std::string Prize(int section, int index, int key) { return Cfg("Prize1.bvc", section, index, key); }
+    // WEB.bvc's marks of event n's pages and of the index.
+    static std::string WebMarks(int n = 1)
+    {
+        return Cfg("WEB.bvc", 2, n, 1) + " " + Cfg("WEB.bvc", 1, 1, 1);
+    }
+    static void ClearWebMarks(int n = 1)
+    {
+        ASSERT_EQ(RunTool("cfg set Comp1/WEB.bvc 2 " + std::to_string(n) + " 1 0").status, 0);
+        ASSERT_EQ(RunTool("cfg set Comp1/WEB.bvc 1 1 1 0").status, 0);
+    }
+    // A cell made current as a click does; a click on the current cell would
+    // open its editor instead.
+    static void MakeCurrent(CGridList& grid, int row, int column)
+    {
+        if (grid.m_currentRow != row || grid.m_currentColumn != column)
+            QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.CellRect(row, column).center());
+        ASSERT_EQ(grid.EditorWindow(), nullptr);
+        ASSERT_EQ(grid.m_currentRow, row);
+    }
+    static std::vector<std::string> Row(CGridList& grid, int row)
+    {
+        std::vector<std::string> texts;
+        for (int c = 0; c < grid.GetColumnCount(); ++c)
+            texts.push_back(grid.GetItemText(row, c));
+        return texts;
+    }
+
+    // Ticks the choices of these codes in a multi-choice cell, in the order
+    // given, and unticks the others; Enter ends the edit.
+    static void TickInGrid(CGridList& grid, int row, int column, const std::vector<int>& codes)
+    {
+        QWidget* editor = OpenGridEditor(grid, row, column);
+        ASSERT_NE(editor, nullptr) << "row " << row << " column " << column;
+        auto* combo = dynamic_cast<CGridComboCore*>(grid.Editor());
+        ASSERT_NE(combo, nullptr);
+        CGridColumn& def = *grid.Column(column);
+        QTest::keyClick(editor, Qt::Key_Down);
+        ASSERT_TRUE(combo->Dropped());
+        auto moveTo = [&](int wanted) {
+            for (int guard = 0; combo->ListSelection() != wanted && guard < 200; ++guard)
+                QTest::keyClick(editor, combo->ListSelection() < wanted ? Qt::Key_Down : Qt::Key_Up);
+            ASSERT_EQ(combo->ListSelection(), wanted);
+        };
+        for (int i = 0; i < def.m_choiceCount; ++i)
+            if (def.m_checks[static_cast<size_t>(i)] &&
+                std::find(codes.begin(), codes.end(), def.m_codes[static_cast<size_t>(i)]) == codes.end()) {
+                moveTo(i);
+                QTest::keyClick(editor, Qt::Key_Space);
+            }
+        for (int code : codes) {
+            const int i = def.FindCode(code);
+            ASSERT_GE(i, 0) << "code " << code;
+            moveTo(i);
+            if (!def.m_checks[static_cast<size_t>(i)])
+                QTest::keyClick(editor, Qt::Key_Space);
+        }
+        EnterGridEdit(grid, editor);
+        EXPECT_EQ(grid.EditorWindow(), nullptr);
+    }
+
+    void SaveScreen(QWidget& widget, const char* name)
+    {
+        std::filesystem::create_directories(BV_BINARY_DIR "/screens");
+        EXPECT_TRUE(widget.grab().toImage().save(QString(BV_BINARY_DIR "/screens/") + name));
+    }
+
+    std::string work;
+    platform::ScriptedPrompter prompter;
+    platform::MemoryProfileStore profile;
+    StandaloneHost host;
+    std::unique_ptr<CResForm> form;
+};
+
+}  // namespace bvtest::prizetest
