@@ -9,6 +9,8 @@
 #include "results/ui/forms/FormRes.h"
 #include "results/ui/forms/FormStart.h"
 #include "results/ui/forms/FormTab.h"
+#include "results/ui/teams/FormDefTeam.h"
+#include "results/ui/teams/FormTeamReg.h"
 
 namespace results {
 namespace {
@@ -22,6 +24,8 @@ CResForm* MakeDefRelay(FormHost& host, QWidget* parent) { return new CFormDefRel
 CResForm* MakeStart(FormHost& host, QWidget* parent) { return new CFormStart(host, parent); }
 CResForm* MakeDefComp(FormHost& host, QWidget* parent) { return new CFormDefComp(host, parent); }
 CResForm* MakeReport(FormHost& host, QWidget* parent) { return new CFormReport(host, parent); }
+CResForm* MakeDefTeam(FormHost& host, QWidget* parent) { return new CFormDefTeam(host, parent); }
+CResForm* MakeTeamReg(FormHost& host, QWidget* parent) { return new CFormTeamReg(host, parent); }
 
 struct FactoryRow {
     FormId id;
@@ -37,7 +41,7 @@ constexpr FactoryRow kForms[] = {
     {FORMID_ADMCLUB, MakeDummy},    {FORMID_ADMORG, MakeDummy},    {FORMID_PRIZETAB, MakeTabStrip},
     {FORMID_PRIZE, MakeDummy},      {FORMID_PRIZEB, MakeDummy},    {FORMID_REPORT, MakeReport},
     {FORMID_EXCHANGE, MakeDummy},   {FORMID_PERSON, MakeDummy},    {FORMID_RANK, MakeDummy},
-    {FORMID_DEFTEAM, MakeDummy},    {FORMID_TEAMREG, MakeDummy},   {FORMID_PRIZET, MakeDummy},
+    {FORMID_DEFTEAM, MakeDefTeam},  {FORMID_TEAMREG, MakeTeamReg}, {FORMID_PRIZET, MakeDummy},
     {FORMID_RANKT, MakeDummy},      {FORMID_WEBDEF, MakeDummy},    {FORMID_PRESS, MakeDummy},
     {FORMID_BACKUP, MakeDummy},
 };
