@@ -134,6 +134,8 @@ void CFormTeamReg::LoadData()
     SetTeamRows(grid, kFirstMemberColumn);
     ShowCount();
     m_loaded = true;
+    if (GetFormId() != FORMID_NONE && grid.m_currentRow >= 0 && grid.m_currentRow < grid.GetItemCount())
+        FillMemberChoices(grid.m_currentRow);
     grid.viewport()->update();
 }
 
@@ -159,6 +161,10 @@ intptr_t CFormTeamReg::OnMessage(int message, intptr_t wParam, intptr_t lParam)
     case WM_GRID_SELCHANGE:
         if (wParam == -1 || (wParam != -2 && GridFocusLeft(wParam)))
             m_grid->m_editMode = 0;
+        // The grid picks a cell's editor by the column's kind before it asks:
+        // the row's shooters decide the kind as soon as the row is current.
+        else if (wParam >= 0 && m_loaded && GetFormId() != FORMID_NONE)
+            FillMemberChoices(static_cast<int>(wParam));
         return 0;
     case WM_GRID_BEGINEDIT: return OnGridBeginEdit(BeginEditColumn(wParam), BeginEditRow(wParam));
     case WM_GRID_ENDEDIT: OnGridEndEdit(*GridRecordOf(wParam)); return 0;
@@ -190,7 +196,11 @@ intptr_t CFormTeamReg::OnGridBeginEdit(int column, int row)
     if (GetFormId() == FORMID_NONE || !m_loaded || row < 0 || row >= g.GetItemCount())
         return 0;
     if (column == kMemberName) {
+        const int kind = g.GetColumnType(kMemberName);
         FillMemberChoices(row);
+        // An editor of the other kind is opening: the next click opens the right one.
+        if (g.GetColumnType(kMemberName) != kind)
+            return 1;
         const TeamMemberRecord member = ReadMember(Host().Competition(), TeamShooting(), row + 1, Team());
         int current = -1;
         for (size_t i = 0; i < m_memberStarts.size() && current < 0; ++i)

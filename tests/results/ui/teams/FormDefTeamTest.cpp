@@ -158,6 +158,9 @@ TEST_F(FormDefTeamTest, ShootersPerTeamWithinOneToThirty)
 
 TEST_F(FormDefTeamTest, AnotherEventKeepsTheRowsClassesSeriesAndRules)
 {
+    // Event 2 takes both categories.
+    Tool("cfg set Comp1/Event2.bvc 7 1 680 1");
+    Tool("cfg set Comp1/Event2.bvc 7 2 680 1");
     F& f = OpenDefinition(2);
     QWidget* editor = bvtest::OpenGridEditor(f.Rows(), 0, kRowClasses);
     ASSERT_NE(editor, nullptr);
@@ -165,7 +168,7 @@ TEST_F(FormDefTeamTest, AnotherEventKeepsTheRowsClassesSeriesAndRules)
     QTest::keyClick(editor, Qt::Key_Escape);
     editor = bvtest::OpenGridEditor(f.Rows(), 0, kRowSeries);
     ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(ChoiceTexts(f.Rows(), kRowSeries), (Texts{"Sum"}));
+    EXPECT_EQ(ChoiceTexts(f.Rows(), kRowSeries), (Texts{"Serie 1", "Serie 2", "Sum"}));
     QTest::keyClick(editor, Qt::Key_Escape);
     EXPECT_EQ(TakePrompts(), Texts{});
 
@@ -174,12 +177,14 @@ TEST_F(FormDefTeamTest, AnotherEventKeepsTheRowsClassesSeriesAndRules)
     EXPECT_EQ(TeamText(TeamItems::RowCodes(2, 1)), "\x01\x02\x03");
     EXPECT_EQ(TeamItem(8, 2, 1), "257");
     EXPECT_EQ(Cells(f.Rules()), (std::vector<Texts>{{"1", "Junior", "", "1", ""}}));
-    // Event 2 takes Senior and Junior and has no named series or sub-event.
+    // Event 2 takes Senior and Junior and has one series and no sub-event:
+    // the row's sub-event 1 is kept, and shows as nothing.
     editor = bvtest::OpenGridEditor(f.Rows(), 0, kRowSeries);
     ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(ChoiceTexts(f.Rows(), kRowSeries), Texts{});
+    EXPECT_EQ(ChoiceTexts(f.Rows(), kRowSeries), Texts{"Serie 1"});
     QTest::keyClick(editor, Qt::Key_Escape);
     EXPECT_EQ(TeamItem(8, 2, 1), "257");
+    EXPECT_EQ(f.Rows().GetItemText(0, kRowSeries), "");
 
     // The ticks are stored in the list's order, whatever order they were made in.
     TickInGrid(f.Rows(), 0, kRowClasses, {"Junior", "Senior"});
@@ -220,7 +225,7 @@ TEST_F(FormDefTeamTest, ADefinitionWithTeamsStaysAndOneWithoutLeavesTheTree)
 {
     OpenDefinition(1);
     Item(F::IDC_DELETE).click();
-    EXPECT_EQ(TakePrompts(), (Texts{"Message None Ok default 0 [] " + TextDeleteTeamsBeforeDefinition() + " -> 1"}));
+    EXPECT_EQ(TakePrompts(), (Texts{"Message None Ok default 0 [] " + TextDeleteTeamsBeforeDefinition() + " -> 1 (unanswered)"}));
     EXPECT_EQ(TeamItem(15, 1, 530), "3");
     EXPECT_EQ(TeamItem(15, 1, 500), "Lagkonkurranse");
     EXPECT_TRUE(host.refreshes.empty());
