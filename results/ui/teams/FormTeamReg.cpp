@@ -283,7 +283,8 @@ void CFormTeamReg::OnRepresentsKillFocus()
 void CFormTeamReg::OnNewTeam()
 {
     CCompetition& comp = Host().Competition();
-    if (comp.context[kCtxEvent] != EVENT_TEAMS || TeamShooting() <= 0)
+    // On the branch itself no team shooting is chosen.
+    if (comp.context[kCtxEvent] != EVENT_TEAMS || comp.context[kCtxTreeLevel] < LEVEL_DAY || TeamShooting() <= 0)
         return;
     AddTeam(comp, TeamShooting());
     Host().PostRefresh(GetFormId(), REFRESH_COMP);

@@ -210,6 +210,12 @@ TEST_F(FormTeamRegTest, TheTeamFieldsWaitForATeam)
         EXPECT_EQ(Form().Grid().GetItemCount(), 0) << t;
         form.reset();
     }
+    // On the branch the day left from before is no team shooting: no team is added to it.
+    Open(0, 0);
+    host.comp.context[kCtxDay] = 1;
+    Item(F::IDC_NEW_TEAM).click();
+    EXPECT_EQ(TeamItem(15, 1, 534), "4");
+    form.reset();
     // Under "Beste lag" the teams come from the results: none is entered.
     Open(2, 0);
     EXPECT_FALSE(Item(F::IDC_NEW_TEAM).enabled());
