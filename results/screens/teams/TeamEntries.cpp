@@ -196,6 +196,8 @@ void ClearMembers(CCompetition& comp, int t, int g)
     if (!members.IsOpen())
         return;
     CBVFileEx& file = members.File();
+    // Another program may have written members since the last look.
+    file.CacheVerify(1);
     const int count = file.GetRecCount();
     for (int n = 1; n <= count; ++n) {
         TeamMemberRecord member{};

@@ -93,6 +93,8 @@ void CFormTeamReg::LoadData()
     CCompetition& comp = Host().Competition();
     CBVConfig& team = comp.Team();
     team.Refresh();
+    if (comp.TeamMembers().IsOpen())
+        comp.TeamMembers().File().CacheVerify(1);
     platform::Control represents = item(IDC_REPRESENTS);
     represents.resetContent();
     ClearTeamGrid(*m_grid);

@@ -260,6 +260,18 @@ TEST_F(FormTeamRegTest, ARemovedTeamTakesItsMembersAndLeavesTheOthersTheirPlaces
     branch = TeamBranch();
     EXPECT_NE(std::find(branch.begin(), branch.end(), "  4 4"), branch.end());
     EXPECT_EQ(host.refreshes.size(), 3u);
+
+    // Members left under the next number by an older program go too.
+    {
+        CDataTeam members;
+        members.Open(".\\Comp1\\Team.bvd");
+        TeamMemberRecord stale{1, 1, 5, 3, 1};
+        ASSERT_EQ(members.File().WriteRecKey(&stale), 0);
+    }
+    ASSERT_EQ(Member(1, 1, 5), (std::pair<int, int>{3, 1}));
+    Item(F::IDC_NEW_TEAM).click();
+    EXPECT_EQ(TeamItem(15, 1, 534), "5");
+    EXPECT_EQ(Member(1, 1, 5), (std::pair<int, int>{0, 0}));
 }
 
 TEST_F(FormTeamRegTest, TheFormOnTheScreen)
