@@ -116,7 +116,7 @@ inline constexpr ConfigTextItem kAccount{1, 1, 600, ""};
 namespace TeamItems {
 inline constexpr ConfigIntItem kCount{2, 1, 530, 0};
 constexpr ConfigTextItem Name(int t) { return {15, t, 500, ""}; }          // empty = free
-constexpr ConfigIntItem Size(int t) { return {15, t, 530, 0}; }            // at most 20 are used
+constexpr ConfigIntItem Size(int t) { return {15, t, 530, 0}; }            // at most 30 are used
 inline constexpr int kSizeWhenCreated = 3;
 constexpr ConfigIntItem Represent(int t) { return {15, t, 1, 0}; }
 constexpr ConfigIntItem BestOnly(int t) { return {15, t, 2, 0}; }

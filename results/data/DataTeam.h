@@ -29,7 +29,9 @@ public:
     static constexpr int16_t kRecordSize = sizeof(TeamMemberRecord);
     static constexpr int16_t kVersion = 1;
     static constexpr uint8_t kTeamSlot = 101;
-    static constexpr int kMaxMembers = 20;
+    // The most members a team is counted over: the definition form takes
+    // sizes up to this, so every slot the entries form shows counts.
+    static constexpr int kMaxMembers = 30;
 
     CDataTeam();
     virtual ~CDataTeam();
@@ -46,7 +48,7 @@ public:
     // Team sizes come from Team.bvc.
     void SetSettings(CBVConfig* teamSettings) { m_settings = teamSettings; }
 
-    // Members of team j of team competition t in slots 1..min(TeamSize, 20).
+    // Members of team j of team competition t in slots 1..min(TeamSize, kMaxMembers).
     int CountMembers(int t, int j);
     // 1 empty, 2 few, 3 half, 4 nearly full, 5 full: the team's mark in the screens.
     int FillState(int t, int j);

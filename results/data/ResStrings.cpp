@@ -386,6 +386,21 @@ constexpr Entry kTable[] = {
     {16294, "Tid og protest tid på utskrift"},
     {16296, "For mange kategorier er valgt (høyst 31 bokstaver)!"},
 
+    // The team entries form.
+    {19200, "Nr"},
+    {19201, "Hold"},
+    {19202, "Skytter"},
+    {19203, "Forening"},
+    {19204, "Klasse"},
+    {19205, "Kat"},
+    {19206, "Sum"},
+    {IDS_TEAM_NAME_LABEL, "Navn på laget"},
+    {IDS_TEAM_COUNT_LABEL, "Antall"},
+    {IDS_TEAM_SUM_LABEL, "Sum"},
+    {IDS_TEAM_REPRESENTS_LABEL, "Representerer"},
+    {IDS_TEAM_NEW, "Nytt lag"},
+    {IDS_TEAM_REMOVE, "Fjern lag"},
+
     // The file name dialog "Filnavn".
     {IDS_FILE_NAME_MISSING, "Legg inn filnavn eller trykk avbryt"},
     {IDS_FILE_NAME_TITLE, "Filnavn"},
@@ -516,5 +531,9 @@ std::string TextBackupNotWritten() { return platform::Ansi("Sikkerhetskopi ikke 
 std::string TextRestoreCopyFailed() { return platform::Ansi("Kunne ikke kopiere filene"); }
 // The prize forms.
 std::string TextAskRemovePrize() { return "Vil du fjerne premiering?"; }
+std::string TextDeleteTeamsBeforeDefinition()
+{
+    return platform::Ansi("Slett alle lag i lagskytingen før sletting av definisjon");
+}
 
 }  // namespace results

@@ -222,6 +222,14 @@ enum ResStringId : int {
     IDS_VERIFY_RELAY_LIMIT = 16900,   // "Til og med lag:"
     IDS_VERIFY_AGAIN = 16901,         // "Oppdater"
     IDS_VERIFY_COLUMN_FIRST = 16902,  // the findings' four headers
+    // The team entries form.
+    IDS_TEAM_MEMBER_COLUMN_FIRST = 19200,  // the member grid's seven headers
+    IDS_TEAM_NAME_LABEL = 19250,           // "Navn på laget"
+    IDS_TEAM_COUNT_LABEL = 19251,          // "Antall"
+    IDS_TEAM_SUM_LABEL = 19252,            // "Sum"
+    IDS_TEAM_REPRESENTS_LABEL = 19253,     // "Representerer"
+    IDS_TEAM_NEW = 19254,                  // "Nytt lag"
+    IDS_TEAM_REMOVE = 19255,               // "Fjern lag"
     // The file name dialog "Filnavn".
     IDS_FILE_NAME_MISSING = 19400,  // OK without a name
     IDS_FILE_NAME_TITLE = 19401,
@@ -305,5 +313,7 @@ std::string TextBackupNotWritten();
 std::string TextRestoreCopyFailed();     // followed by the files' names
 // The prize forms: a prize list about to be removed.
 std::string TextAskRemovePrize();
+// The team shooting definition form: a definition with teams is not deleted.
+std::string TextDeleteTeamsBeforeDefinition();
 
 }  // namespace results

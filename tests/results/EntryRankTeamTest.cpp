@@ -192,7 +192,7 @@ TEST_F(EntryRankTeamTest, TeamFillStateBySizeAndMembers)
     const Case cases[] = {
         {3, 0, 1}, {3, 1, 2}, {3, 2, 4}, {3, 3, 5},
         {6, 2, 2}, {6, 3, 3}, {6, 4, 4}, {6, 6, 5},
-        {25, 20, 5}, {25, 19, 4},  // only slots 1..20 count
+        {35, 30, 5}, {35, 29, 4},  // only slots 1..30 count
     };
     CDataTeam& team = comp.TeamMembers();
     int t = 0;
@@ -209,7 +209,7 @@ TEST_F(EntryRankTeamTest, TeamFillStateBySizeAndMembers)
         TeamMemberRecord own{static_cast<uint8_t>(t), CDataTeam::kTeamSlot, 7, 3, 0};
         for (const TeamMemberRecord* r : {&empty, &other, &own})
             ASSERT_EQ(team.File().WriteRecKey(r), 0);
-        EXPECT_EQ(team.CountMembers(t, 7), std::min(c.members, 20)) << "size " << c.size;
+        EXPECT_EQ(team.CountMembers(t, 7), std::min(c.members, CDataTeam::kMaxMembers)) << "size " << c.size;
         EXPECT_EQ(team.FillState(t, 7), c.state) << "size " << c.size << ", " << c.members << " members";
     }
 }

@@ -16,6 +16,8 @@
 #include "results/ui/prizes/FormPrize.h"
 #include "results/ui/prizes/FormPrizeB.h"
 #include "results/ui/prizes/FormPrizeT.h"
+#include "results/ui/teams/FormDefTeam.h"
+#include "results/ui/teams/FormTeamReg.h"
 
 namespace results {
 namespace {
@@ -36,6 +38,8 @@ CResForm* MakePress(FormHost& host, QWidget* parent) { return new CFormPress(hos
 CResForm* MakePrize(FormHost& host, QWidget* parent) { return new CFormPrize(host, parent); }
 CResForm* MakePrizeB(FormHost& host, QWidget* parent) { return new CFormPrizeB(host, parent); }
 CResForm* MakePrizeT(FormHost& host, QWidget* parent) { return new CFormPrizeT(host, parent); }
+CResForm* MakeDefTeam(FormHost& host, QWidget* parent) { return new CFormDefTeam(host, parent); }
+CResForm* MakeTeamReg(FormHost& host, QWidget* parent) { return new CFormTeamReg(host, parent); }
 
 struct FactoryRow {
     FormId id;
@@ -63,8 +67,8 @@ constexpr FactoryRow kForms[] = {
     {FORMID_EXCHANGE, MakeDummy},
     {FORMID_PERSON, MakeDummy},
     {FORMID_RANK, MakeRank},
-    {FORMID_DEFTEAM, MakeDummy},
-    {FORMID_TEAMREG, MakeDummy},
+    {FORMID_DEFTEAM, MakeDefTeam},
+    {FORMID_TEAMREG, MakeTeamReg},
     {FORMID_PRIZET, MakePrizeT},
     {FORMID_RANKT, MakeRankT},
     {FORMID_WEBDEF, MakeDummy},

@@ -1,0 +1,305 @@
+#include "results/ui/teams/FormTeamReg.h"
+
+#include "foundation/grid/GridMessages.h"
+#include "foundation/ui/grid/GridList.h"
+#include "results/data/Competition.h"
+#include "results/data/CompetitionItems.h"
+#include "results/data/DataTeam.h"
+#include "results/data/ResStrings.h"
+#include "results/registers/DataClub.h"
+#include "results/screens/frame/FormIds.h"
+#include "results/screens/teams/TeamColumns.h"
+#include "results/screens/teams/TeamEntries.h"
+#include "results/ui/teams/TeamGrid.h"
+
+#include <algorithm>
+
+namespace results {
+namespace {
+
+using platform::ControlKind;
+using platform::ControlTemplate;
+using F = CFormTeamReg;
+
+const ControlTemplate kControls[] = {
+    {.id = F::IDC_NEW_TEAM, .kind = ControlKind::Button, .row = 0, .col = 0, .text = "<New>"},
+    {.id = F::IDC_REMOVE_TEAM, .kind = ControlKind::Button, .row = 0, .col = 1, .text = "<Remove>"},
+    {.id = F::IDC_REPRESENTS_LABEL, .kind = ControlKind::Static, .row = 1, .col = 0, .text = "<Represents>"},
+    {.id = F::IDC_REPRESENTS, .kind = ControlKind::ComboList, .row = 1, .col = 1, .colSpan = 2},
+    {.id = F::IDC_NAME_LABEL, .kind = ControlKind::Static, .row = 2, .col = 0, .text = "<Name>"},
+    {.id = F::IDC_NAME, .kind = ControlKind::Edit, .row = 2, .col = 1, .colSpan = 2, .limit = F::kNameChars},
+    {.id = F::IDC_COUNT_LABEL, .kind = ControlKind::Static, .row = 2, .col = 3, .text = "<Count>"},
+    {.id = F::IDC_COUNT, .kind = ControlKind::Edit, .row = 2, .col = 4, .style = platform::CS_READONLY},
+    {.id = F::IDC_SUM_LABEL, .kind = ControlKind::Static, .row = 2, .col = 5, .text = "<Sum>"},
+    {.id = F::IDC_SUM, .kind = ControlKind::Edit, .row = 2, .col = 6, .style = platform::CS_READONLY},
+    {.id = F::IDC_GRID, .kind = ControlKind::Custom, .row = 3, .col = 0, .colSpan = 7, .style = platform::CS_STRETCH},
+};
+const platform::DialogTemplate kTemplate{.id = F::IDD, .cx = 348, .cy = 100, .controls = kControls};
+
+}  // namespace
+
+CFormTeamReg::CFormTeamReg(FormHost& host, QWidget* parent)
+    : CResForm(kTemplate, host, parent), m_grid(new CGridList(this))
+{
+    SetCustomControl(IDC_GRID, m_grid);
+    m_grid->SetControlId(IDC_GRID);
+    OnSelChange(IDC_REPRESENTS, [this] { OnRepresentsChange(); });
+    OnKillFocus(IDC_NAME, [this] { OnNameKillFocus(); });
+    OnKillFocus(IDC_REPRESENTS, [this] { OnRepresentsKillFocus(); });
+    OnClick(IDC_NEW_TEAM, [this] { OnNewTeam(); });
+    OnClick(IDC_REMOVE_TEAM, [this] { OnRemoveTeam(); });
+}
+
+CFormTeamReg::~CFormTeamReg() = default;
+
+// Under the branch of team shootings the day is the team shooting and the
+// relay the team.
+int CFormTeamReg::TeamShooting() const
+{
+    return const_cast<CFormTeamReg*>(this)->Host().Competition().context[kCtxDay];
+}
+int CFormTeamReg::Team() const { return const_cast<CFormTeamReg*>(this)->Host().Competition().context[kCtxRelay]; }
+
+void CFormTeamReg::OnInitialUpdate()
+{
+    item(IDC_NAME_LABEL).setText(ResString(IDS_TEAM_NAME_LABEL));
+    item(IDC_COUNT_LABEL).setText(ResString(IDS_TEAM_COUNT_LABEL));
+    item(IDC_SUM_LABEL).setText(ResString(IDS_TEAM_SUM_LABEL));
+    item(IDC_REPRESENTS_LABEL).setText(ResString(IDS_TEAM_REPRESENTS_LABEL));
+    item(IDC_NEW_TEAM).setText(ResString(IDS_TEAM_NEW));
+    item(IDC_REMOVE_TEAM).setText(ResString(IDS_TEAM_REMOVE));
+    ShowTeamButtons();
+    if (GetFormId() != FORMID_NONE)
+        return;
+    CGridList& g = *m_grid;
+    DefineTeamColumns(g, kTeamMemberColumns, !m_defined);
+    m_defined = true;
+    g.m_firstColumn = kFirstMemberColumn;
+    g.m_defaultLastColumn = kFirstMemberColumn;
+    LoadData();
+}
+
+// Under "Beste lag" the teams are made from the results, not entered.
+void CFormTeamReg::ShowTeamButtons()
+{
+    CCompetition& comp = Host().Competition();
+    const bool best = comp.context[kCtxEvent] == EVENT_TEAMS &&
+                      ::ReadItem(comp.Team(), TeamItems::BestOnly(TeamShooting())) != 0;
+    item(IDC_NEW_TEAM).enable(!best);
+}
+
+void CFormTeamReg::LoadData()
+{
+    CCompetition& comp = Host().Competition();
+    CBVConfig& team = comp.Team();
+    team.Refresh();
+    if (comp.TeamMembers().IsOpen())
+        comp.TeamMembers().File().CacheVerify(1);
+    platform::Control represents = item(IDC_REPRESENTS);
+    represents.resetContent();
+    ClearTeamGrid(*m_grid);
+    m_loaded = false;
+    ShowTeamButtons();
+    if (comp.context[kCtxEvent] != EVENT_TEAMS)
+        return;
+    const bool onTeam = comp.context[kCtxTreeLevel] >= LEVEL_RELAY;
+    represents.enable(onTeam);
+    item(IDC_NAME).enable(onTeam);
+    if (!onTeam) {
+        item(IDC_NAME).setText("");
+        item(IDC_COUNT).setText("");
+        m_grid->viewport()->update();
+        return;
+    }
+    CDataClub& clubs = Host().Clubs();
+    clubs.LoadClubs(comp.orgType);
+    const int t = TeamShooting();
+    const int g = Team();
+
+    const int represented = ::ReadItem(team, TeamItems::EntryClub(t, g));
+    for (const TeamChoice& choice : RepresentationChoices(clubs, comp.orgType, ::ReadItem(team, TeamItems::Represent(t)))) {
+        const int index = represents.addItem(choice.text, choice.code);
+        if (choice.code == represented)
+            represents.setSelection(index);
+    }
+    m_name = ::ReadItem(team, TeamItems::EntryName(t, g));
+    item(IDC_NAME).setText(m_name);
+
+    CGridList& grid = *m_grid;
+    const int slots = MemberSlots(team, t);
+    const std::vector<int> rows = SlotEventRows(team, t, slots);
+    for (int s = 1; s <= slots; ++s) {
+        const int row = grid.InsertItem(grid.GetItemCount(), std::to_string(s));
+        grid.SetItemData(row, rows[static_cast<size_t>(s - 1)]);
+        ShowRow(row);
+    }
+    SetTeamRows(grid, kFirstMemberColumn);
+    ShowCount();
+    m_loaded = true;
+    if (GetFormId() != FORMID_NONE && grid.m_currentRow >= 0 && grid.m_currentRow < grid.GetItemCount())
+        FillMemberChoices(grid.m_currentRow);
+    grid.viewport()->update();
+}
+
+void CFormTeamReg::ShowRow(int row)
+{
+    CGridList& g = *m_grid;
+    const int r = static_cast<int>(g.GetItemData(row));
+    for (int c = 0; c < kTeamMemberColumnCount; ++c)
+        g.SetItemText(row, c,
+                      MemberCell(Host().Competition(), Host().Clubs(), TeamShooting(), Team(), row + 1, r, c));
+}
+
+void CFormTeamReg::ShowCount()
+{
+    item(IDC_COUNT).setText(std::to_string(Host().Competition().TeamMembers().CountMembers(TeamShooting(), Team())));
+}
+
+intptr_t CFormTeamReg::OnMessage(int message, intptr_t wParam, intptr_t lParam)
+{
+    if (lParam != IDC_GRID)
+        return CResForm::OnMessage(message, wParam, lParam);
+    switch (message) {
+    case WM_GRID_SELCHANGE:
+        if (wParam == -1 || (wParam != -2 && GridFocusLeft(wParam)))
+            m_grid->m_editMode = 0;
+        // The grid picks a cell's editor by the column's kind before it asks:
+        // the row's shooters decide the kind as soon as the row is current.
+        else if (wParam >= 0 && m_loaded && GetFormId() != FORMID_NONE)
+            FillMemberChoices(static_cast<int>(wParam));
+        return 0;
+    case WM_GRID_BEGINEDIT: return OnGridBeginEdit(BeginEditColumn(wParam), BeginEditRow(wParam));
+    case WM_GRID_ENDEDIT: OnGridEndEdit(*GridRecordOf(wParam)); return 0;
+    default: return CResForm::OnMessage(message, wParam, lParam);
+    }
+}
+
+void CFormTeamReg::FillMemberChoices(int row)
+{
+    CGridList& g = *m_grid;
+    const int r = static_cast<int>(g.GetItemData(row));
+    const std::vector<MemberChoice> members =
+        MemberChoices(Host().Competition(), Host().Clubs(), TeamShooting(), Team(), r);
+    // The list shows the start number as its code; the number itself is
+    // kept here, since a code holds 16 bits.
+    std::vector<TeamChoice> choices;
+    m_memberStarts.clear();
+    for (const MemberChoice& m : members) {
+        choices.push_back({static_cast<int>(static_cast<uint16_t>(m.startNr)), m.name, m.club});
+        m_memberStarts.push_back(m.startNr);
+    }
+    SetTeamChoices(g, kMemberName, choices, true);
+}
+
+intptr_t CFormTeamReg::OnGridBeginEdit(int column, int row)
+{
+    CGridList& g = *m_grid;
+    BV_LOG(m_log, 10, "Edit %d EditMode=%d", row, g.m_editMode);
+    if (GetFormId() == FORMID_NONE || !m_loaded || row < 0 || row >= g.GetItemCount())
+        return 0;
+    if (column == kMemberName) {
+        const int kind = g.GetColumnType(kMemberName);
+        FillMemberChoices(row);
+        // An editor of the other kind is opening: the next click opens the right one.
+        if (g.GetColumnType(kMemberName) != kind)
+            return 1;
+        const TeamMemberRecord member = ReadMember(Host().Competition(), TeamShooting(), row + 1, Team());
+        int current = -1;
+        for (size_t i = 0; i < m_memberStarts.size() && current < 0; ++i)
+            if (m_memberStarts[i] == member.startNr)
+                current = static_cast<int>(i);
+        g.Column(kMemberName)->m_currentChoice = static_cast<int16_t>(current);
+    }
+    return 0;
+}
+
+void CFormTeamReg::OnGridEndEdit(const GridEditRecord& record)
+{
+    CGridList& g = *m_grid;
+    BV_LOG(m_log, 10, "Form.Change Lane=%d", record.row + 1);
+    const bool choice = g.GetColumnType(record.column) == GRID_CHOICE;
+    if (choice ? record.param == -1 : record.text == nullptr) {
+        BV_LOG(m_log, 10, "Cancel?");
+        return;
+    }
+    if (GetFormId() == FORMID_NONE || !m_loaded || record.column != kMemberName || record.row < 0 ||
+        record.row >= g.GetItemCount())
+        return;
+    // A text column has no shooter to offer: the slot is emptied.
+    int32_t startNr = 0;
+    const int current = g.Column(kMemberName)->m_currentChoice;
+    if (choice && record.param != -2 && current >= 0 && current < static_cast<int>(m_memberStarts.size()))
+        startNr = m_memberStarts[static_cast<size_t>(current)];
+    CCompetition& comp = Host().Competition();
+    const int t = TeamShooting();
+    const int r = static_cast<int>(g.GetItemData(record.row));
+    const int event = r > 0 ? ::ReadItem(comp.Team(), TeamItems::RowEvent(t, r)) : 0;
+    if (WriteMember(comp, t, record.row + 1, Team(), startNr, std::max(event, 0)) != 0)
+        BV_LOG(m_log, 50, "Team member %d of team %d not written", record.row + 1, Team());
+    ShowRow(record.row);
+    ShowCount();
+}
+
+void CFormTeamReg::OnRepresentsChange()
+{
+    platform::Control represents = item(IDC_REPRESENTS);
+    const int index = represents.selection();
+    if (!m_loaded || index < 0)
+        return;
+    ::WriteItem(Host().Competition().Team(), TeamItems::EntryClub(TeamShooting(), Team()),
+                static_cast<int>(represents.itemData(index)));
+}
+
+void CFormTeamReg::OnNameKillFocus()
+{
+    if (!m_loaded)
+        return;
+    std::string name = item(IDC_NAME).text().substr(0, kNameChars);
+    CBVConfig& team = Host().Competition().Team();
+    const int t = TeamShooting();
+    const int g = Team();
+    if (name == ::ReadItem(team, TeamItems::EntryName(t, g)))
+        return;
+    ::WriteItem(team, TeamItems::EntryName(t, g), name);
+    m_name = name;
+    Host().PostRefresh(GetFormId(), REFRESH_COMP);
+}
+
+void CFormTeamReg::OnRepresentsKillFocus()
+{
+    if (!m_loaded)
+        return;
+    CBVConfig& team = Host().Competition().Team();
+    const int t = TeamShooting();
+    const int g = Team();
+    if (!NamedByNumber(::ReadItem(team, TeamItems::EntryName(t, g)), g))
+        return;
+    platform::Control represents = item(IDC_REPRESENTS);
+    const int index = represents.selection();
+    m_name = index >= 0 ? represents.itemText(index).substr(0, kNameChars) : std::string();
+    ::WriteItem(team, TeamItems::EntryName(t, g), m_name);
+    Host().PostRefresh(GetFormId(), REFRESH_COMP);
+    item(IDC_NAME).setText(m_name);
+}
+
+void CFormTeamReg::OnNewTeam()
+{
+    CCompetition& comp = Host().Competition();
+    // On the branch itself no team shooting is chosen.
+    if (comp.context[kCtxEvent] != EVENT_TEAMS || comp.context[kCtxTreeLevel] < LEVEL_DAY || TeamShooting() <= 0)
+        return;
+    AddTeam(comp, TeamShooting());
+    Host().PostRefresh(GetFormId(), REFRESH_COMP);
+}
+
+void CFormTeamReg::OnRemoveTeam()
+{
+    CCompetition& comp = Host().Competition();
+    // Only a team chosen in the tree is removed.
+    if (comp.context[kCtxEvent] != EVENT_TEAMS || comp.context[kCtxTreeLevel] < LEVEL_RELAY || Team() <= 0)
+        return;
+    RemoveTeam(comp, TeamShooting(), Team());
+    Host().PostRefresh(GetFormId(), REFRESH_COMP);
+}
+
+}  // namespace results

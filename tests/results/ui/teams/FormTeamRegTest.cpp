@@ -1,0 +1,288 @@
+// The team entries form on the lists fixture, driven by row and column:
+// what a team may represent under each rule, which shooters a slot offers,
+// what a chosen member writes into Team.bvd, the team's name and
+// representation, and teams added and removed as the tree then shows them.
+#include "tests/results/ui/teams/TeamFormFixture.h"
+
+#include "foundation/text/FieldText.h"
+#include "platform/system/Codepage.h"
+#include "results/data/ResStrings.h"
+#include "results/registers/DataClub.h"
+#include "results/screens/teams/TeamColumns.h"
+#include "results/ui/teams/FormTeamReg.h"
+
+namespace teamformtest {
+namespace regtest {
+
+using F = CFormTeamReg;
+using Texts = std::vector<std::string>;
+
+class FormTeamRegTest : public TeamFormTest {
+protected:
+    F& Open(int t, int g = 0) { return Place<F>(t, g, TAB_ENTRIES); }
+    F& Form() { return static_cast<F&>(*form); }
+    Texts Row(int row)
+    {
+        Texts cells;
+        for (int c = 0; c < kTeamMemberColumnCount; ++c)
+            cells.push_back(Form().Grid().GetItemText(row, c));
+        return cells;
+    }
+    // The representation box's items as "code text".
+    Texts Represents()
+    {
+        Texts items;
+        platform::Control box = Item(F::IDC_REPRESENTS);
+        for (int i = 0; i < box.count(); ++i)
+            items.push_back(std::to_string(box.itemData(i)) + " " + box.itemText(i));
+        return items;
+    }
+    // The shooters slot s offers, as "start name club", the editor closed again.
+    Texts Offered(int slot)
+    {
+        CGridList& g = Form().Grid();
+        QWidget* editor = bvtest::OpenGridEditor(g, slot - 1, kMemberName);
+        EXPECT_NE(editor, nullptr);
+        Texts offered;
+        const CGridColumn& def = *g.Column(kMemberName);
+        if (def.Kind() == GRID_CHOICE)
+            for (int i = 0; i < def.m_choiceCount; ++i)
+                offered.push_back(std::to_string(Form().MemberStarts()[static_cast<size_t>(i)]) + " " +
+                                  std::string(def.ChoiceText(i)) + " " + std::string(def.m_texts2[i].view()));
+        if (editor)
+            QTest::keyClick(editor, Qt::Key_Escape);
+        return offered;
+    }
+    void ChooseRepresented(const std::string& text)
+    {
+        platform::Control box = Item(F::IDC_REPRESENTS);
+        const int index = box.findText(text);
+        ASSERT_GE(index, 0) << text;
+        box.choose(index);
+        form->SendNotify(F::IDC_REPRESENTS, platform::Notify::KillFocus);
+    }
+    // Puts clubs into item 1 of the organisation's first grouping.
+    static void Group(std::initializer_list<int> clubs)
+    {
+        CDataClub register_(".\\Common");
+        register_.LoadClubs(1);
+        for (int number : clubs) {
+            ClubRecord club{};
+            ASSERT_EQ(register_.Get(&club, number, CDataClub::kClubByKey), 0) << number;
+            club.regionA = 1;
+            ASSERT_EQ(register_.Put(&club, number, CDataClub::kClubs), 0) << number;
+        }
+    }
+};
+
+TEST_F(FormTeamRegTest, ATeamWithItsMembers)
+{
+    Tool("res team . 1 RowOption1=3 RowCodes1=1,2");
+    F& f = Open(1, 1);
+    const Texts headers{"Nr", "Hold", "Skytter", "Forening", "Klasse", "Kat", "Sum"};
+    for (int c = 0; c < kTeamMemberColumnCount; ++c)
+        EXPECT_EQ(std::string(f.Grid().GetColumnHeader(c)), headers[static_cast<size_t>(c)]);
+    EXPECT_EQ(Item(F::IDC_NAME).text(), "Fjellby 1");
+    EXPECT_EQ(Item(F::IDC_REPRESENTS).itemText(Item(F::IDC_REPRESENTS).selection()), "Fjellby");
+    EXPECT_EQ(Item(F::IDC_COUNT).text(), "2");
+    EXPECT_EQ(Item(F::IDC_SUM).text(), "");
+    EXPECT_EQ(f.Grid().GetItemCount(), 3);
+    EXPECT_EQ(Row(0), (Texts{"1", "Felt 10 skudd", "Ola Nordmann", "Fjellby", "Senior", "A", ""}));
+    EXPECT_EQ(Row(1), (Texts{"2", "Felt 10 skudd", "", "", "", "", ""}));
+    EXPECT_EQ(Row(2), (Texts{"3", "Felt 10 skudd", platform::Ansi("Jon Sørli"), "Nordvik", "Veteran", "A", ""}));
+}
+
+TEST_F(FormTeamRegTest, WhatATeamMayRepresentUnderEachRule)
+{
+    Tool("res org . 1 1 0 Skytterforbundet");
+    Tool("res org . 1 5 2 Nord");
+    Tool("res org . 1 5 1 Syd");
+    Tool("res org . 1 6 1 Vest");
+    Tool("res org . 1 7 3 Fjord");
+    Texts clubs;
+    for (const std::string& line : bvtest::Lines(Tool("res clubs list . 1"))) {
+        const Texts fields = bvtest::Fields(line);
+        clubs.push_back(fields[0] + " " + platform::Ansi(fields[1]));
+    }
+    ASSERT_FALSE(clubs.empty());
+    const std::pair<int, Texts> cases[] = {
+        {0, clubs},
+        {1, {"1 Skytterforbundet"}},
+        {2, {"1 Syd", "2 Nord"}},
+        {3, {"1 Vest"}},
+        {4, {"3 Fjord"}},
+    };
+    Open(1, 1);
+    for (const auto& [rule, items] : cases) {
+        Tool("res team . 1 Represent=" + std::to_string(rule));
+        form->LoadData();
+        EXPECT_EQ(Represents(), items) << "rule " << rule;
+    }
+    // What is chosen is the team's at once.
+    Item(F::IDC_REPRESENTS).choose(0);
+    EXPECT_EQ(TeamItem(502, 1, 1), "3");
+}
+
+TEST_F(FormTeamRegTest, ASlotOffersTheShootersOfTheTeamsSideInTheRowsClasses)
+{
+    Tool("res team . 1 RowOption1=3");
+    Open(1, 1);
+    Group({11, 13});
+    struct Case {
+        std::string items;  // for bvtool res team
+        Texts offered;
+    };
+    const std::string fjellby = " Fjellby";
+    const Case cases[] = {
+        // Club 11: Ola and Mari are Seniors, Kari a Junior.
+        {"Represent=0 RowCodes1=1", {"1 Ola Nordmann" + fjellby, "9 Mari Dal" + fjellby}},
+        {"Represent=0 RowCodes1=1,2", {"1 Ola Nordmann" + fjellby, "2 Kari Nordmann" + fjellby, "9 Mari Dal" + fjellby}},
+        // The first grouping's item 1 holds clubs 11 and 13.
+        {"Represent=2 EntryClub1=1 RowCodes1=1",
+         {"1 Ola Nordmann" + fjellby, "5 Berg; Anders " + platform::Ansi("Ærø <&{\\}> Åsen Øst"), "9 Mari Dal" + fjellby}},
+        // The organisation: every Senior of the event, of a club the register lacks too.
+        {"Represent=1 RowCodes1=1",
+         {"1 Ola Nordmann" + fjellby, "3 Per Hansen Nordvik", "5 Berg; Anders " + platform::Ansi("Ærø <&{\\}> Åsen Øst"),
+          "7 Ole Utenfor ", "9 Mari Dal" + fjellby, "11 Siri Holm " + platform::Ansi("Sørbygda")}},
+        {"Represent=-1 RowCodes1=1", {}},
+    };
+    for (const Case& c : cases) {
+        Tool("res team . 1 " + c.items);
+        form->LoadData();
+        EXPECT_EQ(Offered(2), c.offered) << c.items;
+    }
+    // A slot whose row has no event cannot be filled: its cell takes text.
+    Tool("res team . 1 Represent=0 EntryClub1=11 RowEvent1=0");
+    form->LoadData();
+    EXPECT_EQ(Offered(2), Texts{});
+    EXPECT_EQ(Form().Grid().Column(kMemberName)->Kind(), GRID_TEXT);
+}
+
+TEST_F(FormTeamRegTest, AChosenShooterIsWrittenIntoTheSlot)
+{
+    Tool("res team . 1 RowOption1=2 RowCodes1=1,2");
+    F& f = Open(1, 1);
+    ChooseTextInGrid(f.Grid(), 1, kMemberName, "Mari Dal");
+    EXPECT_EQ(Member(1, 2, 1), (std::pair<int, int>{9, 1}));
+    EXPECT_EQ(Row(1), (Texts{"2", "Felt 10 skudd", "Mari Dal", "Fjellby", "Senior", "A", ""}));
+    EXPECT_EQ(Item(F::IDC_COUNT).text(), "3");
+    // Slot 3 has no row: whatever is typed, ending the edit empties it.
+    bvtest::TypeIntoGrid(f.Grid(), 2, kMemberName, "Jon");
+    EXPECT_EQ(Member(1, 3, 1), (std::pair<int, int>{0, 0}));
+    EXPECT_EQ(Row(2), (Texts{"3", "", "", "", "", "", ""}));
+    EXPECT_EQ(Item(F::IDC_COUNT).text(), "2");
+    EXPECT_TRUE(host.refreshes.empty());
+    // Another team's slot is its own.
+    EXPECT_EQ(Member(1, 2, 2), (std::pair<int, int>{6, 1}));
+}
+
+TEST_F(FormTeamRegTest, ATeamNamedByItsNumberTakesItsClubsName)
+{
+    Tool("res team . 1 EntryName2=2");
+    Open(1, 2);
+    EXPECT_EQ(Item(F::IDC_NAME).text(), "2");
+    ChooseRepresented("Fjellby");
+    EXPECT_EQ(TeamItem(502, 1, 2), "11");
+    EXPECT_EQ(TeamItem(500, 1, 2), "Fjellby");
+    EXPECT_EQ(Item(F::IDC_NAME).text(), "Fjellby");
+    EXPECT_EQ(host.refreshes, (std::vector<std::pair<int, int>>{{FORMID_TEAMREG, REFRESH_COMP}}));
+    // Named now, it keeps its name when it changes sides.
+    ChooseRepresented("Nordvik");
+    EXPECT_EQ(TeamItem(502, 1, 2), "12");
+    EXPECT_EQ(TeamItem(500, 1, 2), "Fjellby");
+    EXPECT_EQ(host.refreshes.size(), 1u);
+    // A typed name is stored when the field is left.
+    bvtest::Retype(Item(F::IDC_NAME).widget(), "Nordvik 2");
+    form->SendNotify(F::IDC_NAME, platform::Notify::KillFocus);
+    EXPECT_EQ(TeamItem(500, 1, 2), "Nordvik 2");
+    EXPECT_EQ(host.refreshes.size(), 2u);
+    const Texts branch = TeamBranch();
+    EXPECT_NE(std::find(branch.begin(), branch.end(), "  2 Nordvik 2"), branch.end());
+}
+
+TEST_F(FormTeamRegTest, TheTeamFieldsWaitForATeam)
+{
+    for (int t : {0, 1}) {
+        Open(t, 0);
+        EXPECT_EQ(Item(F::IDC_REPRESENTS).count(), 0) << t;
+        EXPECT_FALSE(Item(F::IDC_REPRESENTS).enabled()) << t;
+        EXPECT_FALSE(Item(F::IDC_NAME).enabled()) << t;
+        EXPECT_EQ(Form().Grid().GetItemCount(), 0) << t;
+        form.reset();
+    }
+    // On the branch the day left from before is no team shooting: no team is added to it.
+    Open(0, 0);
+    host.comp.context[kCtxDay] = 1;
+    Item(F::IDC_NEW_TEAM).click();
+    EXPECT_EQ(TeamItem(15, 1, 534), "4");
+    form.reset();
+    // Under "Beste lag" the teams come from the results: none is entered.
+    Open(2, 0);
+    EXPECT_FALSE(Item(F::IDC_NEW_TEAM).enabled());
+    form.reset();
+    Open(1, 1);
+    EXPECT_TRUE(Item(F::IDC_NEW_TEAM).enabled());
+}
+
+TEST_F(FormTeamRegTest, ARemovedTeamTakesItsMembersAndLeavesTheOthersTheirPlaces)
+{
+    const Texts before{"1 Lagkonkurranse", "  1 Fjellby 1", "  2 Nordvik", "  3 " + platform::Ansi("Åsen"),
+                       "  4 " + platform::Ansi("Sørbygda")};
+    Open(1, 4);
+    EXPECT_EQ(TeamBranch().size(), before.size() + 1);  // and "Beste lag"
+    Item(F::IDC_REMOVE_TEAM).click();
+    EXPECT_EQ(TeamItem(15, 1, 534), "3");
+    EXPECT_EQ(Member(1, 1, 4), (std::pair<int, int>{0, 0}));
+    EXPECT_EQ(Member(1, 2, 4), (std::pair<int, int>{0, 0}));
+
+    // Team 2 of 3 goes: team 3 keeps its number, its members and its place.
+    At(1, 2);
+    form->LoadData();
+    Item(F::IDC_REMOVE_TEAM).click();
+    EXPECT_EQ(TeamItem(15, 1, 534), "3");
+    EXPECT_EQ(TeamItem(502, 1, 2), "-1");
+    EXPECT_EQ(TeamItem(500, 1, 2), "");
+    EXPECT_EQ(Member(1, 1, 2), (std::pair<int, int>{0, 0}));
+    EXPECT_EQ(Member(1, CDataTeam::kTeamSlot, 2), (std::pair<int, int>{0, 0}));
+    EXPECT_EQ(Member(1, 1, 3), (std::pair<int, int>{3, 1}));
+    Texts branch = TeamBranch();
+    branch.pop_back();  // "Beste lag"
+    EXPECT_EQ(branch, (Texts{"1 Lagkonkurranse", "  1 Fjellby 1", "  3 " + platform::Ansi("Åsen")}));
+
+    // A new team takes the number after team 3, and none of the members
+    // the removed team 4 had.
+    Item(F::IDC_NEW_TEAM).click();
+    EXPECT_EQ(TeamItem(15, 1, 534), "4");
+    EXPECT_EQ(TeamItem(500, 1, 4), "4");
+    EXPECT_EQ(TeamItem(502, 1, 4), "0");
+    host.comp.TeamMembers().File().CacheVerify(1);
+    EXPECT_EQ(host.comp.TeamMembers().CountMembers(1, 4), 0);
+    branch = TeamBranch();
+    EXPECT_NE(std::find(branch.begin(), branch.end(), "  4 4"), branch.end());
+    EXPECT_EQ(host.refreshes.size(), 3u);
+
+    // Members left under the next number by an older program go too.
+    {
+        CDataTeam members;
+        members.Open(".\\Comp1\\Team.bvd");
+        TeamMemberRecord stale{1, 1, 5, 3, 1};
+        ASSERT_EQ(members.File().WriteRecKey(&stale), 0);
+    }
+    ASSERT_EQ(Member(1, 1, 5), (std::pair<int, int>{3, 1}));
+    Item(F::IDC_NEW_TEAM).click();
+    EXPECT_EQ(TeamItem(15, 1, 534), "5");
+    EXPECT_EQ(Member(1, 1, 5), (std::pair<int, int>{0, 0}));
+}
+
+TEST_F(FormTeamRegTest, TheFormOnTheScreen)
+{
+    Tool("res team . 1 RowOption1=3 RowCodes1=1,2");
+    Open(1, 1);
+    form->resize(620, 260);
+    form->show();
+    std::filesystem::create_directories(BV_BINARY_DIR "/screens");
+    EXPECT_TRUE(form->grab().toImage().save(BV_BINARY_DIR "/screens/bvres-team-entries.png"));
+}
+
+}  // namespace regtest
+}  // namespace teamformtest
