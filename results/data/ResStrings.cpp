@@ -410,5 +410,12 @@ std::string TextDeleteShootersFirst() { return platform::Ansi("Alle skyttere må
 // The competition form.
 std::string TextAlreadyExists() { return platform::Ansi("Finnes fra før!"); }
 std::string TextCategoryOneLetter() { return platform::Ansi("Kategorinavn består av en bokstav!"); }
+// The exchange form and its media dialog.
+std::string TextFieldEmpty() { return platform::Ansi("Feltet kan ikke være tomt!"); }
+std::string TextBadPrefix()
+{
+    return platform::Ansi("Ugyldig filbokstav! BV2000: en bokstav og et siffer; andre: en eller to bokstaver eller siffer.");
+}
+std::string TextMediaWriteFailed() { return platform::Ansi("Feil ved skriving av fil til eksternt medie"); }
 
 }  // namespace results

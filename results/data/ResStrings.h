@@ -261,5 +261,9 @@ std::string TextDeleteShootersFirst();  // a relay with shooters is not deleted
 // The competition form's refusals of a code table entry.
 std::string TextAlreadyExists();      // another entry has that code, letter case aside
 std::string TextCategoryOneLetter();  // a category's code is one letter
+// The exchange form and its media dialog.
+std::string TextFieldEmpty();         // a field that must have a value was left empty
+std::string TextBadPrefix();          // a file prefix the range system cannot take
+std::string TextMediaWriteFailed();   // a file could not be copied to the removable medium
 
 }  // namespace results

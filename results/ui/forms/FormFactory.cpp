@@ -1,5 +1,6 @@
 #include "results/ui/forms/FormFactory.h"
 
+#include "results/ui/exchange/FormExchange.h"
 #include "results/ui/forms/FormDefComp.h"
 #include "results/ui/forms/FormDefDay.h"
 #include "results/ui/forms/FormDefEvent.h"
@@ -22,6 +23,7 @@ CResForm* MakeDefRelay(FormHost& host, QWidget* parent) { return new CFormDefRel
 CResForm* MakeStart(FormHost& host, QWidget* parent) { return new CFormStart(host, parent); }
 CResForm* MakeDefComp(FormHost& host, QWidget* parent) { return new CFormDefComp(host, parent); }
 CResForm* MakeReport(FormHost& host, QWidget* parent) { return new CFormReport(host, parent); }
+CResForm* MakeExchange(FormHost& host, QWidget* parent) { return new CFormExchange(host, parent); }
 
 struct FactoryRow {
     FormId id;
@@ -36,7 +38,7 @@ constexpr FactoryRow kForms[] = {
     {FORMID_DEFDAY, MakeDefDay},    {FORMID_DEFRELAY, MakeDefRelay},  {FORMID_ADMUSER, MakeDummy},
     {FORMID_ADMCLUB, MakeDummy},    {FORMID_ADMORG, MakeDummy},    {FORMID_PRIZETAB, MakeTabStrip},
     {FORMID_PRIZE, MakeDummy},      {FORMID_PRIZEB, MakeDummy},    {FORMID_REPORT, MakeReport},
-    {FORMID_EXCHANGE, MakeDummy},   {FORMID_PERSON, MakeDummy},    {FORMID_RANK, MakeDummy},
+    {FORMID_EXCHANGE, MakeExchange}, {FORMID_PERSON, MakeDummy},    {FORMID_RANK, MakeDummy},
     {FORMID_DEFTEAM, MakeDummy},    {FORMID_TEAMREG, MakeDummy},   {FORMID_PRIZET, MakeDummy},
     {FORMID_RANKT, MakeDummy},      {FORMID_WEBDEF, MakeDummy},    {FORMID_PRESS, MakeDummy},
     {FORMID_BACKUP, MakeDummy},

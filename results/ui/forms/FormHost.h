@@ -14,6 +14,7 @@ struct MenuItem;
 
 namespace results {
 
+class CBVResThread;
 class CCompetition;
 class CDataClub;
 class CDataList;
@@ -51,6 +52,9 @@ public:
     virtual int TrackPopupMenu(std::span<const platform::MenuItem> items, int position, QPoint screenPoint) = 0;
     // The data check dialog, one for the program: opened, or a beep while open.
     virtual void OpenVerifyDialog() {}
+    // The competition's running worker, whose copy of this computer's
+    // exchange switch the exchange form sets; null when none runs.
+    virtual CBVResThread* ExchangeWorker() { return nullptr; }
 };
 
 }  // namespace results
