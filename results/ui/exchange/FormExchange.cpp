@@ -113,7 +113,8 @@ void CFormExchange::OnInitialUpdate()
         platform::Control list = item(id);
         if (list.columnCount() != 0)
             continue;
-        list.insertColumn(0, "Tidspunkt", 90);
+        // Wide enough for "MM.DD hh:mm:ss" in the kit's font.
+        list.insertColumn(0, "Tidspunkt", 110);
         list.insertColumn(1, platform::Ansi("Øvelse"), 120);
         list.insertColumn(2, "Melding", 280);
     }

@@ -1,7 +1,7 @@
 // The media dialog opened from the exchange form: the relay's names out to a
 // medium folder, equal to the BV folder's files and with sponsor.txt inside
 // it; the results the range wrote there merged into BV and imported by the
-// worker once; the relay number, not the navigation's index, and the one
+// worker once, and kept on the medium while BV cannot take them; the relay number, not the navigation's index, and the one
 // typed before a button is pressed.
 #include "ExchangeFormFixture.h"
 #include "ModalDriver.h"
@@ -62,6 +62,12 @@ std::vector<std::string> SeriesOne(int relay, int target)
             values.push_back(f[4]);
     }
     return values;
+}
+
+std::string ReadItem(const std::string& file, const std::string& section, const std::string& key)
+{
+    const ToolRun run = RunTool("ini get " + file + " " + section + " " + key);
+    return run.status == 0 && !run.out.empty() ? run.out.substr(0, run.out.size() - 1) : "none";
 }
 
 class DlgImpExpTest : public ExchangeFormTest {
@@ -130,19 +136,42 @@ TEST_F(DlgImpExpTest, NamesGoOutAndResultsComeBackToBeImportedOnce)
     // The range shoots lane 1 and writes its file on the medium.
     ASSERT_EQ(RunTool("ini set medium/H1R00101.txt Res Ser1 '91 92 93'").status, 0);
     ASSERT_TRUE(platform::HasArchiveFlag(medium + "/H1R00101.txt"));
-    for (int pass = 1; pass <= 2; ++pass) {
-        SCOPED_TRACE(pass);
+    auto import = [&] {
         Run(1, [&](D& d) {
             prompter.AnswerFolder(medium);
             d.item(D::IDC_IMPORT).click();
         });
         // It starts where the last choice was.
         EXPECT_EQ(TakePrompts(), (std::vector<std::string>{"Folder [Finn ekstern folder] from " + medium + " -> " + medium}));
-        // Run, event, files read in: the medium's results once, then nothing.
-        EXPECT_EQ(RunTool("res exchange .").out.substr(0, 10), pass == 1 ? "run\t1\t1\t1\t" : "run\t1\t1\t0\t");
-        EXPECT_EQ(SeriesOne(1, 1), (std::vector<std::string>{"91", "92", "93"}));
-    }
+    };
+    import();
+    EXPECT_EQ(ReadItem("BV/H1R00101.TXT", "Res", "Ser1"), "91 92 93");
+    // Run, event, files read in: the medium's results.
+    EXPECT_EQ(RunTool("res exchange .").out.substr(0, 10), "run\t1\t1\t1\t");
+    EXPECT_EQ(SeriesOne(1, 1), (std::vector<std::string>{"91", "92", "93"}));
     EXPECT_FALSE(platform::HasArchiveFlag(medium + "/H1R00101.txt"));
+
+    // The medium's file was taken: a second import leaves BV as it is.
+    const std::string before = TempFolder::Read("BV/H1R00101.TXT");
+    const bool marked = platform::HasArchiveFlag("BV/H1R00101.TXT");
+    import();
+    EXPECT_EQ(TempFolder::Read("BV/H1R00101.TXT"), before);
+    EXPECT_EQ(platform::HasArchiveFlag("BV/H1R00101.TXT"), marked);
+    EXPECT_EQ(SeriesOne(1, 1), (std::vector<std::string>{"91", "92", "93"}));
+
+    // Shot again, while the BV file cannot be written (run as root, a mode
+    // bit would not stop the write; a folder in its place does): the medium
+    // keeps its mark, and the next import takes it.
+    ASSERT_EQ(RunTool("ini set medium/H1R00101.txt Res Ser1 '81 82 83'").status, 0);
+    fs::rename("BV/H1R00101.TXT", "kept.txt");
+    fs::create_directories("BV/H1R00101.TXT");
+    import();
+    EXPECT_TRUE(platform::HasArchiveFlag(medium + "/H1R00101.txt"));
+    fs::remove("BV/H1R00101.TXT");
+    fs::rename("kept.txt", "BV/H1R00101.TXT");
+    import();
+    EXPECT_FALSE(platform::HasArchiveFlag(medium + "/H1R00101.txt"));
+    EXPECT_EQ(ReadItem("BV/H1R00101.TXT", "Res", "Ser1"), "81 82 83");
 }
 
 TEST_F(DlgImpExpTest, TheDialogTakesTheRelayNumberAndTheOneTypedBeforeAButton)

@@ -294,6 +294,13 @@ TEST_F(FormExchangeTest, TheLogListsShowTheirKindsNewestFirstAndSlettLoggEmpties
 
 TEST_F(FormExchangeTest, OnTheScreenForBv2000AndForKme)
 {
+    {
+        CExchLog log;
+        ASSERT_LE(log.Open(".\\Comp1\\Exch.bvd"), 0);
+        log.Append(kExchLogCount, 1, "10 skyttere lagt ut for lag 1");
+        log.Append(kExchLogCount, 1, "10 skyttere lest inn fra lag 1");
+        log.Append(kExchLogTarget, 1, platform::Ansi("Skuddverdier er endret på  1:3"));
+    }
     PlaceAt(LEVEL_EVENT, 1);
     form.resize(760, 520);
     Type(F::IDC_LANE_TEXT, "Velkommen til stevnet");
