@@ -103,13 +103,15 @@ void StoreKmeFolder(CBVConfig& exch, CBVConfig& user, int event, std::string_vie
     }
 }
 
-std::vector<StartScoreChoice> StartScoreChoices(CBVConfig& comp, CBVConfig& eventSettings, int event)
+std::vector<StartScoreChoice> StartScoreChoices(CBVConfig& comp, CBVConfig* eventSettings, int event)
 {
     std::vector<StartScoreChoice> choices{{"Ingen startsum", 0},
                                           {platform::Ansi("Startsum fra påmelding"), kStartScoreFromEntry}};
+    if (!eventSettings)
+        return choices;
     const int subEvents = IndexCount(::ReadItem(comp, CompItems::EventSubEvents(event)));
     for (int k = 1; k <= subEvents; ++k)
-        choices.push_back({::ReadItem(eventSettings, EventItems::SubEventName(k)), k});
+        choices.push_back({::ReadItem(*eventSettings, EventItems::SubEventName(k)), k});
     return choices;
 }
 

@@ -63,13 +63,14 @@ void StoreKmeFolder(CBVConfig& exch, CBVConfig& user, int event, std::string_vie
                     const std::string& folder);
 
 // The start-score choices of an event: "Ingen startsum" (0), "Startsum fra
-// påmelding" (99), then its sub-events by number.
+// påmelding" (99), then its sub-events by number (none without the event's
+// settings).
 struct StartScoreChoice {
     std::string text;  // Windows-1252
     int value;
 };
 inline constexpr int kStartScoreFromEntry = 99;
-std::vector<StartScoreChoice> StartScoreChoices(CBVConfig& comp, CBVConfig& eventSettings, int event);
+std::vector<StartScoreChoice> StartScoreChoices(CBVConfig& comp, CBVConfig* eventSettings, int event);
 // The index of the choice with this value; 0 when none has it.
 int StartScoreIndex(const std::vector<StartScoreChoice>& choices, int value);
 

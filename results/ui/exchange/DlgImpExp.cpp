@@ -15,8 +15,8 @@ using D = CDlgImpExp;
 
 const platform::ControlTemplate kMediaControls[] = {
     {.id = D::IDC_RELAY_LABEL, .kind = ControlKind::Static, .row = 0, .col = 0, .text = "Lag nr"},
-    {.id = D::IDC_RELAY, .kind = ControlKind::Edit, .row = 0, .col = 1, .style = platform::CS_NUMBER | platform::CS_RIGHT,
-     .limit = 3},
+    {.id = D::IDC_RELAY, .kind = ControlKind::Edit, .row = 0, .col = 1,
+     .style = platform::CS_NUMBER | platform::CS_RIGHT, .limit = 3},
     {.id = D::IDC_SPIN, .kind = ControlKind::Spin, .row = 0, .col = 2, .buddy = D::IDC_RELAY, .min = 1,
      .max = D::kHighestRelay},
     {.id = D::IDC_EXPORT, .kind = ControlKind::Button, .row = 1, .col = 0, .colSpan = 3,

@@ -28,8 +28,8 @@ const platform::ControlTemplate kExchangeControls[] = {
      .text = "Aktiver utveksling i dette stevnet"},
     {.id = F::IDC_CLEAR_LOG, .kind = ControlKind::Button, .row = 1, .col = 4, .text = "Slett logg"},
     {.id = F::IDC_INTERVAL_LABEL, .kind = ControlKind::Static, .row = 2, .col = 0, .text = "Tid mellom hver innlesing"},
-    {.id = F::IDC_INTERVAL, .kind = ControlKind::Edit, .row = 2, .col = 1, .style = platform::CS_NUMBER | platform::CS_RIGHT,
-     .limit = 3},
+    {.id = F::IDC_INTERVAL, .kind = ControlKind::Edit, .row = 2, .col = 1,
+     .style = platform::CS_NUMBER | platform::CS_RIGHT, .limit = 3},
     {.id = F::IDC_SPIN, .kind = ControlKind::Spin, .row = 2, .col = 2, .buddy = F::IDC_INTERVAL,
      .min = kIntervalLowest, .max = kIntervalHighest},
     {.id = F::IDC_SECONDS, .kind = ControlKind::Static, .row = 2, .col = 3, .text = "sekunder"},
@@ -176,11 +176,8 @@ void CFormExchange::LoadData()
         platform::Control combo = item(IDC_START_SCORE);
         combo.resetContent();
         CDataEvent* event = comp.GetEvent(n);
-        std::vector<StartScoreChoice> choices;
-        if (event)
-            choices = StartScoreChoices(comp.Comp(), event->Settings(), n);
-        else
-            choices = {{"Ingen startsum", 0}, {platform::Ansi("Startsum fra påmelding"), kStartScoreFromEntry}};
+        const std::vector<StartScoreChoice> choices =
+            StartScoreChoices(comp.Comp(), event ? &event->Settings() : nullptr, n);
         for (const StartScoreChoice& c : choices)
             combo.addItem(c.text, c.value);
         combo.setSelection(StartScoreIndex(choices, ::ReadItem(exch, ExchItems::StartScore(n))));
@@ -316,7 +313,8 @@ void CFormExchange::OnStartScore()
     const int index = combo.selection();
     if (index < 0)
         return;
-    ::WriteItem(Host().Competition().Exch(), ExchItems::StartScore(EventNumber()), static_cast<int>(combo.itemData(index)));
+    const int value = static_cast<int>(combo.itemData(index));
+    ::WriteItem(Host().Competition().Exch(), ExchItems::StartScore(EventNumber()), value);
 }
 
 void CFormExchange::OnKmeBrowse()
@@ -337,7 +335,8 @@ void CFormExchange::OnKmeFinal()
 {
     if (!AtEvent())
         return;
-    ::WriteItem(Host().Competition().Exch(), ExchItems::KmeFinal(EventNumber()), item(IDC_KME_FINAL).check() != 0 ? 1 : 0);
+    const int on = item(IDC_KME_FINAL).check() != 0 ? 1 : 0;
+    ::WriteItem(Host().Competition().Exch(), ExchItems::KmeFinal(EventNumber()), on);
 }
 
 void CFormExchange::OnClearLog()

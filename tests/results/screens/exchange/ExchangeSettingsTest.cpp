@@ -86,7 +86,8 @@ TEST(ExchangeKmeFolder, NinePiecesOfThirtyAndATeamIdOnlyFrom1To99)
     const FolderPieces longest = SplitKmeFolder(std::string(300, 'x'));
     EXPECT_EQ(longest[8], std::string(30, 'x'));
 
-    const std::pair<const char*, int> ids[] = {{"7", 7}, {"99", 99}, {"0", 0}, {"00", 0}, {"", 0}, {"H1", 0}, {"1A", 0}};
+    const std::pair<const char*, int> ids[] = {{"7", 7},  {"99", 99}, {"0", 0},  {"00", 0},
+                                               {"", 0},   {"H1", 0},  {"1A", 0}};
     for (auto [field, id] : ids)
         EXPECT_EQ(KmeTeamId(field), id) << field;
 }

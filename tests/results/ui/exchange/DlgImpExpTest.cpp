@@ -1,8 +1,9 @@
 // The media dialog opened from the exchange form: the relay's names out to a
 // medium folder, equal to the BV folder's files and with sponsor.txt inside
 // it; the results the range wrote there merged into BV and imported by the
-// worker once, and kept on the medium while BV cannot take them; the relay number, not the navigation's index, and the one
-// typed before a button is pressed.
+// worker once, and kept on the medium while BV cannot take them; the relay
+// number, not the navigation's index, and the one typed before a button is
+// pressed.
 #include "ExchangeFormFixture.h"
 #include "ModalDriver.h"
 
@@ -128,7 +129,8 @@ TEST_F(DlgImpExpTest, NamesGoOutAndResultsComeBackToBeImportedOnce)
     EXPECT_EQ(Files(medium), (std::vector<std::string>{"H1R00101.txt", "H1R00103.txt", "N00101.txt", "N00102.txt",
                                                        "sponsor.txt"}));
     for (const char* name : {"H1R00101", "H1R00103", "N00101", "N00102"})
-        EXPECT_EQ(TempFolder::Read("medium/" + std::string(name) + ".txt"), TempFolder::Read("BV/" + std::string(name) + ".TXT"))
+        EXPECT_EQ(TempFolder::Read("medium/" + std::string(name) + ".txt"),
+                  TempFolder::Read("BV/" + std::string(name) + ".TXT"))
             << name;
     EXPECT_EQ(TempFolder::Read("medium/sponsor.txt"), "Sparebanken Vest\r\n");
     EXPECT_EQ(Comp().GetEvent(1)->mediaFolder, medium);
@@ -142,7 +144,8 @@ TEST_F(DlgImpExpTest, NamesGoOutAndResultsComeBackToBeImportedOnce)
             d.item(D::IDC_IMPORT).click();
         });
         // It starts where the last choice was.
-        EXPECT_EQ(TakePrompts(), (std::vector<std::string>{"Folder [Finn ekstern folder] from " + medium + " -> " + medium}));
+        EXPECT_EQ(TakePrompts(),
+                  (std::vector<std::string>{"Folder [Finn ekstern folder] from " + medium + " -> " + medium}));
     };
     import();
     EXPECT_EQ(ReadItem("BV/H1R00101.TXT", "Res", "Ser1"), "91 92 93");

@@ -161,8 +161,9 @@ TEST_F(ExchangeFrameTest, SwitchedOnHereTheNamesGoToTheRangeAndItsShotsComeBack)
         return expected.size() >= 2 && Shown(*form) == expected;
     })) << testing::PrintToString(Shown(*form)) << " vs " << testing::PrintToString(ExpectedActivity());
     const std::vector<std::string> shown = Shown(*form);
-    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
-                            [](const std::string& row) { return row.find("3 skyttere lest inn") != std::string::npos; }));
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const std::string& row) {
+        return row.find("3 skyttere lest inn") != std::string::npos;
+    }));
     EXPECT_TRUE(Within(10000, [&] { return f.PaneText(CMainFrame::kExchangePane).starts_with("Aktiv"); }))
         << f.PaneText(CMainFrame::kExchangePane);
 

@@ -207,7 +207,8 @@ TEST_F(FormExchangeTest, TheKmeFolderGoesInPiecesToTheEventAndToTheTeamIdsCopy)
         PlaceAt(LEVEL_EVENT, event);
         prompter.AnswerFolder(folder);
         form.item(F::IDC_KME_BROWSE).click();
-        EXPECT_EQ(TakePrompts(), (std::vector<std::string>{"Folder [Finn standplassmappe for Orion] from  -> " + folder}));
+        EXPECT_EQ(TakePrompts(),
+                  (std::vector<std::string>{"Folder [Finn standplassmappe for Orion] from  -> " + folder}));
         EXPECT_EQ(form.item(F::IDC_KME_FOLDER).text(), folder);
         const std::string pieces[] = {folder.substr(0, 30), folder.substr(30, 30), folder.substr(60), ""};
         for (int k = 0; k < 4; ++k) {
