@@ -145,6 +145,14 @@ void CCompetition::SaveContext()
         store.WriteInt(kContextSection, kContextTable[i].name, context[static_cast<size_t>(i)]);
 }
 
+void CCompetition::SaveContextValue(int index)
+{
+    if (index < 0 || index >= kContextCount)
+        return;
+    platform::ProfileStore& store = m_profile ? *m_profile : platform::Profile();
+    store.WriteInt(kContextSection, kContextTable[index].name, context[static_cast<size_t>(index)]);
+}
+
 CDataEvent* CCompetition::GetEvent(int n)
 {
     if (n < 1 || n > static_cast<int>(m_events.size()))

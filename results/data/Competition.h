@@ -90,6 +90,8 @@ public:
 
     void LoadContext();
     void SaveContext();
+    // One value of the context written to the profile at once.
+    void SaveContextValue(int index);
     // Where the context is kept; the program's profile unless set.
     void SetProfile(platform::ProfileStore* store) { m_profile = store; }
 

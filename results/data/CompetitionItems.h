@@ -111,6 +111,8 @@ inline constexpr ConfigIntItem kSeriesPerPage{1, 1, 1, 8};   // graphic cards: s
 inline constexpr ConfigIntItem kBlackTarget{1, 1, 2, 1};     // graphic cards: black aiming mark
 constexpr ConfigTextItem Address(int line) { return {1, 1, 559 + line, ""}; }  // lines 1..4
 inline constexpr ConfigTextItem kAccount{1, 1, 600, ""};
+// The KME folder of team id t (1..99), copied to the events made with it.
+constexpr ConfigNinePieces KmeFolder(int t) { return {2, t, 570}; }
 }  // namespace UserItems
 
 namespace TeamItems {

@@ -535,5 +535,12 @@ std::string TextDeleteTeamsBeforeDefinition()
 {
     return platform::Ansi("Slett alle lag i lagskytingen før sletting av definisjon");
 }
+// The exchange form and its media dialog.
+std::string TextFieldEmpty() { return platform::Ansi("Feltet kan ikke være tomt!"); }
+std::string TextBadPrefix()
+{
+    return platform::Ansi("Ugyldig filbokstav! BV2000: en bokstav og et siffer; andre: en eller to bokstaver eller siffer.");
+}
+std::string TextMediaWriteFailed() { return platform::Ansi("Feil ved skriving av fil til eksternt medie"); }
 
 }  // namespace results

@@ -315,5 +315,9 @@ std::string TextRestoreCopyFailed();     // followed by the files' names
 std::string TextAskRemovePrize();
 // The team shooting definition form: a definition with teams is not deleted.
 std::string TextDeleteTeamsBeforeDefinition();
+// The exchange form and its media dialog.
+std::string TextFieldEmpty();         // a field that must have a value was left empty
+std::string TextBadPrefix();          // a file prefix the range system cannot take
+std::string TextMediaWriteFailed();   // a file could not be copied to the removable medium
 
 }  // namespace results

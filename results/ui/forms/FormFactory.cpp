@@ -1,6 +1,7 @@
 #include "results/ui/forms/FormFactory.h"
 
 #include "results/ui/backup/FormBackup.h"
+#include "results/ui/exchange/FormExchange.h"
 #include "results/ui/forms/FormDefComp.h"
 #include "results/ui/forms/FormDefDay.h"
 #include "results/ui/forms/FormDefEvent.h"
@@ -40,6 +41,7 @@ CResForm* MakePrizeB(FormHost& host, QWidget* parent) { return new CFormPrizeB(h
 CResForm* MakePrizeT(FormHost& host, QWidget* parent) { return new CFormPrizeT(host, parent); }
 CResForm* MakeDefTeam(FormHost& host, QWidget* parent) { return new CFormDefTeam(host, parent); }
 CResForm* MakeTeamReg(FormHost& host, QWidget* parent) { return new CFormTeamReg(host, parent); }
+CResForm* MakeExchange(FormHost& host, QWidget* parent) { return new CFormExchange(host, parent); }
 
 struct FactoryRow {
     FormId id;
@@ -64,7 +66,7 @@ constexpr FactoryRow kForms[] = {
     {FORMID_PRIZE, MakePrize},
     {FORMID_PRIZEB, MakePrizeB},
     {FORMID_REPORT, MakeReport},
-    {FORMID_EXCHANGE, MakeDummy},
+    {FORMID_EXCHANGE, MakeExchange},
     {FORMID_PERSON, MakeDummy},
     {FORMID_RANK, MakeRank},
     {FORMID_DEFTEAM, MakeDefTeam},

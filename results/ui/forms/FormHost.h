@@ -15,6 +15,7 @@ struct MenuItem;
 namespace results {
 
 class CBusyGate;
+class CBVResThread;
 class CCompetition;
 class CDataClub;
 class CDataList;
@@ -60,6 +61,9 @@ public:
     virtual CBusyGate* BusyGate() { return nullptr; }
     // The competition choice, as the frame's own command runs it.
     virtual void ChooseCompetition() {}
+    // The competition's running worker, whose copy of this computer's
+    // exchange switch the exchange form sets; null when none runs.
+    virtual CBVResThread* ExchangeWorker() { return nullptr; }
 };
 
 }  // namespace results
