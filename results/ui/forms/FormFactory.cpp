@@ -9,6 +9,8 @@
 #include "results/ui/forms/FormRes.h"
 #include "results/ui/forms/FormStart.h"
 #include "results/ui/forms/FormTab.h"
+#include "results/ui/web/FormAdmUser.h"
+#include "results/ui/web/FormWebDef.h"
 
 namespace results {
 namespace {
@@ -22,6 +24,8 @@ CResForm* MakeDefRelay(FormHost& host, QWidget* parent) { return new CFormDefRel
 CResForm* MakeStart(FormHost& host, QWidget* parent) { return new CFormStart(host, parent); }
 CResForm* MakeDefComp(FormHost& host, QWidget* parent) { return new CFormDefComp(host, parent); }
 CResForm* MakeReport(FormHost& host, QWidget* parent) { return new CFormReport(host, parent); }
+CResForm* MakeAdmUser(FormHost& host, QWidget* parent) { return new CFormAdmUser(host, parent); }
+CResForm* MakeWebDef(FormHost& host, QWidget* parent) { return new CFormWebDef(host, parent); }
 
 struct FactoryRow {
     FormId id;
@@ -33,12 +37,12 @@ struct FactoryRow {
 constexpr FactoryRow kForms[] = {
     {FORMID_NONE, MakeDummy},       {FORMID_START, MakeStart},     {FORMID_RES, MakeRes},
     {FORMID_ADMTAB, MakeTabStrip},  {FORMID_DEFCOMP, MakeDefComp}, {FORMID_DEFEVENT, MakeDefEvent},
-    {FORMID_DEFDAY, MakeDefDay},    {FORMID_DEFRELAY, MakeDefRelay},  {FORMID_ADMUSER, MakeDummy},
+    {FORMID_DEFDAY, MakeDefDay},    {FORMID_DEFRELAY, MakeDefRelay},  {FORMID_ADMUSER, MakeAdmUser},
     {FORMID_ADMCLUB, MakeDummy},    {FORMID_ADMORG, MakeDummy},    {FORMID_PRIZETAB, MakeTabStrip},
     {FORMID_PRIZE, MakeDummy},      {FORMID_PRIZEB, MakeDummy},    {FORMID_REPORT, MakeReport},
     {FORMID_EXCHANGE, MakeDummy},   {FORMID_PERSON, MakeDummy},    {FORMID_RANK, MakeDummy},
     {FORMID_DEFTEAM, MakeDummy},    {FORMID_TEAMREG, MakeDummy},   {FORMID_PRIZET, MakeDummy},
-    {FORMID_RANKT, MakeDummy},      {FORMID_WEBDEF, MakeDummy},    {FORMID_PRESS, MakeDummy},
+    {FORMID_RANKT, MakeDummy},      {FORMID_WEBDEF, MakeWebDef},    {FORMID_PRESS, MakeDummy},
     {FORMID_BACKUP, MakeDummy},
 };
 

@@ -14,6 +14,7 @@ struct MenuItem;
 
 namespace results {
 
+class CBVResThread;
 class CCompetition;
 class CDataClub;
 class CDataList;
@@ -51,6 +52,9 @@ public:
     virtual int TrackPopupMenu(std::span<const platform::MenuItem> items, int position, QPoint screenPoint) = 0;
     // The data check dialog, one for the program: opened, or a beep while open.
     virtual void OpenVerifyDialog() {}
+    // The open competition's background worker, null while none runs: a
+    // switch of this computer's part in the web pages reaches it at once.
+    virtual CBVResThread* Worker() { return nullptr; }
 };
 
 }  // namespace results
