@@ -49,7 +49,8 @@ int StoreOrganiserText(CBVConfig& user, OrganiserField field, const std::string&
     if (item.secondKey != 0) {
         const std::string rest =
             text.size() > kOrganiserPiece ? text.substr(kOrganiserPiece, kOrganiserPiece) : std::string();
-        const int second = ::WriteItem(user, ConfigTextItem{item.first.section, item.first.index, item.secondKey, ""}, rest);
+        const ConfigTextItem secondItem{item.first.section, item.first.index, item.secondKey, ""};
+        const int second = ::WriteItem(user, secondItem, rest);
         if (rc == 0)
             rc = second;
     }

@@ -44,7 +44,7 @@ std::vector<std::string> Names(const std::map<std::string, std::string>& tree)
     return names;
 }
 
-class WebPagesTest : public WebFormTest {
+class WebFormPagesTest : public WebFormTest {
 protected:
     // The same fixture in a folder of its own, and bvtool's pages made there.
     std::string ToolPages(const std::string& options)
@@ -77,7 +77,7 @@ protected:
                                          "Comp1/Prize1.bvc 22 1 1 10"};
 };
 
-TEST_F(WebPagesTest, UpdatedPagesAndTheWorkersNextPassAreWhatBvtoolMakes)
+TEST_F(WebFormPagesTest, UpdatedPagesAndTheWorkersNextPassAreWhatBvtoolMakes)
 {
     const std::string other = ToolPages("--comp 1 --aweb 1 --pweb 1 --pages 2");
     Settle();
@@ -105,7 +105,7 @@ TEST_F(WebPagesTest, UpdatedPagesAndTheWorkersNextPassAreWhatBvtoolMakes)
     }
 }
 
-TEST_F(WebPagesTest, ThePrizePagesLeaveTheSpeakerWebOff)
+TEST_F(WebFormPagesTest, ThePrizePagesLeaveTheSpeakerWebOff)
 {
     const std::string other = ToolPages("--comp 1 --pweb 1 --prize");
     Settle();
@@ -126,7 +126,7 @@ TEST_F(WebPagesTest, ThePrizePagesLeaveTheSpeakerWebOff)
     EXPECT_EQ(Item(F::IDC_PWEB).check(), 0);
 }
 
-TEST_F(WebPagesTest, WithCardsOnNoToTheQuestionMakesNothing)
+TEST_F(WebFormPagesTest, WithCardsOnNoToTheQuestionMakesNothing)
 {
     Open(1, LEVEL_COMP, 0);
     Item(F::IDC_AWEB).click();
@@ -152,7 +152,7 @@ TEST_F(WebPagesTest, WithCardsOnNoToTheQuestionMakesNothing)
     EXPECT_NE(Tree("PWeb"), pweb);
 }
 
-TEST_F(WebPagesTest, TheSpeakerWebGoesToTheOrganisersFtpServerAndThePasswordNowhereElse)
+TEST_F(WebFormPagesTest, TheSpeakerWebGoesToTheOrganisersFtpServerAndThePasswordNowhereElse)
 {
     const std::string password = "Hemmelig-42xq";
     FtpServer server;
