@@ -157,6 +157,7 @@ TEST_F(FormAdmUserTest, TheFormOnTheScreen)
     TypeAndLeave(F::IDC_FTP_USER, "stevne");
     TypeAndLeave(F::IDC_FTP_PASSWORD, "hemmelig");
     TypeAndLeave(F::IDC_FTP_FOLDER, "web/speaker");
+    Item(F::IDC_ORGANISER).widget()->clearFocus();
     std::filesystem::create_directories(BV_BINARY_DIR "/screens");
     EXPECT_TRUE(form.grab().toImage().save(BV_BINARY_DIR "/screens/bvres-organiser.png"));
 }
