@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <algorithm>
 #include <map>
 
 namespace bvtest {
@@ -103,6 +104,43 @@ TEST_F(WebFormPagesTest, UpdatedPagesAndTheWorkersNextPassAreWhatBvtoolMakes)
         for (const auto& [name, bytes] : expected)
             EXPECT_EQ(made.at(name), bytes) << name;
     }
+}
+
+// Relay pages the speaker web holds.
+int RelayPages()
+{
+    int pages = 0;
+    if (fs::exists("PWeb/data"))
+        for (const auto& entry : fs::directory_iterator("PWeb/data"))
+            pages += entry.path().filename().string().find("-Relay-") != std::string::npos ? 1 : 0;
+    return pages;
+}
+
+TEST_F(WebFormPagesTest, TheWorkerRemakesEveryPageFromWhenWebMakingIsSwitchedOnHereUntilAButtonEndsIt)
+{
+    Open(1, LEVEL_COMP, 0);
+    InstallWebStep(*worker);
+    // Passes until event 1's pages are made (a marked event waits ten passes
+    // as writer; team pages come at once).
+    auto pass = [this] {
+        fs::remove_all("PWeb/data");
+        for (int passes = 0; passes < 80; ++passes) {
+            worker->Job();
+            const auto& made = worker->webPass.events;
+            if (std::find(made.begin(), made.end(), 1) != made.end())
+                return true;
+        }
+        return false;
+    };
+    Item(F::IDC_PWEB).click();
+    Item(F::IDC_THIS_PC).click();
+    ASSERT_TRUE(pass()) << "the worker made no pages";
+    EXPECT_GT(RelayPages(), 0);  // no relay flagged, all made
+
+    Item(F::IDC_UPDATE_PAGES).click();
+    ASSERT_EQ(RunTool("cfg set Comp1/WEB.bvc 2 1 1 1").status, 0);
+    ASSERT_TRUE(pass());
+    EXPECT_EQ(RelayPages(), 0);  // only flagged relays again
 }
 
 TEST_F(WebFormPagesTest, ThePrizePagesLeaveTheSpeakerWebOff)
