@@ -106,10 +106,13 @@ inline constexpr ConfigTextPair kFtpServer{1, 1, 501, 502};
 inline constexpr ConfigTextItem kFtpUser{1, 1, 503, ""};
 inline constexpr ConfigTextItem kFtpPassword{1, 1, 504, ""};
 inline constexpr ConfigTextPair kFtpFolder{1, 1, 505, 506};
+inline constexpr ConfigIntItem kFtpPassive{1, 1, 507, 0};     // kept as found: the upload is always passive
 inline constexpr ConfigIntItem kCompetition{1, 1, 530, 1};   // the competition that opens
 inline constexpr ConfigIntItem kSeriesPerPage{1, 1, 1, 8};   // graphic cards: series on one sheet
 inline constexpr ConfigIntItem kBlackTarget{1, 1, 2, 1};     // graphic cards: black aiming mark
 constexpr ConfigTextItem Address(int line) { return {1, 1, 559 + line, ""}; }  // lines 1..4
+inline constexpr ConfigTextPair kWeb{1, 1, 570, 571};
+inline constexpr ConfigTextPair kEmail{1, 1, 580, 581};
 inline constexpr ConfigTextItem kAccount{1, 1, 600, ""};
 // The KME folder of team id t (1..99), copied to the events made with it.
 constexpr ConfigNinePieces KmeFolder(int t) { return {2, t, 570}; }

@@ -98,6 +98,10 @@ public:
     // WebExchange of the same section: nonzero, this computer may make the
     // competition's web pages and takes part in electing who does.
     std::atomic<int> webTakePart{0};
+    // WebForceAll: every page made again, not only those of flagged relays.
+    // The web screen holds it while its buttons make pages and from the
+    // moment it switches web making on here until a button ends it.
+    std::atomic<int> webRebuildAll{0};
 
     // --- Set before the thread starts ---
     int passMs = 50;  // sleep between passes; a job runs every 21st pass

@@ -86,7 +86,7 @@ public:
     // as the frame, whose status pane and navigation it drives.
     void OpenVerifyDialog() override;
     CDlgVerify* VerifyDialog() const { return m_verify.get(); }
-    CBVResThread* ExchangeWorker() override { return m_workers.Worker(); }
+    CBVResThread* Worker() override { return m_workers.Worker(); }
 
     // ---- RefreshTarget: what the refresh asks of the frame
     void LoadForm(FormId id) override;

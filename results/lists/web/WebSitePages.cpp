@@ -87,7 +87,7 @@ void WebSitePages::MakeFramePages(uint16_t pageCount)
         ++candidates;
         if (::ReadItem(prizes, WebChoice::kRelayInShow))
             write({platform::StringFormat("%d-Relay-%d.htm", e, ::ReadItem(m_comp.Web(), WebItems::ActiveRelay(e))),
-                   ::ReadItem(prizes, WebChoice::kRelaySeconds)});
+                   WebChoice::RelaySeconds(prizes)});
         const int lists = ::ReadItem(prizes, PrizeItems::kClassCount);
         for (int p = 1; p <= lists; ++p) {
             if (::ReadItem(prizes, PrizeItems::ClassSource(p)) == 0)

@@ -32,6 +32,7 @@ public:
         comp.cardsOn = ::ReadItem(comp.Web(), WebItems::kCardsOn);
         comp.ftpOn = ::ReadItem(comp.Web(), WebItems::kFtpOn) != 0;
         comp.context[kCtxWebExchange] = worker.webTakePart.load();
+        comp.webRebuildAll = static_cast<uint8_t>(worker.webRebuildAll.load() != 0);
     }
     void ResetSelection() override { m_list->ResetSelection(); }
     void MakeFramePages(int pageCount) override { m_list->MakeFramePages(static_cast<uint16_t>(pageCount)); }

@@ -213,7 +213,7 @@ void CFormExchange::OnTakePart()
     comp.context[kCtxExchangeOff] = on;
     comp.SaveContextValue(kCtxExchangeOff);
     // The running worker copied the switch when it started; it reads its own copy.
-    if (CBVResThread* worker = Host().ExchangeWorker())
+    if (CBVResThread* worker = Host().Worker())
         worker->takePart = on;
     LoadData();
 }

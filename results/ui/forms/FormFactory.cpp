@@ -19,6 +19,8 @@
 #include "results/ui/prizes/FormPrizeT.h"
 #include "results/ui/teams/FormDefTeam.h"
 #include "results/ui/teams/FormTeamReg.h"
+#include "results/ui/web/FormAdmUser.h"
+#include "results/ui/web/FormWebDef.h"
 
 namespace results {
 namespace {
@@ -42,6 +44,8 @@ CResForm* MakePrizeT(FormHost& host, QWidget* parent) { return new CFormPrizeT(h
 CResForm* MakeDefTeam(FormHost& host, QWidget* parent) { return new CFormDefTeam(host, parent); }
 CResForm* MakeTeamReg(FormHost& host, QWidget* parent) { return new CFormTeamReg(host, parent); }
 CResForm* MakeExchange(FormHost& host, QWidget* parent) { return new CFormExchange(host, parent); }
+CResForm* MakeAdmUser(FormHost& host, QWidget* parent) { return new CFormAdmUser(host, parent); }
+CResForm* MakeWebDef(FormHost& host, QWidget* parent) { return new CFormWebDef(host, parent); }
 
 struct FactoryRow {
     FormId id;
@@ -59,7 +63,7 @@ constexpr FactoryRow kForms[] = {
     {FORMID_DEFEVENT, MakeDefEvent},
     {FORMID_DEFDAY, MakeDefDay},
     {FORMID_DEFRELAY, MakeDefRelay},
-    {FORMID_ADMUSER, MakeDummy},
+    {FORMID_ADMUSER, MakeAdmUser},
     {FORMID_ADMCLUB, MakeDummy},
     {FORMID_ADMORG, MakeDummy},
     {FORMID_PRIZETAB, MakeTabStrip},
@@ -73,7 +77,7 @@ constexpr FactoryRow kForms[] = {
     {FORMID_TEAMREG, MakeTeamReg},
     {FORMID_PRIZET, MakePrizeT},
     {FORMID_RANKT, MakeRankT},
-    {FORMID_WEBDEF, MakeDummy},
+    {FORMID_WEBDEF, MakeWebDef},
     {FORMID_PRESS, MakePress},
     {FORMID_BACKUP, MakeBackup},
 };

@@ -61,9 +61,10 @@ public:
     virtual CBusyGate* BusyGate() { return nullptr; }
     // The competition choice, as the frame's own command runs it.
     virtual void ChooseCompetition() {}
-    // The competition's running worker, whose copy of this computer's
-    // exchange switch the exchange form sets; null when none runs.
-    virtual CBVResThread* ExchangeWorker() { return nullptr; }
+    // The open competition's background worker, null while none runs: a
+    // switch of this computer's part in the exchange or the web pages
+    // reaches it at once.
+    virtual CBVResThread* Worker() { return nullptr; }
 };
 
 }  // namespace results

@@ -67,7 +67,7 @@ void WebSettings(const std::string& work)
     ::WriteItem(prizes1, PrizeItems::GroupName(2), std::string("Uten kilde"));
     ::WriteItem(prizes1, PrizeItems::GroupSource(2), 0);
     ::WriteItem(prizes1, WebChoice::kRelayInShow, 1);
-    ::WriteItem(prizes1, WebChoice::kRelaySeconds, 15);
+    ::WriteItem(prizes1, WebChoice::kRelaySeconds, 15);  // its own: class 1's 12 below leaves it
     ::WriteItem(prizes1, WebChoice::ClassInShow(1, 1), 1);
     ::WriteItem(prizes1, WebChoice::ClassSeconds(1, 1), 12);
     ::WriteItem(prizes1, WebChoice::ClassRows(1, 1), 10);

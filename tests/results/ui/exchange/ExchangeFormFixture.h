@@ -29,7 +29,7 @@ namespace bvtest {
 
 class ExchangeHost : public StandaloneHost {
 public:
-    results::CBVResThread* ExchangeWorker() override { return &worker; }
+    results::CBVResThread* Worker() override { return &worker; }
     results::CBVResThread worker{1};
 };
 

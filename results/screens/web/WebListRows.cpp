@@ -1,0 +1,187 @@
+#include "results/screens/web/WebListRows.h"
+
+#include "foundation/text/TextUtil.h"
+#include "results/data/Competition.h"
+#include "results/data/CompetitionItems.h"
+#include "results/data/EventItems.h"
+#include "results/lists/web/WebChoices.h"
+
+namespace results {
+namespace {
+
+constexpr int kSourceSubEvent = 0x100;
+constexpr uint16_t kTypedTimeChars = 30;
+
+}  // namespace
+
+void WebListRows::Collect()
+{
+    m_rows.clear();
+    CBVConfig& comp = m_comp.Comp();
+    const int events = EventCount(comp);
+    for (int e = 1; e <= events; ++e) {
+        if (::ReadItem(comp, CompItems::EventInUse(e)) == 0)
+            continue;
+        m_rows.push_back({.kind = WebListKind::Relay,
+                          .code = WebListCode(e, 0, 0, 0x7F),
+                          .text = "Lagliste for " + m_comp.GetEventName(e),
+                          .owner = e,
+                          .inShow = WebChoice::kRelayInShow,
+                          .seconds = WebChoice::kRelaySeconds});
+    }
+    for (int e = 1; e <= events; ++e)
+        if (m_comp.GetEvent(e))
+            AddEventLists(e);
+    CBVConfig& team = m_comp.Team();
+    team.Refresh();
+    const int teams = ::ReadItem(team, TeamItems::kCount);
+    for (int t = 1; t <= teams; ++t) {
+        const std::string name = ::ReadItem(team, TeamItems::Name(t));
+        if (name.empty())
+            continue;
+        m_rows.push_back({.kind = WebListKind::Team,
+                          .code = WebListCode(t + kWebTeamBit, 0, t, 0),
+                          .text = "Lagskyting " + name,
+                          .owner = t + kWebTeamBit,
+                          .inShow = TeamItems::WebInShow(t),
+                          .seconds = TeamItems::WebSeconds(t),
+                          .rows = TeamItems::WebColumn(t)});
+    }
+}
+
+void WebListRows::AddEventLists(int e)
+{
+    CDataEvent& event = *m_comp.GetEvent(e);
+    CBVConfig& prizes = event.Prizes();
+    prizes.Refresh();
+    // The group names come from the series and sub-events as they stand now.
+    CDataRes& card = event.Card();
+    card.LoadEvent(e);
+    const int lists = ::ReadItem(prizes, PrizeItems::kClassCount);
+    for (int g = 1; g <= lists; ++g) {
+        const int source = ::ReadItem(prizes, PrizeItems::ClassSource(g));
+        if (source == 0)
+            continue;
+        const std::string basis =
+            source >= kSourceSubEvent ? card.GetSubEventName(source & 0x7F) : card.GetSeriesName(source);
+        for (unsigned char c : ::ReadItem(prizes, PrizeItems::ClassClasses(g)))
+            m_rows.push_back({.kind = WebListKind::Class,
+                              .code = WebListCode(e, 0, g, c),
+                              .text = basis + " " + m_comp.GetClassName(c),
+                              .owner = e,
+                              .inShow = WebChoice::ClassInShow(g, c),
+                              .seconds = WebChoice::ClassSeconds(g, c),
+                              .rows = WebChoice::ClassRows(g, c)});
+    }
+    const int groups = ::ReadItem(prizes, PrizeItems::kGroupCount);
+    for (int k = 1; k <= groups; ++k) {
+        const std::string name = ::ReadItem(prizes, PrizeItems::GroupName(k));
+        if (name.empty())
+            continue;
+        m_rows.push_back({.kind = WebListKind::Combined,
+                          .code = WebListCode(e, 1, k, 0),
+                          .text = name,
+                          .owner = e,
+                          .inShow = WebChoice::GroupInShow(k),
+                          .seconds = WebChoice::GroupSeconds(k),
+                          .rows = WebChoice::GroupRows(k)});
+    }
+}
+
+CBVConfig* WebListRows::Store(const WebListRow& row)
+{
+    if (row.kind == WebListKind::Team)
+        return &m_comp.Team();
+    CDataEvent* event = m_comp.GetEvent(row.owner);
+    return event ? &event->Prizes() : nullptr;
+}
+
+int WebListRows::RowsCode(const WebListRow& row)
+{
+    CBVConfig* store = Store(row);
+    return store && row.rows ? ::ReadItem(*store, *row.rows) : -1;
+}
+
+std::string WebListRows::CellText(const WebListRow& row, int column)
+{
+    CBVConfig* store = Store(row);
+    if (!store)
+        return {};
+    switch (column) {
+    case kWebColActive: return std::to_string(::ReadItem(*store, row.inShow));
+    case kWebColList: return row.text;
+    case kWebColSeconds:
+        return std::to_string(row.kind == WebListKind::Relay ? WebChoice::RelaySeconds(*store)
+                                                             : ::ReadItem(*store, row.seconds));
+    case kWebColRows: {
+        const int code = RowsCode(row);
+        for (const WebRowsChoice& choice : kWebRowsChoices)
+            if (choice.code == code)
+                return choice.text;
+        return {};
+    }
+    default: return {};
+    }
+}
+
+void WebListRows::MarkDirty(int owner) { ::WriteItem(m_comp.Web(), WebItems::EventDirty(owner), 1); }
+
+int WebListRows::ToggleActive(const WebListRow& row)
+{
+    CBVConfig* store = Store(row);
+    if (!store)
+        return -1;
+    const int rc = ::WriteItem(*store, row.inShow, ::ReadItem(*store, row.inShow) == 0 ? 1 : 0);
+    MarkDirty(row.owner);
+    ::WriteItem(m_comp.Web(), WebItems::kCommonDirty, 1);
+    ::WriteItem(m_comp.Web(), WebItems::kAWebPageCount, CountActive());
+    return rc;
+}
+
+int WebListRows::StoreSeconds(const WebListRow& row, const std::string& typed)
+{
+    CBVConfig* store = Store(row);
+    if (!store)
+        return -1;
+    std::string text = typed;
+    CTextUtil::Trim(text, " ", kTypedTimeChars);
+    const int rc = ::WriteItem(*store, row.seconds, CTextUtil::ParseScaled(text, 0));
+    MarkDirty(row.owner);
+    return rc;
+}
+
+int WebListRows::StoreRowsCode(const WebListRow& row, int code)
+{
+    CBVConfig* store = Store(row);
+    if (!store || !row.rows)
+        return -1;
+    const int rc = ::WriteItem(*store, *row.rows, code);
+    MarkDirty(row.owner);
+    return rc;
+}
+
+int WebListRows::CountActive()
+{
+    int active = 0;
+    for (const WebListRow& row : m_rows) {
+        CBVConfig* store = Store(row);
+        if (store && ::ReadItem(*store, row.inShow) != 0)
+            ++active;
+    }
+    return active;
+}
+
+void MarkAllWebDirty(CCompetition& comp)
+{
+    CBVConfig& settings = comp.Comp();
+    const int events = EventCount(settings);
+    for (int e = 1; e <= events; ++e)
+        if (::ReadItem(settings, CompItems::EventInUse(e)) != 0)
+            ::WriteItem(comp.Web(), WebItems::EventDirty(e), 1);
+    const int teams = ::ReadItem(comp.Team(), TeamItems::kCount);
+    for (int t = 1; t <= teams; ++t)
+        if (!::ReadItem(comp.Team(), TeamItems::Name(t)).empty())
+            ::WriteItem(comp.Web(), WebItems::EventDirty(t + kWebTeamBit), 1);
+}
+
+}  // namespace results

@@ -1,0 +1,127 @@
+#include "results/ui/web/FormAdmUser.h"
+
+#include "results/data/Competition.h"
+#include "results/screens/frame/FormIds.h"
+
+#include <QGridLayout>
+
+namespace results {
+namespace {
+
+using platform::ControlKind;
+using F = CFormAdmUser;
+using Field = OrganiserField;
+
+constexpr int kLine = 30;
+constexpr int kLongLine = 60;
+
+struct FieldLook {
+    Field field;
+    int label;
+    int edit;
+};
+// The eleven fields and the organiser's name, in the order of the form.
+constexpr FieldLook kFields[] = {
+    {Field::Organiser, F::IDC_ORGANISER_LABEL, F::IDC_ORGANISER},
+    {Field::Address1, F::IDC_ADDRESS1_LABEL, F::IDC_ADDRESS1},
+    {Field::Address2, F::IDC_ADDRESS2_LABEL, F::IDC_ADDRESS2},
+    {Field::Address3, F::IDC_ADDRESS3_LABEL, F::IDC_ADDRESS3},
+    {Field::Address4, F::IDC_ADDRESS4_LABEL, F::IDC_ADDRESS4},
+    {Field::Account, F::IDC_ACCOUNT_LABEL, F::IDC_ACCOUNT},
+    {Field::Web, F::IDC_WEB_LABEL, F::IDC_WEB},
+    {Field::Email, F::IDC_EMAIL_LABEL, F::IDC_EMAIL},
+    {Field::FtpServer, F::IDC_FTP_SERVER_LABEL, F::IDC_FTP_SERVER},
+    {Field::FtpUser, F::IDC_FTP_USER_LABEL, F::IDC_FTP_USER},
+    {Field::FtpPassword, F::IDC_FTP_PASSWORD_LABEL, F::IDC_FTP_PASSWORD},
+    {Field::FtpFolder, F::IDC_FTP_FOLDER_LABEL, F::IDC_FTP_FOLDER},
+};
+
+constexpr platform::ControlTemplate Label(int id, int row, const char* text, int parent = 0)
+{
+    return {.id = id, .kind = ControlKind::Static, .parent = parent, .row = row, .col = 0, .text = text};
+}
+constexpr platform::ControlTemplate Edit(int id, int row, int limit, uint32_t style = 0, int parent = 0)
+{
+    return {.id = id, .kind = ControlKind::Edit, .parent = parent, .row = row, .col = 1, .style = style,
+            .limit = limit};
+}
+
+// The address part above, the FTP account in its group below. The FTP
+// fields take any length: only what fits their items is stored.
+const platform::ControlTemplate kControls[] = {
+    Label(F::IDC_ORGANISER_LABEL, 0, "Arrang\xF8r"),
+    Edit(F::IDC_ORGANISER, 0, kLine),
+    Label(F::IDC_ADDRESS1_LABEL, 1, "Adresse 1"),
+    Edit(F::IDC_ADDRESS1, 1, kLine),
+    Label(F::IDC_ADDRESS2_LABEL, 2, "Adresse 2"),
+    Edit(F::IDC_ADDRESS2, 2, kLine),
+    Label(F::IDC_ADDRESS3_LABEL, 3, "Adresse 3"),
+    Edit(F::IDC_ADDRESS3, 3, kLine),
+    Label(F::IDC_ADDRESS4_LABEL, 4, "Adresse 4"),
+    Edit(F::IDC_ADDRESS4, 4, kLine),
+    Label(F::IDC_ACCOUNT_LABEL, 5, "Kontonummer"),
+    Edit(F::IDC_ACCOUNT, 5, kLine),
+    Label(F::IDC_WEB_LABEL, 6, "WEB adresse"),
+    Edit(F::IDC_WEB, 6, kLongLine),
+    Label(F::IDC_EMAIL_LABEL, 7, "E-post"),
+    Edit(F::IDC_EMAIL, 7, kLongLine),
+    {.id = F::IDC_FTP_GROUP, .kind = ControlKind::Group, .row = 8, .col = 0, .colSpan = 2,
+     .text = "FTP parametere for aktiv overf\xF8ring av PWeb"},
+    Label(F::IDC_FTP_SERVER_LABEL, 0, "FTP server", F::IDC_FTP_GROUP),
+    Edit(F::IDC_FTP_SERVER, 0, 0, 0, F::IDC_FTP_GROUP),
+    Label(F::IDC_FTP_USER_LABEL, 1, "Brukernavn", F::IDC_FTP_GROUP),
+    Edit(F::IDC_FTP_USER, 1, 0, 0, F::IDC_FTP_GROUP),
+    Label(F::IDC_FTP_PASSWORD_LABEL, 2, "Passord", F::IDC_FTP_GROUP),
+    Edit(F::IDC_FTP_PASSWORD, 2, 0, platform::CS_PASSWORD, F::IDC_FTP_GROUP),
+    Label(F::IDC_FTP_FOLDER_LABEL, 3, "Mappe p\xE5 ftp-server", F::IDC_FTP_GROUP),
+    Edit(F::IDC_FTP_FOLDER, 3, 0, 0, F::IDC_FTP_GROUP),
+};
+const platform::DialogTemplate kTemplate{.id = F::IDD, .cx = 300, .cy = 240, .controls = kControls};
+
+}  // namespace
+
+CFormAdmUser::CFormAdmUser(FormHost& host, QWidget* parent) : CResForm(kTemplate, host, parent)
+{
+    if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
+        grid->setColumnStretch(1, 1);
+        grid->setRowStretch(9, 1);
+    }
+    for (const FieldLook& look : kFields)
+        OnKillFocus(look.edit, [this, field = look.field] { OnFieldDone(field); });
+}
+
+CFormAdmUser::~CFormAdmUser() = default;
+
+void CFormAdmUser::OnInitialUpdate()
+{
+    // The frame gives the form its id before the update that loads it.
+    if (GetFormId() == FORMID_NONE)
+        return;
+    LoadData();
+}
+
+void CFormAdmUser::LoadData()
+{
+    CBVConfig& user = Host().Competition().User();
+    user.Refresh();
+    for (const FieldLook& look : kFields) {
+        std::string& shown = m_shown[static_cast<size_t>(look.field)];
+        shown = ReadOrganiserText(user, look.field);
+        item(look.edit).setText(shown);
+    }
+}
+
+void CFormAdmUser::OnFieldDone(OrganiserField field)
+{
+    int edit = 0;
+    for (const FieldLook& look : kFields)
+        if (look.field == field)
+            edit = look.edit;
+    const std::string text = item(edit).text();
+    if (text == m_shown[static_cast<size_t>(field)])
+        return;
+    StoreOrganiserText(Host().Competition().User(), field, text);
+    LoadData();
+}
+
+}  // namespace results
