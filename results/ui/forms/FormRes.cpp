@@ -64,10 +64,7 @@ constexpr int16_t kResStatusReports = 2;
 
 CFormRes::CFormRes(FormHost& host, QWidget* parent) : CResForm(kResForm, host, parent)
 {
-    m_grid = new CGridList(this);
-    m_grid->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    SetCustomControl(IDC_GRID, m_grid);
-    m_grid->SetControlId(IDC_GRID);
+    m_grid = PlaceGrid(IDC_GRID);
     m_grid->SetDrawItem([this](QPainter& painter, int row, const QRect& rect) { DrawRow(painter, row, rect); });
     if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
         // The grid takes the height; the value fields share the width.

@@ -8,6 +8,8 @@
 
 #include <QApplication>
 
+class CGridList;
+
 namespace results {
 
 class CResForm : public platform::FormView {
@@ -46,6 +48,9 @@ public:
 
 protected:
     FormHost& Host() { return m_host; }
+    // A grid list of the form's own in the template's custom control `id`,
+    // taking the room the layout gives that cell.
+    CGridList* PlaceGrid(int id);
 
 private:
     FormHost& m_host;

@@ -32,10 +32,7 @@ constexpr PrizeListKind kClassPrizeKind = PrizeListKind::Class;
 
 CFormPrize::CFormPrize(FormHost& host, QWidget* parent) : CResForm(kClassPrizeTemplate, host, parent)
 {
-    m_grid = new CGridList(this);
-    m_grid->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    SetCustomControl(IDC_GRID, m_grid);
-    m_grid->SetControlId(IDC_GRID);
+    m_grid = PlaceGrid(IDC_GRID);
     m_grid->SetDrawItem([this](QPainter& painter, int row, const QRect& rect) {
         DrawPrizeRow(*m_grid, painter, row, rect);
     });

@@ -35,22 +35,14 @@ const platform::DialogTemplate kGroupPrizeTemplate{.id = CFormPrizeB::IDD, .cx =
 constexpr int kGroupPrizeLast = kGroupPrizeColumnCount - 1;
 constexpr PrizeListKind kGroupPrizeKind = PrizeListKind::Group;
 
-CGridList* MakeGroupPrizeGrid(CFormPrizeB& form, int id)
-{
-    auto* grid = new CGridList(&form);
-    grid->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    form.SetCustomControl(id, grid);
-    grid->SetControlId(id);
-    grid->SetDrawItem([grid](QPainter& painter, int row, const QRect& rect) { DrawPrizeRow(*grid, painter, row, rect); });
-    return grid;
-}
-
 }  // namespace
 
 CFormPrizeB::CFormPrizeB(FormHost& host, QWidget* parent) : CResForm(kGroupPrizeTemplate, host, parent)
 {
-    m_lists = MakeGroupPrizeGrid(*this, IDC_LISTS);
-    m_places = MakeGroupPrizeGrid(*this, IDC_PLACES);
+    m_lists = PlaceGrid(IDC_LISTS);
+    m_places = PlaceGrid(IDC_PLACES);
+    for (CGridList* grid : {m_lists, m_places})
+        grid->SetDrawItem([grid](QPainter& painter, int row, const QRect& rect) { DrawPrizeRow(*grid, painter, row, rect); });
     if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
         grid->setRowStretch(1, 1);
         grid->setRowStretch(3, 1);

@@ -40,10 +40,7 @@ void TeamPrizeErrorSound() { platform::CurrentPrompter().Beep(platform::BeepKind
 
 CFormPrizeT::CFormPrizeT(FormHost& host, QWidget* parent) : CResForm(kTeamPrizeTemplate, host, parent)
 {
-    m_grid = new CGridList(this);
-    m_grid->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    SetCustomControl(IDC_GRID, m_grid);
-    m_grid->SetControlId(IDC_GRID);
+    m_grid = PlaceGrid(IDC_GRID);
     m_grid->SetDrawItem([this](QPainter& painter, int row, const QRect& rect) {
         DrawPrizeRow(*m_grid, painter, row, rect);
     });

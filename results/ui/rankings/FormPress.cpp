@@ -21,13 +21,8 @@ const platform::DialogTemplate kPressForm{.id = CFormPress::IDD, .cx = 134, .cy 
 
 }  // namespace
 
-CFormPress::CFormPress(FormHost& host, QWidget* parent) : CResForm(kPressForm, host, parent)
+CFormPress::CFormPress(FormHost& host, QWidget* parent) : CRankGridForm(kPressForm, IDC_GRID, host, parent)
 {
-    m_grid = new CGridList(this);
-    m_grid->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    SetCustomControl(IDC_GRID, m_grid);
-    m_grid->SetControlId(IDC_GRID);
-    m_grid->SetDrawItem([this](QPainter& painter, int row, const QRect& rect) { DrawRow(painter, row, rect); });
 }
 
 CFormPress::~CFormPress() = default;
@@ -63,19 +58,6 @@ void CFormPress::FillRow(int row)
 {
     if (const PressRow* press = RowAt(row))
         SetRankGridRow(*m_grid, row, PressCells(Host().Competition(), *press));
-}
-
-intptr_t CFormPress::OnMessage(int message, intptr_t wParam, intptr_t lParam)
-{
-    switch (static_cast<unsigned>(message)) {
-    case WM_GRID_SELCHANGE:
-        if (GridFocusLeft(wParam) && GetFormId() != FORMID_NONE)
-            m_grid->m_editMode = 0;
-        return 0;
-    case WM_GRID_BEGINEDIT: return OnGridBeginEdit(BeginEditColumn(wParam), BeginEditRow(wParam));
-    case WM_GRID_ENDEDIT: OnGridEndEdit(*GridRecordOf(wParam)); return 0;
-    default: return CResForm::OnMessage(message, wParam, lParam);
-    }
 }
 
 intptr_t CFormPress::OnGridBeginEdit(int column, int row)

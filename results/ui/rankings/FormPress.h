@@ -5,18 +5,13 @@
 // it gives. Each edit is written into the row's own event's prize settings,
 // or the team settings, whatever the tree shows.
 #include "results/screens/rankings/PressRows.h"
-#include "results/ui/forms/ResForm.h"
+#include "results/ui/rankings/RankGridForm.h"
 
 #include <vector>
 
-class CGridList;
-class QPainter;
-class QRect;
-struct GridEditRecord;
-
 namespace results {
 
-class CFormPress : public CResForm {
+class CFormPress : public CRankGridForm {
 public:
     enum { IDD = 165, IDC_GRID = 1440 };
 
@@ -25,18 +20,14 @@ public:
 
     void OnInitialUpdate() override;
     void LoadData() override;
-    intptr_t OnMessage(int message, intptr_t wParam, intptr_t lParam) override;
-
-    CGridList& Grid() const { return *m_grid; }
 
 private:
     const PressRow* RowAt(int row) const;
     void FillRow(int row);
-    intptr_t OnGridBeginEdit(int column, int row);
-    void OnGridEndEdit(const GridEditRecord& record);
-    void DrawRow(QPainter& painter, int row, const QRect& rect);
+    intptr_t OnGridBeginEdit(int column, int row) override;
+    void OnGridEndEdit(const GridEditRecord& record) override;
+    void DrawRow(QPainter& painter, int row, const QRect& rect) override;
 
-    CGridList* m_grid = nullptr;
     std::vector<PressRow> m_rows;
 };
 

@@ -31,13 +31,8 @@ constexpr uint8_t kRankLastEditable = RANK_GIFT;
 
 }  // namespace
 
-CFormRank::CFormRank(FormHost& host, QWidget* parent) : CResForm(kRankForm, host, parent)
+CFormRank::CFormRank(FormHost& host, QWidget* parent) : CRankGridForm(kRankForm, IDC_GRID, host, parent)
 {
-    m_grid = new CGridList(this);
-    m_grid->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    SetCustomControl(IDC_GRID, m_grid);
-    m_grid->SetControlId(IDC_GRID);
-    m_grid->SetDrawItem([this](QPainter& painter, int row, const QRect& rect) { DrawRow(painter, row, rect); });
     QWidget* groups = item(IDC_GROUPS).widget();
     groups->setMinimumWidth(kGroupColumnWidth + 24);
     groups->setMaximumWidth(kGroupColumnWidth + 24);
@@ -147,19 +142,6 @@ void CFormRank::FillRow(int row)
 }
 
 // ---- The grid
-
-intptr_t CFormRank::OnMessage(int message, intptr_t wParam, intptr_t lParam)
-{
-    switch (static_cast<unsigned>(message)) {
-    case WM_GRID_SELCHANGE:
-        if (GridFocusLeft(wParam) && GetFormId() != FORMID_NONE)
-            m_grid->m_editMode = 0;
-        return 0;
-    case WM_GRID_BEGINEDIT: return OnGridBeginEdit(BeginEditColumn(wParam), BeginEditRow(wParam));
-    case WM_GRID_ENDEDIT: OnGridEndEdit(*GridRecordOf(wParam)); return 0;
-    default: return CResForm::OnMessage(message, wParam, lParam);
-    }
-}
 
 intptr_t CFormRank::OnGridBeginEdit(int column, int row)
 {

@@ -7,20 +7,15 @@
 // the list object's, on an object of the form's own.
 #include "results/lists/DataList.h"
 #include "results/screens/rankings/RankChoices.h"
-#include "results/ui/forms/ResForm.h"
+#include "results/ui/rankings/RankGridForm.h"
 
 #include <cstdint>
-
-class CGridList;
-class QPainter;
-class QRect;
-struct GridEditRecord;
 
 namespace results {
 
 class CDataEvent;
 
-class CFormRank : public CResForm {
+class CFormRank : public CRankGridForm {
 public:
     enum { IDD = 121, IDC_GRID = 1329, IDC_GROUP_CAPTION = 1330, IDC_GRID_CAPTION = 1331, IDC_GROUPS = 1332 };
 
@@ -29,9 +24,7 @@ public:
 
     void OnInitialUpdate() override;
     void LoadData() override;
-    intptr_t OnMessage(int message, intptr_t wParam, intptr_t lParam) override;
 
-    CGridList& Grid() const { return *m_grid; }
     // The chosen row of the prize lists, -1 none.
     int ChosenRow() const { return m_chosen; }
     const RankKey& ShownKey() const { return m_key; }
@@ -42,11 +35,10 @@ private:
     void ShowRanking();
     void FillRow(int row);
 
-    intptr_t OnGridBeginEdit(int column, int row);
-    void OnGridEndEdit(const GridEditRecord& record);
-    void DrawRow(QPainter& painter, int row, const QRect& rect);
+    intptr_t OnGridBeginEdit(int column, int row) override;
+    void OnGridEndEdit(const GridEditRecord& record) override;
+    void DrawRow(QPainter& painter, int row, const QRect& rect) override;
 
-    CGridList* m_grid = nullptr;
     CDataList m_list;  // used only for this form's rankings
     int16_t m_chosen = -1;
     int16_t m_event = -1;  // the event whose lists are shown

@@ -22,13 +22,8 @@ const platform::DialogTemplate kRankTForm{.id = CFormRankT::IDD, .cx = 97, .cy =
 
 }  // namespace
 
-CFormRankT::CFormRankT(FormHost& host, QWidget* parent) : CResForm(kRankTForm, host, parent)
+CFormRankT::CFormRankT(FormHost& host, QWidget* parent) : CRankGridForm(kRankTForm, IDC_GRID, host, parent)
 {
-    m_grid = new CGridList(this);
-    m_grid->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    SetCustomControl(IDC_GRID, m_grid);
-    m_grid->SetControlId(IDC_GRID);
-    m_grid->SetDrawItem([this](QPainter& painter, int row, const QRect& rect) { DrawRow(painter, row, rect); });
 }
 
 CFormRankT::~CFormRankT() = default;
@@ -72,19 +67,6 @@ void CFormRankT::LoadData()
 void CFormRankT::FillRow(int row)
 {
     SetRankGridRow(*m_grid, row, TeamRankRowCells(m_list, Host().Competition(), TeamShooting(), row));
-}
-
-intptr_t CFormRankT::OnMessage(int message, intptr_t wParam, intptr_t lParam)
-{
-    switch (static_cast<unsigned>(message)) {
-    case WM_GRID_SELCHANGE:
-        if (GridFocusLeft(wParam) && GetFormId() != FORMID_NONE)
-            m_grid->m_editMode = 0;
-        return 0;
-    case WM_GRID_BEGINEDIT: return OnGridBeginEdit(BeginEditColumn(wParam), BeginEditRow(wParam));
-    case WM_GRID_ENDEDIT: OnGridEndEdit(*GridRecordOf(wParam)); return 0;
-    default: return CResForm::OnMessage(message, wParam, lParam);
-    }
 }
 
 intptr_t CFormRankT::OnGridBeginEdit(int column, int row)

@@ -6,16 +6,11 @@
 // the next ranking. The ranking is the list object's, on an object of the
 // form's own, made anew at every load.
 #include "results/lists/DataList.h"
-#include "results/ui/forms/ResForm.h"
-
-class CGridList;
-class QPainter;
-class QRect;
-struct GridEditRecord;
+#include "results/ui/rankings/RankGridForm.h"
 
 namespace results {
 
-class CFormRankT : public CResForm {
+class CFormRankT : public CRankGridForm {
 public:
     enum { IDD = 157, IDC_GRID = 1354 };
 
@@ -24,19 +19,15 @@ public:
 
     void OnInitialUpdate() override;
     void LoadData() override;
-    intptr_t OnMessage(int message, intptr_t wParam, intptr_t lParam) override;
-
-    CGridList& Grid() const { return *m_grid; }
 
 private:
     bool OnTeamShooting();
     int TeamShooting();
     void FillRow(int row);
-    intptr_t OnGridBeginEdit(int column, int row);
-    void OnGridEndEdit(const GridEditRecord& record);
-    void DrawRow(QPainter& painter, int row, const QRect& rect);
+    intptr_t OnGridBeginEdit(int column, int row) override;
+    void OnGridEndEdit(const GridEditRecord& record) override;
+    void DrawRow(QPainter& painter, int row, const QRect& rect) override;
 
-    CGridList* m_grid = nullptr;
     CDataList m_list;  // used only for this form's team ranking
 };
 

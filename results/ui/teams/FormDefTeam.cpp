@@ -53,12 +53,8 @@ const platform::DialogTemplate kTemplate{.id = F::IDD, .cx = 420, .cy = 260, .co
 }  // namespace
 
 CFormDefTeam::CFormDefTeam(FormHost& host, QWidget* parent)
-    : CResForm(kTemplate, host, parent), m_rows(new CGridList(this)), m_rules(new CGridList(this))
+    : CResForm(kTemplate, host, parent), m_rows(PlaceGrid(IDC_ROWS)), m_rules(PlaceGrid(IDC_RULES))
 {
-    SetCustomControl(IDC_ROWS, m_rows);
-    SetCustomControl(IDC_RULES, m_rules);
-    m_rows->SetControlId(IDC_ROWS);
-    m_rules->SetControlId(IDC_RULES);
     OnKillFocus(IDC_NAME, [this] { OnNameKillFocus(); });
     OnKillFocus(IDC_SIZE, [this] { OnSizeKillFocus(); });
     OnSelChange(IDC_RANKING_RULE, [this] { OnRankingRule(); });

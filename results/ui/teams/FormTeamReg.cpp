@@ -39,10 +39,8 @@ const platform::DialogTemplate kTemplate{.id = F::IDD, .cx = 348, .cy = 100, .co
 }  // namespace
 
 CFormTeamReg::CFormTeamReg(FormHost& host, QWidget* parent)
-    : CResForm(kTemplate, host, parent), m_grid(new CGridList(this))
+    : CResForm(kTemplate, host, parent), m_grid(PlaceGrid(IDC_GRID))
 {
-    SetCustomControl(IDC_GRID, m_grid);
-    m_grid->SetControlId(IDC_GRID);
     OnSelChange(IDC_REPRESENTS, [this] { OnRepresentsChange(); });
     OnKillFocus(IDC_NAME, [this] { OnNameKillFocus(); });
     OnKillFocus(IDC_REPRESENTS, [this] { OnRepresentsKillFocus(); });

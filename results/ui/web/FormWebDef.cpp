@@ -83,10 +83,7 @@ constexpr int kLastColumn = kWebColRows;
 CFormWebDef::CFormWebDef(FormHost& host, QWidget* parent)
     : CResForm(kTemplate, host, parent), m_rows(host.Competition())
 {
-    m_grid = new CGridList(this);
-    m_grid->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    SetCustomControl(IDC_LIST, m_grid);
-    m_grid->SetControlId(IDC_LIST);
+    m_grid = PlaceGrid(IDC_LIST);
     m_grid->SetDrawItem([this](QPainter& painter, int row, const QRect& rect) { DrawRow(painter, row, rect); });
     if (auto* layout = qobject_cast<QGridLayout*>(this->layout())) {
         layout->setRowStretch(5, 1);

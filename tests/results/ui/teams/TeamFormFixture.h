@@ -84,12 +84,18 @@ inline int TeamNumber(const ConfigIntItem& item)
 // a reader of its own: start number and event, {0, 0} when there is none.
 inline std::pair<int, int> Member(int t, int s, int g)
 {
-    CDataTeam members;
-    members.Open(".\\Comp1\\Team.bvd");
-    TeamMemberRecord m{static_cast<uint8_t>(t), static_cast<uint8_t>(s), static_cast<int16_t>(g), 0, 0};
-    if (!members.IsOpen() || members.File().ReadRecKey(&m) != 0)
-        return {0, 0};
-    return {m.startNr, m.event};
+    // As bvtool reads Team.bvd: team shooting, slot, team, start number, event.
+    const bvtest::ToolRun run = bvtest::RunTool("res members . " + std::to_string(t));
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string key = std::to_string(t) + "\t" + std::to_string(s) + "\t" + std::to_string(g) + "\t";
+    for (const std::string& line : bvtest::Lines(run.out)) {
+        if (line.rfind(key, 0) != 0)
+            continue;
+        const std::string rest = line.substr(key.size());
+        const size_t tab = rest.find('\t');
+        return {std::stoi(rest.substr(0, tab)), std::stoi(rest.substr(tab + 1))};
+    }
+    return {0, 0};
 }
 
 class TeamFormTest : public bvtest::InTempFolder {
