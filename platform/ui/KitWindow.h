@@ -35,6 +35,7 @@ enum class Notify {
     Collapsed,    // tree: an item closed
     CheckChange,  // list view: the user ticked or cleared a row's check box (Control::notifiedRow)
     HeaderClick,  // list view: the user clicked a column's header (Control::notifiedColumn)
+    DropDown,     // combo: its list is about to open; the window may fill it first
 };
 
 // The state a command's menu item and tool button take; the update handlers
@@ -107,6 +108,7 @@ public:
     void OnSelChange(int id, std::function<void()> handler) { OnNotify(Notify::SelChange, id, std::move(handler)); }
     void OnChange(int id, std::function<void()> handler) { OnNotify(Notify::Change, id, std::move(handler)); }
     void OnKillFocus(int id, std::function<void()> handler) { OnNotify(Notify::KillFocus, id, std::move(handler)); }
+    void OnDropDown(int id, std::function<void()> handler) { OnNotify(Notify::DropDown, id, std::move(handler)); }
     // A tab strip's question before it changes: return true to refuse.
     void OnSelChanging(int id, std::function<bool()> handler);
     // Delivers a notification as the control would; true when a handler took it.

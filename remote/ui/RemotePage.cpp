@@ -12,6 +12,9 @@ RemotePage::RemotePage(const platform::DialogTemplate& tmpl, RemoteSettings& set
 ChooserBoxes::ChooserBoxes(platform::KitWindow& window, RemoteSettings& settings, int eventBox, int compBox)
     : chooser(settings), m_window(window), m_eventBox(eventBox), m_compBox(compBox)
 {
+    // A competition the range made since the page was filled shows when the
+    // box is opened.
+    window.OnDropDown(compBox, [this] { FillCompetitions(); });
 }
 
 void ChooserBoxes::FillEvents()

@@ -7,11 +7,31 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
+#include <functional>
+
 namespace platform {
+namespace {
+
+// A combo that tells its window before its list opens, so that the window
+// can fill it with what is there now.
+class DropDownCombo : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> beforeDropDown;
+
+    void showPopup() override
+    {
+        if (beforeDropDown)
+            beforeDropDown();
+        QComboBox::showPopup();
+    }
+};
+
+}  // namespace
 
 std::unique_ptr<ControlAdapter> ComboAdapter::Build(const ControlTemplate& t, ControlBuild& build)
 {
-    auto* combo = new QComboBox(build.parent);
+    auto* combo = new DropDownCombo(build.parent);
     combo->setEditable(t.kind == ControlKind::ComboEdit);
     combo->setInsertPolicy(QComboBox::NoInsert);
     if (combo->isEditable() && t.limit > 0)
@@ -27,6 +47,8 @@ void ComboAdapter::Wire(KitWindow& window, QObject* context)
 {
     auto tell = [w = &window, id = Id()](Notify code) { return [w, id, code] { w->SendNotify(id, code); }; };
     QObject::connect(m_combo, &QComboBox::activated, context, tell(Notify::SelChange));
+    if (auto* dropDown = dynamic_cast<DropDownCombo*>(m_combo))
+        dropDown->beforeDropDown = tell(Notify::DropDown);
     if (m_combo->isEditable()) {
         QObject::connect(m_combo, &QComboBox::editTextChanged, context, tell(Notify::Change));
         // Keys and focus of the combo's own edit count as the combo's.

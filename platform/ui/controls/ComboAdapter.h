@@ -1,7 +1,8 @@
 #pragma once
 // Drop-down lists and drop-down combos: entries with item data, sorted with
 // CS_SORT; a combo also has a text of its own. Filling one selects nothing
-// and tells nothing; only the user's choice (or choose()) tells the window.
+// and tells nothing; only the user's choice (or choose()) tells the window,
+// and the opening of its list (DropDown) before the list shows.
 #include "platform/ui/controls/ControlAdapter.h"
 
 class QComboBox;

@@ -10,6 +10,8 @@
 #include "platform/ui/Help.h"
 #include "platform/ui/ScriptedPrompter.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QPixmap>
@@ -202,6 +204,20 @@ TEST_F(SampleDialogTest, ProgramChangesAreQuietAndUserChangesAreTold)
 
     dlg.resize(900, 700);
     EXPECT_EQ(dlg.m_lastWidth, 900);
+
+    // A list about to open is told first, so the window can fill it anew.
+    int dropDowns = 0;
+    dlg.OnDropDown(IDC_CLASS, [&] {
+        ++dropDowns;
+        dlg.item(IDC_CLASS).addItem("Veteran 2", 99);
+    });
+    const int classes = dlg.item(IDC_CLASS).count();
+    auto* combo = static_cast<QComboBox*>(dlg.item(IDC_CLASS).widget());
+    combo->showPopup();
+    EXPECT_EQ(dropDowns, 1);
+    EXPECT_EQ(combo->view()->model()->rowCount(), classes + 1);
+    combo->hidePopup();
+    EXPECT_EQ(dropDowns, 1);
 }
 
 TEST_F(SampleDialogTest, ListsKeepItemDataThroughSortingAndChecks)

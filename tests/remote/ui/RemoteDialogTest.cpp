@@ -24,6 +24,8 @@
 #include "platform/system/TextTable.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ScriptedPrompter.h"
+
+#include <QComboBox>
 #include "platform/ui/TabCtrl.h"
 
 #include <QApplication>
@@ -260,6 +262,40 @@ TEST_F(RemoteDialogTest, PrintPagePrintsCardsIntoAPdf)
     page.item(1012).setSelection(-1);
     page.item(1039).click();
     EXPECT_EQ(prompter.Questions().back().text, "Choose a competition first.");
+}
+
+// A competition the range makes while the dialog is open shows in each
+// page's competition box as soon as the box is opened, the chosen one kept.
+TEST_F(RemoteDialogTest, ACompetitionMadeOnTheRangeShowsWhenABoxOpens)
+{
+    bvtest::RemoteRange range("range");
+    range.MakeComp(1, false);
+    AddEvent("range");
+    Start();
+    struct Page {
+        int tab;
+        platform::KitWindow* window;
+        int box;
+    };
+    const Page pages[] = {{2, &dlg->PrintPage(), 1012}, {3, &dlg->NamePage(), 1098}, {5, &dlg->Exchange(), 1073}};
+    int made = 1;
+    for (const Page& p : pages) {
+        SCOPED_TRACE(p.tab);
+        dlg->ChooseTab(p.tab);
+        platform::Control box = p.window->item(p.box);
+        ASSERT_EQ(box.count(), made);
+        // The range makes another competition while the page is shown.
+        ++made;
+        const bvtest::ToolRun run = bvtest::RunTool("comp create " + folder.File("range") + " " + std::to_string(made));
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(box.count(), made - 1);
+        auto* combo = static_cast<QComboBox*>(box.widget());
+        combo->showPopup();
+        combo->hidePopup();
+        ASSERT_EQ(box.count(), made);
+        EXPECT_EQ(box.itemData(made - 1), made);
+        EXPECT_EQ(box.selection(), 0);
+    }
 }
 
 // What the print page shows follows the kind of print, 1:1 and whether the
