@@ -17,6 +17,7 @@
 #include "results/ui/prizes/FormPrize.h"
 #include "results/ui/prizes/FormPrizeB.h"
 #include "results/ui/prizes/FormPrizeT.h"
+#include "results/ui/registers/FormAdmOrg.h"
 #include "results/ui/teams/FormDefTeam.h"
 #include "results/ui/teams/FormTeamReg.h"
 
@@ -42,6 +43,7 @@ CResForm* MakePrizeT(FormHost& host, QWidget* parent) { return new CFormPrizeT(h
 CResForm* MakeDefTeam(FormHost& host, QWidget* parent) { return new CFormDefTeam(host, parent); }
 CResForm* MakeTeamReg(FormHost& host, QWidget* parent) { return new CFormTeamReg(host, parent); }
 CResForm* MakeExchange(FormHost& host, QWidget* parent) { return new CFormExchange(host, parent); }
+CResForm* MakeAdmOrg(FormHost& host, QWidget* parent) { return new CFormAdmOrg(host, parent); }
 
 struct FactoryRow {
     FormId id;
@@ -61,7 +63,7 @@ constexpr FactoryRow kForms[] = {
     {FORMID_DEFRELAY, MakeDefRelay},
     {FORMID_ADMUSER, MakeDummy},
     {FORMID_ADMCLUB, MakeDummy},
-    {FORMID_ADMORG, MakeDummy},
+    {FORMID_ADMORG, MakeAdmOrg},
     {FORMID_PRIZETAB, MakeTabStrip},
     {FORMID_PRIZE, MakePrize},
     {FORMID_PRIZEB, MakePrizeB},
