@@ -542,5 +542,15 @@ std::string TextBadPrefix()
     return platform::Ansi("Ugyldig filbokstav! BV2000: en bokstav og et siffer; andre: en eller to bokstaver eller siffer.");
 }
 std::string TextMediaWriteFailed() { return platform::Ansi("Feil ved skriving av fil til eksternt medie"); }
+// The organisation form.
+std::string TextElementLocked() { return "Elementet kan ikke redigeres"; }
+std::string TextOrgNumberOutside() { return platform::Ansi("ID nummer for en organisasjon må være fra 1 til 255"); }
+std::string TextItemNumberOutside() { return platform::Ansi("ID nummer for et element må være fra 1 til 65535"); }
+std::string TextOrgFileMissing() { return "Finner ikke filen \"ORG.TXT\""; }
+std::string TextOrgImportStopped(int line)
+{
+    return platform::Ansi("Importen stoppet ved linje " + std::to_string(line) +
+                          " i ORG.TXT: linjen er for lang, mangler linjeskift eller har ugyldige tall");
+}
 
 }  // namespace results

@@ -319,5 +319,11 @@ std::string TextDeleteTeamsBeforeDefinition();
 std::string TextFieldEmpty();         // a field that must have a value was left empty
 std::string TextBadPrefix();          // a file prefix the range system cannot take
 std::string TextMediaWriteFailed();   // a file could not be copied to the removable medium
+// The organisation form.
+std::string TextElementLocked();          // a built-in organisation, for an ordinary organiser
+std::string TextOrgNumberOutside();       // an organisation's ID outside 1..255
+std::string TextItemNumberOutside();      // a list entry's ID outside 1..65535
+std::string TextOrgFileMissing();         // no Org.txt to import
+std::string TextOrgImportStopped(int line);  // the import ended at a line it could not read
 
 }  // namespace results

@@ -17,6 +17,7 @@
 #include "results/ui/prizes/FormPrize.h"
 #include "results/ui/prizes/FormPrizeB.h"
 #include "results/ui/prizes/FormPrizeT.h"
+#include "results/ui/registers/FormAdmOrg.h"
 #include "results/ui/teams/FormDefTeam.h"
 #include "results/ui/teams/FormTeamReg.h"
 #include "results/ui/web/FormAdmUser.h"
@@ -46,6 +47,7 @@ CResForm* MakeTeamReg(FormHost& host, QWidget* parent) { return new CFormTeamReg
 CResForm* MakeExchange(FormHost& host, QWidget* parent) { return new CFormExchange(host, parent); }
 CResForm* MakeAdmUser(FormHost& host, QWidget* parent) { return new CFormAdmUser(host, parent); }
 CResForm* MakeWebDef(FormHost& host, QWidget* parent) { return new CFormWebDef(host, parent); }
+CResForm* MakeAdmOrg(FormHost& host, QWidget* parent) { return new CFormAdmOrg(host, parent); }
 
 struct FactoryRow {
     FormId id;
@@ -65,7 +67,7 @@ constexpr FactoryRow kForms[] = {
     {FORMID_DEFRELAY, MakeDefRelay},
     {FORMID_ADMUSER, MakeAdmUser},
     {FORMID_ADMCLUB, MakeDummy},
-    {FORMID_ADMORG, MakeDummy},
+    {FORMID_ADMORG, MakeAdmOrg},
     {FORMID_PRIZETAB, MakeTabStrip},
     {FORMID_PRIZE, MakePrize},
     {FORMID_PRIZEB, MakePrizeB},

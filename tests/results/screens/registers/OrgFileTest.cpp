@@ -1,0 +1,172 @@
+// Org.txt: the lines read into elements, with the line that ends a reading
+// named; the register written out in record order and read back under each
+// element's key, as bvtool shows the register afterwards.
+#include "RunCommand.h"
+#include "TempFolder.h"
+
+#include "foundation/text/FieldText.h"
+#include "results/screens/registers/OrgFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace orgfiletest {
+namespace {
+
+using namespace results;
+
+std::string Tool(const std::string& args)
+{
+    const bvtest::ToolRun run = bvtest::RunTool(args);
+    EXPECT_EQ(run.status, 0) << args << ": " << run.err;
+    return run.out;
+}
+
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The elements as "org kind item text".
+std::vector<std::string> Elements(const std::vector<OrgRecord>& records)
+{
+    std::vector<std::string> out;
+    for (const OrgRecord& r : records)
+        out.push_back(std::to_string(r.org) + " " + std::to_string(r.kind) + " " + std::to_string(r.item) + " " +
+                      FieldText(r.text, sizeof r.text));
+    return out;
+}
+
+// A line of `bytes` bytes, its CR LF included, with the text padded out.
+std::string LineOf(size_t bytes)
+{
+    const std::string head = "3\t5\t9\t";
+    return head + std::string(bytes - head.size() - 2, 'x') + "\r\n";
+}
+
+TEST(OrgFileTest, ALineIsOrganisationKindItemAndTextBetweenTabs)
+{
+    OrgRecord r{};
+    r.org = 3;
+    r.kind = kRegionA;
+    r.item = 2;
+    SetFieldText(r.text, sizeof r.text, "Nord");
+    EXPECT_EQ(OrgLine(r), "3\t5\t2\tNord\r\n");
+    const OrgTextRead read = ReadOrgText("3\t5\t2\tNord");  // too short a rest for a line...
+    EXPECT_EQ(read.badLine, 1);                              // ...and not blank: named
+    EXPECT_EQ(Elements(ReadOrgText(OrgLine(r)).records), std::vector<std::string>{"3 5 2 Nord"});
+}
+
+TEST(OrgFileTest, TheLinesAreReadUntilOneThatCannotBe)
+{
+    using V = std::vector<std::string>;
+    const std::string thirty(30, 'n');
+    struct Case {
+        const char* what;
+        std::string bytes;
+        V elements;
+        int badLine;
+    };
+    const Case cases[] = {
+        {"line feeds alone", "3\t5\t2\tNord\n1\t1\t0\tDFS\n", {"3 5 2 Nord", "1 1 0 DFS"}, 0},
+        {"blanks and tabs around a line", "  3\t5\t2\tNord \t\r\n", {"3 5 2 Nord"}, 0},
+        {"text cut at 30", "1\t1\t0\t" + thirty + "XYZ\r\n", {"1 1 0 " + thirty}, 0},
+        {"empty lines and kind 0 hold nothing", "\r\n\r\n1\t0\t0\tIngen\r\n2\t1\t0\tNSF\r\n\r\n", {"2 1 0 NSF"}, 0},
+        {"an empty text", "4\t2\t0\t\r\n", {"4 2 0 "}, 0},
+        {"77 bytes with the line end", LineOf(77) + "1\t1\t0\tA\r\n", {"3 5 9 " + std::string(30, 'x'), "1 1 0 A"}, 0},
+        {"78 bytes", "1\t1\t0\tA\r\n" + LineOf(78) + "2\t1\t0\tB\r\n", {"1 1 0 A"}, 2},
+        {"80 bytes", "1\t1\t0\tA\r\n2\t1\t0\tB\r\n" + LineOf(80), {"1 1 0 A", "2 1 0 B"}, 3},
+        {"the last line without its line feed", "1\t1\t0\tA\r\n2\t1\t0\tB", {"1 1 0 A"}, 2},
+        {"a short piece at the end", "1\t1\t0\tA\r\n7\t1", {"1 1 0 A"}, 2},
+        {"blank bytes at the end", "1\t1\t0\tA\r\n \r\n", {"1 1 0 A"}, 0},
+        // Numbers a record cannot hold would wrap onto another element.
+        {"organisation 300", "1\t1\t0\tA\r\n300\t1\t0\tB\r\n", {"1 1 0 A"}, 2},
+        {"organisation 0", "0\t1\t0\tB\r\n", {}, 1},
+        {"kind 8", "1\t8\t0\tB\r\n", {}, 1},
+        {"item 65536", "1\t5\t65536\tB\r\n", {}, 1},
+        {"item 65535", "1\t5\t65535\tB\r\n", {"1 5 65535 B"}, 0},
+        {"a word for a number", "Org\tKind\tItem\tText\r\n1\t1\t0\tA\r\n", {}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const OrgTextRead read = ReadOrgText(c.bytes);
+        EXPECT_EQ(Elements(read.records), c.elements);
+        EXPECT_EQ(read.badLine, c.badLine);
+    }
+}
+
+// .\Common with two organisations, the lists of organisation 3 and a
+// caption of organisation 1.
+const char* const kRegister = R"(res org . 1 1 0 DFS
+res org . 3 1 0 NJFF
+res org . 3 2 0 Fylke
+res org . 3 5 2 Nord
+res org . 3 5 1 'Sør'
+res org . 1 3 0 Krets
+res org . 3 6 4 Kyst
+)";
+
+class OrgFileRegisterTest : public bvtest::InTempFolder {
+protected:
+    void SetUp() override
+    {
+        bvtest::TempFolder::Write("register.txt", kRegister);
+        Tool("batch register.txt");
+    }
+    static std::string Orgs(const std::string& dir) { return Tool("res orgs " + dir + " 1") + Tool("res orgs " + dir + " 3"); }
+};
+
+TEST_F(OrgFileRegisterTest, TheRegisterGoesOutInRecordOrderAndComesBackUnderItsKeys)
+{
+    ASSERT_TRUE(ExportOrgText(".\\Common", ".\\Org.txt"));
+    EXPECT_EQ(FileBytes("Org.txt"), "1\t1\t0\tDFS\r\n3\t1\t0\tNJFF\r\n3\t2\t0\tFylke\r\n3\t5\t2\tNord\r\n"
+                                    "3\t5\t1\tS\xF8r\r\n1\t3\t0\tKrets\r\n3\t6\t4\tKyst\r\n");
+
+    // Into an empty register: the same register; into the same register
+    // again: nothing added, nothing changed.
+    std::filesystem::create_directories("other/Common");
+    const OrgImport other = ImportOrgText(".\\Org.txt", ".\\other\\Common");
+    EXPECT_TRUE(other.opened);
+    EXPECT_FALSE(other.failed);
+    EXPECT_EQ(other.written, 7);
+    EXPECT_EQ(Orgs("other"), Orgs("."));
+    const std::string before = FileBytes("Common/Org.BVD");
+    const std::string shown = Orgs(".");
+    EXPECT_EQ(ImportOrgText(".\\Org.txt", ".\\Common").written, 7);
+    EXPECT_EQ(Orgs("."), shown);
+    EXPECT_EQ(FileBytes("Common/Org.BVD").size(), before.size());
+}
+
+TEST_F(OrgFileRegisterTest, AnImportWritesWhatCameBeforeTheBadLine)
+{
+    bvtest::TempFolder::Write("ORG.TXT", "3\t5\t2\tNordvest\r\n3\t7\t1\tAust\r\n" + LineOf(80) + "3\t7\t2\tVest\r\n");
+    const OrgImport import = ImportOrgText(".\\Org.txt", ".\\Common");  // found in any letter case
+    EXPECT_TRUE(import.opened);
+    EXPECT_EQ(import.written, 2);
+    EXPECT_EQ(import.badLine, 3);
+    const std::string orgs = Tool("res orgs . 3");
+    EXPECT_NE(orgs.find("region\tA\t2\tNordvest\n"), std::string::npos) << orgs;
+    EXPECT_NE(orgs.find("region\tC\t1\tAust\n"), std::string::npos) << orgs;
+    EXPECT_EQ(orgs.find("region\tC\t2\t"), std::string::npos) << orgs;
+}
+
+TEST_F(OrgFileRegisterTest, NoFileNoImportAndAnEmptyRegisterLeavesAnEarlierExport)
+{
+    const OrgImport missing = ImportOrgText(".\\Org.txt", ".\\Common");
+    EXPECT_FALSE(missing.opened);
+    EXPECT_EQ(missing.written, 0);
+
+    std::filesystem::create_directories("empty/Common");
+    bvtest::TempFolder::Write("Org.txt", "1\t1\t0\tDFS\r\n");
+    EXPECT_TRUE(ExportOrgText(".\\empty\\Common", ".\\Org.txt"));
+    EXPECT_EQ(FileBytes("Org.txt"), "1\t1\t0\tDFS\r\n");
+}
+
+}  // namespace
+}  // namespace orgfiletest
