@@ -5,7 +5,11 @@
 # travel over the simulated bus into BVLeder, onto the cards in the range
 # folder and into the exchange folder. The display BVVis shows the range
 # beside it: a profile of ten faces with the shooting clock and a list of the
-# ten lanes, started by its select dialog's countdown. Ctrl+C ends the demo.
+# ten lanes, started by its select dialog's countdown. The results program
+# BVRes runs in a working folder of its own beside the range (office/, made
+# by scripts/demo-office.sh) whose exchange folder BV is the range's: its
+# worker takes the shots onto its cards, and its results tab shows them.
+# Ctrl+C ends the demo.
 #
 #   BV_DEMO=folder        where the demo range folder is made (build/demo)
 #   BV_DEMO_SHOTS=n       shots per lane (20: two series of ten)
@@ -13,8 +17,8 @@
 #   BV_DEMO_SEED=n        the shooters' draws start from n: the same shots
 #                         every time
 #   BV_BUILD=folder       run the programs of this build; nothing is built
-#   BV_DEMO_PROGRAMS=...  the programs started ("BVLeder BVVis"); a test that
-#                         runs the range control itself leaves it out
+#   BV_DEMO_PROGRAMS=...  the programs started ("BVLeder BVVis BVRes"); a test
+#                         that runs one of them itself leaves it out
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ -z "${BV_BUILD:-}" ]; then
@@ -27,16 +31,26 @@ fi
 DEMO=${BV_DEMO:-$PWD/build/demo}
 SHOTS=${BV_DEMO_SHOTS:-20}
 PACE=${BV_DEMO_PACE:-0.5}
-PROGRAMS=${BV_DEMO_PROGRAMS-BVLeder BVVis}
+PROGRAMS=${BV_DEMO_PROGRAMS-BVLeder BVVis BVRes}
 BVTOOL=$BUILD/tools/bvtool/bvtool
 BVSIM=$BUILD/tools/bvsim/bvsim
 BVLEDER=$BUILD/range/BVLeder
 BVVIS=$BUILD/display/BVVis
+BVRES=$BUILD/results/BVRes
 starts() { case " $PROGRAMS " in *" $1 "*) return 0 ;; *) return 1 ;; esac; }
 
 # --- The demo range folder and the display's folder beside it ---
 scripts/demo-folder.sh "$BUILD" "$DEMO"
 DISPLAY_DIR=$DEMO/display
+# BVRes's working folder, and the range's results sent into its BV; its
+# profile stays in the demo's own configuration folder, away from the one
+# an office of this computer uses.
+OFFICE=$DEMO/office
+EXCHANGE=$DEMO/BV
+if starts BVRes; then
+    scripts/demo-office.sh "$BUILD" "$DEMO"
+    EXCHANGE=$OFFICE/BV
+fi
 
 # --- The simulated target units, left set to competition 1 and relay 1 ---
 pids=()
@@ -75,23 +89,24 @@ profile() { "$BVTOOL" ini get "$CONFIG/$1.ini" "$2" "$3" 2>/dev/null || true; }
 if [ -z "$(profile BVLeder Context Language)" ]; then
     "$BVTOOL" ini set "$CONFIG/BVLeder.ini" Context Language EN >/dev/null
 fi
-# Both windows on one screen, the range control on the left, the display on
-# the right, unless they were placed before.
+# The windows on one screen, the range control on the left, the display on
+# the right, unless they were placed before; BVRes, whose profile is the
+# demo's, below the display.
 if [ -n "${DISPLAY:-}" ]; then
     SCREEN=$( (xdpyinfo 2>/dev/null || true) | sed -n 's/.*dimensions: *\([0-9]*\)x\([0-9]*\) pixels.*/\1 \2/p')
     read -r SW SH <<<"${SCREEN:-1280 800}"
-    place() {  # PROGRAM X0 Y0 X1 Y1
-        local program=$1 key
+    place() {  # PROFILE X0 Y0 X1 Y1
+        local ini=$1 key
         shift
-        [ -z "$(profile "$program" Context WindowX0)" ] || return 0
+        [ -z "$("$BVTOOL" ini get "$ini" Context WindowX0 2>/dev/null || true)" ] || return 0
         for key in WindowX0 WindowY0 WindowX1 WindowY1; do
-            "$BVTOOL" ini set "$CONFIG/$program.ini" Context $key "$1" >/dev/null
+            "$BVTOOL" ini set "$ini" Context $key "$1" >/dev/null
             shift
         done
     }
 fi
 if starts BVLeder; then
-    [ -z "${DISPLAY:-}" ] || place BVLeder 1 1 $((SW * 11 / 20)) $((SH - 40))
+    [ -z "${DISPLAY:-}" ] || place "$CONFIG/BVLeder.ini" 1 1 $((SW * 11 / 20)) $((SH - 40))
     (cd "$DEMO" && BV_COM1="$DEMO/COM1" exec "$BVLEDER") >"$DEMO/BVLeder.out" 2>&1 &
     pids+=($!)
     leder=$!
@@ -99,8 +114,17 @@ fi
 
 # --- The display: its select dialog counts down, then the pictures show ---
 if starts BVVis; then
-    [ -z "${DISPLAY:-}" ] || place BVVis $((SW * 11 / 20 + 8)) 1 $((SW - 8)) $((SH * 3 / 4))
+    [ -z "${DISPLAY:-}" ] || place "$CONFIG/BVVis.ini" $((SW * 11 / 20 + 8)) 1 $((SW - 8)) $((SH * 3 / 4))
     (cd "$DISPLAY_DIR" && exec "$BVVIS" --window) >"$DEMO/BVVis.out" 2>&1 &
+    pids+=($!)
+fi
+
+# --- The results program: its worker becomes the exchange's reader after a
+# few quiet passes, then takes the range's result files in ---
+if starts BVRes; then
+    # Its own size in the bottom right corner, over the display's lower part.
+    [ -z "${DISPLAY:-}" ] || place "$DEMO/config/Brevandi/BVRes.ini" $((SW - 808)) $((SH - 640)) $((SW - 8)) $((SH - 40))
+    (cd "$OFFICE" && XDG_CONFIG_HOME="$DEMO/config" exec "$BVRES") >"$DEMO/BVRes.out" 2>&1 &
     pids+=($!)
 fi
 
@@ -111,10 +135,12 @@ Watch the shots arrive:
   tail -f $DEMO/bvsim.log            each shot as BVLeder acknowledges it ('ack LANE ...')
   $BVTOOL cards $DEMO 1              the cards and their shot counts
   $BVTOOL shots $DEMO 1 1 LANE       the shots of one lane's card
-  ls $DEMO/BV                        results for the results program (H1R001LL.txt)
+  ls $EXCHANGE                        results for the results program (H1R001LL.txt)
   $DEMO/BVLog.txt                    BVLeder's log (errors only by default)
 BVVis shows the range from $DISPLAY_DIR: ten faces with the clock, then the list.
   $BVVIS --render 1 1 faces.png --folder $DISPLAY_DIR --report   the faces as a PNG file
+BVRes keeps the results in $OFFICE; its results tab shows a target's card.
+  $BVTOOL res card $OFFICE 1 1 LANE  the shots of one lane as BVRes took them
 Ctrl+C ends the demo.
 
 TXT

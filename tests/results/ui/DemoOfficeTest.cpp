@@ -1,0 +1,183 @@
+// BVRes in the demo, headless: scripts/run.sh starts the range control and
+// BVRes as it does for a newcomer, the simulated units fire, and BVRes's
+// worker takes the range's result files in from its own exchange folder,
+// where the script pointed the range. What BVRes stored is read back with
+// bvtool; then BVRes is opened on the demo's office in this process, on the
+// results tab its profile names, and pictured in <build>/screens.
+#include "FrameFixture.h"
+#include "OutputProcess.h"
+#include "RunCommand.h"
+#include "ScopedEnv.h"
+#include "TextLines.h"
+#include "tests/results/screens/results/ResultsFixture.h"
+
+#include "foundation/ui/grid/GridList.h"
+#include "platform/system/Clock.h"
+#include "results/screens/frame/FormIds.h"
+#include "results/ui/forms/FormRes.h"
+
+#include <QApplication>
+
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <utility>
+
+namespace demo_office_test {
+
+namespace fs = std::filesystem;
+using bvtest::RunTool;
+using results::CFormRes;
+
+constexpr int kLanes = 10;
+constexpr int kShots = 4;
+// Three sanitized programs and the shooters' script share a loaded
+// two-core machine: the waits are long, and each ends as soon as it can.
+constexpr int kPatienceMs = 600000;
+
+// True as soon as test() holds, asked every stepMs; false at the deadline.
+bool Until(const std::function<bool()>& test, int ms, int stepMs = 500)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        if (test())
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        platform::SleepMs(stepMs);
+    }
+}
+
+// Shots by series and shot number, as value bytes: tenths of a ring, an
+// inner ten 110..119.
+using Shots = std::map<std::pair<int, int>, int>;
+
+// The range's card of a lane (relay 1), as bvtool shots lists it: the value
+// in rings with its tenths, an inner ten marked '*'.
+Shots RangeShots(const std::string& range, int lane)
+{
+    Shots shots;
+    const bvtest::ToolRun run = RunTool("shots '" + range + "' 1 1 " + std::to_string(lane));
+    for (const std::string& line : bvtest::Lines(run.out)) {
+        const std::vector<std::string> w = bvtest::Words(line);
+        if (w.size() < 4 || w[0] == "slot")
+            continue;
+        const bool inner = w[3][0] == '*';
+        const int tenths = static_cast<int>(std::lround(std::stod(w[3].substr(inner ? 1 : 0)) * 10));
+        shots[{std::stoi(w[1]), std::stoi(w[2])}] = inner ? tenths + 10 : tenths;
+    }
+    return shots;
+}
+
+// BVRes's card of target `lane` on relay 1 of event 1: the shots it holds.
+Shots OfficeShots(const std::string& office, int lane)
+{
+    Shots shots;
+    const resultstest::ToolCard card = resultstest::ReadToolCard("'" + office + "' 1 1 " + std::to_string(lane));
+    for (const auto& [key, fields] : card.shots)
+        if (card.Value(key.first, key.second) != 255)
+            shots[key] = card.Value(key.first, key.second);
+    return shots;
+}
+
+class DemoOfficeTest : public bvtest::FrameFixture {
+protected:
+    void TearDown() override
+    {
+        if (script)
+            script->Stop(SIGTERM);
+    }
+
+    // scripts/run.sh with this build's programs, without a display and
+    // without the display program, a few shots a lane at a quick pace.
+    void StartTheDemo()
+    {
+        auto set = [this](const char* name, const std::string& value) {
+            env.push_back(std::make_unique<bvtest::ScopedEnv>(name, value));
+        };
+        set("BV_BUILD", BV_BINARY_DIR);
+        set("BV_DEMO", demo);
+        set("BV_DEMO_SHOTS", std::to_string(kShots));
+        set("BV_DEMO_PACE", "0.2");
+        set("BV_DEMO_SEED", "2");
+        set("BV_DEMO_PROGRAMS", "BVLeder BVRes");
+        set("DISPLAY", "");
+        set("WAYLAND_DISPLAY", "");
+        script = std::make_unique<bvtest::OutputProcess>(folder.File("run.out"),
+                                                         std::vector<std::string>{"/bin/bash", BV_SOURCE_DIR "/scripts/run.sh"});
+    }
+
+    // What to look at when a wait ran out.
+    std::string Story() const
+    {
+        return "run.sh:\n" + bvtest::TempFolder::Read(folder.File("run.out")) + "\nBVRes:\n" +
+               bvtest::TempFolder::Read(demo + "/BVRes.out") + "\nBVRes's log:\n" +
+               bvtest::TempFolder::Read(office + "/BVLog.txt") + "\nexchange folder:\n" +
+               bvtest::RunCommand("ls -l '" + office + "/BV'") + "\nExch.bvc:\n" +
+               RunTool("dump '" + office + "/Comp1/Exch.bvc'").out;
+    }
+
+    const std::string demo = folder.File("demo");
+    const std::string office = demo + "/office";
+    std::vector<std::unique_ptr<bvtest::ScopedEnv>> env;
+    std::unique_ptr<bvtest::OutputProcess> script;
+};
+
+TEST_F(DemoOfficeTest, TheRangesShotsReachBVResCardsAndItsResultsTab)
+{
+    ASSERT_NO_FATAL_FAILURE(StartTheDemo());
+
+    // ---- The range: every lane has fired.
+    auto rangeDone = [&] {
+        for (int lane = 1; lane <= kLanes; ++lane)
+            if (static_cast<int>(RangeShots(demo, lane).size()) < kShots)
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(Until(rangeDone, kPatienceMs, 1000)) << Story();
+
+    // ---- BVRes's worker becomes the exchange's reader and takes each
+    // lane's result file onto its card of the same target, shot by shot.
+    std::map<int, Shots> range;
+    for (int lane = 1; lane <= kLanes; ++lane)
+        range[lane] = RangeShots(demo, lane);
+    std::map<int, Shots> taken;
+    auto everyLaneTaken = [&] {
+        for (int lane = 1; lane <= kLanes; ++lane)
+            if (taken[lane] != range[lane] && (taken[lane] = OfficeShots(office, lane)) != range[lane])
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(Until(everyLaneTaken, kPatienceMs, 1000)) << Story();
+    for (int lane = 1; lane <= kLanes; ++lane)
+        EXPECT_EQ(taken[lane], range[lane]) << "lane " << lane;
+
+    // ---- The demo ends as Ctrl+C ends it; BVRes closes with it.
+    EXPECT_EQ(script->Stop(SIGTERM), 0) << Story();
+    script.reset();
+
+    // ---- BVRes on the office as the demo left it: its profile opens the
+    // results tab on target 1, whose card shows the range's shots.
+    fs::current_path(office);
+    bvtest::ScopedEnv profile("XDG_CONFIG_HOME", demo + "/config");
+    results::CMainFrame& f = Start();
+    Activate();
+    auto* res = dynamic_cast<CFormRes*>(f.LowerForm());
+    ASSERT_NE(res, nullptr);
+    EXPECT_EQ(res->GetFormId(), results::FORMID_RES);
+    const resultstest::ToolCard card = resultstest::ReadToolCard("'" + office + "' 1 1 1");
+    ASSERT_EQ(res->Grid().GetItemCount(), 2);
+    for (int k = 1; k <= kShots; ++k) {
+        EXPECT_FALSE(card.ShotText(1, k).empty()) << k;
+        EXPECT_EQ(res->Grid().GetItemText(0, k), card.ShotText(1, k)) << k;
+    }
+    fs::create_directories(BV_BINARY_DIR "/screens");
+    EXPECT_TRUE(f.grab().toImage().save(BV_BINARY_DIR "/screens/demo-bvres.png"));
+    Exit();
+}
+
+}  // namespace demo_office_test
