@@ -14,6 +14,8 @@
 #include "results/ui/rankings/FormPress.h"
 #include "results/ui/rankings/FormRank.h"
 #include "results/ui/rankings/FormRankT.h"
+#include "results/ui/registers/FormAdmClub.h"
+#include "results/ui/registers/FormPerson.h"
 #include "results/ui/prizes/FormPrize.h"
 #include "results/ui/prizes/FormPrizeB.h"
 #include "results/ui/prizes/FormPrizeT.h"
@@ -42,6 +44,8 @@ CResForm* MakePrizeT(FormHost& host, QWidget* parent) { return new CFormPrizeT(h
 CResForm* MakeDefTeam(FormHost& host, QWidget* parent) { return new CFormDefTeam(host, parent); }
 CResForm* MakeTeamReg(FormHost& host, QWidget* parent) { return new CFormTeamReg(host, parent); }
 CResForm* MakeExchange(FormHost& host, QWidget* parent) { return new CFormExchange(host, parent); }
+CResForm* MakeAdmClub(FormHost& host, QWidget* parent) { return new CFormAdmClub(host, parent); }
+CResForm* MakePerson(FormHost& host, QWidget* parent) { return new CFormPerson(host, parent); }
 
 struct FactoryRow {
     FormId id;
@@ -60,14 +64,14 @@ constexpr FactoryRow kForms[] = {
     {FORMID_DEFDAY, MakeDefDay},
     {FORMID_DEFRELAY, MakeDefRelay},
     {FORMID_ADMUSER, MakeDummy},
-    {FORMID_ADMCLUB, MakeDummy},
+    {FORMID_ADMCLUB, MakeAdmClub},
     {FORMID_ADMORG, MakeDummy},
     {FORMID_PRIZETAB, MakeTabStrip},
     {FORMID_PRIZE, MakePrize},
     {FORMID_PRIZEB, MakePrizeB},
     {FORMID_REPORT, MakeReport},
     {FORMID_EXCHANGE, MakeExchange},
-    {FORMID_PERSON, MakeDummy},
+    {FORMID_PERSON, MakePerson},
     {FORMID_RANK, MakeRank},
     {FORMID_DEFTEAM, MakeDefTeam},
     {FORMID_TEAMREG, MakeTeamReg},
