@@ -1,6 +1,7 @@
 #include "results/ui/registers/FormAdmClub.h"
 
 #include "foundation/text/FieldText.h"
+#include "platform/system/Codepage.h"
 #include "platform/ui/Prompter.h"
 #include "platform/ui/WaitCursor.h"
 #include "results/data/Competition.h"
@@ -29,10 +30,10 @@ const ControlTemplate kControls[] = {
     Button(F::IDC_IMPORT, 3, "Importer"),
     Button(F::IDC_SORT, 4, "Sorter nr."),
     Button(F::IDC_DELETE, 5, "Fjern forening"),
-    // Keeps the buttons together on the left of the top line.
-    {.id = -1, .kind = ControlKind::Static, .row = 0, .col = 6, .style = platform::CS_STRETCH},
-    {.id = F::IDC_LIST, .kind = ControlKind::ListView, .row = 1, .col = 0, .colSpan = 7,
-     .style = platform::CS_STRETCH},
+    {.id = F::IDC_LIST, .kind = ControlKind::ListView, .row = 1, .col = 0, .colSpan = 7},
+    // Gives the spare room to the list and to the column right of the
+    // buttons, which stay together in the top left corner.
+    {.id = -1, .kind = ControlKind::Static, .row = 1, .col = 6, .style = platform::CS_STRETCH | platform::CS_HIDDEN},
 };
 const platform::DialogTemplate kTemplate{.id = F::IDD, .cx = 420, .cy = 160, .controls = kControls};
 
@@ -65,8 +66,8 @@ void CFormAdmClub::OnInitialUpdate()
     }
     platform::Control list = item(IDC_LIST);
     list.resetContent();
-    for (int c = 0; c < kClubColumnCount; ++c)
-        list.insertColumn(c, kClubColumns[static_cast<size_t>(c)].header, kClubColumns[static_cast<size_t>(c)].width);
+    for (size_t c = 0; c < kClubColumns.size(); ++c)
+        list.insertColumn(static_cast<int>(c), platform::Ansi(kClubColumns[c].header), kClubColumns[c].width);
     ShowSortButton();
 
     const int own = Host().Competition().orgType;

@@ -30,9 +30,10 @@ const ControlTemplate kControls[] = {
     {.id = F::IDC_YEAR, .kind = ControlKind::Edit, .row = 0, .col = 7, .style = platform::CS_NUMBER, .limit = 4},
     {.id = F::IDC_YEAR_SPIN, .kind = ControlKind::Spin, .row = 0, .col = 8, .buddy = F::IDC_YEAR,
      .min = F::kFirstYear, .max = F::kLastYear},
-    {.id = -1, .kind = ControlKind::Static, .row = 0, .col = 9, .style = platform::CS_STRETCH},
-    {.id = F::IDC_GRID, .kind = ControlKind::Custom, .row = 1, .col = 0, .colSpan = 10,
-     .style = platform::CS_STRETCH},
+    {.id = F::IDC_GRID, .kind = ControlKind::Custom, .row = 1, .col = 0, .colSpan = 10},
+    // Gives the spare room to the grid and to the column right of the top
+    // line's controls, which stay together in the top left corner.
+    {.id = -1, .kind = ControlKind::Static, .row = 1, .col = 9, .style = platform::CS_STRETCH | platform::CS_HIDDEN},
 };
 const platform::DialogTemplate kTemplate{.id = F::IDD, .cx = 528, .cy = 70, .controls = kControls};
 
