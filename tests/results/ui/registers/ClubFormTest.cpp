@@ -241,7 +241,8 @@ TEST_F(ClubFormTest, ANewClubGetsTheFirstFreeNumberFromNineThousandAndItsRegions
     Item(F::IDC_NEW).click();
     EXPECT_EQ(shown, (std::vector<std::string>{"Ny forening: 9000", "Ny forening: 9001"}));
     const std::string stored = Tool("res clubs list . 1 --by number");
-    EXPECT_NE(stored.find("9000\tStange skytterlag\t\t\t\tVestlandet\tHedmark\t\t\t\t\t\t" + std::string(50, 'w') + "\n"),
+    const std::string web(50, 'w');  // 60 typed
+    EXPECT_NE(stored.find("9000\tStange skytterlag\t\t\t\tVestlandet\tHedmark\t\t\t\t\t\t" + web + "\n"),
               std::string::npos)
         << stored;
     EXPECT_EQ(Rows(), ToolRows("res clubs list . 1"));
@@ -286,7 +287,8 @@ TEST_F(ClubFormTest, DeletionAsksTheQueryBoxAndLeavesTheRecordWithAZeroKey)
     auto answer = [&asked](int button) {
         return [&asked, button](platform::Dialog& d) {
             asked.push_back(d.Caption() + ": " + d.item(CDlgChoice::IDC_LINE1).text() + " [" +
-                            d.item(CDlgChoice::IDC_BUTTON1).text() + "|" + d.item(CDlgChoice::IDC_BUTTON2).text() + "]");
+                            d.item(CDlgChoice::IDC_BUTTON1).text() + "|" +
+                            d.item(CDlgChoice::IDC_BUTTON2).text() + "]");
             d.item(button).click();
         };
     };
