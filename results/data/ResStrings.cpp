@@ -301,6 +301,20 @@ constexpr Entry kTable[] = {
     {IDS_PAGE_STATIONS, "Antall hold"},
     {IDS_PAGE_RANKING_STATIONS, "Antall ranghold"},
 
+    // The person register form.
+    {IDS_PERSON_ORG_LABEL, "Organisasjon"},
+    {IDS_PERSON_NEW, "Ny"},
+    {IDS_PERSON_REMOVE, "Fjern"},
+    {IDS_PERSON_COUNT, "skyttere"},
+    {IDS_PERSON_CLEAN, "Rensk personbase"},
+    {IDS_PERSON_MERGE, "Fjern duplikater"},
+    {IDS_PERSON_OLD, "Fjern gamle - ikke brukt siden"},
+    {18850, "Bib nr."},
+    {18851, "Skytternavn"},
+    {18852, "Forening"},
+    {18853, "Klasse"},
+    {18854, "Sist brukt"},
+
     // The find-and-swap dialog "Søk etter skytter".
     {IDS_FIND_TITLE, "Søk etter skytter"},
     {IDS_FIND_SEARCH, "Søk"},
@@ -513,6 +527,8 @@ std::string TextDeleteShootersFirst() { return platform::Ansi("Alle skyttere må
 // The competition form.
 std::string TextAlreadyExists() { return platform::Ansi("Finnes fra før!"); }
 std::string TextCategoryOneLetter() { return platform::Ansi("Kategorinavn består av en bokstav!"); }
+std::string TextClubNumberZero() { return platform::Ansi("Foreningsnummer kan ikke være 0"); }
+std::string TextClubNumberOutOfRange() { return platform::Ansi("Foreningsnummer må være fra 1 til 65535"); }
 // The backup form; the unpacking's two messages are the zip library's own words.
 std::string TextNotValidZip() { return "Not a valid zip file"; }
 std::string TextUnableToUnzip() { return "Unable to unzip file"; }

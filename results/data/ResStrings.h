@@ -204,6 +204,15 @@ enum ResStringId : int {
     IDS_CHANGE_VALUE_SYSTEM = 10412,    // the page's button and the dialog's caption
     IDS_PAGE_STATIONS = 10413,          // "Antall hold"
     IDS_PAGE_RANKING_STATIONS = 10414,  // "Antall ranghold"
+    // The person register form.
+    IDS_PERSON_ORG_LABEL = 18800,     // "Organisasjon"
+    IDS_PERSON_NEW = 18801,           // "Ny"
+    IDS_PERSON_REMOVE = 18802,        // "Fjern"
+    IDS_PERSON_COUNT = 18803,         // "skyttere", after the number of rows
+    IDS_PERSON_CLEAN = 18804,         // "Rensk personbase"
+    IDS_PERSON_MERGE = 18805,         // "Fjern duplikater"
+    IDS_PERSON_OLD = 18806,           // "Fjern gamle - ikke brukt siden"
+    IDS_PERSON_COLUMN_FIRST = 18850,  // the grid's five headers
     // The find-and-swap dialog.
     IDS_FIND_TITLE = 18909,         // "Søk etter skytter"
     IDS_FIND_SEARCH = 18911,        // the search button
@@ -300,6 +309,9 @@ std::string TextDeleteShootersFirst();  // a relay with shooters is not deleted
 // The competition form's refusals of a code table entry.
 std::string TextAlreadyExists();      // another entry has that code, letter case aside
 std::string TextCategoryOneLetter();  // a category's code is one letter
+// The club register form's refusals of a typed club number.
+std::string TextClubNumberZero();
+std::string TextClubNumberOutOfRange();  // a number the register's 16-bit key cannot hold
 // The backup form: the restore's messages and questions, and what it says
 // when a backup or a restore could not be done whole.
 std::string TextNotValidZip();

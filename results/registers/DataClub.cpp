@@ -213,6 +213,15 @@ int CDataClub::Get(void* buffer, int n, int request)
     }
 }
 
+int CDataClub::RewriteClub(int recordNumber, const ClubRecord& record)
+{
+    std::lock_guard files(m_files);
+    if (!OpenClubs() || recordNumber < 1 || recordNumber > m_clubFile->GetRecCount())
+        return -1;
+    m_clubsWritten = true;
+    return m_clubFile->WriteRec(recordNumber, &record);
+}
+
 int CDataClub::Put(const void* record, int value, int kind)
 {
     std::lock_guard files(m_files);

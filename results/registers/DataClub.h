@@ -50,6 +50,10 @@ public:
     int Get(void* buffer, int n, int request);
     // Writes by key; 0 when written, 65535 for a kind it does not take.
     int Put(const void* record, int value, int kind);
+    // Writes a club over the record at that number, whatever its key was:
+    // the register form keeps a renumbered club in its own record and
+    // empties the key of a deleted one. 0 when written.
+    int RewriteClub(int recordNumber, const ClubRecord& record);
 
     // The federations' club lists (DataClubImport.cpp): organisation 1's column
     // list, organisation 2's list with MapID.txt beside it, organisation 3's

@@ -14,6 +14,8 @@
 #include "results/ui/rankings/FormPress.h"
 #include "results/ui/rankings/FormRank.h"
 #include "results/ui/rankings/FormRankT.h"
+#include "results/ui/registers/FormAdmClub.h"
+#include "results/ui/registers/FormPerson.h"
 #include "results/ui/prizes/FormPrize.h"
 #include "results/ui/prizes/FormPrizeB.h"
 #include "results/ui/prizes/FormPrizeT.h"
@@ -48,6 +50,8 @@ CResForm* MakeExchange(FormHost& host, QWidget* parent) { return new CFormExchan
 CResForm* MakeAdmUser(FormHost& host, QWidget* parent) { return new CFormAdmUser(host, parent); }
 CResForm* MakeWebDef(FormHost& host, QWidget* parent) { return new CFormWebDef(host, parent); }
 CResForm* MakeAdmOrg(FormHost& host, QWidget* parent) { return new CFormAdmOrg(host, parent); }
+CResForm* MakeAdmClub(FormHost& host, QWidget* parent) { return new CFormAdmClub(host, parent); }
+CResForm* MakePerson(FormHost& host, QWidget* parent) { return new CFormPerson(host, parent); }
 
 struct FactoryRow {
     FormId id;
@@ -66,14 +70,14 @@ constexpr FactoryRow kForms[] = {
     {FORMID_DEFDAY, MakeDefDay},
     {FORMID_DEFRELAY, MakeDefRelay},
     {FORMID_ADMUSER, MakeAdmUser},
-    {FORMID_ADMCLUB, MakeDummy},
+    {FORMID_ADMCLUB, MakeAdmClub},
     {FORMID_ADMORG, MakeAdmOrg},
     {FORMID_PRIZETAB, MakeTabStrip},
     {FORMID_PRIZE, MakePrize},
     {FORMID_PRIZEB, MakePrizeB},
     {FORMID_REPORT, MakeReport},
     {FORMID_EXCHANGE, MakeExchange},
-    {FORMID_PERSON, MakeDummy},
+    {FORMID_PERSON, MakePerson},
     {FORMID_RANK, MakeRank},
     {FORMID_DEFTEAM, MakeDefTeam},
     {FORMID_TEAMREG, MakeTeamReg},

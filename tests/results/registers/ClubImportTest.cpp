@@ -98,4 +98,28 @@ TEST_F(ClubImportTest, NjffList)
     EXPECT_NE(reports.find("Finner ikke filen NJFF.txt"), std::string::npos);
 }
 
+// The small lists kept beside the tests, which the club register form's
+// tests import too.
+TEST_F(ClubImportTest, TheSampleListsOfTheThreeFederations)
+{
+    const std::string from = std::string(BV_SOURCE_DIR) + "/tests/results/registers/clubs/";
+    for (const char* file : {"Skytterlag.txt", "Klubbliste.txt", "MapID.txt", "NJFF.txt"})
+        std::filesystem::copy_file(from + file, file);
+    EXPECT_EQ(reg.ImportClubList("Skytterlag.txt"), 0);
+    EXPECT_EQ(reg.ImportMapFile("Klubbliste.txt"), 0);
+    EXPECT_EQ(reg.ImportNjff("NJFF.txt"), 0);
+    EXPECT_EQ(Listed(1), (std::vector<std::string>{
+                             "102 L\xF8ten|2340 L\xF8ten|1 0 0|",
+                             "103 \xC5s skytterlag|1430 \xC5s|2 0 0|",
+                             "104 Hamar|2300 Hamar|1 0 0|post@hamar.no",
+                         }));
+    EXPECT_EQ(Listed(2), (std::vector<std::string>{
+                             "12 Oslo Pk|0150 Oslo|1 123 0|p@o.no",
+                             "13 B\xE6rum Pk|1300 Sandvika|2 200 0|",
+                         }));
+    EXPECT_EQ(Listed(3), (std::vector<std::string>{"12 Elverum JFF||0 0 0|", "13 L\xF8ten JFF||0 0 0|"}));
+    // Only the header lines are reported.
+    EXPECT_EQ(reports, "Line skipped, no club number: Nr\nClub Navn not in mapfile\nLine skipped, no club number: Nummer\n");
+}
+
 }  // namespace

@@ -9,6 +9,8 @@
 #include "results/ui/forms/FormDummy.h"
 #include "results/ui/forms/FormFactory.h"
 #include "results/ui/forms/FormTab.h"
+#include "results/ui/registers/FormAdmClub.h"
+#include "results/ui/registers/FormPerson.h"
 
 #include <gtest/gtest.h>
 
@@ -89,8 +91,7 @@ TEST(FormTab, TheFactoryMakesStripsForTheSubTabsAndPlaceholdersForFormsToCome)
         int id;
         bool strip;
     };
-    for (Case c : {Case{FORMID_ADMTAB, true}, Case{FORMID_PRIZETAB, true}, Case{FORMID_NONE, false},
-                   Case{FORMID_PERSON, false}, Case{FORMID_ADMCLUB, false}}) {
+    for (Case c : {Case{FORMID_ADMTAB, true}, Case{FORMID_PRIZETAB, true}, Case{FORMID_NONE, false}}) {
         std::unique_ptr<CResForm> form(factory.Create(c.id, host, nullptr));
         EXPECT_EQ(dynamic_cast<CFormTab*>(form.get()) != nullptr, c.strip) << c.id;
         if (!c.strip) {
@@ -98,6 +99,10 @@ TEST(FormTab, TheFactoryMakesStripsForTheSubTabsAndPlaceholdersForFormsToCome)
             EXPECT_EQ(form->item(CFormDummy::IDC_TEXT).text(), "Ikke utviklet");
         }
     }
+    std::unique_ptr<CResForm> clubs(factory.Create(FORMID_ADMCLUB, host, nullptr));
+    EXPECT_NE(dynamic_cast<CFormAdmClub*>(clubs.get()), nullptr);
+    std::unique_ptr<CResForm> persons(factory.Create(FORMID_PERSON, host, nullptr));
+    EXPECT_NE(dynamic_cast<CFormPerson*>(persons.get()), nullptr);
 }
 
 TEST(ResTextTable, AnIdsKeyGivesTheProgramsTextInWindows1252)

@@ -1,0 +1,227 @@
+#include "results/ui/registers/FormAdmClub.h"
+
+#include "foundation/text/FieldText.h"
+#include "platform/system/Codepage.h"
+#include "platform/ui/Prompter.h"
+#include "platform/ui/WaitCursor.h"
+#include "results/data/Competition.h"
+#include "results/data/ResStrings.h"
+#include "results/screens/frame/FormIds.h"
+#include "results/screens/registers/ClubEdit.h"
+#include "results/ui/dialogs/DlgChoice.h"
+#include "results/ui/registers/DlgClub.h"
+
+namespace results {
+namespace {
+
+using platform::ControlKind;
+using platform::ControlTemplate;
+using F = CFormAdmClub;
+
+constexpr ControlTemplate Button(int id, int col, const char* text)
+{
+    return {.id = id, .kind = ControlKind::Button, .row = 0, .col = col, .text = text};
+}
+
+const ControlTemplate kControls[] = {
+    {.id = F::IDC_ORG_LABEL, .kind = ControlKind::Static, .row = 0, .col = 0, .text = "Organisasjon"},
+    {.id = F::IDC_ORG, .kind = ControlKind::ComboList, .row = 0, .col = 1},
+    Button(F::IDC_NEW, 2, "Ny forening"),
+    Button(F::IDC_IMPORT, 3, "Importer"),
+    Button(F::IDC_SORT, 4, "Sorter nr."),
+    Button(F::IDC_DELETE, 5, "Fjern forening"),
+    {.id = F::IDC_LIST, .kind = ControlKind::ListView, .row = 1, .col = 0, .colSpan = 7},
+    // Gives the spare room to the list and to the column right of the
+    // buttons, which stay together in the top left corner.
+    {.id = -1, .kind = ControlKind::Static, .row = 1, .col = 6, .style = platform::CS_STRETCH | platform::CS_HIDDEN},
+};
+const platform::DialogTemplate kTemplate{.id = F::IDD, .cx = 420, .cy = 160, .controls = kControls};
+
+// Get's requests: the n-th organisation, the n-th club by name or by number.
+constexpr int kOrgByNumber = 4 * 16 + kOrgName;
+constexpr int kClubByName = 3 * 16 + CDataClub::kClubs;
+constexpr int kClubByNumber = 4 * 16 + CDataClub::kClubs;
+
+void Stop(const std::string& text) { platform::MessageBox(text, {}, platform::MessageIcon::Stop); }
+
+}  // namespace
+
+CFormAdmClub::CFormAdmClub(FormHost& host, QWidget* parent) : CResForm(kTemplate, host, parent)
+{
+    OnSelChange(IDC_ORG, [this] { FillList(); });
+    OnNotify(platform::Notify::DoubleClick, IDC_LIST, [this] { OnDoubleClick(); });
+    OnClick(IDC_NEW, [this] { EditClub(-1); });
+    OnClick(IDC_IMPORT, [this] { OnImport(); });
+    OnClick(IDC_SORT, [this] { OnSort(); });
+    OnClick(IDC_DELETE, [this] { OnDelete(); });
+}
+
+CFormAdmClub::~CFormAdmClub() = default;
+
+void CFormAdmClub::OnInitialUpdate()
+{
+    if (GetFormId() == FORMID_NONE || m_initialised) {
+        CResForm::OnInitialUpdate();
+        return;
+    }
+    platform::Control list = item(IDC_LIST);
+    list.resetContent();
+    for (size_t c = 0; c < kClubColumns.size(); ++c)
+        list.insertColumn(static_cast<int>(c), platform::Ansi(kClubColumns[c].header), kClubColumns[c].width);
+    ShowSortButton();
+
+    const int own = Host().Competition().orgType;
+    platform::Control orgs = item(IDC_ORG);
+    orgs.resetContent();
+    m_clubs.LoadOrg(own);
+    OrgRecord o;
+    for (int n = 0; n < m_clubs.Count(kOrgName); ++n) {
+        if (m_clubs.Get(&o, n, kOrgByNumber) != 0)
+            continue;
+        const std::string name = FieldText(o.text, sizeof o.text);
+        if (name.empty())
+            continue;
+        const int at = orgs.addItem(name, o.org);
+        if (o.org == own)
+            orgs.setSelection(at);
+    }
+    FillList();
+    m_initialised = true;
+    CResForm::OnInitialUpdate();
+}
+
+int CFormAdmClub::ChosenOrg() const
+{
+    platform::Control orgs = item(IDC_ORG);
+    const int at = orgs.selection();
+    return at >= 0 ? static_cast<int>(orgs.itemData(at)) : 0;
+}
+
+void CFormAdmClub::ShowSortButton() { item(IDC_SORT).setText(m_byName ? "Sorter nr." : "Sorter navn"); }
+
+void CFormAdmClub::FillList()
+{
+    platform::Control list = item(IDC_LIST);
+    list.resetContent();
+    m_clubs.LoadClubs(ChosenOrg());
+    ClubRecord c;
+    for (int n = 0; n < m_clubs.Count(CDataClub::kClubs); ++n) {
+        if (m_clubs.Get(&c, n, m_byName ? kClubByName : kClubByNumber) != 0)
+            continue;
+        const auto texts = ClubRowTexts(m_clubs, c);
+        const int row = list.addItem(texts[0], c.number);
+        for (int col = 1; col < kClubColumnCount; ++col)
+            list.setItemText(row, col, texts[static_cast<size_t>(col)]);
+    }
+}
+
+void CFormAdmClub::OnDoubleClick()
+{
+    platform::Control list = item(IDC_LIST);
+    EditClub(list.notifiedRow() >= 0 ? list.notifiedRow() : -1);
+}
+
+void CFormAdmClub::EditClub(int row)
+{
+    const int org = ChosenOrg();
+    m_clubs.LoadClubs(org);
+    int own = 0;
+    int record = 0;
+    ClubFields fields;
+    std::string caption = "Ny forening";
+    if (row >= 0) {
+        own = static_cast<int>(item(IDC_LIST).itemData(row));
+        record = FindClubRecord(m_clubs, own);
+        ClubRecord c;
+        if (own <= 0 || record == 0 || m_clubs.Get(&c, record, 1 * 16 + CDataClub::kClubs) != 0)
+            return;
+        fields = FieldsOf(c);
+        caption = "Rediger forening";
+    } else if (const int free = FirstFreeClubNumber(m_clubs); free != 0) {
+        fields.text[kClubNumber] = std::to_string(free);
+    }
+
+    long long number = 0;
+    for (;;) {
+        // A fresh dialog each round; the entries are kept between rounds.
+        CDlgClub dlg(this);
+        dlg.m_caption = caption;
+        dlg.m_fields = fields;
+        dlg.m_clubs = &m_clubs;
+        if (dlg.DoModal() != platform::IDOK)
+            return;
+        fields = dlg.m_fields;
+        number = TypedClubNumber(fields.text[kClubNumber]);
+        const ClubNumberCheck check = CheckClubNumber(m_clubs, number, own);
+        if (check == ClubNumberCheck::Accepted)
+            break;
+        if (check == ClubNumberCheck::Taken)
+            Stop(TextAlreadyExists());
+        else if (check == ClubNumberCheck::Zero)
+            Stop(TextClubNumberZero());
+        else
+            Stop(TextClubNumberOutOfRange());
+    }
+
+    const ClubRecord c = RecordOf(fields, org, static_cast<int>(number));
+    if (record == 0)
+        m_clubs.Put(&c, static_cast<int>(number), CDataClub::kClubs);
+    else
+        m_clubs.RewriteClub(record, c);
+    FillList();
+}
+
+void CFormAdmClub::OnImport()
+{
+    const int org = ChosenOrg();
+    {
+        platform::WaitCursor wait;
+        m_clubs.SetReport([](const std::string& text) { platform::MessageBox(text); });
+        const bool imported = RunClubImport(m_clubs, org);
+        m_clubs.SetReport(nullptr);
+        if (!imported)
+            platform::MessageBox(TextImportNotForOrg());
+    }
+    FillList();
+    platform::Control list = item(IDC_LIST);
+    if (list.count() > 0)
+        list.ensureVisible(list.count() - 1);
+}
+
+void CFormAdmClub::OnSort()
+{
+    m_byName = !m_byName;
+    ShowSortButton();
+    FillList();
+    platform::Control list = item(IDC_LIST);
+    if (list.count() > 0)
+        list.ensureVisible(list.count() - 1);
+}
+
+void CFormAdmClub::OnDelete()
+{
+    platform::Control list = item(IDC_LIST);
+    const int row = list.selection();
+    if (row < 0) {
+        platform::CurrentPrompter().Beep(platform::BeepKind::Stop);
+        return;
+    }
+    m_clubs.LoadClubs(ChosenOrg());
+    const int record = FindClubRecord(m_clubs, static_cast<int>(list.itemData(row)));
+    ClubRecord c;
+    if (record == 0 || m_clubs.Get(&c, record, 1 * 16 + CDataClub::kClubs) != 0)
+        return;
+    CDlgChoice box(this);
+    if (box.AskTexts(FieldText(c.name, sizeof c.name), ResString(IDS_ASK_REMOVE_CLUB), IDS_BUTTON_REMOVE,
+                     IDS_BUTTON_CANCEL, 0) != IDS_BUTTON_REMOVE)
+        return;
+    // The record stays in the file with its texts; no organisation lists a
+    // club of key 0.
+    c.org = 0;
+    c.zero = 0;
+    c.number = 0;
+    m_clubs.RewriteClub(record, c);
+    FillList();
+}
+
+}  // namespace results
