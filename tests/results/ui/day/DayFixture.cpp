@@ -331,9 +331,9 @@ void DayFixture::Exchange()
     SelectNode({comp, 1});
     Key(R::ID_TAB_8 - 1);
     auto& form = Placed<CFormExchange>(FORMID_EXCHANGE);
-    form.item(CFormExchange::IDC_PREFIX).setText("H1");
-    form.item(CFormExchange::IDC_INTERVAL).focus();
-    QApplication::processEvents();
+    // The files' prefix the new event got is the one the range is set to.
+    const std::string prefix = form.item(CFormExchange::IDC_PREFIX).text();
+    ASSERT_EQ(prefix.size(), 2u) << prefix;
     form.item(CFormExchange::IDC_TAKE_PART).click();
     form.item(CFormExchange::IDC_COMP_ON).click();
     QApplication::processEvents();
@@ -344,10 +344,11 @@ void DayFixture::Exchange()
     Tool("comp create range 1 1-10");
     Tool("cfg set range/BVLeder.bvc 1 1 680 1");
     Tool("cfg set range/Comp1/Comp.BVC 2 1 15 1");
+    Tool("cfg set range/Comp1/Comp.BVC 630 1 620 " + prefix);
     Tool("cfg set range/Program.BVC 29 1 500 'Bane 100m'");
     Tool("cfg set range/Program.BVC 29 1 531 " + std::to_string(kSeries));
-    for (int s = 1; s <= kSeries; ++s)
-        Tool("cfg set range/Program.BVC 25 " + std::to_string(s) + " 2 " + std::to_string(kShots));
+    for (int s = 1; s <= kSeries; ++s)  // program 1's shots of series s are at key s + 1
+        Tool("cfg set range/Program.BVC 25 1 " + std::to_string(s + 1) + " " + std::to_string(kShots));
 
     // The worker puts the names of both relays into BV; the range takes them.
     for (int relay = 1; relay <= 2; ++relay) {
