@@ -50,7 +50,7 @@ std::vector<int> ShotsAt(int relay, int target, int shots)
     // Every shooter a little apart: totals differ from target to target.
     std::vector<int> values;
     for (int k = 0; k < shots; ++k)
-        values.push_back(10 * (2 + (relay * 3 + target + k) % 4));
+        values.push_back(10 * (6 + (relay * 3 + target + k) % 4));
     return values;
 }
 
@@ -179,6 +179,31 @@ void DayFixture::TickClasses(CGridList& grid, int row, int column, const std::ve
     EXPECT_EQ(grid.EditorWindow(), nullptr);
 }
 
+std::string DayFixture::FilterOptions(const ListRequest& request)
+{
+    std::string options;
+    auto joined = [](const auto& values) {
+        std::string text;
+        for (auto v : values)
+            text += (text.empty() ? "" : ",") + std::to_string(static_cast<int>(v));
+        return text;
+    };
+    if (!request.seriesFilter.empty())
+        options += " --series " + joined(request.seriesFilter);
+    if (request.filtersActive && !request.classFilter.empty())
+        options += " --classes " + joined(request.classFilter);
+    if (request.selection)
+        options += " --with-prizes";
+    return options;
+}
+
+void DayFixture::NoteModel(const std::string& pdf, const std::string& options)
+{
+    const ToolRun model = RunTool("res list . " + options + " --out -");
+    EXPECT_EQ(model.status, 0) << options << ": " << model.err;
+    printed.push_back({pdf, model.out});
+}
+
 std::string DayFixture::PrintedText(const std::string& pdf)
 {
     EXPECT_TRUE(fs::exists(pdf)) << pdf << ": " << testing::PrintToString(prompter.Log());
@@ -194,7 +219,7 @@ void DayFixture::Registers()
     fs::create_directories("Common");
     Tool("res org . 1 1 0 DFS");
     for (const Club& c : kClubs)
-        Tool("res club . 1 " + std::to_string(c.number) + " '" + platform::Ansi(c.name) + "'");
+        Tool("res club . 1 " + std::to_string(c.number) + " '" + c.name + "'");
 }
 
 // ---- 2. A new competition through "&Stevne ..." and "Nytt stevne", and
@@ -228,6 +253,7 @@ void DayFixture::NewCompetition()
     ASSERT_EQ(Ctx(kCtxTab), TAB_SETUP);
     const int comp = app->comp.competition;
     ASSERT_GE(comp, 1);
+    competition = comp;
     ASSERT_EQ(Cfg("Comp" + std::to_string(comp) + "/Comp.bvc", "2 1 1"), "2");
 
     // The event's day: its date, and a second relay.
@@ -309,6 +335,7 @@ void DayFixture::Entries()
     QApplication::processEvents();
     ASSERT_TRUE(Within(10000, [&] { return chosen && fs::exists(folder.File("relaylist.pdf")); }))
         << testing::PrintToString(prompter.Log());
+    NoteModel(folder.File("relaylist.pdf"), "--kind 7 --event 1 --relays 2-2");
 
     // The roll calls of both relays from the report form.
     SelectNode({comp, 1});
@@ -320,6 +347,7 @@ void DayFixture::Entries()
     prompter.AnswerPrinter(true, {.pdfPath = folder.File("rollcall.pdf")});
     report.item(CFormReport::IDC_PRINT).click();
     QApplication::processEvents();
+    NoteModel(folder.File("rollcall.pdf"), "--kind 6 --event 1 --relays 1-2");
 }
 
 // ---- 4. Tab 7: exchange on for this computer and the competition. The
@@ -405,19 +433,27 @@ void DayFixture::Results()
     const int comp = app->comp.competition;
     SelectNode({comp, 1, 1, 1});
     Key(R::ID_TAB_2);
-    while (Ctx(kCtxTarget) < correctedTarget)
-        Key(R::ID_NEXT_TARGET);
+    // The target's row of the start list above the card.
+    CGridList& list = Placed<CFormStart>(FORMID_START).Grid();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list.CellRect(correctedTarget - 1, kColName).center());
+    QApplication::processEvents();
+    ASSERT_EQ(Ctx(kCtxTarget), correctedTarget);
     auto* res = dynamic_cast<CFormRes*>(Frame().LowerForm());
     ASSERT_NE(res, nullptr);
     ASSERT_EQ(res->item(CFormRes::IDC_NAME).text(), platform::Ansi(shooters[static_cast<size_t>(correctedTarget - 1)].name));
-    QWidget* editor = OpenGridEditor(res->Grid(), 0, 1);
-    ASSERT_NE(editor, nullptr);
-    QTest::keyClick(editor, Qt::Key_Backspace);
-    QTest::keyClicks(editor, "10");
-    if (res->Grid().EditorWindow())
-        QTest::keyClick(res->Grid().EditorWindow(), Qt::Key_Return);
-    if (res->Grid().EditorWindow())
-        QTest::keyClick(res->Grid().EditorWindow(), Qt::Key_Escape);
+    // Typed key by key: a value may move the editor on by itself.
+    CGridList& card = res->Grid();
+    ASSERT_NE(OpenGridEditor(card, 0, 1), nullptr);
+    QTest::keyClick(card.EditorWindow(), Qt::Key_Backspace);
+    for (char ch : std::string("5")) {
+        ASSERT_NE(card.EditorWindow(), nullptr);
+        QTest::keyClick(card.EditorWindow(), ch);
+    }
+    if (CGridEditorCore* open = card.Editor(); open && open->Row() == 0 && open->ColumnNumber() == 1)
+        QTest::keyClick(card.EditorWindow(), Qt::Key_Return);
+    if (card.EditorWindow())
+        QTest::keyClick(card.EditorWindow(), Qt::Key_Escape);
     QApplication::processEvents();
 
     // The prize lists, one a class.
@@ -430,10 +466,13 @@ void DayFixture::Results()
         CGridList& grid = prize.Grid();
         const int row = grid.GetItemCount() - 1;
         ASSERT_GE(row, 0);
+        if (cls == kFirstClass)
+            firstPrizeList = static_cast<int>(grid.GetItemData(row));
         TickClasses(grid, row, 1, {cls});
         ChooseInGrid(grid, row, 2, 2);  // "Penger"
         TypeIntoGrid(grid, row, 4, "1/3");
         ChooseInGrid(grid, row, 5, 1);  // gifts allowed: the list takes shoot-offs
+        ChooseInGrid(grid, row, 6, 2);  // "Rangert"
     }
 
     // The shoot-off of the first class's list: its two first change places.
@@ -447,12 +486,20 @@ void DayFixture::Results()
     groups.choose(0);
     QApplication::processEvents();
     CGridList& ranked = rank.Grid();
-    ASSERT_GE(ranked.m_rowCount, 2);
-    shootOffWinner = ranked.GetItemText(1, RANK_NAME);
-    TypeIntoGrid(ranked, 1, RANK_SHOOTOFF, "1");
-    TypeIntoGrid(ranked, 0, RANK_SHOOTOFF, "2");
+    int tie = -1;
+    for (int r = 0; r + 1 < ranked.m_rowCount && tie < 0; ++r)
+        if (ranked.GetItemText(r, RANK_POINTS) == ranked.GetItemText(r + 1, RANK_POINTS))
+            tie = r;
+    std::string shown;
+    for (int r = 0; r < ranked.m_rowCount; ++r)
+        shown += ranked.GetItemText(r, RANK_NAME) + " " + ranked.GetItemText(r, RANK_POINTS) + "; ";
+    ASSERT_GE(tie, 0) << "no two shooters of the list tied: " << shown << groups.itemText(0);
+    shootOffWinner = ranked.GetItemText(tie + 1, RANK_NAME);
+    shootOffRow = tie;
+    TypeIntoGrid(ranked, tie + 1, RANK_SHOOTOFF, "1");
+    TypeIntoGrid(ranked, tie, RANK_SHOOTOFF, "2");
     rank.LoadData();
-    EXPECT_EQ(ranked.GetItemText(0, RANK_NAME), shootOffWinner);
+    EXPECT_EQ(ranked.GetItemText(tie, RANK_NAME), shootOffWinner);
 
     // The lists: results by class with the prize lists ticked, printed and
     // written; the settlement printed and written.
@@ -462,12 +509,16 @@ void DayFixture::Results()
         report.item(CFormReport::IDC_KIND_FIRST + kind).click();
         QApplication::processEvents();
         platform::Control series = report.item(CFormReport::IDC_SERIES_LIST);
+        // The results by class: the event's first list, of all its classes;
+        // the settlement: every list.
         for (int i = 0; i < series.count(); ++i)
-            series.setItemCheck(i, true);
+            series.setItemCheck(i, kind == kListSettlement || i == 0);
         const std::string pdf = folder.File(std::string(kind == kListSettlement ? "settlement" : "byclass") + ".pdf");
         prompter.AnswerPrinter(true, {.pdfPath = pdf});
         report.item(CFormReport::IDC_PRINT).click();
         QApplication::processEvents();
+        NoteModel(pdf, "--kind " + std::to_string(kind) + " --event 1" + FilterOptions(Frame().Lists().request) +
+                           (kind == kListResultsByClass ? " --classes 7,8,9,10,11,12,13" : ""));
         std::string written;
         driver.Next(CDlgFileName::IDD, [&written](platform::Dialog& d) {
             written = d.item(CDlgFileName::IDC_NAME).text();
@@ -493,6 +544,8 @@ void DayFixture::BackupAndExit()
         backup.item(CFormBackup::IDC_COMPETITION).click();
     backup.item(CFormBackup::IDC_EXPORT).click();
     QApplication::processEvents();
+    // The competition's files as they were when the archive was made.
+    fs::copy("Comp" + std::to_string(competition), "at-backup", fs::copy_options::recursive);
     Screenshot(6);
     Key(R::ID_APP_EXIT);
     QApplication::processEvents();

@@ -16,6 +16,7 @@
 #include "foundation/grid/GridComboCore.h"
 #include "foundation/ui/grid/GridList.h"
 #include "platform/ui/ScriptedPrompter.h"
+#include "results/lists/ListRequest.h"
 #include "results/screens/entries/EntryColumns.h"
 #include "results/ui/MainFrmResources.h"
 #include "results/ui/forms/FormTree.h"
@@ -63,6 +64,13 @@ std::vector<int> ShotsAt(int relay, int target, int shots);
 inline constexpr int kSeries = 5;
 inline constexpr int kShots = 5;
 
+// A list BVRes printed into a PDF file, and bvtool's model of the same
+// request taken when it was printed.
+struct Printed {
+    std::string pdf;
+    std::string model;
+};
+
 class DayFixture : public FrameFixture {
 protected:
     void SetUp() override;
@@ -102,6 +110,10 @@ protected:
     static std::vector<int> CardShots(int relay, int target);
     // The classes of a prize list's class cell ticked as the user ticks them.
     static void TickClasses(CGridList& grid, int row, int column, const std::vector<int>& codes);
+    // The series, classes and prizes of a list request as bvtool's options.
+    static std::string FilterOptions(const results::ListRequest& request);
+    // bvtool's model of the list BVRes has just printed into the file.
+    void NoteModel(const std::string& pdf, const std::string& options);
     // A PDF of the list the prompter's printer choice names, its text.
     std::string PrintedText(const std::string& pdf);
 
@@ -109,9 +121,13 @@ protected:
     ModalDriver driver;
     std::vector<Shooter> shooters = TwentyShooters();
     std::string rangeShots;   // the shots file the range fired, for the card check
+    int competition = 0;      // the number the new competition got
     int correctedTarget = 3;  // relay 1's target whose shot the secretary corrects
-    std::string shootOffWinner;
-    std::vector<std::string> rtfFiles;  // the lists written, by their names under the folder
+    std::string shootOffWinner;  // of the first class's list, placed on its row
+    int shootOffRow = -1;
+    int firstPrizeList = 0;  // the class prize list of the first class
+    std::vector<std::string> rtfFiles;
+    std::vector<Printed> printed;  // the lists written, by their names under the folder
 };
 
 }  // namespace day

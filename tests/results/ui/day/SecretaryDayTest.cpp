@@ -3,6 +3,7 @@
 // from outside, with bvtool and the tools a reader of the lists would use.
 #include "tests/results/ui/day/DayFixture.h"
 
+#include "platform/files/SystemPath.h"
 #include "platform/system/Codepage.h"
 #include "results/exchange/BVResThread.h"
 
@@ -40,29 +41,32 @@ protected:
     // A list BVRes printed against bvtool's model of the same request: every
     // model row that names a shooter has the name and its numbers (places,
     // totals, sums of money) in the PDF's text.
-    void ExpectPdfHoldsModel(const std::string& pdf, const std::string& options)
+    void ExpectPdfHoldsModel(const Printed& printed)
     {
-        SCOPED_TRACE(pdf);
-        const std::string text = PrintedText(pdf);
+        SCOPED_TRACE(printed.pdf);
+        const std::string text = PrintedText(printed.pdf);
         ASSERT_FALSE(text.empty());
-        const ToolRun model = RunTool("res list . " + options + " --out -");
-        ASSERT_EQ(model.status, 0) << options << ": " << model.err;
         int rows = 0;
-        for (const std::string& line : Lines(model.out)) {
+        for (const std::string& line : Lines(printed.model)) {
             const std::vector<std::string> f = Fields(line);
             if (f.empty() || f[0] != "row" || NamesIn(line).empty())
                 continue;
             ++rows;
             for (size_t i = 4; i < f.size(); ++i) {
-                const std::string cell = platform::Cp1252ToUtf8(f[i]);
-                const bool number = !cell.empty() && std::all_of(cell.begin(), cell.end(), [](char c) {
-                    return std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == ',';
-                });
+                std::string cell = platform::Cp1252ToUtf8(f[i]);
+                cell.erase(0, cell.find_first_not_of(' '));
+                // Places, totals and sums of money; a run of shot values
+                // (five digits and more) is spread over the page.
+                const bool number = !cell.empty() && cell.size() <= 7 &&
+                                    std::all_of(cell.begin(), cell.end(), [](char c) {
+                                        return std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == ',';
+                                    }) &&
+                                    (cell.size() <= 4 || cell.find_first_of(".,") != std::string::npos);
                 if (number || NamesIn(cell).size() == 1)
                     EXPECT_NE(text.find(cell), std::string::npos) << "'" << cell << "' of " << line;
             }
         }
-        EXPECT_GT(rows, 0) << model.out;
+        EXPECT_GT(rows, 0) << printed.model;
     }
 };
 
@@ -123,22 +127,24 @@ TEST_F(SecretaryDayTest, FromAnEmptyFolderToTheBackup)
                 for (int v : ShotsAt(relay, target, kShots))
                     fired.push_back(v);
             if (relay == 1 && target == correctedTarget)
-                fired[0] = 100;
+                fired[0] = 50;
             EXPECT_EQ(CardShots(relay, target), fired) << relay << "/" << target;
         }
 
-    // The shoot-off's winner heads the first class's ranking.
-    const std::vector<std::string> ranking = Lines(ToolOut("res rank . 1 class 1 " + std::to_string(kFirstClass)));
-    const auto firstRow = std::find_if(ranking.begin(), ranking.end(),
-                                       [](const std::string& line) { return line.starts_with("row\t"); });
-    ASSERT_NE(firstRow, ranking.end());
-    EXPECT_NE(firstRow->find(shootOffWinner), std::string::npos) << *firstRow;
+    // The shoot-off's winner is ranked above the shooter of the same score.
+    std::vector<std::string> ranked;
+    for (const std::string& line : Lines(ToolOut("res rank . 1 class " + std::to_string(firstPrizeList) + " " +
+                                                      std::to_string(kFirstClass))))
+        if (line.starts_with("row\t"))
+            ranked.push_back(line);
+    ASSERT_GT(ranked.size(), static_cast<size_t>(shootOffRow + 1));
+    EXPECT_NE(ranked[static_cast<size_t>(shootOffRow)].find(shootOffWinner), std::string::npos)
+        << testing::PrintToString(ranked) << ToolOut("res ranks . 1");
 
     // The printed lists against bvtool's models.
-    ExpectPdfHoldsModel(folder.File("relaylist.pdf"), "--kind 7 --event 1 --relays 2-2");
-    ExpectPdfHoldsModel(folder.File("rollcall.pdf"), "--kind 6 --event 1 --relays 1-2");
-    ExpectPdfHoldsModel(folder.File("byclass.pdf"), "--kind 10 --event 1 --with-prizes");
-    ExpectPdfHoldsModel(folder.File("settlement.pdf"), "--kind 2 --event 1");
+    ASSERT_EQ(printed.size(), 4u);
+    for (const Printed& p : printed)
+        ExpectPdfHoldsModel(p);
 
     // LibreOffice reads the lists written as RTF.
     ASSERT_EQ(rtfFiles.size(), 2u);
@@ -155,9 +161,11 @@ TEST_F(SecretaryDayTest, FromAnEmptyFolderToTheBackup)
         EXPECT_FALSE(NamesIn(text).empty()) << text.substr(0, 400);
     }
 
-    // The backup holds the competition's files byte for byte.
+    // The backup holds the competition's files byte for byte as they were
+    // when it was made (the undo copies of the edits stay out).
     int status = -1;
-    const std::string tested = RunCommand("unzip -t backup/Comp1.zip", &status);
+    const std::string archive = platform::NativePath(".\\backup\\Comp" + std::to_string(competition) + ".zip");
+    const std::string tested = RunCommand("unzip -t '" + archive + "'", &status);
     EXPECT_EQ(status, 0) << tested;
     const std::string members = RunPython(R"PY(
 import os, sys, zipfile
@@ -166,11 +174,11 @@ assert z.testzip() is None
 names = {i.filename.lower(): i for i in z.infolist()}
 for f in sorted(os.listdir(sys.argv[2])):
     path = os.path.join(sys.argv[2], f)
-    if os.path.isfile(path):
+    if os.path.isfile(path) and not f.endswith('.undo'):
         i = names.get(f.lower())
         print(f, i is not None and z.read(i) == open(path, 'rb').read())
 )PY",
-                                          "backup/Comp1.zip Comp1");
+                                          archive + " at-backup");
     EXPECT_NE(members.find("Comp.bvc True"), std::string::npos) << members;
     EXPECT_EQ(members.find("False"), std::string::npos) << members;
 
