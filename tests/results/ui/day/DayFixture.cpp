@@ -309,6 +309,7 @@ void DayFixture::Entries()
             TypeRow(grid, t, shooters[static_cast<size_t>((relay - 1) * 10 + t)]);
         ASSERT_FALSE(HasFailure()) << "relay " << relay;
     }
+    Screenshot(3);
 
     // The relay list of relay 2, where the grid is, from its menu.
     auto& start = Placed<CFormStart>(FORMID_START);

@@ -83,7 +83,6 @@ TEST_F(SecretaryDayTest, FromAnEmptyFolderToTheBackup)
     Screenshot(2);
     Entries();
     ASSERT_FALSE(HasFailure());
-    Screenshot(3);
     Exchange();
     ASSERT_FALSE(HasFailure());
     Screenshot(4);
