@@ -374,7 +374,7 @@ void DayFixture::Exchange()
     Tool("cfg set range/BVLeder.bvc 1 1 680 1");
     Tool("cfg set range/Comp1/Comp.BVC 2 1 15 1");
     Tool("cfg set range/Comp1/Comp.BVC 630 1 620 " + prefix);
-    Tool("cfg set range/Program.BVC 29 1 500 'Bane 100m'");
+    Tool("cfg set range/Program.BVC 29 1 500 Bane");
     Tool("cfg set range/Program.BVC 29 1 531 " + std::to_string(kSeries));
     for (int s = 1; s <= kSeries; ++s)  // program 1's shots of series s are at key s + 1
         Tool("cfg set range/Program.BVC 25 1 " + std::to_string(s + 1) + " " + std::to_string(kShots));
