@@ -1,0 +1,195 @@
+// A competition secretary's day, end to end: from an empty working folder to
+// the backup, through BVRes's own screens; afterwards the files are read
+// from outside, with bvtool and the tools a reader of the lists would use.
+#include "tests/results/ui/day/DayFixture.h"
+
+#include "platform/files/SystemPath.h"
+#include "platform/system/Codepage.h"
+#include "results/exchange/BVResThread.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace bvtest {
+namespace day {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> Fields(const std::string& line)
+{
+    std::vector<std::string> f;
+    std::istringstream in(line);
+    for (std::string field; std::getline(in, field, '\t');)
+        f.push_back(field);
+    return f;
+}
+
+class SecretaryDayTest : public DayFixture {
+protected:
+    // The names of the shooters that a text holds.
+    std::set<std::string> NamesIn(const std::string& text) const
+    {
+        std::set<std::string> names;
+        for (const Shooter& s : shooters)
+            if (text.find(s.name) != std::string::npos)
+                names.insert(s.name);
+        return names;
+    }
+    // A list BVRes printed against bvtool's model of the same request: every
+    // model row that names a shooter has the name and its numbers (places,
+    // totals, sums of money) in the PDF's text.
+    void ExpectPdfHoldsModel(const Printed& printed)
+    {
+        SCOPED_TRACE(printed.pdf);
+        const std::string text = PrintedText(printed.pdf);
+        ASSERT_FALSE(text.empty());
+        int rows = 0;
+        for (const std::string& line : Lines(printed.model)) {
+            const std::vector<std::string> f = Fields(line);
+            if (f.empty() || f[0] != "row" || NamesIn(line).empty())
+                continue;
+            ++rows;
+            for (size_t i = 4; i < f.size(); ++i) {
+                std::string cell = platform::Cp1252ToUtf8(f[i]);
+                cell.erase(0, cell.find_first_not_of(' '));
+                // Places, totals and sums of money; a run of shot values
+                // (five digits and more) is spread over the page.
+                const bool number = !cell.empty() && cell.size() <= 7 &&
+                                    std::all_of(cell.begin(), cell.end(), [](char c) {
+                                        return std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == ',';
+                                    }) &&
+                                    (cell.size() <= 4 || cell.find_first_of(".,") != std::string::npos);
+                if (number || NamesIn(cell).size() == 1)
+                    EXPECT_NE(text.find(cell), std::string::npos) << "'" << cell << "' of " << line;
+            }
+        }
+        EXPECT_GT(rows, 0) << printed.model;
+    }
+};
+
+TEST_F(SecretaryDayTest, FromAnEmptyFolderToTheBackup)
+{
+    Start([](results::CBVResApp& a) {
+        auto frame = std::make_unique<results::CMainFrame>(a);
+        frame->configureWorker = [](results::CBVResThread& worker) { worker.passMs = 5; };
+        return frame;
+    });
+    Registers();
+    NewCompetition();
+    ASSERT_FALSE(HasFailure());
+    Screenshot(2);
+    Entries();
+    ASSERT_FALSE(HasFailure());
+    Exchange();
+    ASSERT_FALSE(HasFailure());
+    Screenshot(4);
+    Results();
+    ASSERT_FALSE(HasFailure());
+    Screenshot(5);
+    BackupAndExit();
+    ASSERT_FALSE(HasFailure());
+
+    // ---- From outside. The shooters and entries as they were typed.
+    std::set<std::string> typed, stored;
+    for (const Shooter& s : shooters)
+        typed.insert(s.name + "|" + std::to_string(s.club) + "|" + std::to_string(s.classNr));
+    std::map<std::string, int> startNr;
+    for (const std::string& line : Lines(ToolOut("res shooters ."))) {
+        const std::vector<std::string> f = Fields(line);
+        ASSERT_GE(f.size(), 4u) << line;
+        stored.insert(f[1] + "|" + f[2] + "|" + f[3]);
+        startNr[f[1]] = std::stoi(f[0]);
+    }
+    EXPECT_EQ(stored, typed);
+    std::set<std::string> entered, expected;
+    for (size_t i = 0; i < shooters.size(); ++i) {
+        const Shooter& s = shooters[i];
+        expected.insert(std::to_string(i / 10 + 1) + "|" + std::to_string(i % 10 + 1) + "|" +
+                        std::to_string(startNr[s.name]) + "|" + std::to_string(s.classNr) + "|" +
+                        std::to_string(s.paid * 100));
+    }
+    for (const std::string& line : Lines(ToolOut("res entries . 1"))) {
+        const std::vector<std::string> f = Fields(line);
+        ASSERT_GE(f.size(), 6u) << line;
+        entered.insert(f[0] + "|" + f[1] + "|" + f[2] + "|" + f[3] + "|" + f[5]);
+    }
+    EXPECT_EQ(entered, expected);
+
+    // The cards hold what the range fired, with the one correction.
+    for (int relay = 1; relay <= 2; ++relay)
+        for (int target = 1; target <= 10; ++target) {
+            std::vector<int> fired;
+            for (int s = 1; s <= kSeries; ++s)
+                for (int v : ShotsAt(relay, target, kShots))
+                    fired.push_back(v);
+            if (relay == 1 && target == correctedTarget)
+                fired[0] = 50;
+            EXPECT_EQ(CardShots(relay, target), fired) << relay << "/" << target;
+        }
+
+    // The shoot-off's winner is ranked above the shooter of the same score.
+    std::vector<std::string> ranked;
+    for (const std::string& line : Lines(ToolOut("res rank . 1 class " + std::to_string(firstPrizeList) + " " +
+                                                      std::to_string(kFirstClass))))
+        if (line.starts_with("row\t"))
+            ranked.push_back(line);
+    ASSERT_GT(ranked.size(), static_cast<size_t>(shootOffRow + 1));
+    EXPECT_NE(ranked[static_cast<size_t>(shootOffRow)].find(shootOffWinner), std::string::npos)
+        << testing::PrintToString(ranked) << ToolOut("res ranks . 1");
+
+    // The printed lists against bvtool's models.
+    ASSERT_EQ(printed.size(), 4u);
+    for (const Printed& p : printed)
+        ExpectPdfHoldsModel(p);
+
+    // LibreOffice reads the lists written as RTF.
+    ASSERT_EQ(rtfFiles.size(), 2u);
+    for (const std::string& rtf : rtfFiles) {
+        SCOPED_TRACE(rtf);
+        ASSERT_TRUE(fs::exists(rtf));
+        int status = -1;
+        RunCommand("soffice --headless --norestore -env:UserInstallation=file://" + folder.File("lo-profile") +
+                       " --convert-to txt:Text --outdir " + folder.File("lo") + " '" + rtf + "' >/dev/null 2>&1",
+                   &status);
+        ASSERT_EQ(status, 0);
+        const std::string name = fs::path(rtf).stem().string() + ".txt";
+        const std::string text = TempFolder::Read(folder.File("lo") + "/" + name);
+        EXPECT_FALSE(NamesIn(text).empty()) << text.substr(0, 400);
+    }
+
+    // The backup holds the competition's files byte for byte as they were
+    // when it was made (the undo copies of the edits stay out).
+    int status = -1;
+    const std::string archive = platform::NativePath(".\\backup\\Comp" + std::to_string(competition) + ".zip");
+    const std::string tested = RunCommand("unzip -t '" + archive + "'", &status);
+    EXPECT_EQ(status, 0) << tested;
+    const std::string members = RunPython(R"PY(
+import os, sys, zipfile
+z = zipfile.ZipFile(sys.argv[1])
+assert z.testzip() is None
+names = {i.filename.lower(): i for i in z.infolist()}
+for f in sorted(os.listdir(sys.argv[2])):
+    path = os.path.join(sys.argv[2], f)
+    if os.path.isfile(path) and not f.endswith('.undo'):
+        i = names.get(f.lower())
+        print(f, i is not None and z.read(i) == open(path, 'rb').read())
+)PY",
+                                          archive + " at-backup");
+    EXPECT_NE(members.find("Comp.bvc True"), std::string::npos) << members;
+    EXPECT_EQ(members.find("False"), std::string::npos) << members;
+
+    // Nothing went so wrong that the log says so at level 90 (its fourth
+    // field, in hex).
+    for (const std::string& line : Lines(TempFolder::Read("BVLog.txt"))) {
+        std::istringstream in(line);
+        std::string pid, date, time, level;
+        in >> pid >> date >> time >> level;
+        EXPECT_NE(level, "5A") << line;
+    }
+}
+
+}  // namespace day
+}  // namespace bvtest
