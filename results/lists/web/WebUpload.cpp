@@ -39,9 +39,13 @@ bool WebUpload::Connect()
     if (server.empty())
         return false;
     m_ftp = std::make_unique<platform::FtpSession>();
+    // Active unless the organiser asks for passive: a server behind a
+    // firewall that takes no data connection of its own needs it.
+    const platform::FtpMode mode =
+        ::ReadItem(user, UserItems::kFtpPassive) != 0 ? platform::FtpMode::Passive : platform::FtpMode::Active;
     // The user and password go only into the login; the log gets the server.
     const platform::FtpStatus status = m_ftp->Connect(server, ReadItem(user, UserItems::kFtpUser),
-                                                    ReadItem(user, UserItems::kFtpPassword), platform::FtpMode::Passive);
+                                                    ReadItem(user, UserItems::kFtpPassword), mode);
     if (status != platform::kFtpOk) {
         BV_LOG(m_list.Log(), kFailureLevel, "Error with connecting to ftp server %s - %s (%d)", server.c_str(), m_ftp->Error().c_str(),
                m_ftp->Reply());
