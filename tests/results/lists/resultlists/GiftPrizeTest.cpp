@@ -43,9 +43,9 @@ protected:
             {"res entry . 1 1 1 1", 0},
             {"res entry . 1 1 2 2", 0},
             {"res entry . 1 1 3 3", 0},
-            {"res series . 1 1 1 1 100 100 100 100 100", 0},
-            {"res series . 1 1 2 1 90 90 90 90 90", 0},
-            {"res series . 1 1 3 1 80 80 80 80 80", 0},
+            {"res series . 1 1 1 1 100 100 100 100 100", 0, "result\t0\n"},
+            {"res series . 1 1 2 1 90 90 90 90 90", 0, "result\t0\n"},
+            {"res series . 1 1 3 1 80 80 80 80 80", 0, "result\t0\n"},
             {"res prize . 1 class 1 Source=1 Classes=1 Order=2 Share=1/1 Stake=5000 Kind=2 Columns=1,3,10,11", 0},
             {"res prize . 1 group 1 Name=Alle Source=1 Classes=1 Order=2 Share=1/1 Stake=5000 Kind=2 "
              "Columns=1,3,10,11",

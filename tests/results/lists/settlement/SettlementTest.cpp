@@ -239,8 +239,9 @@ TEST_F(SettlementTest, AGiftMarkIsAGiftWhateverTheListsGiftSetting)
     const std::vector<Rows> pages = Sheet(false);
     ASSERT_EQ(pages.size(), 1u);
     const Rows& rows = pages[0];
-    EXPECT_NE(std::find(rows.begin(), rows.end(), "     Nr 1 Sum|95|Gave|"), rows.end());
-    EXPECT_NE(std::find(rows.begin(), rows.end(), "     Nr 2 Sum|90|Kr 30|"), rows.end());
+    EXPECT_EQ(Rows(rows.begin() + 8, rows.end()),
+              (Rows{"Ola Nordmann (Senior)|    ||", "     Nr 1 Sum|95|Gave|  Gave*1", "Kari Nordmann (Senior)|    ||",
+                    "     Nr 2 Sum|90|Kr 30|Kr 30    ", "2 deltagere||Totalt|Kr 30,-"}));
     ASSERT_EQ(books.paymentRows.size(), 1u);
     EXPECT_EQ(books.paymentRows[0].amount, 30);
 }
