@@ -39,8 +39,9 @@ bool WebUpload::Connect()
     if (server.empty())
         return false;
     m_ftp = std::make_unique<platform::FtpSession>();
-    // Active unless the organiser asks for passive: a server behind a
-    // firewall that takes no data connection of its own needs it.
+    // Active unless the organiser asks for passive, which a computer behind
+    // a firewall or an address translation needs: there the server cannot
+    // open a data connection back to it.
     const platform::FtpMode mode =
         ::ReadItem(user, UserItems::kFtpPassive) != 0 ? platform::FtpMode::Passive : platform::FtpMode::Active;
     // The user and password go only into the login; the log gets the server.
