@@ -106,7 +106,7 @@ inline constexpr ConfigTextPair kFtpServer{1, 1, 501, 502};
 inline constexpr ConfigTextItem kFtpUser{1, 1, 503, ""};
 inline constexpr ConfigTextItem kFtpPassword{1, 1, 504, ""};
 inline constexpr ConfigTextPair kFtpFolder{1, 1, 505, 506};
-inline constexpr ConfigIntItem kFtpPassive{1, 1, 507, 0};     // kept as found: the upload is always passive
+inline constexpr ConfigIntItem kFtpPassive{1, 1, 507, 0};     // 1: the web upload opens its data connections passively
 inline constexpr ConfigIntItem kCompetition{1, 1, 530, 1};   // the competition that opens
 inline constexpr ConfigIntItem kSeriesPerPage{1, 1, 1, 8};   // graphic cards: series on one sheet
 inline constexpr ConfigIntItem kBlackTarget{1, 1, 2, 1};     // graphic cards: black aiming mark

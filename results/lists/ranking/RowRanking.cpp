@@ -121,12 +121,15 @@ int RowRanking::TieBreak(const ResultRow& a, const ResultRow& b, int kind, bool&
     }
     case kRankIssfPistol: {
         // The last two series sums together, then the two before them, ...
-        // down to the first series: a pair never reaches below index 14,
-        // where it would add up counts of shots.
+        // down to the first series. With an odd number of series the first
+        // one is left over and counts on its own: below it (index 12) stands
+        // the count of shots below one ring, no series sum.
         const int m = Size(a.ranking);
-        for (int i = m - 1; i >= 14; i -= 4)
-            if ((d = Figure(a, i) + Figure(a, i - 2) - Figure(b, i) - Figure(b, i - 2)) != 0)
+        for (int i = m - 1; i >= 14; i -= 4) {
+            const int partner = i - 2 >= 14 ? i - 2 : -1;
+            if ((d = Figure(a, i) + Figure(a, partner) - Figure(b, i) - Figure(b, partner)) != 0)
                 return d;
+        }
         if (counts() != 0)
             return d;
         final = false;

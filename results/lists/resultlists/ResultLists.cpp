@@ -28,7 +28,6 @@ struct PrizeListSettings {
     int source = 0;
     int order = 0;
     int stake = 0;
-    bool gifts = false;  // the rank file may make its money prizes gifts
     PrizeShare share;
     std::string classes;     // a character per class number
     std::string categories;  // a character per category number
@@ -42,7 +41,6 @@ PrizeListSettings ReadPrizeList(CBVConfig& prizes, int listKind, int q)
     p.source = ::ReadItem(prizes, group ? PrizeItems::GroupSource(q) : PrizeItems::ClassSource(q));
     p.order = ::ReadItem(prizes, group ? PrizeItems::GroupOrder(q) : PrizeItems::ClassOrder(q));
     p.stake = ::ReadItem(prizes, group ? PrizeItems::GroupStake(q) : PrizeItems::ClassStake(q));
-    p.gifts = ::ReadItem(prizes, group ? PrizeItems::GroupGifts(q) : PrizeItems::ClassGifts(q)) != 0;
     std::string shareText = ::ReadItem(prizes, group ? PrizeItems::GroupShare(q) : PrizeItems::ClassShare(q));
     p.share = ParseShare(shareText.substr(0, 30));
     p.classes = ::ReadItem(prizes, group ? PrizeItems::GroupClasses(q) : PrizeItems::ClassClasses(q));
@@ -156,7 +154,9 @@ void ResultLists::MakeLists(bool fixed, int listKind, const ResultListOptions& o
                     if (e->Ranks().Find(rankList, q, listKind == kListResultsByClass ? passClass : 0,
                                         shooter.startNr, record) == 0) {
                         row.shootOff = record.shootOff;
-                        row.flag = p.gifts && record.gift != 0 ? 1 : 0;
+                        // The office's gift mark decides, as the ranking
+                        // form shows it, whatever the list's gift setting.
+                        row.flag = record.gift != 0 ? 1 : 0;
                     }
                     if (AddSourceResult(*card, shooter, event, p.source, kind, row))
                         m_list.resultRows.push_back(std::move(row));
@@ -257,7 +257,6 @@ void ResultLists::AddLinkedShooters(int list, int source, int kind, const std::s
     CDataEvent* homeEvent = m_comp.GetEvent(home);
     if (!homeEvent)
         return;
-    const bool gifts = ::ReadItem(homeEvent->Prizes(), PrizeItems::GroupGifts(list)) != 0;
     const int subEvent = source & kSourceSubEvent ? source & 0xFF : source;
     const std::string codes = ::ReadItem(homeEvent->Settings(), EventItems::SubSeries(subEvent));
     for (size_t i = 0; i + 1 < codes.size(); ++i) {
@@ -291,7 +290,7 @@ void ResultLists::AddLinkedShooters(int list, int source, int kind, const std::s
                 RankRecord record{};
                 if (homeEvent->Ranks().Find(CDataRank::kGroupList, list, 0, shooter.startNr, record) == 0) {
                     row.shootOff = record.shootOff;
-                    row.flag = gifts && record.gift != 0 ? 1 : 0;
+                    row.flag = record.gift != 0 ? 1 : 0;
                 }
                 bool keep = true;
                 if (source & kSourceSubEvent) {

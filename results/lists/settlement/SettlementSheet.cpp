@@ -144,12 +144,12 @@ void SettlementSheet::AddShooter(size_t j, int d, size_t payment, bool firstOnPa
         line[1] = j < row.resultTexts.size() ? row.resultTexts[j] : std::string();
         if (row.prizeKind == 2) {
             bool gift = false;
+            // The gift mark alone decides, as in the result lists that
+            // count this prize into the accounts: the club is paid exactly
+            // what the lists call money.
             if (CDataEvent* e = m_comp.GetEvent(row.event)) {
-                const bool gifts = ::ReadItem(e->Prizes(), row.combined ? PrizeItems::GroupGifts(row.list)
-                                                                        : PrizeItems::ClassGifts(row.list)) != 0;
                 RankRecord rank{};
-                gift = gifts &&
-                       e->Ranks().Find(row.combined ? CDataRank::kGroupList : CDataRank::kClassList, row.list,
+                gift = e->Ranks().Find(row.combined ? CDataRank::kGroupList : CDataRank::kClassList, row.list,
                                        row.combined ? 0 : row.classNr, startNr, rank) == 0 &&
                        rank.gift != 0;
             }

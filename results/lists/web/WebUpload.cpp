@@ -39,9 +39,14 @@ bool WebUpload::Connect()
     if (server.empty())
         return false;
     m_ftp = std::make_unique<platform::FtpSession>();
+    // Active unless the organiser asks for passive, which a computer behind
+    // a firewall or an address translation needs: there the server cannot
+    // open a data connection back to it.
+    const platform::FtpMode mode =
+        ::ReadItem(user, UserItems::kFtpPassive) != 0 ? platform::FtpMode::Passive : platform::FtpMode::Active;
     // The user and password go only into the login; the log gets the server.
     const platform::FtpStatus status = m_ftp->Connect(server, ReadItem(user, UserItems::kFtpUser),
-                                                    ReadItem(user, UserItems::kFtpPassword), platform::FtpMode::Passive);
+                                                    ReadItem(user, UserItems::kFtpPassword), mode);
     if (status != platform::kFtpOk) {
         BV_LOG(m_list.Log(), kFailureLevel, "Error with connecting to ftp server %s - %s (%d)", server.c_str(), m_ftp->Error().c_str(),
                m_ftp->Reply());

@@ -1,6 +1,7 @@
 #include "results/ui/web/FormAdmUser.h"
 
 #include "results/data/Competition.h"
+#include "results/data/CompetitionItems.h"
 #include "results/screens/frame/FormIds.h"
 
 #include <QGridLayout>
@@ -75,6 +76,8 @@ const platform::ControlTemplate kControls[] = {
     Edit(F::IDC_FTP_PASSWORD, 2, 0, platform::CS_PASSWORD, F::IDC_FTP_GROUP),
     Label(F::IDC_FTP_FOLDER_LABEL, 3, "Mappe p\xE5 ftp-server", F::IDC_FTP_GROUP),
     Edit(F::IDC_FTP_FOLDER, 3, 0, 0, F::IDC_FTP_GROUP),
+    {.id = F::IDC_FTP_PASSIVE, .kind = ControlKind::Check, .parent = F::IDC_FTP_GROUP, .row = 4, .col = 1,
+     .text = "Passiv ftp server (ikke vanlig!)"},
 };
 const platform::DialogTemplate kTemplate{.id = F::IDD, .cx = 300, .cy = 240, .controls = kControls};
 
@@ -88,6 +91,7 @@ CFormAdmUser::CFormAdmUser(FormHost& host, QWidget* parent) : CResForm(kTemplate
     }
     for (const FieldLook& look : kFields)
         OnKillFocus(look.edit, [this, field = look.field] { OnFieldDone(field); });
+    OnClick(IDC_FTP_PASSIVE, [this] { OnPassive(); });
 }
 
 CFormAdmUser::~CFormAdmUser() = default;
@@ -109,6 +113,14 @@ void CFormAdmUser::LoadData()
         shown = ReadOrganiserText(user, look.field);
         item(look.edit).setText(shown);
     }
+    item(IDC_FTP_PASSIVE).setCheck(::ReadItem(user, UserItems::kFtpPassive) != 0);
+}
+
+// Stored at once, as the upload reads it on its next run.
+void CFormAdmUser::OnPassive()
+{
+    ::WriteItem(Host().Competition().User(), UserItems::kFtpPassive, item(IDC_FTP_PASSIVE).check() != 0 ? 1 : 0);
+    LoadData();
 }
 
 void CFormAdmUser::OnFieldDone(OrganiserField field)

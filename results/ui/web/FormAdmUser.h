@@ -2,8 +2,9 @@
 // The organiser's own data (administration, "Arrangør"), kept in
 // .\Common\User.bvc for every competition: the organiser's name for the page
 // headers, the address, the account, the web and e-mail addresses, and the
-// FTP account the speaker web is sent with. Each field is stored when it is
-// left changed; the form keeps what it showed last to tell.
+// FTP account the speaker web is sent with (and whether its transfers go
+// passive). Each field is stored when it is left changed; the form keeps
+// what it showed last to tell.
 #include "results/screens/web/OrganiserFields.h"
 #include "results/ui/forms/ResForm.h"
 
@@ -39,6 +40,7 @@ public:
         IDC_FTP_FOLDER = 1049,
         IDC_EMAIL_LABEL = 1282,
         IDC_FTP_GROUP = 1453,
+        IDC_FTP_PASSIVE = 1455,
         IDC_ORGANISER = 1456,
         IDC_ORGANISER_LABEL = 1457,
     };
@@ -51,6 +53,7 @@ public:
 
 private:
     void OnFieldDone(OrganiserField field);
+    void OnPassive();
 
     static constexpr size_t kFieldCount = static_cast<size_t>(OrganiserField::Count);
     std::array<std::string, kFieldCount> m_shown;

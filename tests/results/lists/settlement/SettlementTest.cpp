@@ -93,14 +93,14 @@ protected:
         ++r.listed;
     }
 
-    // The gift choice of the prize screens: the list allows gifts and the
-    // shooter's money prize is one.
-    void Gift(int listKind, int list, int classNr, int32_t nr)
+    // The gift choice of the prize screens: the list allows gifts (unless
+    // told otherwise) and the shooter's money prize is one.
+    void Gift(int listKind, int list, int classNr, int32_t nr, bool allowed = true)
     {
         CDataEvent* e = comp.GetEvent(1);
         ::WriteItem(e->Prizes(), listKind == CDataRank::kGroupList ? PrizeItems::GroupGifts(list)
                                                                     : PrizeItems::ClassGifts(list),
-                    1);
+                    allowed ? 1 : 0);
         RankRecord record{};
         e->Ranks().Find(listKind, list, classNr, nr, record);
         record.gift = 1;
@@ -223,6 +223,27 @@ TEST_F(SettlementTest, OrganisationTypesWithoutTheRifleClubWordAndNoMailWithoutT
     EXPECT_TRUE(Sheet(true).empty());
     EXPECT_TRUE(books.paymentRows.empty());
     EXPECT_EQ(bvtest::TempFolder::Read(folder.File("email.txt")), "");
+}
+
+// The mark alone makes the gift, as the result lists that count the prize
+// into the accounts print it: the club is not paid for a prize called a gift.
+TEST_F(SettlementTest, AGiftMarkIsAGiftWhateverTheListsGiftSetting)
+{
+    AddEvent(1, "Felt");
+    RegisteredClub(11, "Fjellby", "Postboks 12", "3900 Fjellby", "1234.56.78901", "");
+    Gift(CDataRank::kClassList, 1, 1, 1, false);
+    Script({{1, "Ola Nordmann", "Senior", 11, "Fjellby"}, {2, "Kari Nordmann", "Senior", 11, "Fjellby"}});
+    const size_t sum = PrizeList(2, "Sum", 1);
+    Won(sum, 0, 5000, "1", "95");
+    Won(sum, 1, 3000, "2", "90");
+    const std::vector<Rows> pages = Sheet(false);
+    ASSERT_EQ(pages.size(), 1u);
+    const Rows& rows = pages[0];
+    EXPECT_EQ(Rows(rows.begin() + 8, rows.end()),
+              (Rows{"Ola Nordmann (Senior)|    ||", "     Nr 1 Sum|95|Gave|  Gave*1", "Kari Nordmann (Senior)|    ||",
+                    "     Nr 2 Sum|90|Kr 30|Kr 30    ", "2 deltagere||Totalt|Kr 30,-"}));
+    ASSERT_EQ(books.paymentRows.size(), 1u);
+    EXPECT_EQ(books.paymentRows[0].amount, 30);
 }
 
 TEST_F(SettlementTest, PaymentListWithAccountsAndTotal)

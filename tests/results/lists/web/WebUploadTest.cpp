@@ -194,6 +194,38 @@ TEST_F(WebUploadTest, TheFirstRunCopiesTheSiteAndTheNextSendOnlyWhatChanged)
     EXPECT_TRUE(messages.empty());
 }
 
+// The organiser's passive item chooses who opens each data connection:
+// the server (active, the default) or the program (passive).
+TEST_F(WebUploadTest, ThePassiveItemChoosesTheModeOfEveryTransfer)
+{
+    struct Case {
+        const char* what;
+        int passive;  // -1: the item never written
+        bool passiveMode;
+    };
+    const Case cases[] = {{"no item", -1, false}, {"0", 0, false}, {"1", 1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.passive >= 0)
+            ASSERT_EQ(::WriteItem(comp.User(), UserItems::kFtpPassive, c.passive), 0);
+        fs::remove_all(folder.File("served/stevne"));
+        fs::create_directories(folder.File("served/stevne"));
+        // A new start file each time sends every file again.
+        Page("StartFrame.htm", std::string("<html>start ") + c.what + "</html>\r\n");
+        CDataList::UploadOutcome outcome;
+        const size_t pasv = server.Commands("PASV").size() + server.Commands("EPSV").size();
+        const size_t port = server.Commands("PORT").size() + server.Commands("EPRT").size();
+        EXPECT_EQ(Run(&outcome).size(), 5u);
+        EXPECT_FALSE(outcome.Failed());
+        EXPECT_EQ(Tree(folder.File("served/stevne")), Tree(folder.File("PWeb")));
+        const size_t pasvNow = server.Commands("PASV").size() + server.Commands("EPSV").size() - pasv;
+        const size_t portNow = server.Commands("PORT").size() + server.Commands("EPRT").size() - port;
+        EXPECT_EQ(pasvNow, c.passiveMode ? 5u : 0u);
+        EXPECT_EQ(portNow, c.passiveMode ? 0u : 5u);
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(WebUploadTest, AMissingRemoteFolderSendsNothingAndAMissingDataFolderIsMade)
 {
     ASSERT_EQ(WriteItem(comp.User(), UserItems::kFtpFolder, std::string("finnes-ikke")), 0);

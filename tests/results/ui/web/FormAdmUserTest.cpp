@@ -2,7 +2,7 @@
 // field typed and left, read back with bvtool as another program sees
 // User.bvc; long texts in two items, shortened texts, the web address of a
 // new file, a field left unchanged that writes nothing, the masked password,
-// and the form on the screen.
+// the passive box, and the form on the screen.
 #include "QtApp.h"
 #include "RunCommand.h"
 #include "ScreenInput.h"
@@ -143,6 +143,24 @@ TEST_F(FormAdmUserTest, AnotherProgramsChangeIsShownOnTheNextLoad)
     ASSERT_EQ(RunTool("cfg set Common/User.bvc 1 1 500 'Fjellby skytterlag'").status, 0);
     form.LoadData();
     EXPECT_EQ(Item(F::IDC_ORGANISER).text(), "Fjellby skytterlag");
+}
+
+// The passive box is the upload's mode: stored at a click, 1 or 0, and
+// shown as another program leaves it.
+TEST_F(FormAdmUserTest, ThePassiveBoxStoresTheUploadsMode)
+{
+    EXPECT_EQ(Item(F::IDC_FTP_PASSIVE).check(), 0);
+    EXPECT_EQ(Item(F::IDC_FTP_PASSIVE).text(), "Passiv ftp server (ikke vanlig!)");
+    EXPECT_EQ(User(507), "-");
+    Item(F::IDC_FTP_PASSIVE).click();
+    EXPECT_EQ(User(507), "1");
+    EXPECT_EQ(Item(F::IDC_FTP_PASSIVE).check(), 1);
+    Item(F::IDC_FTP_PASSIVE).click();
+    EXPECT_EQ(User(507), "0");
+    EXPECT_EQ(Item(F::IDC_FTP_PASSIVE).check(), 0);
+    ASSERT_EQ(RunTool("cfg set Common/User.bvc 1 1 507 1").status, 0);
+    form.LoadData();
+    EXPECT_EQ(Item(F::IDC_FTP_PASSIVE).check(), 1);
 }
 
 TEST_F(FormAdmUserTest, TheFormOnTheScreen)
