@@ -151,6 +151,16 @@ void LineChannels::UpdateOutsideControl()
             p.outside->UpdateControlModes();
 }
 
+void LineChannels::PutOutsideLanesRemote()
+{
+    for (int lane = m_obj.lanes.NextActiveLane(0); lane != 0; lane = m_obj.lanes.NextActiveLane(lane)) {
+        if (m_obj.lanes[lane].channelType != PortRecord::kOutsideSystem)
+            continue;
+        ForEachOutsideSystem(m_obj.ports, [lane](CVI9001& vi) { vi.PutRemote(lane); });
+        MarkLane(lane, 4);
+    }
+}
+
 bool LineChannels::OutsideRemote() const
 {
     auto remote = [&](int lane) {

@@ -28,6 +28,10 @@ public:
     void UpdateLineStatus();
     // Every open outside range system takes its lanes' control modes anew.
     void UpdateOutsideControl();
+    // Every active lane of the outside range system is claimed for the range
+    // control and shows a command under way; UpdateOutsideControl then puts
+    // the lanes its channels enable under remote control.
+    void PutOutsideLanesRemote();
     // Some outside range system holds lanes under remote control: that of
     // lane 1's channel or of an active lane's.
     bool OutsideRemote() const;

@@ -51,12 +51,7 @@ void CompetitionChoice::OnCompetitionChoice()
         // start-up reset then; a running range takes the competition now.
         if (m_frame.Running()) {
             ResetLanesForCompetition();
-            for (int lane = obj.lanes.NextActiveLane(0); lane != 0; lane = obj.lanes.NextActiveLane(lane)) {
-                if (obj.lanes[lane].channelType != PortRecord::kOutsideSystem)
-                    continue;
-                ForEachOutsideSystem(obj.ports, [lane](CVI9001& vi) { vi.PutRemote(lane); });
-                range.channels.MarkLane(lane, 4);
-            }
+            range.channels.PutOutsideLanesRemote();
             m_frame.NewRelay(false, false, false, true);
         }
     }

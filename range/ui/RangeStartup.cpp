@@ -115,7 +115,9 @@ int RangeStartup::Run()
     m_frame.Competitions().SetComputerName(true);
     m_frame.OpenPorts();
     range.files.CheckFiles(true);
-    // The outside system's lanes the competition enables go under remote control.
+    // The file check told the outside system which lanes the competition
+    // enables; they are claimed as a competition chosen later claims them.
+    range.channels.PutOutsideLanesRemote();
     range.channels.UpdateOutsideControl();
     range.files.ReloadShots(true);
     m_frame.RefreshViews();

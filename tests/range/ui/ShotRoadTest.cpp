@@ -3,6 +3,7 @@
 // offscreen platform, and the files and the clock link it writes.
 #include "ScopedEnv.h"
 #include "tests/range/FrameFixture.h"
+#include "tests/range/OutsideStandIn.h"
 
 #include "foundation/exchange/ClockMessage.h"
 #include "foundation/settings/CompSettings.h"
@@ -397,17 +398,8 @@ TEST_F(ShotRoadTest, WithoutTheUsbDriverTheSerialLanesRunOn)
     ASSERT_TRUE(RunUntil([&] { return StoredShots(2, 1); }));
 }
 
-const std::string kOutsideStandIn = std::string(BV_BINARY_DIR) + "/standin/libRCI2000.so";
-
-void OutsideCommand(const std::string& line)
-{
-    static auto command = [] {
-        void* h = dlopen(kOutsideStandIn.c_str(), RTLD_NOW);
-        return h ? reinterpret_cast<void (*)(const char*)>(dlsym(h, "BvRci2000Command")) : nullptr;
-    }();
-    ASSERT_NE(command, nullptr) << dlerror();
-    command(line.c_str());
-}
+using bvtest::kRci2000StandIn;
+const auto OutsideCommand = bvtest::Rci2000Command;
 
 // Lanes 9 and 10 on the outside range system beside lanes 1 to 4 on COM1;
 // its library in the working folder when `withLibrary`.
@@ -425,7 +417,7 @@ void AddOutsideChannel(bool withLibrary)
     bvtest::TempFolder::Write("RCI.INI",
                               "[RCI_MarkII]\r\nName=Range\r\n[BVLeder]\r\nChTo=3\r\nLane9=0\r\nLane10=1\r\n");
     if (withLibrary)
-        ASSERT_EQ(::symlink(kOutsideStandIn.c_str(), "libRCI2000.so"), 0);
+        ASSERT_EQ(::symlink(kRci2000StandIn.c_str(), "libRCI2000.so"), 0);
 }
 
 // The outside system's lane message maps its channel 0 to lane 9; seven
@@ -462,24 +454,16 @@ TEST_F(ShotRoadTest, ShotsOfTheOutsideSystemReachTheirCardsBesideTheSerialLanes)
     EXPECT_TRUE(second >= 900 && second <= 999) << second;
     EXPECT_EQ(static_cast<int>(list.shots[1].x), -1500);
     EXPECT_EQ(static_cast<int>(Shots(2).shots[0].value), 1047);
-    // Lanes 9 and 10 went under the range control's remote control (year,
-    // lane, control mode, demo mode, range type) after their channels were
-    // asked for their lanes, and go back to local when the program closes.
+    // Lanes 9 and 10 were claimed and went under the range control's remote
+    // control (year, lane, control mode, demo mode, range type) after their
+    // channels were asked for their lanes, and go back to local when the
+    // program closes.
     app.reset();
-    auto putsOf = [](const std::string& channel) {
-        std::string all = bvtest::TempFolder::Read("rci.log"), mine;
-        for (size_t at = 0, end; at < all.size(); at = end + 1) {
-            end = all.find('\n', at);
-            if (end == std::string::npos)
-                end = all.size();
-            if (all.compare(at, channel.size() + 3, channel + " > ") == 0)
-                mine += all.substr(at + channel.size() + 3, end - at - channel.size() - 3) + "\n";
-        }
-        return mine;
-    };
+    auto putsOf = [](const std::string& channel) { return bvtest::PutsOn(bvtest::TempFolder::Read("rci.log"), channel); };
     const int year = platform::Now().year;
     char remote[128];
-    std::snprintf(remote, sizeof remote, "40 03\n40 04\n00 3A %02X %02X\n40 03\n00 04 01\n00 0E 00\n00 0D 00 04\n00 04 00\n",
+    std::snprintf(remote, sizeof remote,
+                  "40 03\n40 04\n00 21 00\n00 3A %02X %02X\n40 03\n00 04 01\n00 0E 00\n00 0D 00 04\n00 04 00\n",
                   year >> 8, year & 0xFF);
     EXPECT_EQ(putsOf("Ch0"), remote);
     EXPECT_EQ(putsOf("Ch1"), remote);

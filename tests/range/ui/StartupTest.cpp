@@ -1,16 +1,20 @@
 // The range control's start-up on the first tick, its questions and its close.
 #include "tests/range/FrameFixture.h"
+#include "tests/range/OutsideStandIn.h"
 
 #include "foundation/settings/CompSettings.h"
 #include "foundation/ui/net/BVSocket.h"
 #include "line/BVSerCom.h"
+#include "line/outside/CVI9001.h"
 #include "line/ui/BVSWLoad.h"
 #include "platform/files/FileSystem.h"
 #include "platform/ports/PseudoTerminal.h"
+#include "platform/system/Clock.h"
 #include "platform/system/SystemInfo.h"
 #include "platform/ui/FrameWnd.h"
 #include "range/ui/DlgAsk.h"
 #include "range/ui/DlgLineSpy.h"
+#include "range/ui/dialogs/DlgRelay.h"
 #include "range/ui/RangeStartup.h"
 #include "range/ui/setup/DlgComp.h"
 #include "range/ui/setup/DlgInterface.h"
@@ -23,8 +27,11 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+
+#include <unistd.h>
 
 namespace {
 
@@ -489,6 +496,95 @@ TEST_F(StartupTest, AStopBeforeTheFirstTickLeavesNoQuestionOpen)
         Frame().OnTick();
     EXPECT_EQ(Frame().Questions().AskBox(), nullptr);
     EXPECT_NE(Frame().m_tick.startState, TickSchedule::StartState::Running);
+}
+
+}  // namespace
+
+namespace {
+
+// Whether every line of `part` comes in `whole`, in the same order.
+bool LinesInOrder(const std::string& part, const std::string& whole)
+{
+    size_t from = 0;
+    for (size_t at = 0, end; at < part.size(); at = end + 1) {
+        end = part.find('\n', at);
+        const std::string line = "\n" + part.substr(at, end - at) + "\n";
+        size_t found = ("\n" + whole).find(line, from);
+        if (found == std::string::npos)
+            return false;
+        from = found + line.size() - 1;
+    }
+    return true;
+}
+
+// Lanes 1 to 3 on the outside range system, on its channels 1 to 3; the
+// competition enables lanes 1 and 2. At the start the enabled lanes are
+// claimed and put under remote control (year, lane, control mode, demo mode,
+// range type) with the very calls a competition chosen on the running range
+// makes for them, and show a command under way; lane 3 and the channel
+// without a lane hear nothing after the opening.
+TEST_F(StartupTest, OutsideLanesGoUnderRemoteControlAsAChosenCompetitionPutsThem)
+{
+    using bvtest::PutsOn;
+    using bvtest::Rci2000Command;
+    Rci2000Command("reset");
+    Rci2000Command("log " + std::filesystem::absolute("rci.log").string());
+    Rci2000Command("channels 4");
+    ASSERT_EQ(::symlink(bvtest::kRci2000StandIn.c_str(), "libRCI2000.so"), 0);
+    bvtest::TempFolder::Write("RCI.INI",
+                              "[RCI_MarkII]\r\nName=Range\r\n[BVLeder]\r\nChTo=3\r\nLane1=1\r\nLane2=2\r\nLane3=3\r\n");
+    RangeFolderSetup setup;
+    setup.com = 10;
+    setup.lastLane = 3;
+    bvtest::MakeRangeFolder(setup);
+    {
+        CBVConfig comp;
+        comp.Open(CompSettings::FileOf(".\\", 1), 1);
+        WriteItem(comp, CompSettings::LaneActive(3), 0);
+    }
+
+    Start();
+    Ticks(1);
+    ASSERT_EQ(Frame().Objects().CompetitionNumber(), 1);
+    CVI9001* vi = Frame().Range().channels.OutsideSystem();
+    ASSERT_NE(vi, nullptr);
+    EXPECT_GT(vi->State(), 1);
+    const int year = platform::Now().year;
+    char claimed[128];
+    std::snprintf(claimed, sizeof claimed, "00 21 00\n00 3A %02X %02X\n40 03\n00 04 01\n00 0E 00\n00 0D 00 04\n",
+                  year >> 8, year & 0xFF);
+    const std::string opened = "40 03\n40 04\n";
+    const std::string atStart = bvtest::TempFolder::Read("rci.log");
+    for (const char* channel : {"Ch1", "Ch2"})
+        EXPECT_EQ(PutsOn(atStart, channel), opened + claimed) << channel;
+    for (const char* channel : {"Ch0", "Ch3"})
+        EXPECT_EQ(PutsOn(atStart, channel), opened) << channel;
+    for (int lane : {1, 2}) {
+        EXPECT_TRUE(vi->IsRemote(lane)) << lane;
+        EXPECT_EQ(Lane(lane).lineStatus, LineStatus::kPending) << lane;
+    }
+    EXPECT_FALSE(vi->IsRemote(3));
+
+    // The same competition chosen again on the running range.
+    prompter.AnswerMessage(platform::IDYES);
+    bvtest::ModalDriver dialogs;
+    dialogs.Next(CDlgComp::IDD, [](platform::Dialog& d) {
+        platform::Control list = d.item(CDlgComp::IDC_LIST);
+        list.choose(list.findText(">Comp01"));
+        d.item(CDlgComp::IDC_SELECT).click();
+    });
+    dialogs.Next(CDlgRelay::IDD, [](platform::Dialog& d) { d.item(CDlgRelay::IDC_OK).click(); });
+    Frame().Window()->RouteCommand(32806);
+    ASSERT_TRUE(dialogs.Done());
+    const std::string byChoice = bvtest::TempFolder::Read("rci.log").substr(atStart.size());
+    for (const char* channel : {"Ch1", "Ch2"})
+        EXPECT_TRUE(LinesInOrder(claimed, PutsOn(byChoice, channel))) << channel << ":\n" << PutsOn(byChoice, channel);
+    for (const char* channel : {"Ch0", "Ch3"})
+        EXPECT_EQ(PutsOn(byChoice, channel), "") << channel;
+    for (int lane : {1, 2})
+        EXPECT_TRUE(vi->IsRemote(lane)) << lane;
+    app.reset();
+    Rci2000Command("reset");
 }
 
 }  // namespace
