@@ -366,7 +366,7 @@ int RelayLists::MakeRollCall(bool silent)
 
 // ---- relay list and text cards ------------------------------------------------
 
-int RelayLists::MakeRelayList(int kind, int output, bool withResultFields)
+int RelayLists::MakeRelayList(int kind, int output, bool withResultFields, bool linkPictures)
 {
     m_report.aListDef.clear();
     m_request.filtersActive = 0;
@@ -388,7 +388,10 @@ int RelayLists::MakeRelayList(int kind, int output, bool withResultFields)
     const bool seriesCells = rule != kRuleTime;
     if (web)
         m_comp.Web().Refresh();  // the web's settings change in the screens while the worker runs
-    const bool linkCards = web && ::ReadItem(m_comp.Web(), WebItems::kCardsOn) != 0;
+    // Pictures are drawn only for an event whose cards come in by the
+    // exchange; a link to one never drawn would lead nowhere.
+    const bool linkCards = web && linkPictures && ::ReadItem(m_comp.Web(), WebItems::kCardsOn) != 0 &&
+                           ::ReadItem(m_comp.Exch(), ExchItems::EventType(eventNr)) == 1;
 
     // The cards' head and foot texts.
     const std::string competition = ::ReadItem(comp, CompItems::kName) + " " + ::ReadItem(comp, CompItems::kTitle2) +
@@ -519,10 +522,11 @@ int RelayLists::MakeRelayList(int kind, int output, bool withResultFields)
                 cells[2].text = shooter->clubName;
                 cells[3].text = shooter->className;
                 cells[4].text = shooter->category;
-                if (linkCards) {
-                    // The picture the web's cards write for this target; a card of
-                    // several sheets links to its first.
-                    const int sheets = stored ? CardPictureSheets(*card, kWebSeriesPerSheet) : 0;
+                if (linkCards && stored && shooter->startNr != 0) {
+                    // The picture the web's cards write for this target, drawn
+                    // for a stored card of a shooter with a start number; a
+                    // card of several sheets links to its first.
+                    const int sheets = CardPictureSheets(*card, kWebSeriesPerSheet);
                     cells[1].link = "./" + CardPictureName(eventName, r, t, sheets > 1 ? 1 : 0);
                 }
             }
