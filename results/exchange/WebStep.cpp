@@ -90,15 +90,26 @@ void CWebStep::MakeEvent(CBVResThread& worker, int number, bool framePages, bool
     // The others must not find the file quiet while the pages are made.
     ::WriteItem(web, WebItems::kHeartbeat, m_heartbeat++);
     m_pages->ResetSelection();
+    // A common page asked for is made once, not again with every event made
+    // after it. The mark goes before the pages are made, so that one set by
+    // a screen meanwhile asks again.
+    auto unmark = [&web](const ConfigIntItem& item) {
+        if (::ReadItem(web, item) != 0)
+            ::WriteItem(web, item, 0);
+    };
     if (::ReadItem(web, WebItems::kAWebOn)) {
-        if (framePages)
+        if (framePages) {
+            unmark(WebItems::kCommonDirty);
             m_pages->MakeFramePages(::ReadItem(web, WebItems::kAWebPageCount));
+        }
         m_pages->MakeWebPages(number, 1, 0);
     }
     if (::ReadItem(web, WebItems::kPWebOn)) {
         m_pages->MakeWebPages(number, 0, 0);
-        if (index)
+        if (index) {
+            unmark(WebItems::kIndexDirty);
             m_pages->MakeWebIndex();
+        }
     }
     worker.webPass.events.push_back(number);
 }

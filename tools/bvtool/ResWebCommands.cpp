@@ -58,7 +58,8 @@ bool ParseWebNow(const std::string& text, platform::LocalTime& now)
     return true;
 }
 
-// A page as the folder holds it: "PWeb/data/1-Relay-1.htm".
+// A page as the folder holds it: "PWeb/data/1-Relay-1.htm", already the
+// machine's UTF-8 spelling.
 std::string Shown(const std::string& systemPath)
 {
     std::string native = platform::NativePath(systemPath);
@@ -99,7 +100,7 @@ int RunWeb(const Args& args)
         return Fail(error);
     ReportToStderr(list);
     list.onPageWritten = [](const std::string& path) {
-        std::printf("wrote\t%s\n", ToScreen(Shown(path)).c_str());
+        std::printf("wrote\t%s\n", Shown(path).c_str());
         std::fflush(stdout);
     };
     list.onFileSent = [](const std::string& name) {

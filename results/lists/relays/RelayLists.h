@@ -26,7 +26,9 @@ public:
     int MakeKind(int kind, int output);
     // Each returns the number of definitions made.
     int MakeRollCall(bool silent);
-    int MakeRelayList(int kind, int output, bool withResultFields);
+    // A web page links each shooter's card picture while the web makes
+    // cards, unless linkCards is false: a site that holds no pictures.
+    int MakeRelayList(int kind, int output, bool withResultFields, bool linkCards = true);
 
 private:
     void SetupRollCall(int d);

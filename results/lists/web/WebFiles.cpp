@@ -5,6 +5,7 @@
 #include "platform/files/SystemPath.h"
 #include "results/data/ResStrings.h"
 #include "results/lists/DataList.h"
+#include "results/lists/files/CellText.h"
 
 #include <openssl/evp.h>
 
@@ -20,6 +21,8 @@ constexpr int kChecksumBlock = 200;
 
 std::string WebTitleLine() { return std::string("<title>BVRes - ") + kMakerWebAddress + "</title>\r\n"; }
 
+std::string WebCharsetLine() { return "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">\r\n"; }
+
 bool WriteWebFile(CDataList& list, const std::string& path, const std::string& bytes, const char* failure)
 {
     if (platform::WriteFileAtomically(path, bytes) != 0) {
@@ -34,10 +37,10 @@ bool WriteWebFile(CDataList& list, const std::string& path, const std::string& b
 
 bool WriteEmptyPage(CDataList& list, const std::string& path, const std::string& title, const std::string& message)
 {
-    const std::string page = "<html>\r\n<head>\r\n<basefont face=\"arial\">\r\n" + WebTitleLine() +
+    const std::string page = "<html>\r\n<head>\r\n" + WebCharsetLine() + "<basefont face=\"arial\">\r\n" + WebTitleLine() +
                              "</head><body bgcolor=\"#FFFFDF\">\r\n" +
-                             "<center><font color=\"red\"><H2><u><b>" + title + "</b></u></H2></font></center>\r\n" +
-                             "<center><font color=\"red\"><H3><u><b>" + message +
+                             "<center><font color=\"red\"><H2><u><b>" + HtmlText(title) + "</b></u></H2></font></center>\r\n" +
+                             "<center><font color=\"red\"><H3><u><b>" + HtmlText(message) +
                              "</b></u></H3></font></center>\r\n</HTML>\r\n";
     return WriteWebFile(list, path, page, nullptr);
 }

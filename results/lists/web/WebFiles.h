@@ -20,11 +20,14 @@ inline const std::string kStartFrameName = "StartFrame.htm";
 
 // The title line every fixed page carries.
 std::string WebTitleLine();
+// The character set line every page declares, the list pages' own.
+std::string WebCharsetLine();
 // Writes a page whole (the web folders are served while they are written)
 // and tells the list object's onPageWritten; a failure is reported with
 // `failure`, or the web's write error when null. True when written.
 bool WriteWebFile(CDataList& list, const std::string& path, const std::string& bytes, const char* failure);
-// A page that says a list is empty. False when it cannot be written.
+// A page that says a list is empty; title and message are the program's
+// text, not markup. False when it cannot be written.
 bool WriteEmptyPage(CDataList& list, const std::string& path, const std::string& title, const std::string& message);
 
 // What the upload remembers of a file it sent: the 8-bit sum the pages were

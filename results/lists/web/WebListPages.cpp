@@ -106,12 +106,13 @@ void WebListPages::Make(int number, int aweb, int prize)
                 return std::string(text);
             };
 
-            // The slide show's relay page, the event's active relay.
+            // The slide show's relay page, the event's active relay. The card
+            // pictures are the framed site's alone: the show links none.
             if (::ReadItem(prizes, WebChoice::kRelayInShow)) {
                 const int r = ::ReadItem(web, WebItems::ActiveRelay(e));
                 m_request.firstRelay = m_request.lastRelay = static_cast<uint16_t>(r);
                 fresh();
-                RelayLists(m_list).MakeRelayList(kListRelayList, kOutputWebPage, false);
+                RelayLists(m_list).MakeRelayList(kListRelayList, kOutputWebPage, false, false);
                 write(kAWebDataFolder + Name("%d-Relay-%d.htm", e, r), relayTitle(r), ResString(IDS_WEB_NO_ENTRIES));
             }
 

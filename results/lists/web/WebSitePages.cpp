@@ -8,6 +8,7 @@
 #include "platform/files/FileSystem.h"
 #include "platform/system/Clock.h"
 #include "platform/system/StringFormat.h"
+#include "results/lists/files/CellText.h"
 #include "results/lists/web/WebChoices.h"
 #include "results/lists/web/WebFiles.h"
 
@@ -39,7 +40,8 @@ struct Slide {
 
 std::string SlidePage(const std::string& refresh, const std::string& frame)
 {
-    return "<HTML>\r\n<HEAD>\r\n" + refresh + WebTitleLine() + "</HEAD>\r\n<FRAMESET ROWS=\"100%\" COLS=\"100%\">\r\n" +
+    return "<HTML>\r\n<HEAD>\r\n" + WebCharsetLine() + refresh + WebTitleLine() +
+           "</HEAD>\r\n<FRAMESET ROWS=\"100%\" COLS=\"100%\">\r\n" +
            frame + "</FRAMESET>\r\n </HTML>\r\n";
 }
 
@@ -123,7 +125,8 @@ void WebSitePages::MakeFramePages(uint16_t pageCount)
     // The pages no longer in the show lead back to its start.
     for (int p = written; p <= candidates && !failed; ++p)
         failed = !WriteWebFile(m_list, kAWebDataFolder + platform::StringFormat("Framepage%d.htm", p),
-                               "<HTML>\r\n<HEAD>\r\n<META HTTP-EQUIV=\"REFRESH\" CONTENT=\"1; URL=../Startpage.htm\">\r\n" +
+                               "<HTML>\r\n<HEAD>\r\n" + WebCharsetLine() +
+                                   "<META HTTP-EQUIV=\"REFRESH\" CONTENT=\"1; URL=../Startpage.htm\">\r\n" +
                                    WebTitleLine() + "</HEAD>\r\nSiden er fjernet !!!</HTML>\r\n",
                                nullptr);
 }
@@ -138,7 +141,7 @@ void WebSitePages::MakeIndex()
                                 "<meta http-equiv=\"expires\" content=\"0\">\r\n";
 
     if (!WriteWebFile(m_list, kPWebFolder + kStartFrameName,
-                      "<html>\r\n<head>\r\n" + WebTitleLine() +
+                      "<html>\r\n<head>\r\n" + WebCharsetLine() + WebTitleLine() +
                           "</head>\r\n<frameset rows=\"90,*\">\r\n"
                           "<frame name=\"banner\" scrolling=\"no\" noresize target=\"contents\" src=\"./data/banner.htm\">\r\n"
                           "<frameset cols=\"200,*\">\r\n"
@@ -152,23 +155,25 @@ void WebSitePages::MakeIndex()
     if (m_list.StopRequested())
         return;
     if (!WriteWebFile(m_list, kPWebDataFolder + "blank.htm",
-                      "<html>\r\n<head>\r\n" + WebTitleLine() +
+                      "<html>\r\n<head>\r\n" + WebCharsetLine() + WebTitleLine() +
                           "</head>\r\n<body bgcolor=\"#FFFFDF\">\r\n</body>\r\n</html>\r\n",
                       nullptr))
         return;
     CBVConfig& comp = m_comp.Comp();
     m_comp.User().Refresh();
     if (!WriteWebFile(m_list, kPWebDataFolder + "banner.htm",
-                      "<html>\r\n<head>\r\n" + noCache + WebTitleLine() + "</head>\r\n<body bgcolor=\"#FFFFDF\">\r\n" +
-                          "<p><center><h1>" + ::ReadItem(comp, CompItems::kName) + " - " +
-                          ::ReadItem(m_comp.User(), UserItems::kOrganiser) + "</h1></center></p>\r\n" +
+                      "<html>\r\n<head>\r\n" + WebCharsetLine() + noCache + WebTitleLine() +
+                          "</head>\r\n<body bgcolor=\"#FFFFDF\">\r\n" + "<p><center><h1>" +
+                          HtmlText(::ReadItem(comp, CompItems::kName)) + " - " +
+                          HtmlText(::ReadItem(m_comp.User(), UserItems::kOrganiser)) + "</h1></center></p>\r\n" +
                           "<p><FONT SIZE=\"2\" Align=Right>Sist oppdatert " + time + "</font></p></body>\r\n",
                       "Error writing to file"))
         return;
     if (m_list.StopRequested())
         return;
 
-    std::string page = "<html>\r\n<head>\r\n<base target=\"main\">\r\n" + noCache + WebTitleLine() +
+    std::string page = "<html>\r\n<head>\r\n" + WebCharsetLine() + "<base target=\"main\">\r\n" + noCache +
+                       WebTitleLine() +
                        "</head>\r\n<body bgcolor=\"#FFFFDF\">\r\n";
     const int events = EventCount(comp);
     auto shown = [&](int e) {
@@ -189,12 +194,14 @@ void WebSitePages::MakeIndex()
         for (int g = 1; g <= groups; ++g)
             anySource = anySource || ::ReadItem(prizes, PrizeItems::GroupSource(g)) != 0;
         if (anySource)
-            page += "<p>\r\n<font size=\"5\">" + ::ReadItem(comp, CompItems::EventName(e)) + "</font><br>\r\n";
+            page += "<p>\r\n<font size=\"5\">" + HtmlText(::ReadItem(comp, CompItems::EventName(e))) +
+                    "</font><br>\r\n";
         CDataRes* card = m_list.GetResultCard(e);
         card->LoadEvent(e);
         for (int g = 1; g <= groups; ++g)
             if (::ReadItem(prizes, PrizeItems::GroupSource(g)) != 0)
-                page += platform::StringFormat("<a href=\"./%d-Common-%d.htm\">", e, g) + ::ReadItem(prizes, PrizeItems::GroupName(g)) +
+                page += platform::StringFormat("<a href=\"./%d-Common-%d.htm\">", e, g) +
+                        HtmlText(::ReadItem(prizes, PrizeItems::GroupName(g))) +
                         "</a><br>\r\n";
         page += "</p>\r\n</p>\r\n";
         std::string firstHeading;
@@ -206,7 +213,7 @@ void WebSitePages::MakeIndex()
             const std::string name = source >= 256 ? card->GetSubEventName(source & 0x7F) : card->GetSeriesName(source);
             const bool sameAsBefore = p > 1 && source == ::ReadItem(prizes, PrizeItems::ClassSource(p - 1));
             if (!sameAsBefore && !(headingWritten && name == firstHeading)) {
-                page += "<b>" + name + ":</b><br>\r\n";
+                page += "<b>" + HtmlText(name) + ":</b><br>\r\n";
                 if (!headingWritten) {
                     firstHeading = name;
                     headingWritten = true;
@@ -217,7 +224,7 @@ void WebSitePages::MakeIndex()
                 const int k = classes[c - 1];
                 if (::ReadItem(event->Settings(), EventItems::ClassUsed(k)))
                     page += platform::StringFormat("<a href=\"./%d-Class-%d-%d.htm\">klasse ", e, p, static_cast<int>(c)) +
-                            m_comp.GetClassName(k) + "</a><br>\r\n";
+                            HtmlText(m_comp.GetClassName(k)) + "</a><br>\r\n";
             }
         }
         page += "</p>\r\n";
@@ -233,19 +240,19 @@ void WebSitePages::MakeIndex()
         if (name.empty())
             continue;
         if (firstTeam)
-            page += "<font size=\"5\">" + ResString(IDS_TEAM_SHOOTING) + "</font><br>\r\n";
+            page += "<font size=\"5\">" + HtmlText(ResString(IDS_TEAM_SHOOTING)) + "</font><br>\r\n";
         firstTeam = false;
-        page += platform::StringFormat("<a href=\"./Team-%d.htm\">", t) + name + "</a><br>\r\n";
+        page += platform::StringFormat("<a href=\"./Team-%d.htm\">", t) + HtmlText(name) + "</a><br>\r\n";
     }
 
-    page += "<p>\r\n<font size=\"5\">" + ResString(IDS_WEB_RELAY_LISTS) + "</font>\r\n";
+    page += "<p>\r\n<font size=\"5\">" + HtmlText(ResString(IDS_WEB_RELAY_LISTS)) + "</font>\r\n";
     for (int e = 1; e <= events; ++e) {
         if (!shown(e))
             continue;
         CDataEvent* event = m_comp.GetEvent(e);
         CBVConfig& settings = event->Settings();
         settings.Refresh();
-        page += "<br><br><font size=\"4\">" + ::ReadItem(comp, CompItems::EventName(e)) + "</font>\r\n";
+        page += "<br><br><font size=\"4\">" + HtmlText(::ReadItem(comp, CompItems::EventName(e))) + "</font>\r\n";
         struct Day {
             int number, date;
         };
@@ -268,10 +275,11 @@ void WebSitePages::MakeIndex()
             std::stable_sort(onDay.begin(), onDay.end(),
                              [](const Relay& a, const Relay& b) { return a.number < b.number; });
             if (!onDay.empty())
-                page += "<br>" + event->DayLabel(day.date) + "<br>\r\n";
+                page += "<br>" + HtmlText(event->DayLabel(day.date)) + "<br>\r\n";
             for (const Relay& r : onDay)
                 page += platform::StringFormat("<nobr><a href=\"./%d-Relay-%d.htm\">%d<font size=\"1\">(", e, r.number, r.number) +
-                        ::ReadItem(settings, EventItems::RelayTime(r.index)) + ")</font></a>&nbsp;</nobr>\r\n";
+                        HtmlText(::ReadItem(settings, EventItems::RelayTime(r.index))) +
+                        ")</font></a>&nbsp;</nobr>\r\n";
         }
     }
     page += "</p>\r\n<p>&nbsp;</p>\r\n<p>\r\n<font size=\"2\" color = \"red\">\r\nBVRes - ";

@@ -149,6 +149,50 @@ TEST_F(WebStepTest, DirtyEventsWaitTenPassesAndTheTeamsFollowOnTheSamePass)
     EXPECT_EQ(c->step->Countdown(1), 0);
 }
 
+// The marks asking for the show's frame pages and the site's contents are
+// taken back once those pages are made: a later event made, or an idle
+// pass, makes them no more. A mark whose site is off waits for it.
+TEST_F(WebStepTest, CommonAndIndexMarksAreTakenBackOnceTheirPagesAreMade)
+{
+    ::WriteItem(comp.Web(), WebItems::kAWebOn, 1);
+    ::WriteItem(comp.Web(), WebItems::kAWebPageCount, 2);
+    auto c = MakeComputer("1 A");
+    ASSERT_GT(UntilWriter(*c), 0);
+    auto marks = [this] {
+        comp.Web().Refresh();
+        return std::to_string(::ReadItem(comp.Web(), WebItems::kCommonDirty)) + " " +
+               std::to_string(::ReadItem(comp.Web(), WebItems::kIndexDirty));
+    };
+    auto madeAfterTen = [&](std::initializer_list<int> events) {
+        for (int e : events)
+            ::WriteItem(comp.Web(), WebItems::EventDirty(e), 1);
+        std::vector<std::string> all;
+        for (int pass = 1; pass <= 10; ++pass) {
+            c->Pass();
+            all.insert(all.end(), c->calls.begin(), c->calls.end());
+        }
+        return all;
+    };
+
+    ::WriteItem(comp.Web(), WebItems::kCommonDirty, 1);
+    ::WriteItem(comp.Web(), WebItems::kIndexDirty, 1);
+    EXPECT_EQ(madeAfterTen({1, 2}),
+              (std::vector<std::string>{"frames 2", "pages 1 1 0", "pages 1 0 0", "index", "pages 2 1 0", "pages 2 0 0",
+                                        "pages 129 1 0", "pages 129 0 0"}));
+    EXPECT_EQ(marks(), "0 0");
+    c->Pass();
+    EXPECT_TRUE(c->calls.empty());
+    EXPECT_EQ(madeAfterTen({2}), (std::vector<std::string>{"pages 2 1 0", "pages 2 0 0", "pages 129 1 0",
+                                                           "pages 129 0 0"}));
+
+    // The framed site off: its contents are not made and still asked for.
+    ::WriteItem(comp.Web(), WebItems::kPWebOn, 0);
+    ::WriteItem(comp.Web(), WebItems::kCommonDirty, 1);
+    ::WriteItem(comp.Web(), WebItems::kIndexDirty, 1);
+    EXPECT_EQ(madeAfterTen({1}), (std::vector<std::string>{"frames 2", "pages 1 1 0", "pages 129 1 0"}));
+    EXPECT_EQ(marks(), "0 1");
+}
+
 TEST_F(WebStepTest, AnEventMadeWhileTheWorkerRunsGetsItsCountdown)
 {
     auto c = MakeComputer("1 A");

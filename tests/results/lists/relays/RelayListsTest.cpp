@@ -148,6 +148,7 @@ TEST_F(RelayListsTest, TheWebRelayListLinksThePicturesTheCardsAreSavedAs)
     for (int k = 1; k <= 16; ++k)
         ::WriteItem(comp.GetEvent(1)->Settings(), EventItems::SeriesShots(k), 1);
     ::WriteItem(comp.Web(), WebItems::kCardsOn, 1);
+    ::WriteItem(comp.Exch(), ExchItems::EventType(1), 1);  // the cards come in by the exchange
     Club(11, "Fjellby");
     Shooter(1, "Ola & Kari", 11, 1, "A");
     Shooter(2, "Per", 11, 1, "A");
@@ -182,12 +183,25 @@ TEST_F(RelayListsTest, TheWebRelayListLinksThePicturesTheCardsAreSavedAs)
         EXPECT_TRUE(platform::FileExists(".\\PWeb\\data\\" + platform::Ansi(name))) << name;
     EXPECT_EQ(l.picturesWritten.size(), 3u);
 
-    // Without the web's cards no link is made.
-    ::WriteItem(comp.Web(), WebItems::kCardsOn, 0);
-    Relays(3, 3);
-    l.request.lastTarget = 8;
-    RelayLists(l).MakeRelayList(kListRelayList, kOutputWebPage, false);
-    EXPECT_TRUE(l.Def(1).bodyRows[6].cells[1].link.empty());
+    // No link where no picture is drawn: for the slide show, which holds
+    // none; for an event whose cards do not come in by the exchange; without
+    // the web's cards.
+    const struct {
+        const char* why;
+        bool linkCards;
+        int exchangeType;
+        int cardsOn;
+    } unlinked[] = {{"slide show", false, 1, 1}, {"no exchange", true, 0, 1}, {"no web cards", true, 1, 0}};
+    for (const auto& c : unlinked) {
+        ::WriteItem(comp.Exch(), ExchItems::EventType(1), c.exchangeType);
+        ::WriteItem(comp.Web(), WebItems::kCardsOn, c.cardsOn);
+        l.report.Reset();
+        Relays(3, 3);
+        l.request.lastTarget = 8;
+        RelayLists(l).MakeRelayList(kListRelayList, kOutputWebPage, false, c.linkCards);
+        EXPECT_TRUE(l.Def(1).bodyRows[6].cells[1].link.empty()) << c.why;
+        EXPECT_TRUE(l.Def(1).bodyRows[7].cells[1].link.empty()) << c.why;
+    }
 }
 
 TEST_F(RelayListsTest, TheTextCardsBreakTheCompetitionLineInEveryFormat)

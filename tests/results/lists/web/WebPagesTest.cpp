@@ -185,11 +185,14 @@ TEST_F(WebPagesTest, OneTeamCallMakesEveryNamedTeamCompetition)
 
 TEST_F(WebPagesTest, EmptyPageAndPagesThatCannotBeWritten)
 {
-    ASSERT_TRUE(WriteEmptyPage(List(), ".\\PWeb\\data\\x.htm", "Tittel", "Ingen"));
+    // The title is a team's or class's name as typed: text, not markup.
+    ASSERT_TRUE(WriteEmptyPage(List(), ".\\PWeb\\data\\x.htm", "Lag <b>A</b> & \"\xD8\"", "Ingen"));
     EXPECT_EQ(bvtest::TempFolder::Read(folder.File("PWeb/data/x.htm")),
-              "<html>\r\n<head>\r\n<basefont face=\"arial\">\r\n<title>BVRes - www.brevandi.no</title>\r\n"
+              "<html>\r\n<head>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">\r\n"
+              "<basefont face=\"arial\">\r\n<title>BVRes - www.brevandi.no</title>\r\n"
               "</head><body bgcolor=\"#FFFFDF\">\r\n"
-              "<center><font color=\"red\"><H2><u><b>Tittel</b></u></H2></font></center>\r\n"
+              "<center><font color=\"red\"><H2><u><b>Lag &lt;b&gt;A&lt;/b&gt; &amp; &quot;\xD8&quot;</b></u></H2></font>"
+              "</center>\r\n"
               "<center><font color=\"red\"><H3><u><b>Ingen</b></u></H3></font></center>\r\n</HTML>\r\n");
 
     // The slide show's data folder gone: the frame pages stop at the first

@@ -198,13 +198,11 @@ TEST_F(WebSiteTest, RelayPagesAndCardPictures)
         ++named;
     EXPECT_EQ(static_cast<size_t>(pictures), named);
     EXPECT_GE(pictures, 4);
-    // Every page the site links to is there. The relay lists also link a
-    // picture for every shooter of the relay, with shots or not, and only
-    // shooters with a card get one: those links are left out here.
+    // Every page and picture the site links to is there: a shooter without
+    // a stored card has no picture and no link to one.
     const std::string check = Python() + " " + Quote(kFixtureDir + "/web_links.py");
     for (const std::string& line : Lines(bvtest::RunCommand(check + " " + Quote(seven + "/PWeb") + " StartFrame.htm")))
-        if (!line.ends_with(".png"))
-            EXPECT_NE(line.rfind("missing", 0), 0u) << line;
+        EXPECT_NE(line.rfind("missing", 0), 0u) << line;
     // Its relay pages with their picture links read as well as the others.
     ExpectPagesParse(PagesOf(seven + "/PWeb"));
 }
@@ -279,6 +277,108 @@ TEST_F(WebSiteTest, EveryLinkLeadsToAPageAndOnlyTheUnlinkedOnesAreNotReached)
                   "unreached\tdata/Framepage8.htm",
                   "unreached\tdata/Framepage9.htm",
               }));
+}
+
+// The names a competition's people type, in the program's 8-bit text, and
+// as a browser shows them.
+struct TypedName {
+    const char* page;   // where it shows, in the framed site
+    std::string cp1252;
+    std::string shown;
+};
+const std::vector<TypedName> kTypedNames = {
+    {"PWeb/data/banner.htm", "Cup & <b>Fjell</b> \"\xD8st\"", "Cup & <b>Fjell</b> \"Øst\""},
+    {"PWeb/data/banner.htm", "Skytterlag 'S\xF8r' & co", "Skytterlag 'Sør' & co"},
+    {"PWeb/data/contents.htm", "Felt <1> & \xC6", "Felt <1> & Æ"},
+    {"PWeb/data/contents.htm", "Senior <A> \xE5", "klasse Senior <A> å"},
+    {"PWeb/data/contents.htm", "Sammen & <i>lagt</i>", "Sammen & <i>lagt</i>"},
+    {"PWeb/data/contents.htm", "Lag <b>A</b> & \"B\"", "Lag <b>A</b> & \"B\""},
+};
+
+// Competition 1 with those names: every page of both sites reads as before
+// to the parser, declares its character set, and shows each name as typed.
+TEST_F(WebSiteTest, NamesWithMarkupAndNordicLettersShowAsTyped)
+{
+    const std::string names = folder->File("names");
+    int status = -1;
+    bvtest::RunCommand("rm -rf " + Quote(names) + " && cp -r " + Quote(work) + " " + Quote(names), &status);
+    ASSERT_EQ(status, 0);
+    {
+        CBVConfig comp, prizes, team, user;
+        comp.Open(".\\names\\Comp1\\Comp.bvc", 1);
+        prizes.Open(".\\names\\Comp1\\Prize1.bvc", 1);
+        team.Open(".\\names\\Comp1\\Team.bvc", 1);
+        user.Open(".\\names\\Common\\User.bvc", 1);
+        ASSERT_EQ(::WriteItem(comp, CompItems::kName, kTypedNames[0].cp1252), 0);
+        ASSERT_EQ(::WriteItem(user, UserItems::kOrganiser, kTypedNames[1].cp1252), 0);
+        ASSERT_EQ(::WriteItem(comp, CompItems::EventName(1), kTypedNames[2].cp1252), 0);
+        ASSERT_EQ(::WriteItem(comp, CompItems::ClassName(1), kTypedNames[3].cp1252), 0);
+        ASSERT_EQ(::WriteItem(prizes, PrizeItems::GroupName(1), kTypedNames[4].cp1252), 0);
+        ASSERT_EQ(::WriteItem(team, TeamItems::Name(1), kTypedNames[5].cp1252), 0);
+    }
+    const std::string out = bvtest::RunCommand(Quote(kBvtool) + " res web " + Quote(names) +
+                                                   " --comp 1 --aweb 1 --pweb 1 --pages 3 " + kNow,
+                                               &status);
+    ASSERT_EQ(status, 0) << out;
+
+    std::vector<std::string> pages = PagesOf(names + "/AWeb");
+    for (const std::string& p : PagesOf(names + "/PWeb"))
+        pages.push_back(p);
+    ExpectPagesParse(pages);
+    std::string args;
+    for (const std::string& p : pages)
+        args += " " + Quote(p);
+    const std::vector<std::string> declared =
+        Lines(bvtest::RunCommand(Python() + " " + Quote(kFixtureDir + "/html_check.py") + " charset" + args));
+    ASSERT_EQ(declared.size(), pages.size());
+    for (const std::string& line : declared)
+        EXPECT_TRUE(line.ends_with("\twindows-1252")) << line;
+
+    for (const TypedName& name : kTypedNames) {
+        const std::string text = bvtest::RunCommand(Python() + " " + Quote(kFixtureDir + "/html_check.py") +
+                                                    " text " + Quote(names + "/" + name.page));
+        EXPECT_NE(text.find(name.shown), std::string::npos) << name.page << ": " << text;
+    }
+}
+
+// Competition 7's cards drawn for both sites, with the slide show's relay
+// page of the relay whose shooters have pictures, and an event named with a
+// Nordic letter, as the pictures are: every local link of either site leads
+// to a file of that site's own tree, and bvtool names the pictures as they
+// are spelt on disk.
+TEST_F(WebSiteTest, EveryLinkOfBothSitesLeadsIntoItsOwnTree)
+{
+    const std::string seven = folder->File("sevenboth");
+    int status = -1;
+    bvtest::RunCommand("rm -rf " + Quote(seven) + " && cp -r " + Quote(work) + " " + Quote(seven), &status);
+    ASSERT_EQ(status, 0);
+    {
+        CBVConfig comp, prizes, web;
+        comp.Open(".\\sevenboth\\Comp7\\Comp.bvc", 1);
+        prizes.Open(".\\sevenboth\\Comp7\\Prize1.bvc", 1);
+        web.Open(".\\sevenboth\\Comp7\\WEB.bvc", 1);
+        ASSERT_EQ(::WriteItem(comp, CompItems::EventName(1), std::string("Fjell\xF8")), 0);
+        ASSERT_EQ(::WriteItem(prizes, WebChoice::kRelayInShow, 1), 0);
+        ASSERT_EQ(::WriteItem(web, WebItems::ActiveRelay(1), 1), 0);
+    }
+    const std::string out = bvtest::RunCommand(Quote(kBvtool) + " res web " + Quote(seven) +
+                                                   " --comp 7 --aweb 1 --pweb 1 --cards 1 --pages 1 " + kNow,
+                                               &status);
+    ASSERT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("wrote\tPWeb/data/Fjellø_1_"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Ã"), std::string::npos) << out;
+    // The show's relay page has its shooters, and so something to link.
+    const std::string relay = bvtest::TempFolder::Read(seven + "/AWeb/data/1-Relay-1.htm");
+    ASSERT_FALSE(relay.empty());
+
+    const std::string check = Python() + " " + Quote(kFixtureDir + "/web_links.py");
+    const struct {
+        const char* site;
+        const char* start;
+    } sites[] = {{"/PWeb", "StartFrame.htm"}, {"/AWeb", "Startpage.htm"}};
+    for (const auto& site : sites)
+        for (const std::string& line : Lines(bvtest::RunCommand(check + " " + Quote(seven + site.site) + " " + site.start)))
+            EXPECT_EQ(line.rfind("unreached", 0), 0u) << site.site << ": " << line;
 }
 
 }  // namespace
