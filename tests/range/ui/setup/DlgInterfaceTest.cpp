@@ -45,6 +45,9 @@ protected:
     void TearDown() override
     {
         dlg.reset();
+        // OK hands the COM map to the ports; the next test starts without it.
+        for (int n = 1; n <= ComPortMap::kPorts; ++n)
+            platform::SetProfileComDevice(n, "");
         StandIn("reset");
         unsetenv("BV_FTD2XX");
         SetupTest::TearDown();
@@ -407,8 +410,6 @@ TEST_F(DlgInterfaceTest, TheComPortsOfThisComputerAreReadAndWrittenInTheProfile)
         EXPECT_EQ(d.item(D::IDC_COMMAP_DEVICE).text(), "/dev/ttyUSB7");
         d.item(D::IDC_CANCEL).click();
     });
-    for (int n = 1; n <= 9; ++n)
-        platform::SetProfileComDevice(n, "");
 }
 
 TEST_F(DlgInterfaceTest, UndoShowsTheStoredValuesAgain)
