@@ -8,6 +8,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
 
 namespace {
 
@@ -15,6 +18,28 @@ namespace {
 // before it leaves a thread that has not ended to itself.
 constexpr int kCloseRounds = 40;
 constexpr unsigned kCloseRoundMs = 50;
+
+// Tells the log how a device's bus direction is switched, the first time it
+// opens and again only when that changes (another adapter on the same
+// name): the range reopens its lines at every set-up, and the port search
+// tries each port per channel.
+void TellDirection(CBVLog& log, const platform::SerialPort& port, int portNumber)
+{
+    static std::mutex lock;
+    static std::map<std::string, bool> told;
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        auto [it, fresh] = told.try_emplace(port.Device(), port.DriverRs485());
+        if (!fresh && it->second == port.DriverRs485())
+            return;
+        it->second = port.DriverRs485();
+    }
+    if (port.DriverRs485())
+        BV_LOG(log, 80, "Com%d on %s: bus direction by the driver's RS-485 mode", portNumber, port.Device().c_str());
+    else
+        BV_LOG(log, 80, "Com%d on %s: bus direction by RTS, released when the frame has left", portNumber,
+               port.Device().c_str());
+}
 
 }  // namespace
 
@@ -146,6 +171,7 @@ int CBVSerCom::OpenSerial(std::unique_ptr<platform::Port> port, int portNumber, 
             BV_LOG(m_log, 80, "Failed in CreateFile Com%d ErrNo=%d", portNumber, e);
             return -101;
         }
+        TellDirection(m_log, *serial, portNumber);
         port = std::move(serial);
     }
     // From here on the line counts as open even when a later step fails;

@@ -1,10 +1,14 @@
 #include "platform/ports/SerialPort.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <mutex>
+#include <tuple>
 
 #include <fcntl.h>
 #include <linux/serial.h>
@@ -25,6 +29,20 @@ std::map<int, std::string>& ComMap()
     static std::map<int, std::string> map;
     return map;
 }
+std::map<int, std::string>& ProfileComMap()
+{
+    static std::map<int, std::string> map;
+    return map;
+}
+
+int RealIoctl(int fd, unsigned long request, void* argument)
+{
+    return ::ioctl(fd, request, argument) == 0 ? 0 : errno;
+}
+
+std::atomic<PortIoctl> g_ioctl{&RealIoctl};
+
+int DeviceIoctl(int fd, unsigned long request, void* argument) { return g_ioctl.load()(fd, request, argument); }
 
 struct BaudCode {
     int baud;
@@ -52,10 +70,58 @@ std::string ComDevicePath(int n)
     std::snprintf(name, sizeof name, "BV_COM%d", n);
     if (const char* env = std::getenv(name); env && *env)
         return env;
+    {
+        std::lock_guard<std::mutex> hold(g_mapLock);
+        auto it = ProfileComMap().find(n);
+        if (it != ProfileComMap().end())
+            return it->second;
+    }
+    return DefaultComDevice(n);
+}
+
+std::string DefaultComDevice(int n)
+{
     char path[32];
     std::snprintf(path, sizeof path, "/dev/ttyS%d", n - 1);
     return path;
 }
+
+void SetProfileComDevice(int n, const std::string& devicePath)
+{
+    std::lock_guard<std::mutex> hold(g_mapLock);
+    if (devicePath.empty())
+        ProfileComMap().erase(n);
+    else
+        ProfileComMap()[n] = devicePath;
+}
+
+std::vector<std::string> ListSerialDevices(const std::string& folder)
+{
+    static const char* const kFamilies[] = {"ttyS", "ttyUSB", "ttyACM"};
+    // (family, number, path): ttyS10 after ttyS9, as the officer counts.
+    std::vector<std::tuple<int, long, std::string>> found;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        for (int f = 0; f < 3; ++f) {
+            const std::string family = kFamilies[f];
+            if (name.size() <= family.size() || name.compare(0, family.size(), family) != 0)
+                continue;
+            const std::string digits = name.substr(family.size());
+            auto digit = [](char c) { return c >= '0' && c <= '9'; };
+            if (digits.size() > 6 || !std::all_of(digits.begin(), digits.end(), digit))
+                continue;
+            found.emplace_back(f, std::stol(digits), entry.path().string());
+        }
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<std::string> paths;
+    for (auto& [family, number, path] : found)
+        paths.push_back(std::move(path));
+    return paths;
+}
+
+void SetPortIoctl(PortIoctl call) { g_ioctl.store(call ? call : &RealIoctl); }
 
 void SetComDevice(int n, const std::string& devicePath)
 {
@@ -109,7 +175,31 @@ int SerialPort::Open(const std::string& name)
     }
     ioctl(fd, TIOCEXCL);
     m_device = path;
-    return Start(fd);
+    if (int e = Start(fd); e != 0)
+        return e;
+    m_rs485 = TakeRs485(fd);
+    return 0;
+}
+
+bool SerialPort::TakeRs485(int fd)
+{
+    m_rs485Restore = false;
+    serial_rs485 mode{};
+    // A driver without the mode refuses the question already.
+    if (DeviceIoctl(fd, TIOCGRS485, &mode) != 0)
+        return false;
+    const serial_rs485 before = mode;
+    // RTS high while sending and low afterwards, so the bus is free for the
+    // answer as soon as the last stop bit has left. The delays the device was
+    // set up with stay.
+    mode.flags |= SER_RS485_ENABLED | SER_RS485_RTS_ON_SEND;
+    mode.flags &= ~static_cast<__u32>(SER_RS485_RTS_AFTER_SEND);
+    if (DeviceIoctl(fd, TIOCSRS485, &mode) != 0)
+        return false;
+    m_rs485Before = before;
+    m_rs485Restore = (before.flags & SER_RS485_ENABLED) == 0;
+    // Some drivers answer yes and hand back the mode switched off.
+    return (mode.flags & SER_RS485_ENABLED) != 0;
 }
 
 int SerialPort::Adopt(int fd)
@@ -135,6 +225,7 @@ int SerialPort::Start(int fd)
     }
     m_fd = fd;
     m_modemLines = true;
+    m_rs485 = false;
     m_countsKnown = false;
     m_noCounters = false;
     return 0;
@@ -204,9 +295,12 @@ int SerialPort::SetModemLine(int line, bool on)
         return EBADF;
     if (!m_modemLines)
         return 0;
+    // The driver keys RTS for each frame itself; a hand on it would only
+    // fight the driver.
+    if (m_rs485 && line == TIOCM_RTS)
+        return 0;
     int bits = line;
-    if (ioctl(m_fd, on ? TIOCMBIS : TIOCMBIC, &bits) != 0) {
-        int e = errno;
+    if (int e = DeviceIoctl(m_fd, on ? TIOCMBIS : TIOCMBIC, &bits); e != 0) {
         if (NoModemLinesError(e)) {
             m_modemLines = false;
             return 0;
@@ -360,6 +454,10 @@ int SerialPort::Close()
         // The exclusive mark stays on the terminal while anyone else holds it
         // open (the simulator holds its pseudo-terminal); take it off.
         ioctl(m_fd, TIOCNXCL);
+        if (m_rs485Restore)
+            DeviceIoctl(m_fd, TIOCSRS485, &m_rs485Before);
+        m_rs485Restore = false;
+        m_rs485 = false;
         if (::close(m_fd) != 0)
             rc = errno;
         m_fd = -1;

@@ -3,8 +3,15 @@
 //
 // The programs name their ports "COM1".."COM9". A COM number maps to a
 // device: one given with SetComDevice (tools and tests), else the
-// environment variable BV_COM<n> (so a range can put COM3 on /dev/ttyUSB0, or
-// on the simulator's pseudo-terminal), else /dev/ttyS<n-1>.
+// environment variable BV_COM<n> (the simulator's pseudo-terminal), else the
+// one this computer's profile gives it (SetProfileComDevice: COM3 on
+// /dev/ttyUSB0), else /dev/ttyS<n-1>.
+//
+// A bus needs its driver switched to sending while a frame goes out. Where
+// the driver has the kernel's RS-485 mode, the port hands it that switch (RTS
+// keyed from the first bit to the last), and SetRts leaves the line alone;
+// elsewhere the line keys RTS itself and releases it when the frame's time
+// has passed.
 //
 // A port is opened exclusively: TIOCEXCL keeps other openers out, and an
 // flock on the device keeps out those TIOCEXCL lets through (the superuser),
@@ -12,6 +19,9 @@
 #include "platform/ports/Port.h"
 
 #include <string>
+#include <vector>
+
+#include <linux/serial.h>
 
 struct termios;
 
@@ -22,8 +32,24 @@ std::string ComDevicePath(int n);
 // Maps COM port n to a device; an empty path removes the mapping.
 void SetComDevice(int n, const std::string& devicePath);
 
+// What this computer's profile says COM port n opens; an empty path
+// removes it.
+void SetProfileComDevice(int n, const std::string& devicePath);
+// The device of COM port n when nothing else names one: /dev/ttyS<n-1>.
+std::string DefaultComDevice(int n);
+
 // True when the name is "COMn" (any letter case); n is returned in number.
 bool ParseComName(const std::string& name, int& number);
+
+// The serial devices of the folder (the machine's /dev): ttyS<n>, then
+// ttyUSB<n>, then ttyACM<n>, each family in the order of its numbers.
+std::vector<std::string> ListSerialDevices(const std::string& folder = "/dev");
+
+// The port's calls on the modem lines and the RS-485 mode, in the shape of
+// ioctl but returning 0 or the system error. Tests put in a driver of their
+// own; nullptr restores the real call.
+using PortIoctl = int (*)(int fd, unsigned long request, void* argument);
+void SetPortIoctl(PortIoctl call);
 
 class SerialPort : public Port {
 public:
@@ -46,6 +72,9 @@ public:
     const std::string& Device() const { return m_device; }
     // False on a port without modem control lines (a pseudo-terminal).
     bool HasModemLines() const { return m_modemLines; }
+    // True when the driver's RS-485 mode keys RTS for each frame; SetRts
+    // then does nothing.
+    bool DriverRs485() const { return m_rs485; }
 
     int Configure(const PortSettings& settings) override;
     int SetRts(bool on) override;
@@ -62,6 +91,9 @@ public:
 private:
     int Start(int fd);
     int SetModemLine(int line, bool on);
+    // Asks the driver for its RS-485 mode; true when it took it.
+    bool TakeRs485(int fd);
+
 
     int m_fd = -1;
     int m_wakeFd = -1;
@@ -73,6 +105,11 @@ private:
     unsigned m_framing = 0;
     bool m_countsKnown = false;
     bool m_noCounters = false;  // the device keeps no error counters: never asked again
+    bool m_rs485 = false;
+    // The driver's RS-485 set-up before this port changed it, given back at
+    // Close: the mode stays with the device and would confuse its next user.
+    serial_rs485 m_rs485Before{};
+    bool m_rs485Restore = false;
 };
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include "platform/files/FileSystem.h"
 #include "platform/files/ProfileStore.h"
 #include "platform/ui/FrameWnd.h"
+#include "range/setup/ComPortMap.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -35,6 +36,8 @@ int CBVLederApp::InitInstance(const std::string& commandLine)
 
     CRangeSettings& settings = m_obj.settings;
     settings.LoadProfile();
+    // Before the first line opens: the COM ports as this computer has them.
+    ComPortMap::ApplyProfile(platform::Profile());
     std::string language = settings.profile.language.empty() ? "EN" : settings.profile.language;
     LoadRangeLanguage(m_obj.language, language);
     platform::SetTextTable(&m_obj.language);

@@ -4,12 +4,16 @@
 #include "line/LineChannel.h"
 #include "platform/system/Clock.h"
 #include "platform/ports/MemoryPort.h"
+#include "platform/ports/PseudoTerminal.h"
 #include "platform/ports/SerialPort.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+
+#include <linux/serial.h>
+#include <sys/ioctl.h>
 
 namespace {
 
@@ -244,4 +248,48 @@ TEST_F(OpenCloseTest, AFailedSetUpLeavesTheLineOpenForItsClose)
     EXPECT_EQ(line.PortNumber(), 2);
     EXPECT_EQ(line.PortClose(), 0);
     EXPECT_EQ(line.PortNumber(), 0);
+}
+
+namespace {
+
+// A driver that has the RS-485 mode or refuses it; the modem lines it takes.
+bool g_driverHasRs485 = false;
+int Rs485Driver(int, unsigned long request, void*)
+{
+    if (request == TIOCGRS485 || request == TIOCSRS485)
+        return g_driverHasRs485 ? 0 : ENOTTY;
+    return 0;
+}
+
+size_t Count(const std::string& text, const std::string& part)
+{
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST_F(OpenCloseTest, HowTheBusDirectionIsSwitchedIsLoggedOnceForADevice)
+{
+    platform::PseudoTerminal pty;
+    ASSERT_EQ(pty.Open(), 0);
+    platform::SetComDevice(8, pty.SlavePath());
+    platform::SetPortIoctl(&Rs485Driver);
+    const std::string byDriver = "Com8 on " + pty.SlavePath() + ": bus direction by the driver's RS-485 mode";
+    const std::string byRts = "Com8 on " + pty.SlavePath() + ": bus direction by RTS, released when the frame has left";
+    // Reopened as the range does at every set-up: told once, and told again
+    // when another adapter behind the same name answers otherwise.
+    for (bool rs485 : {true, true, false, false}) {
+        g_driverHasRs485 = rs485;
+        CBVSerCom line;
+        ASSERT_EQ(line.PortOpen(8, 0x81, 0), 1);
+        EXPECT_EQ(line.PortClose(), 0);
+    }
+    platform::SetPortIoctl(nullptr);
+    const std::string log = bvtest::TempFolder::Read("BVLog.txt");
+    EXPECT_EQ(Count(log, byDriver), 1u) << log;
+    EXPECT_EQ(Count(log, byRts), 1u) << log;
+    EXPECT_LT(log.find(byDriver), log.find(byRts));
 }

@@ -4,6 +4,8 @@
 #include "foundation/files/ConfigItem.h"
 #include "foundation/settings/RangeSettings.h"
 #include "foundation/ui/windows/FolderDialog.h"
+#include "platform/files/ProfileStore.h"
+#include "platform/ports/SerialPort.h"
 #include "platform/system/Codepage.h"
 #include "platform/system/TextTable.h"
 #include "range/base/RangeObjects.h"
@@ -60,9 +62,14 @@ const ControlTemplate kControls[] = {
     BV_CHANNEL_ROW(3, D::IDC_DEVICE3, D::IDC_FIRST3, D::IDC_FIRST3_SPIN, D::IDC_LAST3, D::IDC_LAST3_SPIN),
     BV_CHANNEL_ROW(4, D::IDC_DEVICE4, D::IDC_FIRST4, D::IDC_FIRST4_SPIN, D::IDC_LAST4, D::IDC_LAST4_SPIN),
 #undef BV_CHANNEL_ROW
-    {.id = D::IDC_SIMULATE, .kind = ControlKind::Check, .parent = D::IDC_PORT_GROUP, .row = 5, .col = 0,
+    {.id = D::IDC_COMMAP_LABEL, .kind = ControlKind::Static, .parent = D::IDC_PORT_GROUP, .row = 5, .col = 0,
+     .key = "IDS_INTERFACE_S_COMDEVICE"},
+    {.id = D::IDC_COMMAP_PORT, .kind = ControlKind::ComboList, .parent = D::IDC_PORT_GROUP, .row = 5, .col = 1},
+    {.id = D::IDC_COMMAP_DEVICE, .kind = ControlKind::ComboEdit, .parent = D::IDC_PORT_GROUP, .row = 5, .col = 2,
+     .colSpan = 4, .limit = 200},
+    {.id = D::IDC_SIMULATE, .kind = ControlKind::Check, .parent = D::IDC_PORT_GROUP, .row = 6, .col = 0,
      .colSpan = 2, .key = "IDS_INTERFACE_SIMULATE"},
-    {.id = D::IDC_SEARCH, .kind = ControlKind::Button, .parent = D::IDC_PORT_GROUP, .row = 5, .col = 2, .colSpan = 4,
+    {.id = D::IDC_SEARCH, .kind = ControlKind::Button, .parent = D::IDC_PORT_GROUP, .row = 6, .col = 2, .colSpan = 4,
      .key = "IDS_INTERFACE_B_SEARCH"},
 
     // The USB line adapters.
@@ -137,7 +144,13 @@ CDlgInterface::CDlgInterface(QWidget* parent, RangeObjects& objects, FrameHooks 
     : Dialog(kTemplate, parent), m_obj(objects), m_hooks(std::move(hooks))
 {
     for (int id : kDevice)
-        OnSelChange(id, [this] { UpdateRangeType(); });
+        OnSelChange(id, [this, id] {
+            UpdateRangeType();
+            FollowChannelPort(id);
+        });
+    OnSelChange(IDC_COMMAP_PORT, [this] { ShowComDevice(); });
+    OnSelChange(IDC_COMMAP_DEVICE, [this] { TakeComDevice(); });
+    OnChange(IDC_COMMAP_DEVICE, [this] { TakeComDevice(); });
     OnSelChange(IDC_RANGETYPE, [this] { OnRangeType(); });
     OnClick(IDC_USB_REFRESH, [this] { OnUsbRefresh(); });
     OnClick(IDC_USB_ADD, [this] { OnUsbAdd(); });
@@ -145,7 +158,11 @@ CDlgInterface::CDlgInterface(QWidget* parent, RangeObjects& objects, FrameHooks 
     OnClick(IDC_STANDARD, [this] { OnStandard(); });
     OnClick(IDC_BROWSE, [this] { OnBrowse(); });
     OnClick(IDC_SEARCH, [this] { OnSearch(); });
-    OnClick(IDC_UNDO, [this] { Load(); });
+    OnClick(IDC_UNDO, [this] {
+        m_comPorts.Load(Profile());
+        Load();
+        ShowComDevice();
+    });
     OnClick(IDC_OK, [this] { OnOK(); });
     OnClick(IDC_CANCEL, [this] { OnCancel(); });
 }
@@ -184,6 +201,19 @@ bool CDlgInterface::OnInitDialog()
     RebuildDeviceCombos();
     m_codes = InterfaceForm::ReadCodes(range);
     Load();
+
+    Control ports = item(IDC_COMMAP_PORT);
+    for (int port = 1; port <= ComPortMap::kPorts; ++port)
+        ports.addItem("COM" + std::to_string(port), port);
+    Control devices = item(IDC_COMMAP_DEVICE);
+    for (const std::string& path : ListSerialDevices(deviceFolder))
+        devices.addItem(Utf8ToCp1252(path));
+    m_comPorts.Load(Profile());
+    // The first channel's port, where the officer looks first.
+    int first = item(kDevice[0]).selection();
+    ports.setSelection(first >= 1 && first <= ComPortMap::kPorts ? first - 1 : 0);
+    ShowComDevice();
+
     m_searchPost = std::make_unique<PostBox>(*this);
     return true;
 }
@@ -305,6 +335,31 @@ void CDlgInterface::UpdateRangeType()
     types.setSelection(types.findItemData(OutsideRangeTypes::Chosen()));
 }
 
+void CDlgInterface::ShowComDevice()
+{
+    Control ports = item(IDC_COMMAP_PORT);
+    int row = ports.selection();
+    if (row >= 0)
+        item(IDC_COMMAP_DEVICE).setText(m_comPorts.Device(static_cast<int>(ports.itemData(row))));
+}
+
+void CDlgInterface::TakeComDevice()
+{
+    Control ports = item(IDC_COMMAP_PORT);
+    int row = ports.selection();
+    if (row >= 0)
+        m_comPorts.SetDevice(static_cast<int>(ports.itemData(row)), item(IDC_COMMAP_DEVICE).text());
+}
+
+void CDlgInterface::FollowChannelPort(int deviceId)
+{
+    int device = item(deviceId).selection();
+    if (device < 1 || device > ComPortMap::kPorts)
+        return;
+    item(IDC_COMMAP_PORT).setSelection(device - 1);
+    ShowComDevice();
+}
+
 void CDlgInterface::OnRangeType()
 {
     Control types = item(IDC_RANGETYPE);
@@ -418,6 +473,9 @@ void CDlgInterface::OnOK()
     }
     AbandonSearch(true);
     m_form.Write(range);
+    // The frame reopens its lines after OK: they open the devices given here.
+    m_comPorts.Save(Profile());
+    m_comPorts.Apply();
     EndDialog(IDOK);
 }
 

@@ -12,6 +12,7 @@
 #include "line/usb/CFTD2XX.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/PostBox.h"
+#include "range/setup/ComPortMap.h"
 #include "range/setup/InterfaceForm.h"
 #include "range/setup/PortSearch.h"
 #include "range/ui/setup/DlgBusy.h"
@@ -83,6 +84,10 @@ public:
         IDC_USB_ADD = 2008,
         IDC_USB_DELETE = 2009,
         IDC_SIMULATE = 2010,
+        // Which device each COM port opens on this computer.
+        IDC_COMMAP_LABEL = 2011,
+        IDC_COMMAP_PORT = 2012,
+        IDC_COMMAP_DEVICE = 2013,
     };
     static constexpr int kDevice[4] = {IDC_DEVICE1, IDC_DEVICE2, IDC_DEVICE3, IDC_DEVICE4};
     static constexpr int kFirst[4] = {IDC_FIRST1, IDC_FIRST2, IDC_FIRST3, IDC_FIRST4};
@@ -110,9 +115,13 @@ public:
 
     // The port search's timing; tests make it short.
     PortSearch::Options searchOptions;
+    // Where the machine's serial devices are looked for; tests fill a folder
+    // of their own.
+    std::string deviceFolder = "/dev";
     CDlgBusy* BusyBox() const { return m_busy; }
     bool Searching() const { return m_search != nullptr; }
     const InterfaceForm& Form() const { return m_form; }
+    const ComPortMap& ComPorts() const { return m_comPorts; }
 
 private:
     void Load();
@@ -123,6 +132,11 @@ private:
     std::vector<std::string> UsbNames() const;
     void WriteUsbList();
     void UpdateRangeType();
+    // The COM map's row: the device of the COM chosen in it, and what is
+    // typed or picked there kept for OK.
+    void ShowComDevice();
+    void TakeComDevice();
+    void FollowChannelPort(int deviceId);
     void OnRangeType();
     void OnUsbRefresh();
     void OnUsbAdd();
@@ -140,6 +154,7 @@ private:
     FrameHooks m_hooks;
     CFTD2XX m_usb;
     InterfaceForm m_form;
+    ComPortMap m_comPorts;
     std::array<int, InterfaceForm::kChannels> m_codes{};
     std::string m_adapterText;
     std::unique_ptr<PortSearch> m_search;

@@ -4,14 +4,20 @@
 #include "platform/ports/MemoryPort.h"
 #include "platform/ports/PseudoTerminal.h"
 #include "platform/ports/SerialPort.h"
+#include "ScopedEnv.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <fstream>
 #include <thread>
+#include <vector>
 
+#include <sys/ioctl.h>
 #include <termios.h>
 
 using namespace platform;
@@ -218,13 +224,133 @@ TEST(SerialPort, ComNamesMapToDevices)
     }
     EXPECT_EQ(ComDevicePath(1), "/dev/ttyS0");
     EXPECT_EQ(ComDevicePath(9), "/dev/ttyS8");
-    setenv("BV_COM4", "/dev/ttyUSB0", 1);
-    EXPECT_EQ(ComDevicePath(4), "/dev/ttyUSB0");
-    SetComDevice(4, "/tmp/bus4");
-    EXPECT_EQ(ComDevicePath(4), "/tmp/bus4");
+}
+
+TEST(SerialPort, ATestsDeviceComesBeforeTheEnvironmentAndTheProfile)
+{
+    // Each source that names COM4's device, from the weakest to the
+    // strongest: what the computer's profile says gives way to BV_COM4 (the
+    // simulator), which gives way to a tool's or a test's own choice.
+    struct Case { const char* profile; const char* env; const char* own; const char* device; };
+    const Case cases[] = {
+        {nullptr, nullptr, nullptr, "/dev/ttyS3"},
+        {"/dev/ttyUSB0", nullptr, nullptr, "/dev/ttyUSB0"},
+        {"/dev/ttyUSB0", "/tmp/sim4", nullptr, "/tmp/sim4"},
+        {"/dev/ttyUSB0", "/tmp/sim4", "/tmp/bus4", "/tmp/bus4"},
+        {nullptr, nullptr, "/tmp/bus4", "/tmp/bus4"},
+    };
+    for (const Case& c : cases) {
+        std::optional<bvtest::ScopedEnv> env;
+        if (c.env)
+            env.emplace("BV_COM4", c.env);
+        else
+            unsetenv("BV_COM4");
+        SetProfileComDevice(4, c.profile ? c.profile : "");
+        SetComDevice(4, c.own ? c.own : "");
+        EXPECT_EQ(ComDevicePath(4), c.device) << (c.profile ? c.profile : "-") << " " << (c.env ? c.env : "-");
+        EXPECT_EQ(ComDevicePath(5), "/dev/ttyS4");
+    }
+    SetProfileComDevice(4, "");
     SetComDevice(4, "");
-    unsetenv("BV_COM4");
-    EXPECT_EQ(ComDevicePath(4), "/dev/ttyS3");
+    EXPECT_EQ(DefaultComDevice(4), "/dev/ttyS3");
+}
+
+TEST(SerialPort, TheSerialDevicesOfAFolderInFamilyAndNumberOrder)
+{
+    bvtest::TempFolder dev;
+    for (const char* name : {"ttyUSB1", "ttyS10", "ttyACM0", "ttyS2", "ttyUSB0", "ttyS0", "tty1", "ttyS",
+                             "ttySx", "ttyUSB0.lock", "console", "ttyAMA0"})
+        std::ofstream(dev.File(name)) << "";
+    EXPECT_EQ(ListSerialDevices(dev.Path()),
+              (std::vector<std::string>{dev.File("ttyS0"), dev.File("ttyS2"), dev.File("ttyS10"),
+                                        dev.File("ttyUSB0"), dev.File("ttyUSB1"), dev.File("ttyACM0")}));
+    EXPECT_TRUE(ListSerialDevices(dev.File("missing")).empty());
+}
+
+namespace {
+
+// A driver for the port's modem and RS-485 calls: what it says to the
+// RS-485 questions, and every call it was given.
+struct FakeDriver {
+    int getAnswer = 0;        // TIOCGRS485
+    int setAnswer = 0;        // TIOCSRS485
+    bool setDropsMode = false;  // says yes and hands the mode back switched off
+    __u32 flagsBefore = 0;
+    std::vector<std::pair<unsigned long, __u32>> calls;  // request, RS-485 flags or modem bits
+
+    static FakeDriver* current;
+    static int Call(int, unsigned long request, void* argument)
+    {
+        FakeDriver& d = *current;
+        if (request == TIOCGRS485 || request == TIOCSRS485) {
+            auto* mode = static_cast<serial_rs485*>(argument);
+            d.calls.emplace_back(request, mode->flags);
+            if (request == TIOCGRS485) {
+                if (d.getAnswer == 0)
+                    mode->flags = d.flagsBefore;
+                return d.getAnswer;
+            }
+            if (d.setAnswer == 0 && d.setDropsMode)
+                mode->flags &= ~static_cast<__u32>(SER_RS485_ENABLED);
+            return d.setAnswer;
+        }
+        d.calls.emplace_back(request, static_cast<__u32>(*static_cast<int*>(argument)));
+        return 0;  // modem lines: as a real port has them
+    }
+};
+FakeDriver* FakeDriver::current = nullptr;
+
+}  // namespace
+
+TEST(SerialPort, TheDriversRs485ModeKeysTheBusWhereItIsOffered)
+{
+    const auto kGet = TIOCGRS485;
+    const auto kSet = TIOCSRS485;
+    const __u32 kWanted = SER_RS485_ENABLED | SER_RS485_RTS_ON_SEND;
+    struct Case {
+        const char* name;
+        FakeDriver driver;
+        bool rs485;
+        std::vector<std::pair<unsigned long, __u32>> calls;  // open, SetRts(true), SetRts(false), close
+    };
+    const Case cases[] = {
+        {"no RS-485 in the driver", {.getAnswer = ENOTTY}, false,
+         {{kGet, 0}, {TIOCMBIS, TIOCM_RTS}, {TIOCMBIC, TIOCM_RTS}}},
+        {"the mode refused", {.setAnswer = EINVAL}, false,
+         {{kGet, 0}, {kSet, kWanted}, {TIOCMBIS, TIOCM_RTS}, {TIOCMBIC, TIOCM_RTS}}},
+        {"yes, but the mode handed back off", {.setDropsMode = true}, false,
+         {{kGet, 0}, {kSet, kWanted}, {TIOCMBIS, TIOCM_RTS}, {TIOCMBIC, TIOCM_RTS}, {kSet, 0}}},
+        // Taken: RTS is the driver's, and the device gets its own set-up back
+        // (its receive-while-sending switch kept) when the port closes.
+        {"the mode taken", {.flagsBefore = SER_RS485_RTS_AFTER_SEND | SER_RS485_RX_DURING_TX}, true,
+         {{kGet, 0},
+          {kSet, kWanted | SER_RS485_RX_DURING_TX},
+          {kSet, SER_RS485_RTS_AFTER_SEND | SER_RS485_RX_DURING_TX}}},
+        {"already on in the device", {.flagsBefore = kWanted}, true, {{kGet, 0}, {kSet, kWanted}}},
+    };
+    PseudoTerminal pty;
+    ASSERT_EQ(pty.Open(), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeDriver driver = c.driver;
+        FakeDriver::current = &driver;
+        SetPortIoctl(&FakeDriver::Call);
+        SerialPort port;
+        ASSERT_EQ(port.Open(pty.SlavePath()), 0);
+        EXPECT_EQ(port.DriverRs485(), c.rs485);
+        EXPECT_EQ(port.SetRts(true), 0);
+        EXPECT_EQ(port.SetRts(false), 0);
+        EXPECT_EQ(port.Close(), 0);
+        EXPECT_FALSE(port.DriverRs485());
+        EXPECT_EQ(driver.calls, c.calls);
+        SetPortIoctl(nullptr);
+    }
+    // The real call on a pseudo-terminal: no such mode, and the line keyed by
+    // hand (which a pseudo-terminal takes and ignores).
+    SerialPort port;
+    ASSERT_EQ(port.Open(pty.SlavePath()), 0);
+    EXPECT_FALSE(port.DriverRs485());
+    EXPECT_EQ(port.SetRts(true), 0);
 }
 
 TEST(SerialPort, OpeningAComNameUsesItsDeviceAndReportsAMissingOne)

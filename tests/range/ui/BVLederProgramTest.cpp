@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <functional>
 
 #include <arpa/inet.h>
@@ -95,6 +96,40 @@ TEST_F(BVLederProgramTest, RunsARangeUntilStopped)
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(ComputerNameInRange(), "");
     EXPECT_FALSE(Connects(port));
+    bus.Stop();
+}
+
+TEST_F(BVLederProgramTest, ItsComPortOpensTheDeviceThisComputersProfileNames)
+{
+    // No BV_COM1 this time: the profile alone sends COM1 to the simulator.
+    bvtest::MakeRangeFolder({});
+    platform::PseudoTerminal pty;
+    ASSERT_EQ(pty.Open(), 0);
+    auto master = std::make_unique<platform::SerialPort>();
+    ASSERT_EQ(master->Adopt(pty.ReleaseMaster()), 0);
+    bvsim::Bus bus(std::move(master));
+    ASSERT_TRUE(bus.AddUnit(1));
+    ASSERT_EQ(bus.Start(), 0);
+    std::filesystem::create_directories("Brevandi");
+    bvtest::TempFolder::Write("Brevandi/BVLeder.ini", "[ComPorts]\r\nCOM1=" + pty.SlavePath() + "\r\n");
+
+    int port = FreePort();
+    pid_t pid = fork();
+    if (pid == 0) {
+        unsetenv("BV_COM1");
+        setenv("BV_CLOCK_PORT", std::to_string(port).c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        setenv("XDG_CONFIG_HOME", folder.Path().c_str(), 1);
+        setenv("BV_UNSEEN_ANSWER_MS", "300", 1);
+        execl(kBVLeder, kBVLeder, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    EXPECT_TRUE(bus.WaitFor([&] { return !bus.BroadcastsHeard().empty(); }, 30000));
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status));
     bus.Stop();
 }
 

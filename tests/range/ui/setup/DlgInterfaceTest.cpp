@@ -6,12 +6,14 @@
 #include "tests/range/setup/SetupFixture.h"
 
 #include "foundation/settings/RangeSettings.h"
+#include "platform/ports/SerialPort.h"
 #include "platform/system/Codepage.h"
 #include "range/ui/setup/DlgInterface.h"
 
 #include <QTest>
 
 #include <cstdlib>
+#include <fstream>
 #include <dlfcn.h>
 
 namespace interface_dialog_test {
@@ -43,6 +45,9 @@ protected:
     void TearDown() override
     {
         dlg.reset();
+        // OK hands the COM map to the ports; the next test starts without it.
+        for (int n = 1; n <= ComPortMap::kPorts; ++n)
+            platform::SetProfileComDevice(n, "");
         StandIn("reset");
         unsetenv("BV_FTD2XX");
         SetupTest::TearDown();
@@ -52,6 +57,8 @@ protected:
     int Run(const std::function<void(D&)>& officer)
     {
         dlg = std::make_unique<D>(nullptr, *objects, D::FrameHooks{});
+        if (!deviceFolder.empty())
+            dlg->deviceFolder = deviceFolder;
         QTimer::singleShot(0, dlg.get(), [this, officer] { officer(*dlg); });
         return dlg->DoModal();
     }
@@ -70,6 +77,7 @@ protected:
     }
 
     std::unique_ptr<D> dlg;
+    std::string deviceFolder;  // the machine's /dev when empty
 };
 
 TEST_F(DlgInterfaceTest, OKWritesTheRangeConfiguration)
@@ -326,6 +334,82 @@ TEST_F(DlgInterfaceTest, TheOutsideSystemsRangeType)
         d.item(D::IDC_CANCEL).click();
     });
     EXPECT_EQ(bvtest::RunTool("ini get RCI.INI BVLeder RangeType").out, "4\n");
+}
+
+TEST_F(DlgInterfaceTest, TheComPortsOfThisComputerAreReadAndWrittenInTheProfile)
+{
+    // The machine's serial devices, as a folder standing in for /dev shows them.
+    std::filesystem::create_directory("dev");
+    for (const char* name : {"ttyUSB0", "ttyS0", "ttyACM0", "ttyS1", "null"})
+        std::ofstream("dev/" + std::string(name)) << "";
+    deviceFolder = folder.File("dev");
+    const std::string usb0 = folder.File("dev/ttyUSB0");
+    const std::string acm0 = folder.File("dev/ttyACM0");
+    profile.WriteString("ComPorts", "COM3", usb0);
+    CRangeSettings::WriteChannel(Range(), 0, {3, 1, 10});
+    auto stored = [this](int n) { return profile.GetString("ComPorts", "COM" + std::to_string(n), "(none)"); };
+
+    // Cancel and Undo leave the profile as it was.
+    ASSERT_EQ(Run([&](D& d) {
+                  platform::Control port = d.item(D::IDC_COMMAP_PORT);
+                  platform::Control device = d.item(D::IDC_COMMAP_DEVICE);
+                  EXPECT_EQ(d.item(D::IDC_COMMAP_LABEL).text(), "Device");
+                  EXPECT_EQ(Entries(d, D::IDC_COMMAP_DEVICE),
+                            (std::vector<std::string>{folder.File("dev/ttyS0"), folder.File("dev/ttyS1"), usb0, acm0}));
+                  EXPECT_EQ(port.count(), 9);
+                  // Channel 1's port first, with the device the profile gives it.
+                  EXPECT_EQ(port.itemText(port.selection()), "COM3");
+                  EXPECT_EQ(device.text(), usb0);
+                  device.setText("/dev/ttyUSB9");
+                  d.item(D::IDC_UNDO).click();
+                  EXPECT_EQ(device.text(), usb0);
+                  device.setText("/dev/ttyUSB9");
+                  d.item(D::IDC_CANCEL).click();
+              }),
+              IDCANCEL);
+    EXPECT_EQ(stored(3), usb0);
+    EXPECT_EQ(stored(4), "(none)");
+
+    ASSERT_EQ(Run([&](D& d) {
+                  platform::Control port = d.item(D::IDC_COMMAP_PORT);
+                  platform::Control device = d.item(D::IDC_COMMAP_DEVICE);
+                  // A port without an entry opens its ttyS.
+                  port.choose(4);
+                  EXPECT_EQ(device.text(), "/dev/ttyS4");
+                  device.choose(3);  // picked from the machine's devices
+                  EXPECT_EQ(device.text(), acm0);
+                  // Choosing a channel's port shows that port's device.
+                  d.item(D::kDevice[1]).choose(4);
+                  EXPECT_EQ(port.itemText(port.selection()), "COM4");
+                  EXPECT_EQ(device.text(), "/dev/ttyS3");
+                  d.item(D::kFirst[1]).setText("11");
+                  d.item(D::kLast[1]).setText("20");
+                  device.setText("  /dev/ttyUSB7 ");  // typed, with blanks around
+                  // COM3 emptied goes back to its default.
+                  port.choose(2);
+                  device.setText("");
+                  port.choose(4);
+                  EXPECT_EQ(device.text(), acm0);
+                  d.item(D::IDC_OK).click();
+              }),
+              IDOK);
+    EXPECT_TRUE(prompter.Questions().empty()) << testing::PrintToString(prompter.Log());
+    const std::vector<std::string> expected = {"/dev/ttyS0", "/dev/ttyS1", "/dev/ttyS2", "/dev/ttyUSB7", acm0,
+                                               "/dev/ttyS5", "/dev/ttyS6", "/dev/ttyS7", "/dev/ttyS8"};
+    for (int n = 1; n <= 9; ++n) {
+        EXPECT_EQ(stored(n), expected[static_cast<size_t>(n - 1)]) << n;
+        // The lines the frame opens after OK take them at once.
+        EXPECT_EQ(platform::ComDevicePath(n), expected[static_cast<size_t>(n - 1)]) << n;
+    }
+    EXPECT_EQ(CfgBytes("BVLeder.bvc", 1, 1, 531), "4 11 20");
+
+    // Opened again, the dialog shows what it wrote.
+    Run([&](D& d) {
+        EXPECT_EQ(d.item(D::IDC_COMMAP_DEVICE).text(), "/dev/ttyS2");
+        d.item(D::IDC_COMMAP_PORT).choose(3);
+        EXPECT_EQ(d.item(D::IDC_COMMAP_DEVICE).text(), "/dev/ttyUSB7");
+        d.item(D::IDC_CANCEL).click();
+    });
 }
 
 TEST_F(DlgInterfaceTest, UndoShowsTheStoredValuesAgain)
