@@ -10,7 +10,7 @@
 
 #include <QTest>
 
-namespace {
+namespace defcomp_dialog_test {
 
 using platform::IDCANCEL;
 using platform::IDNO;
@@ -335,4 +335,4 @@ TEST_F(DlgDefCompTest, F1AsksForTheDialogsTopicAndShowsTheScreen)
     EXPECT_EQ(help.requests, (std::vector<std::pair<uint32_t, int>>{{134, 2}}));
 }
 
-}  // namespace
+}  // namespace defcomp_dialog_test

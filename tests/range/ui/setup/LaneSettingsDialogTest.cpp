@@ -17,7 +17,7 @@
 #include <map>
 #include <memory>
 
-namespace {
+namespace lane_settings_dialog_test {
 
 using D = CDlgDefLane;
 using platform::IDCANCEL;
@@ -403,4 +403,4 @@ TEST_F(LaneSettingsDialogTest, Screenshot)
     QTest::keyClick(editor, Qt::Key_Escape);
 }
 
-}  // namespace
+}  // namespace lane_settings_dialog_test
