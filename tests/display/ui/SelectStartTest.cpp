@@ -276,7 +276,7 @@ TEST_F(SelectStartTest, ARememberedProfileThatIsGoneStartsTheFirstOneListed)
         });
         Start(20);
         ASSERT_TRUE(Showing());
-        EXPECT_EQ(notice, "The profile started last no longer exists; the first profile starts");
+        EXPECT_EQ(notice, "The profile started last no longer exists - the first profile starts");
         EXPECT_EQ(selected, -1);
         EXPECT_TRUE(counting);
         EXPECT_EQ(frame->Data().profile, c.started);

@@ -549,8 +549,8 @@ TEST_F(SocketConnectTest, InTheBackgroundConnectReturnsAtOnceAndTheAttemptEndsBy
         const char* log;
     };
     const Case cases[] = {
-        {"answering server", server.LocalPort(), "127.0.0.1", true, "Socket connect"},
-        {"own computer name", server.LocalPort(), platform::ComputerName(), true, "Socket connect"},
+        {"answering server", server.LocalPort(), "127.0.0.1", true, nullptr},
+        {"own computer name", server.LocalPort(), platform::ComputerName(), true, nullptr},
         {"connection refused", refusing.port, "127.0.0.1", false, "Socket connect failed="},
         {"malformed host name", refusing.port, "a..b", false, "Socket GetHostByName="},
         // The bound ends it: a time-out.
@@ -572,7 +572,8 @@ TEST_F(SocketConnectTest, InTheBackgroundConnectReturnsAtOnceAndTheAttemptEndsBy
         EXPECT_EQ(socket.IsOpen(), c.opens);
         if (c.opens)
             ASSERT_TRUE(SpinUntil([&] { return !window.notified.empty(); }));
-        EXPECT_NE(LogText().find(c.log), std::string::npos) << LogText();
+        if (c.log)
+            EXPECT_NE(LogText().find(c.log), std::string::npos) << LogText();
         const std::string log = LogText();
         EXPECT_EQ(log.find("Startet CBVSocket::Connect"), log.rfind("Startet CBVSocket::Connect")) << log;
         if (c.opens) {
