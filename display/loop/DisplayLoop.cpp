@@ -197,6 +197,7 @@ void DisplayLoop::OpenSelectDialog()
     m_data.current = nullptr;
     m_data.profile = r.profile;
     m_data.rebuild = true;
+    unattended = r.byCountdown;
     m_port.StartTimer(LoopIntervals::kTickMs);
     if (r.exit)
         exitFlag = true;

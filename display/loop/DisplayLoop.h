@@ -71,6 +71,9 @@ public:
     // display shares the screen with the range control (the demo).
     bool countdownInWindow = false;
     bool pending = true;
+    // The profile shown was started by the select dialog's countdown: nobody
+    // need be at the screen to answer anything.
+    bool unattended = false;
     bool firstTick = true;
     bool exitFlag = false;
     bool paused = false;

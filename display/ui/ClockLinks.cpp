@@ -43,12 +43,16 @@ void ClockLinks::Update(CVisTarget& first)
             std::unique_ptr<CBVSocket>& link = m_links[e->number];
             if (!link) {
                 link = std::make_unique<CBVSocket>(m_window.data());
+                // A range computer that does not answer, or a name nobody
+                // knows, must not hold the pictures: look-up and connection
+                // run while the ticks go on.
+                link->SetConnectInBackground(true);
                 if (!e->rangeComputer.empty()) {
                     BV_LOG(m_log, 0, "Connect to %s", e->rangeComputer.c_str());
                     e->clockPending.clear();
                     link->Connect(kClient, port, e->rangeComputer);
                 }
-            } else if (!link->IsOpen()) {
+            } else if (!link->IsOpen() && !link->IsConnecting()) {
                 if (reconnectCountdown > 0)
                     --reconnectCountdown;
                 if (reconnectCountdown == 0 && !e->rangeComputer.empty()) {

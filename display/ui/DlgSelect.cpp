@@ -1,6 +1,7 @@
 #include "display/ui/DlgSelect.h"
 
 #include <QEvent>
+#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 
@@ -10,6 +11,7 @@
 #include "display/ui/DisplayText.h"
 #include "platform/system/TextTable.h"
 #include "platform/ui/ControlWidgets.h"
+#include "platform/ui/UiText.h"
 
 namespace {
 
@@ -61,6 +63,12 @@ CDlgSelect::CDlgSelect(CBVConfig& profiles, CBVConfig& settings, QWidget* parent
     m_countdown->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_countdown->setAttribute(Qt::WA_TranslucentBackground);
     m_countdown->hide();
+    // Under the list and the buttons, across the dialog.
+    m_notice = new QLabel(this);
+    m_notice->setWordWrap(true);
+    m_notice->hide();
+    if (auto* grid = qobject_cast<QGridLayout*>(layout()))
+        grid->addWidget(m_notice, grid->rowCount(), 0, 1, grid->columnCount());
     // Any click or key in the list ends the countdown, on an entry or not.
     QWidget* list = item(IDC_LIST).widget();
     list->installEventFilter(this);
@@ -107,8 +115,28 @@ bool CDlgSelect::OnInitDialog()
         OnConfig();
     FillList();
     m_countdownRunning = autoStart && named > 0;
+    std::string told = notice;
+    // A profile deleted since it was started last: an unattended display
+    // would otherwise count down to nothing and wait for ever.
+    if (m_countdownRunning && item(IDC_LIST).selection() < 0) {
+        if (!told.empty())
+            told += "\n";
+        told += platform::TextOfKey("IDS_SELECT_NOTFOUND");
+    }
+    ShowNotice(told);
     DrawCountdown();
     return true;
+}
+
+void CDlgSelect::ShowNotice(const std::string& text)
+{
+    m_notice->setText(platform::ToQt(text));
+    m_notice->setVisible(!text.empty());
+}
+
+std::string CDlgSelect::NoticeText() const
+{
+    return m_notice->isHidden() ? std::string() : platform::FromQt(m_notice->text());
 }
 
 void CDlgSelect::FillList()
@@ -152,7 +180,12 @@ void CDlgSelect::OnCountdown()
     if (!m_countdownRunning)
         return;
     if (++m_count > kCountdownSeconds) {
-        // Without a selection nothing starts, and the dialog stays: a start
+        // The remembered profile is gone: the first one listed starts, so
+        // that the screen shows pictures again without anybody's click.
+        platform::Control list = item(IDC_LIST);
+        if (list.selection() < 0 && list.count() > 0)
+            list.setSelection(0);
+        // Without any profile nothing starts, and the dialog stays: a start
         // by hand afterwards is no start by the countdown.
         startedByCountdown = Start();
         return;

@@ -38,6 +38,11 @@ public:
     // (0 the dialog's own choice, kUserPage the language page).
     std::function<void(QWidget* owner, int profile, int page)> settingsDialog;
 
+    // What the frame has to tell without a message box (an error met while
+    // nobody may stand at the screen to click it away); shown in the dialog
+    // while it counts down. Given before the dialog runs.
+    std::string notice;
+
     // What the frame reads afterwards.
     int profile = 1;
     bool exitRequest = false;
@@ -47,6 +52,8 @@ public:
     int CountdownCount() const { return m_count; }
     // The number drawn over the start button; empty when none.
     std::string CountdownText() const;
+    // The notice line under the list as shown; empty when hidden.
+    std::string NoticeText() const;
 
     bool OnInitDialog() override;
     void OnOK() override { OnStart(); }
@@ -71,6 +78,7 @@ private:
     // A click or key in the list, or the About box: no start by itself any more.
     void StopCountdown();
     void PlaceCountdown();
+    void ShowNotice(const std::string& text);
     bool OpenStores();
     int NamedProfiles();
 
@@ -80,4 +88,5 @@ private:
     CBVConfig& m_profiles;
     CBVConfig& m_settings;
     QLabel* m_countdown = nullptr;
+    QLabel* m_notice = nullptr;
 };

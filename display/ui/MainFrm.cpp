@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "display/ui/BVVisView.h"
 #include "display/ui/DisplayText.h"
@@ -312,6 +313,7 @@ DisplayPort::SelectResult CMainFrame::RunSelectDialog(bool autoStart, CBVConfig&
     dialog.autoStart = autoStart;
     dialog.secondMs = selectSecondMs;
     dialog.settingsDialog = settingsDialog;
+    dialog.notice = std::exchange(m_selectNotice, {});
     m_select = &dialog;
     if (onSelectDialog)
         onSelectDialog(dialog);
@@ -328,6 +330,14 @@ DisplayPort::SelectResult CMainFrame::RunSelectDialog(bool autoStart, CBVConfig&
 
 void CMainFrame::ShowError(const std::string& key)
 {
+    // A profile the countdown started runs on an audience screen where
+    // nobody clicks a message box away: the select dialog that follows tells
+    // the error and counts down again.
+    if (m_loop.unattended) {
+        BV_LOG(m_log, 80, "%s", key.c_str());
+        m_selectNotice = platform::TextOfKey(key);
+        return;
+    }
     platform::MessageBox(platform::TextOfKey(key), {}, platform::MessageIcon::Stop);
 }
 

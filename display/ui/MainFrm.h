@@ -146,6 +146,8 @@ private:
     QPointer<CFormHtml> m_html;
     int m_viewKind = -1;
     CDlgSelect* m_select = nullptr;
+    // An error of an unattended display, told by the next select dialog.
+    std::string m_selectNotice;
     bool m_firstFocus = true;
     bool m_closed = false;
     bool m_switchingScreen = false;

@@ -7,6 +7,7 @@
 #include <QHostInfo>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <cerrno>
 #include <csignal>
@@ -78,6 +79,8 @@ int CBVSocket::Connect(int flags, int port, const std::string& host)
     m_host = host;
     m_port = port;
     BV_LOG(m_log, 80, "Startet CBVSocket::Connect");
+    if (!IsServer() && m_background)
+        return BeginClient();
     int rc = IsServer() ? OpenServer() : OpenClient();
     if (rc != OPEN)
         return rc;
@@ -187,6 +190,124 @@ int CBVSocket::OpenClient()
     return OPEN;
 }
 
+int CBVSocket::BeginClient()
+{
+    // Without a window nobody would learn that the link stands.
+    if (!m_notify || !platform::KitWindow::Of(m_notify.data())) {
+        BV_LOG(m_log, 80, "Socket notification refused");
+        Close();
+        return CONNECT_FAILED;
+    }
+    m_attempt = new QObject;
+    QObject* attempt = m_attempt;
+    QTimer::singleShot(kConnectTimeoutMs, attempt, [this, attempt] {
+        if (attempt == m_attempt)
+            GiveUp(QAbstractSocket::SocketTimeoutError);
+    });
+    QHostAddress literal;
+    if (m_host == platform::ComputerName())
+        literal = QHostAddress(QHostAddress::LocalHost);
+    else if (!literal.setAddress(platform::ToQt(m_host)) || literal.protocol() != QAbstractSocket::IPv4Protocol)
+        literal.clear();
+    if (!literal.isNull()) {
+        // A written address needs no look-up (the system would look for its
+        // name). Started from the event loop, so that even a refusal on this
+        // computer comes after Connect returned, as every other outcome does.
+        QTimer::singleShot(0, attempt, [this, attempt, literal] {
+            if (attempt == m_attempt)
+                StartConnection(literal);
+        });
+    } else {
+        BV_LOG(m_log, 80, "ServerName = %s", m_host.c_str());
+        const int lookup = QHostInfo::lookupHost(platform::ToQt(m_host), attempt, [this, attempt](const QHostInfo& info) {
+            if (attempt != m_attempt)
+                return;
+            m_lookup = -1;
+            for (const QHostAddress& found : info.addresses()) {
+                if (found.protocol() == QAbstractSocket::IPv4Protocol) {
+                    StartConnection(found);
+                    return;
+                }
+            }
+            BV_LOG(m_log, 90, "Socket GetHostByName=%d", static_cast<int>(info.error()));
+            BV_LOG(m_log, 90, "Could not get NetBIOS Name");
+            EndAttempt();
+        });
+        // Unless the answer came at once (a name known already).
+        if (attempt == m_attempt && !m_connecting)
+            m_lookup = lookup;
+    }
+    return PENDING;
+}
+
+void CBVSocket::StartConnection(const QHostAddress& target)
+{
+    QObject* attempt = m_attempt;
+    m_connecting = new QTcpSocket;
+    QObject::connect(m_connecting, &QTcpSocket::connected, attempt, [this, attempt, target] {
+        if (attempt == m_attempt)
+            Connected(target);
+    });
+    QObject::connect(m_connecting, &QTcpSocket::errorOccurred, attempt,
+                     [this, attempt](QAbstractSocket::SocketError error) {
+                         if (attempt == m_attempt)
+                             GiveUp(error);
+                     });
+    m_connecting->connectToHost(target, static_cast<quint16>(m_port));
+}
+
+void CBVSocket::Connected(const QHostAddress& target)
+{
+    QTcpSocket* connection = m_connecting;
+    QObject::disconnect(connection, nullptr, nullptr, nullptr);
+    m_connecting = nullptr;
+    EndAttempt();
+    SocketPeer peer;
+    peer.socket = m_socket = NewSocketNumber();
+    peer.connection = connection;
+    SetAddress(peer, target, static_cast<quint16>(m_port));
+    m_peers.push_front(peer);
+    Watch(peer);
+    m_open = true;
+    Notify(m_socket, SOCKET_CONNECT);
+    if (connection->bytesAvailable() > 0)
+        Notify(m_socket, SOCKET_READ);
+}
+
+void CBVSocket::GiveUp(int error)
+{
+    if (error == QAbstractSocket::SocketResourceError || error == QAbstractSocket::UnsupportedSocketOperationError)
+        BV_LOG(m_log, 90, "Socket create failed=%d", error);
+    else
+        BV_LOG(m_log, 80, "Socket connect failed=%d", error);
+    EndAttempt();
+}
+
+void CBVSocket::EndAttempt(bool now)
+{
+    if (m_lookup != -1) {
+        QHostInfo::abortHostLookup(m_lookup);
+        m_lookup = -1;
+    }
+    // From the attempt's own signals the objects go once the signal is over.
+    if (m_connecting) {
+        QObject::disconnect(m_connecting, nullptr, nullptr, nullptr);
+        m_connecting->abort();
+        if (now)
+            delete m_connecting;
+        else
+            m_connecting->deleteLater();
+        m_connecting = nullptr;
+    }
+    if (m_attempt) {
+        if (now)
+            delete m_attempt;
+        else
+            m_attempt->deleteLater();
+        m_attempt = nullptr;
+    }
+}
+
 int CBVSocket::Reconnect(int flags, int port, const std::string& host)
 {
     if (host != m_host || port != m_port || flags != m_flags)
@@ -196,12 +317,15 @@ int CBVSocket::Reconnect(int flags, int port, const std::string& host)
     m_port = port;
     if (m_open && m_socket != -1)
         return OPEN;
+    if (m_attempt)
+        return PENDING;
     BV_LOG(m_log, 0, "Reconnect");
     return Connect(flags, port, host);
 }
 
 void CBVSocket::Close()
 {
+    EndAttempt(true);
     m_open = false;
     for (SocketPeer& peer : m_peers)
         Discard(peer.connection);

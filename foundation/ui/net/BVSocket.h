@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+class QHostAddress;
+class QObject;
 class QTcpServer;
 class QTcpSocket;
 class QWidget;
@@ -58,6 +60,7 @@ public:
         BIND_FAILED = 3,
         LISTEN_FAILED = 4,
         CONNECT_FAILED = 5,  // or no window to notify
+        PENDING = 6,         // a client connecting in the background
     };
     // A range has a handful of displays; a server takes no more than this
     // many at once, so a faulty program that keeps connecting cannot use up
@@ -69,7 +72,8 @@ public:
     // messages beyond what the system's own buffers hold.
     static constexpr int64_t kMaxBacklog = 64 * 1024;
     // A client connects before Connect returns; a computer that does not
-    // answer holds its caller this long.
+    // answer holds its caller this long. In the background it is the bound
+    // of the look-up and the connection together.
     static constexpr int kConnectTimeoutMs = 3000;
     static constexpr int kListenBacklog = 5;
 
@@ -91,9 +95,18 @@ public:
     // 127.0.0.1 without a look-up). One of the results above; on a failure
     // the link is closed.
     int Connect(int flags, int port, const std::string& host);
-    // Keeps an open, connected link to the same flags, port and host;
-    // otherwise connects again.
+    // Keeps an open, connected link to the same flags, port and host, and an
+    // attempt under way to them; otherwise connects again.
     int Reconnect(int flags, int port, const std::string& host);
+    // A client whose caller must never wait on the network (the display's
+    // clock links, which share their thread with the pictures): Connect
+    // starts the name look-up (on the system's look-up threads) and the
+    // connection and returns PENDING at once. The link opens when the
+    // connection stands, and SOCKET_CONNECT is posted; after
+    // kConnectTimeoutMs without it, or on a failure, the attempt ends
+    // unopened and is logged as Connect logs it.
+    void SetConnectInBackground(bool on) { m_background = on; }
+    bool IsConnecting() const { return m_attempt != nullptr; }
     // Closes every connection and the own socket, and drops what was received.
     void Close();
 
@@ -125,6 +138,11 @@ private:
     bool IsServer() const { return (m_flags & 1) != 0; }
     int OpenServer();
     int OpenClient();
+    int BeginClient();
+    void StartConnection(const QHostAddress& target);
+    void Connected(const QHostAddress& target);
+    void GiveUp(int error);
+    void EndAttempt(bool now = false);
     void Notify(intptr_t socket, intptr_t event);
     void Watch(const SocketPeer& peer);
     void Accept();
@@ -139,6 +157,13 @@ private:
     int m_flags = 0;
     int m_port = 0;
     QPointer<QWidget> m_notify;
+    bool m_background = false;
+    // A background attempt under way: the context of its look-up, time limit
+    // and connection signals (none of them reach a later attempt), the
+    // look-up's id, and the connection until it stands.
+    QObject* m_attempt = nullptr;
+    int m_lookup = -1;
+    QTcpSocket* m_connecting = nullptr;
     CBVLog m_log;
     std::list<SocketPeer> m_peers;                // newest connection first
     std::deque<std::vector<uint8_t>> m_received;  // newest buffer first

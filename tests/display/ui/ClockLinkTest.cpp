@@ -2,6 +2,7 @@
 // CBVSocket server on the loopback sending clock messages, as BVLeder does.
 #include <QTest>
 
+#include "DeafPort.h"
 #include "FrameFixture.h"
 #include "ModalDriver.h"
 #include "foundation/exchange/ClockMessage.h"
@@ -187,6 +188,36 @@ TEST_F(ClockLinkTest, NoComputerOrNoClockOnThePictureOpensNoConnection)
         EXPECT_EQ(First().clockText, std::string(" 0:00"));
         frame.reset();
     }
+}
+
+// A range computer that is switched off: the link connects while the ticks
+// go on, gives up by its bound, and comes up once the range control answers.
+TEST_F(ClockLinkTest, ARangeComputerThatDoesNotAnswerLeavesTheTicksGoing)
+{
+    DeafPort deaf;
+    ASSERT_TRUE(deaf.full);
+    Computer("127.0.0.1");
+    StartOn(1);
+    frame->Clock().port = deaf.port;
+    frame->Clock().Close();
+    Tick();
+    ASSERT_NE(Link(), nullptr);
+    EXPECT_TRUE(Link()->IsConnecting()) << "the tick came back while the link connects";
+    EXPECT_EQ(First().clockText, std::string(" 0:00"));
+    ASSERT_TRUE(RunUntil([&] {
+        Tick();
+        return !Link()->IsConnecting();
+    }));
+    EXPECT_FALSE(Link()->IsOpen());
+    // The range control answers on its own port now.
+    frame->Clock().port = port;
+    int ticks = 0;
+    while (!Connected() && ticks < 3 * ClockLinks::kReconnectTicks) {
+        Tick();
+        ++ticks;
+    }
+    EXPECT_TRUE(Connected());
+    EXPECT_LE(ticks, ClockLinks::kReconnectTicks + 2);
 }
 
 }  // namespace

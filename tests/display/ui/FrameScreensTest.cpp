@@ -1,5 +1,5 @@
 // The display's windows as the operator and the audience see them: the
-// select dialog counting down, a picture full screen, an HTML picture and
+// select dialog counting down (and telling of a profile gone), a picture full screen, an HTML picture and
 // the About box, written to <build>/screens/ for the documentation.
 #include <QPixmap>
 
@@ -90,6 +90,26 @@ TEST_F(FrameScreensTest, TheDisplaysWindows)
     ASSERT_TRUE(RunUntil([&] { return frame->HtmlView() != nullptr; }));
     RunFor(500);
     Save(window, "html");
+    EXPECT_TRUE(driver.Done());
+}
+
+// The select dialog telling, under its list, that the profile started last
+// is gone, while it counts down to the first one.
+TEST_F(FrameScreensTest, TheSelectDialogsNotice)
+{
+    DisplayFiles::Event(1, "Bane 1", "R1");
+    Faces(1, "Finale 10 m", 2);
+    Profiles({"Morgen", "Kveld", "Finale"}, {{1, 60}});
+    profile.WriteInt("LastStart", "Profile", 5);
+    driver.Next(CDlgSelect::IDD, [&](platform::Dialog& dialog) {
+        auto& d = static_cast<CDlgSelect&>(dialog);
+        d.resize(470, 260);
+        RunUntil([&] { return d.CountdownText() == "7"; });
+        Save(&d, "select-notice");
+        d.OnExit();
+    });
+    Start(150);
+    ASSERT_TRUE(RunUntil([&] { return frame->Closed(); }));
     EXPECT_TRUE(driver.Done());
 }
 

@@ -191,8 +191,10 @@ TEST_F(SelectStartTest, EnterStartsEscapeEndsAndF1AsksForTheDialogsHelp)
 }
 
 // After an error the display goes back to the select dialog; a profile
-// started by hand then resumes in its window, one started by the countdown
-// passes a second select dialog and resumes full screen.
+// started by hand then resumes in its window after the operator clicked the
+// message away. One started by the countdown may stand before nobody: the
+// error is told in the select dialog, which counts down again, and the
+// display resumes full screen through a second select dialog.
 TEST_F(SelectStartTest, AfterAnErrorTheDisplayResumesAsItWasStarted)
 {
     for (bool byCountdown : {false, true}) {
@@ -200,30 +202,91 @@ TEST_F(SelectStartTest, AfterAnErrorTheDisplayResumesAsItWasStarted)
         Profiles({"Tom"}, {});
         profile.WriteInt("LastStart", "Profile", 1);
         prompter.Clear();
-        prompter.AnswerMessage(platform::IDOK);
+        if (!byCountdown)
+            prompter.AnswerMessage(platform::IDOK);
         selectDialogs = 0;
-        // The first start finds no picture; the operator adds one before the next.
+        std::vector<std::string> notices;
+        std::vector<bool> countdowns;
+        // The first start finds no picture; a picture is added before the next.
+        auto look = [&](platform::Dialog& d) {
+            notices.push_back(Select(d).NoticeText());
+            countdowns.push_back(Select(d).CountdownRunning());
+        };
         driver.Next(CDlgSelect::IDD, [&](platform::Dialog& d) {
+            look(d);
             if (!byCountdown)
                 d.item(CDlgSelect::IDC_START).click();
         });
         driver.Next(CDlgSelect::IDD, [&](platform::Dialog& d) {
+            look(d);
             Profiles({"Tom"}, {{1, 10}});
             if (!byCountdown)
                 d.item(CDlgSelect::IDC_START).click();
         });
         if (byCountdown)
-            driver.Next(CDlgSelect::IDD, [](platform::Dialog&) {});
+            driver.Next(CDlgSelect::IDD, look);
         Start(20);
         ASSERT_TRUE(RunUntil([&] { return driver.Done() && !frame->SelectDialog() && frame->Data().current; }));
         ASSERT_TRUE(Showing());
         RunFor(300);
         EXPECT_EQ(selectDialogs, byCountdown ? 3 : 2);
-        ASSERT_EQ(prompter.Questions().size(), 1u);
-        EXPECT_EQ(prompter.Log()[0], "Message Stop Ok default 0 [] The profile has no pictures -> 1");
+        if (byCountdown) {
+            EXPECT_TRUE(prompter.Log().empty()) << "no message box waits for a click";
+            EXPECT_EQ(notices, (std::vector<std::string>{"", "The profile has no pictures", ""}));
+            EXPECT_EQ(countdowns, (std::vector<bool>{true, true, true}));
+            EXPECT_NE(Log().find("IDS_ERROR_NOPICT"), std::string::npos) << Log();
+        } else {
+            ASSERT_EQ(prompter.Questions().size(), 1u);
+            EXPECT_EQ(prompter.Log()[0], "Message Stop Ok default 0 [] The profile has no pictures -> 1");
+            EXPECT_EQ(notices, (std::vector<std::string>{"", ""}));
+        }
+        EXPECT_EQ(Title().rfind("BVVis - Tom : Skiver (", 0), 0u) << Title();
         EXPECT_EQ(window->isFullScreen(), byCountdown);
         EXPECT_EQ(frame->Data().fullScreen, byCountdown);
         frame.reset();
+    }
+}
+
+// The profile started last was deleted since: the dialog says so, counts
+// down, and starts the first profile listed instead of waiting for a click.
+TEST_F(SelectStartTest, ARememberedProfileThatIsGoneStartsTheFirstOneListed)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> profiles;
+        int remembered;
+        int started;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"beyond the last profile", {"Morgen", "Kveld"}, 5, 1, "BVVis - Morgen : Skiver ("},
+        {"its name emptied", {"", "Kveld", "Finale"}, 1, 2, "BVVis - Kveld : Skiver ("},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Profiles(c.profiles, {{1, 10}});
+        profile.WriteInt("LastStart", "Profile", c.remembered);
+        std::string notice;
+        int selected = 0;
+        bool counting = false;
+        driver.Next(CDlgSelect::IDD, [&](platform::Dialog& d) {
+            notice = Select(d).NoticeText();
+            selected = d.item(CDlgSelect::IDC_LIST).selection();
+            counting = Select(d).CountdownRunning();
+        });
+        Start(20);
+        ASSERT_TRUE(Showing());
+        EXPECT_EQ(notice, "The profile started last no longer exists - the first profile starts");
+        EXPECT_EQ(selected, -1);
+        EXPECT_TRUE(counting);
+        EXPECT_EQ(frame->Data().profile, c.started);
+        EXPECT_EQ(profile.GetInt("LastStart", "Profile", 0), c.started);
+        ASSERT_TRUE(RunUntil([&] { return window->isFullScreen(); }));
+        EXPECT_EQ(Title().rfind(c.title, 0), 0u) << Title();
+        EXPECT_EQ(selectDialogs, 1);
+        EXPECT_TRUE(prompter.Log().empty());
+        frame.reset();
+        selectDialogs = 0;
     }
 }
 

@@ -1,3 +1,4 @@
+#include "DeafPort.h"
 #include "QtApp.h"
 #include "TempFolder.h"
 
@@ -525,6 +526,94 @@ TEST_F(SocketConnectTest, FailuresAreReturnedLoggedAndLeaveTheLinkClosed)
         }
         window.socket = nullptr;
     }
+}
+
+// The display's clock link connects in the background: Connect returns at
+// once, whatever the other computer does, and the attempt ends by itself,
+// open or logged as a failure.
+TEST_F(SocketConnectTest, InTheBackgroundConnectReturnsAtOnceAndTheAttemptEndsByItself)
+{
+    SocketWindow serverWindow, window;
+    CBVSocket server(&serverWindow);
+    serverWindow.socket = &server;
+    serverWindow.discardReceived = true;
+    ASSERT_EQ(server.Connect(1, 0, ""), CBVSocket::OPEN);
+    PortHolder refusing(false);
+    DeafPort deaf;
+    ASSERT_TRUE(deaf.full);
+    struct Case {
+        const char* name;
+        int port;
+        std::string host;
+        bool opens;
+        const char* log;
+    };
+    const Case cases[] = {
+        {"answering server", server.LocalPort(), "127.0.0.1", true, nullptr},
+        {"own computer name", server.LocalPort(), platform::ComputerName(), true, nullptr},
+        {"connection refused", refusing.port, "127.0.0.1", false, "Socket connect failed="},
+        {"malformed host name", refusing.port, "a..b", false, "Socket GetHostByName="},
+        // The bound ends it: a time-out.
+        {"computer that does not answer", deaf.port, "127.0.0.1", false, "Socket connect failed=5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder::Write("BVLog.txt", "");
+        CBVSocket socket(&window);
+        window.socket = &socket;
+        window.notified.clear();
+        socket.SetConnectInBackground(true);
+        EXPECT_EQ(socket.Connect(2, c.port, c.host), CBVSocket::PENDING);
+        EXPECT_TRUE(socket.IsConnecting());
+        EXPECT_FALSE(socket.IsOpen());
+        // Asked again meanwhile, the attempt goes on; no second one starts.
+        EXPECT_EQ(socket.Reconnect(2, c.port, c.host), CBVSocket::PENDING);
+        ASSERT_TRUE(SpinUntil([&] { return !socket.IsConnecting(); }, 3 * CBVSocket::kConnectTimeoutMs));
+        EXPECT_EQ(socket.IsOpen(), c.opens);
+        if (c.opens)
+            ASSERT_TRUE(SpinUntil([&] { return !window.notified.empty(); }));
+        if (c.log)
+            EXPECT_NE(LogText().find(c.log), std::string::npos) << LogText();
+        const std::string log = LogText();
+        EXPECT_EQ(log.find("Startet CBVSocket::Connect"), log.rfind("Startet CBVSocket::Connect")) << log;
+        if (c.opens) {
+            ASSERT_NE(socket.Socket(), -1);
+            EXPECT_EQ(socket.PeerCount(), 1u);
+            EXPECT_EQ(window.notified.front(), (std::pair<intptr_t, intptr_t>{socket.Socket(), SOCKET_CONNECT}));
+            EXPECT_EQ(socket.Reconnect(2, c.port, c.host), CBVSocket::OPEN) << "a standing link is kept";
+        } else {
+            EXPECT_EQ(socket.Socket(), -1);
+            EXPECT_EQ(socket.PeerCount(), 0u);
+            EXPECT_TRUE(window.notified.empty());
+        }
+        socket.Close();
+        window.socket = nullptr;
+    }
+}
+
+// A link closed while it connects (the select dialog opening) hears nothing
+// more of that attempt, not even when the server answers it.
+TEST_F(SocketConnectTest, CloseEndsABackgroundAttempt)
+{
+    SocketWindow serverWindow, window;
+    CBVSocket server(&serverWindow);
+    serverWindow.socket = &server;
+    ASSERT_EQ(server.Connect(1, 0, ""), CBVSocket::OPEN);
+    CBVSocket socket(&window);
+    window.socket = &socket;
+    socket.SetConnectInBackground(true);
+    ASSERT_EQ(socket.Connect(2, server.LocalPort(), "127.0.0.1"), CBVSocket::PENDING);
+    socket.Close();
+    EXPECT_FALSE(socket.IsConnecting());
+    SpinUntil([] { return false; }, 300);
+    EXPECT_FALSE(socket.IsOpen());
+    EXPECT_EQ(socket.Socket(), -1);
+    EXPECT_TRUE(window.notified.empty());
+    // Without a window nothing is started.
+    CBVSocket alone(nullptr);
+    alone.SetConnectInBackground(true);
+    EXPECT_EQ(alone.Connect(2, server.LocalPort(), "127.0.0.1"), CBVSocket::CONNECT_FAILED);
+    EXPECT_FALSE(alone.IsConnecting());
 }
 
 }  // namespace
