@@ -65,16 +65,16 @@ std::string WithFolders(std::string block, const std::map<std::string, std::stri
 class OfficeWalkthroughTest : public bvtest::InTempFolder {
 protected:
     // The demo range as scripts/run.sh makes it, with a few shots on each
-    // lane, and the result files it sends after every shot in its exchange
-    // folder BV.
+    // lane, and the result files it sends after every shot into its exchange
+    // folder, the BV folder of the results program beside it.
     static void ShootTheDemoRange()
     {
-        fs::create_directories("demo/BV");
+        fs::create_directories("demo/office/BV");
         RunSteps({
             {"comp create demo 1 1-10"},
             {"cfg set demo/BVLeder.bvc 1 1 680 1"},
             {"cfg set demo/BVLeder.bvc 1 1 15 0"},
-            {"cfg set demo/BVLeder.bvc 1 1 570 BV"},
+            {"cfg set demo/BVLeder.bvc 1 1 570 'office\\BV'"},
             {"cfg set demo/Program2.BVC 29 1 530 1"},
             {"cfg set demo/Program2.BVC 29 1 500 'Demo 2x10'"},
             {"cfg set demo/Program2.BVC 29 1 531 2"},
