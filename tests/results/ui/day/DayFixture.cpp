@@ -16,6 +16,10 @@
 #include "results/ui/forms/FormRes.h"
 #include "results/ui/prizes/FormPrize.h"
 #include "results/ui/rankings/FormRank.h"
+#include "results/ui/registers/FormAdmClub.h"
+#include "results/ui/registers/FormAdmOrg.h"
+#include "results/ui/web/FormAdmUser.h"
+#include "results/ui/web/FormWebDef.h"
 #include "results/screens/rankings/RankColumns.h"
 
 #include <QCalendarWidget>
@@ -24,6 +28,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <iterator>
 #include <sstream>
 
 namespace bvtest {
@@ -40,8 +45,8 @@ std::vector<Shooter> TwentyShooters()
     std::vector<Shooter> all;
     for (int half = 0; half < 2; ++half)
         for (int i = 0; i < 10; ++i)
-            all.push_back({std::string(first[i]) + " " + last[half], kClubs[(i + half) % 4].number, kFirstClass + (i % 3),
-                           100 + 50 * (i % 2)});
+            all.push_back({std::string(first[i]) + " " + last[half], kClubs[(i + half) % std::size(kClubs)].number,
+                           kFirstClass + (i % 3), 100 + 50 * (i % 2)});
     return all;
 }
 
@@ -210,16 +215,76 @@ std::string DayFixture::PrintedText(const std::string& pdf)
     return RunCommand("pdftotext -layout '" + pdf + "' -");
 }
 
-// ---- 1. The registers every competition shares.
-//
-// The organisation and club forms are still to come: until they stand, the
-// registers the wizard and the start list choose from are written here.
+// ---- 1. The registers every competition shares, on the administration's
+// sub-tabs: the organisations from the federation's Org.txt, the clubs from
+// its club list, and the organiser with the FTP account of the web.
+
+// The federation's organisation file: three organisations, the lists'
+// names of the first and a few of their entries.
+const char* const kOrgFile =
+    "1\t1\t0\tDFS\r\n2\t1\t0\tNSF\r\n3\t1\t0\tNJFF\r\n"
+    "1\t2\t0\tLandsdel\r\n1\t3\t0\tKrets\r\n1\t4\t0\tSamlag\r\n"
+    "1\t5\t1\t\xD8stlandet\r\n1\t5\t2\tVestlandet\r\n1\t6\t7\tHedmark\r\n";
+
+void DayFixture::AdminTab(int n)
+{
+    Key(R::ID_TAB_8 - 2);
+    auto* strip = dynamic_cast<CFormTab*>(Frame().UpperForm());
+    ASSERT_NE(strip, nullptr);
+    strip->item(CFormTab::IDC_TABS).choose(n);
+    QApplication::processEvents();
+}
+
 void DayFixture::Registers()
 {
-    fs::create_directories("Common");
-    Tool("res org . 1 1 0 DFS");
+    // What the federation sent, where BVRes looks for it.
+    TempFolder::Write("Org.txt", kOrgFile);
+    fs::copy_file(std::string(BV_SOURCE_DIR) + "/tests/results/registers/clubs/Skytterlag.txt", "Skytterlag.txt");
+
+    AdminTab(0);
+    auto& orgs = Placed<CFormAdmOrg>(FORMID_ADMORG);
+    orgs.item(CFormAdmOrg::IDC_IMPORT).click();
+    QApplication::processEvents();
+    ASSERT_TRUE(prompter.Log().empty()) << testing::PrintToString(prompter.Log());
+    for (int org : {1, 2, 3})
+        EXPECT_GE(orgs.item(CFormAdmOrg::IDC_ELEMENTS).findItemData(org), 0) << org;
+
+    AdminTab(1);
+    auto& clubs = Placed<CFormAdmClub>(FORMID_ADMCLUB);
+    platform::Control org = clubs.item(CFormAdmClub::IDC_ORG);
+    ASSERT_GE(org.findItemData(1), 0);
+    org.choose(org.findItemData(1));
+    QApplication::processEvents();
+    prompter.AnswerMessage(platform::IDOK);  // the list's heading is no club, and the import says so
+    clubs.item(CFormAdmClub::IDC_IMPORT).click();
+    QApplication::processEvents();
+    EXPECT_EQ(prompter.Log(),
+              std::vector<std::string>{"Message None Ok default 0 [] Line skipped, no club number: Nr -> 1"});
+    prompter.Clear();
     for (const Club& c : kClubs)
-        Tool("res club . 1 " + std::to_string(c.number) + " '" + c.name + "'");
+        EXPECT_GE(clubs.item(CFormAdmClub::IDC_LIST).findItemData(c.number), 0) << c.number;
+
+    // The FTP server the organiser's web goes to.
+    ftpRoot = folder.File("ftp");
+    ASSERT_TRUE(ftp.Start(ftpRoot, {{kFtpUser, kFtpPassword, "", kFtpAllRights}})) << ftp.Error();
+    fs::create_directories(ftpRoot + "/" + kFtpFolder);
+
+    AdminTab(3);
+    auto& user = Placed<CFormAdmUser>(FORMID_ADMUSER);
+    Activate();
+    const std::pair<int, std::string> typed[] = {
+        {CFormAdmUser::IDC_ORGANISER, "Vang skytterlag"},  {CFormAdmUser::IDC_ADDRESS1, "Skytterveien 1"},
+        {CFormAdmUser::IDC_ADDRESS2, "2315 Hamar"},        {CFormAdmUser::IDC_FTP_SERVER, ftp.Address()},
+        {CFormAdmUser::IDC_FTP_USER, kFtpUser},            {CFormAdmUser::IDC_FTP_PASSWORD, kFtpPassword},
+        {CFormAdmUser::IDC_FTP_FOLDER, kFtpFolder},
+    };
+    for (const auto& [id, text] : typed) {
+        QWidget* edit = user.item(id).widget();
+        edit->setFocus();
+        Retype(edit, text);
+        QTest::keyClick(edit, Qt::Key_Tab);
+    }
+    QApplication::processEvents();
 }
 
 // ---- 2. A new competition through "&Stevne ..." and "Nytt stevne", and
@@ -531,8 +596,45 @@ void DayFixture::Results()
     }
 }
 
-// ---- 6. Tab 8: both webs and FTP on, "Oppdater websider" (the web form is
-// still to come); tab 6: the competition's backup; exit.
+std::map<std::string, std::string> DayFixture::Tree(const fs::path& root)
+{
+    std::map<std::string, std::string> files;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(root, error), end; !error && it != end; it.increment(error))
+        if (it->is_regular_file())
+            files[fs::relative(it->path(), root).generic_string()] = TempFolder::Read(it->path().string());
+    return files;
+}
+
+// ---- 6. Tab 8: both webs on, made on this computer and the speaker web
+// sent by FTP, "Oppdater websider"; tab 6: the competition's backup; exit.
+void DayFixture::WebPages()
+{
+    SelectNode({competition, 1});
+    Key(R::ID_TAB_8);
+    auto& web = Placed<CFormWebDef>(FORMID_WEBDEF);
+    for (int id : {CFormWebDef::IDC_AWEB, CFormWebDef::IDC_PWEB, CFormWebDef::IDC_FTP, CFormWebDef::IDC_THIS_PC})
+        if (!web.item(id).check())
+            web.item(id).click();
+    QApplication::processEvents();
+    const size_t said = prompter.Log().size();
+    web.item(CFormWebDef::IDC_UPDATE_PAGES).click();
+    QApplication::processEvents();
+    EXPECT_EQ(prompter.Log().size(), said) << testing::PrintToString(prompter.Log());
+    // No list is in the slide show yet: the audience web makes no page.
+    ASSERT_FALSE(Tree("PWeb").empty());
+    // The worker makes the marked pages too and sends them: wait until the
+    // server holds what the folder holds, twice in a row.
+    const fs::path sent = fs::path(ftpRoot) / kFtpFolder;
+    int same = 0;
+    EXPECT_TRUE(Within(60000, [&] {
+        same = Tree(sent) == Tree("PWeb") ? same + 1 : 0;
+        if (same < 2)
+            QTest::qWait(300);
+        return same >= 2;
+    })) << ftp.Log().substr(0, 2000);
+}
+
 void DayFixture::BackupAndExit()
 {
     Key(R::ID_TAB_8 - 2);

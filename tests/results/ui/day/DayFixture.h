@@ -6,6 +6,7 @@
 // everything is looked at from outside. Each step of the day is a function
 // of the fixture, so that the day reads as the secretary lives it.
 #include "EventLoop.h"
+#include "FtpServer.h"
 #include "GridDriver.h"
 #include "ModalDriver.h"
 #include "RunCommand.h"
@@ -26,6 +27,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -42,12 +44,18 @@ struct Shooter {
     int paid;
 };
 
-// The clubs of the day's organisation (type 1) by number.
+// The clubs of the day's organisation (type 1) by number, as the
+// federation's club list Skytterlag.txt brings them.
 struct Club {
     int number;
     const char* name;
 };
-inline const Club kClubs[] = {{101, "Vang"}, {102, "Hamar"}, {103, "Stange"}, {104, "Løten"}};
+inline const Club kClubs[] = {{102, "Løten"}, {103, "Ås skytterlag"}, {104, "Hamar"}};
+
+// The organiser's FTP account the speaker web goes to.
+inline constexpr const char* kFtpUser = "arr";
+inline constexpr const char* kFtpPassword = "Vang-2027-ftp";
+inline constexpr const char* kFtpFolder = "stevne";
 
 // The first of the three classes the shooters are entered in: the first
 // class of the day's event (the organisation's classes 7 to 13).
@@ -82,6 +90,7 @@ protected:
     void Entries();
     void Exchange();
     void Results();
+    void WebPages();
     void BackupAndExit();
 
     // The window as it shows now, kept under the day's step.
@@ -92,6 +101,10 @@ protected:
     static std::string ToolOut(const std::string& args);
     static std::string Cfg(const std::string& file, const std::string& address);
     static bool Within(int ms, const std::function<bool()>& done);
+    // Every file under a folder with its bytes, by its path inside it.
+    static std::map<std::string, std::string> Tree(const std::filesystem::path& root);
+    // The administration's sub-tab n (from 0), its strip's choice.
+    void AdminTab(int n);
     void Key(int command);
     void SelectNode(std::vector<int32_t> keys);
     // The form the frame has placed with this id, as its class.
@@ -119,6 +132,8 @@ protected:
 
     platform::ScriptedPrompter prompter;
     ModalDriver driver;
+    FtpServer ftp;
+    std::string ftpRoot;  // what the FTP server serves
     std::vector<Shooter> shooters = TwentyShooters();
     std::string rangeShots;   // the shots file the range fired, for the card check
     int competition = 0;      // the number the new competition got

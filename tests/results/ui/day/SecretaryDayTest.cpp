@@ -6,6 +6,7 @@
 #include "platform/files/SystemPath.h"
 #include "platform/system/Codepage.h"
 #include "results/exchange/BVResThread.h"
+#include "tests/results/lists/FixtureFolder.h"
 
 #include <algorithm>
 #include <cctype>
@@ -78,6 +79,8 @@ TEST_F(SecretaryDayTest, FromAnEmptyFolderToTheBackup)
         return frame;
     });
     Registers();
+    ASSERT_FALSE(HasFailure());
+    Screenshot(1);
     NewCompetition();
     ASSERT_FALSE(HasFailure());
     Screenshot(2);
@@ -89,10 +92,29 @@ TEST_F(SecretaryDayTest, FromAnEmptyFolderToTheBackup)
     Results();
     ASSERT_FALSE(HasFailure());
     Screenshot(5);
+    WebPages();
+    ASSERT_FALSE(HasFailure());
     BackupAndExit();
     ASSERT_FALSE(HasFailure());
 
-    // ---- From outside. The shooters and entries as they were typed.
+    // ---- From outside. The registers as they were imported and typed.
+    const std::vector<std::string> orgs = Lines(ToolOut("res orgs . 1"));
+    for (const char* line : {"org\t1\tDFS", "org\t3\tNJFF", "caption\tA\tLandsdel", "region\tA\t1\t\xC3\x98stlandet",
+                             "region\tB\t7\tHedmark"})
+        EXPECT_NE(std::find(orgs.begin(), orgs.end(), line), orgs.end()) << line << ": " << testing::PrintToString(orgs);
+    std::set<std::string> clubs, imported;
+    for (const std::string& line : Lines(ToolOut("res clubs list . 1"))) {
+        const std::vector<std::string> f = Fields(line);
+        ASSERT_GE(f.size(), 2u) << line;
+        clubs.insert(f[0] + " " + f[1]);
+    }
+    for (const Club& c : kClubs)
+        imported.insert(std::to_string(c.number) + " " + c.name);
+    EXPECT_EQ(clubs, imported);
+    EXPECT_EQ(Cfg("Common/User.bvc", "1 1 500"), "Vang skytterlag");
+    EXPECT_EQ(Cfg("Common/User.bvc", "1 1 560"), "Skytterveien 1");
+
+    // ---- The shooters and entries as they were typed.
     std::set<std::string> typed, stored;
     for (const Shooter& s : shooters)
         typed.insert(s.name + "|" + std::to_string(s.club) + "|" + std::to_string(s.classNr));
@@ -180,6 +202,40 @@ for f in sorted(os.listdir(sys.argv[2])):
                                           archive + " at-backup");
     EXPECT_NE(members.find("Comp.bvc True"), std::string::npos) << members;
     EXPECT_EQ(members.find("False"), std::string::npos) << members;
+
+    // Every page of both webs parses with html5lib, with no complaint beyond
+    // the pages' fixed markup (no doctype; contents.htm closes its
+    // paragraphs twice, banner.htm a paragraph its heading closed; the list
+    // files' attributes follow each other without a blank, and their
+    // closing table's first cell stands without a row); the FTP server
+    // holds the speaker web as the folder does.
+    std::string pages;
+    for (const char* site : {"AWeb", "PWeb"})
+        for (const auto& [name, bytes] : Tree(site))
+            if (name.ends_with(".htm") || name.ends_with(".html"))
+                pages += " " + liststest::Quote(std::string(site) + "/" + name);
+    ASSERT_FALSE(pages.empty());
+    const std::set<std::string> fixedMarkup = {"expected-doctype-but-got-start-tag", "unexpected-end-tag",
+                                               "unexpected-character-after-attribute-value",
+                                               "unexpected-cell-in-table-body"};
+    int checkStatus = -1;
+    const std::string errors = RunCommand(
+        liststest::Python() + " " + liststest::Quote(liststest::kFixtureDir + "/html_check.py") + " errors" + pages,
+        &checkStatus);
+    EXPECT_EQ(checkStatus, 0) << errors;
+    for (const std::string& line : Lines(errors)) {
+        const std::vector<std::string> f = Fields(line);
+        ASSERT_EQ(f.size(), 3u) << line;
+        EXPECT_TRUE(fixedMarkup.count(f[1])) << line;
+    }
+    const auto sent = Tree(fs::path(ftpRoot) / kFtpFolder), made = Tree("PWeb");
+    std::vector<std::string> sentNames, madeNames;
+    for (const auto& [name, bytes] : sent)
+        sentNames.push_back(name);
+    for (const auto& [name, bytes] : made)
+        madeNames.push_back(name);
+    EXPECT_EQ(sentNames, madeNames);
+    EXPECT_TRUE(sent == made) << "the server's files differ from PWeb's";
 
     // Nothing went so wrong that the log says so at level 90 (its fourth
     // field, in hex).
