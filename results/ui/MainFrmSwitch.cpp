@@ -1,11 +1,12 @@
 // The main frame's competition switch: the choice dialog, the competition
 // chosen opened in the place of the old one, and print.lnk pointing at its
 // Print folder.
-#include "platform/files/FileSystem.h"
 #include "platform/files/SystemPath.h"
+#include "results/lists/ListPaths.h"
 #include "results/ui/BVResApp.h"
 #include "results/ui/MainFrm.h"
 #include "results/ui/dialogs/DlgCompChoice.h"
+#include "results/ui/forms/FormTab.h"
 #include "results/ui/forms/FormTree.h"
 
 #include <filesystem>
@@ -32,28 +33,34 @@ void CMainFrame::ChooseCompetition()
         StartRefreshTimer();
         return;
     }
-    Ctx(kCtxTreeLevel) = LEVEL_COMP;
-    FormSelChange(FORMID_MAINTAB, TAB_SETUP, {});
+    // The focus went back to a form when the dialog closed: what that form
+    // stores on leaving belongs to the competition it shows, still open.
+    CommitEdits();
     if (m_tree)
         m_tree->DeleteAll();
     comp.ChangeCompetition(dialog.m_chosen);
     WritePrintLink();
-    // The navigation state read with the competition may name another place.
+    // Only now are the set-up tab's forms placed, both panes anew whatever
+    // the tab was: a form of the old competition left in a pane would show
+    // its values and store them into the new one.
     Ctx(kCtxTreeLevel) = LEVEL_COMP;
-    FormSelChange(FORMID_MAINTAB, TAB_SETUP, {});
+    SetPaneText(kMessagePane, "");
+    SwitchForm(TAB_SETUP);
+    Ctx(kCtxTab) = TAB_SETUP;
+    m_mainTab->SelectTab(TAB_SETUP);
     Refresh(REFRESH_INIT);
+    UpdateTitle();
     StartRefreshTimer();
 }
 
 bool CMainFrame::WritePrintLink()
 {
     namespace fs = std::filesystem;
-    // The lists make the folder when they first write there; the link is
-    // to lead there before that.
-    platform::CreateFolders(m_app.comp.Folder() + "Print");
+    // The lists make the Print folder when they first write there; until
+    // then the link leads nowhere, and the switch leaves no folder behind.
     // Relative to the working folder, where the link lies too, so the link
     // still holds when the whole folder is moved.
-    const fs::path target = platform::NativePath(m_app.comp.Folder() + "Print");
+    const fs::path target = platform::NativePath(PrintFolder(m_app.comp.competition));
     const fs::path link = platform::NativePath(".\\print.lnk");
     fs::path fresh = link;
     fresh += ".new";

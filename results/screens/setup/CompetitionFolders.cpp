@@ -7,6 +7,7 @@
 #include "platform/system/Clock.h"
 #include "results/data/Competition.h"
 #include "results/data/CompetitionItems.h"
+#include "results/lists/ListPaths.h"
 #include "results/registers/DataClub.h"
 #include "results/registers/RegisterRecords.h"
 
@@ -138,6 +139,11 @@ void DeleteCompetitionFiles(int n)
 {
     const std::string folder = CompetitionFolder(n);
     RemoveFilesOf(folder);
+    // The lists' folder is the program's own; left behind, it would keep the
+    // competition's folder and its nameless row in the list.
+    const std::string print = PrintFolder(n);
+    RemoveFilesOf(print);
+    platform::RemoveFolder(print);
     platform::RemoveFolder(folder);
 }
 

@@ -47,8 +47,9 @@ std::string TodayText();
 // teams are emptied while the team shootings' definitions stay whole.
 void CloneCompetition(int source, int target, const std::string& today);
 
-// Removes the files of competition n and then its folder, which stays as
-// long as anything the user put there (a subfolder) is left in it.
+// Removes the files of competition n, its Print folder with the lists'
+// files, and then its folder, which stays as long as anything the user put
+// there (a subfolder) is left in it.
 void DeleteCompetitionFiles(int n);
 
 // Before another competition opens: the exchange of the open one is switched

@@ -195,20 +195,36 @@ TEST_F(CompetitionFoldersTest, CloneKeepsAFileTheTargetHasAlready)
     EXPECT_FALSE(fs::exists("Comp2/Event1.bvc"));
 }
 
-TEST_F(CompetitionFoldersTest, DeleteLeavesAFolderThatHoldsASubfolder)
+TEST_F(CompetitionFoldersTest, DeleteTakesTheListsFolderAndLeavesAFolderThatHoldsASubfolder)
 {
-    const std::pair<bool, bool> cases[] = {{false, false}, {true, true}};  // a subfolder, the folder stays
-    for (auto [subfolder, stays] : cases) {
+    struct Case {
+        const char* made;  // besides the competition's files
+        bool stays;
+    };
+    const Case cases[] = {
+        {nullptr, false},
+        // The lists' files, in the folder the lists made.
+        {"Comp3/Print/Resultatliste.rtf", false},
+        {"Comp3/Print/kort1_1.png", false},
+        // What the user put there.
+        {"Comp3/Print/old/liste.rtf", true},
+        {"Comp3/Egne/notat.txt", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.made ? c.made : "files only");
         MakeCompetition("Comp3", "Borte", "", 1);
         bvtest::TempFolder::Write("Comp3/Shooter.bvd", "x");
-        if (subfolder)
-            fs::create_directories("Comp3/Print/old");
+        if (c.made) {
+            fs::create_directories(fs::path(c.made).parent_path());
+            bvtest::TempFolder::Write(c.made, "x");
+        }
         DeleteCompetitionFiles(3);
-        EXPECT_EQ(fs::exists("Comp3"), stays);
-        if (stays) {
-            EXPECT_TRUE(fs::exists("Comp3/Print/old"));
+        EXPECT_EQ(fs::exists("Comp3"), c.stays);
+        if (c.stays) {
+            EXPECT_TRUE(fs::exists(c.made));
             EXPECT_FALSE(fs::exists("Comp3/Comp.bvc"));
             EXPECT_FALSE(fs::exists("Comp3/Shooter.bvd"));
+            fs::remove_all("Comp3");
         }
     }
 }
