@@ -29,6 +29,9 @@ public:
     virtual int NodePosition(std::span<const int32_t> keys) const = 0;
     // Selects the item; the tree reports the selection as the user's would.
     virtual void SelectNode(NavNode node) = 0;
+    // The same, but reported also when the item was selected already: the
+    // place it was reported for is gone (a node removed under the selection).
+    virtual void ReselectNode(NavNode node) = 0;
     virtual void ExpandNode(NavNode node) = 0;
     // Empties the tree.
     virtual void DeleteAll() = 0;

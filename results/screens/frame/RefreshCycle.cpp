@@ -251,24 +251,36 @@ void CRefreshCycle::SelectTreeNode(bool rebuilt, int level)
             return NavNode{0};
         return m_tree.FindNode(std::span<const int32_t>(keys.data(), static_cast<size_t>(levels)));
     };
-    NavNode node = find(ctx[kCtxTreeLevel]);
-    while (!node && ctx[kCtxTreeLevel] >= LEVEL_EVENT && ctx[kCtxEvent] < EVENT_TEAMS) {
+    // The level the placed forms were made for.
+    const int shown = ctx[kCtxTreeLevel];
+    NavNode node = find(shown);
+    // A node that went (a relay or a team removed, a day cleared) gives its
+    // place to its parent, in the branch of team shootings too.
+    while (!node && ctx[kCtxTreeLevel] >= LEVEL_EVENT) {
         --ctx[kCtxTreeLevel];
         node = find(ctx[kCtxTreeLevel]);
     }
     if (!node)
         return;
     const int depth = ctx[kCtxTreeLevel];
-    // The selection's report then sets the level again, and the forms of
-    // the setup and administration tabs are placed anew.
+    // The selection's report then sets the level to the node's depth again;
+    // a level that differs places the forms of the setup and administration
+    // tabs anew. So the report is made even where the control had already
+    // moved its selection there when the removed node went.
+    const bool moved = rebuilt || depth != shown;
     if (rebuilt)
         ctx[kCtxTreeLevel] = LEVEL_COMP;
+    else if (moved)
+        ctx[kCtxTreeLevel] = shown;
     // The timer leaves a branch the user closed as it is.
     if (level != REFRESH_TIMER)
         m_tree.ExpandNode(node);
     else if (depth >= LEVEL_EVENT)
         m_tree.ExpandNode(find(depth - 1));
-    m_tree.SelectNode(node);
+    if (moved)
+        m_tree.ReselectNode(node);
+    else
+        m_tree.SelectNode(node);
 }
 
 std::string CRefreshCycle::ExchangePane(bool reader)

@@ -142,6 +142,14 @@ int CFormTree::NodePosition(std::span<const int32_t> keys) const
 }
 
 void CFormTree::SelectNode(NavNode node) { Tree().selectTreeItem(node); }
+void CFormTree::ReselectNode(NavNode node)
+{
+    // The control tells only a selection that moves.
+    if (node != 0 && Tree().selectedTreeItem() == node)
+        OnTreeSelChange();
+    else
+        SelectNode(node);
+}
 void CFormTree::ExpandNode(NavNode node)
 {
     if (node != 0)

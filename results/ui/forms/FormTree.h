@@ -25,6 +25,7 @@ public:
     NavNode FindNode(std::span<const int32_t> keys) const override;
     int NodePosition(std::span<const int32_t> keys) const override;
     void SelectNode(NavNode node) override;
+    void ReselectNode(NavNode node) override;
     void ExpandNode(NavNode node) override;
     void DeleteAll() override;
 

@@ -83,6 +83,13 @@ public:
     }
 
     void SelectNode(results::NavNode node) override { Select(node ? NodeOf(node) : nullptr); }
+    void ReselectNode(results::NavNode node) override
+    {
+        if (node && NodeOf(node) == m_selected && onSelect)
+            onSelect(PathOf(m_selected));
+        else
+            SelectNode(node);
+    }
     void ExpandNode(results::NavNode node) override
     {
         if (node)
