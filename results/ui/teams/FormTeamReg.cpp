@@ -13,6 +13,7 @@
 #include "results/ui/teams/TeamGrid.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace results {
 namespace {
@@ -97,6 +98,7 @@ void CFormTeamReg::LoadData()
     represents.resetContent();
     ClearTeamGrid(*m_grid);
     m_loaded = false;
+    m_representsChosen = false;
     ShowTeamButtons();
     if (comp.context[kCtxEvent] != EVENT_TEAMS)
         return;
@@ -244,6 +246,7 @@ void CFormTeamReg::OnRepresentsChange()
     const int index = represents.selection();
     if (!m_loaded || index < 0)
         return;
+    m_representsChosen = true;
     ::WriteItem(Host().Competition().Team(), TeamItems::EntryClub(TeamShooting(), Team()),
                 static_cast<int>(represents.itemData(index)));
 }
@@ -265,16 +268,18 @@ void CFormTeamReg::OnNameKillFocus()
 
 void CFormTeamReg::OnRepresentsKillFocus()
 {
-    if (!m_loaded)
+    // Only a side the user chose names the team: a list opened and left
+    // without a choice, or showing the side stored before, changes nothing.
+    platform::Control represents = item(IDC_REPRESENTS);
+    const int index = represents.selection();
+    if (!m_loaded || !std::exchange(m_representsChosen, false) || index < 0)
         return;
     CBVConfig& team = Host().Competition().Team();
     const int t = TeamShooting();
     const int g = Team();
     if (!NamedByNumber(::ReadItem(team, TeamItems::EntryName(t, g)), g))
         return;
-    platform::Control represents = item(IDC_REPRESENTS);
-    const int index = represents.selection();
-    m_name = index >= 0 ? represents.itemText(index).substr(0, kNameChars) : std::string();
+    m_name = represents.itemText(index).substr(0, kNameChars);
     ::WriteItem(team, TeamItems::EntryName(t, g), m_name);
     Host().PostRefresh(GetFormId(), REFRESH_COMP);
     item(IDC_NAME).setText(m_name);

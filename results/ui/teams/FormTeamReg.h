@@ -65,6 +65,7 @@ private:
     CBVLog m_log;
     bool m_defined = false;
     bool m_loaded = false;  // the fields show a team
+    bool m_representsChosen = false;  // the user chose in the list since it was filled
     std::string m_name;
     std::vector<int32_t> m_memberStarts;
 };
