@@ -6,6 +6,8 @@
 #include "results/ui/BVResApp.h"
 #include "results/ui/MainFrm.h"
 #include "results/ui/dialogs/DlgCompChoice.h"
+#include "results/ui/dialogs/DlgFind.h"
+#include "results/ui/dialogs/DlgVerify.h"
 #include "results/ui/forms/FormTab.h"
 #include "results/ui/forms/FormTree.h"
 
@@ -36,6 +38,12 @@ void CMainFrame::ChooseCompetition()
     // The focus went back to a form when the dialog closed: what that form
     // stores on leaving belongs to the competition it shows, still open.
     CommitEdits();
+    // The find and data check dialogs list the old competition's places; a
+    // swap or a jump from them would land on the new one's.
+    if (m_find && m_find->m_open)
+        m_find->OnCancel();
+    if (m_verify && m_verify->m_open)
+        m_verify->OnCancel();
     if (m_tree)
         m_tree->DeleteAll();
     comp.ChangeCompetition(dialog.m_chosen);

@@ -16,6 +16,8 @@
 #include "results/exchange/BVResThread.h"
 #include "results/ui/MainFrmResources.h"
 #include "results/ui/dialogs/DlgCompChoice.h"
+#include "results/ui/dialogs/DlgFind.h"
+#include "results/ui/dialogs/DlgVerify.h"
 #include "results/ui/forms/FormDefComp.h"
 #include "results/ui/forms/FormTab.h"
 #include "results/ui/forms/FormTree.h"
@@ -202,6 +204,31 @@ TEST_F(FrameSwitchTest, AWorkerThatDoesNotStopKeepsTheCompetitionOpen)
     // Let go, it ends as asked, before the test's folder goes.
     release->store(1);
     QTest::qWait(300);
+}
+
+// The find and data check dialogs list places of the competition left: they
+// close with it, so that no swap or jump from them lands on the new one.
+TEST_F(FrameSwitchTest, TheFindAndCheckDialogsCloseWithTheCompetitionLeft)
+{
+    StoreProfile({{"Tab", TAB_ENTRIES}, {"TreeLevel", LEVEL_RELAY}, {"Event", 1}, {"Day", 1}, {"Relay", 1}});
+    CMainFrame& f = Start();
+    ASSERT_TRUE(f.RouteCommand(R::ID_SOK));
+    ASSERT_TRUE(f.RouteCommand(R::ID_KONTROLL));
+    ASSERT_NE(f.FindDialog(), nullptr);
+    ASSERT_NE(f.VerifyDialog(), nullptr);
+    ASSERT_EQ(f.FindDialog()->m_open, 1);
+    ASSERT_EQ(f.VerifyDialog()->m_open, 1);
+    driver.Next(D::IDD, Choose(2));
+    prompter.AnswerMessage(platform::IDYES);
+    EXPECT_TRUE(f.RouteCommand(R::ID_FIL_STEVNE));
+    ASSERT_EQ(app->comp.competition, 2);
+    EXPECT_EQ(f.FindDialog()->m_open, 0);
+    EXPECT_FALSE(f.FindDialog()->isVisible());
+    EXPECT_EQ(f.VerifyDialog()->m_open, 0);
+    EXPECT_FALSE(f.VerifyDialog()->isVisible());
+    // Opened again, they are the new competition's.
+    EXPECT_TRUE(f.RouteCommand(R::ID_SOK));
+    EXPECT_EQ(f.FindDialog()->m_open, 1);
 }
 
 // A competition opened once has a Print folder of the program's (its lists,
