@@ -179,8 +179,11 @@ TEST_F(CompChoiceDialogTest, EnterInTheListEndsWithTheOpenCompetition)
 TEST_F(CompChoiceDialogTest, DeleteRemovesTheFilesAndKeepsAFolderWithASubfolder)
 {
     MakeCompetition(3, "Med underkatalog", "", 1);
+    // The lists' folder goes with the files; a folder of the user's own stays.
     fs::create_directories("Comp3/Print");
-    bvtest::TempFolder::Write("Comp3/Print/list.txt", "kept");
+    bvtest::TempFolder::Write("Comp3/Print/list.txt", "a list");
+    fs::create_directories("Comp3/Egne");
+    bvtest::TempFolder::Write("Comp3/Egne/notat.txt", "kept");
     bvtest::TempFolder::Write("Comp4/Shooter.bvd", "records");
     prompter.AnswerMessage(IDYES).AnswerMessage(IDYES);
     CDlgCompChoice dialog(open, clubs);
@@ -195,7 +198,8 @@ TEST_F(CompChoiceDialogTest, DeleteRemovesTheFilesAndKeepsAFolderWithASubfolder)
         comp3Name = d.item(D::IDC_LIST).itemText(RowOf(d, 3), 1);
     });
     EXPECT_FALSE(fs::exists("Comp4"));
-    EXPECT_TRUE(fs::exists("Comp3/Print/list.txt"));
+    EXPECT_TRUE(fs::exists("Comp3/Egne/notat.txt"));
+    EXPECT_FALSE(fs::exists("Comp3/Print"));
     EXPECT_FALSE(fs::exists("Comp3/Comp.bvc"));
     EXPECT_EQ(rowsAfter, 3) << "Comp01, Comp02 and the folder Comp3 that is left";
     EXPECT_EQ(comp3Name, "");
