@@ -90,7 +90,7 @@ CRestoreStaging::CRestoreStaging(std::string parent) : m_parent(std::move(parent
 CRestoreStaging::~CRestoreStaging()
 {
     // Removed while still held, so no clear-up takes it meanwhile.
-    if (!m_folder.empty() && platform::RemoveFolderTree(m_folder) != 0)
+    if (!m_folder.empty() && !m_keep && platform::RemoveFolderTree(m_folder) != 0)
         BV_LOG(ProgramLog(), 80, "Restore folder %s not removed", m_folder.c_str());
     m_owner.Close();
 }
@@ -139,8 +139,11 @@ int CRestoreStaging::Replace(const std::string& asked, const std::vector<std::st
     if (int rc = platform::MoveFolderNoReplace(target, old); rc != 0)
         return rc;
     if (int rc = platform::MoveFolderNoReplace(fresh, target); rc != 0) {
-        if (platform::MoveFolderNoReplace(old, target) != 0)
+        if (platform::MoveFolderNoReplace(old, target) != 0) {
+            // The old competition stays here, for the next clear-up to put back.
+            m_keep = true;
             BV_LOG(ProgramLog(), 90, "Restore %s: %s could not go back", m_folder.c_str(), target.c_str());
+        }
         return rc;
     }
     platform::SyncFolder(m_parent);

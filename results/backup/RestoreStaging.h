@@ -53,6 +53,7 @@ private:
     std::string m_parent;
     std::string m_folder;
     platform::NativeFile m_owner;  // the folder's file "Owner", held locked
+    bool m_keep = false;           // it holds a competition that could not go back
 };
 
 // The restore folders in `parent` that no program holds: a competition whose

@@ -139,11 +139,14 @@ TEST_F(RestoreKillTest, EveryKilledRestoreLeavesTheOldCompetitionOrTheNewOneWhol
 
     std::mt19937 random(std::random_device{}());
     const int64_t wholeUs = std::chrono::duration_cast<std::chrono::microseconds>(whole).count();
-    std::uniform_int_distribution<int64_t> at(0, wholeUs * 6 / 5);
+    // Anywhere in the restore, and in every other run in its second half,
+    // where the unpacked competition takes the old one's place.
+    std::uniform_int_distribution<int64_t> anywhere(0, wholeUs * 6 / 5);
+    std::uniform_int_distribution<int64_t> late(wholeUs / 2, wholeUs * 11 / 10);
     int olds = 0, news = 0;
     for (int run = 0; run < 20; ++run) {
         const bool inOneStep = run % 2 == 0;
-        const auto delay = std::chrono::microseconds(at(random));
+        const auto delay = std::chrono::microseconds(run % 4 < 2 ? anywhere(random) : late(random));
         SCOPED_TRACE("run " + std::to_string(run) + (inOneStep ? " swapped" : " in two renames") + ", killed after " +
                      std::to_string(delay.count()) + " us");
         Clock::duration worked{};
