@@ -3,6 +3,7 @@
 #include "platform/system/Clock.h"
 #include "platform/system/Codepage.h"
 #include "platform/files/FileSystem.h"
+#include "platform/files/FolderMove.h"
 #include "platform/files/NativeFile.h"
 #include "platform/files/SystemPath.h"
 
@@ -17,8 +18,19 @@ namespace {
 constexpr uint32_t kFolderAttribute = 0x10;
 constexpr uint32_t kFlagEncrypted = 0x0001;
 constexpr uint32_t kFlagUtf8Name = 0x0800;
-constexpr size_t kBlock = 2048;
+constexpr size_t kBlock = 64 * 1024;
 constexpr size_t kMaxPath = 260;
+// The systems whose archivers keep a file's Unix mode in the high 16 bits of
+// its external attributes: Unix, and macOS.
+constexpr uint32_t kMadeOnUnix = 3;
+constexpr uint32_t kMadeOnMac = 19;
+constexpr uint32_t kModeType = 0170000;
+constexpr uint32_t kModeFile = 0100000;
+constexpr uint32_t kModeFolder = 0040000;
+// While a file is written, the disk's room is looked at again after this much.
+constexpr uint64_t kRoomCheckBytes = 1 << 20;
+// The temporary name of a file being unpacked, beside its target.
+constexpr std::string_view kTempPrefix = "~bz";
 
 unzFile Zip(void* handle) { return static_cast<unzFile>(handle); }
 
@@ -89,6 +101,7 @@ bool CUnzip::Open(const std::string& archivePath)
     size_t separator = archivePath.find_last_of("\\/");
     bool dotInName = dot != std::string::npos && (separator == std::string::npos || dot > separator);
     m_defaultFolder = dotInName ? archivePath.substr(0, dot) : archivePath;
+    m_written = 0;
     return true;
 }
 
@@ -165,12 +178,16 @@ bool CUnzip::ReadCurrentInfo(ZipEntryInfo& info, bool& tooLong)
     info.compressionMethod = static_cast<uint32_t>(raw.compression_method);
     info.dosDate = static_cast<uint32_t>(raw.dosDate);
     info.crc = static_cast<uint32_t>(raw.crc);
-    info.compressedSize = static_cast<uint32_t>(raw.compressed_size);
-    info.uncompressedSize = static_cast<uint32_t>(raw.uncompressed_size);
+    info.compressedSize = raw.compressed_size;
+    info.uncompressedSize = raw.uncompressed_size;
     info.internalAttributes = static_cast<uint32_t>(raw.internal_fa);
     info.externalAttributes = static_cast<uint32_t>(raw.external_fa);
     info.isFolder = (info.externalAttributes & kFolderAttribute) != 0 ||
                     (!info.name.empty() && info.name.back() == '\\');
+    const uint32_t madeOn = info.versionMadeBy >> 8;
+    const uint32_t type = (info.externalAttributes >> 16) & kModeType;
+    info.isSpecial = (madeOn == kMadeOnUnix || madeOn == kMadeOnMac) && type != 0 && type != kModeFile &&
+                     type != kModeFolder;
     return true;
 }
 
@@ -211,12 +228,14 @@ bool CUnzip::ExtractCurrent(const std::string& destination, bool flat)
         return false;
     ZipEntryInfo info;
     bool tooLong;
-    if (!ReadCurrentInfo(info, tooLong) || tooLong || !IsSafeEntryName(info.name))
+    if (!ReadCurrentInfo(info, tooLong) || tooLong || !IsSafeEntryName(info.name) || info.isSpecial)
         return false;
     if (info.isFolder)
-        return CreateFolderPath(JoinPath(folder, info.name));
+        return flat || CreateFolderPath(JoinPath(folder, info.name));
     if (info.flag & kFlagEncrypted)
         return false;  // no password is ever given: the bytes could not be read
+    if (info.uncompressedSize > m_limits.entryBytes || m_written + info.uncompressedSize > m_limits.totalBytes)
+        return false;
     std::string_view name = flat ? LastComponent(info.name) : std::string_view(info.name);
     if (name.empty())
         return false;
@@ -231,30 +250,32 @@ bool CUnzip::ExtractCurrent(const std::string& destination, bool flat)
 
 bool CUnzip::CopyCurrentTo(const std::string& target, const ZipEntryInfo& info)
 {
-    std::string temp = platform::MakeTempFile(platform::FolderOf(target), "~bz");
+    const std::string folder = platform::FolderOf(target);
+    std::string temp = platform::MakeTempFile(folder, kTempPrefix);
     if (temp.empty())
         return false;
     platform::NativeFile out;
-    bool complete = out.OpenExisting(temp, platform::NativeFile::Access::ReadWrite) == 0 &&
-                    unzOpenCurrentFile(Zip(m_zip)) == UNZ_OK;
+    bool complete = out.OpenExisting(temp, platform::NativeFile::Access::ReadWrite) == 0;
     if (complete) {
-        std::vector<char> block(kBlock);
         int64_t written = 0;
-        for (;;) {
-            int n = unzReadCurrentFile(Zip(m_zip), block.data(), static_cast<unsigned>(block.size()));
-            if (n == 0)
-                break;
-            if (n < 0 || out.WriteAt(block.data(), static_cast<size_t>(n), written) != n) {
-                complete = false;
-                break;
+        uint64_t sinceRoomCheck = 0;
+        const ArchiveFault fault = ReadCurrent(info, [&](const char* data, size_t n) {
+            if (m_written + n > m_limits.totalBytes)
+                return ArchiveFault::TooLarge;
+            sinceRoomCheck += n;
+            if (sinceRoomCheck >= kRoomCheckBytes) {
+                sinceRoomCheck = 0;
+                const int64_t free = FreeBytes(folder);
+                if (free >= 0 && static_cast<uint64_t>(free) < m_limits.spareBytes + n)
+                    return ArchiveFault::NoRoom;
             }
-            written += n;
-        }
-        // Closing the entry after reading all of it compares the CRC.
-        if (unzCloseCurrentFile(Zip(m_zip)) != UNZ_OK)
-            complete = false;
-        if (written != static_cast<int64_t>(info.uncompressedSize))
-            complete = false;
+            if (out.WriteAt(data, n, written) != static_cast<long>(n))
+                return ArchiveFault::NoRoom;
+            written += static_cast<int64_t>(n);
+            m_written += n;
+            return ArchiveFault::None;
+        });
+        complete = fault == ArchiveFault::None;
     }
     if (complete)
         complete = out.Sync() == 0;
@@ -266,14 +287,66 @@ bool CUnzip::CopyCurrentTo(const std::string& target, const ZipEntryInfo& info)
     return complete;
 }
 
+ArchiveFault CUnzip::ReadCurrent(const ZipEntryInfo& info,
+                                 const std::function<ArchiveFault(const char*, size_t)>& sink)
+{
+    if (unzOpenCurrentFile(Zip(m_zip)) != UNZ_OK)
+        return ArchiveFault::Damaged;
+    std::vector<char> block(kBlock);
+    uint64_t read = 0;
+    ArchiveFault fault = ArchiveFault::None;
+    for (;;) {
+        const int n = unzReadCurrentFile(Zip(m_zip), block.data(), static_cast<unsigned>(block.size()));
+        if (n == 0)
+            break;
+        if (n < 0) {
+            fault = ArchiveFault::Damaged;
+            break;
+        }
+        read += static_cast<uint64_t>(n);
+        // The library stops at the declared size; the limit holds whatever
+        // an archive declares.
+        if (read > m_limits.entryBytes) {
+            fault = ArchiveFault::TooLarge;
+            break;
+        }
+        if (read > info.uncompressedSize) {
+            fault = ArchiveFault::Damaged;
+            break;
+        }
+        fault = sink(block.data(), static_cast<size_t>(n));
+        if (fault != ArchiveFault::None)
+            break;
+    }
+    // Closing the entry after reading all of it compares the CRC.
+    const int closed = unzCloseCurrentFile(Zip(m_zip));
+    if (fault == ArchiveFault::None && (closed != UNZ_OK || read != info.uncompressedSize))
+        fault = ArchiveFault::Damaged;
+    return fault;
+}
+
+int64_t CUnzip::FreeBytes(const std::string& folder) const
+{
+    // A folder that is not there yet lies on the disk of the nearest one that is.
+    std::string at = folder.empty() ? "." : folder;
+    for (;;) {
+        const int64_t free = m_limits.freeBytes ? m_limits.freeBytes(at) : platform::FreeDiskBytes(at);
+        if (free >= 0 || at == ".")
+            return free;
+        std::string up = platform::FolderOf(at);
+        at = up.empty() || up == at ? "." : up;
+    }
+}
+
 bool CUnzip::ExtractAll(const std::string& destination, bool flat)
 {
     if (!m_zip || destination.empty() || !CreateFolderPath(destination) || GetEntryCount() == 0)
         return false;
-    // A package with one hostile name is not a package to unpack at all.
-    std::string name, earlier;
-    if (CheckEntries(name, earlier) != EntryCheck::Ok || !GotoFile())
+    // A package with one hostile or damaged entry is not a package to
+    // unpack at all.
+    if (!CheckArchive(destination, flat) || !GotoFile())
         return false;
+    m_written = 0;
     do {
         if (!ExtractCurrent(destination, flat))
             return false;
@@ -281,7 +354,7 @@ bool CUnzip::ExtractAll(const std::string& destination, bool flat)
     return true;
 }
 
-CUnzip::EntryCheck CUnzip::CheckEntries(std::string& name, std::string& earlier)
+CUnzip::EntryCheck CUnzip::CheckNames(bool flat, std::string& name, std::string& earlier)
 {
     name.clear();
     earlier.clear();
@@ -301,7 +374,10 @@ CUnzip::EntryCheck CUnzip::CheckEntries(std::string& name, std::string& earlier)
             name = info.name;
             return EntryCheck::Unsafe;
         }
-        std::string folded = info.name;
+        // A flat unpacking makes no folders, and gives each file its last name.
+        if (flat && info.isFolder)
+            continue;
+        std::string folded = flat ? std::string(LastComponent(info.name)) : info.name;
         while (!folded.empty() && folded.back() == '\\')
             folded.pop_back();
         for (char& c : folded)
@@ -316,6 +392,71 @@ CUnzip::EntryCheck CUnzip::CheckEntries(std::string& name, std::string& earlier)
     } while (FindNext());
     GotoFile();
     return EntryCheck::Ok;
+}
+
+ArchiveCheck CUnzip::CheckArchive(const std::string& destination, bool flat)
+{
+    ArchiveCheck check;
+    if (!m_zip || GetEntryCount() == 0 || !GotoFile()) {
+        check.fault = ArchiveFault::Empty;
+        return check;
+    }
+    switch (CheckNames(flat, check.name, check.earlier)) {
+    case EntryCheck::Ok:
+        break;
+    case EntryCheck::Unreadable:
+        check.fault = ArchiveFault::Unreadable;
+        return check;
+    case EntryCheck::Unsafe:
+        check.fault = ArchiveFault::Unsafe;
+        return check;
+    case EntryCheck::SameFile:
+        check.fault = ArchiveFault::SameFile;
+        return check;
+    }
+    // What every entry declares, before a byte is unpacked.
+    GotoFile();
+    do {
+        ZipEntryInfo info;
+        bool tooLong;
+        if (!ReadCurrentInfo(info, tooLong) || tooLong) {
+            check.fault = ArchiveFault::Unreadable;
+        } else if (info.isSpecial) {
+            check.fault = ArchiveFault::Special;
+        } else if (info.isFolder) {
+            continue;
+        } else if (info.flag & kFlagEncrypted) {
+            check.fault = ArchiveFault::Encrypted;
+        } else if (info.uncompressedSize > m_limits.entryBytes ||
+                   check.bytes + info.uncompressedSize > m_limits.totalBytes) {
+            check.fault = ArchiveFault::TooLarge;
+        }
+        if (check.fault != ArchiveFault::None) {
+            check.name = info.name;
+            return check;
+        }
+        check.bytes += info.uncompressedSize;
+    } while (FindNext());
+    const int64_t free = FreeBytes(destination);
+    if (free >= 0 && check.bytes + m_limits.spareBytes > static_cast<uint64_t>(free)) {
+        check.fault = ArchiveFault::NoRoom;
+        return check;
+    }
+    // Every entry's data, unpacked to nowhere.
+    GotoFile();
+    do {
+        ZipEntryInfo info;
+        bool tooLong;
+        if (!ReadCurrentInfo(info, tooLong) || info.isFolder)
+            continue;
+        check.fault = ReadCurrent(info, [](const char*, size_t) { return ArchiveFault::None; });
+        if (check.fault != ArchiveFault::None) {
+            check.name = info.name;
+            return check;
+        }
+    } while (FindNext());
+    GotoFile();
+    return check;
 }
 
 bool CreateFolderPath(const std::string& path)

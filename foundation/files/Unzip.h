@@ -5,14 +5,19 @@
 // An archive comes from outside, so every entry is checked before anything is
 // written: names that are absolute, carry a drive, step out with "..", hold
 // control characters or are longer than a path may be are refused, as are
-// two names of one file, and so is a whole archive by ExtractAll when any of
-// its entries is. Each file is
+// two names of one file, links and other entries that are no plain file or
+// folder, encrypted entries, sizes beyond the limits or the free room on the
+// disk, and data that does not unpack whole with its CRC. ExtractAll refuses
+// a whole archive when any of its entries fails (CheckArchive), so a refused
+// archive writes nothing at all. Each file is
 // written under a temporary name beside its target and renamed when all of it
 // was read and its CRC matched, so a failed entry leaves no half file behind
 // and an existing file is either the old one or the new one.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 // What the archive says about its current entry.
 struct ZipEntryInfo {
@@ -24,11 +29,54 @@ struct ZipEntryInfo {
     uint32_t compressionMethod = 0;
     uint32_t dosDate = 0;  // DOS date in the high 16 bits, time in the low 16 bits
     uint32_t crc = 0;
-    uint32_t compressedSize = 0;
-    uint32_t uncompressedSize = 0;
+    uint64_t compressedSize = 0;  // 64 bits: an archive may declare more than 4 GiB
+    uint64_t uncompressedSize = 0;
     uint32_t internalAttributes = 0;
     uint32_t externalAttributes = 0;
     bool isFolder = false;  // bit 0x10 of the external attributes (or a name ending in '/')
+    // A link, device or pipe, as an archive made on a Unix system can say in
+    // the high bits of its attributes: no file to unpack.
+    bool isSpecial = false;
+};
+
+// What an unpacking may write. A competition's largest file (the results of
+// an event) stays far below a gibibyte; an entry that declares more, or
+// archives adding up to more, are no backup and no software package, and
+// would only fill the disk.
+struct UnzipLimits {
+    static constexpr uint64_t kEntryBytes = 1ull << 30;
+    static constexpr uint64_t kTotalBytes = 2ull << 30;
+    // Room the disk keeps after the unpacking, for the programs that write
+    // beside it (a range control storing shots).
+    static constexpr uint64_t kSpareBytes = 64ull << 20;
+
+    uint64_t entryBytes = kEntryBytes;  // one file, declared or written
+    uint64_t totalBytes = kTotalBytes;  // every file of one unpacking
+    uint64_t spareBytes = kSpareBytes;
+    // The free bytes on the disk of a folder (-1 when unknown): the
+    // system's answer; tests put their own disk here.
+    std::function<int64_t(const std::string& folder)> freeBytes;
+};
+
+// Why an archive must not be unpacked, with the entry at fault.
+enum class ArchiveFault {
+    None,
+    Empty,       // no archive open, or no entry in it
+    Unreadable,  // a name that cannot be read whole, or a damaged directory
+    Unsafe,      // a name that would leave the folder
+    SameFile,    // two names of one file (with `earlier`, the first of them)
+    Special,     // a link, device or pipe
+    Encrypted,
+    TooLarge,    // beyond UnzipLimits: an entry (declared or unpacked), or all of them
+    Damaged,     // data that does not unpack, ends early, or fails its CRC
+    NoRoom,      // more than the disk has free, spare bytes kept
+};
+struct ArchiveCheck {
+    ArchiveFault fault = ArchiveFault::None;
+    std::string name;     // the entry at fault; Windows-1252
+    std::string earlier;  // SameFile: the entry it clashes with
+    uint64_t bytes = 0;   // the files' declared sizes, added up
+    explicit operator bool() const { return fault == ArchiveFault::None; }
 };
 
 class CUnzip {
@@ -49,6 +97,8 @@ public:
     // True when the archive was closed cleanly (or none was open).
     bool Close();
     bool IsOpen() const { return m_zip != nullptr; }
+    void SetLimits(UnzipLimits limits) { m_limits = std::move(limits); }
+    const UnzipLimits& Limits() const { return m_limits; }
     const std::string& DefaultFolder() const { return m_defaultFolder; }
 
     // Number of entries; 0 without an archive or on a damaged directory.
@@ -64,12 +114,13 @@ public:
 
     // Writes the current entry below the destination folder (the default
     // folder when empty), creating the folders it needs; with flat, a file
-    // goes straight into the destination under its own name. True when the
-    // entry was written completely with a matching CRC.
+    // goes straight into the destination under its own name and a folder
+    // entry makes nothing. True when the entry was written completely with a
+    // matching CRC, within the limits and the disk's room.
     bool ExtractCurrent(const std::string& destination = {}, bool flat = false);
-    // Writes every entry; false for an archive without entries, for one
-    // with an unsafe name anywhere (then nothing is written), and at the
-    // first entry that fails (entries written before it stay).
+    // Writes every entry; false for an archive without entries or one that
+    // fails CheckArchive (then nothing is written), and at the first entry
+    // that fails all the same (entries written before it stay).
     bool ExtractAll(const std::string& destination, bool flat = false);
 
     // Whether an entry name (separators '\' or '/') stays inside the folder
@@ -83,14 +134,29 @@ public:
     // case (the folders of the system's home do not tell them apart, so the
     // last would silently replace the first).
     enum class EntryCheck { Ok, Unreadable, Unsafe, SameFile };
-    EntryCheck CheckEntries(std::string& name, std::string& earlier);
+    EntryCheck CheckEntries(std::string& name, std::string& earlier) { return CheckNames(false, name, earlier); }
+
+    // Everything an unpacking into `destination` would meet, found before
+    // anything is written: the names as CheckEntries (flat: by the names the
+    // files would get, without their folders), entries that are no file,
+    // encrypted ones, sizes beyond the limits, the room on the destination's
+    // disk, and every entry's data unpacked to nowhere with its CRC. Slow as
+    // an unpacking, bounded by the limits. Ends on the first entry.
+    ArchiveCheck CheckArchive(const std::string& destination, bool flat);
 
 private:
     bool ReadCurrentInfo(ZipEntryInfo& info, bool& tooLong);
+    EntryCheck CheckNames(bool flat, std::string& name, std::string& earlier);
     bool CopyCurrentTo(const std::string& target, const ZipEntryInfo& info);
+    // Reads the current entry whole, each block handed to `sink` (which may
+    // refuse it): None, TooLarge or NoRoom as the sink said, else Damaged.
+    ArchiveFault ReadCurrent(const ZipEntryInfo& info, const std::function<ArchiveFault(const char*, size_t)>& sink);
+    int64_t FreeBytes(const std::string& folder) const;
 
     void* m_zip = nullptr;  // the unzip library's handle
     std::string m_defaultFolder;
+    UnzipLimits m_limits;
+    uint64_t m_written = 0;  // bytes unpacked since the archive was opened
 };
 
 // Creates a folder and every missing folder above it (a system path); true

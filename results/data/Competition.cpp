@@ -4,6 +4,7 @@
 #include "foundation/settings/CompSettings.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/ProfileStore.h"
+#include "results/backup/RestoreStaging.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/DataFileOpen.h"
 #include "results/data/EventItems.h"
@@ -74,6 +75,10 @@ int CCompetition::Open(int only)
             return -1;
         }
     }
+
+    // A restore cut short between its two renames left a competition's
+    // folder missing: it goes back before anything below makes it anew.
+    RecoverInterruptedRestores();
 
     OpenSettingsFile(m_user, ".\\Common\\User.bvc");
     m_user.Refresh();

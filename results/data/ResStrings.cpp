@@ -529,9 +529,8 @@ std::string TextAlreadyExists() { return platform::Ansi("Finnes fra før!"); }
 std::string TextCategoryOneLetter() { return platform::Ansi("Kategorinavn består av en bokstav!"); }
 std::string TextClubNumberZero() { return platform::Ansi("Foreningsnummer kan ikke være 0"); }
 std::string TextClubNumberOutOfRange() { return platform::Ansi("Foreningsnummer må være fra 1 til 65535"); }
-// The backup form; the unpacking's two messages are the zip library's own words.
-std::string TextNotValidZip() { return "Not a valid zip file"; }
-std::string TextUnableToUnzip() { return "Unable to unzip file"; }
+// The backup form.
+std::string TextNotValidZip() { return platform::Ansi("Filen er ikke en gyldig zip-fil. Ingenting er endret."); }
 std::string TextAskRestoreNewFolder() { return "Importere i ny mappe velg Ja, i samme comp velg Nei"; }
 std::string TextAskActivateRestored() { return "Vil du aktivere importert stevne?"; }
 std::string TextNoFreeCompetitionFolder()
@@ -544,7 +543,63 @@ std::string TextRestoreWorkerRunning()
 }
 std::string TextBackupMemberFailed() { return platform::Ansi("Sikkerhetskopi ikke laget. Kunne ikke lese filen"); }
 std::string TextBackupNotWritten() { return platform::Ansi("Sikkerhetskopi ikke laget. Kunne ikke skrive i mappen backup"); }
-std::string TextRestoreCopyFailed() { return platform::Ansi("Kunne ikke kopiere filene"); }
+std::string TextRestoreRefused(const std::string& why)
+{
+    return platform::Ansi("Sikkerhetskopien er ikke lest inn: ") + why + platform::Ansi(". Ingenting er endret.");
+}
+std::string TextRestoreWhyEmpty() { return platform::Ansi("arkivet er tomt"); }
+std::string TextRestoreWhyUnreadableName() { return platform::Ansi("et filnavn i arkivet kan ikke leses"); }
+std::string TextRestoreWhyUnsafe(const std::string& name)
+{
+    return platform::Ansi("filnavnet «") + name + platform::Ansi("» peker ut av mappen");
+}
+std::string TextRestoreWhySameFile(const std::string& earlier, const std::string& name)
+{
+    return platform::Ansi("«") + earlier + platform::Ansi("» og «") + name + platform::Ansi("» er samme fil");
+}
+std::string TextRestoreWhySpecial(const std::string& name)
+{
+    return platform::Ansi("«") + name + platform::Ansi("» er en lenke og ikke en fil");
+}
+std::string TextRestoreWhyEncrypted(const std::string& name)
+{
+    return platform::Ansi("«") + name + platform::Ansi("» er kryptert");
+}
+std::string TextRestoreWhyTooLarge(const std::string& name)
+{
+    return platform::Ansi("«") + name + platform::Ansi("» er større enn et stevne kan bli");
+}
+std::string TextRestoreWhyDamaged(const std::string& name)
+{
+    return platform::Ansi("«") + name + platform::Ansi("» er skadet (feil sjekksum)");
+}
+std::string TextRestoreWhyNoRoom(int megabytes)
+{
+    return platform::Ansi("det er ikke nok ledig plass på disken (trenger ") + std::to_string(megabytes) + " MB)";
+}
+std::string TextRestoreWhyNotWritten(const std::string& name)
+{
+    return platform::Ansi("kunne ikke pakke ut «") + name + platform::Ansi("»");
+}
+std::string TextRestoreWhyNotDataFile(const std::string& name)
+{
+    return platform::Ansi("«") + name + platform::Ansi("» er ikke en gyldig datafil");
+}
+std::string TextRestoreWhyNewerFile(const std::string& name)
+{
+    return platform::Ansi("«") + name + platform::Ansi("» er laget av en nyere versjon av programmet");
+}
+std::string TextRestoreWhyNoCompetitionFile() { return platform::Ansi("arkivet har stevnefiler, men ikke Comp.bvc"); }
+std::string TextRestoreWhyNothing() { return platform::Ansi("arkivet har verken stevnefiler eller registre"); }
+std::string TextRestoreNotCompetitionFolder(const std::string& folder)
+{
+    return platform::Ansi("Mappen ") + folder +
+           platform::Ansi(" er ikke en stevnemappe og byttes ikke ut. Velg Ja for å lese inn i en ny mappe.");
+}
+std::string TextRestoreNotReplaced()
+{
+    return platform::Ansi("Stevnemappen kunne ikke byttes ut. Stevnet er som før.");
+}
 // The prize forms.
 std::string TextAskRemovePrize() { return "Vil du fjerne premiering?"; }
 std::string TextDeleteTeamsBeforeDefinition()

@@ -315,14 +315,33 @@ std::string TextClubNumberOutOfRange();  // a number the register's 16-bit key c
 // The backup form: the restore's messages and questions, and what it says
 // when a backup or a restore could not be done whole.
 std::string TextNotValidZip();
-std::string TextUnableToUnzip();
 std::string TextAskRestoreNewFolder();  // Yes: a new competition folder, No: the archive's own
 std::string TextAskActivateRestored();
 std::string TextNoFreeCompetitionFolder();
 std::string TextRestoreWorkerRunning();  // the worker did not end: nothing restored
 std::string TextBackupMemberFailed();    // followed by the file's name; no archive written
 std::string TextBackupNotWritten();
-std::string TextRestoreCopyFailed();     // followed by the files' names
+// An archive refused as a whole, and why (one of the reasons below; names
+// are the archive's entries).
+std::string TextRestoreRefused(const std::string& why);
+std::string TextRestoreWhyEmpty();
+std::string TextRestoreWhyUnreadableName();
+std::string TextRestoreWhyUnsafe(const std::string& name);
+std::string TextRestoreWhySameFile(const std::string& earlier, const std::string& name);
+std::string TextRestoreWhySpecial(const std::string& name);     // a link, device or pipe
+std::string TextRestoreWhyEncrypted(const std::string& name);
+std::string TextRestoreWhyTooLarge(const std::string& name);
+std::string TextRestoreWhyDamaged(const std::string& name);     // its data fails its checksum
+std::string TextRestoreWhyNoRoom(int megabytes);                // what the unpacking needs
+std::string TextRestoreWhyNotWritten(const std::string& name);  // could not be unpacked beside the competitions
+std::string TextRestoreWhyNotDataFile(const std::string& name); // does not open as the program's file
+std::string TextRestoreWhyNewerFile(const std::string& name);   // a newer program's file
+std::string TextRestoreWhyNoCompetitionFile();                  // competition files without Comp.bvc
+std::string TextRestoreWhyNothing();                            // neither a competition nor a register
+// The archive's own folder exists and is no competition's: nothing replaced.
+std::string TextRestoreNotCompetitionFolder(const std::string& folder);
+// The competition could not take its folder's place: it is as it was.
+std::string TextRestoreNotReplaced();
 // The prize forms: a prize list about to be removed.
 std::string TextAskRemovePrize();
 // The team shooting definition form: a definition with teams is not deleted.

@@ -66,6 +66,8 @@ public:
 
     int ClubOrg() const;
     int OrgOrg() const;
+    // The folder of the two files.
+    const std::string& Folder() const { return m_folder; }
     std::string Caption(int level) const;  // 0..2 for A..C
 
 private:

@@ -50,6 +50,7 @@ public:
     static void Convert(CBVFileEx& file);
 
     CBVFileEx& File() { return *m_file; }
+    const std::string& Path() const { return m_path; }
 
 private:
     bool LockShared();

@@ -2,6 +2,7 @@
 
 #include "foundation/settings/CompSettings.h"
 #include "platform/files/FileSystem.h"
+#include "platform/files/NativeFile.h"
 #include "platform/files/SystemPath.h"
 #include "results/backup/Zip.h"
 
@@ -19,10 +20,16 @@ void AddRegister(BackupPlan& plan, const char* name)
 
 }  // namespace
 
+bool IsCompetitionFile(std::string_view name)
+{
+    return platform::MatchesPattern(name, "*.bv*") && !platform::MatchesPattern(name, "*.undo") &&
+           !name.starts_with('~');
+}
+
 std::vector<std::string> CompetitionFiles(const std::string& folder)
 {
     std::vector<std::string> names = platform::FindFiles(folder, "*.bv*");
-    std::erase_if(names, [](const std::string& name) { return platform::MatchesPattern(name, "*.undo"); });
+    std::erase_if(names, [](const std::string& name) { return !IsCompetitionFile(name); });
     return names;
 }
 
@@ -57,11 +64,17 @@ BackupOutcome WriteBackup(const BackupPlan& plan)
         return {BackupResult::Nothing, {}};
     const std::string folder = platform::FolderOf(plan.archive);
     platform::CreateFolders(folder);
-    const std::string partial = platform::MakeTempFile(folder, "~bvz");
+    // What an export killed half-way left; a living one's file is held.
+    platform::RemoveAbandonedWriterTemps(folder);
+    const std::string partial = platform::MakeTempFile(folder, kBackupTempPrefix);
     if (partial.empty())
         return {BackupResult::NotCreated, {}};
+    // Held while it is written, as the atomic writers hold theirs: the sweep
+    // of another export leaves it alone.
+    platform::NativeFile held;
     CZip zip;
-    if (!zip.Open(partial, "")) {
+    if (held.OpenExisting(partial, platform::NativeFile::Access::ReadWrite) != 0 || held.TryLock(0, 0) != 0 ||
+        !zip.Open(partial, "")) {
         platform::RemoveFile(partial);
         return {BackupResult::NotCreated, {}};
     }

@@ -7,19 +7,27 @@
 // its place, and nothing in that folder is touched but the archive itself.
 // The archive is written beside its name and takes it only once every
 // member is in: a backup that fails half-way leaves the last good one.
+#include "results/data/DataFileOpen.h"
+
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace results {
 
 // The folder the archives go to (the program's own, whatever its letter case).
 inline constexpr const char* kBackupFolder = ".\\backup";
-// The registers all competitions share, as the archives name them.
-inline constexpr const char* kCommonFolder = ".\\Common";
+// The registers all competitions share (in kCommonFolder), as the archives
+// name them.
 inline constexpr const char* kPersonRegister = "Person.bvd";
 inline constexpr const char* kOrgRegister = "Org.bvd";
 inline constexpr const char* kClubRegister = "Club.bvd";
 inline constexpr const char* kOrganiserFile = "User.bvc";
+// The name an archive is written under until it is whole: the atomic
+// writers' temporary files, which the next export sweeps from the folder
+// when their writer died (a backup killed half-way leaves up to the size of
+// a competition behind).
+inline constexpr const char* kBackupTempPrefix = "~bvw";
 
 // The four boxes of the backup form.
 struct BackupChoice {
@@ -34,10 +42,12 @@ struct BackupPlan {
     std::vector<std::string> members;  // system paths, in the archive's order
 };
 
-// The competition's own files in a folder: every "*.bv*" file, sorted,
-// without the undo journals that the record files keep beside them: a
-// journal belongs to the very file it was written next to, and is no data
-// of the competition.
+// Whether a file of a competition's folder is the competition's own: a
+// "*.bv*" file, but no undo journal that a record file keeps beside it (a
+// journal belongs to the very file it was written next to, and is no data of
+// the competition) and no temporary file ("~..."), whatever it is called.
+bool IsCompetitionFile(std::string_view name);
+// The competition's own files in a folder, sorted.
 std::vector<std::string> CompetitionFiles(const std::string& folder);
 
 // The archive and its members: with the competition, every "*.bv*" file of

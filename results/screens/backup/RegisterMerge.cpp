@@ -4,6 +4,7 @@
 #include "foundation/text/FieldText.h"
 #include "platform/files/SystemPath.h"
 #include "results/data/CompetitionItems.h"
+#include "results/data/DataFileOpen.h"
 #include "results/registers/DataClub.h"
 #include "results/registers/DataPerson.h"
 
@@ -33,12 +34,12 @@ CRegisterMerge::CRegisterMerge(CDataClub& clubs, CDataPerson& persons, CBVConfig
 {
 }
 
-std::vector<int> CRegisterMerge::NamedOrganisations()
+std::vector<int> CRegisterMerge::NamedOrganisations(CDataClub& register_)
 {
-    m_clubs.LoadOrg(m_clubs.OrgOrg());
+    register_.LoadOrg(register_.OrgOrg());
     std::vector<int> named;
     OrgRecord o;
-    for (int k = 0; m_clubs.Get(&o, k, kOrgByNumber) == 0; ++k)
+    for (int k = 0; register_.Get(&o, k, kOrgByNumber) == 0; ++k)
         if (!FieldText(o.text, sizeof o.text).empty())
             named.push_back(o.org);
     return named;
@@ -48,14 +49,15 @@ int CRegisterMerge::MergeOrganisations(const std::string& folder)
 {
     CDataClub backup(folder);
     backup.LoadOrg(0);
-    m_clubs.LoadOrg(m_clubs.OrgOrg());
+    CDataClub mine(m_clubs.Folder());
+    mine.LoadOrg(0);
     int added = 0;
     OrgRecord o;
     for (int k = 0; backup.Get(&o, k, kOrgByNumber) == 0; ++k) {
-        OrgRecord mine;
-        if (m_clubs.Get(&mine, o.org, kOrgByKey) == 0)
+        OrgRecord have;
+        if (mine.Get(&have, o.org, kOrgByKey) == 0)
             continue;
-        if (m_clubs.Put(&o, o.org, kOrgName) == 0)
+        if (mine.Put(&o, o.org, kOrgName) == 0)
             ++added;
     }
     m_clubs.LoadOrg(m_clubs.OrgOrg());
@@ -65,43 +67,45 @@ int CRegisterMerge::MergeOrganisations(const std::string& folder)
 int CRegisterMerge::MergeClubs(const std::string& folder)
 {
     CDataClub backup(folder);
-    const int shown = m_clubs.ClubOrg();
+    CDataClub mine(m_clubs.Folder());
     int added = 0;
-    for (int org : NamedOrganisations()) {
-        m_clubs.LoadClubs(org);
+    for (int org : NamedOrganisations(mine)) {
+        mine.LoadClubs(org);
         backup.LoadClubs(org);
         ClubRecord c;
         for (int i = 0; backup.Get(&c, i, kClubByNumber) == 0; ++i) {
-            ClubRecord mine;
-            if (m_clubs.Get(&mine, c.number, kClubByKey) == 0)
+            ClubRecord have;
+            if (mine.Get(&have, c.number, kClubByKey) == 0)
                 continue;
-            if (m_clubs.Put(&c, c.number, CDataClub::kClubs) == 0)
+            if (mine.Put(&c, c.number, CDataClub::kClubs) == 0)
                 ++added;
         }
     }
-    // The screens go on with the organisation they showed.
-    m_clubs.LoadClubs(shown);
+    // The screens go on with the organisation they showed, as the file is now.
+    m_clubs.LoadClubs(m_clubs.ClubOrg());
     return added;
 }
 
 int CRegisterMerge::MergePersons(const std::string& folder, const std::string& personFile)
 {
     CDataPerson backup(platform::JoinSystemPath(folder, personFile));
+    CDataPerson mine(m_persons.Path());
+    CDataClub orgs(m_clubs.Folder());
     int added = 0;
-    for (int org : NamedOrganisations()) {
+    for (int org : NamedOrganisations(orgs)) {
         const uint8_t type = static_cast<uint8_t>(org);
-        if (m_persons.Load(type) != 0 || backup.Load(type) != 0)
+        if (mine.Load(type) != 0 || backup.Load(type) != 0)
             continue;
         PersonRecord p;
         for (int i = 0; backup.Get(i, p) != 0; ++i) {
-            if (m_persons.Find(FieldText(p.name, sizeof p.name), p.club) != 0)
+            if (mine.Find(FieldText(p.name, sizeof p.name), p.club) != 0)
                 continue;
             PersonRecord stored = p;
             CDataPerson::StampDate(stored);
-            if (m_persons.Put(stored) != 0)
+            if (mine.Put(stored) != 0)
                 ++added;
             // The next person is looked for among those added too.
-            m_persons.Load(type);
+            mine.Load(type);
         }
     }
     return added;
@@ -112,14 +116,22 @@ int CRegisterMerge::MergeOrganiser(const std::string& folder, const std::string&
     CBVConfig backup;
     if (backup.Open(platform::JoinSystemPath(folder, organiserFile), 0) != 0)
         return 0;
+    // The items compared and written under one hold of the file's lock,
+    // read afresh under it: another office writing meanwhile is not undone.
+    CBVConfig mine;
+    if (!OpenSettingsFile(mine, m_organiser.Path()) || mine.Lock() != 0)
+        return 0;
     int written = 0;
     for (const ConfigTextItem& item : kOrganiserItems) {
         const std::string theirs = ::ReadItem(backup, item);
-        if (theirs == ::ReadItem(m_organiser, item))
+        if (theirs == ::ReadItem(mine, item))
             continue;
-        if (::WriteItem(m_organiser, item, theirs) == 0)
+        if (::WriteItem(mine, item, theirs) == 0)
             ++written;
     }
+    mine.Unlock();
+    if (written > 0)
+        m_organiser.Refresh();
     return written;
 }
 

@@ -11,9 +11,16 @@
 // settings only the address, account, web and e-mail items travel, each
 // written only when it differs; the web server's login stays this
 // computer's own.
+//
+// What the program has is read from its files as they are at the merge, not
+// from the program's objects: another program (or a file copied over) may
+// have changed them since those were loaded, and a comparison with what
+// they still hold would leave the backup's value out. The program's objects
+// are brought up to date afterwards.
 #include "foundation/files/BVConfig.h"
 
 #include <string>
+#include <vector>
 
 namespace results {
 
@@ -34,8 +41,8 @@ public:
     int MergeOrganiser(const std::string& folder, const std::string& organiserFile);
 
 private:
-    // The organisation numbers of the program's register that have a name.
-    std::vector<int> NamedOrganisations();
+    // The organisation numbers of a register that have a name.
+    static std::vector<int> NamedOrganisations(CDataClub& register_);
 
     CDataClub& m_clubs;
     CDataPerson& m_persons;

@@ -166,15 +166,21 @@ bool CFormBackup::Restore(bool& reopened)
     if (archive.empty())
         return false;
 
-    const UnpackResult unpacked = UnpackBackup(archive, kRestoreFolder);
-    if (unpacked == UnpackResult::NotAZip) {
-        Exclaim(TextNotValidZip());
+    // Everything is checked and unpacked beside the competitions before the
+    // question: a refused archive makes no folder and touches no file.
+    CBackupRestore restore;
+    RestoreVerdict verdict;
+    {
+        platform::WaitCursor wait;
+        verdict = restore.Prepare(archive);
+    }
+    if (!verdict) {
+        Exclaim(RefusalText(verdict));
         return false;
     }
-    if (unpacked == UnpackResult::Incomplete)
-        Exclaim(TextUnableToUnzip());
 
     std::string target;
+    const std::string title = ArchiveTitle(archive);
     if (AskYes(TextAskRestoreNewFolder())) {
         const int n = FirstFreeCompetition();
         if (n == 0) {
@@ -182,36 +188,45 @@ bool CFormBackup::Restore(bool& reopened)
             return false;
         }
         target = CompSettings::FolderOf(".\\", n);
-    } else {
+    } else if (IsPlainFolderName(title)) {
         // The archive of competition 7 goes back into competition 7's folder.
-        target = platform::JoinSystemPath(".", ArchiveTitle(archive));
+        target = platform::JoinSystemPath(".", title);
     }
-    platform::CreateFolders(target);
+    if (restore.HasCompetition() && (target.empty() || (platform::FolderExists(target) &&
+                                                        !IsCompetitionFolderName(platform::BaseName(target))))) {
+        Exclaim(TextRestoreNotCompetitionFolder(title));
+        return false;
+    }
 
-    // The open competition's files are replaced under it: it lets go of
-    // them first and opens them again afterwards.
-    CCompetition& comp = Host().Competition();
-    const bool open = platform::SameNameNoCase(target, CompSettings::FolderOf(".\\", comp.competition));
-    if (open) {
-        comp.DropAllEvents();
-        comp.Shooters().Close();
-        comp.TeamMembers().Close();
+    if (restore.HasCompetition()) {
+        // The open competition's files are replaced under it: it lets go of
+        // them first and opens them again afterwards, as they are then.
+        CCompetition& comp = Host().Competition();
+        const bool open = platform::SameNameNoCase(target, CompSettings::FolderOf(".\\", comp.competition));
+        if (open) {
+            comp.DropAllEvents();
+            comp.Shooters().Close();
+            comp.TeamMembers().Close();
+        }
+        int replaced;
+        {
+            platform::WaitCursor wait;
+            replaced = restore.Replace(target);
+        }
+        if (open) {
+            comp.ChangeCompetition(comp.competition);
+            reopened = true;
+        }
+        if (replaced != 0) {
+            Exclaim(TextRestoreNotReplaced());
+            return false;
+        }
+    } else if (!target.empty()) {
+        platform::CreateFolders(target);
     }
-    std::vector<std::string> failed;
     {
         platform::WaitCursor wait;
-        failed = MoveCompetitionFiles(kRestoreFolder, target);
-        MergeRegister(kRestoreFolder, FindRegisters(kRestoreFolder));
-    }
-    if (open) {
-        comp.ChangeCompetition(comp.competition);
-        reopened = true;
-    }
-    if (!failed.empty()) {
-        std::string names;
-        for (const std::string& name : failed)
-            names += (names.empty() ? " " : ", ") + name;
-        Exclaim(TextRestoreCopyFailed() + names);
+        MergeRegister(restore.RegisterFolder(), restore.Registers());
     }
     return true;
 }

@@ -1,12 +1,14 @@
 #pragma once
 // The fifth sub-tab of the administration, "Sikkerhetskopi": the open
 // competition or the common registers packed into a zip archive in
-// .\backup, and such an archive restored: its competition files copied into
-// a competition folder, its registers merged into the program's own. The
-// frame's busy gate is held while either runs, so that neither the refresh
-// nor the worker reads the files meanwhile; a restore stops the worker
-// first. The program's working folder never changes: the worker's relative
-// names go on meaning the program folder.
+// .\backup, and such an archive restored: checked whole before anything is
+// touched (a refused one is said why, in Norwegian, and changes nothing),
+// its competition put in the place of a competition folder in one step, its
+// registers merged into the program's own. The frame's busy gate is held
+// while either runs, so that neither the refresh nor the worker reads the
+// files meanwhile; a restore stops the worker first. The program's working
+// folder never changes: the worker's relative names go on meaning the
+// program folder.
 #include "results/ui/forms/ResForm.h"
 
 #include <string>

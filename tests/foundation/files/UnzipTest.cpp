@@ -243,8 +243,14 @@ TEST_F(UnzipTest, ACorruptEntryLeavesNoHalfFileAndTheOldFileStands)
         fs::create_directories("X");
         TempFolder::Write("X/two.txt", "the old two");
         CUnzip zip(archive);
+        // Refused whole: not even the good first entry is written.
         EXPECT_FALSE(zip.ExtractAll("X"));
-        EXPECT_EQ(Tree("X"), (std::set<std::string>{"one.txt", "two.txt"}));
+        EXPECT_EQ(Tree("X"), (std::set<std::string>{"two.txt"}));
+        EXPECT_EQ(TempFolder::Read("X/two.txt"), "the old two");
+        // Entry by entry, the damaged one leaves no half file either.
+        ASSERT_TRUE(zip.GotoFile() && zip.FindNext());
+        EXPECT_FALSE(zip.ExtractCurrent("X"));
+        EXPECT_EQ(Tree("X"), (std::set<std::string>{"two.txt"}));
         EXPECT_EQ(TempFolder::Read("X/two.txt"), "the old two");
         fs::remove_all("X");
     }
@@ -337,4 +343,135 @@ TEST_F(UnzipTest, TwoNamesOfOneFileRefuseTheArchive)
             EXPECT_EQ(Tree("X"), before);
     }
     EXPECT_EQ(Tree("X"), (std::set<std::string>{"data/", "data/a.txt", "data/b.txt"}));
+}
+
+// Everything an unpacking must not meet is found before a byte is written:
+// entries that are no file, encrypted ones, sizes beyond the limits (in 64
+// bits: an entry of 4 GiB and 100 bytes is no entry of 100 bytes) or the
+// disk's room, data that is more or less than it declares, a damaged second
+// entry, and in a flat unpacking two files that would get one name.
+TEST_F(UnzipTest, CheckArchiveFindsEveryFaultBeforeAnythingIsWritten)
+{
+    Python(R"PY(
+import struct, zlib
+def central(path, k):
+    b = bytearray(open(path, 'rb').read())
+    at = -1
+    for _ in range(k + 1):
+        at = b.index(b'PK\x01\x02', at + 1)
+    return b, at
+def typed(name, mode, data):
+    z = zipfile.ZipFile(name, 'w')
+    z.writestr('good.txt', b'fine')
+    i = zipfile.ZipInfo('odd')
+    i.create_system = 3
+    i.external_attr = mode << 16
+    z.writestr(i, data)
+    z.close()
+typed('link.zip', 0o120777, b'/etc/passwd')
+typed('fifo.zip', 0o010644, b'')
+typed('plain.zip', 0o100644, b'a file made on Unix')
+def two(name, method=zipfile.ZIP_DEFLATED):
+    z = zipfile.ZipFile(name, 'w', method)
+    z.writestr('one.txt', b'first')
+    z.writestr('two.txt', bytes(range(256)) * 40)
+    z.close()
+two('encrypted.zip')
+b, at = central('encrypted.zip', 1); b[at + 8] |= 1; open('encrypted.zip', 'wb').write(b)
+two('declared.zip')
+b, at = central('declared.zip', 1); b[at + 24:at + 28] = struct.pack('<I', 0xFFFFFF00); open('declared.zip', 'wb').write(b)
+two('more.zip')
+b, at = central('more.zip', 1); b[at + 24:at + 28] = struct.pack('<I', 10); open('more.zip', 'wb').write(b)
+two('less.zip', zipfile.ZIP_STORED)
+b, at = central('less.zip', 1); b[at + 24:at + 28] = struct.pack('<I', 20000); open('less.zip', 'wb').write(b)
+two('crc.zip')
+b, at = central('crc.zip', 1); b[at + 16] ^= 0x01; open('crc.zip', 'wb').write(b)
+z = zipfile.ZipFile('big.zip', 'w', zipfile.ZIP_DEFLATED)
+z.writestr('zeros1', bytes(4000)); z.writestr('zeros2', bytes(4000)); z.close()
+z = zipfile.ZipFile('flat.zip', 'w')
+z.writestr('a/x.txt', b'a'); z.writestr('b/X.TXT', b'b'); z.close()
+# An entry that declares 4 GiB and 100 bytes in its 64-bit field: made by
+# hand, since no tool writes one that small.
+data = b'y' * 100
+name = b'huge.bin'
+crc = zlib.crc32(data)
+local = struct.pack('<IHHHHHIIIHH', 0x04034b50, 45, 0, 0, 0, 0, crc, 100, 100, len(name), 0) + name + data
+extra = struct.pack('<HHQ', 1, 8, (1 << 32) + 100)
+cd = struct.pack('<IHHHHHHIIIHHHHHII', 0x02014b50, 45, 45, 0, 0, 0, 0, crc, 100, 0xFFFFFFFF,
+                 len(name), len(extra), 0, 0, 0, 0, 0) + name + extra
+end = struct.pack('<IHHHHIIH', 0x06054b50, 0, 0, 1, 1, len(cd), len(local), 0)
+open('zip64.zip', 'wb').write(local + cd + end)
+)PY");
+    UnzipLimits room;
+    room.freeBytes = [](const std::string&) -> int64_t { return 1000; };
+    UnzipLimits smallEntry;
+    smallEntry.entryBytes = 3000;
+    UnzipLimits smallTotal;
+    smallTotal.totalBytes = 6000;
+    struct Case {
+        const char* archive;
+        UnzipLimits limits;
+        bool flat;
+        ArchiveFault fault;
+        const char* name;
+    } cases[] = {
+        {"link.zip", {}, false, ArchiveFault::Special, "odd"},
+        {"fifo.zip", {}, false, ArchiveFault::Special, "odd"},
+        {"plain.zip", {}, false, ArchiveFault::None, ""},
+        {"encrypted.zip", {}, false, ArchiveFault::Encrypted, "two.txt"},
+        {"declared.zip", {}, false, ArchiveFault::TooLarge, "two.txt"},
+        {"zip64.zip", {}, false, ArchiveFault::TooLarge, "huge.bin"},
+        {"more.zip", {}, false, ArchiveFault::Damaged, "two.txt"},
+        {"less.zip", {}, false, ArchiveFault::Damaged, "two.txt"},
+        {"crc.zip", {}, false, ArchiveFault::Damaged, "two.txt"},
+        {"big.zip", smallEntry, false, ArchiveFault::TooLarge, "zeros1"},
+        {"big.zip", smallTotal, false, ArchiveFault::TooLarge, "zeros2"},
+        {"big.zip", room, false, ArchiveFault::NoRoom, ""},
+        {"big.zip", {}, false, ArchiveFault::None, ""},
+        {"flat.zip", {}, true, ArchiveFault::SameFile, "b\\X.TXT"},
+        {"flat.zip", {}, false, ArchiveFault::None, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.archive) + (c.flat ? " flat" : ""));
+        CUnzip zip(c.archive);
+        ASSERT_TRUE(zip.IsOpen());
+        zip.SetLimits(c.limits);
+        const ArchiveCheck check = zip.CheckArchive("X", c.flat);
+        EXPECT_EQ(check.fault, c.fault);
+        EXPECT_EQ(check.name, c.name);
+        EXPECT_EQ(zip.ExtractAll("X", c.flat), c.fault == ArchiveFault::None);
+        if (c.fault != ArchiveFault::None)
+            EXPECT_EQ(Tree("X"), std::set<std::string>{});
+        fs::remove_all("X");
+    }
+    // The size as the library gives it: the 64-bit field, or (where the
+    // library does not read that) its 32-bit field's escape value; never
+    // the 100 bytes a 32-bit copy of the 64-bit size would make of it.
+    CUnzip zip("zip64.zip");
+    ZipEntryInfo info;
+    ASSERT_TRUE(zip.GetCurrentInfo(info));
+    EXPECT_GE(info.uncompressedSize, 0xFFFFFFFFull);
+    EXPECT_FALSE(zip.ExtractCurrent("X"));
+    EXPECT_EQ(Tree("X"), std::set<std::string>{});
+}
+
+// The disk may fill while an entry is written (another program writing
+// beside it): the unpacking stops with the spare room kept, and leaves no
+// half file.
+TEST_F(UnzipTest, TheDiskFillingWhileAnEntryIsWrittenLeavesNoHalfFile)
+{
+    Python("z = zipfile.ZipFile('zeros.zip', 'w', zipfile.ZIP_DEFLATED)\n"
+           "z.writestr('zeros.bin', bytes(3 << 20))\n"
+           "z.close()\n");
+    int asked = 0;
+    UnzipLimits limits;
+    limits.freeBytes = [&asked](const std::string&) -> int64_t {
+        // Room enough when the archive is checked; then only the spare room is left.
+        return ++asked == 1 ? int64_t{1} << 30 : static_cast<int64_t>(UnzipLimits::kSpareBytes);
+    };
+    CUnzip zip("zeros.zip");
+    zip.SetLimits(limits);
+    EXPECT_FALSE(zip.ExtractAll("X"));
+    EXPECT_GE(asked, 2);
+    EXPECT_EQ(Tree("X"), std::set<std::string>{});
 }

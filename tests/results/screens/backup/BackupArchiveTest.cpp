@@ -1,18 +1,27 @@
 // The backup's archives: the members the boxes choose, in their order and
 // byte for byte as Python's zipfile and unzip -t read them, a stale file in
-// .\backup left alone, and a member that cannot be read leaving no archive.
+// .\backup left alone, a member that cannot be read leaving no archive, and
+// an export killed half-way leaving its temporary file only until the next.
 #include "RunCommand.h"
 #include "TempFolder.h"
 
 #include "platform/files/FileSystem.h"
+#include "platform/files/NativeFile.h"
 #include "platform/files/SystemPath.h"
 #include "results/screens/backup/BackupArchive.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace bvtest {
 namespace backuparchivetest {
@@ -32,6 +41,9 @@ protected:
         TempFolder::Write("Comp3/Event1.bvc", std::string(3000, 'e'));
         TempFolder::Write("Comp3/Res1.BVD", std::string(700, '\0') + "res");
         TempFolder::Write("Comp3/Res1.BVD.undo", "the record file's journal: no member");
+        // Temporary files, whatever their names: never members.
+        TempFolder::Write("Comp3/~bvw1A2B.TMP", "a writer's temporary file");
+        TempFolder::Write("Comp3/~Res2.bvd", "a temporary file named like a member");
         TempFolder::Write("Comp3/notes.txt", "not a member");
         TempFolder::Write("Comp4/notes.txt", "no file of its own");
         for (const char* name : {"Person.BVD", "Org.BVD", "Club.BVD", "User.bvc"})
@@ -134,6 +146,46 @@ TEST_F(BackupArchiveTest, AMemberThatCannotBeReadLeavesTheLastGoodArchive)
     TempFolder::Write("backup", "a file");
     EXPECT_EQ(WriteBackup(PlanBackup({.persons = true}, 3)).result, BackupResult::NotCreated);
     EXPECT_EQ(TempFolder::Read("backup"), "a file");
+}
+
+TEST_F(BackupArchiveTest, AKilledExportLeavesItsTemporaryFileOnlyUntilTheNextExport)
+{
+    // A member large enough that the child is still writing when it is killed.
+    std::string big(24 << 20, '\0');
+    std::mt19937 random(7);
+    for (char& c : big)
+        c = static_cast<char>(random());
+    TempFolder::Write("Comp3/Res2.bvd", big);
+    fs::create_directories("backup");
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(WriteBackup(PlanBackup({.competition = true}, 3)).result == BackupResult::Written ? 0 : 1);
+    auto temps = [] { return platform::FindFiles(".\\backup", "~*.TMP"); };
+    for (int waited = 0; waited < 30000 && temps().empty(); ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the export ended before it was killed";
+    const std::vector<std::string> left = temps();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_FALSE(fs::exists("backup/Comp3.zip"));
+
+    // Another export at work holds its own: that one stays.
+    const std::string living = platform::MakeTempFile(".\\backup", kBackupTempPrefix);
+    platform::NativeFile held;
+    ASSERT_EQ(held.OpenExisting(living, platform::NativeFile::Access::ReadWrite), 0);
+    ASSERT_EQ(held.TryLock(0, 0), 0);
+    // Both older than a writer needs between making its file and holding it.
+    for (const std::string& name : platform::FindFiles(".\\backup", "~*.TMP"))
+        fs::last_write_time("backup/" + name, fs::file_time_type::clock::now() - std::chrono::seconds(60));
+
+    ASSERT_EQ(WriteBackup(PlanBackup({.competition = true}, 3)).result, BackupResult::Written);
+    EXPECT_EQ(platform::FindFiles(".\\backup", "*"),
+              (std::vector<std::string>{"Comp3.zip", std::string(platform::BaseName(living))}));
+    const std::string members = RunPython("import zipfile\nprint(sorted(zipfile.ZipFile('backup/Comp3.zip').namelist()))\n");
+    EXPECT_EQ(members, "['Club.bvd', 'Comp.bvc', 'Event1.bvc', 'Org.bvd', 'Person.bvd', 'Res1.BVD', 'Res2.bvd', "
+                       "'User.bvc']\n");
 }
 
 }  // namespace backuparchivetest

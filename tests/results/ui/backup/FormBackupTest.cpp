@@ -1,9 +1,10 @@
 // The backup form on the lists fixture, beside a stand-in frame: its boxes,
 // the archives its export writes (read back by Python's zipfile and
 // unzip -t), and its restore: the questions in their order, the folder the
-// files go to, the open competition let go of and opened again, and every
-// way a restore stops short, each with the frame's busy gate held while it
-// works.
+// files go to, the open competition let go of and opened again, every way a
+// restore stops short, each with the frame's busy gate held while it works,
+// every hostile or damaged archive refused whole before anything is touched,
+// and registers that another program changed since the program loaded them.
 #include "QtApp.h"
 #include "RunCommand.h"
 #include "TempFolder.h"
@@ -11,6 +12,7 @@
 #include "tests/results/ui/StandaloneHost.h"
 
 #include "foundation/files/ConfigItem.h"
+#include "foundation/files/Unzip.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/ProfileStore.h"
 #include "platform/files/SystemPath.h"
@@ -19,15 +21,21 @@
 #include "platform/ui/ScriptedPrompter.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/ResStrings.h"
+#include "results/registers/DataClub.h"
 #include "results/screens/backup/BackupArchive.h"
 #include "results/screens/frame/FormIds.h"
 #include "results/ui/backup/FormBackup.h"
 
 #include <QApplication>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,6 +74,13 @@ std::string Question(const std::string& text, int answer)
 }
 std::string Warning(const std::string& text) { return "Message Exclamation Ok default 0 [] " + text + " -> 1"; }
 std::string Chosen(const std::string& path) { return "File [] -> " + path; }
+
+std::string Upper(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
 
 const std::string kNewFolder = TextAskRestoreNewFolder();
 const std::string kActivate = TextAskActivateRestored();
@@ -137,6 +152,27 @@ for info in z.infolist():
     print(info.filename, info.compress_type, z.read(info) == open(source, 'rb').read())
 )PY",
                          archive + " " + folders);
+    }
+    // Every file below the competitions and the registers, with its bytes
+    // and modification time, and what the program folder holds.
+    static std::map<std::string, std::string> Snapshot()
+    {
+        std::map<std::string, std::string> files;
+        for (const auto& top : fs::directory_iterator(".")) {
+            const std::string name = top.path().filename().string();
+            if (name == "BVLog.txt")
+                continue;
+            files["./" + name] = top.is_directory() ? "folder" : "file";
+            if (!top.is_directory() || (name.rfind("Comp", 0) != 0 && name != "Common"))
+                continue;
+            for (const auto& e : fs::recursive_directory_iterator(top.path())) {
+                if (!e.is_regular_file())
+                    continue;
+                const auto time = fs::last_write_time(e.path()).time_since_epoch().count();
+                files[e.path().string()] = TempFolder::Read(e.path().string()) + "@" + std::to_string(time);
+            }
+        }
+        return files;
     }
     static std::string Listing(const std::string& folder)
     {
@@ -264,7 +300,9 @@ TEST_F(FormBackupTest, RestoreWithYesGoesIntoTheFirstFreeFolderUnderTheGate)
     EXPECT_EQ(host.workerStops, 1);
     // Competitions 1 to 10 are there: 11 is the first free folder.
     EXPECT_TRUE(SameCompetitionFiles("Comp1", "Comp11"));
-    EXPECT_EQ(Listing(".\\backup\\temp"), "Club.bvd Org.bvd Person.bvd User.bvc ");
+    // Nothing of the unpacking is left.
+    EXPECT_FALSE(fs::exists("backup/temp"));
+    EXPECT_TRUE(platform::FindFiles(".", "~*", true).empty());
     EXPECT_TRUE(host.refreshes.empty());
     EXPECT_EQ(host.comp.competition, 1);
     EXPECT_EQ(host.competitionChoices, 0);
@@ -367,29 +405,214 @@ TEST_F(FormBackupTest, ARestoreThatCannotGoOnSaysWhyAndRestoresNothing)
     }
 }
 
-TEST_F(FormBackupTest, AnArchiveThatDoesNotUnpackWholeIsSaidAndNoOldRegisterIsMerged)
+// Each archive is made from the competition's own backup; none may change
+// a byte of any competition or register, or make a folder, whether the user
+// would have put it into a new folder or back into its own.
+TEST_F(FormBackupTest, AHostileOrDamagedArchiveIsRefusedWholeBeforeAnythingIsTouched)
+{
+    Open(7);
+    Export({F::IDC_COMPETITION});
+    // What an earlier restore left in the old unpacking folder: no register
+    // may come from there.
+    fs::create_directories(platform::NativePath(".\\backup") + "/temp");
+    TempFolder::Write(platform::NativePath(".\\backup") + "/temp/Club.bvd", "left by an old restore");
+    // Each archive named like the backup, in a folder of its own, so that
+    // "the same folder" is the open competition.
+    RunPython(R"PY(
+import os, struct, sys, zipfile
+good = zipfile.ZipFile(sys.argv[1])
+entries = [(i, good.read(i)) for i in good.infolist()]
+def make(case, items):
+    os.makedirs(case, exist_ok=True)
+    z = zipfile.ZipFile(case + '/Comp7.zip', 'w', zipfile.ZIP_DEFLATED)
+    for name, data in items:
+        if isinstance(name, zipfile.ZipInfo):
+            z.writestr(name, data)
+        else:
+            z.writestr(name, data)
+    z.close()
+def same(extra, at=1):
+    items = [(i.filename, d) for i, d in entries]
+    items.insert(at, extra)
+    return items
+def central(path, k):
+    b = bytearray(open(path, 'rb').read())
+    at = -1
+    for _ in range(k + 1):
+        at = b.index(b'PK\x01\x02', at + 1)
+    return b, at
+import warnings
+warnings.simplefilter('ignore')
+make('unsafe', same(('../Comp.bvc', b'outside')))
+make('absolute', same(('/tmp/Comp.bvc', b'outside')))
+make('twice', same((entries[0][0].filename, entries[0][1])))
+make('case', same((entries[0][0].filename.upper(), entries[0][1])))
+make('notrecord', [(i.filename, b'this is no record file at all' * 50 if i.filename == 'Comp.bvc' else d) for i, d in entries])
+link = zipfile.ZipInfo('Comp.bvc')
+link.create_system = 3
+link.external_attr = 0o120777 << 16
+make('symlink', [(link, b'/etc/passwd')] + [(i.filename, d) for i, d in entries if i.filename != 'Comp.bvc'])
+# The second entry's data damaged after the archive was made.
+make('checksum', [(i.filename, d) for i, d in entries])
+z = zipfile.ZipFile('checksum/Comp7.zip'); second = z.infolist()[1]; z.close()
+b = bytearray(open('checksum/Comp7.zip', 'rb').read())
+o = second.header_offset
+data = o + 30 + b[o + 26] + 256 * b[o + 27] + b[o + 28] + 256 * b[o + 29]
+b[data + min(second.compress_size - 1, 3)] ^= 0x55
+open('checksum/Comp7.zip', 'wb').write(b)
+# An entry that says it unpacks to almost 4 GiB (a few bytes in the archive).
+make('declared', [(i.filename, d) for i, d in entries])
+b, at = central('declared/Comp7.zip', 1)
+b[at + 24:at + 28] = struct.pack('<I', 0xFFFFFF00)
+open('declared/Comp7.zip', 'wb').write(b)
+# An entry whose data is more than it declares.
+make('real', [(i.filename, d) for i, d in entries])
+b, at = central('real/Comp7.zip', 1)
+b[at + 24:at + 28] = struct.pack('<I', 10)
+open('real/Comp7.zip', 'wb').write(b)
+)PY",
+              platform::NativePath(".\\backup\\Comp7.zip"));
+    std::string first, second;
+    {
+        CUnzip zip(".\\backup\\Comp7.zip");
+        ZipEntryInfo info;
+        ASSERT_TRUE(zip.GotoFile() && zip.GetCurrentInfo(info));
+        first = info.name;
+        ASSERT_TRUE(zip.FindNext() && zip.GetCurrentInfo(info));
+        second = info.name;
+    }
+    struct Case {
+        const char* folder;
+        std::string why;
+    } cases[] = {
+        {"unsafe", TextRestoreWhyUnsafe("..\\Comp.bvc")},
+        {"absolute", TextRestoreWhyUnsafe("\\tmp\\Comp.bvc")},
+        {"twice", TextRestoreWhySameFile(first, first)},
+        {"case", TextRestoreWhySameFile(first, Upper(first))},
+        {"checksum", TextRestoreWhyDamaged(second)},
+        {"notrecord", TextRestoreWhyNotDataFile("Comp.bvc")},
+        {"symlink", TextRestoreWhySpecial("Comp.bvc")},
+        {"declared", TextRestoreWhyTooLarge(second)},
+        {"real", TextRestoreWhyDamaged(second)},
+    };
+    const std::map<std::string, std::string> before = Snapshot();
+    ASSERT_NE(host.comp.GetEvent(1), nullptr);
+    for (const Case& c : cases) {
+        for (int answer : {platform::IDYES, platform::IDNO}) {
+            SCOPED_TRACE(std::string(c.folder) + (answer == platform::IDYES ? " into a new folder" : " into its own"));
+            const std::string archive = std::string(".\\") + c.folder + "\\Comp7.zip";
+            prompter.AnswerFile(archive).AnswerMessage(platform::IDOK).AnswerMessage(answer);
+            Click(F::IDC_IMPORT);
+            EXPECT_EQ(TakePrompts(), (std::vector<std::string>{Chosen(archive), Warning(TextRestoreRefused(c.why))}));
+            prompter.Clear();
+            EXPECT_EQ(Snapshot(), before);
+            EXPECT_NE(host.comp.GetEvent(1), nullptr);
+            EXPECT_TRUE(host.refreshes.empty());
+            EXPECT_EQ(host.competitionChoices, 0);
+            EXPECT_FALSE(host.busy.IsBusy());
+        }
+    }
+    EXPECT_EQ(TempFolder::Read(platform::NativePath(".\\backup") + "/temp/Club.bvd"), "left by an old restore");
+}
+
+// A restore into the competition's own folder replaces the competition
+// whole: files the backup does not have go, the printed lists stay.
+TEST_F(FormBackupTest, TheOwnFolderGetsTheBackupsCompetitionWholeAndKeepsItsPrintedLists)
+{
+    Open(7);
+    Export({F::IDC_COMPETITION});
+    fs::copy("Comp7", "at-backup", fs::copy_options::recursive);
+    const std::string name = ReadItem(host.comp.Comp(), CompItems::kName);
+    // After the backup: results of an event the backup does not know, a
+    // printed list, a journal a writer left, and another name.
+    fs::copy_file("Comp7/Shooter.bvd", "Comp7/Res9.bvd");
+    fs::create_directories("Comp7/Print");
+    TempFolder::Write("Comp7/Print/Resultater.pdf", "%PDF printed after the backup");
+    TempFolder::Write("Comp7/Comp.bvc.undo", std::string(64, 'u'));
+    ASSERT_EQ(RunTool("cfg set Comp7/Comp.bvc 2 1 500 Endret").status, 0);
+
+    prompter.AnswerFile(".\\backup\\Comp7.zip").AnswerMessage(platform::IDNO).AnswerMessage(platform::IDNO);
+    Click(F::IDC_IMPORT);
+    EXPECT_EQ(TakePrompts().size(), 3u);
+    // The files as backed up (the competition opened again since may have
+    // written into them).
+    EXPECT_EQ(CompetitionFiles("Comp7"), CompetitionFiles("at-backup"));
+    EXPECT_FALSE(fs::exists("Comp7/Res9.bvd"));
+    EXPECT_FALSE(fs::exists("Comp7/Comp.bvc.undo"));
+    EXPECT_EQ(TempFolder::Read("Comp7/Print/Resultater.pdf"), "%PDF printed after the backup");
+    EXPECT_EQ(ReadItem(host.comp.Comp(), CompItems::kName), name);
+    EXPECT_TRUE(platform::FindFiles(".", "~*", true).empty());
+}
+
+// A backup's competition goes only into a competition's folder: an archive
+// named like another folder of the program is not unpacked over it.
+TEST_F(FormBackupTest, AnArchiveNamedLikeTheRegistersFolderDoesNotReplaceIt)
 {
     Open(1);
-    // What an earlier restore left: a club the register must not get now.
-    fs::create_directories("old");
-    TempFolder::Write("old.txt", "res club old 1 99 Gammel\n");
-    ASSERT_EQ(RunTool("batch old.txt").status, 0);
-    fs::create_directories(platform::NativePath(".\\backup") + "/temp");
-    fs::copy_file("old/Common/Club.BVD", platform::NativePath(".\\backup\\temp") + "/Club.bvd");
-    // An archive whose member would land outside the folder: refused whole.
-    RunPython("import zipfile\nz = zipfile.ZipFile('odd.zip', 'w')\nz.writestr('../Comp.bvc', 'x')\n"
-              "z.writestr('Event1.bvc', 'y')\nz.close()\n");
-    prompter.AnswerFile(".\\odd.zip")
-        .AnswerMessage(platform::IDOK)
-        .AnswerMessage(platform::IDNO)
-        .AnswerMessage(platform::IDNO);
+    Export({F::IDC_COMPETITION});
+    fs::copy_file(platform::NativePath(".\\backup\\Comp1.zip"), "Common.zip");
+    const std::map<std::string, std::string> before = Snapshot();
+    prompter.AnswerFile(".\\Common.zip").AnswerMessage(platform::IDNO).AnswerMessage(platform::IDOK);
     Click(F::IDC_IMPORT);
-    EXPECT_EQ(TakePrompts(), (std::vector<std::string>{Chosen(".\\odd.zip"), Warning(TextUnableToUnzip()),
-                                                       Question(kNewFolder, 7), Question(kActivate, 7)}));
-    EXPECT_EQ(Listing(".\\backup\\temp"), "");
-    EXPECT_EQ(Listing(".\\odd"), "");
-    const ToolRun clubs = RunTool("res clubs list . 1");
-    EXPECT_EQ(clubs.out.find("Gammel"), std::string::npos) << clubs.out;
+    EXPECT_EQ(TakePrompts(), (std::vector<std::string>{Chosen(".\\Common.zip"), Question(kNewFolder, 7),
+                                                       Warning(TextRestoreNotCompetitionFolder("Common"))}));
+    EXPECT_EQ(Snapshot(), before);
+}
+
+// What the program has is read from its files as they are when it restores:
+// another program may have changed them since it loaded them, and one
+// copied over in place may even keep the change counter.
+TEST_F(FormBackupTest, TheRestoreBringsBackRegistersChangedByAnotherProgramSinceTheyWereLoaded)
+{
+    TempFolder::Write("before.txt", "res club . 1 20 Tjue\ncfg set Common/User.bvc 1 1 561 'Gate 1'\n");
+    ASSERT_EQ(RunTool("batch before.txt").status, 0);
+    Open(1);
+    Export({F::IDC_CLUBS, F::IDC_ORGANISER});
+    // Rewrites a file in place, its header (and change counter) as it was.
+    auto inPlace = [](const std::string& path, const std::function<void(std::string&)>& change) {
+        std::string bytes = TempFolder::Read(path);
+        change(bytes);
+        FILE* f = std::fopen(path.c_str(), "r+b");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        ASSERT_EQ(ftruncate(fileno(f), static_cast<off_t>(bytes.size())), 0);
+        std::fclose(f);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"User.bvc by another program", [] { ASSERT_EQ(RunTool("cfg set Common/User.bvc 1 1 561 Annen").status, 0); }},
+        {"User.bvc copied over",
+         [&] {
+             inPlace("Common/User.bvc", [](std::string& b) { b.replace(b.find("Gate 1"), 6, "Gate 9"); });
+         }},
+        {"Club.BVD copied over",
+         [&] {
+             // A club register without club 20: its record's key emptied.
+             inPlace("Common/Club.BVD", [](std::string& b) {
+                 const size_t at = 8 + (b.find("Tjue") - 8) / 338 * 338;
+                 b.replace(at, 4, std::string(4, '\0'));
+             });
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The program has the registers as they are now.
+        host.clubs.LoadClubs(1);
+        host.comp.User().Refresh();
+        ASSERT_NE(RunTool("res clubs list . 1").out.find("20\tTjue"), std::string::npos);
+        c.change();
+        prompter.AnswerFile(".\\backup\\Felles.zip").AnswerMessage(platform::IDNO).AnswerMessage(platform::IDNO);
+        Click(F::IDC_IMPORT);
+        EXPECT_EQ(TakePrompts().size(), 3u);
+        EXPECT_EQ(RunTool("cfg get Common/User.bvc 1 1 561").out, "Gate 1\n");
+        EXPECT_NE(RunTool("res clubs list . 1").out.find("20\tTjue"), std::string::npos);
+        // The program's own objects show it too.
+        EXPECT_EQ(host.comp.User().ReadString(1, 1, 561, ""), std::string("Gate 1"));
+        ClubRecord club;
+        EXPECT_EQ(host.clubs.Get(&club, 20, CDataClub::kClubByKey), 0);
+    }
 }
 
 TEST_F(FormBackupTest, TheFormOnTheScreen)
