@@ -128,6 +128,9 @@ public:
     // Stores what the user is typing in any placed form (before the
     // competition changes or the program ends).
     void CommitEdits();
+    // The reloads a refresh left for a grid editor to close, now that it
+    // has (every refresh).
+    void ReloadOwedForms();
 
     // ---- Placement
     // The frame took the focus: placed at the stored rectangle, shrunk to

@@ -7,8 +7,6 @@
 #include "results/ui/forms/FormTab.h"
 #include "results/ui/forms/FormTree.h"
 
-#include <QPointer>
-
 namespace results {
 
 void CMainFrame::SetStatusText(std::string_view text) { SetPaneText(kMessagePane, text); }
@@ -239,14 +237,17 @@ void CMainFrame::SwitchForm(int tab)
 
 void CMainFrame::LoadForm(FormId id)
 {
-    CResForm* form = PlacedForm(id);
-    if (!form)
-        return;
-    // What is being typed is stored first, and the typing goes on after.
-    QPointer<QWidget> focus = form->CommitFocusedEdit();
-    form->LoadData();
-    if (focus)
-        focus->setFocus();
+    // A refresh reloads around what the user is typing: nothing is stored
+    // or closed behind the user's back.
+    if (CResForm* form = PlacedForm(id))
+        form->Reload();
+}
+
+void CMainFrame::ReloadOwedForms()
+{
+    for (CResForm* form : {UpperForm(), LowerForm()})
+        if (form)
+            form->ReloadIfOwed();
 }
 
 void CMainFrame::FillExchangeLog()

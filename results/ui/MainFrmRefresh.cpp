@@ -28,6 +28,8 @@ void CMainFrame::Refresh(int level)
 {
     if (m_cycle)
         m_cycle->Refresh(level);
+    if (!m_busy.IsBusy())
+        ReloadOwedForms();
 }
 
 void CMainFrame::UpdateTitle() { SetCaption(TitleText(m_app.comp)); }

@@ -21,4 +21,11 @@ std::string TextRelayLocked() { return "Laget er l\xE5st for endring av p\xE5mel
 std::string TextEntryWriteFailed() { return "Feil ved skriving til fil"; }
 std::string TextNoStartNumber() { return "Fikk ikke nytt startnummer - ingenting er lagret"; }
 
+std::string TextSavedElsewhere(int target, const std::string& savedName)
+{
+    std::string text = "Skive " + std::to_string(target) + " er lagret fra en annen maskin mens du skrev";
+    text += savedName.empty() ? " (n\xE5 tom)." : " (n\xE5: " + savedName + ").";
+    return text + "\nVil du lagre det du skrev over den?";
+}
+
 }  // namespace results

@@ -13,6 +13,10 @@ std::string TextGoToEntries();       // an edit outside the entries tab
 std::string TextRelayLocked();       // an edit of a relay locked for entries
 std::string TextEntryWriteFailed();  // the entry file would not take the row
 std::string TextNoStartNumber();     // the sequence gave no new number
+// The question when another computer saved the target after the row being
+// typed was loaded: the target and the name it saved there (empty when it
+// emptied the target).
+std::string TextSavedElsewhere(int target, const std::string& savedName);
 
 class StatusCountdown {
 public:

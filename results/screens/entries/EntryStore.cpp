@@ -19,6 +19,64 @@ CEntryStore::CEntryStore(CCompetition& comp, CDataPerson& persons, CBVLog& log)
 
 CDataEvent* CEntryStore::Event(const EntryPlace& at) { return m_comp.GetEvent(at.event); }
 
+namespace {
+
+EntrySaveFacts FactsOf(const EntryBuffer& edited, const EntryBuffer& loaded, int32_t known)
+{
+    return {.newStart = edited.startNr,
+            .oldStart = loaded.startNr,
+            .name = edited.name,
+            .loadedName = loaded.name,
+            .club = edited.club,
+            .loadedClub = loaded.club,
+            .classNr = edited.classNr,
+            .known = known};
+}
+
+}  // namespace
+
+bool SameEntry(const EntryBuffer& a, const EntryBuffer& b)
+{
+    if (a.startNr != b.startNr)
+        return false;
+    if (a.startNr != 0 && (a.bib != b.bib || a.name != b.name || a.club != b.club))
+        return false;
+    // A place without an entry and one whose entry was emptied show the same.
+    return std::max(a.classNr, 0) == std::max(b.classNr, 0) && a.category == b.category && a.paid == b.paid &&
+           a.startScore == b.startScore;
+}
+
+EntryBuffer CEntryStore::Load(const EntryPlace& at, int defaultClub)
+{
+    // Past the caches: another computer's write is seen at once (and the
+    // refresh still sees it as a change).
+    CDataEvent* event = Event(at);
+    if (event && event->Entries().IsOpen())
+        event->Entries().File().CacheVerify(0);
+    if (m_comp.Shooters().IsOpen())
+        m_comp.Shooters().File().CacheVerify(0);
+    EntryBuffer buffer;
+    RegRecord entry{};
+    if (event && event->Entries().Read(at.relay, at.target, entry)) {
+        CDataShooter& shooters = m_comp.Shooters();
+        buffer.startNr = entry.startNr;
+        buffer.bib = shooters.GetBibNr(entry.startNr);
+        buffer.name = shooters.GetName(entry.startNr);
+        buffer.club = shooters.GetClub(entry.startNr);
+        buffer.classNr = entry.classNr;
+        buffer.category = FieldText(entry.category, sizeof entry.category);
+        buffer.paid = ScaledText(entry.paid, 2);
+        buffer.startScore = ScaledText(entry.startScore, 1);
+        buffer.remarkBits = static_cast<uint32_t>(entry.state);
+        buffer.remarks = RemarkLetters(m_comp.Comp(), buffer.remarkBits);
+    } else {
+        buffer.club = defaultClub;
+        buffer.paid = "0.00";
+        buffer.startScore = "0.0";
+    }
+    return buffer;
+}
+
 bool CEntryStore::WriteEntry(const EntryPlace& at, const std::function<void(RegRecord&)>& fill)
 {
     CDataEvent* event = Event(at);
@@ -127,21 +185,34 @@ void CEntryStore::LetGo(const EntryPlace& at, int32_t startNr, bool record)
 }
 
 EntrySaveResult CEntryStore::Save(const EntryPlace& at, const EntryBuffer& edited, const EntryBuffer& loaded,
-                                  const std::function<int()>& ask)
+                                  const std::function<int()>& ask,
+                                  const std::function<bool(const EntryBuffer& saved)>& overwrite)
+{
+    BV_LOG(m_log, 20, "Save lane %d", at.target);
+    // A row left as it was loaded, or an empty place left empty, writes
+    // nothing whatever happened to the place meanwhile.
+    const EntrySavePlan first = PlanEntrySave(FactsOf(edited, loaded, 0));
+    if (first.action == EntrySaveAction::Nothing)
+        return {.plan = first};
+    const EntryBuffer now = Load(at, loaded.club);
+    if (SameEntry(now, loaded))
+        return SaveOver(at, edited, loaded, ask);
+    BV_LOG(m_log, 50, "Target %d saved elsewhere since it was loaded (%d)", at.target, now.startNr);
+    if (!overwrite || !overwrite(now)) {
+        BV_LOG(m_log, 20, "Avbrutt %d", edited.startNr);
+        return {.plan = {.action = EntrySaveAction::Cancel, .status = EntryStatus::Cancelled}, .keptOthers = true};
+    }
+    // Saved over what is there now: that is what the row replaces.
+    return SaveOver(at, edited, now, ask);
+}
+
+EntrySaveResult CEntryStore::SaveOver(const EntryPlace& at, const EntryBuffer& edited, const EntryBuffer& loaded,
+                                      const std::function<int()>& ask)
 {
     using A = EntrySaveAction;
-    BV_LOG(m_log, 20, "Save lane %d", at.target);
     EntrySaveResult result;
-    const EntrySaveFacts facts{.newStart = edited.startNr,
-                               .oldStart = loaded.startNr,
-                               .name = edited.name,
-                               .loadedName = loaded.name,
-                               .club = edited.club,
-                               .loadedClub = loaded.club,
-                               .classNr = edited.classNr,
-                               .known = edited.name.empty() || edited.club == 0
-                                            ? 0
-                                            : m_comp.Shooters().FindByName(edited.name, edited.club)};
+    const EntrySaveFacts facts = FactsOf(
+        edited, loaded, edited.name.empty() || edited.club == 0 ? 0 : m_comp.Shooters().FindByName(edited.name, edited.club));
     EntrySavePlan plan = PlanEntrySave(facts);
     if (plan.action == A::Ask)
         plan = AnswerEntrySave(facts, ask ? ask() : 0);

@@ -33,16 +33,33 @@ struct EntrySaveResult {
     bool written = false;      // something was written
     bool writeFailed = false;  // the entry could not be written
     bool noNumber = false;     // the sequence gave no new start number: nothing written
+    // Another computer saved the place after the row was loaded, and the
+    // user kept that save: nothing written.
+    bool keptOthers = false;
 };
+
+// Whether two loads of a place show the same entry: number, and for a
+// shooter the bib, name and club, then class, categories, payment and start
+// score. The remarks are left out: the import adds its own beside the
+// user's, and a save merges them.
+bool SameEntry(const EntryBuffer& a, const EntryBuffer& b);
 
 class CEntryStore {
 public:
     CEntryStore(CCompetition& comp, CDataPerson& persons, CBVLog& log);
 
+    // The entry at the place as the files hold it now, another computer's
+    // last write included; an empty place gets the default club.
+    EntryBuffer Load(const EntryPlace& at, int defaultClub);
+
     // Saves the edited row at the place; `ask` puts the question of a typed
     // number that has a shooter and gives the pressed button's string id.
+    // When another computer saved the place after the row was loaded,
+    // `overwrite` is asked first with what it saved: true saves the row over
+    // it, false (or no question) keeps it and writes nothing.
     EntrySaveResult Save(const EntryPlace& at, const EntryBuffer& edited, const EntryBuffer& loaded,
-                         const std::function<int()>& ask);
+                         const std::function<int()>& ask,
+                         const std::function<bool(const EntryBuffer& saved)>& overwrite = {});
 
     // The entry at the place changed by `fill` on the record as the file
     // holds it, marked changed since the export, and the event's and the
@@ -59,6 +76,8 @@ public:
     void SavePerson(int place, const PersonRecord& person);
 
 private:
+    EntrySaveResult SaveOver(const EntryPlace& at, const EntryBuffer& edited, const EntryBuffer& loaded,
+                             const std::function<int()>& ask);
     PersonRecord PersonOf(const EntryBuffer& edited);
     void PutShooter(int32_t startNr, const EntryBuffer& edited);
     bool WriteEdited(const EntryPlace& at, int32_t startNr, const EntryBuffer& edited, const EntryBuffer& loaded);

@@ -102,7 +102,11 @@ void CFormStart::DefineList()
     BV_LOG(m_log, 10, "DefineList End");
 }
 
-// The event chooses which number column the office types in.
+bool CFormStart::Editing() const { return m_grid->Editor() != nullptr && m_grid->m_editMode != 0; }
+
+// The event chooses which number column the office types in. A row starts
+// at the one shown: a hidden column opens no editor, and Enter on it, or a
+// move from the end of the row before into it, would stop the typing.
 void CFormStart::ApplyStartNrMode()
 {
     const int mode = ::ReadItem(Host().Competition().Comp(), CompItems::EventUseStartNr(Event()));
@@ -111,6 +115,7 @@ void CFormStart::ApplyStartNrMode()
         m_grid->SetColumnWidth(c, shown.width);
         m_grid->Column(c)->m_skip = shown.skip ? 1 : 0;
     }
+    m_grid->m_firstColumn = static_cast<int16_t>(ShowColumn(kColStartNr, mode).skip ? kColBib : kColStartNr);
 }
 
 void CFormStart::LoadData()
@@ -129,10 +134,13 @@ void CFormStart::LoadData()
     }
     const int first = ::ReadItem(comp.Comp(), CompItems::EventFirstTarget(e));
     const int last = ::ReadItem(comp.Comp(), CompItems::EventLastTarget(e));
-    // An open editor keeps its column lists and its row: a refresh that
-    // its own row's save asked for must not pull them away under it.
-    const bool editing = g.Editor() != nullptr && g.m_editMode != 0;
-    if (!editing) {
+    // An open editor keeps its column lists and its row: a refresh (the
+    // row's own save, or another computer's) must not pull them away under
+    // the user. The other rows show the files as they are drawn; the lists
+    // follow once the editor has closed.
+    if (Editing()) {
+        OweReload();
+    } else {
         ApplyStartNrMode();
         m_first = first;
         m_last = last;
@@ -404,6 +412,9 @@ void CFormStart::SetSel(int row)
     if (row < 0 || row >= g.GetItemCount())
         return;
     g.m_currentRow = static_cast<int16_t>(row);
+    // Enter types into the current cell: it is one that can be typed in.
+    if (g.m_currentColumn < g.m_firstColumn || g.Column(g.m_currentColumn)->m_skip)
+        g.m_currentColumn = g.m_firstColumn;
     g.SelectItem(row);
     g.EnsureVisible(row);
     m_currentRow = row;
@@ -412,7 +423,8 @@ void CFormStart::SetSel(int row)
 
 void CFormStart::SelectTarget(int target)
 {
-    if (m_last < m_first)
+    // The row being typed stays the current one.
+    if (m_last < m_first || Editing())
         return;
     SetSel(std::clamp(target, m_first, m_last) - m_first);
 }

@@ -109,7 +109,13 @@ public:
     void OnPrintRelayList();
     void OnSendStartList();
 
+protected:
+    // LoadData keeps the row being typed, its editor and its choice lists.
+    bool ReloadsAroundOpenEditor() const override { return true; }
+
 private:
+    // An editor of the grid is open on a cell.
+    bool Editing() const;
     void DefineList();
     void ApplyStartNrMode();
     void Fill();

@@ -3,6 +3,7 @@
 // the row saved when it is left.
 #include "results/ui/forms/FormStart.h"
 
+#include "foundation/grid/GridEditorCore.h"
 #include "foundation/grid/GridMessages.h"
 #include "foundation/text/FieldText.h"
 #include "foundation/text/TextUtil.h"
@@ -106,30 +107,7 @@ intptr_t CFormStart::OnGridBeginEdit(int column, int row)
     return 0;
 }
 
-void CFormStart::LoadEntry(int row, EntryBuffer& buffer)
-{
-    CCompetition& comp = Host().Competition();
-    CDataEvent* event = EventObject();
-    RegRecord entry{};
-    buffer = EntryBuffer{};
-    if (event && event->Entries().Read(Relay(), m_first + row, entry)) {
-        CDataShooter& shooters = comp.Shooters();
-        buffer.startNr = entry.startNr;
-        buffer.bib = shooters.GetBibNr(entry.startNr);
-        buffer.name = shooters.GetName(entry.startNr);
-        buffer.club = shooters.GetClub(entry.startNr);
-        buffer.classNr = entry.classNr;
-        buffer.category = FieldText(entry.category, sizeof entry.category);
-        buffer.paid = ScaledText(entry.paid, 2);
-        buffer.startScore = ScaledText(entry.startScore, 1);
-        buffer.remarkBits = static_cast<uint32_t>(entry.state);
-        buffer.remarks = RemarkLetters(comp.Comp(), buffer.remarkBits);
-    } else {
-        buffer.club = m_defaultClub;
-        buffer.paid = "0.00";
-        buffer.startScore = "0.0";
-    }
-}
+void CFormStart::LoadEntry(int row, EntryBuffer& buffer) { buffer = m_store.Load(PlaceOf(m_first + row), m_defaultClub); }
 
 void CFormStart::PrepareColumn(int column)
 {
@@ -208,12 +186,17 @@ void CFormStart::OnGridEndEdit(const GridEditRecord& r)
     m_editedTarget = m_first + r.row;
     m_pendingRow = r.row + 1;
     ClearStatus();
-    if (r.param == -1) {
+    // A choice cell reports -1 both for the user's Escape and for a cell
+    // left without a choice (a click elsewhere, the focus taken): only
+    // Escape cancels the row; the other leaves the cell as it was.
+    const CGridEditorCore* ending = g.Editor();
+    if (r.param == -1 && (ending == nullptr || ending->Cancelled())) {
         BV_LOG(m_log, 10, "Cancel?");
         ShowStatus(EntryStatusText(EntryStatus::Cancelled));
         m_pendingRow = 0;
         return;
     }
+    const bool unchanged = r.param == -1;
     const std::string text = r.text ? std::string(r.text) : std::string();
     const CGridColumn* def = g.Column(r.column);
     const bool choice = def && def->Kind() == GRID_CHOICE;
@@ -224,7 +207,7 @@ void CFormStart::OnGridEndEdit(const GridEditRecord& r)
                    ? def->m_codes[static_cast<size_t>(r.param)]
                    : 0;
     };
-    if (GetFormId() > 0) {
+    if (GetFormId() > 0 && !unchanged) {
         CDataShooter& shooters = Host().Competition().Shooters();
         switch (r.column) {
         case kColStartNr: {
@@ -281,7 +264,14 @@ void CFormStart::SaveEntry()
         CDlgChoice box(this);
         return box.Ask(0, IDS_ASK_CHANGE_SHOOTER, IDS_BUTTON_NEW, IDS_BUTTON_CHANGE, IDS_BUTTON_CANCEL);
     };
-    const EntrySaveResult result = m_store.Save(PlaceOf(m_editedTarget), m_edit, m_loaded, ask);
+    // Another computer saved the target while the row was being typed: the
+    // user says whose row stays.
+    const int target = m_editedTarget;
+    auto overwrite = [target](const EntryBuffer& saved) {
+        return platform::MessageBox(TextSavedElsewhere(target, saved.name), {}, platform::MessageIcon::Question,
+                                    platform::MessageButtons::YesNo, 1) == platform::IDYES;
+    };
+    const EntrySaveResult result = m_store.Save(PlaceOf(m_editedTarget), m_edit, m_loaded, ask, overwrite);
     const EntrySaveAction action = result.plan.action;
     if (result.noNumber) {
         ShowStatus(TextNoStartNumber());
@@ -300,6 +290,9 @@ void CFormStart::SaveEntry()
     m_editedTarget = -1;
     if (action != EntrySaveAction::Nothing)
         Host().PostRefresh(GetFormId(), REFRESH_START);
+    // What the other computer saved is shown in the row's place.
+    if (result.keptOthers)
+        OweReload();
     m_grid->viewport()->update();
 }
 

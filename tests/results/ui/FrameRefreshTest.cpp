@@ -1,7 +1,7 @@
 // The main frame's refresh wiring: the timer stopped around every refresh
 // and its period counted from a refresh's end, the refresh requests of the
-// forms and of F5, and what the user is typing stored before a form is
-// reloaded or goes.
+// forms and of F5, and what the user is typing: kept over a reload, stored
+// before a form goes.
 #include "FrameFixture.h"
 #include "RunCommand.h"
 
@@ -196,6 +196,7 @@ public:
     }
     void LoadData() override
     {
+        ++loads;
         m_shown = ReadItem(m_comp.Comp(), CompItems::kName);
         item(IDC_NAME).setText(m_shown);
     }
@@ -204,6 +205,7 @@ public:
         if (GetFormId() != 0)
             LoadData();
     }
+    int loads = 0;
 
 private:
     CCompetition& m_comp;
@@ -223,39 +225,69 @@ protected:
         QTest::keyClicks(edit, QString::fromLatin1(text.c_str()));
         return f;
     }
-    std::string StoredName()
+    NameForm& Form() { return *dynamic_cast<NameForm*>(Frame().UpperForm()); }
+    template <typename Item>
+    auto StoredItem(const Item& item)
     {
         CBVConfig comp;
         comp.Open(".\\Comp1\\Comp.bvc", 0);
-        return ReadItem(comp, CompItems::kName);
+        return ReadItem(comp, item);
+    }
+    std::string StoredName() { return StoredItem(CompItems::kName); }
+    // Another program writes Comp.bvc; the next timer refresh reloads the form.
+    void WrittenElsewhere(const std::string& args)
+    {
+        const int loads = Form().loads;
+        ASSERT_EQ(RunTool("cfg set Comp1/Comp.bvc " + args).status, 0);
+        QElapsedTimer waited;
+        waited.start();
+        while (Form().loads == loads && waited.elapsed() < 6000)
+            QTest::qWait(20);
+        ASSERT_GT(Form().loads, loads);
     }
 };
 
-TEST_F(TypingTest, ANameBeingTypedIsStoredBeforeItsFormIsReloadedAndTheTypingGoesOn)
+TEST_F(TypingTest, ANameBeingTypedStaysThroughAReloadAndIsStoredWhenLeft)
 {
-    CMainFrame& f = StartTyping("Vinterstevnet");
+    CMainFrame& f = StartTyping("Vinter");
     QWidget* edit = f.UpperForm()->item(IDC_NAME).widget();
     f.LoadForm(FORMID_DEFCOMP);
-    EXPECT_EQ(StoredName(), "Vinterstevnet");
-    EXPECT_EQ(f.UpperForm()->item(IDC_NAME).text(), "Vinterstevnet");
+    EXPECT_EQ(StoredName(), "");
     EXPECT_TRUE(edit->hasFocus());
+    QTest::keyClicks(edit, "stevnet");
+    EXPECT_EQ(f.UpperForm()->item(IDC_NAME).text(), "Vinterstevnet");
+    f.ActivateTreePane();
+    EXPECT_EQ(StoredName(), "Vinterstevnet");
 }
 
 TEST_F(TypingTest, ANameBeingTypedSurvivesCompBvcWrittenByAnotherProgram)
 {
     CMainFrame& f = StartTyping("Fjellstevnet");
     QWidget* edit = f.UpperForm()->item(IDC_NAME).widget();
+    WrittenElsewhere("2 1 15 1");
+    // Nothing stored behind the user's back, nothing taken away.
     EXPECT_EQ(StoredName(), "");
-    // Another computer changes the competition; the next timer refresh
-    // reloads the form.
-    ASSERT_EQ(RunTool("cfg set Comp1/Comp.bvc 2 1 15 1").status, 0);
-    QElapsedTimer waited;
-    waited.start();
-    while (StoredName().empty() && waited.elapsed() < 6000)
-        QTest::qWait(20);
-    EXPECT_EQ(StoredName(), "Fjellstevnet");
     EXPECT_EQ(f.UpperForm()->item(IDC_NAME).text(), "Fjellstevnet");
     EXPECT_TRUE(edit->hasFocus());
+    f.ActivateTreePane();
+    EXPECT_EQ(StoredName(), "Fjellstevnet");
+    EXPECT_EQ(StoredItem(ConfigIntItem{2, 1, 15, 0}), 1);
+}
+
+TEST_F(TypingTest, AFieldEnteredButNotTypedInShowsWhatAnotherProgramWrote)
+{
+    CMainFrame& f = StartTyping("");
+    QWidget* edit = f.UpperForm()->item(IDC_NAME).widget();
+    WrittenElsewhere("2 1 500 Fjellstevnet");
+    EXPECT_EQ(f.UpperForm()->item(IDC_NAME).text(), "Fjellstevnet");
+    EXPECT_TRUE(edit->hasFocus());
+    // Typed from here on, what is typed is the user's.
+    QTest::keyClick(edit, Qt::Key_End);
+    QTest::keyClicks(edit, " 2");
+    WrittenElsewhere("2 1 15 1");
+    EXPECT_EQ(f.UpperForm()->item(IDC_NAME).text(), "Fjellstevnet 2");
+    f.ActivateTreePane();
+    EXPECT_EQ(StoredName(), "Fjellstevnet 2");
 }
 
 TEST_F(TypingTest, ANameBeingTypedIsStoredBeforeSwitchFormDeletesItsForm)

@@ -1,0 +1,138 @@
+// A start-list row saved while another program wrote the same place: what
+// counts as another save, the question it brings, and what each answer
+// writes. The other program is bvtool, run between the row's load and its
+// save as another computer would write.
+#include "tests/results/screens/entries/FindFixture.h"
+
+#include "foundation/files/BVLog.h"
+#include "results/registers/DataPerson.h"
+#include "results/screens/entries/EntryStore.h"
+
+#include <filesystem>
+#include <optional>
+
+namespace entrystoretest {
+
+using namespace results;
+
+TEST(SameEntry, TellsAnotherSaveFromTheRowAsLoaded)
+{
+    EntryBuffer shooter;
+    shooter.startNr = 1002;
+    shooter.bib = "B7";
+    shooter.name = "Per Hansen";
+    shooter.club = 1;
+    shooter.classNr = 2;
+    shooter.category = "A";
+    shooter.paid = "150.00";
+    shooter.startScore = "0.0";
+    shooter.remarkBits = 1;
+    EntryBuffer absent;
+    absent.club = 3;  // the default club of a new row
+    absent.paid = "0.00";
+    absent.startScore = "0.0";
+    EntryBuffer emptied = absent;
+    emptied.club = 0;
+    emptied.classNr = 0;
+
+    struct Case {
+        const char* what;
+        EntryBuffer a, b;
+        bool same;
+    };
+    auto with = [](EntryBuffer e, auto change) {
+        change(e);
+        return e;
+    };
+    const Case cases[] = {
+        {"as loaded", shooter, shooter, true},
+        {"the import's remark", shooter, with(shooter, [](EntryBuffer& e) { e.remarkBits |= 2; }), true},
+        {"another shooter", shooter, with(shooter, [](EntryBuffer& e) { e.startNr = 1003; }), false},
+        {"the name changed", shooter, with(shooter, [](EntryBuffer& e) { e.name = "Per Hansen-Berg"; }), false},
+        {"the club changed", shooter, with(shooter, [](EntryBuffer& e) { e.club = 2; }), false},
+        {"the bib changed", shooter, with(shooter, [](EntryBuffer& e) { e.bib = "B8"; }), false},
+        {"the class changed", shooter, with(shooter, [](EntryBuffer& e) { e.classNr = 1; }), false},
+        {"the categories changed", shooter, with(shooter, [](EntryBuffer& e) { e.category = "AB"; }), false},
+        {"the payment changed", shooter, with(shooter, [](EntryBuffer& e) { e.paid = "0.00"; }), false},
+        {"the start score changed", shooter, with(shooter, [](EntryBuffer& e) { e.startScore = "9.5"; }), false},
+        {"no entry, and an emptied one", absent, emptied, true},
+        {"no entry, and a shooter", absent, shooter, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(SameEntry(c.a, c.b), c.same);
+        EXPECT_EQ(SameEntry(c.b, c.a), c.same);
+    }
+}
+
+class EntryStoreTest : public bvtest::InTempFolder {};
+
+// Relay 1 of event 1: target 2 holds Per Hansen (1002), target 4 is empty.
+// The row is loaded, another program writes, then the row is saved.
+TEST_F(EntryStoreTest, APlaceSavedElsewhereSinceTheLoadIsWrittenOverOnlyWhenTheUserSaysSo)
+{
+    struct Case {
+        const char* what;
+        int target;
+        const char* elsewhere;          // bvtool's write between load and save
+        std::string typedName;          // the row as saved: this name, club 1, class 1
+        std::optional<bool> answer;     // the question's answer; none: no question
+        std::string askedAbout;         // the name the question gives
+        std::string entry;              // bvtool's entry of the place afterwards, from the start number on
+    };
+    const Case cases[] = {
+        {"nobody else wrote", 4, nullptr, "Eva Lie", std::nullopt, "", "1\t1\t\t0\t0\t1\t0x0\t"},
+        {"kept: another shooter saved there", 4, "res entry . 1 1 4 1003 --class 1", "Eva Lie", false,
+         "Kari Olsen", "1003\t1\t\t0\t0\t0\t0x0\t"},
+        {"written over: another shooter saved there", 4, "res entry . 1 1 4 1003 --class 1", "Eva Lie", true,
+         "Kari Olsen", "1\t1\t\t0\t0\t1\t0x0\t"},
+        {"kept: the shooter renamed", 2, "res shooter . 1002 'Per Hansen-Berg' --club 1 --class 2", "Per Hansen",
+         false, "Per Hansen-Berg", "1002\t2\t\t15000\t0\t0\t0x0\t"},
+        {"kept: the entry emptied", 2, "res entry . 1 1 2 0", "Per Hansen", false, "", "0\t0\t\t0\t0\t0\t0x0\t"},
+        {"the import's remark alone is no other save", 2, "res entry . 1 1 2 1002 --class 2 --paid 15000 --state 4",
+         "Per Hansen", std::nullopt, "", "1002\t1\t\t15000\t0\t1\t0x4\t"},
+        {"a row left empty writes nothing", 4, "res entry . 1 1 4 1003 --class 1", "", std::nullopt, "",
+         "1003\t1\t\t0\t0\t0\t0x0\t"},
+    };
+    const std::string home = std::filesystem::current_path();
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Each case on a competition of its own.
+        const std::string place = home + "/case" + std::to_string(++n);
+        std::filesystem::create_directories(place);
+        std::filesystem::current_path(place);
+        findtest::MakeFindFolder();
+        {
+            platform::MemoryProfileStore profile;
+            CCompetition comp;
+            CDataPerson persons;
+            CBVLog log;
+            findtest::OpenAt(comp, profile, TAB_ENTRIES, 1, c.target);
+            CEntryStore store(comp, persons, log);
+            const EntryPlace at{1, 1, c.target};
+            const EntryBuffer loaded = store.Load(at, 0);
+            if (c.elsewhere)
+                findtest::Tool(c.elsewhere);
+            EntryBuffer edited = loaded;
+            edited.name = c.typedName;
+            edited.club = c.typedName.empty() ? 0 : 1;
+            edited.classNr = c.typedName.empty() ? loaded.classNr : 1;
+            std::vector<std::string> asked;
+            const EntrySaveResult result = store.Save(at, edited, loaded, {}, [&](const EntryBuffer& saved) {
+                asked.push_back(saved.name);
+                return c.answer.value_or(false);
+            });
+            EXPECT_EQ(asked, c.answer ? std::vector<std::string>{c.askedAbout} : std::vector<std::string>{});
+            EXPECT_EQ(result.keptOthers, c.answer == false);
+        }
+        std::string entry;
+        for (const std::string& line : findtest::Entries())
+            if (line.rfind("1\t" + std::to_string(c.target) + "\t", 0) == 0)
+                entry = line.substr(line.find('\t', line.find('\t') + 1) + 1);
+        EXPECT_EQ(entry, c.entry);
+        std::filesystem::current_path(home);
+    }
+}
+
+}  // namespace entrystoretest

@@ -1,0 +1,203 @@
+// A row of the start list being typed in BVRes's frame while the refresh
+// timer runs: another program's write of the entries, the event, the
+// competition or the shooters reloads the form around the open choice list
+// and the row is stored as typed; the user's Escape still cancels it. Then
+// the keys a secretary presses, as the grid's rules give them: Enter starts
+// typing in the current cell, Enter and Tab go on, Shift+Enter or leaving
+// the row stores it.
+#include "tests/results/ui/forms/StartTypingFixture.h"
+
+namespace starttyping {
+
+// ---- A reload while a row is being typed
+
+struct ReloadCase {
+    const char* name;
+    int list;             // the column whose list is open: club or class
+    const char* written;  // what another program writes meanwhile
+};
+
+void PrintTo(const ReloadCase& c, std::ostream* out) { *out << c.name; }
+
+class StartReloadFrameTest : public StartTypingFixture, public testing::WithParamInterface<ReloadCase> {};
+
+// Target 2 of relay 1 is empty: "Nils Berg" typed, Enter, the list of the
+// case's column opened; another program writes; the list is still open on
+// the row, and choosing from it and Shift+Enter store the row as typed.
+TEST_P(StartReloadFrameTest, TheRowBeingTypedIsStoredAsTypedAfterTheReload)
+{
+    const ReloadCase& c = GetParam();
+    StartOnEntries(2);
+    Click(1, kColName);
+    Press(Qt::Key_Return);
+    ASSERT_EQ(EditorAt(), std::make_pair(1, int(kColName)));
+    Type("Nils Berg");
+    Press(Qt::Key_Return);
+    if (c.list == kColClass) {
+        Type("L");  // Lillehammer
+        Press(Qt::Key_Return);
+    }
+    ASSERT_EQ(EditorAt(), std::make_pair(1, c.list));
+    Press(Qt::Key_Down);
+    ASSERT_TRUE(Combo() && Combo()->Dropped());
+
+    WriteElsewhere(c.written);
+    EXPECT_EQ(EditorAt(), std::make_pair(1, c.list));
+    ASSERT_TRUE(Combo() && Combo()->Dropped());
+    EXPECT_EQ(Form().CellText(1, kColName), "Nils Berg");
+
+    Type(c.list == kColClub ? "H" : "J");  // Hamar, Junior
+    Press(Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(EditorAt(), std::make_pair(-1, -1));
+    const int number = NumberAt(2);
+    ASSERT_NE(number, 0) << "nothing stored";
+    EXPECT_EQ(ShooterOf(number), c.list == kColClub ? "Nils Berg\t3\t0" : "Nils Berg\t2\t2");
+    EXPECT_EQ(Form().CellText(1, kColName), "Nils Berg");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ReloadWhileTyping, StartReloadFrameTest,
+    testing::Values(ReloadCase{"clubs-Reg", kColClub, "res entry . 1 1 5 1002 --class 1"},
+                    ReloadCase{"clubs-Event", kColClub, "cfg set Comp1/Event1.bvc 5 1 521 Finale"},
+                    ReloadCase{"clubs-Comp", kColClub, "cfg set Comp1/Comp.bvc 2 1 15 1"},
+                    ReloadCase{"clubs-Shooter", kColClub, "res shooter . 2001 'Eva Lie' --club 2 --class 2"},
+                    ReloadCase{"classes-Reg", kColClass, "res entry . 1 1 5 1002 --class 1"},
+                    ReloadCase{"classes-Event", kColClass, "cfg set Comp1/Event1.bvc 5 1 521 Finale"},
+                    ReloadCase{"classes-Comp", kColClass, "cfg set Comp1/Comp.bvc 2 1 15 1"},
+                    ReloadCase{"classes-Shooter", kColClass, "res shooter . 2001 'Eva Lie' --club 2 --class 2"}),
+    [](const testing::TestParamInfo<ReloadCase>& info) {
+        std::string name = info.param.name;
+        name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
+        return name;
+    });
+
+class StartTypingFrameTest : public StartTypingFixture {};
+
+TEST_F(StartTypingFrameTest, EscapeStillCancelsTheRowAfterAReload)
+{
+    StartOnEntries(2);
+    Click(1, kColName);
+    Press(Qt::Key_Return);
+    Type("Nils Berg");
+    Press(Qt::Key_Return);
+    Press(Qt::Key_Down);
+    WriteElsewhere("res entry . 1 1 5 1002 --class 1");
+    ASSERT_EQ(EditorAt(), std::make_pair(1, int(kColClub)));
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(EditorAt(), std::make_pair(-1, -1));
+    EXPECT_EQ(Frame().PaneText(CMainFrame::kMessagePane), "Avbrutt");
+    EXPECT_EQ(EntryAt(2), "");
+    EXPECT_EQ(Form().CellText(1, kColName), "");
+    // The next refresh keeps it so.
+    NextRefresh();
+    EXPECT_EQ(Form().CellText(1, kColName), "");
+    EXPECT_EQ(EntryAt(2), "");
+}
+
+// ---- The keys of a row
+
+// What a secretary presses for a new shooter on target 2, from the moment
+// the form is on the screen, and what the start list holds after.
+struct KeysCase {
+    const char* name;
+    int startNrMode;  // the event's choice of number column: 0 S.Nr, 1 Bib Nr
+    std::function<void()> keys;
+    std::string shooter;  // the stored shooter of target 2
+    std::pair<int, int> editorAfter;
+};
+
+TEST_F(StartTypingFrameTest, TheKeysOfANewRow)
+{
+    // F6 twice: from the tab strip through the tree to the start list.
+    auto toGrid = [] {
+        Press(Qt::Key_F6);
+        Press(Qt::Key_F6);
+    };
+    const KeysCase cases[] = {
+        {"S.Nr shown: Enter, Enter past S.Nr, name, club, class, Shift+Enter", 0,
+         [&] {
+             toGrid();
+             Press(Qt::Key_Down);
+             Press(Qt::Key_Return);
+             EXPECT_EQ(EditorAt(), std::make_pair(1, int(kColStartNr)));
+             Press(Qt::Key_Return);
+             Type("Nils Berg");
+             Press(Qt::Key_Return);
+             Type("L");
+             Press(Qt::Key_Return);
+             Type("J");
+             Press(Qt::Key_Return, Qt::ShiftModifier);
+         },
+         "Nils Berg\t2\t2", {-1, -1}},
+        {"S.Nr shown: Enter through every cell stores the row and opens the next", 0,
+         [&] {
+             toGrid();
+             Press(Qt::Key_Down);
+             Press(Qt::Key_Return);
+             Press(Qt::Key_Return);
+             Type("Odd Vik");
+             Press(Qt::Key_Return);
+             Type("L");
+             for (int cell = kColClub; cell <= kLastEntryColumn; ++cell)
+                 Press(Qt::Key_Return);
+         },
+         "Odd Vik\t2\t0", {2, kColStartNr}},
+        {"Bib Nr shown: Enter types into the bib at once", 1,
+         [&] {
+             toGrid();
+             Press(Qt::Key_Down);
+             Press(Qt::Key_Return);
+             EXPECT_EQ(EditorAt(), std::make_pair(1, int(kColBib)));
+             Type("C9");
+             Press(Qt::Key_Tab);
+             Type("Lise Dahl");
+             Press(Qt::Key_Tab);
+             Type("H");
+             Press(Qt::Key_Return, Qt::ShiftModifier);
+         },
+         "Lise Dahl\t3\t0", {-1, -1}},
+        {"Bib Nr shown: Enter past the last cell stores the row and opens the next one's bib", 1,
+         [&] {
+             Click(1, kColName);
+             Press(Qt::Key_Return);
+             Type("Anne Moe");
+             for (int cell = kColName; cell <= kLastEntryColumn; ++cell)
+                 Press(Qt::Key_Return);
+         },
+         "Anne Moe\t0\t0", {2, kColBib}},
+        {"a click on another row with the club list open and no club chosen", 0,
+         [&] {
+             Click(1, kColName);
+             Press(Qt::Key_Return);
+             Type("Eli Sand");
+             Press(Qt::Key_Return);
+             Press(Qt::Key_Down);
+             Click(4, kColName);
+         },
+         "Eli Sand\t0\t0", {-1, -1}},
+        {"Shift+Enter on the club cell with no club chosen", 0,
+         [&] {
+             Click(1, kColName);
+             Press(Qt::Key_Return);
+             Type("Tor Lie");
+             Press(Qt::Key_Return);
+             Press(Qt::Key_Return, Qt::ShiftModifier);
+         },
+         "Tor Lie\t0\t0", {-1, -1}},
+    };
+    for (const KeysCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        startformtest::Tool("res entry . 1 1 2 0");
+        startformtest::Tool("cfg set Comp1/Comp.bvc 3 1 17 " + std::to_string(c.startNrMode));
+        StartOnEntries(1);
+        c.keys();
+        const int number = NumberAt(2);
+        EXPECT_NE(number, 0) << "nothing stored";
+        EXPECT_EQ(ShooterOf(number), c.shooter);
+        EXPECT_EQ(EditorAt(), c.editorAfter);
+        Exit();
+        app = std::make_unique<CBVResApp>();
+    }
+}
+
+}  // namespace starttyping
