@@ -243,7 +243,8 @@ void CMainFrame::LoadForm(FormId id)
     if (!form)
         return;
     // What is being typed is stored first, and the typing goes on after.
-    QPointer<QWidget> focus = form->CommitFocusedEdit();
+    // The results form keeps its open editor over a reload itself.
+    QPointer<QWidget> focus = id == FORMID_RES ? nullptr : form->CommitFocusedEdit();
     form->LoadData();
     if (focus)
         focus->setFocus();
