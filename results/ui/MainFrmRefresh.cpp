@@ -1,6 +1,8 @@
 // The main frame's side of the refresh cycle: the competition opened with the
 // frame's hooks, the worker stopped within its bound, the refresh asked of
 // the cycle, and the title and the exchange pane it keeps current.
+#include "foundation/ui/grid/GridList.h"
+#include "platform/ui/Prompter.h"
 #include "results/data/ResStrings.h"
 #include "results/ui/BVResApp.h"
 #include "results/ui/MainFrm.h"
@@ -28,6 +30,23 @@ void CMainFrame::Refresh(int level)
 {
     if (m_cycle)
         m_cycle->Refresh(level);
+    TellOverwrittenCards();
+}
+
+void CMainFrame::TellOverwrittenCards()
+{
+    if (!m_cycle || m_busy.IsBusy())
+        return;
+    // A message box takes the focus, which ends an open edit: it waits until
+    // no grid of the frame is being typed in, and the log keeps the news.
+    for (QAbstractScrollArea* area : findChildren<QAbstractScrollArea*>())
+        if (const auto* grid = dynamic_cast<CGridList*>(area); grid && grid->EditorWindow())
+            return;
+    const std::vector<OverwrittenCard> cards = m_overwritten.NewEntries(m_app.comp.Folder());
+    if (cards.empty())
+        return;
+    platform::CurrentPrompter().Message(
+        {.text = COverwrittenCards::Message(cards, m_app.comp.Comp()), .icon = platform::MessageIcon::Exclamation});
 }
 
 void CMainFrame::UpdateTitle() { SetCaption(TitleText(m_app.comp)); }
