@@ -237,6 +237,7 @@ private:
     CWorkerHost m_workers{&m_busy};
     std::unique_ptr<CRefreshCycle> m_cycle;
     COverwrittenCards m_overwritten;
+    bool m_telling = false;  // its message box is open
     bool m_placed = false;
     bool m_placing = false;
     QRect m_lastPlaced;  // the outer rectangle OnSetFocus gave the window

@@ -30,12 +30,16 @@ void CMainFrame::Refresh(int level)
 {
     if (m_cycle)
         m_cycle->Refresh(level);
-    TellOverwrittenCards();
+    m_overwritten.Follow(m_app.comp.Folder());
+    // Told between the office's own steps only: not in the middle of placing
+    // forms or switching competitions, which refresh too.
+    if (level == REFRESH_TIMER || level == REFRESH_ALL)
+        TellOverwrittenCards();
 }
 
 void CMainFrame::TellOverwrittenCards()
 {
-    if (!m_cycle || m_busy.IsBusy())
+    if (!m_cycle || m_busy.IsBusy() || m_telling)
         return;
     // A message box takes the focus, which ends an open edit: it waits until
     // no grid of the frame is being typed in, and the log keeps the news.
@@ -45,8 +49,11 @@ void CMainFrame::TellOverwrittenCards()
     const std::vector<OverwrittenCard> cards = m_overwritten.NewEntries(m_app.comp.Folder());
     if (cards.empty())
         return;
+    // The box's own event loop may refresh again meanwhile.
+    m_telling = true;
     platform::CurrentPrompter().Message(
         {.text = COverwrittenCards::Message(cards, m_app.comp.Comp()), .icon = platform::MessageIcon::Exclamation});
+    m_telling = false;
 }
 
 void CMainFrame::UpdateTitle() { SetCaption(TitleText(m_app.comp)); }

@@ -46,6 +46,12 @@ std::vector<OverwrittenCard> COverwrittenCards::NewEntries(const std::string& co
     return cards;
 }
 
+void COverwrittenCards::Follow(const std::string& compFolder)
+{
+    if (compFolder != m_folder || m_seen < 0)
+        NewEntries(compFolder);
+}
+
 std::string COverwrittenCards::Message(const std::vector<OverwrittenCard>& cards, CBVConfig& comp)
 {
     // A long run of them is shown in part: the exchange tab lists them all.

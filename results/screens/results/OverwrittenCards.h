@@ -26,6 +26,9 @@ public:
     // notes where its log stands: what was there is old news. A log that
     // is not there is not made.
     std::vector<OverwrittenCard> NewEntries(const std::string& compFolder);
+    // Takes that first look when the folder is not the one looked at: from
+    // the competition's opening on, what comes is news.
+    void Follow(const std::string& compFolder);
     // The message for the office: the cards by event name, relay and
     // target, and how to keep corrections from the range's next file.
     static std::string Message(const std::vector<OverwrittenCard>& cards, CBVConfig& comp);

@@ -67,10 +67,12 @@ TEST_F(OverwrittenCardsTest, OnlyEntriesWrittenSinceTheLastLookAreNews)
     Log(comp1, kLogTypedOverwritten, 1, 2, 2);
     EXPECT_EQ(watch.NewEntries(comp1), (Cards{{1, 2, 2}}));
 
-    // Another competition opened: what its log held is old news.
+    // Another competition opened: what its log held is old news, what
+    // comes after its opening is not.
     Log(comp2, kLogTypedOverwritten, 1, 5, 5);
-    EXPECT_EQ(watch.NewEntries(comp2), Cards{});
+    watch.Follow(comp2);
     Log(comp2, kLogTypedOverwritten, 1, 6, 6);
+    watch.Follow(comp2);
     EXPECT_EQ(watch.NewEntries(comp2), (Cards{{1, 6, 6}}));
     // And so is the first's, on the way back.
     Log(comp1, kLogTypedOverwritten, 1, 3, 3);

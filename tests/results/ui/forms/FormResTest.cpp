@@ -30,6 +30,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <memory>
 
@@ -375,6 +376,24 @@ TEST_F(FormResTest, TheExchangeImportingIntoTheCardBeingTypedLosesNoShot)
 
 // ---- In the main frame
 
+// The frame with a quick worker, counting the refreshes its timer ran.
+class QuickFrame : public CMainFrame {
+public:
+    explicit QuickFrame(CBVResApp& app) : CMainFrame(app)
+    {
+        configureWorker = [](CBVResThread& worker) { worker.passMs = 5; };
+    }
+    std::atomic<int> timerRefreshes{0};
+
+protected:
+    void OnTimer(int id) override
+    {
+        CMainFrame::OnTimer(id);
+        if (id == IDT_REFRESH)
+            ++timerRefreshes;
+    }
+};
+
 class FormResFrameTest : public bvtest::FrameFixture {
 protected:
     void SetUp() override
@@ -393,14 +412,11 @@ protected:
     {
         StoreProfile({{"Tab", TAB_RESULTS}, {"TreeLevel", LEVEL_RELAY}, {"Event", event}, {"Day", 1}, {"Relay", relay},
                       {"Target", target}, {"ExchangeOff", exchange ? 1 : 0}});
-        CMainFrame& f = Start([](CBVResApp& a) {
-            auto frame = std::make_unique<CMainFrame>(a);
-            frame->configureWorker = [](CBVResThread& worker) { worker.passMs = 5; };
-            return frame;
-        });
+        CMainFrame& f = Start([](CBVResApp& a) { return std::make_unique<QuickFrame>(a); });
         Activate();
         return f;
     }
+    int TimerRefreshes() { return static_cast<QuickFrame&>(Frame()).timerRefreshes; }
     // A cell made current by a click and opened with Enter, as the office
     // does; the editor's window, or null.
     static QWidget* OpenWithEnter(CGridList& grid, int row, int column)
@@ -560,18 +576,26 @@ TEST_F(FormResFrameTest, AHandCorrectionOutlastsReadNowAndARestartAndTheRangeWri
     EXPECT_EQ(grid->GetItemText(0, 1), "9");
     EXPECT_EQ(Messages(), 0) << testing::PrintToString(prompter.Log());
 
-    // The range sends the card again, shot 2 as it sees it: its value goes
-    // over the correction, and the office is told so on screen.
+    // The range sends the card again, shot 2 as it sees it, while the
+    // office types on the next series: the range's value goes over the
+    // correction, and once the typing is done the office is told so.
+    QWidget* editor = bvtest::OpenGridEditor(*grid, 1, 1);
+    ASSERT_NE(editor, nullptr);
     bvtest::TempFolder::Write("BV/H7R00101.TXT", "[Res]\r\nSer1=90 95 92 93 94\r\n");
     platform::SetArchiveFlag(".\\BV\\H7R00101.TXT", true);
-    ASSERT_TRUE(Within([&] { return grid->GetItemText(0, 2) == "9"; }));
+    const std::string overwritten = platform::Cp1252ToUtf8(ResString(kLogTypedOverwritten)) + " 1:1";
+    ASSERT_TRUE(Within([&] { return bvtest::RunTool("res log .").out.find(overwritten) != std::string::npos; }));
+    const int refreshes = TimerRefreshes();
+    ASSERT_TRUE(Within([&] { return TimerRefreshes() >= refreshes + 2; }));
+    EXPECT_EQ(grid->GetItemText(0, 2), "9");
     EXPECT_EQ(Stored(". 7 1 1", 1, 2), (Shot{"95", "0", "0", "0"}));
+    EXPECT_EQ(grid->EditorWindow(), editor);
+    EXPECT_EQ(Messages(), 0);
+    QTest::keyClick(editor, Qt::Key_Escape);
     ASSERT_TRUE(Within([&] { return Messages() > 0; }));
     ASSERT_EQ(Messages(), 1) << testing::PrintToString(prompter.Log());
     const std::string told = prompter.Questions().back().text;
     EXPECT_NE(told.find("Bane, lag 1 skive 1"), std::string::npos) << told;
-    EXPECT_NE(bvtest::RunTool("res log .").out.find(platform::Cp1252ToUtf8(ResString(kLogTypedOverwritten)) + " 1:1"),
-              std::string::npos);
 }
 
 TEST_F(FormResFrameTest, AltDownMovesToTheNextTargetAndOnToItsFirstSeriesWithoutShots)
