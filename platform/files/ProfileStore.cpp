@@ -146,6 +146,10 @@ bool IniProfileStore::WriteString(const std::string& section, const std::string&
             continue;
         std::string_view old;
         if (IniValueOf(lines[i], key, old)) {
+            // The value it holds already is not written again: a program
+            // ending where it started leaves its profile as it was.
+            if (old == clean)
+                return true;
             // The name keeps the spelling it has in the file.
             lines[i] = std::string(IniTrim(std::string_view(lines[i]).substr(0, lines[i].find('=')))) + "=" + clean;
             written = true;

@@ -195,13 +195,23 @@ int CDataEvent::FindOtherEntry(int32_t startNr, int& relay, int& target)
 
 void CDataEvent::ApplySeriesType()
 {
-    int type = ::ReadItem(m_settings, EventItems::SeriesTypeAll(m_number));
+    // Every program that opens the competition makes its event objects: a
+    // write here on each would look like a change of the event to all the
+    // others, and make their screens reload.
+    if (::ReadItem(m_settings, EventItems::SeriesTypeAll(m_number)) == 0)
+        return;
+    if (m_settings.Lock() != 0)
+        return;
+    // Read again under the lock: another program may have applied it.
+    const int type = ::ReadItem(m_settings, EventItems::SeriesTypeAll(m_number));
     if (type > 0) {
         int series = m_comp ? ::ReadItem(*m_comp, CompItems::EventSeries(m_number)) : 0;
         for (int s = 1; s <= series; ++s)
             ::WriteItem(m_settings, EventItems::SeriesType(s), type);
     }
-    ::WriteItem(m_settings, EventItems::SeriesTypeAll(m_number), 0);
+    if (type != 0)
+        ::WriteItem(m_settings, EventItems::SeriesTypeAll(m_number), 0);
+    m_settings.Unlock();
 }
 
 int CDataEvent::RenumberRelays()

@@ -60,7 +60,8 @@ public:
     // Another entry of the shooter in this event than (relay, target): the
     // event's number with relay and target set to it, or 0.
     int FindOtherEntry(int32_t startNr, int& relay, int& target);
-    // Gives every series the type asked for by EventSeriesTypeAll, then clears it.
+    // Gives every series the type asked for by EventSeriesTypeAll, then clears
+    // it; with nothing asked for, writes nothing.
     void ApplySeriesType();
     // New relay numbers 1.. by day date and start time. Relays without start
     // time or outside the days keep a number too, after the others in relay

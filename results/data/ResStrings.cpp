@@ -136,6 +136,8 @@ constexpr Entry kTable[] = {
     {16814, "skyttere lagt ut for lag"},
     {16816, "Skuddverdier er endret på "},
     {16819, "Skudd fjernet på:"},
+    {16824, "Håndrettet kort overskrevet fra skiva:"},
+    {16825, "For stor fil, ikke lest:"},
 
     {IDS_FTP_FOLDER_ERROR, "Feil med tilgang til folder på ftp server"},
     {IDS_FTP_TRANSFER_ERROR, "Feil med overføring av fil - se bvlog.txt for detaljer"},

@@ -235,4 +235,11 @@ void CBVResThread::WriteLog(int messageId, int event, int a, int b)
     m_log.Close();
 }
 
+void CBVResThread::WriteLog(int messageId, int event, const std::string& file)
+{
+    m_log.Open(m_folder + "Exch.bvd");
+    m_log.Append(kExchLogTarget, event, ExchLogFileText(messageId, file));
+    m_log.Close();
+}
+
 }  // namespace results

@@ -82,6 +82,8 @@ public:
     std::vector<ExchangeEventReport> ResProc();
     // Appends an entry to the exchange log (messages of ExchLog.h).
     void WriteLog(int messageId, int event, int a, int b);
+    // An entry naming a file of the exchange folder.
+    void WriteLog(int messageId, int event, const std::string& file);
     // The results of relay number r of event n changed: for the web pages of
     // this computer (the relay web flags) and of whichever makes them (WEB.bvc).
     void FlagRelayForWeb(int event, int relay);

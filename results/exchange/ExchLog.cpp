@@ -2,6 +2,7 @@
 
 #include "foundation/files/BVLog.h"
 #include "foundation/text/FieldText.h"
+#include "platform/files/FileSystem.h"
 #include "platform/system/Clock.h"
 #include "results/data/DataFileOpen.h"
 #include "results/data/ResStrings.h"
@@ -26,6 +27,7 @@ std::string ExchLogText(int messageId, int a, int b, uint8_t& kind)
         break;
     case kLogValuesChanged:
     case kLogShotsRemoved:
+    case kLogTypedOverwritten:
         kind = kExchLogTarget;
         std::snprintf(text, sizeof text, "%s %d:%d", ResString(messageId).c_str(), a, b);
         break;
@@ -36,14 +38,21 @@ std::string ExchLogText(int messageId, int a, int b, uint8_t& kind)
     return text;
 }
 
+std::string ExchLogFileText(int messageId, const std::string& file)
+{
+    return ResString(messageId) + " " + file;
+}
+
 CExchLog::CExchLog() = default;
 
 CExchLog::~CExchLog() { Close(); }
 
-int CExchLog::Open(const std::string& path)
+int CExchLog::Open(const std::string& path, bool create)
 {
     if (m_open)
         return 0;
+    if (!create && !platform::FileExists(path))
+        return -3;
     int rc = m_file.Open(path, kRecordSize, kVersion, 1, kDataFileOptions);
     if (rc != 0) {
         // Another layout is left as it is: the log is not worth a conversion.

@@ -41,10 +41,14 @@ enum ExchLogId : int {
     kLogWrittenOne = 16814,
     kLogValuesChanged = 16816,  // a: relay number; b: target
     kLogShotsRemoved = 16819,
+    kLogTypedOverwritten = 16824,  // a card typed by hand got the range's shots; a: relay number; b: target
+    kLogFileTooLarge = 16825,      // a result file refused unread; the file's name
 };
 
 // The text and kind of an entry, as WriteLog builds it (Windows-1252).
 std::string ExchLogText(int messageId, int a, int b, uint8_t& kind);
+// An entry naming a file: an error of the exchange (kind 3).
+std::string ExchLogFileText(int messageId, const std::string& file);
 
 class CExchLog {
 public:
@@ -56,10 +60,11 @@ public:
     CExchLog(const CExchLog&) = delete;
     CExchLog& operator=(const CExchLog&) = delete;
 
-    // Opens (creating) the log; 0 when it was open already, -1 when opened
-    // now (its cache brought up to date), another negative value when it
-    // cannot be opened.
-    int Open(const std::string& path);
+    // Opens the log, creating it unless create is false (a reader's: a log
+    // not there is an empty one, and looking makes no file); 0 when it was
+    // open already, -1 when opened now (its cache brought up to date),
+    // another negative value when it is not there or cannot be opened.
+    int Open(const std::string& path, bool create = true);
     void Close();
     // Removes every record, keeping the header; 0, or negative.
     int Clear();

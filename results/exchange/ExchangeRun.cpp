@@ -300,15 +300,22 @@ bool CBVResThread::EventRun::ImportResultFiles(int k, int relay)
         if (path.empty())
             continue;
         const std::string native = m_listing.NativeFind(name);
-        if (!m_all && !platform::HasArchiveFlagResolved(native))
+        // The mark says the range control wrote the file since it was last
+        // taken in. Read again without it, the file says nothing new, and a
+        // card the office corrected by hand since keeps the correction.
+        const bool rewritten = platform::HasArchiveFlagResolved(native);
+        if (!m_all && !rewritten)
             continue;
         CExchangeIniFile ini;
         if (ini.Open(path) != 0) {
             // Logged by the open. One too large to read stays as it is until
-            // it is rewritten; any other trouble may pass, and the mark
-            // brings the file back next run.
-            if (ini.OpenError() == EFBIG)
+            // it is rewritten, and the office is told of it once; any other
+            // trouble may pass, and the mark brings the file back next run.
+            if (ini.OpenError() == EFBIG) {
                 ClearMark(native, ini);
+                if (rewritten)
+                    m_worker.WriteLog(kLogFileTooLarge, m_n, std::string(platform::BaseName(path)));
+            }
             continue;
         }
         const int state = ini.GetInt("Notes", "State", 0);
@@ -355,7 +362,13 @@ bool CBVResThread::EventRun::ImportResultFiles(int k, int relay)
         // The mark goes only once the card holds the file's shots: a run
         // that dies before (killed, the power cut) leaves the file marked,
         // and whoever reads next takes it in again.
-        const int rc = m_card.StoreShots(k, t, shots, targetId, targetIdDef);
+        const int rc = m_card.StoreShots(k, t, shots, targetId, targetIdDef,
+                                         rewritten ? CDataRes::OverTyped::Store : CDataRes::OverTyped::Keep);
+        if (m_card.LastStoreKeptTyped()) {
+            BV_LOG(ProgramLog(), 30, "%s read again: the card of %d:%d, typed by hand since, is kept",
+                   std::string(platform::BaseName(path)).c_str(), relay, t);
+            continue;
+        }
         const bool news = m_card.LastWriteChanged();
         if (rc == 0 || rc == CDataRes::kCardFull)
             ClearMark(native, ini);
@@ -365,6 +378,8 @@ bool CBVResThread::EventRun::ImportResultFiles(int k, int relay)
             m_worker.WriteLog(kLogValuesChanged, m_n, relay, t);
         if (removed)
             m_worker.WriteLog(kLogShotsRemoved, m_n, relay, t);
+        if (m_card.LastStoreOverTyped())
+            m_worker.WriteLog(kLogTypedOverwritten, m_n, relay, t);
         read.Add(relay);
         highestRelay = std::max(highestRelay, relay);
         received = true;

@@ -121,9 +121,11 @@ CBVResThread::EventRun::LineFileRead CBVResThread::EventRun::ReadTakenLineFile(i
     int64_t size = 0;
     if (!ReadLineFile(taking, bytes, &size)) {
         // A file too big for a line file never reads: it is put aside as
-        // read, not looked at again every run.
-        if (size > kExchangeFileMaxBytes)
+        // read, not looked at again every run, and the office is told.
+        if (size > kExchangeFileMaxBytes) {
             platform::ReplaceFile(taking, taken);
+            m_worker.WriteLog(kLogFileTooLarge, m_n, base.substr(2));
+        }
         return LineFileRead::Unread;
     }
     for (std::string_view text : SplitQnetLines(bytes)) {
@@ -139,6 +141,8 @@ CBVResThread::EventRun::LineFileRead CBVResThread::EventRun::ReadTakenLineFile(i
         m_card.StoreShots(k, line.target, Entered(line.shots, layout, m_run.orgType));
         if (m_worker.onCardStored)
             m_worker.onCardStored(relay, line.target);
+        if (m_card.LastStoreOverTyped())
+            m_worker.WriteLog(kLogTypedOverwritten, m_n, relay, line.target);
         read.Add(relay);
         received = true;
         if (m_card.LastWriteChanged()) {
@@ -253,6 +257,8 @@ void CBVResThread::EventRun::ImportKme()
         m_card.StoreShots(k, static_cast<int>(target), shots);
         if (m_worker.onCardStored)
             m_worker.onCardStored(static_cast<int>(relay), static_cast<int>(target));
+        if (m_card.LastStoreOverTyped())
+            m_worker.WriteLog(kLogTypedOverwritten, m_n, static_cast<int>(relay), static_cast<int>(target));
         read.Add(static_cast<int>(relay));
         highestRelay = std::max(highestRelay, static_cast<int>(relay));
         if (std::find(received.begin(), received.end(), k) == received.end())

@@ -21,6 +21,7 @@
 #include "results/screens/frame/PopupEnabling.h"
 #include "results/screens/frame/RefreshCycle.h"
 #include "results/screens/frame/RefreshTarget.h"
+#include "results/screens/results/OverwrittenCards.h"
 #include "results/ui/forms/FormHost.h"
 
 #include <QRect>
@@ -229,12 +230,17 @@ private:
     CResForm* PlaceForm(int row, FormId id);
     // The frame's end: the navigation state saved, the worker stopped.
     void Shutdown();
+    // After a refresh: cards typed by hand that the range's shots went over
+    // since the last look are told in a message box, once nobody types.
+    void TellOverwrittenCards();
 
     CBVResApp& m_app;
     CBVLog m_log;
     CBusyGate m_busy;
     CWorkerHost m_workers{&m_busy};
     std::unique_ptr<CRefreshCycle> m_cycle;
+    COverwrittenCards m_overwritten;
+    bool m_telling = false;  // its message box is open
     bool m_placed = false;
     bool m_placing = false;
     QRect m_lastPlaced;  // the outer rectangle OnSetFocus gave the window

@@ -1,6 +1,8 @@
 // The main frame's side of the refresh cycle: the competition opened with the
 // frame's hooks, the worker stopped within its bound, the refresh asked of
 // the cycle, and the title and the exchange pane it keeps current.
+#include "foundation/ui/grid/GridList.h"
+#include "platform/ui/Prompter.h"
 #include "results/data/ResStrings.h"
 #include "results/ui/BVResApp.h"
 #include "results/ui/MainFrm.h"
@@ -30,6 +32,30 @@ void CMainFrame::Refresh(int level)
         m_cycle->Refresh(level);
     if (!m_busy.IsBusy())
         ReloadOwedForms();
+    m_overwritten.Follow(m_app.comp.Folder());
+    // Told between the office's own steps only: not in the middle of placing
+    // forms or switching competitions, which refresh too.
+    if (level == REFRESH_TIMER || level == REFRESH_ALL)
+        TellOverwrittenCards();
+}
+
+void CMainFrame::TellOverwrittenCards()
+{
+    if (!m_cycle || m_busy.IsBusy() || m_telling)
+        return;
+    // A message box takes the focus, which ends an open edit: it waits until
+    // no grid of the frame is being typed in, and the log keeps the news.
+    for (QAbstractScrollArea* area : findChildren<QAbstractScrollArea*>())
+        if (const auto* grid = dynamic_cast<CGridList*>(area); grid && grid->EditorWindow())
+            return;
+    const std::vector<OverwrittenCard> cards = m_overwritten.NewEntries(m_app.comp.Folder());
+    if (cards.empty())
+        return;
+    // The box's own event loop may refresh again meanwhile.
+    m_telling = true;
+    platform::CurrentPrompter().Message(
+        {.text = COverwrittenCards::Message(cards, m_app.comp.Comp()), .icon = platform::MessageIcon::Exclamation});
+    m_telling = false;
 }
 
 void CMainFrame::UpdateTitle() { SetCaption(TitleText(m_app.comp)); }

@@ -216,6 +216,7 @@ int CDataRes::SetShot(int relay, int target, int series, int shot, const std::st
             m_record.value[slot] = static_cast<uint8_t>(value);
             m_record.series[slot] = static_cast<uint8_t>(series);
             m_record.x[slot] = m_record.y[slot] = m_record.time[slot] = 0;
+            m_record.typedByHand = kTypedByHand;
         };
         if (type == 9) {
             if (m_lastSlot + NewSlotsFor(series, 3) > kLastSlot)
@@ -259,8 +260,10 @@ int CDataRes::StoreSeries(int, int, int series, const ShotEntry* entries, int co
     return rc;
 }
 
-int CDataRes::StoreShots(int relay, int target, const std::vector<ShotEntry>& shots, int targetId, int targetIdDef)
+int CDataRes::StoreShots(int relay, int target, const std::vector<ShotEntry>& shots, int targetId, int targetIdDef,
+                         OverTyped overTyped)
 {
+    m_lastStoreKeptTyped = m_lastStoreOverTyped = false;
     if (!m_resFile) {
         BV_LOG(ProgramLog(), 90, "ResFile = NULL  i LoadCard !!!");
         return -1;
@@ -269,6 +272,13 @@ int CDataRes::StoreShots(int relay, int target, const std::vector<ShotEntry>& sh
         LoadCard(relay, target);
     bool full = false;
     const int rc = WriteLocked([&] {
+        // Decided on the card as the file holds it under the lock: a shot
+        // typed a moment ago counts.
+        const bool typed = m_record.typedByHand == kTypedByHand;
+        if (typed && overTyped == OverTyped::Keep) {
+            m_lastStoreKeptTyped = true;
+            return 0;
+        }
         auto put = [&](int series, int k, const ShotEntry& e) {
             const int slot = TakeSlot(series, k);
             m_record.series[slot] = static_cast<uint8_t>(series);
@@ -289,6 +299,8 @@ int CDataRes::StoreShots(int relay, int target, const std::vector<ShotEntry>& sh
             for (int k = 1; k < e.shot; ++k)
                 if (SlotOf(series, k) < 0)
                     put(series, k, none);
+            if (const int held = GetShotValue(series, e.shot); typed && held != values::kNoShot && held != e.value)
+                m_lastStoreOverTyped = true;
             put(series, e.shot, e);
         }
         if (targetId >= 0)

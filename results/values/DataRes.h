@@ -44,8 +44,9 @@ public:
 
     int GetShot(int series, int shot, ShotEntry& entry) const;
     int GetShotValue(int series, int shot) const;
-    // Enters one typed shot and writes it: 0, -256 for a bad series or shot,
-    // -2048 on a full card, or the value codes and write results ORed.
+    // Enters one typed shot and writes it, the card marked as typed by hand:
+    // 0, -256 for a bad series or shot, -2048 on a full card, or the value
+    // codes and write results ORed.
     int SetShot(int relay, int target, int series, int shot, const std::string& text);
     // Writes count shots as shots 1..count of the series on the loaded card;
     // LoadCard's result of the reload, or the write's failure.
@@ -55,12 +56,19 @@ public:
     // bytes unless negative, on the card of (relay, target) read afresh
     // under the file's lock: one write for all of them. 0; kCardFull when a
     // shot found no free slot (the others are written); else the write's
-    // failure.
+    // failure. With OverTyped::Keep a card typed by hand is left as it is
+    // (LastStoreKeptTyped); else the shots go over it, and
+    // LastStoreOverTyped says whether a shot it held was changed or taken.
+    enum class OverTyped { Store, Keep };
     int StoreShots(int relay, int target, const std::vector<ShotEntry>& shots, int targetId = -1,
-                   int targetIdDef = -1);
+                   int targetIdDef = -1, OverTyped overTyped = OverTyped::Store);
     // Whether the last write changed the card: the same shots again write
     // nothing.
     bool LastWriteChanged() const { return m_lastWriteChanged; }
+    bool LastStoreKeptTyped() const { return m_lastStoreKeptTyped; }
+    bool LastStoreOverTyped() const { return m_lastStoreOverTyped; }
+    // Whether the loaded card was typed on by hand.
+    bool TypedByHand() const { return m_record.typedByHand == kTypedByHand; }
 
     int GetSeriesShots(int series) const;
     int GetSeriesCount() const { return static_cast<int>(m_shots.size()); }
@@ -127,6 +135,8 @@ private:
     ResultRecord m_record;
     CBVFileEx* m_resFile = nullptr;
     bool m_lastWriteChanged = false;
+    bool m_lastStoreKeptTyped = false;
+    bool m_lastStoreOverTyped = false;
     std::vector<uint8_t> m_shots;
     std::vector<uint8_t> m_types;
     std::vector<std::string> m_names;

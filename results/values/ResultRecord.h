@@ -23,8 +23,12 @@ struct ResultRecord {
     int16_t time[kCardSlots];
     uint8_t targetId;            // target type the range control reported
     uint8_t targetIdDef;         // its definition byte
-    uint8_t reserved[2];
+    // kTypedByHand once the office typed a shot on the card: the range's
+    // file read again does not undo that (older cards hold 0xFF here).
+    uint8_t typedByHand;
+    uint8_t reserved;
 };
+inline constexpr uint8_t kTypedByHand = 1;
 
 // One shot passed between the card and its users.
 struct ShotEntry {
@@ -46,7 +50,8 @@ static_assert(offsetof(ResultRecord, y) == 1004);
 static_assert(offsetof(ResultRecord, time) == 1504);
 static_assert(offsetof(ResultRecord, targetId) == 2004);
 static_assert(offsetof(ResultRecord, targetIdDef) == 2005);
-static_assert(offsetof(ResultRecord, reserved) == 2006);
+static_assert(offsetof(ResultRecord, typedByHand) == 2006);
+static_assert(offsetof(ResultRecord, reserved) == 2007);
 static_assert(sizeof(ShotEntry) == 9);
 static_assert(offsetof(ShotEntry, value) == 2);
 static_assert(offsetof(ShotEntry, x) == 3);

@@ -4,6 +4,7 @@
 // Fields are separated by one tab.
 #include "ResCommands.h"
 
+#include "platform/files/FileSystem.h"
 #include "results/data/CompetitionItems.h"
 #include "results/exchange/BVResThread.h"
 #include "results/exchange/ExchLog.h"
@@ -185,7 +186,10 @@ int RunLog(const Args& args)
         return Fail(error);
     CExchLog log;
     const std::string path = comp.Folder() + "Exch.bvd";
-    if (log.Open(path) != -1)
+    // A log not there yet is empty: reading or emptying it makes none.
+    if (!platform::FileExists(path))
+        return 0;
+    if (log.Open(path, false) != -1)
         return Fail("cannot open Exch.bvd of competition " + std::to_string(comp.competition));
     if (o.Has("--clear")) {
         if (log.Clear() != 0)

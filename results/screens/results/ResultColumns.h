@@ -22,6 +22,8 @@ struct ResultColumn {
     // The widest text the column shows: the window widens the column when
     // its font needs more room than the width above.
     std::string sample;
+
+    bool operator==(const ResultColumn&) const = default;
 };
 
 struct ResultLayout {
@@ -35,6 +37,7 @@ struct ResultLayout {
     std::vector<ResultColumn> columns;  // column 0 is the series' name
 
     int LastColumn() const { return static_cast<int>(columns.size()) - 1; }
+    bool operator==(const ResultLayout&) const = default;
 };
 
 // Shot cells a series of the value system needs: 10, 5 for moose decimal,

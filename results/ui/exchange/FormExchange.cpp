@@ -189,7 +189,8 @@ void CFormExchange::LoadData()
 void CFormExchange::FillLog()
 {
     CCompetition& comp = Host().Competition();
-    const int opened = m_log.Open(comp.Folder() + "Exch.bvd");
+    // Looking at a log that is not there yet makes none.
+    const int opened = m_log.Open(comp.Folder() + "Exch.bvd", false);
     if (opened < -1)
         return;
     if (m_log.File().CacheVerify(1) == 0 && opened == 0)

@@ -2,6 +2,7 @@
 
 #include "foundation/files/BVLog.h"
 #include "foundation/files/ConfigItem.h"
+#include "foundation/grid/GridEditorCore.h"
 #include "foundation/ui/grid/GridList.h"
 #include "platform/ui/Prompter.h"
 #include "platform/ui/UiText.h"
@@ -135,6 +136,12 @@ CResultSheet* CFormRes::Sheet()
 
 void CFormRes::LoadData()
 {
+    // What is being typed stays, with its editor, while the card it belongs
+    // to is shown: the reload only brings what the files hold around it. An
+    // editor over a card no longer shown (the event went) would store into
+    // the wrong one: it is cancelled.
+    if (m_grid->Editor() && !EditorOnShownCard())
+        CancelEditor();
     // A refresh may have made the event objects anew: the sheet follows.
     m_sheet.reset();
     m_sheetEvent = nullptr;
@@ -165,6 +172,12 @@ void CFormRes::DefineColumns()
     const ResultLayout& layout = sheet->Layout();
     m_hitMode = layout.hitMode ? 1 : 0;
     m_timeFlag = layout.timeFlag ? 1 : 0;
+    // Columns made again would take the open editor's column from under it.
+    if (m_columnsMade && layout == m_shownLayout)
+        return;
+    CancelEditor();
+    m_shownLayout = layout;
+    m_columnsMade = true;
     CGridList& g = *m_grid;
     while (g.GetColumnCount() > 0)
         g.DeleteColumn(0);
@@ -206,6 +219,8 @@ void CFormRes::FillCard()
     CGridList& g = *m_grid;
     const auto& rows = sheet->Rows();
     const int count = static_cast<int>(rows.size());
+    if (const CGridEditorCore* editor = g.Editor(); editor && editor->Row() >= count)
+        CancelEditor();
     g.m_lastColumn.assign(static_cast<size_t>(count), 0);
     for (const auto& column : g.m_columns)
         if (column)
@@ -263,6 +278,7 @@ void CFormRes::UpdateSums()
 
 void CFormRes::ClearForm()
 {
+    CancelEditor();
     for (int k = 0; k < CResultSheet::kSubSums; ++k)
         m_subCaptions[static_cast<size_t>(k)] = ResString(IDS_RES_SUBSUM_FIRST + k);
     m_subSums.fill({});
@@ -278,6 +294,23 @@ void CFormRes::ClearForm()
 }
 
 void CFormRes::RedrawRows() { m_grid->RedrawItems(0, std::max(0, m_grid->GetItemCount() - 1)); }
+
+void CFormRes::CancelEditor()
+{
+    if (CGridEditorCore* editor = m_grid->Editor(); editor && !editor->Closed())
+        editor->KeyPress(GK_ESCAPE, GM_NONE, 0x1B);
+}
+
+bool CFormRes::EditorOnShownCard()
+{
+    const CGridEditorCore* editor = m_grid->Editor();
+    if (!editor || editor->Closed())
+        return false;
+    const auto& ctx = Host().Competition().context;
+    const CDataEvent* event = Event();
+    return event && ctx[kCtxTreeLevel] >= LEVEL_RELAY && event->Number() == m_editStart.event &&
+           ctx[kCtxRelay] == m_editStart.relay && ctx[kCtxTarget] == m_editStart.target;
+}
 
 void CFormRes::SelectSeries(int row)
 {
@@ -332,6 +365,10 @@ intptr_t CFormRes::OnGridBeginEdit(int column, int row)
         ShowStatus(TextResultsLocked());
         return 1;
     }
+    // The editor starts with the cell's text; the end of the edit is held
+    // against it, and goes to this card whatever the form shows by then.
+    m_editStart = {event ? event->Number() : 0, relay, ctx[kCtxTarget], row, column,
+                   m_grid->GetItemText(row, column)};
     // A field series cannot have more hits than it has shots.
     if (event && row >= 0 && row < m_grid->GetItemCount()) {
         const int system = static_cast<int>(m_grid->GetItemData(row));
@@ -356,12 +393,20 @@ void CFormRes::OnGridEndEdit(const GridEditRecord& record)
     if (row < 0 || column < 0)
         return;
     const std::string text = record.text ? std::string(record.text) : std::string();
-    m_grid->SetItemText(row, column, text);
     CResultSheet* sheet = Sheet();
+    const bool begun = row == m_editStart.row && column == m_editStart.column;
+    if (begun && text == m_editStart.text) {
+        // Nothing typed: the shot stays as stored, with its decimals and its
+        // place on the target, which the cell's text does not show.
+        m_grid->SetItemText(row, column, sheet ? sheet->ShotCell(row, column) : text);
+        return;
+    }
+    m_grid->SetItemText(row, column, text);
     if (!sheet)
         return;
     const auto& ctx = Host().Competition().context;
-    const int relay = ctx[kCtxRelay], target = ctx[kCtxTarget];
+    const int relay = begun ? m_editStart.relay : ctx[kCtxRelay];
+    const int target = begun ? m_editStart.target : ctx[kCtxTarget];
     CDataRes& card = sheet->Card();
     const int series = row + 1;
     if (card.SetShot(relay, target, series, column, text) != 0) {

@@ -2,7 +2,9 @@
 // The results entry form: one shooter's result card on the navigation
 // target of the current relay, a grid row per series with a cell per shot,
 // the series sums, running totals, total and sub-event sums. Every shot is
-// written the moment its edit ends; the relay's result lock refuses edits.
+// written the moment its edit ends, and only when its text was changed; the
+// relay's result lock refuses edits. A reload keeps an open editor and what
+// is typed in it.
 #include "results/screens/results/ResultSheet.h"
 #include "results/ui/forms/ResForm.h"
 
@@ -48,6 +50,9 @@ public:
     void SelectSeries(int row) override;
     void DoDataExchange(platform::DataExchange& dx) override;
     intptr_t OnMessage(int message, intptr_t wParam, intptr_t lParam) override;
+    // LoadData keeps an open editor, its cell and its text: new shots from
+    // the range show while the secretary types.
+    bool ReloadsAroundOpenEditor() const override { return true; }
 
     CGridList& Grid() const { return *m_grid; }
     bool HitMode() const { return m_hitMode; }
@@ -64,6 +69,10 @@ private:
     void UpdateSums();
     void ClearForm();
     void RedrawRows();
+    // Ends an open editor as Escape does: nothing is written.
+    void CancelEditor();
+    // Whether an editor is open over the card of the navigation state.
+    bool EditorOnShownCard();
     void ShowStatus(const std::string& text);
 
     void OnGridSelChange(int row);
@@ -75,6 +84,21 @@ private:
     CGridList* m_grid = nullptr;
     std::unique_ptr<CResultSheet> m_sheet;
     CDataEvent* m_sheetEvent = nullptr;
+    // The grid's columns as last made: a reload that finds them the same
+    // leaves them, and an open editor with them.
+    ResultLayout m_shownLayout;
+    bool m_columnsMade = false;
+    // Where the open edit began: the card, the cell and the text it showed.
+    // An edit ending with that text writes nothing.
+    struct EditStart {
+        int event = 0;
+        int relay = 0;
+        int target = 0;
+        int row = -1;
+        int column = -1;
+        std::string text;
+    };
+    EditStart m_editStart;
     std::string m_nameCaption, m_clubCaption, m_classCaption, m_totalCaption;
     std::array<std::string, CResultSheet::kSubSums> m_subCaptions;
     std::string m_name, m_club, m_className, m_total;

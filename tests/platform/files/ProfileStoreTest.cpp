@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
@@ -42,6 +43,21 @@ TEST_F(ProfileStoreTest, ReadsDefaultsWritesAndReadsBack)
               "[Context]\nLanguage=NO\nWindowX1=1024\nWindowX0=-4\nTab=x\nSerie=1Tab=9\n\n[Other]\nName=" +
                   platform::Ansi("Påmelding") + "\n");
     EXPECT_FALSE(std::filesystem::exists(folder.File("cfg/Brevandi/BVLeder.ini.new")));
+}
+
+TEST_F(ProfileStoreTest, AValueWrittenAsItIsLeavesTheFileAlone)
+{
+    const std::string path = folder.File("p.ini");
+    platform::IniProfileStore store(path);
+    ASSERT_TRUE(store.WriteInt("Context", "Tab", 3));
+    const auto written = std::filesystem::last_write_time(path);
+    std::filesystem::last_write_time(path, written - std::chrono::hours(1));
+    const auto aged = std::filesystem::last_write_time(path);
+    ASSERT_TRUE(store.WriteInt("Context", "Tab", 3));
+    EXPECT_EQ(std::filesystem::last_write_time(path), aged);
+    ASSERT_TRUE(store.WriteInt("Context", "Tab", 4));
+    EXPECT_NE(std::filesystem::last_write_time(path), aged);
+    EXPECT_EQ(store.GetInt("Context", "Tab", 0), 4);
 }
 
 TEST_F(ProfileStoreTest, FileIsReadableByAnIniParser)

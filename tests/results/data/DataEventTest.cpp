@@ -174,6 +174,23 @@ TEST_F(DataEventTest, SeriesTypeForAllIsAppliedOnceWhenTheEventIsMade)
     EXPECT_EQ(::ReadItem(e.Settings(), EventItems::SeriesTypeAll(1)), 0);
 }
 
+TEST_F(DataEventTest, AnEventMadeWithNoSeriesTypeForAllWritesNothing)
+{
+    ::WriteItem(comp.Comp(), CompItems::EventSeries(1), 3);
+    ::WriteItem(Event(1).Settings(), EventItems::SeriesType(2), 1);
+    comp.GetEvent(1)->Settings().Refresh();
+    const std::string before = bvtest::TempFolder::Read("Comp1/Event1.bvc");
+    // Another program opens the competition and makes its event objects.
+    platform::MemoryProfileStore otherProfile;
+    CCompetition other;
+    other.SetProfile(&otherProfile);
+    ASSERT_EQ(other.Open(), 0);
+    other.RefreshEvents();
+    ASSERT_NE(other.GetEvent(1), nullptr);
+    EXPECT_TRUE(bvtest::TempFolder::Read("Comp1/Event1.bvc") == before);
+    EXPECT_EQ(comp.GetEvent(1)->Settings().Refresh(), 0);  // no news for the first
+}
+
 TEST_F(DataEventTest, RenumberRelaysByDayDateAndStartTime)
 {
     struct Relay {

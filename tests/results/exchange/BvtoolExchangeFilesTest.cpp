@@ -97,6 +97,16 @@ TEST_F(BvtoolExchangeFilesTest, HugeFilesAndAFifoAreLoggedAndLeftAsTheyAre)
     EXPECT_EQ(fs::file_size("res/BV/$H2-01-0.001"), 2u << 20);
     EXPECT_FALSE(fs::exists("res/BV/H2-01-0.001"));
     EXPECT_FALSE(fs::exists("res/BV/$$H2-01-0.001"));
+
+    // The exchange log on the exchange tab names both, as errors, once.
+    EXPECT_EQ(bvtest::RunTool("res exchange res").status, 0);
+    const std::string exchangeLog = bvtest::RunTool("res log res").out;
+    for (const char* line :
+         {"3\t1\tFor stor fil, ikke lest: H1R00102.TXT\t", "3\t2\tFor stor fil, ikke lest: H2-01-0.001\t"}) {
+        const size_t at = exchangeLog.find(line);
+        EXPECT_NE(at, std::string::npos) << line << "\n" << exchangeLog;
+        EXPECT_EQ(exchangeLog.find(line, at + 1), std::string::npos) << line << "\n" << exchangeLog;
+    }
 }
 
 // The atomic writer's temporary files: one left by a writer that died, in

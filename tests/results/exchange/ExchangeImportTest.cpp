@@ -101,6 +101,42 @@ TEST_F(ResultFileImportTest, OnlyFilesMarkedUnreadAreReadAgain)
     EXPECT_EQ(Run(*Reader()), "1:2:0");
 }
 
+TEST_F(ResultFileImportTest, ACardTypedOnByHandKeepsItsShotsUntilTheRangeWritesItsFileAgain)
+{
+    RangeWrites("H1R00101.TXT", {{"Res", "Ser1", "90 91 92"}});
+    RangeWrites("H1R00102.TXT", {{"Res", "Ser1", "80 81 82"}});
+    auto worker = Reader();
+    Run(*worker);
+    TakeLog();
+    // The office corrects a shot of target 1 by hand.
+    Values(1, 1, 1, 1);
+    ASSERT_EQ(comp.GetEvent(1)->Card().SetShot(1, 1, 1, 2, "7"), 0);
+    const std::string corrected = Values(1, 1, 1, 1);
+    ASSERT_NE(corrected, "90 91 92");
+
+    // Every file read again, none of them rewritten: ExchReadNow, then a
+    // worker meeting the event anew. The corrected card stays; the other
+    // card, which lost a shot meanwhile (not by typing), gets it back.
+    ASSERT_EQ(comp.GetEvent(1)->Card().StoreShots(1, 2, {{1, 3, 255, 0, 0, 0}}), 0);
+    ASSERT_EQ(Values(1, 1, 2, 1), "80 81 255");
+    ::WriteItem(comp.Exch(), ExchItems::kReadNow, 1);
+    Run(*worker);
+    ::WriteItem(comp.Exch(), ExchItems::kReadNow, 0);
+    Run(*Reader());
+    EXPECT_EQ(Values(1, 1, 1, 1), corrected);
+    EXPECT_EQ(Values(1, 1, 2, 1), "80 81 82");
+    for (const std::string& line : TakeLog())
+        EXPECT_EQ(line.find("1:1"), std::string::npos) << line;
+
+    // The range writes the file again: its values go over the correction,
+    // and the log says so.
+    RangeWrites("H1R00101.TXT", {{"Res", "Ser1", "90 91 93"}});
+    Run(*worker);
+    EXPECT_EQ(Values(1, 1, 1, 1), "90 91 93");
+    EXPECT_EQ(TakeLog(), (Log{"Skuddverdier er endret på  1:1", "Håndrettet kort overskrevet fra skiva: 1:1",
+                              "1 skyttere lest inn fra lag 1"}));
+}
+
 TEST_F(ResultFileImportTest, ChangedAndRemovedShotsAreLoggedPerTarget)
 {
     RangeWrites("H1R00101.TXT", {{"Res", "Ser1", "90 91 92"}, {"Res", "Ser2", "80 81"}});

@@ -7,21 +7,30 @@
 #include "tests/results/ui/FrameFixture.h"
 #include "GridDriver.h"
 #include "QtApp.h"
+#include "Eventually.h"
 #include "RunCommand.h"
 #include "tests/results/screens/results/ResultsFixture.h"
 #include "tests/results/ui/StandaloneHost.h"
 
 #include "foundation/grid/GridEditorCore.h"
+#include "platform/files/ArchiveFlag.h"
 #include "platform/files/ProfileStore.h"
+#include "platform/system/Codepage.h"
 #include "platform/ui/ScriptedPrompter.h"
 #include "results/data/ResStrings.h"
 #include "results/ui/MainFrmResources.h"
+#include "results/exchange/BVResThread.h"
+#include "results/exchange/ExchLog.h"
+
+#include "results/ui/exchange/FormExchange.h"
 #include "results/ui/forms/FormRes.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <memory>
 
@@ -350,6 +359,7 @@ TEST_F(FormResTest, TheExchangeImportingIntoTheCardBeingTypedLosesNoShot)
     // while the office types the second series.
     std::filesystem::create_directories("BV");
     bvtest::TempFolder::Write("BV/H7R00101.TXT", "[Res]\r\nSer1=90 91 92\r\n");
+    platform::SetArchiveFlag(".\\BV\\H7R00101.TXT", true);  // new from the range
     Tool("res exchange .");
     TypeShot(Grid(), 1, 2, "7");
     form->LoadData();
@@ -366,11 +376,227 @@ TEST_F(FormResTest, TheExchangeImportingIntoTheCardBeingTypedLosesNoShot)
 
 // ---- In the main frame
 
+// The frame with a quick worker, counting the refreshes its timer ran.
+class QuickFrame : public CMainFrame {
+public:
+    explicit QuickFrame(CBVResApp& app) : CMainFrame(app)
+    {
+        configureWorker = [](CBVResThread& worker) { worker.passMs = 5; };
+    }
+    std::atomic<int> timerRefreshes{0};
+
+protected:
+    void OnTimer(int id) override
+    {
+        CMainFrame::OnTimer(id);
+        if (id == IDT_REFRESH)
+            ++timerRefreshes;
+    }
+};
+
 class FormResFrameTest : public bvtest::FrameFixture {
 protected:
-    void SetUp() override { resultstest::MakeResultsFolder(); }
+    void SetUp() override
+    {
+        resultstest::MakeResultsFolder();
+        platform::SetPrompter(&prompter);
+    }
+    void TearDown() override
+    {
+        Exit();
+        platform::SetPrompter(nullptr);
+    }
     CFormRes* ResForm() { return dynamic_cast<CFormRes*>(Frame().LowerForm()); }
+    // BVRes on tab 2 at a target, its worker quick.
+    CMainFrame& StartAt(int event, int relay, int target, bool exchange = false)
+    {
+        StoreProfile({{"Tab", TAB_RESULTS}, {"TreeLevel", LEVEL_RELAY}, {"Event", event}, {"Day", 1}, {"Relay", relay},
+                      {"Target", target}, {"ExchangeOff", exchange ? 1 : 0}});
+        CMainFrame& f = Start([](CBVResApp& a) { return std::make_unique<QuickFrame>(a); });
+        Activate();
+        return f;
+    }
+    int TimerRefreshes() { return static_cast<QuickFrame&>(Frame()).timerRefreshes; }
+    // A cell made current by a click and opened with Enter, as the office
+    // does; the editor's window, or null.
+    static QWidget* OpenWithEnter(CGridList& grid, int row, int column)
+    {
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.CellRect(row, column).center());
+        if (!grid.EditorWindow())
+            QTest::keyClick(&grid, Qt::Key_Return);
+        return grid.EditorWindow();
+    }
+    // Waits for what another process or the refresh timer brings, running
+    // the program's events meanwhile.
+    static bool Within(const std::function<bool()>& done)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (!done() && waited.elapsed() < bvtest::kPatienceMs)
+            QTest::qWait(20);
+        return done();
+    }
+    // One shot of a card as stored: value, x, y and time.
+    static std::vector<std::string> Stored(const std::string& card, int series, int shot)
+    {
+        const resultstest::ToolCard read = ReadToolCard(card);
+        const std::vector<std::string>& fields = read.shots.at({series, shot});
+        return {fields.begin() + 1, fields.begin() + 5};
+    }
+    int Messages() const
+    {
+        return static_cast<int>(std::count_if(prompter.Questions().begin(), prompter.Questions().end(),
+                                              [](const auto& q) { return q.kind == platform::QuestionKind::Message; }));
+    }
+
+    platform::ScriptedPrompter prompter;
 };
+
+using Shot = std::vector<std::string>;
+
+TEST_F(FormResFrameTest, AShotCellOpenedAndLeftAsItWasWritesNothing)
+{
+    struct Case {
+        const char* name;
+        int series;
+        const char* stored;  // bvtool's V:X:Y:T
+    };
+    const Case cases[] = {
+        {"whole rings", 1, "90"},
+        {"tenths of a decimal series, with the shot's place", 3, "104:10:20:5"},
+        {"tenths of a whole-ring series, with the shot's place", 1, "73:10:20:5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tool("res series . 1 1 2 " + std::to_string(c.series) + " " + c.stored);
+        const std::string before = bvtest::TempFolder::Read("Comp1/Res1.bvd");
+        const resultstest::ToolCard card = ReadToolCard(". 1 1 2");
+        app = std::make_unique<CBVResApp>();
+        CMainFrame& f = StartAt(1, 1, 2);
+        CGridList& grid = ResForm()->Grid();
+        const int row = c.series - 1;
+        EXPECT_EQ(grid.GetItemText(row, 1), card.ShotText(c.series, 1));
+        QWidget* editor = OpenWithEnter(grid, row, 1);
+        ASSERT_NE(editor, nullptr);
+        // Enter goes on to the next cell, whose editor is left by a click
+        // elsewhere: neither cell was typed in.
+        QTest::keyClick(editor, Qt::Key_Return);
+        ASSERT_NE(grid.EditorWindow(), nullptr);
+        EXPECT_EQ(grid.Editor()->ColumnNumber(), 2);
+        EXPECT_NE(f.PaneText(CMainFrame::kMessagePane), TextShotWritten());
+        QTest::mouseClick(ResForm()->item(F::IDC_NAME).widget(), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(grid.EditorWindow(), nullptr);
+        EXPECT_NE(f.PaneText(CMainFrame::kMessagePane), TextShotWritten());
+        EXPECT_EQ(grid.GetItemText(row, 1), card.ShotText(c.series, 1));
+        EXPECT_EQ(grid.GetItemText(row, 2), card.ShotText(c.series, 2));
+        Exit();
+        EXPECT_TRUE(bvtest::TempFolder::Read("Comp1/Res1.bvd") == before);
+    }
+}
+
+TEST_F(FormResFrameTest, AnOpenEditorOutlastsTheRefreshesAndTakesTheDigitTypedAfterThem)
+{
+    Tool("res series . 1 1 2 1 107:10:20:5");
+    CMainFrame& f = StartAt(1, 1, 2);
+    CGridList& grid = ResForm()->Grid();
+    QWidget* editor = OpenWithEnter(grid, 0, 1);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(grid.Editor()->EditField()->text, "10");
+    // Another program writes the card twice; the refresh timer shows each
+    // write around the open editor.
+    for (const auto& write : {std::pair{1, "9"}, std::pair{2, "8"}}) {
+        const int shot = write.first;
+        const std::string value = write.second;
+        SCOPED_TRACE(shot);
+        Tool("res shot . 1 1 2 2 " + std::to_string(shot) + " " + value);
+        ASSERT_TRUE(Within([&] { return grid.GetItemText(1, shot) == value; }));
+        ASSERT_EQ(grid.EditorWindow(), editor);
+        EXPECT_EQ(grid.Editor()->Row(), 0);
+        EXPECT_EQ(grid.Editor()->ColumnNumber(), 1);
+        EXPECT_EQ(grid.Editor()->EditField()->text, "10");
+    }
+    EXPECT_EQ(Stored(". 1 1 2", 1, 1), (Shot{"107", "10", "20", "5"}));
+    EXPECT_NE(f.PaneText(CMainFrame::kMessagePane), TextShotWritten());
+    // The digit takes the place of the text; a whole value moves on.
+    QTest::keyClick(editor, '8');
+    EXPECT_EQ(Stored(". 1 1 2", 1, 1), (Shot{"80", "0", "0", "0"}));
+    EXPECT_EQ(grid.GetItemText(0, 1), "8");
+    EXPECT_EQ(f.PaneText(CMainFrame::kMessagePane), TextShotWritten());
+    ASSERT_NE(grid.Editor(), nullptr);
+    EXPECT_EQ(grid.Editor()->ColumnNumber(), 2);
+    QTest::keyClick(grid.EditorWindow(), Qt::Key_Escape);
+    EXPECT_EQ(Messages(), 0);
+}
+
+TEST_F(FormResFrameTest, AHandCorrectionOutlastsReadNowAndARestartAndTheRangeWritingOverItIsTold)
+{
+    // Kari's card of event 7 comes from the range; this computer reads the exchange.
+    Tool("res comp . 1 --interval 2");
+    std::filesystem::create_directories("BV");
+    bvtest::TempFolder::Write("BV/H7R00101.TXT",
+                              "[Res]\r\nSer1=90 91 92 93 94\r\nX1=1 2 3 4 5\r\nY1=6 7 8 9 10\r\n");
+    CMainFrame* f = &StartAt(7, 1, 1, true);
+    CGridList* grid = &ResForm()->Grid();
+    ASSERT_TRUE(Within([&] { return grid->GetItemText(0, 2) == "9"; }));
+    EXPECT_EQ(Stored(". 7 1 1", 1, 2), (Shot{"91", "2", "7", "0"}));
+
+    // Shot 2 corrected by hand.
+    TypeShot(*grid, 0, 2, "7");
+    EXPECT_EQ(Stored(". 7 1 1", 1, 2), (Shot{"70", "0", "0", "0"}));
+
+    // "Utveksle nå": the reader reads every file again.
+    QTest::keyClick(f, Qt::Key_7, Qt::AltModifier);
+    QApplication::processEvents();
+    auto* exchange = dynamic_cast<CFormExchange*>(f->PlacedForm(FORMID_EXCHANGE));
+    ASSERT_NE(exchange, nullptr);
+    // A run the office asked for logs the names it sent, whether or not
+    // they are news.
+    const auto namesSent = [] {
+        const std::string log = bvtest::RunTool("res log .").out;
+        int n = 0;
+        for (size_t at = log.find("lagt ut"); at != std::string::npos; at = log.find("lagt ut", at + 1))
+            ++n;
+        return n;
+    };
+    const int sentBefore = namesSent();
+    exchange->item(CFormExchange::IDC_READ_NOW).click();
+    ASSERT_TRUE(Within([&] { return namesSent() > sentBefore; }));
+    EXPECT_EQ(Stored(". 7 1 1", 1, 2), (Shot{"70", "0", "0", "0"}));
+
+    // A restart: the new worker meets the event anew and reads every file.
+    Exit();
+    Tool("cfg set Comp1/Exch.bvc 2 1 521 0");
+    app = std::make_unique<CBVResApp>();
+    f = &StartAt(7, 1, 1, true);
+    ASSERT_TRUE(Within([] { return bvtest::RunTool("cfg get Comp1/Exch.bvc 2 1 521").out == "2\n"; }));
+    EXPECT_EQ(Stored(". 7 1 1", 1, 2), (Shot{"70", "0", "0", "0"}));
+    grid = &ResForm()->Grid();
+    EXPECT_EQ(grid->GetItemText(0, 2), "7");
+    EXPECT_EQ(grid->GetItemText(0, 1), "9");
+    EXPECT_EQ(Messages(), 0) << testing::PrintToString(prompter.Log());
+
+    // The range sends the card again, shot 2 as it sees it, while the
+    // office types on the next series: the range's value goes over the
+    // correction, and once the typing is done the office is told so.
+    QWidget* editor = bvtest::OpenGridEditor(*grid, 1, 1);
+    ASSERT_NE(editor, nullptr);
+    bvtest::TempFolder::Write("BV/H7R00101.TXT", "[Res]\r\nSer1=90 95 92 93 94\r\n");
+    platform::SetArchiveFlag(".\\BV\\H7R00101.TXT", true);
+    const std::string overwritten = platform::Cp1252ToUtf8(ResString(kLogTypedOverwritten)) + " 1:1";
+    ASSERT_TRUE(Within([&] { return bvtest::RunTool("res log .").out.find(overwritten) != std::string::npos; }));
+    const int refreshes = TimerRefreshes();
+    ASSERT_TRUE(Within([&] { return TimerRefreshes() >= refreshes + 2; }));
+    EXPECT_EQ(grid->GetItemText(0, 2), "9");
+    EXPECT_EQ(Stored(". 7 1 1", 1, 2), (Shot{"95", "0", "0", "0"}));
+    EXPECT_EQ(grid->EditorWindow(), editor);
+    EXPECT_EQ(Messages(), 0);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    ASSERT_TRUE(Within([&] { return Messages() > 0; }));
+    ASSERT_EQ(Messages(), 1) << testing::PrintToString(prompter.Log());
+    const std::string told = prompter.Questions().back().text;
+    EXPECT_NE(told.find("Bane, lag 1 skive 1"), std::string::npos) << told;
+}
 
 TEST_F(FormResFrameTest, AltDownMovesToTheNextTargetAndOnToItsFirstSeriesWithoutShots)
 {
