@@ -5,6 +5,7 @@
 #include "foundation/grid/GridComboCore.h"
 #include "foundation/ui/grid/GridList.h"
 
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -13,13 +14,40 @@
 
 namespace bvtest {
 
+// Scrolls the grid as the user does with its bars until the cell is in
+// view: whether it already is depends on the font the columns were sized
+// with, so a test never assumes it.
+inline void ScrollGridToCell(CGridList& grid, int row, int column)
+{
+    QRect view = grid.viewport()->rect();
+    QRect cell = grid.CellRect(row, column);
+    if (cell.top() < view.top() || cell.bottom() > view.bottom())
+        grid.verticalScrollBar()->setValue(row);
+    cell = grid.CellRect(row, column);
+    if (cell.left() < view.left() || cell.right() > view.right()) {
+        QScrollBar* bar = grid.horizontalScrollBar();
+        int shift = cell.width() > view.width() || cell.left() < view.left() ? cell.left() - view.left()
+                                                                             : cell.right() - view.right();
+        bar->setValue(bar->value() + shift);
+    }
+}
+
+// A click on a cell, scrolled into view first.
+inline void ClickGridCell(CGridList& grid, int row, int column, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    ScrollGridToCell(grid, row, column);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, modifiers, grid.CellRect(row, column).center());
+}
+
+// The first click makes the cell current, the second opens its editor. The
+// grid may move under the first click (a current cell is shown with the list
+// scrolled back left as far as the cell stays in view), so the second click
+// goes where the cell is now, as the user's eye follows it.
 inline QWidget* OpenGridEditor(CGridList& grid, int row, int column)
 {
-    QWidget* rows = grid.viewport();
-    QPoint at = grid.CellRect(row, column).center();
-    QTest::mouseClick(rows, Qt::LeftButton, Qt::NoModifier, at);
+    ClickGridCell(grid, row, column);
     if (!grid.EditorWindow())
-        QTest::mouseClick(rows, Qt::LeftButton, Qt::NoModifier, at);
+        ClickGridCell(grid, row, column);
     return grid.EditorWindow();
 }
 

@@ -421,7 +421,7 @@ protected:
     // does; the editor's window, or null.
     static QWidget* OpenWithEnter(CGridList& grid, int row, int column)
     {
-        QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.CellRect(row, column).center());
+        bvtest::ClickGridCell(grid, row, column);
         if (!grid.EditorWindow())
             QTest::keyClick(&grid, Qt::Key_Return);
         return grid.EditorWindow();

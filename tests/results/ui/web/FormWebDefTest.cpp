@@ -67,7 +67,7 @@ TEST_F(WebFormTest, CellEditsStoreTheirItemsAndMarkTheirPages)
 
     // "Aktiv" of a team competition: Team.bvc, its pages, the frames and the count.
     const int team = RowOf("Lagskyting Beste lag");
-    QTest::mouseClick(g.viewport(), Qt::LeftButton, Qt::NoModifier, g.CellRect(team, kWebColActive).center());
+    bvtest::ClickGridCell(g, team, kWebColActive);
     EXPECT_EQ(Cfg("Comp1/Team.bvc", "17 2 1"), "1");
     EXPECT_EQ(Web("2 130 1"), "1");
     EXPECT_EQ(Web("2 1 3"), "1");
