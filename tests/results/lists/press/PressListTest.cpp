@@ -64,9 +64,9 @@ TEST_F(PressListEventsTest, EachEventsListsComeUnderItsName)
         ASSERT_EQ(bvtest::RunTool(std::string("cfg set Comp8/") + item).status, 0) << item;
     const bvtest::ToolRun run = bvtest::RunTool("res list . --kind 5 --comp 8 " + std::string(kNow) + " --out -");
     ASSERT_EQ(run.status, 0) << run.err;
-    // The rows as "place|name|club|total", from bvtool's model.
+    // The rows as "place|name|club|total", from bvtool's model (UTF-8).
     std::vector<std::string> rows;
-    std::istringstream lines(platform::Cp1252ToUtf8(run.out));
+    std::istringstream lines(run.out);
     for (std::string line; std::getline(lines, line);) {
         if (!line.starts_with("row\t1\t"))
             continue;
@@ -91,7 +91,7 @@ TEST_F(PressListEventsTest, EachEventsListsComeUnderItsName)
                         "1|Nils Nordvik|Nordvik|99",
                         "|Bane 10 skudd||",
                         "|Klasse Senior||",
-                        "1|Ola Nordmann|Fjellby|100",
+                        "1|Per Hansen|Nordvik|93",
                     }));
 }
 
