@@ -18,7 +18,7 @@ const ContextEntry kContextTable[kContextCount] = {
     {"Tab", 6},       {"TabAdm", 4},      {"TabPrize", 1},    {"Event", 1},       {"Day", 1},
     {"Relay", 1},     {"Target", 1},      {"TreeLevel", 1},   {"Serie", 1},       {"StartCol", 2},
     {"ResCol", 1},    {"ReportSel", 0},   {"ExchangeOff", 0}, {"WebExchange", 0}, {"WindowX0", 0},
-    {"WindowX1", 800}, {"WindowY0", 0},   {"WindowY1", 600},
+    {"WindowX1", 800}, {"WindowY0", 0},   {"WindowY1", 600},  {"ReportLists", 0}, {"ReportListsOf", 0},
 };
 
 namespace {

@@ -8,6 +8,7 @@
 #include "results/data/EventItems.h"
 #include "results/data/ResStrings.h"
 #include "results/lists/ListPaths.h"
+#include "results/lists/ListSources.h"
 #include "results/lists/classlists/ClassLists.h"
 #include "results/lists/clubfiles/ClubFileWriter.h"
 #include "results/lists/clubfiles/ClubSettlementFiles.h"
@@ -329,7 +330,11 @@ void CDataList::FollowProgramCompetition()
 void CDataList::PrepareRows()
 {
     FollowProgramCompetition();
-    m_comp.RefreshEvents();
+    // The screens, the prize forms, the worker and other computers write the
+    // files this object holds in memory: every list is made from the files
+    // as they are now, its cards read afresh.
+    CatchUpWithFiles(m_comp);
+    ClearCards();
     Clubs().LoadClubs(m_comp.orgType);
 }
 

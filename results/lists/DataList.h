@@ -150,7 +150,8 @@ public:
     // The club register of the competition's organisation type.
     CDataClub& Clubs();
     // Before rows are collected: the competition the program has open (when
-    // the object follows it), its events, and the club register of its
+    // the object follows it), every file of it read again where it changed
+    // (ListSources.h), the cards read afresh, and the club register of its
     // organisation type.
     void PrepareRows();
     // The competition User.bvc names, when the object follows the program's.

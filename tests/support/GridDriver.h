@@ -1,7 +1,8 @@
 #pragma once
 // Drives a grid list as the user does: a click makes a cell current, another
 // opens its editor; text is typed and Enter ends the edit; a choice is
-// picked with the arrow keys in the open list.
+// picked with the arrow keys in the open list, choices of a multi-choice
+// cell ticked with Space.
 #include "foundation/grid/GridComboCore.h"
 #include "foundation/ui/grid/GridList.h"
 
@@ -10,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace bvtest {
 
@@ -86,6 +89,39 @@ inline void ChooseInGrid(CGridList& grid, int row, int column, int code)
     for (int guard = 0; combo->ListSelection() != wanted && guard < 200; ++guard)
         QTest::keyClick(editor, combo->ListSelection() < wanted ? Qt::Key_Down : Qt::Key_Up);
     ASSERT_EQ(combo->ListSelection(), wanted);
+    EnterGridEdit(grid, editor);
+    EXPECT_EQ(grid.EditorWindow(), nullptr);
+}
+
+// Ticks the choices of these codes in a multi-choice cell, in the order
+// given, and unticks the others; Enter ends the edit.
+inline void TickInGrid(CGridList& grid, int row, int column, const std::vector<int>& codes)
+{
+    QWidget* editor = OpenGridEditor(grid, row, column);
+    ASSERT_NE(editor, nullptr) << "row " << row << " column " << column;
+    auto* combo = dynamic_cast<CGridComboCore*>(grid.Editor());
+    ASSERT_NE(combo, nullptr);
+    CGridColumn& def = *grid.Column(column);
+    QTest::keyClick(editor, Qt::Key_Down);
+    ASSERT_TRUE(combo->Dropped());
+    auto moveTo = [&](int wanted) {
+        for (int guard = 0; combo->ListSelection() != wanted && guard < 200; ++guard)
+            QTest::keyClick(editor, combo->ListSelection() < wanted ? Qt::Key_Down : Qt::Key_Up);
+        ASSERT_EQ(combo->ListSelection(), wanted);
+    };
+    for (int i = 0; i < def.m_choiceCount; ++i)
+        if (def.m_checks[static_cast<size_t>(i)] &&
+            std::find(codes.begin(), codes.end(), def.m_codes[static_cast<size_t>(i)]) == codes.end()) {
+            moveTo(i);
+            QTest::keyClick(editor, Qt::Key_Space);
+        }
+    for (int code : codes) {
+        const int i = def.FindCode(code);
+        ASSERT_GE(i, 0) << "code " << code;
+        moveTo(i);
+        if (!def.m_checks[static_cast<size_t>(i)])
+            QTest::keyClick(editor, Qt::Key_Space);
+    }
     EnterGridEdit(grid, editor);
     EXPECT_EQ(grid.EditorWindow(), nullptr);
 }

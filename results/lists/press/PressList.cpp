@@ -1,8 +1,8 @@
 // The press list: a short summary of the competition for the newspapers.
-// For each event the top of the prize lists chosen for the press (the
-// championships), then the top of the chosen class lists and the leading
-// teams of the chosen team competitions, a line each with place, name, club
-// and total. It ranks nothing itself: every chosen list is made by its own
+// For each event, under its name, the top of the prize lists chosen for the
+// press (the championships), then the top of the chosen class lists, and
+// the leading teams of the chosen team competitions, a line each with
+// place, name, club and total. It ranks nothing itself: every chosen list is made by its own
 // producer after the press list's definition, its rows are copied, and the
 // lists are thrown away again.
 #include "results/lists/press/PressList.h"
@@ -181,6 +181,14 @@ void PressList::Make()
         m_request.lastTarget = static_cast<uint16_t>(::ReadItem(comp, CompItems::EventLastTarget(e)));
     };
     const int events = EventCount(comp);
+    // Each event's lists come under its name, in each section: two events
+    // may well have lists of the same name ("Klasse Senior").
+    int namedEvent = 0;
+    const auto eventHeading = [&](int e) {
+        if (namedEvent != e)
+            heading(::ReadItem(comp, CompItems::EventName(e)));
+        namedEvent = e;
+    };
 
     // The championships: the combined prize lists chosen.
     bool championship = false;
@@ -213,6 +221,7 @@ void PressList::Make()
                 heading(ResString(IDS_CHAMPIONSHIP));
                 championship = true;
             }
+            eventHeading(e);
             heading(Name(CellText(m_report.Def(d).headerRows.empty() ? ReportRow() : m_report.Def(d).headerRows[0], 6)));
             const bool manyClasses = ::ReadItem(prizes, PrizeItems::GroupClasses(g)).size() > 1;
             const int n = rowsOf(d, ::ReadItem(prizes, PrizeItems::PressGroupRows(g)), placeColumnOf(m_report.Def(d)));
@@ -222,6 +231,7 @@ void PressList::Make()
     }
 
     heading(ResString(IDS_MAIN_EVENT));
+    namedEvent = 0;
 
     // The class lists chosen, class by class.
     const int classes = std::min(::ReadItem(comp, CompItems::kClassCount), kMaxClasses);
@@ -257,6 +267,7 @@ void PressList::Make()
                 const int d = newList(before);
                 if (d == 0)
                     continue;
+                eventHeading(e);
                 heading(Name(CellText(m_report.Def(d).headerRows.empty() ? ReportRow() : m_report.Def(d).headerRows[0], 5)));
                 const bool manyClasses = ::ReadItem(prizes, PrizeItems::ClassClasses(p)).size() > 1;
                 const int n = rowsOf(d, wanted, placeColumnOf(m_report.Def(d)));

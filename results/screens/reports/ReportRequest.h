@@ -33,7 +33,6 @@ inline constexpr int kMsgBadRelay = 11008;      // "Ugyldig verdi på lag!"
 inline constexpr int kMsgBadTarget = 11009;     // "Ugyldig verdi på skive!"
 inline constexpr int kMsgNoSeries = 11010;      // "Ingen serier er valgt!"
 inline constexpr int kMsgNoClasses = 11011;     // "Ingen klasser er valgt!"
-inline constexpr int kMsgNoParameters = 11023;  // "Får ikke lastet parametere, prøv igjen."
 // Ours: ticked category letters that the request has no room for.
 inline constexpr int kMsgTooManyLetters = 16296;
 

@@ -52,6 +52,8 @@ void WebListRows::Collect()
 void WebListRows::AddEventLists(int e)
 {
     CDataEvent& event = *m_comp.GetEvent(e);
+    // Two events may have lists of the same name: each row names its event.
+    const std::string eventPart = m_comp.GetEventName(e) + ": ";
     CBVConfig& prizes = event.Prizes();
     prizes.Refresh();
     // The group names come from the series and sub-events as they stand now.
@@ -67,7 +69,7 @@ void WebListRows::AddEventLists(int e)
         for (unsigned char c : ::ReadItem(prizes, PrizeItems::ClassClasses(g)))
             m_rows.push_back({.kind = WebListKind::Class,
                               .code = WebListCode(e, 0, g, c),
-                              .text = basis + " " + m_comp.GetClassName(c),
+                              .text = eventPart + basis + " " + m_comp.GetClassName(c),
                               .owner = e,
                               .inShow = WebChoice::ClassInShow(g, c),
                               .seconds = WebChoice::ClassSeconds(g, c),
@@ -80,7 +82,7 @@ void WebListRows::AddEventLists(int e)
             continue;
         m_rows.push_back({.kind = WebListKind::Combined,
                           .code = WebListCode(e, 1, k, 0),
-                          .text = name,
+                          .text = eventPart + name,
                           .owner = e,
                           .inShow = WebChoice::GroupInShow(k),
                           .seconds = WebChoice::GroupSeconds(k),

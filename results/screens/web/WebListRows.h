@@ -54,8 +54,8 @@ public:
 
     // The rows in the grid's order: each event in use's relay list; then, for
     // each event that has an event object, its class prize lists' classes in
-    // the order of their codes and its named combined lists; last the named
-    // team competitions. Prize files are read again when they changed, and
+    // the order of their codes and its named combined lists, each named
+    // "<event>: <list>"; last the named team competitions. Prize files are read again when they changed, and
     // each event's series names loaded first.
     void Collect();
     const std::vector<WebListRow>& Rows() const { return m_rows; }

@@ -11,6 +11,7 @@
 #include "results/screens/frame/FormIds.h"
 #include "results/screens/reports/ReportFileName.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -105,6 +106,10 @@ constexpr int kTargetControls[] = {F::IDC_FROM_TARGET_LABEL, F::IDC_FROM_TARGET,
 constexpr int kChoiceLists[] = {F::IDC_SERIES_LIST, F::IDC_CLASS_LIST, F::IDC_LETTER_LIST};
 
 constexpr int kListColumnWidth = 115;
+// The ticked rows of the first list are kept as bits of one context value.
+constexpr int kKeptRows = 31;
+constexpr int kKindsPerEvent = 16;
+static_assert(kListKindCount <= kKindsPerEvent);
 constexpr int kFontSizeAfterList = 12;
 
 int Bit(bool on) { return on ? 1 : 0; }
@@ -118,6 +123,7 @@ CFormReport::CFormReport(FormHost& host, QWidget* parent)
         OnClick(IDC_KIND_FIRST + k, [this, k] { OnKind(k); });
     for (int id : kChoiceLists)
         OnNotify(platform::Notify::HeaderClick, id, [this, id] { OnHeaderClick(id); });
+    OnNotify(platform::Notify::CheckChange, IDC_SERIES_LIST, [this] { KeepTickedLists(); });
     OnKillFocus(IDC_SERIES_PAGE, [this] { OnSeriesPageKillFocus(); });
     OnKillFocus(IDC_FONT_SIZE, [this] { OnFontKillFocus(); });
     OnClick(IDC_BLACK_TARGET, [this] { OnBlackTarget(); });
@@ -208,8 +214,9 @@ void CFormReport::OnKind(int kind)
 void CFormReport::ArrangeForKind()
 {
     CCompetition& comp = Host().Competition();
-    const int event = EventNumber();
-    const int resultType = Event() ? ::ReadItem(comp.Comp(), EventItems::ResultType(event)) : 0;
+    // The ranking rule is the event's own setting, in Event%d.bvc.
+    CDataEvent* event = Event();
+    const int resultType = event ? ::ReadItem(event->Settings(), EventItems::ResultType(EventNumber())) : 0;
     const KindArrangement a = results::ArrangeForKind(m_kind, comp.orgType, resultType);
     item(IDC_VIEW).enable(a.view);
     item(IDC_PRINT).enable(a.print);
@@ -291,6 +298,32 @@ void CFormReport::FillChoiceLists(bool shown)
     else
         FillResultLists(*event, m_kind == kListResultsCombined);
     FillLetters();
+    TickKeptLists();
+}
+
+int CFormReport::TickedListsKey() { return m_kind + kKindsPerEvent * EventNumber(); }
+
+void CFormReport::KeepTickedLists()
+{
+    platform::Control series = item(IDC_SERIES_LIST);
+    int rows = 0;
+    for (int row = 0; row < std::min(series.count(), kKeptRows); ++row)
+        if (series.itemCheck(row))
+            rows |= 1 << row;
+    auto& context = Host().Competition().context;
+    context[kCtxReportLists] = rows;
+    context[kCtxReportListsOf] = TickedListsKey();
+}
+
+void CFormReport::TickKeptLists()
+{
+    const auto& context = Host().Competition().context;
+    if (context[kCtxReportListsOf] != TickedListsKey())
+        return;
+    platform::Control series = item(IDC_SERIES_LIST);
+    for (int row = 0; row < std::min(series.count(), kKeptRows); ++row)
+        if (context[kCtxReportLists] & (1 << row))
+            series.setItemCheck(row, true);
 }
 
 void CFormReport::FillResultLists(CDataEvent& event, bool combined)
@@ -378,6 +411,8 @@ void CFormReport::OnHeaderClick(int listId)
     const bool tick = !list.itemCheck(0);
     for (int row = 0; row < list.count(); ++row)
         list.setItemCheck(row, tick);
+    if (listId == IDC_SERIES_LIST)
+        KeepTickedLists();
 }
 
 void CFormReport::OnSeriesPageKillFocus()
@@ -432,17 +467,8 @@ bool CFormReport::CollectRequest()
     list.ResetSelection();
     const int event = EventNumber();
     list.request.event = static_cast<uint16_t>(event);
-    // The list object reads the result files through its own objects: they
-    // must see what the screens wrote since.
-    CCompetition& listComp = list.Competition();
-    if (m_kind == kListSettlement) {
-        const int events = EventCount(comp.Comp());
-        for (int e = 1; e <= events; ++e)
-            if (CDataEvent* other = listComp.GetEvent(e))
-                other->ResultFile().CacheVerify(0);
-    } else if (CDataEvent* current = event < EVENT_TEAMS ? listComp.GetEvent(event) : nullptr) {
-        current->ResultFile().CacheVerify(0);
-    }
+    // What the screens wrote since the last list the list object reads
+    // itself when it makes the list (ListSources.h).
     ReportChoices choices = Choices();
     choices.day = comp.context[kCtxDay];
     const int fault = FillReportRequest(choices, list.request);
@@ -466,8 +492,6 @@ void CFormReport::OnView()
 {
     if (CollectRequest())
         Make(kOutputPreview);
-    else
-        platform::MessageBox(ResString(kMsgNoParameters), {}, platform::MessageIcon::Exclamation);
     Host().Lists().request.fontSize = kFontSizeAfterList;
 }
 
@@ -476,8 +500,6 @@ void CFormReport::OnPrint()
     if (CollectRequest()) {
         platform::WaitCursor wait;
         Make(kOutputPrint);
-    } else {
-        platform::MessageBox(ResString(kMsgNoParameters), {}, platform::MessageIcon::Exclamation);
     }
     Host().Lists().request.fontSize = kFontSizeAfterList;
 }

@@ -83,6 +83,13 @@ private:
     void FillResultLists(CDataEvent& event, bool combined);
     void FillOtherLists(CDataEvent& event);
     void FillLetters();
+    // The prize lists the user ticks in the first list outlive the form
+    // (the tab left, the tree moved, a refresh): kept in the competition's
+    // navigation state for the kind and event they were ticked for, and
+    // ticked again when the form fills that list once more.
+    int TickedListsKey();
+    void KeepTickedLists();
+    void TickKeptLists();
     void ShowRanges(bool relays, bool targets, bool wholeRelayRange);
 
     ReportPlace Place();
@@ -92,7 +99,7 @@ private:
     void SetNumber(int id, int value);
     void ShowBox(int id, bool on);
     // CollectRequest: the request filled from the form, checked; on a fault
-    // its message and then "Får ikke lastet parametere".
+    // its message, which says what to put right, and false.
     bool CollectRequest();
     ReportChoices Choices() const;
     // MakeList with the kind, e-mail and split boxes; the status pane says

@@ -43,7 +43,6 @@ void CFormReport::OnMakeFile()
 {
     CDataList& list = Host().Lists();
     if (!CollectRequest()) {
-        platform::MessageBox(ResString(kMsgNoParameters), {}, platform::MessageIcon::Exclamation);
         list.request.fontSize = 12;
         return;
     }

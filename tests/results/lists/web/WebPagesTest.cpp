@@ -100,6 +100,37 @@ TEST_F(WebPagesTest, FlaggedRelaysBecomeRelayListsOrRollCalls)
               3);
 }
 
+// The worker's list object lives from pass to pass on a competition of its
+// own: every pass makes its pages of the files as they are then, with what
+// the screens or another computer wrote since the pass before.
+TEST_F(WebPagesTest, EveryPassMakesItsPagesOfTheFilesAsTheyAreThen)
+{
+    CBVConfig& prizes = comp.GetEvent(1)->Prizes();
+    ::WriteItem(prizes, PrizeItems::kClassCount, 1);
+    ::WriteItem(prizes, PrizeItems::ClassSource(1), 1);
+    ::WriteItem(prizes, PrizeItems::ClassClasses(1), std::string("\x01"));
+    CDataList worker;
+    worker.Competition().SetProfile(&profile);
+    ASSERT_EQ(worker.OpenCompetition(comp.competition), 0);
+    worker.MakeWebPages(1, 0, 0);
+    const std::string seniors = "PWeb/data/1-Class-1-1.htm", juniors = "PWeb/data/1-Class-1-2.htm";
+    ASSERT_NE(Text(seniors).find("Arne Aas"), std::string::npos) << Text(seniors);
+    EXPECT_FALSE(fs::exists(folder.File(juniors)));
+
+    // Meanwhile a shooter is renamed, a Junior entered with shots, and the
+    // list takes the Juniors too.
+    Shooter(1, "Arne Ås", 11);
+    Shooter(3, "Cato Cruz", 11, 2);
+    Entry(1, 1, 3, 3);
+    Shots(1, 1, 3, 1, {100, 100});
+    ::WriteItem(prizes, PrizeItems::ClassClasses(1), std::string("\x01\x02"));
+    worker.MakeWebPages(1, 0, 0);
+    EXPECT_NE(Text(seniors).find("Arne Ås"), std::string::npos) << Text(seniors);
+    EXPECT_EQ(Text(seniors).find("Arne Aas"), std::string::npos);
+    EXPECT_NE(Text(juniors).find("Cato Cruz"), std::string::npos) << Text(juniors);
+    EXPECT_NE(Text(juniors).find("20"), std::string::npos) << Text(juniors);
+}
+
 TEST_F(WebPagesTest, TheSlideShowsRelayPageIsMadeOnAFramedSiteCallToo)
 {
     ::WriteItem(comp.GetEvent(1)->Prizes(), WebChoice::kRelayInShow, 1);
