@@ -625,5 +625,18 @@ std::string TextOrgImportStopped(int line)
     return platform::Ansi("Importen stoppet ved linje " + std::to_string(line) +
                           " i ORG.TXT: linjen er for lang, mangler linjeskift eller har ugyldige tall");
 }
+std::string TextOrgExported(int lines, const std::string& path)
+{
+    return "Organisasjonsregisteret er eksportert til filen \"" + path + "\" (" + std::to_string(lines) +
+           (lines == 1 ? " linje)." : " linjer).");
+}
+std::string TextOrgNothingToExport()
+{
+    return "Organisasjonsregisteret er tomt. Ingenting er eksportert.";
+}
+std::string TextOrgExportFailed(const std::string& path)
+{
+    return platform::Ansi("Klarte ikke å skrive filen \"") + path + "\". Ingenting er eksportert.";
+}
 
 }  // namespace results

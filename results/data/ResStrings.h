@@ -356,5 +356,10 @@ std::string TextOrgNumberOutside();       // an organisation's ID outside 1..255
 std::string TextItemNumberOutside();      // a list entry's ID outside 1..65535
 std::string TextOrgFileMissing();         // no Org.txt to import
 std::string TextOrgImportStopped(int line);  // the import ended at a line it could not read
+// The register written to Org.txt: how many lines and where (the path in
+// Windows-1252), none to write, or the file not written.
+std::string TextOrgExported(int lines, const std::string& path);
+std::string TextOrgNothingToExport();
+std::string TextOrgExportFailed(const std::string& path);
 
 }  // namespace results

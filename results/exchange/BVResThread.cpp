@@ -128,6 +128,12 @@ void CBVResThread::Job()
         onJobPass(report);
 }
 
+int CBVResThread::TakeOverMs(int interval) const
+{
+    const int jobs = std::max(kMinQuietPasses, 2 * interval) + kClaimPasses;
+    return jobs * (kPassesPerJob + 1) * passMs;
+}
+
 std::string CBVResThread::ReaderIdInFile() { return ::ReadItem(m_exchCfg, ExchItems::kReaderId); }
 
 void CBVResThread::StepDown()

@@ -131,6 +131,10 @@ public:
     // pane reads them on the user-interface thread while the worker runs.
     ExchangeRole Role() const;
     bool IsReader() const { return m_reader.load(); }
+    // How long this worker, not yet the reader, waits from a change of
+    // Exch.bvc until its election can make it the reader: the quiet job
+    // passes of this exchange interval and its claim, at its pace.
+    int TakeOverMs(int interval) const;
     bool IsClaiming() const { return m_claimPasses >= 0; }
     int QuietPasses() const { return m_quietPasses; }
     int PassesSinceImport() const { return m_passesSinceImport; }

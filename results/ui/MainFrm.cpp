@@ -6,6 +6,7 @@
 #include "platform/ui/Help.h"
 #include "results/data/ResStrings.h"
 #include "results/lists/web/WorkerWebPages.h"
+#include "results/registers/BuiltInOrganisations.h"
 #include "results/ui/BVResApp.h"
 #include "results/ui/ChildView.h"
 #include "results/ui/dialogs/DlgFind.h"
@@ -61,7 +62,12 @@ CMainFrame::CMainFrame(CBVResApp& app) : m_app(app)
         if (configureWorker)
             configureWorker(worker);
     };
-    app.comp.loadClubRegister = [this](CCompetition& comp) { m_app.clubs.LoadClubs(comp.orgType); };
+    app.comp.loadClubRegister = [this](CCompetition& comp) {
+        // A new office, or one whose register lacks a federation the
+        // templates are made for, gets it before anything lists them.
+        AddMissingBuiltInOrganisations(m_app.clubs);
+        m_app.clubs.LoadClubs(comp.orgType);
+    };
 }
 
 CMainFrame::~CMainFrame()

@@ -191,6 +191,10 @@ public:
     int HelpTopic() const override;
     // The topic of the form shown; a nonzero topic is taken as it is.
     uint32_t HelpForPlace(uint32_t topic) const;
+    // The folder of the help pages: the working folder's Help\BVRes when the
+    // office keeps pages of its own, else the pages installed beside the
+    // program (programFolder, native) when they are there.
+    static std::string HelpFolder(const std::string& programFolder);
 
 protected:
     intptr_t OnMessage(int message, intptr_t wParam, intptr_t lParam) override;

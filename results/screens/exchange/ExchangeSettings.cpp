@@ -139,4 +139,31 @@ std::vector<ExchLogRow> ReadLogRows(CExchLog& log, CBVConfig& comp)
     return rows;
 }
 
+ReadNowWait ReadNowWaitFor(bool asked, bool competitionOn, bool takesPart, bool reader)
+{
+    if (!asked)
+        return ReadNowWait::None;
+    if (!competitionOn)
+        return ReadNowWait::CompetitionOff;
+    if (!takesPart)
+        return ReadNowWait::NotHere;
+    return reader ? ReadNowWait::Reader : ReadNowWait::Election;
+}
+
+std::string ReadNowWaitText(ReadNowWait wait, int seconds)
+{
+    switch (wait) {
+    case ReadNowWait::None: return {};
+    case ReadNowWait::CompetitionOff:
+        return platform::Ansi("Utveksle nå venter: utveksling er ikke aktivert i dette stevnet.");
+    case ReadNowWait::NotHere:
+        return platform::Ansi("Utveksle nå venter på PC-en som utveksler; denne PC-en er ikke med i utvekslingen.");
+    case ReadNowWait::Reader: return platform::Ansi("Utveksle nå: denne PC-en utveksler om et øyeblikk.");
+    case ReadNowWait::Election:
+        return platform::Ansi("Utveksle nå venter på tur: en annen PC utveksler, eller denne PC-en tar over om ca. " +
+                              std::to_string(seconds) + " sekunder.");
+    }
+    return {};
+}
+
 }  // namespace results

@@ -85,4 +85,20 @@ struct ExchLogRow {
 // The records of kinds 2 and 3, oldest first; the others are not shown.
 std::vector<ExchLogRow> ReadLogRows(CExchLog& log, CBVConfig& comp);
 
+// What "Utveksle nå" waits for while ExchReadNow stands: the reader clears
+// it when it has read. One computer reads, elected by the quiet of
+// Exch.bvc, and the request itself is a change that starts the quiet anew:
+// a computer that is not yet the reader waits its turn, some seconds.
+enum class ReadNowWait {
+    None,            // nothing asked, or the reader has read
+    CompetitionOff,  // the competition does not exchange: nobody reads
+    NotHere,         // this computer takes no part: another one's reader must read
+    Reader,          // this computer reads at its next job
+    Election,        // this computer's turn comes unless another one reads first
+};
+ReadNowWait ReadNowWaitFor(bool asked, bool competitionOn, bool takesPart, bool reader);
+// The line the exchange form shows for it (Windows-1252); empty for None.
+// seconds: how long the election takes at the worker's pace.
+std::string ReadNowWaitText(ReadNowWait wait, int seconds);
+
 }  // namespace results

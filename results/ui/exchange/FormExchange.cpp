@@ -12,6 +12,8 @@
 #include "results/screens/frame/FormIds.h"
 #include "results/ui/exchange/DlgImpExp.h"
 
+#include <QLabel>
+
 #include <algorithm>
 
 namespace results {
@@ -65,11 +67,12 @@ const platform::ControlTemplate kExchangeControls[] = {
     {.id = F::IDC_KME_FOLDER, .kind = ControlKind::Edit, .parent = F::IDC_EVENT_GROUP, .row = 4, .col = 1,
      .colSpan = 4, .style = platform::CS_READONLY},
 
-    {.id = F::IDC_ACTIVITY_LABEL, .kind = ControlKind::Static, .row = 4, .col = 0, .text = "Aktivitet"},
-    {.id = F::IDC_ACTIVITY_LIST, .kind = ControlKind::ListView, .row = 5, .col = 0, .colSpan = 6,
+    {.id = F::IDC_READ_NOW_STATE, .kind = ControlKind::Static, .row = 4, .col = 0, .colSpan = 6},
+    {.id = F::IDC_ACTIVITY_LABEL, .kind = ControlKind::Static, .row = 5, .col = 0, .text = "Aktivitet"},
+    {.id = F::IDC_ACTIVITY_LIST, .kind = ControlKind::ListView, .row = 6, .col = 0, .colSpan = 6,
      .style = platform::CS_STRETCH},
-    {.id = F::IDC_ERROR_LABEL, .kind = ControlKind::Static, .row = 6, .col = 0, .text = "Feilmeldinger"},
-    {.id = F::IDC_ERROR_LIST, .kind = ControlKind::ListView, .row = 7, .col = 0, .colSpan = 6,
+    {.id = F::IDC_ERROR_LABEL, .kind = ControlKind::Static, .row = 7, .col = 0, .text = "Feilmeldinger"},
+    {.id = F::IDC_ERROR_LIST, .kind = ControlKind::ListView, .row = 8, .col = 0, .colSpan = 6,
      .style = platform::CS_STRETCH},
 };
 const platform::DialogTemplate kExchangeForm{.id = F::IDD, .cx = 330, .cy = 260, .controls = kExchangeControls};
@@ -83,6 +86,9 @@ void StopBox(const std::string& text) { platform::MessageBox(text, {}, platform:
 
 CFormExchange::CFormExchange(FormHost& host, QWidget* parent) : CResForm(kExchangeForm, host, parent)
 {
+    // The pane may be narrower than what "Utveksle nå" waits for.
+    if (auto* line = qobject_cast<QLabel*>(item(IDC_READ_NOW_STATE).widget()))
+        line->setWordWrap(true);
     OnClick(IDC_TAKE_PART, [this] { OnTakePart(); });
     OnClick(IDC_COMP_ON, [this] { OnCompetitionOn(); });
     OnChange(IDC_INTERVAL, [this] { OnIntervalChange(); });
@@ -170,6 +176,7 @@ void CFormExchange::LoadData()
     item(IDC_PREFIX).setReadOnly(!atEvent);
     for (int id : {IDC_LANE_TEXT, IDC_START_SCORE, IDC_KME_BROWSE, IDC_KME_FINAL, IDC_MEDIA})
         item(id).enable(atEvent);
+    ShowReadNowWait();
     FillLog();
 
     if (atEvent) {
@@ -250,7 +257,26 @@ void CFormExchange::OnIntervalChange()
 
 void CFormExchange::OnIntervalKillFocus() { StoreInterval(true); }
 
-void CFormExchange::OnReadNow() { ::WriteItem(Host().Competition().Exch(), ExchItems::kReadNow, 1); }
+void CFormExchange::OnReadNow()
+{
+    ::WriteItem(Host().Competition().Exch(), ExchItems::kReadNow, 1);
+    ShowReadNowWait();
+}
+
+void CFormExchange::ShowReadNowWait()
+{
+    CCompetition& comp = Host().Competition();
+    CBVConfig& exch = comp.Exch();
+    const CBVResThread* worker = Host().Worker();
+    const ReadNowWait wait =
+        ReadNowWaitFor(::ReadItem(exch, ExchItems::kReadNow) != 0, ::ReadItem(exch, ExchItems::kOn) != 0,
+                       worker && comp.context[kCtxExchangeOff] != 0, worker && worker->IsReader());
+    const int interval = ::ReadItem(exch, ExchItems::kInterval);
+    const int seconds = worker ? (worker->TakeOverMs(interval) + 999) / 1000 : 0;
+    platform::Control line = item(IDC_READ_NOW_STATE);
+    line.setText(ReadNowWaitText(wait, seconds));
+    line.show(wait != ReadNowWait::None);
+}
 
 void CFormExchange::OnType()
 {
