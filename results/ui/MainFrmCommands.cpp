@@ -83,6 +83,11 @@ void CMainFrame::OpenFindDialog()
     }
     m_find.reset();
     m_find = std::make_unique<CDlgFind>(*this, this);
+    m_find->runSwap = [this, find = m_find.get()](const EntryPlace& found, const EntryPlace& here) {
+        if (auto* start = dynamic_cast<CFormStart*>(PlacedForm(FORMID_START)))
+            return start->SwapPlaces(found, here);
+        return find->Swap(found, here);
+    };
     m_find->Create();
     m_find->ShowWindow();
 }
