@@ -3,6 +3,7 @@
 #include "foundation/files/ConfigItem.h"
 #include "foundation/text/FieldText.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/TemplateList.h"
 #include "results/data/Competition.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/DataFileOpen.h"
@@ -40,6 +41,7 @@ const ControlTemplate kControls[] = {
      .style = platform::CS_STRETCH},
 };
 const platform::DialogTemplate kTemplate{.id = F::IDD, .cx = 300, .cy = 220, .controls = kControls};
+const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 constexpr int kIdWidth = 50;
 constexpr int kNameWidth = 200;
