@@ -57,8 +57,8 @@ public:
 
     // The swap once the user agreed: the found place first, the current
     // place second. The frame hands it to the start list it shows, which
-    // draws the moved names at once; without it the dialog swaps through
-    // the entries' own writes (Swap).
+    // draws the moved names at once, and reloads the results form; without
+    // it the dialog swaps through the entries' own writes (Swap).
     std::function<SwapOutcome(const EntryPlace& found, const EntryPlace& here)> runSwap;
     SwapOutcome Swap(const EntryPlace& found, const EntryPlace& here);
 
