@@ -665,6 +665,15 @@ void CGridListCore::OnKeyDown(int key, unsigned modifiers)
         if (row < m_rowCount - 1)
             ++row;
         break;
+    case GK_NEXT:
+    case GK_PRIOR: {
+        // A page is the rows the grid shows whole; the list turns with the
+        // row, so the row keeps its place on the screen.
+        const int page = GetCountPerPage();
+        row = std::clamp(row + (key == GK_NEXT ? page : -page), 0, m_rowCount - 1);
+        SetScrollPosition(m_scrollX, m_topIndex + row - m_currentRow);
+        break;
+    }
     default:
         break;
     }

@@ -239,7 +239,6 @@ void KitWindow::BuildControls(const DialogTemplate& tmpl)
             layout = it->second;
         build.parent = layout == grid ? m_host : layout->parentWidget();
         std::unique_ptr<ControlAdapter> control = BuildControl(t, build);
-        build.previous = t.kind;
         QWidget* w = control->Widget();
         if (QGridLayout* inner = control->ChildLayout())
             layouts[t.id] = inner;

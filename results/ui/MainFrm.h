@@ -83,6 +83,7 @@ public:
     {
         return FrameWnd::TrackPopupMenu(items, position, screenPoint);
     }
+    void ActivateForm(platform::KitWindow& form) override { SetActiveView(&form); }
     // Command 32794 and the report form's button; the dialog lives as long
     // as the frame, whose status pane and navigation it drives.
     void OpenVerifyDialog() override;

@@ -6,6 +6,7 @@
 #include "platform/system/TextTable.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/TemplateList.h"
 
 using namespace platform;
 
@@ -61,6 +62,7 @@ const ControlTemplate kControls[] = {
      .style = CS_STRETCH},
 };
 const DialogTemplate kColor{.id = D::IDD, .cx = 480, .cy = 300, .controls = kControls};
+const platform::TemplateListing kColorListed{kColor, __FILE__};
 
 constexpr int kListWidth = 200;
 

@@ -5,6 +5,7 @@
 #include "foundation/ui/windows/FolderDialog.h"
 #include "platform/system/TextTable.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/TemplateList.h"
 
 using namespace platform;
 
@@ -39,6 +40,7 @@ const ControlTemplate kControls[] = {
      .buddy = D::IDC_LAST, .min = EventSlots::kFirstLane, .max = EventSlots::kLastLane},
 };
 const DialogTemplate kEvent{.id = D::IDD, .cx = 480, .cy = 300, .controls = kControls};
+const platform::TemplateListing kEventListed{kEvent, __FILE__};
 
 const char* const kHeaders[] = {"IDS_EVENT_LIST_H0", "IDS_EVENT_LIST_H1", "IDS_EVENT_LIST_H2", "IDS_EVENT_LIST_H3"};
 const int kWidths[] = {150, 300, 40, 40};

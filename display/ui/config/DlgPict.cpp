@@ -15,6 +15,7 @@
 #include "platform/system/TextTable.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/TemplateList.h"
 
 using namespace platform;
 
@@ -123,6 +124,7 @@ const ControlTemplate kControls[] = {
      .key = "IDS_PICT_PNGBIN"},
 };
 const DialogTemplate kPict{.id = D::IDD, .cx = 480, .cy = 300, .controls = kControls};
+const platform::TemplateListing kPictListed{kPict, __FILE__};
 
 constexpr int kListNameWidth = 115;
 // Wide enough for the header of the second column in every language.

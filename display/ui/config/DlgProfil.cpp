@@ -11,6 +11,7 @@
 #include "platform/system/TextTable.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/TemplateList.h"
 
 using namespace platform;
 
@@ -44,6 +45,7 @@ const ControlTemplate kControls[] = {
      .key = "IDS_PROFIL_REMOVE"},
 };
 const DialogTemplate kProfil{.id = D::IDD, .cx = 480, .cy = 300, .controls = kControls};
+const platform::TemplateListing kProfilListed{kProfil, __FILE__};
 
 constexpr int kProfileWidth = 140;
 constexpr int kPictureWidth = 155;

@@ -72,6 +72,17 @@ QKeyEvent* TabKeyPress(QEvent* event)
     return key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab ? key : nullptr;
 }
 
+bool ClaimPageKey(QEvent* event)
+{
+    if (event->type() != QEvent::ShortcutOverride)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() != Qt::Key_PageUp && key->key() != Qt::Key_PageDown) || (key->modifiers() & Qt::AltModifier))
+        return false;
+    key->accept();
+    return true;
+}
+
 GridKeyStroke GridKeyOf(const QKeyEvent* event)
 {
     GridKeyStroke stroke;
@@ -308,6 +319,8 @@ bool CGridList::event(QEvent* event)
         keyPressEvent(tab);
         return true;
     }
+    if (ClaimPageKey(event))
+        return true;
     return QAbstractScrollArea::event(event);
 }
 

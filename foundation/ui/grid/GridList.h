@@ -38,6 +38,10 @@ GridKeyStroke GridKeyOf(const QKeyEvent* event);
 // take through their own rules instead of the dialog's focus chain; nullptr
 // for any other event.
 QKeyEvent* TabKeyPress(QEvent* event);
+// Page Up and Page Down pressed in the grid or its list editor are theirs
+// before any shortcut of their window, where a frame's accelerators may give
+// Page Down a command of its own. True when the event asked for such a key.
+bool ClaimPageKey(QEvent* event);
 
 class CGridList : public QAbstractScrollArea, public CGridListCore, private CGridView {
 public:

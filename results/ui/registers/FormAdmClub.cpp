@@ -3,6 +3,7 @@
 #include "foundation/text/FieldText.h"
 #include "platform/system/Codepage.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/TemplateList.h"
 #include "platform/ui/WaitCursor.h"
 #include "results/data/Competition.h"
 #include "results/data/ResStrings.h"
@@ -36,6 +37,7 @@ const ControlTemplate kControls[] = {
     {.id = -1, .kind = ControlKind::Static, .row = 1, .col = 6, .style = platform::CS_STRETCH | platform::CS_HIDDEN},
 };
 const platform::DialogTemplate kTemplate{.id = F::IDD, .cx = 420, .cy = 160, .controls = kControls};
+const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 // Get's requests: the n-th organisation, the n-th club by name or by number.
 constexpr int kOrgByNumber = 4 * 16 + kOrgName;
