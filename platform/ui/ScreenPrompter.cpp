@@ -3,6 +3,7 @@
 #include "platform/system/Codepage.h"
 #include "platform/files/ProfileStore.h"
 #include "platform/files/SystemPath.h"
+#include "platform/ui/QuitRequest.h"
 #include "platform/ui/UiText.h"
 
 #include <QApplication>
@@ -35,6 +36,19 @@ const char* ButtonName(int id)
     case IDNO: return "No";
     default: return "?";
     }
+}
+
+// What Escape answers: Cancel where there is one, else No, else OK. A box
+// that a stop of the program closed answers so, as does one asked after it.
+int CancelAnswer(MessageButtons buttons)
+{
+    switch (buttons) {
+    case MessageButtons::Ok: return IDOK;
+    case MessageButtons::YesNo: return IDNO;
+    case MessageButtons::OkCancel:
+    case MessageButtons::YesNoCancel: return IDCANCEL;
+    }
+    return IDCANCEL;
 }
 
 QWidget* Owner()
@@ -108,6 +122,8 @@ std::string QtFileFilter(const std::string& filter)
 
 int ScreenPrompter::Message(const MessageRequest& request)
 {
+    if (QuitRequested())
+        return CancelAnswer(request.buttons);
     QMessageBox box(Owner());
     box.setText(ToQt(request.text));
     box.setWindowTitle(ToQt(request.caption.empty() ? ProgramName() : request.caption));
@@ -155,6 +171,8 @@ int ScreenPrompter::Message(const MessageRequest& request)
         });
     }
     auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
+    if (QuitRequested())
+        return CancelAnswer(request.buttons);
     for (auto& b : buttons)
         if (b.first == pressed)
             return b.second;
@@ -168,6 +186,8 @@ void ScreenPrompter::Beep(BeepKind)
 
 bool ScreenPrompter::ChooseFile(const FileRequest& request, std::string& path)
 {
+    if (QuitRequested())
+        return false;
     QString start = request.initialPath.empty() ? QString() : QString::fromStdString(NativePath(request.initialPath));
     QString filter = ToQt(QtFileFilter(request.filter));
     QFileDialog dialog(Owner(), ToQt(request.title), start, filter);
@@ -177,7 +197,7 @@ bool ScreenPrompter::ChooseFile(const FileRequest& request, std::string& path)
         dialog.setDefaultSuffix(ToQt(request.defaultExtension));
     if (request.save && !request.confirmOverwrite)
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (dialog.exec() != QDialog::Accepted || QuitRequested() || dialog.selectedFiles().isEmpty())
         return false;
     path = Utf8ToCp1252(dialog.selectedFiles().first().toStdString());
     return true;
@@ -185,10 +205,12 @@ bool ScreenPrompter::ChooseFile(const FileRequest& request, std::string& path)
 
 bool ScreenPrompter::ChooseFolder(const FolderRequest& request, std::string& folder)
 {
+    if (QuitRequested())
+        return false;
     QString start = request.initialFolder.empty() ? QString()
                                                   : QString::fromStdString(NativePath(request.initialFolder));
     QString chosen = QFileDialog::getExistingDirectory(Owner(), ToQt(request.title), start);
-    if (chosen.isEmpty())
+    if (chosen.isEmpty() || QuitRequested())
         return false;
     folder = Utf8ToCp1252(chosen.toStdString());
     return true;
@@ -215,13 +237,15 @@ uint32_t ColourOf(const QColor& colour)
 // the program: they are filled from the request and read back after.
 bool ScreenPrompter::ChooseColour(ColourRequest& request)
 {
+    if (QuitRequested())
+        return false;
     const int boxes = std::min(static_cast<int>(request.customColours.size()), QColorDialog::customCount());
     for (int i = 0; i < boxes; ++i)
         QColorDialog::setCustomColor(i, QtColour(request.customColours[static_cast<size_t>(i)]));
     QColor chosen = QColorDialog::getColor(QtColour(request.colour), Owner());
     for (int i = 0; i < boxes; ++i)
         request.customColours[static_cast<size_t>(i)] = ColourOf(QColorDialog::customColor(i));
-    if (!chosen.isValid())
+    if (!chosen.isValid() || QuitRequested())
         return false;
     request.colour = ColourOf(chosen);
     return true;
@@ -229,6 +253,8 @@ bool ScreenPrompter::ChooseColour(ColourRequest& request)
 
 bool ScreenPrompter::ChoosePrinter(PrinterChoice& choice)
 {
+    if (QuitRequested())
+        return false;
     QPrinter printer(QPrinter::HighResolution);
     if (!choice.printerName.empty())
         printer.setPrinterName(ToQt(choice.printerName));
@@ -244,7 +270,7 @@ bool ScreenPrompter::ChoosePrinter(PrinterChoice& choice)
         dialog.setPrintRange(QAbstractPrintDialog::PageRange);
         dialog.setFromTo(choice.fromPage, choice.toPage);
     }
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted || QuitRequested())
         return false;
     choice.printerName = FromQt(printer.printerName());
     choice.pdfPath = printer.outputFormat() == QPrinter::PdfFormat

@@ -79,6 +79,8 @@ int CCompetition::Open(int only)
     // A restore cut short between its two renames left a competition's
     // folder missing: it goes back before anything below makes it anew.
     RecoverInterruptedRestores();
+    // What is still damaged in the competition opened now is named again.
+    ForgetReportedFaults();
 
     OpenSettingsFile(m_user, ".\\Common\\User.bvc");
     m_user.Refresh();

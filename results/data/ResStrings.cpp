@@ -18,6 +18,12 @@ constexpr Entry kTable[] = {
     {IDS_IMPORT_NO_LOG, "Klarer ikke å opprette logfil. Feil blir ikke logget!"},
     {IDS_NO_IMPORT_FILE, "Finner ikke filen for import"},
     {IDS_NEWER_VERSION, "Du må bruke en nyere BVRes på disse filene!!!"},
+    {IDS_DAMAGED_FILE, "Filen er skadet og kan ikke leses:"},
+    {IDS_NEWER_FILE, "Filen er laget av en nyere BVRes:"},
+    {IDS_FILE_LEFT_ALONE, "BVRes skriver ikke i filen, og viser stevnet uten det som står i den."},
+    {IDS_RESTORE_ADVICE,
+     "Les inn en sikkerhetskopi av stevnet (6. Administrasjon, Sikkerhetskopi), eller rett filen og start BVRes "
+     "på nytt."},
     {13100, "Mandag"},
     {13101, "Tirsdag"},
     {13102, "Onsdag"},

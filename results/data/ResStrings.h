@@ -13,6 +13,11 @@ enum ResStringId : int {
     IDS_IMPORT_NO_LOG = 11031,   // the shooter import's log cannot be made
     IDS_NO_IMPORT_FILE = 11033,  // a file to import is missing
     IDS_NEWER_VERSION = 12002,   // a data file of a newer BVRes
+    // A data file the program cannot use, named once: followed by its path.
+    IDS_DAMAGED_FILE = 12003,
+    IDS_NEWER_FILE = 12004,
+    IDS_FILE_LEFT_ALONE = 12005,  // what the program does with such a file
+    IDS_RESTORE_ADVICE = 12006,   // what the office can do about a damaged one
     IDS_MONDAY = 13100,          // weekday names, Monday first ...
     IDS_SUNDAY = 13106,
     IDS_EXPORTED_TO = 10012,     // an export is done: followed by the file's name in quotes

@@ -14,6 +14,8 @@
 // MainFrmResources.
 #include "foundation/files/BVLog.h"
 #include "platform/ui/FrameWnd.h"
+#include "platform/ui/PostBox.h"
+#include "results/data/DamagedFileNotices.h"
 #include "results/exchange/BusyGate.h"
 #include "results/exchange/WorkerHost.h"
 #include "results/screens/frame/FormIds.h"
@@ -238,6 +240,13 @@ private:
     // After a refresh: cards typed by hand that the range's shots went over
     // since the last look are told in a message box, once nobody types.
     void TellOverwrittenCards();
+    // The data files found damaged or newer since the last look, named in
+    // one message box once nobody types; those found while it is open
+    // follow in the next.
+    void TellDamagedFiles();
+    // Whether a grid of the frame is being typed in: a message box would
+    // take the focus and end the edit.
+    bool SomeoneTypes();
 
     CBVResApp& m_app;
     CBVLog m_log;
@@ -245,7 +254,11 @@ private:
     CWorkerHost m_workers{&m_busy};
     std::unique_ptr<CRefreshCycle> m_cycle;
     COverwrittenCards m_overwritten;
-    bool m_telling = false;  // its message box is open
+    bool m_telling = false;  // a message box of the refresh is open
+    // The worker reports damaged files from its thread: they wake the frame
+    // through its post box.
+    platform::PostBox m_posts{*this};
+    CDamagedFileNotices m_damagedFiles{[slot = m_posts.GetSlot()] { slot.Post(WM_FRAME_DAMAGED_FILES); }};
     bool m_placed = false;
     bool m_placing = false;
     QRect m_lastPlaced;  // the outer rectangle OnSetFocus gave the window
