@@ -10,6 +10,11 @@
 #include "results/screens/registers/ClubEdit.h"
 #include "results/ui/dialogs/DlgChoice.h"
 #include "results/ui/registers/DlgClub.h"
+#include "results/exchange/BusyGate.h"
+#include "results/ui/ProgressPane.h"
+
+#include <optional>
+#include <vector>
 
 namespace results {
 namespace {
@@ -175,12 +180,26 @@ void CFormAdmClub::OnImport()
 {
     const int org = ChosenOrg();
     {
-        platform::WaitCursor wait;
-        m_clubs.SetReport([](const std::string& text) { platform::MessageBox(text); });
-        const bool imported = RunClubImport(m_clubs, org);
-        m_clubs.SetReport(nullptr);
-        if (!imported)
-            platform::MessageBox(TextImportNotForOrg());
+        // Neither the refresh nor the worker's pass reads the register while
+        // a list goes into it.
+        std::optional<CBusyGate::Hold> busy;
+        if (CBusyGate* gate = Host().BusyGate())
+            busy.emplace(*gate);
+        std::vector<std::string> told;
+        {
+            platform::WaitCursor wait;
+            CProgressPane progress([this](std::string_view text) { Host().SetStatusText(text); }, window());
+            m_clubs.SetReport([&told](const std::string& text) { told.push_back(text); });
+            m_clubs.SetProgress([&progress](int64_t done, int64_t size) {
+                progress.Show(TextClubListImporting(CProgressPane::Percent(done, size)));
+            });
+            if (!RunClubImport(m_clubs, org))
+                told.push_back(TextImportNotForOrg());
+            m_clubs.SetReport(nullptr);
+            m_clubs.SetProgress(nullptr);
+        }
+        for (const std::string& text : told)
+            platform::MessageBox(text);
     }
     FillList();
     platform::Control list = item(IDC_LIST);

@@ -1,9 +1,11 @@
 // "Importer skyttere" on BVRes's frame: the file chosen through the
 // prompter, one map-event question per event name as written, the warnings
-// answered Yes and No, the ways the import ends early, and what it stored,
-// read back with bvtool, with the lines of "..\import.log". The program runs
-// in a folder of its own inside the test's folder, so the log lands beside
-// it.
+// answered Yes and No, the ways the import ends early, what it stored, read
+// back with bvtool, with the lines of "..\import.log" and the summary at the
+// end; rows whose fields cannot hold what the file gives, a file larger than
+// any list of shooters, and the message pane and the window while a long
+// import runs. The program runs in a folder of its own inside the test's
+// folder, so the log lands beside it.
 #include "ModalDriver.h"
 #include "tests/results/screens/import/ImportFixture.h"
 #include "tests/results/ui/FrameFixture.h"
@@ -78,8 +80,20 @@ protected:
 
     static std::string Box(int id, const char* icon = "None", const char* buttons = "Ok", int answer = 1)
     {
-        return std::string("Message ") + icon + " " + buttons + " default 0 [] " + ResString(id) + " -> " +
+        return Said(ResString(id), icon, buttons, answer);
+    }
+    static std::string Said(const std::string& text, const char* icon = "None", const char* buttons = "Ok",
+                            int answer = 1)
+    {
+        return std::string("Message ") + icon + " " + buttons + " default 0 [] " + text + " -> " +
                std::to_string(answer);
+    }
+    // The message at the end of an import; the next message box is
+    // answered for it.
+    std::string Summary(int stored, int skipped, bool logged = true)
+    {
+        prompter.AnswerMessage(platform::IDOK);
+        return Said(TextImportSummary(stored, skipped, LogPath(), logged), skipped > 0 ? "Exclamation" : "Information");
     }
     std::string Chosen(const std::string& path) const { return "File [] -> " + path; }
     std::string LogPath() const { return folder.File("import.log"); }
@@ -94,8 +108,7 @@ TEST_F(FrameImportTest, AFileOfBothLineEndsIsMappedNameByNameAndStored)
     const std::string path = ImportFile(
         "Bane;12.06.2027;8:00;1;3;2;Kari;Olsen;;Senior;A\r\n"
         "\r\n"
-        // A twelfth field: its row ends at the eleventh, the rest of the line is no row.
-        "Felt;1.6.2027;9:00;3;1;1;Bj\xf8rn;\xc5s;;Senior;;Rest\n"
+        "Felt;1.6.2027;9:00;3;1;1;Bj\xf8rn;\xc5s;;Senior;\n"
         "\n"
         "bane;12.06.2027;08:00;1;4;1;Nils;Nordby;;Junior;\r\n"
         "Bane;12.06.2027;08:00;1;1;1;Ny;Skytter;;Junior;\r\n"
@@ -104,9 +117,10 @@ TEST_F(FrameImportTest, AFileOfBothLineEndsIsMappedNameByNameAndStored)
     Answer("Bane", 0);
     Answer("Felt", 1);
     Answer("bane", 0);
+    const std::string summary = Summary(4, 1);
     f.ImportShooters();
-    EXPECT_EQ(prompter.Log(), std::vector<std::string>{Chosen(path)});
-    ASSERT_EQ(prompter.Questions().size(), 1u);
+    EXPECT_EQ(prompter.Log(), (std::vector<std::string>{Chosen(path), summary}));
+    ASSERT_EQ(prompter.Questions().size(), 2u);
     EXPECT_EQ(prompter.Questions()[0].file.initialPath, ".\\*.txt");
     EXPECT_FALSE(f.Busy().IsBusy());
 
@@ -136,7 +150,7 @@ TEST_F(FrameImportTest, AFileOfBothLineEndsIsMappedNameByNameAndStored)
                                         "Nils Nordby\t1\tJunior", "Ny Skytter\t1\tJunior", "Per Hansen\t1\tJunior"}));
     EXPECT_EQ(FileLines(LogPath()), (std::vector<std::string>{
                                         "Skytter Ny Skytter er dobbeltregistrert",
-                                        "Ugyldig dato \"31.2.2027\": Feil Dato er ikke importert",
+                                        "Linje 7: Feil Dato er ikke importert: ugyldig dato \"31.2.2027\"",
                                     }));
 }
 
@@ -161,6 +175,9 @@ TEST_F(FrameImportTest, ACancelledQuestionEndsTheImportWithNothingStored)
     EXPECT_FALSE(f.Busy().IsBusy());
 }
 
+// Yes goes on with the rows that can be stored: a row of a class the event
+// does not offer is, a row outside the event's targets is not (no screen or
+// list would show it) and is logged; No stores nothing.
 TEST_F(FrameImportTest, TheWarningsAskWhetherToGoOn)
 {
     struct Case {
@@ -169,14 +186,15 @@ TEST_F(FrameImportTest, TheWarningsAskWhetherToGoOn)
         int question;
         int answer;
         const char* target;  // where the row lands, or is not stored
+        bool stored;
     };
     const Case cases[] = {
-        {"target outside, Yes", "5;1;A1;B;;Senior;", IDS_IMPORT_TARGET_OUTSIDE, platform::IDYES, "5"},
-        {"target outside, No", "7;1;A2;B;;Senior;", IDS_IMPORT_TARGET_OUTSIDE, platform::IDNO, "7"},
-        {"class not offered, Yes", "3;1;A3;B;;Veteran;", IDS_IMPORT_CLASS_OUTSIDE, platform::IDYES, "3"},
-        {"class not offered, No", "4;1;A4;B;;Veteran;", IDS_IMPORT_CLASS_OUTSIDE, platform::IDNO, "4"},
-        {"both, Yes", "6;1;A5;B;;Veteran;", IDS_IMPORT_BOTH_OUTSIDE, platform::IDYES, "6"},
-        {"both, No", "8;1;A6;B;;Veteran;", IDS_IMPORT_BOTH_OUTSIDE, platform::IDNO, "8"},
+        {"target outside, Yes", "5;1;A1;B;;Senior;", IDS_IMPORT_TARGET_OUTSIDE, platform::IDYES, "5", false},
+        {"target outside, No", "7;1;A2;B;;Senior;", IDS_IMPORT_TARGET_OUTSIDE, platform::IDNO, "7", false},
+        {"class not offered, Yes", "3;1;A3;B;;Veteran;", IDS_IMPORT_CLASS_OUTSIDE, platform::IDYES, "3", true},
+        {"class not offered, No", "4;1;A4;B;;Veteran;", IDS_IMPORT_CLASS_OUTSIDE, platform::IDNO, "4", false},
+        {"both, Yes", "6;1;A5;B;;Veteran;", IDS_IMPORT_BOTH_OUTSIDE, platform::IDYES, "6", false},
+        {"both, No", "8;1;A6;B;;Veteran;", IDS_IMPORT_BOTH_OUTSIDE, platform::IDNO, "8", false},
     };
     CMainFrame& f = Start();
     for (const Case& c : cases) {
@@ -185,13 +203,20 @@ TEST_F(FrameImportTest, TheWarningsAskWhetherToGoOn)
         const std::string path = ImportFile(std::string("Bane;12.06.2027;08:00;1;") + c.row + "\r\n");
         prompter.AnswerFile(path).AnswerMessage(c.answer);
         Answer("Bane", 0);
+        std::vector<std::string> told = {Chosen(path), Box(c.question, "None", "YesNo", c.answer)};
+        if (c.answer == platform::IDYES)
+            told.push_back(Summary(c.stored ? 1 : 0, c.stored ? 0 : 1));
         f.ImportShooters();
-        EXPECT_EQ(prompter.Log(),
-                  (std::vector<std::string>{Chosen(path), Box(c.question, "None", "YesNo", c.answer)}));
+        EXPECT_EQ(prompter.Log(), told);
         bool stored = false;
         for (const std::string& entry : ToolLines("res entries . 1 --relay 1"))
             stored = stored || bvtest::Fields(entry).at(1) == c.target;
-        EXPECT_EQ(stored, c.answer == platform::IDYES);
+        EXPECT_EQ(stored, c.stored);
+        if (c.answer == platform::IDYES && !c.stored)
+            EXPECT_EQ(FileLines(LogPath()),
+                      std::vector<std::string>{"Linje 1: " + bvtest::Split(c.row, ';').at(2) +
+                                               " B er ikke importert: skive \"" + c.target +
+                                               platform::Ansi("\" er utenfor øvelsens skiver 1-4")});
     }
     EXPECT_EQ(ResString(IDS_IMPORT_BOTH_OUTSIDE),
               platform::Ansi("Skivenummer på import er utenfor definisjonsområdet for en øvelse, og klasse på en eller "
@@ -230,8 +255,9 @@ TEST_F(FrameImportTest, NoFileNoReadableFileAndNoLog)
     const std::string path = ImportFile("Bane;12.06.2027;08:00;1;3;2;Kari;Olsen;;Senior;\r\n");
     prompter.AnswerFile(path).AnswerMessage(platform::IDOK);
     Answer("Bane", 0);
+    const std::string summary = Summary(1, 0, false);
     f.ImportShooters();
-    EXPECT_EQ(prompter.Log(), (std::vector<std::string>{Chosen(path), Box(IDS_IMPORT_NO_LOG)}));
+    EXPECT_EQ(prompter.Log(), (std::vector<std::string>{Chosen(path), Box(IDS_IMPORT_NO_LOG), summary}));
     EXPECT_EQ(ToolLines("res entries . 1").size(), entries.size() + 1);
     EXPECT_EQ(f.noted, refreshes);
 }

@@ -11,6 +11,7 @@
 #include "tests/results/ui/StandaloneHost.h"
 
 #include "foundation/text/FieldText.h"
+#include "platform/files/SystemPath.h"
 #include "platform/system/Codepage.h"
 #include "platform/ui/ScriptedPrompter.h"
 #include "results/data/ResStrings.h"
@@ -322,26 +323,35 @@ TEST_F(ClubFormTest, EachFederationImportsItsOwnListAndOthersHaveNone)
     Tool("res clubs import tool 2 Klubbliste.txt");
     Tool("res clubs import tool 3 NJFF.txt");
     Open();
+    // One message per import: what it stored and left out, and where the
+    // log of the lines left out is (the headings, which are no clubs).
+    const std::string here = platform::ShownPath(".");
+    const std::string log = platform::ShownPath("klubbimport.log");
     struct Case {
         int org;
-        std::vector<std::string> reports;
+        const char* file;
+        int stored;
+        const char* logged;
     };
     const Case cases[] = {
-        {1, {"Line skipped, no club number: Nr"}},
-        {2, {"Club Navn not in mapfile"}},
-        {3, {"Line skipped, no club number: Nummer"}},
+        {1, "Skytterlag.txt", 3,
+         "Linje 1 er utelatt: foreningsnummer \"Nr\" er ikke et tall fra 1 til 65535"},
+        {2, "Klubbliste.txt", 2,
+         "Linje 1 er utelatt: foreningen \"Navn\" (ID) st\xe5r ikke i MapID.txt i mappen "},
+        {3, "NJFF.txt", 2, "Linje 1 er utelatt: foreningsnummer \"Nummer\" er ikke et tall fra 1 til 65535"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.org);
         prompter.Clear();
-        for (size_t i = 0; i < c.reports.size(); ++i)
-            prompter.AnswerMessage(platform::IDOK);
+        prompter.AnswerMessage(platform::IDOK);
         ChooseOrg(c.org);
         Item(F::IDC_IMPORT).click();
-        std::vector<std::string> expected;
-        for (const std::string& report : c.reports)
-            expected.push_back(Plain(report));
-        EXPECT_EQ(prompter.Log(), expected);
+        EXPECT_EQ(prompter.Log(),
+                  std::vector<std::string>{Plain(TextClubImportSummary(c.file, here, c.stored, 1, log, true))});
+        std::string logged = c.logged;
+        if (c.org == 2)
+            logged += here;
+        EXPECT_EQ(bvtest::TempFolder::Read("klubbimport.log"), logged + "\r\n");
         const std::string org = std::to_string(c.org);
         EXPECT_EQ(Tool("res clubs list . " + org), Tool("res clubs list tool " + org));
         EXPECT_EQ(Rows(), ToolRows("res clubs list . " + org));
