@@ -22,9 +22,9 @@ bool CImportLog::Open(const std::string& systemPath)
 
 void CImportLog::Line(std::string_view text)
 {
-    if (!m_file.IsOpen() || text.empty())
+    if (!m_file.IsOpen())
         return;
-    if (++m_lines > kMaxLines)
+    if (++m_lines > kMaxLines || text.empty())
         return;
     const long written = m_file.WriteAt(text.data(), text.size(), m_end);
     if (written > 0)

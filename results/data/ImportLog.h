@@ -28,8 +28,11 @@ public:
     // lines go nowhere.
     bool Open(const std::string& systemPath);
     bool IsOpen() const { return m_file.IsOpen(); }
-    // One line; the text brings its own line end.
+    // One line; the text brings its own line end. Past kMaxLines a line is
+    // only counted, and an empty text counts one too.
     void Line(std::string_view text);
+    // Whether lines are only counted now.
+    bool Full() const { return m_lines >= kMaxLines; }
     // Writes the count of the lines past kMaxLines, and closes.
     void Close();
 

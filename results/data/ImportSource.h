@@ -14,7 +14,7 @@
 
 namespace results {
 
-inline constexpr int64_t kShooterImportLimit = 20ll << 20;
+inline constexpr int64_t kShooterImportLimit = 10ll << 20;
 inline constexpr int64_t kClubListLimit = 4ll << 20;
 
 enum class ImportRead {

@@ -13,37 +13,12 @@
 #include "results/data/ImportLog.h"
 #include "results/data/ImportSource.h"
 #include "results/data/ResStrings.h"
-#include "results/screens/import/ImportFile.h"
 #include "results/screens/import/ShooterImport.h"
 #include "results/ui/BVResApp.h"
 #include "results/ui/ProgressPane.h"
 #include "results/ui/dialogs/DlgMapEvent.h"
 
 namespace results {
-namespace {
-
-// Reads the file once through, each row to `row`, the pane told how far the
-// reading has come. A read error is told, and the rows before it stay.
-ImportRead ReadRows(CImportSource& source, CProgressPane& progress, std::string (*text)(int),
-                    const std::function<bool(const ImportLine&)>& row, int64_t upTo = -1)
-{
-    const int64_t whole = upTo >= 0 ? upTo : source.Size();
-    CImportReader reader([&](const ImportLine& line) {
-        if (!row(line))
-            return false;
-        progress.Show(text(CProgressPane::Percent(reader.BytesRead(), whole)));
-        return true;
-    });
-    progress.Show(text(0));
-    const ImportRead read = source.ReadAll([&](std::string_view block) { return reader.Feed(block); }, upTo);
-    if (read == ImportRead::Done || read == ImportRead::ReadError)
-        reader.Finish();
-    if (read == ImportRead::ReadError)
-        platform::MessageBox(ResString(IDS_IMPORT_CANNOT_OPEN), {}, platform::MessageIcon::Stop);
-    return read;
-}
-
-}  // namespace
 
 void CMainFrame::ImportShooters()
 {
@@ -76,26 +51,29 @@ void CMainFrame::ImportShooterFile(const std::string& path)
     }
     CProgressPane progress([this](std::string_view text) { SetStatusText(text); }, this);
     CShooterImport import(m_app.comp);
-    bool mapped = true;
-    const ImportRead read = ReadRows(source, progress, &TextImportReading, [&](const ImportLine& line) {
-        return mapped = import.MapRow(line, [this](const std::string& name) -> std::optional<int> {
+    const ImportRead read = import.MapFile(
+        source,
+        [this](const std::string& name) -> std::optional<int> {
             CDlgMapEvent dialog(m_app.comp);
             dialog.m_text = name;
             if (dialog.DoModal() != platform::IDOK)
                 return std::nullopt;
             return dialog.m_event;
-        });
-    });
-    if (read == ImportRead::TooLarge) {
+        },
+        [&progress](int percent) { progress.Show(TextImportReading(percent), percent == 0); });
+    switch (read) {
+    case ImportRead::Stopped: platform::MessageBox(ResString(IDS_IMPORT_CANCELLED)); return;
+    case ImportRead::TooLarge:
         // It grew past the limit while it was read.
         platform::MessageBox(TextImportTooLarge(platform::ShownPath(path), MegabytesText(kShooterImportLimit + 1),
                                                 MegabytesText(kShooterImportLimit)),
                              {}, platform::MessageIcon::Stop);
         return;
-    }
-    if (!mapped) {
-        platform::MessageBox(ResString(IDS_IMPORT_CANCELLED));
-        return;
+    case ImportRead::ReadError:
+        // The rows before the error are stored.
+        platform::MessageBox(ResString(IDS_IMPORT_CANNOT_OPEN), {}, platform::MessageIcon::Stop);
+        break;
+    default: break;
     }
     if (const int question = import.WarningQuestion();
         question != 0 && platform::MessageBox(ResString(question), {}, platform::MessageIcon::None,
@@ -108,15 +86,9 @@ void CMainFrame::ImportShooterFile(const std::string& path)
         platform::MessageBox(ResString(IDS_IMPORT_NO_LOG));
     {
         platform::WaitCursor wait;
-        import.BeginStore(m_app.persons, log, m_app.log);
         // The second reading stores what the first one saw, and no more.
-        ReadRows(
-            source, progress, &TextImportStoring,
-            [&](const ImportLine& line) {
-                import.StoreRow(line);
-                return true;
-            },
-            source.BytesRead());
+        import.StoreFile(source, m_app.persons, log, m_app.log,
+                         [&progress](int percent) { progress.Show(TextImportStoring(percent), percent == 0); });
         log.Close();
     }
     const ImportStoreResult& stored = import.Stored();

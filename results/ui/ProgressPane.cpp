@@ -32,16 +32,14 @@ CProgressPane::~CProgressPane()
         QCoreApplication::quit();
 }
 
-void CProgressPane::Show(const std::string& text)
+void CProgressPane::Show(const std::string& text, bool now)
 {
-    const auto now = std::chrono::steady_clock::now();
-    if (m_pumped && now - m_lastPump < std::chrono::milliseconds(100))
+    if (!now && std::chrono::steady_clock::now() - m_lastPump < std::chrono::milliseconds(100))
         return;
     if (text != m_shown && m_setText) {
         m_shown = text;
         m_setText(text);
     }
-    m_pumped = true;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     m_lastPump = std::chrono::steady_clock::now();
 }

@@ -25,10 +25,10 @@ public:
     CProgressPane(const CProgressPane&) = delete;
     CProgressPane& operator=(const CProgressPane&) = delete;
 
-    // Shows the text and lets the waiting events through: at the first
-    // call, then at most every tenth of a second, so a fast import spends
-    // its time importing.
-    void Show(const std::string& text);
+    // Shows the text and lets the waiting events through: when `now` (a
+    // part of the work begins), else at most every tenth of a second, so a
+    // fast import spends its time importing.
+    void Show(const std::string& text, bool now = false);
 
     // The percentage of a part done, 0..100.
     static int Percent(int64_t done, int64_t whole);
@@ -40,7 +40,6 @@ private:
     std::function<void(std::string_view)> m_setText;
     QPointer<QWidget> m_window;
     std::string m_shown;
-    bool m_pumped = false;
     std::chrono::steady_clock::time_point m_lastPump;
     bool m_closeAsked = false;
     bool m_quitAsked = false;

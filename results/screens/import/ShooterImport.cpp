@@ -2,6 +2,7 @@
 
 #include "foundation/files/BVLog.h"
 #include "foundation/text/FieldText.h"
+#include "foundation/text/TextUtil.h"
 #include "platform/system/Codepage.h"
 #include "results/data/Competition.h"
 #include "results/data/CompetitionItems.h"
@@ -166,39 +167,50 @@ const ImportEventMap* CShooterImport::Mapped(const std::string& name) const
     return it == m_eventByName.end() ? nullptr : &m_events[it->second];
 }
 
-std::string CShooterImport::UnfitReason(const ImportLine& line, const ImportRow& row) const
+bool CShooterImport::Unfit(const ImportLine& line, const ImportRow& row, std::string* why) const
 {
+    auto say = [why](const char* format, auto... args) {
+        if (why)
+            *why = Format(format, args...);
+        return true;
+    };
     if (line.nul)
-        return Format("et felt har et NUL-tegn");
+        return say("et felt har et NUL-tegn");
     if (line.extraFields > 0 || line.fieldCount > m_usualFields)
-        return Format("linjen har %d felt, de andre linjene har %d (et ';' inne i et navn flytter feltene etter det)",
-                      line.fieldCount, m_usualFields);
+        return say("linjen har %d felt, de andre linjene har %d (et ';' inne i et navn flytter feltene etter det)",
+                   line.fieldCount, m_usualFields);
     if (line.longField)
-        return Format("et felt har mer enn %d tegn", static_cast<int>(kImportFieldChars));
+        return say("et felt har mer enn %d tegn", static_cast<int>(kImportFieldChars));
     if (row.relayNumber < 1 || row.relayNumber > kImportMaxRelay)
-        return Format("lagnummer \"%s\" er ikke et tall fra 1 til %d", row.relayText.c_str(), kImportMaxRelay);
+        return say("lagnummer \"%s\" er ikke et tall fra 1 til %d", row.relayText.c_str(), kImportMaxRelay);
     if (row.club < 0 || row.club > kImportMaxClub)
-        return Format("foreningsnummer \"%s\" er ikke et tall fra 0 til %d", row.clubText.c_str(), kImportMaxClub);
+        return say("foreningsnummer \"%s\" er ikke et tall fra 0 til %d", row.clubText.c_str(), kImportMaxClub);
     if (row.date == 0)
-        return Format("ugyldig dato \"%s\"", row.dateText.c_str());
-    if (const size_t length = row.Name().size(); length > kImportMaxName)
-        return Format("navnet har %d tegn, mer enn %d", static_cast<int>(length), static_cast<int>(kImportMaxName));
+        return say("ugyldig dato \"%s\"", row.dateText.c_str());
+    if (const size_t length = row.firstName.size() + (row.lastName.empty() ? 0 : 1 + row.lastName.size());
+        length > kImportMaxName)
+        return say("navnet har %d tegn, mer enn %d", static_cast<int>(length), static_cast<int>(kImportMaxName));
     if (row.category.size() > kImportMaxCategory)
-        return Format("kategorien \"%s\" har mer enn %d tegn", row.category.c_str(),
-                      static_cast<int>(kImportMaxCategory));
-    return {};
+        return say("kategorien \"%s\" har mer enn %d tegn", row.category.c_str(),
+                   static_cast<int>(kImportMaxCategory));
+    return false;
 }
 
-std::string CShooterImport::EventReason(const ImportRow& row, const ImportEventMap* map) const
+bool CShooterImport::OutsideEvent(const ImportRow& row, const ImportEventMap* map, std::string* why) const
 {
+    auto say = [why](const char* format, auto... args) {
+        if (why)
+            *why = Format(format, args...);
+        return true;
+    };
     if (!map && m_events.size() >= kImportMaxEventNames)
-        return Format("filen har flere enn %d ulike navn på øvelser", static_cast<int>(kImportMaxEventNames));
+        return say("filen har flere enn %d ulike navn på øvelser", static_cast<int>(kImportMaxEventNames));
     if (!map || map->event < 1 || !m_comp.GetEvent(map->event))
-        return Format("øvelsen \"%s\" er ikke knyttet til en øvelse i stevnet", row.eventName.c_str());
+        return say("øvelsen \"%s\" er ikke knyttet til en øvelse i stevnet", row.eventName.c_str());
     if (row.target < map->firstTarget || row.target > map->lastTarget || row.target < 1)
-        return Format("skive \"%s\" er utenfor øvelsens skiver %d-%d", row.targetText.c_str(), map->firstTarget,
-                      map->lastTarget);
-    return {};
+        return say("skive \"%s\" er utenfor øvelsens skiver %d-%d", row.targetText.c_str(), map->firstTarget,
+                   map->lastTarget);
+    return false;
 }
 
 bool CShooterImport::MapRow(const ImportLine& line, const ChooseEvent& choose)
@@ -209,7 +221,7 @@ bool CShooterImport::MapRow(const ImportLine& line, const ChooseEvent& choose)
         m_rowsByFieldCount.resize(count + 1);
     ++m_rowsByFieldCount[count];
     const ImportRow row = RowOf(line);
-    if (!UnfitReason(line, row).empty())
+    if (Unfit(line, row, nullptr))
         return true;
     const std::string& name = line.fields[0];
     const ImportEventMap* map = Mapped(name);
@@ -241,6 +253,56 @@ bool CShooterImport::Map(std::string_view bytes, const ChooseEvent& choose)
     reader.Feed(bytes);
     reader.Finish();
     return mapped;
+}
+
+ImportRead CShooterImport::ReadFile(CImportSource& source, int64_t upTo,
+                                    const std::function<bool(const ImportLine&)>& row,
+                                    const std::function<void(int)>& progress)
+{
+    const int64_t whole = upTo >= 0 ? upTo : source.Size();
+    auto percent = [whole](int64_t done) {
+        return whole <= 0 ? 100 : static_cast<int>(std::min<int64_t>(done, whole) * 100 / whole);
+    };
+    CImportReader reader([&](const ImportLine& line) {
+        if (!row(line))
+            return false;
+        if (progress)
+            progress(percent(reader.BytesRead()));
+        return true;
+    });
+    if (progress)
+        progress(0);
+    const ImportRead read = source.ReadAll([&](std::string_view block) { return reader.Feed(block); }, upTo);
+    if (read == ImportRead::Done || read == ImportRead::ReadError)
+        reader.Finish();
+    if (read == ImportRead::Done && progress)
+        progress(100);
+    return read;
+}
+
+ImportRead CShooterImport::MapFile(CImportSource& source, const ChooseEvent& choose,
+                                   const std::function<void(int)>& progress)
+{
+    bool mapped = true;
+    const ImportRead read = ReadFile(
+        source, -1, [&](const ImportLine& line) { return mapped = MapRow(line, choose); }, progress);
+    m_mappedBytes = source.BytesRead();
+    return mapped ? read : ImportRead::Stopped;
+}
+
+ImportRead CShooterImport::StoreFile(CImportSource& source, CDataPerson& persons, CImportLog& log,
+                                     CBVLog& programLog, const std::function<void(int)>& progress)
+{
+    BeginStore(persons, log, programLog);
+    const ImportRead read = ReadFile(
+        source, m_mappedBytes,
+        [this](const ImportLine& line) {
+            StoreRow(line);
+            return true;
+        },
+        progress);
+    EndStore();
+    return read;
 }
 
 int CShooterImport::WarningQuestion() const
@@ -304,6 +366,7 @@ void CShooterImport::BeginStore(CDataPerson& persons, CImportLog& log, CBVLog& p
     m_persons = &persons;
     m_log = &log;
     m_result = {};
+    m_personsAdded.clear();
     // The field count most rows have, eleven at least.
     m_usualFields = kImportFieldCount;
     int most = 0;
@@ -318,20 +381,23 @@ void CShooterImport::BeginStore(CDataPerson& persons, CImportLog& log, CBVLog& p
 
 void CShooterImport::Skip(const ImportRow& row, const std::string& reason)
 {
+    ++m_result.skipped;
+    // Past the log's last line a row is only counted: no text is made for it.
+    if (m_log->Full())
+        return m_log->Line({});
     const std::string name = row.Name();
     m_log->Line(name.empty() ? Format("Linje %d er ikke importert: %s\r\n", row.line, reason.c_str())
                              : Format("Linje %d: %s er ikke importert: %s\r\n", row.line, name.c_str(),
                                       reason.c_str()));
-    ++m_result.skipped;
 }
 
 void CShooterImport::StoreRow(const ImportLine& line)
 {
     const ImportRow row = RowOf(line);
     const ImportEventMap* map = Mapped(row.eventName);
-    if (std::string why = UnfitReason(line, row); !why.empty())
-        return Skip(row, why);
-    if (std::string why = EventReason(row, map); !why.empty())
+    std::string why;
+    std::string* text = m_log->Full() ? nullptr : &why;
+    if (Unfit(line, row, text) || OutsideEvent(row, map, text))
         return Skip(row, why);
     const char* first = row.firstName.c_str();
     const char* last = row.lastName.c_str();
@@ -374,13 +440,16 @@ void CShooterImport::StoreRow(const ImportLine& line)
         person.club = static_cast<int16_t>(club);
         SetFieldText(person.name, sizeof person.name, name);
         SetFieldText(person.className, sizeof person.className, row.classText);
+        const auto club16 = static_cast<int16_t>(club);
         bool saved = false;
-        if (const int found = m_persons->Find(name, person.club); found != 0) {
+        if (const int found = FindPerson(name, club16); found != 0) {
             saved = m_persons->Rewrite(found, person);
         } else {
             CDataPerson::StampDate(person);
-            saved = m_persons->Put(person) != 0;
-            m_persons->Load(org, 1);
+            const int added = m_persons->Put(person);
+            if (added != 0)
+                m_personsAdded.emplace(std::make_pair(name, club16), added);
+            saved = added != 0;
         }
         if (!saved)
             m_log->Line(Format("Feil i oppdatering av personbasen med %s %s\r\n", first, last));
@@ -398,6 +467,28 @@ void CShooterImport::StoreRow(const ImportLine& line)
     }
 }
 
+bool CShooterImport::NameAndClubLess::operator()(const std::pair<std::string, int16_t>& a,
+                                                 const std::pair<std::string, int16_t>& b) const
+{
+    const int c = CTextUtil::CompareNoCase(a.first, b.first);
+    return c != 0 ? c < 0 : a.second < b.second;
+}
+
+int CShooterImport::FindPerson(const std::string& name, int16_t club)
+{
+    if (const int found = m_persons->Find(name, club); found != 0)
+        return found;
+    const auto added = m_personsAdded.find({name, club});
+    return added == m_personsAdded.end() ? 0 : added->second;
+}
+
+void CShooterImport::EndStore()
+{
+    if (m_persons && !m_personsAdded.empty())
+        m_persons->Load(static_cast<uint8_t>(m_comp.orgType), 1);
+    m_personsAdded.clear();
+}
+
 ImportStoreResult CShooterImport::Store(std::string_view bytes, CDataPerson& persons, CImportLog& log,
                                         CBVLog& programLog)
 {
@@ -408,6 +499,7 @@ ImportStoreResult CShooterImport::Store(std::string_view bytes, CDataPerson& per
     });
     reader.Feed(bytes);
     reader.Finish();
+    EndStore();
     return m_result;
 }
 

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -118,6 +119,9 @@ public:
     bool MapRow(const ImportLine& line, const ChooseEvent& choose);
     // The whole of a small file at once (the tests, the fuzz target).
     bool Map(std::string_view bytes, const ChooseEvent& choose);
+    // The first reading of an opened file, `progress` told the percentage
+    // read after each row: Stopped when the user gave up on a name.
+    ImportRead MapFile(CImportSource& source, const ChooseEvent& choose, const std::function<void(int)>& progress);
 
     const std::vector<ImportEventMap>& Events() const { return m_events; }
     // A row's target lies outside its event's range.
@@ -141,23 +145,38 @@ public:
     // shooter holds gets the row's own shooter's number (found by name and
     // club, or new); the double booking is logged.
     void StoreRow(const ImportLine& line);
+    // After the last row: the person register's index made anew.
+    void EndStore();
     const ImportStoreResult& Stored() const { return m_result; }
     // The whole of a small file at once, mapped before.
     ImportStoreResult Store(std::string_view bytes, CDataPerson& persons, CImportLog& log, CBVLog& programLog);
+    // The second reading of the file MapFile read, as far as that reading
+    // went; BeginStore to EndStore.
+    ImportRead StoreFile(CImportSource& source, CDataPerson& persons, CImportLog& log, CBVLog& programLog,
+                         const std::function<void(int)>& progress);
 
     // The row the line gives; its event through the map (0 for a name not met).
     ImportRow RowOf(const ImportLine& line) const;
 
 private:
     const ImportEventMap* Mapped(const std::string& name) const;
-    // Why a row is left out whatever its event: empty when it is fit.
-    std::string UnfitReason(const ImportLine& line, const ImportRow& row) const;
-    // Why a fit row is left out for its event: empty when it is stored.
-    std::string EventReason(const ImportRow& row, const ImportEventMap* map) const;
+    // The file read from its start, each row to `row`, the percentage read
+    // told after each; a read error ends the rows with the last one read.
+    static ImportRead ReadFile(CImportSource& source, int64_t upTo, const std::function<bool(const ImportLine&)>& row,
+                               const std::function<void(int)>& progress);
+    // Whether a row is left out whatever its event, and why (the text made
+    // only when it is asked for: past the log's end nobody reads it).
+    bool Unfit(const ImportLine& line, const ImportRow& row, std::string* why) const;
+    // Whether a fit row is left out for its event, and why.
+    bool OutsideEvent(const ImportRow& row, const ImportEventMap* map, std::string* why) const;
     // The relay index of the row's relay number, with the relay or its day
     // made or moved to the row's date and time; 0 when no relay can be made.
     int PlaceRelay(const ImportRow& row);
     void Skip(const ImportRow& row, const std::string& reason);
+    // The person of a name and club in the register: as it was loaded, or
+    // added by this import (the index is made anew once, at the end, not
+    // after each of thousands of persons).
+    int FindPerson(const std::string& name, int16_t club);
 
     CCompetition& m_comp;
     std::vector<ImportEventMap> m_events;
@@ -169,9 +188,14 @@ private:
     bool m_classWarning = false;
 
     CDataPerson* m_persons = nullptr;
+    struct NameAndClubLess {
+        bool operator()(const std::pair<std::string, int16_t>& a, const std::pair<std::string, int16_t>& b) const;
+    };
+    std::map<std::pair<std::string, int16_t>, int, NameAndClubLess> m_personsAdded;
     CImportLog* m_log = nullptr;
     std::unique_ptr<CEntryStore> m_entries;
     ImportStoreResult m_result;
+    int64_t m_mappedBytes = -1;  // how far the first reading went
 };
 
 }  // namespace results

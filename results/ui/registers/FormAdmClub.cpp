@@ -191,7 +191,8 @@ void CFormAdmClub::OnImport()
             CProgressPane progress([this](std::string_view text) { Host().SetStatusText(text); }, window());
             m_clubs.SetReport([&told](const std::string& text) { told.push_back(text); });
             m_clubs.SetProgress([&progress](int64_t done, int64_t size) {
-                progress.Show(TextClubListImporting(CProgressPane::Percent(done, size)));
+                const int percent = CProgressPane::Percent(done, size);
+                progress.Show(TextClubListImporting(percent), percent == 0);
             });
             if (!RunClubImport(m_clubs, org))
                 told.push_back(TextImportNotForOrg());

@@ -3,17 +3,20 @@
 // format stores, the lines that are no club left out with their line and
 // reason in klubbimport.log, the one message each import gives, and lists
 // larger than any federation's.
+#include "PeakMemory.h"
 #include "TempFolder.h"
 
 #include "foundation/text/FieldText.h"
 #include "platform/files/SystemPath.h"
 #include "platform/system/Codepage.h"
+#include "results/data/ImportLog.h"
 #include "results/data/ImportSource.h"
 #include "results/data/ResStrings.h"
 #include "results/registers/DataClub.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include <unistd.h>
@@ -231,6 +234,48 @@ TEST_F(ClubImportTest, LinesThatAreNoClubAreLeftOutWithTheReason)
     TempFolder::Write("Skytterlag.txt", "21;Region 65535;;;;;;;65535;65535;65535;\r\n23;" + name30 + ";;;;;;;;;;\r\n");
     reg.ImportClubList("Skytterlag.txt");
     EXPECT_EQ(Listed(1), (std::vector<std::string>{"21 Region 65535||65535 65535 65535|", "23 " + name30 + "||0 0 0|"}));
+}
+
+// A list just under the limit is read block by block: half of it one line
+// of nothing but ';' (which once took 1.1 GB for 20 MB; it holds no club, as
+// an empty line does not), half of it lines left out for a NUL, whose
+// reasons the log stops writing at its limit. The
+// memory the import takes stays below the list's size. Measured
+// in a child of the test program (PeakMemory.h).
+TEST_F(ClubImportTest, AListJustUnderTheLimitIsReadInLittleMemory)
+{
+    if (!bvtest::InMeasuringChild()) {
+        int status = -1;
+        const long grown = bvtest::MeasureInChild("peak_growth_kB", &status);
+        RecordProperty("peak_growth_kB", static_cast<int>(grown));
+        EXPECT_EQ(status, 0);
+        EXPECT_GT(grown, 0);
+        // A megabyte or two whatever the list's size: the register's files
+        // and the program's first reads, not the list.
+        EXPECT_LT(grown, kClubListLimit >> 10) << grown << " kB for a list of " << (kClubListLimit >> 10) << " kB";
+        return;
+    }
+    std::string list(kClubListLimit / 2, ';');
+    list += "\r\n";
+    int lines = 0;
+    for (const std::string line = "12;Elverum\0JFF\r\n"s; list.size() + line.size() < kClubListLimit; ++lines)
+        list += line;
+    TempFolder::Write("NJFF.txt", list);
+    list = std::string();
+
+    reg.LoadClubs(3);
+    ASSERT_TRUE(bvtest::ResetPeakMemory());
+    const long before = bvtest::MemoryKilobytes();
+    EXPECT_EQ(reg.ImportNjff("NJFF.txt"), 0);
+    std::printf("peak_growth_kB=%ld\n", bvtest::PeakMemoryKilobytes() - before);
+
+    EXPECT_TRUE(Listed(3).empty());
+    EXPECT_EQ(reports, std::vector<std::string>{Summary("NJFF.txt", 0, lines)});
+    const std::vector<std::string> logged = Logged();
+    ASSERT_EQ(logged.size(), static_cast<size_t>(CImportLog::kMaxLines + 1));
+    EXPECT_EQ(logged[0], "Linje 2 er utelatt: linjen har et NUL-tegn");
+    EXPECT_EQ(logged[1], "Linje 3 er utelatt: linjen har et NUL-tegn");
+    EXPECT_EQ(logged.back(), TextImportLogFull(lines - CImportLog::kMaxLines));
 }
 
 // The small lists kept beside the tests, which the club register form's

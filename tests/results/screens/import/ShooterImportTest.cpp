@@ -4,12 +4,15 @@
 // relays, days, entries, shooters and persons, and into the import's log.
 #include "tests/results/screens/import/ImportFixture.h"
 
+#include "PeakMemory.h"
+
 #include "foundation/files/BVLog.h"
 #include "platform/files/ProfileStore.h"
 #include "results/data/Competition.h"
 #include "results/data/ResStrings.h"
 #include "results/registers/DataPerson.h"
 #include "results/data/ImportLog.h"
+#include "results/data/ImportSource.h"
 #include "results/screens/import/ShooterImport.h"
 
 #include <algorithm>
@@ -335,6 +338,72 @@ TEST_F(ShooterImportTest, RowsTheirFieldsCannotHoldAreLeftOutWithTheReason)
     EXPECT_EQ(club["Anne-Margrethe Kristiansen-Hau"], "1");
     EXPECT_EQ(importtest::Batch({"cfg get Comp1/Comp.bvc 3 1 12", "cfg get Comp1/Event1.bvc 5 3 530"}),
               (std::vector<std::string>{"9", "999"}));
+}
+
+}  // namespace shooterimporttest
+
+namespace shooterimporttest {
+
+// A file just under the limit is read twice and stored row by row: the
+// memory the import takes stays below the file's size, whatever
+// its lines hold (it once took 280 bytes for every byte of a file). Its log
+// stops at its limit and says how many rows more were left out. Measured in
+// a child of the test program (PeakMemory.h).
+TEST_F(ShooterImportTest, AFileJustUnderTheLimitIsImportedInLittleMemory)
+{
+    if (!bvtest::InMeasuringChild()) {
+        int status = -1;
+        const long grown = bvtest::MeasureInChild("peak_growth_kB", &status);
+        RecordProperty("peak_growth_kB", static_cast<int>(grown));
+        EXPECT_EQ(status, 0);
+        EXPECT_GT(grown, 0);
+        // A few megabytes whatever the file's size: what a competition's
+        // files and the program's first reads take, not the file.
+        EXPECT_LT(grown, kShooterImportLimit >> 10)
+            << grown << " kB for a file of " << (kShooterImportLimit >> 10) << " kB";
+        return;
+    }
+    // Relay 0: left out. The unused ninth field makes the row long, so that
+    // the test spends its time on bytes, not rows.
+    const std::string row = "Bane;12.06.2027;08:00;0;1;1;Ola;Nordmann;" + std::string(250, 'x') + ";Senior;A\r\n";
+    std::string file = std::string(1 << 20, ';') + "\r\n" + "Bane;" + std::string(1 << 20, 'x') + "\r\n";
+    int rows = 2;
+    while (file.size() + row.size() < static_cast<size_t>(kShooterImportLimit)) {
+        file += row;
+        ++rows;
+    }
+    bvtest::TempFolder::Write("big.txt", file);
+    file = std::string();
+
+    ASSERT_TRUE(bvtest::ResetPeakMemory());
+    const long before = bvtest::MemoryKilobytes();
+    CImportSource source;
+    ASSERT_EQ(source.Open("big.txt", kShooterImportLimit), ImportRead::Done);
+    CShooterImport import(comp);
+    std::vector<int> percents;
+    auto note = [&percents](int percent) {
+        if (percents.empty() || percents.back() != percent)
+            percents.push_back(percent);
+    };
+    EXPECT_EQ(import.MapFile(source, [](const std::string&) { return std::optional<int>(1); }, note),
+              ImportRead::Done);
+    CImportLog importLog;
+    ASSERT_TRUE(importLog.Open("import.log"));
+    EXPECT_EQ(import.StoreFile(source, persons, importLog, log, note), ImportRead::Done);
+    importLog.Close();
+    std::printf("peak_growth_kB=%ld\n", bvtest::PeakMemoryKilobytes() - before);
+
+    EXPECT_EQ(import.Stored().stored, 0);
+    EXPECT_EQ(import.Stored().skipped, rows);
+    // Both readings went from 0 to 100 %.
+    EXPECT_EQ(percents.front(), 0);
+    EXPECT_EQ(percents.back(), 100);
+    const std::vector<std::string> logged = importtest::FileLines(folder.File("import.log"));
+    ASSERT_EQ(logged.size(), static_cast<size_t>(CImportLog::kMaxLines + 1));
+    EXPECT_EQ(logged[0], "Linje 1 er ikke importert: linjen har 1048577 felt, de andre linjene har 11 (et ';' inne "
+                         "i et navn flytter feltene etter det)");
+    EXPECT_EQ(logged[1], "Linje 2 er ikke importert: et felt har mer enn 299 tegn");
+    EXPECT_EQ(logged.back(), TextImportLogFull(rows - CImportLog::kMaxLines));
 }
 
 }  // namespace shooterimporttest
