@@ -407,3 +407,40 @@ TEST_F(ShooterImportTest, AFileJustUnderTheLimitIsImportedInLittleMemory)
 }
 
 }  // namespace shooterimporttest
+
+namespace shooterimporttest {
+
+// Entry systems that close every row's last field with a ';' write twelve
+// fields a row: those rows are stored, and a row with more fields than the
+// others (a ';' inside a name) is not. No file names more events than a
+// competition can have: past 255 names nothing more is asked, and the rows
+// of the names past them are left out.
+TEST_F(ShooterImportTest, TheRowsUsualFieldCountAndTheNumberOfEventNames)
+{
+    EXPECT_EQ(Store("Bane;12.06.2027;08:00;1;3;2;Kari;Olsen;;Senior;A;\r\n"
+                    "Bane;12.06.2027;08:00;1;4;1;Nils;Nordby;;Junior;;\r\n"
+                    "Bane;12.06.2027;08:00;5;1;1;Ola;Jr;Nordmann;;Senior;;\r\n",
+                    {{"Bane", 1}}),
+              (std::vector<std::string>{"Linje 3: Ola Jr er ikke importert: linjen har 13 felt, de andre linjene har "
+                                        "12 (et ';' inne i et navn flytter feltene etter det)"}));
+    EXPECT_EQ(result.stored, 2);
+
+    std::string file;
+    std::map<std::string, int> events;
+    for (int n = 1; n <= 257; ++n) {
+        const std::string name = "Navn " + std::to_string(n);
+        events[name] = 0;
+        file += name + ";12.06.2027;08:00;1;1;1;A;B;;;\r\n";
+    }
+    asked.clear();
+    const std::vector<std::string> logged = Store(file, events);
+    EXPECT_EQ(asked.size(), kImportMaxEventNames);
+    EXPECT_EQ(result.skipped, 257);
+    ASSERT_EQ(logged.size(), 257u);
+    EXPECT_EQ(logged[254], platform::Ansi("Linje 255: A B er ikke importert: øvelsen \"Navn 255\" er ikke knyttet til "
+                                          "en øvelse i stevnet"));
+    EXPECT_EQ(logged[255],
+              platform::Ansi("Linje 256: A B er ikke importert: filen har flere enn 255 ulike navn på øvelser"));
+}
+
+}  // namespace shooterimporttest
