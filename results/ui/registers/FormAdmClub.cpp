@@ -6,12 +6,12 @@
 #include "platform/ui/WaitCursor.h"
 #include "results/data/Competition.h"
 #include "results/data/ResStrings.h"
+#include "results/exchange/BusyGate.h"
 #include "results/screens/frame/FormIds.h"
 #include "results/screens/registers/ClubEdit.h"
+#include "results/ui/ProgressPane.h"
 #include "results/ui/dialogs/DlgChoice.h"
 #include "results/ui/registers/DlgClub.h"
-#include "results/exchange/BusyGate.h"
-#include "results/ui/ProgressPane.h"
 
 #include <optional>
 #include <vector>
@@ -180,8 +180,8 @@ void CFormAdmClub::OnImport()
 {
     const int org = ChosenOrg();
     {
-        // Neither the refresh nor the worker's pass reads the register while
-        // a list goes into it.
+        // Neither the refresh nor the worker's pass runs while a list goes
+        // into the register; what the import tells is shown once it is done.
         std::optional<CBusyGate::Hold> busy;
         if (CBusyGate* gate = Host().BusyGate())
             busy.emplace(*gate);
