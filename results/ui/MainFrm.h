@@ -148,6 +148,9 @@ public:
     // "Importer skyttere": the file chosen through the prompter, read,
     // its events mapped and its rows stored (MainFrmImport.cpp).
     void ImportShooters();
+    // The import of a file chosen: refused when larger than any list of
+    // shooters is, read, mapped, asked about and stored, with a summary.
+    void ImportShooterFile(const std::string& path);
 
     // ---- The command table (MainFrmCommands.cpp)
     const std::vector<FrameCommand>& CommandTable() const { return m_commands; }
