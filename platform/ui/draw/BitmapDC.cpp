@@ -2,6 +2,7 @@
 
 #include "platform/files/FileSystem.h"
 #include "platform/files/SystemPath.h"
+#include "platform/files/TempFile.h"
 #include "platform/ui/draw/PngWriter.h"
 
 #include <QPainter>
@@ -257,24 +258,26 @@ bool CBitmapDC::Save(const std::string& systemPath, bool interlaced, bool useTra
     std::string folder = FolderOf(systemPath);
     if (folder.empty())
         folder = ".";
-    std::string temp = MakeTempFile(folder, "~bv");
-    if (temp.empty())
+    // Held while it is written; one a killed writer left is swept by the
+    // next writer of the folder.
+    TempFile temp(folder);
+    if (!temp.IsOpen())
         return false;
-    std::FILE* file = std::fopen(NativePath(temp).c_str(), "wb");
+    // Through a second descriptor of the same open file: the lock stays
+    // with the first until the picture has its name.
+    const int fd = ::dup(temp.File().Descriptor());
+    std::FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "wb");
     if (file == nullptr) {
-        RemoveFile(temp);
+        if (fd >= 0)
+            ::close(fd);
         return false;
     }
     bool ok = Write(file, interlaced, useTransparent, transparent, digest);
     ok = ok && std::fflush(file) == 0 && ::fsync(fileno(file)) == 0;
     if (std::fclose(file) != 0)
         ok = false;
-    if (ok)
-        ok = ReplaceFile(temp, systemPath) == 0;
-    if (!ok) {
-        RemoveFile(temp);
+    if (!ok || temp.TakeName(systemPath) != 0)
         return false;
-    }
     SyncFolder(folder);
     return true;
 }

@@ -6,7 +6,7 @@
 #include "TempFolder.h"
 
 #include "platform/files/FileSystem.h"
-#include "platform/files/NativeFile.h"
+#include "platform/files/TempFile.h"
 #include "platform/files/SystemPath.h"
 #include "results/screens/backup/BackupArchive.h"
 
@@ -172,17 +172,15 @@ TEST_F(BackupArchiveTest, AKilledExportLeavesItsTemporaryFileOnlyUntilTheNextExp
     EXPECT_FALSE(fs::exists("backup/Comp3.zip"));
 
     // Another export at work holds its own: that one stays.
-    const std::string living = platform::MakeTempFile(".\\backup", kBackupTempPrefix);
-    platform::NativeFile held;
-    ASSERT_EQ(held.OpenExisting(living, platform::NativeFile::Access::ReadWrite), 0);
-    ASSERT_EQ(held.TryLock(0, 0), 0);
+    platform::TempFile living(".\\backup");
+    ASSERT_TRUE(living.IsOpen());
     // Both older than a writer needs between making its file and holding it.
     for (const std::string& name : platform::FindFiles(".\\backup", "~*.TMP"))
         fs::last_write_time("backup/" + name, fs::file_time_type::clock::now() - std::chrono::seconds(60));
 
     ASSERT_EQ(WriteBackup(PlanBackup({.competition = true}, 3)).result, BackupResult::Written);
     EXPECT_EQ(platform::FindFiles(".\\backup", "*"),
-              (std::vector<std::string>{"Comp3.zip", std::string(platform::BaseName(living))}));
+              (std::vector<std::string>{"Comp3.zip", std::string(platform::BaseName(living.Path()))}));
     const std::string members = RunPython("import zipfile\nprint(sorted(zipfile.ZipFile('backup/Comp3.zip').namelist()))\n");
     EXPECT_EQ(members, "['Club.bvd', 'Comp.bvc', 'Event1.bvc', 'Org.bvd', 'Person.bvd', 'Res1.BVD', 'Res2.bvd', "
                        "'User.bvc']\n");
