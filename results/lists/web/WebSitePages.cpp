@@ -6,6 +6,7 @@
 
 #include "foundation/files/BVLog.h"
 #include "platform/files/FileSystem.h"
+#include "platform/files/SystemPath.h"
 #include "platform/system/Clock.h"
 #include "platform/system/StringFormat.h"
 #include "results/lists/files/CellText.h"
@@ -134,6 +135,9 @@ void WebSitePages::MakeFramePages(uint16_t pageCount)
 void WebSitePages::MakeIndex()
 {
     m_list.PrepareRows();
+    // The data folder listed once (a picture per card in it) for the pages'
+    // sweep and names.
+    platform::KeptListing sitePages(kPWebDataFolder);
     const platform::LocalTime now = platform::Now();
     const std::string time =
         platform::StringFormat("%02d:%02d - %02d.%02d.%04d", now.hour, now.minute, now.day, now.month, now.year);
