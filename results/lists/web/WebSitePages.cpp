@@ -51,6 +51,8 @@ std::string SlidePage(const std::string& refresh, const std::string& frame)
 void WebSitePages::MakeFramePages(uint16_t pageCount)
 {
     m_list.PrepareRows();
+    // The slide show's folder listed once for its pages' sweep and names.
+    platform::KeptListing showPages(kAWebDataFolder);
     CBVConfig& comp = m_comp.Comp();
     const int n = pageCount;
     int written = 1;   // the number of the next page written
