@@ -1,5 +1,8 @@
 #include "platform/ui/ProgramRun.h"
 
+#include "platform/ui/KitFont.h"
+#include "platform/ui/KitTexts.h"
+
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -60,6 +63,8 @@ private:
 
 ProgramRun::ProgramRun(int& argc, char** argv) : m_app(argc, argv)
 {
+    UseKitFont();
+    UseKitTexts();
     for (int i = 0; i < argc; ++i) {
         if (i > 0)
             m_commandLine += ' ';

@@ -3,6 +3,9 @@
 #include "remote/ui/BVRemoteApp.h"
 #include "remote/ui/PrintCommand.h"
 
+#include "platform/ui/KitFont.h"
+#include "platform/ui/KitTexts.h"
+
 #include <QApplication>
 
 #include <cstdio>
@@ -35,6 +38,8 @@ int main(int argc, char** argv)
         qInstallMessageHandler(QuietMessages);
     }
     QApplication app(argc, argv);
+    platform::UseKitFont();
+    platform::UseKitTexts();
     if (print)
         return RemoteCommand::Print(std::vector<std::string>(args.begin() + 1, args.end()));
     CBVRemoteApp remote;

@@ -34,6 +34,9 @@ std::unique_ptr<ControlAdapter> ComboAdapter::Build(const ControlTemplate& t, Co
     auto* combo = new DropDownCombo(build.parent);
     combo->setEditable(t.kind == ControlKind::ComboEdit);
     combo->setInsertPolicy(QComboBox::NoInsert);
+    // Never narrower than its widest entry: whichever one is chosen shows
+    // whole, and entries that differ only at their end can be told apart.
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     if (combo->isEditable() && t.limit > 0)
         combo->lineEdit()->setMaxLength(t.limit);
     return std::make_unique<ComboAdapter>(combo, t.id, (t.style & CS_SORT) != 0);
