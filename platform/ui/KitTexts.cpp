@@ -76,6 +76,8 @@ constexpr KitTextRow kRows[] = {
     {"QFileDialog", "&New Folder", {"&Ny mappe", "&Ny mappe", "&Ny mapp", "&New Folder", "&Neuer Ordner"}},
     {"QFileDialog", "New Folder", {"Ny mappe", "Ny mappe", "Ny mapp", "New Folder", "Neuer Ordner"}},
     {"QFileDialog", "Delete", {"Slett", "Slet", "Ta bort", "Delete", "Löschen"}},
+    // Before a column's name in the menu of the list's headings.
+    {"QFileDialog", "Show ", {"Vis ", "Vis ", "Visa ", "Show ", "Anzeigen: "}},
     {"QFileDialog", "Recent Places",
      {"Nylig brukte steder", "Seneste steder", "Senaste platser", "Recent Places", "Zuletzt besucht"}},
     {"QFileDialog", "%1 already exists.\nDo you want to replace it?",
