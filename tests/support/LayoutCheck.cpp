@@ -386,7 +386,10 @@ std::vector<std::string> LayoutFaults(QWidget* root, const LayoutCheckOptions& o
         for (size_t j = i + 1; j < places.size(); ++j) {
             QWidget* a = places[i].first;
             QWidget* b = places[j].first;
-            if (a->isAncestorOf(b) || b->isAncestorOf(a))
+            // A decoration the mouse passes through (a countdown drawn over
+            // its button) is meant to lie over a control.
+            if (a->isAncestorOf(b) || b->isAncestorOf(a) || a->testAttribute(Qt::WA_TransparentForMouseEvents) ||
+                b->testAttribute(Qt::WA_TransparentForMouseEvents))
                 continue;
             const QRect both = places[i].second.intersected(places[j].second);
             if (!both.isEmpty())

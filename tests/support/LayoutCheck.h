@@ -3,8 +3,9 @@
 // no control's text wider than its rectangle (labels, buttons, check boxes,
 // group titles, edits, the widest entry of a drop-down, tabs, the headings
 // and cells of list views and grids), no control lower than it needs, no
-// two controls over each other, and none outside its pane unless a scroll
-// bar reaches it.
+// two controls over each other (but for a decoration the mouse passes
+// through, drawn over a control on purpose), and none outside its pane
+// unless a scroll bar reaches it.
 //
 // It works on a whole dialog or on one form placed in a frame: pass the form
 // and only its controls are judged, against every pane and scroll area
