@@ -5,7 +5,10 @@
 #include "foundation/grid/GridComboCore.h"
 #include "foundation/ui/grid/GridList.h"
 
+#include <QScrollBar>
 #include <QTest>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -13,13 +16,27 @@
 
 namespace bvtest {
 
+// Brings a cell into sight as the user does with the scroll bars, where the
+// grid's window is too narrow or too low to show it; its middle in the rows
+// area.
+inline QPoint ScrollGridTo(CGridList& grid, int row, int column)
+{
+    grid.EnsureVisible(row);
+    const QRect cell = grid.CellRect(row, column);
+    const QRect rows = grid.viewport()->rect();
+    if (cell.left() < rows.left() || cell.right() > rows.right())
+        grid.horizontalScrollBar()->setValue(grid.GetScrollX() + cell.left() -
+                                             std::max(0, (rows.width() - cell.width()) / 2));
+    return grid.CellRect(row, column).center();
+}
+
 inline QWidget* OpenGridEditor(CGridList& grid, int row, int column)
 {
     QWidget* rows = grid.viewport();
-    QPoint at = grid.CellRect(row, column).center();
-    QTest::mouseClick(rows, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseClick(rows, Qt::LeftButton, Qt::NoModifier, ScrollGridTo(grid, row, column));
+    // The first click may have scrolled the cell to show it whole.
     if (!grid.EditorWindow())
-        QTest::mouseClick(rows, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseClick(rows, Qt::LeftButton, Qt::NoModifier, ScrollGridTo(grid, row, column));
     return grid.EditorWindow();
 }
 

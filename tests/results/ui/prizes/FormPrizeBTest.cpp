@@ -21,7 +21,7 @@ protected:
     CGridList& Places() { return Form().Places(); }
     void ClickCell(CGridList& grid, int row, int column)
     {
-        QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.CellRect(row, column).center());
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, ScrollGridTo(grid, row, column));
     }
 };
 

@@ -103,7 +103,7 @@ protected:
     static void MakeCurrent(CGridList& grid, int row, int column)
     {
         if (grid.m_currentRow != row || grid.m_currentColumn != column)
-            QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.CellRect(row, column).center());
+            QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, ScrollGridTo(grid, row, column));
         ASSERT_EQ(grid.EditorWindow(), nullptr);
         ASSERT_EQ(grid.m_currentRow, row);
     }
