@@ -5,6 +5,7 @@
 // Each relay of the request is a definition of its own.
 #include "results/lists/relays/RelayLists.h"
 
+#include "foundation/exchange/ExchangeFiles.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
 #include "results/data/RelayFlagsChange.h"
@@ -304,7 +305,7 @@ int RelayLists::MakeRollCall(bool silent)
     const int rule = ::ReadItem(settings, EventItems::ResultType(eventNr));
     const std::string eventName = ::ReadItem(comp, CompItems::EventName(eventNr));
     int source = 0;
-    if (::ReadItem(m_comp.Exch(), ExchItems::EventType(eventNr)) != 0)
+    if (::ReadItem(m_comp.Exch(), ExchItems::EventType(eventNr)) != kExchangeNoneType)
         source = ::ReadItem(m_comp.Exch(), ExchItems::StartScore(eventNr));
     else if (::ReadItem(settings, EventItems::kSeparateFinal) != 0)
         source = 1;
@@ -394,7 +395,7 @@ int RelayLists::MakeRelayList(int kind, int output, bool withResultFields, bool 
     // Pictures are drawn only for an event whose cards come in by the
     // exchange; a link to one never drawn would lead nowhere.
     const bool linkCards = web && linkPictures && ::ReadItem(m_comp.Web(), WebItems::kCardsOn) != 0 &&
-                           ::ReadItem(m_comp.Exch(), ExchItems::EventType(eventNr)) == 1;
+                           ::ReadItem(m_comp.Exch(), ExchItems::EventType(eventNr)) == kExchangeBv2000;
 
     // The cards' head and foot texts.
     const std::string competition = ::ReadItem(comp, CompItems::kName) + " " + ::ReadItem(comp, CompItems::kTitle2) +

@@ -11,6 +11,7 @@
 #include "results/lists/web/WebChoices.h"
 #include "results/lists/web/WebFiles.h"
 
+#include "foundation/exchange/ExchangeFiles.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
 #include "results/data/RelayFlagsChange.h"
@@ -140,7 +141,7 @@ void WebListPages::Make(int number, int aweb, int prize)
                     write(kPWebDataFolder + Name("%d-Relay-%d.htm", e, r), relayTitle(r), ResString(IDS_WEB_NO_ENTRIES));
                 }
 
-                if (m_comp.cardsOn && ::ReadItem(m_comp.Exch(), ExchItems::EventType(e)) == 1) {
+                if (m_comp.cardsOn && ::ReadItem(m_comp.Exch(), ExchItems::EventType(e)) == kExchangeBv2000) {
                     for (int j = 1; j <= relays && !m_list.StopRequested(); ++j) {
                         const int r = ::ReadItem(settings, EventItems::RelayNumber(j));
                         if (r == 0 || !(flagged(e, r) || m_comp.webRebuildAll))
