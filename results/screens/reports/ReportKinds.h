@@ -2,7 +2,7 @@
 // Which list kinds the report form offers where the tree stands, the kind it
 // opens on, and what each kind shows of the form: its choice lists, its relay
 // and target ranges, its outputs and its options.
-#include "results/lists/ListRequest.h"
+#include "results/lists/base/ListRequest.h"
 
 #include <array>
 #include <vector>
