@@ -33,6 +33,8 @@ enum ExchangeType : int {
 
 namespace ExchangeFiles {
 
+// The case of a name's fixed letters after its numbers: lower as the range
+// control writes them, upper as BVRes's worker does.
 enum class Suffix { Lower, Upper };
 
 // ---- a shooter's result file ------------------------------------------------
