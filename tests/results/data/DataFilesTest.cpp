@@ -13,6 +13,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using namespace results;
 using bvtest::TempFolder;
 using restest::Field;

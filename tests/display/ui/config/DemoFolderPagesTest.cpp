@@ -11,6 +11,7 @@
 #include "display/ui/config/DlgEvent.h"
 #include "display/ui/config/DlgPict.h"
 #include "display/ui/config/DlgProfil.h"
+#include "foundation/ui/grid/GridList.h"
 
 namespace demo_folder_pages_test {
 

@@ -8,6 +8,7 @@
 
 #include "foundation/files/BVLog.h"
 #include "platform/files/ProfileStore.h"
+#include "platform/system/Codepage.h"
 #include "results/data/Competition.h"
 #include "results/data/ResStrings.h"
 #include "results/registers/DataPerson.h"
