@@ -276,5 +276,3 @@ void CBVSerCom::SetUsbSerial(const char* text)
 }
 
 void CBVSerCom::QueueCopy(const LineMessage& message) { m_channel->QueueCopy(message); }
-
-void CBVSerCom::SetAllFailures(uint32_t value) { m_channel->SetAllFailures(value); }

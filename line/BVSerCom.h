@@ -67,7 +67,6 @@ public:
     // Adapter serial text for the next opening of a USB line (31 characters kept).
     void SetUsbSerial(const char* text);
     void QueueCopy(const LineMessage& message);
-    void SetAllFailures(uint32_t value);
     // Asks that the USB adapter get the line's address range again. Only the
     // USB thread writes to the adapter: the request waits for it.
     void SetupUSB();

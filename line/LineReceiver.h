@@ -63,7 +63,6 @@ public:
     int64_t NextDeadline() const;
 
     int State() const { return m_state; }
-    bool BurstOpen() const { return m_burst; }
     int FramesInBurst() const { return m_frames; }
 
 private:

@@ -29,7 +29,6 @@ public:
     int Open(platform::DrawSurface* dc);
     int Close();
     bool IsOpen() const { return m_dc != nullptr; }
-    platform::DrawSurface* Surface() const { return m_dc; }
 
     int DrawFrame(const platform::Rect& r, platform::Colour colour, int frame);
     int FillBox(const platform::Rect& r, platform::Colour colour, int frame);

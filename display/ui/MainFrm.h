@@ -74,7 +74,6 @@ public:
     // it switches away.
     CBVVisView* PictureView() const;
     CFormHtml* HtmlView() const;
-    int ViewKind() const { return m_viewKind; }
     // The select dialog while it runs.
     CDlgSelect* SelectDialog() const { return m_select; }
 

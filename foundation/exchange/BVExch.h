@@ -48,7 +48,6 @@ public:
     // The range folder whose competition is exported (".\" at first); a
     // trailing backslash is added.
     void SetFolder(const std::string& folder);
-    const std::string& GetFolder() const { return m_folder; }
 
     // Writes the results of relays firstRelay..lastRelay (0..0: the relay now
     // on each lane) of the lanes from firstLane on, at most `shooters`

@@ -467,13 +467,6 @@ int CBVFileEx::ReadData(void* buffer, int64_t offset, int length)
     return Transfer(false, buffer, offset, length);
 }
 
-int CBVFileEx::WriteData(const void* buffer, int64_t offset, int length)
-{
-    // Bytes written past the record operations leave the cache behind them.
-    m_cacheUnsure = true;
-    return PutData(buffer, offset, length);
-}
-
 int CBVFileEx::PutData(const void* buffer, int64_t offset, int length)
 {
     if (!m_locked) {
@@ -650,23 +643,6 @@ void CBVFileEx::AdvanceCachedCounter(int32_t before)
 
 // ---------------------------------------------------------------------------
 // The cache
-
-bool CBVFileEx::AllocateCache(size_t bytes, size_t keys)
-{
-    try {
-        if (m_cache.size() < bytes)
-            m_cache.resize(bytes);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    try {
-        if (m_keyMap.size() < keys)
-            m_keyMap.resize(keys);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    return true;
-}
 
 void CBVFileEx::StoreInCache(int n, const void* record)
 {

@@ -119,7 +119,6 @@ public:
     void SetWritesFlushed(bool flushed) { m_flushWrites = flushed; }
 
     int ReadData(void* buffer, int64_t offset, int length);
-    int WriteData(const void* buffer, int64_t offset, int length);
 
     const std::string& Path() const { return m_path; }
     bool IsOpen() const { return m_isOpen; }
@@ -156,7 +155,6 @@ private:
     int Overwrite(int64_t offset, const void* data, int length, const char* current = nullptr);
     const char* CachedAsOnDisk(int n, int64_t fileRecords);
     int64_t FileRecordCount();
-    bool AllocateCache(size_t bytes, size_t keys);
     void StoreInCache(int n, const void* record);
     void KeyFromCache(int n);
     int64_t RecordOffset(int n) const;

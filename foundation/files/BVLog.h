@@ -27,7 +27,6 @@ public:
         __attribute__((format(printf, 5, 6)));
 
     bool IsOn(int level) const { return static_cast<short>(level) >= m_threshold; }
-    short Threshold() const { return m_threshold; }
 
 private:
     void Append(const char* sourcePath, int line, int level, const char* text);

@@ -38,7 +38,6 @@ struct GridText {
     const char* c_str() const { return text; }
     std::string_view view() const { return std::string_view(text, strnlen(text, N)); }
     bool empty() const { return text[0] == '\0'; }
-    static constexpr size_t Capacity() { return N - 1; }
 };
 
 class CGridColumn {

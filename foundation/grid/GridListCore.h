@@ -153,7 +153,6 @@ public:
     void SetOwner(CGridOwner* owner, intptr_t controlId);
     void SetControlId(intptr_t controlId) { m_controlId = controlId; }
     CGridOwner* Owner() const { return m_owner; }
-    intptr_t ControlId() const { return m_controlId; }
     // The window; nullptr gives a window-less view with fixed metrics.
     void SetView(CGridView* view);
     CGridView& View() const { return *m_view; }

@@ -405,8 +405,6 @@ const TargetTypeRow& CTargetTypes::RowData(int row)
     return (row >= 0 && row < kRowCount) ? kRows[row] : kRows[0];
 }
 
-int CTargetTypes::GetRowCount() { return kRowCount; }
-
 int CTargetTypes::GetRowFlags(int code) const { return kRows[GetRow(code)].flags; }
 int CTargetTypes::GetCalibreClass(int code) const { return kRows[GetRow(code)].cls & 0xF0; }
 int CTargetTypes::GetRowDistance(int code) const { return kRows[GetRow(code)].cls & 0x0F; }
@@ -592,11 +590,6 @@ int CTargetTypes::GetLastRingLabel(int code) const
 int CTargetTypes::GetRingLabelSides(int code) const { return RulesOf(code).labelSides; }
 
 int CTargetTypes::GetMaxZoomRing(int code) const { return RulesOf(code).maxZoomRing; }
-
-const int32_t* CTargetTypes::SpecialRingSet(int set)
-{
-    return (set >= 0 && set < static_cast<int>(std::size(kSpecialRingSets))) ? kSpecialRingSets[set] : nullptr;
-}
 
 int CTargetTypes::GetFigureEntry(int code)
 {

@@ -80,7 +80,6 @@ public:
 
     int GetRow(int code) const;
     static const TargetTypeRow& RowData(int row);
-    static int GetRowCount();
 
     int GetCalibre(int code) const;          // 1/100 mm: 450, 560, 800 or 965
     double GetBulletRadius(int code) const;  // mm
@@ -129,9 +128,6 @@ public:
     static const FigureOutline* GetOutline(int entry);
     // Entry whose outlines score a figure code (groups 4 and 5); -1 for others.
     static int GetFigureEntry(int code);
-    // The eleven radii (rings 0 to 10, 1/32 mm) of a special ring set 0 to 5;
-    // nullptr for any other set.
-    static const int32_t* SpecialRingSet(int set);
 
     // --- Scoring ---
     // Value of a shot whose centre lies x, y mm from the target's centre, in

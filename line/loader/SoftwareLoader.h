@@ -96,8 +96,6 @@ public:
     bool SetLaneRange(int first, int last);
     int First() const { return m_first; }
     int Last() const { return m_last; }
-    // The folder the unit logs are written into.
-    void SetProgramFolder(const std::string& folder) { m_folder = folder; }
     void SetProgress(LoadProgress* progress) { m_progress = progress; }
 
     // Whether a UsbNr text names an adapter: eight characters, "BV1" and a
@@ -181,7 +179,6 @@ public:
     bool Loading() const { return (m_state & 0xC0) != 0; }
     int Step() const { return m_state & 0x0F; }
     int SendCountdown() const { return m_sendCountdown; }
-    int LogRetryCountdown() const { return m_logRetryCountdown; }
     int VersionCountdown() const { return m_versionCountdown; }
     int LogBlockNumber() const { return m_logBlock; }
     const std::string& Information() const { return m_information; }
@@ -239,7 +236,7 @@ private:
     std::unique_ptr<CBVSW> m_image;
     LoadProgress* m_progress = nullptr;
     std::function<void(const LineMessage&)> m_queued;
-    std::string m_folder = ".";
+    std::string m_folder = ".";  // the unit logs are written into the working folder
 
     int m_first = 1;
     int m_last = 10;

@@ -40,8 +40,6 @@ public:
     int Purge() override;
     int Close() override;
 
-    CFTD2XX& Driver() { return m_ft; }
-
 private:
     CFTD2XX m_ft;
     FT_HANDLE m_handle = nullptr;

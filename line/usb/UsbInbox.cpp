@@ -11,13 +11,6 @@ void UsbInbox::Clear()
     m_frameSize = 0;
 }
 
-void UsbInbox::Append(const uint8_t* data, size_t size)
-{
-    size_t n = size < kSize - m_fill ? size : kSize - m_fill;
-    std::memcpy(m_inbox + m_fill, data, n);
-    m_fill += n;
-}
-
 size_t UsbInbox::Cut(CBVLog& log)
 {
     const void* end = std::memchr(m_inbox, UsbFrame::kEnd, m_fill);

@@ -20,11 +20,8 @@ public:
     // without a frame end is dropped (logged), and reading starts afresh:
     // the adapter lost its way, and the next 0xFF starts it again.
     size_t Take(platform::Port& port, int waitMs, CBVLog& log, const std::atomic<bool>* stop = nullptr);
-    // Adds bytes without a port (what Take does with what it reads).
-    void Append(const uint8_t* data, size_t size) ;
 
     const uint8_t* Frame() const { return m_frame; }
-    size_t FrameSize() const { return m_frameSize; }
     size_t Fill() const { return m_fill; }
     void Clear();
 

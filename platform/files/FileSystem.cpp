@@ -107,11 +107,6 @@ int RemoveFolder(const std::string& systemPath)
     return 0;
 }
 
-int RemoveResolved(const std::string& nativePath)
-{
-    return ::unlink(nativePath.c_str()) == 0 ? 0 : errno;
-}
-
 int ReplaceFile(const std::string& fromSystemPath, const std::string& toSystemPath)
 {
     std::string from = NativePath(fromSystemPath);

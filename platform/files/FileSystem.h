@@ -28,7 +28,6 @@ int RemoveFile(const std::string& systemPath);       // 0, or the system error
 // Removes an empty folder: 0, ENOTEMPTY (or EEXIST) when something is still
 // in it, else the system error; a folder with content is never touched.
 int RemoveFolder(const std::string& systemPath);
-int RemoveResolved(const std::string& nativePath);   // a path NativePath gave
 // Moves from over to in one step: a reader sees either the old or the new file.
 int ReplaceFile(const std::string& fromSystemPath, const std::string& toSystemPath);
 // Copies a file byte for byte (creating or truncating the target), durably.

@@ -149,12 +149,6 @@ std::string MemoryPort::LineTrace() const
     return m_shared->end[m_side].trace;
 }
 
-bool MemoryPort::Rts() const
-{
-    std::lock_guard<std::mutex> hold(m_shared->lock);
-    return m_shared->end[m_side].rts;
-}
-
 PortSettings MemoryPort::Settings() const
 {
     std::lock_guard<std::mutex> hold(m_shared->lock);

@@ -32,7 +32,6 @@ public:
     // What this end did on its line: "R" when RTS went on, "r" when it went
     // off, and each write as "w<count>", in order, e.g. "R w2 r".
     std::string LineTrace() const;
-    bool Rts() const;
     PortSettings Settings() const;
 
 private:

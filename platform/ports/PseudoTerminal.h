@@ -21,7 +21,6 @@ public:
     int Open();
     void Close();
 
-    int MasterFd() const { return m_master; }
     // Hands the master descriptor over to the caller, who closes it.
     int ReleaseMaster();
     const std::string& SlavePath() const { return m_slavePath; }

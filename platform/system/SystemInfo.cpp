@@ -34,11 +34,6 @@ std::string WorkingFolder()
     return std::filesystem::current_path(ec).string();
 }
 
-int SetWorkingFolder(const std::string& systemPath)
-{
-    return ::chdir(NativePath(systemPath).c_str()) == 0 ? 0 : errno;
-}
-
 std::string UserConfigFolder()
 {
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)

@@ -12,8 +12,6 @@ std::string ComputerName();
 
 // The program's working folder (".\") as a native path.
 std::string WorkingFolder();
-// Changes it; 0 or the system error.
-int SetWorkingFolder(const std::string& systemPath);
 
 // The user's folder for program settings ($XDG_CONFIG_HOME or ~/.config).
 std::string UserConfigFolder();

@@ -20,10 +20,8 @@ class SpinCtrl : public QWidget {
 public:
     explicit SpinCtrl(QWidget* parent = nullptr);
     void SetBuddy(QLineEdit* buddy) { m_buddy = buddy; }
-    QLineEdit* Buddy() const { return m_buddy; }
     void SetRange(int lower, int upper);
     void SetWrap(bool wrap) { m_wrap = wrap; }
-    bool Wraps() const { return m_wrap; }
     int Lower() const { return m_lower; }
     int Upper() const { return m_upper; }
     int Pos() const;

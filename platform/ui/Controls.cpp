@@ -81,11 +81,6 @@ void Control::setNumber(int value)
     setText(std::to_string(value));
 }
 
-void Control::limitText(int chars)
-{
-    a().LimitText(chars);
-}
-
 void Control::setReadOnly(bool on)
 {
     a().SetReadOnly(on);

@@ -47,7 +47,6 @@ public:
     void setTextKey(std::string_view key);
     int number(bool* ok = nullptr) const;
     void setNumber(int value);
-    void limitText(int chars);
     void setReadOnly(bool on);
     // Selects an edit's whole text, as a refused entry is shown.
     void selectAll();

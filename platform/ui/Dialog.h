@@ -34,7 +34,6 @@ public:
     // without OnCancel, and keeps that result whatever its screen ends it
     // with afterwards (QuitRequest.h).
     void EndForQuit();
-    bool Modal() const { return m_modal; }
     int Result() const { return m_result; }
 
     virtual bool OnInitDialog();
@@ -63,7 +62,6 @@ public:
     // Called by the frame once the view stands in its pane.
     void InitialUpdate();
     virtual void OnInitialUpdate() { UpdateData(false); }
-    bool InitialUpdateDone() const { return m_initialUpdated; }
 
 private:
     bool m_initialUpdated = false;

@@ -98,12 +98,6 @@ QAction* FrameWnd::MenuAction(int id) const
     return it == m_actions.end() ? nullptr : it->second;
 }
 
-void FrameWnd::SetMenuText(int id, std::string_view text)
-{
-    if (QAction* a = MenuAction(id))
-        a->setText(ToQt(text));
-}
-
 QMenu* FrameWnd::Popup(std::initializer_list<int> path) const
 {
     QList<QAction*> entries = menuBar()->actions();

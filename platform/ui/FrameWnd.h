@@ -51,7 +51,6 @@ public:
 
     void LoadMenu(std::span<const MenuItem> items);
     QAction* MenuAction(int id) const;
-    void SetMenuText(int id, std::string_view text);
     // The popup at a path of positions: {0} the first popup of the bar,
     // {1, 4} the fifth entry of the second popup.
     QMenu* Popup(std::initializer_list<int> path) const;

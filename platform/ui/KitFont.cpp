@@ -7,9 +7,9 @@
 namespace platform {
 namespace {
 
-// The base units of the dialog font the screens' pixel widths were chosen for.
+// The base unit across of the dialog font the screens' pixel widths were
+// chosen for (6 x 13).
 constexpr int kDrawnBaseX = 6;
-constexpr int kDrawnBaseY = 13;
 
 QSize BaseUnitsOf(const QWidget* widget)
 {
@@ -51,12 +51,6 @@ int ScaledWidth(const QWidget* widget, int pixels)
 {
     const int base = BaseUnitsOf(widget).width();
     return (pixels * base + kDrawnBaseX / 2) / kDrawnBaseX;
-}
-
-int ScaledHeight(const QWidget* widget, int pixels)
-{
-    const int base = BaseUnitsOf(widget).height();
-    return (pixels * base + kDrawnBaseY / 2) / kDrawnBaseY;
 }
 
 }  // namespace platform

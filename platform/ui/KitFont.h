@@ -30,9 +30,8 @@ QSize DialogBaseUnits(const QFont& font);
 // font: a quarter of the base unit across, an eighth of it down.
 QSize DialogUnitsToPixels(const QWidget* widget, int cx, int cy);
 
-// A width or height that a screen gives in pixels of the 6 x 13 dialog font,
-// in pixels of the widget's font.
+// A width that a screen gives in pixels of the 6 x 13 dialog font, in pixels
+// of the widget's font.
 int ScaledWidth(const QWidget* widget, int pixels);
-int ScaledHeight(const QWidget* widget, int pixels);
 
 }  // namespace platform

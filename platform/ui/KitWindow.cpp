@@ -490,11 +490,6 @@ void DataExchange::ComboText(int id, std::string& value)
     Text(id, value);
 }
 
-void DataExchange::ListIndex(int id, int& index)
-{
-    ComboIndex(id, index);
-}
-
 void DataExchange::Time(int id, LocalTime& value)
 {
     Exchange(id, value, &Control::time, &Control::setTime);

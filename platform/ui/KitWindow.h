@@ -88,7 +88,6 @@ public:
 
     // The control with this id; an empty handle when there is none.
     Control item(int id) const;
-    bool HasControl(int id) const { return m_controls.count(id) != 0; }
     // The id of the control whose widget this is; 0 for none.
     int ControlIdOf(const QWidget* widget) const;
     // Puts a widget of the screen's own (a grid, a tab strip of its own kind)
@@ -206,7 +205,6 @@ public:
     void Radio(int id, int& index);
     void ComboIndex(int id, int& index);
     void ComboText(int id, std::string& value);
-    void ListIndex(int id, int& index);
     void Time(int id, LocalTime& value);
     // Marks the pass as failed after the screen's own message; the focus goes to id.
     void Fail(int id);

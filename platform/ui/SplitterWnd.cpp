@@ -149,12 +149,6 @@ QWidget* SplitterWnd::Pane(int row, int col) const
     return i < 0 ? nullptr : static_cast<PaneFrame*>(widget(i))->View();
 }
 
-QWidget* SplitterWnd::TakePane(int row, int col)
-{
-    int i = IndexOf(row, col);
-    return i < 0 ? nullptr : static_cast<PaneFrame*>(widget(i))->TakeView();
-}
-
 void SplitterWnd::SetRowInfo(int row, int ideal, int minimum)
 {
     if (m_cols == 1 && row >= 0 && row < m_rows)

@@ -22,15 +22,12 @@ public:
     ~SplitterWnd() override;
 
     int Rows() const { return m_rows; }
-    int Cols() const { return m_cols; }
 
     // Puts a view into a pane; the view that was there is deleted. A size
     // given becomes the ideal width of the pane's column, or the ideal height
     // of its row.
     void SetPane(int row, int col, QWidget* view, QSize initial = QSize());
     QWidget* Pane(int row, int col) const;
-    // Takes the view out of its pane without deleting it.
-    QWidget* TakePane(int row, int col);
 
     void SetRowInfo(int row, int ideal, int minimum);
     void SetColumnInfo(int col, int ideal, int minimum);

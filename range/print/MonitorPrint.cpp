@@ -75,12 +75,6 @@ const FetchedCard* MonitorPrint::Buffer(int lane) const
     return LaneTable::IsLane(lane) ? m_buffers[static_cast<size_t>(lane)].get() : nullptr;
 }
 
-void MonitorPrint::FreeAll()
-{
-    for (auto& buffer : m_buffers)
-        buffer.reset();
-}
-
 void MonitorPrint::ShowLane(const char* key, int lane)
 {
     m_services.ShowStatusKeys(key, nullptr, std::to_string(lane).c_str());

@@ -63,8 +63,6 @@ public:
 
     // The card being fetched from a lane; null when none.
     const FetchedCard* Buffer(int lane) const;
-    // Every lane's buffer goes (the program closes).
-    void FreeAll();
 
     // The printout of a fetched card: the lane's card with the monitor's
     // shots by series, headed as printed from the monitor.

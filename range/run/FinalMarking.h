@@ -40,7 +40,6 @@ public:
     // each second's Tick is true while the timer is to go on.
     bool StartTempo();
     bool Tick();
-    void StopTempo() { m_countdown = 0; }
 
     bool StartNumbers() const { return m_startNumbers; }
     int Lane() const { return m_lane; }
@@ -54,7 +53,6 @@ public:
     int Zoom() const { return m_zoom; }
     int FirstLane() const { return m_firstLane; }
     int LastLane() const { return m_lastLane; }
-    int ShotsInOrder() const { return static_cast<int>(m_order.size()); }
 
     // The texts the dialog shows.
     std::string Name() const;

@@ -307,8 +307,6 @@ int CMainFrame::NewRelay(bool nextRelay, bool force, bool noAllLanes, bool reset
     return m_relayChange.NewRelay(request, *m_relayChooser, [this](int lane) { Welcome(lane); });
 }
 
-void CMainFrame::SetRelayChooser(std::unique_ptr<RelayChooser> chooser) { m_relayChooser = std::move(chooser); }
-
 bool CMainFrame::ChooseLane(LaneChoice& choice)
 {
     CDlgLaneSel d(Window());

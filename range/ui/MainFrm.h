@@ -124,8 +124,6 @@ public:
     // The new-shooter procedure: the officer's choice of relays, then new
     // cards; RelayChange::kOk or kCancel.
     int NewRelay(bool nextRelay, bool force, bool noAllLanes, bool reset);
-    // Who answers for the new-shooters dialog (the dialog unless replaced).
-    void SetRelayChooser(std::unique_ptr<RelayChooser> chooser);
     // The lane dialog of the series commands and the welcome (relay
     // hidden); false when cancelled.
     bool ChooseLane(LaneChoice& choice) override;

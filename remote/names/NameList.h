@@ -25,7 +25,6 @@ public:
     // listed lane). Read-only. The relay shown afterwards.
     int Fill(const std::string& rangeFolder, int comp, int relay);
     const std::vector<Row>& Rows() const { return m_rows; }
-    int ShownRelay() const { return m_relay; }
 
     // The text of a cell, read afresh from Name.BVD; empty for no row.
     std::string CellText(int row, int column);

@@ -83,13 +83,6 @@ void PrintOptions::Store(RemoteSettings& settings, int e, Key key) const
     }
 }
 
-void PrintOptions::StoreAll(RemoteSettings& settings, int e) const
-{
-    for (Key key : {kBlack, kPractice, kNames, kKind, kStartSum, kMargin, kSeriesPerPage, kFirstLane, kLastLane,
-                    kFirstRelay, kLastRelay, kFlags})
-        Store(settings, e, key);
-}
-
 PrintOptions PrintOptions::Clamped() const
 {
     PrintOptions o = *this;

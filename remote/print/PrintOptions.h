@@ -57,8 +57,6 @@ struct PrintOptions {
 
     // Writes one option of event e (when the file is writable).
     void Store(RemoteSettings& settings, int e, PrintItems::Key key) const;
-    // Writes every stored option of event e.
-    void StoreAll(RemoteSettings& settings, int e) const;
 
     // The options as a print uses them: series per page 1..20, margin
     // 0..99, lanes 1..100, relays from 0.

@@ -11,7 +11,6 @@ public:
     void FillList();
     // A mouse click on a row of the list (the keys do not make a row the clicked one).
     void ClickRow(int row);
-    int ClickedRow() const { return m_clicked; }
 
 private:
     void OnAdd();

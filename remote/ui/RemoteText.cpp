@@ -15,8 +15,6 @@ void SetProfile(platform::ProfileStore* profile) { Texts().SetProfile(profile); 
 
 std::string LanguageCode() { return Texts().LanguageCode(); }
 
-CLanguageTable& Table() { return Texts().Table(); }
-
 void Load(const std::string& code)
 {
     Texts().LoadTable(Texts().LanguageOr(code));

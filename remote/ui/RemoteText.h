@@ -17,6 +17,5 @@ void SetProfile(platform::ProfileStore* profile);
 std::string LanguageCode();
 // Loads the table for the profile's language (or the code given) and puts it in use.
 void Load(const std::string& code = {});
-CLanguageTable& Table();
 
 }  // namespace RemoteText

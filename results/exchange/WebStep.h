@@ -50,7 +50,6 @@ public:
 
     WebRole Role() const;
     bool IsWriter() const { return m_writer != 0; }
-    int PassCount() const { return m_passCount; }
     int Countdown(int event) const;
 
 private:

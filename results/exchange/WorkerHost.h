@@ -42,8 +42,6 @@ public:
     bool Stop(int limitMs = kStopLimitMs);
 
     CBVResThread* Worker() { return m_worker.get(); }
-    // The result of the worker's ThreadProc once it ended; 0 before.
-    int ThreadResult() const { return m_result->load(); }
 
     // Runs on each new worker before its thread starts: the frame's (or a
     // tool's) settings, such as the pass length and the observer of passes.

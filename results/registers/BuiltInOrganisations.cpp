@@ -21,8 +21,6 @@ constexpr int kNoSuchKey = -1;  // the keyed read found no record of the key
 
 }  // namespace
 
-std::span<const BuiltInOrganisation> BuiltInOrganisations() { return kBuiltIn; }
-
 int AddMissingBuiltInOrganisations(CDataClub& clubs)
 {
     // The file as it is now: another computer may have written it.

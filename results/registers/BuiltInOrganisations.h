@@ -16,8 +16,6 @@ struct BuiltInOrganisation {
     const char* name;  // Windows-1252
 };
 
-// In number order.
-std::span<const BuiltInOrganisation> BuiltInOrganisations();
 
 // Writes every built-in organisation of which the register holds no record.
 // One that is there keeps its name, even an emptied one, and nothing is

@@ -397,8 +397,6 @@ int CDataRes::SeriesWidth(int series) const
 
 int CDataRes::GetSumWidth() const { return values::SumWidth(m_final == 1); }
 
-int CDataRes::ParseValue(const std::string& text) { return values::ParseValue(text); }
-
 int CDataRes::CountShots(int series) const
 {
     if (series <= 0) {

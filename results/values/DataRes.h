@@ -67,8 +67,6 @@ public:
     bool LastWriteChanged() const { return m_lastWriteChanged; }
     bool LastStoreKeptTyped() const { return m_lastStoreKeptTyped; }
     bool LastStoreOverTyped() const { return m_lastStoreOverTyped; }
-    // Whether the loaded card was typed on by hand.
-    bool TypedByHand() const { return m_record.typedByHand == kTypedByHand; }
 
     int GetSeriesShots(int series) const;
     int GetSeriesCount() const { return static_cast<int>(m_shots.size()); }
@@ -87,7 +85,6 @@ public:
     std::string SeriesSumText(int series, int kind) const;
     int SeriesWidth(int series) const;
     int GetSumWidth() const;
-    static int ParseValue(const std::string& text);
     int CountShots(int series) const;
     int CountAllShots() const;
     // A sub-event's total for one shooter; -1 when nothing was counted.

@@ -156,8 +156,6 @@ CDlgEvent& CDlgConfig::Events() const { return *static_cast<CDlgEvent*>(Page(CVi
 CDlgColor& CDlgConfig::Colours() const { return *static_cast<CDlgColor*>(Page(CVisConfigFiles::kColours)); }
 CDlgUser& CDlgConfig::User() const { return *static_cast<CDlgUser*>(Page(CVisConfigFiles::kUser)); }
 
-int CDlgConfig::CurrentPage() { return g_currentPage; }
-
 int CDlgConfig::HelpContext()
 {
     return g_currentPage >= 0 && g_currentPage < kPages ? kTabs[g_currentPage].help : kNoPageHelp;

@@ -63,7 +63,6 @@ public:
 
     // The page shown (the program's one current page), -1 while no settings
     // dialog runs; and the help context of that page (136 with none).
-    static int CurrentPage();
     static int HelpContext();
     int HelpTopic() const override { return HelpContext(); }
 

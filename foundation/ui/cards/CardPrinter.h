@@ -74,11 +74,9 @@ public:
     // The file name SavePng gives a sheet; sheet 0 for a card of one sheet.
     std::string PictureName(const PrintCard& card, int sheet) const;
 
-    // The sheets of the current card; each sheet's number of boxes is in
-    // SheetCounts afterwards.
+    // The sheets of the current card, each sheet's number of boxes kept for
+    // the printing that follows.
     int CountSheets();
-    const std::vector<int>& SheetCounts() const { return m_sheetCounts; }
-    PrintCard* CurrentCard() const { return m_current; }
     // -1 before SavePng's first card, then the cards done so far.
     int cardCounter = -1;
 

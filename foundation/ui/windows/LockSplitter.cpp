@@ -1,7 +1,5 @@
 #include "foundation/ui/windows/LockSplitter.h"
 
-#include "platform/ui/KitWindow.h"
-
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -58,12 +56,4 @@ int32_t CLockSplitter::OnHelpHitTest(QPoint point) const
     // In 32-bit arithmetic: a point left of the frame borrows from the row part.
     int64_t packed = (static_cast<int64_t>(p.y()) + 4096) * 65536 + p.x();
     return static_cast<int32_t>(static_cast<uint32_t>(packed));
-}
-
-int CLockSplitter::OnCommandHelp()
-{
-    platform::KitWindow* frame = platform::KitWindow::Of(window());
-    if (frame)
-        frame->WinHelp(128, 4);
-    return 1;
 }

@@ -26,9 +26,6 @@ public:
     // client area, mapped to the top-level frame's, packed as the frame's
     // help hit-test answer.
     int32_t OnHelpHitTest(QPoint point) const;
-    // Help on the splitter itself asks the frame's help with data 128 and
-    // command 4; the answer is 1.
-    int OnCommandHelp();
     // A help request on the splitter is answered as handled and goes nowhere.
     int OnHelpInfo() const { return 1; }
 };

@@ -18,13 +18,6 @@ std::string ControlAdapter::Text() const
     return m_widget ? FromQt(m_widget->windowTitle()) : std::string();
 }
 
-void ControlAdapter::LimitText(int chars)
-{
-    // Kept for widgets that cut their text themselves (a multi-line edit).
-    if (m_widget)
-        m_widget->setProperty("bvLimit", chars);
-}
-
 void ControlAdapter::SetSelected(int index, bool on)
 {
     if (on)

@@ -57,7 +57,6 @@ public:
 
     virtual void SetText(std::string_view text);
     virtual std::string Text() const;
-    virtual void LimitText(int chars);
     virtual void SetReadOnly(bool on) {}
     virtual void SelectAll() {}
 

@@ -52,11 +52,6 @@ std::string EditAdapter::Text() const
     return FromQt(m_edit->text());
 }
 
-void EditAdapter::LimitText(int chars)
-{
-    m_edit->setMaxLength(chars > 0 ? chars : 32767);
-}
-
 void EditAdapter::SetReadOnly(bool on)
 {
     m_edit->setReadOnly(on);

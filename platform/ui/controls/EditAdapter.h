@@ -16,7 +16,6 @@ public:
     void Wire(KitWindow& window, QObject* context) override;
     void SetText(std::string_view text) override;
     std::string Text() const override;
-    void LimitText(int chars) override;
     void SetReadOnly(bool on) override;
     void SelectAll() override;
 

@@ -180,20 +180,10 @@ Point DrawSurface::SetWindowOrg(int x, int y)
     return std::exchange(m_state.windowOrg, {x, y});
 }
 
-Point DrawSurface::GetWindowOrg() const { return m_state.windowOrg; }
-
 Point DrawSurface::SetViewportOrg(int x, int y)
 {
     Note("SetViewportOrg", {x, y});
     return std::exchange(m_state.viewportOrg, {x, y});
-}
-
-Point DrawSurface::OffsetViewportOrg(int dx, int dy)
-{
-    Point previous = m_state.viewportOrg;
-    m_state.viewportOrg = {previous.x + dx, previous.y + dy};
-    Note("SetViewportOrg", {m_state.viewportOrg.x, m_state.viewportOrg.y});
-    return previous;
 }
 
 Point DrawSurface::GetViewportOrg() const { return m_state.viewportOrg; }
@@ -218,7 +208,6 @@ bool DrawSurface::SetExtent(Size& extent, const char* name, int cx, int cy)
     return true;
 }
 
-Size DrawSurface::GetWindowExt() const { return m_state.windowExt; }
 Size DrawSurface::GetViewportExt() const { return m_state.viewportExt; }
 
 // In the isotropic mode a logical unit must be as long across as down on the
@@ -364,7 +353,6 @@ DrawBrush DrawSurface::SelectBrush(const DrawBrush& brush)
 
 const DrawFont& DrawSurface::GetFont() const { return m_state.font; }
 const DrawPen& DrawSurface::GetPen() const { return m_state.pen; }
-const DrawBrush& DrawSurface::GetBrush() const { return m_state.brush; }
 
 DrawFont DrawSurface::PointFont(int tenthsOfPoint, std::string_view face, int weight) const
 {
@@ -399,8 +387,6 @@ int DrawSurface::SetBkMode(int mode)
     return previous;
 }
 
-int DrawSurface::GetBkMode() const { return m_state.bkMode; }
-
 unsigned DrawSurface::SetTextAlign(unsigned align)
 {
     return std::exchange(m_state.textAlign, align);
@@ -416,8 +402,6 @@ int DrawSurface::SetArcDirection(int direction)
     m_state.arcDirection = direction;
     return previous;
 }
-
-int DrawSurface::GetArcDirection() const { return m_state.arcDirection; }
 
 // ---- fonts and text ---------------------------------------------------------
 
@@ -942,43 +926,6 @@ bool DrawSurface::EndPath()
     Note("EndPath", {});
     m_inPath = false;
     m_pathReady = true;
-    return true;
-}
-
-bool DrawSurface::AbortPath()
-{
-    m_inPath = m_pathReady = false;
-    m_path = QPainterPath();
-    return m_target != nullptr;
-}
-
-bool DrawSurface::StrokePath()
-{
-    if (!m_pathReady)
-        return false;
-    Note("StrokePath", {});
-    m_pathReady = false;
-    QPainter* p = Begin(true, false);
-    if (p != nullptr && p->pen().style() != Qt::NoPen) {
-        p->drawPath(m_path);
-        Finish(m_path.boundingRect());
-    }
-    m_path = QPainterPath();
-    return true;
-}
-
-bool DrawSurface::FillPath()
-{
-    if (!m_pathReady)
-        return false;
-    Note("FillPath", {});
-    m_pathReady = false;
-    QPainter* p = Begin(false, false);
-    if (p != nullptr && m_state.brush.style == BrushStyle::Solid) {
-        p->fillPath(m_path, QtColour(m_state.brush.colour));
-        Finish(m_path.boundingRect());
-    }
-    m_path = QPainterPath();
     return true;
 }
 

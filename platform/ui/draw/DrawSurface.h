@@ -78,15 +78,12 @@ public:
     int SetMapMode(int mode);  // previous mode, 0 for an unknown one
     int GetMapMode() const;
     Point SetWindowOrg(int x, int y);
-    Point GetWindowOrg() const;
     Point SetViewportOrg(int x, int y);
-    Point OffsetViewportOrg(int dx, int dy);
     Point GetViewportOrg() const;
     // Only in MM_ISOTROPIC and MM_ANISOTROPIC; false elsewhere or for a zero
     // extent.
     bool SetWindowExt(int cx, int cy);
     bool SetViewportExt(int cx, int cy);
-    Size GetWindowExt() const;
     Size GetViewportExt() const;
 
     void LPtoDP(Point& point) const;
@@ -105,7 +102,6 @@ public:
     DrawBrush SelectBrush(const DrawBrush& brush);
     const DrawFont& GetFont() const;
     const DrawPen& GetPen() const;
-    const DrawBrush& GetBrush() const;
     // A font of a size in tenths of a point on this device, in the current
     // mapping (its height is the character height in logical units).
     DrawFont PointFont(int tenthsOfPoint, std::string_view face, int weight = 400) const;
@@ -115,11 +111,9 @@ public:
     Colour SetBkColor(Colour colour);
     Colour GetBkColor() const;
     int SetBkMode(int mode);
-    int GetBkMode() const;
     unsigned SetTextAlign(unsigned align);
     unsigned GetTextAlign() const;
     int SetArcDirection(int direction);
-    int GetArcDirection() const;
 
     // Text.
     Size GetTextExtent(std::string_view text) const;
@@ -154,13 +148,10 @@ public:
 
     // Paths: between BeginPath and EndPath, MoveTo, LineTo, ArcTo,
     // Polyline, Polygon, Rectangle and Ellipse build a path instead of
-    // drawing; the path is then stroked, filled or both, and used up.
+    // drawing; StrokeAndFillPath then draws the path and uses it up.
     bool BeginPath();
     bool CloseFigure();
     bool EndPath();
-    bool AbortPath();
-    bool StrokePath();
-    bool FillPath();
     bool StrokeAndFillPath();
 
     // Clipping. The clip lives in device pixels: it stays where it is when

@@ -50,13 +50,6 @@ DrawRegion DrawRegion::FromPolygon(const std::vector<Point>& device)
     return r;
 }
 
-DrawRegion DrawRegion::FromPath(const QPainterPath& path)
-{
-    DrawRegion r;
-    r.m_path = path;
-    return r;
-}
-
 DrawRegion DrawRegion::Combined(const DrawRegion& other, RegionCombine how) const
 {
     DrawRegion r;

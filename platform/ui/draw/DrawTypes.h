@@ -100,7 +100,6 @@ public:
     Rect Box() const;                    // smallest rectangle around it
 
     const QPainterPath& Path() const { return m_path; }
-    static DrawRegion FromPath(const QPainterPath& path);
 
 private:
     QPainterPath m_path;

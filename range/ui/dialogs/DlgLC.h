@@ -47,7 +47,6 @@ public:
     bool IsOpen() const { return m_open; }
 
     CGridList& Grid() const { return *m_grid; }
-    const LampTable& Lamps() const { return m_lamps; }
     int m_test = -1;  // the lamp test radio
 
 private:

@@ -38,7 +38,6 @@ public:
     bool IsOpen() const { return m_open; }
 
     int64_t Total1() const { return m_total1; }
-    int64_t Total2() const { return m_total2; }
 
 private:
     void MakeRows();

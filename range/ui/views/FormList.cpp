@@ -135,14 +135,6 @@ int CFormList::LaneOfRow(int row) const
     return row >= 0 && row < m_grid->GetItemCount() ? static_cast<int>(m_grid->GetItemData(row)) : 0;
 }
 
-int CFormList::RowOfLane(int lane) const
-{
-    for (int row = 0; row < m_grid->GetItemCount(); ++row)
-        if (m_grid->GetItemData(row) == lane)
-            return row;
-    return -1;
-}
-
 void CFormList::RedrawRows(int firstLane, int lastLane)
 {
     int first = -1, last = -1;
@@ -156,10 +148,6 @@ void CFormList::RedrawRows(int firstLane, int lastLane)
     if (first >= 0 && last >= first)
         m_grid->RedrawItems(first, last);
 }
-
-void CFormList::RedrawAll() { m_grid->RedrawItems(0, m_grid->GetItemCount() - 1); }
-
-void CFormList::SetHeaderText(int column, std::string_view text) { m_grid->SetColumnHeader(column, text); }
 
 void CFormList::DrawRow(QPainter& painter, int row, const QRect& rect)
 {

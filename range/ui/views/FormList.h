@@ -36,8 +36,6 @@ public:
     void FillRows();
     // The rows of the lanes first..last drawn again.
     void RedrawRows(int firstLane, int lastLane);
-    void RedrawAll();
-    void SetHeaderText(int column, std::string_view text);
 
     CGridList& Grid() const { return *m_grid; }
     const std::vector<uint8_t>& Codes() const { return m_codes; }
@@ -46,9 +44,6 @@ public:
     int builds = 0;
     // The lane of a row; 0 for none.
     int LaneOfRow(int row) const;
-    int RowOfLane(int lane) const;
-    // The font the columns are measured and drawn with.
-    const QFont& ListFont() const { return m_font; }
 
     // A click on a cell, and on a column's header, as the officer makes them.
     void OnItemClick(int row, int column);

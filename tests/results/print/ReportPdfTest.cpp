@@ -50,7 +50,7 @@ std::vector<Word> WordsOf(const std::string& pdf)
 
 constexpr int kDpi = 600;
 double Points(double pixels) { return pixels * 72.0 / kDpi; }
-int Px(double mm) { return static_cast<int>(std::lround(mm * kDpi / 25.4)); }
+int DotsOf(int mm) { return static_cast<int>(std::lround(mm * kDpi / 25.4)); }
 
 class ReportPdfTest : public restest::CompetitionTest {
 protected:
@@ -133,8 +133,8 @@ TEST_F(ReportPdfTest, ThreeDefinitionsInThePageFrame)
 
     // Where the margins put the body: 12 mm from the printable area's left
     // edge, down to a multiple of 100 dots, and 40 dots in.
-    int left = (Px(12) / 100) * 100;
-    int right = caps.horzRes - Px(8 + 5);
+    int left = (DotsOf(12) / 100) * 100;
+    int right = caps.horzRes - DotsOf(8 + 5);
     int width = ((right - left) / 100) * 100;
     const Word* firstRow = byText.find(RowText(1, 1, 1))->second;
     EXPECT_NEAR(firstRow->xMin, Points(caps.physicalOffsetX + left + 40), 1.0);

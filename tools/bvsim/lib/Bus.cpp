@@ -154,12 +154,6 @@ bool Bus::RemoveUnit(int lane)
     return m_units.erase(lane) > 0;
 }
 
-bool Bus::HasUnit(int lane) const
-{
-    std::lock_guard<std::mutex> hold(m_lock);
-    return m_units.count(lane) > 0;
-}
-
 bool Bus::QueueMessage(int lane, Bytes payload)
 {
     if (payload.empty() || payload.size() > 253)

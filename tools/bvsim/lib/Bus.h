@@ -89,7 +89,6 @@ public:
     // Units, by lane; lane 0 means every unit where it makes sense.
     bool AddUnit(int lane);
     bool RemoveUnit(int lane);
-    bool HasUnit(int lane) const;
     // A message the unit sends when polled: payload from position 2 on.
     bool QueueMessage(int lane, Bytes payload);
     // Series 0 is the unit's own: the series the range control last gave it,
@@ -162,7 +161,6 @@ public:
     bool WaitFor(const std::function<bool()>& test, int timeoutMs);
 
     int SlotOf(int lane) const;
-    int64_t ByteTime() const { return m_byteTime; }
 
 private:
     struct Unit {

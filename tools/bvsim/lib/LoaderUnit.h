@@ -42,7 +42,6 @@ public:
     int Restarts() const { return m_restarts; }
     int Prepares() const { return m_prepares; }
     int Pass() const { return m_pass; }
-    int BlocksHeard() const { return m_blocksHeard; }
     int BlocksRefused() const { return m_blocksRefused; }
     int ListsDropped() const { return m_listsDropped; }
     // The highest block number N for which blocks 1..N have all been listed
