@@ -69,6 +69,10 @@ range/base/Throwaway.h|#include "range/lanes/LaneCards.h"|fail
 range/run/Throwaway.h|#include "range/lanes/LaneCards.h"|pass
 results/values/Throwaway.h|#include "results/data/DataEvent.h"|fail
 results/data/Throwaway.h|#include "results/values/CardItems.h"|pass
+results/changes/Throwaway.h|#include "results/screens/setup/NewCompetition.h"|fail
+results/changes/Throwaway.h|#include "results/exchange/WebStep.h"|fail
+results/data/Throwaway.h|#include "results/changes/WebMarks.h"|fail
+results/exchange/Throwaway.h|#include "results/changes/WebMarks.h"|pass
 display/model/Throwaway.h|#include "display/draw/PicturePainter.h"|fail
 display/draw/Throwaway.h|#include "display/model/DisplayModel.h"|pass
 display/extra/Throwaway.h|#include "display/model/DisplayModel.h"|fail

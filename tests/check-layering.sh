@@ -50,7 +50,7 @@ BEGIN {
     rank["tools"] = 3
     # The folders of each program, lowest first.
     stack["range"] = "base exchange lanes shots print views dialogs setup scorecard run ui"
-    stack["results"] = "backup values data events registers exchange print lists screens ui"
+    stack["results"] = "backup values data events changes registers exchange print lists screens ui"
     stack["display"] = "settings model config layout nettcast draw loop ui"
     stack["remote"] = "settings names print ui"
     for (p in stack) {

@@ -82,14 +82,9 @@ public:
 
 private:
     void AddEventLists(int event);
-    void MarkDirty(int owner);
 
     CCompetition& m_comp;
     std::vector<WebListRow> m_rows;
 };
-
-// Every event in use and every named team competition dirty, so the next
-// pass makes all their pages.
-void MarkAllWebDirty(CCompetition& comp);
 
 }  // namespace results

@@ -4,6 +4,8 @@
 #include "foundation/ui/grid/GridList.h"
 #include "platform/ui/Prompter.h"
 #include "platform/ui/TemplateList.h"
+#include "results/changes/PrizeLists.h"
+#include "results/changes/TeamShootings.h"
 #include "results/data/Competition.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/ResStrings.h"
@@ -161,7 +163,7 @@ void CFormPrizeT::OnFeeKillFocus()
     if (text == m_feeText)
         return;
     m_feeText = text;
-    ::WriteItem(Host().Competition().Team(), TeamItems::Fee(t), ParseAmount(text));
+    results::TeamShooting(Host().Competition().Team(), t).SetFee(ParseAmount(text));
 }
 
 void CFormPrizeT::OnOrderChange()
@@ -170,7 +172,7 @@ void CFormPrizeT::OnOrderChange()
     const int choice = item(IDC_ORDER).selection();
     if (t <= 0 || t > CBVConfig::kLastIndex || choice < 0)
         return;
-    ::WriteItem(Host().Competition().Team(), TeamItems::PrizeRankRule(t), choice + kFirstTeamPrizeOrder);
+    results::TeamShooting(Host().Competition().Team(), t).SetPrizeOrder(choice + kFirstTeamPrizeOrder);
 }
 
 void CFormPrizeT::OnNew()

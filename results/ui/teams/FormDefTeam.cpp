@@ -5,6 +5,7 @@
 #include "foundation/ui/grid/GridList.h"
 #include "platform/ui/Prompter.h"
 #include "platform/ui/TemplateList.h"
+#include "results/changes/TeamShootings.h"
 #include "results/data/Competition.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/DataTeam.h"
@@ -76,6 +77,8 @@ int CFormDefTeam::TeamShooting() const
     // Under the branch of team shootings the day is the team shooting.
     return const_cast<CFormDefTeam*>(this)->Host().Competition().context[kCtxDay];
 }
+
+results::TeamShooting CFormDefTeam::Definition() { return {Host().Competition().Team(), TeamShooting()}; }
 
 void CFormDefTeam::OnInitialUpdate()
 {
@@ -329,27 +332,25 @@ void CFormDefTeam::OnGridEndEdit(CGridList& grid, const GridEditRecord& record)
 
 void CFormDefTeam::EndRowEdit(const GridEditRecord& record)
 {
-    CBVConfig& team = Host().Competition().Team();
     CGridList& g = *m_rows;
-    const int t = TeamShooting();
     const int r = static_cast<int>(g.GetItemData(record.row));
     switch (record.column) {
     case kRowEvent:
         if (g.GetColumnType(kRowEvent) != GRID_CHOICE || record.param < 0)
             return;
-        ::WriteItem(team, TeamItems::RowEvent(t, r), static_cast<int>(record.param));
+        Definition().SetRowEvent(r, static_cast<int>(record.param));
         ShowRowTexts(record.row);
         ReloadRules();
         return;
     case kRowClasses:
-        ::WriteItem(team, TeamItems::RowCodes(t, r), CodeBytes(TickedTeamCodes(g, kRowClasses)));
+        Definition().SetRowClasses(r, CodeBytes(TickedTeamCodes(g, kRowClasses)));
         break;
     case kRowSeries:
         if (record.param < 0)
             return;
-        ::WriteItem(team, TeamItems::RowSubEvent(t, r), static_cast<int>(record.param));
+        Definition().SetRowSubEvent(r, static_cast<int>(record.param));
         break;
-    case kRowCounted: ::WriteItem(team, TeamItems::RowOption(t, r), ReadCountText(record.text)); break;
+    case kRowCounted: Definition().SetRowCounted(r, ReadCountText(record.text)); break;
     default: return;
     }
     ShowRowTexts(record.row);
@@ -357,24 +358,22 @@ void CFormDefTeam::EndRowEdit(const GridEditRecord& record)
 
 void CFormDefTeam::EndRuleEdit(const GridEditRecord& record)
 {
-    CBVConfig& team = Host().Competition().Team();
     CGridList& g = *m_rules;
-    const int t = TeamShooting();
     const int o = static_cast<int>(g.GetItemData(record.row));
     const bool choice = g.GetColumnType(record.column) == GRID_CHOICE;
     switch (record.column) {
     case kRuleClasses:
         if (!choice)
             return;
-        ::WriteItem(team, TeamItems::RuleClasses(t, o), CodeBytes(TickedTeamCodes(g, kRuleClasses)));
+        Definition().SetRuleClasses(o, CodeBytes(TickedTeamCodes(g, kRuleClasses)));
         break;
     case kRuleCategories:
         if (!choice)
             return;
-        ::WriteItem(team, TeamItems::RuleCategories(t, o), CodeBytes(TickedTeamCodes(g, kRuleCategories)));
+        Definition().SetRuleCategories(o, CodeBytes(TickedTeamCodes(g, kRuleCategories)));
         break;
-    case kRuleMin: ::WriteItem(team, TeamItems::RuleMin(t, o), ReadLimitText(record.text)); break;
-    case kRuleMax: ::WriteItem(team, TeamItems::RuleMax(t, o), ReadLimitText(record.text)); break;
+    case kRuleMin: Definition().SetRuleMin(o, ReadLimitText(record.text)); break;
+    case kRuleMax: Definition().SetRuleMax(o, ReadLimitText(record.text)); break;
     default: return;
     }
     ShowRuleTexts(record.row);
@@ -384,7 +383,7 @@ void CFormDefTeam::OnNameKillFocus()
 {
     const std::string name = item(IDC_NAME).text();
     if (name != m_name) {
-        ::WriteItem(Host().Competition().Team(), TeamItems::Name(TeamShooting()), name);
+        Definition().SetName(name);
         m_name = name;
     }
     Host().PostRefresh(GetFormId(), REFRESH_COMP);
@@ -396,7 +395,7 @@ void CFormDefTeam::OnSizeKillFocus()
         return;
     const int size = ClampTeamSize(item(IDC_SIZE).number());
     if (size != m_size) {
-        ::WriteItem(Host().Competition().Team(), TeamItems::Size(TeamShooting()), size);
+        Definition().SetSize(size);
         m_size = size;
     }
     item(IDC_SIZE).setNumber(size);
@@ -407,7 +406,7 @@ void CFormDefTeam::OnRankingRule()
     const int rule = item(IDC_RANKING_RULE).selection();
     if (rule < 0)
         return;
-    ::WriteItem(Host().Competition().Team(), TeamItems::RankRule(TeamShooting()), rule);
+    Definition().SetRankRule(rule);
     LoadData();
 }
 
@@ -415,18 +414,17 @@ void CFormDefTeam::OnRepresents()
 {
     const int index = item(IDC_REPRESENTS).selection();
     if (index >= 0)
-        ::WriteItem(Host().Competition().Team(), TeamItems::Represent(TeamShooting()), index);
+        Definition().SetRepresentation(index);
 }
 
 void CFormDefTeam::OnBestTeam()
 {
-    ::WriteItem(Host().Competition().Team(), TeamItems::BestOnly(TeamShooting()),
-                item(IDC_BEST_TEAM).check() != 0 ? 1 : 0);
+    Definition().SetBestTeamOnly(item(IDC_BEST_TEAM).check() != 0);
 }
 
 void CFormDefTeam::OnNewRow()
 {
-    AddEventRow(Host().Competition().Team(), TeamShooting());
+    Definition().AddEventRow();
     LoadData();
 }
 
@@ -437,7 +435,7 @@ void CFormDefTeam::OnRemoveRow()
         platform::CurrentPrompter().Beep(platform::BeepKind::Default);
         return;
     }
-    RemoveEventRow(Host().Competition().Team(), TeamShooting(), r);
+    Definition().RemoveEventRow(r);
     LoadData();
 }
 
@@ -446,7 +444,7 @@ void CFormDefTeam::OnNewRule()
     const int r = CurrentEventRow();
     if (r <= 0)
         return;
-    AddRule(Host().Competition().Team(), TeamShooting(), r);
+    Definition().AddRule(r);
     LoadData();
 }
 
@@ -457,13 +455,13 @@ void CFormDefTeam::OnRemoveRule()
         platform::CurrentPrompter().Beep(platform::BeepKind::Default);
         return;
     }
-    RemoveRule(Host().Competition().Team(), TeamShooting(), o);
+    Definition().RemoveRule(o);
     LoadData();
 }
 
 void CFormDefTeam::OnDelete()
 {
-    if (!DeleteTeamShooting(Host().Competition().Team(), TeamShooting())) {
+    if (!Definition().Delete()) {
         platform::MessageBox(TextDeleteTeamsBeforeDefinition());
         return;
     }

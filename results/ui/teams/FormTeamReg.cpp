@@ -124,7 +124,7 @@ void CFormTeamReg::LoadData()
         if (choice.code == represented)
             represents.setSelection(index);
     }
-    m_name = ::ReadItem(team, TeamItems::EntryName(t, g));
+    m_name = TeamName(team, t, g);
     item(IDC_NAME).setText(m_name);
 
     CGridList& grid = *m_grid;
@@ -249,8 +249,7 @@ void CFormTeamReg::OnRepresentsChange()
     if (!m_loaded || index < 0)
         return;
     m_representsChosen = true;
-    ::WriteItem(Host().Competition().Team(), TeamItems::EntryClub(TeamShooting(), Team()),
-                static_cast<int>(represents.itemData(index)));
+    SetTeamRepresents(Host().Competition().Team(), TeamShooting(), Team(), static_cast<int>(represents.itemData(index)));
 }
 
 void CFormTeamReg::OnNameKillFocus()
@@ -261,9 +260,9 @@ void CFormTeamReg::OnNameKillFocus()
     CBVConfig& team = Host().Competition().Team();
     const int t = TeamShooting();
     const int g = Team();
-    if (name == ::ReadItem(team, TeamItems::EntryName(t, g)))
+    if (name == TeamName(team, t, g))
         return;
-    ::WriteItem(team, TeamItems::EntryName(t, g), name);
+    SetTeamName(team, t, g, name);
     m_name = name;
     Host().PostRefresh(GetFormId(), REFRESH_COMP);
 }
@@ -279,10 +278,10 @@ void CFormTeamReg::OnRepresentsKillFocus()
     CBVConfig& team = Host().Competition().Team();
     const int t = TeamShooting();
     const int g = Team();
-    if (!NamedByNumber(::ReadItem(team, TeamItems::EntryName(t, g)), g))
+    if (!NamedByNumber(TeamName(team, t, g), g))
         return;
     m_name = represents.itemText(index).substr(0, kNameChars);
-    ::WriteItem(team, TeamItems::EntryName(t, g), m_name);
+    SetTeamName(team, t, g, m_name);
     Host().PostRefresh(GetFormId(), REFRESH_COMP);
     item(IDC_NAME).setText(m_name);
 }

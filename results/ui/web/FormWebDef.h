@@ -69,7 +69,6 @@ private:
     // the profile's context and the running worker; when on, everything
     // made again and the common pages marked.
     void ApplyThisPc();
-    void MarkAllDirty();
     // WebForceAll for the program's list object and the worker.
     void SetRebuildAll(int on);
     // The list object opened its competition once: it gets the switches as

@@ -2,8 +2,8 @@
 // organisation types, kinds, exchange types, series types and class
 // switches; result types; prefixes running out; two programs creating
 // events in one competition at once.
-#include "ResultsFixture.h"
-#include "SettingsItems.h"
+#include "tests/results/ResultsFixture.h"
+#include "tests/results/SettingsItems.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Codepage.h"
 

@@ -1,7 +1,7 @@
 // Relay start times without a window: the stored texts, a time plus the time
 // per relay past midnight, the start and number of a relay added to a day,
 // and the two moves of a day's start times.
-#include "results/screens/setup/RelayTimes.h"
+#include "results/changes/RelayTimes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "results/screens/setup/RelayTimes.h"
+#include "results/changes/RelayTimes.h"
 
 #include "foundation/text/TextUtil.h"
 #include "results/data/Competition.h"

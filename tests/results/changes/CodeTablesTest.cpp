@@ -1,11 +1,11 @@
 // The competition's code tables as the competition form checks and stores
-// them, its long texts in two 30-character pieces, and a new team shooting
-// definition, on settings files of a test folder.
+// them, and its long texts in two 30-character pieces, on settings files of
+// a test folder.
 #include "TempFolder.h"
 
 #include "foundation/files/BVConfig.h"
 #include "results/data/CompetitionItems.h"
-#include "results/screens/setup/CodeTables.h"
+#include "results/changes/CodeTables.h"
 
 #include <gtest/gtest.h>
 
@@ -127,26 +127,6 @@ TEST_F(CodeTablesTest, ALongTextIsTrimmedCutToSixtyAndSplitAfterThirty)
         EXPECT_EQ(::ReadItem(comp, ConfigTextItem{2, 1, 625, ""}), c.first);
         EXPECT_EQ(::ReadItem(comp, ConfigTextItem{2, 1, 626, ""}), c.second);
         EXPECT_EQ(ReadItem(comp, CompItems::kJudges), stored);
-    }
-}
-
-TEST_F(CodeTablesTest, ATeamShootingDefinitionIsNamedByItsNumberWithThreeShooters)
-{
-    CBVConfig team;
-    ASSERT_EQ(team.Open("Team.bvc", 1), 0);
-    ::WriteItem(team, TeamItems::PrizeRankRule(2), 7);  // left over from a definition removed by hand
-    ASSERT_EQ(AddTeamShooting(team), 1);
-    ASSERT_EQ(AddTeamShooting(team), 2);
-    EXPECT_EQ(::ReadItem(team, TeamItems::kCount), 2);
-    for (int t : {1, 2}) {
-        SCOPED_TRACE(t);
-        EXPECT_EQ(::ReadItem(team, TeamItems::Name(t)), std::to_string(t));
-        EXPECT_EQ(::ReadItem(team, TeamItems::Size(t)), 3);
-        EXPECT_EQ(::ReadItem(team, TeamItems::PrizeRankRule(t)), 3);
-        for (const ConfigIntItem& zero : {TeamItems::Fee(t), TeamItems::Represent(t), TeamItems::BestOnly(t),
-                                          TeamItems::RankRule(t), TeamItems::SeparateFinal(t),
-                                          TeamItems::RuleCount(t), TeamItems::PrizeCount(t)})
-            EXPECT_EQ(team.ReadInt(zero.section, zero.index, zero.key, -99), 0) << zero.key;
     }
 }
 

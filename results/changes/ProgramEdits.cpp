@@ -1,4 +1,4 @@
-#include "results/screens/setup/ProgramEdits.h"
+#include "results/changes/ProgramEdits.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // The event's target range as typed: brought into 1..99 and into order, and
 // the targets a narrower range gives up.
-#include "results/screens/setup/TargetRange.h"
+#include "results/changes/TargetRange.h"
 
 #include <gtest/gtest.h>
 

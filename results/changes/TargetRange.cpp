@@ -1,4 +1,4 @@
-#include "results/screens/setup/TargetRange.h"
+#include "results/changes/TargetRange.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
-// What the competition form keeps in Comp.bvc and Team.bvc, without its
+// What the competition form keeps in Comp.bvc, without its
 // window: the three code tables (classes, categories, remark codes) with the
-// checks a new or changed entry passes, the texts kept in two 30-character
-// pieces, and a new team shooting definition.
+// checks a new or changed entry passes, and the texts kept in two
+// 30-character pieces.
 //
 // A code table's entries are numbered from 1 and their numbers stand in the
 // shooters' records, so an entry is never renumbered: clearing its code
@@ -45,9 +45,5 @@ int StoreCodeEntry(CBVConfig& comp, CodeTable table, int number, const std::stri
 // its second. Returns the text as stored.
 inline constexpr int kSplitTextPiece = 30;
 std::string StoreSplitText(CBVConfig& comp, const ConfigTextPair& item, std::string text);
-
-// Appends a team shooting definition to Team.bvc: named by its number, three
-// shooters a team, clubs, no rules, no prizes. Returns its number.
-int AddTeamShooting(CBVConfig& team);
 
 }  // namespace results

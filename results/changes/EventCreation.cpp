@@ -6,6 +6,7 @@
 // numbers are drawn and counted in one lock bracket of Comp.bvc, and each
 // prefix is chosen and stored in one lock bracket of Exch.bvc, so no two
 // events share a number or a prefix.
+#include "results/changes/EventSchedule.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/DataEvent.h"
 #include "results/data/EventItems.h"
@@ -126,14 +127,9 @@ int SetExchange(CBVConfig& exch, CBVConfig& comp, CBVConfig& user, int event, bo
 // A first day dated today and a first relay at 08:00 on it.
 void AddDayAndRelay(CBVConfig& comp, CBVConfig& settings, int event, int today)
 {
-    int day = ::ReadItem(comp, CompItems::EventDays(event)) + 1;
-    ::WriteItem(comp, CompItems::EventDays(event), day);
-    ::WriteItem(settings, EventItems::DayDate(day), today);
-    int relay = ::ReadItem(comp, CompItems::EventRelays(event)) + 1;
-    ::WriteItem(comp, CompItems::EventRelays(event), relay);
-    ::WriteItem(settings, EventItems::RelayNumber(relay), relay);
-    ::WriteItem(settings, EventItems::RelayDay(relay), day);
-    ::WriteItem(settings, EventItems::RelayTime(relay), std::string(EventItems::kRelayTimeWhenCreated));
+    const int days[] = {today};
+    LayOutDays(comp, settings, event, days);
+    LayOutRelays(comp, settings, event, 1);
 }
 
 int SeriesTypeAt(const std::string& types, int i)

@@ -1,4 +1,4 @@
-#include "results/screens/setup/CodeTables.h"
+#include "results/changes/CodeTables.h"
 
 #include "foundation/text/TextUtil.h"
 #include "results/data/CompetitionItems.h"
@@ -90,23 +90,6 @@ std::string StoreSplitText(CBVConfig& comp, const ConfigTextPair& item, std::str
     ::WriteItem(comp, ConfigTextItem{item.section, item.index, item.firstKey, ""}, first);
     ::WriteItem(comp, ConfigTextItem{secondSection, item.index, item.secondKey, ""}, rest);
     return text;
-}
-
-int AddTeamShooting(CBVConfig& team)
-{
-    const int t = ::ReadItem(team, TeamItems::kCount) + 1;
-    ::WriteItem(team, TeamItems::Name(t), std::to_string(t));
-    ::WriteItem(team, TeamItems::Size(t), TeamItems::kSizeWhenCreated);
-    ::WriteItem(team, TeamItems::Fee(t), 0);
-    ::WriteItem(team, TeamItems::Represent(t), 0);
-    ::WriteItem(team, TeamItems::BestOnly(t), 0);
-    ::WriteItem(team, TeamItems::RankRule(t), 0);
-    ::WriteItem(team, TeamItems::SeparateFinal(t), 0);
-    ::WriteItem(team, TeamItems::PrizeRankRule(t), 3);
-    ::WriteItem(team, TeamItems::RuleCount(t), 0);
-    ::WriteItem(team, TeamItems::PrizeCount(t), 0);
-    ::WriteItem(team, TeamItems::kCount, t);
-    return t;
 }
 
 }  // namespace results

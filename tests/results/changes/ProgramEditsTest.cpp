@@ -1,7 +1,7 @@
 // What the event form stores after the series and sub-event dialogs: only
 // the last row can go, a row in the middle is only emptied, and a new row
 // counts only when it holds something.
-#include "results/screens/setup/ProgramEdits.h"
+#include "results/changes/ProgramEdits.h"
 
 #include <gtest/gtest.h>
 
