@@ -21,6 +21,25 @@ int AddTeamShooting(CBVConfig& team)
     return t;
 }
 
+std::string TeamShooting::Name() const { return ::ReadItem(m_team, TeamItems::Name(m_t)); }
+int TeamShooting::Size() const { return ::ReadItem(m_team, TeamItems::Size(m_t)); }
+int TeamShooting::RankRule() const { return ::ReadItem(m_team, TeamItems::RankRule(m_t)); }
+int TeamShooting::Representation() const { return ::ReadItem(m_team, TeamItems::Represent(m_t)); }
+bool TeamShooting::BestTeamOnly() const { return ::ReadItem(m_team, TeamItems::BestOnly(m_t)) != 0; }
+bool TeamShooting::SeparateFinal() const { return ::ReadItem(m_team, TeamItems::SeparateFinal(m_t)) != 0; }
+int TeamShooting::Fee() const { return ::ReadItem(m_team, TeamItems::Fee(m_t)); }
+int TeamShooting::PrizeOrder() const { return ::ReadItem(m_team, TeamItems::PrizeRankRule(m_t)); }
+int TeamShooting::PlaceCount() const { return IndexCount(::ReadItem(m_team, TeamItems::PrizeCount(m_t))); }
+int TeamShooting::RowEvent(int r) const { return ::ReadItem(m_team, TeamItems::RowEvent(m_t, r)); }
+std::string TeamShooting::RowClasses(int r) const { return ::ReadItem(m_team, TeamItems::RowCodes(m_t, r)); }
+int TeamShooting::RowSubEvent(int r) const { return ::ReadItem(m_team, TeamItems::RowSubEvent(m_t, r)); }
+std::string TeamShooting::RuleClasses(int o) const { return ::ReadItem(m_team, TeamItems::RuleClasses(m_t, o)); }
+
+std::string TeamShooting::RuleCategories(int o) const
+{
+    return ::ReadItem(m_team, TeamItems::RuleCategories(m_t, o));
+}
+
 bool TeamShooting::Delete()
 {
     if (::ReadItem(m_team, TeamItems::EntryCount(m_t)) != 0)

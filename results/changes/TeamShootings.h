@@ -21,6 +21,21 @@ class TeamShooting {
 public:
     TeamShooting(CBVConfig& team, int t) : m_team(team), m_t(t) {}
 
+    std::string Name() const;
+    int Size() const;
+    int RankRule() const;
+    int Representation() const;
+    bool BestTeamOnly() const;
+    bool SeparateFinal() const;
+    int Fee() const;
+    int PrizeOrder() const;
+    int PlaceCount() const;
+    int RowEvent(int r) const;
+    std::string RowClasses(int r) const;
+    int RowSubEvent(int r) const;
+    std::string RuleClasses(int o) const;
+    std::string RuleCategories(int o) const;
+
     // Deletes the definition (its size 0 and its name empty, so the tree
     // drops it); false, and nothing written, while teams are entered in it.
     bool Delete();

@@ -226,6 +226,8 @@ int AddTeam(CCompetition& comp, int t)
 
 std::string TeamName(CBVConfig& team, int t, int g) { return ::ReadItem(team, TeamItems::EntryName(t, g)); }
 
+int TeamRepresents(CBVConfig& team, int t, int g) { return ::ReadItem(team, TeamItems::EntryClub(t, g)); }
+
 void SetTeamName(CBVConfig& team, int t, int g, const std::string& name)
 {
     ::WriteItem(team, TeamItems::EntryName(t, g), name);

@@ -60,6 +60,7 @@ void RemoveTeam(CCompetition& comp, int t, int g);
 // Team g's name, and what it represents (a club, or a level of the
 // organisation, as its choices code it).
 std::string TeamName(CBVConfig& team, int t, int g);
+int TeamRepresents(CBVConfig& team, int t, int g);
 void SetTeamName(CBVConfig& team, int t, int g, const std::string& name);
 void SetTeamRepresents(CBVConfig& team, int t, int g, int code);
 // A removed team, or a number no team was ever written under.

@@ -105,10 +105,11 @@ void CFormPrizeT::LoadData()
     CBVConfig& team = Host().Competition().Team();
     for (int id : kTeamPrizeOrderIds)
         order.addItem(ResString(id));
-    m_feeText = AmountText(::ReadItem(team, TeamItems::Fee(t)));
-    const int choice = ::ReadItem(team, TeamItems::PrizeRankRule(t)) - kFirstTeamPrizeOrder;
+    const results::TeamShooting shooting(team, t);
+    m_feeText = AmountText(shooting.Fee());
+    const int choice = shooting.PrizeOrder() - kFirstTeamPrizeOrder;
     order.setSelection(choice == 0 || choice == 1 ? choice : -1);
-    const int count = IndexCount(::ReadItem(team, TeamItems::PrizeCount(t)));
+    const int count = shooting.PlaceCount();
     for (int p = 1; p <= count; ++p) {
         AddPrizeRow(*m_grid, p, kPlaceTextColumn);
         m_grid->SetItemText(p - 1, 0, std::to_string(p));

@@ -108,17 +108,15 @@ void CFormDefTeam::SetUp()
 void CFormDefTeam::LoadData()
 {
     BV_LOG(m_log, 10, "DefTeam.LoadData Start");
-    CCompetition& comp = Host().Competition();
-    CBVConfig& team = comp.Team();
-    team.Refresh();
-    const int t = TeamShooting();
-    m_name = ::ReadItem(team, TeamItems::Name(t));
-    m_size = ::ReadItem(team, TeamItems::Size(t));
+    Host().Competition().Team().Refresh();
+    const results::TeamShooting shooting = Definition();
+    m_name = shooting.Name();
+    m_size = shooting.Size();
     item(IDC_NAME).setText(m_name);
     item(IDC_SIZE).setNumber(m_size);
-    item(IDC_BEST_TEAM).setCheck(::ReadItem(team, TeamItems::BestOnly(t)) != 0);
-    item(IDC_SEPARATE_FINAL).setCheck(::ReadItem(team, TeamItems::SeparateFinal(t)) != 0);
-    item(IDC_RANKING_RULE).setSelection(::ReadItem(team, TeamItems::RankRule(t)));
+    item(IDC_BEST_TEAM).setCheck(shooting.BestTeamOnly());
+    item(IDC_SEPARATE_FINAL).setCheck(shooting.SeparateFinal());
+    item(IDC_RANKING_RULE).setSelection(shooting.RankRule());
     FillRepresentation();
     FillRows();
     ReloadRules();
@@ -138,7 +136,7 @@ void CFormDefTeam::FillRepresentation()
     represents.addItem(named ? FieldText(org.text, sizeof org.text) : std::string(), 1);
     for (int level = 0; level < 3; ++level)
         represents.addItem(clubs.Caption(level), 2 + level);
-    represents.setSelection(::ReadItem(comp.Team(), TeamItems::Represent(TeamShooting())));
+    represents.setSelection(Definition().Representation());
 }
 
 void CFormDefTeam::FillRows()
@@ -190,7 +188,7 @@ void CFormDefTeam::ReloadRules()
     m_rulesOf = m_rows->GetItemCount() > 0 ? m_rows->m_currentRow : -1;
     const int t = TeamShooting();
     const int r = CurrentEventRow();
-    const int e = r > 0 ? ::ReadItem(comp.Team(), TeamItems::RowEvent(t, r)) : 0;
+    const int e = r > 0 ? Definition().RowEvent(r) : 0;
     if (e > 0 && comp.GetEvent(e)) {
         SetTeamChoices(g, kRuleClasses, ClassChoices(comp, e), true);
         SetTeamChoices(g, kRuleCategories, CategoryChoices(comp, e), true);
@@ -270,23 +268,22 @@ intptr_t CFormDefTeam::OnGridBeginEdit(CGridList& grid, int column, int row)
 void CFormDefTeam::BeginRowEdit(int column, int row)
 {
     CCompetition& comp = Host().Competition();
-    CBVConfig& team = comp.Team();
+    const results::TeamShooting shooting = Definition();
     CGridList& g = *m_rows;
-    const int t = TeamShooting();
     const int r = static_cast<int>(g.GetItemData(row));
-    const int e = ::ReadItem(team, TeamItems::RowEvent(t, r));
+    const int e = shooting.RowEvent(r);
     switch (column) {
     case kRowEvent:
         g.Column(kRowEvent)->m_currentChoice = static_cast<int16_t>(g.Column(kRowEvent)->FindCode(e));
         break;
     case kRowClasses:
         SetTeamChoices(g, kRowClasses, ClassChoices(comp, e), false);
-        TickTeamChoices(g, kRowClasses, ::ReadItem(team, TeamItems::RowCodes(t, r)));
+        TickTeamChoices(g, kRowClasses, shooting.RowClasses(r));
         break;
     case kRowSeries:
         SetTeamChoices(g, kRowSeries, SeriesChoices(comp, e), false);
         g.Column(kRowSeries)->m_currentChoice =
-            static_cast<int16_t>(g.Column(kRowSeries)->FindCode(::ReadItem(team, TeamItems::RowSubEvent(t, r))));
+            static_cast<int16_t>(g.Column(kRowSeries)->FindCode(shooting.RowSubEvent(r)));
         break;
     case kRowCounted: SetStartText(g, kRowCounted, g.GetItemText(row, kRowCounted)); break;
     default: break;
@@ -295,18 +292,17 @@ void CFormDefTeam::BeginRowEdit(int column, int row)
 
 void CFormDefTeam::BeginRuleEdit(int column, int row)
 {
-    CBVConfig& team = Host().Competition().Team();
+    const results::TeamShooting shooting = Definition();
     CGridList& g = *m_rules;
-    const int t = TeamShooting();
     const int o = static_cast<int>(g.GetItemData(row));
     switch (column) {
     case kRuleClasses:
         if (g.GetColumnType(column) == GRID_CHOICE)
-            TickTeamChoices(g, column, ::ReadItem(team, TeamItems::RuleClasses(t, o)));
+            TickTeamChoices(g, column, shooting.RuleClasses(o));
         break;
     case kRuleCategories:
         if (g.GetColumnType(column) == GRID_CHOICE)
-            TickTeamChoices(g, column, ::ReadItem(team, TeamItems::RuleCategories(t, o)));
+            TickTeamChoices(g, column, shooting.RuleCategories(o));
         break;
     case kRuleMin:
     case kRuleMax: SetStartText(g, column, g.GetItemText(row, column)); break;

@@ -3,6 +3,7 @@
 #include "foundation/grid/GridMessages.h"
 #include "foundation/ui/grid/GridList.h"
 #include "platform/ui/TemplateList.h"
+#include "results/changes/TeamShootings.h"
 #include "results/data/Competition.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/DataTeam.h"
@@ -85,7 +86,7 @@ void CFormTeamReg::ShowTeamButtons()
 {
     CCompetition& comp = Host().Competition();
     const bool best = comp.context[kCtxEvent] == EVENT_TEAMS &&
-                      ::ReadItem(comp.Team(), TeamItems::BestOnly(TeamShooting())) != 0;
+                      results::TeamShooting(comp.Team(), TeamShooting()).BestTeamOnly();
     item(IDC_NEW_TEAM).enable(!best);
 }
 
@@ -118,8 +119,9 @@ void CFormTeamReg::LoadData()
     const int t = TeamShooting();
     const int g = Team();
 
-    const int represented = ::ReadItem(team, TeamItems::EntryClub(t, g));
-    for (const TeamChoice& choice : RepresentationChoices(clubs, comp.orgType, ::ReadItem(team, TeamItems::Represent(t)))) {
+    const int represented = TeamRepresents(team, t, g);
+    const int rule = results::TeamShooting(team, t).Representation();
+    for (const TeamChoice& choice : RepresentationChoices(clubs, comp.orgType, rule)) {
         const int index = represents.addItem(choice.text, choice.code);
         if (choice.code == represented)
             represents.setSelection(index);
@@ -235,7 +237,7 @@ void CFormTeamReg::OnGridEndEdit(const GridEditRecord& record)
     CCompetition& comp = Host().Competition();
     const int t = TeamShooting();
     const int r = static_cast<int>(g.GetItemData(record.row));
-    const int event = r > 0 ? ::ReadItem(comp.Team(), TeamItems::RowEvent(t, r)) : 0;
+    const int event = r > 0 ? results::TeamShooting(comp.Team(), t).RowEvent(r) : 0;
     if (WriteMember(comp, t, record.row + 1, Team(), startNr, std::max(event, 0)) != 0)
         BV_LOG(m_log, 50, "Team member %d of team %d not written", record.row + 1, Team());
     ShowRow(record.row);
