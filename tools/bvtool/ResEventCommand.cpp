@@ -145,14 +145,6 @@ int RunEvent(const Args& args)
     std::snprintf(defaultName, sizeof defaultName, "%s %d", ToFile("Øvelse").c_str(), e);
     if (wanted("--name"))
         ::WriteItem(c, CompItems::EventName(e), o.Has("--name") ? ToFile(o.Get("--name")) : std::string(defaultName));
-    if (wanted("--series"))
-        ::WriteItem(c, CompItems::EventSeries(e), static_cast<int>(series.size()));
-    if (wanted("--targets")) {
-        ::WriteItem(c, CompItems::EventFirstTarget(e), static_cast<int>(first));
-        ::WriteItem(c, CompItems::EventLastTarget(e), static_cast<int>(last));
-    }
-    if (wanted("--sub"))
-        ::WriteItem(c, CompItems::EventSubEvents(e), static_cast<int>(subs.size()));
 
     comp.RefreshEvents();
     CDataEvent* event = comp.GetEvent(e);
@@ -165,6 +157,14 @@ int RunEvent(const Args& args)
         LayOutDays(c, s, e, days);
     if (wanted("--relays"))
         LayOutRelays(c, s, e, static_cast<int>(relays));
+    if (wanted("--series"))
+        ::WriteItem(c, CompItems::EventSeries(e), static_cast<int>(series.size()));
+    if (wanted("--targets")) {
+        ::WriteItem(c, CompItems::EventFirstTarget(e), static_cast<int>(first));
+        ::WriteItem(c, CompItems::EventLastTarget(e), static_cast<int>(last));
+    }
+    if (wanted("--sub"))
+        ::WriteItem(c, CompItems::EventSubEvents(e), static_cast<int>(subs.size()));
     if (wanted("--series"))
         for (size_t i = 0; i < series.size(); ++i) {
             int k = static_cast<int>(i) + 1;
