@@ -45,9 +45,15 @@ int EventSchedule::RelayStartTime(int relay, int missing) const
     return ReadRelayTime(::ReadItem(m_settings, EventItems::RelayTime(relay)), missing);
 }
 
-int EventSchedule::RelayDuration() const { return ReadRelayTime(::ReadItem(m_settings, EventItems::kRelayDuration), 0); }
+int EventSchedule::RelayDuration() const
+{
+    return ReadRelayTime(::ReadItem(m_settings, EventItems::kRelayDuration), 0);
+}
 
-std::string EventSchedule::RelayComment(int relay) const { return ::ReadItem(m_settings, EventItems::RelayText(relay)); }
+std::string EventSchedule::RelayComment(int relay) const
+{
+    return ::ReadItem(m_settings, EventItems::RelayText(relay));
+}
 
 int EventSchedule::PutDay(int date)
 {

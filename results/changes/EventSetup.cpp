@@ -140,7 +140,10 @@ void EventSetup::SetCategoryUsed(int category, bool used)
     ::WriteItem(m_settings, EventItems::CategoryUsed(category), used ? 1 : 0);
 }
 
-void EventSetup::SetClassFee(int cls, int hundredths) { ::WriteItem(m_settings, EventItems::ClassFee(cls), hundredths); }
+void EventSetup::SetClassFee(int cls, int hundredths)
+{
+    ::WriteItem(m_settings, EventItems::ClassFee(cls), hundredths);
+}
 
 void EventSetup::GiveSeriesDefaultType()
 {

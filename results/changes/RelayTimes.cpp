@@ -1,9 +1,6 @@
 #include "results/changes/RelayTimes.h"
 
 #include "foundation/text/TextUtil.h"
-#include "results/data/Competition.h"
-#include "results/data/CompetitionItems.h"
-#include "results/data/EventItems.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -72,20 +69,6 @@ int AddRelayTime(int time, int duration)
     if (minutes < 0)
         minutes += kRelayMinutesPerDay;
     return minutes / 60 * 100 + minutes % 60;
-}
-
-std::vector<RelaySlot> ReadRelaySlots(CCompetition& comp, int n)
-{
-    std::vector<RelaySlot> relays;
-    CDataEvent* event = comp.GetEvent(n);
-    if (!event)
-        return relays;
-    CBVConfig& settings = event->Settings();
-    const int count = IndexCount(::ReadItem(comp.Comp(), CompItems::EventRelays(n)));
-    for (int r = 1; r <= count; ++r)
-        relays.push_back({r, ::ReadItem(settings, EventItems::RelayNumber(r)), ::ReadItem(settings, EventItems::RelayDay(r)),
-                          ::ReadItem(settings, EventItems::RelayTime(r))});
-    return relays;
 }
 
 int NextRelayNumber(std::span<const RelaySlot> relays)

@@ -3,7 +3,8 @@
 // them: the "hh:mm" texts of the event's settings, a time plus the event's
 // time per relay, the start of a relay added to a day, and the two moves of
 // the day's start times ("Sett skytetider", "Sett inn pause"). Plain data in
-// and out: the forms read the settings and write back what comes out.
+// and out: the event's schedule (EventSchedule.h) reads the relays and
+// writes back what comes out.
 #include <optional>
 #include <span>
 #include <string>
@@ -11,8 +12,6 @@
 #include <vector>
 
 namespace results {
-
-class CCompetition;
 
 // A time of day as these screens count it: hours × 100 + minutes, so that
 // times compare and sort as numbers.
@@ -35,10 +34,6 @@ struct RelaySlot {
     int day = 0;
     std::string time;  // as stored; empty when it has none
 };
-
-// The relay indexes 1 to CompEventRelays of event n as its Event%d.bvc holds
-// them; none when the event has no object.
-std::vector<RelaySlot> ReadRelaySlots(CCompetition& comp, int n);
 
 // A relay's new start time.
 struct RelayStart {

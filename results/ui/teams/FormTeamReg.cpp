@@ -251,7 +251,8 @@ void CFormTeamReg::OnRepresentsChange()
     if (!m_loaded || index < 0)
         return;
     m_representsChosen = true;
-    SetTeamRepresents(Host().Competition().Team(), TeamShooting(), Team(), static_cast<int>(represents.itemData(index)));
+    SetTeamRepresents(Host().Competition().Team(), TeamShooting(), Team(),
+                      static_cast<int>(represents.itemData(index)));
 }
 
 void CFormTeamReg::OnNameKillFocus()

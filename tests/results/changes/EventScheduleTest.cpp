@@ -28,7 +28,10 @@ protected:
         return file.ReadString(item.section, item.index, item.key, "none");
     }
     // The web marks of event n and of the index, "event index".
-    std::string Marks(int n) { return Item(comp.Web(), WebItems::EventDirty(n)) + " " + Item(comp.Web(), WebItems::kIndexDirty); }
+    std::string Marks(int n)
+    {
+        return Item(comp.Web(), WebItems::EventDirty(n)) + " " + Item(comp.Web(), WebItems::kIndexDirty);
+    }
     void ClearIndexMark() { ::WriteItem(comp.Web(), WebItems::kIndexDirty, 0); }
     // The relay's items: "number day time".
     std::string Relay(CDataEvent& event, int r)

@@ -47,7 +47,8 @@ TEST_F(WebMarksTest, EachMarkSetsItsItemsAndNoOthers)
         std::string marked;
         for (const ConfigIntItem& item : {WebItems::EventDirty(3), WebItems::EventDirty(130), WebItems::kIndexDirty,
                                           WebItems::kCommonDirty, WebItems::kAWebPageCount})
-            marked += (marked.empty() ? "" : " ") + std::string(web.ReadString(item.section, item.index, item.key, "none"));
+            marked += (marked.empty() ? "" : " ") +
+                      std::string(web.ReadString(item.section, item.index, item.key, "none"));
         EXPECT_EQ(marked, c.marked);
     }
 }
