@@ -5,7 +5,7 @@
 #include "foundation/ui/windows/LockSplitter.h"
 #include "platform/ui/Help.h"
 #include "results/data/ResStrings.h"
-#include "results/lists/web/WorkerWebPages.h"
+#include "results/lists/WorkerWebPages.h"
 #include "results/registers/BuiltInOrganisations.h"
 #include "results/ui/BVResApp.h"
 #include "results/ui/ChildView.h"

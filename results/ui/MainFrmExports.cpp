@@ -14,7 +14,7 @@
 
 namespace results {
 
-void CMainFrame::ExportShooters() { m_app.list.ExportShooters(); }
+void CMainFrame::ExportShooters() { m_app.list.ExportShooters(m_app.listRequest); }
 
 void CMainFrame::ExportRelay()
 {
@@ -27,8 +27,8 @@ void CMainFrame::ExportRelay()
         platform::CurrentPrompter().Beep(platform::BeepKind::Stop);
         return;
     }
-    m_app.list.request.event = static_cast<uint16_t>(e);
-    m_app.list.ExportRelay(relayNumber);
+    m_app.listRequest.event = static_cast<uint16_t>(e);
+    m_app.list.ExportRelay(m_app.listRequest, relayNumber);
 }
 
 void CMainFrame::RenumberRelays()

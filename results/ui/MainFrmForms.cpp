@@ -18,6 +18,8 @@ CDataClub& CMainFrame::Clubs() { return m_app.clubs; }
 CShooterClipboard& CMainFrame::ShooterClipboard() { return m_app.shooterClipboard; }
 CDataList& CMainFrame::Lists() { return m_app.list; }
 
+ListRequest& CMainFrame::ListsRequest() { return m_app.listRequest; }
+
 void CMainFrame::FormInit(int formId)
 {
     BV_LOG(m_log, 10, "Frame(%d).FormInit", formId);

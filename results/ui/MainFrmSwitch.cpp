@@ -2,7 +2,7 @@
 // chosen opened in the place of the old one, and print.lnk pointing at its
 // Print folder.
 #include "platform/files/SystemPath.h"
-#include "results/lists/ListPaths.h"
+#include "results/lists/base/ListPaths.h"
 #include "results/ui/BVResApp.h"
 #include "results/ui/MainFrm.h"
 #include "results/ui/dialogs/DlgCompChoice.h"

@@ -2,7 +2,7 @@
 // The report form's request: what its controls hold, checked and written
 // into the list object's request before a list is made; and the cards' print
 // options it keeps.
-#include "results/lists/ListRequest.h"
+#include "results/lists/base/ListRequest.h"
 
 #include <cstdint>
 #include <string>

@@ -315,9 +315,8 @@ bool CFormStart::RelayRequest(int kind, bool oneTarget)
         return false;
     }
     const int relayNumber = ::ReadItem(event->Settings(), EventItems::RelayNumber(Relay()));
-    CDataList& list = Host().Lists();
-    list.ResetSelection();
-    ListRequest& request = list.request;
+    ListRequest& request = Host().ListsRequest();
+    request.ResetSelection();
     request.event = static_cast<uint16_t>(Event());
     request.firstRelay = request.lastRelay = static_cast<uint16_t>(relayNumber);
     const int target = comp.context[kCtxTarget];
@@ -331,7 +330,7 @@ bool CFormStart::RelayRequest(int kind, bool oneTarget)
 
 void CFormStart::PrintRelay(int kind, bool oneTarget)
 {
-    if (RelayRequest(kind, oneTarget) && Host().Lists().MakeList(kOutputPrint) == 0)
+    if (RelayRequest(kind, oneTarget) && Host().Lists().MakeList(Host().ListsRequest(), kOutputPrint) == 0)
         ShowStatus(ResString(IDS_NO_LIST_DATA));
 }
 
@@ -342,9 +341,9 @@ void CFormStart::OnPrintRelayList() { PrintRelay(kListRelayList, false); }
 
 void CFormStart::OnSendStartList()
 {
-    CDataList& list = Host().Lists();
+    ListRequest& request = Host().ListsRequest();
     if (RelayRequest(kListRelayList, false))
-        list.ExportSiusStartList(list.request.firstRelay);
+        Host().Lists().ExportSiusStartList(request, request.firstRelay);
 }
 
 }  // namespace results
