@@ -11,7 +11,7 @@
 #include "results/ui/ChildView.h"
 #include "results/ui/dialogs/DlgFind.h"
 #include "results/ui/dialogs/DlgVerify.h"
-#include "results/ui/MainFrmResources.h"
+#include "results/ui/base/MainFrmResources.h"
 #include "results/ui/forms/FormTab.h"
 #include "results/ui/forms/FormTree.h"
 

@@ -24,7 +24,7 @@
 #include "results/screens/frame/RefreshCycle.h"
 #include "results/screens/frame/RefreshTarget.h"
 #include "results/screens/results/OverwrittenCards.h"
-#include "results/ui/forms/FormHost.h"
+#include "results/ui/base/FormHost.h"
 
 #include <QRect>
 

@@ -8,7 +8,7 @@
 #include "results/data/EventItems.h"
 #include "results/ui/BVResApp.h"
 #include "results/ui/MainFrm.h"
-#include "results/ui/MainFrmResources.h"
+#include "results/ui/base/MainFrmResources.h"
 #include "results/ui/dialogs/DlgFind.h"
 #include "results/ui/dialogs/DlgVerify.h"
 #include "results/ui/forms/FormStart.h"

@@ -7,7 +7,7 @@
 #include "results/lists/DataList.h"
 #include "results/ui/BVResApp.h"
 #include "results/ui/MainFrm.h"
-#include "results/ui/MainFrmResources.h"
+#include "results/ui/base/MainFrmResources.h"
 #include "results/ui/forms/FormReport.h"
 
 #include <QTimer>

@@ -6,7 +6,7 @@
 // list itself. What it offers follows the tree's place.
 #include "results/screens/reports/ReportKinds.h"
 #include "results/screens/reports/ReportRequest.h"
-#include "results/ui/forms/ResForm.h"
+#include "results/ui/base/ResForm.h"
 
 #include <functional>
 #include <string>

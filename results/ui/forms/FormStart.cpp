@@ -11,7 +11,7 @@
 #include "results/registers/DataClub.h"
 #include "results/screens/entries/EntryColumns.h"
 #include "results/screens/frame/FormIds.h"
-#include "results/ui/MainFrmResources.h"
+#include "results/ui/base/MainFrmResources.h"
 
 #include <QPainter>
 

@@ -12,7 +12,7 @@
 #include "results/screens/entries/EntryStore.h"
 #include "results/screens/entries/EntrySwap.h"
 #include "results/screens/entries/StartListOps.h"
-#include "results/ui/forms/ResForm.h"
+#include "results/ui/base/ResForm.h"
 
 #include <QPoint>
 

@@ -7,7 +7,7 @@
 #include "tests/results/ui/forms/StartFormFixture.h"
 
 #include "platform/ui/ScriptedPrompter.h"
-#include "results/ui/MainFrmResources.h"
+#include "results/ui/base/MainFrmResources.h"
 #include "results/ui/dialogs/DlgChoice.h"
 #include "results/ui/dialogs/DlgFind.h"
 #include "results/ui/forms/FormTab.h"

@@ -9,7 +9,7 @@
 #include "platform/ui/ScriptedPrompter.h"
 #include "platform/ui/draw/PrintPreview.h"
 #include "results/data/ResStrings.h"
-#include "results/ui/MainFrmResources.h"
+#include "results/ui/base/MainFrmResources.h"
 #include "results/ui/forms/FormReport.h"
 
 #include <QAction>

@@ -10,7 +10,7 @@
 #include "foundation/ui/windows/HtmlHelp.h"
 #include "platform/files/SystemPath.h"
 #include "platform/ui/ScriptedPrompter.h"
-#include "results/ui/MainFrmResources.h"
+#include "results/ui/base/MainFrmResources.h"
 #include "results/ui/dialogs/DlgChoice.h"
 #include "results/ui/dialogs/DlgCompChoice.h"
 #include "results/ui/dialogs/DlgEditFields.h"

@@ -9,7 +9,7 @@
 #include "platform/ui/Dialog.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/ResStrings.h"
-#include "results/ui/MainFrmResources.h"
+#include "results/ui/base/MainFrmResources.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>

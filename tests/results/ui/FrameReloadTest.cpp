@@ -7,7 +7,7 @@
 #include "foundation/files/ConfigItem.h"
 #include "platform/system/Codepage.h"
 #include "results/data/CompetitionItems.h"
-#include "results/ui/MainFrmResources.h"
+#include "results/ui/base/MainFrmResources.h"
 #include "results/ui/forms/FormTree.h"
 
 #include <QElapsedTimer>

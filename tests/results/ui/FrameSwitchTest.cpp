@@ -14,7 +14,7 @@
 #include "platform/ui/ScriptedPrompter.h"
 #include "results/data/ResStrings.h"
 #include "results/exchange/BVResThread.h"
-#include "results/ui/MainFrmResources.h"
+#include "results/ui/base/MainFrmResources.h"
 #include "results/ui/dialogs/DlgCompChoice.h"
 #include "results/ui/dialogs/DlgFind.h"
 #include "results/ui/dialogs/DlgVerify.h"

@@ -6,7 +6,7 @@
 
 #include "foundation/ui/windows/LockSplitter.h"
 #include "results/data/ResStrings.h"
-#include "results/ui/MainFrmResources.h"
+#include "results/ui/base/MainFrmResources.h"
 #include "results/ui/dialogs/ResAboutDlg.h"
 #include "results/ui/forms/FormDummy.h"
 #include "results/ui/forms/FormTab.h"

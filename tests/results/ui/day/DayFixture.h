@@ -19,7 +19,7 @@
 #include "platform/ui/ScriptedPrompter.h"
 #include "results/lists/ListRequest.h"
 #include "results/screens/entries/EntryColumns.h"
-#include "results/ui/MainFrmResources.h"
+#include "results/ui/base/MainFrmResources.h"
 #include "results/ui/forms/FormTree.h"
 
 #include <QElapsedTimer>

@@ -9,7 +9,7 @@
 
 #include "foundation/ui/grid/GridList.h"
 #include "results/screens/entries/EntryColumns.h"
-#include "results/ui/MainFrmResources.h"
+#include "results/ui/base/MainFrmResources.h"
 #include "results/ui/dialogs/DlgChoice.h"
 #include "results/ui/dialogs/DlgFind.h"
 #include "results/ui/forms/FormRes.h"

@@ -7,7 +7,7 @@
 
 #include "platform/ui/ScriptedPrompter.h"
 #include "results/data/ResStrings.h"
-#include "results/ui/MainFrmResources.h"
+#include "results/ui/base/MainFrmResources.h"
 #include "results/ui/dialogs/DlgVerify.h"
 
 #include <QTest>

@@ -18,7 +18,7 @@
 #include "platform/system/Codepage.h"
 #include "platform/ui/ScriptedPrompter.h"
 #include "results/data/ResStrings.h"
-#include "results/ui/MainFrmResources.h"
+#include "results/ui/base/MainFrmResources.h"
 #include "results/exchange/BVResThread.h"
 #include "results/exchange/ExchLog.h"
 

@@ -7,7 +7,7 @@
 #include "tests/results/ui/FrameFixture.h"
 #include "tests/results/ui/forms/StartFormFixture.h"
 
-#include "results/ui/MainFrmResources.h"
+#include "results/ui/base/MainFrmResources.h"
 
 namespace startformframetest {
 
