@@ -29,6 +29,12 @@
 #    lowest first: a file includes from its own folder and the folders listed
 #    before it, never from one after it. A folder the table does not list is
 #    a fault too, so that a new folder takes its place in the order.
+# 5. Inside a program's ui folder the sub-folders stack the same way, in the
+#    order of the second table: the forms' base lowest, the dialogs and the
+#    forms above it, and the ui folder's own files (the application, the
+#    frame and its parts, the form factory) above them all. A sub-folder
+#    includes from itself and the sub-folders before it, never from one after
+#    it nor from the ui folder's own files.
 # Tests, benchmarks and fuzzers are not checked: they reach into what they test.
 #
 # Usage: check-layering.sh [root]; prints each fault and fails when there is one.
@@ -56,6 +62,12 @@ BEGIN {
     for (p in stack) {
         n = split(stack[p], f, " ")
         for (i = 1; i <= n; ++i) level[p "/" f[i]] = i
+    }
+    # The sub-folders of each program ui folder, lowest first.
+    inner["results/ui"] = "base setup dialogs registers prizes rankings teams web backup exchange forms"
+    for (u in inner) {
+        n = split(inner[u], f, " ")
+        for (i = 1; i <= n; ++i) level[u "/" f[i]] = i
     }
     bad = 0
 }
@@ -102,6 +114,25 @@ function allowed(from, to) {
             }
         } else if (fromFolder ~ /\//) {
             print where from "/" fromFolder " includes a file outside the folders of its program: " text; bad = 1
+        }
+    }
+    for (u in inner) {
+        if (substr(file, 1, length(u) + 1) != u "/" || substr(path, 1, length(u) + 1) != u "/" || substr(target, 1, 1) != "\"") continue
+        fromFolder = substr(file, length(u) + 2)
+        toFolder = substr(path, length(u) + 2)
+        if (fromFolder !~ /\//) continue  # the ui folder itself stands above its sub-folders
+        sub(/\/.*/, "", fromFolder)
+        if (!((u "/" fromFolder) in level)) {
+            print where u "/" fromFolder " has no place in the folder order of " u; bad = 1
+        } else if (toFolder !~ /\//) {
+            print where u "/" fromFolder " includes a file of " u " itself, above its sub-folders: " text; bad = 1
+        } else {
+            sub(/\/.*/, "", toFolder)
+            if (!((u "/" toFolder) in level)) {
+                print where u "/" toFolder " has no place in the folder order of " u ": " text; bad = 1
+            } else if (level[u "/" toFolder] > level[u "/" fromFolder]) {
+                print where u "/" fromFolder " includes " u "/" toFolder ", above it: " text; bad = 1
+            }
         }
     }
     if (from == "tools" || file ~ /(^|\/)ui\//) next
