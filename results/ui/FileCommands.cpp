@@ -1,6 +1,5 @@
-// The main frame's exports of the entries (through the program's list
-// object, which tells the user what it wrote or could not write), the new
-// relay numbers of an event, and the printout the print preview asks for.
+#include "results/ui/FileCommands.h"
+
 #include "platform/ui/Prompter.h"
 #include "results/data/DataEvent.h"
 #include "results/data/EventItems.h"
@@ -14,27 +13,29 @@
 
 namespace results {
 
-void CMainFrame::ExportShooters() { m_app.list.ExportShooters(); }
+void FileCommands::ExportShooters() { m_frame.App().list.ExportShooters(); }
 
-void CMainFrame::ExportRelay()
+void FileCommands::ExportRelay()
 {
-    const int e = Ctx(kCtxEvent);
-    CDataEvent* event = e == EVENT_TEAMS ? nullptr : m_app.comp.GetEvent(e);
-    const int relayNumber = event ? ::ReadItem(event->Settings(), EventItems::RelayNumber(Ctx(kCtxRelay))) : 0;
+    CBVResApp& app = m_frame.App();
+    const int e = m_frame.Ctx(kCtxEvent);
+    CDataEvent* event = e == EVENT_TEAMS ? nullptr : app.comp.GetEvent(e);
+    const int relayNumber =
+        event ? ::ReadItem(event->Settings(), EventItems::RelayNumber(m_frame.Ctx(kCtxRelay))) : 0;
     // Without a relay there is nothing to export: an empty export0.txt
     // would only stand for a relay that does not exist.
     if (relayNumber == 0) {
         platform::CurrentPrompter().Beep(platform::BeepKind::Stop);
         return;
     }
-    m_app.list.request.event = static_cast<uint16_t>(e);
-    m_app.list.ExportRelay(relayNumber);
+    app.list.request.event = static_cast<uint16_t>(e);
+    app.list.ExportRelay(relayNumber);
 }
 
-void CMainFrame::RenumberRelays()
+void FileCommands::RenumberRelays()
 {
-    const int e = Ctx(kCtxEvent);
-    CDataEvent* event = e == EVENT_TEAMS ? nullptr : m_app.comp.GetEvent(e);
+    const int e = m_frame.Ctx(kCtxEvent);
+    CDataEvent* event = e == EVENT_TEAMS ? nullptr : m_frame.App().comp.GetEvent(e);
     if (!event) {
         platform::CurrentPrompter().Beep(platform::BeepKind::Stop);
         return;
@@ -45,22 +46,24 @@ void CMainFrame::RenumberRelays()
         platform::CurrentPrompter().Beep(platform::BeepKind::Stop);
         return;
     }
-    platform::PostMessage(this, WM_FRAME_REFRESH, FORMID_TREE, REFRESH_EVENT);
+    platform::PostMessage(&m_frame, WM_FRAME_REFRESH, FORMID_TREE, REFRESH_EVENT);
 }
 
-void CMainFrame::OnFilePrint()
+void FileCommands::OnFilePrint()
 {
-    if (auto* report = dynamic_cast<CFormReport*>(UpperForm()))
+    if (auto* report = dynamic_cast<CFormReport*>(m_frame.Panes().UpperForm()))
         report->OnPrint();
 }
 
 // The preview's Print closes the preview and prints as the report form's
 // print button does, once the preview's own handler has returned.
-void CMainFrame::WirePreviewPrint()
+void FileCommands::WirePreviewPrint()
 {
-    m_app.list.report.previewPrint = [this] {
-        QTimer::singleShot(0, this, [this] { RouteCommand(MainFrmResources::ID_FILE_PRINT); });
+    m_frame.App().list.report.previewPrint = [this] {
+        QTimer::singleShot(0, &m_frame, [this] { m_frame.RouteCommand(MainFrmResources::ID_FILE_PRINT); });
     };
 }
+
+void FileCommands::UnwirePreviewPrint() { m_frame.App().list.report.previewPrint = nullptr; }
 
 }  // namespace results

@@ -1,130 +1,94 @@
-// The main frame's command table: every command of menu 128, the tool bar
-// and the accelerators that the frame answers, with the handler it runs;
-// the find and data check dialogs, one of each; and the greying of the
-// entry form's right-click menu. A command in no entry has no handler and
-// shows disabled (the edit commands, and the keys only the forms answer).
-#include "platform/ui/Prompter.h"
+#include "results/ui/FrameCommands.h"
+
 #include "results/data/DataEvent.h"
 #include "results/data/EventItems.h"
 #include "results/ui/BVResApp.h"
 #include "results/ui/MainFrm.h"
 #include "results/ui/base/MainFrmResources.h"
-#include "results/ui/dialogs/DlgFind.h"
-#include "results/ui/dialogs/DlgVerify.h"
-#include "results/ui/forms/FormStart.h"
+#include "results/ui/forms/StartListMenu.h"
 
 namespace results {
 
 namespace R = MainFrmResources;
+using M = StartListMenu;
 
 // The frame's rules name the entry form's items by number.
-static_assert(PopupItem::kLockEntries == CFormStart::ID_POPUP_LASLAG &&
-              PopupItem::kUnlockEntries == CFormStart::ID_POPUP_FJERNLASINGAVLAG &&
-              PopupItem::kLockResults == CFormStart::ID_POPUP_LASRESULTATER &&
-              PopupItem::kUnlockResults == CFormStart::ID_POPUP_FJERNLASINGAVRESULTATER &&
-              PopupItem::kCopy == CFormStart::ID_POPUP_KOPIERSKYTTER &&
-              PopupItem::kCut == CFormStart::ID_POPUP_KLIPPUTSKYTTER &&
-              PopupItem::kPaste == CFormStart::ID_POPUP_LIMINNSKYTTER &&
-              PopupItem::kDelete == CFormStart::ID_POPUP_SLETTSKYTTER &&
-              PopupItem::kOneCard == CFormStart::ID_POPUP_ETTSKYTEKORT &&
-              PopupItem::kRollCall == CFormStart::ID_POPUP_OPPROPSLISTE &&
-              PopupItem::kRelayCards == CFormStart::ID_POPUP_SKYTEKORTFORLAGET &&
-              PopupItem::kRelayList == CFormStart::ID_POPUP_LAGVISLISTE &&
-              R::ID_POPUP_SOKOGBYTTSKYTTER == CFormStart::ID_FIND_SHOOTER);
+static_assert(PopupItem::kLockEntries == M::ID_POPUP_LASLAG &&
+              PopupItem::kUnlockEntries == M::ID_POPUP_FJERNLASINGAVLAG &&
+              PopupItem::kLockResults == M::ID_POPUP_LASRESULTATER &&
+              PopupItem::kUnlockResults == M::ID_POPUP_FJERNLASINGAVRESULTATER &&
+              PopupItem::kCopy == M::ID_POPUP_KOPIERSKYTTER && PopupItem::kCut == M::ID_POPUP_KLIPPUTSKYTTER &&
+              PopupItem::kPaste == M::ID_POPUP_LIMINNSKYTTER && PopupItem::kDelete == M::ID_POPUP_SLETTSKYTTER &&
+              PopupItem::kOneCard == M::ID_POPUP_ETTSKYTEKORT && PopupItem::kRollCall == M::ID_POPUP_OPPROPSLISTE &&
+              PopupItem::kRelayCards == M::ID_POPUP_SKYTEKORTFORLAGET &&
+              PopupItem::kRelayList == M::ID_POPUP_LAGVISLISTE &&
+              int(R::ID_POPUP_SOKOGBYTTSKYTTER) == int(M::ID_FIND_SHOOTER));
 
-void CMainFrame::BuildCommandTable()
+void FrameCommands::Build()
 {
+    // The handlers live as long as the frame whose table this is.
+    CMainFrame* f = &m_frame;
     auto ids = [](std::initializer_list<int> list) { return std::vector<int>(list); };
     std::vector<int> tabs;
     for (int id = R::ID_TAB_1; id <= R::ID_TAB_9; ++id)
         if (R::TabOfCommand(id) != 0)
             tabs.push_back(id);
-    m_commands = {
-        {tabs, "FormSelChange", [this](int id) { FormSelChange(FORMID_MAINTAB, R::TabOfCommand(id), {}); }},
-        {ids({R::ID_REFRESH, R::ID_OPPDATER}), "Refresh", [this](int) { RefreshBetweenTimers(REFRESH_ALL); }},
-        {ids({R::ID_FIL_STEVNE}), "ChooseCompetition", [this](int) { ChooseCompetition(); }},
+    m_table = {
+        {tabs, "FormSelChange", [f](int id) { f->FormSelChange(FORMID_MAINTAB, R::TabOfCommand(id), {}); }},
+        {ids({R::ID_REFRESH, R::ID_OPPDATER}), "Refresh", [f](int) { f->RefreshBetweenTimers(REFRESH_ALL); }},
+        {ids({R::ID_FIL_STEVNE}), "ChooseCompetition", [f](int) { f->Switch().ChooseCompetition(); }},
         {ids({R::ID_FIL_IMPORTERSKYTTERE, R::ID_FIL_IMPORTERLAG}), "ImportShooters",
-         [this](int) { ImportShooters(); }},
-        {ids({R::ID_FIL_EKSPORTERSKYTTERE}), "ExportShooters", [this](int) { ExportShooters(); }},
-        {ids({R::ID_FIL_EKSPORTERLAG}), "ExportRelay", [this](int) { ExportRelay(); }},
-        {ids({R::ID_FIL_SORTERLAGNUMMER}), "RenumberRelays", [this](int) { RenumberRelays(); }},
-        {ids({R::ID_SOK, R::ID_POPUP_SOKOGBYTTSKYTTER}), "OpenFindDialog", [this](int) { OpenFindDialog(); }},
-        {ids({R::ID_KONTROLL}), "OpenVerifyDialog", [this](int) { OpenVerifyDialog(); }},
-        {ids({R::ID_FILE_PRINT}), "OnFilePrint", [this](int) { OnFilePrint(); }},
+         [f](int) { f->ImportShooters(); }},
+        {ids({R::ID_FIL_EKSPORTERSKYTTERE}), "ExportShooters", [f](int) { f->Files().ExportShooters(); }},
+        {ids({R::ID_FIL_EKSPORTERLAG}), "ExportRelay", [f](int) { f->Files().ExportRelay(); }},
+        {ids({R::ID_FIL_SORTERLAGNUMMER}), "RenumberRelays", [f](int) { f->Files().RenumberRelays(); }},
+        {ids({R::ID_SOK, R::ID_POPUP_SOKOGBYTTSKYTTER}), "OpenFindDialog",
+         [f](int) { f->Dialogs().OpenFindDialog(); }},
+        {ids({R::ID_KONTROLL}), "OpenVerifyDialog", [f](int) { f->Dialogs().OpenVerifyDialog(); }},
+        {ids({R::ID_FILE_PRINT}), "OnFilePrint", [f](int) { f->Files().OnFilePrint(); }},
         // "Utskrift" and "Sikkerhetskopi" are offered and do nothing.
         {ids({R::ID_UTSKRIFT, R::ID_SIKKERHETSKOPI}), "Nothing", [](int) {}},
-        {ids({R::ID_HELP_FINDER}), "WinHelp", [this](int) { WinHelp(0, kHelpFinder); }},
-        {ids({R::ID_HELP}), "HelpForPlace", [this](int) { WinHelp(0, kHelpPlace); }},
-        {ids({R::ID_CONTEXT_HELP}), "HelpForPlace", [this](int) { WinHelp(0, platform::HELP_CONTROL_TOPIC); }},
-        {ids({R::ID_APP_ABOUT}), "OnAppAbout", [this](int) { m_app.OnAppAbout(); }},
-        {ids({R::ID_APP_EXIT}), "Exit", [this](int) { close(); }},
-        {ids({R::ID_NEXT_PANE}), "OnNextPane", [this](int) { OnNextPane(true); }},
-        {ids({R::ID_PREV_PANE}), "OnNextPane", [this](int) { OnNextPane(false); }},
+        {ids({R::ID_HELP_FINDER}), "WinHelp", [f](int) { f->WinHelp(0, FrameHelp::kHelpFinder); }},
+        {ids({R::ID_HELP}), "HelpForPlace", [f](int) { f->WinHelp(0, FrameHelp::kHelpPlace); }},
+        {ids({R::ID_CONTEXT_HELP}), "HelpForPlace", [f](int) { f->WinHelp(0, platform::HELP_CONTROL_TOPIC); }},
+        {ids({R::ID_APP_ABOUT}), "OnAppAbout", [f](int) { f->App().OnAppAbout(); }},
+        {ids({R::ID_APP_EXIT}), "Exit", [f](int) { f->close(); }},
+        {ids({R::ID_NEXT_PANE}), "OnNextPane", [f](int) { f->Panes().OnNextPane(true); }},
+        {ids({R::ID_PREV_PANE}), "OnNextPane", [f](int) { f->Panes().OnNextPane(false); }},
     };
 }
 
-void CMainFrame::RegisterCommands()
+void FrameCommands::Register()
 {
-    BuildCommandTable();
-    for (const FrameCommand& c : m_commands)
+    Build();
+    for (const FrameCommand& c : m_table)
         for (int id : c.ids)
-            OnCommand(id, [this, &c, id] { RunCommand(c, id); });
+            m_frame.OnCommand(id, [this, &c, id] { m_frame.RunCommand(c, id); });
 }
-
-void CMainFrame::RunCommand(const FrameCommand& command, int id) { command.run(id); }
-
-// ---- The find and data check dialogs
-
-void CMainFrame::OpenFindDialog()
-{
-    if (m_find && m_find->m_open) {
-        platform::CurrentPrompter().Beep(platform::BeepKind::Stop);
-        return;
-    }
-    m_find.reset();
-    m_find = std::make_unique<CDlgFind>(*this, this);
-    // The swap goes through the start list shown, which draws the moved
-    // names at once; the results form below names the current target's
-    // shooter, who has moved too.
-    m_find->runSwap = [this, find = m_find.get()](const EntryPlace& found, const EntryPlace& here) {
-        auto* start = dynamic_cast<CFormStart*>(PlacedForm(FORMID_START));
-        const SwapOutcome outcome = start ? start->SwapPlaces(found, here) : find->Swap(found, here);
-        LoadForm(FORMID_RES);
-        return outcome;
-    };
-    m_find->Create();
-    m_find->ShowWindow();
-}
-
-void CMainFrame::OpenVerifyDialog() { CDlgVerify::Open(m_verify, *this, this); }
 
 // ---- The entry form's right-click menu
 
-PopupPlace CMainFrame::PopupPlaceNow()
+PopupPlace FrameCommands::PlaceNow()
 {
-    PopupPlace place{.tab = Ctx(kCtxTab),
-                     .treeLevel = Ctx(kCtxTreeLevel),
-                     .teams = Ctx(kCtxEvent) == EVENT_TEAMS,
-                     .clipboardFull = m_app.shooterClipboard.CanPaste()};
-    if (CDataEvent* event = place.teams ? nullptr : m_app.comp.GetEvent(Ctx(kCtxEvent)))
-        place.relayFlags = ::ReadItem(event->Settings(), EventItems::RelayFlags(Ctx(kCtxRelay)));
+    CMainFrame& f = m_frame;
+    CBVResApp& app = f.App();
+    PopupPlace place{.tab = f.Ctx(kCtxTab),
+                     .treeLevel = f.Ctx(kCtxTreeLevel),
+                     .teams = f.Ctx(kCtxEvent) == EVENT_TEAMS,
+                     .clipboardFull = app.shooterClipboard.CanPaste()};
+    if (CDataEvent* event = place.teams ? nullptr : app.comp.GetEvent(f.Ctx(kCtxEvent)))
+        place.relayFlags = ::ReadItem(event->Settings(), EventItems::RelayFlags(f.Ctx(kCtxRelay)));
     return place;
 }
 
-bool CMainFrame::OnUpdateCmdUI(platform::CommandUI& ui)
+bool FrameCommands::Greyed(int id)
 {
-    const bool known = FrameWnd::OnUpdateCmdUI(ui);
-    if (!known || !ui.enabled)
-        return known;
     // The bars ask for their commands' states all the time: the place is
     // read only for the menu's items.
     for (const PopupRule& rule : PopupRules())
-        if (rule.id == ui.id) {
-            if (rule.greyed(PopupPlaceNow()))
-                ui.Enable(false);
-            break;
-        }
-    return known;
+        if (rule.id == id)
+            return rule.greyed(PlaceNow());
+    return false;
 }
 
 }  // namespace results

@@ -1,163 +1,89 @@
-// The main frame's forms: the strips' and the tree's reports, and the forms
-// SwitchForm puts into the work panes.
+#include "results/ui/FramePanes.h"
+
+#include "foundation/ui/windows/FormTabCtrl.h"
 #include "foundation/ui/windows/LockSplitter.h"
-#include "results/data/ResStrings.h"
+#include "results/screens/frame/FormLayout.h"
 #include "results/ui/BVResApp.h"
 #include "results/ui/MainFrm.h"
+#include "results/ui/base/ResForm.h"
 #include "results/ui/forms/FormTab.h"
 #include "results/ui/forms/FormTree.h"
 
+#include <QApplication>
+#include <QTabBar>
+
+#include <algorithm>
+#include <vector>
+
 namespace results {
+namespace {
 
-void CMainFrame::SetStatusText(std::string_view text) { SetPaneText(kMessagePane, text); }
+// Panes are made small; the layout sizes them.
+constexpr int kFirstSize = 20;
 
-void CMainFrame::PostRefresh(int formId, int level) { platform::PostMessage(this, WM_FRAME_REFRESH, formId, level); }
-void CMainFrame::ReloadForms() { m_cycle->ReloadForms(); }
-CCompetition& CMainFrame::Competition() { return m_app.comp; }
-CDataClub& CMainFrame::Clubs() { return m_app.clubs; }
-CShooterClipboard& CMainFrame::ShooterClipboard() { return m_app.shooterClipboard; }
-CDataList& CMainFrame::Lists() { return m_app.list; }
-
-void CMainFrame::FormInit(int formId)
+// The pane itself when it takes the focus, else its first control that does.
+QWidget* FocusTarget(QWidget* pane)
 {
-    BV_LOG(m_log, 10, "Frame(%d).FormInit", formId);
-    auto fill = [](CResForm* form, int firstString, int count, int selected) {
-        auto* strip = dynamic_cast<CFormTab*>(form);
-        if (!strip)
-            return;
-        for (int n = 1; n <= count; ++n)
-            strip->SetTab(n, ResString(firstString + n - 1));
-        if (selected > 0)
-            strip->SelectTab(selected);
-    };
-    switch (formId) {
-    case FORMID_MAINTAB: fill(m_mainTab, IDS_MAIN_TAB_FIRST, 8, 0); break;
-    case FORMID_TREE:
-    case FORMID_START:
-    case FORMID_RES: break;
-    case FORMID_ADMTAB: fill(PlacedForm(FORMID_ADMTAB), IDS_ADMIN_TAB_FIRST, 5, Ctx(kCtxTabAdm)); break;
-    case FORMID_PRIZETAB: fill(PlacedForm(FORMID_PRIZETAB), IDS_PRIZE_TAB_FIRST, 6, Ctx(kCtxTabPrize)); break;
-    default: BV_LOG(m_log, 60, "Unknown frame %d called FormInit", formId); break;
-    }
+    if (pane->focusPolicy() != Qt::NoFocus)
+        return pane;
+    for (QWidget* child : pane->findChildren<QWidget*>())
+        if (child->focusPolicy() != Qt::NoFocus && child->isVisible())
+            return child;
+    return pane;
 }
 
-void CMainFrame::FormExpanded(int formId, int level, std::span<const int32_t>, bool)
+}  // namespace
+
+void FramePanes::Create()
 {
-    BV_LOG(m_log, 10, "Form %d expanded on level %d", formId, level);
-    if (formId != FORMID_TREE)
-        BV_LOG(m_log, 60, "Unknown form %d reported expand", formId);
+    CMainFrame& frame = m_frame;
+    BV_LOG(m_log, 10, "Create client");
+    m_outer = new CLockSplitter(2, 1, &frame);
+    m_outer->m_bLocked = 1;
+    m_outer->m_bFlatTopLeft = 1;
+    m_middle = new CLockSplitter(1, 2, m_outer);
+    m_inner = new CLockSplitter(2, 1, m_middle);
+    m_mainTab = new CFormTab(frame);
+    m_tree = new CFormTree(frame);
+    m_outer->SetPane(0, 0, m_mainTab, QSize(kFirstSize, kTabStripHeight));
+    m_outer->SetPane(1, 0, m_middle, QSize(kFirstSize, kRestOfPane));
+    m_outer->SetRowInfo(0, StripHeight(m_mainTab), kTabStripHeight);
+    m_outer->SetRowInfo(1, kRestOfPane, 20);
+    m_middle->SetPane(0, 0, m_tree, QSize(kTreeWidth, kFirstSize));
+    m_middle->SetPane(0, 1, m_inner, QSize(kRestOfPane, kFirstSize));
+    m_middle->SetColumnInfo(0, kTreeWidth, 0);
+    m_middle->SetColumnInfo(1, kRestOfPane, 20);
+    frame.SetClient(m_outer);
+
+    m_mainTab->SendInitialUpdate();
+    m_tree->SendInitialUpdate();
+    m_mainTab->SetFormId(FORMID_MAINTAB);
+    m_tree->SetFormId(FORMID_TREE);
+    frame.App().comp.treeForm = m_tree;
+    m_mainTab->SendInitialUpdate();
+    m_tree->SendInitialUpdate();
 }
 
-void CMainFrame::FormSelChange(int formId, int value, std::span<const int32_t> path)
+int FramePanes::StripHeight(const CFormTab* strip)
 {
-    BV_LOG(m_log, 10, "Sel in %d changed to %d", formId, value);
-    switch (formId) {
-    case FORMID_MAINTAB:
-        if (!m_cycle->RefreshedOnce())
-            Refresh(REFRESH_INIT);
-        SetPaneText(kMessagePane, "");
-        SetActiveView(m_mainTab);
-        if (value <= TAB_WEB && value != Ctx(kCtxTab)) {
-            SwitchForm(value);
-            Ctx(kCtxTab) = value;
-            m_mainTab->SelectTab(value);
-        }
-        break;
-    case FORMID_TREE: {
-        SetPaneText(kMessagePane, "");
-        if (m_cycle->Refreshing())
-            return;
-        const int oldEvent = Ctx(kCtxEvent);
-        const int oldLevel = Ctx(kCtxTreeLevel);
-        // Each key's low 16 bits, sign-extended.
-        auto key = [&](size_t i) { return static_cast<int>(static_cast<int16_t>(path[i] & 0xFFFF)); };
-        if (value >= 2 && path.size() >= 2)
-            Ctx(kCtxEvent) = key(1);
-        if (value >= 3 && path.size() >= 3)
-            Ctx(kCtxDay) = key(2);
-        if (value >= 4 && path.size() >= 4)
-            Ctx(kCtxRelay) = key(3);
-        BV_LOG(m_log, 10, "%d levels: C=%d E=%d D=%d R=%d", value, path.empty() ? 0 : static_cast<int>(path[0]),
-               Ctx(kCtxEvent), Ctx(kCtxDay), Ctx(kCtxRelay));
-        Ctx(kCtxTreeLevel) = std::max(1, value);
-        const int tab = Ctx(kCtxTab);
-        const bool ordinary = Ctx(kCtxEvent) != EVENT_TEAMS;
-        // Tab 0 around the call: both panes are made anew.
-        auto reswitch = [this, tab] {
-            Ctx(kCtxTab) = 0;
-            SwitchForm(tab);
-            Ctx(kCtxTab) = tab;
-            ActivateTreePane();
-        };
-        if ((tab == TAB_ENTRIES || tab == TAB_RESULTS) && ((oldEvent ^ Ctx(kCtxEvent)) & 0x100) != 0) {
-            reswitch();
-            m_cycle->ReloadForms();
-        }
-        if (tab == TAB_SETUP || tab == TAB_ADMIN) {
-            if (Ctx(kCtxTreeLevel) != oldLevel || Ctx(kCtxEvent) != oldEvent)
-                reswitch();
-            m_cycle->ReloadForms();
-        }
-        switch (tab) {
-        case TAB_ENTRIES:
-            if (!ordinary && Ctx(kCtxTreeLevel) >= LEVEL_DAY)
-                LoadForm(FORMID_TEAMREG);
-            else if (ordinary)
-                LoadForm(FORMID_START);
-            break;
-        case TAB_RESULTS:
-            if (ordinary)
-                LoadForm(FORMID_START);
-            LoadForm(FORMID_RES);
-            break;
-        case TAB_REPORT: LoadForm(FORMID_REPORT); break;
-        case TAB_EXCHANGE: LoadForm(FORMID_EXCHANGE); break;
-        case TAB_WEB: LoadForm(FORMID_WEBDEF); break;
-        case TAB_PRIZE:
-            if (CResForm* lower = LowerForm(); lower && lower->GetFormId() != FORMID_NONE)
-                lower->LoadData();
-            break;
-        default: break;
-        }
-        if ((tab == TAB_ENTRIES || tab == TAB_RESULTS) && ordinary)
-            if (CResForm* start = PlacedForm(FORMID_START))
-                start->SelectTarget(Ctx(kCtxTarget));
-        UpdateExchangePane();
-        break;
-    }
-    case FORMID_START:
-        if (value > 0)
-            Ctx(kCtxTarget) = value;
-        if (Ctx(kCtxTab) == TAB_RESULTS)
-            LoadForm(FORMID_RES);
-        break;
-    case FORMID_RES: Ctx(kCtxSerie) = value; break;
-    case FORMID_ADMTAB:
-    case FORMID_PRIZETAB:
-        SetPaneText(kMessagePane, "");
-        Ctx(formId == FORMID_ADMTAB ? kCtxTabAdm : kCtxTabPrize) = value;
-        SwitchForm(Ctx(kCtxTab));
-        break;
-    case FORMID_SHOWTARGET:
-        LoadForm(FORMID_START);
-        LoadForm(FORMID_RES);
-        break;
-    default: BV_LOG(m_log, 60, "Unknown form %d reported sel. change", formId); break;
-    }
-    UpdateTitle();
+    // Measured on a tab of its own: the strip may not have its tabs yet.
+    QTabBar probe;
+    probe.setFont(strip->Tabs()->Bar()->font());
+    probe.addTab(QStringLiteral("&8. WEB"));
+    return std::max(kTabStripHeight, probe.sizeHint().height() + 4);
 }
 
-CResForm* CMainFrame::UpperForm() const
+CResForm* FramePanes::UpperForm() const
 {
     return m_inner ? dynamic_cast<CResForm*>(m_inner->Pane(0, 0)) : nullptr;
 }
 
-CResForm* CMainFrame::LowerForm() const
+CResForm* FramePanes::LowerForm() const
 {
     return m_inner ? dynamic_cast<CResForm*>(m_inner->Pane(1, 0)) : nullptr;
 }
 
-CResForm* CMainFrame::PlacedForm(FormId id) const
+CResForm* FramePanes::PlacedForm(FormId id) const
 {
     if (id == FORMID_NONE)
         return nullptr;
@@ -167,29 +93,30 @@ CResForm* CMainFrame::PlacedForm(FormId id) const
     return nullptr;
 }
 
-void CMainFrame::CommitEdits()
+void FramePanes::CommitEdits()
 {
     for (CResForm* form : {UpperForm(), LowerForm()})
         if (form)
             form->CommitFocusedEdit();
 }
 
-CResForm* CMainFrame::PlaceForm(int row, FormId id)
+CResForm* FramePanes::PlaceForm(int row, FormId id)
 {
     if (CResForm* old = row == 0 ? UpperForm() : LowerForm())
         old->CommitFocusedEdit();
-    CResForm* form = m_app.factory.Create(id, *this, nullptr);
+    CResForm* form = m_frame.App().factory.Create(id, m_frame, nullptr);
     m_inner->SetPane(row, 0, form);
     form->SendInitialUpdate();
     form->SetFormId(id);
     return form;
 }
 
-void CMainFrame::SwitchForm(int tab)
+void FramePanes::SwitchForm(int tab)
 {
-    const int oldTab = Ctx(kCtxTab);
-    const bool stays = UpperStays(tab, oldTab, Ctx(kCtxEvent)) && UpperForm();
-    SetActiveView(m_mainTab);
+    CMainFrame& frame = m_frame;
+    const int oldTab = frame.Ctx(kCtxTab);
+    const bool stays = UpperStays(tab, oldTab, frame.Ctx(kCtxEvent)) && UpperForm();
+    frame.SetActiveView(m_mainTab);
     const bool leavesAdmin = oldTab == TAB_ADMIN && tab != TAB_ADMIN;
     if (leavesAdmin) {
         m_middle->SetColumnInfo(0, kTreeWidth, 0);
@@ -201,12 +128,12 @@ void CMainFrame::SwitchForm(int tab)
     m_inner->m_bFlatTopLeft = 0;
     m_inner->m_bFlatBottomLeft = 0;
 
-    NavState state = Nav();
+    NavState state = frame.Nav();
     state.tab = tab;
     const PaneLayout layout = SwitchLayout(state);
     CResForm* upper = stays ? nullptr : PlaceForm(0, layout.upper);
     CResForm* lower = PlaceForm(1, layout.lower);
-    int row0 = layout.startPaneHeight ? GetStartPaneHeight(frameGeometry().height()) : layout.row0.ideal;
+    int row0 = layout.startPaneHeight ? GetStartPaneHeight(frame.frameGeometry().height()) : layout.row0.ideal;
     if (auto* strip = dynamic_cast<CFormTab*>(UpperForm()); strip && row0 == kTabStripHeight)
         row0 = StripHeight(strip);
     m_inner->SetRowInfo(0, row0, layout.row0.minimum);
@@ -226,16 +153,37 @@ void CMainFrame::SwitchForm(int tab)
     m_inner->RecalcLayout();
     if (tab == TAB_RESULTS)
         if (CResForm* start = PlacedForm(FORMID_START))
-            start->SelectTarget(Ctx(kCtxTarget));
+            start->SelectTarget(frame.Ctx(kCtxTarget));
     if (upper)
         upper->SendInitialUpdate();
     lower->SendInitialUpdate();
-    update();
+    frame.update();
+}
+
+// The start list's height follows the window; the entry and results forms
+// keep their target and series in view.
+void FramePanes::Layout()
+{
+    CMainFrame& frame = m_frame;
+    if (!frame.Placement().Placed() || !m_inner || !UpperForm())
+        return;
+    m_outer->RecalcLayout();
+    const int tab = frame.Ctx(kCtxTab);
+    if (tab == TAB_RESULTS) {
+        m_inner->SetRowInfo(0, GetStartPaneHeight(frame.frameGeometry().height()), 20);
+        m_inner->SetRowInfo(1, kRestOfPane, 20);
+        m_inner->RecalcLayout();
+        if (CResForm* res = PlacedForm(FORMID_RES))
+            res->SelectSeries(frame.Ctx(kCtxSerie));
+    }
+    if ((tab == TAB_ENTRIES || tab == TAB_RESULTS) && frame.Ctx(kCtxEvent) != EVENT_TEAMS)
+        if (CResForm* start = PlacedForm(FORMID_START))
+            start->SelectTarget(frame.Ctx(kCtxTarget));
 }
 
 // ---- What the refresh asks
 
-void CMainFrame::LoadForm(FormId id)
+void FramePanes::LoadForm(FormId id)
 {
     // A refresh reloads around what the user is typing: nothing is stored
     // or closed behind the user's back.
@@ -243,25 +191,53 @@ void CMainFrame::LoadForm(FormId id)
         form->Reload();
 }
 
-void CMainFrame::ReloadOwedForms()
+void FramePanes::ReloadOwedForms()
 {
     for (CResForm* form : {UpperForm(), LowerForm()})
         if (form)
             form->ReloadIfOwed();
 }
 
-void CMainFrame::FillExchangeLog()
+void FramePanes::FillExchangeLog()
 {
     if (CResForm* exchange = PlacedForm(FORMID_EXCHANGE))
         exchange->FillLog();
 }
 
-void CMainFrame::ActivateTreePane()
+void FramePanes::ActivateTreePane()
 {
     if (!m_tree)
         return;
-    SetActiveView(m_tree);
+    m_frame.SetActiveView(m_tree);
     m_tree->setFocus();
+}
+
+// ---- F6 and Shift+F6: the focus through the panes
+
+void FramePanes::OnNextPane(bool forward)
+{
+    std::vector<QWidget*> panes;
+    if (m_mainTab)
+        panes.push_back(m_mainTab);
+    if (m_tree && !TreeHidden(m_frame.Ctx(kCtxTab)))
+        panes.push_back(m_tree);
+    if (QWidget* upper = UpperForm(); upper && upper->isVisible() && upper->height() > 0)
+        panes.push_back(upper);
+    if (QWidget* lower = LowerForm(); lower && lower->isVisible() && lower->height() > 0)
+        panes.push_back(lower);
+    if (panes.empty())
+        return;
+    QWidget* focus = QApplication::focusWidget();
+    int at = -1;
+    for (size_t i = 0; i < panes.size(); ++i)
+        if (focus && (panes[i] == focus || panes[i]->isAncestorOf(focus)))
+            at = static_cast<int>(i);
+    const int n = static_cast<int>(panes.size());
+    const int next = at < 0 ? 0 : (at + (forward ? 1 : n - 1)) % n;
+    QWidget* pane = panes[static_cast<size_t>(next)];
+    FocusTarget(pane)->setFocus();
+    if (auto* view = dynamic_cast<platform::KitWindow*>(pane))
+        m_frame.SetActiveView(view);
 }
 
 }  // namespace results

@@ -111,7 +111,7 @@ protected:
     template <class F>
     F& Placed(int formId)
     {
-        auto* form = dynamic_cast<F*>(Frame().PlacedForm(static_cast<results::FormId>(formId)));
+        auto* form = dynamic_cast<F*>(Frame().Panes().PlacedForm(static_cast<results::FormId>(formId)));
         EXPECT_NE(form, nullptr) << "form " << formId;
         if (!form)
             throw std::runtime_error("no form " + std::to_string(formId));
