@@ -139,6 +139,9 @@ public:
     // "Importer skyttere": the file chosen through the prompter, read,
     // its events mapped and its rows stored (MainFrmImport.cpp).
     void ImportShooters();
+    // The import of a file chosen: refused when larger than any list of
+    // shooters is, read, mapped, asked about and stored, with a summary.
+    void ImportShooterFile(const std::string& path);
     // Runs a command of the table; a test's frame may note it instead.
     virtual void RunCommand(const FrameCommand& command, int id);
     // The frame greys the entry form's right-click menu by the place shown,

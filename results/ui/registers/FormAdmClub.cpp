@@ -7,10 +7,15 @@
 #include "platform/ui/WaitCursor.h"
 #include "results/data/Competition.h"
 #include "results/data/ResStrings.h"
+#include "results/exchange/BusyGate.h"
 #include "results/screens/frame/FormIds.h"
 #include "results/screens/registers/ClubEdit.h"
+#include "results/ui/base/ProgressPane.h"
 #include "results/ui/dialogs/DlgChoice.h"
 #include "results/ui/registers/DlgClub.h"
+
+#include <optional>
+#include <vector>
 
 namespace results {
 namespace {
@@ -177,12 +182,27 @@ void CFormAdmClub::OnImport()
 {
     const int org = ChosenOrg();
     {
-        platform::WaitCursor wait;
-        m_clubs.SetReport([](const std::string& text) { platform::MessageBox(text); });
-        const bool imported = RunClubImport(m_clubs, org);
-        m_clubs.SetReport(nullptr);
-        if (!imported)
-            platform::MessageBox(TextImportNotForOrg());
+        // Neither the refresh nor the worker's pass runs while a list goes
+        // into the register; what the import tells is shown once it is done.
+        std::optional<CBusyGate::Hold> busy;
+        if (CBusyGate* gate = Host().BusyGate())
+            busy.emplace(*gate);
+        std::vector<std::string> told;
+        {
+            platform::WaitCursor wait;
+            CProgressPane progress([this](std::string_view text) { Host().SetStatusText(text); }, window());
+            m_clubs.SetReport([&told](const std::string& text) { told.push_back(text); });
+            m_clubs.SetProgress([&progress](int64_t done, int64_t size) {
+                const int percent = CProgressPane::Percent(done, size);
+                progress.Show(TextClubListImporting(percent), percent == 0);
+            });
+            if (!RunClubImport(m_clubs, org))
+                told.push_back(TextImportNotForOrg());
+            m_clubs.SetReport(nullptr);
+            m_clubs.SetProgress(nullptr);
+        }
+        for (const std::string& text : told)
+            platform::MessageBox(text);
     }
     FillList();
     platform::Control list = item(IDC_LIST);
