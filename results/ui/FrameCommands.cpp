@@ -38,7 +38,7 @@ void FrameCommands::Build()
         {ids({R::ID_REFRESH, R::ID_OPPDATER}), "Refresh", [f](int) { f->RefreshBetweenTimers(REFRESH_ALL); }},
         {ids({R::ID_FIL_STEVNE}), "ChooseCompetition", [f](int) { f->Switch().ChooseCompetition(); }},
         {ids({R::ID_FIL_IMPORTERSKYTTERE, R::ID_FIL_IMPORTERLAG}), "ImportShooters",
-         [f](int) { f->ImportShooters(); }},
+         [f](int) { f->Import().ImportShooters(); }},
         {ids({R::ID_FIL_EKSPORTERSKYTTERE}), "ExportShooters", [f](int) { f->Files().ExportShooters(); }},
         {ids({R::ID_FIL_EKSPORTERLAG}), "ExportRelay", [f](int) { f->Files().ExportRelay(); }},
         {ids({R::ID_FIL_SORTERLAGNUMMER}), "RenumberRelays", [f](int) { f->Files().RenumberRelays(); }},

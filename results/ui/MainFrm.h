@@ -10,7 +10,7 @@
 // check dialogs (FrameDialogs), what the office is told between its steps
 // (FrameNotices), help (FrameHelp), and the commands by subject: the
 // competition switch (CompetitionSwitch), the exports, relay numbers and
-// printing (FileCommands) and the shooter import (MainFrmImport.cpp). The
+// printing (FileCommands) and the shooter import (ImportCommands). The
 // tables of resource 128 are base/MainFrmResources.
 #include "foundation/files/BVLog.h"
 #include "platform/ui/FrameWnd.h"
@@ -30,6 +30,7 @@
 #include "results/ui/FrameNotices.h"
 #include "results/ui/FramePanes.h"
 #include "results/ui/FramePlacement.h"
+#include "results/ui/ImportCommands.h"
 #include "results/ui/base/FormHost.h"
 
 #include <functional>
@@ -71,6 +72,7 @@ public:
     FrameHelp& Help() { return m_help; }
     CompetitionSwitch& Switch() { return m_switch; }
     FileCommands& Files() { return m_files; }
+    ImportCommands& Import() { return m_import; }
 
     // ---- FormHost: what the forms and strips report
     void FormInit(int formId) override { m_navigation.FormInit(formId); }
@@ -136,12 +138,6 @@ public:
     // The frame took the focus: placed at the stored rectangle, the panes
     // laid out.
     void OnSetFocus();
-    // "Importer skyttere": the file chosen through the prompter, read,
-    // its events mapped and its rows stored (MainFrmImport.cpp).
-    void ImportShooters();
-    // The import of a file chosen: refused when larger than any list of
-    // shooters is, read, mapped, asked about and stored, with a summary.
-    void ImportShooterFile(const std::string& path);
     // Runs a command of the table; a test's frame may note it instead.
     virtual void RunCommand(const FrameCommand& command, int id);
     // The frame greys the entry form's right-click menu by the place shown,
@@ -188,6 +184,7 @@ private:
     FrameHelp m_help{*this};
     CompetitionSwitch m_switch{*this};
     FileCommands m_files{*this};
+    ImportCommands m_import{*this};
     FrameCommands m_commands{*this};
 };
 
