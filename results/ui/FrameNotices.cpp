@@ -53,7 +53,7 @@ void FrameNotices::TellDamagedFiles()
 {
     // One box at a time, from the frame's own loop: the worker's reports
     // wait in the notices while a box is open, a refresh runs or someone types.
-    if (m_frame.ShutDown() || m_frame.Busy().IsBusy() || m_telling || SomeoneTypes())
+    if (m_frame.Ending() || m_frame.Busy().IsBusy() || m_telling || SomeoneTypes())
         return;
     m_telling = true;
     for (std::vector<DamagedFileNotice> notices = m_damagedFiles.Take(); !notices.empty();

@@ -127,12 +127,13 @@ public:
     CBusyGate* BusyGate() override { return &m_busy; }
     CWorkerHost& Workers() { return m_workers; }
     CRefreshCycle& Cycle() { return *m_cycle; }
+    // The cycle stands once Create has made the tree it refreshes.
     bool HasCycle() const { return m_cycle != nullptr; }
     // Run on every new worker after the program's own settings (tests
     // shorten its passes with it).
     std::function<void(CBVResThread&)> configureWorker;
     // The frame has begun its end: no refresh timer, no message box.
-    bool ShutDown() const { return m_shutDown; }
+    bool Ending() const { return m_shutDown; }
 
     // ---- Commands that act now
     // The frame took the focus: placed at the stored rectangle, the panes
