@@ -1,7 +1,7 @@
 #include "results/ui/CompetitionSwitch.h"
 
 #include "platform/files/SystemPath.h"
-#include "results/lists/ListPaths.h"
+#include "results/lists/base/ListPaths.h"
 #include "results/ui/BVResApp.h"
 #include "results/ui/MainFrm.h"
 #include "results/ui/dialogs/DlgCompChoice.h"

@@ -13,7 +13,11 @@
 
 namespace results {
 
-void FileCommands::ExportShooters() { m_frame.App().list.ExportShooters(); }
+void FileCommands::ExportShooters()
+{
+    CBVResApp& app = m_frame.App();
+    app.list.ExportShooters(app.listRequest);
+}
 
 void FileCommands::ExportRelay()
 {
@@ -28,8 +32,8 @@ void FileCommands::ExportRelay()
         platform::CurrentPrompter().Beep(platform::BeepKind::Stop);
         return;
     }
-    app.list.request.event = static_cast<uint16_t>(e);
-    app.list.ExportRelay(relayNumber);
+    app.listRequest.event = static_cast<uint16_t>(e);
+    app.list.ExportRelay(app.listRequest, relayNumber);
 }
 
 void FileCommands::RenumberRelays()

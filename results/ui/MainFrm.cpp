@@ -1,7 +1,7 @@
 #include "results/ui/MainFrm.h"
 
 #include "results/data/ResStrings.h"
-#include "results/lists/web/WorkerWebPages.h"
+#include "results/lists/WorkerWebPages.h"
 #include "results/registers/BuiltInOrganisations.h"
 #include "results/ui/BVResApp.h"
 #include "results/ui/ChildView.h"
@@ -163,6 +163,7 @@ CCompetition& CMainFrame::Competition() { return m_app.comp; }
 CDataClub& CMainFrame::Clubs() { return m_app.clubs; }
 CShooterClipboard& CMainFrame::ShooterClipboard() { return m_app.shooterClipboard; }
 CDataList& CMainFrame::Lists() { return m_app.list; }
+ListRequest& CMainFrame::ListsRequest() { return m_app.listRequest; }
 
 // ---- Commands
 

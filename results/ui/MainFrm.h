@@ -91,6 +91,7 @@ public:
     CDataClub& Clubs() override;
     CShooterClipboard& ShooterClipboard() override;
     CDataList& Lists() override;
+    ListRequest& ListsRequest() override;
     int TrackPopupMenu(std::span<const platform::MenuItem> items, int position, QPoint screenPoint) override
     {
         return FrameWnd::TrackPopupMenu(items, position, screenPoint);

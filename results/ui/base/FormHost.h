@@ -21,6 +21,7 @@ class CCompetition;
 class CDataClub;
 class CDataList;
 class CShooterClipboard;
+struct ListRequest;
 
 class FormHost {
 public:
@@ -44,10 +45,13 @@ public:
     // show and edit.
     virtual CCompetition& Competition() = 0;
     virtual CDataClub& Clubs() = 0;
-    // The program's shooter clipboard, one for the whole run, and its list
-    // object, whose request a form fills before it prints or exports.
+    // The program's shooter clipboard, one for the whole run, its list
+    // object, and the request a form fills and hands to it before it prints
+    // or exports: one for the program, so the report form's choices stay
+    // from list to list.
     virtual CShooterClipboard& ShooterClipboard() = 0;
     virtual CDataList& Lists() = 0;
+    virtual ListRequest& ListsRequest() = 0;
     // A form's right-click menu: popup `position` of the template, its items
     // enabled by the update handlers, the item chosen routed through the
     // frame to the active form first. The command run, 0 none.

@@ -2,8 +2,8 @@
 // Tab 3, "Rapport": the office chooses one of the list object's list kinds,
 // narrows it down by relays, targets, series or prize lists, classes and
 // category letters, and sends it to the preview, the printer or a file. The
-// form fills the list object's request and calls MakeList; it lays out no
-// list itself. What it offers follows the tree's place.
+// form fills the program's list request and hands it to the list object's
+// MakeList; it lays out no list itself. What it offers follows the tree's place.
 #include "results/screens/reports/ReportKinds.h"
 #include "results/screens/reports/ReportRequest.h"
 #include "results/ui/base/ResForm.h"
@@ -14,7 +14,6 @@
 namespace results {
 
 class CDataEvent;
-class CDataList;
 
 class CFormReport : public CResForm {
 public:
@@ -108,7 +107,7 @@ private:
     std::string DefaultFileName() const;
 
     int m_kind = kListStatistics;
-    CDataList& m_list;
+    ListRequest& m_request;  // the program's, which outlives the form
 };
 
 }  // namespace results

@@ -7,7 +7,7 @@
 #include "results/data/CompetitionItems.h"
 #include "results/data/ResStrings.h"
 #include "results/lists/DataList.h"
-#include "results/lists/ListPaths.h"
+#include "results/lists/base/ListPaths.h"
 #include "results/screens/frame/FormIds.h"
 #include "results/screens/reports/ReportFileName.h"
 #include "results/ui/dialogs/DlgFileName.h"
@@ -19,7 +19,7 @@ std::string CFormReport::DefaultFileName() const
 {
     CFormReport& self = const_cast<CFormReport&>(*this);
     CCompetition& comp = self.Host().Competition();
-    const ListRequest& request = self.Host().Lists().request;
+    const ListRequest& request = self.Host().ListsRequest();
     FileNameFacts facts;
     facts.event = ::ReadItem(comp.Comp(), CompItems::EventName(request.event));
     facts.firstRelay = request.firstRelay;
@@ -42,8 +42,9 @@ std::string CFormReport::DefaultFileName() const
 void CFormReport::OnMakeFile()
 {
     CDataList& list = Host().Lists();
+    ListRequest& request = Host().ListsRequest();
     if (!CollectRequest()) {
-        list.request.fontSize = 12;
+        request.fontSize = 12;
         return;
     }
     CCompetition& comp = Host().Competition();
@@ -54,20 +55,20 @@ void CFormReport::OnMakeFile()
     dialog.m_split = item(IDC_SPLIT).check();
     if (dialog.DoModal() == platform::IDOK) {
         platform::WaitCursor wait;
-        list.request.file = dialog.FileOptions();
-        list.request.kind = static_cast<int16_t>(m_kind);
-        list.request.splitList = static_cast<uint8_t>(dialog.m_split ? 1 : 0);
-        list.request.email = static_cast<uint8_t>(item(IDC_EMAIL).check() != 0 ? 1 : 0);
+        request.file = dialog.FileOptions();
+        request.kind = static_cast<int16_t>(m_kind);
+        request.splitList = static_cast<uint8_t>(dialog.m_split ? 1 : 0);
+        request.email = static_cast<uint8_t>(item(IDC_EMAIL).check() != 0 ? 1 : 0);
         // The list object makes the Print folder and refuses a name that
         // would leave it.
-        if (list.NameListFile(dialog.m_fileName)) {
+        if (list.NameListFile(request, dialog.m_fileName)) {
             if (dialog.m_split)
                 platform::MessageBox(ResString(11036));
-            if (list.MakeList(kOutputFile) == 0)
+            if (list.MakeList(request, kOutputFile) == 0)
                 Host().SetStatusText(ResString(IDS_NO_LIST_DATA));
         }
     }
-    list.request.fontSize = 12;
+    request.fontSize = 12;
 }
 
 }  // namespace results

@@ -306,9 +306,8 @@ bool StartListMenu::RelayRequest(int kind, bool oneTarget)
         return false;
     }
     const int relayNumber = ::ReadItem(event->Settings(), EventItems::RelayNumber(m_form.Relay()));
-    CDataList& list = m_form.Host().Lists();
-    list.ResetSelection();
-    ListRequest& request = list.request;
+    ListRequest& request = m_form.Host().ListsRequest();
+    request.ResetSelection();
     request.event = static_cast<uint16_t>(m_form.Event());
     request.firstRelay = request.lastRelay = static_cast<uint16_t>(relayNumber);
     const int target = comp.context[kCtxTarget];
@@ -322,7 +321,8 @@ bool StartListMenu::RelayRequest(int kind, bool oneTarget)
 
 void StartListMenu::PrintRelay(int kind, bool oneTarget)
 {
-    if (RelayRequest(kind, oneTarget) && m_form.Host().Lists().MakeList(kOutputPrint) == 0)
+    FormHost& host = m_form.Host();
+    if (RelayRequest(kind, oneTarget) && host.Lists().MakeList(host.ListsRequest(), kOutputPrint) == 0)
         m_form.ShowStatus(ResString(IDS_NO_LIST_DATA));
 }
 
@@ -333,9 +333,9 @@ void StartListMenu::OnPrintRelayList() { PrintRelay(kListRelayList, false); }
 
 void StartListMenu::OnSendStartList()
 {
-    CDataList& list = m_form.Host().Lists();
+    ListRequest& request = m_form.Host().ListsRequest();
     if (RelayRequest(kListRelayList, false))
-        list.ExportSiusStartList(list.request.firstRelay);
+        m_form.Host().Lists().ExportSiusStartList(request, request.firstRelay);
 }
 
 }  // namespace results

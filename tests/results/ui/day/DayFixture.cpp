@@ -589,7 +589,7 @@ void DayFixture::Results()
         prompter.AnswerPrinter(true, {.pdfPath = pdf});
         report.item(CFormReport::IDC_PRINT).click();
         QApplication::processEvents();
-        NoteModel(pdf, "--kind " + std::to_string(kind) + " --event 1" + FilterOptions(Frame().Lists().request) +
+        NoteModel(pdf, "--kind " + std::to_string(kind) + " --event 1" + FilterOptions(Frame().ListsRequest()) +
                            (kind == kListResultsByClass ? " --classes 7,8,9,10,11,12,13" : ""));
         std::string written;
         driver.Next(CDlgFileName::IDD, [&written](platform::Dialog& d) {

@@ -17,7 +17,7 @@
 #include "foundation/grid/GridComboCore.h"
 #include "foundation/ui/grid/GridList.h"
 #include "platform/ui/ScriptedPrompter.h"
-#include "results/lists/ListRequest.h"
+#include "results/lists/base/ListRequest.h"
 #include "results/screens/entries/EntryColumns.h"
 #include "results/ui/base/MainFrmResources.h"
 #include "results/ui/forms/FormTree.h"

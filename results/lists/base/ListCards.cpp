@@ -1,4 +1,4 @@
-#include "results/lists/ListCards.h"
+#include "results/lists/base/ListCards.h"
 
 #include "results/data/Competition.h"
 

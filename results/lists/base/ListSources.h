@@ -1,8 +1,8 @@
 #pragma once
-// The files a list is made from, as they are now. The list object reads a
+// The files a list is made from, as they are now. The list context reads a
 // competition of its own, whose files it holds in memory; the screens, the
 // prize forms, bvtool and other computers write the same files meanwhile.
-// Before every list, ranking, export or page the object catches up with
+// Before every list, ranking, export or page the context catches up with
 // each file whose change counter moved since it last looked, so that what
 // it prints is what bvtool would print of the same files at that moment.
 namespace results {

@@ -7,12 +7,12 @@
 // shooter, they keep the shooter's prize, place and total in that prize row
 // and the shooter's club in the club rows, so the settlement pays exactly
 // what the lists show.
-#include "results/lists/settlement/CompetitionReport.h"
+#include "results/lists/report/CompetitionReport.h"
 
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
 #include "results/data/ResStrings.h"
-#include "results/lists/ListBuild.h"
+#include "results/lists/base/ListBuild.h"
 #include "results/lists/ranking/RowRanking.h"
 #include "results/lists/resultlists/ResultLists.h"
 #include "results/lists/settlement/Accounts.h"
@@ -115,9 +115,9 @@ void CompetitionReport::Make()
             row.prizeKind = static_cast<int16_t>(::ReadItem(prizes, PrizeItems::GroupKind(g)));
             row.stake = ::ReadItem(prizes, PrizeItems::GroupStake(g));
             if (fixed)
-                ResultLists(m_list).MakeFixed(kListResultsCombined, ListOptions(r));
+                ResultLists(m_list, m_request).MakeFixed(kListResultsCombined, ListOptions(r));
             else
-                ResultLists(m_list).MakeCoded(kListResultsCombined, ListOptions(r));
+                ResultLists(m_list, m_request).MakeCoded(kListResultsCombined, ListOptions(r));
         }
     }
 
@@ -151,9 +151,9 @@ void CompetitionReport::Make()
                 row.prizeKind = static_cast<int16_t>(::ReadItem(prizes, PrizeItems::ClassKind(p)));
                 row.stake = ::ReadItem(prizes, PrizeItems::ClassStake(p));
                 if (fixed)
-                    ResultLists(m_list).MakeFixed(kListResultsByClass, ListOptions(r));
+                    ResultLists(m_list, m_request).MakeFixed(kListResultsByClass, ListOptions(r));
                 else
-                    ResultLists(m_list).MakeCoded(kListResultsByClass, ListOptions(r));
+                    ResultLists(m_list, m_request).MakeCoded(kListResultsByClass, ListOptions(r));
             }
         }
     }
@@ -166,13 +166,13 @@ void CompetitionReport::Make()
         if (::ReadItem(teams, TeamItems::Name(t)).empty())
             continue;
         m_request.treeSelection = t;
-        TeamList(m_list).Make(true, false);
+        TeamList(m_list, m_request).Make(true, false);
     }
 
     if (!m_request.splitList) {
-        SettlementSheet(m_list, m_books).Make();
-        PaymentList(m_list, m_books).Make(m_forGiroForms);
-        Accounts(m_list, m_books).Make();
+        SettlementSheet(m_list, m_request, m_books).Make();
+        PaymentList(m_list, m_request, m_books).Make(m_forGiroForms);
+        Accounts(m_list, m_request, m_books).Make();
         m_books.FreeRows();
     }
 
@@ -208,7 +208,7 @@ void CompetitionReport::SetupProgramme(int d)
 {
     // No page header and no footer: the page is the programme alone.
     m_list.ReadMargins();
-    m_list.SetupBody(kProgrammeCells, d);
+    m_list.SetupBody(kProgrammeCells, d, m_request.fontSize);
     ListDef& def = m_report.Def(d);
     for (int c = 1; c <= kProgrammeCells; ++c) {
         ReportColumn& column = Nth(def.bodyColumns, c);

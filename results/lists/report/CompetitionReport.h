@@ -8,7 +8,7 @@
 // With the split-list option those three are left to the per-club files
 // (clubfiles/ClubSettlementFiles.h), which take the books as the report
 // leaves them.
-#include "results/lists/ListProducer.h"
+#include "results/lists/base/ListProducer.h"
 #include "results/lists/settlement/SettlementBooks.h"
 
 namespace results {
@@ -18,8 +18,8 @@ struct ResultListOptions;
 class CompetitionReport : ListProducer {
 public:
     // forGiroForms: the payment rows stay in the books for the giro forms.
-    explicit CompetitionReport(CDataList& list, bool forGiroForms = false)
-        : ListProducer(list), m_forGiroForms(forGiroForms)
+    CompetitionReport(ListContext& list, ListRequest& request, bool forGiroForms = false)
+        : ListProducer(list, request), m_forGiroForms(forGiroForms)
     {
     }
 

@@ -1,6 +1,6 @@
 #pragma once
-// How the list object's result cards reach the files of an event: through
-// the event objects of the list object's own competition, never through
+// How the list context's result cards reach the files of an event: through
+// the event objects of the list context's own competition, never through
 // another thread's.
 #include "results/values/CardEvents.h"
 

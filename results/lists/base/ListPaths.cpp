@@ -1,4 +1,4 @@
-#include "results/lists/ListPaths.h"
+#include "results/lists/base/ListPaths.h"
 
 #include "platform/files/FileSystem.h"
 

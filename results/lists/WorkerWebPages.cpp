@@ -1,4 +1,4 @@
-#include "results/lists/web/WorkerWebPages.h"
+#include "results/lists/WorkerWebPages.h"
 
 #include "foundation/files/BVLog.h"
 #include "results/data/CompetitionItems.h"
@@ -34,13 +34,17 @@ public:
         comp.context[kCtxWebExchange] = worker.webTakePart.load();
         comp.webRebuildAll = static_cast<uint8_t>(worker.webRebuildAll.load() != 0);
     }
-    void ResetSelection() override { m_list->ResetSelection(); }
+    void ResetSelection() override { m_request.ResetSelection(); }
     void MakeFramePages(int pageCount) override { m_list->MakeFramePages(static_cast<uint16_t>(pageCount)); }
-    void MakeWebPages(int number, int aweb, int prize) override { m_list->MakeWebPages(number, aweb, prize); }
+    void MakeWebPages(int number, int aweb, int prize) override
+    {
+        m_list->MakeWebPages(m_request, number, aweb, prize);
+    }
     void MakeWebIndex() override { m_list->MakeWebIndex(); }
 
 private:
     std::unique_ptr<CDataList> m_list;
+    ListRequest m_request;  // the pages' lists are made on it, pass after pass
 };
 
 }  // namespace

@@ -1,5 +1,5 @@
 #pragma once
-// The rows every list producer collects in the list object before it lays
+// The rows every list producer collects in the list context before it lays
 // its list out: shooters found on the relays' targets, their ranked results,
 // and the teams of a team competition. What one chapter works with alone
 // (entry groups, team quotas, the settlement's books, the upload table)

@@ -1,5 +1,5 @@
 #pragma once
-// Where the list object's files go. Every folder of a competition's lists
+// Where the lists' files go. Every folder of a competition's lists
 // and pages is named here, and a name the user typed for a list file is
 // taken only when it is a plain file name.
 #include <string>

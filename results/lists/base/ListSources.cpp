@@ -1,5 +1,5 @@
-// The list object's competition brought up to the files as they are now.
-#include "results/lists/ListSources.h"
+// The list context's competition brought up to the files as they are now.
+#include "results/lists/base/ListSources.h"
 
 #include "results/data/Competition.h"
 

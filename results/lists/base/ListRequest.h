@@ -1,7 +1,7 @@
 #pragma once
 // What a list object is asked to make: the list kind, the output, and the
-// request the screens fill in before they call MakeList (which event,
-// relays, targets, classes and the options of the report form).
+// request the screens fill in and hand to MakeList (which event, relays,
+// targets, classes and the options of the report form).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -95,6 +95,21 @@ struct ListRequest {
 
     // Full path of the list file of output 3, as the caller made it.
     std::string fileName;
+
+    // Forgets the event, the ranges, the filters and the series chosen; the
+    // kind, the options and the file stay.
+    void ResetSelection()
+    {
+        event = 0;
+        variant = 0;
+        lastTarget = firstTarget = 0;
+        lastRelay = firstRelay = 0;
+        filtersActive = 0;
+        classFilter.clear();
+        letterFilter.clear();
+        seriesFilter.clear();
+        selection = 0;
+    }
 };
 
 // The letter filter's room.
