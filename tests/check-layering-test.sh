@@ -86,6 +86,14 @@ results/lists/base/Throwaway.h|#include "results/lists/ranking/RankingOutcome.h"
 results/lists/resultlists/Throwaway.h|#include "results/lists/report/CompetitionReport.h"|fail
 results/lists/extra/Throwaway.h|#include "results/lists/base/ListRows.h"|fail
 results/lists/web/Throwaway.h|#include "results/lists/extra/Extra.h"|fail
+results/ui/forms/Throwaway.h|#include "results/ui/dialogs/DlgChoice.h"|pass
+results/ui/prizes/Throwaway.h|#include "results/ui/base/ResForm.h"|pass
+results/ui/Throwaway.h|#include "results/ui/forms/FormStart.h"|pass
+results/ui/base/Throwaway.h|#include "results/ui/forms/FormStart.h"|fail
+results/ui/dialogs/Throwaway.h|#include "results/ui/registers/DlgClub.h"|fail
+results/ui/forms/Throwaway.h|#include "results/ui/MainFrm.h"|fail
+results/ui/extra/Throwaway.h|#include "results/ui/base/ResForm.h"|fail
+results/ui/forms/Throwaway.h|#include "results/ui/extra/Extra.h"|fail
 '
 while IFS='|' read -r file include expected; do
     [ -z "$file" ] && continue

@@ -9,7 +9,7 @@
 #include "foundation/files/BVLog.h"
 #include "results/changes/CodeTables.h"
 #include "results/changes/CompetitionSetup.h"
-#include "results/ui/forms/ResForm.h"
+#include "results/ui/base/ResForm.h"
 
 #include <string>
 

@@ -5,7 +5,7 @@
 // pause"). The event, day and relay are the navigation state's; the form
 // keeps nothing but its id.
 #include "results/changes/EventSchedule.h"
-#include "results/ui/forms/ResForm.h"
+#include "results/ui/base/ResForm.h"
 
 #include <optional>
 

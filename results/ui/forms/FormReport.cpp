@@ -132,7 +132,7 @@ CFormReport::CFormReport(FormHost& host, QWidget* parent)
     OnClick(IDC_BLACK_TARGET, [this] { OnBlackTarget(); });
     OnClick(IDC_VIEW, [this] { OnView(); });
     OnClick(IDC_PRINT, [this] { OnPrint(); });
-    OnClick(IDC_FILE, [this] { OnMakeFile(); });
+    OnClick(IDC_FILE, [this] { m_toFile.Run(); });
     OnClick(IDC_CHECK_DATA, [this] { Host().OpenVerifyDialog(); });
 }
 

@@ -7,7 +7,7 @@
 // it has no teams.
 #include "foundation/files/BVLog.h"
 #include "results/changes/TeamShootings.h"
-#include "results/ui/forms/ResForm.h"
+#include "results/ui/base/ResForm.h"
 
 #include <string>
 

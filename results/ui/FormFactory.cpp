@@ -1,4 +1,4 @@
-#include "results/ui/forms/FormFactory.h"
+#include "results/ui/FormFactory.h"
 
 #include "results/ui/backup/FormBackup.h"
 #include "results/ui/exchange/FormExchange.h"

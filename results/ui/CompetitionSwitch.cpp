@@ -1,13 +1,10 @@
-// The main frame's competition switch: the choice dialog, the competition
-// chosen opened in the place of the old one, and print.lnk pointing at its
-// Print folder.
+#include "results/ui/CompetitionSwitch.h"
+
 #include "platform/files/SystemPath.h"
 #include "results/lists/base/ListPaths.h"
 #include "results/ui/BVResApp.h"
 #include "results/ui/MainFrm.h"
 #include "results/ui/dialogs/DlgCompChoice.h"
-#include "results/ui/dialogs/DlgFind.h"
-#include "results/ui/dialogs/DlgVerify.h"
 #include "results/ui/forms/FormTab.h"
 #include "results/ui/forms/FormTree.h"
 
@@ -16,59 +13,58 @@
 
 namespace results {
 
-void CMainFrame::ChooseCompetition()
+void CompetitionSwitch::ChooseCompetition()
 {
-    CCompetition& comp = m_app.comp;
+    CMainFrame& frame = m_frame;
+    FramePanes& panes = frame.Panes();
+    CCompetition& comp = frame.App().comp;
     // What is being typed belongs to the competition shown now; the dialog
     // may delete or copy competitions, and reads the navigation state.
-    CommitEdits();
-    CDlgCompChoice dialog(comp, m_app.clubs, this);
+    panes.CommitEdits();
+    CDlgCompChoice dialog(comp, frame.App().clubs, &frame);
     comp.SaveContext();
     // The dialog ends with OK only when another competition was chosen.
     if (dialog.DoModal() != platform::IDOK)
         return;
 
-    StopRefreshTimer();
+    frame.StopRefreshTimer();
     // A worker still running would go on writing the old competition's files
     // under the new one's objects: the switch waits for another try.
-    if (!StopWorker()) {
-        StartRefreshTimer();
+    if (!frame.StopWorker()) {
+        frame.StartRefreshTimer();
         return;
     }
     // The focus went back to a form when the dialog closed: what that form
     // stores on leaving belongs to the competition it shows, still open.
-    CommitEdits();
+    panes.CommitEdits();
     // The find and data check dialogs list the old competition's places; a
     // swap or a jump from them would land on the new one's.
-    if (m_find && m_find->m_open)
-        m_find->OnCancel();
-    if (m_verify && m_verify->m_open)
-        m_verify->OnCancel();
-    if (m_tree)
-        m_tree->DeleteAll();
+    frame.Dialogs().CancelOpen();
+    if (panes.Tree())
+        panes.Tree()->DeleteAll();
     comp.ChangeCompetition(dialog.m_chosen);
     WritePrintLink();
     // Only now are the set-up tab's forms placed, both panes anew whatever
     // the tab was: a form of the old competition left in a pane would show
     // its values and store them into the new one.
-    Ctx(kCtxTreeLevel) = LEVEL_COMP;
-    SetPaneText(kMessagePane, "");
-    SwitchForm(TAB_SETUP);
-    Ctx(kCtxTab) = TAB_SETUP;
-    m_mainTab->SelectTab(TAB_SETUP);
-    Refresh(REFRESH_INIT);
-    UpdateTitle();
-    StartRefreshTimer();
+    frame.Ctx(kCtxTreeLevel) = LEVEL_COMP;
+    frame.SetPaneText(CMainFrame::kMessagePane, "");
+    panes.SwitchForm(TAB_SETUP);
+    frame.Ctx(kCtxTab) = TAB_SETUP;
+    panes.MainTab()->SelectTab(TAB_SETUP);
+    frame.Refresh(REFRESH_INIT);
+    frame.UpdateTitle();
+    frame.StartRefreshTimer();
 }
 
-bool CMainFrame::WritePrintLink()
+bool CompetitionSwitch::WritePrintLink()
 {
     namespace fs = std::filesystem;
     // The lists make the Print folder when they first write there; until
     // then the link leads nowhere, and the switch leaves no folder behind.
     // Relative to the working folder, where the link lies too, so the link
     // still holds when the whole folder is moved.
-    const fs::path target = platform::NativePath(PrintFolder(m_app.comp.competition));
+    const fs::path target = platform::NativePath(PrintFolder(m_frame.App().comp.competition));
     const fs::path link = platform::NativePath(".\\print.lnk");
     fs::path fresh = link;
     fresh += ".new";

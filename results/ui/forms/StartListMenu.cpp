@@ -1,9 +1,4 @@
-// The start list's operations on whole entries and on the relay, from the
-// right-click menu over its grid: the shooter clipboard's copy, cut and
-// paste, removal, the find dialog's swap, the relay's locks, its prints and
-// its start list for SiusData. They move names only: a result card stays at
-// its target whatever happens to the entry.
-#include "results/ui/forms/FormStart.h"
+#include "results/ui/forms/StartListMenu.h"
 
 #include "foundation/ui/grid/GridList.h"
 #include "platform/ui/FrameWnd.h"
@@ -12,17 +7,15 @@
 #include "results/data/EventItems.h"
 #include "results/data/ResStrings.h"
 #include "results/lists/DataList.h"
-#include "results/screens/entries/EntrySwap.h"
 #include "results/screens/frame/FormIds.h"
 #include "results/ui/dialogs/DlgChoice.h"
-
-#include <QContextMenuEvent>
+#include "results/ui/forms/FormStart.h"
 
 namespace results {
 
 namespace {
 
-using F = CFormStart;
+using F = StartListMenu;
 
 // Menu 146: the start list's one popup.
 const platform::MenuItem kPopupMenu[] = {
@@ -52,9 +45,9 @@ void ErrorBeep() { platform::CurrentPrompter().Beep(platform::BeepKind::Stop); }
 
 }  // namespace
 
-void CFormStart::AddOperations()
+void StartListMenu::AddCommands()
 {
-    const std::pair<int, void (CFormStart::*)()> commands[] = {
+    const std::pair<int, void (StartListMenu::*)()> commands[] = {
         {ID_POPUP_KOPIERSKYTTER, &F::OnCopyShooter},
         {ID_POPUP_KLIPPUTSKYTTER, &F::OnCutShooter},
         {ID_POPUP_LIMINNSKYTTER, &F::OnPasteShooter},
@@ -70,21 +63,15 @@ void CFormStart::AddOperations()
         {ID_POPUP_SENDSTARTLISTE, &F::OnSendStartList},
     };
     for (const auto& command : commands)
-        OnCommand(command.first, [this, handler = command.second] { (this->*handler)(); });
+        m_form.OnCommand(command.first, [this, handler = command.second] { (this->*handler)(); });
     // One paste per copy: the item waits for the next copy.
-    OnUpdateCommand(ID_POPUP_LIMINNSKYTTER,
-                    [this](platform::CommandUI& ui) { ui.Enable(Host().ShooterClipboard().CanPaste()); });
+    m_form.OnUpdateCommand(ID_POPUP_LIMINNSKYTTER,
+                           [this](platform::CommandUI& ui) { ui.Enable(m_form.Host().ShooterClipboard().CanPaste()); });
 }
 
-void CFormStart::contextMenuEvent(QContextMenuEvent* event)
+void StartListMenu::OnContextMenu(QPoint screenPoint)
 {
-    OnContextMenu(event->globalPos());
-    event->accept();
-}
-
-void CFormStart::OnContextMenu(QPoint screenPoint)
-{
-    CGridList& g = *m_grid;
+    CGridList& g = m_form.Grid();
     if (g.EditorWindow() != nullptr)
         return;
     const QPoint at = g.viewport()->mapFromGlobal(screenPoint);
@@ -92,56 +79,58 @@ void CFormStart::OnContextMenu(QPoint screenPoint)
         return;
     // The menu's items are this form's commands, whichever pane had the
     // keyboard focus: the tree, a dialog that has closed, or none.
-    Host().ActivateForm(*this);
-    Host().TrackPopupMenu(kPopupMenu, 0, screenPoint);
+    m_form.Host().ActivateForm(m_form);
+    m_form.Host().TrackPopupMenu(kPopupMenu, 0, screenPoint);
 }
 
-bool CFormStart::CurrentPlace(EntryPlace& at)
+bool StartListMenu::CurrentPlace(EntryPlace& at)
 {
-    if (!EventObject() || m_currentRow < 0 || m_currentRow >= m_grid->m_rowCount)
+    const int row = m_form.CurrentRow();
+    if (!m_form.EventObject() || row < 0 || row >= m_form.Grid().m_rowCount)
         return false;
-    at = PlaceOf(m_first + m_currentRow);
+    at = m_form.PlaceOf(m_form.FirstTarget() + row);
     return true;
 }
 
 // The changes below are edits of the start list: refused where the
 // form's own editing is.
-bool CFormStart::Writable()
+bool StartListMenu::Writable()
 {
     std::string refusal;
-    if (EditableHere(refusal))
+    if (m_form.EditableHere(refusal))
         return true;
     ErrorBeep();
-    ShowStatus(refusal);
+    m_form.ShowStatus(refusal);
     return false;
 }
 
-void CFormStart::ReportWriteFailed()
+void StartListMenu::ReportWriteFailed()
 {
-    ShowStatus(TextEntryWriteFailed());
+    m_form.ShowStatus(TextEntryWriteFailed());
     platform::MessageBox(TextEntryWriteFailed(), {}, platform::MessageIcon::Exclamation);
 }
 
-bool CFormStart::NamesOnlyConfirmed(const EntryPlace& at)
+bool StartListMenu::NamesOnlyConfirmed(const EntryPlace& at)
 {
-    if (ShotsAt(Host().Competition(), at) <= 0)
+    if (ShotsAt(m_form.Host().Competition(), at) <= 0)
         return true;
-    CDlgChoice box(this);
+    CDlgChoice box(&m_form);
     return box.Ask(0, IDS_NAMES_ONLY, IDS_BUTTON_CONTINUE, IDS_BUTTON_CANCEL, 0) == IDS_BUTTON_CONTINUE;
 }
 
 // ---------------------------------------------------------------------------
 // The clipboard
 
-void CFormStart::CopyEntry(int relay, int target)
+void StartListMenu::CopyEntry(int relay, int target)
 {
-    if (!CopyToClipboard(Host().Competition(), {Event(), relay, target}, Host().ShooterClipboard().First())) {
+    FormHost& host = m_form.Host();
+    if (!CopyToClipboard(host.Competition(), {m_form.Event(), relay, target}, host.ShooterClipboard().First())) {
         ErrorBeep();
-        ShowStatus(TextNoShooterThere());
+        m_form.ShowStatus(TextNoShooterThere());
     }
 }
 
-void CFormStart::OnCopyShooter()
+void StartListMenu::OnCopyShooter()
 {
     EntryPlace at;
     if (!CurrentPlace(at) || !NamesOnlyConfirmed(at))
@@ -149,82 +138,84 @@ void CFormStart::OnCopyShooter()
     CopyEntry(at.relay, at.target);
 }
 
-void CFormStart::OnCutShooter()
+void StartListMenu::OnCutShooter()
 {
     if (!Writable())
         return;
-    Host().ShooterClipboard().EmptyFirst();
+    m_form.Host().ShooterClipboard().EmptyFirst();
     OnCopyShooter();
-    if (Host().ShooterClipboard().CanPaste())
+    if (m_form.Host().ShooterClipboard().CanPaste())
         DeleteCurrent(false);
 }
 
-void CFormStart::OnPasteShooter()
+void StartListMenu::OnPasteShooter()
 {
     EntryPlace at;
     if (CurrentPlace(at) && Writable())
         PasteEntry(at.relay, at.target);
 }
 
-void CFormStart::PasteEntry(int relay, int target)
+void StartListMenu::PasteEntry(int relay, int target)
 {
-    CDataEvent* event = EventObject();
-    CShooterClipboard& clipboard = Host().ShooterClipboard();
+    CDataEvent* event = m_form.EventObject();
+    CShooterClipboard& clipboard = m_form.Host().ShooterClipboard();
     if (target < 1 || !event || !clipboard.CanPaste()) {
         ErrorBeep();
         return;
     }
     RegRecord there{};
-    if (ReadEntry(Host().Competition(), {Event(), relay, target}, there) && there.startNr != 0) {
+    if (ReadEntry(m_form.Host().Competition(), {m_form.Event(), relay, target}, there) && there.startNr != 0) {
         ErrorBeep();
-        CDlgChoice box(this);
+        CDlgChoice box(&m_form);
         if (box.Ask(0, IDS_TARGET_OCCUPIED, IDS_BUTTON_REMOVE, IDS_BUTTON_CANCEL, 0) != IDS_BUTTON_REMOVE)
             return;
         DeleteEntry(relay, target, false);
     }
     const ClipboardEntry& copied = clipboard.First();
-    Host().Competition().Shooters().Put(copied.startNr, copied.bib, copied.name, copied.club, copied.classNr,
+    m_form.Host().Competition().Shooters().Put(copied.startNr, copied.bib, copied.name, copied.club, copied.classNr,
                                         copied.category.substr(0, 10));
-    ShowStatus(EntryStatusText(EntryStatus::SavedNew));
-    if (!m_store.WriteEntry({Event(), relay, target}, [&](RegRecord& entry) { PasteInto(copied, entry); })) {
+    m_form.ShowStatus(EntryStatusText(EntryStatus::SavedNew));
+    const EntryPlace at{m_form.Event(), relay, target};
+    if (!m_form.Store().WriteEntry(at, [&](RegRecord& entry) { PasteInto(copied, entry); })) {
         ReportWriteFailed();
     }
-    FillShooterChoices();
-    m_editedTarget = -1;
+    m_form.FillShooterChoices();
+    m_form.Editor().ForgetRow();
     clipboard.EmptyFirst();
-    m_grid->viewport()->update();
-    Host().PostRefresh(GetFormId(), REFRESH_START);
+    m_form.Grid().viewport()->update();
+    m_form.Host().PostRefresh(m_form.GetFormId(), REFRESH_START);
 }
 
 // ---------------------------------------------------------------------------
 // Removing
 
-void CFormStart::ClearEntry(int relay, int target)
+void StartListMenu::ClearEntry(int relay, int target)
 {
     if (target <= 0) {
         ErrorBeep();
         return;
     }
-    if (m_store.WriteEntry({Event(), relay, target}, [](RegRecord& entry) { entry = RegRecord{}; })) {
-        ShowStatus(EntryStatusText(EntryStatus::Deleted));
+    if (m_form.Store().WriteEntry({m_form.Event(), relay, target}, [](RegRecord& entry) { entry = RegRecord{}; })) {
+        m_form.ShowStatus(EntryStatusText(EntryStatus::Deleted));
     } else {
         ReportWriteFailed();
     }
-    m_editedTarget = -1;
+    m_form.Editor().ForgetRow();
 }
 
-void CFormStart::DeleteEntry(int relay, int target, bool ask)
+void StartListMenu::DeleteEntry(int relay, int target, bool ask)
 {
-    CDataEvent* event = EventObject();
+    CDataEvent* event = m_form.EventObject();
     if (!event)
         return;
     RegRecord entry{};
-    const int32_t startNr = ReadEntry(Host().Competition(), {Event(), relay, target}, entry) ? entry.startNr : 0;
-    if (ask && !NamesOnlyConfirmed({Event(), relay, target}))
+    const int32_t startNr =
+        ReadEntry(m_form.Host().Competition(), {m_form.Event(), relay, target}, entry) ? entry.startNr : 0;
+    if (ask && !NamesOnlyConfirmed({m_form.Event(), relay, target}))
         return;
     ClearEntry(relay, target);
-    m_grid->viewport()->update();
-    Host().PostRefresh(GetFormId(), REFRESH_START);
+    m_form.Grid().viewport()->update();
+    m_form.Host().PostRefresh(m_form.GetFormId(), REFRESH_START);
     // The shooter stays known to the competition; only this event's ranks
     // forget a shooter it no longer has.
     int otherRelay = relay;
@@ -233,14 +224,14 @@ void CFormStart::DeleteEntry(int relay, int target, bool ask)
         event->Ranks().ClearShooter(startNr);
 }
 
-void CFormStart::DeleteCurrent(bool ask)
+void StartListMenu::DeleteCurrent(bool ask)
 {
     EntryPlace at;
     if (CurrentPlace(at))
         DeleteEntry(at.relay, at.target, ask);
 }
 
-void CFormStart::OnDeleteShooter()
+void StartListMenu::OnDeleteShooter()
 {
     if (Writable())
         DeleteCurrent(true);
@@ -249,75 +240,75 @@ void CFormStart::OnDeleteShooter()
 // ---------------------------------------------------------------------------
 // The find dialog's swap
 
-void CFormStart::SwapWithFound()
+void StartListMenu::SwapWithFound()
 {
     EntryPlace here;
-    const ClipboardEntry& found = Host().ShooterClipboard().Second();
+    const ClipboardEntry& found = m_form.Host().ShooterClipboard().Second();
     if (!CurrentPlace(here) || found.event != here.event)
         return;
     switch (SwapPlaces({found.event, found.relay, found.target}, here)) {
     case SwapOutcome::Locked:
         ErrorBeep();
-        ShowStatus(TextRelayLocked());
+        m_form.ShowStatus(TextRelayLocked());
         return;
     case SwapOutcome::Missing: ErrorBeep(); return;
     case SwapOutcome::NotWritten:
     case SwapOutcome::PutBack:
     case SwapOutcome::PutBackFailed: ReportWriteFailed(); break;
-    case SwapOutcome::Swapped: ShowStatus(EntryStatusText(EntryStatus::SavedNew)); break;
+    case SwapOutcome::Swapped: m_form.ShowStatus(EntryStatusText(EntryStatus::SavedNew)); break;
     }
-    m_editedTarget = -1;
-    Host().PostRefresh(GetFormId(), REFRESH_START);
+    m_form.Editor().ForgetRow();
+    m_form.Host().PostRefresh(m_form.GetFormId(), REFRESH_START);
 }
 
-SwapOutcome CFormStart::SwapPlaces(const EntryPlace& found, const EntryPlace& here)
+SwapOutcome StartListMenu::SwapPlaces(const EntryPlace& found, const EntryPlace& here)
 {
     const EntryWriter write = [this](const EntryPlace& at, const std::function<void(RegRecord&)>& fill) {
-        return m_store.WriteEntry(at, fill);
+        return m_form.Store().WriteEntry(at, fill);
     };
-    const SwapOutcome outcome = SwapEntries(Host().Competition(), found, here, write);
+    const SwapOutcome outcome = SwapEntries(m_form.Host().Competition(), found, here, write);
     // The rows draw what the files hold: the names that moved show now,
     // not at the next refresh.
     if (outcome != SwapOutcome::Locked && outcome != SwapOutcome::Missing)
-        m_grid->viewport()->update();
+        m_form.Grid().viewport()->update();
     return outcome;
 }
 
 // ---------------------------------------------------------------------------
 // The relay's locks
 
-void CFormStart::ChangeLock(RelayLockCommand command)
+void StartListMenu::ChangeLock(RelayLockCommand command)
 {
-    CDataEvent* event = EventObject();
+    CDataEvent* event = m_form.EventObject();
     if (!event)
         return;
-    if (ChangeRelayFlags(event->Settings(), Relay(), LockChange(command)) == RelayFlagsWrite::NotWritten)
-        ShowStatus(TextEntryWriteFailed());
-    Host().PostRefresh(GetFormId(), REFRESH_RELAY);
+    if (ChangeRelayFlags(event->Settings(), m_form.Relay(), LockChange(command)) == RelayFlagsWrite::NotWritten)
+        m_form.ShowStatus(TextEntryWriteFailed());
+    m_form.Host().PostRefresh(m_form.GetFormId(), REFRESH_RELAY);
 }
 
-void CFormStart::OnLockEntries() { ChangeLock(RelayLockCommand::LockEntries); }
-void CFormStart::OnUnlockEntries() { ChangeLock(RelayLockCommand::UnlockEntries); }
-void CFormStart::OnLockResults() { ChangeLock(RelayLockCommand::LockResults); }
-void CFormStart::OnUnlockResults() { ChangeLock(RelayLockCommand::UnlockResults); }
+void StartListMenu::OnLockEntries() { ChangeLock(RelayLockCommand::LockEntries); }
+void StartListMenu::OnUnlockEntries() { ChangeLock(RelayLockCommand::UnlockEntries); }
+void StartListMenu::OnLockResults() { ChangeLock(RelayLockCommand::LockResults); }
+void StartListMenu::OnUnlockResults() { ChangeLock(RelayLockCommand::UnlockResults); }
 
 // ---------------------------------------------------------------------------
 // Prints and the start list for SiusData
 
 // The list object's request for the current relay: its number, the event's
 // targets or the navigation's one. False below relay level.
-bool CFormStart::RelayRequest(int kind, bool oneTarget)
+bool StartListMenu::RelayRequest(int kind, bool oneTarget)
 {
-    CCompetition& comp = Host().Competition();
-    CDataEvent* event = EventObject();
+    CCompetition& comp = m_form.Host().Competition();
+    CDataEvent* event = m_form.EventObject();
     if (comp.context[kCtxTreeLevel] < LEVEL_RELAY || !event) {
         ErrorBeep();
         return false;
     }
-    const int relayNumber = ::ReadItem(event->Settings(), EventItems::RelayNumber(Relay()));
-    ListRequest& request = Host().ListsRequest();
+    const int relayNumber = ::ReadItem(event->Settings(), EventItems::RelayNumber(m_form.Relay()));
+    ListRequest& request = m_form.Host().ListsRequest();
     request.ResetSelection();
-    request.event = static_cast<uint16_t>(Event());
+    request.event = static_cast<uint16_t>(m_form.Event());
     request.firstRelay = request.lastRelay = static_cast<uint16_t>(relayNumber);
     const int target = comp.context[kCtxTarget];
     request.firstTarget = static_cast<uint16_t>(oneTarget ? target : event->FirstTarget());
@@ -328,22 +319,23 @@ bool CFormStart::RelayRequest(int kind, bool oneTarget)
     return true;
 }
 
-void CFormStart::PrintRelay(int kind, bool oneTarget)
+void StartListMenu::PrintRelay(int kind, bool oneTarget)
 {
-    if (RelayRequest(kind, oneTarget) && Host().Lists().MakeList(Host().ListsRequest(), kOutputPrint) == 0)
-        ShowStatus(ResString(IDS_NO_LIST_DATA));
+    FormHost& host = m_form.Host();
+    if (RelayRequest(kind, oneTarget) && host.Lists().MakeList(host.ListsRequest(), kOutputPrint) == 0)
+        m_form.ShowStatus(ResString(IDS_NO_LIST_DATA));
 }
 
-void CFormStart::OnPrintOneCard() { PrintRelay(kListShootingCards, true); }
-void CFormStart::OnPrintRelayCards() { PrintRelay(kListShootingCards, false); }
-void CFormStart::OnPrintRollCall() { PrintRelay(kListRollCall, false); }
-void CFormStart::OnPrintRelayList() { PrintRelay(kListRelayList, false); }
+void StartListMenu::OnPrintOneCard() { PrintRelay(kListShootingCards, true); }
+void StartListMenu::OnPrintRelayCards() { PrintRelay(kListShootingCards, false); }
+void StartListMenu::OnPrintRollCall() { PrintRelay(kListRollCall, false); }
+void StartListMenu::OnPrintRelayList() { PrintRelay(kListRelayList, false); }
 
-void CFormStart::OnSendStartList()
+void StartListMenu::OnSendStartList()
 {
-    ListRequest& request = Host().ListsRequest();
+    ListRequest& request = m_form.Host().ListsRequest();
     if (RelayRequest(kListRelayList, false))
-        Host().Lists().ExportSiusStartList(request, request.firstRelay);
+        m_form.Host().Lists().ExportSiusStartList(request, request.firstRelay);
 }
 
 }  // namespace results

@@ -1,4 +1,4 @@
-#include "results/ui/forms/ResForm.h"
+#include "results/ui/base/ResForm.h"
 
 #include "foundation/ui/grid/GridList.h"
 

@@ -15,7 +15,7 @@
 #include "platform/ui/ScriptedPrompter.h"
 #include "results/data/ImportSource.h"
 #include "results/data/ResStrings.h"
-#include "results/ui/MainFrmResources.h"
+#include "results/ui/base/MainFrmResources.h"
 #include "results/ui/dialogs/DlgMapEvent.h"
 
 #include <QTimer>
@@ -125,7 +125,7 @@ TEST_F(FrameImportTest, AFileOfBothLineEndsIsMappedNameByNameAndStored)
     Answer("Felt", 1);
     Answer("bane", 0);
     const std::string summary = Summary(4, 1);
-    f.ImportShooters();
+    f.Import().ImportShooters();
     EXPECT_EQ(prompter.Log(), (std::vector<std::string>{Chosen(path), summary}));
     ASSERT_EQ(prompter.Questions().size(), 2u);
     EXPECT_EQ(prompter.Questions()[0].file.initialPath, ".\\*.txt");
@@ -172,7 +172,7 @@ TEST_F(FrameImportTest, ACancelledQuestionEndsTheImportWithNothingStored)
     Answer("Bane", 0);
     Answer("Felt", 1, false);
     prompter.AnswerMessage(platform::IDOK);
-    f.ImportShooters();
+    f.Import().ImportShooters();
     EXPECT_EQ(prompter.Log(), (std::vector<std::string>{Chosen(path), Box(IDS_IMPORT_CANCELLED)}));
     EXPECT_EQ(ResString(IDS_IMPORT_CANCELLED), "Import avbrutt !");
     EXPECT_EQ(ToolLines("res entries . 1"), entries);
@@ -213,7 +213,7 @@ TEST_F(FrameImportTest, TheWarningsAskWhetherToGoOn)
         std::vector<std::string> told = {Chosen(path), Box(c.question, "None", "YesNo", c.answer)};
         if (c.answer == platform::IDYES)
             told.push_back(Summary(c.stored ? 1 : 0, c.stored ? 0 : 1));
-        f.ImportShooters();
+        f.Import().ImportShooters();
         EXPECT_EQ(prompter.Log(), told);
         bool stored = false;
         for (const std::string& entry : ToolLines("res entries . 1 --relay 1"))
@@ -241,7 +241,7 @@ TEST_F(FrameImportTest, NoFileNoReadableFileAndNoLog)
 
     // The chooser cancelled: nothing else is asked.
     prompter.AnswerFile("");
-    f.ImportShooters();
+    f.Import().ImportShooters();
     EXPECT_EQ(prompter.Log(), std::vector<std::string>{"File [] -> cancelled"});
     EXPECT_EQ(f.noted, refreshes);
     f.noted.clear();
@@ -250,7 +250,7 @@ TEST_F(FrameImportTest, NoFileNoReadableFileAndNoLog)
     prompter.Clear();
     const std::string missing = folder.File("office/mangler.txt");
     prompter.AnswerFile(missing).AnswerMessage(platform::IDOK);
-    f.ImportShooters();
+    f.Import().ImportShooters();
     EXPECT_EQ(prompter.Log(), (std::vector<std::string>{Chosen(missing), Box(IDS_IMPORT_CANNOT_OPEN, "Stop")}));
     EXPECT_EQ(ToolLines("res entries . 1"), entries);
     EXPECT_EQ(f.noted, refreshes);
@@ -263,7 +263,7 @@ TEST_F(FrameImportTest, NoFileNoReadableFileAndNoLog)
     prompter.AnswerFile(path).AnswerMessage(platform::IDOK);
     Answer("Bane", 0);
     const std::string summary = Summary(1, 0, false);
-    f.ImportShooters();
+    f.Import().ImportShooters();
     EXPECT_EQ(prompter.Log(), (std::vector<std::string>{Chosen(path), Box(IDS_IMPORT_NO_LOG), summary}));
     EXPECT_EQ(ToolLines("res entries . 1").size(), entries.size() + 1);
     EXPECT_EQ(f.noted, refreshes);
@@ -321,7 +321,7 @@ TEST_F(FrameImportTest, RowsTheirFieldsCannotHoldAreCountedInTheSummaryAndNoForm
     prompter.AnswerFile(path).AnswerMessage(platform::IDYES);
     Answer("Bane", 0);
     const std::string summary = Summary(3, static_cast<int>(logged.size()));
-    f.ImportShooters();
+    f.Import().ImportShooters();
     EXPECT_EQ(prompter.Log(), (std::vector<std::string>{
                                   Chosen(path), Box(IDS_IMPORT_TARGET_OUTSIDE, "None", "YesNo", platform::IDYES),
                                   summary}));
@@ -360,7 +360,7 @@ TEST_F(FrameImportTest, AFileLargerThanAnyListOfShootersIsRefusedUnread)
     ASSERT_EQ(::truncate(path.c_str(), 50l << 20), 0);  // sparse: 50 MB to read, no disk taken
     prompter.AnswerFile(path).AnswerMessage(platform::IDOK);
     f.noted.clear();
-    f.ImportShooters();
+    f.Import().ImportShooters();
     const std::string told = TextImportTooLarge(platform::ShownPath(path), "50,0 MB", MegabytesText(kShooterImportLimit));
     EXPECT_EQ(prompter.Log(), (std::vector<std::string>{Chosen(path), Said(told, "Stop")}));
     EXPECT_EQ(told, platform::Ansi("Filen " + path + " er på 50,0 MB. En importfil kan være på høyst 10,0 MB, så "
@@ -407,7 +407,7 @@ TEST_F(FrameImportTest, AnImportUnderWayIsShownInThePaneAndTheWindowClosesOnlyAf
         }
     });
     watch.start(0);
-    f.ImportShooters();
+    f.Import().ImportShooters();
     ASSERT_GE(shown.size(), 2u);
     EXPECT_EQ(shown.front(), "Importerer skyttere: leser filen, 0 %");
     EXPECT_EQ(shown.back(), "Importerer skyttere: lagrer, 0 %");

@@ -4,7 +4,7 @@
 // initial updates, the first while its id is still 0; each form does its
 // set-up and first load on one of them.
 #include "platform/ui/Dialog.h"
-#include "results/ui/forms/FormHost.h"
+#include "results/ui/base/FormHost.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,12 +1,10 @@
-// The main frame's help: every help request of the program ends at the
-// frame, which opens a page of the program's help folder, one local HTML page
-// per topic. A form's or dialog's topic is its template's number. The pages
-// come with the program (results/help, installed beside it); an office may
-// keep its own in the working folder's Help\BVRes.
+#include "results/ui/FrameHelp.h"
+
 #include "foundation/ui/windows/HtmlHelp.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/SystemPath.h"
 #include "platform/system/Codepage.h"
+#include "platform/ui/Help.h"
 #include "results/screens/frame/HelpPlace.h"
 #include "results/ui/BVResApp.h"
 #include "results/ui/MainFrm.h"
@@ -20,7 +18,15 @@ constexpr const char* kOfficeHelp = ".\\Help\\BVRes";
 
 }  // namespace
 
-std::string CMainFrame::HelpFolder(const std::string& programFolder)
+FrameHelp::FrameHelp(CMainFrame& frame) : m_frame(frame) {}
+
+FrameHelp::~FrameHelp()
+{
+    if (m_help && platform::CurrentHelpService() == m_help.get())
+        platform::SetHelpService(nullptr);
+}
+
+std::string FrameHelp::HelpFolder(const std::string& programFolder)
 {
     if (platform::FolderExists(kOfficeHelp) || programFolder.empty())
         return kOfficeHelp;
@@ -29,7 +35,7 @@ std::string CMainFrame::HelpFolder(const std::string& programFolder)
     return platform::FolderExists(installed) ? installed : kOfficeHelp;
 }
 
-void CMainFrame::InstallHelp()
+void FrameHelp::Install()
 {
     m_help = std::make_unique<CHtmlHelp>(HelpFolder(QCoreApplication::applicationDirPath().toStdString()));
     // A test's own service stays.
@@ -37,7 +43,7 @@ void CMainFrame::InstallHelp()
         platform::SetHelpService(m_help.get());
 }
 
-void CMainFrame::WinHelp(uint32_t data, int command)
+void FrameHelp::WinHelp(uint32_t data, int command)
 {
     switch (command) {
     case platform::HELP_WINDOW_TOPIC: platform::RequestHelp(data, command); break;
@@ -47,13 +53,13 @@ void CMainFrame::WinHelp(uint32_t data, int command)
     }
 }
 
-int CMainFrame::HelpTopic() const { return static_cast<int>(HelpForPlace(0)); }
+int FrameHelp::HelpTopic() const { return static_cast<int>(HelpForPlace(0)); }
 
-uint32_t CMainFrame::HelpForPlace(uint32_t topic) const
+uint32_t FrameHelp::HelpForPlace(uint32_t topic) const
 {
     if (topic != 0)
         return topic;
-    const auto& ctx = m_app.comp.context;
+    const auto& ctx = m_frame.App().comp.context;
     return HelpTopicForPlace({.tab = ctx[kCtxTab],
                               .treeLevel = ctx[kCtxTreeLevel],
                               .event = ctx[kCtxEvent],

@@ -1,5 +1,5 @@
-// "Til fil": the report form's list written into the competition's Print
-// folder under a name the user confirms.
+#include "results/ui/forms/ReportFileCommand.h"
+
 #include "foundation/files/ConfigItem.h"
 #include "platform/ui/Prompter.h"
 #include "platform/ui/WaitCursor.h"
@@ -15,11 +15,10 @@
 
 namespace results {
 
-std::string CFormReport::DefaultFileName() const
+std::string ReportFileCommand::DefaultFileName() const
 {
-    CFormReport& self = const_cast<CFormReport&>(*this);
-    CCompetition& comp = self.Host().Competition();
-    const ListRequest& request = self.Host().ListsRequest();
+    CCompetition& comp = m_form.Host().Competition();
+    const ListRequest& request = m_form.Host().ListsRequest();
     FileNameFacts facts;
     facts.event = ::ReadItem(comp.Comp(), CompItems::EventName(request.event));
     facts.firstRelay = request.firstRelay;
@@ -30,42 +29,43 @@ std::string CFormReport::DefaultFileName() const
     if (!request.classFilter.empty())
         facts.firstClass = comp.GetClassName(request.classFilter.front());
     facts.seriesCount = static_cast<int>(request.seriesFilter.size());
-    platform::Control series = item(IDC_SERIES_LIST);
+    platform::Control series = m_form.item(CFormReport::IDC_SERIES_LIST);
     for (int row = 0; row < series.count() && facts.firstSeries.empty(); ++row)
         if (series.itemCheck(row))
             facts.firstSeries = series.itemText(row);
-    if (m_kind == kListTeamShooting)
+    if (m_form.Kind() == kListTeamShooting)
         facts.team = ::ReadItem(comp.Team(), TeamItems::Name(request.treeSelection));
-    return DefaultListFileName(m_kind, facts);
+    return DefaultListFileName(m_form.Kind(), facts);
 }
 
-void CFormReport::OnMakeFile()
+void ReportFileCommand::Run()
 {
-    CDataList& list = Host().Lists();
-    ListRequest& request = Host().ListsRequest();
-    if (!CollectRequest()) {
+    FormHost& host = m_form.Host();
+    CDataList& list = host.Lists();
+    ListRequest& request = host.ListsRequest();
+    if (!m_form.CollectRequest()) {
         request.fontSize = 12;
         return;
     }
-    CCompetition& comp = Host().Competition();
-    CDlgFileName dialog(this);
+    CCompetition& comp = host.Competition();
+    CDlgFileName dialog(&m_form);
     dialog.m_fileName = DefaultFileName();
     dialog.m_folder = comp.Folder() + "Print\\";
-    dialog.m_kind = static_cast<int16_t>(m_kind);
-    dialog.m_split = item(IDC_SPLIT).check();
+    dialog.m_kind = static_cast<int16_t>(m_form.Kind());
+    dialog.m_split = m_form.item(CFormReport::IDC_SPLIT).check();
     if (dialog.DoModal() == platform::IDOK) {
         platform::WaitCursor wait;
         request.file = dialog.FileOptions();
-        request.kind = static_cast<int16_t>(m_kind);
+        request.kind = static_cast<int16_t>(m_form.Kind());
         request.splitList = static_cast<uint8_t>(dialog.m_split ? 1 : 0);
-        request.email = static_cast<uint8_t>(item(IDC_EMAIL).check() != 0 ? 1 : 0);
+        request.email = static_cast<uint8_t>(m_form.item(CFormReport::IDC_EMAIL).check() != 0 ? 1 : 0);
         // The list object makes the Print folder and refuses a name that
         // would leave it.
         if (list.NameListFile(request, dialog.m_fileName)) {
             if (dialog.m_split)
                 platform::MessageBox(ResString(11036));
             if (list.MakeList(request, kOutputFile) == 0)
-                Host().SetStatusText(ResString(IDS_NO_LIST_DATA));
+                host.SetStatusText(ResString(IDS_NO_LIST_DATA));
         }
     }
     request.fontSize = 12;

@@ -1,4 +1,4 @@
-#include "results/ui/MainFrmResources.h"
+#include "results/ui/base/MainFrmResources.h"
 
 #include <QPainter>
 #include <QPainterPath>

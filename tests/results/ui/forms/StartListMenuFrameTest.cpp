@@ -19,7 +19,7 @@
 namespace startopsframetest {
 
 using namespace results;
-using F = CFormStart;
+using F = StartListMenu;
 
 class StartOpsFrameTest : public bvtest::FrameFixture {
 protected:
@@ -66,7 +66,7 @@ TEST_F(StartOpsFrameTest, CopyAndPasteThroughTheMenu)
     StoreProfile({{"Tab", TAB_ENTRIES}, {"TreeLevel", LEVEL_RELAY}, {"Event", 1}, {"Day", 1}, {"Relay", 1},
                   {"Target", 1}});
     CMainFrame& f = Start();
-    auto* form = dynamic_cast<CFormStart*>(f.PlacedForm(FORMID_START));
+    auto* form = dynamic_cast<CFormStart*>(f.Panes().PlacedForm(FORMID_START));
     ASSERT_NE(form, nullptr);
     Activate();
     CGridList& grid = form->Grid();

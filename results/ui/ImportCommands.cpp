@@ -1,10 +1,5 @@
-// The main frame's shooter import: a file of shooters read, its events
-// mapped onto the competition's and its rows stored
-// (results/screens/import/ holds what needs no window). The file is read
-// twice and never held whole: once to map its event names and find the
-// warnings, once to store. The message pane says how far it has come; at the
-// end a message says how many rows were stored and left out, and where the
-// log of the rows left out is.
+#include "results/ui/ImportCommands.h"
+
 #include "results/ui/MainFrm.h"
 
 #include "platform/files/SystemPath.h"
@@ -15,17 +10,17 @@
 #include "results/data/ResStrings.h"
 #include "results/screens/import/ShooterImport.h"
 #include "results/ui/BVResApp.h"
-#include "results/ui/ProgressPane.h"
+#include "results/ui/base/ProgressPane.h"
 #include "results/ui/dialogs/DlgMapEvent.h"
 
 namespace results {
 
-void CMainFrame::ImportShooters()
+void ImportCommands::ImportShooters()
 {
     {
         // Neither the refresh nor the worker's pass runs between the file's
         // first row and its last one stored.
-        CBusyGate::Hold busy(m_busy);
+        CBusyGate::Hold busy(m_frame.Busy());
         std::string path;
         const platform::FileRequest request{.initialPath = ".\\*.txt",
                                             .filter = "Tekstfiler (*.txt)|*.txt|Alle filer (*.*)|*.*",
@@ -33,11 +28,11 @@ void CMainFrame::ImportShooters()
         if (platform::CurrentPrompter().ChooseFile(request, path))
             ImportShooterFile(path);
     }
-    Refresh(REFRESH_COMP);
-    Refresh(REFRESH_ALL);
+    m_frame.Refresh(REFRESH_COMP);
+    m_frame.Refresh(REFRESH_ALL);
 }
 
-void CMainFrame::ImportShooterFile(const std::string& path)
+void ImportCommands::ImportShooterFile(const std::string& path)
 {
     CImportSource source;
     switch (source.Open(path, kShooterImportLimit)) {
@@ -49,12 +44,13 @@ void CMainFrame::ImportShooterFile(const std::string& path)
         return;
     default: platform::MessageBox(ResString(IDS_IMPORT_CANNOT_OPEN), {}, platform::MessageIcon::Stop); return;
     }
-    CProgressPane progress([this](std::string_view text) { SetStatusText(text); }, this);
-    CShooterImport import(m_app.comp);
+    CBVResApp& app = m_frame.App();
+    CProgressPane progress([this](std::string_view text) { m_frame.SetStatusText(text); }, &m_frame);
+    CShooterImport import(app.comp);
     const ImportRead read = import.MapFile(
         source,
-        [this](const std::string& name) -> std::optional<int> {
-            CDlgMapEvent dialog(m_app.comp);
+        [&app](const std::string& name) -> std::optional<int> {
+            CDlgMapEvent dialog(app.comp);
             dialog.m_text = name;
             if (dialog.DoModal() != platform::IDOK)
                 return std::nullopt;
@@ -87,7 +83,7 @@ void CMainFrame::ImportShooterFile(const std::string& path)
     {
         platform::WaitCursor wait;
         // The second reading stores what the first one saw, and no more.
-        import.StoreFile(source, m_app.persons, log, m_app.log,
+        import.StoreFile(source, app.persons, log, app.log,
                          [&progress](int percent) { progress.Show(TextImportStoring(percent), percent == 0); });
         log.Close();
     }

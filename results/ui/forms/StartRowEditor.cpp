@@ -1,7 +1,4 @@
-// The start list's editing: the grid's three messages, the row loaded into
-// the edit buffer when an edit begins, each cell's result taken into it, and
-// the row saved when it is left.
-#include "results/ui/forms/FormStart.h"
+#include "results/ui/forms/StartRowEditor.h"
 
 #include "foundation/grid/GridEditorCore.h"
 #include "foundation/grid/GridMessages.h"
@@ -16,6 +13,7 @@
 #include "results/screens/entries/EntryColumns.h"
 #include "results/screens/frame/FormIds.h"
 #include "results/ui/dialogs/DlgChoice.h"
+#include "results/ui/forms/FormStart.h"
 
 #include <algorithm>
 
@@ -33,20 +31,10 @@ std::string Trimmed(std::string text, uint16_t maxLength)
 
 }  // namespace
 
-intptr_t CFormStart::OnMessage(int message, intptr_t wParam, intptr_t lParam)
+intptr_t StartRowEditor::OnGridSelChange(int row)
 {
-    switch (message) {
-    case WM_GRID_SELCHANGE: return OnGridSelChange(static_cast<int>(wParam));
-    case WM_GRID_BEGINEDIT: return OnGridBeginEdit(BeginEditColumn(wParam), BeginEditRow(wParam));
-    case WM_GRID_ENDEDIT: OnGridEndEdit(*GridRecordOf(wParam)); return 0;
-    default: return CResForm::OnMessage(message, wParam, lParam);
-    }
-}
-
-intptr_t CFormStart::OnGridSelChange(int row)
-{
-    if (m_status.Tick())
-        ClearStatus();
+    if (m_form.Status().Tick())
+        m_form.ClearStatus();
     if (row == -2)
         return 0;
     if (m_pendingRow != 0) {
@@ -56,62 +44,50 @@ intptr_t CFormStart::OnGridSelChange(int row)
         BV_LOG(m_log, 10, "Sel at line %d", row);
     }
     if (row == -1)
-        m_grid->m_editMode = 0;
-    CCompetition& comp = Host().Competition();
-    if (GetFormId() <= 0 || comp.context[kCtxTreeLevel] <= 0 || Event() >= EVENT_TEAMS || (row & 0x8000) != 0)
+        m_form.Grid().m_editMode = 0;
+    CCompetition& comp = m_form.Host().Competition();
+    if (m_form.GetFormId() <= 0 || comp.context[kCtxTreeLevel] <= 0 || m_form.Event() >= EVENT_TEAMS ||
+        (row & 0x8000) != 0)
         return 0;
-    m_currentRow = row;
-    Host().FormSelChange(GetFormId(), m_first + row, {});
+    m_form.SetCurrentRow(row);
+    m_form.Host().FormSelChange(m_form.GetFormId(), m_form.FirstTarget() + row, {});
     return 0;
 }
 
-bool CFormStart::EditableHere(std::string& refusal)
+intptr_t StartRowEditor::OnGridBeginEdit(int column, int row)
 {
-    CCompetition& comp = Host().Competition();
-    CDataEvent* event = EventObject();
-    if (comp.context[kCtxTab] != TAB_ENTRIES || !event) {
-        refusal = TextGoToEntries();
-        return false;
-    }
-    event->Settings().Refresh();
-    if (::ReadItem(event->Settings(), EventItems::RelayFlags(Relay())) & RelayFlag::kLocked) {
-        refusal = TextRelayLocked();
-        return false;
-    }
-    return true;
-}
-
-intptr_t CFormStart::OnGridBeginEdit(int column, int row)
-{
-    CGridList& g = *m_grid;
+    CGridList& g = m_form.Grid();
     BV_LOG(m_log, 10, "Start edit %d EditMode=%d", row, g.m_editMode);
     std::string refusal;
-    if (!EditableHere(refusal)) {
+    if (!m_form.EditableHere(refusal)) {
         platform::CurrentPrompter().Beep(platform::BeepKind::Stop);
-        ShowStatus(refusal);
+        m_form.ShowStatus(refusal);
         return 1;
     }
     if (m_pendingRow != 0 && m_pendingRow != row + 1)
         SaveEntry();
-    const int target = m_first + row;
+    const int target = m_form.FirstTarget() + row;
     // Moving from cell to cell of one row keeps what the buffer holds.
     if (!(g.m_editMode != 0 && target == m_editedTarget)) {
         LoadEntry(row, m_edit);
         m_loaded = m_edit;
         m_editedTarget = target;
     }
-    if (GetFormId() > 0 && column >= kFirstEntryColumn && column <= kLastEntryColumn)
+    if (m_form.GetFormId() > 0 && column >= kFirstEntryColumn && column <= kLastEntryColumn)
         PrepareColumn(column);
     else
         BV_LOG(m_log, 90, "Edit: R=%d C=%d", row, column);
     return 0;
 }
 
-void CFormStart::LoadEntry(int row, EntryBuffer& buffer) { buffer = m_store.Load(PlaceOf(m_first + row), m_defaultClub); }
-
-void CFormStart::PrepareColumn(int column)
+void StartRowEditor::LoadEntry(int row, EntryBuffer& buffer)
 {
-    CGridColumn& def = *m_grid->Column(column);
+    buffer = m_form.Store().Load(m_form.PlaceOf(m_form.FirstTarget() + row), m_defaultClub);
+}
+
+void StartRowEditor::PrepareColumn(int column)
+{
+    CGridColumn& def = *m_form.Grid().Column(column);
     const bool text = def.Kind() == GRID_TEXT;
     auto startText = [&](const std::string& value) {
         if (text && !def.m_texts.empty())
@@ -119,9 +95,10 @@ void CFormStart::PrepareColumn(int column)
     };
     switch (column) {
     case kColStartNr: {
-        const auto at = std::find(m_startNumbers.begin(), m_startNumbers.end(), m_edit.startNr);
+        const std::vector<int32_t>& numbers = m_form.StartNumbers();
+        const auto at = std::find(numbers.begin(), numbers.end(), m_edit.startNr);
         def.m_currentChoice =
-            static_cast<int16_t>(at == m_startNumbers.end() ? -1 : def.FindCode(static_cast<int>(at - m_startNumbers.begin())));
+            static_cast<int16_t>(at == numbers.end() ? -1 : def.FindCode(static_cast<int>(at - numbers.begin())));
         break;
     }
     case kColClub:
@@ -131,13 +108,13 @@ void CFormStart::PrepareColumn(int column)
         break;
     case kColClass: def.m_currentChoice = static_cast<int16_t>(m_edit.classNr > 0 ? def.FindCode(m_edit.classNr) : -1); break;
     case kColBib:
-        FillBibChoices();
+        m_form.FillBibChoices();
         if (!def.m_texts.empty())
             def.m_texts[0] = m_edit.bib;
         def.m_freeTextValue = m_edit.bib;
         break;
     case kColName:
-        FillNameChoices();
+        m_form.FillNameChoices();
         def.m_freeTextValue = m_edit.name;
         startText(m_edit.name);
         break;
@@ -158,16 +135,16 @@ void CFormStart::PrepareColumn(int column)
 }
 
 // A person chosen from the register brings its name, club and class.
-void CFormStart::TakePerson(int recordNumber)
+void StartRowEditor::TakePerson(int recordNumber)
 {
     PersonRecord p{};
-    if (recordNumber <= 0 || m_persons.File().ReadRec(recordNumber, &p) != 0)
+    if (recordNumber <= 0 || m_form.Persons().File().ReadRec(recordNumber, &p) != 0)
         return;
     m_edit.name = FieldText(p.name, sizeof p.name);
     m_edit.club = p.club;
     const std::string className = FieldText(p.className, sizeof p.className);
     m_edit.classNr = 0;
-    CBVConfig& c = Host().Competition().Comp();
+    CBVConfig& c = m_form.Host().Competition().Comp();
     for (int i = 1; i <= IndexCount(::ReadItem(c, CompItems::kClassCount)) && !className.empty(); ++i)
         if (::ReadItem(c, CompItems::ClassName(i)) == className) {
             m_edit.classNr = i;
@@ -175,24 +152,24 @@ void CFormStart::TakePerson(int recordNumber)
         }
 }
 
-void CFormStart::OnGridEndEdit(const GridEditRecord& r)
+void StartRowEditor::OnGridEndEdit(const GridEditRecord& r)
 {
-    CGridList& g = *m_grid;
+    CGridList& g = m_form.Grid();
     if (r.row < 0)
         return;
     BV_LOG(m_log, 10, "Form.Change Lane=%d EditMode=%d", r.row, g.m_editMode);
     if (m_pendingRow != 0 && m_pendingRow != r.row + 1)
         SaveEntry();
-    m_editedTarget = m_first + r.row;
+    m_editedTarget = m_form.FirstTarget() + r.row;
     m_pendingRow = r.row + 1;
-    ClearStatus();
+    m_form.ClearStatus();
     // A choice cell reports -1 both for the user's Escape and for a cell
     // left without a choice (a click elsewhere, the focus taken): only
     // Escape cancels the row; the other leaves the cell as it was.
     const CGridEditorCore* ending = g.Editor();
     if (r.param == -1 && (ending == nullptr || ending->Cancelled())) {
         BV_LOG(m_log, 10, "Cancel?");
-        ShowStatus(EntryStatusText(EntryStatus::Cancelled));
+        m_form.ShowStatus(EntryStatusText(EntryStatus::Cancelled));
         m_pendingRow = 0;
         return;
     }
@@ -207,12 +184,13 @@ void CFormStart::OnGridEndEdit(const GridEditRecord& r)
                    ? def->m_codes[static_cast<size_t>(r.param)]
                    : 0;
     };
-    if (GetFormId() > 0 && !unchanged) {
-        CDataShooter& shooters = Host().Competition().Shooters();
+    if (m_form.GetFormId() > 0 && !unchanged) {
+        CDataShooter& shooters = m_form.Host().Competition().Shooters();
         switch (r.column) {
         case kColStartNr: {
-            const int32_t n = r.param >= 0 && r.param < static_cast<intptr_t>(m_startNumbers.size())
-                                  ? m_startNumbers[static_cast<size_t>(r.param)]
+            const std::vector<int32_t>& numbers = m_form.StartNumbers();
+            const int32_t n = r.param >= 0 && r.param < static_cast<intptr_t>(numbers.size())
+                                  ? numbers[static_cast<size_t>(r.param)]
                                   : 0;
             m_edit.startNr = n;
             m_edit.name = shooters.GetName(n);
@@ -252,16 +230,16 @@ void CFormStart::OnGridEndEdit(const GridEditRecord& r)
     }
 }
 
-void CFormStart::SaveEntry()
+void StartRowEditor::SaveEntry()
 {
     m_pendingRow = 0;
-    m_status.Shown();
-    ClearStatus();
+    m_form.Status().Shown();
+    m_form.ClearStatus();
     if (m_editedTarget < 0)
         return;
     auto ask = [this] {
         platform::CurrentPrompter().Beep(platform::BeepKind::Default);
-        CDlgChoice box(this);
+        CDlgChoice box(&m_form);
         return box.Ask(0, IDS_ASK_CHANGE_SHOOTER, IDS_BUTTON_NEW, IDS_BUTTON_CHANGE, IDS_BUTTON_CANCEL);
     };
     // Another computer saved the target while the row was being typed: the
@@ -271,29 +249,30 @@ void CFormStart::SaveEntry()
         return platform::MessageBox(TextSavedElsewhere(target, saved.name), {}, platform::MessageIcon::Question,
                                     platform::MessageButtons::YesNo, 1) == platform::IDYES;
     };
-    const EntrySaveResult result = m_store.Save(PlaceOf(m_editedTarget), m_edit, m_loaded, ask, overwrite);
+    const EntrySaveResult result =
+        m_form.Store().Save(m_form.PlaceOf(m_editedTarget), m_edit, m_loaded, ask, overwrite);
     const EntrySaveAction action = result.plan.action;
     if (result.noNumber) {
-        ShowStatus(TextNoStartNumber());
+        m_form.ShowStatus(TextNoStartNumber());
         platform::MessageBox(TextNoStartNumber(), {}, platform::MessageIcon::Exclamation);
     } else if (result.writeFailed) {
-        ShowStatus(TextEntryWriteFailed());
+        m_form.ShowStatus(TextEntryWriteFailed());
         platform::MessageBox(TextEntryWriteFailed(), {}, platform::MessageIcon::Exclamation);
     } else if (result.plan.status != EntryStatus::None) {
-        ShowStatus(EntryStatusText(result.plan.status));
+        m_form.ShowStatus(EntryStatusText(result.plan.status));
     }
     if (result.written && action != EntrySaveAction::Remove)
-        FillShooterChoices();
+        m_form.FillShooterChoices();
     if (result.written && (action == EntrySaveAction::TakeKnown || action == EntrySaveAction::New ||
                            action == EntrySaveAction::Change))
         m_defaultClub = m_edit.club;
     m_editedTarget = -1;
     if (action != EntrySaveAction::Nothing)
-        Host().PostRefresh(GetFormId(), REFRESH_START);
+        m_form.Host().PostRefresh(m_form.GetFormId(), REFRESH_START);
     // What the other computer saved is shown in the row's place.
     if (result.keptOthers)
-        OweReload();
-    m_grid->viewport()->update();
+        m_form.OweReload();
+    m_form.Grid().viewport()->update();
 }
 
 }  // namespace results

@@ -1,13 +1,8 @@
-// "Nytt stevne": the wizard that the choice dialog drives. Page 1 takes the
-// competition's main data, then the event page runs once for every stand;
-// the user may go back and forth, and only the final Yes writes anything.
-#include "results/ui/dialogs/DlgCompChoice.h"
+#include "results/ui/dialogs/NewCompetitionWizard.h"
 
-#include "results/data/Competition.h"
-#include "results/data/ResStrings.h"
+#include "platform/ui/Prompter.h"
 #include "results/screens/setup/CompetitionFolders.h"
 #include "results/screens/setup/EventPrograms.h"
-#include "results/screens/setup/NewCompetition.h"
 #include "results/ui/setup/DlgDefEvent.h"
 #include "results/ui/setup/DlgDefMain.h"
 
@@ -40,16 +35,22 @@ void TakeStand(const CDlgDefEvent& page, StandChoice& s)
     s.valueSystems = page.m_valueSystems;
 }
 
+// Runs a page again with the set-up it does on opening.
+void RunPage(platform::Dialog& page)
+{
+    if (page.Created())
+        page.OnInitDialog();
+    page.DoModal();
+}
+
 }  // namespace
 
-void CDlgCompChoice::OnNew()
+std::optional<NewCompetition> NewCompetitionWizard::Run()
 {
-    m_chosen = LowestFreeCompetition(ListedNumbers());
-
-    CDlgDefMain main(m_clubs, this);
+    CDlgDefMain main(m_clubs, m_parent);
     main.m_date = TodayText();
-    main.m_organisation = m_open.orgType;
-    CDlgDefEvent standPage(this);
+    main.m_organisation = m_orgType;
+    CDlgDefEvent standPage(m_parent);
     NewCompetition made;
 
     int stand = 0;
@@ -73,25 +74,18 @@ void CDlgCompChoice::OnNew()
         }
         if (result == CDlgDefEvent::kCancelled) {
             platform::CurrentPrompter().Beep(platform::BeepKind::Stop);
-            m_chosen = OpenCompetition();
-            return;
+            return std::nullopt;
         }
         stand += result == CDlgDefEvent::kBack ? -1 : 1;
     }
 
-    if (!Ask(IDS_ASK_CREATE_COMPETITION)) {
-        m_chosen = OpenCompetition();
-        return;
-    }
     made.name = main.m_name;
     made.date = main.m_date;
     made.orgType = main.m_organisation;
     made.nationalClasses = main.m_national;
     made.internationalClasses = main.m_international;
     made.representation = main.m_representation;
-    CreateCompetition(m_chosen, made);
-    ClearExchangeAndWeb(m_open);
-    EndDialog(platform::IDOK);
+    return made;
 }
 
 }  // namespace results

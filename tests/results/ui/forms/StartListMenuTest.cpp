@@ -73,8 +73,8 @@ TEST_F(StartOpsTest, CopyAndCutAskOverACardWithShots)
         Texts beeps;
         const char* status;
     };
-    const int copy = F::ID_POPUP_KOPIERSKYTTER;
-    const int cut = F::ID_POPUP_KLIPPUTSKYTTER;
+    const int copy = StartListMenu::ID_POPUP_KOPIERSKYTTER;
+    const int cut = StartListMenu::ID_POPUP_KLIPPUTSKYTTER;
     const Case cases[] = {
         {"copy, no shots", copy, 2, kNotAsked, 1002, {kOla, kPer}, {}, ""},
         {"copy, shots, go on", copy, 0, IDS_BUTTON_CONTINUE, 1001, {kOla, kPer}, {}, ""},
@@ -151,12 +151,12 @@ TEST_F(StartOpsTest, PasteOntoFreeAndOccupiedTargets)
         Open();
         // Copied before the import's write reached target 5: the paste reads it afresh.
         Answer(c.fromRow == 0 ? IDS_BUTTON_CONTINUE : kNotAsked);
-        Run(c.fromRow, F::ID_POPUP_KOPIERSKYTTER);
+        Run(c.fromRow, StartListMenu::ID_POPUP_KOPIERSKYTTER);
         Tool("res entry . 1 1 5 0 --comments Sen --state 4 --changed 0");
         ASSERT_TRUE(Copied().valid);
         prompter.Clear();
         Answer(c.answer);
-        Run(c.toRow, F::ID_POPUP_LIMINNSKYTTER);
+        Run(c.toRow, StartListMenu::ID_POPUP_LIMINNSKYTTER);
         EXPECT_TRUE(driver.Done());
         Texts entries = Entries();
         std::erase(entries, "1\t2\t0\t0\t\t0\t0\t0\t0x0\t");
@@ -177,10 +177,10 @@ TEST_F(StartOpsTest, PasteOntoFreeAndOccupiedTargets)
 TEST_F(StartOpsTest, RemovingForAPasteClearsThePlacePastedOnto)
 {
     Open();
-    Run(2, F::ID_POPUP_KOPIERSKYTTER);
+    Run(2, StartListMenu::ID_POPUP_KOPIERSKYTTER);
     Answer(IDS_BUTTON_REMOVE);
     form->SetSel(2);
-    form->PasteEntry(1, 1);
+    form->Menu().PasteEntry(1, 1);
     EXPECT_TRUE(driver.Done());
     EXPECT_EQ(Entries(), (Texts{"1\t1\t1002\t1\t\t0\t0\t1\t0x0\t", kPer}));
 }
@@ -206,7 +206,7 @@ TEST_F(StartOpsTest, DeleteAsksOverShotsAndTakesTheRanksAlong)
         Tool("res entry . 1 1 3 1002 --class 1 --changed 0");
         Open();
         Answer(c.answer);
-        Run(c.row, F::ID_POPUP_SLETTSKYTTER);
+        Run(c.row, StartListMenu::ID_POPUP_SLETTSKYTTER);
         EXPECT_TRUE(driver.Done());
         EXPECT_EQ(Entries(), c.entries);
         EXPECT_EQ(Shooters(), (Texts{"1001\tOla Nordmann\t1\t1\t\t", "1002\tPer Hansen\t1\t1\t\t"}));
@@ -225,7 +225,7 @@ TEST_F(StartOpsTest, DeleteAsksOverShotsAndTakesTheRanksAlong)
     ASSERT_EQ(rankRow(), "row\t1\t0\t1001\t1\t1\t1\t1\t0\t2\t0\t0\t1eo\tOla Nordmann");
     Open();
     Answer(IDS_BUTTON_CONTINUE);
-    Run(0, F::ID_POPUP_SLETTSKYTTER);
+    Run(0, StartListMenu::ID_POPUP_SLETTSKYTTER);
     Tool("res entry . 1 1 1 1001 --class 1");
     EXPECT_EQ(rankRow(), "row\t1\t0\t1001\t1\t1\t1\t1\t0\t0\t0\t0\t1\tOla Nordmann");
 }
@@ -235,15 +235,15 @@ TEST_F(StartOpsTest, ALockedRelayRefusesTheWritingCommands)
 {
     Tool("cfg set Comp1/Event1.bvc 5 1 680 1");
     Open();
-    for (int command : {F::ID_POPUP_KLIPPUTSKYTTER, F::ID_POPUP_SLETTSKYTTER}) {
+    for (int command : {StartListMenu::ID_POPUP_KLIPPUTSKYTTER, StartListMenu::ID_POPUP_SLETTSKYTTER}) {
         prompter.Clear();
         Run(2, command);
         EXPECT_EQ(prompter.Log(), Texts{"Beep 1"});
         EXPECT_EQ(Status(), "Laget er l\xE5st for endring av p\xE5melding");
     }
-    Run(2, F::ID_POPUP_KOPIERSKYTTER);
+    Run(2, StartListMenu::ID_POPUP_KOPIERSKYTTER);
     EXPECT_TRUE(Copied().valid);
-    Run(1, F::ID_POPUP_LIMINNSKYTTER);
+    Run(1, StartListMenu::ID_POPUP_LIMINNSKYTTER);
     EXPECT_TRUE(Copied().valid);
     EXPECT_EQ(Entries(), (Texts{kOla, kPer}));
 }
@@ -259,10 +259,10 @@ TEST_F(StartOpsTest, TheLocksChangeTheRelayFlagsReadAfresh)
         const char* after;
     };
     const Case cases[] = {
-        {"lock entries", F::ID_POPUP_LASLAG, "16", "17\n"},
-        {"unlock entries", F::ID_POPUP_FJERNLASINGAVLAG, "17", "16\n"},
-        {"lock results", F::ID_POPUP_LASRESULTATER, "16", "272\n"},
-        {"unlock results: not listed any more", F::ID_POPUP_FJERNLASINGAVRESULTATER, "4369", "17\n"},
+        {"lock entries", StartListMenu::ID_POPUP_LASLAG, "16", "17\n"},
+        {"unlock entries", StartListMenu::ID_POPUP_FJERNLASINGAVLAG, "17", "16\n"},
+        {"lock results", StartListMenu::ID_POPUP_LASRESULTATER, "16", "272\n"},
+        {"unlock results: not listed any more", StartListMenu::ID_POPUP_FJERNLASINGAVRESULTATER, "4369", "17\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -290,10 +290,10 @@ TEST_F(StartOpsTest, ThePrintsOfTheRelay)
         bool per;
     };
     const Case cases[] = {
-        {"one card", F::ID_POPUP_ETTSKYTEKORT, false, true},
-        {"the relay's cards", F::ID_POPUP_SKYTEKORTFORLAGET, true, true},
-        {"roll call", F::ID_POPUP_OPPROPSLISTE, true, true},
-        {"relay list", F::ID_POPUP_LAGVISLISTE, true, true},
+        {"one card", StartListMenu::ID_POPUP_ETTSKYTEKORT, false, true},
+        {"the relay's cards", StartListMenu::ID_POPUP_SKYTEKORTFORLAGET, true, true},
+        {"roll call", StartListMenu::ID_POPUP_OPPROPSLISTE, true, true},
+        {"relay list", StartListMenu::ID_POPUP_LAGVISLISTE, true, true},
     };
     Open();
     ASSERT_EQ(host.list.OpenCompetition(1), 0);
@@ -314,7 +314,7 @@ TEST_F(StartOpsTest, ThePrintsOfTheRelay)
 
     // Below relay level only a beep; nothing is asked or printed.
     host.comp.context[kCtxTreeLevel] = LEVEL_RELAY - 1;
-    for (int command : {F::ID_POPUP_OPPROPSLISTE, F::ID_POPUP_SENDSTARTLISTE}) {
+    for (int command : {StartListMenu::ID_POPUP_OPPROPSLISTE, StartListMenu::ID_POPUP_SENDSTARTLISTE}) {
         prompter.Clear();
         Run(2, command);
         EXPECT_EQ(prompter.Log(), Texts{"Beep 1"});
@@ -329,7 +329,7 @@ TEST_F(StartOpsTest, ThePrintsOfTheRelay)
     prompter.AnswerMessage(platform::IDNO);
     prompter.AnswerPrinter(true, {.pdfPath = (std::filesystem::current_path() / "empty.pdf").string()});
     host.statusTexts.clear();
-    Run(2, F::ID_POPUP_LAGVISLISTE);
+    Run(2, StartListMenu::ID_POPUP_LAGVISLISTE);
     EXPECT_EQ(Status(), "Fant ingen data for rapport!") << testing::PrintToString(prompter.Log());
     EXPECT_EQ(prompter.Questions().front().text, ResString(IDS_EMPTY_RELAYS));
     EXPECT_FALSE(std::filesystem::exists("empty.pdf"));
@@ -342,7 +342,7 @@ TEST_F(StartOpsTest, TheStartListForSiusDataIsTheExportsFile)
     Tool("cfg set Comp1/Exch.bvc 1 1 570 sius");
     Open();
     ASSERT_EQ(host.list.OpenCompetition(1), 0);
-    Run(2, F::ID_POPUP_SENDSTARTLISTE);
+    Run(2, StartListMenu::ID_POPUP_SENDSTARTLISTE);
     auto read = [] {
         std::ifstream in("sius/Startlst.csv", std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -363,7 +363,7 @@ TEST_F(StartOpsTest, TheSwapExchangesTheEntriesOfTwoPlaces)
     ClipboardEntry& found = host.clipboard.Second();
     found = {.valid = true, .event = 1, .relay = 1, .target = 1, .startNr = 1001};
     form->SetSel(2);
-    form->SwapWithFound();
+    form->Menu().SwapWithFound();
     EXPECT_EQ(Entries(), (Texts{"1\t1\t1002\t1\t\t0\t0\t1\t0x0\t", "1\t3\t1001\t1\t\t0\t0\t1\t0x2\tProtest"}));
     EXPECT_EQ(Lines(Tool("res card . 1 1 1")), cards);
     EXPECT_EQ(host.refreshes.back(), (std::pair<int, int>{FORMID_START, REFRESH_START}));
@@ -373,7 +373,7 @@ TEST_F(StartOpsTest, TheSwapExchangesTheEntriesOfTwoPlaces)
     Tool("cfg set Comp1/Event1.bvc 5 2 680 1");
     found = {.valid = true, .event = 1, .relay = 2, .target = 4, .startNr = 1001};
     prompter.Clear();
-    form->SwapWithFound();
+    form->Menu().SwapWithFound();
     EXPECT_EQ(prompter.Log(), Texts{"Beep 1"});
     EXPECT_EQ(Entries(), (Texts{"1\t1\t1002\t1\t\t0\t0\t1\t0x0\t", "1\t3\t1001\t1\t\t0\t0\t1\t0x2\tProtest"}));
     EXPECT_EQ(Lines(Tool("res entries . 1 --relay 2")), Texts{"2\t4\t1001\t1\t\t0\t0\t0\t0x0\t"});

@@ -1,4 +1,4 @@
-#include "results/ui/ProgressPane.h"
+#include "results/ui/base/ProgressPane.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
