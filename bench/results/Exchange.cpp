@@ -8,13 +8,17 @@
 //
 // BV_EXCH_BENCH_RELAYS and BV_EXCH_BENCH_TARGETS make the field smaller
 // (CTest runs it small, to see that it works). The files lie in a folder of
-// their own under BV_BENCH_DIR or beside this program, removed at the end.
+// their own under BV_BENCH_DIR or beside this program, removed at the end;
+// with BV_EXCH_BENCH_KEEP set they stay, and the folder is named on standard
+// error: BVRes's working folder is its "res", for `bvtool res exchange` and
+// `res worker` on 5,000 shooters.
 #include "foundation/comp/DataComp.h"
 #include "foundation/exchange/BVExch.h"
 #include "foundation/files/BVConfig.h"
 #include "foundation/settings/CompSettings.h"
 #include "foundation/settings/ProgramStore.h"
 #include "foundation/settings/RangeSettings.h"
+#include "platform/files/ArchiveFlag.h"
 #include "platform/files/NativeFile.h"
 #include "platform/files/ProfileStore.h"
 #include "platform/files/SystemPath.h"
@@ -285,17 +289,27 @@ CBVResThread& SettledWorker()
     return *worker;
 }
 
+// Beside the time, the system calls the unread marks cost per result file:
+// one look at each file's status while nothing changed.
 void BM_ExchangeIdleRun(benchmark::State& state)
 {
     Prepare();
     CBVResThread& worker = SettledWorker();
-    long syncs = 0, read = 0;
+    // The files were made a moment ago; at the range they are older than
+    // the file system's clock can tell apart from a change now.
+    worker.ArchiveMarks().SetTrustedAgeNs(0);
+    Run(worker);
+    long syncs = 0, read = 0, looks = 0;
     for (auto _ : state) {
         const long before = g_syncs.load();
+        const long looked = platform::ArchiveMarkLooks();
         read += Run(worker);
         syncs += g_syncs.load() - before;
+        looks += platform::ArchiveMarkLooks() - looked;
     }
     Report(state, syncs, read);
+    state.counters["looks/file"] =
+        static_cast<double>(looks) / static_cast<double>(state.iterations()) / (kEvents * kRelays * kTargets);
 }
 BENCHMARK(BM_ExchangeIdleRun)->Unit(benchmark::kMillisecond);
 
@@ -331,7 +345,10 @@ int main(int argc, char** argv)
     if (!g_folder.empty()) {
         std::error_code ec;
         std::filesystem::current_path(g_started, ec);
-        std::filesystem::remove_all(g_folder, ec);
+        if (std::getenv("BV_EXCH_BENCH_KEEP"))
+            std::fprintf(stderr, "kept: %s\n", g_folder.c_str());
+        else
+            std::filesystem::remove_all(g_folder, ec);
     }
     return 0;
 }

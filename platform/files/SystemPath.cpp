@@ -162,6 +162,11 @@ std::string KeptListing::Find(std::string_view name)
 
 bool KeptListing::Knows(std::string_view name) const { return m_entries.count(UpperKey(name)) != 0; }
 
+bool KeptListing::KnowsDiskName(std::string_view nameOnDisk) const
+{
+    return m_entries.count(KeyOfDiskName(nameOnDisk)) != 0;
+}
+
 void KeptListing::Added(std::string_view nameOnDisk, bool fresh)
 {
     m_entries.insert_or_assign(KeyOfDiskName(nameOnDisk), std::string(nameOnDisk));

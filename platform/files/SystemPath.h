@@ -60,6 +60,8 @@ public:
     std::string Find(std::string_view name);
     // Whether the listing holds the name, without a look at the disk.
     bool Knows(std::string_view name) const;
+    // The same for a name as the disk spells it (UTF-8).
+    bool KnowsDiskName(std::string_view nameOnDisk) const;
     // Every entry: upper-case Windows-1252 name -> name on disk.
     const std::unordered_map<std::string, std::string>& Entries() const { return m_entries; }
     // A change this thread made: the entry (name on disk) and the folder's

@@ -18,6 +18,7 @@
 // frame's busy gate and the relay web flags; with other programs and
 // computers, the files and their locks.
 #include "foundation/files/BVConfig.h"
+#include "platform/files/ArchiveMarkMemo.h"
 #include "results/data/DataShooter.h"
 #include "results/exchange/BusyGate.h"
 #include "results/exchange/ExchLog.h"
@@ -144,6 +145,8 @@ public:
     void MakeReader() { m_reader = true; }
     uint8_t firstPass = 0;  // set when the thread starts; the web step clears it
 
+    // The exchange files' unread marks as the runs last read them.
+    platform::ArchiveMarkMemo& ArchiveMarks() { return m_marks; }
     CBVConfig& CompSettings() { return m_compCfg; }
     CBVConfig& ExchSettings() { return m_exchCfg; }
     CBVConfig& WebSettings() { return m_webCfg; }
@@ -201,6 +204,7 @@ private:
     CDataShooter m_shooters;
     CDataClub m_clubs;
     CExchLog m_log;
+    platform::ArchiveMarkMemo m_marks;
 
     std::mutex m_sleepMutex;
     std::condition_variable m_wake;

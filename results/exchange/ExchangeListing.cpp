@@ -38,6 +38,16 @@ std::string ExchangeListing::NativeFind(std::string_view name) const
     return found.empty() ? found : m_kept->NativeFolder() + "/" + found;
 }
 
+std::string ExchangeListing::Listed(std::string_view name) const
+{
+    return m_kept && m_kept->Knows(name) ? Find(name) : std::string();
+}
+
+std::string ExchangeListing::ListedNative(std::string_view name) const
+{
+    return m_kept && m_kept->Knows(name) ? NativeFind(name) : std::string();
+}
+
 // The platform's writers tell the listing of the files they make and remove;
 // these are for changes made some other way.
 void ExchangeListing::Add(std::string_view name)

@@ -26,6 +26,13 @@ public:
     std::string PathOf(std::string_view name) const;
     // The native path of the file found; empty when the listing has none.
     std::string NativeFind(std::string_view name) const;
+    // Find and NativeFind as the listing holds the folder, without a look
+    // at the disk for a name it lacks: for the import, which asks after
+    // every file a range system may have written, most of them never made,
+    // and to which a file that came after the listing is news for the next
+    // run.
+    std::string Listed(std::string_view name) const;
+    std::string ListedNative(std::string_view name) const;
     // A file made, or taken away, since the folder was listed.
     void Add(std::string_view name);
     void Remove(std::string_view name);

@@ -91,6 +91,7 @@ std::vector<ExchangeEventReport> CBVResThread::ResProc()
             return reports;
     }
     m_readAll = false;
+    m_marks.Prune();
     // Other computers watch the file change: a run that wrote nothing for
     // an event still says it ran.
     if (!run.heartbeat) {
@@ -296,16 +297,18 @@ bool CBVResThread::EventRun::ImportResultFiles(int k, int relay)
     bool received = false;
     for (int t = m_first; t <= m_last; ++t) {
         const std::string name = Format("%sR%03d%02d.TXT", m_prefix, relay, t);
-        const std::string path = m_listing.Find(name);
-        if (path.empty())
+        const std::string native = m_listing.ListedNative(name);
+        if (native.empty())
             continue;
-        const std::string native = m_listing.NativeFind(name);
         // The mark says the range control wrote the file since it was last
         // taken in. Read again without it, the file says nothing new, and a
-        // card the office corrected by hand since keeps the correction.
-        const bool rewritten = platform::HasArchiveFlagResolved(native);
+        // card the office corrected by hand since keeps the correction. A
+        // file as it was at the last run keeps the mark it had then: an idle
+        // run looks at each file's status, and reads no mark.
+        const bool rewritten = m_worker.m_marks.Has(native);
         if (!m_all && !rewritten)
             continue;
+        const std::string path = m_listing.Listed(name);
         CExchangeIniFile ini;
         if (ini.Open(path) != 0) {
             // Logged by the open. One too large to read stays as it is until

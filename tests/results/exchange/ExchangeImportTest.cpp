@@ -323,6 +323,43 @@ TEST_F(ResultFileImportTest, OnlyCardsThatChangeAreFlushed)
     EXPECT_EQ(Values(1, 1, 4, 1), "80 81 82");
 }
 
+// A run that finds nothing new looks at each result file's status once and
+// reads no mark; a file the range control wrote again is read, its new mark
+// costs one look more, and the run after is idle again.
+TEST_F(ResultFileImportTest, AnIdleRunLooksOnceAtEachFile)
+{
+    constexpr long kFiles = 10;
+    for (int t = 1; t <= kFiles; ++t)
+        RangeWrites("H1R001" + std::string(t < 10 ? "0" : "") + std::to_string(t) + ".TXT",
+                    {{"Res", "Ser1", "90 91 92"}});
+    auto worker = Reader();
+    // Files made a moment ago: at the range they would be older than the
+    // file system's clock can tell apart from a change.
+    worker->ArchiveMarks().SetTrustedAgeNs(0);
+    EXPECT_EQ(Run(*worker), "1:10:0");
+    const struct {
+        const char* step;
+        const char* rewrite;  // a target's file the range control rewrites first
+        const char* run;
+        long looks;
+    } steps[] = {
+        {"the marks cleared by the first run are read once", nullptr, "1:0:0", 2 * kFiles},
+        {"idle", nullptr, "1:0:0", kFiles},
+        {"one file rewritten", "H1R00104.TXT", "1:1:0", kFiles + 1},
+        {"its mark cleared", nullptr, "1:0:0", kFiles + 1},
+        {"idle again", nullptr, "1:0:0", kFiles},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        if (s.rewrite)
+            RangeWrites(s.rewrite, {{"Res", "Ser1", "80 81 82"}});
+        const long before = platform::ArchiveMarkLooks();
+        EXPECT_EQ(Run(*worker), s.run);
+        EXPECT_EQ(platform::ArchiveMarkLooks() - before, s.looks);
+    }
+    EXPECT_EQ(Values(1, 1, 4, 1), "80 81 82");
+}
+
 class QnetImportTest : public restest::ExchangeTest {
 protected:
     void SetUp() override

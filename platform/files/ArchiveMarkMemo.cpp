@@ -1,0 +1,75 @@
+#include "platform/files/ArchiveMarkMemo.h"
+
+#include "platform/files/ArchiveFlag.h"
+#include "platform/files/SystemPath.h"
+
+#include <ctime>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+int64_t Ns(const struct timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
+
+int64_t NowNs()
+{
+    struct timespec now;
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return Ns(now);
+}
+
+// Whether the marker file beside the file is there: in this thread's listing
+// of the folder when it keeps one, else on the disk.
+bool MarkerThere(const std::string& native)
+{
+    const std::string marker = ArchiveMarkerOf(native);
+    const size_t slash = marker.rfind('/');
+    const std::string_view folder = slash == std::string::npos ? std::string_view(".")
+                                    : slash == 0               ? std::string_view("/")
+                                                               : std::string_view(marker).substr(0, slash);
+    if (const KeptListing* kept = KeptListing::Of(folder))
+        return kept->KnowsDiskName(slash == std::string::npos ? marker : marker.substr(slash + 1));
+    CountArchiveMarkLook();
+    return ::access(marker.c_str(), F_OK) == 0;
+}
+
+}  // namespace
+
+bool ArchiveMarkMemo::Has(const std::string& native)
+{
+    struct stat st;
+    CountArchiveMarkLook();
+    if (::stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        // A marker left by a file that is gone marks nothing.
+        m_seen.erase(native);
+        return false;
+    }
+    const Status status{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
+                        static_cast<int64_t>(st.st_size), Ns(st.st_mtim), Ns(st.st_ctim)};
+    Seen& seen = m_seen[native];
+    seen.asked = true;
+    if (!seen.trusted || !(seen.status == status)) {
+        seen.status = status;
+        seen.attribute = HasArchiveAttributeResolved(native);
+        // Read after the status: a mark set since moved the change time,
+        // unless both fell into one tick of the file system's clock.
+        seen.trusted = status.changedNs <= NowNs() - m_trustedAgeNs;
+    }
+    return seen.attribute || MarkerThere(native);
+}
+
+void ArchiveMarkMemo::Prune()
+{
+    for (auto it = m_seen.begin(); it != m_seen.end();) {
+        if (!it->second.asked) {
+            it = m_seen.erase(it);
+        } else {
+            it->second.asked = false;
+            ++it;
+        }
+    }
+}
+
+}  // namespace platform
