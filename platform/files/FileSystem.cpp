@@ -67,7 +67,8 @@ std::string CreateTemp(const std::string& folderSystemPath, std::string_view pre
     return {};
 }
 
-// A new "~bvwXXXX.TMP" in the folder, open and locked; its path, or empty.
+}  // namespace
+
 std::string MakeWriterTemp(const std::string& folder, NativeFile& out)
 {
     std::string path = CreateTemp(folder, kWriterPrefix, out);
@@ -80,6 +81,8 @@ std::string MakeWriterTemp(const std::string& folder, NativeFile& out)
     }
     return path;
 }
+
+namespace {
 
 // The names of the writers' temporary files in the folder. A pass that keeps
 // a listing of the folder cleans up once, at its first write, from that
@@ -226,6 +229,7 @@ int SyncFolder(const std::string& systemPath)
     int fd = ::open(native.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return errno;
+    CountFlush();
     int rc = ::fsync(fd) == 0 ? 0 : errno;
     ::close(fd);
     return rc;

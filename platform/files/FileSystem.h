@@ -10,6 +10,8 @@
 
 namespace platform {
 
+class NativeFile;
+
 bool FileExists(const std::string& systemPath);    // a file (not a folder)
 bool FolderExists(const std::string& systemPath);
 int64_t FileSize(const std::string& systemPath);     // -1 when missing
@@ -45,6 +47,11 @@ long FileReplacements();
 // ("~bvwXXXX.TMP") is held locked while it is written; one that a writer left
 // behind when it died is removed by the next writer of the folder.
 int WriteFileAtomically(const std::string& systemPath, std::string_view bytes);
+// The atomic writer's new temporary file "~bvwXXXX.TMP" in the folder (a
+// system path), left open and locked in out for as long as it is written:
+// its system path, or empty (errno set).
+std::string MakeWriterTemp(const std::string& folderSystemPath, NativeFile& out);
+
 // Reads a whole file; false when it cannot be read.
 bool ReadWholeFile(const std::string& systemPath, std::string& bytes);
 // Reads a whole file that holds at most maxBytes, its size taken from the

@@ -81,7 +81,9 @@ public:
     void Job();
     // One exchange run: for every event with an exchange, import, then export.
     std::vector<ExchangeEventReport> ResProc();
-    // Appends an entry to the exchange log (messages of ExchLog.h).
+    // Appends an entry to the exchange log (messages of ExchLog.h). During
+    // a run the entries wait, stamped, and an event's go in together once
+    // it is done: one flush of the log, however many targets changed.
     void WriteLog(int messageId, int event, int a, int b);
     // An entry naming a file of the exchange folder.
     void WriteLog(int messageId, int event, const std::string& file);
@@ -178,6 +180,9 @@ private:
     // Once per worker, at its first run: the atomic writer's temporary files
     // that writers killed mid-write left in the exchange and competition folders.
     void SweepWriterTemps();
+    void AppendLog(uint8_t kind, int event, const std::string& text);
+    // Writes the entries a run holds back, in one bracket of the log.
+    void WriteHeldLog();
 
     int m_competition;
     std::string m_folder;  // ".\Comp<n>\"
@@ -204,6 +209,14 @@ private:
     CDataShooter m_shooters;
     CDataClub m_clubs;
     CExchLog m_log;
+    struct LogEntry {
+        uint8_t kind;
+        int event;
+        std::string text;
+        platform::LocalTime when;
+    };
+    bool m_holdLog = false;  // a run is on: entries wait in m_heldLog
+    std::vector<LogEntry> m_heldLog;
     platform::ArchiveMarkMemo m_marks;
 
     std::mutex m_sleepMutex;

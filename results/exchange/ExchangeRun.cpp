@@ -80,12 +80,24 @@ std::vector<ExchangeEventReport> CBVResThread::ResProc()
     m_clubs.LoadClubs(run.orgType);
     run.namesReadable = m_shooters.IsOpen() && m_clubs.ClubsOpen();
 
+    // The log's entries of an event go in together once it is done.
+    struct HeldLog {
+        CBVResThread& worker;
+        explicit HeldLog(CBVResThread& w) : worker(w) { worker.m_holdLog = true; }
+        ~HeldLog()
+        {
+            worker.WriteHeldLog();
+            worker.m_holdLog = false;
+        }
+    } heldLog(*this);
     const int events = EventCount(m_compCfg);
     for (int n = 1; n <= events; ++n) {
         if (StopRequested() || !StillReader())
             return reports;
         ExchangeEventReport report;
-        if (RunEvent(n, run, report))
+        const bool handled = RunEvent(n, run, report);
+        WriteHeldLog();
+        if (handled)
             reports.push_back(report);
         if (run.stopped)
             return reports;
