@@ -4,7 +4,9 @@
 #include "platform/files/SystemPath.h"
 
 #include <ctime>
+#include <string_view>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,28 +22,40 @@ int64_t NowNs()
     return Ns(now);
 }
 
-// Whether the marker file beside the file is there: in this thread's listing
-// of the folder when it keeps one, else on the disk.
-bool MarkerThere(const std::string& native)
+// This thread's listing of the file's folder, if it keeps one, and the
+// file's name in it.
+const KeptListing* ListingOf(const std::string& native, std::string_view& name)
 {
-    const std::string marker = ArchiveMarkerOf(native);
-    const size_t slash = marker.rfind('/');
+    const size_t slash = native.rfind('/');
+    name = slash == std::string::npos ? std::string_view(native) : std::string_view(native).substr(slash + 1);
     const std::string_view folder = slash == std::string::npos ? std::string_view(".")
                                     : slash == 0               ? std::string_view("/")
-                                                               : std::string_view(marker).substr(0, slash);
-    if (const KeptListing* kept = KeptListing::Of(folder))
-        return kept->KnowsDiskName(slash == std::string::npos ? marker : marker.substr(slash + 1));
+                                                               : std::string_view(native).substr(0, slash);
+    return KeptListing::Of(folder);
+}
+
+// Whether the marker file beside the file is there: in the listing of the
+// folder when this thread keeps one, else on the disk.
+bool MarkerThere(const std::string& native, const KeptListing* kept, std::string_view name)
+{
+    if (kept)
+        return kept->KnowsDiskName("." + std::string(name) + ".archive");
     CountArchiveMarkLook();
-    return ::access(marker.c_str(), F_OK) == 0;
+    return ::access(ArchiveMarkerOf(native).c_str(), F_OK) == 0;
 }
 
 }  // namespace
 
 bool ArchiveMarkMemo::Has(const std::string& native)
 {
+    std::string_view name;
+    const KeptListing* kept = ListingOf(native, name);
+    // Through the listed folder, the file's name is all there is to look up.
+    const int folder = kept ? kept->FolderDescriptor() : -1;
     struct stat st;
     CountArchiveMarkLook();
-    if (::stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int rc = folder >= 0 ? ::fstatat(folder, std::string(name).c_str(), &st, 0) : ::stat(native.c_str(), &st);
+    if (rc != 0 || !S_ISREG(st.st_mode)) {
         // A marker left by a file that is gone marks nothing.
         m_seen.erase(native);
         return false;
@@ -57,7 +71,7 @@ bool ArchiveMarkMemo::Has(const std::string& native)
         // unless both fell into one tick of the file system's clock.
         seen.trusted = status.changedNs <= NowNs() - m_trustedAgeNs;
     }
-    return seen.attribute || MarkerThere(native);
+    return seen.attribute || MarkerThere(native, kept, name);
 }
 
 void ArchiveMarkMemo::Prune()

@@ -99,6 +99,8 @@ KeptListing::KeptListing(const std::string& folderSystemPath)
 
 KeptListing::~KeptListing()
 {
+    if (m_dir)
+        closedir(static_cast<DIR*>(m_dir));
     // Listings end in the reverse order of their making on one thread; one
     // that ends out of turn is taken out of the chain where it stands.
     for (KeptListing** p = &g_kept; *p; p = &(*p)->m_outer) {
@@ -128,6 +130,10 @@ void KeptListing::Load()
     // later time, and the next miss lists the folder again.
     m_stamp = ModifiedNs(m_native);
     m_entries.clear();
+    if (m_dir) {
+        closedir(static_cast<DIR*>(m_dir));
+        m_dir = nullptr;
+    }
     DIR* dir = opendir(m_native.c_str());
     if (!dir) {
         m_stamp = -1;
@@ -140,8 +146,10 @@ void KeptListing::Load()
             continue;
         m_entries.emplace(KeyOfDiskName(name), std::string(name));
     }
-    closedir(dir);
+    m_dir = dir;
 }
+
+int KeptListing::FolderDescriptor() const { return m_dir ? dirfd(static_cast<DIR*>(m_dir)) : -1; }
 
 void KeptListing::Restamp() { m_stamp = ModifiedNs(m_native); }
 
@@ -161,6 +169,12 @@ std::string KeptListing::Find(std::string_view name)
 }
 
 bool KeptListing::Knows(std::string_view name) const { return m_entries.count(UpperKey(name)) != 0; }
+
+const std::string* KeptListing::Listed(std::string_view name) const
+{
+    auto it = m_entries.find(UpperKey(name));
+    return it == m_entries.end() ? nullptr : &it->second;
+}
 
 bool KeptListing::KnowsDiskName(std::string_view nameOnDisk) const
 {

@@ -60,6 +60,9 @@ public:
     std::string Find(std::string_view name);
     // Whether the listing holds the name, without a look at the disk.
     bool Knows(std::string_view name) const;
+    // The entry's name on disk as the listing holds it, without a look at
+    // the disk; null when the listing lacks it.
+    const std::string* Listed(std::string_view name) const;
     // The same for a name as the disk spells it (UTF-8).
     bool KnowsDiskName(std::string_view nameOnDisk) const;
     // Every entry: upper-case Windows-1252 name -> name on disk.
@@ -70,6 +73,9 @@ public:
     void Removed(std::string_view nameOnDisk, bool fresh);
     // True when the folder's time is still the one the listing knows.
     bool Fresh() const;
+    // The folder as it was listed, open for looks at its entries by name
+    // without a walk of the path to it each time; -1 when it could not be listed.
+    int FolderDescriptor() const;
     // True once per listing: for the writers' clean-up of the folder, which
     // is needed once per pass, not once per file.
     bool TakeSweep();
@@ -84,6 +90,7 @@ private:
 
     std::string m_native;
     std::unordered_map<std::string, std::string> m_entries;
+    void* m_dir = nullptr;  // the DIR of the last listing, kept open for FolderDescriptor
     int64_t m_stamp = -1;  // the folder's modification time in ns; -1 unknown
     bool m_swept = false;
     KeptListing* m_outer = nullptr;

@@ -45,7 +45,11 @@ std::string ExchangeListing::Listed(std::string_view name) const
 
 std::string ExchangeListing::ListedNative(std::string_view name) const
 {
-    return m_kept && m_kept->Knows(name) ? NativeFind(name) : std::string();
+    // Asked after every target of every relay each run: one look-up.
+    const std::string* onDisk = m_kept ? m_kept->Listed(name) : nullptr;
+    if (!onDisk || (m_pattern != "*" && !platform::MatchesPattern(name, m_pattern)))
+        return {};
+    return m_kept->NativeFolder() + "/" + *onDisk;
 }
 
 // The platform's writers tell the listing of the files they make and remove;
