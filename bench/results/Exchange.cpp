@@ -4,7 +4,8 @@
 // first run (every file read, every name written), the run of a fresh
 // worker on files that are all there (each start of the program), an idle
 // run (nothing new) and a run after the range control rewrote 100 files.
-// Beside the time, the durable writes (flushes) per shooter read in.
+// Beside the time, the durable writes (flushes of files, folders and the
+// disk) per shooter read in.
 //
 // BV_EXCH_BENCH_RELAYS and BV_EXCH_BENCH_TARGETS make the field smaller
 // (CTest runs it small, to see that it works). The files lie in a folder of
@@ -29,7 +30,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -52,9 +52,10 @@ int Setting(const char* name, int fallback)
 const int kRelays = Setting("BV_EXCH_BENCH_RELAYS", 25);
 const int kTargets = Setting("BV_EXCH_BENCH_TARGETS", 100);
 
-std::atomic<long> g_syncs{0};
-
-void CountSync(const platform::NativeFile&) { ++g_syncs; }
+// Every flush of a file, a folder or the disk (platform::FlushCount).
+struct Flushes {
+    long load() const { return platform::FlushCount(); }
+} g_syncs;
 
 // The range folder: competitions 1 and 2 (prefixes H1 and H2) on lanes
 // 1..kTargets, every card of relays 1..kRelays shot.
@@ -202,7 +203,6 @@ void Prepare()
     for (int n = 1; n <= kEvents; ++n)
         Export(n, 1, kRelays);
     EnterTheShooters();
-    platform::NativeFile::s_syncHook = CountSync;
     done = true;
 }
 
@@ -222,8 +222,8 @@ void Report(benchmark::State& state, long syncs, long read, long listings = -1)
     if (listings >= 0)
         state.counters["listings"] = static_cast<double>(listings) / static_cast<double>(state.iterations());
     state.counters["read"] = static_cast<double>(read) / static_cast<double>(state.iterations());
-    state.counters["syncs/read"] = read ? static_cast<double>(syncs) / static_cast<double>(read) : 0;
-    state.counters["syncs"] = static_cast<double>(syncs) / static_cast<double>(state.iterations());
+    state.counters["flushes/read"] = read ? static_cast<double>(syncs) / static_cast<double>(read) : 0;
+    state.counters["flushes"] = static_cast<double>(syncs) / static_cast<double>(state.iterations());
 }
 
 // The very first run on the exported files: every file read, every name

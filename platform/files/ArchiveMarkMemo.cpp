@@ -39,7 +39,7 @@ const KeptListing* ListingOf(const std::string& native, std::string_view& name)
 bool MarkerThere(const std::string& native, const KeptListing* kept, std::string_view name)
 {
     if (kept)
-        return kept->KnowsDiskName("." + std::string(name) + ".archive");
+        return kept->AnyDotNames() && kept->KnowsDiskName("." + std::string(name) + ".archive");
     CountArchiveMarkLook();
     return ::access(ArchiveMarkerOf(native).c_str(), F_OK) == 0;
 }
@@ -54,7 +54,8 @@ bool ArchiveMarkMemo::Has(const std::string& native)
     const int folder = kept ? kept->FolderDescriptor() : -1;
     struct stat st;
     CountArchiveMarkLook();
-    const int rc = folder >= 0 ? ::fstatat(folder, std::string(name).c_str(), &st, 0) : ::stat(native.c_str(), &st);
+    // The name is the end of the native path, and ends where it does.
+    const int rc = folder >= 0 ? ::fstatat(folder, name.data(), &st, 0) : ::stat(native.c_str(), &st);
     if (rc != 0 || !S_ISREG(st.st_mode)) {
         // A marker left by a file that is gone marks nothing.
         m_seen.erase(native);

@@ -19,6 +19,7 @@
 // computers, the files and their locks.
 #include "foundation/files/BVConfig.h"
 #include "platform/files/ArchiveMarkMemo.h"
+#include "platform/files/SystemPath.h"
 #include "results/data/DataShooter.h"
 #include "results/exchange/BusyGate.h"
 #include "results/exchange/ExchLog.h"
@@ -218,6 +219,9 @@ private:
     bool m_holdLog = false;  // a run is on: entries wait in m_heldLog
     std::vector<LogEntry> m_heldLog;
     platform::ArchiveMarkMemo m_marks;
+    // The exchange folder as the last run left its listing: an idle run
+    // takes it over instead of listing thousands of files again.
+    platform::KeptListing::Snapshot m_lastListing;
 
     std::mutex m_sleepMutex;
     std::condition_variable m_wake;

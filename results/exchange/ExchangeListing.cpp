@@ -3,6 +3,8 @@
 #include "platform/files/FileSystem.h"
 #include "platform/system/Codepage.h"
 
+#include <utility>
+
 namespace results {
 
 void ExchangeListing::Load(const std::string& folder, std::string_view pattern)
@@ -11,6 +13,24 @@ void ExchangeListing::Load(const std::string& folder, std::string_view pattern)
     m_folder = folder;
     m_pattern = pattern;
     m_kept = std::make_unique<platform::KeptListing>(folder);
+}
+
+void ExchangeListing::Load(const std::string& folder, std::string_view pattern,
+                           platform::KeptListing::Snapshot&& last)
+{
+    m_kept.reset();
+    m_folder = folder;
+    m_pattern = pattern;
+    m_kept = std::make_unique<platform::KeptListing>(folder, std::move(last));
+}
+
+platform::KeptListing::Snapshot ExchangeListing::Release()
+{
+    platform::KeptListing::Snapshot snapshot;
+    if (m_kept)
+        snapshot = m_kept->TakeSnapshot();
+    m_kept.reset();
+    return snapshot;
 }
 
 std::string ExchangeListing::OnDisk(std::string_view name) const

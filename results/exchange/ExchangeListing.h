@@ -16,8 +16,13 @@ namespace results {
 class ExchangeListing {
 public:
     // Lists the files of the folder (a system path) whose names match the
-    // pattern ('*' and '?', any case).
+    // pattern ('*' and '?', any case); with what the last run's listing knew,
+    // taken over when the folder did not change since (see
+    // platform::KeptListing::Snapshot).
     void Load(const std::string& folder, std::string_view pattern);
+    void Load(const std::string& folder, std::string_view pattern, platform::KeptListing::Snapshot&& last);
+    // Ends the listing, handing what it knows over to the next run.
+    platform::KeptListing::Snapshot Release();
     // The system path of the file of that name in whatever case it has;
     // empty when the folder has none, also after a fresh look when the
     // folder changed behind the listing's back.

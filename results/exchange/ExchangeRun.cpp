@@ -21,6 +21,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace results {
 namespace {
@@ -74,7 +75,7 @@ std::vector<ExchangeEventReport> CBVResThread::ResProc()
     run.readAsked = ::ReadItem(m_exchCfg, ExchItems::kReadNow) != 0;
     run.readNow = run.readAsked || m_readAll;
     run.orgType = ::ReadItem(m_compCfg, CompItems::kOrgType);
-    run.listing.Load(kExchangeFolder, "*");
+    run.listing.Load(kExchangeFolder, "*", std::move(m_lastListing));
     if (m_shooters.Open(m_folder + "Shooter.bvd") != 0)
         m_shooters.Open(m_folder + "Shooter.bvd");  // after a conversion
     m_clubs.LoadClubs(run.orgType);
@@ -104,6 +105,7 @@ std::vector<ExchangeEventReport> CBVResThread::ResProc()
     }
     m_readAll = false;
     m_marks.Prune();
+    m_lastListing = run.listing.Release();
     // Other computers watch the file change: a run that wrote nothing for
     // an event still says it ran.
     if (!run.heartbeat) {
