@@ -29,6 +29,13 @@
 #include "platform/files/NativeFile.h"
 #include "platform/files/ReplaceBatch.h"
 
+// Where a value of a file of a known layout stands: its section and key. The
+// layouts name their places once (foundation/exchange/ExchangeFiles.h).
+struct IniKey {
+    std::string_view section;
+    std::string_view key;
+};
+
 class CBVIniFile {
 public:
     CBVIniFile() = default;
@@ -53,6 +60,12 @@ public:
     int GetInt(std::string_view section, std::string_view key, int defaultValue);
     // Whether the loaded file has [section] key, and its value.
     bool Lookup(std::string_view section, std::string_view key, std::string* value = nullptr) const;
+    std::string GetString(IniKey at, std::string_view defaultValue = {})
+    {
+        return GetString(at.section, at.key, defaultValue);
+    }
+    int GetInt(IniKey at, int defaultValue) { return GetInt(at.section, at.key, defaultValue); }
+    bool Lookup(IniKey at, std::string* value = nullptr) const { return Lookup(at.section, at.key, value); }
 
     // Files from other programs and computers are read only up to this many
     // bytes (none: any size); a larger one is neither read nor rewritten.
@@ -67,6 +80,8 @@ public:
     // Queues a value for the next Write; later calls for the same key win.
     void PutString(std::string_view section, std::string_view key, std::string_view value);
     void PutInt(std::string_view section, std::string_view key, int value);
+    void PutString(IniKey at, std::string_view value) { PutString(at.section, at.key, value); }
+    void PutInt(IniKey at, int value) { PutInt(at.section, at.key, value); }
     // Queues the removal of the keys of [section] that `which` picks, done
     // by the next Write in its turn with the values queued: a writer that
     // rewrites its own keys of a section removes first those it may no

@@ -5,10 +5,8 @@
 #include "platform/files/SystemPath.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <set>
 
-#include <fcntl.h>
 #include <linux/magic.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
@@ -37,20 +35,6 @@ bool FlushesWhole(const NativeFile& file)
     }
 }
 
-// A new file's name taken only while nobody has it: the move fails with
-// EEXIST when another writer made the target meanwhile.
-int MoveToFreeName(const std::string& fromSystemPath, const std::string& toSystemPath)
-{
-    const std::string from = NativePath(fromSystemPath);
-    const std::string to = NativePath(toSystemPath);
-    FolderChange left(from), arrived(to);
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0)
-        return errno;
-    left.Removed();
-    arrived.Added();
-    return 0;
-}
-
 }  // namespace
 
 ReplaceBatch::Source ReplaceBatch::SourceOf(const NativeFile& file)
@@ -62,32 +46,16 @@ ReplaceBatch::Source ReplaceBatch::SourceOf(const NativeFile& file)
             static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
 }
 
-ReplaceBatch::~ReplaceBatch()
-{
-    for (Staged& s : m_staged) {
-        s.file.Close();
-        RemoveFile(s.temp);
-    }
-}
-
 int ReplaceBatch::Stage(const std::string& systemPath, std::string_view bytes, const Source& source, Mark mark)
 {
-    std::string folder = FolderOf(systemPath);
-    if (folder.empty())
-        folder = ".";
-    RemoveAbandonedWriterTemps(folder);
-    Staged s{systemPath, {}, {}, source, mark};
+    const std::string folder = FolderOf(systemPath);
+    auto temp = std::make_unique<TempFile>(folder.empty() ? "." : folder);
+    if (!temp->IsOpen())
+        return temp->Error();
     errno = 0;
-    s.temp = MakeWriterTemp(folder, s.file);
-    if (s.temp.empty())
-        return errno ? errno : EIO;
-    if (s.file.WriteAt(bytes.data(), bytes.size(), 0) != static_cast<long>(bytes.size())) {
-        const int rc = errno ? errno : EIO;
-        s.file.Close();
-        RemoveFile(s.temp);
-        return rc;
-    }
-    m_staged.push_back(std::move(s));
+    if (temp->File().WriteAt(bytes.data(), bytes.size(), 0) != static_cast<long>(bytes.size()))
+        return errno ? errno : EIO;  // the temporary file goes with the object
+    m_staged.push_back({systemPath, std::move(temp), source, mark});
     return 0;
 }
 
@@ -96,7 +64,7 @@ int ReplaceBatch::Stage(const std::string& systemPath, std::string_view bytes, c
 int ReplaceBatch::Replace(Staged& s)
 {
     if (!s.source.present) {
-        const int rc = MoveToFreeName(s.temp, s.target);
+        const int rc = s.temp->TakeFreeName(s.target);
         if (rc == 0 && s.mark == Mark::Set)
             SetArchiveFlag(s.target, true);
         // Another writer made the file meanwhile, or the file system cannot
@@ -110,7 +78,7 @@ int ReplaceBatch::Replace(Staged& s)
         return EAGAIN;
     // The mark read under the lock is the one the file replaced carries.
     const bool marked = s.mark == Mark::Set || HasArchiveFlag(s.target);
-    if (int rc = ReplaceFile(s.temp, s.target); rc != 0)
+    if (int rc = s.temp->TakeName(s.target); rc != 0)
         return rc;
     if (marked)
         SetArchiveFlag(s.target, true);
@@ -126,7 +94,7 @@ std::vector<int> ReplaceBatch::Commit()
     // Every version reaches the disk before any target is touched.
     std::set<uint64_t> flushedWhole;
     for (size_t i = 0; i < staged.size(); ++i) {
-        NativeFile& file = staged[i].file;
+        NativeFile& file = staged[i].temp->File();
         const uint64_t device = file.Identity().device;
         if (flushedWhole.count(device))
             continue;
@@ -134,7 +102,7 @@ std::vector<int> ReplaceBatch::Commit()
             results[i] = file.SyncFileSystem();
             if (results[i] != 0)
                 for (size_t j = i + 1; j < staged.size(); ++j)
-                    if (staged[j].file.Identity().device == device)
+                    if (staged[j].temp->File().Identity().device == device)
                         results[j] = results[i];
             flushedWhole.insert(device);
         } else {
@@ -147,12 +115,9 @@ std::vector<int> ReplaceBatch::Commit()
         Staged& s = staged[i];
         if (results[i] == 0)
             results[i] = Replace(s);
-        // The lock goes with the name: the new file is released only now.
-        s.file.Close();
         if (results[i] == 0)
             moved.insert(FolderOf(s.target));
-        else
-            RemoveFile(s.temp);
+        s.temp.reset();  // one that did not move goes
     }
     for (const std::string& folder : moved)
         SyncFolder(folder.empty() ? "." : folder);

@@ -2,8 +2,8 @@
 // Many files replaced at once (the exchange run's name files, and the start
 // numbers it writes into the range control's result files), each as
 // WriteFileAtomically replaces one, but with a flush for the lot instead of
-// two for every file. Each new version is written whole under a temporary
-// name of the atomic writer, held locked so that no writer's sweep takes it;
+// two for every file. Each new version is written whole into a TempFile,
+// held locked so that no writer's sweep takes it;
 // Commit puts them all on the disk with one flush, then moves each over its
 // target and flushes each folder once. At every moment, also across a power
 // cut, a target is its old or its new version, never a torn one.
@@ -21,8 +21,10 @@
 // it; on a network share, which the server flushes file by file, each gets
 // its own.
 #include "platform/files/NativeFile.h"
+#include "platform/files/TempFile.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,7 +51,7 @@ public:
     enum class Mark { Set, Keep };
 
     ReplaceBatch() = default;
-    ~ReplaceBatch();  // the temporary files of versions never committed go
+    ~ReplaceBatch() = default;  // the temporary files of versions never committed go
     ReplaceBatch(const ReplaceBatch&) = delete;
     ReplaceBatch& operator=(const ReplaceBatch&) = delete;
 
@@ -67,8 +69,7 @@ public:
 private:
     struct Staged {
         std::string target;  // system path
-        std::string temp;    // system path
-        NativeFile file;     // the temporary file, open and locked
+        std::unique_ptr<TempFile> temp;  // the new version, held while it lives
         Source source;
         Mark mark;
     };

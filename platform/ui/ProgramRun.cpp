@@ -2,6 +2,9 @@
 
 #include "platform/ui/QuitRequest.h"
 
+#include "platform/ui/KitFont.h"
+#include "platform/ui/KitTexts.h"
+
 #include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
@@ -98,6 +101,8 @@ private:
 
 ProgramRun::ProgramRun(int& argc, char** argv) : m_app(argc, argv)
 {
+    UseKitFont();
+    UseKitTexts();
     for (int i = 0; i < argc; ++i) {
         if (i > 0)
             m_commandLine += ' ';

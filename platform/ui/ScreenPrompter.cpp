@@ -4,6 +4,7 @@
 #include "platform/files/ProfileStore.h"
 #include "platform/files/SystemPath.h"
 #include "platform/ui/QuitRequest.h"
+#include "platform/ui/KitTexts.h"
 #include "platform/ui/UiText.h"
 
 #include <QApplication>
@@ -49,6 +50,28 @@ int CancelAnswer(MessageButtons buttons)
     case MessageButtons::YesNoCancel: return IDCANCEL;
     }
     return IDCANCEL;
+}
+
+// The kit's text of a button, by its answer.
+const char* ButtonText(int id)
+{
+    switch (id) {
+    case IDOK: return "OK";
+    case IDCANCEL: return "Cancel";
+    case IDYES: return "&Yes";
+    case IDNO: return "&No";
+    default: return "?";
+    }
+}
+
+// The system's dialogs are the kit's own rather than the desktop's: their
+// texts then follow the program's language (KitTexts.h), and the file
+// dialog lists names only, with nothing in the desktop's language beside
+// them.
+void UseKitDialog(QFileDialog& dialog)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setViewMode(QFileDialog::List);
 }
 
 QWidget* Owner()
@@ -147,6 +170,10 @@ int ScreenPrompter::Message(const MessageRequest& request)
     for (auto& b : buttons)
         all |= b.first;
     box.setStandardButtons(all);
+    // The buttons speak the program's language, whatever the desktop's is.
+    for (auto& b : buttons)
+        if (QAbstractButton* button = box.button(b.first))
+            button->setText(KitText("Kit", ButtonText(b.second)));
     size_t def = request.defaultButton >= 0 && request.defaultButton < static_cast<int>(buttons.size())
                      ? static_cast<size_t>(request.defaultButton)
                      : 0;
@@ -191,6 +218,7 @@ bool ScreenPrompter::ChooseFile(const FileRequest& request, std::string& path)
     QString start = request.initialPath.empty() ? QString() : QString::fromStdString(NativePath(request.initialPath));
     QString filter = ToQt(QtFileFilter(request.filter));
     QFileDialog dialog(Owner(), ToQt(request.title), start, filter);
+    UseKitDialog(dialog);
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.save || !request.mustExist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (!request.defaultExtension.empty())
@@ -209,10 +237,13 @@ bool ScreenPrompter::ChooseFolder(const FolderRequest& request, std::string& fol
         return false;
     QString start = request.initialFolder.empty() ? QString()
                                                   : QString::fromStdString(NativePath(request.initialFolder));
-    QString chosen = QFileDialog::getExistingDirectory(Owner(), ToQt(request.title), start);
-    if (chosen.isEmpty() || QuitRequested())
+    QFileDialog dialog(Owner(), ToQt(request.title), start);
+    UseKitDialog(dialog);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty() || QuitRequested())
         return false;
-    folder = Utf8ToCp1252(chosen.toStdString());
+    folder = Utf8ToCp1252(dialog.selectedFiles().first().toStdString());
     return true;
 }
 
@@ -242,7 +273,8 @@ bool ScreenPrompter::ChooseColour(ColourRequest& request)
     const int boxes = std::min(static_cast<int>(request.customColours.size()), QColorDialog::customCount());
     for (int i = 0; i < boxes; ++i)
         QColorDialog::setCustomColor(i, QtColour(request.customColours[static_cast<size_t>(i)]));
-    QColor chosen = QColorDialog::getColor(QtColour(request.colour), Owner());
+    QColor chosen = QColorDialog::getColor(QtColour(request.colour), Owner(), QString(),
+                                           QColorDialog::DontUseNativeDialog);
     for (int i = 0; i < boxes; ++i)
         request.customColours[static_cast<size_t>(i)] = ColourOf(QColorDialog::customColor(i));
     if (!chosen.isValid() || QuitRequested())

@@ -5,6 +5,9 @@
 
 #include "platform/ui/ProgramRun.h"
 
+#include "platform/ui/KitFont.h"
+#include "platform/ui/KitTexts.h"
+
 #include <QApplication>
 
 #include <cstdio>
@@ -35,6 +38,8 @@ int main(int argc, char** argv)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         qInstallMessageHandler(QuietMessages);
         QApplication app(argc, argv);
+        platform::UseKitFont();
+        platform::UseKitTexts();
         return RemoteCommand::Print(std::vector<std::string>(args.begin() + 1, args.end()));
     }
     platform::ProgramRun run(argc, argv);

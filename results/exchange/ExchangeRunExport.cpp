@@ -8,6 +8,7 @@
 // cleared after its file or line is written and on the disk, and only when
 // the entry still holds what was sent, so a write that fails or an edit made
 // meanwhile goes out next run.
+#include "foundation/exchange/ExchangeFiles.h"
 #include "foundation/exchange/ExchangeIniFile.h"
 #include "foundation/files/BVLog.h"
 #include "foundation/files/IniWriteBatch.h"
@@ -25,7 +26,6 @@
 
 #include <cerrno>
 #include <cstddef>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -64,7 +64,7 @@ bool CBVResThread::EventRun::Export()
     const bool changed = m_entriesChanged || (m_event.entries.IsOpen() && m_event.entries.File().CacheVerify(1) == 1);
     if (!changed && !m_all)
         return true;
-    if (m_type == 4 && m_event.kmeMarkerPending) {
+    if (m_type == kExchangeKmeType && m_event.kmeMarkerPending) {
         if (!CreateKmeMarker())
             return true;  // the list written waits for its marker
         m_event.kmeMarkerPending = false;
@@ -75,12 +75,12 @@ bool CBVResThread::EventRun::Export()
         const int relay = ::ReadItem(m_event.settings, EventItems::RelayNumber(k));
         if (relay == 0)
             continue;
-        if (m_type == 4)
+        if (m_type == kExchangeKmeType)
             ExportKmeRelay(k, relay, m_all);
         else
             ExportRelay(k, relay, m_all);
     }
-    if (m_type == 4 && m_kmeListNoted && !CreateKmeMarker())
+    if (m_type == kExchangeKmeType && m_kmeListNoted && !CreateKmeMarker())
         m_event.kmeMarkerPending = true;
     return true;
 }
@@ -134,17 +134,19 @@ std::unique_ptr<CExchangeIniFile> CBVResThread::EventRun::NameFile(const RegReco
     const std::string className =
         entry.classNr ? ::ReadItem(m_worker.m_compCfg, CompItems::ClassName(entry.classNr)) : std::string();
     const std::string category = FieldText(entry.category, sizeof entry.category);
-    const std::string values[][3] = {
-        {"Shooter", "Club", ClubName(entry.startNr)},
-        {"Shooter", "Name", m_worker.m_shooters.GetName(entry.startNr)},
-        {"Shooter", "Class", className},
-        {"Shooter", "Cat", category},
-        {m_prefix, "Class", className},
-        {m_prefix, "Cat", category},
-        {m_prefix, "Start", StartScoreText(startScore)},
+    const struct {
+        IniKey at;
+        std::string value;
+    } values[] = {
+        {ExchangeFiles::kShooterClub, ClubName(entry.startNr)},
+        {ExchangeFiles::kShooterName, m_worker.m_shooters.GetName(entry.startNr)},
+        {ExchangeFiles::kShooterClass, className},
+        {ExchangeFiles::kShooterCategory, category},
+        {ExchangeFiles::EventClass(m_prefix), className},
+        {ExchangeFiles::EventCategory(m_prefix), category},
+        {ExchangeFiles::EventStartScore(m_prefix), StartScoreText(startScore)},
     };
-    char name[32];
-    std::snprintf(name, sizeof name, "N%05d.TXT", entry.startNr);
+    const std::string name = ExchangeFiles::NameFileName(entry.startNr, ExchangeFiles::Suffix::Upper);
     const std::string found = m_listing.Find(name);
     // A file that says all this already is left as it is: a worker new to
     // the event sends every name, and most are out already.
@@ -154,13 +156,13 @@ std::unique_ptr<CExchangeIniFile> CBVResThread::EventRun::NameFile(const RegReco
         bool same = true;
         std::string value;
         for (const auto& v : values)
-            same = same && now.Lookup(v[0], v[1], &value) && value == Trimmed(ExchangeValue(v[2]));
+            same = same && now.Lookup(v.at, &value) && value == Trimmed(ExchangeValue(v.value));
         if (same)
             return nullptr;
     }
     auto ini = std::make_unique<CExchangeIniFile>();
     for (const auto& v : values)
-        ini->PutString(v[0], v[1], ExchangeValue(v[2]));
+        ini->PutString(v.at, ExchangeValue(v.value));
     path = found.empty() ? m_listing.PathOf(name) : found;
     return ini;
 }
@@ -168,8 +170,8 @@ std::unique_ptr<CExchangeIniFile> CBVResThread::EventRun::NameFile(const RegReco
 std::unique_ptr<CExchangeIniFile> CBVResThread::EventRun::StartNumberFile(int relay, const RegRecord& entry,
                                                                           std::string& path)
 {
-    char name[48];
-    std::snprintf(name, sizeof name, "%sR%03d%02d.TXT", m_prefix.c_str(), relay, entry.target);
+    const std::string name =
+        ExchangeFiles::ResultFileName(m_prefix, relay, entry.target, ExchangeFiles::Suffix::Upper);
     const std::string found = m_listing.Find(name);
     int inFile = -1;
     if (!found.empty()) {
@@ -177,19 +179,19 @@ std::unique_ptr<CExchangeIniFile> CBVResThread::EventRun::StartNumberFile(int re
         ini.Open(found);
         if (ini.OpenError() == EFBIG)
             return nullptr;  // logged by the open; no range control wrote that
-        inFile = ini.GetInt("Def", "StartNr", -1);
+        inFile = ini.GetInt(ExchangeFiles::kStartNr, -1);
     }
     if (inFile == entry.startNr)
         return nullptr;
     auto ini = std::make_unique<CExchangeIniFile>();
-    ini->PutInt("Def", "StartNr", entry.startNr);
+    ini->PutInt(ExchangeFiles::kStartNr, entry.startNr);
     path = found.empty() ? m_listing.PathOf(name) : found;
     return ini;
 }
 
 void CBVResThread::EventRun::ExportRelay(int k, int relay, bool all)
 {
-    if (m_type == 2)
+    if (m_type == kExchangeQnet)
         WriteNameColumnFile(k, relay, all);
     // The relay's files go into place together, with one flush for all;
     // the entries' flags are cleared once the names they sent are on the
@@ -274,9 +276,8 @@ void CBVResThread::EventRun::WriteNameColumnFile(int k, int relay, bool all)
         text += NameColumnLine(t, entry.classNr ? className : std::string(), m_worker.m_shooters.GetName(entry.startNr),
                                ClubName(entry.startNr), StartScore(entry));
     }
-    char name[48];
-    std::snprintf(name, sizeof name, "%s-XX-S.%03d", m_prefix.c_str(), relay);
-    const std::string path = m_listing.PathOf(name);
+    const std::string path =
+        m_listing.PathOf(ExchangeFiles::NameColumnFileName(m_prefix, relay, ExchangeFiles::Suffix::Upper));
     if (int rc = platform::WriteFileAtomically(path, text); rc != 0) {
         BV_LOG(ProgramLog(), 80, "%s not written (%d); sent again next run", path.c_str(), rc);
         return;
@@ -358,25 +359,21 @@ void CBVResThread::EventRun::WriteSponsorTexts()
     if (m_first > m_last)
         return;
     const std::string text = Trimmed(ExchangeValue(ReadItem(m_worker.m_exchCfg, ExchItems::EventText(m_n))));
-    const std::string path = platform::JoinSystemPath(kExchangeFolder, "Sponsor.TXT");
+    const std::string path =
+        platform::JoinSystemPath(kExchangeFolder, ExchangeFiles::SponsorFileName(ExchangeFiles::Suffix::Upper));
     // Written only when it says something new: every run would otherwise
     // rewrite the file the range control reads.
     CExchangeIniFile now;
     now.Open(path);
     bool same = true;
     std::string value;
-    char key[16];
-    for (int t = m_first; t <= m_last && same; ++t) {
-        std::snprintf(key, sizeof key, "Lane%d", t);
-        same = now.Lookup(m_prefix, key, &value) && value == text;
-    }
+    for (int t = m_first; t <= m_last && same; ++t)
+        same = now.Lookup(m_prefix, ExchangeFiles::LaneTextKey(t), &value) && value == text;
     if (same)
         return;
     CExchangeIniFile ini;
-    for (int t = m_first; t <= m_last; ++t) {
-        std::snprintf(key, sizeof key, "Lane%d", t);
-        ini.PutString(m_prefix, key, text);
-    }
+    for (int t = m_first; t <= m_last; ++t)
+        ini.PutString(m_prefix, ExchangeFiles::LaneTextKey(t), text);
     if (ini.Write(path) != 0)
         BV_LOG(ProgramLog(), 80, "%s not written", path.c_str());
 }

@@ -5,6 +5,7 @@
 #include "display/ui/config/DlgConfig.h"
 #include "platform/system/TextTable.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/KitFont.h"
 #include "platform/ui/Prompter.h"
 #include "platform/ui/TemplateList.h"
 
@@ -91,7 +92,7 @@ bool CDlgColor::OnInitDialog()
 {
     Dialog::OnInitDialog();
     item(IDC_LIST).insertColumn(0, TextOfKey("IDS_COLOR_PICTLIST_H0"), kListWidth);
-    item(IDC_LIST).widget()->setMinimumWidth(kListWidth + 10);
+    item(IDC_LIST).widget()->setMinimumWidth(platform::ScaledWidth(this, kListWidth + 10));
     SetTexts();
     return true;
 }

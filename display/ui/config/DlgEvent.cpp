@@ -6,6 +6,7 @@
 #include "platform/system/TextTable.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/TemplateList.h"
+#include "platform/ui/KitFont.h"
 
 using namespace platform;
 
@@ -59,7 +60,7 @@ CDlgEvent::CDlgEvent(CDlgConfig& config, QWidget* parent) : CConfigPage(kEvent, 
     OnChange(IDC_FIRST, [this] { OnLane(true); });
     OnChange(IDC_LAST, [this] { OnLane(false); });
     for (int id : {IDC_FIRST, IDC_LAST})
-        item(id).widget()->setMaximumWidth(60);
+        item(id).widget()->setMaximumWidth(platform::ScaledWidth(this, 60));
 }
 
 bool CDlgEvent::OnInitDialog()

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 class QEvent;
 class QHeaderView;
@@ -102,6 +103,9 @@ private:
     int RowHeight() const override { return m_rowHeight; }
     int ListItemHeight() const override;
     int TextWidth(std::string_view text) const override;
+    int ScaledColumnWidth(int pixels) const override;
+    int HeadingRoom(std::string_view header) const override;
+    int CellRoom(std::string_view text) const override;
     void RedrawRow(int row) override;
     void RedrawAll() override;
     void FocusGrid() override;
@@ -116,6 +120,11 @@ private:
 
     QHeaderView* m_header;
     CGridHeaderModel* m_headerModel;
+    // A cell drawn by its owner whose text did not fit: the room its column
+    // needs, by column, taken once the painting is over.
+    mutable std::vector<int> m_wantedRoom;
+    mutable bool m_fitQueued = false;
+    void FitDrawnCells();
     QPointer<QWidget> m_editorWindow;
     DrawItem m_drawItem;
     int m_rowHeight;

@@ -2,7 +2,7 @@
 
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
-#include "results/lists/DataList.h"
+#include "results/lists/base/ListContext.h"
 #include "results/lists/ranking/RowRanking.h"
 
 #include <algorithm>
@@ -15,10 +15,10 @@ namespace {
 constexpr int kFinalEventKind = 4;
 
 // The rules of the request's event, or of its team competition.
-RankingRules RulesOf(CDataList& list)
+RankingRules RulesOf(ListContext& list, const ListRequest& request)
 {
     RankingRules rules;
-    const int event = list.request.event;
+    const int event = request.event;
     CCompetition& comp = list.Competition();
     if (event & kTeamEventFlag) {
         if (::ReadItem(comp.Team(), TeamItems::RankRule(event & 0xFF)) == kRuleDfsField)
@@ -31,7 +31,7 @@ RankingRules RulesOf(CDataList& list)
     CBVConfig& settings = e->Settings();
     switch (::ReadItem(settings, EventItems::ResultType(event))) {
     case kRuleDfsField:
-        rules.figuresRule = list.HasHitSeries() ? 2 : 1;
+        rules.figuresRule = HasHitSeries(comp, event) ? 2 : 1;
         break;
     case kRuleHuntingField:
     case kRulePistolField:
@@ -44,7 +44,7 @@ RankingRules RulesOf(CDataList& list)
     rules.seriesTypes.assign(static_cast<size_t>(series) + 1, 0);
     for (int s = 1; s <= series; ++s)
         rules.seriesTypes[static_cast<size_t>(s)] = ::ReadItem(settings, EventItems::SeriesType(s));
-    rules.finalRule = list.request.kind == kListResultsCombined &&
+    rules.finalRule = request.kind == kListResultsCombined &&
                       ::ReadItem(settings, EventItems::kKind) == kFinalEventKind;
     return rules;
 }
@@ -54,7 +54,7 @@ RankingRules RulesOf(CDataList& list)
 // using the event object's own.
 class ListLookup : public RankingLookup {
 public:
-    ListLookup(CDataList& list, int event) : m_list(list), m_event(event) {}
+    ListLookup(ListContext& list, int event) : m_list(list), m_event(event) {}
 
     std::string_view Name(int row) override
     {
@@ -108,18 +108,30 @@ private:
         return m_card;
     }
 
-    CDataList& m_list;
+    ListContext& m_list;
     int m_event;
     CDataRes* m_card = nullptr;
 };
 
 }  // namespace
 
-void SortResultRows(CDataList& list, int kind)
+void SortResultRows(ListContext& list, const ListRequest& request, int kind)
 {
-    const RankingRules rules = RulesOf(list);
-    ListLookup lookup(list, list.request.event);
+    const RankingRules rules = RulesOf(list, request);
+    ListLookup lookup(list, request.event);
     RowRanking(rules, lookup).Sort(list.resultRows, kind);
+}
+
+bool HasHitSeries(CCompetition& comp, int eventNr)
+{
+    CDataEvent* event = comp.GetEvent(eventNr);
+    if (!event)
+        return false;
+    int series = ::ReadItem(comp.Comp(), CompItems::EventSeries(eventNr));
+    for (int s = 1; s <= series; ++s)
+        if (::ReadItem(event->Settings(), EventItems::SeriesType(s)) == kHitSeriesType)
+            return true;
+    return false;
 }
 
 bool AddSourceResult(CDataRes& card, const ShooterRow& shooter, int event, int source, int kind, ResultRow& row)

@@ -10,7 +10,7 @@
 // what the rows do not carry: a shooter's name, and what the shooter's card
 // holds (points of a series, the count-back of a series). What it needs of
 // the event is read once, as RankingRules, before a sort.
-#include "results/lists/ListRows.h"
+#include "results/lists/base/ListRows.h"
 
 #include <array>
 #include <string>

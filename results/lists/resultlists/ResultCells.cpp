@@ -7,7 +7,8 @@
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
 #include "results/data/ResStrings.h"
-#include "results/lists/ListBuild.h"
+#include "results/lists/base/ListBuild.h"
+#include "results/lists/ranking/ListRanking.h"
 #include "results/lists/ranking/RowRanking.h"
 #include "results/lists/resultlists/ResultListCodes.h"
 #include "results/lists/settlement/SettlementBooks.h"
@@ -394,7 +395,7 @@ void ResultCells::Text(int row, int code, int resultType, int settlementRow, std
         };
         switch (resultType) {
         case 4:
-            out = m_list.HasHitSeries() ? Format("%d/%d", s1, s0) : Format("%d", s1);
+            out = HasHitSeries(m_comp, m_request.event) ? Format("%d/%d", s1, s0) : Format("%d", s1);
             break;
         case 5:
             out = Format("%d.%02d", s1, s0);

@@ -8,7 +8,7 @@
 #include "results/data/DataRank.h"
 #include "results/data/EventItems.h"
 #include "results/data/ResStrings.h"
-#include "results/lists/ListBuild.h"
+#include "results/lists/base/ListBuild.h"
 #include "results/lists/ranking/ListRanking.h"
 #include "results/lists/ranking/PrizeMoney.h"
 #include "results/lists/ranking/RowRanking.h"
@@ -98,8 +98,8 @@ void ResultLists::MakeLists(bool fixed, int listKind, const ResultListOptions& o
     const int resultType = ::ReadItem(e->Settings(), EventItems::ResultType(event));
     const int relays = ::ReadItem(comp, CompItems::EventRelays(event));
     const uint8_t rankList = listKind == kListResultsByClass ? CDataRank::kClassList : CDataRank::kGroupList;
-    ResultCells resultCells(m_list, options.books);
-    FixedLayout fixedColumns(m_list, resultCells);
+    ResultCells resultCells(m_list, m_request, options.books);
+    FixedLayout fixedColumns(m_list, m_request, resultCells);
 
     int d = settlementRow != 0 || options.continued || (!fixed && withPrizes) ? m_report.m_defCount : 0;
     for (const int32_t q : m_request.seriesFilter) {
@@ -139,7 +139,7 @@ void ResultLists::MakeLists(bool fixed, int listKind, const ResultListOptions& o
             std::vector<int32_t> numbers;
             for (int r = 1; r <= relays; ++r) {
                 for (int t = m_request.firstTarget; t <= m_request.lastTarget; ++t) {
-                    const int k = m_list.FindShooterRow(r, t);
+                    const int k = m_list.FindShooterRow(m_request, r, t);
                     if (k < 0)
                         continue;
                     const ShooterRow& shooter = m_list.shooterRows[static_cast<size_t>(k)];
@@ -170,7 +170,7 @@ void ResultLists::MakeLists(bool fixed, int listKind, const ResultListOptions& o
             if (m_list.resultRows.empty())
                 continue;
 
-            SortResultRows(m_list, kind);
+            SortResultRows(m_list, m_request, kind);
             std::string classTitle = listKind == kListResultsByClass ? m_comp.GetClassName(passClass)
                                                                      : m_comp.ClassListText(p.classes);
             const std::string categoryTitle = m_comp.CategoryLetters(p.categories);
@@ -184,7 +184,7 @@ void ResultLists::MakeLists(bool fixed, int listKind, const ResultListOptions& o
             if (fixedLayout)
                 fixedColumns.Layout(q, d, listKind);
             else
-                merged = CodedLayout(m_list).Layout(q, d, listKind, withPrizes, web);
+                merged = CodedLayout(m_list, m_request).Layout(q, d, listKind, withPrizes, web);
             std::string title1, title2;
             if (listKind == kListResultsByClass) {
                 title1 = ResString(IDS_RESULT_CLASS) + " " + classTitle;
@@ -229,8 +229,8 @@ void ResultLists::MakeLists(bool fixed, int listKind, const ResultListOptions& o
                     }
                 }
                 if (settlementRow != 0) {
-                    options.books->Book(m_list, row, settlementRow, cells.empty() ? std::string() : cells[0].text,
-                                        result);
+                    options.books->Book(m_list, m_request.event, row, settlementRow,
+                                        cells.empty() ? std::string() : cells[0].text, result);
                     // The settlement counts every prize it pays, also where the
                     // layout shows no prize column (the fixed layouts show the
                     // amount among the remarks).
@@ -275,7 +275,7 @@ void ResultLists::AddLinkedShooters(int list, int source, int kind, const std::s
         const int last = std::max(1, ::ReadItem(comp, CompItems::EventLastTarget(linked)));
         for (int r = 1; r <= relays; ++r) {
             for (int t = first; t <= last; ++t) {
-                const int k = m_list.FindShooterRow(r, t);
+                const int k = m_list.FindShooterRow(m_request, r, t);
                 if (k < 0)
                     continue;
                 const ShooterRow& shooter = m_list.shooterRows[static_cast<size_t>(k)];

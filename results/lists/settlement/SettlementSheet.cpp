@@ -13,7 +13,7 @@
 #include "results/data/DataRank.h"
 #include "results/data/EventItems.h"
 #include "results/data/ResStrings.h"
-#include "results/lists/ListBuild.h"
+#include "results/lists/base/ListBuild.h"
 #include "results/registers/DataClub.h"
 
 #include <array>
@@ -38,7 +38,7 @@ void SettlementSheet::SetupPage(int d)
     m_list.ReadMargins();
     m_list.SetupHeader(d, 0);
     m_list.SetupFooter(d);
-    m_list.SetupBody(kSheetColumnCount, d);
+    m_list.SetupBody(kSheetColumnCount, d, m_request.fontSize);
     OneLineOfColumns(m_report.Def(d), kSheetColumns, kSheetColumnCount);
 }
 
@@ -119,7 +119,7 @@ void SettlementSheet::Make()
         const int rc = platform::WriteFileAtomically(kEmailFile, emails);
         if (rc != 0) {
             BV_LOG(m_list.Log(), 80, "%s not written (%d)", kEmailFile, rc);
-            m_list.Report(ResString(IDS_WRITE_ERROR) + " \"" + kEmailFile + "\"", CDataList::Message::Error);
+            m_list.Report(ResString(IDS_WRITE_ERROR) + " \"" + kEmailFile + "\"", ListContext::Message::Error);
         }
     }
 }

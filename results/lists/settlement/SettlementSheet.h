@@ -5,7 +5,7 @@
 // is paid: one payment row per page. Pages go by club number: two clubs
 // that share a name are two clubs, each with its own page and money. With
 // the e-mail option the registered clubs' addresses go to .\email.txt.
-#include "results/lists/ListProducer.h"
+#include "results/lists/base/ListProducer.h"
 #include "results/lists/settlement/SettlementBooks.h"
 
 #include <cstddef>
@@ -16,7 +16,10 @@ namespace results {
 
 class SettlementSheet : ListProducer {
 public:
-    SettlementSheet(CDataList& list, SettlementBooks& books) : ListProducer(list), m_books(books) {}
+    SettlementSheet(ListContext& list, ListRequest& request, SettlementBooks& books)
+        : ListProducer(list, request), m_books(books)
+    {
+    }
     // The pages follow whatever the report holds already.
     void Make();
 

@@ -253,7 +253,7 @@ int AutoTeams::Make()
                 m_request.classFilter.push_back(static_cast<uint8_t>(j));
         m_request.letterFilter.clear();
         m_request.commonList = 1;
-        ClassLists(m_list).Make(false);
+        ClassLists(m_list, m_request).Make(false);
         m_request.treeSelection = t;
 
         m_taken.assign(m_keys.size(), 0);

@@ -4,6 +4,7 @@
 // every lane in its two stored halves, the KME folder in its nine pieces,
 // the start-score choices of an event, and the exchange log as the form's
 // two lists show it.
+#include "foundation/exchange/ExchangeFiles.h"
 #include "foundation/files/BVConfig.h"
 
 #include <array>
@@ -14,15 +15,6 @@
 namespace results {
 
 class CExchLog;
-
-// The exchange types of an event, in the order of the form's radio group.
-enum ExchangeType : int {
-    kExchangeNoneType = 0,
-    kExchangeBv2000 = 1,
-    kExchangeQnet = 2,
-    kExchangeSius = 3,
-    kExchangeKmeType = 4,
-};
 
 enum class PrefixVerdict { Accepted, Empty, Invalid, Duplicate };
 

@@ -1,7 +1,7 @@
 #pragma once
 // The report form's request: what its controls hold, checked and written
 // into the list object's request before a list is made.
-#include "results/lists/ListRequest.h"
+#include "results/lists/base/ListRequest.h"
 
 #include <cstdint>
 #include <string>

@@ -8,7 +8,7 @@
 // whether an edit changed anything.
 #include "foundation/files/BVLog.h"
 #include "results/screens/setup/CodeTables.h"
-#include "results/ui/forms/ResForm.h"
+#include "results/ui/base/ResForm.h"
 
 #include <string>
 

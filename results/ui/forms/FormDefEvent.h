@@ -7,7 +7,7 @@
 #include "foundation/files/BVLog.h"
 #include "foundation/files/ConfigItem.h"
 #include "results/screens/setup/TargetRange.h"
-#include "results/ui/forms/ResForm.h"
+#include "results/ui/base/ResForm.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 // the two moves of the day's start times ("Sett skytetider", "Sett inn
 // pause"). The event, day and relay are the navigation state's; the form
 // keeps nothing but its id.
-#include "results/ui/forms/ResForm.h"
+#include "results/ui/base/ResForm.h"
 
 namespace results {
 

@@ -119,7 +119,7 @@ int Bit(bool on) { return on ? 1 : 0; }
 }  // namespace
 
 CFormReport::CFormReport(FormHost& host, QWidget* parent)
-    : CResForm(kTemplate, host, parent), m_list(host.Lists())
+    : CResForm(kTemplate, host, parent), m_request(host.ListsRequest())
 {
     for (int k = 0; k < kListKindCount; ++k)
         OnClick(IDC_KIND_FIRST + k, [this, k] { OnKind(k); });
@@ -131,17 +131,16 @@ CFormReport::CFormReport(FormHost& host, QWidget* parent)
     OnClick(IDC_BLACK_TARGET, [this] { OnBlackTarget(); });
     OnClick(IDC_VIEW, [this] { OnView(); });
     OnClick(IDC_PRINT, [this] { OnPrint(); });
-    OnClick(IDC_FILE, [this] { OnMakeFile(); });
+    OnClick(IDC_FILE, [this] { m_toFile.Run(); });
     OnClick(IDC_CHECK_DATA, [this] { Host().OpenVerifyDialog(); });
 }
 
 // The frame may be gone already: Qt deletes a pane's forms after the
-// frame's own destructor has run. The list object outlives them both.
+// frame's own destructor has run. The program's request outlives them both.
 CFormReport::~CFormReport()
 {
-    ListRequest& request = m_list.request;
-    request.seriesFilter.clear();
-    request.classFilter.clear();
+    m_request.seriesFilter.clear();
+    m_request.classFilter.clear();
 }
 
 int CFormReport::EventNumber() { return Host().Competition().context[kCtxEvent]; }
@@ -465,15 +464,15 @@ ReportChoices CFormReport::Choices() const
 bool CFormReport::CollectRequest()
 {
     CCompetition& comp = Host().Competition();
-    CDataList& list = Host().Lists();
-    list.ResetSelection();
+    ListRequest& request = Host().ListsRequest();
+    request.ResetSelection();
     const int event = EventNumber();
-    list.request.event = static_cast<uint16_t>(event);
+    request.event = static_cast<uint16_t>(event);
     // What the screens wrote since the last list the list object reads
     // itself when it makes the list (ListSources.h).
     ReportChoices choices = Choices();
     choices.day = comp.context[kCtxDay];
-    const int fault = FillReportRequest(choices, list.request);
+    const int fault = FillReportRequest(choices, request);
     if (fault == 0)
         return true;
     platform::MessageBox(ResString(fault), {}, platform::MessageIcon::Exclamation);
@@ -482,11 +481,11 @@ bool CFormReport::CollectRequest()
 
 void CFormReport::Make(int output)
 {
-    CDataList& list = Host().Lists();
-    list.request.kind = static_cast<int16_t>(m_kind);
-    list.request.email = static_cast<uint8_t>(Bit(item(IDC_EMAIL).check() != 0));
-    list.request.splitList = static_cast<uint8_t>(Bit(item(IDC_SPLIT).check() != 0));
-    if (list.MakeList(output) == 0)
+    ListRequest& request = Host().ListsRequest();
+    request.kind = static_cast<int16_t>(m_kind);
+    request.email = static_cast<uint8_t>(Bit(item(IDC_EMAIL).check() != 0));
+    request.splitList = static_cast<uint8_t>(Bit(item(IDC_SPLIT).check() != 0));
+    if (Host().Lists().MakeList(request, output) == 0)
         Host().SetStatusText(ResString(IDS_NO_LIST_DATA));
 }
 
@@ -494,7 +493,7 @@ void CFormReport::OnView()
 {
     if (CollectRequest())
         Make(kOutputPreview);
-    Host().Lists().request.fontSize = kFontSizeAfterList;
+    Host().ListsRequest().fontSize = kFontSizeAfterList;
 }
 
 void CFormReport::OnPrint()
@@ -503,7 +502,7 @@ void CFormReport::OnPrint()
         platform::WaitCursor wait;
         Make(kOutputPrint);
     }
-    Host().Lists().request.fontSize = kFontSizeAfterList;
+    Host().ListsRequest().fontSize = kFontSizeAfterList;
 }
 
 }  // namespace results

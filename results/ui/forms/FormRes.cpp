@@ -12,7 +12,7 @@
 #include "results/data/EventItems.h"
 #include "results/data/ResStrings.h"
 #include "results/screens/frame/FormIds.h"
-#include "results/ui/MainFrmResources.h"
+#include "results/ui/base/MainFrmResources.h"
 
 #include <QFontMetrics>
 #include <QGridLayout>

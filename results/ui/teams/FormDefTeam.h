@@ -6,7 +6,7 @@
 // writes each change into Team.bvc at once, and deletes the definition once
 // it has no teams.
 #include "foundation/files/BVLog.h"
-#include "results/ui/forms/ResForm.h"
+#include "results/ui/base/ResForm.h"
 
 #include <string>
 

@@ -360,18 +360,18 @@ void CFormWebDef::OnUpdatePages()
         if (!own.GetEvent(e))
             continue;
         if (m_awebOn)
-            list.MakeWebPages(e, 1, 0);
+            list.MakeWebPages(Host().ListsRequest(), e, 1, 0);
         if (m_pwebOn)
-            list.MakeWebPages(e, 0, 0);
+            list.MakeWebPages(Host().ListsRequest(), e, 0, 0);
     }
     const int teams = ::ReadItem(own.Team(), TeamItems::kCount);
     for (int t = 1; t <= teams; ++t) {
         if (::ReadItem(own.Team(), TeamItems::Name(t)).empty())
             continue;
         if (m_pwebOn)
-            list.MakeWebPages(t + kWebTeamBit, 0, 1);
+            list.MakeWebPages(Host().ListsRequest(), t + kWebTeamBit, 0, 1);
         else if (m_awebOn)
-            list.MakeWebPages(t + kWebTeamBit, 1, 1);
+            list.MakeWebPages(Host().ListsRequest(), t + kWebTeamBit, 1, 1);
     }
     SetRebuildAll(0);
 }
@@ -389,11 +389,11 @@ void CFormWebDef::OnPrizeWeb()
     const int events = EventCount(own.Comp());
     for (int e = 1; e <= events; ++e)
         if (own.GetEvent(e))
-            list.MakeWebPages(e, 0, 1);
+            list.MakeWebPages(Host().ListsRequest(), e, 0, 1);
     const int teams = ::ReadItem(own.Team(), TeamItems::kCount);
     for (int t = 1; t <= teams; ++t)
         if (!::ReadItem(own.Team(), TeamItems::Name(t)).empty())
-            list.MakeWebPages(t + kWebTeamBit, 0, 1);
+            list.MakeWebPages(Host().ListsRequest(), t + kWebTeamBit, 0, 1);
     // The worker no longer makes speaker pages, so the prize pages stay.
     CCompetition& comp = Host().Competition();
     ::WriteItem(comp.Web(), WebItems::kPWebOn, 0);

@@ -7,7 +7,7 @@
 // writes the switches and marks it reads, and its two buttons call the
 // program's list object.
 #include "results/screens/web/WebListRows.h"
-#include "results/ui/forms/ResForm.h"
+#include "results/ui/base/ResForm.h"
 
 #include <cstdint>
 

@@ -9,7 +9,7 @@
 #include "ScreenInput.h"
 
 #include "results/data/ResStrings.h"
-#include "results/lists/web/WorkerWebPages.h"
+#include "results/lists/WorkerWebPages.h"
 #include "results/ui/web/FormAdmUser.h"
 
 #include <QLineEdit>
