@@ -4,11 +4,15 @@
 #include "foundation/files/IniWriteBatch.h"
 #include "platform/files/ArchiveFlag.h"
 #include "platform/files/NativeFile.h"
+#include "platform/system/Clock.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -66,6 +70,64 @@ TEST_F(IniWriteBatchTest, EachFileMergedAndAFileChangedMeanwhileMergedAgain)
     EXPECT_FALSE(platform::HasArchiveFlag("R2.TXT"));  // a start number is none
     EXPECT_FALSE(platform::HasArchiveFlag("R3.TXT"));
     EXPECT_TRUE(platform::HasArchiveFlag("N00001.TXT"));
+}
+
+// A writer of batches killed at any moment leaves every file whole, of one
+// version or another, and no temporary file the next writer keeps.
+TEST_F(IniWriteBatchTest, AWriterKilledAtAnyMomentLeavesEveryFileWhole)
+{
+    constexpr int kFiles = 8;
+    const std::string filler(700, 'x');
+    auto name = [](int f) { return "N0000" + std::to_string(f) + ".TXT"; };
+    for (int round = 0; round < 6; ++round) {
+        int written[2];
+        ASSERT_EQ(pipe(written), 0);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            for (int version = 0;; ++version) {
+                CIniWriteBatch batch;
+                for (int f = 0; f < kFiles; ++f) {
+                    auto ini = std::make_unique<CBVIniFile>();
+                    for (int k = 0; k < 20; ++k)
+                        ini->PutString("Shooter", "K" + std::to_string(k), std::to_string(version) + filler);
+                    batch.Add(std::move(ini), name(f));
+                }
+                batch.Commit();
+                if (version == 0)
+                    (void)!write(written[1], "w", 1);  // every file is in place
+            }
+        }
+        char byte;
+        ASSERT_EQ(read(written[0], &byte, 1), 1);
+        close(written[0]);
+        close(written[1]);
+        platform::SleepMs(static_cast<unsigned>(round * 4));  // somewhere in a later batch
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+
+        for (int f = 0; f < kFiles; ++f) {
+            CBVIniFile ini;
+            ASSERT_EQ(ini.Open(name(f)), 0);
+            const std::string first = ini.GetString("Shooter", "K0", "none");
+            ASSERT_NE(first, "none") << "round " << round << " file " << f;
+            for (int k = 1; k < 20; ++k)
+                ASSERT_EQ(ini.GetString("Shooter", "K" + std::to_string(k), "none"), first)
+                    << "round " << round << " file " << f << " key " << k;
+        }
+    }
+    // The temporary files the killed writer held go with the next writer's
+    // sweep, once they are older than a writer's moment between making and
+    // holding its file.
+    for (const auto& e : std::filesystem::directory_iterator("."))
+        if (e.path().filename().string().rfind("~bvw", 0) == 0)
+            std::filesystem::last_write_time(e.path(), std::filesystem::file_time_type::clock::now() -
+                                                           std::chrono::seconds(10));
+    CIniWriteBatch next;
+    next.Add(StartNr(1), "R1.TXT");
+    EXPECT_EQ(next.Commit(), std::vector<int>{0});
+    for (const auto& e : std::filesystem::directory_iterator("."))
+        EXPECT_NE(e.path().filename().string().rfind("~bvw", 0), 0u) << e.path();
 }
 
 // The range control writing its keys one by one while the results program
