@@ -131,9 +131,10 @@ int RunEvent(const Args& args)
 
     if (!EnterFolder(args[1], error))
         return Fail(error);
-    CCompetition comp;
-    if (!OpenCompetition(comp, error))
+    CCompetition* opened = OpenCompetition(error);
+    if (!opened)
         return Fail(error);
+    CCompetition& comp = *opened;
     CBVConfig& c = comp.Comp();
     const bool made = ::ReadItem(c, CompItems::EventInUse(e)) == 0;
     // What a new event takes by default, or what is given.
