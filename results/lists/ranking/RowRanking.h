@@ -93,16 +93,24 @@ public:
     // a's count minus b's at the highest ring value (11 down to 1) where
     // the count-back of series differs, as 16 bits; 0 when none does.
     int CompareRingCounts(const ResultRow& a, const ResultRow& b, int series);
-    // Orders the rows by selection sort, the shoot-off values deciding
-    // between equal rows, and writes place, final place and shared-place
-    // flag. Not a library sort: under kinds 7, 9 and 10 two rows without
-    // series figures are never equal, so the comparison is no strict weak
-    // order, and the selection sort keeps such rows in their order.
+    // Orders the rows as a selection sort does, the shoot-off values
+    // deciding between equal rows, and writes place, final place and
+    // shared-place flag. The order is the selection sort's to the row, also
+    // among equal rows, which its swaps move about: the lists have always
+    // printed them so. Where the comparison is a strict order on the rows it
+    // is found in n log n comparisons; where it is not (two rows without
+    // series figures under kinds 7, 9 and 10 are never equal, the final's
+    // count-back depends on the place, rows of unequal length compare by
+    // the first one's) the selection sort itself runs.
     void Sort(std::vector<ResultRow>& rows, int kind);
 
 private:
     int TieBreak(const ResultRow& a, const ResultRow& b, int kind, bool& final);
     int FinalRule(const ResultRow& a, const ResultRow& b);
+    bool OrdersStrictly(const std::vector<ResultRow>& rows, int kind) const;
+    void SelectionSort(std::vector<ResultRow>& rows, int kind);
+    void SelectionOrderBySorting(std::vector<ResultRow>& rows, int kind);
+    void NumberPlaces(std::vector<ResultRow>& rows, int kind);
 
     const RankingRules m_rules;
     RankingLookup& m_lookup;
