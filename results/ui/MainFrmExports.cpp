@@ -14,7 +14,14 @@
 
 namespace results {
 
-void CMainFrame::ExportShooters() { m_app.list.ExportShooters(m_app.listRequest); }
+// The exports take every entry, each on a request of its own: the classes,
+// letters and ranges in the program's request are the report form's choice
+// for its lists, and a list it refused still holds them.
+void CMainFrame::ExportShooters()
+{
+    ListRequest request;
+    m_app.list.ExportShooters(request);
+}
 
 void CMainFrame::ExportRelay()
 {
@@ -27,8 +34,9 @@ void CMainFrame::ExportRelay()
         platform::CurrentPrompter().Beep(platform::BeepKind::Stop);
         return;
     }
-    m_app.listRequest.event = static_cast<uint16_t>(e);
-    m_app.list.ExportRelay(m_app.listRequest, relayNumber);
+    ListRequest request;
+    request.event = static_cast<uint16_t>(e);
+    m_app.list.ExportRelay(request, relayNumber);
 }
 
 void CMainFrame::RenumberRelays()
