@@ -221,13 +221,18 @@ int RowRanking::CompareRingCounts(const ResultRow& a, const ResultRow& b, int se
     return 0;
 }
 
-void RowRanking::Sort(std::vector<ResultRow>& rows, int kind)
+void RowRanking::Sort(std::vector<ResultRow>& rows, int kind) { Place(rows, Order(rows, kind), kind); }
+
+std::vector<size_t> RowRanking::Order(const std::vector<ResultRow>& rows, int kind)
 {
-    if (OrdersStrictly(rows, kind))
-        SelectionOrderBySorting(rows, kind);
-    else
-        SelectionSort(rows, kind);
-    NumberPlaces(rows, kind);
+    return OrdersStrictly(rows, kind) ? SelectionOrderBySorting(rows, kind) : SelectionOrder(rows, kind);
+}
+
+bool RowRanking::ReadsCards(int kind) const
+{
+    if (kind == kRankHuntingField || kind == kRankPistolField)
+        return m_rules.LastIsPoints();
+    return kind == kRankDfs && m_rules.finalRule;
 }
 
 // Whether the comparison, with the shoot-off values after it, orders these
@@ -264,25 +269,30 @@ bool RowRanking::OrdersStrictly(const std::vector<ResultRow>& rows, int kind) co
     return true;
 }
 
-void RowRanking::SelectionSort(std::vector<ResultRow>& rows, int kind)
+std::vector<size_t> RowRanking::SelectionOrder(const std::vector<ResultRow>& rows, int kind)
 {
-    const int n = static_cast<int>(rows.size());
-    for (int i = 0; i + 1 < n; ++i) {
-        int best = i;
-        for (int j = i + 1; j < n; ++j) {
-            const int c = Compare(rows[static_cast<size_t>(best)], rows[static_cast<size_t>(j)], kind, i + 1);
+    const size_t n = rows.size();
+    std::vector<size_t> at(n);
+    std::iota(at.begin(), at.end(), size_t{0});
+    for (size_t i = 0; i + 1 < n; ++i) {
+        size_t best = i;
+        for (size_t j = i + 1; j < n; ++j) {
+            const ResultRow& b = rows[at[best]];
+            const ResultRow& r = rows[at[j]];
+            const int c = Compare(b, r, kind, static_cast<int>(i) + 1);
             if (c < 0) {
                 best = j;
             } else if (c == 0) {
                 // Equal: a shoot-off value ranks ahead of none, the smaller ahead of the larger.
-                const int sb = rows[static_cast<size_t>(best)].shootOff, sj = rows[static_cast<size_t>(j)].shootOff;
+                const int sb = b.shootOff, sj = r.shootOff;
                 if ((sb == 0 && sj != 0) || (sb != 0 && sj != 0 && sb > sj))
                     best = j;
             }
         }
         if (best != i)
-            std::swap(rows[static_cast<size_t>(i)], rows[static_cast<size_t>(best)]);
+            std::swap(at[i], at[best]);
     }
+    return at;
 }
 
 namespace {
@@ -297,13 +307,14 @@ int ShootOffRank(const ResultRow& row) { return row.shootOff == 0 ? INT_MAX : ro
 // order of the best class of equals, and swaps it with the row at the step's
 // position. So the classes are ranked once by a library sort, and the steps
 // are played on (class, position) pairs.
-void RowRanking::SelectionOrderBySorting(std::vector<ResultRow>& rows, int kind)
+std::vector<size_t> RowRanking::SelectionOrderBySorting(const std::vector<ResultRow>& rows, int kind)
 {
     const size_t n = rows.size();
+    std::vector<size_t> at(n);
+    std::iota(at.begin(), at.end(), size_t{0});
     if (n < 2)
-        return;
-    std::vector<size_t> ranked(n);
-    std::iota(ranked.begin(), ranked.end(), size_t{0});
+        return at;
+    std::vector<size_t> ranked = at;
     std::stable_sort(ranked.begin(), ranked.end(), [&](size_t x, size_t y) {
         const int c = Compare(rows[x], rows[y], kind, 1);
         return c != 0 ? c > 0 : ShootOffRank(rows[x]) < ShootOffRank(rows[y]);
@@ -320,8 +331,6 @@ void RowRanking::SelectionOrderBySorting(std::vector<ResultRow>& rows, int kind)
 
     // at[p]: the row now at position p; waiting: (class, position) of the
     // rows not yet placed.
-    std::vector<size_t> at(n);
-    std::iota(at.begin(), at.end(), size_t{0});
     std::set<std::pair<size_t, size_t>> waiting;
     for (size_t p = 0; p < n; ++p)
         waiting.emplace(classOf[p], p);
@@ -335,15 +344,21 @@ void RowRanking::SelectionOrderBySorting(std::vector<ResultRow>& rows, int kind)
         waiting.emplace(moved, p);
         std::swap(at[i], at[p]);
     }
-    std::vector<ResultRow> ordered;
-    ordered.reserve(n);
-    for (size_t p = 0; p < n; ++p)
-        ordered.push_back(std::move(rows[at[p]]));
-    rows = std::move(ordered);
+    return at;
 }
 
-void RowRanking::NumberPlaces(std::vector<ResultRow>& rows, int kind)
+void RowRanking::Place(std::vector<ResultRow>& rows, const std::vector<size_t>& order, int kind)
 {
+    if (order.size() != rows.size()) {
+        Sort(rows, kind);  // not these rows' order
+        return;
+    }
+    std::vector<ResultRow> ordered;
+    ordered.reserve(rows.size());
+    for (size_t from : order)
+        ordered.push_back(std::move(rows[from]));
+    rows = std::move(ordered);
+
     const int n = static_cast<int>(rows.size());
     int16_t tiePlace = 0, finalPlace = 0;
     for (int j = 0; j < n; ++j) {

@@ -103,14 +103,22 @@ public:
     // count-back depends on the place, rows of unequal length compare by
     // the first one's) the selection sort itself runs.
     void Sort(std::vector<ResultRow>& rows, int kind);
+    // Sort in two steps: the order (order[p] is the index of the row that
+    // goes to position p), and the rows put in an order found before for
+    // the same figures and numbered.
+    std::vector<size_t> Order(const std::vector<ResultRow>& rows, int kind);
+    void Place(std::vector<ResultRow>& rows, const std::vector<size_t>& order, int kind);
+    // Whether the comparison under the kind asks the lookup what the cards
+    // hold (points series, the final's count-back): then the rows' figures
+    // alone do not decide their order.
+    bool ReadsCards(int kind) const;
 
 private:
     int TieBreak(const ResultRow& a, const ResultRow& b, int kind, bool& final);
     int FinalRule(const ResultRow& a, const ResultRow& b);
     bool OrdersStrictly(const std::vector<ResultRow>& rows, int kind) const;
-    void SelectionSort(std::vector<ResultRow>& rows, int kind);
-    void SelectionOrderBySorting(std::vector<ResultRow>& rows, int kind);
-    void NumberPlaces(std::vector<ResultRow>& rows, int kind);
+    std::vector<size_t> SelectionOrder(const std::vector<ResultRow>& rows, int kind);
+    std::vector<size_t> SelectionOrderBySorting(const std::vector<ResultRow>& rows, int kind);
 
     const RankingRules m_rules;
     RankingLookup& m_lookup;
