@@ -2,6 +2,7 @@
 
 #include "foundation/files/BVLog.h"
 #include "platform/system/SystemInfo.h"
+#include "results/changes/WebMarks.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/DataFileOpen.h"
 #include "results/data/RelayWebFlags.h"

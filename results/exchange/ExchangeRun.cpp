@@ -11,6 +11,7 @@
 #include "platform/files/FileSystem.h"
 #include "platform/files/TempFile.h"
 #include "platform/files/SystemPath.h"
+#include "results/changes/WebMarks.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
 #include "results/data/RelayFlagsChange.h"
@@ -161,7 +162,7 @@ bool CBVResThread::RunEvent(int n, RunState& run, ExchangeEventReport& report)
         ::WriteItem(m_exchCfg, ExchItems::kLastRelay, er.highestRelay);
     if (er.read.count > 0 && !nothingNew) {
         WriteLog(kLogReadSeveral, n, er.read.count, er.read.LogRelay());
-        ::WriteItem(m_webCfg, WebItems::EventDirty(n), 1);
+        MarkOwnerPages(m_webCfg, n);
     }
     if (!exported) {
         run.stopped = true;

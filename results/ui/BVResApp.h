@@ -10,8 +10,8 @@
 #include "results/registers/DataClub.h"
 #include "results/registers/DataPerson.h"
 #include "results/screens/entries/ShooterClipboard.h"
+#include "results/ui/FormFactory.h"
 #include "results/ui/ResTextTable.h"
-#include "results/ui/forms/FormFactory.h"
 
 #include <functional>
 #include <memory>

@@ -206,6 +206,10 @@ TEST_F(BvtoolResTest, RankRecordsAndTeamMembersAreListedInFileOrder)
 
 TEST_F(BvtoolResTest, WrongCallsFailWithOneLine)
 {
+    // An event holds 999 days.
+    std::string thousandDays = "res event res 1 --days 20270101";
+    for (int d = 2; d <= 1000; ++d)
+        thousandDays += ",20270101";
     RunSteps({
         {"res comp res 1"},
         {"res", 1},
@@ -216,6 +220,7 @@ TEST_F(BvtoolResTest, WrongCallsFailWithOneLine)
         {"res event res 1 --relays", 1},
         {"res event res 1 --sub 'A=1.300'", 1},
         {"res event res 1 --targets 9-2", 1},
+        {thousandDays, 1},
         {"res relays res 1", 1},           // no event 1 yet
         {"res entry res 1 1 1 5", 1},
         {"res shooter res 0 'Ingen'", 1},

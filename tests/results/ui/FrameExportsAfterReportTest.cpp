@@ -9,7 +9,7 @@
 #include "RunCommand.h"
 
 #include "platform/ui/ScriptedPrompter.h"
-#include "results/ui/MainFrmResources.h"
+#include "results/ui/base/MainFrmResources.h"
 #include "results/ui/forms/FormReport.h"
 
 #include <QTreeWidget>
