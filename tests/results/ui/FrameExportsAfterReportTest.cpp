@@ -43,7 +43,7 @@ protected:
     }
     F& Report()
     {
-        auto* report = dynamic_cast<F*>(Frame().PlacedForm(FORMID_REPORT));
+        auto* report = dynamic_cast<F*>(Frame().Panes().PlacedForm(FORMID_REPORT));
         EXPECT_NE(report, nullptr);
         return *report;
     }
