@@ -1,7 +1,8 @@
 // A list context ranks the same rows again from list to list by the order it
 // found the first time, and sorts afresh when any figure changed: a
 // shoot-off that another program writes between two lists reorders the
-// next one. The competition is made with bvtool, the lists in this process.
+// next one; and it reads the shoot-offs once per list, not per shooter.
+// The competition is made with bvtool, the lists in this process.
 #include "QtApp.h"
 #include "RunCommand.h"
 #include "TempFolder.h"
@@ -98,6 +99,19 @@ TEST_F(ListRankingTest, TheSameRowsTakeTheirOrderAgainAndChangedOnesAreSortedAfr
     EXPECT_EQ(ClassList(&fresh), parted) << "as a list object that never sorted them";
     EXPECT_EQ(ClassList(), parted);
     EXPECT_EQ(list.sortedOrders.Reused(), 2);
+}
+
+TEST_F(ListRankingTest, AListReadsTheRankFileOnceNotOncePerShooter)
+{
+    ClassList();
+    CDataEvent* event = list.Competition().GetEvent(1);
+    ASSERT_NE(event, nullptr);
+    const long before = event->Ranks().File().Stats().readCalls;
+    const std::vector<std::string> rows = ClassList();
+    ASSERT_EQ(rows.size(), 4u);
+    // Its change counter when the list catches up, and once more when the
+    // shoot-offs are read for the list: not a look per shooter.
+    EXPECT_LE(event->Ranks().File().Stats().readCalls - before, 2);
 }
 
 }  // namespace
