@@ -45,7 +45,7 @@ public:
     CDataPerson persons;
     CBVLog log;
     CDataList list;
-    ListRequest listRequest;  // what the program's lists are made on, from list to list
+    ListRequest listRequest;  // the report form's lists are made on it, from list to list
     CTextUtil text;
     CShooterClipboard shooterClipboard;
     // What makes the forms the frame places; tests put recording forms in.

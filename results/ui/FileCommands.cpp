@@ -13,10 +13,13 @@
 
 namespace results {
 
+// The exports take every entry, each on a request of its own: the classes,
+// letters and ranges in the program's request are the report form's choice
+// for its lists, and a list it refused still holds them.
 void FileCommands::ExportShooters()
 {
-    CBVResApp& app = m_frame.App();
-    app.list.ExportShooters(app.listRequest);
+    ListRequest request;
+    m_frame.App().list.ExportShooters(request);
 }
 
 void FileCommands::ExportRelay()
@@ -32,8 +35,9 @@ void FileCommands::ExportRelay()
         platform::CurrentPrompter().Beep(platform::BeepKind::Stop);
         return;
     }
-    app.listRequest.event = static_cast<uint16_t>(e);
-    app.list.ExportRelay(app.listRequest, relayNumber);
+    ListRequest request;
+    request.event = static_cast<uint16_t>(e);
+    app.list.ExportRelay(request, relayNumber);
 }
 
 void FileCommands::RenumberRelays()

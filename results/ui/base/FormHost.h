@@ -46,9 +46,10 @@ public:
     virtual CCompetition& Competition() = 0;
     virtual CDataClub& Clubs() = 0;
     // The program's shooter clipboard, one for the whole run, its list
-    // object, and the request a form fills and hands to it before it prints
-    // or exports: one for the program, so the report form's choices stay
-    // from list to list.
+    // object, and the report form's request, which it fills and hands to the
+    // list object: one for the program, so the report form's choices stay
+    // from list to list. The start list's printouts reset it before their
+    // lists; the exports and the web pages make their own.
     virtual CShooterClipboard& ShooterClipboard() = 0;
     virtual CDataList& Lists() = 0;
     virtual ListRequest& ListsRequest() = 0;

@@ -80,6 +80,15 @@ const ColumnLook kColumns[kWebColumns] = {
 constexpr int kRelayListLastColumn = kWebColSeconds;
 constexpr int kLastColumn = kWebColRows;
 
+// The pages of one event or team competition, made on a request of their
+// own as the worker makes them: the report form's font size, options and
+// choices are for its lists, not the web's.
+void MakePages(CDataList& list, int number, int aweb, int prize)
+{
+    ListRequest request;
+    list.MakeWebPages(request, number, aweb, prize);
+}
+
 }  // namespace
 
 CFormWebDef::CFormWebDef(FormHost& host, QWidget* parent)
@@ -339,18 +348,18 @@ void CFormWebDef::OnUpdatePages()
         if (!own.GetEvent(e))
             continue;
         if (m_awebOn)
-            list.MakeWebPages(Host().ListsRequest(), e, 1, 0);
+            MakePages(list, e, 1, 0);
         if (m_pwebOn)
-            list.MakeWebPages(Host().ListsRequest(), e, 0, 0);
+            MakePages(list, e, 0, 0);
     }
     const int teams = ::ReadItem(own.Team(), TeamItems::kCount);
     for (int t = 1; t <= teams; ++t) {
         if (::ReadItem(own.Team(), TeamItems::Name(t)).empty())
             continue;
         if (m_pwebOn)
-            list.MakeWebPages(Host().ListsRequest(), t + kWebTeamBit, 0, 1);
+            MakePages(list, t + kWebTeamBit, 0, 1);
         else if (m_awebOn)
-            list.MakeWebPages(Host().ListsRequest(), t + kWebTeamBit, 1, 1);
+            MakePages(list, t + kWebTeamBit, 1, 1);
     }
     SetRebuildAll(0);
 }
@@ -368,11 +377,11 @@ void CFormWebDef::OnPrizeWeb()
     const int events = EventCount(own.Comp());
     for (int e = 1; e <= events; ++e)
         if (own.GetEvent(e))
-            list.MakeWebPages(Host().ListsRequest(), e, 0, 1);
+            MakePages(list, e, 0, 1);
     const int teams = ::ReadItem(own.Team(), TeamItems::kCount);
     for (int t = 1; t <= teams; ++t)
         if (!::ReadItem(own.Team(), TeamItems::Name(t)).empty())
-            list.MakeWebPages(Host().ListsRequest(), t + kWebTeamBit, 0, 1);
+            MakePages(list, t + kWebTeamBit, 0, 1);
     // The worker no longer makes speaker pages, so the prize pages stay.
     WebSetup(Host().Competition()).SetSwitch(WebSwitch::FramedSite, false);
     own.pwebOn = 0;
