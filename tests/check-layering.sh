@@ -29,9 +29,11 @@
 #    lowest first: a file includes from its own folder and the folders listed
 #    before it, never from one after it. A folder the table does not list is
 #    a fault too, so that a new folder takes its place in the order.
-# 5. A folder with a table of its own (results/lists) stacks its sub-folders
-#    the same way, and the files at its top, its face (the list object),
-#    stand above them all: a sub-folder never includes them.
+# 5. A folder with a table of its own stacks its sub-folders the same way,
+#    and the files at its top stand above them all: a sub-folder never
+#    includes them. In results/lists they are its face (the list object); in
+#    results/ui the application, the frame with its parts and the form
+#    factory, over the forms' base lowest and the forms highest.
 # Tests, benchmarks and fuzzers are not checked: they reach into what they test.
 #
 # Usage: check-layering.sh [root]; prints each fault and fails when there is one.
@@ -53,12 +55,13 @@ BEGIN {
     rank["tools"] = 3
     # The folders of each program, lowest first.
     stack["range"] = "base exchange lanes shots print views dialogs setup scorecard run ui"
-    stack["results"] = "backup values data events registers exchange print lists screens ui"
+    stack["results"] = "backup values data events changes registers exchange print lists screens ui"
     stack["display"] = "settings model config layout nettcast draw loop ui"
     stack["remote"] = "settings names print ui"
     # The sub-folders of a folder of a program, lowest first; the face above.
     inner["results/lists"] = "base files ranking overview exports classlists relays teams settlement resultlists" \
         " report forms press clubfiles web"
+    inner["results/ui"] = "base setup dialogs registers prizes rankings teams web backup exchange forms"
     for (p in stack) {
         n = split(stack[p], f, " ")
         for (i = 1; i <= n; ++i) level[p "/" f[i]] = i
@@ -77,7 +80,7 @@ function CheckInner(outer, file, path,    fromSub, toSub) {
     if (fromSub !~ /\//) return  # the face reaches every sub-folder
     sub(/\/.*/, "", fromSub)
     if (toSub !~ /\//) {
-        print where outer "/" fromSub " includes the face of " outer ", above it: " text; bad = 1
+        print where outer "/" fromSub " includes a file at the top of " outer ", above it: " text; bad = 1
         return
     }
     sub(/\/.*/, "", toSub)

@@ -27,6 +27,7 @@
 
 #include "foundation/files/BVLog.h"
 #include "platform/files/NativeFile.h"
+#include "platform/files/ReplaceBatch.h"
 
 // Where a value of a file of a known layout stands: its section and key. The
 // layouts name their places once (foundation/exchange/ExchangeFiles.h).
@@ -99,6 +100,11 @@ public:
     // The queue stays; the loaded text becomes the text written. 0, or -1
     // when the file could not be locked or written; the file is then as it was.
     int Write(const std::string& path, bool startFresh = false, ArchiveMark mark = ArchiveMark::Set);
+    // The same rewrite made into a batch of many (CIniWriteBatch): the new
+    // text is merged now into the file as it stands, and the batch puts it
+    // in place later, provided the file is still the one read. 0, or -1
+    // when the file could not be read or the new text not written.
+    int Stage(const std::string& path, platform::ReplaceBatch& batch, ArchiveMark mark = ArchiveMark::Set);
 
     // Forgets the loaded text and the queue.
     void Reset();
@@ -137,6 +143,10 @@ private:
     };
 
     const Line* Find(std::string_view section, std::string_view key) const;
+    // The file's text for a rewrite, refused above the size limit; false (logged) when it cannot be had.
+    bool ReadForRewrite(const std::string& path, const platform::NativeFile& file, std::string& text);
+    // The text with the queue merged into it.
+    std::string Merged(std::string_view current) const;
     void Load(std::string text);
 
     // A file the size limit or its kind rules out: logged, not retried.

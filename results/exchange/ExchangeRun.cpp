@@ -11,6 +11,7 @@
 #include "platform/files/FileSystem.h"
 #include "platform/files/TempFile.h"
 #include "platform/files/SystemPath.h"
+#include "results/changes/WebMarks.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
 #include "results/data/RelayFlagsChange.h"
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace results {
 namespace {
@@ -68,23 +70,37 @@ std::vector<ExchangeEventReport> CBVResThread::ResProc()
     run.readAsked = ::ReadItem(m_exchCfg, ExchItems::kReadNow) != 0;
     run.readNow = run.readAsked || m_readAll;
     run.orgType = ::ReadItem(m_compCfg, CompItems::kOrgType);
-    run.listing.Load(kExchangeFolder, "*");
+    run.listing.Load(kExchangeFolder, "*", std::move(m_lastListing));
     if (m_shooters.Open(m_folder + "Shooter.bvd") != 0)
         m_shooters.Open(m_folder + "Shooter.bvd");  // after a conversion
     m_clubs.LoadClubs(run.orgType);
     run.namesReadable = m_shooters.IsOpen() && m_clubs.ClubsOpen();
 
+    // The log's entries of an event go in together once it is done.
+    struct HeldLog {
+        CBVResThread& worker;
+        explicit HeldLog(CBVResThread& w) : worker(w) { worker.m_holdLog = true; }
+        ~HeldLog()
+        {
+            worker.WriteHeldLog();
+            worker.m_holdLog = false;
+        }
+    } heldLog(*this);
     const int events = EventCount(m_compCfg);
     for (int n = 1; n <= events; ++n) {
         if (StopRequested() || !StillReader())
             return reports;
         ExchangeEventReport report;
-        if (RunEvent(n, run, report))
+        const bool handled = RunEvent(n, run, report);
+        WriteHeldLog();
+        if (handled)
             reports.push_back(report);
         if (run.stopped)
             return reports;
     }
     m_readAll = false;
+    m_marks.Prune();
+    m_lastListing = run.listing.Release();
     // Other computers watch the file change: a run that wrote nothing for
     // an event still says it ran.
     if (!run.heartbeat) {
@@ -161,7 +177,7 @@ bool CBVResThread::RunEvent(int n, RunState& run, ExchangeEventReport& report)
         ::WriteItem(m_exchCfg, ExchItems::kLastRelay, er.highestRelay);
     if (er.read.count > 0 && !nothingNew) {
         WriteLog(kLogReadSeveral, n, er.read.count, er.read.LogRelay());
-        ::WriteItem(m_webCfg, WebItems::EventDirty(n), 1);
+        MarkOwnerPages(m_webCfg, n);
     }
     if (!exported) {
         run.stopped = true;
@@ -290,16 +306,18 @@ bool CBVResThread::EventRun::ImportResultFiles(int k, int relay)
     bool received = false;
     for (int t = m_first; t <= m_last; ++t) {
         const std::string name = ExchangeFiles::ResultFileName(m_prefix, relay, t, ExchangeFiles::Suffix::Upper);
-        const std::string path = m_listing.Find(name);
-        if (path.empty())
+        const std::string native = m_listing.ListedNative(name);
+        if (native.empty())
             continue;
-        const std::string native = m_listing.NativeFind(name);
         // The mark says the range control wrote the file since it was last
         // taken in. Read again without it, the file says nothing new, and a
-        // card the office corrected by hand since keeps the correction.
-        const bool rewritten = platform::HasArchiveFlagResolved(native);
+        // card the office corrected by hand since keeps the correction. A
+        // file as it was at the last run keeps the mark it had then: an idle
+        // run looks at each file's status, and reads no mark.
+        const bool rewritten = m_worker.m_marks.Has(native);
         if (!m_all && !rewritten)
             continue;
+        const std::string path = m_listing.Listed(name);
         CExchangeIniFile ini;
         if (ini.Open(path) != 0) {
             // Logged by the open. One too large to read stays as it is until

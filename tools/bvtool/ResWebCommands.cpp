@@ -5,6 +5,8 @@
 
 #include "platform/files/SystemPath.h"
 #include "platform/system/Clock.h"
+#include "results/changes/WebMarks.h"
+#include "results/changes/WebSetup.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/ResStrings.h"
 #include "results/lists/DataList.h"
@@ -130,13 +132,10 @@ int RunWeb(const Args& args)
     if (comp.cardsOn)
         std::fprintf(stderr, "%s\n", ToScreen(ResString(IDS_WEB_CARDS_ASK)).c_str());
     // Switching web pages on for the competition on this computer.
-    ::WriteItem(comp.Comp(), CompItems::kWebOn, 1);
-    comp.context[kCtxWebExchange] = 1;
+    WebSetup(comp).SetThisComputer(true);
     comp.webRebuildAll = 1;
-    if (comp.awebOn) {
-        ::WriteItem(web, WebItems::kCommonDirty, 1);
-        ::WriteItem(web, WebItems::kAWebPageCount, pageCount);
-    }
+    if (comp.awebOn)
+        MarkFramePages(web, pageCount);
     if (comp.pwebOn)
         list.MakeWebIndex();
 

@@ -16,6 +16,7 @@
 #include "results/lists/base/ListCards.h"
 #include "results/lists/base/ListRequest.h"
 #include "results/lists/base/ListRows.h"
+#include "results/lists/base/SortedOrders.h"
 #include "results/print/Report.h"
 
 #include <atomic>
@@ -76,6 +77,8 @@ public:
     std::vector<ResultRow> resultRows;  // refer to shooter rows, or to team rows while teamResults is set
     std::vector<TeamRow> teamRows;
     bool teamResults = false;
+    // The orders the rankings found, taken again for the same figures.
+    SortedOrders sortedOrders;
     void ClearRows();
     // The entry at (relay index, target) of the request's event as a new
     // shooter row, within the request's filters when they are active; its

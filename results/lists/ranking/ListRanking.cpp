@@ -6,6 +6,9 @@
 #include "results/lists/ranking/RowRanking.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace results {
 
@@ -113,13 +116,56 @@ private:
     CDataRes* m_card = nullptr;
 };
 
+// Everything the comparison reads of the rows under the kind and rules, as
+// bytes: the same bytes give the same order.
+std::string OrderSource(const std::vector<ResultRow>& rows, const RankingRules& rules, int kind,
+                        RankingLookup& lookup)
+{
+    std::string bytes;
+    auto put = [&bytes](int32_t value) { bytes.append(reinterpret_cast<const char*>(&value), sizeof value); };
+    auto putAll = [&](const std::vector<int32_t>& values) {
+        put(static_cast<int32_t>(values.size()));
+        bytes.append(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(int32_t));
+    };
+    put(kind);
+    put(rules.figuresRule);
+    put(rules.finalRule ? 1 : 0);
+    putAll(std::vector<int32_t>(rules.seriesTypes.begin(), rules.seriesTypes.end()));
+    put(static_cast<int32_t>(rows.size()));
+    for (const ResultRow& row : rows) {
+        put(row.shootOff);
+        putAll(row.ranking);
+        putAll(row.series);
+        if (kind == kRankName) {
+            const std::string_view name = lookup.Name(row.shooterRow);
+            put(static_cast<int32_t>(name.size()));
+            bytes.append(name);
+        }
+    }
+    return bytes;
+}
+
 }  // namespace
 
 void SortResultRows(ListContext& list, const ListRequest& request, int kind)
 {
     const RankingRules rules = RulesOf(list, request);
     ListLookup lookup(list, request.event);
-    RowRanking(rules, lookup).Sort(list.resultRows, kind);
+    RowRanking ranking(rules, lookup);
+    if (ranking.ReadsCards(kind)) {
+        ranking.Sort(list.resultRows, kind);
+        return;
+    }
+    // The next list, the report, the giro forms and the web pages rank the
+    // same rows again: their order is taken from the first.
+    std::string source = OrderSource(list.resultRows, rules, kind, lookup);
+    if (const std::vector<size_t>* order = list.sortedOrders.Find(source)) {
+        ranking.Place(list.resultRows, *order, kind);
+        return;
+    }
+    std::vector<size_t> order = ranking.Order(list.resultRows, kind);
+    ranking.Place(list.resultRows, order, kind);
+    list.sortedOrders.Keep(std::move(source), std::move(order));
 }
 
 bool HasHitSeries(CCompetition& comp, int eventNr)

@@ -9,6 +9,7 @@
 #include "results/data/EventItems.h"
 #include "results/lists/ranking/ListRanking.h"
 #include "results/lists/ranking/PrizeMoney.h"
+#include "results/lists/ranking/RankMarks.h"
 #include "results/lists/ranking/RowRanking.h"
 
 #include <algorithm>
@@ -39,6 +40,7 @@ RankingOutcome PrizeRanking::Make(int event, int listKind, int list, int classNr
     if (!e || !card || (listKind != CDataRank::kClassList && listKind != CDataRank::kGroupList))
         return outcome;
     card->LoadEvent(event);
+    const RankMarks marks(e->Ranks());
 
     // The list's definition; a combined list's categories as their letters.
     CBVConfig& prizes = e->Prizes();
@@ -88,7 +90,7 @@ RankingOutcome PrizeRanking::Make(int event, int listKind, int list, int classNr
             row.shooterRow = static_cast<int16_t>(k);
             if (keep && AddSourceResult(*card, shooter, event, source, kind, row)) {
                 RankRecord record;
-                e->Ranks().Find(listKind, list, classNr, shooter.startNr, record);
+                marks.Find(listKind, list, classNr, shooter.startNr, record);
                 row.rankText = FieldText(record.rankText, sizeof record.rankText);
                 row.shootOff = record.shootOff;
                 m_list.resultRows.push_back(std::move(row));

@@ -101,12 +101,12 @@ std::string ResultCells::SeriesShotsText(int series, int relay, int target, bool
         for (int k = 1; k <= card->GetSeriesShots(series); ++k) {
             if (k > 1 && blank)
                 text += " ";
-            text += card->FormatShot(series, k);
+            text += card->FormatShot(series, k, orgType);
         }
     } else {
-        text = card->FormatShot(series, 1);
+        text = card->FormatShot(series, 1, orgType);
         if (::ReadItem(e->Settings(), EventItems::SeriesType(series)) == kHitSeriesType)
-            text += "/" + card->FormatShot(series, 3);
+            text += "/" + card->FormatShot(series, 3, orgType);
     }
     return text;
 }

@@ -11,6 +11,7 @@
 #include "results/lists/base/ListBuild.h"
 #include "results/lists/ranking/ListRanking.h"
 #include "results/lists/ranking/PrizeMoney.h"
+#include "results/lists/ranking/RankMarks.h"
 #include "results/lists/ranking/RowRanking.h"
 #include "results/lists/resultlists/CodedLayout.h"
 #include "results/lists/resultlists/FixedLayout.h"
@@ -100,6 +101,7 @@ void ResultLists::MakeLists(bool fixed, int listKind, const ResultListOptions& o
     const uint8_t rankList = listKind == kListResultsByClass ? CDataRank::kClassList : CDataRank::kGroupList;
     ResultCells resultCells(m_list, m_request, options.books);
     FixedLayout fixedColumns(m_list, m_request, resultCells);
+    const RankMarks marks(e->Ranks());
 
     int d = settlementRow != 0 || options.continued || (!fixed && withPrizes) ? m_report.m_defCount : 0;
     for (const int32_t q : m_request.seriesFilter) {
@@ -151,8 +153,8 @@ void ResultLists::MakeLists(bool fixed, int listKind, const ResultListOptions& o
                     ResultRow row;
                     row.shooterRow = static_cast<int16_t>(k);
                     RankRecord record{};
-                    if (e->Ranks().Find(rankList, q, listKind == kListResultsByClass ? passClass : 0,
-                                        shooter.startNr, record) == 0) {
+                    if (marks.Find(rankList, q, listKind == kListResultsByClass ? passClass : 0, shooter.startNr,
+                                   record) == 0) {
                         row.shootOff = record.shootOff;
                         // The office's gift mark decides, as the ranking
                         // form shows it, whatever the list's gift setting.
@@ -257,6 +259,7 @@ void ResultLists::AddLinkedShooters(int list, int source, int kind, const std::s
     CDataEvent* homeEvent = m_comp.GetEvent(home);
     if (!homeEvent)
         return;
+    const RankMarks marks(homeEvent->Ranks());
     const int subEvent = source & kSourceSubEvent ? source & 0xFF : source;
     const std::string codes = ::ReadItem(homeEvent->Settings(), EventItems::SubSeries(subEvent));
     for (size_t i = 0; i + 1 < codes.size(); ++i) {
@@ -288,7 +291,7 @@ void ResultLists::AddLinkedShooters(int list, int source, int kind, const std::s
                 ResultRow row;
                 row.shooterRow = static_cast<int16_t>(k);
                 RankRecord record{};
-                if (homeEvent->Ranks().Find(CDataRank::kGroupList, list, 0, shooter.startNr, record) == 0) {
+                if (marks.Find(CDataRank::kGroupList, list, 0, shooter.startNr, record) == 0) {
                     row.shootOff = record.shootOff;
                     row.flag = record.gift != 0 ? 1 : 0;
                 }

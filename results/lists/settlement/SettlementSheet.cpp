@@ -124,6 +124,16 @@ void SettlementSheet::Make()
     }
 }
 
+const RankMarks* SettlementSheet::MarksOf(int event)
+{
+    if (auto it = m_marks.find(event); it != m_marks.end())
+        return &it->second;
+    CDataEvent* e = m_comp.GetEvent(event);
+    if (!e)
+        return nullptr;
+    return &m_marks.try_emplace(event, e->Ranks()).first->second;
+}
+
 void SettlementSheet::AddShooter(size_t j, int d, size_t payment, bool firstOnPage, int32_t pageClub,
                                  const std::string& pageClubName)
 {
@@ -147,10 +157,10 @@ void SettlementSheet::AddShooter(size_t j, int d, size_t payment, bool firstOnPa
             // The gift mark alone decides, as in the result lists that
             // count this prize into the accounts: the club is paid exactly
             // what the lists call money.
-            if (CDataEvent* e = m_comp.GetEvent(row.event)) {
+            if (const RankMarks* marks = MarksOf(row.event)) {
                 RankRecord rank{};
-                gift = e->Ranks().Find(row.combined ? CDataRank::kGroupList : CDataRank::kClassList, row.list,
-                                       row.combined ? 0 : row.classNr, startNr, rank) == 0 &&
+                gift = marks->Find(row.combined ? CDataRank::kGroupList : CDataRank::kClassList, row.list,
+                                   row.combined ? 0 : row.classNr, startNr, rank) == 0 &&
                        rank.gift != 0;
             }
             if (gift) {

@@ -31,7 +31,6 @@ bool Names(const std::string& codes, int number)
 
 int32_t AutoTeams::KeyOfClub(int club, int representing)
 {
-    m_list.Clubs().LoadClubs(m_comp.orgType);
     if (representing == 1)
         return m_comp.orgType;
     if (representing < 2 || representing > 4)
@@ -230,6 +229,8 @@ int AutoTeams::Make()
     m_keys.clear();
     m_taken.clear();
     m_members.clear();
+    // The register as it is now, once for all the shooters' clubs.
+    m_list.Clubs().LoadClubs(m_comp.orgType);
     const int rowCount = ::ReadItem(settings, TeamItems::RowCount(t));
     const int representing = ::ReadItem(settings, TeamItems::Represent(t));
     int firstSlot = 1;

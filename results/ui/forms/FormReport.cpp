@@ -4,6 +4,7 @@
 #include "platform/ui/Prompter.h"
 #include "platform/ui/TemplateList.h"
 #include "platform/ui/WaitCursor.h"
+#include "results/changes/CompetitionSetup.h"
 #include "results/data/Competition.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
@@ -131,7 +132,7 @@ CFormReport::CFormReport(FormHost& host, QWidget* parent)
     OnClick(IDC_BLACK_TARGET, [this] { OnBlackTarget(); });
     OnClick(IDC_VIEW, [this] { OnView(); });
     OnClick(IDC_PRINT, [this] { OnPrint(); });
-    OnClick(IDC_FILE, [this] { OnMakeFile(); });
+    OnClick(IDC_FILE, [this] { m_toFile.Run(); });
     OnClick(IDC_CHECK_DATA, [this] { Host().OpenVerifyDialog(); });
 }
 
@@ -177,7 +178,7 @@ void CFormReport::OnInitialUpdate()
     for (int id : {IDC_FROM_RELAY, IDC_TO_RELAY, IDC_FROM_TARGET, IDC_TO_TARGET})
         SetNumber(id, 1);
     item(IDC_VARIANT_FIRST).setCheck(1);
-    SetNumber(IDC_FONT_SIZE, ::ReadItem(Host().Competition().Comp(), CompItems::kFontSize));
+    SetNumber(IDC_FONT_SIZE, CompetitionSetup(Host().Competition()).ListFontSize());
     item(IDC_SERIES_LIST).insertColumn(0, ResString(16116), kListColumnWidth);
     // The second column carries the classes of a prize list; empty for the other kinds.
     item(IDC_SERIES_LIST).insertColumn(1, "", kListColumnWidth);
@@ -189,8 +190,8 @@ void CFormReport::OnInitialUpdate()
 void CFormReport::LoadData()
 {
     CCompetition& comp = Host().Competition();
-    SetNumber(IDC_SERIES_PAGE, ::ReadItem(comp.User(), UserItems::kSeriesPerPage));
-    item(IDC_BLACK_TARGET).setCheck(::ReadItem(comp.User(), UserItems::kBlackTarget) != 0);
+    SetNumber(IDC_SERIES_PAGE, ReadSeriesPerPage(comp.User()));
+    item(IDC_BLACK_TARGET).setCheck(ReadBlackTarget(comp.User()));
     const KindChoice choice = ChooseKinds(Place(), comp.context[kCtxReportSel]);
     for (int k = 0; k < kListKindCount; ++k) {
         platform::Control radio = item(IDC_KIND_FIRST + k);
@@ -418,19 +419,17 @@ void CFormReport::OnHeaderClick(int listId)
 
 void CFormReport::OnSeriesPageKillFocus()
 {
-    ::WriteItem(Host().Competition().User(), UserItems::kSeriesPerPage, Number(IDC_SERIES_PAGE));
+    StoreSeriesPerPage(Host().Competition().User(), Number(IDC_SERIES_PAGE));
 }
 
 void CFormReport::OnFontKillFocus()
 {
-    const int size = Number(IDC_FONT_SIZE);
-    if (size >= 8 && size <= 16)
-        ::WriteItem(Host().Competition().Comp(), CompItems::kFontSize, size);
+    CompetitionSetup(Host().Competition()).SetListFontSize(Number(IDC_FONT_SIZE));
 }
 
 void CFormReport::OnBlackTarget()
 {
-    ::WriteItem(Host().Competition().User(), UserItems::kBlackTarget, item(IDC_BLACK_TARGET).check());
+    StoreBlackTarget(Host().Competition().User(), item(IDC_BLACK_TARGET).check() != 0);
 }
 
 ReportChoices CFormReport::Choices() const

@@ -6,7 +6,8 @@
 // MakeList; it lays out no list itself. What it offers follows the tree's place.
 #include "results/screens/reports/ReportKinds.h"
 #include "results/screens/reports/ReportRequest.h"
-#include "results/ui/forms/ResForm.h"
+#include "results/ui/base/ResForm.h"
+#include "results/ui/forms/ReportFileCommand.h"
 
 #include <functional>
 #include <string>
@@ -63,12 +64,19 @@ public:
     void OnInitialUpdate() override;
     void LoadData() override;
 
-    // The three outputs; the frame's print command runs OnPrint.
+    // The three outputs; the frame's print command runs OnPrint, and
+    // "Til fil" is a part of its own (ReportFileCommand).
     void OnView();
     void OnPrint();
-    void OnMakeFile();
+    ReportFileCommand& ToFile() { return m_toFile; }
 
     int Kind() const { return m_kind; }
+
+    // ---- What its part uses
+    using CResForm::Host;
+    // CollectRequest: the request filled from the form, checked; on a fault
+    // its message, which says what to put right, and false.
+    bool CollectRequest();
 
 private:
     void OnKind(int kind);
@@ -97,17 +105,14 @@ private:
     int Number(int id) const;
     void SetNumber(int id, int value);
     void ShowBox(int id, bool on);
-    // CollectRequest: the request filled from the form, checked; on a fault
-    // its message, which says what to put right, and false.
-    bool CollectRequest();
     ReportChoices Choices() const;
     // MakeList with the kind, e-mail and split boxes; the status pane says
     // when there was nothing to list.
     void Make(int output);
-    std::string DefaultFileName() const;
 
     int m_kind = kListStatistics;
     ListRequest& m_request;  // the program's, which outlives the form
+    ReportFileCommand m_toFile{*this};
 };
 
 }  // namespace results

@@ -8,7 +8,7 @@
 #include "results/lists/DataList.h"
 #include "results/registers/DataClub.h"
 #include "results/screens/entries/ShooterClipboard.h"
-#include "results/ui/forms/FormHost.h"
+#include "results/ui/base/FormHost.h"
 
 #include <string>
 #include <utility>
