@@ -5,6 +5,7 @@
 #include "tests/results/ui/forms/EventFormFixture.h"
 
 #include "platform/system/Codepage.h"
+#include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
 #include "results/ui/dialogs/DlgEditFields.h"
 #include "results/ui/setup/DlgSeries.h"
