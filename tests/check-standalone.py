@@ -5,10 +5,11 @@
 #
 # Usage: check-standalone.py BUILD_DIR [JOBS]
 # Reads the build's compile commands, and for each batch file the sources it
-# includes; each source is checked by the compiler alone (-fsyntax-only) with
-# its batch's command, precompiled header and all. Prints each failing
-# source with the compiler's first lines and exits 1; exits 2 when the build
-# has no batches to check.
+# includes; each source after a batch's first is checked by the compiler
+# alone (-fsyntax-only) with its batch's command, precompiled header and all.
+# Prints each failing source with the compiler's first lines and exits 1;
+# exits 2 when the build has no batches to check. JOBS defaults to the
+# machine's cores.
 import json
 import os
 import re
@@ -40,8 +41,11 @@ def alone_commands(build_dir):
             elif a != batch:
                 flags.append(a)
         with open(batch) as f:
-            for source in INCLUDED.findall(f.read()):
-                yield source, flags + ["-fsyntax-only", source], entry["directory"]
+            sources = INCLUDED.findall(f.read())
+        # The first source of a batch has nothing before it but the
+        # precompiled header, which its check has too: it needs no check.
+        for source in sources[1:]:
+            yield source, flags + ["-fsyntax-only", source], entry["directory"]
 
 
 def check(job):
