@@ -15,6 +15,16 @@
 namespace results::values {
 
 inline constexpr int kTypeCount = 12;
+// The value systems the code asks for by name; the setup screens' names of
+// them (results/screens/setup/ValueSystems.h) are these.
+inline constexpr int kTypeIssfDecimal = 1;
+inline constexpr int kTypeDfs = 2;
+inline constexpr int kTypeMoose = 4;
+inline constexpr int kTypeField = 7;      // hits and inner hits
+inline constexpr int kTypeFieldHits = 8;
+inline constexpr int kTypeTime = 9;
+inline constexpr int kTypePoints = 10;    // ranking stations of field pistol
+inline constexpr int kTypeHits = 11;
 inline constexpr uint8_t kNoShot = 255;
 inline constexpr int kFirstAbsent = 120;  // values from here on are no shot
 
@@ -23,9 +33,9 @@ inline constexpr int kEntryBadText = -512;      // not a value of the series
 inline constexpr int kEntryOutOfRange = -1024;  // 120..254
 inline constexpr int kEntryRefused = -1280;     // not allowed in the value system
 
-constexpr bool IsHitType(int type) { return type == 7 || type == 8; }
-constexpr bool IsSpecialType(int type) { return type >= 7 && type <= 11; }  // hits, time, numbers
-constexpr bool IsRingType(int type) { return type >= 0 && type < 7; }
+constexpr bool IsHitType(int type) { return type == kTypeField || type == kTypeFieldHits; }
+// Hits, time and whole numbers.
+constexpr bool IsSpecialType(int type) { return type >= kTypeField && type <= kTypeHits; }
 
 // The shot's text; h is the value of shot 3 of a time series (its hundredths).
 // orgType is the competition's organisation type (CompOrgType).

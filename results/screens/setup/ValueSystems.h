@@ -1,19 +1,23 @@
 #pragma once
 // The value systems a series is scored by (stored as its series type 0..11)
 // and what they allow: their names come from the string table, 14000 + code.
+#include "results/values/ValueSystems.h"
+
 #include <string>
 
 namespace results {
 
-inline constexpr int kValueSystemCount = 12;
-inline constexpr int kValueSystemIssfDecimal = 1;
-inline constexpr int kValueSystemDfs = 2;
-inline constexpr int kValueSystemMoose = 4;
-inline constexpr int kValueSystemField = 7;        // hits and inner hits
-inline constexpr int kValueSystemFieldHits = 8;
-inline constexpr int kValueSystemTime = 9;
-inline constexpr int kValueSystemPoints = 10;      // ranking stations of field pistol
-inline constexpr int kValueSystemHits = 11;
+// The value systems' vocabulary is the card's (results/values/); these are
+// its names in the setup screens.
+inline constexpr int kValueSystemCount = values::kTypeCount;
+inline constexpr int kValueSystemIssfDecimal = values::kTypeIssfDecimal;
+inline constexpr int kValueSystemDfs = values::kTypeDfs;
+inline constexpr int kValueSystemMoose = values::kTypeMoose;
+inline constexpr int kValueSystemField = values::kTypeField;
+inline constexpr int kValueSystemFieldHits = values::kTypeFieldHits;
+inline constexpr int kValueSystemTime = values::kTypeTime;
+inline constexpr int kValueSystemPoints = values::kTypePoints;
+inline constexpr int kValueSystemHits = values::kTypeHits;
 // A value-system byte of a program about to be created that the program's
 // own default fills.
 inline constexpr unsigned char kValueSystemDefault = 0xFF;
