@@ -13,6 +13,7 @@
 #include "results/data/EventItems.h"
 #include "results/data/ResStrings.h"
 #include "results/screens/frame/FormIds.h"
+#include "results/ui/base/FormLogTexts.h"
 #include "results/ui/base/MainFrmResources.h"
 
 #include <QFontMetrics>
@@ -389,7 +390,7 @@ intptr_t CFormRes::OnGridBeginEdit(int column, int row)
 void CFormRes::OnGridEndEdit(const GridEditRecord& record)
 {
     if (record.param == -1) {
-        BV_LOG(ProgramLog(), 10, "Cancel?");
+        BV_LOG(ProgramLog(), 10, formlog::kCancelAsked);
         return;
     }
     const int row = record.row, column = record.column;

@@ -12,6 +12,7 @@
 #include "results/data/ResStrings.h"
 #include "results/screens/entries/EntryColumns.h"
 #include "results/screens/frame/FormIds.h"
+#include "results/ui/base/FormLogTexts.h"
 #include "results/ui/dialogs/DlgChoice.h"
 #include "results/ui/forms/FormStart.h"
 
@@ -41,7 +42,7 @@ intptr_t StartRowEditor::OnGridSelChange(int row)
         BV_LOG(m_log, 10, "Sel & Dirty at line %d", row);
         SaveEntry();
     } else {
-        BV_LOG(m_log, 10, "Sel at line %d", row);
+        BV_LOG(m_log, 10, formlog::kRowChosen, row);
     }
     if (row == -1)
         m_form.Grid().m_editMode = 0;
@@ -168,7 +169,7 @@ void StartRowEditor::OnGridEndEdit(const GridEditRecord& r)
     // Escape cancels the row; the other leaves the cell as it was.
     const CGridEditorCore* ending = g.Editor();
     if (r.param == -1 && (ending == nullptr || ending->Cancelled())) {
-        BV_LOG(m_log, 10, "Cancel?");
+        BV_LOG(m_log, 10, formlog::kCancelAsked);
         m_form.ShowStatus(EntryStatusText(EntryStatus::Cancelled));
         m_pendingRow = 0;
         return;

@@ -11,6 +11,7 @@
 #include "results/screens/frame/FormIds.h"
 #include "results/screens/prizes/PrizeCells.h"
 #include "results/screens/prizes/PrizeValues.h"
+#include "results/ui/base/FormLogTexts.h"
 #include "results/ui/prizes/PrizeGrid.h"
 
 #include <QGridLayout>
@@ -136,7 +137,7 @@ void CFormPrize::OnGridSelChange(intptr_t row)
 
 intptr_t CFormPrize::OnGridBeginEdit(int column, int row)
 {
-    BV_LOG(ProgramLog(), 10, "Edit %d EditMode=%d", row, m_grid->m_editMode);
+    BV_LOG(ProgramLog(), 10, formlog::kEditStarted, row, m_grid->m_editMode);
     if (m_reloadPending) {
         // What the grid shows is older than the file: the office sees the
         // new state first and starts the edit again. The focus goes to the
@@ -160,13 +161,13 @@ intptr_t CFormPrize::OnGridBeginEdit(int column, int row)
 
 void CFormPrize::OnGridEndEdit(const GridEditRecord& record)
 {
-    BV_LOG(ProgramLog(), 10, "Form.Change Lane=%d", record.row + 1);
+    BV_LOG(ProgramLog(), 10, formlog::kRowChanged, record.row + 1);
     if (record.row < 0 || record.row >= m_grid->GetItemCount() || record.column < 0 ||
         record.column >= kClassPrizeColumnCount)
         return;
     const PrizeColumn& def = kClassPrizeColumns[static_cast<size_t>(record.column)];
     if (record.param == -1 && def.cell != PrizeCell::Check) {
-        BV_LOG(ProgramLog(), 10, "Cancel?\r\n");
+        BV_LOG(ProgramLog(), 10, formlog::kCancelAsked);
         return;
     }
     CDataEvent* event = Event();

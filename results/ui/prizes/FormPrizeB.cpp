@@ -13,6 +13,7 @@
 #include "results/screens/frame/FormIds.h"
 #include "results/screens/prizes/PrizeCells.h"
 #include "results/screens/prizes/PrizeValues.h"
+#include "results/ui/base/FormLogTexts.h"
 #include "results/ui/prizes/PrizeGrid.h"
 
 #include <QGridLayout>
@@ -167,7 +168,7 @@ intptr_t CFormPrizeB::OnMessage(int message, intptr_t wParam, intptr_t lParam)
 
 void CFormPrizeB::OnGridSelChange(intptr_t gridId, intptr_t row)
 {
-    BV_LOG(ProgramLog(), 10, "Sel at line %d", static_cast<int>(row));
+    BV_LOG(ProgramLog(), 10, formlog::kRowChosen, static_cast<int>(row));
     if (row == -2)
         return;
     const bool placed = GetFormId() != FORMID_NONE && Host().Competition().context[kCtxTreeLevel] > 0;
@@ -218,7 +219,7 @@ void CFormPrizeB::OnGridEndEdit(intptr_t gridId, const GridEditRecord& record)
     const bool check = gridId == IDC_LISTS && record.column >= 0 && record.column < kGroupPrizeColumnCount &&
                        kGroupPrizeColumns[static_cast<size_t>(record.column)].cell == PrizeCell::Check;
     if (record.param == -1 && !check) {
-        BV_LOG(ProgramLog(), 10, "Cancel?\r\n");
+        BV_LOG(ProgramLog(), 10, formlog::kCancelAsked);
         return;
     }
     CBVConfig& prizes = event->Prizes();

@@ -12,6 +12,7 @@
 #include "results/screens/frame/FormIds.h"
 #include "results/screens/prizes/PrizeCells.h"
 #include "results/screens/prizes/PrizeValues.h"
+#include "results/ui/base/FormLogTexts.h"
 #include "results/ui/prizes/PrizeGrid.h"
 
 #include <QGridLayout>
@@ -130,7 +131,7 @@ intptr_t CFormPrizeT::OnMessage(int message, intptr_t wParam, intptr_t lParam)
 
 intptr_t CFormPrizeT::OnGridBeginEdit(int column, int row)
 {
-    BV_LOG(ProgramLog(), 10, "Edit %d EditMode=%d", row, m_grid->m_editMode);
+    BV_LOG(ProgramLog(), 10, formlog::kEditStarted, row, m_grid->m_editMode);
     const int t = TeamShooting();
     CGridColumn* def = m_grid->Column(kPlaceTextColumn);
     if (GetFormId() != FORMID_NONE && t > 0 && column == kPlaceTextColumn && def && !def->m_texts.empty())
@@ -144,7 +145,7 @@ void CFormPrizeT::OnGridEndEdit(const GridEditRecord& record)
     if (GetFormId() == FORMID_NONE || record.row < 0 || t <= 0)
         return;
     if (record.param == -1) {
-        BV_LOG(ProgramLog(), 10, "Cancel?\r\n");
+        BV_LOG(ProgramLog(), 10, formlog::kCancelAsked);
         return;
     }
     if (record.column != kPlaceTextColumn || record.row >= m_grid->GetItemCount())

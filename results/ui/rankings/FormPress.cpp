@@ -6,6 +6,7 @@
 #include "results/data/Competition.h"
 #include "results/screens/frame/FormIds.h"
 #include "results/screens/rankings/RankColumns.h"
+#include "results/ui/base/FormLogTexts.h"
 #include "results/ui/rankings/RankGrid.h"
 
 #include <QPainter>
@@ -64,7 +65,7 @@ void CFormPress::FillRow(int row)
 
 intptr_t CFormPress::OnGridBeginEdit(int column, int row)
 {
-    BV_LOG(ProgramLog(), 10, "Edit %d EditMode=%d", row, m_grid->m_editMode);
+    BV_LOG(ProgramLog(), 10, formlog::kEditStarted, row, m_grid->m_editMode);
     CGridColumn* def = m_grid->Column(column);
     const PressRow* press = RowAt(row);
     if (GetFormId() != FORMID_NONE && def && press && column == PRESS_PLACES) {
@@ -76,11 +77,11 @@ intptr_t CFormPress::OnGridBeginEdit(int column, int row)
 
 void CFormPress::OnGridEndEdit(const GridEditRecord& record)
 {
-    BV_LOG(ProgramLog(), 10, "Form.Change Lane=%d", record.row + 1);
+    BV_LOG(ProgramLog(), 10, formlog::kRowChanged, record.row + 1);
     if (record.row < 0)
         return;
     if (record.param == -1) {
-        BV_LOG(ProgramLog(), 10, "Cancel?\r\n");
+        BV_LOG(ProgramLog(), 10, formlog::kCancelAsked);
         return;
     }
     const PressRow* press = RowAt(record.row);

@@ -8,6 +8,7 @@
 #include "results/data/ResStrings.h"
 #include "results/screens/frame/FormIds.h"
 #include "results/screens/rankings/RankCells.h"
+#include "results/ui/base/FormLogTexts.h"
 #include "results/ui/rankings/RankGrid.h"
 
 #include <QGridLayout>
@@ -147,7 +148,7 @@ void CFormRank::FillRow(int row)
 
 intptr_t CFormRank::OnGridBeginEdit(int column, int row)
 {
-    BV_LOG(ProgramLog(), 10, "Edit %d EditMode=%d", row, m_grid->m_editMode);
+    BV_LOG(ProgramLog(), 10, formlog::kEditStarted, row, m_grid->m_editMode);
     CGridColumn* def = m_grid->Column(column);
     if (GetFormId() != FORMID_NONE && def && (column == RANK_SHOOTOFF || column == RANK_SHOOTOFF_TEXT)) {
         def->SetChoiceCount(std::max<int>(def->m_choiceCount, 1));
@@ -158,11 +159,11 @@ intptr_t CFormRank::OnGridBeginEdit(int column, int row)
 
 void CFormRank::OnGridEndEdit(const GridEditRecord& record)
 {
-    BV_LOG(ProgramLog(), 10, "Form.Change Lane=%d", record.row + 1);
+    BV_LOG(ProgramLog(), 10, formlog::kRowChanged, record.row + 1);
     if (record.row < 0)
         return;
     if (record.param == -1) {
-        BV_LOG(ProgramLog(), 10, "Cancel?\r\n");
+        BV_LOG(ProgramLog(), 10, formlog::kCancelAsked);
         return;
     }
     CDataEvent* event = Event();

@@ -6,6 +6,7 @@
 #include "results/data/Competition.h"
 #include "results/screens/frame/FormIds.h"
 #include "results/screens/rankings/RankCells.h"
+#include "results/ui/base/FormLogTexts.h"
 #include "results/ui/rankings/RankGrid.h"
 
 #include <QGridLayout>
@@ -73,7 +74,7 @@ void CFormRankT::FillRow(int row)
 
 intptr_t CFormRankT::OnGridBeginEdit(int column, int row)
 {
-    BV_LOG(ProgramLog(), 10, "Edit %d EditMode=%d", row, m_grid->m_editMode);
+    BV_LOG(ProgramLog(), 10, formlog::kEditStarted, row, m_grid->m_editMode);
     CGridColumn* def = m_grid->Column(column);
     if (GetFormId() != FORMID_NONE && def && column == TEAMRANK_SHOOTOFF) {
         def->SetChoiceCount(std::max<int>(def->m_choiceCount, 1));
@@ -84,11 +85,11 @@ intptr_t CFormRankT::OnGridBeginEdit(int column, int row)
 
 void CFormRankT::OnGridEndEdit(const GridEditRecord& record)
 {
-    BV_LOG(ProgramLog(), 10, "Form.Change Lane=%d", record.row + 1);
+    BV_LOG(ProgramLog(), 10, formlog::kRowChanged, record.row + 1);
     if (record.row < 0)
         return;
     if (record.param == -1) {
-        BV_LOG(ProgramLog(), 10, "Cancel?\r\n");
+        BV_LOG(ProgramLog(), 10, formlog::kCancelAsked);
         return;
     }
     if (!OnTeamShooting() || GetFormId() == FORMID_NONE || record.column != TEAMRANK_SHOOTOFF)

@@ -9,6 +9,7 @@
 #include "results/data/Competition.h"
 #include "results/data/ResStrings.h"
 #include "results/screens/frame/FormIds.h"
+#include "results/ui/base/FormLogTexts.h"
 
 #include <algorithm>
 #include <iterator>
@@ -204,7 +205,7 @@ intptr_t CFormPerson::OnMessage(int message, intptr_t wParam, intptr_t lParam)
 intptr_t CFormPerson::OnGridBeginEdit(int column, int row)
 {
     CGridList& g = *m_grid;
-    BV_LOG(m_log, 10, "Edit %d EditMode=%d", row, g.m_editMode);
+    BV_LOG(m_log, 10, formlog::kEditStarted, row, g.m_editMode);
     if (GetFormId() == FORMID_NONE)
         return 0;
     PersonRecord p{};
@@ -224,13 +225,13 @@ intptr_t CFormPerson::OnGridBeginEdit(int column, int row)
 void CFormPerson::OnGridEndEdit(const GridEditRecord& record)
 {
     CGridList& g = *m_grid;
-    BV_LOG(m_log, 10, "Form.Change Lane=%d", record.row + 1);
+    BV_LOG(m_log, 10, formlog::kRowChanged, record.row + 1);
     PersonRecord p;
     if (!RowPerson(record.row, p))
         return;
     const bool choice = g.GetColumnType(record.column) == GRID_CHOICE;
     if (choice ? record.param == -1 : record.text == nullptr) {
-        BV_LOG(m_log, 10, "Cancel?");
+        BV_LOG(m_log, 10, formlog::kCancelAsked);
         return;
     }
     if (GetFormId() == FORMID_NONE)

@@ -14,6 +14,7 @@
 #include "results/screens/frame/FormIds.h"
 #include "results/screens/teams/TeamColumns.h"
 #include "results/screens/teams/TeamDefinition.h"
+#include "results/ui/base/FormLogTexts.h"
 #include "results/ui/teams/TeamGrid.h"
 
 #include <algorithm>
@@ -246,7 +247,7 @@ intptr_t CFormDefTeam::OnGridSelChange(CGridList& grid, int row)
         grid.m_editMode = 0;
         return 0;
     }
-    BV_LOG(m_log, 10, "Sel at line %d", row);
+    BV_LOG(m_log, 10, formlog::kRowChosen, row);
     // Another event row: its rules.
     if (&grid == m_rows && row != m_rulesOf)
         ReloadRules();
@@ -255,7 +256,7 @@ intptr_t CFormDefTeam::OnGridSelChange(CGridList& grid, int row)
 
 intptr_t CFormDefTeam::OnGridBeginEdit(CGridList& grid, int column, int row)
 {
-    BV_LOG(m_log, 10, "Edit %d EditMode=%d", row, grid.m_editMode);
+    BV_LOG(m_log, 10, formlog::kEditStarted, row, grid.m_editMode);
     if (row < 0 || row >= grid.GetItemCount())
         return 0;
     if (&grid == m_rows)
@@ -312,12 +313,12 @@ void CFormDefTeam::BeginRuleEdit(int column, int row)
 
 void CFormDefTeam::OnGridEndEdit(CGridList& grid, const GridEditRecord& record)
 {
-    BV_LOG(m_log, 10, "Form.Change Lane=%d", record.row + 1);
+    BV_LOG(m_log, 10, formlog::kRowChanged, record.row + 1);
     if (record.row < 0 || record.row >= grid.GetItemCount())
         return;
     const bool choice = grid.GetColumnType(record.column) == GRID_CHOICE;
     if (choice ? record.param == -1 : record.text == nullptr) {
-        BV_LOG(m_log, 10, "Cancel?\r\n");
+        BV_LOG(m_log, 10, formlog::kCancelAsked);
         return;
     }
     if (&grid == m_rows)

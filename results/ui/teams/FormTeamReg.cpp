@@ -12,6 +12,7 @@
 #include "results/screens/frame/FormIds.h"
 #include "results/screens/teams/TeamColumns.h"
 #include "results/screens/teams/TeamEntries.h"
+#include "results/ui/base/FormLogTexts.h"
 #include "results/ui/teams/TeamGrid.h"
 
 #include <algorithm>
@@ -198,7 +199,7 @@ void CFormTeamReg::FillMemberChoices(int row)
 intptr_t CFormTeamReg::OnGridBeginEdit(int column, int row)
 {
     CGridList& g = *m_grid;
-    BV_LOG(m_log, 10, "Edit %d EditMode=%d", row, g.m_editMode);
+    BV_LOG(m_log, 10, formlog::kEditStarted, row, g.m_editMode);
     if (GetFormId() == FORMID_NONE || !m_loaded || row < 0 || row >= g.GetItemCount())
         return 0;
     if (column == kMemberName) {
@@ -220,10 +221,10 @@ intptr_t CFormTeamReg::OnGridBeginEdit(int column, int row)
 void CFormTeamReg::OnGridEndEdit(const GridEditRecord& record)
 {
     CGridList& g = *m_grid;
-    BV_LOG(m_log, 10, "Form.Change Lane=%d", record.row + 1);
+    BV_LOG(m_log, 10, formlog::kRowChanged, record.row + 1);
     const bool choice = g.GetColumnType(record.column) == GRID_CHOICE;
     if (choice ? record.param == -1 : record.text == nullptr) {
-        BV_LOG(m_log, 10, "Cancel?");
+        BV_LOG(m_log, 10, formlog::kCancelAsked);
         return;
     }
     if (GetFormId() == FORMID_NONE || !m_loaded || record.column != kMemberName || record.row < 0 ||

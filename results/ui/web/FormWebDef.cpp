@@ -14,6 +14,7 @@
 #include "results/exchange/BVResThread.h"
 #include "results/lists/DataList.h"
 #include "results/screens/frame/FormIds.h"
+#include "results/ui/base/FormLogTexts.h"
 
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -415,14 +416,14 @@ intptr_t CFormWebDef::OnGridBeginEdit(int column, int row)
         def.m_texts[0] = m_rows.CellText(r, column);
     else if (column == kWebColRows)
         def.m_currentChoice = static_cast<int16_t>(def.FindCode(m_rows.RowsCode(r)));
-    BV_LOG(ProgramLog(), 10, "Edit %d EditMode=%d", row, m_grid->m_editMode);
+    BV_LOG(ProgramLog(), 10, formlog::kEditStarted, row, m_grid->m_editMode);
     return 0;
 }
 
 void CFormWebDef::OnGridEndEdit(const GridEditRecord& record)
 {
     if (record.param == -1) {
-        BV_LOG(ProgramLog(), 10, "Cancel?");
+        BV_LOG(ProgramLog(), 10, formlog::kCancelAsked);
         return;
     }
     const int row = record.row;
