@@ -65,10 +65,8 @@ public:
     NavState Nav();
     FramePlacement& Placement() { return m_placement; }
     FramePanes& Panes() { return m_panes; }
-    FrameNavigation& Navigation() { return m_navigation; }
     FrameCommands& Commands() { return m_commands; }
     FrameDialogs& Dialogs() { return m_dialogs; }
-    FrameNotices& Notices() { return m_notices; }
     FrameHelp& Help() { return m_help; }
     CompetitionSwitch& Switch() { return m_switch; }
     FileCommands& Files() { return m_files; }

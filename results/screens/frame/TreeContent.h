@@ -54,7 +54,6 @@ private:
     void DeleteAt(const Path& keys, int levels);
     // The selection leaves a branch about to go: the competition node takes it.
     void MarkRebuilt();
-    void UpdateDays(CDataEvent& event, NavNode eventNode, const Path& eventPath);
     void UpdateRelays(CDataEvent& event, NavNode dayNode, const Path& dayPath);
 
     CCompetition& m_comp;

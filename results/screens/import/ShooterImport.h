@@ -124,8 +124,6 @@ public:
     ImportRead MapFile(CImportSource& source, const ChooseEvent& choose, const std::function<void(int)>& progress);
 
     const std::vector<ImportEventMap>& Events() const { return m_events; }
-    // A row's target lies outside its event's range.
-    bool TargetWarning() const { return m_targetWarning; }
     // A row's class, named, is not offered in its event.
     bool ClassWarning() const { return m_classWarning; }
     // The string id of the question before storing, 0 when there is none.

@@ -44,7 +44,6 @@ public:
     // The reload that waited for a grid editor, when it has closed; the
     // frame asks at every refresh.
     void ReloadIfOwed();
-    bool ReloadOwed() const { return m_reloadOwed; }
 
     // Stores what the user is typing, as leaving the edit would: for a form
     // that goes (another tab, another competition, the program's end), since

@@ -52,8 +52,6 @@ public:
     // 1 from the initialisation until the dialog is closed: the frame's find
     // command only beeps meanwhile.
     int m_open = 0;
-    // The registrations the list shows, row by row.
-    const std::vector<FoundEntry>& Found() const { return m_found; }
 
     // The swap once the user agreed: the found place first, the current
     // place second. The frame hands it to the start list it shows, which

@@ -27,7 +27,6 @@ public:
 
     // The chosen row of the prize lists, -1 none.
     int ChosenRow() const { return m_chosen; }
-    const RankKey& ShownKey() const { return m_key; }
 
 private:
     CDataEvent* Event();

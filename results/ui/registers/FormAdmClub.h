@@ -35,7 +35,6 @@ public:
     void OnDelete();
 
     CDataClub& Register() { return m_clubs; }
-    bool ByName() const { return m_byName; }
 
 private:
     int ChosenOrg() const;
