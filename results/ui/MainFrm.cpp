@@ -265,6 +265,8 @@ void CMainFrame::LayoutPanes()
         if (CResForm* res = PlacedForm(FORMID_RES))
             res->SelectSeries(Ctx(kCtxSerie));
     }
+    if (SwitchLayout(Nav()).upperFitted)
+        FitUpperPane();
     if ((tab == TAB_ENTRIES || tab == TAB_RESULTS) && Ctx(kCtxEvent) != EVENT_TEAMS)
         if (CResForm* start = PlacedForm(FORMID_START))
             start->SelectTarget(Ctx(kCtxTarget));

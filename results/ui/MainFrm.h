@@ -225,6 +225,9 @@ private:
     // The place the right-click menu of the entry form is greyed for.
     PopupPlace PopupPlaceNow();
     void LayoutPanes();
+    // Two definition forms one above the other: the bar between them where
+    // the upper one's height puts it, with the room the window gives.
+    void FitUpperPane();
     void TrackWindowRect();
     // A tab strip's row: 21 pixels, or what its tabs and the pane's border
     // need in the kit's style.

@@ -230,7 +230,28 @@ void CMainFrame::SwitchForm(int tab)
     if (upper)
         upper->SendInitialUpdate();
     lower->SendInitialUpdate();
+    // The forms know their heights once set up.
+    if (layout.upperFitted)
+        FitUpperPane();
     update();
+}
+
+void CMainFrame::FitUpperPane()
+{
+    CResForm* upper = UpperForm();
+    CResForm* lower = LowerForm();
+    if (!upper || !lower)
+        return;
+    // A pane's border lies around its form.
+    const int border = 2 * platform::SplitterWnd::kPaneBorder;
+    const int room = m_inner->height() - m_inner->handleWidth();
+    int current = 0, minimum = 0;
+    m_inner->GetRowInfo(0, current, minimum);
+    const int height = UpperPaneHeight(room, upper->minimumSizeHint().height() + border,
+                                       upper->sizeHint().height() + border,
+                                       lower->minimumSizeHint().height() + border, minimum);
+    m_inner->SetRowInfo(0, height, minimum);
+    m_inner->RecalcLayout();
 }
 
 // ---- What the refresh asks

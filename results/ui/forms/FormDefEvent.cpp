@@ -6,12 +6,16 @@
 #include "results/data/EventItems.h"
 #include "results/data/ResStrings.h"
 #include "results/screens/frame/FormIds.h"
+#include "results/screens/setup/EventListWidths.h"
 #include "results/screens/setup/ProgramEdits.h"
 #include "results/ui/dialogs/DlgEditFields.h"
 #include "results/ui/setup/DlgSeries.h"
 #include "results/ui/setup/DlgSubEvent.h"
 
+#include <QGridLayout>
+#include <QStyle>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <cstdio>
 
@@ -41,10 +45,10 @@ const ControlTemplate kControls[] = {
      .text = "Kontroll av skuddverdier"},
     {.id = F::IDC_SHOT_CHECK_NONE, .kind = ControlKind::Radio, .parent = F::IDC_SHOT_CHECK_GROUP, .row = 0, .col = 0,
      .text = "Ingen", .style = platform::CS_GROUP},
-    {.id = F::IDC_SHOT_CHECK_RISING, .kind = ControlKind::Radio, .parent = F::IDC_SHOT_CHECK_GROUP, .row = 0,
-     .col = 1, .text = "Stigende"},
-    {.id = F::IDC_SHOT_CHECK_FALLING, .kind = ControlKind::Radio, .parent = F::IDC_SHOT_CHECK_GROUP, .row = 0,
-     .col = 2, .text = "Synkende"},
+    {.id = F::IDC_SHOT_CHECK_RISING, .kind = ControlKind::Radio, .parent = F::IDC_SHOT_CHECK_GROUP, .row = 1,
+     .col = 0, .text = "Stigende"},
+    {.id = F::IDC_SHOT_CHECK_FALLING, .kind = ControlKind::Radio, .parent = F::IDC_SHOT_CHECK_GROUP, .row = 2,
+     .col = 0, .text = "Synkende"},
     {.id = F::IDC_START_NR, .kind = ControlKind::Check, .row = 3, .col = 0, .colSpan = 2, .text = "Bruk start nr"},
     {.id = F::IDC_DECIMAL_SUM, .kind = ControlKind::Check, .row = 3, .col = 2, .colSpan = 2,
      .text = "Desimal summering"},
@@ -83,6 +87,14 @@ constexpr ListColumn kColumns[] = {
 
 constexpr int kFlagIds[] = {F::IDC_START_NR, F::IDC_DECIMAL_SUM, F::IDC_FINAL, F::IDC_EXCLUDED};
 
+// The lists left to right, their labels, the template's row of the labels
+// and the pixels between two lists.
+constexpr int kLists[kEventLists] = {F::IDC_CLASSES, F::IDC_CATEGORIES, F::IDC_SERIES, F::IDC_SUB_EVENTS};
+constexpr int kListLabels[kEventLists] = {F::IDC_CLASSES_LABEL, F::IDC_CATEGORIES_LABEL, F::IDC_SERIES_LABEL,
+                                          F::IDC_SUB_EVENTS_LABEL};
+constexpr int kListsRow = 5;
+constexpr int kListGap = 5;
+
 std::string Number(int value) { return std::to_string(value); }
 
 // Money is kept in hundredths.
@@ -119,6 +131,7 @@ CFormDefEvent::CFormDefEvent(FormHost& host, QWidget* parent) : CResForm(kTempla
     OnNotify(platform::Notify::DoubleClick, IDC_SUB_EVENTS, [this] { OnSubEvent(); });
     OnClick(IDC_DELETE_EVENT, [this] { OnDeleteEvent(); });
     OnClick(IDC_NEW_DAY, [this] { OnNewDay(); });
+    PlaceListsInARow();
 }
 
 CFormDefEvent::~CFormDefEvent() = default;
@@ -189,6 +202,8 @@ void CFormDefEvent::LoadData()
                EventItems::CategoryUsed, *event);
     FillSeries(*event);
     FillSubEvents(*event);
+    // The rows may have widened the lists' columns.
+    ArrangeLists(width());
     m_loaded = true;
     BV_LOG(m_log, 10, "Event.LoadData End");
 }
@@ -477,24 +492,55 @@ void CFormDefEvent::OnNewDay()
     Host().PostRefresh(GetFormId(), REFRESH_EVENT);
 }
 
-// The four lists share the width beside the class list's left edge.
-void CFormDefEvent::OnSize(int cx, int cy)
+// The four lists stand side by side under their labels, 5 pixels apart,
+// and reach down to the form's bottom; each gets its share of the width.
+void CFormDefEvent::OnSize(int cx, int cy) { ArrangeLists(cx); }
+
+void CFormDefEvent::PlaceListsInARow()
 {
-    QWidget* classes = item(IDC_CLASSES).widget();
-    if (!classes)
+    auto* grid = qobject_cast<QGridLayout*>(layout());
+    if (!grid)
         return;
-    const int x0 = classes->x();
-    const int spare = cx - x0 - 15;
-    if (spare <= 0)
-        return;
-    const int widths[] = {35 * (spare / 100), spare / 5, spare / 4, spare / 5};
-    const int ids[] = {IDC_CLASSES, IDC_CATEGORIES, IDC_SERIES, IDC_SUB_EVENTS};
-    const int bottom = std::max(245, cy - x0);
-    for (size_t i = 0; i < std::size(ids); ++i) {
-        QWidget* list = item(ids[i]).widget();
-        list->setFixedWidth(widths[i]);
-        list->setMaximumHeight(std::max(0, bottom - list->y()));
+    m_lists = new QGridLayout;
+    m_lists->setHorizontalSpacing(kListGap);
+    for (int i = 0; i < kEventLists; ++i) {
+        QWidget* label = item(kListLabels[i]).widget();
+        QWidget* list = item(kLists[i]).widget();
+        grid->removeWidget(label);
+        grid->removeWidget(list);
+        m_lists->addWidget(label, 0, i);
+        m_lists->addWidget(list, 1, i);
+        // The width is the share ArrangeLists gives, not the list's own wish.
+        list->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
     }
+    m_lists->setRowStretch(1, 1);
+    grid->addLayout(m_lists, kListsRow, 0, 1, grid->columnCount());
+    grid->setRowStretch(kListsRow, 1);
+    for (int row = 0; row < grid->rowCount(); ++row)
+        if (row != kListsRow)
+            grid->setRowStretch(row, 0);
+}
+
+void CFormDefEvent::ArrangeLists(int cx)
+{
+    if (!m_lists)
+        return;
+    const QMargins margins = layout()->contentsMargins();
+    const int room = cx - margins.left() - margins.right() - (kEventLists - 1) * kListGap;
+    std::array<int, kEventLists> wanted{};
+    for (int i = 0; i < kEventLists; ++i) {
+        auto* list = static_cast<QTreeWidget*>(item(kLists[i]).widget());
+        int columns = 0;
+        for (int c = 0; c < list->columnCount(); ++c)
+            if (!list->isColumnHidden(c))
+                columns += list->columnWidth(c);
+        // Room for the frame and for a vertical scroll bar, so that a long
+        // list does not hide its last column behind the bar.
+        wanted[i] = columns + 2 * list->frameWidth() + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    }
+    const std::array<int, kEventLists> widths = EventListWidths(room, wanted);
+    for (int i = 0; i < kEventLists; ++i)
+        m_lists->setColumnStretch(i, std::max(widths[i], 1));
 }
 
 }  // namespace results

@@ -70,7 +70,31 @@ TEST(FormLayout, EveryTabLevelAndSubTabGetsItsFormsAndSplitter)
         EXPECT_EQ(l.flatTopLeft, c.flatTopLeft);
         EXPECT_EQ(l.flatBottomLeft, c.flatBottomLeft);
         EXPECT_EQ(l.startPaneHeight, c.state.tab == results::TAB_RESULTS);
+        // Two definition forms share the set-up tab's area by their heights.
+        EXPECT_EQ(l.upperFitted, c.state.tab == results::TAB_SETUP && l.lower != results::FORMID_NONE);
     }
+}
+
+TEST(FormLayout, TwoDefinitionFormsShareTheAreaByTheirHeights)
+{
+    struct Case {
+        const char* name;
+        int room, upperLeast, upperWanted, lowerLeast;
+        int upper;
+    };
+    const Case cases[] = {
+        {"room for all the upper wants", 900, 270, 400, 270, 400},
+        {"the upper between its least and its wish", 600, 270, 400, 270, 330},
+        {"both least heights exactly", 540, 270, 400, 270, 270},
+        {"the lower whole, the upper scrolls", 474, 270, 400, 270, 204},
+        {"the upper keeps a third, both scroll", 300, 270, 400, 270, 100},
+        {"a wish below the least counts as the least", 600, 300, 100, 100, 300},
+        {"never below the row's minimum", 30, 270, 400, 270, 20},
+        {"no room at all", 0, 270, 400, 270, 20},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(results::UpperPaneHeight(c.room, c.upperLeast, c.upperWanted, c.lowerLeast, 20), c.upper)
+            << c.name;
 }
 
 TEST(FormLayout, TheUpperFormStaysOnASubTabChangeAndBetweenEntriesAndResults)
