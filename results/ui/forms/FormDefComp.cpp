@@ -59,11 +59,11 @@ const ControlTemplate kControls[] = {
     {.id = F::IDC_REMARKS_LABEL, .kind = ControlKind::Static, .row = 6, .col = 4, .colSpan = 2,
      .text = "Merknadskoder"},
     {.id = F::IDC_CLASSES, .kind = ControlKind::ListView, .row = 7, .col = 0, .colSpan = 2,
-     .style = platform::CS_STRETCH},
+     .style = platform::CS_STRETCH | platform::CS_GRIDLINES},
     {.id = F::IDC_CATEGORIES, .kind = ControlKind::ListView, .row = 7, .col = 2, .colSpan = 2,
-     .style = platform::CS_STRETCH},
+     .style = platform::CS_STRETCH | platform::CS_GRIDLINES},
     {.id = F::IDC_REMARKS, .kind = ControlKind::ListView, .row = 7, .col = 4, .colSpan = 2,
-     .style = platform::CS_STRETCH},
+     .style = platform::CS_STRETCH | platform::CS_GRIDLINES},
 };
 const platform::DialogTemplate kTemplate{.id = F::IDD, .cx = 420, .cy = 230, .controls = kControls};
 

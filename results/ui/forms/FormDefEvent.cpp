@@ -62,13 +62,13 @@ const ControlTemplate kControls[] = {
     {.id = F::IDC_SUB_EVENTS_LABEL, .kind = ControlKind::Static, .row = 5, .col = 6, .colSpan = 2,
      .text = "Del\xF8velser"},
     {.id = F::IDC_CLASSES, .kind = ControlKind::ListView, .row = 6, .col = 0, .colSpan = 2,
-     .style = platform::CS_CHECKBOXES | platform::CS_STRETCH},
+     .style = platform::CS_CHECKBOXES | platform::CS_STRETCH | platform::CS_GRIDLINES},
     {.id = F::IDC_CATEGORIES, .kind = ControlKind::ListView, .row = 6, .col = 2, .colSpan = 2,
-     .style = platform::CS_CHECKBOXES | platform::CS_STRETCH},
+     .style = platform::CS_CHECKBOXES | platform::CS_STRETCH | platform::CS_GRIDLINES},
     {.id = F::IDC_SERIES, .kind = ControlKind::ListView, .row = 6, .col = 4, .colSpan = 2,
-     .style = platform::CS_STRETCH},
+     .style = platform::CS_STRETCH | platform::CS_GRIDLINES},
     {.id = F::IDC_SUB_EVENTS, .kind = ControlKind::ListView, .row = 6, .col = 6, .colSpan = 2,
-     .style = platform::CS_STRETCH},
+     .style = platform::CS_STRETCH | platform::CS_GRIDLINES},
 };
 const platform::DialogTemplate kTemplate{.id = F::IDD, .cx = 420, .cy = 220, .controls = kControls};
 

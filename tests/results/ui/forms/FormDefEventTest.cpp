@@ -5,6 +5,7 @@
 #include "tests/results/ui/forms/EventFormFixture.h"
 
 #include "platform/system/Codepage.h"
+#include "platform/ui/ControlWidgets.h"
 #include "results/data/EventItems.h"
 #include "results/ui/dialogs/DlgEditFields.h"
 #include "results/ui/setup/DlgSeries.h"
@@ -47,6 +48,12 @@ TEST_F(EventFormTest, ShowsTheCurrentEventAndLogsItsLoads)
     EXPECT_EQ(Column(F::IDC_SERIES, 2), (Lines{"5", "10", "10"}));
     EXPECT_EQ(Column(F::IDC_SUB_EVENTS, 0), (Lines{"1"}));
     EXPECT_EQ(Column(F::IDC_SUB_EVENTS, 1), (Lines{"Sum"}));
+    // The four lists show grid lines and select whole rows.
+    for (int id : {F::IDC_CLASSES, F::IDC_CATEGORIES, F::IDC_SERIES, F::IDC_SUB_EVENTS}) {
+        auto* list = static_cast<platform::ListViewCtrl*>(f.item(id).widget());
+        EXPECT_TRUE(list->gridLines) << id;
+        EXPECT_EQ(list->selectionBehavior(), QAbstractItemView::SelectRows) << id;
+    }
 }
 
 TEST_F(EventFormTest, AMissingValueSystemGetsTheEventsDefaultOnLoad)
