@@ -6,6 +6,7 @@
 #include "RunCommand.h"
 #include "ScreenInput.h"
 
+#include "foundation/ui/grid/GridList.h"
 #include "results/ui/forms/FormTree.h"
 #include "results/ui/teams/FormTeamReg.h"
 
