@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <cctype>
+#include <filesystem>
 #include <mutex>
 
 #include <dirent.h>
@@ -221,6 +222,18 @@ void SetDriveRoot(char drive, const std::string& nativeFolder)
         return;
     std::lock_guard lock(g_driveMutex);
     g_driveRoots[d - 'A'] = nativeFolder;
+}
+
+std::string ShownPath(std::string_view systemPath)
+{
+    std::error_code ec;
+    std::filesystem::path path = std::filesystem::absolute(NativePath(systemPath), ec);
+    if (ec)
+        path = NativePath(systemPath);
+    std::string shown = path.lexically_normal().string();
+    if (shown.size() > 1 && shown.back() == '/')
+        shown.pop_back();
+    return Utf8ToCp1252(shown);
 }
 
 std::string NativePath(std::string_view systemPath)

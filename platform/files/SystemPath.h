@@ -20,6 +20,10 @@ namespace platform {
 //   so new files are created as the caller spells them.
 std::string NativePath(std::string_view systemPath);
 
+// A file or folder named to the user in a message: its whole native path,
+// without "." and ".." steps, in Windows-1252 like every text of the core.
+std::string ShownPath(std::string_view systemPath);
+
 // Where a drive letter of a stored path points on this machine.
 void SetDriveRoot(char drive, const std::string& nativeFolder);
 

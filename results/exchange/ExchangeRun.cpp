@@ -8,6 +8,7 @@
 #include "platform/system/Clock.h"
 #include "platform/files/ArchiveFlag.h"
 #include "platform/files/FileSystem.h"
+#include "platform/files/TempFile.h"
 #include "platform/files/SystemPath.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
@@ -126,7 +127,7 @@ void CBVResThread::SweepWriterTemps()
         return;
     m_tempsSwept = true;
     for (const std::string& folder : {std::string(kExchangeFolder), m_folder})
-        if (const int removed = platform::RemoveAbandonedWriterTemps(folder); removed > 0)
+        if (const int removed = platform::RemoveAbandonedTempFiles(folder); removed > 0)
             BV_LOG(ProgramLog(), 80, "%d temporary file(s) of a writer that died removed from %s", removed,
                    folder.c_str());
 }

@@ -280,6 +280,10 @@ intptr_t CMainFrame::OnMessage(int message, intptr_t wParam, intptr_t lParam)
         RefreshBetweenTimers(static_cast<int>(lParam));
         return 0;
     }
+    if (message == WM_FRAME_DAMAGED_FILES) {
+        TellDamagedFiles();
+        return 0;
+    }
     return FrameWnd::OnMessage(message, wParam, lParam);
 }
 

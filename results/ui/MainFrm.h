@@ -14,6 +14,8 @@
 // MainFrmResources.
 #include "foundation/files/BVLog.h"
 #include "platform/ui/FrameWnd.h"
+#include "platform/ui/PostBox.h"
+#include "results/data/DamagedFileNotices.h"
 #include "results/exchange/BusyGate.h"
 #include "results/exchange/WorkerHost.h"
 #include "results/screens/frame/FormIds.h"
@@ -83,6 +85,7 @@ public:
     {
         return FrameWnd::TrackPopupMenu(items, position, screenPoint);
     }
+    void ActivateForm(platform::KitWindow& form) override { SetActiveView(&form); }
     // Command 32794 and the report form's button; the dialog lives as long
     // as the frame, whose status pane and navigation it drives.
     void OpenVerifyDialog() override;
@@ -145,6 +148,9 @@ public:
     // "Importer skyttere": the file chosen through the prompter, read,
     // its events mapped and its rows stored (MainFrmImport.cpp).
     void ImportShooters();
+    // The import of a file chosen: refused when larger than any list of
+    // shooters is, read, mapped, asked about and stored, with a summary.
+    void ImportShooterFile(const std::string& path);
 
     // ---- The command table (MainFrmCommands.cpp)
     const std::vector<FrameCommand>& CommandTable() const { return m_commands; }
@@ -240,6 +246,13 @@ private:
     // After a refresh: cards typed by hand that the range's shots went over
     // since the last look are told in a message box, once nobody types.
     void TellOverwrittenCards();
+    // The data files found damaged or newer since the last look, named in
+    // one message box once nobody types; those found while it is open
+    // follow in the next.
+    void TellDamagedFiles();
+    // Whether a grid of the frame is being typed in: a message box would
+    // take the focus and end the edit.
+    bool SomeoneTypes();
 
     CBVResApp& m_app;
     CBVLog m_log;
@@ -247,7 +260,11 @@ private:
     CWorkerHost m_workers{&m_busy};
     std::unique_ptr<CRefreshCycle> m_cycle;
     COverwrittenCards m_overwritten;
-    bool m_telling = false;  // its message box is open
+    bool m_telling = false;  // a message box of the refresh is open
+    // The worker reports damaged files from its thread: they wake the frame
+    // through its post box.
+    platform::PostBox m_posts{*this};
+    CDamagedFileNotices m_damagedFiles{[slot = m_posts.GetSlot()] { slot.Post(WM_FRAME_DAMAGED_FILES); }};
     bool m_placed = false;
     bool m_placing = false;
     QRect m_lastPlaced;  // the outer rectangle OnSetFocus gave the window

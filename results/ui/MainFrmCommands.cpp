@@ -83,6 +83,15 @@ void CMainFrame::OpenFindDialog()
     }
     m_find.reset();
     m_find = std::make_unique<CDlgFind>(*this, this);
+    // The swap goes through the start list shown, which draws the moved
+    // names at once; the results form below names the current target's
+    // shooter, who has moved too.
+    m_find->runSwap = [this, find = m_find.get()](const EntryPlace& found, const EntryPlace& here) {
+        auto* start = dynamic_cast<CFormStart*>(PlacedForm(FORMID_START));
+        const SwapOutcome outcome = start ? start->SwapPlaces(found, here) : find->Swap(found, here);
+        LoadForm(FORMID_RES);
+        return outcome;
+    };
     m_find->Create();
     m_find->ShowWindow();
 }

@@ -1,51 +1,24 @@
 // The main frame's shooter import: a file of shooters read, its events
 // mapped onto the competition's and its rows stored
-// (results/screens/import/ holds what needs no window).
+// (results/screens/import/ holds what needs no window). The file is read
+// twice and never held whole: once to map its event names and find the
+// warnings, once to store. The message pane says how far it has come; at the
+// end a message says how many rows were stored and left out, and where the
+// log of the rows left out is.
 #include "results/ui/MainFrm.h"
 
-#include "platform/files/NativeFile.h"
+#include "platform/files/SystemPath.h"
 #include "platform/ui/Prompter.h"
 #include "platform/ui/WaitCursor.h"
+#include "results/data/ImportLog.h"
+#include "results/data/ImportSource.h"
 #include "results/data/ResStrings.h"
-#include "results/screens/import/ImportFile.h"
-#include "results/screens/import/ImportLog.h"
 #include "results/screens/import/ShooterImport.h"
 #include "results/ui/BVResApp.h"
+#include "results/ui/ProgressPane.h"
 #include "results/ui/dialogs/DlgMapEvent.h"
 
-#include <array>
-
 namespace results {
-namespace {
-
-constexpr size_t kReadBlock = 1000;
-
-// The file's rows; false when it cannot be opened. A read error on the way
-// is reported and ends the reading: the rows read so far stay.
-bool ReadImportFile(const std::string& path, std::vector<ImportFields>& rows)
-{
-    platform::NativeFile file;
-    if (file.OpenExisting(path, platform::NativeFile::Access::Read) != 0)
-        return false;
-    CImportReader reader;
-    std::array<char, kReadBlock> block{};
-    for (int64_t offset = 0;;) {
-        const long got = file.ReadAt(block.data(), block.size(), offset);
-        if (got < 0) {
-            platform::MessageBox(ResString(IDS_IMPORT_CANNOT_OPEN), {}, platform::MessageIcon::Stop);
-            break;
-        }
-        if (got == 0)
-            break;
-        reader.Feed({block.data(), static_cast<size_t>(got)});
-        offset += got;
-    }
-    reader.Finish();
-    rows = reader.TakeRows();
-    return true;
-}
-
-}  // namespace
 
 void CMainFrame::ImportShooters()
 {
@@ -57,36 +30,71 @@ void CMainFrame::ImportShooters()
         const platform::FileRequest request{.initialPath = ".\\*.txt",
                                             .filter = "Tekstfiler (*.txt)|*.txt|Alle filer (*.*)|*.*",
                                             .defaultExtension = "txt"};
-        std::vector<ImportFields> fields;
-        if (!platform::CurrentPrompter().ChooseFile(request, path)) {
-            // Nothing to import.
-        } else if (!ReadImportFile(path, fields)) {
-            platform::MessageBox(ResString(IDS_IMPORT_CANNOT_OPEN), {}, platform::MessageIcon::Stop);
-        } else {
-            CShooterImport import(m_app.comp);
-            const bool mapped = import.Map(fields, [this](const std::string& name) -> std::optional<int> {
-                CDlgMapEvent dialog(m_app.comp);
-                dialog.m_text = name;
-                if (dialog.DoModal() != platform::IDOK)
-                    return std::nullopt;
-                return dialog.m_event;
-            });
-            if (!mapped) {
-                platform::MessageBox(ResString(IDS_IMPORT_CANCELLED));
-            } else if (const int question = import.WarningQuestion();
-                       question == 0 || platform::MessageBox(ResString(question), {}, platform::MessageIcon::None,
-                                                             platform::MessageButtons::YesNo) == platform::IDYES) {
-                platform::WaitCursor wait;
-                CImportLog log;
-                if (!log.Open(kImportLogPath))
-                    platform::MessageBox(ResString(IDS_IMPORT_NO_LOG));
-                const ImportStoreResult stored = import.Store(m_app.persons, log, m_app.log);
-                BV_LOG(m_log, 20, "Import: %d rows stored, %d left out", stored.stored, stored.skipped);
-            }
-        }
+        if (platform::CurrentPrompter().ChooseFile(request, path))
+            ImportShooterFile(path);
     }
     Refresh(REFRESH_COMP);
     Refresh(REFRESH_ALL);
+}
+
+void CMainFrame::ImportShooterFile(const std::string& path)
+{
+    CImportSource source;
+    switch (source.Open(path, kShooterImportLimit)) {
+    case ImportRead::Done: break;
+    case ImportRead::TooLarge:
+        platform::MessageBox(TextImportTooLarge(platform::ShownPath(path), MegabytesText(source.Size()),
+                                                MegabytesText(kShooterImportLimit)),
+                             {}, platform::MessageIcon::Stop);
+        return;
+    default: platform::MessageBox(ResString(IDS_IMPORT_CANNOT_OPEN), {}, platform::MessageIcon::Stop); return;
+    }
+    CProgressPane progress([this](std::string_view text) { SetStatusText(text); }, this);
+    CShooterImport import(m_app.comp);
+    const ImportRead read = import.MapFile(
+        source,
+        [this](const std::string& name) -> std::optional<int> {
+            CDlgMapEvent dialog(m_app.comp);
+            dialog.m_text = name;
+            if (dialog.DoModal() != platform::IDOK)
+                return std::nullopt;
+            return dialog.m_event;
+        },
+        [&progress](int percent) { progress.Show(TextImportReading(percent), percent == 0); });
+    switch (read) {
+    case ImportRead::Stopped: platform::MessageBox(ResString(IDS_IMPORT_CANCELLED)); return;
+    case ImportRead::TooLarge:
+        // It grew past the limit while it was read.
+        platform::MessageBox(TextImportTooLarge(platform::ShownPath(path), MegabytesText(kShooterImportLimit + 1),
+                                                MegabytesText(kShooterImportLimit)),
+                             {}, platform::MessageIcon::Stop);
+        return;
+    case ImportRead::ReadError:
+        // The rows before the error are stored.
+        platform::MessageBox(ResString(IDS_IMPORT_CANNOT_OPEN), {}, platform::MessageIcon::Stop);
+        break;
+    default: break;
+    }
+    if (const int question = import.WarningQuestion();
+        question != 0 && platform::MessageBox(ResString(question), {}, platform::MessageIcon::None,
+                                              platform::MessageButtons::YesNo) != platform::IDYES)
+        return;
+
+    CImportLog log;
+    const bool logged = log.Open(kImportLogPath);
+    if (!logged)
+        platform::MessageBox(ResString(IDS_IMPORT_NO_LOG));
+    {
+        platform::WaitCursor wait;
+        // The second reading stores what the first one saw, and no more.
+        import.StoreFile(source, m_app.persons, log, m_app.log,
+                         [&progress](int percent) { progress.Show(TextImportStoring(percent), percent == 0); });
+        log.Close();
+    }
+    const ImportStoreResult& stored = import.Stored();
+    BV_LOG(m_log, 20, "Import: %d rows stored, %d left out", stored.stored, stored.skipped);
+    platform::MessageBox(TextImportSummary(stored.stored, stored.skipped, platform::ShownPath(kImportLogPath), logged),
+                         {}, stored.skipped > 0 ? platform::MessageIcon::Exclamation : platform::MessageIcon::Information);
 }
 
 }  // namespace results

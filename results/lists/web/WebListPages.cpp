@@ -11,6 +11,7 @@
 #include "results/lists/web/WebChoices.h"
 #include "results/lists/web/WebFiles.h"
 
+#include "platform/files/SystemPath.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
 #include "results/data/RelayFlagsChange.h"
@@ -60,6 +61,11 @@ void WebListPages::Make(int number, int aweb, int prize)
     CBVConfig& comp = m_comp.Comp();
     CBVConfig& web = m_comp.Web();
     web.Refresh();
+    // The data folders listed once for the pass: the framed site's holds a
+    // picture per card, and its pages and pictures are found and swept from
+    // the listing, not by reading the folder again for each.
+    platform::KeptListing showPages(kAWebDataFolder);
+    platform::KeptListing sitePages(kPWebDataFolder);
 
     // Every list starts on an empty model; what a producer made is written,
     // and where it made nothing the page says so.

@@ -1,6 +1,6 @@
 // The upload of the framed site to the organiser's FTP server: the start
-// file and every file of the data folder that differs from what this list
-// object last sent, over one connection per run.
+// file and every file of the data folder (but temporary files) that differs
+// from what this list object last sent, over one connection per run.
 //
 // A file counts as sent only once the server took it, so a file that failed
 // (one cut off by a server that died or froze half-way among them) goes
@@ -11,6 +11,7 @@
 #include "results/lists/web/WebUpload.h"
 
 #include "platform/files/FileSystem.h"
+#include "platform/files/TempFile.h"
 #include "platform/net/FtpSession.h"
 #include "platform/system/Codepage.h"
 #include "results/data/CompetitionItems.h"
@@ -137,6 +138,10 @@ WebUploadOutcome WebUpload::Run()
     for (const std::string& name : platform::FindFiles(kPWebDataFolder, "*")) {
         if (m_list.StopRequested())
             return outcome;
+        // A page or picture being written, or one a killed writer left: no
+        // part of the site.
+        if (platform::IsTempFileName(name))
+            continue;
         const std::string path = kPWebDataFolder + name;
         UploadMark mark;
         if (!UploadMarkOf(path, mark))

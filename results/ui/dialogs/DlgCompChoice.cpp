@@ -1,5 +1,6 @@
 #include "results/ui/dialogs/DlgCompChoice.h"
 
+#include "platform/ui/TemplateList.h"
 #include "results/data/Competition.h"
 #include "results/data/ResStrings.h"
 #include "results/registers/DataClub.h"
@@ -27,6 +28,7 @@ const ControlTemplate kControls[] = {
 
 const platform::DialogTemplate kTemplate{
     .id = D::IDD, .captionKey = "IDS_10300", .cx = 318, .cy = 286, .controls = kControls};
+const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 struct Column {
     int heading;

@@ -3,6 +3,7 @@
 #include "foundation/files/ConfigItem.h"
 #include "foundation/ui/windows/FolderDialog.h"
 #include "platform/system/Codepage.h"
+#include "platform/ui/TemplateList.h"
 #include "results/data/Competition.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
@@ -76,6 +77,7 @@ const platform::ControlTemplate kExchangeControls[] = {
      .style = platform::CS_STRETCH},
 };
 const platform::DialogTemplate kExchangeForm{.id = F::IDD, .cx = 330, .cy = 260, .controls = kExchangeControls};
+const platform::TemplateListing kExchangeFormListed{kExchangeForm, __FILE__};
 
 constexpr int kTypeButtons[] = {F::IDC_TYPE_NONE, F::IDC_TYPE_BV2000, F::IDC_TYPE_QNET, F::IDC_TYPE_SIUS,
                                 F::IDC_TYPE_KME};

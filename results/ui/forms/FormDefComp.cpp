@@ -2,6 +2,7 @@
 
 #include "platform/system/Codepage.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/TemplateList.h"
 #include "results/data/Competition.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
@@ -66,6 +67,7 @@ const ControlTemplate kControls[] = {
      .style = platform::CS_STRETCH | platform::CS_GRIDLINES},
 };
 const platform::DialogTemplate kTemplate{.id = F::IDD, .cx = 420, .cy = 230, .controls = kControls};
+const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 // The controls organisation type 2 alone uses: its number, judges and programme.
 constexpr std::array<int, 6> kNationalOnly = {F::IDC_NUMBER_LABEL, F::IDC_JUDGES_LABEL, F::IDC_PROGRAM_LABEL,

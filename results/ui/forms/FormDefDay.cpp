@@ -3,6 +3,7 @@
 #include "foundation/files/BVLog.h"
 #include "foundation/files/ConfigItem.h"
 #include "platform/system/Clock.h"
+#include "platform/ui/TemplateList.h"
 #include "results/data/Competition.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
@@ -26,6 +27,7 @@ const platform::ControlTemplate kDayControls[] = {
     {.id = 0, .kind = ControlKind::Static, .row = 3, .col = 2, .style = platform::CS_STRETCH},
 };
 const platform::DialogTemplate kDayForm{.id = CFormDefDay::IDD, .cx = 220, .cy = 110, .controls = kDayControls};
+const platform::TemplateListing kDayFormListed{kDayForm, __FILE__};
 
 // Dates before the program's first year are none the user gave.
 constexpr int kFirstDayDate = 20020000;

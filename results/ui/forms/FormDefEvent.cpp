@@ -1,6 +1,7 @@
 #include "results/ui/forms/FormDefEvent.h"
 
 #include "foundation/text/TextUtil.h"
+#include "platform/ui/TemplateList.h"
 #include "results/data/Competition.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
@@ -71,6 +72,7 @@ const ControlTemplate kControls[] = {
      .style = platform::CS_STRETCH | platform::CS_GRIDLINES},
 };
 const platform::DialogTemplate kTemplate{.id = F::IDD, .cx = 420, .cy = 220, .controls = kControls};
+const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 struct ListColumn {
     int list;

@@ -1,6 +1,7 @@
 #include "results/ui/forms/FormDefRelay.h"
 
 #include "foundation/files/ConfigItem.h"
+#include "platform/ui/TemplateList.h"
 #include "results/data/Competition.h"
 #include "results/data/EventItems.h"
 #include "results/data/ResStrings.h"
@@ -28,6 +29,7 @@ const platform::ControlTemplate kRelayControls[] = {
     {.id = 0, .kind = ControlKind::Static, .row = 3, .col = 3, .style = platform::CS_STRETCH},
 };
 const platform::DialogTemplate kRelayForm{.id = CFormDefRelay::IDD, .cx = 220, .cy = 60, .controls = kRelayControls};
+const platform::TemplateListing kRelayFormListed{kRelayForm, __FILE__};
 
 // The time a relay that never got one is shown with: the creation's.
 constexpr int kRelayStartShown = kFirstRelayStart;

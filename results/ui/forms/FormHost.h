@@ -9,6 +9,7 @@
 #include <string_view>
 
 namespace platform {
+class KitWindow;
 struct MenuItem;
 }
 
@@ -51,6 +52,9 @@ public:
     // enabled by the update handlers, the item chosen routed through the
     // frame to the active form first. The command run, 0 none.
     virtual int TrackPopupMenu(std::span<const platform::MenuItem> items, int position, QPoint screenPoint) = 0;
+    // The form becomes the view the frame routes commands to first, as the
+    // keyboard focus in one of its controls makes it.
+    virtual void ActivateForm(platform::KitWindow& /*form*/) {}
     // The data check dialog, one for the program: opened, or a beep while open.
     virtual void OpenVerifyDialog() {}
     // The background worker stopped before a form replaces the files it

@@ -2,6 +2,7 @@
 
 #include "foundation/files/ConfigItem.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/TemplateList.h"
 #include "platform/ui/WaitCursor.h"
 #include "results/data/Competition.h"
 #include "results/data/CompetitionItems.h"
@@ -84,6 +85,7 @@ const platform::ControlTemplate kControls[] = {
     ChoiceList(F::IDC_SERIES_LIST, 0, 4), ChoiceList(F::IDC_CLASS_LIST, 4, 3), ChoiceList(F::IDC_LETTER_LIST, 7, 3),
 };
 const platform::DialogTemplate kTemplate{.id = F::IDD, .cx = 390, .cy = 227, .controls = kControls};
+const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 // Captions the form sets when it opens.
 constexpr std::pair<int, int> kCaptions[] = {

@@ -5,6 +5,7 @@
 #include "foundation/grid/GridEditorCore.h"
 #include "foundation/ui/grid/GridList.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/TemplateList.h"
 #include "platform/ui/UiText.h"
 #include "results/data/Competition.h"
 #include "results/data/CompetitionItems.h"
@@ -51,6 +52,7 @@ const platform::ControlTemplate kResControls[] = {
     {.id = CFormRes::IDC_SUB5, .kind = ControlKind::Edit, .row = 3, .col = 8, .colSpan = 2, .style = kResSumStyle},
 };
 const platform::DialogTemplate kResForm{.id = CFormRes::IDD, .cx = 380, .cy = 142, .controls = kResControls};
+const platform::TemplateListing kResFormListed{kResForm, __FILE__};
 
 constexpr int kResSubCaptionIds[CResultSheet::kSubSums] = {
     CFormRes::IDC_SUB1_CAPTION, CFormRes::IDC_SUB2_CAPTION, CFormRes::IDC_SUB3_CAPTION, CFormRes::IDC_SUB4_CAPTION,

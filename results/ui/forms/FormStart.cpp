@@ -3,6 +3,7 @@
 #include "foundation/text/FieldText.h"
 #include "foundation/text/TextUtil.h"
 #include "foundation/ui/grid/GridList.h"
+#include "platform/ui/TemplateList.h"
 #include "results/data/Competition.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
@@ -35,6 +36,7 @@ const platform::ControlTemplate kControls[] = {
     {.id = CFormStart::IDC_GRID, .kind = ControlKind::Custom, .row = 0, .col = 0, .style = platform::CS_STRETCH},
 };
 const platform::DialogTemplate kTemplate{.id = CFormStart::IDD, .cx = 420, .cy = 220, .controls = kControls};
+const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 // Clubs of this region are not offered under organisation type 1.
 constexpr int kHiddenRegion = 5;

@@ -10,6 +10,7 @@
 #include "results/screens/entries/EntryBuffer.h"
 #include "results/screens/entries/EntryStatus.h"
 #include "results/screens/entries/EntryStore.h"
+#include "results/screens/entries/EntrySwap.h"
 #include "results/screens/entries/StartListOps.h"
 #include "results/ui/forms/ResForm.h"
 
@@ -94,6 +95,10 @@ public:
     // The find dialog's swap: the current row's shooter and the one at the
     // place in the clipboard's second entry change places.
     void SwapWithFound();
+    // The entries of two places of the event change places through the
+    // form's own writes, and the rows are drawn again at once. The caller
+    // tells the user how it went and posts the refresh.
+    SwapOutcome SwapPlaces(const EntryPlace& found, const EntryPlace& here);
 
     void OnCopyShooter();
     void OnCutShooter();

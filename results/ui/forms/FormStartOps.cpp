@@ -90,6 +90,9 @@ void CFormStart::OnContextMenu(QPoint screenPoint)
     const QPoint at = g.viewport()->mapFromGlobal(screenPoint);
     if (g.SubItemHitTest(at.x(), at.y()).row < 0)
         return;
+    // The menu's items are this form's commands, whichever pane had the
+    // keyboard focus: the tree, a dialog that has closed, or none.
+    Host().ActivateForm(*this);
     Host().TrackPopupMenu(kPopupMenu, 0, screenPoint);
 }
 
@@ -252,10 +255,7 @@ void CFormStart::SwapWithFound()
     const ClipboardEntry& found = Host().ShooterClipboard().Second();
     if (!CurrentPlace(here) || found.event != here.event)
         return;
-    const EntryWriter write = [this](const EntryPlace& at, const std::function<void(RegRecord&)>& fill) {
-        return m_store.WriteEntry(at, fill);
-    };
-    switch (SwapEntries(Host().Competition(), {found.event, found.relay, found.target}, here, write)) {
+    switch (SwapPlaces({found.event, found.relay, found.target}, here)) {
     case SwapOutcome::Locked:
         ErrorBeep();
         ShowStatus(TextRelayLocked());
@@ -267,8 +267,20 @@ void CFormStart::SwapWithFound()
     case SwapOutcome::Swapped: ShowStatus(EntryStatusText(EntryStatus::SavedNew)); break;
     }
     m_editedTarget = -1;
-    m_grid->viewport()->update();
     Host().PostRefresh(GetFormId(), REFRESH_START);
+}
+
+SwapOutcome CFormStart::SwapPlaces(const EntryPlace& found, const EntryPlace& here)
+{
+    const EntryWriter write = [this](const EntryPlace& at, const std::function<void(RegRecord&)>& fill) {
+        return m_store.WriteEntry(at, fill);
+    };
+    const SwapOutcome outcome = SwapEntries(Host().Competition(), found, here, write);
+    // The rows draw what the files hold: the names that moved show now,
+    // not at the next refresh.
+    if (outcome != SwapOutcome::Locked && outcome != SwapOutcome::Missing)
+        m_grid->viewport()->update();
+    return outcome;
 }
 
 // ---------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "foundation/files/BVLog.h"
 #include "foundation/ui/grid/GridList.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/TemplateList.h"
 #include "results/data/Competition.h"
 #include "results/data/ResStrings.h"
 #include "results/screens/frame/FormIds.h"
@@ -24,6 +25,7 @@ const platform::ControlTemplate kClassPrizeControls[] = {
     {.id = CFormPrize::IDC_GRID, .kind = ControlKind::Custom, .row = 1, .col = 0, .colSpan = 3},
 };
 const platform::DialogTemplate kClassPrizeTemplate{.id = CFormPrize::IDD, .cx = 134, .cy = 82, .controls = kClassPrizeControls};
+const platform::TemplateListing kClassPrizeTemplateListed{kClassPrizeTemplate, __FILE__};
 
 constexpr int kClassPrizeLast = kClassPrizeColumnCount - 1;
 constexpr PrizeListKind kClassPrizeKind = PrizeListKind::Class;

@@ -3,6 +3,7 @@
 #include "foundation/files/BVLog.h"
 #include "foundation/ui/grid/GridList.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/TemplateList.h"
 #include "results/data/Competition.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/ResStrings.h"
@@ -29,6 +30,7 @@ const platform::ControlTemplate kTeamPrizeControls[] = {
     {.id = CFormPrizeT::IDC_GRID, .kind = ControlKind::Custom, .row = 3, .col = 0, .colSpan = 3},
 };
 const platform::DialogTemplate kTeamPrizeTemplate{.id = CFormPrizeT::IDD, .cx = 157, .cy = 98, .controls = kTeamPrizeControls};
+const platform::TemplateListing kTeamPrizeTemplateListed{kTeamPrizeTemplate, __FILE__};
 
 // The ranking choices are orders 2 and 3 of the team lists.
 constexpr int kFirstTeamPrizeOrder = 2;

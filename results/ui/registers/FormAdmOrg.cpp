@@ -5,6 +5,7 @@
 #include "platform/files/SystemPath.h"
 #include "platform/system/Codepage.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/TemplateList.h"
 #include "results/data/Competition.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/DataFileOpen.h"
@@ -44,6 +45,7 @@ const ControlTemplate kControls[] = {
      .style = platform::CS_STRETCH},
 };
 const platform::DialogTemplate kTemplate{.id = F::IDD, .cx = 300, .cy = 220, .controls = kControls};
+const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 constexpr int kIdWidth = 50;
 constexpr int kNameWidth = 200;

@@ -4,6 +4,7 @@
 #include "foundation/text/FieldText.h"
 #include "foundation/ui/grid/GridList.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/TemplateList.h"
 #include "results/data/Competition.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/DataTeam.h"
@@ -49,6 +50,7 @@ const ControlTemplate kControls[] = {
     {.id = F::IDC_RULES, .kind = ControlKind::Custom, .row = 6, .col = 0, .colSpan = 7, .style = platform::CS_STRETCH},
 };
 const platform::DialogTemplate kTemplate{.id = F::IDD, .cx = 420, .cy = 260, .controls = kControls};
+const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 }  // namespace
 

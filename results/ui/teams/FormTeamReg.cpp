@@ -2,6 +2,7 @@
 
 #include "foundation/grid/GridMessages.h"
 #include "foundation/ui/grid/GridList.h"
+#include "platform/ui/TemplateList.h"
 #include "results/data/Competition.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/DataTeam.h"
@@ -36,6 +37,7 @@ const ControlTemplate kControls[] = {
     {.id = F::IDC_GRID, .kind = ControlKind::Custom, .row = 3, .col = 0, .colSpan = 7, .style = platform::CS_STRETCH},
 };
 const platform::DialogTemplate kTemplate{.id = F::IDD, .cx = 348, .cy = 100, .controls = kControls};
+const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "results/ui/web/FormAdmUser.h"
 
+#include "platform/ui/TemplateList.h"
 #include "results/data/Competition.h"
 #include "results/data/CompetitionItems.h"
 #include "results/screens/frame/FormIds.h"
@@ -80,6 +81,7 @@ const platform::ControlTemplate kControls[] = {
      .text = "Passiv ftp server (ikke vanlig!)"},
 };
 const platform::DialogTemplate kTemplate{.id = F::IDD, .cx = 300, .cy = 240, .controls = kControls};
+const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "foundation/files/BVLog.h"
 #include "foundation/ui/grid/GridList.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/TemplateList.h"
 #include "platform/ui/UiText.h"
 #include "platform/ui/WaitCursor.h"
 #include "results/data/Competition.h"
@@ -61,6 +62,7 @@ const platform::ControlTemplate kControls[] = {
     {.id = F::IDC_LIST, .kind = ControlKind::Custom, .row = 5, .col = 0, .colSpan = 6},
 };
 const platform::DialogTemplate kTemplate{.id = F::IDD, .cx = 420, .cy = 260, .controls = kControls};
+const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 struct ColumnLook {
     const char* title;

@@ -45,6 +45,25 @@ TEST_F(SystemPathTest, DriveLettersMapToTheirRoots)
     SetDriveRoot('d', "");
 }
 
+// A file named to the user: its whole path without "." and ".." steps, in
+// the core's Windows-1252, however the program spelled it.
+TEST_F(SystemPathTest, AShownPathIsWholeAndPlain)
+{
+    ASSERT_EQ(CreateFolder("Kontor"), 0);
+    bvtest::TempFolder::Write("\xC3\x85pen.txt", "x");
+    const std::string parent = std::filesystem::path(folder.Path()).parent_path().string();
+    const std::pair<const char*, std::string> paths[] = {
+        {".", folder.Path()},
+        {"", folder.Path()},
+        {".\\Kontor\\", folder.Path() + "/Kontor"},
+        {"Kontor\\..\\import.log", folder.Path() + "/import.log"},
+        {"..\\import.log", parent + "/import.log"},
+        {"\xE5PEN.TXT", folder.Path() + "/\xC5pen.txt"},  // the file as it is on disk, in Windows-1252
+    };
+    for (const auto& [system, shown] : paths)
+        EXPECT_EQ(ShownPath(system), shown) << system;
+}
+
 TEST(SystemPathNames, JoinAndBase)
 {
     EXPECT_EQ(JoinSystemPath(".\\BV", "N00001.TXT"), ".\\BV\\N00001.TXT");

@@ -147,8 +147,9 @@ TEST_F(FrameExportsTest, ThePreviewsPrintButtonPrintsTheReportFormsList)
     platform::PrintPreview* preview = app->list.report.Preview();
     ASSERT_NE(preview, nullptr) << testing::PrintToString(prompter.Log());
     QAction* print = nullptr;
+    // The preview speaks BVRes's Norwegian.
     for (QAction* a : preview->findChildren<QAction*>())
-        if (a->text() == "Print...")
+        if (a->text() == "Skriv ut...")
             print = a;
     ASSERT_NE(print, nullptr);
     EXPECT_TRUE(print->isVisible());

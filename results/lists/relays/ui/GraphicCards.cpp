@@ -70,18 +70,9 @@ int GraphicCards::Print(bool pictures, bool web)
 
     if (pictures) {
         platform::CreateFolders(printer.outputFolder);
-        if (printer.SavePng() == CCardPrinter::kPrinted) {
-            // The files as they stand: a sheet that could not be written is not named.
-            for (const PrintCard* print = printer.FirstCard(); print != nullptr; print = print->next) {
-                for (int sheet = 0; sheet <= PrintCard::kLastSeries; ++sheet) {
-                    const std::string name = printer.PictureName(*print, sheet);
-                    if (platform::FileExists(name))
-                        m_list.picturesWritten.push_back(name);
-                    else if (sheet > 0)
-                        break;
-                }
-            }
-        }
+        // The files as they stand: a sheet that could not be written is not named.
+        if (printer.SavePng() == CCardPrinter::kPrinted)
+            m_list.picturesWritten = printer.pictureFiles;
     } else if (m_list.printTarget != nullptr) {
         printer.PrintTo(*m_list.printTarget);
     } else {

@@ -132,4 +132,36 @@ TEST(ExportLines, Fields)
     EXPECT_EQ(ExportField("a;b\rc\nd"), "a,b c d");
 }
 
+// export.txt is opened in spreadsheets: a text that would be taken for a
+// formula there begins with a quote, every text field of the line, and the
+// SiusData start list, which a scoring system reads, stays as it was.
+TEST(ExportLines, NoTextOfExportTxtRunsAsAFormula)
+{
+    const std::pair<const char*, const char*> fields[] = {
+        {"=cmd|' /C calc'!A0", "'=cmd|' /C calc'!A0"},
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {"+47 900 00 000", "'+47 900 00 000"},
+        {"-2+3", "'-2+3"},
+        {"\t=1", "'\t=1"},
+        {"\r=1", " =1"},  // a CR is a blank in the file, and a blank starts no formula
+        {"Ola=Kari", "Ola=Kari"},
+        {"'=kept", "'=kept"},
+        {"", ""},
+    };
+    for (const auto& [text, field] : fields)
+        EXPECT_EQ(SheetField(text), field) << text;
+
+    ShooterRow shooter;
+    shooter.name = "=HYPERLINK(\"x\")";
+    shooter.clubName = "@Klubb";
+    shooter.className = "+Senior";
+    shooter.category = "-A";
+    shooter.club = 3;
+    ExportRelayInfo relay{"=Felt", 1, 1, 20260102, "-08:30"};
+    EXPECT_EQ(ExportLine(relay, 4, &shooter),
+              "'=Felt;02.01.2026;'-08:30;1;4;3;'=HYPERLINK(\"x\");;'@Klubb;'+Senior;'-A\r\n");
+    EXPECT_EQ(StartListLine(shooter, "+Senior", 4, 1, "08:30"),
+              "0;0;=HYPERLINK(\"x\");0;0;+Senior;2;0;@Klubb;0;4;01;08:30;0;0;0\r\n");
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
 #include "tests/results/ui/day/DayFixture.h"
 
+#include "platform/files/SystemPath.h"
 #include "platform/system/Codepage.h"
+#include "results/data/ResStrings.h"
 #include "results/ui/dialogs/DlgCompChoice.h"
 #include "results/ui/dialogs/DlgEditFields.h"
 #include "results/ui/exchange/FormExchange.h"
@@ -255,11 +257,15 @@ void DayFixture::Registers()
     ASSERT_GE(org.findItemData(1), 0);
     org.choose(org.findItemData(1));
     QApplication::processEvents();
-    prompter.AnswerMessage(platform::IDOK);  // the list's heading is no club, and the import says so
+    prompter.AnswerMessage(platform::IDOK);  // the list's heading is no club, and the import's summary says so
     clubs.item(CFormAdmClub::IDC_IMPORT).click();
     QApplication::processEvents();
-    EXPECT_EQ(prompter.Log(),
-              std::vector<std::string>{"Message None Ok default 0 [] Line skipped, no club number: Nr -> 1"});
+    EXPECT_EQ(prompter.Log(), std::vector<std::string>{
+                                  "Message None Ok default 0 [] " +
+                                  TextClubImportSummary("Skytterlag.txt", platform::ShownPath("."),
+                                                        static_cast<int>(std::size(kClubs)), 1,
+                                                        platform::ShownPath("klubbimport.log"), true) +
+                                  " -> 1"});
     prompter.Clear();
     for (const Club& c : kClubs)
         EXPECT_GE(clubs.item(CFormAdmClub::IDC_LIST).findItemData(c.number), 0) << c.number;

@@ -15,6 +15,7 @@
 #include "platform/system/Codepage.h"
 #include "platform/ui/ScriptedPrompter.h"
 #include "results/screens/frame/FormIds.h"
+#include "results/screens/registers/OrgElements.h"
 #include "results/ui/dialogs/DlgEditFields.h"
 #include "results/ui/registers/FormAdmOrg.h"
 
@@ -210,6 +211,22 @@ TEST_F(FormAdmOrgTest, TheViewsListTheOrganisationsAndTheChosenOnesListEntries)
     EXPECT_EQ(Item(F::IDC_ELEMENTS).selection(), RowOf(3));
     Item(F::IDC_VIEW_LIST1).click();
     EXPECT_TRUE(Rows().empty());
+}
+
+// The four view radios stand each beside its field and button, yet are one
+// group: the one clicked is the only one ticked, and the view follows it.
+TEST_F(FormAdmOrgTest, TheFourViewsAreOneRadioGroup)
+{
+    const int views[] = {F::IDC_VIEW_ORGS, F::IDC_VIEW_LIST1, F::IDC_VIEW_LIST2, F::IDC_VIEW_LIST3};
+    for (int clicked : {1, 3, 0, 2, 1}) {
+        SCOPED_TRACE(clicked);
+        Item(views[clicked]).click();
+        for (int v = 0; v < 4; ++v)
+            EXPECT_EQ(Item(views[v]).check(), v == clicked ? 1 : 0) << v;
+        EXPECT_EQ(Item(F::IDC_VIEW_ORGS).selection(), clicked);
+        EXPECT_EQ(form.CurrentKind(), kOrgViewKinds[static_cast<size_t>(clicked)]);
+    }
+    EXPECT_EQ(Rows(), (Lines{"1 Nord", platform::Ansi("3 Sør")}));
 }
 
 TEST_F(FormAdmOrgTest, AnOrdinaryOrganisersOrganisationsStartAtOneHundred)
