@@ -54,20 +54,25 @@ int CancelAnswer(MessageButtons buttons)
 
 // The kit's text of a button, by its answer.
 const char* ButtonText(int id)
+{
     switch (id) {
     case IDOK: return "OK";
     case IDCANCEL: return "Cancel";
     case IDYES: return "&Yes";
     case IDNO: return "&No";
     default: return "?";
+    }
+}
 
 // The system's dialogs are the kit's own rather than the desktop's: their
 // texts then follow the program's language (KitTexts.h), and the file
 // dialog lists names only, with nothing in the desktop's language beside
 // them.
 void UseKitDialog(QFileDialog& dialog)
+{
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setViewMode(QFileDialog::List);
+}
 
 QWidget* Owner()
 {
