@@ -287,7 +287,9 @@ private:
                 if (item->isHidden())
                     continue;
                 needs = list->fontMetrics().horizontalAdvance(item->text(c)) + cellMargin;
-                if (c == 0 && (item->flags() & Qt::ItemIsUserCheckable))
+                // A row shows a check box where it has a check state, whatever
+                // its flags allow.
+                if (c == 0 && item->data(0, Qt::CheckStateRole).isValid())
                     needs += style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, list);
                 if (!item->text(c).isEmpty() && needs > width) {
                     Cut(list, "cell '" + item->text(c).toStdString() + "'", needs, width);

@@ -10,20 +10,24 @@ constexpr std::array<int, kEventLists> kSpareShares = {35, 20, 25, 20};
 
 }  // namespace
 
-std::array<int, kEventLists> EventListWidths(int room, const std::array<int, kEventLists>& wanted)
+std::array<int, kEventLists> EventListWidths(int room, const std::array<ListWish, kEventLists>& wishes)
 {
     room = std::max(room, 0);
-    long long total = 0;
-    for (int w : wanted)
-        total += std::max(w, 0);
+    long long wanted = 0, least = 0;
+    for (const ListWish& w : wishes) {
+        wanted += std::max(w.wanted, w.least);
+        least += std::max(w.least, 0);
+    }
     std::array<int, kEventLists> widths{};
-    if (total <= room) {
-        const int spare = room - static_cast<int>(total);
-        for (int i = 0; i < kEventLists; ++i)
-            widths[i] = std::max(wanted[i], 0) + spare * kSpareShares[i] / 100;
-    } else {
-        for (int i = 0; i < kEventLists; ++i)
-            widths[i] = static_cast<int>(room * static_cast<long long>(std::max(wanted[i], 0)) / total);
+    for (int i = 0; i < kEventLists; ++i) {
+        const long long own = std::max(wishes[i].least, 0);
+        const long long full = std::max<long long>(wishes[i].wanted, own);
+        if (wanted <= room)
+            widths[i] = static_cast<int>(full + (room - wanted) * kSpareShares[i] / 100);
+        else if (least <= room)
+            widths[i] = static_cast<int>(own + (room - least) * (full - own) / (wanted - least));
+        else
+            widths[i] = static_cast<int>(room * own / least);
     }
     return widths;
 }

@@ -7,11 +7,20 @@ namespace results {
 
 inline constexpr int kEventLists = 4;
 
-// The lists' widths in `room` pixels (the gaps between them not counted),
-// given what each one's columns want. When the room holds what they all
-// want, each gets that and the rest is shared 35 : 20 : 25 : 20; else each
-// gets a share of the room in proportion to what it wants, so that every
-// list gives up the same part of its columns.
-std::array<int, kEventLists> EventListWidths(int room, const std::array<int, kEventLists>& wanted);
+// What a list asks for: the width that shows its columns at their full
+// widths, and the least that shows every heading and text whole once its
+// name or description column gives way down to what it holds.
+struct ListWish {
+    int wanted = 0;
+    int least = 0;
+};
+
+// The lists' widths in `room` pixels (the gaps between them not counted).
+// When the room holds what they all want, each gets that and the rest is
+// shared 35 : 20 : 25 : 20. Else, while it holds their least widths, each
+// gets its least and the rest in proportion to what its columns could still
+// use. Else each gets a share of the room in proportion to its least, and
+// scrolls.
+std::array<int, kEventLists> EventListWidths(int room, const std::array<ListWish, kEventLists>& wishes);
 
 }  // namespace results

@@ -1,6 +1,7 @@
 #include "results/ui/forms/FormDefEvent.h"
 
 #include "foundation/text/TextUtil.h"
+#include "platform/ui/KitFont.h"
 #include "platform/ui/TemplateList.h"
 #include "results/data/Competition.h"
 #include "results/data/CompetitionItems.h"
@@ -14,10 +15,13 @@
 #include "results/ui/setup/DlgSubEvent.h"
 
 #include <QGridLayout>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace results {
@@ -96,6 +100,22 @@ constexpr int kListLabels[kEventLists] = {F::IDC_CLASSES_LABEL, F::IDC_CATEGORIE
                                           F::IDC_SUB_EVENTS_LABEL};
 constexpr int kListsRow = 5;
 constexpr int kListGap = 5;
+// The column of each list that gives way where the room is short (its name
+// or description), and its row in kColumns.
+constexpr int kGiveWayColumn = 1;
+constexpr int kGiveWayOf[kEventLists] = {1, 4, 6, 9};
+
+// The width a list's column needs to show its heading and every text in it.
+int TextColumnNeeds(QTreeWidget* list, int column)
+{
+    QStyle* style = list->style();
+    const int headerMargin = 2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, list->header()) + 4;
+    int needs = list->header()->fontMetrics().horizontalAdvance(list->headerItem()->text(column)) + headerMargin;
+    const int cellMargin = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1) + 4;
+    for (int row = 0; row < list->topLevelItemCount(); ++row)
+        needs = std::max(needs, list->fontMetrics().horizontalAdvance(list->topLevelItem(row)->text(column)) + cellMargin);
+    return needs;
+}
 
 std::string Number(int value) { return std::to_string(value); }
 
@@ -529,20 +549,32 @@ void CFormDefEvent::ArrangeLists(int cx)
         return;
     const QMargins margins = layout()->contentsMargins();
     const int room = cx - margins.left() - margins.right() - (kEventLists - 1) * kListGap;
-    std::array<int, kEventLists> wanted{};
+    // Each list's name or description column gives way where the room is
+    // short, down to what its heading and texts need, so that the numbers
+    // beside it (the fee, the shots) stay in sight.
+    std::array<ListWish, kEventLists> wishes{};
+    std::array<int, kEventLists> fixed{};
+    std::array<std::pair<int, int>, kEventLists> giveWay{};  // least, full
     for (int i = 0; i < kEventLists; ++i) {
         auto* list = static_cast<QTreeWidget*>(item(kLists[i]).widget());
-        int columns = 0;
+        if (list->columnCount() <= kGiveWayColumn)
+            return;
+        fixed[i] = 2 * list->frameWidth() +
+                   (list->verticalScrollBar()->isVisible() ? list->verticalScrollBar()->width() : 0);
         for (int c = 0; c < list->columnCount(); ++c)
-            if (!list->isColumnHidden(c))
-                columns += list->columnWidth(c);
-        // Room for the frame and for a vertical scroll bar, so that a long
-        // list does not hide its last column behind the bar.
-        wanted[i] = columns + 2 * list->frameWidth() + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+            if (c != kGiveWayColumn && !list->isColumnHidden(c))
+                fixed[i] += list->columnWidth(c);
+        const int least = TextColumnNeeds(list, kGiveWayColumn);
+        const int full = std::max(least, platform::ScaledWidth(list, kColumns[kGiveWayOf[i]].width));
+        giveWay[i] = {least, full};
+        wishes[i] = {fixed[i] + full, fixed[i] + least};
     }
-    const std::array<int, kEventLists> widths = EventListWidths(room, wanted);
-    for (int i = 0; i < kEventLists; ++i)
+    const std::array<int, kEventLists> widths = EventListWidths(room, wishes);
+    for (int i = 0; i < kEventLists; ++i) {
+        auto* list = static_cast<QTreeWidget*>(item(kLists[i]).widget());
+        list->setColumnWidth(kGiveWayColumn, std::clamp(widths[i] - fixed[i], giveWay[i].first, giveWay[i].second));
         m_lists->setColumnStretch(i, std::max(widths[i], 1));
+    }
 }
 
 }  // namespace results

@@ -11,11 +11,13 @@
 #include "foundation/ui/windows/LockSplitter.h"
 #include "results/ui/forms/FormTree.h"
 
+#include <QHeaderView>
 #include <QLayout>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitterHandle>
+#include <QTreeWidget>
 
 #include <string>
 #include <vector>
@@ -140,7 +142,7 @@ TEST_F(SetUpPanesTest, ABarDraggedToAnEndLeavesTheCoveredFormScrolling)
 // The event form placed under the competition's form when the user goes
 // from the competition's node to an event, at the first size and on a large
 // screen: its lists stand right under the flags, reach down to the form's
-// bottom and keep 5 pixels apart.
+// bottom, keep 5 pixels apart and show all their columns.
 TEST_F(SetUpPanesTest, TheEventFormsListsStandUnderItsFlagsFromTheCompetitionsNode)
 {
     for (QSize size : {QSize(), QSize(1280, 1024)}) {
@@ -167,6 +169,12 @@ TEST_F(SetUpPanesTest, TheEventFormsListsStandUnderItsFlagsFromTheCompetitionsNo
             EXPECT_EQ(place(lists[i]).bottom(), form->height() - 1 - form->layout()->contentsMargins().bottom());
             if (i > 0)
                 EXPECT_EQ(place(lists[i]).left() - place(lists[i - 1]).right() - 1, 5);
+            // Every column in sight, the fees and the shots beside the
+            // names among them: a description gives way first.
+            auto* view = static_cast<QTreeWidget*>(form->item(lists[i]).widget());
+            const int last = view->columnCount() - 1;
+            EXPECT_LE(view->header()->sectionViewportPosition(last) + view->header()->sectionSize(last),
+                      view->viewport()->width());
         }
         Exit();
         app = std::make_unique<CBVResApp>();

@@ -1,0 +1,204 @@
+// Every form of BVRes where the frame places it, at each tree level that
+// places it, at the window's first size (800 x 600) and on a large screen
+// (1280 x 1024): no control cut, none over another, none outside its pane
+// without a scroll bar to reach it. The user moves as the user does: a click
+// on a tab, a node chosen in the tree. At the first size each form is
+// pictured in <build>/screens as bvres-800-<form>.png.
+#include "LayoutCheck.h"
+#include "tests/results/lists/FixtureFolder.h"
+#include "tests/results/ui/FrameFixture.h"
+
+#include "results/ui/forms/FormTab.h"
+#include "results/ui/forms/FormTree.h"
+#include "foundation/ui/windows/FormTabCtrl.h"
+
+#include <QTabBar>
+#include <QTest>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <set>
+#include <vector>
+
+namespace everyformtest {
+
+namespace fs = std::filesystem;
+using namespace results;
+
+// The nodes of the fixture's competition 1 the tree offers.
+enum class Node { Comp, Event, Day, Relay, Teams, TeamShooting, Team };
+const std::map<Node, const char*> kNodeNames = {
+    {Node::Comp, "competition"},       {Node::Event, "event"}, {Node::Day, "day"},
+    {Node::Relay, "relay"},            {Node::Teams, "team shootings"},
+    {Node::TeamShooting, "team shooting"}, {Node::Team, "team"},
+};
+constexpr Node kAllNodes[] = {Node::Comp, Node::Event, Node::Day, Node::Relay, Node::Teams, Node::TeamShooting,
+                              Node::Team};
+
+// The name of a form's picture.
+const std::map<FormId, const char*> kPictures = {
+    {FORMID_START, "entries"},       {FORMID_RES, "results"},       {FORMID_DEFCOMP, "comp"},
+    {FORMID_DEFEVENT, "event"},      {FORMID_DEFDAY, "day"},        {FORMID_DEFRELAY, "relay"},
+    {FORMID_ADMUSER, "organiser"},   {FORMID_ADMCLUB, "clubs"},     {FORMID_ADMORG, "orgs"},
+    {FORMID_PRIZE, "prize"},         {FORMID_PRIZEB, "prize-combined"}, {FORMID_REPORT, "report"},
+    {FORMID_EXCHANGE, "exchange"},   {FORMID_PERSON, "persons"},    {FORMID_RANK, "rank"},
+    {FORMID_DEFTEAM, "team-def"},    {FORMID_TEAMREG, "team-entries"}, {FORMID_PRIZET, "prize-team"},
+    {FORMID_RANKT, "rank-team"},     {FORMID_WEBDEF, "web"},        {FORMID_PRESS, "press"},
+    {FORMID_BACKUP, "backup"},
+};
+
+// Where each form is pictured: the place where it is the form of the node
+// chosen.
+struct Picture {
+    FormId form;
+    int tab;
+    Node node;
+    int subTab;
+};
+const Picture kPicturePlaces[] = {
+    {FORMID_START, TAB_ENTRIES, Node::Relay, 0},      {FORMID_RES, TAB_RESULTS, Node::Relay, 0},
+    {FORMID_REPORT, TAB_REPORT, Node::Event, 0},      {FORMID_DEFCOMP, TAB_SETUP, Node::Comp, 0},
+    {FORMID_DEFEVENT, TAB_SETUP, Node::Event, 0},     {FORMID_DEFDAY, TAB_SETUP, Node::Day, 0},
+    {FORMID_DEFRELAY, TAB_SETUP, Node::Relay, 0},     {FORMID_DEFTEAM, TAB_SETUP, Node::TeamShooting, 0},
+    {FORMID_TEAMREG, TAB_ENTRIES, Node::TeamShooting, 0}, {FORMID_PRIZE, TAB_PRIZE, Node::Event, 1},
+    {FORMID_PRIZEB, TAB_PRIZE, Node::Event, 2},       {FORMID_PRIZET, TAB_PRIZE, Node::Event, 3},
+    {FORMID_RANK, TAB_PRIZE, Node::Event, 4},         {FORMID_RANKT, TAB_PRIZE, Node::Event, 5},
+    {FORMID_PRESS, TAB_PRIZE, Node::Event, 6},        {FORMID_ADMORG, TAB_ADMIN, Node::Comp, 1},
+    {FORMID_ADMCLUB, TAB_ADMIN, Node::Comp, 2},       {FORMID_PERSON, TAB_ADMIN, Node::Comp, 3},
+    {FORMID_ADMUSER, TAB_ADMIN, Node::Comp, 4},       {FORMID_BACKUP, TAB_ADMIN, Node::Comp, 5},
+    {FORMID_EXCHANGE, TAB_EXCHANGE, Node::Event, 0},  {FORMID_WEBDEF, TAB_WEB, Node::Comp, 0},
+};
+
+struct ScreenSize {
+    const char* name;
+    QSize size;  // empty: the window as it opens on the screen of the tests, 800 x 600
+};
+
+class EveryFormTest : public bvtest::FrameFixture, public testing::WithParamInterface<ScreenSize> {
+protected:
+    void SetUp() override
+    {
+        std::string log;
+        ASSERT_EQ(liststest::MakeFixture("fixture", &log), 0) << log;
+        for (const auto& entry : fs::directory_iterator("fixture"))
+            fs::rename(entry.path(), fs::path(".") / entry.path().filename());
+        StoreProfile({{"Tab", TAB_ENTRIES}, {"TreeLevel", LEVEL_COMP}, {"Event", 1}, {"Day", 1}, {"Relay", 1}});
+        Start();
+        Activate();
+        if (GetParam().size.isValid()) {
+            Frame().resize(GetParam().size);
+            QApplication::processEvents();
+        }
+    }
+
+    bool FirstSize() const { return !GetParam().size.isValid(); }
+
+    // A click on tab n (1-based) of a strip.
+    void ClickTab(CFormTab* strip, int n)
+    {
+        ASSERT_NE(strip, nullptr);
+        QTabBar* bar = strip->Tabs()->Bar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(n - 1).center());
+        QApplication::processEvents();
+    }
+    void GoToTab(int tab) { ClickTab(Frame().MainTab(), tab); }
+    void GoToSubTab(int subTab)
+    {
+        CResForm* strip = Frame().UpperForm();
+        ClickTab(dynamic_cast<CFormTab*>(strip), subTab);
+    }
+
+    platform::Control TreeControl() { return Frame().Tree()->item(CFormTree::kTreeControl); }
+    NavNode FirstChild(NavNode node) { return TreeControl().treeChild(node, 0); }
+    NavNode Find(std::vector<int32_t> keys) { return Frame().Tree()->FindNode(keys); }
+    NavNode NodeOf(Node node)
+    {
+        switch (node) {
+        case Node::Comp: return Find({1});
+        case Node::Event: return Find({1, 1});
+        case Node::Day: return Find({1, 1, 1});
+        case Node::Relay: return FirstChild(Find({1, 1, 1}));
+        case Node::Teams: return Find({1, EVENT_TEAMS});
+        case Node::TeamShooting: return Find({1, EVENT_TEAMS, 1});
+        case Node::Team: return FirstChild(Find({1, EVENT_TEAMS, 1}));
+        }
+        return 0;
+    }
+    void GoTo(Node node)
+    {
+        const NavNode n = NodeOf(node);
+        ASSERT_NE(n, 0) << kNodeNames.at(node);
+        Frame().Tree()->SelectNode(n);
+        QApplication::processEvents();
+    }
+
+    // Every form placed now, judged whole; the placeholder has no controls
+    // of its own.
+    void JudgeForms(const std::string& place)
+    {
+        for (CResForm* form : {Frame().UpperForm(), Frame().LowerForm()}) {
+            if (!form || form->GetFormId() == FORMID_NONE || !form->isVisible())
+                continue;
+            EXPECT_TRUE(bvtest::LaysOutWhole(form)) << place << ", form " << form->GetFormId();
+            judged.insert(static_cast<FormId>(form->GetFormId()));
+        }
+    }
+
+    std::set<FormId> judged;
+};
+
+TEST_P(EveryFormTest, EveryFormShowsWholeWhereverTheFramePlacesIt)
+{
+    // The tabs whose forms follow the tree, at every node.
+    for (int tab : {TAB_ENTRIES, TAB_RESULTS, TAB_REPORT, TAB_SETUP, TAB_EXCHANGE, TAB_WEB}) {
+        GoToTab(tab);
+        for (Node node : kAllNodes) {
+            GoTo(node);
+            JudgeForms("tab " + std::to_string(tab) + " at the " + kNodeNames.at(node));
+        }
+    }
+    // The prize strip's six forms at every node.
+    GoToTab(TAB_PRIZE);
+    for (int sub = 1; sub <= 6; ++sub) {
+        GoToSubTab(sub);
+        for (Node node : kAllNodes) {
+            GoTo(node);
+            JudgeForms("prize tab " + std::to_string(sub) + " at the " + kNodeNames.at(node));
+        }
+    }
+    // The administration hides the tree: its five forms wherever it stands.
+    GoToTab(TAB_ADMIN);
+    for (int sub = 1; sub <= 5; ++sub) {
+        GoToSubTab(sub);
+        JudgeForms("administration tab " + std::to_string(sub));
+    }
+    for (const auto& [form, name] : kPictures)
+        EXPECT_TRUE(judged.count(form)) << name << " was never placed";
+}
+
+TEST_P(EveryFormTest, EachFormPictured)
+{
+    if (!FirstSize())
+        GTEST_SKIP() << "the pictures show the first size";
+    fs::create_directories(BV_BINARY_DIR "/screens");
+    for (const Picture& p : kPicturePlaces) {
+        SCOPED_TRACE(kPictures.at(p.form));
+        GoToTab(p.tab == TAB_ADMIN ? TAB_ENTRIES : p.tab);
+        if (p.tab != TAB_ADMIN)
+            GoTo(p.node);
+        if (p.tab == TAB_ADMIN)
+            GoToTab(TAB_ADMIN);
+        if (p.subTab > 0)
+            GoToSubTab(p.subTab);
+        ASSERT_NE(Frame().PlacedForm(p.form), nullptr);
+        const std::string file = std::string(BV_BINARY_DIR "/screens/bvres-800-") + kPictures.at(p.form) + ".png";
+        EXPECT_TRUE(Frame().grab().save(QString::fromStdString(file)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, EveryFormTest,
+                         testing::Values(ScreenSize{"FirstSize", {}}, ScreenSize{"Large", {1280, 1024}}),
+                         [](const testing::TestParamInfo<ScreenSize>& info) { return info.param.name; });
+
+}  // namespace everyformtest
