@@ -1,27 +1,55 @@
 // Every form of BVRes where the frame places it, at each tree level that
-// places it, at the window's first size (800 x 600) and on a large screen
-// (1280 x 1024): no control cut, none over another, none outside its pane
-// without a scroll bar to reach it. The user moves as the user does: a click
-// on a tab, a node chosen in the tree. At the first size each form is
-// pictured in <build>/screens as bvres-800-<form>.png.
+// places it, and every dialog where the program opens it, at the window's
+// first size (800 x 600) and on a large screen (1280 x 1024): no control
+// cut, none over another, none outside its pane without a scroll bar to
+// reach it. The user moves as the user does: a click on a tab, a node chosen
+// in the tree, a command, a button, a double click on a row. At the first
+// size each form is pictured in <build>/screens as bvres-800-<form>.png.
 #include "LayoutCheck.h"
 #include "tests/results/lists/FixtureFolder.h"
 #include "tests/results/ui/FrameFixture.h"
 
+#include "ModalDriver.h"
+
+#include "foundation/ui/windows/FormTabCtrl.h"
+#include "platform/ui/ScriptedPrompter.h"
+#include "results/ui/MainFrmResources.h"
+#include "results/ui/dialogs/DlgChoice.h"
+#include "results/ui/dialogs/DlgCompChoice.h"
+#include "results/ui/dialogs/DlgEditFields.h"
+#include "results/ui/dialogs/DlgFileName.h"
+#include "results/ui/dialogs/DlgFind.h"
+#include "results/ui/dialogs/DlgMapEvent.h"
+#include "results/ui/dialogs/DlgVerify.h"
+#include "results/ui/dialogs/ResAboutDlg.h"
+#include "results/ui/exchange/DlgImpExp.h"
+#include "results/ui/exchange/FormExchange.h"
+#include "results/ui/forms/FormDefComp.h"
+#include "results/ui/forms/FormDefEvent.h"
+#include "results/ui/forms/FormReport.h"
 #include "results/ui/forms/FormTab.h"
 #include "results/ui/forms/FormTree.h"
-#include "foundation/ui/windows/FormTabCtrl.h"
+#include "results/ui/registers/DlgClub.h"
+#include "results/ui/registers/FormAdmClub.h"
+#include "results/ui/setup/DlgDefEvent.h"
+#include "results/ui/setup/DlgDefMain.h"
+#include "results/ui/setup/DlgSeries.h"
+#include "results/ui/setup/DlgSubEvent.h"
+#include "results/ui/setup/DlgValueSystem.h"
 
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <set>
 #include <vector>
 
-namespace everyformtest {
+namespace everyformanddialogtest {
 
 namespace fs = std::filesystem;
 using namespace results;
@@ -145,7 +173,44 @@ protected:
         }
     }
 
+    // A row of a form's list double-clicked.
+    static void DoubleClick(platform::Control list, int row)
+    {
+        auto* view = static_cast<QTreeWidget*>(list.widget());
+        ASSERT_GT(view->topLevelItemCount(), row);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {},
+                           view->visualItemRect(view->topLevelItem(row)).center());
+    }
+    // A dialog as it shows, judged whole; its name noted.
+    void Judge(platform::Dialog& d)
+    {
+        QApplication::processEvents();
+        EXPECT_TRUE(bvtest::LaysOutWhole(&d)) << "dialog " << d.TemplateId();
+        dialogs.insert(d.TemplateId());
+    }
+    // Judges the next modal dialog of the template, then `then` ends it.
+    void JudgeNext(int templateId, std::function<void(platform::Dialog&)> then = {})
+    {
+        driver.Next(templateId, [this, then](platform::Dialog& d) {
+            Judge(d);
+            if (then)
+                then(d);
+            else
+                d.OnCancel();
+        });
+    }
+    template <typename Form>
+    Form& Placed(FormId id)
+    {
+        auto* form = dynamic_cast<Form*>(Frame().PlacedForm(id));
+        EXPECT_NE(form, nullptr) << id;
+        return *form;
+    }
+
     std::set<FormId> judged;
+    std::set<int> dialogs;
+    platform::ScriptedPrompter prompter;
+    bvtest::ModalDriver driver;
 };
 
 TEST_P(EveryFormTest, EveryFormShowsWholeWhereverTheFramePlacesIt)
@@ -177,6 +242,98 @@ TEST_P(EveryFormTest, EveryFormShowsWholeWhereverTheFramePlacesIt)
         EXPECT_TRUE(judged.count(form)) << name << " was never placed";
 }
 
+TEST_P(EveryFormTest, EveryDialogShowsWholeWhereTheProgramOpensIt)
+{
+    platform::ScopedPrompter scoped(prompter);
+    namespace R = results::MainFrmResources;
+
+    // The frame's commands: About, the competition choice and, from its
+    // "Nytt", the first page of a new competition.
+    JudgeNext(CResAboutDlg::IDD);
+    Frame().RouteCommand(R::ID_APP_ABOUT);
+    JudgeNext(CDlgCompChoice::IDD, [this](platform::Dialog& d) {
+        JudgeNext(CDlgDefMain::IDD);
+        QTimer::singleShot(0, &d, [&d] {
+            d.item(CDlgCompChoice::IDC_NEW).click();
+            if (d.isVisible())
+                d.OnCancel();
+        });
+    });
+    Frame().RouteCommand(R::ID_FIL_STEVNE);
+
+    // The modeless find and data check dialogs, with what they found.
+    Frame().RouteCommand(R::ID_SOK);
+    ASSERT_NE(Frame().FindDialog(), nullptr);
+    CDlgFind& find = *Frame().FindDialog();
+    find.item(CDlgFind::IDC_NAME).setText("a");
+    find.item(CDlgFind::IDC_SEARCH).click();
+    Judge(find);
+    find.OnCancel();
+    Frame().RouteCommand(R::ID_KONTROLL);
+    ASSERT_NE(Frame().VerifyDialog(), nullptr);
+    Judge(*Frame().VerifyDialog());
+    Frame().VerifyDialog()->OnCancel();
+
+    // The set-up tab: a class's fields and a new event's page with its value
+    // systems at the competition; a series and a sub-event at an event.
+    GoToTab(TAB_SETUP);
+    GoTo(Node::Comp);
+    JudgeNext(CDlgEditFields::IDD);
+    DoubleClick(Placed<CFormDefComp>(FORMID_DEFCOMP).item(CFormDefComp::IDC_CLASSES), 0);
+    JudgeNext(CDlgDefEvent::IDD, [this](platform::Dialog& d) {
+        JudgeNext(CDlgValueSystem::IDD);
+        QTimer::singleShot(0, &d, [&d] {
+            d.item(CDlgDefEvent::IDC_PROGRAM).choose(2);
+            d.item(CDlgDefEvent::IDC_VALUE_SYSTEM).click();
+            d.OnCancel();
+        });
+    });
+    Placed<CFormDefComp>(FORMID_DEFCOMP).item(CFormDefComp::IDC_NEW_EVENT).click();
+    GoTo(Node::Event);
+    JudgeNext(CDlgSeries::IDD);
+    DoubleClick(Placed<CFormDefEvent>(FORMID_DEFEVENT).item(CFormDefEvent::IDC_SERIES), 0);
+    JudgeNext(CDlgSubEvent::IDD);
+    DoubleClick(Placed<CFormDefEvent>(FORMID_DEFEVENT).item(CFormDefEvent::IDC_SUB_EVENTS), 0);
+
+    // The report form's file of a list.
+    GoToTab(TAB_REPORT);
+    JudgeNext(CDlgFileName::IDD);
+    Placed<CFormReport>(FORMID_REPORT).item(CFormReport::IDC_FILE).click();
+
+    // The exchange form's medium at an event.
+    GoToTab(TAB_EXCHANGE);
+    JudgeNext(CDlgImpExp::IDD);
+    Placed<CFormExchange>(FORMID_EXCHANGE).item(CFormExchange::IDC_MEDIA).click();
+
+    // The club register: a club's fields, and the question before a club goes.
+    GoToTab(TAB_ADMIN);
+    GoToSubTab(2);
+    CFormAdmClub& clubs = Placed<CFormAdmClub>(FORMID_ADMCLUB);
+    JudgeNext(CDlgClub::IDD);
+    DoubleClick(clubs.item(CFormAdmClub::IDC_LIST), 0);
+    JudgeNext(CDlgChoice::IDD, [](platform::Dialog& d) { d.item(CDlgChoice::IDC_BUTTON2).click(); });
+    clubs.item(CFormAdmClub::IDC_LIST).setSelection(0);
+    clubs.item(CFormAdmClub::IDC_DELETE).click();
+
+    // A shooter import naming an event the competition does not have.
+    GoToTab(TAB_ENTRIES);
+    const std::string file = fs::absolute("skyttere.txt").string();
+    bvtest::TempFolder::Write(file, "Ukjent;17.05.2026;9:00;1;3;2;Kari;Olsen;;Senior;A\r\n");
+    prompter.AnswerFile(file);
+    for (int i = 0; i < 4; ++i)
+        prompter.AnswerMessage(platform::IDOK);
+    JudgeNext(CDlgMapEvent::IDD);
+    Frame().ImportShooters();
+
+    EXPECT_TRUE(driver.Done()) << "a dialog the test waited for never opened";
+    const int all[] = {CResAboutDlg::IDD,   CDlgCompChoice::IDD, CDlgDefMain::IDD, CDlgFind::IDD,
+                       CDlgVerify::IDD,     CDlgEditFields::IDD, CDlgDefEvent::IDD, CDlgValueSystem::IDD,
+                       CDlgSeries::IDD,     CDlgSubEvent::IDD,   CDlgFileName::IDD, CDlgImpExp::IDD,
+                       CDlgClub::IDD,       CDlgChoice::IDD,     CDlgMapEvent::IDD};
+    for (int id : all)
+        EXPECT_TRUE(dialogs.count(id)) << "dialog " << id << " was never judged";
+}
+
 TEST_P(EveryFormTest, EachFormPictured)
 {
     if (!FirstSize())
@@ -201,4 +358,4 @@ INSTANTIATE_TEST_SUITE_P(Screens, EveryFormTest,
                          testing::Values(ScreenSize{"FirstSize", {}}, ScreenSize{"Large", {1280, 1024}}),
                          [](const testing::TestParamInfo<ScreenSize>& info) { return info.param.name; });
 
-}  // namespace everyformtest
+}  // namespace everyformanddialogtest
