@@ -170,7 +170,22 @@ protected:
                 continue;
             EXPECT_TRUE(bvtest::LaysOutWhole(form)) << place << ", form " << form->GetFormId();
             judged.insert(static_cast<FormId>(form->GetFormId()));
+            if (auto* strip = dynamic_cast<CFormTab*>(form))
+                EXPECT_TRUE(TabsInSight(strip)) << place;
         }
+        EXPECT_TRUE(TabsInSight(Frame().MainTab())) << place;
+    }
+    // A strip shows all its tabs in its pane as it stands, none of them
+    // behind a scroll bar.
+    static testing::AssertionResult TabsInSight(CFormTab* strip)
+    {
+        QTabBar* bar = strip->Tabs()->Bar();
+        const QWidget* pane = strip->parentWidget();
+        const int right = bar->mapTo(pane, QPoint(bar->tabRect(bar->count() - 1).right(), 0)).x();
+        if (right < pane->width())
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "the last tab ends at " << right << " in a pane " << pane->width()
+                                           << " wide";
     }
 
     // A row of a form's list double-clicked.
