@@ -248,8 +248,8 @@ void CMainFrame::FitUpperPane()
     int current = 0, minimum = 0;
     m_inner->GetRowInfo(0, current, minimum);
     const int height = UpperPaneHeight(room, upper->minimumSizeHint().height() + border,
-                                       upper->sizeHint().height() + border,
-                                       lower->minimumSizeHint().height() + border, minimum);
+                                       upper->sizeHint().height() + border, lower->sizeHint().height() + border,
+                                       minimum);
     m_inner->SetRowInfo(0, height, minimum);
     m_inner->RecalcLayout();
 }

@@ -113,10 +113,10 @@ bool UpperStays(int newTab, int oldTab, int event)
     return entriesAndResults && !teams;
 }
 
-int UpperPaneHeight(int room, int upperLeast, int upperWanted, int lowerLeast, int rowMinimum)
+int UpperPaneHeight(int room, int upperLeast, int upperWanted, int lowerWanted, int rowMinimum)
 {
     upperWanted = std::max(upperWanted, upperLeast);
-    const int upper = std::min(upperWanted, std::max(room - lowerLeast, std::min(upperLeast, room / 3)));
+    const int upper = std::min(upperWanted, std::max(room - lowerWanted, std::min(upperLeast, room / 3)));
     return std::max(upper, rowMinimum);
 }
 

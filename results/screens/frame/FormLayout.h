@@ -60,13 +60,13 @@ constexpr int kTreeWidth = 200;
 constexpr int kTabStripHeight = 21;
 
 // The upper pane's height where two forms share `room` pixels (the bar
-// between them not counted), each form's least and wanted height given with
+// between them not counted), each form's least and wanted heights given with
 // its pane's border. The lower form is the one of the node chosen in the
-// tree, the upper the one around it: the upper gets what it wants while the
-// lower keeps its least; else the lower keeps its least and the upper what
-// is left, and scrolls below its own least, but keeps at least a third of
-// the room (the lower scrolls then too). Never below `rowMinimum`.
-int UpperPaneHeight(int room, int upperLeast, int upperWanted, int lowerLeast, int rowMinimum);
+// tree, the upper the one around it. The upper gets what it wants where the
+// lower still gets what it wants; else the lower gets what it wants while
+// the upper keeps a third of the room (or its least, where that is less),
+// scrolling below its least. Never below `rowMinimum`.
+int UpperPaneHeight(int room, int upperLeast, int upperWanted, int lowerWanted, int rowMinimum);
 
 // The start list's height on the results tab for a frame of this outer
 // height: 75 below 445 pixels, else the height less 370.

@@ -79,21 +79,21 @@ TEST(FormLayout, TwoDefinitionFormsShareTheAreaByTheirHeights)
 {
     struct Case {
         const char* name;
-        int room, upperLeast, upperWanted, lowerLeast;
+        int room, upperLeast, upperWanted, lowerWanted;
         int upper;
     };
     const Case cases[] = {
-        {"room for all the upper wants", 900, 270, 400, 270, 400},
-        {"the upper between its least and its wish", 600, 270, 400, 270, 330},
-        {"both least heights exactly", 540, 270, 400, 270, 270},
-        {"the lower whole, the upper scrolls", 474, 270, 400, 270, 204},
-        {"the upper keeps a third, both scroll", 300, 270, 400, 270, 100},
+        {"room for what both want", 900, 270, 400, 400, 400},
+        {"the lower's wish first, the upper between its least and its wish", 750, 270, 400, 400, 350},
+        {"the upper at its least", 670, 270, 400, 400, 270},
+        {"the upper keeps a third and scrolls", 474, 270, 400, 400, 158},
+        {"a third more than the upper's least: its least", 900, 200, 400, 800, 200},
         {"a wish below the least counts as the least", 600, 300, 100, 100, 300},
-        {"never below the row's minimum", 30, 270, 400, 270, 20},
-        {"no room at all", 0, 270, 400, 270, 20},
+        {"never below the row's minimum", 30, 270, 400, 400, 20},
+        {"no room at all", 0, 270, 400, 400, 20},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(results::UpperPaneHeight(c.room, c.upperLeast, c.upperWanted, c.lowerLeast, 20), c.upper)
+        EXPECT_EQ(results::UpperPaneHeight(c.room, c.upperLeast, c.upperWanted, c.lowerWanted, 20), c.upper)
             << c.name;
 }
 

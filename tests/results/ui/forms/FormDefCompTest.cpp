@@ -243,6 +243,8 @@ TEST_F(FormDefCompTest, ALongStoredTextShowsFromItsStart)
 {
     Tool("cfg set Comp1/Comp.bvc 2 1 620 'Brevandi og Omegn Sportsklub'");
     Tool("cfg set Comp1/Comp.bvc 2 1 621 'b for Skyttere og Venner AS'");
+    // As narrow as the window's first size makes it.
+    form.resize(560, 480);
     form.LoadData();
     auto* sponsor = static_cast<QLineEdit*>(Item(F::IDC_SPONSOR1).widget());
     ASSERT_GT(sponsor->fontMetrics().horizontalAdvance(sponsor->text()), sponsor->width());
