@@ -82,6 +82,15 @@ void Collect(QWidget* parent, std::vector<QWidget*>& controls)
     }
 }
 
+// A text of several lines is as wide as its widest line.
+int WidestLine(const QFontMetrics& metrics, const QString& text)
+{
+    int widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
+
 QString Shown(QString text)
 {
     text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
@@ -203,8 +212,7 @@ private:
         QStyle* style = button->style();
         int needs = style->pixelMetric(indicator, nullptr, button);
         if (!button->text().isEmpty())
-            needs += style->pixelMetric(spacing, nullptr, button) +
-                     button->fontMetrics().horizontalAdvance(Shown(button->text()));
+            needs += style->pixelMetric(spacing, nullptr, button) + WidestLine(button->fontMetrics(), Shown(button->text()));
         if (needs > button->width())
             Cut(button, {}, needs, button->width());
     }

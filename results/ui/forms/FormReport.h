@@ -70,6 +70,7 @@ public:
     void OnMakeFile();
 
     int Kind() const { return m_kind; }
+    void OnSize(int cx, int cy) override;
 
 private:
     void OnKind(int kind);
@@ -98,6 +99,10 @@ private:
     int Number(int id) const;
     void SetNumber(int id, int value);
     void ShowBox(int id, bool on);
+    // A box's long text set in lines that fit the form's width; again when
+    // the width changes.
+    void SetWrappedText(int id, const std::string& text);
+    void WrapBoxTexts();
     // CollectRequest: the request filled from the form, checked; on a fault
     // its message, which says what to put right, and false.
     bool CollectRequest();

@@ -46,6 +46,19 @@ const LayoutCase kCases[] = {
     {"a check box whose text runs past its edge",
      [](QWidget& w) { (new QCheckBox("Fjern lagskyting", &w))->setGeometry(10, 10, 60, 20); },
      "cut: QCheckBox 'Fjern lagskyting'"},
+    {"a check box of two lines, each within its edge",
+     [](QWidget& w) {
+         auto* box = new QCheckBox("Oppgj\u00f8rsark per lag som egne filer.\nGjelder kun ved fil.", &w);
+         box->adjustSize();
+     },
+     nullptr},
+    {"a check box of two lines whose second runs past its edge",
+     [](QWidget& w) {
+         auto* box = new QCheckBox("Oppgj\u00f8rsark\nper lag som egne filer", &w);
+         box->adjustSize();
+         box->resize(box->width() - 20, box->height());
+     },
+     "cut: QCheckBox"},
     {"a button too narrow for its text",
      [](QWidget& w) { (new QPushButton("Organisasjon", &w))->setGeometry(10, 10, 40, 30); },
      "cut: QPushButton 'Organisasjon'"},

@@ -37,6 +37,8 @@
 #include "results/ui/setup/DlgSubEvent.h"
 #include "results/ui/setup/DlgValueSystem.h"
 
+#include <QAbstractScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -172,6 +174,10 @@ protected:
             judged.insert(static_cast<FormId>(form->GetFormId()));
             if (auto* strip = dynamic_cast<CFormTab*>(form))
                 EXPECT_TRUE(TabsInSight(strip)) << place;
+            // A form may scroll down in a low pane, never sideways: its
+            // buttons at the right stay in sight.
+            if (auto* pane = qobject_cast<QAbstractScrollArea*>(form->parentWidget()->parentWidget()))
+                EXPECT_FALSE(pane->horizontalScrollBar()->isVisible()) << place << ", form " << form->GetFormId();
         }
         EXPECT_TRUE(TabsInSight(Frame().MainTab())) << place;
     }
@@ -237,6 +243,17 @@ TEST_P(EveryFormTest, EveryFormShowsWholeWhereverTheFramePlacesIt)
             GoTo(node);
             JudgeForms("tab " + std::to_string(tab) + " at the " + kNodeNames.at(node));
         }
+    }
+    // The report form shows other boxes for each kind of list.
+    GoToTab(TAB_REPORT);
+    GoTo(Node::Event);
+    for (int kind = 0; kind < 16; ++kind) {
+        QWidget* radio = Placed<CFormReport>(FORMID_REPORT).item(CFormReport::IDC_KIND_FIRST + kind).widget();
+        if (!radio->isEnabled())
+            continue;
+        QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, radio->height() / 2));
+        QApplication::processEvents();
+        JudgeForms("report of kind " + std::to_string(kind));
     }
     // The prize strip's six forms at every node.
     GoToTab(TAB_PRIZE);
