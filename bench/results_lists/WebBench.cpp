@@ -167,12 +167,13 @@ void BM_WebStepOneEvent(benchmark::State& state)
     comp.awebOn = comp.pwebOn = 1;
     comp.cardsOn = 0;
     comp.ftpOn = 0;
+    ListRequest request;
     for (auto _ : state) {
         comp.WebFlags().Set(1, 1);
-        list.ResetSelection();
+        request.ResetSelection();
         list.MakeFramePages(static_cast<uint16_t>(kEvents * 5));
-        list.MakeWebPages(1, 1, 0);
-        list.MakeWebPages(1, 0, 0);
+        list.MakeWebPages(request, 1, 1, 0);
+        list.MakeWebPages(request, 1, 0, 0);
         list.MakeWebIndex();
     }
 }

@@ -162,6 +162,7 @@ int SyncFolder(const std::string& systemPath)
     int fd = ::open(native.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return errno;
+    CountFlush();
     int rc = ::fsync(fd) == 0 ? 0 : errno;
     ::close(fd);
     return rc;

@@ -5,9 +5,11 @@
 #include "platform/system/Codepage.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <ctime>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace platform {
@@ -90,6 +92,22 @@ int TempFile::TakeName(const std::string& targetSystemPath)
         Discard();
         return rc;
     }
+    m_path.clear();
+    m_native.clear();
+    m_file.Close();
+    return 0;
+}
+
+int TempFile::TakeFreeName(const std::string& targetSystemPath)
+{
+    if (m_path.empty())
+        return m_error ? m_error : EBADF;
+    const std::string to = NativePath(targetSystemPath);
+    FolderChange left(m_native), arrived(to);
+    if (::renameat2(AT_FDCWD, m_native.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0)
+        return errno;
+    left.Removed();
+    arrived.Added();
     m_path.clear();
     m_native.clear();
     m_file.Close();

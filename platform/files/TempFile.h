@@ -49,6 +49,10 @@ public:
     // a reader sees the old file or the whole new one. 0, or the system error
     // (the temporary file is removed then). The caller flushes first.
     int TakeName(const std::string& targetSystemPath);
+    // The same for a target that must not be there yet: EEXIST, the
+    // temporary file kept, when another writer made it meanwhile (EINVAL
+    // where the file system cannot tell).
+    int TakeFreeName(const std::string& targetSystemPath);
     // Removes the file now (nothing when it already took its name).
     void Discard();
 

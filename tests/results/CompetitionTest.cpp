@@ -252,24 +252,4 @@ TEST(RelayWebFlags, GrowsChecksBoundsAndSharesBetweenThreads)
     EXPECT_FALSE(flags.Get(4, 1998));
 }
 
-TEST_F(CompetitionOpenTest, ARelayFlaggedForTheWebIsFlaggedInTheTableAndWebBvc)
-{
-    RelayWebFlags& flags = comp.WebFlags();
-    CBVConfig& web = comp.Web();
-    FlagRelayForWeb(flags, web, 2, 7);
-    EXPECT_TRUE(flags.Get(2, 7));
-    EXPECT_EQ(::ReadItem(web, WebItems::RelayChanged(2, 7)), 1);
-    EXPECT_EQ(::ReadItem(web, WebItems::RelayChanged(2, 6)), 0);
-
-    // The web writer cleared its item; the next flag sets it again.
-    ::WriteItem(web, WebItems::RelayChanged(2, 7), 0);
-    FlagRelayForWeb(flags, web, 2, 7);
-    EXPECT_EQ(::ReadItem(web, WebItems::RelayChanged(2, 7)), 1);
-
-    // A relay number no settings item can name is kept in the table only.
-    FlagRelayForWeb(flags, web, 2, 1000);
-    EXPECT_TRUE(flags.Get(2, 1000));
-    EXPECT_EQ(::ReadItem(web, ConfigIntItem{3, 2, 999, 0}), 0);
-}
-
 }  // namespace

@@ -3,7 +3,7 @@
 #include "results/lists/exports/ExportLines.h"
 
 #include "foundation/text/TextUtil.h"
-#include "results/lists/ListBuild.h"
+#include "results/lists/base/ListBuild.h"
 
 namespace results {
 

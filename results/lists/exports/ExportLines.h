@@ -1,7 +1,7 @@
 #pragma once
 // The lines of the exports, one per target, fields separated by ';' and
 // ended by CR LF.
-#include "results/lists/ListRows.h"
+#include "results/lists/base/ListRows.h"
 
 #include <string>
 

@@ -10,7 +10,7 @@
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
 #include "results/data/ResStrings.h"
-#include "results/lists/ListBuild.h"
+#include "results/lists/base/ListBuild.h"
 #include "results/lists/resultlists/ResultListCodes.h"
 #include "results/lists/resultlists/ResultLists.h"
 #include "results/lists/teams/TeamList.h"
@@ -92,7 +92,7 @@ void PressList::SetupPage(int d)
     m_list.ReadMargins();
     m_list.SetupHeader(d, 0);
     m_list.SetupFooter(d);
-    m_list.SetupBody(4, d);
+    m_list.SetupBody(4, d, m_request.fontSize);
     ListDef& def = m_report.Def(d);
     const int defaultFit = def.bodyColumns[2].fitChars;
     const ColumnShape shapes[] = {
@@ -209,10 +209,10 @@ void PressList::Make()
             const size_t before = m_report.aListDef.size();
             if (fixedTypes) {
                 m_request.completeFinal = separateFinal ? 1 : 0;
-                ResultLists(m_list).MakeFixed(kListResultsCombined, {.continued = true});
+                ResultLists(m_list, m_request).MakeFixed(kListResultsCombined, {.continued = true});
                 m_request.completeFinal = 0;
             } else {
-                ResultLists(m_list).MakeCoded(kListResultsCombined, {.continued = true});
+                ResultLists(m_list, m_request).MakeCoded(kListResultsCombined, {.continued = true});
             }
             const int d = newList(before);
             if (d == 0)
@@ -261,9 +261,9 @@ void PressList::Make()
                 const size_t before = m_report.aListDef.size();
                 m_request.completeFinal = 0;
                 if (fixedTypes)
-                    ResultLists(m_list).MakeFixed(kListResultsByClass, {.continued = true});
+                    ResultLists(m_list, m_request).MakeFixed(kListResultsByClass, {.continued = true});
                 else
-                    ResultLists(m_list).MakeCoded(kListResultsByClass, {.continued = true});
+                    ResultLists(m_list, m_request).MakeCoded(kListResultsByClass, {.continued = true});
                 const int d = newList(before);
                 if (d == 0)
                     continue;
@@ -288,7 +288,7 @@ void PressList::Make()
             continue;
         m_request.treeSelection = t;
         const size_t before = m_report.aListDef.size();
-        TeamList(m_list).Make(false, true);
+        TeamList(m_list, m_request).Make(false, true);
         m_report.m_defCount = static_cast<int>(m_report.aListDef.size());
         if (!teamHeading) {
             heading(ResString(IDS_TEAM_SHOOTING));

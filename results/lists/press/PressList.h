@@ -7,7 +7,7 @@
 // is made by its own producer after the press list's definition, its rows
 // are copied, and the report is cut back to the press list's one
 // definition.
-#include "results/lists/ListProducer.h"
+#include "results/lists/base/ListProducer.h"
 
 #include <string>
 
@@ -15,7 +15,7 @@ namespace results {
 
 class PressList : ListProducer {
 public:
-    explicit PressList(CDataList& list) : ListProducer(list) {}
+    PressList(ListContext& list, ListRequest& request) : ListProducer(list, request) {}
     void Make();
 
     // A championship's name as the press list heads it: "Mesterskap " dropped

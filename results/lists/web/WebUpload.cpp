@@ -16,7 +16,6 @@
 #include "platform/system/Codepage.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/ResStrings.h"
-#include "results/lists/DataList.h"
 
 namespace results {
 namespace {
@@ -29,7 +28,7 @@ std::string Server(CBVConfig& user) { return ReadItem(user, UserItems::kFtpServe
 
 }  // namespace
 
-WebUpload::WebUpload(CDataList& list, UploadTable& sent) : ListProducer(list), m_sent(sent) {}
+WebUpload::WebUpload(ListContext& list, UploadTable& sent) : m_list(list), m_comp(list.Competition()), m_sent(sent) {}
 
 WebUpload::~WebUpload() = default;
 
@@ -82,7 +81,7 @@ WebUploadOutcome WebUpload::Run()
         return outcome;
     }
     if (!Connect()) {
-        m_list.Report(TextFtpConnectFailed(), CDataList::Message::Error);
+        m_list.Report(TextFtpConnectFailed(), ListContext::Message::Error);
         return outcome;
     }
     outcome.connected = true;
@@ -96,7 +95,7 @@ WebUploadOutcome WebUpload::Run()
     if (m_ftp->ChangeFolder(folder) != platform::kFtpOk) {
         BV_LOG(m_list.Log(), kFailureLevel, "Error with folder on ftp server %s - error nr %d", folder.c_str(),
                static_cast<int16_t>(m_ftp->Reply()));
-        m_list.Report(ResString(IDS_FTP_FOLDER_ERROR), CDataList::Message::Error);
+        m_list.Report(ResString(IDS_FTP_FOLDER_ERROR), ListContext::Message::Error);
         return outcome;
     }
 
@@ -115,7 +114,7 @@ WebUploadOutcome WebUpload::Run()
         } else {
             LogTransferFailure(kStartFrameName);
             ++outcome.failed;
-            m_list.Report(ResString(IDS_FTP_TRANSFER_ERROR), CDataList::Message::Error);
+            m_list.Report(ResString(IDS_FTP_TRANSFER_ERROR), ListContext::Message::Error);
             if (!m_ftp->IsConnected())
                 return outcome;  // the server stopped answering: the rest waits for the next run
         }
@@ -124,12 +123,12 @@ WebUploadOutcome WebUpload::Run()
     if (m_ftp->ChangeFolder("data") != platform::kFtpOk) {
         if (m_ftp->MakeFolder("data") != platform::kFtpOk) {
             BV_LOG(m_list.Log(), kFailureLevel, "Error with creating folder %s", (folder + "data").c_str());
-            m_list.Report(ResString(IDS_FTP_MAKE_FOLDER_ERROR), CDataList::Message::Error);
+            m_list.Report(ResString(IDS_FTP_MAKE_FOLDER_ERROR), ListContext::Message::Error);
             return outcome;
         }
         if (m_ftp->ChangeFolder("data") != platform::kFtpOk) {
             BV_LOG(m_list.Log(), kFailureLevel, "Error with changing to folder %s", (folder + "data").c_str());
-            m_list.Report(ResString(IDS_FTP_MAKE_FOLDER_ERROR), CDataList::Message::Error);
+            m_list.Report(ResString(IDS_FTP_MAKE_FOLDER_ERROR), ListContext::Message::Error);
             return outcome;
         }
     }
@@ -163,7 +162,7 @@ WebUploadOutcome WebUpload::Run()
     }
     outcome.failed += failedData;
     if (failedData > 0)
-        m_list.Report(ResString(IDS_FTP_TRANSFER_ERROR), CDataList::Message::Error);
+        m_list.Report(ResString(IDS_FTP_TRANSFER_ERROR), ListContext::Message::Error);
     outcome.completed = true;
     return outcome;
 }

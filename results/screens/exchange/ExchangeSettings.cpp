@@ -103,6 +103,38 @@ void StoreKmeFolder(CBVConfig& exch, CBVConfig& user, int event, std::string_vie
     }
 }
 
+PrefixVerdict StorePrefix(CBVConfig& comp, CBVConfig& exch, int event, const std::string& typed)
+{
+    const PrefixVerdict verdict =
+        CheckPrefix(typed, ::ReadItem(exch, ExchItems::EventType(event)), OtherPrefixes(comp, exch, event));
+    if (verdict == PrefixVerdict::Accepted)
+        ::WriteItem(exch, ExchItems::EventPrefix(event), typed);
+    return verdict;
+}
+
+void StoreInterval(CBVConfig& exch, int held)
+{
+    if (::ReadItem(exch, ExchItems::kInterval) != held)
+        ::WriteItem(exch, ExchItems::kInterval, held);
+}
+
+void StoreLaneText(CBVConfig& exch, int event, const LaneText& text)
+{
+    const ConfigTextPair at = ExchItems::EventText(event);
+    exch.WriteString(at.section, at.index, at.firstKey, text.first.c_str());
+    exch.WriteString(at.section, at.index, at.secondKey, text.second.c_str());
+}
+
+void StoreExchangeOn(CBVConfig& exch, bool on) { ::WriteItem(exch, ExchItems::kOn, on ? 1 : 0); }
+
+void AskReadNow(CBVConfig& exch) { ::WriteItem(exch, ExchItems::kReadNow, 1); }
+
+void StoreExchangeType(CBVConfig& exch, int event, int type) { ::WriteItem(exch, ExchItems::EventType(event), type); }
+
+void StoreStartScore(CBVConfig& exch, int event, int value) { ::WriteItem(exch, ExchItems::StartScore(event), value); }
+
+void StoreKmeFinal(CBVConfig& exch, int event, bool on) { ::WriteItem(exch, ExchItems::KmeFinal(event), on ? 1 : 0); }
+
 std::vector<StartScoreChoice> StartScoreChoices(CBVConfig& comp, CBVConfig* eventSettings, int event)
 {
     std::vector<StartScoreChoice> choices{{"Ingen startsum", 0},

@@ -4,6 +4,8 @@
 #include "foundation/text/FieldText.h"
 #include "foundation/text/TextUtil.h"
 #include "platform/system/Codepage.h"
+#include "results/changes/EventSchedule.h"
+#include "results/changes/RelayTimes.h"
 #include "results/data/Competition.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
@@ -11,7 +13,6 @@
 #include "results/data/ResStrings.h"
 #include "results/registers/DataPerson.h"
 #include "results/screens/entries/EntryStore.h"
-#include "results/screens/setup/RelayTimes.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -318,47 +319,8 @@ int CShooterImport::WarningQuestion() const
 
 int CShooterImport::PlaceRelay(const ImportRow& row)
 {
-    CDataEvent* event = m_comp.GetEvent(row.event);
-    CBVConfig& comp = m_comp.Comp();
-    CBVConfig& settings = event->Settings();
-    const int relayNumber = static_cast<int>(row.relayNumber);
-    const int days = IndexCount(::ReadItem(comp, CompItems::EventDays(row.event)));
-    int day = 0;
-    for (int d = 1; d <= days && day == 0; ++d)
-        if (::ReadItem(settings, EventItems::DayDate(d)) == row.date)
-            day = d;
-    auto newDay = [&] {
-        if (days >= CBVConfig::kLastIndex)
-            return 0;
-        ::WriteItem(comp, CompItems::EventDays(row.event), days + 1);
-        ::WriteItem(settings, EventItems::DayDate(days + 1), row.date);
-        return days + 1;
-    };
-    int relay = event->RelayIndex(relayNumber);
-    if (relay == 0) {
-        const int relays = IndexCount(::ReadItem(comp, CompItems::EventRelays(row.event)));
-        if (relays >= CBVConfig::kLastIndex)
-            return 0;
-        if (day == 0 && (day = newDay()) == 0)
-            return 0;
-        relay = relays + 1;
-        ::WriteItem(comp, CompItems::EventRelays(row.event), relay);
-        ::WriteItem(settings, EventItems::RelayNumber(relay), relayNumber);
-        ::WriteItem(settings, EventItems::RelayDay(relay), day);
-    } else if (day == 0) {
-        // The relay's day moves to the file's date, with every relay on it.
-        const int present = ::ReadItem(settings, EventItems::RelayDay(relay));
-        if (present >= 1 && present <= days) {
-            ::WriteItem(settings, EventItems::DayDate(present), row.date);
-        } else {
-            if ((day = newDay()) == 0)
-                return 0;
-            ::WriteItem(settings, EventItems::RelayDay(relay), day);
-        }
-    }
-    ::WriteItem(settings, EventItems::RelayTime(relay), row.startTime);
-    ::WriteItem(m_comp.Web(), WebItems::kIndexDirty, 1);
-    return relay;
+    return EventSchedule(m_comp, *m_comp.GetEvent(row.event))
+        .PlaceRelay(static_cast<int>(row.relayNumber), row.date, row.startTime);
 }
 
 void CShooterImport::BeginStore(CDataPerson& persons, CImportLog& log, CBVLog& programLog)

@@ -5,9 +5,9 @@
 #include "results/data/ResStrings.h"
 #include "results/screens/entries/EntryStatus.h"
 #include "results/screens/frame/FormIds.h"
+#include "results/ui/base/FormHost.h"
 #include "results/ui/dialogs/DlgChoice.h"
 #include "results/ui/dialogs/ResultsPlace.h"
-#include "results/ui/forms/FormHost.h"
 
 #include <QFontMetrics>
 #include <QGridLayout>

@@ -6,8 +6,8 @@
 #include "results/data/DataEvent.h"
 #include "results/data/ResStrings.h"
 #include "results/screens/entries/ShooterSearch.h"
+#include "results/ui/base/FormHost.h"
 #include "results/ui/dialogs/ResultsPlace.h"
-#include "results/ui/forms/FormHost.h"
 
 #include <QGridLayout>
 #include <QMetaObject>

@@ -2,7 +2,7 @@
 
 #include "platform/ui/TemplateList.h"
 #include "results/data/ResStrings.h"
-#include "results/ui/MainFrmResources.h"
+#include "results/ui/base/MainFrmResources.h"
 
 #include <QLabel>
 

@@ -230,7 +230,7 @@ void CFormExchange::OnTakePart()
 
 void CFormExchange::OnCompetitionOn()
 {
-    ::WriteItem(Host().Competition().Exch(), ExchItems::kOn, item(IDC_COMP_ON).check() != 0 ? 1 : 0);
+    StoreExchangeOn(Host().Competition().Exch(), item(IDC_COMP_ON).check() != 0);
     LoadData();
 }
 
@@ -239,9 +239,7 @@ void CFormExchange::StoreInterval(bool show)
     bool ok = false;
     const int typed = item(IDC_INTERVAL).number(&ok);
     const int held = HeldInterval(ok ? typed : kIntervalLowest);
-    CBVConfig& exch = Host().Competition().Exch();
-    if (::ReadItem(exch, ExchItems::kInterval) != held)
-        ::WriteItem(exch, ExchItems::kInterval, held);
+    results::StoreInterval(Host().Competition().Exch(), held);
     if (show && (!ok || typed != held)) {
         m_loading = true;
         item(IDC_INTERVAL).setNumber(held);
@@ -261,7 +259,7 @@ void CFormExchange::OnIntervalKillFocus() { StoreInterval(true); }
 
 void CFormExchange::OnReadNow()
 {
-    ::WriteItem(Host().Competition().Exch(), ExchItems::kReadNow, 1);
+    AskReadNow(Host().Competition().Exch());
     ShowReadNowWait();
 }
 
@@ -287,7 +285,7 @@ void CFormExchange::OnType()
     const int type = item(IDC_TYPE_NONE).selection();
     if (type < 0)
         return;
-    ::WriteItem(Host().Competition().Exch(), ExchItems::EventType(EventNumber()), type);
+    StoreExchangeType(Host().Competition().Exch(), EventNumber(), type);
     ShowTypeControls(type);
     LoadData();
 }
@@ -302,11 +300,8 @@ void CFormExchange::OnPrefixKillFocus()
     const std::string stored = ::ReadItem(comp.Exch(), ExchItems::EventPrefix(n));
     if (typed == stored)
         return;
-    const int type = ::ReadItem(comp.Exch(), ExchItems::EventType(n));
-    switch (CheckPrefix(typed, type, OtherPrefixes(comp.Comp(), comp.Exch(), n))) {
-    case PrefixVerdict::Accepted:
-        ::WriteItem(comp.Exch(), ExchItems::EventPrefix(n), typed);
-        return;
+    switch (StorePrefix(comp.Comp(), comp.Exch(), n, typed)) {
+    case PrefixVerdict::Accepted: return;
     case PrefixVerdict::Empty:
         StopBox(TextFieldEmpty());
         break;
@@ -326,11 +321,7 @@ void CFormExchange::OnLaneTextKillFocus()
 {
     if (m_loading || !AtEvent())
         return;
-    const LaneText text = SplitLaneText(item(IDC_LANE_TEXT).text());
-    const ConfigTextPair at = ExchItems::EventText(EventNumber());
-    CBVConfig& exch = Host().Competition().Exch();
-    exch.WriteString(at.section, at.index, at.firstKey, text.first.c_str());
-    exch.WriteString(at.section, at.index, at.secondKey, text.second.c_str());
+    StoreLaneText(Host().Competition().Exch(), EventNumber(), SplitLaneText(item(IDC_LANE_TEXT).text()));
     LoadData();
 }
 
@@ -343,7 +334,7 @@ void CFormExchange::OnStartScore()
     if (index < 0)
         return;
     const int value = static_cast<int>(combo.itemData(index));
-    ::WriteItem(Host().Competition().Exch(), ExchItems::StartScore(EventNumber()), value);
+    StoreStartScore(Host().Competition().Exch(), EventNumber(), value);
 }
 
 void CFormExchange::OnKmeBrowse()
@@ -364,8 +355,7 @@ void CFormExchange::OnKmeFinal()
 {
     if (!AtEvent())
         return;
-    const int on = item(IDC_KME_FINAL).check() != 0 ? 1 : 0;
-    ::WriteItem(Host().Competition().Exch(), ExchItems::KmeFinal(EventNumber()), on);
+    StoreKmeFinal(Host().Competition().Exch(), EventNumber(), item(IDC_KME_FINAL).check() != 0);
 }
 
 void CFormExchange::OnClearLog()

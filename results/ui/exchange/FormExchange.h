@@ -6,7 +6,7 @@
 // without a shared folder. The worker does the exchange; the form writes
 // only the settings it reads.
 #include "results/exchange/ExchLog.h"
-#include "results/ui/forms/ResForm.h"
+#include "results/ui/base/ResForm.h"
 
 #include <string>
 

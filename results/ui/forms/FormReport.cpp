@@ -5,6 +5,7 @@
 #include "platform/ui/TemplateList.h"
 #include "platform/ui/UiText.h"
 #include "platform/ui/WaitCursor.h"
+#include "results/changes/CompetitionSetup.h"
 #include "results/data/Competition.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
@@ -153,7 +154,7 @@ int Bit(bool on) { return on ? 1 : 0; }
 }  // namespace
 
 CFormReport::CFormReport(FormHost& host, QWidget* parent)
-    : CResForm(kTemplate, host, parent), m_list(host.Lists())
+    : CResForm(kTemplate, host, parent), m_request(host.ListsRequest())
 {
     for (int k = 0; k < kListKindCount; ++k)
         OnClick(IDC_KIND_FIRST + k, [this, k] { OnKind(k); });
@@ -165,7 +166,7 @@ CFormReport::CFormReport(FormHost& host, QWidget* parent)
     OnClick(IDC_BLACK_TARGET, [this] { OnBlackTarget(); });
     OnClick(IDC_VIEW, [this] { OnView(); });
     OnClick(IDC_PRINT, [this] { OnPrint(); });
-    OnClick(IDC_FILE, [this] { OnMakeFile(); });
+    OnClick(IDC_FILE, [this] { m_toFile.Run(); });
     OnClick(IDC_CHECK_DATA, [this] { Host().OpenVerifyDialog(); });
     // The longest range label breaks between its words rather than widen
     // the column of the ranges.
@@ -173,12 +174,11 @@ CFormReport::CFormReport(FormHost& host, QWidget* parent)
 }
 
 // The frame may be gone already: Qt deletes a pane's forms after the
-// frame's own destructor has run. The list object outlives them both.
+// frame's own destructor has run. The program's request outlives them both.
 CFormReport::~CFormReport()
 {
-    ListRequest& request = m_list.request;
-    request.seriesFilter.clear();
-    request.classFilter.clear();
+    m_request.seriesFilter.clear();
+    m_request.classFilter.clear();
 }
 
 int CFormReport::EventNumber() { return Host().Competition().context[kCtxEvent]; }
@@ -254,7 +254,7 @@ void CFormReport::OnInitialUpdate()
     for (int id : {IDC_FROM_RELAY, IDC_TO_RELAY, IDC_FROM_TARGET, IDC_TO_TARGET})
         SetNumber(id, 1);
     item(IDC_VARIANT_FIRST).setCheck(1);
-    SetNumber(IDC_FONT_SIZE, ::ReadItem(Host().Competition().Comp(), CompItems::kFontSize));
+    SetNumber(IDC_FONT_SIZE, CompetitionSetup(Host().Competition()).ListFontSize());
     item(IDC_SERIES_LIST).insertColumn(0, ResString(16116), kListColumnWidth);
     // The second column carries the classes of a prize list; empty for the other kinds.
     item(IDC_SERIES_LIST).insertColumn(1, "", kListColumnWidth);
@@ -266,8 +266,8 @@ void CFormReport::OnInitialUpdate()
 void CFormReport::LoadData()
 {
     CCompetition& comp = Host().Competition();
-    SetNumber(IDC_SERIES_PAGE, ::ReadItem(comp.User(), UserItems::kSeriesPerPage));
-    item(IDC_BLACK_TARGET).setCheck(::ReadItem(comp.User(), UserItems::kBlackTarget) != 0);
+    SetNumber(IDC_SERIES_PAGE, ReadSeriesPerPage(comp.User()));
+    item(IDC_BLACK_TARGET).setCheck(ReadBlackTarget(comp.User()));
     const KindChoice choice = ChooseKinds(Place(), comp.context[kCtxReportSel]);
     for (int k = 0; k < kListKindCount; ++k) {
         platform::Control radio = item(IDC_KIND_FIRST + k);
@@ -495,19 +495,17 @@ void CFormReport::OnHeaderClick(int listId)
 
 void CFormReport::OnSeriesPageKillFocus()
 {
-    ::WriteItem(Host().Competition().User(), UserItems::kSeriesPerPage, Number(IDC_SERIES_PAGE));
+    StoreSeriesPerPage(Host().Competition().User(), Number(IDC_SERIES_PAGE));
 }
 
 void CFormReport::OnFontKillFocus()
 {
-    const int size = Number(IDC_FONT_SIZE);
-    if (size >= 8 && size <= 16)
-        ::WriteItem(Host().Competition().Comp(), CompItems::kFontSize, size);
+    CompetitionSetup(Host().Competition()).SetListFontSize(Number(IDC_FONT_SIZE));
 }
 
 void CFormReport::OnBlackTarget()
 {
-    ::WriteItem(Host().Competition().User(), UserItems::kBlackTarget, item(IDC_BLACK_TARGET).check());
+    StoreBlackTarget(Host().Competition().User(), item(IDC_BLACK_TARGET).check() != 0);
 }
 
 ReportChoices CFormReport::Choices() const
@@ -541,15 +539,15 @@ ReportChoices CFormReport::Choices() const
 bool CFormReport::CollectRequest()
 {
     CCompetition& comp = Host().Competition();
-    CDataList& list = Host().Lists();
-    list.ResetSelection();
+    ListRequest& request = Host().ListsRequest();
+    request.ResetSelection();
     const int event = EventNumber();
-    list.request.event = static_cast<uint16_t>(event);
+    request.event = static_cast<uint16_t>(event);
     // What the screens wrote since the last list the list object reads
     // itself when it makes the list (ListSources.h).
     ReportChoices choices = Choices();
     choices.day = comp.context[kCtxDay];
-    const int fault = FillReportRequest(choices, list.request);
+    const int fault = FillReportRequest(choices, request);
     if (fault == 0)
         return true;
     platform::MessageBox(ResString(fault), {}, platform::MessageIcon::Exclamation);
@@ -558,11 +556,11 @@ bool CFormReport::CollectRequest()
 
 void CFormReport::Make(int output)
 {
-    CDataList& list = Host().Lists();
-    list.request.kind = static_cast<int16_t>(m_kind);
-    list.request.email = static_cast<uint8_t>(Bit(item(IDC_EMAIL).check() != 0));
-    list.request.splitList = static_cast<uint8_t>(Bit(item(IDC_SPLIT).check() != 0));
-    if (list.MakeList(output) == 0)
+    ListRequest& request = Host().ListsRequest();
+    request.kind = static_cast<int16_t>(m_kind);
+    request.email = static_cast<uint8_t>(Bit(item(IDC_EMAIL).check() != 0));
+    request.splitList = static_cast<uint8_t>(Bit(item(IDC_SPLIT).check() != 0));
+    if (Host().Lists().MakeList(request, output) == 0)
         Host().SetStatusText(ResString(IDS_NO_LIST_DATA));
 }
 
@@ -570,7 +568,7 @@ void CFormReport::OnView()
 {
     if (CollectRequest())
         Make(kOutputPreview);
-    Host().Lists().request.fontSize = kFontSizeAfterList;
+    Host().ListsRequest().fontSize = kFontSizeAfterList;
 }
 
 void CFormReport::OnPrint()
@@ -579,7 +577,7 @@ void CFormReport::OnPrint()
         platform::WaitCursor wait;
         Make(kOutputPrint);
     }
-    Host().Lists().request.fontSize = kFontSizeAfterList;
+    Host().ListsRequest().fontSize = kFontSizeAfterList;
 }
 
 }  // namespace results

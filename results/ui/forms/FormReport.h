@@ -2,11 +2,12 @@
 // Tab 3, "Rapport": the office chooses one of the list object's list kinds,
 // narrows it down by relays, targets, series or prize lists, classes and
 // category letters, and sends it to the preview, the printer or a file. The
-// form fills the list object's request and calls MakeList; it lays out no
-// list itself. What it offers follows the tree's place.
+// form fills the program's list request and hands it to the list object's
+// MakeList; it lays out no list itself. What it offers follows the tree's place.
 #include "results/screens/reports/ReportKinds.h"
 #include "results/screens/reports/ReportRequest.h"
-#include "results/ui/forms/ResForm.h"
+#include "results/ui/base/ResForm.h"
+#include "results/ui/forms/ReportFileCommand.h"
 
 #include <functional>
 #include <string>
@@ -14,7 +15,6 @@
 namespace results {
 
 class CDataEvent;
-class CDataList;
 
 class CFormReport : public CResForm {
 public:
@@ -64,13 +64,20 @@ public:
     void OnInitialUpdate() override;
     void LoadData() override;
 
-    // The three outputs; the frame's print command runs OnPrint.
+    // The three outputs; the frame's print command runs OnPrint, and
+    // "Til fil" is a part of its own (ReportFileCommand).
     void OnView();
     void OnPrint();
-    void OnMakeFile();
+    ReportFileCommand& ToFile() { return m_toFile; }
 
     int Kind() const { return m_kind; }
     void OnSize(int cx, int cy) override;
+
+    // ---- What its part uses
+    using CResForm::Host;
+    // CollectRequest: the request filled from the form, checked; on a fault
+    // its message, which says what to put right, and false.
+    bool CollectRequest();
 
 private:
     void OnKind(int kind);
@@ -103,17 +110,14 @@ private:
     // the width changes.
     void SetWrappedText(int id, const std::string& text);
     void WrapBoxTexts();
-    // CollectRequest: the request filled from the form, checked; on a fault
-    // its message, which says what to put right, and false.
-    bool CollectRequest();
     ReportChoices Choices() const;
     // MakeList with the kind, e-mail and split boxes; the status pane says
     // when there was nothing to list.
     void Make(int output);
-    std::string DefaultFileName() const;
 
     int m_kind = kListStatistics;
-    CDataList& m_list;
+    ListRequest& m_request;  // the program's, which outlives the form
+    ReportFileCommand m_toFile{*this};
 };
 
 }  // namespace results

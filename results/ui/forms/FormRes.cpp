@@ -7,12 +7,13 @@
 #include "platform/ui/Prompter.h"
 #include "platform/ui/TemplateList.h"
 #include "platform/ui/UiText.h"
+#include "results/changes/WebMarks.h"
 #include "results/data/Competition.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
 #include "results/data/ResStrings.h"
 #include "results/screens/frame/FormIds.h"
-#include "results/ui/MainFrmResources.h"
+#include "results/ui/base/MainFrmResources.h"
 
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -422,7 +423,7 @@ void CFormRes::OnGridEndEdit(const GridEditRecord& record)
             card.SetShot(relay, target, series, 3, "");
             m_grid->SetItemText(row, 3, sheet->ShotCell(row, 3));
         }
-        ::WriteItem(Host().Competition().Web(), WebItems::EventDirty(sheet->Event()), 1);
+        MarkOwnerPages(Host().Competition().Web(), sheet->Event());
     }
     m_grid->SetItemText(row, column, sheet->ShotCell(row, column));
     UpdateSums();

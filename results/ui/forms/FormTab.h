@@ -4,7 +4,7 @@
 // the frame gives it and reports the user's choice with its form id; a strip
 // without an id reports nothing. A pane narrower than the tabs with their
 // usual room gets them closer together, each text still whole.
-#include "results/ui/forms/ResForm.h"
+#include "results/ui/base/ResForm.h"
 
 #include <string_view>
 

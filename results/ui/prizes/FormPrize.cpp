@@ -4,6 +4,8 @@
 #include "foundation/ui/grid/GridList.h"
 #include "platform/ui/Prompter.h"
 #include "platform/ui/TemplateList.h"
+#include "results/changes/PrizeLists.h"
+#include "results/changes/WebMarks.h"
 #include "results/data/Competition.h"
 #include "results/data/ResStrings.h"
 #include "results/screens/frame/FormIds.h"
@@ -113,7 +115,7 @@ void CFormPrize::FillRow(CDataEvent& event, int row)
 void CFormPrize::MarkWebStale()
 {
     if (CDataEvent* event = Event())
-        results::MarkWebStale(Host().Competition().Web(), event->Number());
+        MarkEventAndIndex(Host().Competition().Web(), event->Number());
 }
 
 intptr_t CFormPrize::OnMessage(int message, intptr_t wParam, intptr_t lParam)

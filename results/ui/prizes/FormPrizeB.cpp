@@ -4,6 +4,8 @@
 #include "foundation/ui/grid/GridList.h"
 #include "platform/ui/Prompter.h"
 #include "platform/ui/TemplateList.h"
+#include "results/changes/PrizeLists.h"
+#include "results/changes/WebMarks.h"
 #include "results/data/Competition.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
@@ -150,7 +152,7 @@ void CFormPrizeB::FillPlaces()
 void CFormPrizeB::MarkWebStale()
 {
     if (CDataEvent* event = Event())
-        results::MarkWebStale(Host().Competition().Web(), event->Number());
+        MarkEventAndIndex(Host().Competition().Web(), event->Number());
 }
 
 intptr_t CFormPrizeB::OnMessage(int message, intptr_t wParam, intptr_t lParam)

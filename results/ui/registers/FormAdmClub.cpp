@@ -10,7 +10,7 @@
 #include "results/exchange/BusyGate.h"
 #include "results/screens/frame/FormIds.h"
 #include "results/screens/registers/ClubEdit.h"
-#include "results/ui/ProgressPane.h"
+#include "results/ui/base/ProgressPane.h"
 #include "results/ui/dialogs/DlgChoice.h"
 #include "results/ui/registers/DlgClub.h"
 

@@ -115,13 +115,13 @@ void CFormAdmUser::LoadData()
         shown = ReadOrganiserText(user, look.field);
         item(look.edit).setText(shown);
     }
-    item(IDC_FTP_PASSIVE).setCheck(::ReadItem(user, UserItems::kFtpPassive) != 0);
+    item(IDC_FTP_PASSIVE).setCheck(ReadFtpPassive(user));
 }
 
 // Stored at once, as the upload reads it on its next run.
 void CFormAdmUser::OnPassive()
 {
-    ::WriteItem(Host().Competition().User(), UserItems::kFtpPassive, item(IDC_FTP_PASSIVE).check() != 0 ? 1 : 0);
+    StoreFtpPassive(Host().Competition().User(), item(IDC_FTP_PASSIVE).check() != 0);
     LoadData();
 }
 

@@ -202,7 +202,7 @@ TEST_F(DataFilesTest, ADamagedFileReachesItsHandlerAndStaysUntouched)
         // Told once: the worker meets the file on every pass.
         EXPECT_EQ(told, std::vector<std::string>{std::string(c.path) + ": " + c.fault});
         EXPECT_EQ(TempFolder::Read(native), c.bytes) << c.path;
-        EXPECT_FALSE(fs::exists("Common/" + native.substr(native.find('/') + 1))) << c.path << " converted";
+        EXPECT_FALSE(std::filesystem::exists("Common/" + native.substr(native.find('/') + 1))) << c.path << " converted";
     }
     SetDamagedFileHandler(nullptr);
 }

@@ -13,7 +13,7 @@
 
 #include "foundation/ui/windows/FormTabCtrl.h"
 #include "platform/ui/ScriptedPrompter.h"
-#include "results/ui/MainFrmResources.h"
+#include "results/ui/base/MainFrmResources.h"
 #include "results/ui/dialogs/DlgChoice.h"
 #include "results/ui/dialogs/DlgCompChoice.h"
 #include "results/ui/dialogs/DlgEditFields.h"
@@ -132,16 +132,16 @@ protected:
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(n - 1).center());
         QApplication::processEvents();
     }
-    void GoToTab(int tab) { ClickTab(Frame().MainTab(), tab); }
+    void GoToTab(int tab) { ClickTab(Frame().Panes().MainTab(), tab); }
     void GoToSubTab(int subTab)
     {
-        CResForm* strip = Frame().UpperForm();
+        CResForm* strip = Frame().Panes().UpperForm();
         ClickTab(dynamic_cast<CFormTab*>(strip), subTab);
     }
 
-    platform::Control TreeControl() { return Frame().Tree()->item(CFormTree::kTreeControl); }
+    platform::Control TreeControl() { return Frame().Panes().Tree()->item(CFormTree::kTreeControl); }
     NavNode FirstChild(NavNode node) { return TreeControl().treeChild(node, 0); }
-    NavNode Find(std::vector<int32_t> keys) { return Frame().Tree()->FindNode(keys); }
+    NavNode Find(std::vector<int32_t> keys) { return Frame().Panes().Tree()->FindNode(keys); }
     NavNode NodeOf(Node node)
     {
         switch (node) {
@@ -159,7 +159,7 @@ protected:
     {
         const NavNode n = NodeOf(node);
         ASSERT_NE(n, 0) << kNodeNames.at(node);
-        Frame().Tree()->SelectNode(n);
+        Frame().Panes().Tree()->SelectNode(n);
         QApplication::processEvents();
     }
 
@@ -167,7 +167,7 @@ protected:
     // of its own.
     void JudgeForms(const std::string& place)
     {
-        for (CResForm* form : {Frame().UpperForm(), Frame().LowerForm()}) {
+        for (CResForm* form : {Frame().Panes().UpperForm(), Frame().Panes().LowerForm()}) {
             if (!form || form->GetFormId() == FORMID_NONE || !form->isVisible())
                 continue;
             EXPECT_TRUE(bvtest::LaysOutWhole(form)) << place << ", form " << form->GetFormId();
@@ -179,7 +179,7 @@ protected:
             if (auto* pane = qobject_cast<QAbstractScrollArea*>(form->parentWidget()->parentWidget()))
                 EXPECT_FALSE(pane->horizontalScrollBar()->isVisible()) << place << ", form " << form->GetFormId();
         }
-        EXPECT_TRUE(TabsInSight(Frame().MainTab())) << place;
+        EXPECT_TRUE(TabsInSight(Frame().Panes().MainTab())) << place;
     }
     // A strip shows all its tabs in its pane as it stands, none of them
     // behind a scroll bar.
@@ -223,7 +223,7 @@ protected:
     template <typename Form>
     Form& Placed(FormId id)
     {
-        auto* form = dynamic_cast<Form*>(Frame().PlacedForm(id));
+        auto* form = dynamic_cast<Form*>(Frame().Panes().PlacedForm(id));
         EXPECT_NE(form, nullptr) << id;
         return *form;
     }
@@ -295,16 +295,16 @@ TEST_P(EveryFormTest, EveryDialogShowsWholeWhereTheProgramOpensIt)
 
     // The modeless find and data check dialogs, with what they found.
     Frame().RouteCommand(R::ID_SOK);
-    ASSERT_NE(Frame().FindDialog(), nullptr);
-    CDlgFind& find = *Frame().FindDialog();
+    ASSERT_NE(Frame().Dialogs().FindDialog(), nullptr);
+    CDlgFind& find = *Frame().Dialogs().FindDialog();
     find.item(CDlgFind::IDC_NAME).setText("a");
     find.item(CDlgFind::IDC_SEARCH).click();
     Judge(find);
     find.OnCancel();
     Frame().RouteCommand(R::ID_KONTROLL);
-    ASSERT_NE(Frame().VerifyDialog(), nullptr);
-    Judge(*Frame().VerifyDialog());
-    Frame().VerifyDialog()->OnCancel();
+    ASSERT_NE(Frame().Dialogs().VerifyDialog(), nullptr);
+    Judge(*Frame().Dialogs().VerifyDialog());
+    Frame().Dialogs().VerifyDialog()->OnCancel();
 
     // The set-up tab: a class's fields and a new event's page with its value
     // systems at the competition; a series and a sub-event at an event.
@@ -355,7 +355,7 @@ TEST_P(EveryFormTest, EveryDialogShowsWholeWhereTheProgramOpensIt)
     for (int i = 0; i < 4; ++i)
         prompter.AnswerMessage(platform::IDOK);
     JudgeNext(CDlgMapEvent::IDD);
-    Frame().ImportShooters();
+    Frame().Import().ImportShooters();
 
     EXPECT_TRUE(driver.Done()) << "a dialog the test waited for never opened";
     const int all[] = {CResAboutDlg::IDD,   CDlgCompChoice::IDD, CDlgDefMain::IDD, CDlgFind::IDD,
@@ -380,7 +380,7 @@ TEST_P(EveryFormTest, EachFormPictured)
             GoToTab(TAB_ADMIN);
         if (p.subTab > 0)
             GoToSubTab(p.subTab);
-        ASSERT_NE(Frame().PlacedForm(p.form), nullptr);
+        ASSERT_NE(Frame().Panes().PlacedForm(p.form), nullptr);
         const std::string file = std::string(BV_BINARY_DIR "/screens/bvres-800-") + kPictures.at(p.form) + ".png";
         EXPECT_TRUE(Frame().grab().save(QString::fromStdString(file)));
     }

@@ -5,9 +5,9 @@
 
 #include "platform/system/TextTable.h"
 #include "results/data/ResStrings.h"
+#include "results/ui/FormFactory.h"
 #include "results/ui/ResTextTable.h"
 #include "results/ui/forms/FormDummy.h"
-#include "results/ui/forms/FormFactory.h"
 #include "results/ui/forms/FormTab.h"
 #include "results/ui/registers/FormAdmClub.h"
 #include "results/ui/registers/FormPerson.h"

@@ -7,7 +7,7 @@
 #include "tests/results/ui/forms/StartFormFixture.h"
 
 #include "platform/ui/ScriptedPrompter.h"
-#include "results/ui/MainFrmResources.h"
+#include "results/ui/base/MainFrmResources.h"
 #include "results/ui/dialogs/DlgChoice.h"
 #include "results/ui/dialogs/DlgFind.h"
 #include "results/ui/forms/FormTab.h"
@@ -33,7 +33,7 @@ namespace framecommandstest {
 
 using namespace results;
 namespace R = results::MainFrmResources;
-using F = CFormStart;
+using F = StartListMenu;
 
 // A frame that notes the handler each command reaches instead of running it.
 class NotingFrame : public CMainFrame {
@@ -163,7 +163,7 @@ TEST_F(FrameCommandsTest, EachTabKeyChoosesItsTabEveryTime)
             SCOPED_TRACE(key);
             Press(key);
             EXPECT_EQ(Ctx(kCtxTab), tab);
-            EXPECT_EQ(f.MainTab()->SelectedTab(), tab);
+            EXPECT_EQ(f.Panes().MainTab()->SelectedTab(), tab);
         }
 }
 
@@ -187,23 +187,23 @@ TEST_F(FrameCommandsTest, TheFindDialogOpensOnceAndOnlyBeepsWhileOpen)
 {
     CMainFrame& f = Start();
     EXPECT_TRUE(f.RouteCommand(R::ID_SOK));
-    CDlgFind* first = f.FindDialog();
+    CDlgFind* first = f.Dialogs().FindDialog();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->m_open, 1);
     EXPECT_TRUE(first->isVisible());
     // The tool bar's and the entry form's command alike.
     for (int id : {int(R::ID_SOK), int(R::ID_POPUP_SOKOGBYTTSKYTTER)}) {
         EXPECT_TRUE(f.RouteCommand(id));
-        EXPECT_EQ(f.FindDialog(), first);
+        EXPECT_EQ(f.Dialogs().FindDialog(), first);
     }
     EXPECT_EQ(prompter.Log(), (std::vector<std::string>{"Beep 1", "Beep 1"}));
 
     first->item(platform::IDOK).click();
     EXPECT_EQ(first->m_open, 0);
     EXPECT_TRUE(f.RouteCommand(R::ID_POPUP_SOKOGBYTTSKYTTER));
-    ASSERT_NE(f.FindDialog(), nullptr);
-    EXPECT_EQ(f.FindDialog()->m_open, 1);
-    EXPECT_TRUE(f.FindDialog()->isVisible());
+    ASSERT_NE(f.Dialogs().FindDialog(), nullptr);
+    EXPECT_EQ(f.Dialogs().FindDialog()->m_open, 1);
+    EXPECT_TRUE(f.Dialogs().FindDialog()->isVisible());
     EXPECT_EQ(prompter.Log().size(), 2u);
 }
 
@@ -253,7 +253,7 @@ TEST_F(FramePopupTest, TheFrameGreysTheMenuByTabAndTheRelaysLocks)
     StoreProfile({{"Tab", TAB_ENTRIES}, {"TreeLevel", LEVEL_RELAY}, {"Event", 1}, {"Day", 1}, {"Relay", 1},
                   {"Target", 1}});
     CMainFrame& f = Start();
-    auto* form = dynamic_cast<CFormStart*>(f.PlacedForm(FORMID_START));
+    auto* form = dynamic_cast<CFormStart*>(f.Panes().PlacedForm(FORMID_START));
     ASSERT_NE(form, nullptr);
     Activate();
     const std::set<int> lists = {F::ID_POPUP_OPPROPSLISTE, F::ID_POPUP_ETTSKYTEKORT, F::ID_POPUP_SKYTEKORTFORLAGET,
@@ -271,7 +271,7 @@ TEST_F(FramePopupTest, TheFrameGreysTheMenuByTabAndTheRelaysLocks)
     // The results tab keeps the start list: the results' lock, no edits.
     f.RouteCommand(R::ID_TAB_2);
     QApplication::processEvents();
-    ASSERT_EQ(f.PlacedForm(FORMID_START), form);
+    ASSERT_EQ(f.Panes().PlacedForm(FORMID_START), form);
     Activate();
     RightClick(form->Grid(), 0, [&](QMenu& menu) { enabled = EnabledItems(menu); });
     EXPECT_EQ(enabled, with({F::ID_POPUP_LASRESULTATER}));
@@ -291,7 +291,7 @@ TEST_F(FramePopupTest, TheMenuIsTheFormsWhereverTheFocusWas)
         {"the start", [](CMainFrame&) {}},
         {"a click in the tree",
          [](CMainFrame& f) {
-             auto* tree = static_cast<QTreeWidget*>(f.Tree()->item(CFormTree::kTreeControl).widget());
+             auto* tree = static_cast<QTreeWidget*>(f.Panes().Tree()->item(CFormTree::kTreeControl).widget());
              ASSERT_NE(tree->currentItem(), nullptr);
              QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
                                tree->visualItemRect(tree->currentItem()).center());
@@ -304,7 +304,7 @@ TEST_F(FramePopupTest, TheMenuIsTheFormsWhereverTheFocusWas)
              // Nordmann, and back again.
              for (int swap = 0; swap < 2; ++swap) {
                  ASSERT_TRUE(f.RouteCommand(R::ID_SOK));
-                 CDlgFind& find = *f.FindDialog();
+                 CDlgFind& find = *f.Dialogs().FindDialog();
                  find.item(CDlgFind::IDC_NAME).setText(swap == 0 ? "Per" : "Ola");
                  find.item(CDlgFind::IDC_SEARCH).click();
                  ModalDriver answer;
@@ -327,7 +327,7 @@ TEST_F(FramePopupTest, TheMenuIsTheFormsWhereverTheFocusWas)
         StoreProfile({{"Tab", TAB_RESULTS}, {"TreeLevel", LEVEL_RELAY}, {"Event", 1}, {"Day", 1}, {"Relay", 1},
                       {"Target", 1}});
         CMainFrame& f = Start();
-        auto* form = dynamic_cast<CFormStart*>(f.PlacedForm(FORMID_START));
+        auto* form = dynamic_cast<CFormStart*>(f.Panes().PlacedForm(FORMID_START));
         ASSERT_NE(form, nullptr);
         Activate();
         c.act(f);

@@ -9,7 +9,7 @@
 #include "platform/ui/ScriptedPrompter.h"
 #include "platform/ui/draw/PrintPreview.h"
 #include "results/data/ResStrings.h"
-#include "results/ui/MainFrmResources.h"
+#include "results/ui/base/MainFrmResources.h"
 #include "results/ui/forms/FormReport.h"
 
 #include <QAction>
@@ -140,7 +140,7 @@ TEST_F(FrameExportsTest, ThePreviewsPrintButtonPrintsTheReportFormsList)
 {
     StoreProfile({{"Tab", TAB_REPORT}, {"TreeLevel", LEVEL_COMP}});
     CMainFrame& f = Start();
-    auto* report = dynamic_cast<CFormReport*>(f.UpperForm());
+    auto* report = dynamic_cast<CFormReport*>(f.Panes().UpperForm());
     ASSERT_NE(report, nullptr);
     report->item(int(CFormReport::IDC_KIND_FIRST) + kListParticipants).click();
     report->item(CFormReport::IDC_VIEW).click();

@@ -10,7 +10,7 @@
 #include "foundation/ui/windows/HtmlHelp.h"
 #include "platform/files/SystemPath.h"
 #include "platform/ui/ScriptedPrompter.h"
-#include "results/ui/MainFrmResources.h"
+#include "results/ui/base/MainFrmResources.h"
 #include "results/ui/dialogs/DlgChoice.h"
 #include "results/ui/dialogs/DlgCompChoice.h"
 #include "results/ui/dialogs/DlgEditFields.h"
@@ -101,26 +101,26 @@ TEST_F(FrameHelpTest, HelpForThePlaceOnEachTabLevelAndSubTab)
         // Commands 3 and 4, the frame's F1 and Shift+F1 commands, and F1 on
         // the frame itself.
         f.WinHelp(0, platform::HELP_CONTROL_TOPIC);
-        f.WinHelp(0, CMainFrame::kHelpPlace);
+        f.WinHelp(0, FrameHelp::kHelpPlace);
         EXPECT_TRUE(f.RouteCommand(R::ID_HELP));
         EXPECT_TRUE(f.RouteCommand(R::ID_CONTEXT_HELP));
         QTest::keyClick(&f, Qt::Key_F1);
         EXPECT_EQ(Take(), (HelpLog{{c.topic, 3}, {c.topic, 4}, {c.topic, 4}, {c.topic, 3}, {c.topic, 2}}));
     }
     // A topic asked for is taken as it is.
-    f.WinHelp(142, CMainFrame::kHelpPlace);
+    f.WinHelp(142, FrameHelp::kHelpPlace);
     f.WinHelp(142, platform::HELP_WINDOW_TOPIC);
     // "Hjelp > Emner", and any other request: the first page.
     EXPECT_TRUE(f.RouteCommand(R::ID_HELP_FINDER));
     f.WinHelp(77, 1);
-    EXPECT_EQ(Take(), (HelpLog{{142, 4}, {142, 2}, {0, CMainFrame::kHelpFinder}, {0, 1}}));
+    EXPECT_EQ(Take(), (HelpLog{{142, 4}, {142, 2}, {0, FrameHelp::kHelpFinder}, {0, 1}}));
 }
 
 TEST_F(FrameHelpTest, F1InADialogAsksForItsTemplate)
 {
     CMainFrame& f = Start();
     ASSERT_TRUE(f.RouteCommand(R::ID_SOK));
-    CDlgFind* find = f.FindDialog();
+    CDlgFind* find = f.Dialogs().FindDialog();
     ASSERT_NE(find, nullptr);
     QApplication::setActiveWindow(find);
     find->item(CDlgFind::IDC_NAME).focus();
@@ -164,7 +164,7 @@ protected:
 
 TEST_F(FrameHelpPagesTest, EveryPlaceFormAndDialogHasItsPage)
 {
-    const std::string pages = CMainFrame::HelpFolder(kInstalled);
+    const std::string pages = FrameHelp::HelpFolder(kInstalled);
     ASSERT_TRUE(std::filesystem::is_directory(platform::NativePath(pages))) << pages;
     TempFolder::Write("competition.txt", R"(res comp . 1 --name Hjelp --org 1 --classes A,B
 res event . 1 --name Bane --relays 1 --days 20270601 --targets 1-4
@@ -217,9 +217,9 @@ res team . 1 Name=Lag Size=2 RowEvent1=1 RowSubEvent1=0x101
             return true;
         };
         // F1 on the frame asks for the place; F1 in a placed form for the form.
-        std::vector<uint32_t> topics{f.HelpForPlace(0)};
+        std::vector<uint32_t> topics{f.Help().HelpForPlace(0)};
         QTest::keyClick(&f, Qt::Key_F1);
-        for (CResForm* form : {f.UpperForm(), f.LowerForm()}) {
+        for (CResForm* form : {f.Panes().UpperForm(), f.Panes().LowerForm()}) {
             if (!form)
                 continue;
             topics.push_back(static_cast<uint32_t>(form->TemplateId()));

@@ -10,7 +10,7 @@
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
 #include "results/data/ResStrings.h"
-#include "results/lists/ListPaths.h"
+#include "results/lists/base/ListPaths.h"
 #include "results/lists/relays/CardPictures.h"
 
 namespace results {
@@ -57,7 +57,7 @@ int GraphicCards::Print(bool pictures, bool web)
         for (int t = m_request.firstTarget; t <= m_request.lastTarget; ++t) {
             if (card->LoadCard(i, t) != 0)
                 continue;
-            const int k = m_list.FindShooterRow(i, t);
+            const int k = m_list.FindShooterRow(m_request, i, t);
             if (k < 0 || m_list.shooterRows[static_cast<size_t>(k)].startNr == 0)
                 continue;
             const ShooterRow& shooter = m_list.shooterRows[static_cast<size_t>(k)];

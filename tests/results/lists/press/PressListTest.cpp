@@ -8,7 +8,7 @@
 
 #include <sstream>
 
-#include "results/lists/ListBuild.h"
+#include "results/lists/base/ListBuild.h"
 #include "results/lists/press/PressList.h"
 
 namespace {
@@ -37,6 +37,7 @@ TEST(PressListName, DropsTheChampionshipWordBeforeAName)
 TEST(LastTiedRow, ReachesTheLastRowOfTheSamePlace)
 {
     CDataList list;
+    ListRequest request;
     list.report.aListDef.resize(2);
     for (const char* place : {"1", "2", "3", "3", "3", "6"})
         list.report.AddRow(Cells(2, {place, "x"}), 2);
@@ -45,7 +46,7 @@ TEST(LastTiedRow, ReachesTheLastRowOfTheSamePlace)
     };
     for (const Case& c : {Case{1, 1, 1}, Case{3, 1, 5}, Case{4, 1, 5}, Case{6, 1, 6}, Case{2, 2, 6}, Case{3, 0, 3},
                           Case{9, 1, 9}})
-        EXPECT_EQ(PressList(list).LastTiedRow(c.row, c.column), c.last) << c.row << " " << c.column;
+        EXPECT_EQ(PressList(list, request).LastTiedRow(c.row, c.column), c.last) << c.row << " " << c.column;
 }
 
 class PressListEventsTest : public bvtest::InTempFolder {};

@@ -75,7 +75,7 @@ TEST_F(WebPagesTest, FlaggedRelaysBecomeRelayListsOrRollCalls)
     ::WriteItem(comp.Web(), WebItems::RelayChanged(1, 2), 1);
     ::WriteItem(comp.Web(), WebItems::RelayChanged(1, 3), 1);
     List().Competition().WebFlags().Set(1, 3);
-    List().MakeWebPages(1, 0, 0);
+    List().MakeWebPages(request, 1, 0, 0);
 
     EXPECT_NE(Text("PWeb/data/1-Relay-1.htm").find("Arne Aas"), std::string::npos);
     EXPECT_NE(Text("PWeb/data/1-Relay-1.htm").find("Resultater lag 1"), std::string::npos) << Text("PWeb/data/1-Relay-1.htm");
@@ -90,13 +90,13 @@ TEST_F(WebPagesTest, FlaggedRelaysBecomeRelayListsOrRollCalls)
 
     // Nothing flagged: no relay page is made again.
     written.clear();
-    List().MakeWebPages(1, 0, 0);
+    List().MakeWebPages(request, 1, 0, 0);
     for (const std::string& path : written)
         EXPECT_EQ(path.find("Relay"), std::string::npos) << path;
     // WebRebuildAll makes them all.
     written.clear();
     List().Competition().webRebuildAll = 1;
-    List().MakeWebPages(1, 0, 0);
+    List().MakeWebPages(request, 1, 0, 0);
     EXPECT_EQ(std::count_if(written.begin(), written.end(),
                             [](const std::string& p) { return p.find("Relay") != std::string::npos; }),
               3);
@@ -112,9 +112,10 @@ TEST_F(WebPagesTest, EveryPassMakesItsPagesOfTheFilesAsTheyAreThen)
     ::WriteItem(prizes, PrizeItems::ClassSource(1), 1);
     ::WriteItem(prizes, PrizeItems::ClassClasses(1), std::string("\x01"));
     CDataList worker;
+    ListRequest pages;
     worker.Competition().SetProfile(&profile);
     ASSERT_EQ(worker.OpenCompetition(comp.competition), 0);
-    worker.MakeWebPages(1, 0, 0);
+    worker.MakeWebPages(pages, 1, 0, 0);
     const std::string seniors = "PWeb/data/1-Class-1-1.htm", juniors = "PWeb/data/1-Class-1-2.htm";
     ASSERT_NE(Text(seniors).find("Arne Aas"), std::string::npos) << Text(seniors);
     EXPECT_FALSE(fs::exists(folder.File(juniors)));
@@ -126,7 +127,7 @@ TEST_F(WebPagesTest, EveryPassMakesItsPagesOfTheFilesAsTheyAreThen)
     Entry(1, 1, 3, 3);
     Shots(1, 1, 3, 1, {100, 100});
     ::WriteItem(prizes, PrizeItems::ClassClasses(1), std::string("\x01\x02"));
-    worker.MakeWebPages(1, 0, 0);
+    worker.MakeWebPages(pages, 1, 0, 0);
     EXPECT_NE(Text(seniors).find("Arne Ås"), std::string::npos) << Text(seniors);
     EXPECT_EQ(Text(seniors).find("Arne Aas"), std::string::npos);
     EXPECT_NE(Text(juniors).find("Cato Cruz"), std::string::npos) << Text(juniors);
@@ -137,7 +138,7 @@ TEST_F(WebPagesTest, TheSlideShowsRelayPageIsMadeOnAFramedSiteCallToo)
 {
     ::WriteItem(comp.GetEvent(1)->Prizes(), WebChoice::kRelayInShow, 1);
     ::WriteItem(comp.Web(), WebItems::ActiveRelay(1), 2);
-    List().MakeWebPages(1, 0, 0);
+    List().MakeWebPages(request, 1, 0, 0);
     ASSERT_FALSE(written.empty());
     EXPECT_EQ(written.front(), ".\\AWeb\\data\\1-Relay-2.htm");
     EXPECT_NE(Text("AWeb/data/1-Relay-2.htm").find("Bente"), std::string::npos);
@@ -147,7 +148,7 @@ TEST_F(WebPagesTest, CardPicturesOnlyForTheRangeControlsExchange)
 {
     List().Competition().cardsOn = 1;
     List().Competition().WebFlags().Set(1, 1);
-    List().MakeWebPages(1, 0, 0);
+    List().MakeWebPages(request, 1, 0, 0);
     // No exchange of type 1: no pictures, and the flag stays for them.
     EXPECT_TRUE(List().Competition().WebFlags().Get(1, 1));
     EXPECT_EQ(RelayFlags(1) & RelayFlag::kCardsMade, 0);
@@ -155,7 +156,7 @@ TEST_F(WebPagesTest, CardPicturesOnlyForTheRangeControlsExchange)
     ::WriteItem(comp.Exch(), ExchItems::EventType(1), 1);
     List().Competition().Exch().Refresh();
     written.clear();
-    List().MakeWebPages(1, 0, 0);
+    List().MakeWebPages(request, 1, 0, 0);
     EXPECT_FALSE(List().Competition().WebFlags().Get(1, 1));
     EXPECT_EQ(RelayFlags(1) & RelayFlag::kCardsMade, RelayFlag::kCardsMade);
     EXPECT_TRUE(std::any_of(written.begin(), written.end(),
@@ -181,7 +182,7 @@ TEST_F(WebPagesTest, AnotherPassWritesOnlyThePicturesOfChangedCards)
         List().Competition().Exch().Refresh();
         List().Competition().cardsOn = 1;
         List().Competition().webRebuildAll = 1;
-        List().MakeWebPages(1, 0, 0);
+        List().MakeWebPages(request, 1, 0, 0);
         List().Competition().webRebuildAll = 0;
         return platform::PngsEncoded() - before;
     };
@@ -207,7 +208,7 @@ TEST_F(WebPagesTest, AnotherPassWritesOnlyThePicturesOfChangedCards)
     EXPECT_EQ(pictures(), first);
 
     Shots(1, 1, 1, 1, {90, 91, 92, 100});
-    list.reset();  // a list object that reads the new shot
+    FreshList();  // a list object that reads the new shot
     EXPECT_EQ(pass(), 1);
     const auto third = pictures();
     ASSERT_EQ(third.size(), first.size());
@@ -220,12 +221,12 @@ TEST_F(WebPagesTest, AnotherPassWritesOnlyThePicturesOfChangedCards)
 
 TEST_F(WebPagesTest, OneTeamCallMakesEveryNamedTeamCompetition)
 {
-    List().MakeWebPages(2 | 0x80, 0, 0);
+    List().MakeWebPages(request, 2 | 0x80, 0, 0);
     EXPECT_EQ(written, (std::vector<std::string>{".\\PWeb\\data\\Team-1.htm", ".\\PWeb\\data\\Team-3.htm"}));
     // In the slide show only those in it.
     written.clear();
     ::WriteItem(comp.Team(), TeamItems::WebInShow(3), 1);
-    List().MakeWebPages(0x80, 1, 0);
+    List().MakeWebPages(request, 0x80, 1, 0);
     EXPECT_EQ(written, (std::vector<std::string>{".\\AWeb\\data\\Team-3.htm"}));
 }
 
@@ -265,7 +266,7 @@ TEST_F(WebPagesTest, AStopRequestEndsThePagesBetweenTwo)
     std::atomic<int> stop{1};
     List().stopFlag = &stop;
     List().Competition().webRebuildAll = 1;
-    List().MakeWebPages(1, 0, 0);
+    List().MakeWebPages(request, 1, 0, 0);
     EXPECT_TRUE(written.empty());
 }
 

@@ -5,6 +5,7 @@
 #include "RunCommand.h"
 #include "TempFolder.h"
 
+#include "results/changes/WebMarks.h"
 #include "results/data/Competition.h"
 #include "results/data/CompetitionItems.h"
 #include "results/lists/web/WebChoices.h"
@@ -211,7 +212,7 @@ TEST_F(WebListRowsTest, TheRelayListsTimeIsApartFromClassOnesOfTheFirstList)
 
 TEST_F(WebListRowsTest, MarkingAllMarksTheEventsInUseAndTheNamedTeams)
 {
-    MarkAllWebDirty(comp);
+    MarkEveryOwner(comp);
     for (const char* dirty : {"2 1 1", "2 2 1", "2 129 1", "2 131 1"})
         EXPECT_EQ(Web(dirty), "1") << dirty;
     // The deleted event and the unnamed team are left alone (no item at all).

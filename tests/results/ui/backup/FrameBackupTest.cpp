@@ -63,7 +63,7 @@ protected:
             };
             return frame;
         });
-        form = dynamic_cast<CFormBackup*>(Frame().PlacedForm(FORMID_BACKUP));
+        form = dynamic_cast<CFormBackup*>(Frame().Panes().PlacedForm(FORMID_BACKUP));
         ASSERT_NE(form, nullptr);
     }
     void TearDown() override { platform::SetPrompter(nullptr); }
@@ -71,7 +71,7 @@ protected:
     bool InTree(std::initializer_list<int32_t> keys) const
     {
         const std::vector<int32_t> path(keys);
-        return app->Frame()->Tree()->FindNode(path) != 0;
+        return app->Frame()->Panes().Tree()->FindNode(path) != 0;
     }
     // Waits (at most 5 s) until the worker has made `more` job passes more.
     bool PassesGoOn(int more)
@@ -203,11 +203,11 @@ TEST_F(FrameBackupTest, ARestoreAfterAnotherProgramChangedTheRegistersBringsThem
         EXPECT_EQ(Frame().Clubs().Get(&club, 20, CDataClub::kClubByKey), 0);
     }
     // The organiser form shows the address.
-    auto* strip = dynamic_cast<CFormTab*>(Frame().UpperForm());
+    auto* strip = dynamic_cast<CFormTab*>(Frame().Panes().UpperForm());
     ASSERT_NE(strip, nullptr);
     strip->item(CFormTab::IDC_TABS).choose(3);
     QApplication::processEvents();
-    auto* organiser = dynamic_cast<CFormAdmUser*>(Frame().PlacedForm(FORMID_ADMUSER));
+    auto* organiser = dynamic_cast<CFormAdmUser*>(Frame().Panes().PlacedForm(FORMID_ADMUSER));
     ASSERT_NE(organiser, nullptr);
     EXPECT_EQ(organiser->item(CFormAdmUser::IDC_ADDRESS2).text(), "Gate 1");
 }

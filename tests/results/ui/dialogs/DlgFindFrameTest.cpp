@@ -9,7 +9,7 @@
 
 #include "foundation/ui/grid/GridList.h"
 #include "results/screens/entries/EntryColumns.h"
-#include "results/ui/MainFrmResources.h"
+#include "results/ui/base/MainFrmResources.h"
 #include "results/ui/dialogs/DlgChoice.h"
 #include "results/ui/dialogs/DlgFind.h"
 #include "results/ui/forms/FormRes.h"
@@ -59,9 +59,9 @@ TEST_F(DlgFindFrameTest, ADoubleClickLeavesTheResultsTabAtTheFoundPlace)
         EXPECT_EQ(Ctx(kCtxDay), c.day);
         EXPECT_EQ(Ctx(kCtxRelay), c.relay);
         EXPECT_EQ(Ctx(kCtxTarget), c.target);
-        auto* start = dynamic_cast<CFormStart*>(f.PlacedForm(FORMID_START));
+        auto* start = dynamic_cast<CFormStart*>(f.Panes().PlacedForm(FORMID_START));
         ASSERT_NE(start, nullptr);
-        EXPECT_NE(f.PlacedForm(FORMID_RES), nullptr);
+        EXPECT_NE(f.Panes().PlacedForm(FORMID_RES), nullptr);
         EXPECT_TRUE(bvtest::RunEventsUntil([&] { return start->Grid().GetSelectedItem() == c.target - 1; }, 3000));
         EXPECT_EQ(start->CellText(c.target - 1, kColName), "Kari Olsen");
     }
@@ -104,18 +104,18 @@ TEST_F(DlgFindFrameTest, AnAgreedSwapIsShownAtOnce)
                       {"Target", 1}});
         CMainFrame& f = Start([](CBVResApp& a) { return std::make_unique<TimerlessFrame>(a); });
         Activate();
-        auto* start = dynamic_cast<CFormStart*>(f.PlacedForm(FORMID_START));
+        auto* start = dynamic_cast<CFormStart*>(f.Panes().PlacedForm(FORMID_START));
         ASSERT_NE(start, nullptr);
         CGridList& grid = start->Grid();
         ASSERT_EQ(start->CellText(0, kColName), "Ola Nordmann");
         ASSERT_EQ(start->CellText(1, kColName), "Per Hansen");
-        CResForm* results = f.PlacedForm(FORMID_RES);
+        CResForm* results = f.Panes().PlacedForm(FORMID_RES);
         ASSERT_EQ(results != nullptr, tab == TAB_RESULTS);
         if (results)
             ASSERT_EQ(results->item(CFormRes::IDC_NAME).text(), "Ola Nordmann");
 
         ASSERT_TRUE(f.RouteCommand(MainFrmResources::ID_SOK));
-        D& find = *f.FindDialog();
+        D& find = *f.Dialogs().FindDialog();
         find.item(D::IDC_NAME).setText("Per");
         find.item(D::IDC_SEARCH).click();
         QApplication::processEvents();

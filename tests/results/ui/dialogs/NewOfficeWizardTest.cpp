@@ -7,7 +7,7 @@
 #include "tests/results/ui/FrameFixture.h"
 
 #include "platform/ui/ScriptedPrompter.h"
-#include "results/ui/MainFrmResources.h"
+#include "results/ui/base/MainFrmResources.h"
 #include "results/ui/dialogs/DlgCompChoice.h"
 #include "results/ui/setup/DlgDefEvent.h"
 #include "results/ui/setup/DlgDefMain.h"

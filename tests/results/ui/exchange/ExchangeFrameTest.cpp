@@ -127,7 +127,7 @@ TEST_F(ExchangeFrameTest, SwitchedOnHereTheNamesGoToTheRangeAndItsShotsComeBack)
         frame->configureWorker = [](CBVResThread& worker) { worker.passMs = 5; };
         return frame;
     });
-    auto* form = dynamic_cast<F*>(f.PlacedForm(FORMID_EXCHANGE));
+    auto* form = dynamic_cast<F*>(f.Panes().PlacedForm(FORMID_EXCHANGE));
     ASSERT_NE(form, nullptr);
     ASSERT_NE(f.Workers().Worker(), nullptr);
     EXPECT_EQ(f.Workers().Worker()->takePart.load(), 0);
@@ -186,7 +186,7 @@ TEST_F(ExchangeFrameTest, UtvekslenaSaysWhatItWaitsForUntilTheReaderHasRead)
     Tool("cfg set Comp1/Exch.bvc 2 1 520 60");
     StoreProfile({{"Tab", TAB_EXCHANGE}, {"TreeLevel", LEVEL_EVENT}, {"Event", 1}, {"ExchangeOff", 1}});
     CMainFrame& f = Start();
-    auto* form = dynamic_cast<F*>(f.PlacedForm(FORMID_EXCHANGE));
+    auto* form = dynamic_cast<F*>(f.Panes().PlacedForm(FORMID_EXCHANGE));
     ASSERT_NE(form, nullptr);
     platform::Control line = form->item(F::IDC_READ_NOW_STATE);
     auto shown = [&] { return line.visible() ? line.text() : std::string("<hidden>"); };
@@ -235,7 +235,7 @@ TEST_F(ExchangeFrameTest, UtvekslenaOnTheReaderSaysSoAndTheLineGoesOnceItHasRead
         };
         return frame;
     });
-    auto* form = dynamic_cast<F*>(f.PlacedForm(FORMID_EXCHANGE));
+    auto* form = dynamic_cast<F*>(f.Panes().PlacedForm(FORMID_EXCHANGE));
     ASSERT_NE(form, nullptr);
     platform::Control line = form->item(F::IDC_READ_NOW_STATE);
     form->item(F::IDC_READ_NOW).click();

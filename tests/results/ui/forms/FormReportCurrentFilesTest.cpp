@@ -95,7 +95,7 @@ protected:
             prompter.AnswerPrinter(true, {.pdfPath = pdf});
             Item(F::IDC_PRINT).click();
             EXPECT_TRUE(fs::exists(pdf)) << l.name;
-            Tool(ToolOptions(8, host.list.request, host.comp), tool);
+            Tool(ToolOptions(8, host.listRequest, host.comp), tool);
             const std::string text = Pdf("pdftotext -layout", pdf + "' '-");
             EXPECT_EQ(FirstDifference(text, Pdf("pdftotext -layout", tool + "' '-")), "") << l.name;
             return text;

@@ -85,7 +85,7 @@ TEST_F(FormReportFilesTest, GraphicCardsGoAsBvtoolsPicturesIntoThePrintFolder)
     ModalDriver driver;
     driver.Next(CDlgFileName::IDD, [](platform::Dialog& d) { d.OnOK(); });
     Item(F::IDC_FILE).click();
-    const std::string options = ToolOptions(7, host.list.request, host.comp);
+    const std::string options = ToolOptions(7, host.listRequest, host.comp);
     fs::rename("Comp7/Print", "form-pictures");
     const ToolRun run = RunTool("res list . " + options + " " + liststest::kNow + " --png");
     ASSERT_EQ(run.status, 0) << run.err;
@@ -129,7 +129,7 @@ TEST_F(FormReportFilesTest, ThePreviewOpensWithBvtoolsPages)
     preview->resize(900, 1100);
     preview->Refresh();
     const std::string pdf = folder.File("bvtool.pdf");
-    Tool(ToolOptions(7, host.list.request, host.comp), pdf);
+    Tool(ToolOptions(7, host.listRequest, host.comp), pdf);
     const std::string info = Pdf("pdfinfo", pdf);
     const size_t at = info.find("Pages:");
     ASSERT_NE(at, std::string::npos) << info;

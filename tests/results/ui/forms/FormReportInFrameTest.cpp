@@ -29,7 +29,7 @@ protected:
     }
     F& Report()
     {
-        auto* report = dynamic_cast<F*>(Frame().PlacedForm(FORMID_REPORT));
+        auto* report = dynamic_cast<F*>(Frame().Panes().PlacedForm(FORMID_REPORT));
         EXPECT_NE(report, nullptr);
         return *report;
     }
@@ -52,7 +52,7 @@ protected:
     void ChooseKind(int kind) { Report().item(F::IDC_KIND_FIRST + kind).click(); }
     void ChooseTab(int tab)
     {
-        Frame().MainTab()->item(CFormTab::IDC_TABS).choose(tab - 1);
+        Frame().Panes().MainTab()->item(CFormTab::IDC_TABS).choose(tab - 1);
         QApplication::processEvents();
     }
 };
@@ -79,7 +79,7 @@ TEST_F(FormReportInFrameTest, TheTickedPrizeListsStayWhenTheTabIsLeftAndTheProgr
         {"the prize tab and back",
          [this] {
              ChooseTab(TAB_PRIZE);
-             ASSERT_EQ(Frame().PlacedForm(FORMID_REPORT), nullptr);
+             ASSERT_EQ(Frame().Panes().PlacedForm(FORMID_REPORT), nullptr);
              ChooseTab(TAB_REPORT);
          }},
         {"a full refresh", [this] { Frame().Refresh(REFRESH_ALL); }},

@@ -169,7 +169,7 @@ TEST_F(FormReportTest, AFaultyChoiceIsToldByItsOwnMessageAlone)
             Item(output).click();
             EXPECT_FALSE(driver.Done()) << output;
             EXPECT_EQ(TakePrompts(), (std::vector<std::string>{Box(c.message)})) << output;
-            EXPECT_EQ(host.list.request.fontSize, 12);
+            EXPECT_EQ(host.listRequest.fontSize, 12);
         }
     }
     EXPECT_TRUE(host.statusTexts.empty());
@@ -213,7 +213,7 @@ TEST_F(FormReportTest, ToFileWritesWhatBvtoolWritesUnderANameThatStaysInThePrint
     // The dialog's defaults: header and footer.
     Tool(std::string(kRollCall) + " --header --footer", "bvtool.rtf");
     EXPECT_TRUE(written == TempFolder::Read("Comp7/Print/bvtool.rtf"));
-    EXPECT_EQ(host.list.request.fontSize, 12);
+    EXPECT_EQ(host.listRequest.fontSize, 12);
     EXPECT_TRUE(TakePrompts().empty());
 }
 

@@ -7,7 +7,7 @@
 #include "tests/results/ui/FrameFixture.h"
 #include "tests/results/ui/forms/StartFormFixture.h"
 
-#include "results/ui/MainFrmResources.h"
+#include "results/ui/base/MainFrmResources.h"
 
 namespace startformframetest {
 
@@ -27,7 +27,7 @@ TEST_F(StartFormFrameTest, TheRelaysStartListFollowsItsOwnSavesAndTheTarget)
     StoreProfile({{"Tab", TAB_ENTRIES}, {"TreeLevel", LEVEL_RELAY}, {"Event", 1}, {"Day", 1}, {"Relay", 1},
                   {"Target", 3}});
     CMainFrame& f = Start();
-    auto* form = dynamic_cast<CFormStart*>(f.PlacedForm(FORMID_START));
+    auto* form = dynamic_cast<CFormStart*>(f.Panes().PlacedForm(FORMID_START));
     ASSERT_NE(form, nullptr);
     Activate();
     CGridList& grid = form->Grid();
@@ -59,7 +59,7 @@ TEST_F(StartFormFrameTest, PageDownAndPageUpTurnTheStartListsPages)
     StoreProfile({{"Tab", TAB_ENTRIES}, {"TreeLevel", LEVEL_RELAY}, {"Event", 1}, {"Day", 1}, {"Relay", 1},
                   {"Target", 1}});
     CMainFrame& f = Start();
-    auto* form = dynamic_cast<CFormStart*>(f.PlacedForm(FORMID_START));
+    auto* form = dynamic_cast<CFormStart*>(f.Panes().PlacedForm(FORMID_START));
     ASSERT_NE(form, nullptr);
     Activate();
     CGridList& grid = form->Grid();

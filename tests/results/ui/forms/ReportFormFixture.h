@@ -146,7 +146,7 @@ protected:
         });
         Item(F::IDC_FILE).click();
         EXPECT_TRUE(driver.Done());
-        return ToolOptions(competition, host.list.request, host.comp) + form.options;
+        return ToolOptions(competition, host.listRequest, host.comp) + form.options;
     }
     void At(int level, int event, int day = 1, int relay = 1, int stored = 0)
     {

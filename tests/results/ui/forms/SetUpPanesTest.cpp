@@ -57,7 +57,7 @@ protected:
         Frame().resize(width, height);
         QApplication::processEvents();
     }
-    QScrollArea* Scroll(int row) { return Frame().InnerSplitter()->PaneScrollArea(row, 0); }
+    QScrollArea* Scroll(int row) { return Frame().Panes().InnerSplitter()->PaneScrollArea(row, 0); }
     bool Scrolls(int row) { return Scroll(row)->verticalScrollBar()->isVisible(); }
     // The form is as high as its controls need, or higher.
     static testing::AssertionResult Unsqueezed(QWidget* form)
@@ -71,7 +71,7 @@ protected:
     }
     void DragBar(int dy)
     {
-        QSplitterHandle* bar = Frame().InnerSplitter()->handle(1);
+        QSplitterHandle* bar = Frame().Panes().InnerSplitter()->handle(1);
         const QPoint from = bar->rect().center();
         const QPoint to = from + QPoint(0, dy);
         QMouseEvent press(QEvent::MouseButtonPress, from, bar->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
@@ -92,8 +92,8 @@ TEST_F(SetUpPanesTest, AtTheFirstSizeTheChosenNodesFormShowsWholeAndTheOtherScro
         SCOPED_TRACE("level " + std::to_string(c.level));
         CMainFrame& f = StartAt(c.level);
         ASSERT_LE(f.frameGeometry().height(), 600);
-        CResForm* upper = f.PlacedForm(c.upper);
-        CResForm* lower = f.PlacedForm(c.lower);
+        CResForm* upper = f.Panes().PlacedForm(c.upper);
+        CResForm* lower = f.Panes().PlacedForm(c.lower);
         EXPECT_TRUE(Unsqueezed(upper));
         EXPECT_TRUE(Unsqueezed(lower));
         EXPECT_FALSE(Scrolls(1));
@@ -110,8 +110,8 @@ TEST_F(SetUpPanesTest, OnALargeScreenBothFormsShowWhole)
         SCOPED_TRACE("level " + std::to_string(c.level));
         CMainFrame& f = StartAt(c.level);
         Enlarge(1280, 1024);
-        EXPECT_TRUE(Unsqueezed(f.PlacedForm(c.upper)));
-        EXPECT_TRUE(Unsqueezed(f.PlacedForm(c.lower)));
+        EXPECT_TRUE(Unsqueezed(f.Panes().PlacedForm(c.upper)));
+        EXPECT_TRUE(Unsqueezed(f.Panes().PlacedForm(c.lower)));
         EXPECT_FALSE(Scrolls(0));
         EXPECT_FALSE(Scrolls(1));
         Exit();
@@ -122,18 +122,18 @@ TEST_F(SetUpPanesTest, OnALargeScreenBothFormsShowWhole)
 TEST_F(SetUpPanesTest, ABarDraggedToAnEndLeavesTheCoveredFormScrolling)
 {
     CMainFrame& f = StartAt(LEVEL_EVENT);
-    CResForm* upper = f.PlacedForm(FORMID_DEFCOMP);
-    CResForm* lower = f.PlacedForm(FORMID_DEFEVENT);
+    CResForm* upper = f.Panes().PlacedForm(FORMID_DEFCOMP);
+    CResForm* lower = f.Panes().PlacedForm(FORMID_DEFEVENT);
     int row = 0, minimum = 0;
 
     DragBar(2000);
-    f.InnerSplitter()->GetRowInfo(1, row, minimum);
+    f.Panes().InnerSplitter()->GetRowInfo(1, row, minimum);
     EXPECT_EQ(row, minimum);
     EXPECT_TRUE(Unsqueezed(lower));
     EXPECT_TRUE(Scrolls(1));
 
     DragBar(-2000);
-    f.InnerSplitter()->GetRowInfo(0, row, minimum);
+    f.Panes().InnerSplitter()->GetRowInfo(0, row, minimum);
     EXPECT_EQ(row, minimum);
     EXPECT_TRUE(Unsqueezed(upper));
     EXPECT_TRUE(Scrolls(0));
@@ -150,9 +150,9 @@ TEST_F(SetUpPanesTest, TheEventFormsListsStandUnderItsFlagsFromTheCompetitionsNo
         CMainFrame& f = StartAt(LEVEL_COMP);
         if (size.isValid())
             Enlarge(size.width(), size.height());
-        f.Tree()->SelectNode(f.Tree()->FindNode(std::vector<int32_t>{1, 1}));
+        f.Panes().Tree()->SelectNode(f.Panes().Tree()->FindNode(std::vector<int32_t>{1, 1}));
         QApplication::processEvents();
-        auto* form = dynamic_cast<CFormDefEvent*>(f.PlacedForm(FORMID_DEFEVENT));
+        auto* form = dynamic_cast<CFormDefEvent*>(f.Panes().PlacedForm(FORMID_DEFEVENT));
         ASSERT_NE(form, nullptr);
         auto place = [&](int id) {
             QWidget* w = form->item(id).widget();

@@ -89,11 +89,11 @@ protected:
                       {"Target", target}});
         Start([](CBVResApp& a) { return std::make_unique<CountingFrame>(a); });
         Activate();
-        auto* form = dynamic_cast<CFormStart*>(Frame().PlacedForm(FORMID_START));
+        auto* form = dynamic_cast<CFormStart*>(Frame().Panes().PlacedForm(FORMID_START));
         EXPECT_NE(form, nullptr);
         return *form;
     }
-    CFormStart& Form() { return *dynamic_cast<CFormStart*>(Frame().PlacedForm(FORMID_START)); }
+    CFormStart& Form() { return *dynamic_cast<CFormStart*>(Frame().Panes().PlacedForm(FORMID_START)); }
     CGridList& Grid() { return Form().Grid(); }
     int Refreshes() { return dynamic_cast<CountingFrame&>(Frame()).refreshes; }
 

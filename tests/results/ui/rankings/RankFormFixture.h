@@ -14,7 +14,7 @@
 #include "platform/files/ProfileStore.h"
 #include "platform/system/Codepage.h"
 #include "platform/ui/ScriptedPrompter.h"
-#include "results/ui/forms/ResForm.h"
+#include "results/ui/base/ResForm.h"
 
 #include <QApplication>
 #include <QTest>
