@@ -14,7 +14,13 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <sstream>
 #include <vector>
@@ -295,8 +301,124 @@ TEST_F(SerialLineTest, FiftyUnitsArePolledInTurn)
     }, 60000));
     std::vector<int> order = bus->PollOrder();
     ASSERT_GE(order.size(), 50u);
+    // Each poll goes to the next unit, or (an answer lost on a loaded
+    // machine) to the same unit once more.
     for (size_t k = 1; k < order.size(); ++k)
-        ASSERT_EQ(order[k], order[k - 1] % 50 + 1) << "poll " << k;
+        ASSERT_TRUE(order[k] == order[k - 1] % 50 + 1 || order[k] == order[k - 1]) << "poll " << k;
+}
+
+// An answer held up on its way past the answer time (and past the silence
+// that ends a frame) is still taken from a unit that answered before: the
+// exchange counts as good and nothing goes over the bus twice.
+TEST_F(SerialLineTest, AnAnswerHeldUpPastTheAnswerTimeIsTaken)
+{
+    struct Case {
+        const char* name;
+        bool command;  // the held-up answer acknowledges a command, else it answers a poll
+    };
+    const Case cases[] = {{"a message answering a poll", false}, {"the acknowledgement of a command", true}};
+    constexpr int kDelayMs = 100;
+    // A machine that holds the simulated bus up for longer than the grace
+    // less the delay makes the answer too late even for it; such a run is
+    // done again.
+    constexpr int kHoldUpTooLongMs = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int attempt = 1;; ++attempt) {
+            line = std::make_unique<CBVSerCom>();
+            Open();
+            Units(3, 4);
+            ASSERT_TRUE(MorePolls(3, 2));  // the unit has answered
+            bus->TakeLongestHoldUpMs();
+            const Bytes message = {0x40, 0x50, 3, 0x21};
+            const Bytes command = {0x40, 0x57, 3, 0x21};
+            ASSERT_TRUE(bus->SetDelayedAnswers(3, kDelayMs, 1));
+            if (c.command)
+                line->SendMsg(Command(3, command));
+            else
+                ASSERT_TRUE(bus->QueueMessage(3, message));
+            ASSERT_TRUE(Eventually([&] { return c.command ? Slot(3).okSend == 1 : Unit(3).acknowledged == 1; }));
+            ASSERT_TRUE(MorePolls(3, 2));
+            const bool redo = bus->TakeLongestHoldUpMs() >= kHoldUpTooLongMs && attempt < 5;
+            if (!redo) {
+                EXPECT_EQ(Slot(3).failedPoll + Slot(3).failedSend, 0u);
+                if (c.command) {
+                    EXPECT_EQ(bus->Commands(3), std::vector<Bytes>{command});
+                } else {
+                    EXPECT_EQ(Unit(3).framesSent, 1);
+                    auto got = Received();
+                    ASSERT_EQ(got.size(), 1u);
+                    EXPECT_EQ(Payload(*got[0]), message);
+                }
+            }
+            line.reset();
+            platform::SleepMs(100);
+            bus->RemoveUnit(3);
+            bus->RemoveUnit(4);
+            if (!redo)
+                break;
+        }
+    }
+}
+
+// A unit that answered before and whose answer is then lost (none came,
+// it was garbled, it stopped in its middle) is polled again at once, before
+// the next unit: its message does not wait for the next round. A unit that
+// keeps failing is polled again only once, and then in its turn.
+TEST_F(SerialLineTest, ALostAnswerIsAskedForAgainAtOnce)
+{
+    struct Case {
+        const char* name;
+        std::function<bool(bvsim::Bus&)> fault;
+        uint32_t failedPolls, failedReceives;
+    };
+    const Case cases[] = {
+        {"no answer", [](bvsim::Bus& b) { return b.SetLostAnswers(3, 1); }, 1, 0},
+        {"a wrong checksum", [](bvsim::Bus& b) { return b.SetChecksumErrors(3, 1); }, 0, 1},
+        {"an answer cut off", [](bvsim::Bus& b) { return b.SetCutAnswers(3, 1); }, 1, 0},
+        {"no answer three times", [](bvsim::Bus& b) { return b.SetLostAnswers(3, 3); }, 3, 0},
+    };
+    constexpr int kHoldUpThatLosesMs = 150;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int attempt = 1;; ++attempt) {
+            line = std::make_unique<CBVSerCom>();
+            Open();
+            Units(1, 5);
+            ASSERT_TRUE(MorePolls(5, 1));  // every unit has answered
+            bus->TakeLongestHoldUpMs();
+            const size_t pollsBefore = bus->PollOrder().size();
+            ASSERT_TRUE(c.fault(*bus));
+            const Bytes message = {0x40, 0x50, 3, 0x42};
+            ASSERT_TRUE(bus->QueueMessage(3, message));
+            ASSERT_TRUE(Eventually([&] { return Unit(3).acknowledged == 1; }));
+            ASSERT_TRUE(MorePolls(3, 1));
+            const bool redo = bus->TakeLongestHoldUpMs() >= kHoldUpThatLosesMs && attempt < 5;
+            if (!redo) {
+                std::vector<int> order = bus->PollOrder();
+                order.erase(order.begin(), order.begin() + static_cast<long>(std::min(pollsBefore, order.size())));
+                // Slot 3 twice in a row once, never three times.
+                int twice = 0;
+                for (size_t k = 1; k < order.size(); ++k) {
+                    twice += order[k] == 3 && order[k - 1] == 3;
+                    if (k >= 2)
+                        EXPECT_FALSE(order[k] == 3 && order[k - 1] == 3 && order[k - 2] == 3) << k;
+                }
+                EXPECT_EQ(twice, 1);
+                EXPECT_EQ(Slot(3).failedPoll, c.failedPolls);
+                EXPECT_EQ(Slot(3).failedReceive, c.failedReceives);
+                auto got = Received();
+                ASSERT_EQ(got.size(), 1u);
+                EXPECT_EQ(Payload(*got[0]), message);
+            }
+            line.reset();
+            platform::SleepMs(100);
+            for (int lane = 1; lane <= 5; ++lane)
+                bus->RemoveUnit(lane);
+            if (!redo)
+                break;
+        }
+    }
 }
 
 TEST_F(SerialLineTest, ClosingWhileBusyEndsEveryThreadAndFreesTheQueues)
@@ -581,6 +703,46 @@ TEST_F(SerialLineTest, AnAnswerThatStopsInItsMiddleHoldsTheBus)
                 break;
         }
     }
+}
+
+// Where the system refuses the line threads a raised priority, the log says
+// so once, however many lines open and however often. Run as a user without
+// the right: a child process that gives up the superuser's.
+TEST(SerialLinePriority, ARefusedPriorityIsLoggedOnce)
+{
+    bvtest::TempFolder place;
+    ASSERT_EQ(chmod(place.Path().c_str(), 0777), 0);
+    constexpr int kSkip = 77;
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(2);
+        // A user that may still raise its threads shows nothing here.
+        if (platform::SetCurrentThreadPriority(platform::ThreadPriority::Highest) != platform::ThreadPriority::Normal)
+            _exit(kSkip);
+        std::vector<std::pair<std::unique_ptr<platform::MemoryPort>, std::unique_ptr<platform::MemoryPort>>> ends;
+        CBVSerCom first, second;
+        for (int round = 0; round < 2; ++round) {
+            for (CBVSerCom* line : {&first, &second}) {
+                ends.push_back(platform::MemoryPort::MakePair());
+                if (line->PortOpen(std::move(ends.back().first), line == &first ? 4 : 5, 0x81, 0) != 1)
+                    _exit(3);
+            }
+            platform::SleepMs(100);
+            if (first.PortClose() != 0 || second.PortClose() != 0)
+                _exit(4);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == kSkip)
+        GTEST_SKIP() << "this user may raise its threads";
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    const std::string log = bvtest::TempFolder::Read("BVLog.txt");
+    EXPECT_EQ(Count(log, "no raised priority for the line threads"), 1) << log;
 }
 
 TEST_F(SerialLineTest, ALaneThatNeverAnswersIsLoggedOnce)

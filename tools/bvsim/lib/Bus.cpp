@@ -46,7 +46,7 @@ int Bus::Start()
     m_running = true;
     // The units are hardware: their answers keep time even on a busy machine,
     // as far as the machine lets the simulator have its way.
-    if (int e = m_thread.Start("bvsim-bus", platform::ThreadPriority::Highest, true, [this] { Run(); }); e != 0) {
+    if (int e = m_thread.Start("bvsim-bus", platform::ThreadPriority::TimeCritical, true, [this] { Run(); }); e != 0) {
         m_running = false;
         return e;
     }
@@ -346,6 +346,13 @@ bool Bus::SetTurnaround(int lane, int ms)
 
 bool Bus::SetChecksumErrors(int lane, int count) { return ForLanes(lane, [&](Unit& u) { u.checksumErrors = count; }); }
 bool Bus::SetLostAnswers(int lane, int count) { return ForLanes(lane, [&](Unit& u) { u.lostAnswers = count; }); }
+bool Bus::SetDelayedAnswers(int lane, int ms, int count)
+{
+    return ms >= 0 && ForLanes(lane, [&](Unit& u) {
+        u.answerDelayMs = ms;
+        u.delayedAnswers = count;
+    });
+}
 bool Bus::SetRefusedAcknowledges(int lane, int count)
 {
     return ForLanes(lane, [&](Unit& u) { u.refusedAcks = count; });
@@ -638,6 +645,16 @@ int64_t Bus::Turnaround(const Unit& u) const
     return MsToCounts(u.turnaroundMs >= 0 ? u.turnaroundMs : m_options.turnaroundMs);
 }
 
+int64_t Bus::AnswerAt(Unit& u, int64_t end)
+{
+    int64_t at = end + Turnaround(u);
+    if (u.delayedAnswers > 0) {
+        --u.delayedAnswers;
+        at += MsToCounts(u.answerDelayMs);
+    }
+    return at;
+}
+
 int64_t Bus::ScheduleFrame(int64_t start, const Bytes& frame, int lane, bool message, const Bytes& payload,
                            int64_t pause, bool cut)
 {
@@ -701,7 +718,7 @@ void Bus::Heard(const Bytes& frame, int64_t end, std::vector<BusEvent>& events)
             --u->lostAnswers;
             return;
         }
-        int64_t t = end + Turnaround(*u);
+        int64_t t = AnswerAt(*u, end);
         if (u->outbox.empty() && u->loader) {
             Bytes list;
             if (u->loader->TakeAcknowledgements(list))
@@ -753,7 +770,7 @@ void Bus::Heard(const Bytes& frame, int64_t end, std::vector<BusEvent>& events)
             --u->refusedAcks;
             return;
         }
-        ScheduleFrame(end + Turnaround(*u), {0x02, 0x0D}, u->lane, false, {});
+        ScheduleFrame(AnswerAt(*u, end), {0x02, 0x0D}, u->lane, false, {});
         return;
     }
     case HeardFrame::Broadcast:
