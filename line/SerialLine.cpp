@@ -429,7 +429,7 @@ void SerialLine::Transmit(const LineMessage& frame)
     m_answerCut.store(0, std::memory_order_release);
     const int slot = frame.slot;
     const bool answering = frame.answerExpected && !frame.broadcast && slot >= 1 && slot < SerialFrame::kBroadcastSlot &&
-                           m_channel->Slot(slot).consecutiveFailures.load(std::memory_order_relaxed) == 0;
+                           AnsweredLast(m_channel->Slot(slot));
     m_answerGrace.store(answering ? m_timing.Ms(m_timing.lateAnswerMs) : 0, std::memory_order_release);
     {
         std::lock_guard<std::mutex> hold(m_transmitLock);
@@ -622,15 +622,26 @@ void SerialLine::PollSlot(int slot)
     m_state = State::WaitPollAnswer;
 }
 
+bool SerialLine::AnsweredLast(const LaneSlot& slot)
+{
+    // A slot nobody answered on yet (a lane without its unit, at the start)
+    // gets nothing beyond the answer time, or a range of absent units would
+    // take seconds for its first round.
+    const bool answeredOnce = slot.okPoll.load(std::memory_order_relaxed) != 0 ||
+                              slot.okSend.load(std::memory_order_relaxed) != 0 ||
+                              slot.okReceive.load(std::memory_order_relaxed) != 0;
+    return answeredOnce && slot.consecutiveFailures.load(std::memory_order_relaxed) == 0;
+}
+
 void SerialLine::PollFailed(std::atomic<uint32_t>& counter)
 {
     LaneSlot& slot = Current();
-    slot.Failed(counter);
     // The first failure after good exchanges: the unit is there and still
     // holds what it wanted to send. A unit that keeps failing is left to its
     // turn, so that it costs the bus no more than before.
-    if (slot.consecutiveFailures.load(std::memory_order_relaxed) == 1)
+    if (AnsweredLast(slot))
         m_askAgainSlot = m_currentSlot;
+    slot.Failed(counter);
 }
 
 bool SerialLine::SendMessage(LineMessage& message, uint64_t id, bool broadcast)

@@ -145,6 +145,8 @@ private:
     // A poll of the current slot brought no usable answer: counted, and a
     // unit that answered its exchange before is asked again at once.
     void PollFailed(std::atomic<uint32_t>& counter);
+    // The unit of the slot answered before, and its last exchange was good.
+    static bool AnsweredLast(const LaneSlot& slot);
     // The scheduling the line threads got, told once per program when it is
     // less than a bus master needs.
     void TellPriority();

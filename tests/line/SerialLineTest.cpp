@@ -754,5 +754,10 @@ TEST_F(SerialLineTest, ALaneThatNeverAnswersIsLoggedOnce)
     ASSERT_TRUE(Eventually([&] { return Slot(4).failedPoll >= 4; }));
     EXPECT_EQ(Count(Log(), "No answer at slot 4 Com1"), 1) << Log();
     EXPECT_EQ(Count(Log(), "No answer at slot 1 Com1"), 0);
+    // Never answered, it is never asked again at once: it costs the bus one
+    // answer time a round.
+    std::vector<int> order = bus->PollOrder();
+    for (size_t k = 1; k < order.size(); ++k)
+        EXPECT_FALSE(order[k] == 4 && order[k - 1] == 4) << k;
 }
 }  // namespace
