@@ -172,7 +172,8 @@ int SerialLine::ClosePort()
 bool SerialLine::IsOwnFrame(const uint8_t* bytes, int length)
 {
     std::lock_guard<std::mutex> hold(m_transmitLock);
-    return length == m_sentRecord.data[0] && std::memcmp(bytes, m_sentRecord.data + 1, static_cast<size_t>(length)) == 0;
+    return length == m_sentRecord.data[0] &&
+           std::memcmp(bytes, m_sentRecord.data + 1, static_cast<size_t>(length)) == 0;
 }
 
 void SerialLine::TellPriority()
@@ -293,9 +294,9 @@ void SerialLine::PutOnWire(const LineMessage& frame, CBVLog& log)
     if (answer && !broadcast && !keysRts) {
         // Nothing to release when the frame has left (the driver keys the
         // bus, or there is no RTS): the thread goes straight on to wait for
-        // the answer, which runs from the frame's end as ever. A frame that
-        // another follows at once keeps its time below, so that the next
-        // one is timed from when it really starts.
+        // the answer, timed from the frame's end as ever. A frame that no
+        // answer follows still waits out its time below, so that the frame
+        // after it is timed from when it really starts.
         m_transmissionEnd.store(expectedEnd, std::memory_order_release);
         m_lineReleased.store(expectedEnd, std::memory_order_release);
         m_transmitBusy.store(false, std::memory_order_release);
@@ -428,8 +429,8 @@ void SerialLine::Transmit(const LineMessage& frame)
 {
     m_answerCut.store(0, std::memory_order_release);
     const int slot = frame.slot;
-    const bool answering = frame.answerExpected && !frame.broadcast && slot >= 1 && slot < SerialFrame::kBroadcastSlot &&
-                           AnsweredLast(m_channel->Slot(slot));
+    const bool answering = frame.answerExpected && !frame.broadcast && slot >= 1 &&
+                           slot < SerialFrame::kBroadcastSlot && AnsweredLast(m_channel->Slot(slot));
     m_answerGrace.store(answering ? m_timing.Ms(m_timing.lateAnswerMs) : 0, std::memory_order_release);
     {
         std::lock_guard<std::mutex> hold(m_transmitLock);

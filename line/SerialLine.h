@@ -128,7 +128,10 @@ private:
     int64_t TransmissionEnd() override { return m_transmissionEnd.load(std::memory_order_acquire); }
     int64_t LineReleased() override { return m_lineReleased.load(std::memory_order_acquire); }
     bool IsOwnFrame(const uint8_t* bytes, int length) override;
-    int64_t LateAnswerGrace() override { return m_answerGrace.load(std::memory_order_acquire); }
+    int64_t LateAnswerGrace() override
+    {
+        return m_answerGrace.load(std::memory_order_acquire);
+    }
     bool TransmitBusy() override { return m_transmitBusy.load(std::memory_order_acquire); }
     bool AnswerPending() override { return m_events.IsSet(kAnswer); }
     void ClearAnswer() override { m_events.Reset(kAnswer); }
