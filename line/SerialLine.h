@@ -14,7 +14,8 @@
 //    our own frames and finds the end of each answer by silence on the bus.
 // One poll then costs three wake-ups (the frame gone, the answer's bytes,
 // the silence after them) where handing it between threads cost twice as
-// many.
+// many; two where nobody need release RTS after the frame (the driver's
+// RS-485 mode keys it, a pseudo-terminal has none).
 //
 // A busy computer must not cost the bus a unit's message, which the unit
 // would otherwise send again only when its turn comes round, seconds later
