@@ -146,6 +146,10 @@ void BM_BusyRange(benchmark::State& state)
 {
     StartOffscreenApplication<QApplication>();
     const double window = SecondsFromEnvironment("BV_BUSY_SECONDS", 60.0);
+    // Named from where the benchmark started: the range runs in a folder of its own.
+    std::string tracePath;
+    if (const char* path = std::getenv("BV_BUSY_TRACE"))
+        tracePath = std::filesystem::absolute(path).string();
 
     ShotLog shots;
     rangebench::Rig<TimedFrame> rig("busy-range", 1, kShotsPerUnit);
@@ -201,8 +205,8 @@ void BM_BusyRange(benchmark::State& state)
             resent += static_cast<int>(times.size()) - 1;
         for (const auto& [start, end] : rig.frame->ticks)
             longestTick = std::max(longestTick, Ms(end - start));
-        if (const char* path = std::getenv("BV_BUSY_TRACE"))
-            WriteTrace(path, shots, *rig.frame, windowStart);
+        if (!tracePath.empty())
+            WriteTrace(tracePath.c_str(), shots, *rig.frame, windowStart);
     }
     double ui = 100.0 * (uiAfter - uiBefore) / window;
     double line = 100.0 * (lineAfter - lineBefore) / window;
