@@ -430,7 +430,7 @@ void SerialLine::Transmit(const LineMessage& frame)
     m_answerCut.store(0, std::memory_order_release);
     const int slot = frame.slot;
     const bool answering = frame.answerExpected && !frame.broadcast && slot >= 1 &&
-                           slot < SerialFrame::kBroadcastSlot && AnsweredLast(m_channel->Slot(slot));
+                           slot < SerialFrame::kBroadcastSlot && StillAnswering(m_channel->Slot(slot));
     m_answerGrace.store(answering ? m_timing.Ms(m_timing.lateAnswerMs) : 0, std::memory_order_release);
     {
         std::lock_guard<std::mutex> hold(m_transmitLock);
@@ -623,15 +623,29 @@ void SerialLine::PollSlot(int slot)
     m_state = State::WaitPollAnswer;
 }
 
+namespace {
+
+// A slot nobody answered on yet (a lane without its unit, at the start)
+// gets nothing beyond the answer time, or a range of absent units would take
+// seconds for its first round.
+bool AnsweredOnce(const LaneSlot& slot)
+{
+    return slot.okPoll.load(std::memory_order_relaxed) != 0 || slot.okSend.load(std::memory_order_relaxed) != 0 ||
+           slot.okReceive.load(std::memory_order_relaxed) != 0;
+}
+
+}  // namespace
+
 bool SerialLine::AnsweredLast(const LaneSlot& slot)
 {
-    // A slot nobody answered on yet (a lane without its unit, at the start)
-    // gets nothing beyond the answer time, or a range of absent units would
-    // take seconds for its first round.
-    const bool answeredOnce = slot.okPoll.load(std::memory_order_relaxed) != 0 ||
-                              slot.okSend.load(std::memory_order_relaxed) != 0 ||
-                              slot.okReceive.load(std::memory_order_relaxed) != 0;
-    return answeredOnce && slot.consecutiveFailures.load(std::memory_order_relaxed) == 0;
+    return AnsweredOnce(slot) && slot.consecutiveFailures.load(std::memory_order_relaxed) == 0;
+}
+
+bool SerialLine::StillAnswering(const LaneSlot& slot)
+{
+    // One failure: the exchange that follows at once (the unit asked again,
+    // the message sent again) may meet the same hold-up that lost the first.
+    return AnsweredOnce(slot) && slot.consecutiveFailures.load(std::memory_order_relaxed) <= 1;
 }
 
 void SerialLine::PollFailed(std::atomic<uint32_t>& counter)

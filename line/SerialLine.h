@@ -23,7 +23,7 @@
 // from when the thread woke to release the line; a unit that answered its
 // last exchange is waited for a while beyond the answer time; and a unit
 // whose answer was lost after that (none, cut off, garbled) is polled again
-// at once, before the next unit.
+// at once, before the next unit, and waited for as long.
 //
 // A line that does not poll only listens: a receive thread stores what
 // comes, beside a protocol and a transmit thread that wait.
@@ -151,6 +151,8 @@ private:
     void PollFailed(std::atomic<uint32_t>& counter);
     // The unit of the slot answered before, and its last exchange was good.
     static bool AnsweredLast(const LaneSlot& slot);
+    // ... or failed only the last: it is waited for past the answer time.
+    static bool StillAnswering(const LaneSlot& slot);
     // The scheduling the line threads got, told once per program when it is
     // less than a bus master needs.
     void TellPriority();

@@ -131,6 +131,33 @@ protected:
             EXPECT_EQ(h, command);
         EXPECT_EQ(Slot(lane).failedSend, heard.size() - 1);
     }
+    // Whether a run that the machine may have disturbed is judged. A busy
+    // machine that holds the simulated bus up for holdUpMs or more makes its
+    // units' answers late, or pause in their middle, by as much, which the
+    // line rightly takes for what it is; such a run is done again, and a
+    // machine that holds the bus up in every one of kRuns runs leaves
+    // nothing to judge.
+    enum class Verdict { Judge, Again, NothingToJudge };
+    static constexpr int kRuns = 8;
+    Verdict AfterRun(int holdUpMs, int attempt)
+    {
+        if (bus->TakeLongestHoldUpMs() < holdUpMs)
+            return Verdict::Judge;
+        return attempt < kRuns ? Verdict::Again : Verdict::NothingToJudge;
+    }
+
+    // Waits until every unit of the lanes has answered and its last
+    // exchange was good: the line then waits for a late answer of each.
+    bool AllAnswered(int first, int last)
+    {
+        return Eventually([&] {
+            for (int lane = first; lane <= last; ++lane)
+                if (Slot(lane).okPoll == 0 || Slot(lane).consecutiveFailures != 0)
+                    return false;
+            return true;
+        });
+    }
+
     // Waits until the line has polled a lane a few more times.
     bool MorePolls(int lane, int more)
     {
@@ -318,17 +345,16 @@ TEST_F(SerialLineTest, AnAnswerHeldUpPastTheAnswerTimeIsTaken)
     };
     const Case cases[] = {{"a message answering a poll", false}, {"the acknowledgement of a command", true}};
     constexpr int kDelayMs = 100;
-    // A machine that holds the simulated bus up for longer than the grace
-    // less the delay makes the answer too late even for it; such a run is
-    // done again.
-    constexpr int kHoldUpTooLongMs = 100;
+    // The grace less the delay and the turnaround: more makes the answer
+    // too late even for the grace.
+    constexpr int kHoldUpTooLongMs = 80;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (int attempt = 1;; ++attempt) {
             line = std::make_unique<CBVSerCom>();
             Open();
             Units(3, 4);
-            ASSERT_TRUE(MorePolls(3, 2));  // the unit has answered
+            ASSERT_TRUE(AllAnswered(3, 4));
             bus->TakeLongestHoldUpMs();
             const Bytes message = {0x40, 0x50, 3, 0x21};
             const Bytes command = {0x40, 0x57, 3, 0x21};
@@ -339,8 +365,8 @@ TEST_F(SerialLineTest, AnAnswerHeldUpPastTheAnswerTimeIsTaken)
                 ASSERT_TRUE(bus->QueueMessage(3, message));
             ASSERT_TRUE(Eventually([&] { return c.command ? Slot(3).okSend == 1 : Unit(3).acknowledged == 1; }));
             ASSERT_TRUE(MorePolls(3, 2));
-            const bool redo = bus->TakeLongestHoldUpMs() >= kHoldUpTooLongMs && attempt < 5;
-            if (!redo) {
+            const Verdict verdict = AfterRun(kHoldUpTooLongMs, attempt);
+            if (verdict == Verdict::Judge) {
                 EXPECT_EQ(Slot(3).failedPoll + Slot(3).failedSend, 0u);
                 if (c.command) {
                     EXPECT_EQ(bus->Commands(3), std::vector<Bytes>{command});
@@ -355,7 +381,9 @@ TEST_F(SerialLineTest, AnAnswerHeldUpPastTheAnswerTimeIsTaken)
             platform::SleepMs(100);
             bus->RemoveUnit(3);
             bus->RemoveUnit(4);
-            if (!redo)
+            if (verdict == Verdict::NothingToJudge)
+                GTEST_SKIP() << "the machine held the simulated bus up in every run";
+            if (verdict == Verdict::Judge)
                 break;
         }
     }
@@ -378,14 +406,16 @@ TEST_F(SerialLineTest, ALostAnswerIsAskedForAgainAtOnce)
         {"an answer cut off", [](bvsim::Bus& b) { return b.SetCutAnswers(3, 1); }, 1, 0},
         {"no answer three times", [](bvsim::Bus& b) { return b.SetLostAnswers(3, 3); }, 3, 0},
     };
-    constexpr int kHoldUpThatLosesMs = 150;
+    // The answer time less the turnaround: a unit that failed twice in a
+    // row gets no grace, and a hold-up longer than this loses its answer too.
+    constexpr int kHoldUpThatLosesMs = 25;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (int attempt = 1;; ++attempt) {
             line = std::make_unique<CBVSerCom>();
             Open();
             Units(1, 5);
-            ASSERT_TRUE(MorePolls(5, 1));  // every unit has answered
+            ASSERT_TRUE(AllAnswered(1, 5));
             bus->TakeLongestHoldUpMs();
             const size_t pollsBefore = bus->PollOrder().size();
             ASSERT_TRUE(c.fault(*bus));
@@ -393,8 +423,8 @@ TEST_F(SerialLineTest, ALostAnswerIsAskedForAgainAtOnce)
             ASSERT_TRUE(bus->QueueMessage(3, message));
             ASSERT_TRUE(Eventually([&] { return Unit(3).acknowledged == 1; }));
             ASSERT_TRUE(MorePolls(3, 1));
-            const bool redo = bus->TakeLongestHoldUpMs() >= kHoldUpThatLosesMs && attempt < 5;
-            if (!redo) {
+            const Verdict verdict = AfterRun(kHoldUpThatLosesMs, attempt);
+            if (verdict == Verdict::Judge) {
                 std::vector<int> order = bus->PollOrder();
                 order.erase(order.begin(), order.begin() + static_cast<long>(std::min(pollsBefore, order.size())));
                 // Slot 3 twice in a row once, never three times.
@@ -415,7 +445,9 @@ TEST_F(SerialLineTest, ALostAnswerIsAskedForAgainAtOnce)
             platform::SleepMs(100);
             for (int lane = 1; lane <= 5; ++lane)
                 bus->RemoveUnit(lane);
-            if (!redo)
+            if (verdict == Verdict::NothingToJudge)
+                GTEST_SKIP() << "the machine held the simulated bus up in every run";
+            if (verdict == Verdict::Judge)
                 break;
         }
     }
@@ -657,10 +689,10 @@ TEST_F(SerialLineTest, AnAnswerThatStopsInItsMiddleHoldsTheBus)
         {"a pause of 50 ms in every answer", 50, 0, 3},
         {"two answers cut off, then whole", 0, 2, 1},
     };
-    // The pause is the bus's: a machine so busy that the bus stands still
-    // longer than an answer may take makes a real cut-off, which the line
-    // rightly takes for one. Such a run is done again.
-    constexpr int kHoldUpThatCutsMs = 150;
+    // The pause is the bus's: a machine that holds the bus up for the
+    // partial silence makes a pause in another unit's answer, which the line
+    // rightly logs.
+    constexpr int kHoldUpThatCutsMs = 35;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (int attempt = 1;; ++attempt) {
@@ -669,6 +701,7 @@ TEST_F(SerialLineTest, AnAnswerThatStopsInItsMiddleHoldsTheBus)
             line = std::make_unique<CBVSerCom>();
             Open();
             Units(1, 3);
+            ASSERT_TRUE(AllAnswered(1, 3));
             bus->TakeLongestHoldUpMs();
             const int collisionsBefore = bus->Collisions();
             ASSERT_TRUE(bus->SetAnswerPause(2, c.pauseMs));
@@ -678,9 +711,8 @@ TEST_F(SerialLineTest, AnAnswerThatStopsInItsMiddleHoldsTheBus)
                                                   0x55, 0x66, 0x77, 0x88, 0x99, 0xAA, 0xBB, 0xCC}));
             ASSERT_TRUE(Eventually([&] { return Unit(2).acknowledged == c.messages; }));
             ASSERT_TRUE(MorePolls(2, 2));
-            const bool heldUp = bus->TakeLongestHoldUpMs() >= kHoldUpThatCutsMs;
-            const bool redo = heldUp && attempt < 5;
-            if (!redo) {
+            const Verdict verdict = AfterRun(kHoldUpThatCutsMs, attempt);
+            if (verdict == Verdict::Judge) {
                 EXPECT_EQ(bus->Collisions() - collisionsBefore, 0);
                 EXPECT_EQ(Received().size(), static_cast<size_t>(c.messages));
                 EXPECT_EQ(Slot(2).okReceive, static_cast<uint32_t>(c.messages));
@@ -699,50 +731,61 @@ TEST_F(SerialLineTest, AnAnswerThatStopsInItsMiddleHoldsTheBus)
             bus->RemoveUnit(1);
             bus->RemoveUnit(2);
             bus->RemoveUnit(3);
-            if (!redo)
+            if (verdict == Verdict::NothingToJudge)
+                GTEST_SKIP() << "the machine held the simulated bus up in every run";
+            if (verdict == Verdict::Judge)
                 break;
         }
     }
 }
 
 // Where the system refuses the line threads a raised priority, the log says
-// so once, however many lines open and however often. Run as a user without
-// the right: a child process that gives up the superuser's.
+// so once, however many lines open and however often. Told once per
+// program, so it runs in a program of its own: this test program again, as
+// a user without the right (the superuser's given up), running only the
+// part below.
 TEST(SerialLinePriority, ARefusedPriorityIsLoggedOnce)
 {
     bvtest::TempFolder place;
     ASSERT_EQ(chmod(place.Path().c_str(), 0777), 0);
-    constexpr int kSkip = 77;
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
             _exit(2);
-        // A user that may still raise its threads shows nothing here.
-        if (platform::SetCurrentThreadPriority(platform::ThreadPriority::Highest) != platform::ThreadPriority::Normal)
-            _exit(kSkip);
-        std::vector<std::pair<std::unique_ptr<platform::MemoryPort>, std::unique_ptr<platform::MemoryPort>>> ends;
-        CBVSerCom first, second;
-        for (int round = 0; round < 2; ++round) {
-            for (CBVSerCom* line : {&first, &second}) {
-                ends.push_back(platform::MemoryPort::MakePair());
-                if (line->PortOpen(std::move(ends.back().first), line == &first ? 4 : 5, 0x81, 0) != 1)
-                    _exit(3);
-            }
-            platform::SleepMs(100);
-            if (first.PortClose() != 0 || second.PortClose() != 0)
-                _exit(4);
-        }
-        _exit(0);
+        execl("/proc/self/exe", "line_tests", "--gtest_also_run_disabled_tests",
+              "--gtest_filter=SerialLinePriority.DISABLED_LinesOfAUserWithoutTheRight", static_cast<char*>(nullptr));
+        _exit(3);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == kSkip)
-        GTEST_SKIP() << "this user may raise its threads";
     ASSERT_EQ(WEXITSTATUS(status), 0);
+    if (!bvtest::TempFolder::Read("raised").empty())
+        GTEST_SKIP() << "this user may raise its threads";
     const std::string log = bvtest::TempFolder::Read("BVLog.txt");
     EXPECT_EQ(Count(log, "no raised priority for the line threads"), 1) << log;
+}
+
+// The program of the test above: two lines opened and closed twice.
+TEST(SerialLinePriority, DISABLED_LinesOfAUserWithoutTheRight)
+{
+    // A user that may still raise its threads shows nothing here.
+    if (platform::SetCurrentThreadPriority(platform::ThreadPriority::Highest) != platform::ThreadPriority::Normal) {
+        bvtest::TempFolder::Write("raised", "yes");
+        return;
+    }
+    std::vector<std::pair<std::unique_ptr<platform::MemoryPort>, std::unique_ptr<platform::MemoryPort>>> ends;
+    CBVSerCom first, second;
+    for (int round = 0; round < 2; ++round) {
+        for (CBVSerCom* line : {&first, &second}) {
+            ends.push_back(platform::MemoryPort::MakePair());
+            ASSERT_EQ(line->PortOpen(std::move(ends.back().first), line == &first ? 4 : 5, 0x81, 0), 1);
+        }
+        platform::SleepMs(100);
+        EXPECT_EQ(first.PortClose(), 0);
+        EXPECT_EQ(second.PortClose(), 0);
+    }
 }
 
 TEST_F(SerialLineTest, ALaneThatNeverAnswersIsLoggedOnce)

@@ -152,9 +152,10 @@ public:
     // Frames of the range control that began while a unit's answer was
     // still going out: on a real bus both would be lost.
     int Collisions() const;
-    // The longest time, in milliseconds, the bus was held up (a busy machine
-    // did not let it run) with bytes due on the wire since the last call. A
-    // held-up answer pauses on the wire as a unit's would.
+    // The longest time, in milliseconds, the bus was held up since the last
+    // call: a busy machine did not let it run, while bytes were due on the
+    // wire or at all (a frame is then heard, and answered, late). A held-up
+    // answer pauses on the wire as a unit's would.
     int TakeLongestHoldUpMs();
     // Payloads of the commands a unit heard, oldest first (the last 100).
     std::vector<Bytes> Commands(int lane) const;
@@ -207,6 +208,10 @@ private:
     };
 
     void Run();
+    // The lock, taken by the bus's own thread: a wait for it (a caller's
+    // thread that a busy machine stopped while it held the lock) holds the
+    // units up like any other.
+    std::unique_lock<std::mutex> TakeLock();
     void Heard(const Bytes& frame, int64_t end, std::vector<BusEvent>& events);
     // Puts a frame on the wire from start on; returns when its last byte is
     // there. A pause splits it in the middle; a cut frame is never finished.
