@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-webengine-dev zlib1g-dev libminizip-dev libpng-dev libcurl4-openssl-dev libssl-dev
   fonts-liberation xvfb
-  pngcheck poppler-utils zip unzip python3 srecord python3-pyftpdlib
+  pngcheck poppler-utils zip unzip python3 srecord python3-pyftpdlib strace
   libreoffice-writer-nogui python3-html5lib tidy chromium
 )
 

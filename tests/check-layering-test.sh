@@ -69,10 +69,31 @@ range/base/Throwaway.h|#include "range/lanes/LaneCards.h"|fail
 range/run/Throwaway.h|#include "range/lanes/LaneCards.h"|pass
 results/values/Throwaway.h|#include "results/data/DataEvent.h"|fail
 results/data/Throwaway.h|#include "results/values/CardItems.h"|pass
+results/changes/Throwaway.h|#include "results/screens/setup/NewCompetition.h"|fail
+results/changes/Throwaway.h|#include "results/exchange/WebStep.h"|fail
+results/data/Throwaway.h|#include "results/changes/WebMarks.h"|fail
+results/exchange/Throwaway.h|#include "results/changes/WebMarks.h"|pass
 display/model/Throwaway.h|#include "display/draw/PicturePainter.h"|fail
 display/draw/Throwaway.h|#include "display/model/DisplayModel.h"|pass
 display/extra/Throwaway.h|#include "display/model/DisplayModel.h"|fail
 remote/settings/Throwaway.h|#include "remote/print/CardPrint.h"|fail
+results/lists/Throwaway.h|#include "results/lists/web/WebUpload.h"|pass
+results/lists/web/Throwaway.h|#include "results/lists/resultlists/ResultLists.h"|pass
+results/lists/ranking/Throwaway.h|#include "results/lists/base/ListProducer.h"|pass
+results/lists/ranking/Throwaway.h|#include "results/lists/DataList.h"|fail
+results/lists/relays/ui/Throwaway.h|#include "results/lists/DataList.h"|fail
+results/lists/base/Throwaway.h|#include "results/lists/ranking/RankingOutcome.h"|fail
+results/lists/resultlists/Throwaway.h|#include "results/lists/report/CompetitionReport.h"|fail
+results/lists/extra/Throwaway.h|#include "results/lists/base/ListRows.h"|fail
+results/lists/web/Throwaway.h|#include "results/lists/extra/Extra.h"|fail
+results/ui/forms/Throwaway.h|#include "results/ui/dialogs/DlgChoice.h"|pass
+results/ui/prizes/Throwaway.h|#include "results/ui/base/ResForm.h"|pass
+results/ui/Throwaway.h|#include "results/ui/forms/FormStart.h"|pass
+results/ui/base/Throwaway.h|#include "results/ui/forms/FormStart.h"|fail
+results/ui/dialogs/Throwaway.h|#include "results/ui/registers/DlgClub.h"|fail
+results/ui/forms/Throwaway.h|#include "results/ui/MainFrm.h"|fail
+results/ui/extra/Throwaway.h|#include "results/ui/base/ResForm.h"|fail
+results/ui/forms/Throwaway.h|#include "results/ui/extra/Extra.h"|fail
 '
 while IFS='|' read -r file include expected; do
     [ -z "$file" ] && continue

@@ -29,6 +29,11 @@
 #    lowest first: a file includes from its own folder and the folders listed
 #    before it, never from one after it. A folder the table does not list is
 #    a fault too, so that a new folder takes its place in the order.
+# 5. A folder with a table of its own stacks its sub-folders the same way,
+#    and the files at its top stand above them all: a sub-folder never
+#    includes them. In results/lists they are its face (the list object); in
+#    results/ui the application, the frame with its parts and the form
+#    factory, over the forms' base lowest and the forms highest.
 # Tests, benchmarks and fuzzers are not checked: they reach into what they test.
 #
 # Usage: check-layering.sh [root]; prints each fault and fails when there is one.
@@ -50,14 +55,42 @@ BEGIN {
     rank["tools"] = 3
     # The folders of each program, lowest first.
     stack["range"] = "base exchange lanes shots print views dialogs setup scorecard run ui"
-    stack["results"] = "backup values data events registers exchange print lists screens ui"
+    stack["results"] = "backup values data events changes registers exchange print lists screens ui"
     stack["display"] = "settings model config layout nettcast draw loop ui"
     stack["remote"] = "settings names print ui"
+    # The sub-folders of a folder of a program, lowest first; the face above.
+    inner["results/lists"] = "base files ranking overview exports classlists relays teams settlement resultlists" \
+        " report forms press clubfiles web"
+    inner["results/ui"] = "base setup dialogs registers prizes rankings teams web backup exchange forms"
     for (p in stack) {
         n = split(stack[p], f, " ")
         for (i = 1; i <= n; ++i) level[p "/" f[i]] = i
     }
+    for (p in inner) {
+        n = split(inner[p], f, " ")
+        for (i = 1; i <= n; ++i) level[p "/" f[i]] = i
+    }
     bad = 0
+}
+# Inside a folder with sub-folders of its own (outer): a file of a sub-folder
+# includes its own, those listed before it, and nothing of the face.
+function CheckInner(outer, file, path,    fromSub, toSub) {
+    fromSub = substr(file, length(outer) + 2)
+    toSub = substr(path, length(outer) + 2)
+    if (fromSub !~ /\//) return  # the face reaches every sub-folder
+    sub(/\/.*/, "", fromSub)
+    if (toSub !~ /\//) {
+        print where outer "/" fromSub " includes a file at the top of " outer ", above it: " text; bad = 1
+        return
+    }
+    sub(/\/.*/, "", toSub)
+    if (!((outer "/" fromSub) in level)) {
+        print where outer "/" fromSub " has no place in the folder order of " outer; bad = 1
+    } else if (!((outer "/" toSub) in level)) {
+        print where outer "/" toSub " has no place in the folder order of " outer ": " text; bad = 1
+    } else if (level[outer "/" toSub] > level[outer "/" fromSub]) {
+        print where outer "/" fromSub " includes " outer "/" toSub ", above it: " text; bad = 1
+    }
 }
 # May a file of layer from include a file of layer to?
 function allowed(from, to) {
@@ -99,6 +132,8 @@ function allowed(from, to) {
                 print where from "/" toFolder " has no place in the folder order of its program: " text; bad = 1
             } else if (level[from "/" toFolder] > level[from "/" fromFolder]) {
                 print where from "/" fromFolder " includes " from "/" toFolder ", above it: " text; bad = 1
+            } else if (fromFolder == toFolder && ((from "/" fromFolder) in inner)) {
+                CheckInner(from "/" fromFolder, file, path)
             }
         } else if (fromFolder ~ /\//) {
             print where from "/" fromFolder " includes a file outside the folders of its program: " text; bad = 1

@@ -4,17 +4,22 @@
 // first run (every file read, every name written), the run of a fresh
 // worker on files that are all there (each start of the program), an idle
 // run (nothing new) and a run after the range control rewrote 100 files.
-// Beside the time, the durable writes (flushes) per shooter read in.
+// Beside the time, the durable writes (flushes of files, folders and the
+// disk) per shooter read in.
 //
 // BV_EXCH_BENCH_RELAYS and BV_EXCH_BENCH_TARGETS make the field smaller
 // (CTest runs it small, to see that it works). The files lie in a folder of
-// their own under BV_BENCH_DIR or beside this program, removed at the end.
+// their own under BV_BENCH_DIR or beside this program, removed at the end;
+// with BV_EXCH_BENCH_KEEP set they stay, and the folder is named on standard
+// error: BVRes's working folder is its "res", for `bvtool res exchange` and
+// `res worker` on 5,000 shooters.
 #include "foundation/comp/DataComp.h"
 #include "foundation/exchange/BVExch.h"
 #include "foundation/files/BVConfig.h"
 #include "foundation/settings/CompSettings.h"
 #include "foundation/settings/ProgramStore.h"
 #include "foundation/settings/RangeSettings.h"
+#include "platform/files/ArchiveFlag.h"
 #include "platform/files/NativeFile.h"
 #include "platform/files/ProfileStore.h"
 #include "platform/files/SystemPath.h"
@@ -25,7 +30,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -48,9 +52,10 @@ int Setting(const char* name, int fallback)
 const int kRelays = Setting("BV_EXCH_BENCH_RELAYS", 25);
 const int kTargets = Setting("BV_EXCH_BENCH_TARGETS", 100);
 
-std::atomic<long> g_syncs{0};
-
-void CountSync(const platform::NativeFile&) { ++g_syncs; }
+// Every flush of a file, a folder or the disk (platform::FlushCount).
+struct Flushes {
+    long load() const { return platform::FlushCount(); }
+} g_syncs;
 
 // The range folder: competitions 1 and 2 (prefixes H1 and H2) on lanes
 // 1..kTargets, every card of relays 1..kRelays shot.
@@ -198,7 +203,6 @@ void Prepare()
     for (int n = 1; n <= kEvents; ++n)
         Export(n, 1, kRelays);
     EnterTheShooters();
-    platform::NativeFile::s_syncHook = CountSync;
     done = true;
 }
 
@@ -218,8 +222,8 @@ void Report(benchmark::State& state, long syncs, long read, long listings = -1)
     if (listings >= 0)
         state.counters["listings"] = static_cast<double>(listings) / static_cast<double>(state.iterations());
     state.counters["read"] = static_cast<double>(read) / static_cast<double>(state.iterations());
-    state.counters["syncs/read"] = read ? static_cast<double>(syncs) / static_cast<double>(read) : 0;
-    state.counters["syncs"] = static_cast<double>(syncs) / static_cast<double>(state.iterations());
+    state.counters["flushes/read"] = read ? static_cast<double>(syncs) / static_cast<double>(read) : 0;
+    state.counters["flushes"] = static_cast<double>(syncs) / static_cast<double>(state.iterations());
 }
 
 // The very first run on the exported files: every file read, every name
@@ -285,17 +289,27 @@ CBVResThread& SettledWorker()
     return *worker;
 }
 
+// Beside the time, the system calls the unread marks cost per result file:
+// one look at each file's status while nothing changed.
 void BM_ExchangeIdleRun(benchmark::State& state)
 {
     Prepare();
     CBVResThread& worker = SettledWorker();
-    long syncs = 0, read = 0;
+    // The files were made a moment ago; at the range they are older than
+    // the file system's clock can tell apart from a change now.
+    worker.ArchiveMarks().SetTrustedAgeNs(0);
+    Run(worker);
+    long syncs = 0, read = 0, looks = 0;
     for (auto _ : state) {
         const long before = g_syncs.load();
+        const long looked = platform::ArchiveMarkLooks();
         read += Run(worker);
         syncs += g_syncs.load() - before;
+        looks += platform::ArchiveMarkLooks() - looked;
     }
     Report(state, syncs, read);
+    state.counters["looks/file"] =
+        static_cast<double>(looks) / static_cast<double>(state.iterations()) / (kEvents * kRelays * kTargets);
 }
 BENCHMARK(BM_ExchangeIdleRun)->Unit(benchmark::kMillisecond);
 
@@ -331,7 +345,10 @@ int main(int argc, char** argv)
     if (!g_folder.empty()) {
         std::error_code ec;
         std::filesystem::current_path(g_started, ec);
-        std::filesystem::remove_all(g_folder, ec);
+        if (std::getenv("BV_EXCH_BENCH_KEEP"))
+            std::fprintf(stderr, "kept: %s\n", g_folder.c_str());
+        else
+            std::filesystem::remove_all(g_folder, ec);
     }
     return 0;
 }

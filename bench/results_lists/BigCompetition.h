@@ -260,10 +260,11 @@ inline void MakeWholeSite(results::CDataList& list, int events, bool cards)
     comp.cardsOn = cards ? 1 : 0;
     comp.ftpOn = 0;
     comp.webRebuildAll = 1;
+    results::ListRequest request;
     list.MakeWebIndex();
     for (int e = 1; e <= events; ++e) {
-        list.MakeWebPages(e, 1, 0);
-        list.MakeWebPages(e, 0, 0);
+        list.MakeWebPages(request, e, 1, 0);
+        list.MakeWebPages(request, e, 0, 0);
     }
     list.MakeFramePages(static_cast<uint16_t>(events * 5));
     comp.webRebuildAll = 0;

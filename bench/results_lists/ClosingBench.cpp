@@ -146,23 +146,24 @@ void BM_CompetitionReport(benchmark::State& state)
     const auto output = static_cast<ReportOutput>(state.range(0));
     platform::SetDefaultPrinter(platform::A4Printer(600, 0, 0));
     CDataList& list = List();
+    ListRequest request;
     size_t files = 0;
     int pages = 0;
     for (auto _ : state) {
-        list.ResetSelection();
-        list.request.kind = kListSettlement;
-        list.request.file = ListFileOptions{};
-        list.request.file.header = list.request.file.footer = 1;
-        list.request.file.html = output == kSplitHtml ? 1 : 0;
-        list.request.splitList = output == kSplitRtf || output == kSplitHtml ? 1 : 0;
-        list.request.fileName = output == kSplitHtml ? ".\\report.htm" : ".\\report.rtf";
+        request.ResetSelection();
+        request.kind = kListSettlement;
+        request.file = ListFileOptions{};
+        request.file.header = request.file.footer = 1;
+        request.file.html = output == kSplitHtml ? 1 : 0;
+        request.splitList = output == kSplitRtf || output == kSplitHtml ? 1 : 0;
+        request.fileName = output == kSplitHtml ? ".\\report.htm" : ".\\report.rtf";
         int made = 0;
         if (output == kPdf) {
             PdfOutput pdf(list, "report.pdf");
-            made = list.MakeList(kOutputPrint);
+            made = list.MakeList(request, kOutputPrint);
             pages = pdf.Pages();
         } else {
-            made = list.MakeList(kOutputFile);
+            made = list.MakeList(request, kOutputFile);
             files = list.clubFilesWritten.size();
         }
         if (made == 0)
@@ -185,34 +186,34 @@ BENCHMARK(BM_CompetitionReport)
     ->Unit(benchmark::kMillisecond);
 
 // The request of list kind `kind` for event e, as the report form fills it.
-void Request(CDataList& list, int kind, int e)
+void Request(ListRequest& request, int kind, int e)
 {
-    list.ResetSelection();
-    list.request.kind = static_cast<int16_t>(kind);
-    list.request.event = static_cast<uint16_t>(e);
-    list.request.firstRelay = 1;
-    list.request.lastRelay = static_cast<uint16_t>(Relays());
-    list.request.firstTarget = 1;
-    list.request.lastTarget = static_cast<uint16_t>(Targets());
-    list.request.classFilter = {1, 2, 3};
-    list.request.treeSelection = 1;
-    list.request.file = ListFileOptions{};
-    list.request.file.header = list.request.file.footer = 1;
-    list.request.fileName = ".\\list" + std::to_string(kind) + ".rtf";
+    request.ResetSelection();
+    request.kind = static_cast<int16_t>(kind);
+    request.event = static_cast<uint16_t>(e);
+    request.firstRelay = 1;
+    request.lastRelay = static_cast<uint16_t>(Relays());
+    request.firstTarget = 1;
+    request.lastTarget = static_cast<uint16_t>(Targets());
+    request.classFilter = {1, 2, 3};
+    request.treeSelection = 1;
+    request.file = ListFileOptions{};
+    request.file.header = request.file.footer = 1;
+    request.fileName = ".\\list" + std::to_string(kind) + ".rtf";
     switch (kind) {
     case kListResultsByClass:
-        list.request.seriesFilter = {1, 2};
+        request.seriesFilter = {1, 2};
         break;
     case kListResultsCombined:
-        list.request.seriesFilter = {1};
+        request.seriesFilter = {1};
         break;
     case kListAutoResultLists:
     case kListOtherLists:
-        list.request.seriesFilter = {1};
+        request.seriesFilter = {1};
         break;
     case kListGraphicCards:
-        list.request.lastRelay = 1;
-        list.request.lastTarget = static_cast<uint16_t>(std::min(10, Targets()));
+        request.lastRelay = 1;
+        request.lastTarget = static_cast<uint16_t>(std::min(10, Targets()));
         break;
     default:
         break;
@@ -236,6 +237,7 @@ void BM_EveryListAndWebSite(benchmark::State& state)
 {
     platform::SetDefaultPrinter(platform::A4Printer(600, 0, 0));
     CDataList& list = List();
+    ListRequest request;
     int made = 0, kinds = 0;
     for (auto _ : state) {
         made = 0;
@@ -243,8 +245,8 @@ void BM_EveryListAndWebSite(benchmark::State& state)
         PdfOutput pdf(list, "lists.pdf");
         for (int kind = 0; kind < kListKindCount; ++kind) {
             for (int e = 1; e <= (PerEvent(kind) ? kEvents : 1); ++e) {
-                Request(list, kind, e);
-                if (list.MakeList(PrintsOnly(kind) ? kOutputPrint : kOutputFile) != 0) {
+                Request(request, kind, e);
+                if (list.MakeList(request, PrintsOnly(kind) ? kOutputPrint : kOutputFile) != 0) {
                     ++made;
                     kindMade[kind] = true;
                 }

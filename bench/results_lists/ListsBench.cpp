@@ -99,11 +99,12 @@ CDataList& List() { return Big().List(); }
 void MakeModel(benchmark::State& state, int kind)
 {
     CDataList& list = List();
+    ListRequest request;
     int rows = 0;
     for (auto _ : state) {
-        list.ResetSelection();
-        list.request.kind = static_cast<int16_t>(kind);
-        if (list.MakeList(kOutputModel) == 0)
+        request.ResetSelection();
+        request.kind = static_cast<int16_t>(kind);
+        if (list.MakeList(request, kOutputModel) == 0)
             state.SkipWithError("no list");
         rows = 0;
         for (const ListDef& def : list.report.aListDef)
@@ -117,13 +118,14 @@ void MakeModel(benchmark::State& state, int kind)
 void WriteRtf(benchmark::State& state, int kind)
 {
     CDataList& list = List();
+    ListRequest request;
     for (auto _ : state) {
-        list.ResetSelection();
-        list.request.kind = static_cast<int16_t>(kind);
-        list.request.file = ListFileOptions{};
-        list.request.file.header = list.request.file.footer = 1;
-        list.request.fileName = ".\\list.rtf";
-        if (list.MakeList(kOutputFile) == 0)
+        request.ResetSelection();
+        request.kind = static_cast<int16_t>(kind);
+        request.file = ListFileOptions{};
+        request.file.header = request.file.footer = 1;
+        request.fileName = ".\\list.rtf";
+        if (list.MakeList(request, kOutputFile) == 0)
             state.SkipWithError("no list");
     }
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size("list.rtf"));
@@ -137,8 +139,9 @@ void BM_EntryListRtf(benchmark::State& state) { WriteRtf(state, kListParticipant
 void BM_ExportShooters(benchmark::State& state)
 {
     CDataList& list = List();
+    ListRequest request;
     for (auto _ : state) {
-        if (list.ExportShooters() != 0)
+        if (list.ExportShooters(request) != 0)
             state.SkipWithError("export.txt not written");
     }
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size("export.txt"));
@@ -177,20 +180,21 @@ BENCHMARK(BM_EveryPrizeList)->Unit(benchmark::kMillisecond);
 // ---- relay lists ------------------------------------------------------------
 
 // Every relay of both events through one relay producer; rows counted.
-void EveryRelay(benchmark::State& state, const std::function<int(CDataList&)>& make)
+void EveryRelay(benchmark::State& state, const std::function<int(CDataList&, ListRequest&)>& make)
 {
     CDataList& list = List();
+    ListRequest request;
     int64_t rows = 0;
     for (auto _ : state) {
         rows = 0;
         for (int e = 1; e <= kEvents; ++e) {
-            list.ResetSelection();
-            list.request.event = static_cast<uint16_t>(e);
-            list.request.firstRelay = 1;
-            list.request.lastRelay = static_cast<uint16_t>(Relays());
-            list.request.firstTarget = 1;
-            list.request.lastTarget = kTargets;
-            if (make(list) == 0)
+            request.ResetSelection();
+            request.event = static_cast<uint16_t>(e);
+            request.firstRelay = 1;
+            request.lastRelay = static_cast<uint16_t>(Relays());
+            request.firstTarget = 1;
+            request.lastTarget = kTargets;
+            if (make(list, request) == 0)
                 state.SkipWithError("no list");
             for (const ListDef& def : list.report.aListDef)
                 rows += static_cast<int64_t>(def.bodyRows.size());
@@ -202,16 +206,20 @@ void EveryRelay(benchmark::State& state, const std::function<int(CDataList&)>& m
 
 void BM_RollCallsEveryRelay(benchmark::State& state)
 {
-    EveryRelay(state, [](CDataList& l) { return RelayLists(l).MakeRollCall(true); });
+    EveryRelay(state, [](CDataList& l, ListRequest& q) { return RelayLists(l, q).MakeRollCall(true); });
 }
 // The web page output: no question, no mark of locked relays.
 void BM_RelayListsEveryRelay(benchmark::State& state)
 {
-    EveryRelay(state, [](CDataList& l) { return RelayLists(l).MakeRelayList(kListRelayList, kOutputWebPage, false); });
+    EveryRelay(state, [](CDataList& l, ListRequest& q) {
+        return RelayLists(l, q).MakeRelayList(kListRelayList, kOutputWebPage, false);
+    });
 }
 void BM_TextCardsEveryRelay(benchmark::State& state)
 {
-    EveryRelay(state, [](CDataList& l) { return RelayLists(l).MakeRelayList(kListShootingCards, kOutputWebPage, false); });
+    EveryRelay(state, [](CDataList& l, ListRequest& q) {
+        return RelayLists(l, q).MakeRelayList(kListShootingCards, kOutputWebPage, false);
+    });
 }
 
 // The graphic cards of relay 1 of event 1 (the fifty shooters with shots;
@@ -219,18 +227,19 @@ void BM_TextCardsEveryRelay(benchmark::State& state)
 void GraphicCards(benchmark::State& state, bool pictures)
 {
     CDataList& list = List();
+    ListRequest request;
     const std::string pdf = "cards.pdf";
     int cards = 0;
     size_t files = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        list.ResetSelection();
-        list.request.event = 1;
-        list.request.firstRelay = list.request.lastRelay = 1;
-        list.request.firstTarget = 1;
+        request.ResetSelection();
+        request.event = 1;
+        request.firstRelay = request.lastRelay = 1;
+        request.firstTarget = 1;
         // Under the tests ten targets show that it works.
-        list.request.lastTarget = Relays() < kRelays ? 10 : kTargets;
-        list.request.seriesPerSheet = 14;
+        request.lastTarget = Relays() < kRelays ? 10 : kTargets;
+        request.seriesPerSheet = 14;
         std::unique_ptr<platform::PrintJob> job;
         if (!pictures) {
             job = std::make_unique<platform::PrintJob>();
@@ -238,7 +247,7 @@ void GraphicCards(benchmark::State& state, bool pictures)
             list.printTarget = job->Target();
         }
         state.ResumeTiming();
-        cards = results::GraphicCards(list).Print(pictures, false);
+        cards = results::GraphicCards(list, request).Print(pictures, false);
         files = list.picturesWritten.size();
         list.printTarget = nullptr;
     }
@@ -258,12 +267,13 @@ void BM_GraphicCardsPng(benchmark::State& state) { GraphicCards(state, true); }
 void BM_TeamListAutomatic(benchmark::State& state)
 {
     CDataList& list = List();
+    ListRequest request;
     size_t teams = 0;
     for (auto _ : state) {
-        list.ResetSelection();
-        list.request.kind = kListTeamShooting;
-        list.request.treeSelection = 1;
-        if (list.MakeList(kOutputModel) == 0)
+        request.ResetSelection();
+        request.kind = kListTeamShooting;
+        request.treeSelection = 1;
+        if (list.MakeList(request, kOutputModel) == 0)
             state.SkipWithError("no team list");
         teams = list.Def(1).bodyRows.size();
         list.report.Reset();

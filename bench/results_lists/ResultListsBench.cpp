@@ -118,23 +118,24 @@ void ResultLists(benchmark::State& state)
     CDataList& list = List();
     ::WriteItem(list.Competition().Comp(), CompItems::kOrgType, org);
     list.Competition().orgType = org;
-    auto request = [&](int e) {
-        list.ResetSelection();
-        list.request.kind = static_cast<int16_t>(kind);
-        list.request.event = static_cast<uint16_t>(e);
-        list.request.firstTarget = 1;
-        list.request.lastTarget = kTargets;
-        list.request.classFilter = {1, 2};
+    ListRequest request;
+    auto ask = [&](int e) {
+        request.ResetSelection();
+        request.kind = static_cast<int16_t>(kind);
+        request.event = static_cast<uint16_t>(e);
+        request.firstTarget = 1;
+        request.lastTarget = kTargets;
+        request.classFilter = {1, 2};
         if (kind == kListResultsByClass)
-            list.request.seriesFilter = {1, 2, 3};
+            request.seriesFilter = {1, 2, 3};
         else
-            list.request.seriesFilter = {1};
+            request.seriesFilter = {1};
     };
     // What the run makes: its lists and rows, counted on the models.
     int64_t rows = 0, lists = 0;
     for (int e = 1; e <= kEvents; ++e) {
-        request(e);
-        if (list.MakeList(kOutputModel) == 0)
+        ask(e);
+        if (list.MakeList(request, kOutputModel) == 0)
             state.SkipWithError("no list");
         lists += static_cast<int64_t>(list.report.aListDef.size());
         for (const ListDef& def : list.report.aListDef)
@@ -143,13 +144,13 @@ void ResultLists(benchmark::State& state)
     }
     for (auto _ : state) {
         for (int e = 1; e <= kEvents; ++e) {
-            request(e);
+            ask(e);
             std::unique_ptr<platform::PrintJob> pdf;
             int to = kOutputModel;
             if (output == kRtf) {
-                list.request.file = ListFileOptions{};
-                list.request.file.header = list.request.file.footer = 1;
-                list.request.fileName = ".\\results.rtf";
+                request.file = ListFileOptions{};
+                request.file.header = request.file.footer = 1;
+                request.fileName = ".\\results.rtf";
                 to = kOutputFile;
             } else if (output == kPdf) {
                 pdf = std::make_unique<platform::PrintJob>();
@@ -158,7 +159,7 @@ void ResultLists(benchmark::State& state)
                 list.printTarget = pdf->Target();
                 to = kOutputPrint;
             }
-            if (list.MakeList(to) == 0)
+            if (list.MakeList(request, to) == 0)
                 state.SkipWithError("no list");
             list.report.Reset();
             list.printTarget = nullptr;

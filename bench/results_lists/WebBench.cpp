@@ -8,6 +8,7 @@
 #include "BigCompetition.h"
 #include "FtpServer.h"
 
+#include "platform/ui/draw/PngWriter.h"
 #include "results/data/Competition.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
@@ -129,13 +130,14 @@ int Pictures()
 
 // Cards 0: without card pictures; 1: every picture new (the folder's
 // pictures removed before each pass); 2: every picture there already, its
-// card unchanged.
+// card unchanged (the pass a web step makes when no result came in).
 void BM_WebSite(benchmark::State& state)
 {
     CDataList& list = BigSite::Get().List();
     const int cards = static_cast<int>(state.range(0));
     if (cards == 2)
         MakeWholeSite(list, kEvents, true);
+    const long encodedBefore = platform::PngsEncoded();
     for (auto _ : state) {
         if (cards == 1) {
             state.PauseTiming();
@@ -151,6 +153,9 @@ void BM_WebSite(benchmark::State& state)
         std::distance(std::filesystem::directory_iterator("PWeb/data"), std::filesystem::directory_iterator{}));
     if (cards != 0)
         state.counters["pictures"] = Pictures();
+    // Pictures packed in a pass: none when no card changed.
+    state.counters["encoded"] = benchmark::Counter(static_cast<double>(platform::PngsEncoded() - encodedBefore),
+                                                   benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_WebSite)->Arg(0)->Arg(1)->Arg(2)->ArgName("cards")->Unit(benchmark::kMillisecond);
 
@@ -162,12 +167,13 @@ void BM_WebStepOneEvent(benchmark::State& state)
     comp.awebOn = comp.pwebOn = 1;
     comp.cardsOn = 0;
     comp.ftpOn = 0;
+    ListRequest request;
     for (auto _ : state) {
         comp.WebFlags().Set(1, 1);
-        list.ResetSelection();
+        request.ResetSelection();
         list.MakeFramePages(static_cast<uint16_t>(kEvents * 5));
-        list.MakeWebPages(1, 1, 0);
-        list.MakeWebPages(1, 0, 0);
+        list.MakeWebPages(request, 1, 1, 0);
+        list.MakeWebPages(request, 1, 0, 0);
         list.MakeWebIndex();
     }
 }

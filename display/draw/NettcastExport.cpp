@@ -1,9 +1,11 @@
 #include "display/draw/NettcastExport.h"
 
+#include <optional>
 #include <set>
 
 #include "display/nettcast/NettcastFiles.h"
 #include "display/settings/VisSettings.h"
+#include "platform/files/SystemPath.h"
 
 struct NettcastExport::Pass {
     bool pictures = true;
@@ -37,6 +39,14 @@ void NettcastExport::ExportNettcast()
         ++state.ftpState;
     m_painter.LayoutPicture(false);
 
+    // The local folder listed once for a pass that writes: its names are
+    // found, and what a killed pass left swept, from that one listing.
+    std::optional<platform::KeptListing> listing;
+    auto listed = [&] {
+        if (!listing && !pass.local.empty())
+            listing.emplace(pass.local);
+    };
+
     for (auto& tp : pic->targets) {
         CVisTarget& t = *tp;
         if (!Nettcast::StepCountdown(t))
@@ -55,6 +65,7 @@ void NettcastExport::ExportNettcast()
         // Without a picture to draw on (no memory) the targets stay due.
         if (!drawing)
             continue;
+        listed();
         ExportTarget(pass, t, stem);
         t.redrawMask = 0;
         t.exportNeeded = 0;
@@ -66,8 +77,10 @@ void NettcastExport::ExportNettcast()
     // due again, or the new relay's shooters would never reach it.
     if (!pass.local.empty() && !state.indexDue && Nettcast::IndexText(*pic) != state.indexWritten)
         state.indexDue = true;
-    if (!pass.local.empty() && state.indexDue)
+    if (!pass.local.empty() && state.indexDue) {
+        listed();
         WriteIndexFiles(pass, *pic);
+    }
 
     m_painter.EndDraw(false);
     m_data.drawRect = window;

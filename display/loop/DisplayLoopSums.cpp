@@ -8,6 +8,7 @@
 #include "display/loop/DisplayLoop.h"
 #include "display/nettcast/NettcastFiles.h"
 #include "display/settings/VisSettings.h"
+#include "foundation/exchange/ExchangeFiles.h"
 #include "foundation/files/BVIniFile.h"
 #include "foundation/settings/CompSettings.h"
 #include "foundation/settings/RangeSettings.h"
@@ -339,22 +340,18 @@ int DisplayLoop::RankTotal(CVisEvent& e, const ShotListRecord& shots, int x, int
 int DisplayLoop::LaneStartScore(CVisEvent& e, const ActiveRecord& a)
 {
     int start = 0;
-    char path[600];
     if (e.startNumbers) {
         start = a.relay;
     } else {
-        std::snprintf(path, sizeof path, "%s%sR%03d%02d.txt", e.exchangeFolder.c_str(), e.prefix.c_str(), a.relay,
-                      a.lane);
         CBVIniFile f;
-        f.Open(path);
-        start = f.GetInt("Def", "StartNr", 0);
+        f.Open(e.exchangeFolder + ExchangeFiles::ResultFileName(e.prefix, a.relay, a.lane));
+        start = f.GetInt(ExchangeFiles::kStartNr, 0);
     }
     if (start == 0)
         return 0;
-    std::snprintf(path, sizeof path, "%sN%05d.txt", e.exchangeFolder.c_str(), start);
     CBVIniFile f;
-    f.Open(path);
-    return CTextUtil::ParseScaled(f.GetString(e.prefix, "Start", "0"), 2);
+    f.Open(e.exchangeFolder + ExchangeFiles::NameFileName(start));
+    return CTextUtil::ParseScaled(f.GetString(ExchangeFiles::EventStartScore(e.prefix), "0"), 2);
 }
 
 int DisplayLoop::RankEvents()

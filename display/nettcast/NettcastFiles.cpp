@@ -3,8 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include <unistd.h>
+
 #include "platform/files/FileSystem.h"
 #include "platform/files/SystemPath.h"
+#include "platform/files/TempFile.h"
 #include "platform/system/StringFormat.h"
 
 namespace Nettcast {
@@ -171,18 +174,21 @@ std::string ProgramFile(CVisEvent& e)
 bool ReplaceWhole(const std::string& path, const std::function<bool(std::FILE*)>& write)
 {
     std::string folder = platform::FolderOf(path);
-    const std::string temp = platform::MakeTempFile(folder.empty() ? "." : folder, "~bvn");
-    if (temp.empty())
+    // Held while it is written; one a killed pass left is swept by the next
+    // writer of the folder, and the upload sends only the files it names.
+    platform::TempFile temp(folder.empty() ? "." : folder);
+    if (!temp.IsOpen())
         return false;
-    std::FILE* file = std::fopen(platform::NativePath(temp).c_str(), "wb");
+    // Through a second descriptor of the same open file: the lock stays
+    // with the first until the file has its name.
+    const int fd = ::dup(temp.File().Descriptor());
+    std::FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "wb");
+    if (file == nullptr && fd >= 0)
+        ::close(fd);
     bool ok = file != nullptr && write(file);
     if (file != nullptr && std::fclose(file) != 0)
         ok = false;
-    if (ok)
-        ok = platform::ReplaceFile(temp, path) == 0;
-    if (!ok)
-        platform::RemoveFile(temp);
-    return ok;
+    return ok && temp.TakeName(path) == 0;
 }
 
 bool WriteFile(const std::string& path, std::string_view bytes)

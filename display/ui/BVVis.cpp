@@ -11,6 +11,8 @@
 
 #include "display/ui/BVVisApp.h"
 #include "display/ui/RenderCommand.h"
+#include "platform/ui/KitFont.h"
+#include "platform/ui/KitTexts.h"
 #include "platform/ui/ProgramRun.h"
 #ifdef BV_WEBENGINE
 #include "platform/ui/web/WebEnginePane.h"
@@ -39,6 +41,8 @@ int main(int argc, char** argv)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         qInstallMessageHandler(QuietMessages);
         QApplication app(argc, argv);
+        platform::UseKitFont();
+        platform::UseKitTexts();
         return RenderCommand::Render(std::vector<std::string>(args.begin() + 1, args.end()));
     }
     const bool inWindow = !args.empty() && args[0] == "--window";

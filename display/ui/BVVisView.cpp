@@ -5,10 +5,12 @@
 #include <QPaintEvent>
 
 #include "display/layout/GraphicGeometry.h"
+#include "platform/ui/TemplateList.h"
 
 namespace {
 
 const platform::DialogTemplate kView{.id = CBVVisView::kTemplateId, .cx = 320, .cy = 200};
+const platform::TemplateListing kViewListed{kView, __FILE__};
 
 // Ticks of 100 ms the pointer stays after its last movement.
 constexpr int kCursorTicks = 50;

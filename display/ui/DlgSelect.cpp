@@ -11,6 +11,7 @@
 #include "display/ui/DisplayText.h"
 #include "platform/system/TextTable.h"
 #include "platform/ui/ControlWidgets.h"
+#include "platform/ui/TemplateList.h"
 #include "platform/ui/UiText.h"
 
 namespace {
@@ -29,6 +30,7 @@ const platform::ControlTemplate kControls[] = {
 };
 const platform::DialogTemplate kTemplate{
     .id = CDlgSelect::IDD, .captionKey = "IDS_SELECT_NAME", .cx = 260, .cy = 150, .controls = kControls};
+const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 constexpr int kTimer = 1;
 constexpr int kListWidth = 250;

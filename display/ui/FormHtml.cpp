@@ -1,10 +1,12 @@
 #include "display/ui/FormHtml.h"
 
 #include "platform/files/SystemPath.h"
+#include "platform/ui/TemplateList.h"
 
 namespace {
 
 const platform::DialogTemplate kView{.id = CFormHtml::kTemplateId, .cx = 320, .cy = 200};
+const platform::TemplateListing kViewListed{kView, __FILE__};
 
 }  // namespace
 

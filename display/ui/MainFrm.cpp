@@ -27,6 +27,7 @@
 #include "platform/system/TextTable.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/QuitRequest.h"
 
 namespace {
 
@@ -322,7 +323,9 @@ DisplayPort::SelectResult CMainFrame::RunSelectDialog(bool autoStart, CBVConfig&
     else
         dialog.exitRequest = true;
     m_select = nullptr;
-    SelectResult r{dialog.profile, dialog.exitRequest, dialog.startedByCountdown};
+    // A stop of the program that ended the dialog (or came before it) is
+    // its Exit button.
+    SelectResult r{dialog.profile, dialog.exitRequest || platform::QuitRequested(), dialog.startedByCountdown};
     if (!r.exit)
         ShowFrame();
     return r;

@@ -1,6 +1,7 @@
 #include "display/ui/VisAboutDlg.h"
 
 #include "platform/system/TextTable.h"
+#include "platform/ui/TemplateList.h"
 
 namespace {
 
@@ -13,6 +14,7 @@ const platform::ControlTemplate kControls[] = {
      .style = platform::CS_DEFAULT},
 };
 const platform::DialogTemplate kTemplate{.id = CVisAboutDlg::IDD, .cx = 235, .cy = 55, .controls = kControls};
+const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 }  // namespace
 

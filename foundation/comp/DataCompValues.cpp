@@ -14,7 +14,7 @@
 
 namespace {
 
-int Series(uint8_t seriesByte) { return seriesByte & 0x7F; }
+int SeriesOfByte(uint8_t seriesByte) { return seriesByte & 0x7F; }
 
 // A slot with a shot in it (not free, not a skipped position).
 bool HoldsShot(const ShotRecord& slot)
@@ -215,7 +215,7 @@ void CDataComp::BuildShotOrder(const ShotListRecord& list, uint8_t order[kSlots]
     uint8_t shown[kSlots];
     int count = 0;
     for (int s = 0; s < kSlots; ++s) {
-        int series = Series(list.shots[s].series);
+        int series = SeriesOfByte(list.shots[s].series);
         if (series >= 1 && series <= kMaxSeries)
             shown[count++] = static_cast<uint8_t>(s);
     }
@@ -246,7 +246,7 @@ void CDataComp::BuildShotOrder(const ShotListRecord& list, uint8_t order[kSlots]
         bool any = false;
         for (int i = 0; i < count; ++i) {
             const ShotRecord& shot = list.shots[shown[i]];
-            if (Series(shot.series) == series && shot.displayPos >= 1 && shot.displayPos <= 99) {
+            if (SeriesOfByte(shot.series) == series && shot.displayPos >= 1 && shot.displayPos <= 99) {
                 // A card of shots all placed at the end still fits: the row
                 // has a place for every shot of the card.
                 if (!place(shown[i], shot.displayPos - 1))
@@ -258,7 +258,7 @@ void CDataComp::BuildShotOrder(const ShotListRecord& list, uint8_t order[kSlots]
             const ShotRecord& shot = list.shots[shown[i]];
             // Positions beyond 99 are set by no writer; such a shot is shown
             // like one without a position rather than lost.
-            if (Series(shot.series) == series && (shot.displayPos == 0 || shot.displayPos > 99)) {
+            if (SeriesOfByte(shot.series) == series && (shot.displayPos == 0 || shot.displayPos > 99)) {
                 place(shown[i], 0);
                 any = true;
             }

@@ -1,5 +1,6 @@
 #include "foundation/exchange/BVExch.h"
 
+#include "foundation/exchange/ExchangeFiles.h"
 #include "foundation/files/BVConfig.h"
 #include "foundation/files/BVFileEx.h"
 #include "foundation/files/BVIniFile.h"
@@ -24,21 +25,6 @@
 namespace {
 
 constexpr int kMaxSeries = CDataComp::kMaxSeries;
-
-// The keys of a shooter's series lines: Ser<n>, X<n>, Y<n> and T<n>.
-bool IsSeriesLineKey(std::string_view key)
-{
-    auto upper = [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); };
-    size_t letters = 0;
-    if (key.size() > 3 && upper(key[0]) == 'S' && upper(key[1]) == 'E' && upper(key[2]) == 'R')
-        letters = 3;
-    else if (key.size() > 1 && (upper(key[0]) == 'X' || upper(key[0]) == 'Y' || upper(key[0]) == 'T'))
-        letters = 1;
-    else
-        return false;
-    return std::all_of(key.begin() + static_cast<std::ptrdiff_t>(letters), key.end(),
-                       [](char c) { return c >= '0' && c <= '9'; });
-}
 
 // Nearest whole number, halves away from zero.
 long RoundHalfAway(double v) { return std::lround(v); }
@@ -310,7 +296,7 @@ int CBVExch::ExportResults(int competition, int firstRelay, int lastRelay, int f
             const int code = card.targetType;
 
             CBVIniFile ini;
-            ini.PutString("Def", "Target", types.GetName(code));
+            ini.PutString(ExchangeFiles::kTarget, types.GetName(code));
             if (code == 29) {
                 int q = 0, r = 0;
                 for (int s = 1; s <= kMaxSeries; ++s) {
@@ -328,11 +314,12 @@ int CBVExch::ExportResults(int competition, int firstRelay, int lastRelay, int f
                 } else {
                     id = card.sensitivity == 1 ? 20 : 19;
                 }
-                ini.PutInt("Def", "TargetID", id);
-                ini.PutInt("Def", "TargetIDDef", def);
+                ini.PutInt(ExchangeFiles::kTargetId, id);
+                ini.PutInt(ExchangeFiles::kTargetIdDef, def);
             } else {
-                ini.RemoveKeys("Def", [](std::string_view key) { return key == "TargetIDDef"; });
-                ini.PutInt("Def", "TargetID", code);
+                ini.RemoveKeys(ExchangeFiles::kTargetIdDef.section,
+                               [](std::string_view key) { return key == ExchangeFiles::kTargetIdDef.key; });
+                ini.PutInt(ExchangeFiles::kTargetId, code);
             }
 
             // Simulated over real distance; a distance that is missing, 0 or
@@ -349,7 +336,7 @@ int CBVExch::ExportResults(int competition, int firstRelay, int lastRelay, int f
             CDataComp::BuildShotOrder(list, order, resort);
             // The series lines are written whole every time: lines the card no
             // longer has (shots deleted, fewer shots after a re-shoot) go.
-            ini.RemoveKeys("Res", IsSeriesLineKey);
+            ini.RemoveKeys(ExchangeFiles::kSeriesSection, ExchangeFiles::IsSeriesLineKey);
             for (int s = 1; s <= kMaxSeries; ++s) {
                 const int u = serieExch[static_cast<size_t>(s)];
                 if (u == 0 || serieShots[static_cast<size_t>(s)] == 0)
@@ -357,10 +344,10 @@ int CBVExch::ExportResults(int competition, int firstRelay, int lastRelay, int f
                 int n = u, count = 0;
                 std::string ser, x, y, t;
                 auto putLine = [&](bool times) {
-                    ini.PutString("Res", platform::StringFormat("Ser%d", n), ser);
-                    ini.PutString("Res", platform::StringFormat("X%d", n), x);
-                    ini.PutString("Res", platform::StringFormat("Y%d", n), y);
-                    ini.PutString("Res", platform::StringFormat("T%d", n), times ? t : std::string());
+                    ini.PutString(ExchangeFiles::kSeriesSection, ExchangeFiles::SeriesKey(n), ser);
+                    ini.PutString(ExchangeFiles::kSeriesSection, ExchangeFiles::SeriesXKey(n), x);
+                    ini.PutString(ExchangeFiles::kSeriesSection, ExchangeFiles::SeriesYKey(n), y);
+                    ini.PutString(ExchangeFiles::kSeriesSection, ExchangeFiles::SeriesTimeKey(n), times ? t : std::string());
                 };
                 for (int k = 0; k < CDataComp::kSlots && order[k] != CDataComp::kOrderEnd; ++k) {
                     const ShotRecord& shot = list.shots[order[k]];
@@ -387,14 +374,13 @@ int CBVExch::ExportResults(int competition, int firstRelay, int lastRelay, int f
                     putLine(turning);
             }
 
-            ini.PutString("Notes", "State", card.resultState >= 1 && card.resultState <= 4
+            ini.PutString(ExchangeFiles::kState, card.resultState >= 1 && card.resultState <= 4
                                                 ? std::to_string(card.resultState)
                                                 : std::string("0"));
-            ini.PutString("Notes", "Comments", CommentLine(list));
+            ini.PutString(ExchangeFiles::kComments, CommentLine(list));
 
-            std::string path = startNumbers
-                                   ? platform::StringFormat("%s%sR%05d.txt", exch.c_str(), prefix.c_str(), shooter.relay)
-                                   : platform::StringFormat("%s%sR%03d%02d.txt", exch.c_str(), prefix.c_str(), shooter.relay, lane);
+            std::string path = exch + (startNumbers ? ExchangeFiles::ResultFileNameByStart(prefix, shooter.relay)
+                                                    : ExchangeFiles::ResultFileName(prefix, shooter.relay, lane));
             // Merged into what the results side wrote (its start number).
             ini.Write(path, false);
             ++written;

@@ -2,11 +2,11 @@
 // the results program published or from another range folder.
 #include "foundation/exchange/BVExch.h"
 
+#include "foundation/exchange/ExchangeFiles.h"
 #include "foundation/exchange/ExchangeIniFile.h"
 #include "foundation/text/FieldText.h"
 #include "foundation/files/TextFile.h"
 #include "foundation/text/TextUtil.h"
-#include "platform/system/StringFormat.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -73,7 +73,7 @@ void CBVExch::ImportColumnFile(int relay, int lane)
 {
     CTextFile file;
     file.SetSizeLimit(kExchangeFileMaxBytes);
-    file.Open(platform::StringFormat("%s%s-XX-s.%03d", exchangeFolder.c_str(), prefix.c_str(), relay));
+    file.Open(exchangeFolder + ExchangeFiles::NameColumnFileName(prefix, relay));
     // A lane the file does not name got no name: it keeps the one it has
     // (start number -1), rather than having it wiped.
     for (int l = 0; l < kSlots; ++l)
@@ -133,20 +133,20 @@ void CBVExch::ImportNameFiles(int l)
     int start = slot;
     if (!startNumbers) {
         CExchangeIniFile result;
-        result.Open(platform::StringFormat("%s%sR%03d%02d.txt", exchangeFolder.c_str(), prefix.c_str(), slot, l));
-        start = result.GetInt("Def", "StartNr", -1);
+        result.Open(exchangeFolder + ExchangeFiles::ResultFileName(prefix, slot, l));
+        start = result.GetInt(ExchangeFiles::kStartNr, -1);
     }
     if (start <= 0) {
         ClearSlot(names[l], start == 0 ? 0 : -1);
         return;
     }
     CExchangeIniFile file;
-    file.Open(platform::StringFormat("%sN%05d.txt", exchangeFolder.c_str(), start));
+    file.Open(exchangeFolder + ExchangeFiles::NameFileName(start));
     NameRecord& name = names[l];
     ClearSlot(name, start);
-    SetFieldText(name.name, sizeof name.name, file.GetString("Shooter", "Name"));
-    SetFieldText(name.club, sizeof name.club, file.GetString("Shooter", "Club"));
-    SetFieldText(name.cls, sizeof name.cls, file.GetString(prefix, "Class"));
-    SetFieldText(name.category, sizeof name.category, file.GetString(prefix, "Cat"));
-    name.startScore = CTextUtil::ParseScaled(file.GetString(prefix, "Start"), 2);
+    SetFieldText(name.name, sizeof name.name, file.GetString(ExchangeFiles::kShooterName));
+    SetFieldText(name.club, sizeof name.club, file.GetString(ExchangeFiles::kShooterClub));
+    SetFieldText(name.cls, sizeof name.cls, file.GetString(ExchangeFiles::EventClass(prefix)));
+    SetFieldText(name.category, sizeof name.category, file.GetString(ExchangeFiles::EventCategory(prefix)));
+    name.startScore = CTextUtil::ParseScaled(file.GetString(ExchangeFiles::EventStartScore(prefix)), 2);
 }

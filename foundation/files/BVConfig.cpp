@@ -119,10 +119,20 @@ char* CBVConfig::ReadUpper(int section, int index, int key, const char* defaultT
 
 int CBVConfig::ReadInt(int section, int index, int key, int defaultValue)
 {
-    char defaultText[kValueSize];
-    std::snprintf(defaultText, sizeof defaultText, "%d", defaultValue);
-    char value[kValueSize];
-    ReadString(section, index, key, defaultText, value, sizeof value);
+    // ReadString's answer read as a number, without the texts between: the
+    // lists read these items for every cell they fill.
+    if (!m_open) {
+        BV_LOG(m_log, 90, "Not open at read (%s) at %d:%d:%d", m_path.c_str(), section, index, key);
+        return defaultValue;
+    }
+    ConfigRecord record;
+    const char* value = ReadValue(MakeKey(section, index, key), record);
+    if (!value)
+        return defaultValue;
+    if (strnlen(value, sizeof record.value) >= static_cast<size_t>(kValueSize)) {
+        BV_LOG(m_log, 90, "Ulovlig data (%s)", m_path.c_str());
+        return 0;
+    }
     return LeadingNumber(value);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/files/FileSystem.h"
 #include "platform/system/SystemInfo.h"
 #include "platform/files/SystemPath.h"
+#include "platform/files/TempFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -1268,13 +1269,13 @@ int CBVFileEx::Convert(const std::string& tempFolder, int16_t newSize, int16_t n
     std::string folder = platform::FolderOf(m_path);
     if (folder.empty())
         folder = ".";
-    std::string fresh = platform::MakeTempFile(folder, "~bv");
-    if (fresh.empty()) {
-        BV_LOG(m_log, 90, "Can't copy file %s with wrong verson %d", p, LastError());
+    platform::TempFile fresh(folder);
+    if (!fresh.IsOpen()) {
+        BV_LOG(m_log, 90, "Can't copy file %s with wrong verson %d", p, fresh.Error());
         return finish(-3);
     }
-    NativeFile out;
-    error = out.OpenExisting(fresh, NativeFile::Access::ReadWrite);
+    NativeFile& out = fresh.File();
+    error = 0;
     RecordFileHeader newHeader{header.changeCounter, newSize, newVersion};
     if (error == 0 && out.WriteAt(&newHeader, sizeof newHeader, 0) != static_cast<long>(sizeof newHeader))
         error = LastError();
@@ -1298,13 +1299,12 @@ int CBVFileEx::Convert(const std::string& tempFolder, int16_t newSize, int16_t n
     }
     if (error == 0)
         error = out.Sync();
-    out.Close();
     if (error == 0) {
         Step("converted");
-        error = platform::ReplaceFile(fresh, m_path);
+        error = fresh.TakeName(m_path);
     }
     if (error != 0) {
-        platform::RemoveFile(fresh);
+        fresh.Discard();
         BV_LOG(m_log, 90, "Can't copy file %s with wrong verson %d", p, error);
         return finish(-3);
     }

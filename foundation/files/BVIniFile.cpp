@@ -327,6 +327,40 @@ void CBVIniFile::RemoveKeys(std::string_view section, std::function<bool(std::st
         m_queue.push_back({std::string(TrimBlanks(OneLine(section))), {}, {}, std::move(which)});
 }
 
+bool CBVIniFile::ReadForRewrite(const std::string& path, const platform::NativeFile& file, std::string& text)
+{
+    int64_t size = file.Size();
+    if (size > m_sizeLimit) {
+        BV_LOG(m_log, 80, "%s: %lld bytes, more than %lld; not rewritten", path.c_str(), static_cast<long long>(size),
+               static_cast<long long>(m_sizeLimit));
+        return false;
+    }
+    text.assign(size > 0 ? static_cast<size_t>(size) : 0, '\0');
+    if (size < 0 || file.ReadAt(text.data(), text.size(), 0) != static_cast<long>(text.size())) {
+        BV_LOG(m_log, 80, "Read(%s)=%d", path.c_str(), errno);
+        return false;
+    }
+    return true;
+}
+
+std::string CBVIniFile::Merged(std::string_view current) const
+{
+    std::vector<Section> sections = Parse(current);
+    for (const Pending& p : m_queue) {
+        if (!p.remove) {
+            Merge(sections, p.section, p.key, p.value);
+            continue;
+        }
+        for (Section& s : sections) {
+            if (s.hasHeader && SameName(s.name, p.section)) {
+                std::erase_if(s.lines, [&](const Line& line) { return line.isKey && p.remove(line.key); });
+                break;  // only the first section of the name counts
+            }
+        }
+    }
+    return Serialize(sections);
+}
+
 int CBVIniFile::Write(const std::string& path, bool startFresh, ArchiveMark mark)
 {
     platform::NativeFile file;
@@ -361,34 +395,10 @@ int CBVIniFile::Write(const std::string& path, bool startFresh, ArchiveMark mark
         return -1;
     }
 
-    std::vector<Section> sections(1);
-    if (!startFresh) {
-        int64_t size = file.Size();
-        if (size > m_sizeLimit) {
-            BV_LOG(m_log, 80, "%s: %lld bytes, more than %lld; not rewritten", path.c_str(),
-                   static_cast<long long>(size), static_cast<long long>(m_sizeLimit));
-            return -1;
-        }
-        std::string text(size > 0 ? static_cast<size_t>(size) : 0, '\0');
-        if (size < 0 || file.ReadAt(text.data(), text.size(), 0) != static_cast<long>(text.size())) {
-            BV_LOG(m_log, 80, "Read(%s)=%d", path.c_str(), errno);
-            return -1;
-        }
-        sections = Parse(text);
-    }
-    for (const Pending& p : m_queue) {
-        if (!p.remove) {
-            Merge(sections, p.section, p.key, p.value);
-            continue;
-        }
-        for (Section& s : sections) {
-            if (s.hasHeader && SameName(s.name, p.section)) {
-                std::erase_if(s.lines, [&](const Line& line) { return line.isKey && p.remove(line.key); });
-                break;  // only the first section of the name counts
-            }
-        }
-    }
-    std::string bytes = Serialize(sections);
+    std::string current;
+    if (!startFresh && !ReadForRewrite(path, file, current))
+        return -1;
+    std::string bytes = Merged(current);
     // Other writers wait for the lock held here, so the mark read now is the
     // one the file replaced carries.
     const bool marked = mark == ArchiveMark::Set || platform::HasArchiveFlag(path);
@@ -404,4 +414,29 @@ int CBVIniFile::Write(const std::string& path, bool startFresh, ArchiveMark mark
         platform::SetArchiveFlag(path, true);
     Load(std::move(bytes));
     return 0;  // closing the old file releases the lock
+}
+
+int CBVIniFile::Stage(const std::string& path, platform::ReplaceBatch& batch, ArchiveMark mark)
+{
+    // Read without the lock: the batch replaces the file only while it is
+    // still the one read here.
+    platform::NativeFile file;
+    platform::ReplaceBatch::Source source;
+    std::string current;
+    if (int rc = file.OpenExisting(path, platform::NativeFile::Access::Read); rc == 0) {
+        source = platform::ReplaceBatch::SourceOf(file);
+        if (!ReadForRewrite(path, file, current))
+            return -1;
+    } else if (rc != ENOENT) {
+        BV_LOG(m_log, 80, "Open(%s)=%d", path.c_str(), rc);
+        return -1;
+    }
+    std::string bytes = Merged(current);
+    const auto batchMark = mark == ArchiveMark::Set ? platform::ReplaceBatch::Mark::Set : platform::ReplaceBatch::Mark::Keep;
+    if (int rc = batch.Stage(path, bytes, source, batchMark); rc != 0) {
+        BV_LOG(m_log, 80, "Write(%s)=%d", path.c_str(), rc);
+        return -1;
+    }
+    Load(std::move(bytes));
+    return 0;
 }

@@ -27,6 +27,14 @@
 
 #include "foundation/files/BVLog.h"
 #include "platform/files/NativeFile.h"
+#include "platform/files/ReplaceBatch.h"
+
+// Where a value of a file of a known layout stands: its section and key. The
+// layouts name their places once (foundation/exchange/ExchangeFiles.h).
+struct IniKey {
+    std::string_view section;
+    std::string_view key;
+};
 
 class CBVIniFile {
 public:
@@ -52,6 +60,12 @@ public:
     int GetInt(std::string_view section, std::string_view key, int defaultValue);
     // Whether the loaded file has [section] key, and its value.
     bool Lookup(std::string_view section, std::string_view key, std::string* value = nullptr) const;
+    std::string GetString(IniKey at, std::string_view defaultValue = {})
+    {
+        return GetString(at.section, at.key, defaultValue);
+    }
+    int GetInt(IniKey at, int defaultValue) { return GetInt(at.section, at.key, defaultValue); }
+    bool Lookup(IniKey at, std::string* value = nullptr) const { return Lookup(at.section, at.key, value); }
 
     // Files from other programs and computers are read only up to this many
     // bytes (none: any size); a larger one is neither read nor rewritten.
@@ -66,6 +80,8 @@ public:
     // Queues a value for the next Write; later calls for the same key win.
     void PutString(std::string_view section, std::string_view key, std::string_view value);
     void PutInt(std::string_view section, std::string_view key, int value);
+    void PutString(IniKey at, std::string_view value) { PutString(at.section, at.key, value); }
+    void PutInt(IniKey at, int value) { PutInt(at.section, at.key, value); }
     // Queues the removal of the keys of [section] that `which` picks, done
     // by the next Write in its turn with the values queued: a writer that
     // rewrites its own keys of a section removes first those it may no
@@ -84,6 +100,11 @@ public:
     // The queue stays; the loaded text becomes the text written. 0, or -1
     // when the file could not be locked or written; the file is then as it was.
     int Write(const std::string& path, bool startFresh = false, ArchiveMark mark = ArchiveMark::Set);
+    // The same rewrite made into a batch of many (CIniWriteBatch): the new
+    // text is merged now into the file as it stands, and the batch puts it
+    // in place later, provided the file is still the one read. 0, or -1
+    // when the file could not be read or the new text not written.
+    int Stage(const std::string& path, platform::ReplaceBatch& batch, ArchiveMark mark = ArchiveMark::Set);
 
     // Forgets the loaded text and the queue.
     void Reset();
@@ -122,6 +143,10 @@ private:
     };
 
     const Line* Find(std::string_view section, std::string_view key) const;
+    // The file's text for a rewrite, refused above the size limit; false (logged) when it cannot be had.
+    bool ReadForRewrite(const std::string& path, const platform::NativeFile& file, std::string& text);
+    // The text with the queue merged into it.
+    std::string Merged(std::string_view current) const;
     void Load(std::string text);
 
     // A file the size limit or its kind rules out: logged, not retried.

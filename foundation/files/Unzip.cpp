@@ -6,6 +6,7 @@
 #include "platform/files/FolderMove.h"
 #include "platform/files/NativeFile.h"
 #include "platform/files/SystemPath.h"
+#include "platform/files/TempFile.h"
 
 #include <unzip.h>
 
@@ -29,8 +30,6 @@ constexpr uint32_t kModeFile = 0100000;
 constexpr uint32_t kModeFolder = 0040000;
 // While a file is written, the disk's room is looked at again after this much.
 constexpr uint64_t kRoomCheckBytes = 1 << 20;
-// The temporary name of a file being unpacked, beside its target.
-constexpr std::string_view kTempPrefix = "~bz";
 
 unzFile Zip(void* handle) { return static_cast<unzFile>(handle); }
 
@@ -251,40 +250,31 @@ bool CUnzip::ExtractCurrent(const std::string& destination, bool flat)
 bool CUnzip::CopyCurrentTo(const std::string& target, const ZipEntryInfo& info)
 {
     const std::string folder = platform::FolderOf(target);
-    std::string temp = platform::MakeTempFile(folder, kTempPrefix);
-    if (temp.empty())
+    // Unpacked beside its target under a held temporary name, which a kill
+    // leaves only until the next writer of the folder sweeps it.
+    platform::TempFile temp(folder.empty() ? "." : folder);
+    if (!temp.IsOpen())
         return false;
-    platform::NativeFile out;
-    bool complete = out.OpenExisting(temp, platform::NativeFile::Access::ReadWrite) == 0;
-    if (complete) {
-        int64_t written = 0;
-        uint64_t sinceRoomCheck = 0;
-        const ArchiveFault fault = ReadCurrent(info, [&](const char* data, size_t n) {
-            if (m_written + n > m_limits.totalBytes)
-                return ArchiveFault::TooLarge;
-            sinceRoomCheck += n;
-            if (sinceRoomCheck >= kRoomCheckBytes) {
-                sinceRoomCheck = 0;
-                const int64_t free = FreeBytes(folder);
-                if (free >= 0 && static_cast<uint64_t>(free) < m_limits.spareBytes + n)
-                    return ArchiveFault::NoRoom;
-            }
-            if (out.WriteAt(data, n, written) != static_cast<long>(n))
+    platform::NativeFile& out = temp.File();
+    int64_t written = 0;
+    uint64_t sinceRoomCheck = 0;
+    const ArchiveFault fault = ReadCurrent(info, [&](const char* data, size_t n) {
+        if (m_written + n > m_limits.totalBytes)
+            return ArchiveFault::TooLarge;
+        sinceRoomCheck += n;
+        if (sinceRoomCheck >= kRoomCheckBytes) {
+            sinceRoomCheck = 0;
+            const int64_t free = FreeBytes(folder);
+            if (free >= 0 && static_cast<uint64_t>(free) < m_limits.spareBytes + n)
                 return ArchiveFault::NoRoom;
-            written += static_cast<int64_t>(n);
-            m_written += n;
-            return ArchiveFault::None;
-        });
-        complete = fault == ArchiveFault::None;
-    }
-    if (complete)
-        complete = out.Sync() == 0;
-    out.Close();
-    if (complete)
-        complete = platform::ReplaceFile(temp, target) == 0;
-    if (!complete)
-        platform::RemoveFile(temp);
-    return complete;
+        }
+        if (out.WriteAt(data, n, written) != static_cast<long>(n))
+            return ArchiveFault::NoRoom;
+        written += static_cast<int64_t>(n);
+        m_written += n;
+        return ArchiveFault::None;
+    });
+    return fault == ArchiveFault::None && out.Sync() == 0 && temp.TakeName(target) == 0;
 }
 
 ArchiveFault CUnzip::ReadCurrent(const ZipEntryInfo& info,

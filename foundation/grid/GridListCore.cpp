@@ -313,7 +313,8 @@ void CGridListCore::OnEndLabelEdit(GridEditRecord& record)
 int CGridListCore::InsertColumn(int index, std::string_view header, GridAlign format, int width)
 {
     index = std::clamp(index, 0, GetColumnCount());
-    m_header.insert(m_header.begin() + index, HeaderColumn{std::string(header), format, std::max(0, width)});
+    width = width > 0 ? std::max(m_view->ScaledColumnWidth(width), m_view->HeadingRoom(header)) : 0;
+    m_header.insert(m_header.begin() + index, HeaderColumn{std::string(header), format, width});
     for (Item& item : m_items)
         if (static_cast<int>(item.texts.size()) > index)
             item.texts.insert(item.texts.begin() + index, std::string());
@@ -350,6 +351,24 @@ void CGridListCore::SetColumnWidth(int index, int width)
     m_view->RedrawAll();
 }
 
+bool CGridListCore::FitColumn(int index, int room)
+{
+    if (index < 0 || index >= GetColumnCount())
+        return false;
+    HeaderColumn& column = m_header[static_cast<size_t>(index)];
+    if (column.width <= 0 || room <= column.width)
+        return false;
+    column.width = room;
+    m_view->RedrawAll();
+    return true;
+}
+
+void CGridListCore::FitCell(int column, std::string_view text)
+{
+    if (!text.empty() && GetColumnType(column) != GRID_CHECK)
+        FitColumn(column, m_view->CellRoom(text));
+}
+
 GridAlign CGridListCore::GetColumnFormat(int index) const
 {
     if (index < 0 || index >= GetColumnCount())
@@ -369,6 +388,7 @@ void CGridListCore::SetColumnHeader(int index, std::string_view header)
     if (index < 0 || index >= GetColumnCount())
         return;
     m_header[static_cast<size_t>(index)].header = std::string(header);
+    FitColumn(index, m_view->HeadingRoom(header));
     m_view->RedrawAll();
 }
 
@@ -390,6 +410,7 @@ int CGridListCore::InsertItem(int index, std::string_view text)
     m_items.insert(m_items.begin() + index, std::move(item));
     if (m_focusedItem >= index)
         ++m_focusedItem;
+    FitCell(0, text);
     m_view->RedrawAll();
     return index;
 }
@@ -424,6 +445,7 @@ bool CGridListCore::SetItemText(int item, int column, std::string_view text)
     if (static_cast<int>(texts.size()) <= column)
         texts.resize(column + 1);
     texts[column] = text;
+    FitCell(column, text);
     m_view->RedrawRow(item);
     return true;
 }
@@ -665,6 +687,15 @@ void CGridListCore::OnKeyDown(int key, unsigned modifiers)
         if (row < m_rowCount - 1)
             ++row;
         break;
+    case GK_NEXT:
+    case GK_PRIOR: {
+        // A page is the rows the grid shows whole; the list turns with the
+        // row, so the row keeps its place on the screen.
+        const int page = GetCountPerPage();
+        row = std::clamp(row + (key == GK_NEXT ? page : -page), 0, m_rowCount - 1);
+        SetScrollPosition(m_scrollX, m_topIndex + row - m_currentRow);
+        break;
+    }
     default:
         break;
     }

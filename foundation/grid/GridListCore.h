@@ -93,6 +93,14 @@ public:
     virtual int ListItemHeight() const { return 13; }
     // Width of a text in the grid's font.
     virtual int TextWidth(std::string_view text) const { return 7 * static_cast<int>(text.size()); }
+    // A column width that a screen gives in pixels of the 6 x 13 dialog font
+    // the screens were drawn up with, in the view's pixels.
+    virtual int ScaledColumnWidth(int pixels) const { return pixels; }
+    // The width a column needs to show the heading, or a cell's text, whole;
+    // 0 where nothing is measured (the window-less view keeps the widths
+    // the owner gave).
+    virtual int HeadingRoom(std::string_view /*header*/) const { return 0; }
+    virtual int CellRoom(std::string_view /*text*/) const { return 0; }
     virtual void RedrawRow(int /*row*/) {}
     // Rows, columns or the scroll position changed: repaint all.
     virtual void RedrawAll() {}
@@ -181,11 +189,20 @@ public:
 
     // ---- The list: columns of the header, rows with their texts and data.
 
+    // A column is never narrower than its heading and the widest text of
+    // its cells (beside a check column's, which show a box): the width given
+    // (in pixels of the screens' dialog font) grows to fit them, and grows
+    // again for a longer text or heading set later. A width of 0 keeps the
+    // column hidden.
     int InsertColumn(int index, std::string_view header, GridAlign format, int width);
     bool DeleteColumn(int index);
     int GetColumnCount() const { return static_cast<int>(m_header.size()); }
     int GetColumnWidth(int index) const;
+    // Sets the width as it stands, in the view's pixels (the user's drag of
+    // a column's edge).
     void SetColumnWidth(int index, int width);
+    // Widens a shown column to a room the view measured; true when it grew.
+    bool FitColumn(int index, int room);
     GridAlign GetColumnFormat(int index) const;
     std::string_view GetColumnHeader(int index) const;
     void SetColumnHeader(int index, std::string_view header);
@@ -301,6 +318,8 @@ private:
         bool selected = false;
     };
 
+    // Widens a column to show a cell's text whole.
+    void FitCell(int column, std::string_view text);
     void FlushClosed();
     void SetCurrent(int row, int column);
     bool ColumnSkips(int column) const;

@@ -50,6 +50,12 @@ std::string Unescape(std::string_view s)
 
 }  // namespace
 
+platform::TextLanguage CLanguageTable::Language() const
+{
+    return m_column >= 0 && m_column < platform::kTextLanguageCount ? static_cast<platform::TextLanguage>(m_column)
+                                                                    : platform::TextLanguage::English;
+}
+
 int CLanguageTable::ColumnOf(const std::string& code)
 {
     for (const LanguageCode& c : kCodes)

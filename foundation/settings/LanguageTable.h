@@ -48,6 +48,8 @@ public:
     // The text of a key in the loaded language (exact, case-sensitive key);
     // the empty text for a key that is not there.
     std::string GetText(std::string_view key) override;
+    // The loaded column's language; English while nothing is loaded.
+    platform::TextLanguage Language() const override;
 
     // Whether the loaded language has a line for the key (which may still
     // hold an empty text).

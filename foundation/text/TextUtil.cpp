@@ -142,6 +142,14 @@ int CTextUtil::CollationWeight(unsigned char c) { return kWeights.weight[c]; }
 
 void CTextUtil::SortDWords(std::vector<uint32_t>& values, std::vector<uint32_t>& parallel, bool descending)
 {
+    if (parallel.empty()) {
+        // A competition's start numbers, thousands of them.
+        if (descending)
+            std::sort(values.begin(), values.end(), std::greater<uint32_t>());
+        else
+            std::sort(values.begin(), values.end());
+        return;
+    }
     SortWithParallel(values, parallel, [&](uint32_t a, uint32_t b) { return descending ? a > b : a < b; });
 }
 

@@ -22,7 +22,8 @@ public:
 
     // Selection sort of the values as unsigned 32-bit numbers, ascending or
     // descending; every swap is repeated in the parallel array. Of equal
-    // values the first keeps its place.
+    // values the first keeps its place. Without a parallel array nothing
+    // tells equal values apart, and the values are sorted in n log n.
     static void SortDWords(std::vector<uint32_t>& values, std::vector<uint32_t>& parallel, bool descending);
 
     // -1, 0 or 1 in the system's one fixed order of names: letter case does

@@ -122,6 +122,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::memcpy(&header, file.data(), sizeof header);
 
     g_told = 0;
+    // Every input is news, whatever the one before was.
+    ForgetReportedFaults();
     CBVFileEx f;
     OpenOutcome outcome =
         OpenDataFile(f, g_path, k.layout, k.shooter ? std::function<void(CBVFileEx&)>(&CDataShooter::Convert) : nullptr);

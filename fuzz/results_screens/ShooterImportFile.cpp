@@ -1,12 +1,13 @@
 // Any bytes as a shooter import file; the first byte says where the file's
 // blocks are cut. Whatever the bytes, the rows are the same however the
-// blocks fall, every field is short and holds no separator or line end, and
-// each row's date is 0 or a day of the calendar and its start time either
-// "hh:mm" or the text as read.
+// blocks fall, every field is short and holds no separator, line end or
+// NUL, the rows' lines rise, and each row's date is 0 or a day of the
+// calendar and its start time either "hh:mm" or the text as read.
 #include "fuzz/FuzzScratch.h"
 #include "results/screens/import/ImportFile.h"
 #include "results/screens/import/ShooterImport.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -19,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0)
         return 0;
     const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
-    const std::vector<ImportFields> rows = ReadImportRows(bytes);
+    const std::vector<ImportLine> rows = ReadImportRows(bytes);
 
     const size_t cut = bytes.empty() ? 0 : data[0] * bytes.size() / 255;
     CImportReader reader;
@@ -28,10 +29,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     reader.Finish();
     Check(reader.Rows() == rows);  // the rows depend on where the blocks were cut
 
-    for (const ImportFields& row : rows) {
+    int line = 0;
+    for (const ImportLine& r : rows) {
+        const ImportFields& row = r.fields;
+        Check(r.line > line);  // lines out of order
+        line = r.line;
+        Check(r.fieldCount >= 2 && r.extraFields <= std::max(0, r.fieldCount - kImportFieldCount));
         for (const std::string& field : row) {
             Check(field.size() <= kImportFieldChars);  // field too long
-            Check(field.find_first_of(";\r\n") == std::string::npos);  // separator inside a field
+            Check(field.find_first_of(std::string_view(";\r\n\0", 4)) == std::string::npos);  // separator inside a field
         }
         const int date = ParseImportDate(row[1]);
         const int month = date / 100 % 100;

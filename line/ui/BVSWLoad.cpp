@@ -4,6 +4,7 @@
 #include "line/loader/SoftwarePackages.h"
 #include "platform/system/StringFormat.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/TemplateList.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -139,6 +140,7 @@ const ControlTemplate kControls[] = {
 };
 
 const platform::DialogTemplate kTemplate{.id = CBVSWLoad::IDD, .cx = 640, .cy = 400, .controls = kControls};
+const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 // The controls that show a text of the loader's language.
 struct KeyedControl {

@@ -16,19 +16,14 @@ namespace {
 constexpr const char* kAttribute = "user.bv.archive";
 
 std::atomic<ArchiveStore> g_store{ArchiveStore::Auto};
+std::atomic<long> g_looks{0};
 
-// The native path of the marker file that stands in for the attribute.
-std::string MarkerOf(const std::string& native)
-{
-    size_t slash = native.rfind('/');
-    std::string folder = slash == std::string::npos ? std::string() : native.substr(0, slash + 1);
-    std::string name = slash == std::string::npos ? native : native.substr(slash + 1);
-    return folder + "." + name + ".archive";
-}
+std::string MarkerOf(const std::string& native) { return ArchiveMarkerOf(native); }
 
 bool IsRegularFile(const std::string& native)
 {
     struct stat st;
+    CountArchiveMarkLook();
     return ::stat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
@@ -43,6 +38,27 @@ bool RemoveMarker(const std::string& native) { return ::unlink(MarkerOf(native).
 }  // namespace
 
 void SetArchiveStore(ArchiveStore store) { g_store = store; }
+
+long ArchiveMarkLooks() { return g_looks.load(); }
+void CountArchiveMarkLook() { ++g_looks; }
+
+// The native path of the marker file that stands in for the attribute.
+std::string ArchiveMarkerOf(const std::string& native)
+{
+    size_t slash = native.rfind('/');
+    std::string folder = slash == std::string::npos ? std::string() : native.substr(0, slash + 1);
+    std::string name = slash == std::string::npos ? native : native.substr(slash + 1);
+    return folder + "." + name + ".archive";
+}
+
+bool HasArchiveAttributeResolved(const std::string& native)
+{
+    if (!UseAttribute())
+        return false;
+    char value;
+    CountArchiveMarkLook();
+    return ::getxattr(native.c_str(), kAttribute, &value, sizeof value) >= 0;
+}
 
 int SetArchiveFlag(const std::string& systemPath, bool on)
 {
@@ -76,9 +92,9 @@ bool HasArchiveFlagResolved(const std::string& native)
 {
     if (!IsRegularFile(native))
         return false;
-    char value;
-    if (UseAttribute() && ::getxattr(native.c_str(), kAttribute, &value, sizeof value) >= 0)
+    if (HasArchiveAttributeResolved(native))
         return true;
+    CountArchiveMarkLook();
     return ::access(MarkerOf(native).c_str(), F_OK) == 0;
 }
 

@@ -34,6 +34,17 @@ bool TestAndClearArchiveFlagResolved(const std::string& nativePath);
 bool HasArchiveFlagResolved(const std::string& nativePath);
 int ClearArchiveFlagOf(const std::string& nativePath, const FileIdentity& read);
 
+// The mark's two halves, for ArchiveMarkMemo: whether the attribute is set
+// on a resolved path that is known to be a plain file, and the native path
+// of the marker file beside a file.
+bool HasArchiveAttributeResolved(const std::string& nativePath);
+std::string ArchiveMarkerOf(const std::string& nativePath);
+
+// How many system calls the mark's functions (and ArchiveMarkMemo) made in
+// this process: tests and benchmarks count what a pass costs.
+long ArchiveMarkLooks();
+void CountArchiveMarkLook();
+
 // Where the mark goes: Auto uses the extended attribute when the file system
 // takes it; MarkerFile always uses the marker file, as on a file system
 // without extended attributes (tests).

@@ -4,6 +4,7 @@
 #include "platform/files/NativeFile.h"
 #include "platform/system/SystemInfo.h"
 #include "platform/files/SystemPath.h"
+#include "platform/files/TempFile.h"
 
 #include <algorithm>
 #include <atomic>
@@ -31,71 +32,6 @@ int WriteAllAndSync(NativeFile& out, std::string_view bytes)
     if (out.WriteAt(bytes.data(), bytes.size(), 0) != static_cast<long>(bytes.size()))
         return errno ? errno : EIO;
     return out.Sync();
-}
-
-// The atomic writer's own temporary files. Each is held locked by its writer
-// for as long as it lives, so a file of this name that nobody holds was left
-// by a writer that died (killed, or the power cut) and may go.
-constexpr std::string_view kWriterPrefix = "~bvw";
-constexpr char kWriterPattern[] = "~bvw*.TMP";
-// A living writer locks its file the moment after making it; a file younger
-// than this may be one caught in that moment.
-constexpr int kFreshSeconds = 2;
-
-// A new "<prefix>XXXX.TMP" in the folder, created and left open in out; its
-// system path, or empty. The name is our own and new, so the folder is found
-// once and the file made there as named: no look for another letter case.
-std::string CreateTemp(const std::string& folderSystemPath, std::string_view prefix, NativeFile& out)
-{
-    static thread_local std::mt19937 random(std::random_device{}() ^ static_cast<unsigned>(ProcessId()));
-    const std::string folder = NativePath(folderSystemPath.empty() ? "." : folderSystemPath);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        char name[32];
-        std::snprintf(name, sizeof name, "%04X.TMP", static_cast<unsigned>(random() & 0xFFFF));
-        const std::string base = std::string(prefix) + name;
-        const std::string native = (folder.empty() || folder.back() == '/' ? folder : folder + "/") + base;
-        FolderChange change(native);
-        int rc = out.CreateExclusiveResolved(native);
-        if (rc == 0) {
-            change.Added();
-            return JoinSystemPath(folderSystemPath, base);
-        }
-        if (rc != EEXIST)
-            return {};
-    }
-    errno = EEXIST;
-    return {};
-}
-
-// A new "~bvwXXXX.TMP" in the folder, open and locked; its path, or empty.
-std::string MakeWriterTemp(const std::string& folder, NativeFile& out)
-{
-    std::string path = CreateTemp(folder, kWriterPrefix, out);
-    if (path.empty())
-        return path;
-    if (out.TryLock(0, 0) != 0) {
-        out.Close();
-        RemoveFile(path);
-        return {};
-    }
-    return path;
-}
-
-// The names of the writers' temporary files in the folder. A pass that keeps
-// a listing of the folder cleans up once, at its first write, from that
-// listing: a file left behind can wait for the next pass.
-std::vector<std::string> WriterTempsToCheck(const std::string& folder)
-{
-    KeptListing* kept = KeptListing::AnyOnThisThread() ? KeptListing::Of(NativePath(folder)) : nullptr;
-    if (!kept)
-        return FindFiles(folder, kWriterPattern);
-    std::vector<std::string> names;
-    if (!kept->TakeSweep())
-        return names;
-    for (const auto& [key, name] : kept->Entries())
-        if (MatchesPattern(key, kWriterPattern))
-            names.push_back(Utf8ToCp1252(name));
-    return names;
 }
 
 }  // namespace
@@ -226,6 +162,7 @@ int SyncFolder(const std::string& systemPath)
     int fd = ::open(native.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return errno;
+    CountFlush();
     int rc = ::fsync(fd) == 0 ? 0 : errno;
     ::close(fd);
     return rc;
@@ -236,19 +173,12 @@ int WriteFileAtomically(const std::string& systemPath, std::string_view bytes)
     std::string folder = FolderOf(systemPath);
     if (folder.empty())
         folder = ".";
-    RemoveAbandonedWriterTemps(folder);
-    NativeFile out;
-    errno = 0;
-    std::string temp = MakeWriterTemp(folder, out);
-    if (temp.empty())
-        return errno ? errno : EIO;
-    int rc = WriteAllAndSync(out, bytes);
-    // The lock goes with the name: the file is renamed while still held.
+    TempFile temp(folder);
+    if (!temp.IsOpen())
+        return temp.Error();
+    int rc = WriteAllAndSync(temp.File(), bytes);
     if (rc == 0)
-        rc = ReplaceFile(temp, systemPath);
-    if (rc != 0)
-        RemoveFile(temp);
-    out.Close();
+        rc = temp.TakeName(systemPath);
     if (rc != 0)
         return rc;
     SyncFolder(folder);
@@ -265,21 +195,17 @@ int CreateFileAtomically(const std::string& systemPath, std::string_view bytes)
     std::string folder = FolderOf(systemPath);
     if (folder.empty())
         folder = ".";
-    std::string temp = MakeTempFile(folder, "~bv");
-    if (temp.empty())
-        return errno ? errno : EIO;
-    std::string tempNative = NativePath(temp);
-    int rc = 0;
-    {
-        NativeFile out;
-        rc = out.OpenExisting(temp, NativeFile::Access::ReadWrite);
-        if (rc == 0)
-            rc = WriteAllAndSync(out, bytes);
-    }
+    TempFile temp(folder);
+    if (!temp.IsOpen())
+        return temp.Error();
+    int rc = WriteAllAndSync(temp.File(), bytes);
+    // The new name shares the file, and so would share the lock: it goes
+    // first, or a program that opens the new file at once finds it held.
+    temp.File().Unlock(0, 0);
     const std::string native = NativePath(systemPath);
     FolderChange made(native);
     if (rc == 0) {
-        if (::link(tempNative.c_str(), native.c_str()) == 0) {
+        if (::link(temp.Native().c_str(), native.c_str()) == 0) {
             made.Added();
         } else {
             rc = errno;
@@ -293,9 +219,7 @@ int CreateFileAtomically(const std::string& systemPath, std::string_view bytes)
             }
         }
     }
-    FolderChange cleaned(tempNative);
-    if (::unlink(tempNative.c_str()) == 0)
-        cleaned.Removed();
+    temp.Discard();
     if (rc == 0)
         SyncFolder(folder);
     return rc;
@@ -313,7 +237,9 @@ bool CanCreateFileIn(const std::string& folderSystemPath)
     }
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
         return false;
-    std::string temp = MakeTempFile(folder, "~rw");
+    // A probe of a moment, never held: killed in that moment, it is swept
+    // as a dead writer's.
+    std::string temp = MakeTempFile(folder, kTempFilePrefix);
     if (temp.empty())
         return false;
     RemoveFile(temp);
@@ -383,26 +309,6 @@ int ReadFileUpTo(const std::string& systemPath, std::string& bytes, int64_t maxB
     }
     bytes.resize(static_cast<size_t>(n));
     return 0;
-}
-
-int RemoveAbandonedWriterTemps(const std::string& folder)
-{
-    int removed = 0;
-    const time_t now = ::time(nullptr);
-    for (const std::string& name : WriterTempsToCheck(folder)) {
-        const std::string path = JoinSystemPath(folder, name);
-        // The age first: a file caught between its writer's create and lock
-        // is never locked here, which would make that writer fail.
-        struct stat st;
-        if (::stat(NativePath(path).c_str(), &st) != 0 || now - st.st_mtime < kFreshSeconds)
-            continue;
-        NativeFile f;
-        if (f.OpenExisting(path, NativeFile::Access::ReadWrite) != 0 || f.TryLock(0, 0) != 0)
-            continue;  // its writer is still at work
-        if (RemoveFile(path) == 0)
-            ++removed;
-    }
-    return removed;
 }
 
 bool GetModifiedTime(const std::string& systemPath, LocalTime& out)
@@ -503,7 +409,33 @@ std::vector<std::string> FindFiles(const std::string& folderSystemPath, std::str
 std::string MakeTempFile(const std::string& folderSystemPath, std::string_view prefix)
 {
     NativeFile f;
-    return CreateTemp(folderSystemPath, prefix, f);
+    return MakeTempFile(folderSystemPath, prefix, f);
+}
+
+// The name is our own and new, so the folder is found once and the file made
+// there as named: no look for another letter case.
+std::string MakeTempFile(const std::string& folderSystemPath, std::string_view prefix, NativeFile& out)
+{
+    static thread_local std::mt19937 random(std::random_device{}() ^ static_cast<unsigned>(ProcessId()));
+    const std::string folder = NativePath(folderSystemPath.empty() ? "." : folderSystemPath);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char name[32];
+        std::snprintf(name, sizeof name, "%04X.TMP", static_cast<unsigned>(random() & 0xFFFF));
+        const std::string base = std::string(prefix) + name;
+        const std::string native = (folder.empty() || folder.back() == '/' ? folder : folder + "/") + base;
+        FolderChange change(native);
+        int rc = out.CreateExclusiveResolved(native);
+        if (rc == 0) {
+            change.Added();
+            return JoinSystemPath(folderSystemPath, base);
+        }
+        if (rc != EEXIST) {
+            errno = rc;
+            return {};
+        }
+    }
+    errno = EEXIST;
+    return {};
 }
 
 }  // namespace platform

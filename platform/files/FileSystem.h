@@ -10,6 +10,8 @@
 
 namespace platform {
 
+class NativeFile;
+
 bool FileExists(const std::string& systemPath);    // a file (not a folder)
 bool FolderExists(const std::string& systemPath);
 int64_t FileSize(const std::string& systemPath);     // -1 when missing
@@ -41,9 +43,8 @@ long FileReplacements();
 
 // Writes bytes to a new file beside the target, flushes it and renames it over
 // the target, so a crash or a full disk never leaves half a file. 0 or the
-// system error; on failure the target is as it was. The new file
-// ("~bvwXXXX.TMP") is held locked while it is written; one that a writer left
-// behind when it died is removed by the next writer of the folder.
+// system error; on failure the target is as it was. The new file is a
+// TempFile (TempFile.h): held while written, swept when its writer died.
 int WriteFileAtomically(const std::string& systemPath, std::string_view bytes);
 // Reads a whole file; false when it cannot be read.
 bool ReadWholeFile(const std::string& systemPath, std::string& bytes);
@@ -53,12 +54,6 @@ bool ReadWholeFile(const std::string& systemPath, std::string& bytes);
 // read's error (ENOENT, EISDIR, kNotRegularFile, ...). A file that grows
 // while read yields what it held when opened.
 int ReadFileUpTo(const std::string& systemPath, std::string& bytes, int64_t maxBytes, int64_t* size = nullptr);
-
-// Removes the temporary files ("~bvw*.TMP") that atomic writers of the
-// folder left when they died: a file no writer holds locked and older than
-// a writer needs between making its file and locking it. A living writer's
-// file, in this process or another one, stays. The number removed.
-int RemoveAbandonedWriterTemps(const std::string& folderSystemPath);
 
 // Flushes a folder's entries (after a create or rename that must survive).
 int SyncFolder(const std::string& systemPath);
@@ -89,8 +84,12 @@ std::vector<std::string> FindFiles(const std::string& folderSystemPath, std::str
 bool MatchesPattern(std::string_view name, std::string_view pattern);
 
 // A new empty file with a unique name "<prefix>XXXX.TMP" in the folder; its
-// system path, or empty on failure.
+// system path, or empty on failure (errno tells why). A file being written
+// before it takes its name is a TempFile instead (TempFile.h), which is held
+// while it lives and swept when its writer died.
 std::string MakeTempFile(const std::string& folderSystemPath, std::string_view prefix);
+// The same, the file left open in out.
+std::string MakeTempFile(const std::string& folderSystemPath, std::string_view prefix, NativeFile& out);
 
 // The folder part of a system path, without the last separator ("" for none).
 std::string FolderOf(std::string_view systemPath);

@@ -2,6 +2,7 @@
 
 #include "platform/files/SystemPath.h"
 
+#include <atomic>
 #include <cerrno>
 #include <utility>
 
@@ -164,12 +165,30 @@ void (*NativeFile::s_syncHook)(const NativeFile& file) = nullptr;
 
 int NativeFile::Sync()
 {
+    CountFlush();
     if (::fdatasync(m_fd) != 0)
         return errno;
     if (s_syncHook)
         s_syncHook(*this);
     return 0;
 }
+
+int NativeFile::SyncFileSystem()
+{
+    CountFlush();
+    if (::syncfs(m_fd) != 0)
+        return errno;
+    if (s_syncHook)
+        s_syncHook(*this);
+    return 0;
+}
+
+namespace {
+std::atomic<long> g_flushes{0};
+}
+
+long FlushCount() { return g_flushes.load(std::memory_order_relaxed); }
+void CountFlush() { g_flushes.fetch_add(1, std::memory_order_relaxed); }
 
 int NativeFile::TryLock(int64_t offset, int64_t length)
 {

@@ -65,8 +65,11 @@ public:
     int64_t Size() const;  // -1 when it cannot be read (errno set)
     int Truncate(int64_t length);
     int Sync();  // data (and the size when it changed) reach the disk
+    // Every file written on the file system that holds this one reaches the
+    // disk, in one flush: for many files made together (ReplaceBatch).
+    int SyncFileSystem();
     // Power-cut tests see what each flush made durable: called after every
-    // successful Sync. Null in the programs.
+    // successful Sync and SyncFileSystem. Null in the programs.
     static void (*s_syncHook)(const NativeFile& file);
 
     // Exclusive lock of [offset, offset+length) without waiting. 0, or EAGAIN
@@ -88,6 +91,12 @@ private:
 };
 
 // Identity of the file a path names now; a zero identity when missing.
+// How many flushes (of a file, a folder or a whole file system) this
+// process has asked of the system: tests and benchmarks count what a piece
+// of work costs the disk.
+long FlushCount();
+void CountFlush();
+
 FileIdentity IdentityOf(const std::string& systemPath);
 FileIdentity IdentityOfResolved(const std::string& nativePath);
 

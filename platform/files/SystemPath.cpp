@@ -6,7 +6,10 @@
 #include <array>
 #include <atomic>
 #include <cctype>
+#include <ctime>
+#include <filesystem>
 #include <mutex>
+#include <utility>
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -41,6 +44,18 @@ std::string KeyOfDiskName(std::string_view utf8)
 {
     bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     return UpperKey(ascii ? std::string(utf8) : Utf8ToCp1252(utf8));
+}
+
+// How old a folder's time must be, by this computer's clock, before a
+// listing made at it may stand for the next pass: folder times move in steps
+// of up to a second or two on some file systems.
+constexpr int64_t kTrustedAgeNs = 2'000'000'000;
+
+int64_t RealTimeNs()
+{
+    struct timespec now;
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
 int64_t ModifiedNs(const std::string& native)
@@ -96,8 +111,67 @@ KeptListing::KeptListing(const std::string& folderSystemPath)
     g_kept = this;
 }
 
+KeptListing::KeptListing(const std::string& folderSystemPath, Snapshot&& previous)
+    : m_native(NormalFolder(NativePath(folderSystemPath.empty() ? "." : folderSystemPath))), m_outer(g_kept)
+{
+    if (previous.trusted && previous.native == m_native && previous.stamp >= 0 &&
+        ModifiedNs(m_native) == previous.stamp) {
+        m_entries = std::move(previous.entries);
+        m_dir = std::exchange(previous.dir, nullptr);
+        m_stamp = previous.stamp;
+        m_trusted = true;
+        for (const auto& [key, name] : m_entries)
+            m_dotNames += !name.empty() && name[0] == '.';
+    } else {
+        Load();
+    }
+    g_kept = this;
+}
+
+KeptListing::Snapshot KeptListing::TakeSnapshot()
+{
+    Snapshot s;
+    s.native = m_native;
+    s.entries = std::move(m_entries);
+    s.dir = std::exchange(m_dir, nullptr);
+    s.stamp = m_stamp;
+    s.trusted = m_trusted;
+    m_entries.clear();
+    m_stamp = -1;
+    m_dotNames = 0;
+    return s;
+}
+
+KeptListing::Snapshot::Snapshot(Snapshot&& other) noexcept
+    : native(std::move(other.native)), entries(std::move(other.entries)), dir(std::exchange(other.dir, nullptr)),
+      stamp(other.stamp), trusted(other.trusted)
+{
+}
+
+KeptListing::Snapshot& KeptListing::Snapshot::operator=(Snapshot&& other) noexcept
+{
+    if (this != &other) {
+        if (dir)
+            closedir(static_cast<DIR*>(dir));
+        native = std::move(other.native);
+        entries = std::move(other.entries);
+        dir = std::exchange(other.dir, nullptr);
+        stamp = other.stamp;
+        trusted = other.trusted;
+    }
+    return *this;
+}
+
+KeptListing::Snapshot::~Snapshot()
+{
+    if (dir)
+        closedir(static_cast<DIR*>(dir));
+}
+
 KeptListing::~KeptListing()
 {
+    if (m_dir)
+        closedir(static_cast<DIR*>(m_dir));
     // Listings end in the reverse order of their making on one thread; one
     // that ends out of turn is taken out of the chain where it stands.
     for (KeptListing** p = &g_kept; *p; p = &(*p)->m_outer) {
@@ -126,7 +200,13 @@ void KeptListing::Load()
     // The time first: a change made while the entries are read leaves a
     // later time, and the next miss lists the folder again.
     m_stamp = ModifiedNs(m_native);
+    m_trusted = m_stamp >= 0 && m_stamp <= RealTimeNs() - kTrustedAgeNs;
     m_entries.clear();
+    m_dotNames = 0;
+    if (m_dir) {
+        closedir(static_cast<DIR*>(m_dir));
+        m_dir = nullptr;
+    }
     DIR* dir = opendir(m_native.c_str());
     if (!dir) {
         m_stamp = -1;
@@ -138,11 +218,18 @@ void KeptListing::Load()
         if (name == "." || name == "..")
             continue;
         m_entries.emplace(KeyOfDiskName(name), std::string(name));
+        m_dotNames += name[0] == '.';
     }
-    closedir(dir);
+    m_dir = dir;
 }
 
-void KeptListing::Restamp() { m_stamp = ModifiedNs(m_native); }
+int KeptListing::FolderDescriptor() const { return m_dir ? dirfd(static_cast<DIR*>(m_dir)) : -1; }
+
+void KeptListing::Restamp()
+{
+    m_stamp = ModifiedNs(m_native);
+    m_trusted = false;  // this moment's time: too young for the next pass
+}
 
 bool KeptListing::Fresh() const { return m_stamp >= 0 && ModifiedNs(m_native) == m_stamp; }
 
@@ -161,16 +248,29 @@ std::string KeptListing::Find(std::string_view name)
 
 bool KeptListing::Knows(std::string_view name) const { return m_entries.count(UpperKey(name)) != 0; }
 
+const std::string* KeptListing::Listed(std::string_view name) const
+{
+    auto it = m_entries.find(UpperKey(name));
+    return it == m_entries.end() ? nullptr : &it->second;
+}
+
+bool KeptListing::KnowsDiskName(std::string_view nameOnDisk) const
+{
+    return m_entries.count(KeyOfDiskName(nameOnDisk)) != 0;
+}
+
 void KeptListing::Added(std::string_view nameOnDisk, bool fresh)
 {
-    m_entries.insert_or_assign(KeyOfDiskName(nameOnDisk), std::string(nameOnDisk));
+    if (m_entries.insert_or_assign(KeyOfDiskName(nameOnDisk), std::string(nameOnDisk)).second)
+        m_dotNames += !nameOnDisk.empty() && nameOnDisk[0] == '.';
     if (fresh)
         Restamp();
 }
 
 void KeptListing::Removed(std::string_view nameOnDisk, bool fresh)
 {
-    m_entries.erase(KeyOfDiskName(nameOnDisk));
+    if (m_entries.erase(KeyOfDiskName(nameOnDisk)) != 0)
+        m_dotNames -= !nameOnDisk.empty() && nameOnDisk[0] == '.';
     if (fresh)
         Restamp();
 }
@@ -221,6 +321,18 @@ void SetDriveRoot(char drive, const std::string& nativeFolder)
         return;
     std::lock_guard lock(g_driveMutex);
     g_driveRoots[d - 'A'] = nativeFolder;
+}
+
+std::string ShownPath(std::string_view systemPath)
+{
+    std::error_code ec;
+    std::filesystem::path path = std::filesystem::absolute(NativePath(systemPath), ec);
+    if (ec)
+        path = NativePath(systemPath);
+    std::string shown = path.lexically_normal().string();
+    if (shown.size() > 1 && shown.back() == '/')
+        shown.pop_back();
+    return Utf8ToCp1252(shown);
 }
 
 std::string NativePath(std::string_view systemPath)

@@ -20,6 +20,10 @@ namespace platform {
 //   so new files are created as the caller spells them.
 std::string NativePath(std::string_view systemPath);
 
+// A file or folder named to the user in a message: its whole native path,
+// without "." and ".." steps, in Windows-1252 like every text of the core.
+std::string ShownPath(std::string_view systemPath);
+
 // Where a drive letter of a stored path points on this machine.
 void SetDriveRoot(char drive, const std::string& nativeFolder);
 
@@ -44,8 +48,28 @@ std::string_view BaseName(std::string_view path);
 // meanwhile, in whatever case, is still found.
 class KeptListing {
 public:
+    // What a listing knew, for the next pass over the folder (a worker's
+    // next run): taken over as it stands while the folder's time is the one
+    // it was listed at, and that time was old enough when listed that a
+    // change within the same tick of the file system's clock cannot hide
+    // behind it; else the folder is listed anew.
+    struct Snapshot {
+        std::string native;
+        std::unordered_map<std::string, std::string> entries;
+        void* dir = nullptr;
+        int64_t stamp = -1;
+        bool trusted = false;
+        Snapshot() = default;
+        Snapshot(Snapshot&& other) noexcept;
+        Snapshot& operator=(Snapshot&& other) noexcept;
+        ~Snapshot();
+    };
+
     explicit KeptListing(const std::string& folderSystemPath);
+    KeptListing(const std::string& folderSystemPath, Snapshot&& previous);
     ~KeptListing();
+    // Hands what the listing knows over to the next pass; empty after.
+    Snapshot TakeSnapshot();
     KeptListing(const KeptListing&) = delete;
     KeptListing& operator=(const KeptListing&) = delete;
 
@@ -56,6 +80,14 @@ public:
     std::string Find(std::string_view name);
     // Whether the listing holds the name, without a look at the disk.
     bool Knows(std::string_view name) const;
+    // The entry's name on disk as the listing holds it, without a look at
+    // the disk; null when the listing lacks it.
+    const std::string* Listed(std::string_view name) const;
+    // The same for a name as the disk spells it (UTF-8).
+    bool KnowsDiskName(std::string_view nameOnDisk) const;
+    // Whether any entry's name starts with a dot (hidden files, and the
+    // archive marks' marker files).
+    bool AnyDotNames() const { return m_dotNames > 0; }
     // Every entry: upper-case Windows-1252 name -> name on disk.
     const std::unordered_map<std::string, std::string>& Entries() const { return m_entries; }
     // A change this thread made: the entry (name on disk) and the folder's
@@ -64,6 +96,9 @@ public:
     void Removed(std::string_view nameOnDisk, bool fresh);
     // True when the folder's time is still the one the listing knows.
     bool Fresh() const;
+    // The folder as it was listed, open for looks at its entries by name
+    // without a walk of the path to it each time; -1 when it could not be listed.
+    int FolderDescriptor() const;
     // True once per listing: for the writers' clean-up of the folder, which
     // is needed once per pass, not once per file.
     bool TakeSweep();
@@ -78,7 +113,10 @@ private:
 
     std::string m_native;
     std::unordered_map<std::string, std::string> m_entries;
+    void* m_dir = nullptr;  // the DIR of the last listing, kept open for FolderDescriptor
     int64_t m_stamp = -1;  // the folder's modification time in ns; -1 unknown
+    bool m_trusted = false;  // m_stamp was old enough when listed
+    long m_dotNames = 0;
     bool m_swept = false;
     KeptListing* m_outer = nullptr;
 };

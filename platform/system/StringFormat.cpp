@@ -16,12 +16,19 @@ std::string StringFormat(const char* format, ...)
 
 std::string StringFormatV(const char* format, va_list args)
 {
+    // Most texts are a number or a short line: they are formatted once, into
+    // the stack, and only a longer one a second time at its length.
+    char shortText[256];
     va_list again;
     va_copy(again, args);
-    const int n = std::vsnprintf(nullptr, 0, format, args);
-    std::string text(n > 0 ? static_cast<size_t>(n) : 0, '\0');
-    if (n > 0)
+    const int n = std::vsnprintf(shortText, sizeof shortText, format, args);
+    std::string text;
+    if (n > 0 && static_cast<size_t>(n) < sizeof shortText) {
+        text.assign(shortText, static_cast<size_t>(n));
+    } else if (n > 0) {
+        text.assign(static_cast<size_t>(n), '\0');
         std::vsnprintf(text.data(), text.size() + 1, format, again);
+    }
     va_end(again);
     return text;
 }

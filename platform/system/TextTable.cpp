@@ -22,4 +22,9 @@ std::string TextOfKey(std::string_view key)
     return g_table->GetText(key);
 }
 
+TextLanguage CurrentTextLanguage()
+{
+    return g_table != nullptr ? g_table->Language() : TextLanguage::English;
+}
+
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/ui/Dialog.h"
 
+#include "platform/ui/QuitRequest.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -19,9 +21,13 @@ Dialog::~Dialog() = default;
 
 int Dialog::DoModal()
 {
+    // A program on its way out asks nothing more.
+    if (QuitRequested())
+        return IDCANCEL;
     m_modal = true;
     m_result = IDCANCEL;
     m_ending = false;
+    m_endedForQuit = false;
     if (!m_created) {
         m_created = true;
         OnInitDialog();
@@ -53,12 +59,24 @@ void Dialog::ShowWindow(bool show)
 
 void Dialog::EndDialog(int result)
 {
+    if (m_endedForQuit)
+        return;
     m_result = result;
     m_ending = true;
     if (m_modal)
         done(result);
     else
         hide();
+}
+
+void Dialog::EndForQuit()
+{
+    if (!m_modal || m_endedForQuit)
+        return;
+    m_result = IDCANCEL;
+    m_ending = true;
+    m_endedForQuit = true;
+    done(IDCANCEL);
 }
 
 bool Dialog::OnInitDialog()

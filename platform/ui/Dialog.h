@@ -30,6 +30,10 @@ public:
     void ShowWindow(bool show = true);
     // Ends a modal run with the result; a modeless dialog is only hidden.
     void EndDialog(int result);
+    // The program is asked to end: a modal run ends with IDCANCEL at once,
+    // without OnCancel, and keeps that result whatever its screen ends it
+    // with afterwards (QuitRequest.h).
+    void EndForQuit();
     bool Modal() const { return m_modal; }
     int Result() const { return m_result; }
 
@@ -47,6 +51,7 @@ private:
     bool m_created = false;
     bool m_modal = false;
     bool m_ending = false;
+    bool m_endedForQuit = false;
     int m_result = IDCANCEL;
 };
 

@@ -19,7 +19,7 @@ enum class ControlKind : uint8_t {
     ComboEdit,  // drop-down combo with its own text
     ListBox,
     Check,
-    Radio,      // a group starts at a radio with CS_GROUP and is read as an index
+    Radio,      // a group runs from a radio with CS_GROUP to the next; read as an index
     Group,      // group box; controls with parent = its id lie inside it
     Button,     // push button; CS_DEFAULT for the default one
     Spin,       // up-down arrows that step the number in their buddy edit
@@ -42,7 +42,7 @@ enum ControlStyle : uint32_t {
     CS_NUMBER = 0x8,       // edit takes digits only
     CS_READONLY = 0x10,
     CS_MULTILINE = 0x20,
-    CS_GROUP = 0x40,       // first radio button of a group
+    CS_GROUP = 0x40,       // first radio button of a group, which ends at the next
     CS_SORT = 0x80,        // combo or list box keeps its entries sorted
     CS_CHECKBOXES = 0x100, // list view rows with a check box
     CS_MULTISEL = 0x200,   // list box or list view with several selected rows

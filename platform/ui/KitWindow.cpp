@@ -2,6 +2,7 @@
 
 #include "platform/system/TextTable.h"
 #include "platform/ui/Help.h"
+#include "platform/ui/KitTexts.h"
 #include "platform/ui/Prompter.h"
 #include "platform/ui/UiText.h"
 #include "platform/ui/controls/ControlKinds.h"
@@ -14,7 +15,6 @@
 #include <QKeyEvent>
 #include <QTimer>
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace platform {
@@ -110,18 +110,6 @@ KitWindow* MainWindow()
 void SetMainWindow(KitWindow* window)
 {
     g_mainWindow = window;
-}
-
-QSize DialogUnitsToPixels(const QWidget* widget, int cx, int cy)
-{
-    // The base units of a dialog: the average width of the letters and the
-    // height of the dialog's font; a dialog unit is a quarter of the one
-    // across and an eighth of the other down.
-    QFontMetrics fm(widget->font());
-    int letters = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    int baseX = (letters / 26 + 1) / 2;
-    int baseY = fm.height();
-    return QSize((cx * baseX + 2) / 4, (cy * baseY + 4) / 8);
 }
 
 KitWindow::KitWindow(QWidget* host) : m_host(host), m_hub(new detail::KitHub(this))
@@ -239,7 +227,6 @@ void KitWindow::BuildControls(const DialogTemplate& tmpl)
             layout = it->second;
         build.parent = layout == grid ? m_host : layout->parentWidget();
         std::unique_ptr<ControlAdapter> control = BuildControl(t, build);
-        build.previous = t.kind;
         QWidget* w = control->Widget();
         if (QGridLayout* inner = control->ChildLayout())
             layouts[t.id] = inner;
@@ -415,7 +402,7 @@ void DataExchange::Exchange(int id, T& value, Get get, Set set)
         (c.*set)(value);
 }
 
-void DataExchange::Refuse(int id, const char* message)
+void DataExchange::Refuse(int id, const std::string& message)
 {
     MessageRequest request;
     request.text = message;
@@ -444,7 +431,7 @@ void DataExchange::Text(int id, int& value)
     while (end && (*end == ' ' || *end == '\t'))
         ++end;
     if (text.empty() || end == text.c_str() || (end && *end != '\0') || v < INT32_MIN || v > INT32_MAX) {
-        Refuse(id, "Enter a whole number.");
+        Refuse(id, KitText("Enter a whole number."));
         return;
     }
     value = static_cast<int>(v);
@@ -456,7 +443,7 @@ void DataExchange::Text(int id, unsigned& value)
     Text(id, v);
     if (m_save && !Skip()) {
         if (v < 0) {
-            Refuse(id, "Enter a whole number that is not negative.");
+            Refuse(id, KitText("Enter a whole number that is not negative."));
             return;
         }
         value = static_cast<unsigned>(v);
@@ -468,9 +455,7 @@ void DataExchange::MinMax(int id, int value, int lower, int upper)
     if (Skip() || !m_save)
         return;
     if (value < lower || value > upper) {
-        char text[96];
-        std::snprintf(text, sizeof text, "Enter a whole number from %d to %d.", lower, upper);
-        Refuse(id, text);
+        Refuse(id, FromQt(KitText("Kit", "Enter a whole number from %1 to %2.").arg(lower).arg(upper)));
     }
 }
 
@@ -481,9 +466,7 @@ void DataExchange::MaxChars(int id, const std::string& value, int most)
     if (Skip() || !m_save)
         return;
     if (static_cast<int>(value.size()) > most) {
-        char text[96];
-        std::snprintf(text, sizeof text, "Enter no more than %d characters.", most);
-        Refuse(id, text);
+        Refuse(id, FromQt(KitText("Kit", "Enter no more than %1 characters.").arg(most)));
     }
 }
 

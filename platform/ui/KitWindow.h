@@ -4,6 +4,7 @@
 // with the controls, a command table, messages posted to it, timers and help.
 #include "platform/ui/Controls.h"
 #include "platform/ui/DialogTemplate.h"
+#include "platform/ui/KitFont.h"
 
 #include <cstdint>
 #include <functional>
@@ -70,9 +71,6 @@ constexpr int HELP_CONTROL_TOPIC = 3;
 KitWindow* MainWindow();
 void SetMainWindow(KitWindow* window);
 
-// The window size that a template's dialog units give with the widget's font.
-QSize DialogUnitsToPixels(const QWidget* widget, int cx, int cy);
-
 namespace detail {
 class KitHub;
 }
@@ -91,6 +89,8 @@ public:
     // The control with this id; an empty handle when there is none.
     Control item(int id) const;
     bool HasControl(int id) const { return m_controls.count(id) != 0; }
+    // The id of the control whose widget this is; 0 for none.
+    int ControlIdOf(const QWidget* widget) const;
     // Puts a widget of the screen's own (a grid, a tab strip of its own kind)
     // in the place of a control; the old widget is deleted. A tab strip works
     // as a tab strip, any other widget as a custom control.
@@ -173,7 +173,6 @@ private:
     };
     // Keeps the control and watches its widget's keys and focus.
     void RegisterControl(std::unique_ptr<ControlAdapter> control);
-    int ControlIdOf(const QWidget* widget) const;
 
     QWidget* m_host;
     detail::KitHub* m_hub;
@@ -217,7 +216,7 @@ private:
     template <typename T, typename Get, typename Set>
     void Exchange(int id, T& value, Get get, Set set);
     // Shows the check's message and fails the pass at the control.
-    void Refuse(int id, const char* message);
+    void Refuse(int id, const std::string& message);
     KitWindow& m_window;
     bool m_save;
     bool m_failed = false;

@@ -1,6 +1,13 @@
 #include "platform/ui/ProgramRun.h"
 
+#include "platform/ui/QuitRequest.h"
+
+#include "platform/ui/KitFont.h"
+#include "platform/ui/KitTexts.h"
+
 #include <QSocketNotifier>
+#include <QThread>
+#include <QTimer>
 
 #include <csignal>
 
@@ -21,11 +28,17 @@ void OnStopSignal(int)
     [[maybe_unused]] ssize_t n = ::write(g_stopPipe[1], &c, 1);
 }
 
+// How often the stop looks again whether the modal runs have unwound, and
+// how long it waits for them before it ends every loop itself: a run that
+// does not end when asked must not keep the program alive.
+constexpr int kUnwindLookMs = 10;
+constexpr int kUnwindLooks = 300;
+
 }  // namespace
 
 class ProgramRun::StopPipe {
 public:
-    explicit StopPipe(std::function<void()> stop) : m_stop(std::move(stop))
+    StopPipe(std::function<void()> stop, const bool& inExec) : m_stop(std::move(stop)), m_inExec(inExec)
     {
         if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_stopPipe) != 0)
             return;
@@ -33,8 +46,11 @@ public:
         QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] {
             char c;
             [[maybe_unused]] ssize_t n = ::read(g_stopPipe[0], &c, 1);
-            if (m_stop)
-                m_stop();
+            if (m_asked)
+                return;
+            m_asked = true;
+            EndModalRunsForQuit();
+            StopWhenUnwound();
         });
         std::signal(SIGTERM, OnStopSignal);
         std::signal(SIGINT, OnStopSignal);
@@ -54,12 +70,39 @@ public:
     StopPipe& operator=(const StopPipe&) = delete;
 
 private:
+    // The program's close runs from the main loop only: inside a box's loop
+    // the code that asked still stands on the stack, and would go on with
+    // the lines or the worker already closed under it.
+    void StopWhenUnwound()
+    {
+        if (!m_stop)
+            return;
+        const bool unwound = m_inExec && QThread::currentThread()->loopLevel() <= 1;
+        if (!unwound) {
+            if (m_inExec && ++m_looks > kUnwindLooks) {
+                m_stop();
+                QCoreApplication::exit(0);
+                return;
+            }
+            // A box asked between the stop and now is ended too.
+            EndModalRunsForQuit();
+            QTimer::singleShot(kUnwindLookMs, m_notifier.get(), [this] { StopWhenUnwound(); });
+            return;
+        }
+        m_stop();
+    }
+
     std::function<void()> m_stop;
+    const bool& m_inExec;
+    bool m_asked = false;
+    int m_looks = 0;
     std::unique_ptr<QSocketNotifier> m_notifier;
 };
 
 ProgramRun::ProgramRun(int& argc, char** argv) : m_app(argc, argv)
 {
+    UseKitFont();
+    UseKitTexts();
     for (int i = 0; i < argc; ++i) {
         if (i > 0)
             m_commandLine += ' ';
@@ -72,9 +115,15 @@ ProgramRun::~ProgramRun() = default;
 void ProgramRun::OnStop(std::function<void()> stop)
 {
     m_stop.reset();
-    m_stop = std::make_unique<StopPipe>(std::move(stop));
+    m_stop = std::make_unique<StopPipe>(std::move(stop), m_inExec);
 }
 
-int ProgramRun::Exec() { return m_app.exec(); }
+int ProgramRun::Exec()
+{
+    m_inExec = true;
+    const int rc = m_app.exec();
+    m_inExec = false;
+    return rc;
+}
 
 }  // namespace platform

@@ -2,8 +2,11 @@
 // The run of a windowed program from main() to its end: the application
 // object, the command line as typed, and a stop asked by the system (the
 // service manager's SIGTERM, Ctrl+C) brought onto the user-interface thread,
-// where the program closes the way its window does. Every program starts
-// with one:
+// where the program closes the way its window does. A message box or modal
+// dialog open at that moment does not hold the stop up: every modal run
+// ends as cancelled (QuitRequest.h), the code that asked goes on as after
+// Escape, and the program's close runs once back in the main loop. Every
+// program starts with one:
 //
 //     platform::ProgramRun run(argc, argv);
 //     ... make the program's objects and window from run.CommandLine() ...
@@ -27,8 +30,10 @@ public:
     // The program's name and its arguments, one blank apart.
     const std::string& CommandLine() const { return m_commandLine; }
 
-    // What a stop signal does, called on the user-interface thread; the
-    // signals are caught from this call on.
+    // What a stop signal does, called on the user-interface thread from the
+    // main loop of Exec, after the modal runs open have ended; the signals
+    // are caught from this call on. Empty for a program whose window is a
+    // modal dialog: ending the modal runs is its end.
     void OnStop(std::function<void()> stop);
 
     // Runs the event loop until the program quits; its exit code.
@@ -39,6 +44,7 @@ private:
 
     QApplication m_app;
     std::string m_commandLine;
+    bool m_inExec = false;
     std::unique_ptr<StopPipe> m_stop;
 };
 

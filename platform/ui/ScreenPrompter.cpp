@@ -3,6 +3,8 @@
 #include "platform/system/Codepage.h"
 #include "platform/files/ProfileStore.h"
 #include "platform/files/SystemPath.h"
+#include "platform/ui/QuitRequest.h"
+#include "platform/ui/KitTexts.h"
 #include "platform/ui/UiText.h"
 
 #include <QApplication>
@@ -35,6 +37,41 @@ const char* ButtonName(int id)
     case IDNO: return "No";
     default: return "?";
     }
+}
+
+// What Escape answers: Cancel where there is one, else No, else OK. A box
+// that a stop of the program closed answers so, as does one asked after it.
+int CancelAnswer(MessageButtons buttons)
+{
+    switch (buttons) {
+    case MessageButtons::Ok: return IDOK;
+    case MessageButtons::YesNo: return IDNO;
+    case MessageButtons::OkCancel:
+    case MessageButtons::YesNoCancel: return IDCANCEL;
+    }
+    return IDCANCEL;
+}
+
+// The kit's text of a button, by its answer.
+const char* ButtonText(int id)
+{
+    switch (id) {
+    case IDOK: return "OK";
+    case IDCANCEL: return "Cancel";
+    case IDYES: return "&Yes";
+    case IDNO: return "&No";
+    default: return "?";
+    }
+}
+
+// The system's dialogs are the kit's own rather than the desktop's: their
+// texts then follow the program's language (KitTexts.h), and the file
+// dialog lists names only, with nothing in the desktop's language beside
+// them.
+void UseKitDialog(QFileDialog& dialog)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setViewMode(QFileDialog::List);
 }
 
 QWidget* Owner()
@@ -108,6 +145,8 @@ std::string QtFileFilter(const std::string& filter)
 
 int ScreenPrompter::Message(const MessageRequest& request)
 {
+    if (QuitRequested())
+        return CancelAnswer(request.buttons);
     QMessageBox box(Owner());
     box.setText(ToQt(request.text));
     box.setWindowTitle(ToQt(request.caption.empty() ? ProgramName() : request.caption));
@@ -131,6 +170,10 @@ int ScreenPrompter::Message(const MessageRequest& request)
     for (auto& b : buttons)
         all |= b.first;
     box.setStandardButtons(all);
+    // The buttons speak the program's language, whatever the desktop's is.
+    for (auto& b : buttons)
+        if (QAbstractButton* button = box.button(b.first))
+            button->setText(KitText("Kit", ButtonText(b.second)));
     size_t def = request.defaultButton >= 0 && request.defaultButton < static_cast<int>(buttons.size())
                      ? static_cast<size_t>(request.defaultButton)
                      : 0;
@@ -155,6 +198,8 @@ int ScreenPrompter::Message(const MessageRequest& request)
         });
     }
     auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
+    if (QuitRequested())
+        return CancelAnswer(request.buttons);
     for (auto& b : buttons)
         if (b.first == pressed)
             return b.second;
@@ -168,16 +213,19 @@ void ScreenPrompter::Beep(BeepKind)
 
 bool ScreenPrompter::ChooseFile(const FileRequest& request, std::string& path)
 {
+    if (QuitRequested())
+        return false;
     QString start = request.initialPath.empty() ? QString() : QString::fromStdString(NativePath(request.initialPath));
     QString filter = ToQt(QtFileFilter(request.filter));
     QFileDialog dialog(Owner(), ToQt(request.title), start, filter);
+    UseKitDialog(dialog);
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.save || !request.mustExist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (!request.defaultExtension.empty())
         dialog.setDefaultSuffix(ToQt(request.defaultExtension));
     if (request.save && !request.confirmOverwrite)
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (dialog.exec() != QDialog::Accepted || QuitRequested() || dialog.selectedFiles().isEmpty())
         return false;
     path = Utf8ToCp1252(dialog.selectedFiles().first().toStdString());
     return true;
@@ -185,12 +233,17 @@ bool ScreenPrompter::ChooseFile(const FileRequest& request, std::string& path)
 
 bool ScreenPrompter::ChooseFolder(const FolderRequest& request, std::string& folder)
 {
+    if (QuitRequested())
+        return false;
     QString start = request.initialFolder.empty() ? QString()
                                                   : QString::fromStdString(NativePath(request.initialFolder));
-    QString chosen = QFileDialog::getExistingDirectory(Owner(), ToQt(request.title), start);
-    if (chosen.isEmpty())
+    QFileDialog dialog(Owner(), ToQt(request.title), start);
+    UseKitDialog(dialog);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty() || QuitRequested())
         return false;
-    folder = Utf8ToCp1252(chosen.toStdString());
+    folder = Utf8ToCp1252(dialog.selectedFiles().first().toStdString());
     return true;
 }
 
@@ -215,13 +268,16 @@ uint32_t ColourOf(const QColor& colour)
 // the program: they are filled from the request and read back after.
 bool ScreenPrompter::ChooseColour(ColourRequest& request)
 {
+    if (QuitRequested())
+        return false;
     const int boxes = std::min(static_cast<int>(request.customColours.size()), QColorDialog::customCount());
     for (int i = 0; i < boxes; ++i)
         QColorDialog::setCustomColor(i, QtColour(request.customColours[static_cast<size_t>(i)]));
-    QColor chosen = QColorDialog::getColor(QtColour(request.colour), Owner());
+    QColor chosen = QColorDialog::getColor(QtColour(request.colour), Owner(), QString(),
+                                           QColorDialog::DontUseNativeDialog);
     for (int i = 0; i < boxes; ++i)
         request.customColours[static_cast<size_t>(i)] = ColourOf(QColorDialog::customColor(i));
-    if (!chosen.isValid())
+    if (!chosen.isValid() || QuitRequested())
         return false;
     request.colour = ColourOf(chosen);
     return true;
@@ -229,6 +285,8 @@ bool ScreenPrompter::ChooseColour(ColourRequest& request)
 
 bool ScreenPrompter::ChoosePrinter(PrinterChoice& choice)
 {
+    if (QuitRequested())
+        return false;
     QPrinter printer(QPrinter::HighResolution);
     if (!choice.printerName.empty())
         printer.setPrinterName(ToQt(choice.printerName));
@@ -244,7 +302,7 @@ bool ScreenPrompter::ChoosePrinter(PrinterChoice& choice)
         dialog.setPrintRange(QAbstractPrintDialog::PageRange);
         dialog.setFromTo(choice.fromPage, choice.toPage);
     }
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted || QuitRequested())
         return false;
     choice.printerName = FromQt(printer.printerName());
     choice.pdfPath = printer.outputFormat() == QPrinter::PdfFormat

@@ -15,6 +15,10 @@ TabCtrl::TabCtrl(QWidget* parent) : QWidget(parent), m_bar(new QTabBar(this)), m
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     m_bar->setExpanding(false);
+    // Every tab shows whole, never behind scroll arrows: the strip asks its
+    // window for the room of all its tabs.
+    m_bar->setUsesScrollButtons(false);
+    m_bar->setElideMode(Qt::ElideNone);
     m_bar->setDrawBase(true);
     layout->addWidget(m_bar);
     layout->addWidget(m_pages, 1);

@@ -1,11 +1,13 @@
 #include "range/exchange/SponsorFile.h"
 
+#include "foundation/exchange/ExchangeFiles.h"
+
 std::string SponsorFile::PathIn(const std::string& exchangeFolder)
 {
     std::string folder = exchangeFolder.empty() ? ".\\" : exchangeFolder;
     if (folder.back() != '\\' && folder.back() != '/')
         folder += '\\';
-    return folder + "Sponsor.txt";
+    return folder + ExchangeFiles::SponsorFileName();
 }
 
 void SponsorFile::Load(const std::string& exchangeFolder)
@@ -17,5 +19,5 @@ std::string SponsorFile::LaneText(const std::string& prefix, int lane) const
 {
     if (!m_loaded)
         return {};
-    return m_file.GetString(prefix, "Lane" + std::to_string(lane));
+    return m_file.GetString(prefix, ExchangeFiles::LaneTextKey(lane));
 }

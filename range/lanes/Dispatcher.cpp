@@ -4,6 +4,8 @@
 #include "range/base/FrameServices.h"
 #include "range/base/RangeObjects.h"
 #include "range/base/TickCounters.h"
+#include "range/lanes/LaneCards.h"
+#include "range/lanes/LaneRecords.h"
 #include "range/lanes/LineChannels.h"
 #include "range/lanes/TargetMessages.h"
 
@@ -11,8 +13,9 @@
 #include <cstring>
 
 Dispatcher::Dispatcher(RangeObjects& objects, FrameServices& services, TickCounters& tick, LineChannels& channels,
-                       DispatchReceivers& receivers)
-    : m_obj(objects), m_services(services), m_tick(tick), m_channels(channels), m_receivers(receivers)
+                       LaneRecords& records, LaneCards& cards, DispatchReceivers& receivers)
+    : m_obj(objects), m_services(services), m_tick(tick), m_channels(channels), m_records(records), m_cards(cards),
+      m_receivers(receivers)
 {
 }
 
@@ -118,7 +121,7 @@ void Dispatcher::Dispatch(int channel, const LineMessage& m)
         m_receivers.SendLaneText(lane, m.data[6], false);
         break;
     case Msg::kLaneRefresh:
-        m_receivers.RecomputeLane(lane);
+        m_cards.RecomputeLane(lane);
         m_services.RedrawRow(lane);
         break;
     case Msg::kModeAck:
@@ -144,7 +147,7 @@ void Dispatcher::OnLaneState(int lane, const LineMessage& m)
     LaneBlock& b = m_obj.lanes[lane];
     LaneStateMsg s = LaneStateMsg::Parse(m);
     b.targetRelay = static_cast<int16_t>(s.relay);
-    m_receivers.WriteActive(lane, static_cast<uint8_t>(s.series));
+    m_records.WriteActive(lane, static_cast<uint8_t>(s.series));
     b.targetState = static_cast<int16_t>(s.state);
     b.targetCompetition = static_cast<int16_t>(s.competition);
     b.targetField16 = static_cast<int16_t>(s.field16);
@@ -184,7 +187,7 @@ void Dispatcher::OnLaneState(int lane, const LineMessage& m)
         FollowLaneAnswers(m_obj.lanes, question, m_tick, true);
     }
     if (s.sendOverview)
-        m_receivers.SendCardOverview(lane);
+        m_records.SendCardOverview(lane);
 }
 
 void Dispatcher::OnShotFile(int lane, const LineMessage& m)
@@ -198,6 +201,6 @@ void Dispatcher::OnShotFile(int lane, const LineMessage& m)
                m_obj.lanes[lane].card.relay);
         return;
     }
-    m_receivers.ReloadShotRecord(relay, lane, count);
+    m_records.ReloadShotRecord(relay, lane, count);
     m_receivers.RequestMissingShots(lane);
 }

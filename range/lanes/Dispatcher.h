@@ -2,9 +2,9 @@
 // The receive dispatcher: every message the line channels took from the
 // target units is checked for where it comes from and for its length, and
 // handed to the handler of its command byte. What the lanes say of
-// themselves it keeps in the lane table; shots, cards, texts and a monitor's
-// print request go to their owners through DispatchReceivers, the dialogs'
-// messages to the frame.
+// themselves it keeps in the lane table, their records and their cards; the
+// shots, the lane texts and a monitor's print request go up to their owners
+// through DispatchReceivers, the dialogs' messages to the frame.
 #include "foundation/files/BVLog.h"
 #include "line/LineMessage.h"
 
@@ -12,10 +12,13 @@
 
 struct RangeObjects;
 class FrameServices;
+class LaneCards;
+class LaneRecords;
 class LineChannels;
 class TickCounters;
 
-// The owners of what the dispatcher hands on.
+// The owners above the lanes of what the dispatcher hands on: the shot
+// intake and the card print.
 class DispatchReceivers {
 public:
     virtual ~DispatchReceivers() = default;
@@ -24,10 +27,6 @@ public:
     virtual void OnMonitorPrintMsg(const LineMessage& m) = 0;
     virtual void RequestMissingShots(int lane) = 0;
     virtual void SendLaneText(int lane, int series, bool force) = 0;
-    virtual void RecomputeLane(int lane) = 0;
-    virtual void WriteActive(int lane, uint8_t series) = 0;
-    virtual void ReloadShotRecord(int relay, int lane, int count) = 0;
-    virtual void SendCardOverview(int lane) = 0;
 };
 
 class Dispatcher {
@@ -36,7 +35,7 @@ public:
     static constexpr int kMaxSweeps = 6;
 
     Dispatcher(RangeObjects& objects, FrameServices& services, TickCounters& tick, LineChannels& channels,
-               DispatchReceivers& receivers);
+               LaneRecords& records, LaneCards& cards, DispatchReceivers& receivers);
 
     // Takes what the open channels received, a message per channel in turn.
     void DispatchMessages();
@@ -51,6 +50,8 @@ private:
     FrameServices& m_services;
     TickCounters& m_tick;
     LineChannels& m_channels;
+    LaneRecords& m_records;
+    LaneCards& m_cards;
     DispatchReceivers& m_receivers;
     CBVLog m_log;
 };

@@ -22,7 +22,7 @@ RangeControl::RangeControl(RangeObjects& objects, FrameServices& services, TickC
       simulation(objects, services, tick, channels, records, intake),
       outside(objects, services, tick, {channels, records, intake, simulation}),
       clock(objects),
-      dispatcher(objects, services, tick, channels, *this),
+      dispatcher(objects, services, tick, channels, records, cards, *this),
       shotFlags(objects, services, records, cards),
       monitorPrint(objects, services, commands, intake),
       m_obj(objects),

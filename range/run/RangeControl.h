@@ -55,8 +55,6 @@ public:
     // the names imported, every view rebuilt.
     void RefreshAll();
 
-    // The owners of what the dispatcher hands on, as wired here.
-    DispatchReceivers& Receivers() { return *this; }
     // The logic's half of the tick.
     TickLogic& TickSteps() { return *this; }
 
@@ -65,10 +63,6 @@ private:
     void OnMonitorPrintMsg(const LineMessage& m) override { monitorPrint.OnMonitorPrintMsg(m); }
     void RequestMissingShots(int lane) override { intake.RequestMissingShots(lane); }
     void SendLaneText(int lane, int series, bool force) override { intake.SendLaneText(lane, series, force); }
-    void RecomputeLane(int lane) override { cards.RecomputeLane(lane); }
-    void WriteActive(int lane, uint8_t series) override { records.WriteActive(lane, series); }
-    void ReloadShotRecord(int relay, int lane, int count) override { records.ReloadShotRecord(relay, lane, count); }
-    void SendCardOverview(int lane) override { records.SendCardOverview(lane); }
 
     void SendStartupMode() override;
     void ResetAllLanes() override { commands.ResetAllLanes(); }

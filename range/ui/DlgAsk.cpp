@@ -3,6 +3,7 @@
 #include "foundation/files/BVLog.h"
 #include "platform/system/TextTable.h"
 #include "platform/ui/ScreenPrompter.h"
+#include "platform/ui/TemplateList.h"
 #include "platform/ui/UiText.h"
 
 #include <QTimer>
@@ -35,6 +36,7 @@ const ControlTemplate kControls[] = {
 };
 
 const platform::DialogTemplate kTemplate{.id = CDlgAsk::IDD, .cx = 260, .cy = 90, .controls = kControls};
+const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "platform/files/SystemPath.h"
 #include "platform/system/Clock.h"
 #include "platform/system/TextTable.h"
+#include "platform/ui/TemplateList.h"
 #include "range/base/RangeObjects.h"
 
 #include <QTreeWidget>
@@ -52,6 +53,7 @@ const ControlTemplate kControls[] = {
 
 const platform::DialogTemplate kTemplate{
     .id = CDlgLineSpy::IDD, .captionKey = "IDS_SPY_TITLE", .cx = 480, .cy = 260, .controls = kControls};
+const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 // The kit's list adds columns only; a view change starts from none.
 void DropColumns(platform::Control& list)

@@ -3,6 +3,11 @@
 #include "remote/ui/BVRemoteApp.h"
 #include "remote/ui/PrintCommand.h"
 
+#include "platform/ui/ProgramRun.h"
+
+#include "platform/ui/KitFont.h"
+#include "platform/ui/KitTexts.h"
+
 #include <QApplication>
 
 #include <cstdio>
@@ -29,14 +34,18 @@ int main(int argc, char** argv)
         std::printf("%s\n", RemoteCommand::kUsage);
         return 0;
     }
-    bool print = !args.empty() && args[0] == "--print";
-    if (print) {
+    if (!args.empty() && args[0] == "--print") {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         qInstallMessageHandler(QuietMessages);
-    }
-    QApplication app(argc, argv);
-    if (print)
+        QApplication app(argc, argv);
+        platform::UseKitFont();
+        platform::UseKitTexts();
         return RemoteCommand::Print(std::vector<std::string>(args.begin() + 1, args.end()));
+    }
+    platform::ProgramRun run(argc, argv);
+    // The window is a modal dialog: a stop asked by the system ends it as
+    // its Escape does, with any box open over it, and the program with it.
+    run.OnStop({});
     CBVRemoteApp remote;
     return remote.InitInstance();
 }

@@ -1,5 +1,6 @@
 #include "remote/ui/BVRemoteDlg.h"
 
+#include "platform/ui/TemplateList.h"
 #include "remote/ui/ConfigTab.h"
 #include "remote/ui/ExchTab.h"
 #include "remote/ui/LanguageTab.h"
@@ -24,6 +25,7 @@ const ControlTemplate kControls[] = {
     {.id = 1037, .kind = ControlKind::Tab, .row = 0, .col = 0, .style = CS_STRETCH},
 };
 const DialogTemplate kMain{.id = 102, .caption = "BVRemote", .cx = 350, .cy = 250, .controls = kControls};
+const platform::TemplateListing kMainListed{kMain, __FILE__};
 
 const ControlTemplate kAboutControls[] = {
     {.id = 1040, .kind = ControlKind::Static, .row = 0, .col = 0, .key = "IDS_ABOUT_VER"},
@@ -31,6 +33,7 @@ const ControlTemplate kAboutControls[] = {
     {.id = IDOK, .kind = ControlKind::Button, .row = 0, .col = 1, .text = "OK", .style = CS_DEFAULT},
 };
 const DialogTemplate kAbout{.id = 100, .captionKey = "IDS_ABOUT_TITLE", .cx = 235, .cy = 55, .controls = kAboutControls};
+const platform::TemplateListing kAboutListed{kAbout, __FILE__};
 
 struct TabRow {
     const char* tab;

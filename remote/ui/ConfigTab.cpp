@@ -3,6 +3,7 @@
 #include "platform/system/TextTable.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/TemplateList.h"
 
 #include <QListView>
 #include <QShowEvent>
@@ -22,6 +23,7 @@ const ControlTemplate kControls[] = {
     {.id = 1058, .kind = ControlKind::Edit, .row = 3, .col = 1, .colSpan = 2, .limit = 31},
 };
 const DialogTemplate kConfig{.id = 130, .cx = 322, .cy = 212, .controls = kControls};
+const platform::TemplateListing kConfigListed{kConfig, __FILE__};
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "platform/system/TextTable.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/TemplateList.h"
 
 #include <QShowEvent>
 
@@ -44,6 +45,7 @@ const ControlTemplate kControls[] = {
     {.id = 1076, .kind = ControlKind::Button, .parent = 1078, .row = 4, .col = 2, .key = "IDS_EXCH_BUTTON_SAVE", .style = CS_DEFAULT},
 };
 const DialogTemplate kExch{.id = 133, .cx = 330, .cy = 214, .controls = kControls};
+const platform::TemplateListing kExchListed{kExch, __FILE__};
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "remote/ui/LanguageTab.h"
 
+#include "platform/ui/TemplateList.h"
 #include "remote/ui/BVRemoteDlg.h"
 #include "remote/ui/RemoteText.h"
 
@@ -18,7 +19,9 @@ const ControlTemplate kControls[] = {
     {.id = 1205, .kind = ControlKind::Radio, .row = 4, .col = 0, .text = "Deutch"},
 };
 const DialogTemplate kLanguage{.id = 134, .cx = 322, .cy = 212, .controls = kControls};
+const platform::TemplateListing kLanguageListed{kLanguage, __FILE__};
 const DialogTemplate kMark{.id = 131, .cx = 186, .cy = 95, .controls = {}};
+const platform::TemplateListing kMarkListed{kMark, __FILE__};
 const char* const kCodes[] = {"NO", "DK", "SE", "EN", "DE"};
 
 }  // namespace

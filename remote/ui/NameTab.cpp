@@ -5,6 +5,7 @@
 #include "platform/system/TextTable.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/TemplateList.h"
 #include "platform/ui/UiText.h"
 
 #include <QPainter>
@@ -29,6 +30,7 @@ const ControlTemplate kControls[] = {
     {.id = 1100, .kind = ControlKind::Button, .row = 4, .col = 1, .key = "IDS_NAME_DELLINE"},
 };
 const DialogTemplate kName{.id = 132, .cx = 330, .cy = 214, .controls = kControls};
+const platform::TemplateListing kNameListed{kName, __FILE__};
 
 struct Column {
     const char* key;

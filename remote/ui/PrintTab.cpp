@@ -1,5 +1,6 @@
 #include "remote/ui/PrintTab.h"
 
+#include "platform/ui/TemplateList.h"
 #include "remote/ui/RemotePrinter.h"
 
 #include "foundation/settings/CompOptions.h"
@@ -62,6 +63,7 @@ const ControlTemplate kControls[] = {
     {.id = 1039, .kind = ControlKind::Button, .row = 6, .col = 3, .key = "IDS_PRINT_PRINT"},
 };
 const DialogTemplate kPrint{.id = 129, .cx = 330, .cy = 214, .controls = kControls};
+const platform::TemplateListing kPrintListed{kPrint, __FILE__};
 
 struct NumberOption {
     int id;

@@ -4,6 +4,7 @@
 #include "foundation/settings/CompSettings.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/ProfileStore.h"
+#include "platform/files/TempFile.h"
 #include "results/backup/RestoreStaging.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/DataFileOpen.h"
@@ -11,6 +12,8 @@
 #include "results/data/ResStrings.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace results {
 
@@ -18,7 +21,7 @@ const ContextEntry kContextTable[kContextCount] = {
     {"Tab", 6},       {"TabAdm", 4},      {"TabPrize", 1},    {"Event", 1},       {"Day", 1},
     {"Relay", 1},     {"Target", 1},      {"TreeLevel", 1},   {"Serie", 1},       {"StartCol", 2},
     {"ResCol", 1},    {"ReportSel", 0},   {"ExchangeOff", 0}, {"WebExchange", 0}, {"WindowX0", 0},
-    {"WindowX1", 800}, {"WindowY0", 0},   {"WindowY1", 600},
+    {"WindowX1", 800}, {"WindowY0", 0},   {"WindowY1", 600},  {"ReportLists", 0}, {"ReportListsOf", 0},
 };
 
 namespace {
@@ -79,6 +82,8 @@ int CCompetition::Open(int only)
     // A restore cut short between its two renames left a competition's
     // folder missing: it goes back before anything below makes it anew.
     RecoverInterruptedRestores();
+    // What is still damaged in the competition opened now is named again.
+    ForgetReportedFaults();
 
     OpenSettingsFile(m_user, ".\\Common\\User.bvc");
     m_user.Refresh();
@@ -90,6 +95,17 @@ int CCompetition::Open(int only)
             path.pop_back();
         MakeFolder(path);
     }
+    // What writers killed half-way (a backup, a web pass, a printout, a
+    // record file's conversion) left in the folders this program writes:
+    // each is swept again by its next writer, this for those written seldom.
+    std::vector<std::string> written{Folder(), Folder() + "Print", kCommonFolder};
+    for (const char* folder : kFolders)
+        if (folder)
+            written.push_back(folder);
+    for (const std::string& folder : written)
+        if (const int removed = platform::RemoveAbandonedTempFiles(folder); removed > 0)
+            BV_LOG(ProgramLog(), 80, "%d temporary file(s) of a writer that died removed from %s", removed,
+                   folder.c_str());
 
     std::string base = Folder();
     OpenSettingsFile(m_comp, base + "Comp.bvc");

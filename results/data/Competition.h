@@ -23,11 +23,14 @@ class ProfileStore;
 
 namespace results {
 
-// The values of the profile's section "Context", in their order.
+// The values of the profile's section "Context", in their order. The report
+// form keeps its ticked prize lists in the last two: the rows ticked in its
+// first list (bit r for row r), and the list they were ticked in (kind +
+// 16 x event).
 enum ContextValue {
     kCtxTab, kCtxTabAdm, kCtxTabPrize, kCtxEvent, kCtxDay, kCtxRelay, kCtxTarget, kCtxTreeLevel, kCtxSerie,
     kCtxStartCol, kCtxResCol, kCtxReportSel, kCtxExchangeOff, kCtxWebExchange, kCtxWindowX0, kCtxWindowX1,
-    kCtxWindowY0, kCtxWindowY1, kContextCount
+    kCtxWindowY0, kCtxWindowY1, kCtxReportLists, kCtxReportListsOf, kContextCount
 };
 
 struct ContextEntry {

@@ -17,8 +17,8 @@ namespace {
 std::mutex g_handlerMutex;
 NewerVersionHandler g_handler;
 DamagedFileHandler g_damagedHandler;
-// The files logged as damaged or newer, with their fault: the worker looks
-// at them every pass, and the log says it once.
+// The files reported as damaged or newer, with their fault: the worker looks
+// at them every pass, and the log and the program's answer hear it once.
 std::map<std::string, std::string> g_faultsLogged;
 
 // A version this far beyond the program's is no version any program wrote:
@@ -61,7 +61,7 @@ FileCheck CheckFile(const std::string& path, const DataFileLayout& layout)
     return {};
 }
 
-// Whether the file's fault is news for the log.
+// Whether the file's fault is news.
 bool FirstReport(const std::string& path, const std::string& fault)
 {
     std::lock_guard<std::mutex> lock(g_handlerMutex);
@@ -70,8 +70,9 @@ bool FirstReport(const std::string& path, const std::string& fault)
 
 void ReportDamaged(const std::string& path, const std::string& fault)
 {
-    if (FirstReport(path, fault))
-        BV_LOG(ProgramLog(), 90, "Can't read %s: %s", path.c_str(), fault.c_str());
+    if (!FirstReport(path, fault))
+        return;
+    BV_LOG(ProgramLog(), 90, "Can't read %s: %s", path.c_str(), fault.c_str());
     DamagedFileHandler handler;
     {
         std::lock_guard<std::mutex> lock(g_handlerMutex);
@@ -103,12 +104,12 @@ void ReportNewer(const std::string& path)
 
 void ReportNewerVersion(const std::string& path, const std::string& fault, bool logsPath)
 {
-    if (FirstReport(path, fault)) {
-        if (logsPath)
-            BV_LOG(ProgramLog(), 90, "File version is newer than program in %s", path.c_str());
-        else
-            BV_LOG(ProgramLog(), 90, "File version is newer than program");
-    }
+    if (!FirstReport(path, fault))
+        return;
+    if (logsPath)
+        BV_LOG(ProgramLog(), 90, "File version is newer than program in %s", path.c_str());
+    else
+        BV_LOG(ProgramLog(), 90, "File version is newer than program");
     ReportNewer(path);
 }
 
@@ -124,6 +125,12 @@ void SetDamagedFileHandler(DamagedFileHandler handler)
 {
     std::lock_guard<std::mutex> lock(g_handlerMutex);
     g_damagedHandler = std::move(handler);
+}
+
+void ForgetReportedFaults()
+{
+    std::lock_guard<std::mutex> lock(g_handlerMutex);
+    g_faultsLogged.clear();
 }
 
 std::string DataFileFault(const std::string& path, const DataFileLayout& layout)

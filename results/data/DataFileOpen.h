@@ -21,7 +21,7 @@ namespace results {
 enum class OpenOutcome {
     Opened,     // the file is open in the current layout
     Converted,  // an older file was converted and is closed again; open it once more
-    Newer,      // a newer program's file: untouched, not open, the handler was told
+    Newer,      // a newer program's file: untouched, not open, the handler told when it was news
     Failed,     // neither opened nor made; a damaged file was reported
 };
 
@@ -47,10 +47,11 @@ inline constexpr const char* kCommonFolder = ".\\Common";
 OpenOutcome OpenDataFile(CBVFileEx& file, const std::string& path, const DataFileLayout& layout,
                          const std::function<void(CBVFileEx&)>& fixUp = {});
 
-// The program's answer to a file of a newer version (the screens show message
-// 12002 and end the program; bvtool prints it and exits 1). The library
-// itself never ends the process. Null restores the default, which does
-// nothing beyond the log line.
+// The program's answer to a file of a newer version (the screens name the
+// file with message 12002 and leave it closed; bvtool prints the message and
+// exits 1). The library itself never ends the process. It calls the handler
+// once, as it logs, until the file reads again (or ForgetReportedFaults);
+// null restores the default, which does nothing beyond the log line.
 using NewerVersionHandler = std::function<void(const std::string& path)>;
 void SetNewerVersionHandler(NewerVersionHandler handler);
 
@@ -63,13 +64,19 @@ std::string DataFileFault(const std::string& path, const DataFileLayout& layout)
 // The same for a configuration file (.bvc).
 std::string SettingsFileFault(const std::string& path);
 
-// The program's answer to a damaged file (the screens show the file and its
-// fault; bvtool prints them and exits 1, or goes on where it runs the
-// worker). The library logs the file and its fault once, until the file
-// reads again or its fault changes, and calls the handler every time; null
+// The program's answer to a damaged file (the screens name the file and
+// what the office can do; bvtool prints it with its fault and exits 1, or
+// goes on where it runs the worker). The worker meets the file on every
+// pass and every open of it fails: the library logs the file and its fault
+// and calls the handler once, until the file reads again or its fault
+// changes. Either handler may be called from the worker's thread. Null
 // restores the default, which does nothing beyond the log line.
 using DamagedFileHandler = std::function<void(const std::string& path, const std::string& fault)>;
 void SetDamagedFileHandler(DamagedFileHandler handler);
+
+// Every file reported so far counts as news again: a competition opened
+// anew names what is still damaged in it.
+void ForgetReportedFaults();
 
 // Opens a configuration file writable, making it when missing; a newer or
 // a damaged one is reported as above and left closed, so that nothing is

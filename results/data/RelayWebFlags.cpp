@@ -1,8 +1,5 @@
 #include "results/data/RelayWebFlags.h"
 
-#include "foundation/files/ConfigItem.h"
-#include "results/data/CompetitionItems.h"
-
 namespace results {
 
 namespace {
@@ -52,16 +49,6 @@ void RelayWebFlags::ClearAll()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_rows.clear();
-}
-
-void FlagRelayForWeb(RelayWebFlags& flags, CBVConfig& web, int event, int relayNumber)
-{
-    flags.Set(event, relayNumber);
-    // Written only when it changes: a write makes every program holding
-    // WEB.bvc read it anew.
-    const ConfigIntItem item = WebItems::RelayChanged(event, relayNumber);
-    if (relayNumber > 0 && relayNumber <= CBVConfig::kLastIndex && ::ReadItem(web, item) != 1)
-        ::WriteItem(web, item, 1);
 }
 
 }  // namespace results

@@ -3,12 +3,11 @@
 // relay number. The exchange import and the entry screen set a flag, the web
 // page writer clears it; they run on different threads, so every access
 // takes the table's own lock. The table grows to whatever event and relay
-// number are set; flags never set read as clear.
+// number are set; flags never set read as clear. FlagRelayForWeb
+// (results/changes/WebMarks.h) sets a flag here and its mark in WEB.bvc.
 #include <cstdint>
 #include <mutex>
 #include <vector>
-
-class CBVConfig;
 
 namespace results {
 
@@ -27,10 +26,5 @@ private:
     mutable std::mutex m_mutex;
     std::vector<std::vector<uint8_t>> m_rows;  // [event][relay number]
 };
-
-// The results of relay number r of event n changed: flags it for the web
-// pages of this computer (the table) and of whichever computer makes them
-// (the competition's WEB.bvc). The exchange import and the entry screen call it.
-void FlagRelayForWeb(RelayWebFlags& flags, CBVConfig& web, int event, int relayNumber);
 
 }  // namespace results

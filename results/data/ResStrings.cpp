@@ -18,6 +18,12 @@ constexpr Entry kTable[] = {
     {IDS_IMPORT_NO_LOG, "Klarer ikke å opprette logfil. Feil blir ikke logget!"},
     {IDS_NO_IMPORT_FILE, "Finner ikke filen for import"},
     {IDS_NEWER_VERSION, "Du må bruke en nyere BVRes på disse filene!!!"},
+    {IDS_DAMAGED_FILE, "Filen er skadet og kan ikke leses:"},
+    {IDS_NEWER_FILE, "Filen er laget av en nyere BVRes:"},
+    {IDS_FILE_LEFT_ALONE, "BVRes skriver ikke i filen, og viser stevnet uten det som står i den."},
+    {IDS_RESTORE_ADVICE,
+     "Les inn en sikkerhetskopi av stevnet (6. Administrasjon, Sikkerhetskopi), eller rett filen og start BVRes "
+     "på nytt."},
     {13100, "Mandag"},
     {13101, "Tirsdag"},
     {13102, "Onsdag"},
@@ -502,8 +508,6 @@ std::string ResString(int id)
 }
 
 std::string TextDeleteTeamsFirst() { return platform::Ansi("Alle lag må slettes først!"); }
-std::string TextReadError() { return platform::Ansi("Feil i lesing av fil"); }
-std::string TextNoNjffFile() { return platform::Ansi("Finner ikke filen NJFF.txt"); }
 std::string TextImportNotForOrg() { return platform::Ansi("Import ikke implementert for denne org."); }
 
 // The results entry form's status texts, word for word as the office knows them.
@@ -624,6 +628,87 @@ std::string TextOrgImportStopped(int line)
 {
     return platform::Ansi("Importen stoppet ved linje " + std::to_string(line) +
                           " i ORG.TXT: linjen er for lang, mangler linjeskift eller har ugyldige tall");
+}
+std::string TextOrgExported(int lines, const std::string& path)
+{
+    return "Organisasjonsregisteret er eksportert til filen \"" + path + "\" (" + std::to_string(lines) +
+           (lines == 1 ? " linje)." : " linjer).");
+}
+std::string TextOrgNothingToExport()
+{
+    return "Organisasjonsregisteret er tomt. Ingenting er eksportert.";
+}
+std::string TextOrgExportFailed(const std::string& path)
+{
+    return platform::Ansi("Klarte ikke å skrive filen \"") + path + "\". Ingenting er eksportert.";
+}
+
+// ---- The shooter import and the club list imports.
+namespace {
+std::string Counted(int n, const char* one, const char* many)
+{
+    return std::to_string(n) + " " + platform::Ansi(n == 1 ? one : many);
+}
+}  // namespace
+std::string TextImportTooLarge(const std::string& file, const std::string& size, const std::string& limit)
+{
+    return platform::Ansi("Filen ") + file + platform::Ansi(" er på ") + size +
+           platform::Ansi(". En importfil kan være på høyst ") + limit + platform::Ansi(", så ingenting er importert.");
+}
+std::string TextImportReading(int percent)
+{
+    return "Importerer skyttere: leser filen, " + std::to_string(percent) + " %";
+}
+std::string TextImportStoring(int percent)
+{
+    return "Importerer skyttere: lagrer, " + std::to_string(percent) + " %";
+}
+std::string TextImportSummary(int stored, int skipped, const std::string& log, bool logWritten)
+{
+    std::string text = platform::Ansi("Importen er ferdig: ") + Counted(stored, "rad er lagret", "rader er lagret") +
+                       ", " + Counted(skipped, "rad er ikke importert.", "rader er ikke importert.");
+    if (!logWritten)
+        return text + platform::Ansi("\nLoggen kunne ikke skrives.");
+    if (skipped > 0)
+        return text + platform::Ansi("\nGrunnen til hver rad som ikke er importert, står i loggen ") + log + ".";
+    return text + platform::Ansi("\nLoggen er ") + log + ".";
+}
+std::string TextImportLogFull(int more)
+{
+    return platform::Ansi("Loggen tar bare med de første linjene; ") + Counted(more, "linje til", "linjer til") +
+           platform::Ansi(" er ikke skrevet.");
+}
+std::string TextClubListMissing(const std::string& file, const std::string& folder)
+{
+    return platform::Ansi("Finner ikke filen ") + file + platform::Ansi(" i mappen ") + folder + ".";
+}
+std::string TextClubListTooLarge(const std::string& file, const std::string& folder, const std::string& size,
+                                 const std::string& limit)
+{
+    return platform::Ansi("Foreningslisten ") + file + platform::Ansi(" i mappen ") + folder + platform::Ansi(" er på ") +
+           size + platform::Ansi(". En foreningsliste kan være på høyst ") + limit +
+           platform::Ansi(", så ingenting er importert.");
+}
+std::string TextClubListReadError(const std::string& file, const std::string& folder)
+{
+    return platform::Ansi("Feil i lesing av filen ") + file + platform::Ansi(" i mappen ") + folder +
+           platform::Ansi(". Foreningene foran feilen er lagret.");
+}
+std::string TextClubListImporting(int percent)
+{
+    return "Importerer foreninger: " + std::to_string(percent) + " %";
+}
+std::string TextClubImportSummary(const std::string& file, const std::string& folder, int stored, int skipped,
+                                  const std::string& log, bool logWritten)
+{
+    std::string text = platform::Ansi("Foreningslisten ") + file + platform::Ansi(" i mappen ") + folder +
+                       platform::Ansi(" er lest: ") + Counted(stored, "forening er lagret", "foreninger er lagret") +
+                       ", " + Counted(skipped, "linje er utelatt.", "linjer er utelatt.");
+    if (!logWritten)
+        return text + platform::Ansi("\nLoggen kunne ikke skrives.");
+    if (skipped > 0)
+        return text + platform::Ansi("\nGrunnen til hver utelatt linje står i loggen ") + log + ".";
+    return text;
 }
 
 }  // namespace results

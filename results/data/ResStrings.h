@@ -13,6 +13,11 @@ enum ResStringId : int {
     IDS_IMPORT_NO_LOG = 11031,   // the shooter import's log cannot be made
     IDS_NO_IMPORT_FILE = 11033,  // a file to import is missing
     IDS_NEWER_VERSION = 12002,   // a data file of a newer BVRes
+    // A data file the program cannot use, named once: followed by its path.
+    IDS_DAMAGED_FILE = 12003,
+    IDS_NEWER_FILE = 12004,
+    IDS_FILE_LEFT_ALONE = 12005,  // what the program does with such a file
+    IDS_RESTORE_ADVICE = 12006,   // what the office can do about a damaged one
     IDS_MONDAY = 13100,          // weekday names, Monday first ...
     IDS_SUNDAY = 13106,
     IDS_EXPORTED_TO = 10012,     // an export is done: followed by the file's name in quotes
@@ -282,8 +287,6 @@ std::string ResString(int id);
 
 // Texts the data objects give back to the screens without an id of their own.
 std::string TextDeleteTeamsFirst();
-std::string TextReadError();          // a club list could not be read
-std::string TextNoNjffFile();         // NJFF.txt is missing
 std::string TextImportNotForOrg();    // no club list import for the organisation
 // The results entry form's status texts.
 std::string TextResultsLocked();      // the relay's results are locked
@@ -356,5 +359,31 @@ std::string TextOrgNumberOutside();       // an organisation's ID outside 1..255
 std::string TextItemNumberOutside();      // a list entry's ID outside 1..65535
 std::string TextOrgFileMissing();         // no Org.txt to import
 std::string TextOrgImportStopped(int line);  // the import ended at a line it could not read
+// The register written to Org.txt: how many lines and where (the path in
+// Windows-1252), none to write, or the file not written.
+std::string TextOrgExported(int lines, const std::string& path);
+std::string TextOrgNothingToExport();
+std::string TextOrgExportFailed(const std::string& path);
+
+// ---- The shooter import and the club list imports: what they tell the
+// office (the files and folders named as the user sees them).
+// A file larger than an import takes: nothing read.
+std::string TextImportTooLarge(const std::string& file, const std::string& size, const std::string& limit);
+// The frame's message pane while the shooter import reads and stores.
+std::string TextImportReading(int percent);
+std::string TextImportStoring(int percent);
+// The shooter import's end: rows stored and left out, and where the log is
+// (logWritten false: the log could not be made).
+std::string TextImportSummary(int stored, int skipped, const std::string& log, bool logWritten);
+// The last line of an import log that stopped writing at its limit.
+std::string TextImportLogFull(int more);
+// The club list imports.
+std::string TextClubListMissing(const std::string& file, const std::string& folder);
+std::string TextClubListTooLarge(const std::string& file, const std::string& folder, const std::string& size,
+                                 const std::string& limit);
+std::string TextClubListReadError(const std::string& file, const std::string& folder);
+std::string TextClubListImporting(int percent);
+std::string TextClubImportSummary(const std::string& file, const std::string& folder, int stored, int skipped,
+                                  const std::string& log, bool logWritten);
 
 }  // namespace results

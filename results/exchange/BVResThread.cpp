@@ -1,7 +1,9 @@
 #include "results/exchange/BVResThread.h"
 
 #include "foundation/files/BVLog.h"
+#include "foundation/files/WriteBracket.h"
 #include "platform/system/SystemInfo.h"
+#include "results/changes/WebMarks.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/DataFileOpen.h"
 #include "results/data/RelayWebFlags.h"
@@ -128,6 +130,12 @@ void CBVResThread::Job()
         onJobPass(report);
 }
 
+int CBVResThread::TakeOverMs(int interval) const
+{
+    const int jobs = std::max(kMinQuietPasses, 2 * interval) + kClaimPasses;
+    return jobs * (kPassesPerJob + 1) * passMs;
+}
+
 std::string CBVResThread::ReaderIdInFile() { return ::ReadItem(m_exchCfg, ExchItems::kReaderId); }
 
 void CBVResThread::StepDown()
@@ -228,18 +236,40 @@ void CBVResThread::WriteLog(int messageId, int event, int a, int b)
 {
     uint8_t kind = kExchLogCount;
     const std::string text = ExchLogText(messageId, a, b, kind);
-    // Open only for the one entry, so the exchange screen can list and
-    // empty the log between entries.
+    AppendLog(kind, event, text);
+}
+
+void CBVResThread::WriteLog(int messageId, int event, const std::string& file)
+{
+    AppendLog(kExchLogTarget, event, ExchLogFileText(messageId, file));
+}
+
+void CBVResThread::AppendLog(uint8_t kind, int event, const std::string& text)
+{
+    if (m_holdLog) {
+        m_heldLog.push_back({kind, event, text, platform::Now()});
+        return;
+    }
+    // Open only for the entry, so the exchange screen can list and empty
+    // the log between entries.
     m_log.Open(m_folder + "Exch.bvd");
     m_log.Append(kind, event, text);
     m_log.Close();
 }
 
-void CBVResThread::WriteLog(int messageId, int event, const std::string& file)
+void CBVResThread::WriteHeldLog()
 {
+    if (m_heldLog.empty())
+        return;
     m_log.Open(m_folder + "Exch.bvd");
-    m_log.Append(kExchLogTarget, event, ExchLogFileText(messageId, file));
+    {
+        CWriteBracket bracket(m_log.File());
+        if (bracket.Held())
+            for (const LogEntry& e : m_heldLog)
+                m_log.Append(e.kind, e.event, e.text, e.when);
+    }
     m_log.Close();
+    m_heldLog.clear();
 }
 
 }  // namespace results

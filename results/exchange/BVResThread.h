@@ -18,6 +18,8 @@
 // frame's busy gate and the relay web flags; with other programs and
 // computers, the files and their locks.
 #include "foundation/files/BVConfig.h"
+#include "platform/files/ArchiveMarkMemo.h"
+#include "platform/files/SystemPath.h"
 #include "results/data/DataShooter.h"
 #include "results/exchange/BusyGate.h"
 #include "results/exchange/ExchLog.h"
@@ -80,7 +82,9 @@ public:
     void Job();
     // One exchange run: for every event with an exchange, import, then export.
     std::vector<ExchangeEventReport> ResProc();
-    // Appends an entry to the exchange log (messages of ExchLog.h).
+    // Appends an entry to the exchange log (messages of ExchLog.h). During
+    // a run the entries wait, stamped, and an event's go in together once
+    // it is done: one flush of the log, however many targets changed.
     void WriteLog(int messageId, int event, int a, int b);
     // An entry naming a file of the exchange folder.
     void WriteLog(int messageId, int event, const std::string& file);
@@ -131,6 +135,10 @@ public:
     // pane reads them on the user-interface thread while the worker runs.
     ExchangeRole Role() const;
     bool IsReader() const { return m_reader.load(); }
+    // How long this worker, not yet the reader, waits from a change of
+    // Exch.bvc until its election can make it the reader: the quiet job
+    // passes of this exchange interval and its claim, at its pace.
+    int TakeOverMs(int interval) const;
     bool IsClaiming() const { return m_claimPasses >= 0; }
     int QuietPasses() const { return m_quietPasses; }
     int PassesSinceImport() const { return m_passesSinceImport; }
@@ -140,6 +148,8 @@ public:
     void MakeReader() { m_reader = true; }
     uint8_t firstPass = 0;  // set when the thread starts; the web step clears it
 
+    // The exchange files' unread marks as the runs last read them.
+    platform::ArchiveMarkMemo& ArchiveMarks() { return m_marks; }
     CBVConfig& CompSettings() { return m_compCfg; }
     CBVConfig& ExchSettings() { return m_exchCfg; }
     CBVConfig& WebSettings() { return m_webCfg; }
@@ -171,6 +181,9 @@ private:
     // Once per worker, at its first run: the atomic writer's temporary files
     // that writers killed mid-write left in the exchange and competition folders.
     void SweepWriterTemps();
+    void AppendLog(uint8_t kind, int event, const std::string& text);
+    // Writes the entries a run holds back, in one bracket of the log.
+    void WriteHeldLog();
 
     int m_competition;
     std::string m_folder;  // ".\Comp<n>\"
@@ -197,6 +210,18 @@ private:
     CDataShooter m_shooters;
     CDataClub m_clubs;
     CExchLog m_log;
+    struct LogEntry {
+        uint8_t kind;
+        int event;
+        std::string text;
+        platform::LocalTime when;
+    };
+    bool m_holdLog = false;  // a run is on: entries wait in m_heldLog
+    std::vector<LogEntry> m_heldLog;
+    platform::ArchiveMarkMemo m_marks;
+    // The exchange folder as the last run left its listing: an idle run
+    // takes it over instead of listing thousands of files again.
+    platform::KeptListing::Snapshot m_lastListing;
 
     std::mutex m_sleepMutex;
     std::condition_variable m_wake;

@@ -76,10 +76,14 @@ int CExchLog::Clear() { return m_open ? m_file.CutToHeader() : -1; }
 
 int CExchLog::Append(uint8_t kind, int event, const std::string& text)
 {
+    return Append(kind, event, text, platform::Now());
+}
+
+int CExchLog::Append(uint8_t kind, int event, const std::string& text, const platform::LocalTime& now)
+{
     if (!m_open)
         return -1;
     m_file.CacheVerify(1);
-    platform::LocalTime now = platform::Now();
     std::memset(&m_record, 0, sizeof m_record);
     m_record.kind = kind;
     m_record.century = static_cast<uint8_t>(now.year / 100);

@@ -6,6 +6,7 @@
 // each through its own CExchLog. The log is diagnostic only: an entry that
 // cannot be written is lost and nothing else depends on it.
 #include "foundation/files/BVFileEx.h"
+#include "platform/system/Clock.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -71,8 +72,10 @@ public:
     bool IsOpen() const { return m_open; }
     CBVFileEx& File() { return m_file; }
 
-    // Appends an entry stamped with the local time now; 0, or negative.
+    // Appends an entry stamped with the local time now, or with the time
+    // given; 0, or negative.
     int Append(uint8_t kind, int event, const std::string& text);
+    int Append(uint8_t kind, int event, const std::string& text, const platform::LocalTime& when);
     int Count();
     // Record n from 1; false when there is none.
     bool Read(int n, ExchLogRecord& record);

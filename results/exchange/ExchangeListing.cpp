@@ -3,6 +3,8 @@
 #include "platform/files/FileSystem.h"
 #include "platform/system/Codepage.h"
 
+#include <utility>
+
 namespace results {
 
 void ExchangeListing::Load(const std::string& folder, std::string_view pattern)
@@ -11,6 +13,24 @@ void ExchangeListing::Load(const std::string& folder, std::string_view pattern)
     m_folder = folder;
     m_pattern = pattern;
     m_kept = std::make_unique<platform::KeptListing>(folder);
+}
+
+void ExchangeListing::Load(const std::string& folder, std::string_view pattern,
+                           platform::KeptListing::Snapshot&& last)
+{
+    m_kept.reset();
+    m_folder = folder;
+    m_pattern = pattern;
+    m_kept = std::make_unique<platform::KeptListing>(folder, std::move(last));
+}
+
+platform::KeptListing::Snapshot ExchangeListing::Release()
+{
+    platform::KeptListing::Snapshot snapshot;
+    if (m_kept)
+        snapshot = m_kept->TakeSnapshot();
+    m_kept.reset();
+    return snapshot;
 }
 
 std::string ExchangeListing::OnDisk(std::string_view name) const
@@ -36,6 +56,20 @@ std::string ExchangeListing::NativeFind(std::string_view name) const
 {
     std::string found = OnDisk(name);
     return found.empty() ? found : m_kept->NativeFolder() + "/" + found;
+}
+
+std::string ExchangeListing::Listed(std::string_view name) const
+{
+    return m_kept && m_kept->Knows(name) ? Find(name) : std::string();
+}
+
+std::string ExchangeListing::ListedNative(std::string_view name) const
+{
+    // Asked after every target of every relay each run: one look-up.
+    const std::string* onDisk = m_kept ? m_kept->Listed(name) : nullptr;
+    if (!onDisk || (m_pattern != "*" && !platform::MatchesPattern(name, m_pattern)))
+        return {};
+    return m_kept->NativeFolder() + "/" + *onDisk;
 }
 
 // The platform's writers tell the listing of the files they make and remove;

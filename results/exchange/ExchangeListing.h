@@ -16,8 +16,13 @@ namespace results {
 class ExchangeListing {
 public:
     // Lists the files of the folder (a system path) whose names match the
-    // pattern ('*' and '?', any case).
+    // pattern ('*' and '?', any case); with what the last run's listing knew,
+    // taken over when the folder did not change since (see
+    // platform::KeptListing::Snapshot).
     void Load(const std::string& folder, std::string_view pattern);
+    void Load(const std::string& folder, std::string_view pattern, platform::KeptListing::Snapshot&& last);
+    // Ends the listing, handing what it knows over to the next run.
+    platform::KeptListing::Snapshot Release();
     // The system path of the file of that name in whatever case it has;
     // empty when the folder has none, also after a fresh look when the
     // folder changed behind the listing's back.
@@ -26,6 +31,13 @@ public:
     std::string PathOf(std::string_view name) const;
     // The native path of the file found; empty when the listing has none.
     std::string NativeFind(std::string_view name) const;
+    // Find and NativeFind as the listing holds the folder, without a look
+    // at the disk for a name it lacks: for the import, which asks after
+    // every file a range system may have written, most of them never made,
+    // and to which a file that came after the listing is news for the next
+    // run.
+    std::string Listed(std::string_view name) const;
+    std::string ListedNative(std::string_view name) const;
     // A file made, or taken away, since the folder was listed.
     void Add(std::string_view name);
     void Remove(std::string_view name);

@@ -2,13 +2,16 @@
 // ini file per target, marked "unread" by the range control's writer and
 // taken in only when marked (or every file with ExchReadNow and for an
 // event the worker meets for the first time).
+#include "foundation/exchange/ExchangeFiles.h"
 #include "foundation/exchange/ExchangeIniFile.h"
 #include "foundation/files/BVLog.h"
 #include "foundation/text/FieldText.h"
 #include "platform/system/Clock.h"
 #include "platform/files/ArchiveFlag.h"
 #include "platform/files/FileSystem.h"
+#include "platform/files/TempFile.h"
 #include "platform/files/SystemPath.h"
+#include "results/changes/WebMarks.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
 #include "results/data/RelayFlagsChange.h"
@@ -19,18 +22,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace results {
 namespace {
-
-std::string Format(const char* format, const std::string& prefix, int a, int b)
-{
-    char name[64];
-    std::snprintf(name, sizeof name, format, prefix.c_str(), a, b);
-    return name;
-}
 
 // Other computers take over when Exch.bvc stays unchanged for eight job
 // passes or more: the reader's run shows it at work by writing the
@@ -74,23 +70,37 @@ std::vector<ExchangeEventReport> CBVResThread::ResProc()
     run.readAsked = ::ReadItem(m_exchCfg, ExchItems::kReadNow) != 0;
     run.readNow = run.readAsked || m_readAll;
     run.orgType = ::ReadItem(m_compCfg, CompItems::kOrgType);
-    run.listing.Load(kExchangeFolder, "*");
+    run.listing.Load(kExchangeFolder, "*", std::move(m_lastListing));
     if (m_shooters.Open(m_folder + "Shooter.bvd") != 0)
         m_shooters.Open(m_folder + "Shooter.bvd");  // after a conversion
     m_clubs.LoadClubs(run.orgType);
     run.namesReadable = m_shooters.IsOpen() && m_clubs.ClubsOpen();
 
+    // The log's entries of an event go in together once it is done.
+    struct HeldLog {
+        CBVResThread& worker;
+        explicit HeldLog(CBVResThread& w) : worker(w) { worker.m_holdLog = true; }
+        ~HeldLog()
+        {
+            worker.WriteHeldLog();
+            worker.m_holdLog = false;
+        }
+    } heldLog(*this);
     const int events = EventCount(m_compCfg);
     for (int n = 1; n <= events; ++n) {
         if (StopRequested() || !StillReader())
             return reports;
         ExchangeEventReport report;
-        if (RunEvent(n, run, report))
+        const bool handled = RunEvent(n, run, report);
+        WriteHeldLog();
+        if (handled)
             reports.push_back(report);
         if (run.stopped)
             return reports;
     }
     m_readAll = false;
+    m_marks.Prune();
+    m_lastListing = run.listing.Release();
     // Other computers watch the file change: a run that wrote nothing for
     // an event still says it ran.
     if (!run.heartbeat) {
@@ -126,7 +136,7 @@ void CBVResThread::SweepWriterTemps()
         return;
     m_tempsSwept = true;
     for (const std::string& folder : {std::string(kExchangeFolder), m_folder})
-        if (const int removed = platform::RemoveAbandonedWriterTemps(folder); removed > 0)
+        if (const int removed = platform::RemoveAbandonedTempFiles(folder); removed > 0)
             BV_LOG(ProgramLog(), 80, "%d temporary file(s) of a writer that died removed from %s", removed,
                    folder.c_str());
 }
@@ -134,7 +144,7 @@ void CBVResThread::SweepWriterTemps()
 bool CBVResThread::RunEvent(int n, RunState& run, ExchangeEventReport& report)
 {
     const int type = ::ReadItem(m_exchCfg, ExchItems::EventType(n));
-    if (type == 0)
+    if (type == kExchangeNoneType)
         return false;
     WorkerEvent* event = m_events.Get(n);
     if (!event || !event->readable)
@@ -167,7 +177,7 @@ bool CBVResThread::RunEvent(int n, RunState& run, ExchangeEventReport& report)
         ::WriteItem(m_exchCfg, ExchItems::kLastRelay, er.highestRelay);
     if (er.read.count > 0 && !nothingNew) {
         WriteLog(kLogReadSeveral, n, er.read.count, er.read.LogRelay());
-        ::WriteItem(m_webCfg, WebItems::EventDirty(n), 1);
+        MarkOwnerPages(m_webCfg, n);
     }
     if (!exported) {
         run.stopped = true;
@@ -196,7 +206,7 @@ CBVResThread::EventRun::EventRun(CBVResThread& worker, RunState& run, WorkerEven
     CBVConfig& exch = worker.m_exchCfg;
     CBVConfig& comp = worker.m_compCfg;
     m_all = run.readNow || !event.handled;
-    if (type == 4) {
+    if (type == kExchangeKmeType) {
         m_kmeFolder = ReadItem(exch, ExchItems::EventFolder(m_n));
         m_kmeFinal = ::ReadItem(exch, ExchItems::KmeFinal(m_n)) != 0;
     } else {
@@ -217,12 +227,12 @@ bool CBVResThread::EventRun::Import()
         const int relay = ::ReadItem(m_event.settings, EventItems::RelayNumber(k));
         if (relay == 0 || (::ReadItem(m_event.settings, EventItems::RelayFlags(k)) & RelayFlag::kResultsLocked))
             continue;
-        if (m_type == 4) {
+        if (m_type == kExchangeKmeType) {
             // One file holds every relay of the event.
             ImportKme();
             return true;
         }
-        const bool received = m_type == 2 ? ImportQnet(k, relay) : ImportResultFiles(k, relay);
+        const bool received = m_type == kExchangeQnet ? ImportQnet(k, relay) : ImportResultFiles(k, relay);
         if (received)
             MarkReceived(k);
     }
@@ -295,17 +305,19 @@ bool CBVResThread::EventRun::ImportResultFiles(int k, int relay)
 {
     bool received = false;
     for (int t = m_first; t <= m_last; ++t) {
-        const std::string name = Format("%sR%03d%02d.TXT", m_prefix, relay, t);
-        const std::string path = m_listing.Find(name);
-        if (path.empty())
+        const std::string name = ExchangeFiles::ResultFileName(m_prefix, relay, t, ExchangeFiles::Suffix::Upper);
+        const std::string native = m_listing.ListedNative(name);
+        if (native.empty())
             continue;
-        const std::string native = m_listing.NativeFind(name);
         // The mark says the range control wrote the file since it was last
         // taken in. Read again without it, the file says nothing new, and a
-        // card the office corrected by hand since keeps the correction.
-        const bool rewritten = platform::HasArchiveFlagResolved(native);
+        // card the office corrected by hand since keeps the correction. A
+        // file as it was at the last run keeps the mark it had then: an idle
+        // run looks at each file's status, and reads no mark.
+        const bool rewritten = m_worker.m_marks.Has(native);
         if (!m_all && !rewritten)
             continue;
+        const std::string path = m_listing.Listed(name);
         CExchangeIniFile ini;
         if (ini.Open(path) != 0) {
             // Logged by the open. One too large to read stays as it is until
@@ -318,29 +330,25 @@ bool CBVResThread::EventRun::ImportResultFiles(int k, int relay)
             }
             continue;
         }
-        const int state = ini.GetInt("Notes", "State", 0);
+        const int state = ini.GetInt(ExchangeFiles::kState, 0);
         if (state >= 1 && state <= 4)
-            StoreEntryState(k, t, state, ini.GetString("Notes", "Comments", ""));
+            StoreEntryState(k, t, state, ini.GetString(ExchangeFiles::kComments, ""));
 
         m_card.LoadCard(k, t);
-        const int targetId = CardByte(ini.GetInt("Def", "TargetID", 255));
-        const int targetIdDef = CardByte(ini.GetInt("Def", "TargetIDDef", 255));
+        const int targetId = CardByte(ini.GetInt(ExchangeFiles::kTargetId, 255));
+        const int targetIdDef = CardByte(ini.GetInt(ExchangeFiles::kTargetIdDef, 255));
         std::vector<ShotEntry> shots;
         bool changed = false, removed = false;
         int seriesRead = 0;
         for (int s = 1; s <= m_card.GetSeriesCount(); ++s) {
-            char key[16];
-            std::snprintf(key, sizeof key, "Ser%d", s);
-            const std::string ser = ini.GetString("Res", key, "#");
+            const std::string_view section = ExchangeFiles::kSeriesSection;
+            const std::string ser = ini.GetString(section, ExchangeFiles::SeriesKey(s), "#");
             if (ser == "#")
                 continue;
             ++seriesRead;
-            std::snprintf(key, sizeof key, "X%d", s);
-            const std::string x = ini.GetString("Res", key, "");
-            std::snprintf(key, sizeof key, "Y%d", s);
-            const std::string y = ini.GetString("Res", key, "");
-            std::snprintf(key, sizeof key, "T%d", s);
-            const std::string time = ini.GetString("Res", key, "");
+            const std::string x = ini.GetString(section, ExchangeFiles::SeriesXKey(s), "");
+            const std::string y = ini.GetString(section, ExchangeFiles::SeriesYKey(s), "");
+            const std::string time = ini.GetString(section, ExchangeFiles::SeriesTimeKey(s), "");
             SeriesFromLists lists = ReadSeriesLists(s, m_card.GetSeriesShots(s), ser, x, y, time);
             LogFaults(std::string(platform::BaseName(path)), s, lists);
             for (const ShotEntry& e : lists.shots) {

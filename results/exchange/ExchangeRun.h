@@ -5,6 +5,7 @@
 // the run, and the range control's result files), ExchangeRunLines.cpp (Q-NET
 // and KME results) and ExchangeRunExport.cpp (names, start lists and sponsor
 // texts out).
+#include "foundation/exchange/ExchangeIniFile.h"
 #include "foundation/files/BVIniFile.h"
 #include "results/data/DataReg.h"
 #include "results/exchange/BVResThread.h"
@@ -13,6 +14,7 @@
 #include "results/exchange/SeriesLists.h"
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -99,13 +101,15 @@ private:
     void ExportRelay(int k, int relay, bool all);
     void ExportKmeRelay(int k, int relay, bool all);
     void WriteNameColumnFile(int k, int relay, bool all);
-    // False when the file could not be written; wrote tells whether it had
-    // to be (a file that says all this already is left as it is).
-    bool WriteNameFile(const RegRecord& entry, int startScore, bool& wrote);
-    void WriteStartNumber(int relay, const RegRecord& entry);
+    // The entry's name file and the start number in its target's result
+    // file, with path set, ready to be written; none when the file says
+    // all this already.
+    std::unique_ptr<CExchangeIniFile> NameFile(const RegRecord& entry, int startScore, std::string& path);
+    std::unique_ptr<CExchangeIniFile> StartNumberFile(int relay, const RegRecord& entry, std::string& path);
     int StartScore(const RegRecord& entry);
     std::string ClubName(int32_t startNr);
-    bool ClearChanged(const RegRecord& sent);
+    // Clears the changed flags of the entries sent that still hold what was sent.
+    void ClearChanged(const std::vector<RegRecord>& sent);
     bool CreateKmeMarker();
 
     CBVResThread& m_worker;

@@ -5,11 +5,14 @@
 // marker, and the sponsor text per lane.
 //
 // An entry's changed flag is the only memory of what went out: it is
-// cleared after its file or line is written, and only when the entry still
-// holds what was sent, so a write that fails or an edit made meanwhile goes
-// out next run.
+// cleared after its file or line is written and on the disk, and only when
+// the entry still holds what was sent, so a write that fails or an edit made
+// meanwhile goes out next run.
+#include "foundation/exchange/ExchangeFiles.h"
 #include "foundation/exchange/ExchangeIniFile.h"
 #include "foundation/files/BVLog.h"
+#include "foundation/files/IniWriteBatch.h"
+#include "foundation/files/WriteBracket.h"
 #include "foundation/text/FieldText.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/NativeFile.h"
@@ -23,8 +26,9 @@
 
 #include <cerrno>
 #include <cstddef>
-#include <cstdio>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 namespace results {
 namespace {
@@ -60,7 +64,7 @@ bool CBVResThread::EventRun::Export()
     const bool changed = m_entriesChanged || (m_event.entries.IsOpen() && m_event.entries.File().CacheVerify(1) == 1);
     if (!changed && !m_all)
         return true;
-    if (m_type == 4 && m_event.kmeMarkerPending) {
+    if (m_type == kExchangeKmeType && m_event.kmeMarkerPending) {
         if (!CreateKmeMarker())
             return true;  // the list written waits for its marker
         m_event.kmeMarkerPending = false;
@@ -71,12 +75,12 @@ bool CBVResThread::EventRun::Export()
         const int relay = ::ReadItem(m_event.settings, EventItems::RelayNumber(k));
         if (relay == 0)
             continue;
-        if (m_type == 4)
+        if (m_type == kExchangeKmeType)
             ExportKmeRelay(k, relay, m_all);
         else
             ExportRelay(k, relay, m_all);
     }
-    if (m_type == 4 && m_kmeListNoted && !CreateKmeMarker())
+    if (m_type == kExchangeKmeType && m_kmeListNoted && !CreateKmeMarker())
         m_event.kmeMarkerPending = true;
     return true;
 }
@@ -102,45 +106,47 @@ std::string CBVResThread::EventRun::ClubName(int32_t startNr)
     return FieldText(record.name, sizeof record.name);
 }
 
-bool CBVResThread::EventRun::ClearChanged(const RegRecord& sent)
+void CBVResThread::EventRun::ClearChanged(const std::vector<RegRecord>& sent)
 {
+    if (sent.empty())
+        return;
+    // One bracket for all of them: one flush of the entries a relay. Only
+    // the flag's byte is written, which no power cut can tear, so the
+    // bracket's undo journal needs no flush of its own.
     CBVFileEx& file = m_event.entries.File();
-    if (file.CheckOpen() != 0)
-        return false;
-    if (file.Lock() != 0) {
-        file.CheckClose(0);
-        return false;
-    }
+    CWriteBracket bracket(file);
+    if (!bracket.Held())
+        return;
     file.CacheVerify(0);
-    RegRecord now{};
-    now.relay = sent.relay;
-    now.target = sent.target;
-    bool cleared = false;
-    if (file.ReadRecKey(&now) == 0 && now.changed && SameButChanged(now, sent)) {
-        now.changed = 0;
-        cleared = file.WriteRecKey(&now) == 0;
+    const uint8_t cleared = 0;
+    for (const RegRecord& s : sent) {
+        RegRecord now{};
+        now.relay = s.relay;
+        now.target = s.target;
+        if (file.ReadRecKey(&now) == 0 && now.changed && SameButChanged(now, s))
+            file.WriteField(file.LastKeyHit(), offsetof(RegRecord, changed), 1, &cleared);
     }
-    file.CheckClose(0);
-    return cleared;
 }
 
-bool CBVResThread::EventRun::WriteNameFile(const RegRecord& entry, int startScore, bool& wrote)
+std::unique_ptr<CExchangeIniFile> CBVResThread::EventRun::NameFile(const RegRecord& entry, int startScore,
+                                                                   std::string& path)
 {
-    wrote = false;
     const std::string className =
         entry.classNr ? ::ReadItem(m_worker.m_compCfg, CompItems::ClassName(entry.classNr)) : std::string();
     const std::string category = FieldText(entry.category, sizeof entry.category);
-    const std::string values[][3] = {
-        {"Shooter", "Club", ClubName(entry.startNr)},
-        {"Shooter", "Name", m_worker.m_shooters.GetName(entry.startNr)},
-        {"Shooter", "Class", className},
-        {"Shooter", "Cat", category},
-        {m_prefix, "Class", className},
-        {m_prefix, "Cat", category},
-        {m_prefix, "Start", StartScoreText(startScore)},
+    const struct {
+        IniKey at;
+        std::string value;
+    } values[] = {
+        {ExchangeFiles::kShooterClub, ClubName(entry.startNr)},
+        {ExchangeFiles::kShooterName, m_worker.m_shooters.GetName(entry.startNr)},
+        {ExchangeFiles::kShooterClass, className},
+        {ExchangeFiles::kShooterCategory, category},
+        {ExchangeFiles::EventClass(m_prefix), className},
+        {ExchangeFiles::EventCategory(m_prefix), category},
+        {ExchangeFiles::EventStartScore(m_prefix), StartScoreText(startScore)},
     };
-    char name[32];
-    std::snprintf(name, sizeof name, "N%05d.TXT", entry.startNr);
+    const std::string name = ExchangeFiles::NameFileName(entry.startNr, ExchangeFiles::Suffix::Upper);
     const std::string found = m_listing.Find(name);
     // A file that says all this already is left as it is: a worker new to
     // the event sends every name, and most are out already.
@@ -150,68 +156,96 @@ bool CBVResThread::EventRun::WriteNameFile(const RegRecord& entry, int startScor
         bool same = true;
         std::string value;
         for (const auto& v : values)
-            same = same && now.Lookup(v[0], v[1], &value) && value == Trimmed(ExchangeValue(v[2]));
+            same = same && now.Lookup(v.at, &value) && value == Trimmed(ExchangeValue(v.value));
         if (same)
-            return true;
+            return nullptr;
     }
-    CExchangeIniFile ini;
+    auto ini = std::make_unique<CExchangeIniFile>();
     for (const auto& v : values)
-        ini.PutString(v[0], v[1], ExchangeValue(v[2]));
-    const std::string path = found.empty() ? m_listing.PathOf(name) : found;
-    if (ini.Write(path) != 0) {
-        BV_LOG(ProgramLog(), 80, "%s not written; sent again next run", path.c_str());
-        return false;
-    }
-    if (found.empty())
-        m_listing.Add(name);
-    wrote = true;
-    return true;
+        ini->PutString(v.at, ExchangeValue(v.value));
+    path = found.empty() ? m_listing.PathOf(name) : found;
+    return ini;
 }
 
-void CBVResThread::EventRun::WriteStartNumber(int relay, const RegRecord& entry)
+std::unique_ptr<CExchangeIniFile> CBVResThread::EventRun::StartNumberFile(int relay, const RegRecord& entry,
+                                                                          std::string& path)
 {
-    char name[48];
-    std::snprintf(name, sizeof name, "%sR%03d%02d.TXT", m_prefix.c_str(), relay, entry.target);
+    const std::string name =
+        ExchangeFiles::ResultFileName(m_prefix, relay, entry.target, ExchangeFiles::Suffix::Upper);
     const std::string found = m_listing.Find(name);
     int inFile = -1;
     if (!found.empty()) {
         CExchangeIniFile ini;
         ini.Open(found);
         if (ini.OpenError() == EFBIG)
-            return;  // logged by the open; no range control wrote that
-        inFile = ini.GetInt("Def", "StartNr", -1);
+            return nullptr;  // logged by the open; no range control wrote that
+        inFile = ini.GetInt(ExchangeFiles::kStartNr, -1);
     }
     if (inFile == entry.startNr)
-        return;
-    // The range control's file keeps its "unread" mark as it was: our start
-    // number is no news for this program's import.
-    CExchangeIniFile ini;
-    ini.PutInt("Def", "StartNr", entry.startNr);
-    if (ini.Write(found.empty() ? m_listing.PathOf(name) : found, false, CBVIniFile::ArchiveMark::Keep) != 0)
-        BV_LOG(ProgramLog(), 80, "StartNr %d not written into %s", entry.startNr, name);
-    else if (found.empty())
-        m_listing.Add(name);
+        return nullptr;
+    auto ini = std::make_unique<CExchangeIniFile>();
+    ini->PutInt(ExchangeFiles::kStartNr, entry.startNr);
+    path = found.empty() ? m_listing.PathOf(name) : found;
+    return ini;
 }
 
 void CBVResThread::EventRun::ExportRelay(int k, int relay, bool all)
 {
-    if (m_type == 2)
+    if (m_type == kExchangeQnet)
         WriteNameColumnFile(k, relay, all);
+    // The relay's files go into place together, with one flush for all;
+    // the entries' flags are cleared once the names they sent are on the
+    // disk, so a write lost in a crash goes out again next run.
+    CIniWriteBatch batch;
+    struct Sent {
+        RegRecord entry;
+        bool name;  // a name file, else the start number in the result file
+        std::string path;
+    };
+    std::vector<Sent> sent;
+    std::vector<RegRecord> toClear;
     for (int t = m_first; t <= m_last; ++t) {
         RegRecord entry;
         if (!m_event.entries.Read(k, t, entry))
             continue;
+        std::string path;
         if (entry.startNr > 0 && (entry.changed || all)) {
-            if (bool wrote = false; WriteNameFile(entry, StartScore(entry), wrote)) {
-                if (entry.changed)
-                    ClearChanged(entry);
+            if (auto ini = NameFile(entry, StartScore(entry), path)) {
+                batch.Add(std::move(ini), path);
+                sent.push_back({entry, true, path});
+            } else {
                 written.Add(relay);
-                if (wrote)
-                    newNames.Add(relay);
+                if (entry.changed)
+                    toClear.push_back(entry);
             }
         }
-        WriteStartNumber(relay, entry);
+        // The range control's file keeps its "unread" mark as it was: our
+        // start number is no news for this program's import.
+        if (auto ini = StartNumberFile(relay, entry, path)) {
+            batch.Add(std::move(ini), path, CBVIniFile::ArchiveMark::Keep);
+            sent.push_back({entry, false, path});
+        }
     }
+    const std::vector<int> results = batch.Commit();
+    for (size_t i = 0; i < sent.size(); ++i) {
+        const Sent& s = sent[i];
+        const std::string name(platform::BaseName(s.path));
+        if (results[i] != 0) {
+            if (s.name)
+                BV_LOG(ProgramLog(), 80, "%s not written; sent again next run", s.path.c_str());
+            else
+                BV_LOG(ProgramLog(), 80, "StartNr %d not written into %s", s.entry.startNr, name.c_str());
+            continue;
+        }
+        m_listing.Add(name);
+        if (!s.name)
+            continue;
+        written.Add(relay);
+        newNames.Add(relay);
+        if (s.entry.changed)
+            toClear.push_back(s.entry);
+    }
+    ClearChanged(toClear);
 }
 
 void CBVResThread::EventRun::WriteNameColumnFile(int k, int relay, bool all)
@@ -242,16 +276,14 @@ void CBVResThread::EventRun::WriteNameColumnFile(int k, int relay, bool all)
         text += NameColumnLine(t, entry.classNr ? className : std::string(), m_worker.m_shooters.GetName(entry.startNr),
                                ClubName(entry.startNr), StartScore(entry));
     }
-    char name[48];
-    std::snprintf(name, sizeof name, "%s-XX-S.%03d", m_prefix.c_str(), relay);
-    const std::string path = m_listing.PathOf(name);
+    const std::string path =
+        m_listing.PathOf(ExchangeFiles::NameColumnFileName(m_prefix, relay, ExchangeFiles::Suffix::Upper));
     if (int rc = platform::WriteFileAtomically(path, text); rc != 0) {
         BV_LOG(ProgramLog(), 80, "%s not written (%d); sent again next run", path.c_str(), rc);
         return;
     }
     m_listing.Add(platform::BaseName(path));
-    for (const RegRecord& entry : freed)
-        ClearChanged(entry);
+    ClearChanged(freed);
 }
 
 void CBVResThread::EventRun::ExportKmeRelay(int k, int relay, bool all)
@@ -302,9 +334,11 @@ void CBVResThread::EventRun::ExportKmeRelay(int k, int relay, bool all)
         return;
     }
     m_kmeListNoted = true;
+    std::vector<RegRecord> changed;
     for (const RegRecord& entry : sent)
         if (entry.changed)
-            ClearChanged(entry);
+            changed.push_back(entry);
+    ClearChanged(changed);
     written.Add(relay, lines);
     newNames.Add(relay, lines);
 }
@@ -325,25 +359,21 @@ void CBVResThread::EventRun::WriteSponsorTexts()
     if (m_first > m_last)
         return;
     const std::string text = Trimmed(ExchangeValue(ReadItem(m_worker.m_exchCfg, ExchItems::EventText(m_n))));
-    const std::string path = platform::JoinSystemPath(kExchangeFolder, "Sponsor.TXT");
+    const std::string path =
+        platform::JoinSystemPath(kExchangeFolder, ExchangeFiles::SponsorFileName(ExchangeFiles::Suffix::Upper));
     // Written only when it says something new: every run would otherwise
     // rewrite the file the range control reads.
     CExchangeIniFile now;
     now.Open(path);
     bool same = true;
     std::string value;
-    char key[16];
-    for (int t = m_first; t <= m_last && same; ++t) {
-        std::snprintf(key, sizeof key, "Lane%d", t);
-        same = now.Lookup(m_prefix, key, &value) && value == text;
-    }
+    for (int t = m_first; t <= m_last && same; ++t)
+        same = now.Lookup(m_prefix, ExchangeFiles::LaneTextKey(t), &value) && value == text;
     if (same)
         return;
     CExchangeIniFile ini;
-    for (int t = m_first; t <= m_last; ++t) {
-        std::snprintf(key, sizeof key, "Lane%d", t);
-        ini.PutString(m_prefix, key, text);
-    }
+    for (int t = m_first; t <= m_last; ++t)
+        ini.PutString(m_prefix, ExchangeFiles::LaneTextKey(t), text);
     if (ini.Write(path) != 0)
         BV_LOG(ProgramLog(), 80, "%s not written", path.c_str());
 }

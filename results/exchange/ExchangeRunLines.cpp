@@ -83,11 +83,11 @@ bool CBVResThread::EventRun::ImportQnet(int k, int relay)
             std::snprintf(name, sizeof name, "%s-%02d-%d.%03d", m_prefix.c_str(), lane, part, relay);
             // A file a reader took and died on before its lines were stored
             // is read first: a file read twice is harmless.
-            if (const std::string left = m_listing.Find(kTakingPrefix + std::string(name)); !left.empty()) {
+            if (const std::string left = m_listing.Listed(kTakingPrefix + std::string(name)); !left.empty()) {
                 if (ReadTakenLineFile(k, relay, left, layout, received) == LineFileRead::Locked)
                     return received;
             }
-            const std::string path = m_listing.Find(name);
+            const std::string path = m_listing.Listed(name);
             if (path.empty())
                 continue;
             // Renamed first, read after: a line file the range control

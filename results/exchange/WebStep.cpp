@@ -1,6 +1,7 @@
 #include "results/exchange/WebStep.h"
 
 #include "foundation/files/BVLog.h"
+#include "results/changes/WebMarks.h"
 #include "results/data/CompetitionItems.h"
 
 namespace results {
@@ -157,7 +158,7 @@ void CWebStep::Run(CBVResThread& worker)
     const int teams = ::ReadItem(worker.TeamSettings(), TeamItems::kCount);
     if (m_pagesMade)
         for (int t = 1; t <= teams; ++t)
-            ::WriteItem(web, WebItems::EventDirty(t | kTeamBit), 1);
+            MarkOwnerPages(web, t | kTeamBit);
     for (int t = 1; t <= teams; ++t) {
         if (worker.StopRequested())
             return;

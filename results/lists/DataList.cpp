@@ -1,13 +1,10 @@
-// The list object: its face, which runs the producer of each list kind,
-// ranking, export and web page, and the context the producers share (the
-// competition, rows, cards, reporter and the report's page frame).
+// The list object's face: it runs the producer of each list kind, ranking,
+// export and web page on its context, and prints, previews or writes what a
+// list made.
 #include "results/lists/DataList.h"
 
-#include "foundation/text/FieldText.h"
-#include "results/data/CompetitionItems.h"
-#include "results/data/EventItems.h"
 #include "results/data/ResStrings.h"
-#include "results/lists/ListPaths.h"
+#include "results/lists/base/ListPaths.h"
 #include "results/lists/classlists/ClassLists.h"
 #include "results/lists/clubfiles/ClubFileWriter.h"
 #include "results/lists/clubfiles/ClubSettlementFiles.h"
@@ -20,31 +17,20 @@
 #include "results/lists/overview/TimeSchedule.h"
 #include "results/lists/press/PressList.h"
 #include "results/lists/ranking/PrizeRanking.h"
-#include "results/lists/ranking/RowRanking.h"
 #include "results/lists/ranking/TeamRanking.h"
 #include "results/lists/relays/GraphicCards.h"
 #include "results/lists/relays/RelayLists.h"
 #include "results/lists/resultlists/ResultLists.h"
-#include "results/lists/settlement/CompetitionReport.h"
+#include "results/lists/report/CompetitionReport.h"
 #include "results/lists/teams/TeamList.h"
 #include "results/lists/web/WebListPages.h"
 #include "results/lists/web/WebSitePages.h"
 #include "results/lists/web/WebUpload.h"
-#include "results/print/PageFrame.h"
-#include "results/registers/DataClub.h"
 
-#include <algorithm>
 #include <optional>
 
 namespace results {
 namespace {
-
-std::string RowText(std::string text)
-{
-    if (text.size() > kRowTextSize)
-        text.resize(kRowTextSize);
-    return text;
-}
 
 // What MakeList does around a kind's producer.
 struct KindRule {
@@ -73,47 +59,48 @@ constexpr KindRule kKindRules[kListKindCount] = {
 
 // Runs the producer of the kind. The competition report stays in
 // `settlement`: its books give the per-club files after the list file.
-void Produce(CDataList& list, int kind, std::optional<CompetitionReport>& settlement)
+void Produce(CDataList& list, ListRequest& request, int kind, int output,
+             std::optional<CompetitionReport>& settlement)
 {
     const CDataList::ResultListChoice& choice = list.resultListChoice;
     switch (kind) {
     case kListStatistics:
-        StatisticsList(list).Make();
+        StatisticsList(list, request).Make();
         break;
     case kListParticipants:
-        EntryList(list).Make();
+        EntryList(list, request).Make();
         break;
     case kListSettlement:
-        settlement.emplace(list);
+        settlement.emplace(list, request);
         settlement->Make();
         break;
     case kListBankGiro:
-        BankGiro(list).Make();
+        BankGiro(list, request).Make();
         break;
     case kListAddressLabels:
-        AddressLabels(list).Make();
+        AddressLabels(list, request).Make();
         break;
     case kListPressList:
-        PressList(list).Make();
+        PressList(list, request).Make();
         break;
     case kListRollCall:
     case kListRelayList:
     case kListShootingCards:
-        RelayLists(list).MakeKind(kind, list.Output());
+        RelayLists(list, request).MakeKind(kind, output);
         break;
     case kListResultsByClass:
     case kListResultsCombined:
-        ResultLists(list).Make(kind, {.withPrizes = choice.withPrizes, .web = choice.web});
+        ResultLists(list, request).Make(kind, {.withPrizes = choice.withPrizes, .web = choice.web});
         break;
     case kListAutoResultLists:
     case kListOtherLists:
-        ClassLists(list).Make(true);
+        ClassLists(list, request).Make(true);
         break;
     case kListTeamShooting:
-        TeamList(list).Make(false, false);
+        TeamList(list, request).Make(false, false);
         break;
     case kListRunningOrder:
-        TimeSchedule(list).Make();
+        TimeSchedule(list, request).Make();
         break;
     default:
         break;
@@ -122,44 +109,9 @@ void Produce(CDataList& list, int kind, std::optional<CompetitionReport>& settle
 
 }  // namespace
 
-CDataList::CDataList() = default;
+// ---- lists ----------------------------------------------------------------------
 
-CDataList::~CDataList()
-{
-    // The cards first: they point into the competition's event objects.
-    m_cards.clear();
-    shooterRows.clear();
-    resultRows.clear();
-}
-
-// ---- the face ------------------------------------------------------------------
-
-int CDataList::OpenCompetition(int number)
-{
-    m_followUser = number <= 0;
-    m_cards.clear();
-    m_comp.DropAllEvents();
-    m_comp.Shooters().Close();
-    m_comp.TeamMembers().Close();
-    int rc = m_comp.Open(number);
-    m_comp.RefreshEvents();
-    return rc;
-}
-
-void CDataList::ResetSelection()
-{
-    request.event = 0;
-    request.variant = 0;
-    request.lastTarget = request.firstTarget = 0;
-    request.lastRelay = request.firstRelay = 0;
-    request.filtersActive = 0;
-    request.classFilter.clear();
-    request.letterFilter.clear();
-    request.seriesFilter.clear();
-    request.selection = 0;
-}
-
-int CDataList::MakeList(int output)
+int CDataList::MakeList(ListRequest& request, int output)
 {
     // Nothing of an earlier list may come along: a printout that was
     // cancelled, or a file that could not be written, left its model.
@@ -174,7 +126,6 @@ int CDataList::MakeList(int output)
     if (request.fileName.size() > kMaxListFileName)
         request.fileName.resize(kMaxListFileName);
     report.m_previewFlag = output == kOutputPreview;
-    m_output = output;
 
     const int kind = request.kind;
     if (kind < 0 || kind >= kListKindCount)
@@ -182,7 +133,7 @@ int CDataList::MakeList(int output)
     // The graphic cards go to the card printer, or as pictures into the
     // competition's Print folder; the model is not used.
     if (kind == kListGraphicCards) {
-        report.m_currentDef = GraphicCards(*this).Print(output == kOutputFile, false) > 0 ? 1 : 0;
+        report.m_currentDef = GraphicCards(*this, request).Print(output == kOutputFile, false) > 0 ? 1 : 0;
         return report.m_currentDef;
     }
     const KindRule& rule = kKindRules[kind];
@@ -197,7 +148,7 @@ int CDataList::MakeList(int output)
         report.m_defCount = 0;
     }
     std::optional<CompetitionReport> settlement;
-    Produce(*this, kind, settlement);
+    Produce(*this, request, kind, output, settlement);
 
     if (rule.printsItself) {
         report.m_currentDef = 1;
@@ -213,12 +164,12 @@ int CDataList::MakeList(int output)
         // club by club.
         clubFilesWritten.clear();
         if (request.splitList && kind == kListParticipants) {
-            ClubFileWriter(*this).Write();
+            ClubFileWriter(*this, request).Write();
         } else {
-            const bool written = WriteListFile(*this, o.textFile != 0, o.header != 0, o.footer != 0,
+            const bool written = WriteListFile(*this, o, o.textFile != 0, o.header != 0, o.footer != 0,
                                                request.fileName, kind == kListPressList) == 0;
             if (written && request.splitList && settlement)
-                ClubSettlementFiles(*this, settlement->Books()).Write();
+                ClubSettlementFiles(*this, request, settlement->Books()).Write();
         }
         request.splitList = 0;
         break;
@@ -236,7 +187,7 @@ int CDataList::MakeList(int output)
     return report.m_currentDef;
 }
 
-bool CDataList::NameListFile(const std::string& typedName)
+bool CDataList::NameListFile(ListRequest& request, const std::string& typedName)
 {
     ListFileFormat format = request.file.html       ? ListFileFormat::Html
                             : request.file.textFile ? ListFileFormat::Text
@@ -244,7 +195,7 @@ bool CDataList::NameListFile(const std::string& typedName)
     // The file goes into the Print folder of the competition the list is made of.
     FollowProgramCompetition();
     std::string path;
-    if (!ListFilePath(m_comp.competition, typedName, format, path)) {
+    if (!ListFilePath(Competition().competition, typedName, format, path)) {
         Report(ResString(IDS_WRITE_ERROR), Message::Error);
         return false;
     }
@@ -252,32 +203,43 @@ bool CDataList::NameListFile(const std::string& typedName)
     return true;
 }
 
+// ---- rankings ----------------------------------------------------------------------
+
+// A ranking sets the event and filters it ranks on itself, and no choice of
+// a report form is its concern: each runs on a request of its own.
 void CDataList::MakeRanking(int event, int listKind, int list, int classNr)
 {
-    PrizeRanking(*this).Make(event, listKind, list, classNr);
+    ListRequest request;
+    ranking = PrizeRanking(*this, request).Make(event, listKind, list, classNr);
 }
 
-void CDataList::MakeTeamRanking(int team) { TeamRanking(*this).Make(team); }
-
-int CDataList::ExportShooters()
+void CDataList::MakeTeamRanking(int team)
 {
-    EntryExports exports(*this);
+    ListRequest request;
+    ranking = TeamRanking(*this, request).Make(team);
+}
+
+// ---- exports ------------------------------------------------------------------------
+
+int CDataList::ExportShooters(ListRequest& request)
+{
+    EntryExports exports(*this, request);
     const int rc = exports.Shooters();
     m_lastExport = exports.Path();
     return rc;
 }
 
-int CDataList::ExportRelay(int relayNumber)
+int CDataList::ExportRelay(ListRequest& request, int relayNumber)
 {
-    EntryExports exports(*this);
+    EntryExports exports(*this, request);
     const int rc = exports.Relay(relayNumber);
     m_lastExport = exports.Path();
     return rc;
 }
 
-int CDataList::ExportSiusStartList(int relayNumber)
+int CDataList::ExportSiusStartList(ListRequest& request, int relayNumber)
 {
-    EntryExports exports(*this);
+    EntryExports exports(*this, request);
     const int rc = exports.SiusStartList(relayNumber);
     // A start list without the outside system's folder was never tried.
     if (!exports.Path().empty())
@@ -285,164 +247,22 @@ int CDataList::ExportSiusStartList(int relayNumber)
     return rc;
 }
 
-void CDataList::MakeWebPages(int number, int aweb, int prize) { WebListPages(*this).Make(number, aweb, prize); }
+// ---- web pages ----------------------------------------------------------------------
+
+void CDataList::MakeWebPages(ListRequest& request, int number, int aweb, int prize)
+{
+    WebListPages(*this, request).Make(number, aweb, prize);
+    // The framed site goes to the organiser's server after every run of
+    // pages, when this computer sends it.
+    CCompetition& comp = Competition();
+    if (comp.ftpOn && comp.context[kCtxWebExchange] && !StopRequested())
+        UploadWeb();
+}
 
 void CDataList::MakeFramePages(uint16_t pageCount) { WebSitePages(*this).MakeFramePages(pageCount); }
 
 void CDataList::MakeWebIndex() { WebSitePages(*this).MakeIndex(); }
 
 CDataList::UploadOutcome CDataList::UploadWeb() { return WebUpload(*this, m_uploaded).Run(); }
-
-// ---- the context --------------------------------------------------------------
-
-void CDataList::Report(const std::string& text, Message kind)
-{
-    if (m_reporter) {
-        m_reporter(text, kind);
-        return;
-    }
-    BV_LOG(m_log, kind == Message::Error ? 80 : 10, "%s", text.c_str());
-}
-
-CDataClub& CDataList::Clubs()
-{
-    if (m_sharedClubs)
-        return *m_sharedClubs;
-    if (!m_clubs)
-        m_clubs = std::make_unique<CDataClub>();
-    return *m_clubs;
-}
-
-void CDataList::FollowProgramCompetition()
-{
-    // The object opens the program's competition on first use, and follows
-    // it when the program changes to another.
-    if (m_followUser && !m_comp.User().IsOpen()) {
-        OpenCompetition(0);
-    } else if (m_followUser) {
-        m_comp.User().Refresh();
-        if (::ReadItem(m_comp.User(), UserItems::kCompetition) != m_comp.competition)
-            OpenCompetition(0);
-    }
-}
-
-void CDataList::PrepareRows()
-{
-    FollowProgramCompetition();
-    m_comp.RefreshEvents();
-    Clubs().LoadClubs(m_comp.orgType);
-}
-
-void CDataList::ClearRows()
-{
-    shooterRows.clear();
-    resultRows.clear();
-    teamResults = false;
-}
-
-int CDataList::FindShooterRow(int relay, int target)
-{
-    if (relay <= 0 || target <= 0)
-        return -1;
-    CDataEvent* event = m_comp.GetEvent(request.event);
-    if (!event) {
-        BV_LOG(m_log, 90, "Event %d not available", request.event);
-        return -1;
-    }
-    RegRecord entry;
-    if (!event->Entries().Read(relay, target, entry) || entry.startNr == 0)
-        return -1;
-    const std::string category = FieldText(entry.category, sizeof entry.category);
-    if (request.filtersActive) {
-        const auto& classes = request.classFilter;
-        if (std::find(classes.begin(), classes.end(), entry.classNr) == classes.end())
-            return -1;
-        for (char letter : request.letterFilter)
-            if (category.find(letter) == std::string::npos)
-                return -1;
-    }
-    BV_LOG(m_log, 10, "Shooter %d %d", relay, target);
-
-    ShooterRow row;
-    row.relay = static_cast<int16_t>(relay);
-    row.target = static_cast<int16_t>(target);
-    row.startNr = entry.startNr;
-    row.classNr = entry.classNr;
-    row.category = category;
-    row.paid = entry.paid;
-    ShooterRecord shooter;
-    if (m_comp.Shooters().Read(entry.startNr, shooter)) {
-        row.name = RowText(FieldText(shooter.name, sizeof shooter.name));
-        row.club = shooter.club;
-        std::string bib = FieldText(shooter.bib, sizeof shooter.bib);
-        row.bib = bib.size() <= CDataShooter::kMaxBib ? RowText(bib) : std::string();
-    }
-    ClubRecord club;
-    if (row.club != 0 && Clubs().Get(&club, row.club, CDataClub::kClubByKey) == 0)
-        row.clubName = RowText(FieldText(club.name, sizeof club.name));
-    if (row.classNr != 0)
-        row.className = RowText(::ReadItem(m_comp.Comp(), CompItems::ClassName(row.classNr)));
-    shooterRows.push_back(std::move(row));
-    return static_cast<int>(shooterRows.size()) - 1;
-}
-
-bool CDataList::HasHitSeries()
-{
-    CDataEvent* event = m_comp.GetEvent(request.event);
-    if (!event)
-        return false;
-    int series = ::ReadItem(m_comp.Comp(), CompItems::EventSeries(request.event));
-    for (int s = 1; s <= series; ++s)
-        if (::ReadItem(event->Settings(), EventItems::SeriesType(s)) == kHitSeriesType)
-            return true;
-    return false;
-}
-
-CDataRes* CDataList::GetResultCard(int event)
-{
-    if (event < 1)
-        return nullptr;
-    if (static_cast<int>(m_cards.size()) < event)
-        m_cards.resize(static_cast<size_t>(event));
-    auto& card = m_cards[static_cast<size_t>(event) - 1];
-    if (!card)
-        card = std::make_unique<CDataRes>(&m_cardEvents);
-    // Bound anew every time: the competition may have made the event's
-    // object again since the card was last used.
-    card->SetFile(nullptr, event);
-    return card.get();
-}
-
-CDataRes* CDataList::CardOn(int event, int relay, int target)
-{
-    CDataRes* card = GetResultCard(event);
-    if (!card)
-        return nullptr;
-    if (card->GetSeriesCount() == 0 || card->Event() != event)
-        card->LoadEvent(event);
-    if (card->CurrentRelay() != relay || card->CurrentTarget() != target)
-        card->LoadCard(relay, target);
-    return card;
-}
-
-void CDataList::ClearCards()
-{
-    for (auto& card : m_cards)
-        if (card)
-            card->Clear();
-}
-
-void CDataList::ReadMargins() { CPageFrame::ReadMargins(report); }
-
-void CDataList::SetupHeader(int d, int captions) { CPageFrame::SetupHeader(Def(d), captions); }
-
-void CDataList::SetupFooter(int d) { CPageFrame::SetupFooter(Def(d)); }
-
-void CDataList::SetupBody(int columns, int d) { CPageFrame::SetupBody(Def(d), columns, request.fontSize); }
-
-void CDataList::BuildPageHeader(const std::string& title1, const std::string& title2, int d, int captions)
-{
-    CPageFrame(m_comp).BuildPageHeader(report, title1, title2, d, captions);
-}
 
 }  // namespace results

@@ -84,10 +84,15 @@ int CReport::FitColumn(DrawSurface& dc, int c, std::vector<ReportColumn>& column
 {
     ReportColumn& column = Nth(columns, c);
     std::string run(static_cast<size_t>(std::clamp(column.fitChars, 0, kMaxFitChars)), 'X');
+    // The cell's text stands in from its aligned edge (DrawCells): its
+    // characters fit beside that inset, or a full cell runs into the next
+    // one's text ("15eoJon Strand").
+    const int side = Horizontal(column.align);
+    const int inset = side == kAlignLeft || side == kAlignRight ? kCellInset : 0;
     int steps = 0;
     for (;;) {
         platform::DrawFont previous = column.font ? dc.SelectFont(*column.font) : dc.GetFont();
-        int needed = dc.GetTextExtent(run).cx;
+        int needed = dc.GetTextExtent(run).cx + inset;
         dc.SelectFont(previous);
         // One point is as small as a font gets: a column too narrow for its
         // characters even then is drawn at one point and clipped.

@@ -57,12 +57,17 @@ public:
 
     // The federations' club lists (DataClubImport.cpp): organisation 1's column
     // list, organisation 2's list with MapID.txt beside it, organisation 3's
-    // NJFF list. 0 when done; -1 when the file is missing; 1 (column list)
-    // when it cannot be read. What the user must hear goes to the report.
+    // NJFF list. 0 when done; -1 when the file is missing or larger than any
+    // list; 1 (column list) when it cannot be read to its end. Lines that
+    // are no club go into klubbimport.log beside the list; what the user
+    // must hear (a missing or huge file, the summary at the end) goes to the
+    // report, once per import.
     int ImportClubList(const std::string& path);
     int ImportMapFile(const std::string& path);
     int ImportNjff(const std::string& path);
     void SetReport(std::function<void(const std::string& text)> report) { m_report = std::move(report); }
+    // Told after each block of a list read: the bytes read, the file's size.
+    void SetProgress(std::function<void(int64_t done, int64_t size)> progress) { m_progress = std::move(progress); }
 
     int ClubOrg() const;
     int OrgOrg() const;
@@ -71,6 +76,7 @@ public:
     std::string Caption(int level) const;  // 0..2 for A..C
 
 private:
+    class ListImport;
     struct ClubIndexes {
         int org = 0;
         std::vector<uint32_t> byName;
@@ -92,6 +98,7 @@ private:
 
     std::string m_folder;
     std::function<void(const std::string&)> m_report;
+    std::function<void(int64_t, int64_t)> m_progress;
     std::unique_ptr<CBVFileEx> m_clubFile;
     std::unique_ptr<CBVFileEx> m_orgFile;
     bool m_clubOpen = false;

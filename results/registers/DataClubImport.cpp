@@ -1,12 +1,17 @@
 // The federations' club lists into the club register: organisation 1's column
 // list, organisation 2's list mapped through MapID.txt, organisation 3's NJFF
-// list. The files are read as the bytes they are (Windows-1252).
+// list. The files are read as the bytes they are (Windows-1252), block by
+// block: one line's fields are held at a time, whatever the file's size, and
+// a file larger than any federation's list is refused unread.
 //
-// A line is a club only with a number 1..65535: headers and other lines are
-// skipped and reported, never stored as club 0, and a mapped number is never
-// cut to 16 bits. Fields past a format's last one are ignored and the field
-// count starts again at every line end, so a stray field cannot start a
-// garbage club; the end of the file ends the last club as a line end would.
+// A line is a club only with a number 1..65535, region numbers 0..65535, a
+// name that fits the register's 30 characters and no NUL byte; any other
+// line is left out whole, never stored as club 0, wrapped or cut, and its
+// line and the reason go into "klubbimport.log" beside the list. Fields past
+// a format's last one are ignored and the field count starts again at every
+// line end, so a stray field cannot start a garbage club; the end of the
+// file ends the last club as a line end would. At the end one message tells
+// the office what was stored and left out, and where the log is.
 #include "results/registers/DataClub.h"
 
 #include "foundation/files/BVIniFile.h"
@@ -14,50 +19,111 @@
 #include "foundation/text/FieldText.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/SystemPath.h"
+#include "platform/system/Codepage.h"
+#include "results/data/ImportLog.h"
+#include "results/data/ImportSource.h"
 #include "results/data/ResStrings.h"
 
-#include <cstdlib>
+#include <algorithm>
 #include <cstring>
+#include <functional>
+#include <string_view>
 #include <vector>
 
 namespace results {
 namespace {
 
 constexpr size_t kMaxField = 99;
+constexpr size_t kMaxClubName = 30;
+constexpr int64_t kMaxNumber = 65535;
+constexpr const char* kLogName = "klubbimport.log";
 
-// The fields of each line, split at the separators; a line ends at '\n' (and
-// '\r' too when lineEndCr), and at the end of the file. Empty lines are left out.
-std::vector<std::vector<std::string>> Lines(const std::string& bytes, const char* separators, bool lineEndCr)
-{
-    std::vector<std::vector<std::string>> lines;
+// One line of a list: its first fields (the format's), the line it stands
+// on, and what makes it unfit whatever its fields mean.
+struct ListLine {
     std::vector<std::string> fields;
-    std::string field;
-    bool any = false;
-    auto endLine = [&] {
-        if (any || !fields.empty())
-            fields.push_back(field);
-        if (!fields.empty())
-            lines.push_back(std::move(fields));
-        fields.clear();
-        field.clear();
-        any = false;
-    };
-    for (char c : bytes) {
-        if (c == '\n' || (lineEndCr && c == '\r')) {
-            endLine();
-        } else if (std::strchr(separators, c)) {
-            fields.push_back(field);
-            field.clear();
-            any = false;
-        } else {
-            if (field.size() < kMaxField)
-                field += c;
-            any = true;
+    int count = 0;  // fields on the line, those not kept included
+    int line = 0;
+    bool nul = false;
+    bool longField = false;
+    bool blank = true;  // nothing but separators and blanks
+};
+
+// Cuts the bytes into lines of fields as they come. A line ends at LF and,
+// where the format says so, at CR; CR LF is one line end. NUL is never a
+// separator: a NUL byte marks its line.
+class CListReader {
+public:
+    CListReader(std::string_view separators, bool lineEndCr, size_t keptFields,
+                std::function<void(const ListLine&)> sink)
+        : m_separators(separators), m_lineEndCr(lineEndCr), m_kept(keptFields), m_sink(std::move(sink))
+    {
+        m_line.fields.reserve(keptFields);
+    }
+
+    void Feed(std::string_view bytes)
+    {
+        for (char c : bytes) {
+            const bool lf = c == '\n';
+            if (lf || (m_lineEndCr && c == '\r')) {
+                EndLine();
+                if (!(lf && m_afterCr))
+                    ++m_number;
+            } else if (c == '\0') {
+                m_line.nul = true;
+                m_line.blank = false;
+            } else if (m_separators.find(c) != std::string_view::npos) {
+                EndField();
+            } else {
+                m_any = true;
+                if (c != ' ')
+                    m_line.blank = false;
+                if (m_field.size() < kMaxField)
+                    m_field.push_back(c);
+                else
+                    m_line.longField = true;
+            }
+            m_afterCr = c == '\r';
         }
     }
-    endLine();
-    return lines;
-}
+    void Finish() { EndLine(); }
+
+private:
+    void EndField()
+    {
+        if (m_line.fields.size() < m_kept)
+            m_line.fields.push_back(m_field);
+        ++m_line.count;
+        m_field.clear();
+        m_any = false;
+    }
+    void EndLine()
+    {
+        if (m_any || m_line.count > 0)
+            EndField();
+        if (m_line.count > 0 || m_line.nul) {
+            m_line.line = m_number;
+            m_sink(m_line);
+        }
+        m_line.fields.clear();
+        m_line.count = 0;
+        m_line.nul = false;
+        m_line.longField = false;
+        m_line.blank = true;
+        m_field.clear();
+        m_any = false;
+    }
+
+    std::string_view m_separators;
+    bool m_lineEndCr;
+    size_t m_kept;
+    std::function<void(const ListLine&)> m_sink;
+    ListLine m_line;
+    std::string m_field;
+    bool m_any = false;
+    bool m_afterCr = false;
+    int m_number = 1;
+};
 
 std::string Cut(std::string text, size_t n)
 {
@@ -74,15 +140,23 @@ int ClubNumber(const std::string& text)
         ++i;
     if (i == text.size() || text[i] < '0' || text[i] > '9')
         return 0;
-    long n = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9' && n <= 65535; ++i)
-        n = n * 10 + (text[i] - '0');
-    return n >= 1 && n <= 65535 ? static_cast<int>(n) : 0;
+    const int64_t n = ImportNumber(text);
+    return n >= 1 && n <= kMaxNumber ? static_cast<int>(n) : 0;
 }
 
+std::string Trimmed(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The column list's name: cut before the first of the words every club's
+// name ends in, when one stands past its third character.
 std::string ShortClubName(const std::string& full)
 {
-    std::string name = Cut(full, 29);
+    std::string name = full;
     for (const char* pattern : {" skytterlag", " skyttarlag", " sk.l", " skl.", " skytterl"}) {
         size_t at = name.find(pattern);
         if (at != std::string::npos && at > 2) {
@@ -90,10 +164,7 @@ std::string ShortClubName(const std::string& full)
             break;
         }
     }
-    size_t first = name.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return name.substr(first, name.find_last_not_of(' ') - first + 1);
+    return Trimmed(name);
 }
 
 std::string ReplacedName(const std::string& full)
@@ -105,7 +176,7 @@ std::string ReplacedName(const std::string& full)
         {"Sportsskyttergruppe", "SSG"}, {"Miniatyrskytter", "MSL"},      {"Skyttergruppe", "SKG"},
         {"Miniatyrsk.lag", "MSL"},
     };
-    std::string name = Cut(full, 29);
+    std::string name = full;
     for (const auto& row : kTable) {
         const std::string from = row[0];
         for (size_t at = name.find(from); at != std::string::npos; at = name.find(from, at + std::strlen(row[1])))
@@ -120,7 +191,120 @@ std::string PostLine(const std::string& postcode, const std::string& place)
     return postcode.empty() && place.empty() ? std::string() : postcode + " " + place;
 }
 
+std::string Said(const char* utf8) { return platform::Ansi(utf8); }
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// Why a line is no club whatever its format: empty when none of these.
+std::string UnfitLine(const ListLine& line)
+{
+    if (line.nul)
+        return Said("linjen har et NUL-tegn");
+    if (line.longField)
+        return Said("et felt har mer enn ") + std::to_string(kMaxField) + Said(" tegn");
+    return {};
+}
+
+std::string NameTooLong(const std::string& name)
+{
+    return Said("navnet ") + Quoted(name) + Said(" har ") + std::to_string(name.size()) + Said(" tegn, mer enn ") +
+           std::to_string(kMaxClubName);
+}
+
 }  // namespace
+
+// One import of a list: its file opened and read, its log, and what it
+// stored and left out.
+class CDataClub::ListImport {
+public:
+    ListImport(CDataClub& clubs, const std::string& path) : m_clubs(clubs), m_path(path)
+    {
+        const std::string folder = platform::FolderOf(path);
+        m_file = std::string(platform::BaseName(path));
+        m_folder = platform::ShownPath(folder.empty() ? "." : folder);
+        m_logPath = platform::JoinSystemPath(folder, kLogName);
+    }
+
+    // Opens the list: false, with the message told, when it cannot be read.
+    bool Open()
+    {
+        const ImportRead opened = m_source.Open(m_path, kClubListLimit);
+        if (opened == ImportRead::TooLarge) {
+            m_clubs.Report(TextClubListTooLarge(m_file, m_folder, MegabytesText(m_source.Size()),
+                                                MegabytesText(kClubListLimit)),
+                           90);
+            return false;
+        }
+        if (opened != ImportRead::Done) {
+            m_clubs.Report(TextClubListMissing(m_file, m_folder), 90);
+            return false;
+        }
+        return true;
+    }
+
+    // Reads the lines through; false when the disk gave an error on the way
+    // (the clubs before it are stored).
+    bool Read(CListReader& reader)
+    {
+        m_logged = m_log.Open(m_logPath);
+        const int64_t size = m_source.Size();
+        const ImportRead read = m_source.ReadAll([&](std::string_view block) {
+            reader.Feed(block);
+            if (m_clubs.m_progress)
+                m_clubs.m_progress(m_source.BytesRead(), size);
+            return true;
+        });
+        if (read == ImportRead::Done)
+            reader.Finish();
+        m_log.Close();
+        if (read == ImportRead::TooLarge) {
+            m_clubs.Report(TextClubListTooLarge(m_file, m_folder, MegabytesText(kClubListLimit + 1),
+                                                MegabytesText(kClubListLimit)),
+                           90);
+            return false;
+        }
+        if (read != ImportRead::Done) {
+            m_clubs.Report(TextClubListReadError(m_file, m_folder), 90);
+            return false;
+        }
+        m_clubs.Report(TextClubImportSummary(m_file, m_folder, m_stored, m_skipped, platform::ShownPath(m_logPath),
+                                             m_logged),
+                       50);
+        return true;
+    }
+
+    void Store(ClubRecord& record)
+    {
+        if (m_clubs.WriteImported(record) == 0) {
+            ++m_stored;
+        } else {
+            m_log.Line(Said("Linje ") + std::to_string(m_line) + Said(": foreningen ") + std::to_string(record.number) +
+                       Said(" kunne ikke skrives i foreningsregisteret\r\n"));
+            ++m_skipped;
+        }
+    }
+    void Skip(const std::string& why)
+    {
+        m_log.Line(Said("Linje ") + std::to_string(m_line) + Said(" er utelatt: ") + why + "\r\n");
+        ++m_skipped;
+    }
+    // The line the next Store or Skip is of.
+    void At(const ListLine& line) { m_line = line.line; }
+
+    const std::string& Folder() const { return m_folder; }
+
+private:
+    CDataClub& m_clubs;
+    std::string m_path;
+    std::string m_file;
+    std::string m_folder;
+    std::string m_logPath;
+    CImportSource m_source;
+    CImportLog m_log;
+    bool m_logged = false;
+    int m_line = 0;
+    int m_stored = 0;
+    int m_skipped = 0;
+};
 
 void CDataClub::Report(const std::string& text, int level)
 {
@@ -139,123 +323,140 @@ int CDataClub::WriteImported(ClubRecord& record)
 int CDataClub::ImportClubList(const std::string& path)
 {
     LoadClubs(1);
-    std::string bytes;
-    if (!platform::FileExists(path) || !m_clubOpen) {
-        Report(ResString(IDS_NO_CLUB_LIST), 90);
+    ListImport import(*this, path);
+    if (!m_clubOpen) {
+        Report(TextClubListMissing(std::string(platform::BaseName(path)), import.Folder()), 90);
         return -1;
     }
-    if (!platform::ReadWholeFile(path, bytes)) {
-        Report(TextReadError(), 90);
-        return 1;
-    }
-    for (const auto& columns : Lines(bytes, "\t;", true)) {
-        const size_t count = columns.size();
-        if (count < 12)
-            continue;
+    if (!import.Open())
+        return -1;
+    CListReader reader("\t;", true, 14, [&](const ListLine& line) {
+        import.At(line);
+        if (line.blank)
+            return;
+        const auto& columns = line.fields;
+        if (std::string why = UnfitLine(line); !why.empty())
+            return import.Skip(why);
+        if (line.count < 12)
+            return import.Skip(Said("linjen har ") + std::to_string(line.count) +
+                               Said(" kolonner, en forening har minst 12"));
         const int number = ClubNumber(columns[0]);
-        if (number == 0) {
-            Report("Line skipped, no club number: " + Cut(columns[0], 29), 80);
-            continue;
+        if (number == 0)
+            return import.Skip(Said("foreningsnummer ") + Quoted(columns[0]) + Said(" er ikke et tall fra 1 til 65535"));
+        auto col = [&](size_t n) { return n <= columns.size() ? columns[n - 1] : std::string(); };
+        uint16_t regions[3] = {};  // B, C, A as the columns give them
+        for (size_t k = 0; k < 3; ++k) {
+            const int64_t region = ImportNumber(col(9 + k));
+            if (region < 0 || region > kMaxNumber)
+                return import.Skip(Said("regionnummer ") + Quoted(col(9 + k)) + Said(" i kolonne ") +
+                                   std::to_string(9 + k) + Said(" er ikke et tall fra 0 til 65535"));
+            regions[k] = static_cast<uint16_t>(region);
         }
-        auto col = [&](size_t n) { return n <= count && n <= 19 ? columns[n - 1] : std::string(); };
+        const std::string name = ShortClubName(col(2));
+        if (name.size() > kMaxClubName)
+            return import.Skip(NameTooLong(name));
         ClubRecord c{};
         c.org = 1;
         c.number = static_cast<uint16_t>(number);
-        SetFieldText(c.name, sizeof c.name, ShortClubName(col(2)));
+        SetFieldText(c.name, sizeof c.name, name);
         SetFieldText(c.address1, sizeof c.address1, Cut(col(3), 29));
         SetFieldText(c.address2, sizeof c.address2, Cut(col(4), 29));
         SetFieldText(c.address3, sizeof c.address3, PostLine(Cut(col(5), 4), Cut(col(6), 25)));
         SetFieldText(c.phone1, sizeof c.phone1, Cut(col(7), 14));
         SetFieldText(c.phone2, sizeof c.phone2, Cut(col(8), 14));
-        c.regionB = static_cast<uint16_t>(std::atoi(col(9).c_str()));
-        c.regionC = static_cast<uint16_t>(std::atoi(col(10).c_str()));
-        c.regionA = static_cast<uint16_t>(std::atoi(col(11).c_str()));
+        c.regionB = regions[0];
+        c.regionC = regions[1];
+        c.regionA = regions[2];
         SetFieldText(c.account, sizeof c.account, Cut(col(12), 14));
         SetFieldText(c.email, sizeof c.email, Cut(col(13), 49));
         SetFieldText(c.web, sizeof c.web, Cut(col(14), 99));
-        WriteImported(c);
-    }
-    return 0;
+        import.Store(c);
+    });
+    return import.Read(reader) ? 0 : 1;
 }
 
 int CDataClub::ImportMapFile(const std::string& path)
 {
-    std::string bytes;
-    if (!platform::FileExists(path)) {
-        Report(ResString(IDS_NO_IMPORT_FILE) + " Klubbliste.txt", 90);
+    ListImport import(*this, path);
+    if (!import.Open())
         return -1;
-    }
     if (!OpenClubs())
         return -1;
-    if (!platform::ReadWholeFile(path, bytes)) {
-        Report(TextReadError(), 90);
-        return 0;
-    }
     CBVIniFile map;
-    map.Open(platform::JoinSystemPath(platform::FolderOf(path), "MapID.txt"));
-    for (const auto& fields : Lines(bytes, ";", true)) {
-        if (fields.size() < 12)
-            continue;
+    const std::string mapPath = platform::JoinSystemPath(platform::FolderOf(path), "MapID.txt");
+    map.Open(mapPath);
+    CListReader reader(";", true, 12, [&](const ListLine& line) {
+        import.At(line);
+        if (line.blank)
+            return;
+        const auto& fields = line.fields;
+        if (std::string why = UnfitLine(line); !why.empty())
+            return import.Skip(why);
+        if (line.count < 12)
+            return import.Skip(Said("linjen har ") + std::to_string(line.count) +
+                               Said(" felt, en forening har minst 12"));
         const std::string& id = fields[0];
-        const std::string name = Cut(fields[1], 29);
         std::string mapped;
-        if (!map.Lookup("ID", id, &mapped)) {
-            Report("Club " + name + " not in mapfile", 80);
-            continue;
-        }
+        if (!map.Lookup("ID", id, &mapped))
+            return import.Skip(Said("foreningen ") + Quoted(fields[1]) + Said(" (") + id +
+                               Said(") står ikke i MapID.txt i mappen ") + import.Folder());
         const int number = ClubNumber(mapped);
-        if (number == 0 || std::atol(mapped.c_str()) > 65535) {
-            Report("Club " + name + " mapped to " + Cut(mapped, 20) + ", not a club number", 80);
-            continue;
-        }
+        if (number == 0 || ImportNumber(mapped) > kMaxNumber)
+            return import.Skip(Said("foreningen ") + Quoted(fields[1]) + Said(" har nummer ") + Quoted(Cut(mapped, 20)) +
+                               Said(" i MapID.txt, ikke et tall fra 1 til 65535"));
+        const std::string name = ReplacedName(fields[1]);
+        if (name.size() > kMaxClubName)
+            return import.Skip(NameTooLong(name));
         ClubRecord c{};
         c.org = 2;
         c.number = static_cast<uint16_t>(number);
-        SetFieldText(c.name, sizeof c.name, ReplacedName(fields[1]));
+        SetFieldText(c.name, sizeof c.name, name);
         // The identifier carries the regions: "GR01230045" is region A 1, B 123.
         size_t first = id.find_first_not_of("GR");
         size_t last = id.find_last_not_of("GR");
         std::string digits = first == std::string::npos ? std::string() : id.substr(first, last - first + 1);
-        long regions = std::atol(Cut(Cut(digits, 20), 8).c_str());
-        c.regionA = static_cast<uint16_t>(regions / 1000000);
-        c.regionB = static_cast<uint16_t>(regions / 10000);
+        const int64_t regions = ImportNumber(Cut(Cut(digits, 20), 8));
+        c.regionA = static_cast<uint16_t>(std::max<int64_t>(regions, 0) / 1000000);
+        c.regionB = static_cast<uint16_t>(std::max<int64_t>(regions, 0) / 10000);
         SetFieldText(c.address2, sizeof c.address2, Cut(fields[2], 29));
         SetFieldText(c.address1, sizeof c.address1, Cut(fields[3], 29));
         SetFieldText(c.address3, sizeof c.address3, PostLine(fields[4], Cut(fields[5], 29)));
         SetFieldText(c.email, sizeof c.email, Cut(fields[6], 48));
         SetFieldText(c.web, sizeof c.web, fields[7]);
-        WriteImported(c);
-    }
+        import.Store(c);
+    });
+    import.Read(reader);
     return 0;
 }
 
 int CDataClub::ImportNjff(const std::string& path)
 {
-    std::string bytes;
-    if (!platform::FileExists(path)) {
-        Report(TextNoNjffFile(), 90);
+    ListImport import(*this, path);
+    if (!import.Open())
         return -1;
-    }
     if (!OpenClubs())
         return -1;
-    if (!platform::ReadWholeFile(path, bytes)) {
-        Report(TextReadError(), 90);
-        return 0;
-    }
-    for (const auto& fields : Lines(bytes, ";", true)) {
-        if (fields.size() < 2)
-            continue;
+    CListReader reader(";", true, 2, [&](const ListLine& line) {
+        import.At(line);
+        if (line.blank)
+            return;
+        const auto& fields = line.fields;
+        if (std::string why = UnfitLine(line); !why.empty())
+            return import.Skip(why);
         const int number = ClubNumber(fields[0]);
-        if (number == 0) {
-            Report("Line skipped, no club number: " + Cut(fields[0], 29), 80);
-            continue;
-        }
+        if (number == 0)
+            return import.Skip(Said("foreningsnummer ") + Quoted(fields[0]) + Said(" er ikke et tall fra 1 til 65535"));
+        if (line.count < 2)
+            return import.Skip(Said("linjen har ikke navnet på foreningen"));
+        if (fields[1].size() > kMaxClubName)
+            return import.Skip(NameTooLong(fields[1]));
         ClubRecord c{};
         c.org = 3;
         c.number = static_cast<uint16_t>(number);
-        SetFieldText(c.name, sizeof c.name, Cut(fields[1], 29));
-        WriteImported(c);
-    }
+        SetFieldText(c.name, sizeof c.name, fields[1]);
+        import.Store(c);
+    });
+    import.Read(reader);
     return 0;
 }
 

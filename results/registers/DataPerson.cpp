@@ -136,13 +136,17 @@ int CDataPerson::Put(const PersonRecord& record)
         return 0;
     int written = 0;
     if (LockShared()) {
-        // Read afresh under the lock: another computer may just have taken a free record.
-        m_file->CacheVerify(1);
+        // The cache brought up to date under the lock: another computer may
+        // just have taken a free record, or freed one. While nobody else has
+        // written since the last Put, the records before the one it took are
+        // still taken: an import of thousands of persons does not search a
+        // register of tens of thousands from its start each time.
+        const bool othersWrote = m_file->CacheVerify(1) != 0;
         int count = m_file->GetRecCount();
         int free = 0;
-        for (int r = 1; r <= count && free == 0; ++r) {
+        for (int r = othersWrote ? 1 : std::max(m_takenBefore, 1); r <= count && free == 0; ++r) {
             PersonRecord p;
-            if (m_file->ReadRecDirect(r, &p) == 0 && p.club == 0)
+            if (m_file->ReadRec(r, &p) == 0 && p.club == 0)
                 free = r;
         }
         if (free != 0) {
@@ -153,6 +157,7 @@ int CDataPerson::Put(const PersonRecord& record)
             if (m_file->AddRec(n, &record) == 0)
                 written = n;
         }
+        m_takenBefore = written != 0 ? written + 1 : 1;
         m_file->Unlock();
     }
     m_file->CheckClose(0);
@@ -175,6 +180,8 @@ bool CDataPerson::Rewrite(int recordNumber, PersonRecord record)
     if (LockShared()) {
         m_file->CacheVerify(1);
         written = recordNumber <= m_file->GetRecCount() && m_file->WriteRec(recordNumber, &record) == 0;
+        if (record.club == 0)
+            m_takenBefore = 1;
         written = m_file->Unlock() == 0 && written;
     }
     m_file->CheckClose(0);
@@ -183,6 +190,7 @@ bool CDataPerson::Rewrite(int recordNumber, PersonRecord record)
 
 void CDataPerson::Free(PersonRecord& record)
 {
+    m_takenBefore = 1;
     record.org = 0;
     record.club = 0;
     std::memset(record.name, 0, sizeof record.name);

@@ -61,6 +61,9 @@ private:
     std::unique_ptr<CBVFileEx> m_file;
     bool m_open = false;
     std::vector<uint32_t> m_index;  // record numbers in name order
+    // Every record before this one is taken, as far as this object's own
+    // writes since the file last changed under it tell (1: look from the start).
+    int m_takenBefore = 1;
 };
 
 }  // namespace results

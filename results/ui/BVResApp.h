@@ -10,8 +10,8 @@
 #include "results/registers/DataClub.h"
 #include "results/registers/DataPerson.h"
 #include "results/screens/entries/ShooterClipboard.h"
+#include "results/ui/FormFactory.h"
 #include "results/ui/ResTextTable.h"
-#include "results/ui/forms/FormFactory.h"
 
 #include <functional>
 #include <memory>
@@ -45,6 +45,7 @@ public:
     CDataPerson persons;
     CBVLog log;
     CDataList list;
+    ListRequest listRequest;  // the report form's lists are made on it, from list to list
     CTextUtil text;
     CShooterClipboard shooterClipboard;
     // What makes the forms the frame places; tests put recording forms in.

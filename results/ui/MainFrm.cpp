@@ -1,24 +1,15 @@
 #include "results/ui/MainFrm.h"
 
-#include "foundation/ui/windows/FormTabCtrl.h"
-#include "foundation/ui/windows/HtmlHelp.h"
-#include "foundation/ui/windows/LockSplitter.h"
-#include "platform/ui/Help.h"
 #include "results/data/ResStrings.h"
-#include "results/lists/web/WorkerWebPages.h"
+#include "results/lists/WorkerWebPages.h"
+#include "results/registers/BuiltInOrganisations.h"
 #include "results/ui/BVResApp.h"
 #include "results/ui/ChildView.h"
-#include "results/ui/dialogs/DlgFind.h"
-#include "results/ui/dialogs/DlgVerify.h"
-#include "results/ui/MainFrmResources.h"
-#include "results/ui/forms/FormTab.h"
+#include "results/ui/base/MainFrmResources.h"
 #include "results/ui/forms/FormTree.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
-#include <QScreen>
-#include <QTabBar>
 #include <QToolBar>
 
 #include <array>
@@ -30,25 +21,6 @@ namespace {
 // Status panes: 0 the prompts (stretching), 1 the forms' messages, 2 the
 // exchange state, 3 caps lock, 4 num lock.
 constexpr std::array<int, 5> kStatusPanes = {50, 30, 30, 4, 4};
-// Panes are made small; the layout sizes them.
-constexpr int kFirstSize = 20;
-
-QSize ScreenSize(const QWidget* w)
-{
-    const QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
-    return screen ? screen->size() : QSize(800, 600);
-}
-
-// The pane itself when it takes the focus, else its first control that does.
-QWidget* FocusTarget(QWidget* pane)
-{
-    if (pane->focusPolicy() != Qt::NoFocus)
-        return pane;
-    for (QWidget* child : pane->findChildren<QWidget*>())
-        if (child->focusPolicy() != Qt::NoFocus && child->isVisible())
-            return child;
-    return pane;
-}
 
 }  // namespace
 
@@ -61,18 +33,20 @@ CMainFrame::CMainFrame(CBVResApp& app) : m_app(app)
         if (configureWorker)
             configureWorker(worker);
     };
-    app.comp.loadClubRegister = [this](CCompetition& comp) { m_app.clubs.LoadClubs(comp.orgType); };
+    app.comp.loadClubRegister = [this](CCompetition& comp) {
+        // A new office, or one whose register lacks a federation the
+        // templates are made for, gets it before anything lists them.
+        AddMissingBuiltInOrganisations(m_app.clubs);
+        m_app.clubs.LoadClubs(comp.orgType);
+    };
 }
 
 CMainFrame::~CMainFrame()
 {
-    // Before the frame it reports to starts going.
-    m_verify.reset();
-    m_find.reset();
+    // Before the frame they report to starts going.
+    m_dialogs.Destroy();
     Shutdown();
-    m_app.list.report.previewPrint = nullptr;
-    if (m_help && platform::CurrentHelpService() == m_help.get())
-        platform::SetHelpService(nullptr);
+    m_files.UnwirePreviewPrint();
     m_app.comp.startWorker = nullptr;
     m_app.comp.stopWorker = nullptr;
     m_app.comp.loadClubRegister = nullptr;
@@ -111,37 +85,12 @@ bool CMainFrame::Create()
         action->setToolTip(both.mid(cut + 1));
     }
     SetStatusPanes(kStatusPanes);
-    RegisterCommands();
-    WirePreviewPrint();
-    InstallHelp();
+    m_commands.Register();
+    m_files.WirePreviewPrint();
+    m_help.Install();
 
-    BV_LOG(m_log, 10, "Create client");
-    m_outer = new CLockSplitter(2, 1, this);
-    m_outer->m_bLocked = 1;
-    m_outer->m_bFlatTopLeft = 1;
-    m_middle = new CLockSplitter(1, 2, m_outer);
-    m_inner = new CLockSplitter(2, 1, m_middle);
-    m_mainTab = new CFormTab(*this);
-    m_tree = new CFormTree(*this);
-    m_outer->SetPane(0, 0, m_mainTab, QSize(kFirstSize, kTabStripHeight));
-    m_outer->SetPane(1, 0, m_middle, QSize(kFirstSize, kRestOfPane));
-    m_outer->SetRowInfo(0, StripHeight(m_mainTab), kTabStripHeight);
-    m_outer->SetRowInfo(1, kRestOfPane, 20);
-    m_middle->SetPane(0, 0, m_tree, QSize(kTreeWidth, kFirstSize));
-    m_middle->SetPane(0, 1, m_inner, QSize(kRestOfPane, kFirstSize));
-    m_middle->SetColumnInfo(0, kTreeWidth, 0);
-    m_middle->SetColumnInfo(1, kRestOfPane, 20);
-    SetClient(m_outer);
-
-    m_mainTab->SendInitialUpdate();
-    m_tree->SendInitialUpdate();
-    m_mainTab->SetFormId(FORMID_MAINTAB);
-    m_tree->SetFormId(FORMID_TREE);
-    m_app.comp.treeForm = m_tree;
-    m_mainTab->SendInitialUpdate();
-    m_tree->SendInitialUpdate();
-
-    m_cycle = std::make_unique<CRefreshCycle>(m_app.comp, m_app.clubs, m_app.persons, *m_tree, *this, &m_busy);
+    m_panes.Create();
+    m_cycle = std::make_unique<CRefreshCycle>(m_app.comp, m_app.clubs, m_app.persons, *m_panes.Tree(), *this, &m_busy);
     OpenComp();
 
     // Tab -1: the stored tab is always placed, whatever it is.
@@ -149,7 +98,7 @@ bool CMainFrame::Create()
     Ctx(kCtxTab) = -1;
     StartRefreshTimer();
     FormSelChange(FORMID_MAINTAB, stored, {});
-    if (!m_placed)
+    if (!m_placement.Placed())
         Refresh(REFRESH_INIT);
     return true;
 }
@@ -160,17 +109,6 @@ void CMainFrame::ShowPlaced()
     // A screen without a window manager never reports the focus.
     OnSetFocus();
 }
-
-int CMainFrame::StripHeight(const CFormTab* strip)
-{
-    // Measured on a tab of its own: the strip may not have its tabs yet.
-    QTabBar probe;
-    probe.setFont(strip->Tabs()->Bar()->font());
-    probe.addTab(QStringLiteral("&8. WEB"));
-    return std::max(kTabStripHeight, probe.sizeHint().height() + 4);
-}
-
-// ---- Placement
 
 int& CMainFrame::Ctx(int value) { return m_app.comp.context[static_cast<size_t>(value)]; }
 
@@ -183,85 +121,99 @@ NavState CMainFrame::Nav()
             .tabPrize = Ctx(kCtxTabPrize)};
 }
 
+// ---- Placement
+
 void CMainFrame::OnSetFocus()
 {
-    const QSize screen = ScreenSize(this);
-    const Placement p = ClampPlacement(Ctx(kCtxWindowX0), Ctx(kCtxWindowY0), Ctx(kCtxWindowX1), Ctx(kCtxWindowY1),
-                                       screen.width(), screen.height());
-    if (!isMaximized()) {
-        // The stored rectangle is the outer one, frame included. Our own
-        // placing is no move of the user's: the stored rectangle stays.
-        m_placing = true;
-        const QSize frame = frameGeometry().size() - size();
-        move(p.x, p.y);
-        resize(std::max(p.width - frame.width(), 1), std::max(p.height - frame.height(), 1));
-        m_lastPlaced = QRect(p.x, p.y, p.width, p.height);
-        m_placing = false;
-    }
-    m_placed = true;
+    m_placement.Place();
     SetPaneText(kMessagePane, "");
     UpdateExchangePane();
-    LayoutPanes();
-}
-
-void CMainFrame::TrackWindowRect()
-{
-    const QRect r = frameGeometry();
-    if (m_placing || !m_placed || isMaximized() || isMinimized() || r == m_lastPlaced)
-        return;
-    Ctx(kCtxWindowX0) = r.left();
-    Ctx(kCtxWindowY0) = r.top();
-    Ctx(kCtxWindowX1) = r.left() + r.width();
-    Ctx(kCtxWindowY1) = r.top() + r.height();
+    m_panes.Layout();
 }
 
 void CMainFrame::resizeEvent(QResizeEvent* event)
 {
     FrameWnd::resizeEvent(event);
-    TrackWindowRect();
-    LayoutPanes();
+    m_placement.Track();
+    m_panes.Layout();
 }
 
 void CMainFrame::moveEvent(QMoveEvent* event)
 {
     FrameWnd::moveEvent(event);
-    TrackWindowRect();
+    m_placement.Track();
 }
 
 void CMainFrame::changeEvent(QEvent* event)
 {
     FrameWnd::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && isMaximized()) {
-        // The next start opens a normal window over the whole screen.
-        const QSize screen = ScreenSize(this);
-        const Placement p = MaximisedPlacement(screen.width(), screen.height());
-        Ctx(kCtxWindowX0) = p.x;
-        Ctx(kCtxWindowY0) = p.y;
-        Ctx(kCtxWindowX1) = p.x + p.width;
-        Ctx(kCtxWindowY1) = p.y + p.height;
-    }
+    if (event->type() == QEvent::WindowStateChange && isMaximized())
+        m_placement.StoreMaximised();
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         OnSetFocus();
 }
 
-// The start list's height follows the window; the entry and results forms
-// keep their target and series in view.
-void CMainFrame::LayoutPanes()
+// ---- What the forms ask
+
+void CMainFrame::SetStatusText(std::string_view text) { SetPaneText(kMessagePane, text); }
+
+void CMainFrame::PostRefresh(int formId, int level) { platform::PostMessage(this, WM_FRAME_REFRESH, formId, level); }
+void CMainFrame::ReloadForms() { m_cycle->ReloadForms(); }
+CCompetition& CMainFrame::Competition() { return m_app.comp; }
+CDataClub& CMainFrame::Clubs() { return m_app.clubs; }
+CShooterClipboard& CMainFrame::ShooterClipboard() { return m_app.shooterClipboard; }
+CDataList& CMainFrame::Lists() { return m_app.list; }
+ListRequest& CMainFrame::ListsRequest() { return m_app.listRequest; }
+
+// ---- Commands
+
+void CMainFrame::RunCommand(const FrameCommand& command, int id) { command.run(id); }
+
+bool CMainFrame::OnUpdateCmdUI(platform::CommandUI& ui)
 {
-    if (!m_placed || !m_inner || !UpperForm())
-        return;
-    m_outer->RecalcLayout();
-    const int tab = Ctx(kCtxTab);
-    if (tab == TAB_RESULTS) {
-        m_inner->SetRowInfo(0, GetStartPaneHeight(frameGeometry().height()), 20);
-        m_inner->SetRowInfo(1, kRestOfPane, 20);
-        m_inner->RecalcLayout();
-        if (CResForm* res = PlacedForm(FORMID_RES))
-            res->SelectSeries(Ctx(kCtxSerie));
-    }
-    if ((tab == TAB_ENTRIES || tab == TAB_RESULTS) && Ctx(kCtxEvent) != EVENT_TEAMS)
-        if (CResForm* start = PlacedForm(FORMID_START))
-            start->SelectTarget(Ctx(kCtxTarget));
+    const bool known = FrameWnd::OnUpdateCmdUI(ui);
+    if (known && ui.enabled && m_commands.Greyed(ui.id))
+        ui.Enable(false);
+    return known;
+}
+
+// ---- The refresh and the worker
+
+void CMainFrame::OpenComp()
+{
+    // The competition's own stop gives up without telling anyone; the frame
+    // stops the worker itself first, so that a worker that hangs is named.
+    StopWorker();
+    m_app.comp.Open();
+}
+
+bool CMainFrame::StopWorker()
+{
+    // The host logs a worker that did not end; the user sees it here.
+    if (m_workers.Stop())
+        return true;
+    SetPaneText(kMessagePane, ResString(IDS_WORKER_NOT_STOPPED));
+    return false;
+}
+
+void CMainFrame::Refresh(int level)
+{
+    if (m_cycle)
+        m_cycle->Refresh(level);
+    if (!m_busy.IsBusy())
+        m_panes.ReloadOwedForms();
+    // Told between the office's own steps only: not in the middle of placing
+    // forms or switching competitions, which refresh too.
+    m_notices.AfterRefresh(level);
+}
+
+void CMainFrame::UpdateTitle() { SetCaption(TitleText(m_app.comp)); }
+
+void CMainFrame::UpdateExchangePane()
+{
+    const CBVResThread* worker = m_workers.Worker();
+    const bool reader = worker && worker->IsReader();
+    SetPaneText(kExchangePane, m_cycle ? m_cycle->ExchangePane(reader) : ExchangePaneText(m_app.comp, reader));
 }
 
 // ---- Messages, the timer and the end
@@ -270,6 +222,10 @@ intptr_t CMainFrame::OnMessage(int message, intptr_t wParam, intptr_t lParam)
 {
     if (message == WM_FRAME_REFRESH) {
         RefreshBetweenTimers(static_cast<int>(lParam));
+        return 0;
+    }
+    if (message == WM_FRAME_DAMAGED_FILES) {
+        m_notices.TellDamagedFiles();
         return 0;
     }
     return FrameWnd::OnMessage(message, wParam, lParam);
@@ -304,37 +260,9 @@ void CMainFrame::Shutdown()
         return;
     m_shutDown = true;
     StopRefreshTimer();
-    CommitEdits();
+    m_panes.CommitEdits();
     m_app.comp.SaveContext();
     StopWorker();
-}
-
-// ---- F6 and Shift+F6: the focus through the panes
-
-void CMainFrame::OnNextPane(bool forward)
-{
-    std::vector<QWidget*> panes;
-    if (m_mainTab)
-        panes.push_back(m_mainTab);
-    if (m_tree && !TreeHidden(Ctx(kCtxTab)))
-        panes.push_back(m_tree);
-    if (QWidget* upper = UpperForm(); upper && upper->isVisible() && upper->height() > 0)
-        panes.push_back(upper);
-    if (QWidget* lower = LowerForm(); lower && lower->isVisible() && lower->height() > 0)
-        panes.push_back(lower);
-    if (panes.empty())
-        return;
-    QWidget* focus = QApplication::focusWidget();
-    int at = -1;
-    for (size_t i = 0; i < panes.size(); ++i)
-        if (focus && (panes[i] == focus || panes[i]->isAncestorOf(focus)))
-            at = static_cast<int>(i);
-    const int n = static_cast<int>(panes.size());
-    const int next = at < 0 ? 0 : (at + (forward ? 1 : n - 1)) % n;
-    QWidget* pane = panes[static_cast<size_t>(next)];
-    FocusTarget(pane)->setFocus();
-    if (auto* view = dynamic_cast<platform::KitWindow*>(pane))
-        SetActiveView(view);
 }
 
 }  // namespace results

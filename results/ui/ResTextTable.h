@@ -9,6 +9,8 @@ class CResTextTable : public platform::TextTable {
 public:
     // "IDS_<number>" gives ResString(number); any other key nothing.
     std::string GetText(std::string_view key) override;
+    // BVRes speaks Norwegian, and so does the window kit in it.
+    platform::TextLanguage Language() const override { return platform::TextLanguage::Norwegian; }
 };
 
 }  // namespace results

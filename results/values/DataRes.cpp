@@ -355,12 +355,14 @@ int CDataRes::SeriesFormat(int series, int event, int kind)
     return values::ShotWidth(type, ValueMode(kind));
 }
 
-std::string CDataRes::FormatShot(int series, int shot)
+std::string CDataRes::FormatShot(int series, int shot) { return FormatShot(series, shot, OrgType()); }
+
+std::string CDataRes::FormatShot(int series, int shot, int orgType)
 {
     const int type = GetSeriesType(series);
     const int value = GetShotValue(series, shot);
     const int h = type == 9 && SlotOf(series, 3) >= 0 ? GetShotValue(series, 3) : 0;
-    return values::FormatShot(type, value, h, OrgType());
+    return values::FormatShot(type, value, h, orgType);
 }
 
 std::string CDataRes::ShotText(int series, int shot, int kind)

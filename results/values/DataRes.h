@@ -81,6 +81,9 @@ public:
     int ValueMode(int kind) const;
     int SeriesFormat(int series, int event, int kind);
     std::string FormatShot(int series, int shot);
+    // The same under the competition's organisation type, for a caller that
+    // formats thousands of shots and has read it once.
+    std::string FormatShot(int series, int shot, int orgType);
     std::string ShotText(int series, int shot, int kind);
     int CountedValue(int series, int shot) const;
     int SeriesSum(int series) const;

@@ -1,7 +1,8 @@
 #include "results/values/ValueSystems.h"
 
+#include "results/values/NumberText.h"
+
 #include <algorithm>
-#include <cstdio>
 
 namespace results::values {
 namespace {
@@ -12,13 +13,7 @@ constexpr int kShotWidth[2][kTypeCount] = {
     {2, 4, 1, 3, 1, 3, 2, 3, 1, 5, 0, 2},
 };
 
-// Large enough for any text below; values are bytes.
-std::string Format(const char* format, int a, int b = 0)
-{
-    char text[48];
-    std::snprintf(text, sizeof text, format, a, b);
-    return text;
-}
+std::string Format(const char* format, int a, int b = 0) { return NumberText(format, a, b); }
 
 // The number the text starts with, after blanks; capped so a long run of
 // digits cannot overflow.

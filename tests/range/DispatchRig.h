@@ -1,7 +1,8 @@
 #pragma once
 // The dispatcher without a window: the range's logic on the test's objects,
 // a recording stand-in for the window's side, and receivers that note what
-// the dispatcher hands on (the lane records' work they also do).
+// the dispatcher hands on above the lanes; the lanes' records and cards are
+// the range's own.
 #include "RecordingServices.h"
 
 #include "range/base/RangeObjects.h"
@@ -18,8 +19,8 @@ struct DispatchRig {
     explicit DispatchRig(RangeObjects& objects)
         : services(objects.language, notes),
           range(objects, services, tick),
-          receivers(range.Receivers(), notes),
-          dispatcher(objects, services, tick, range.channels, receivers)
+          receivers(notes),
+          dispatcher(objects, services, tick, range.channels, range.records, range.cards, receivers)
     {
     }
     void Dispatch(int channel, const LineMessage& m) { dispatcher.Dispatch(channel, m); }

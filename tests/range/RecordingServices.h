@@ -105,31 +105,18 @@ private:
     CallLog& m_log;
 };
 
-// Notes what the dispatcher hands on to the shot intake, the cards and the
-// texts; the lane records' work is noted and done by the real receivers.
+// Notes what the dispatcher hands on to the shot intake, the card print and
+// the lane texts.
 class RecordingReceivers : public DispatchReceivers {
 public:
-    RecordingReceivers(DispatchReceivers& real, CallLog& log) : m_real(real), m_log(log) {}
+    explicit RecordingReceivers(CallLog& log) : m_log(log) {}
 
     void OnShotMsg(const LineMessage& m) override { m_log.Note("shot", m.data[4]); }
     void OnMonitorPrintMsg(const LineMessage& m) override { m_log.Note("print", m.data[4]); }
     void RequestMissingShots(int lane) override { m_log.Note("missing", lane); }
     void SendLaneText(int lane, int series, bool force) override { m_log.Note("text", lane, series, force); }
-    void RecomputeLane(int lane) override { m_log.Note("recompute", lane); }
-    void WriteActive(int lane, uint8_t series) override { m_real.WriteActive(lane, series); }
-    void ReloadShotRecord(int relay, int lane, int count) override
-    {
-        m_log.Note("reload", relay, lane, count);
-        m_real.ReloadShotRecord(relay, lane, count);
-    }
-    void SendCardOverview(int lane) override
-    {
-        m_log.Note("overview", lane);
-        m_real.SendCardOverview(lane);
-    }
 
 private:
-    DispatchReceivers& m_real;
     CallLog& m_log;
 };
 

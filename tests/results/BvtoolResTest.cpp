@@ -3,10 +3,13 @@
 #include "RunCommand.h"
 #include "TempFolder.h"
 
+#include "FolderSums.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -206,6 +209,10 @@ TEST_F(BvtoolResTest, RankRecordsAndTeamMembersAreListedInFileOrder)
 
 TEST_F(BvtoolResTest, WrongCallsFailWithOneLine)
 {
+    // An event holds 999 days.
+    std::string thousandDays = "res event res 1 --days 20270101";
+    for (int d = 2; d <= 1000; ++d)
+        thousandDays += ",20270101";
     RunSteps({
         {"res comp res 1"},
         {"res", 1},
@@ -216,12 +223,116 @@ TEST_F(BvtoolResTest, WrongCallsFailWithOneLine)
         {"res event res 1 --relays", 1},
         {"res event res 1 --sub 'A=1.300'", 1},
         {"res event res 1 --targets 9-2", 1},
+        {thousandDays, 1},
         {"res relays res 1", 1},           // no event 1 yet
         {"res entry res 1 1 1 5", 1},
         {"res shooter res 0 'Ingen'", 1},
         {"res startnr res extra", 1},
     });
     EXPECT_FALSE(fs::exists("res/Comp1/Event1.bvc"));
+}
+
+// Every file under a folder with what it holds; the program log, a trace of
+// what each process did, aside.
+std::map<std::string, std::string> TreeSums(const std::string& folder)
+{
+    std::map<std::string, std::string> sums;
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+        if (e.is_directory())
+            for (const auto& [name, sum] : bvtest::FolderSums(e.path().string()))
+                if (name != "BVLog.txt")
+                    sums[fs::relative(e.path(), folder).string() + "/" + name] = sum;
+    for (const auto& [name, sum] : bvtest::FolderSums(folder))
+        if (name != "BVLog.txt")
+            sums[name] = sum;
+    return sums;
+}
+
+// A batch keeps BVRes's competition open while its lines go to one folder,
+// and yet every line finds the files as a bvtool of its own would: the same
+// lines, one bvtool each and in one batch, give the same output and leave
+// the same files. Between them: a line of another command writing the
+// competition's settings, another competition and back, an event made by
+// the templates, another folder, and lines that read.
+TEST_F(BvtoolResTest, ABatchKeepsTheCompetitionOpenAndEndsAsOneRunPerLine)
+{
+    const std::vector<std::string> lines = {
+        "res comp DIR 1 --name Stevne --classes V55,Jr",
+        "res event DIR 1 --series 3:3 --relays 2",
+        "res shooter DIR 1 'Kari Ås' --club 12 --class 2",
+        "res entry DIR 1 1 1 1 --changed 1",
+        "res entry DIR 1 1 2 1",
+        "cfg set DIR/Comp1/Comp.BVC 3 1 12 3",  // event 1 gets a third relay
+        "res relays DIR 1",
+        "res shooter DIR 2 'Per Li'",
+        "res entry DIR 1 2 3 2 --score 15",
+        "res comp DIR 2 --name Annen",
+        "res shooter DIR 7 Ola",
+        "res shooters DIR",
+        "res comp DIR 1",
+        "res shooters DIR",
+        "res create-event DIR --org 0 --kind 0 --exch 1",
+        "res relay DIR 2 1 --number 4",
+        "res entry DIR 2 1 5 7",
+        "res comp OTHER 1",
+        "res shooter OTHER 3 Eva",
+        "res entries DIR 1",
+        "res entries DIR 2",
+        "res relays DIR 1",
+        "res startnr DIR",
+        "res startnr DIR",
+        "res shooters DIR",
+    };
+    auto linesFor = [&](const std::string& dir) {
+        std::string text;
+        for (std::string line : lines) {
+            for (const auto& [from, to] : {std::pair<std::string, std::string>{"DIR", dir + "/res"},
+                                          {"OTHER", dir + "/other"}})
+                for (size_t at; (at = line.find(from)) != std::string::npos;)
+                    line.replace(at, from.size(), to);
+            text += line + "\n";
+        }
+        return text;
+    };
+    std::string separate;
+    for (const std::string& dir : {"one", "batch"})
+        for (const char* folder : {"/res", "/other"})
+            fs::create_directories(dir + folder);
+    std::istringstream one(linesFor("one"));
+    for (std::string line; std::getline(one, line);) {
+        const bvtest::ToolRun run = RunTool(line);
+        ASSERT_EQ(run.status, 0) << line << "\n" << run.err;
+        separate += run.out;
+    }
+    TempFolder::Write("lines.txt", linesFor("batch"));
+    const bvtest::ToolRun batch = RunTool("batch lines.txt");
+    ASSERT_EQ(batch.status, 0) << batch.err;
+    // The batch's output names its own folders.
+    EXPECT_EQ(std::regex_replace(batch.out, std::regex("batch/"), "one/"), separate);
+    EXPECT_NE(separate.find("\n3\t"), std::string::npos) << separate;
+    EXPECT_EQ(TreeSums("batch"), TreeSums("one"));
+}
+
+// What keeping it open saves: the shooter file is opened once for a batch of
+// lines that write shooters into one competition, not once a line, and a
+// line of another command lets it go.
+TEST_F(BvtoolResTest, ABatchOpensTheShooterFileOncePerRunOfLinesInOneFolder)
+{
+    if (bvtest::RunCommand("command -v strace").empty())
+        GTEST_SKIP() << "strace is not installed (scripts/deps.sh)";
+    RunSteps({{"res comp res 1"}});
+    std::string text;
+    for (int i = 1; i <= 20; ++i)
+        text += "res shooter res " + std::to_string(i) + " S" + std::to_string(i) + "\n";
+    TempFolder::Write("lines.txt", text + "cfg set res/Comp1/Comp.bvc 2 1 500 Navn\n" + text);
+    int status = -1;
+    const std::string opens = bvtest::RunCommand(
+        "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -f -e trace=openat -o opens.txt " BV_BINARY_DIR
+        "/tools/bvtool/bvtool batch lines.txt && grep -c 'Shooter.bvd\", O_RDWR' opens.txt",
+        &status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(opens, "2\n");  // once before the other command's line, once after
+    EXPECT_NE(RunTool("res shooters res").out.find("20\tS20"), std::string::npos);
 }
 
 }  // namespace

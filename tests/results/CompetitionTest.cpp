@@ -1,11 +1,16 @@
-// The competition object: opening a working folder, the event array and
-// its refresh, the look-ups and the long texts of its settings.
+// The competition object: opening a working folder (and sweeping what killed
+// writers left there), the event array and its refresh, the look-ups and
+// the long texts of its settings.
 #include "ResultsFixture.h"
 #include "platform/files/FileSystem.h"
+#include "platform/files/SystemPath.h"
+#include "platform/files/TempFile.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -36,6 +41,35 @@ TEST_F(CompetitionOpenTest, AnEmptyFolderOpensWithEveryDefault)
         EXPECT_EQ(comp.context[static_cast<size_t>(i)], kContextTable[i].defaultValue) << kContextTable[i].name;
     comp.RefreshEvents();
     EXPECT_EQ(comp.EventSlots(), 0);
+}
+
+// BVRes's start: what writers killed half-way left in the folders the
+// program writes goes, while the file of a writer still at work (another
+// program, another computer) and every other file stay.
+TEST_F(CompetitionOpenTest, OpeningSweepsWhatKilledWritersLeftInEveryFolderItWrites)
+{
+    ASSERT_EQ(comp.competition, 1);
+    const std::vector<std::string> folders = {"Comp1", "Comp1/Print", "Common", "BV",       "AWeb",
+                                              "AWeb/data", "Backup",   "PWeb", "PWeb/data"};
+    const auto old = fs::file_time_type::clock::now() - std::chrono::seconds(60);
+    for (const std::string& folder : folders) {
+        fs::create_directories(folder);
+        bvtest::TempFolder::Write(folder + "/~bvw0A0A.TMP", std::string(1000, 'x'));
+        fs::last_write_time(folder + "/~bvw0A0A.TMP", old);
+        bvtest::TempFolder::Write(folder + "/Kept.htm", "a page");
+        fs::last_write_time(folder + "/Kept.htm", old);
+    }
+    platform::TempFile living(".\\PWeb\\data");
+    ASSERT_TRUE(living.IsOpen());
+    fs::last_write_time(platform::NativePath(living.Path()), old);
+
+    ASSERT_EQ(comp.Open(), 0);
+    for (const std::string& folder : folders) {
+        SCOPED_TRACE(folder);
+        EXPECT_FALSE(fs::exists(folder + "/~bvw0A0A.TMP"));
+        EXPECT_EQ(bvtest::TempFolder::Read(folder + "/Kept.htm"), "a page");
+    }
+    EXPECT_TRUE(platform::FileExists(living.Path()));
 }
 
 TEST_F(CompetitionOpenTest, TheCompetitionOfUserBvcAndTheContextAreTaken)
@@ -216,26 +250,6 @@ TEST(RelayWebFlags, GrowsChecksBoundsAndSharesBetweenThreads)
     }
     flags.ClearAll();
     EXPECT_FALSE(flags.Get(4, 1998));
-}
-
-TEST_F(CompetitionOpenTest, ARelayFlaggedForTheWebIsFlaggedInTheTableAndWebBvc)
-{
-    RelayWebFlags& flags = comp.WebFlags();
-    CBVConfig& web = comp.Web();
-    FlagRelayForWeb(flags, web, 2, 7);
-    EXPECT_TRUE(flags.Get(2, 7));
-    EXPECT_EQ(::ReadItem(web, WebItems::RelayChanged(2, 7)), 1);
-    EXPECT_EQ(::ReadItem(web, WebItems::RelayChanged(2, 6)), 0);
-
-    // The web writer cleared its item; the next flag sets it again.
-    ::WriteItem(web, WebItems::RelayChanged(2, 7), 0);
-    FlagRelayForWeb(flags, web, 2, 7);
-    EXPECT_EQ(::ReadItem(web, WebItems::RelayChanged(2, 7)), 1);
-
-    // A relay number no settings item can name is kept in the table only.
-    FlagRelayForWeb(flags, web, 2, 1000);
-    EXPECT_TRUE(flags.Get(2, 1000));
-    EXPECT_EQ(::ReadItem(web, ConfigIntItem{3, 2, 999, 0}), 0);
 }
 
 }  // namespace

@@ -8,6 +8,12 @@
 // '#' are skipped. Every command starts in the folder the batch started in.
 // The batch stops at the first command that does not end with 0 and ends
 // with its status.
+//
+// Lines that go to the same folder one after the other find BVRes's
+// competition open as the line before left it (looked at again as a fresh
+// open would find it), instead of reading every file of it anew: a batch
+// making thousands of shooters costs thousands of lines, not thousands of
+// competitions read whole.
 #include "Command.h"
 
 #include <cstdio>
@@ -78,6 +84,15 @@ int RunBatch(const Args& args)
     char start[4096];
     if (getcwd(start, sizeof start) == nullptr)
         return Fail("cannot tell the working folder");
+    // What the lines kept goes at the end, however the batch ends.
+    struct Lines {
+        Lines() { SetInBatch(true); }
+        ~Lines()
+        {
+            AfterBatchLine(true);
+            SetInBatch(false);
+        }
+    } lines;
     std::string line;
     for (int number = 1; std::getline(*in, line); ++number) {
         Args words;
@@ -92,6 +107,7 @@ int RunBatch(const Args& args)
         if (chdir(start) != 0)
             return Fail("cannot go back to " + std::string(start));
         const int status = command->run(Args(words.begin() + 1, words.end()));
+        AfterBatchLine(false);
         std::fflush(stdout);
         if (status != 0) {
             std::fprintf(stderr, "bvtool: line %d failed (%d): %s\n", number, status, line.c_str());

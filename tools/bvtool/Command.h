@@ -34,6 +34,16 @@ std::string ToScreen(const std::string& cp1252);
 // Parses a whole decimal number; false when the text is not one.
 bool ParseInt(const std::string& text, long& value);
 
+// True while `bvtool batch` runs its lines: a command may then keep what it
+// opened for the next line that works on the same files.
+bool InBatch();
+void SetInBatch(bool inBatch);
+// What a command keeps between the lines of a batch is let go by its hook,
+// which the batch calls after every line (batchEnds false) and once at its
+// end (true). Returns true, for registering from a static initialiser.
+bool KeepBetweenLines(void (*afterLine)(bool batchEnds));
+void AfterBatchLine(bool batchEnds);
+
 // Starts Qt on the off-screen platform for the commands that draw or measure
 // with the window kit's fonts; only Qt's failures reach standard error. True
 // when this call started it, false when it was running already.

@@ -6,6 +6,7 @@
 
 #include "foundation/files/BVConfig.h"
 #include "foundation/exchange/BVExch.h"
+#include "foundation/exchange/ExchangeFiles.h"
 #include "foundation/files/BVFileEx.h"
 #include "foundation/settings/CompSettings.h"
 #include "foundation/comp/DataComp.h"
@@ -118,9 +119,8 @@ int RunImport(const Args& args)
     // The relay's own file of names, or the other range's competition, must
     // be there to be read; a name file of one start number may be missing.
     if (exch.resultsProgram >= 3 && exch.resultsProgram <= 5) {
-        char name[32];
-        std::snprintf(name, sizeof name, "%s-XX-s.%03d", exch.prefix.c_str(), static_cast<int>(relay));
-        const std::string file = CBVExch::NormalizeFolder(exch.exchangeFolder) + name;
+        const std::string file = CBVExch::NormalizeFolder(exch.exchangeFolder) +
+                                 ExchangeFiles::NameColumnFileName(exch.prefix, static_cast<int>(relay));
         if (!platform::FileExists(file))
             return Fail("cannot read " + ToScreen(file));
     }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <vector>
 
 namespace bvtool {
 namespace {
@@ -17,6 +18,14 @@ std::map<std::string, Command>& Registry()
     static std::map<std::string, Command> commands;
     return commands;
 }
+
+std::vector<void (*)(bool)>& LineHooks()
+{
+    static std::vector<void (*)(bool)> hooks;
+    return hooks;
+}
+
+bool g_inBatch = false;
 
 int Help(const Args&)
 {
@@ -36,6 +45,21 @@ bool Register(const Command& command)
 {
     Registry()[command.name] = command;
     return true;
+}
+
+bool InBatch() { return g_inBatch; }
+void SetInBatch(bool inBatch) { g_inBatch = inBatch; }
+
+bool KeepBetweenLines(void (*afterLine)(bool batchEnds))
+{
+    LineHooks().push_back(afterLine);
+    return true;
+}
+
+void AfterBatchLine(bool batchEnds)
+{
+    for (auto hook : LineHooks())
+        hook(batchEnds);
 }
 
 const Command* FindCommand(const std::string& name)

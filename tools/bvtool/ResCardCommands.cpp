@@ -26,7 +26,7 @@ std::string N(long n) { return std::to_string(n); }
 
 // The event's card object, defined from its settings, for DIR EVENT RELAY TARGET.
 struct OpenCard {
-    CCompetition comp;
+    CCompetition* comp = nullptr;
     CDataEvent* event = nullptr;
     int relay = 0, target = 0;
 };
@@ -34,9 +34,9 @@ struct OpenCard {
 bool Open(const Args& args, OpenCard& c, std::string& error)
 {
     long relay, target;
-    if (!EnterFolder(args[1], error) || !OpenCompetition(c.comp, error))
+    if (!EnterFolder(args[1], error) || !(c.comp = OpenCompetition(error)))
         return false;
-    c.event = EventOf(c.comp, args[2], error);
+    c.event = EventOf(*c.comp, args[2], error);
     if (!c.event || !Number(args[3], 1, 999, relay, "a relay index", error) ||
         !Number(args[4], 0, 32767, target, "a target", error))
         return false;

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <utility>
 
@@ -126,6 +127,76 @@ bool OpenCompetition(CCompetition& comp, std::string& error)
     return true;
 }
 
+namespace {
+
+// The competition a line of a batch opened, for the next line.
+struct KeptCompetition {
+    std::unique_ptr<CCompetition> comp;
+    std::string folder;  // the working folder it was opened in
+    bool used = false;   // by the line now running
+};
+
+KeptCompetition& Kept()
+{
+    static KeptCompetition kept;
+    return kept;
+}
+
+// A line that did not use it may have changed its files some other way.
+void LetGoOfTheCompetition(bool batchEnds)
+{
+    KeptCompetition& kept = Kept();
+    if (batchEnds || !kept.used)
+        kept.comp.reset();
+    kept.used = false;
+}
+
+[[maybe_unused]] const bool keeps = KeepBetweenLines(&LetGoOfTheCompetition);
+
+std::string WorkingFolder()
+{
+    char folder[4096];
+    return getcwd(folder, sizeof folder) ? folder : "";
+}
+
+// The kept competition made as a fresh open would make it: Open again (its
+// settings files reopened, the data files' caches checked), then every event
+// already made gets its files the same way, and a series type asked for.
+bool OpenAgain(CCompetition& comp, std::string& error)
+{
+    if (!OpenCompetition(comp, error))
+        return false;
+    for (int n = 1; n <= comp.EventSlots(); ++n)
+        if (CDataEvent* event = comp.GetEvent(n)) {
+            event->OpenFiles(comp.Folder());
+            event->ApplySeriesType();
+        }
+    return true;
+}
+
+}  // namespace
+
+CCompetition* OpenCompetition(std::string& error)
+{
+    KeptCompetition& kept = Kept();
+    kept.used = true;
+    const std::string here = WorkingFolder();
+    if (kept.comp && kept.folder == here && kept.comp->User().Refresh() >= 0 &&
+        ::ReadItem(kept.comp->User(), UserItems::kCompetition) == kept.comp->competition) {
+        if (OpenAgain(*kept.comp, error))
+            return kept.comp.get();
+        kept.comp.reset();
+        return nullptr;
+    }
+    kept.comp = std::make_unique<CCompetition>();
+    kept.folder = here;
+    if (!OpenCompetition(*kept.comp, error)) {
+        kept.comp.reset();
+        return nullptr;
+    }
+    return kept.comp.get();
+}
+
 std::string Field(const std::string& cp1252)
 {
     std::string out;
@@ -195,9 +266,10 @@ int RunComp(const Args& args)
         if (!user.IsOpen() || ::WriteItem(user, UserItems::kCompetition, static_cast<int>(n)) != 0)
             return Fail("cannot write Common/User.bvc in " + args[1]);
     }
-    CCompetition comp;
-    if (!OpenCompetition(comp, error))
+    CCompetition* opened = OpenCompetition(error);
+    if (!opened)
         return Fail(error);
+    CCompetition& comp = *opened;
     CBVConfig& c = comp.Comp();
     long value;
     if (o.Has("--name"))
@@ -243,9 +315,10 @@ int RunRelay(const Args& args)
         !ParseOptions(args, 4, {"--number", "--day", "--time", "--flags", "--text"}, {}, o, error) ||
         !EnterFolder(args[1], error))
         return Fail(error);
-    CCompetition comp;
-    if (!OpenCompetition(comp, error))
+    CCompetition* opened = OpenCompetition(error);
+    if (!opened)
         return Fail(error);
+    CCompetition& comp = *opened;
     CDataEvent* event = EventOf(comp, args[2], error);
     if (!event)
         return Fail(error);
@@ -287,9 +360,10 @@ int RunShooter(const Args& args)
         !ParseOptions(args, 4, {"--club", "--class", "--cat", "--bib"}, {}, o, error) ||
         !EnterFolder(args[1], error))
         return Fail(error);
-    CCompetition comp;
-    if (!OpenCompetition(comp, error))
+    CCompetition* opened = OpenCompetition(error);
+    if (!opened)
         return Fail(error);
+    CCompetition& comp = *opened;
     CDataShooter& shooters = comp.Shooters();
     int32_t nr = static_cast<int32_t>(start);
     // What is not given stays as the shooter has it.
@@ -326,9 +400,10 @@ int RunEntry(const Args& args)
                       {}, o, error) ||
         !EnterFolder(args[1], error))
         return Fail(error);
-    CCompetition comp;
-    if (!OpenCompetition(comp, error))
+    CCompetition* opened = OpenCompetition(error);
+    if (!opened)
         return Fail(error);
+    CCompetition& comp = *opened;
     CDataEvent* event = EventOf(comp, args[2], error);
     if (!event)
         return Fail(error);
@@ -386,9 +461,10 @@ int RunStartNr(const Args& args)
         return Fail("usage: bvtool res startnr DIR");
     if (!EnterFolder(args[1], error))
         return Fail(error);
-    CCompetition comp;
-    if (!OpenCompetition(comp, error))
+    CCompetition* opened = OpenCompetition(error);
+    if (!opened)
         return Fail(error);
+    CCompetition& comp = *opened;
     int32_t number = comp.NextStartNumber();
     if (number == 0)
         return Fail("no start number: StartNr.bvd is locked by another program or cannot be written");
@@ -403,9 +479,10 @@ int RunRelays(const Args& args, bool renumber)
         return Fail(std::string("usage: bvtool res ") + (renumber ? "renumber" : "relays") + " DIR EVENT");
     if (!EnterFolder(args[1], error))
         return Fail(error);
-    CCompetition comp;
-    if (!OpenCompetition(comp, error))
+    CCompetition* opened = OpenCompetition(error);
+    if (!opened)
         return Fail(error);
+    CCompetition& comp = *opened;
     CDataEvent* event = EventOf(comp, args[2], error);
     if (!event)
         return Fail(error);
@@ -415,7 +492,18 @@ int RunRelays(const Args& args, bool renumber)
     return 0;
 }
 
+int RunResCommand(const Args& args);
+
+// One `res` command; outside a batch the competition it opened goes with it.
 int RunRes(const Args& args)
+{
+    const int status = RunResCommand(args);
+    if (!InBatch())
+        LetGoOfTheCompetition(true);
+    return status;
+}
+
+int RunResCommand(const Args& args)
 {
     if (args.empty())
         return Fail("usage: bvtool res comp|event|relay|shooter|entry|entries|shooters|startnr|relays|renumber|values|card|shot|series|zip|clubs|org|orgs|persons|create-event|verify|list|export|club|web|upload DIR ... (see 'bvtool help')");

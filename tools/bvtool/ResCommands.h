@@ -41,6 +41,14 @@ bool EnterFolder(const std::string& dir, std::string& error);
 void KeepGoingOnDamagedFiles(std::atomic<int>& named);
 // Opens the competition of User.bvc as BVRes does at start.
 bool OpenCompetition(results::CCompetition& comp, std::string& error);
+// The competition of User.bvc in the working folder, opened as BVRes opens
+// it; null with the message. Within a batch, a line that follows a line
+// which opened the same competition in the same folder gets that one back,
+// looked at again as a fresh open would find it: its settings read anew, its
+// data files' caches checked against their change counters, every event's
+// files alike; any other line lets it go. It lives until the `res` command
+// ends, or the batch's next line.
+results::CCompetition* OpenCompetition(std::string& error);
 
 // A whole number, in [low, high], or with the message.
 bool Number(const std::string& text, long low, long high, long& value, const std::string& what, std::string& error);

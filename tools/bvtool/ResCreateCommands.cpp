@@ -58,9 +58,10 @@ int RunCreateEvent(const Args& args)
 
     if (!EnterFolder(args[1], error))
         return Fail(error);
-    CCompetition comp;
-    if (!OpenCompetition(comp, error))
+    CCompetition* opened = OpenCompetition(error);
+    if (!opened)
         return Fail(error);
+    CCompetition& comp = *opened;
     if (competition == 0)
         competition = comp.competition;
     std::string folder = ".\\Comp" + std::to_string(competition);
@@ -101,9 +102,10 @@ int RunVerify(const Args& args)
 
     if (!EnterFolder(args[1], error))
         return Fail(error);
-    CCompetition comp;
-    if (!OpenCompetition(comp, error))
+    CCompetition* opened = OpenCompetition(error);
+    if (!opened)
         return Fail(error);
+    CCompetition& comp = *opened;
     std::vector<CDataEvent*> events;
     if (!eventText.empty()) {
         CDataEvent* event = EventOf(comp, eventText, error);

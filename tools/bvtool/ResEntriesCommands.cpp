@@ -23,9 +23,10 @@ int RunEntries(const Args& args)
         (o.Has("--relay") && !Number(o.Get("--relay"), 1, 999, relay, "a relay index", error)) ||
         !EnterFolder(args[1], error))
         return Fail(error);
-    CCompetition comp;
-    if (!OpenCompetition(comp, error))
+    CCompetition* opened = OpenCompetition(error);
+    if (!opened)
         return Fail(error);
+    CCompetition& comp = *opened;
     CDataEvent* event = EventOf(comp, args[2], error);
     if (!event)
         return Fail(error);
@@ -53,9 +54,10 @@ int RunShooters(const Args& args)
         return Fail("usage: bvtool res shooters DIR");
     if (!EnterFolder(args[1], error))
         return Fail(error);
-    CCompetition comp;
-    if (!OpenCompetition(comp, error))
+    CCompetition* opened = OpenCompetition(error);
+    if (!opened)
         return Fail(error);
+    CCompetition& comp = *opened;
     CDataShooter& shooters = comp.Shooters();
     if (!shooters.IsOpen())
         return Fail("cannot open Shooter.bvd");

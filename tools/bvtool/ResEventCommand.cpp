@@ -1,11 +1,12 @@
 // bvtool res event: makes or changes an event of BVRes's open competition.
 // A new event gets the defaults of what is not given: one day (today),
-// relays numbered by index on day 1 at 08:00, one series of ten shots,
+// relays numbered by index on day 1 at 08:00 (laid out as a new event's), one series of ten shots,
 // targets 1 to 10, the name "Øvelse N". An event in use keeps every item
 // that is not given.
 #include "ResCommands.h"
 
 #include "platform/system/Clock.h"
+#include "results/changes/EventSchedule.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
 
@@ -83,7 +84,7 @@ int RunEvent(const Args& args)
     if (!ParseSeries(o.Has("--series") ? o.Get("--series") : "10", series, error))
         return Fail(error);
     long relays = 1;
-    if (o.Has("--relays") && !Number(o.Get("--relays"), 1, 999, relays, "--relays", error))
+    if (o.Has("--relays") && !Number(o.Get("--relays"), 1, kMostRelays, relays, "--relays", error))
         return Fail(error);
     std::vector<int> days;
     if (o.Has("--days")) {
@@ -93,6 +94,8 @@ int RunEvent(const Args& args)
                 return Fail(error);
             days.push_back(static_cast<int>(date));
         }
+        if (days.size() > static_cast<size_t>(kMostDays))
+            return Fail("an event holds at most " + std::to_string(kMostDays) + " days");
     } else {
         platform::LocalTime now = platform::Now();
         days.push_back(now.year * 10000 + now.month * 100 + now.day);
@@ -128,9 +131,10 @@ int RunEvent(const Args& args)
 
     if (!EnterFolder(args[1], error))
         return Fail(error);
-    CCompetition comp;
-    if (!OpenCompetition(comp, error))
+    CCompetition* opened = OpenCompetition(error);
+    if (!opened)
         return Fail(error);
+    CCompetition& comp = *opened;
     CBVConfig& c = comp.Comp();
     const bool made = ::ReadItem(c, CompItems::EventInUse(e)) == 0;
     // What a new event takes by default, or what is given.
@@ -142,18 +146,6 @@ int RunEvent(const Args& args)
     std::snprintf(defaultName, sizeof defaultName, "%s %d", ToFile("Øvelse").c_str(), e);
     if (wanted("--name"))
         ::WriteItem(c, CompItems::EventName(e), o.Has("--name") ? ToFile(o.Get("--name")) : std::string(defaultName));
-    if (wanted("--days"))
-        ::WriteItem(c, CompItems::EventDays(e), static_cast<int>(days.size()));
-    if (wanted("--relays"))
-        ::WriteItem(c, CompItems::EventRelays(e), static_cast<int>(relays));
-    if (wanted("--series"))
-        ::WriteItem(c, CompItems::EventSeries(e), static_cast<int>(series.size()));
-    if (wanted("--targets")) {
-        ::WriteItem(c, CompItems::EventFirstTarget(e), static_cast<int>(first));
-        ::WriteItem(c, CompItems::EventLastTarget(e), static_cast<int>(last));
-    }
-    if (wanted("--sub"))
-        ::WriteItem(c, CompItems::EventSubEvents(e), static_cast<int>(subs.size()));
 
     comp.RefreshEvents();
     CDataEvent* event = comp.GetEvent(e);
@@ -163,14 +155,17 @@ int RunEvent(const Args& args)
     if (made)
         ::WriteItem(s, EventItems::kKind, 0);
     if (wanted("--days"))
-        for (size_t d = 0; d < days.size(); ++d)
-            ::WriteItem(s, EventItems::DayDate(static_cast<int>(d) + 1), days[d]);
+        LayOutDays(c, s, e, days);
     if (wanted("--relays"))
-        for (int r = 1; r <= relays; ++r) {
-            ::WriteItem(s, EventItems::RelayNumber(r), r);
-            ::WriteItem(s, EventItems::RelayDay(r), 1);
-            ::WriteItem(s, EventItems::RelayTime(r), std::string(EventItems::kRelayTimeWhenCreated));
-        }
+        LayOutRelays(c, s, e, static_cast<int>(relays));
+    if (wanted("--series"))
+        ::WriteItem(c, CompItems::EventSeries(e), static_cast<int>(series.size()));
+    if (wanted("--targets")) {
+        ::WriteItem(c, CompItems::EventFirstTarget(e), static_cast<int>(first));
+        ::WriteItem(c, CompItems::EventLastTarget(e), static_cast<int>(last));
+    }
+    if (wanted("--sub"))
+        ::WriteItem(c, CompItems::EventSubEvents(e), static_cast<int>(subs.size()));
     if (wanted("--series"))
         for (size_t i = 0; i < series.size(); ++i) {
             int k = static_cast<int>(i) + 1;

@@ -9,7 +9,7 @@
 #include "results/exchange/BVResThread.h"
 #include "results/exchange/ExchLog.h"
 #include "results/exchange/WorkerHost.h"
-#include "results/lists/web/WorkerWebPages.h"
+#include "results/lists/WorkerWebPages.h"
 
 #include <algorithm>
 #include <atomic>

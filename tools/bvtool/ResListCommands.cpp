@@ -15,7 +15,7 @@
 #include "results/data/EventItems.h"
 #include "results/data/ResStrings.h"
 #include "results/lists/DataList.h"
-#include "results/lists/ListPaths.h"
+#include "results/lists/base/ListPaths.h"
 #include "results/registers/DataClub.h"
 
 #include <algorithm>
@@ -128,9 +128,9 @@ std::string CellFields(const ReportRow* row)
     return out;
 }
 
-void PrintModel(CDataList& list)
+void PrintModel(CDataList& list, const ListRequest& request)
 {
-    std::printf("list\t%d\t%zu\n", list.request.kind, list.report.aListDef.size());
+    std::printf("list\t%d\t%zu\n", request.kind, list.report.aListDef.size());
     for (size_t d = 1; d <= list.report.aListDef.size(); ++d) {
         const ListDef& def = list.report.aListDef[d - 1];
         const ReportRow* head = def.headerRows.empty() ? nullptr : &def.headerRows.front();
@@ -171,29 +171,28 @@ bool ChooseEvent(CDataList& list, const Options& o, int& event, std::string& err
     return true;
 }
 
-bool TargetRange(CDataList& list, const Options& o, int event, std::string& error)
+bool TargetRange(CDataList& list, ListRequest& request, const Options& o, int event, std::string& error)
 {
     CBVConfig& c = list.Competition().Comp();
     long first = event ? ::ReadItem(c, CompItems::EventFirstTarget(event)) : 0;
     long last = event ? ::ReadItem(c, CompItems::EventLastTarget(event)) : 0;
     if (o.Has("--targets") && !Range(o.Get("--targets"), 999, first, last, "--targets", error))
         return false;
-    list.request.firstTarget = static_cast<uint16_t>(first);
-    list.request.lastTarget = static_cast<uint16_t>(last);
+    request.firstTarget = static_cast<uint16_t>(first);
+    request.lastTarget = static_cast<uint16_t>(last);
     return true;
 }
 
 // Fills the request as the report form does.
-bool FillRequest(CDataList& list, const Options& o, std::string& error)
+bool FillRequest(CDataList& list, ListRequest& q, const Options& o, std::string& error)
 {
-    ListRequest& q = list.request;
-    list.ResetSelection();
+    q.ResetSelection();
     long value;
     if (!Number(o.Get("--kind"), -32768, 32767, value, "a list kind", error))
         return false;
     q.kind = static_cast<int16_t>(value);
     int event = 0;
-    if (!ChooseEvent(list, o, event, error) || !TargetRange(list, o, event, error))
+    if (!ChooseEvent(list, o, event, error) || !TargetRange(list, q, o, event, error))
         return false;
     q.event = static_cast<uint16_t>(event);
 
@@ -412,14 +411,15 @@ int RunList(const Args& args)
         std::fprintf(stderr, "%s\n", ToScreen(text).c_str());
         failed = failed || kind == CDataList::Message::Error;
     });
-    if (!OpenListCompetition(list, o, error) || !FillRequest(list, o, error))
+    ListRequest request;
+    if (!OpenListCompetition(list, o, error) || !FillRequest(list, request, o, error))
         return Fail(error);
-    list.request.file.html = format == kHtml ? 1 : 0;
-    list.request.file.textFile = format == kText ? 1 : 0;
+    request.file.html = format == kHtml ? 1 : 0;
+    request.file.textFile = format == kText ? 1 : 0;
     // The result lists (and the press list made of them) measure their
     // columns with the kit's fonts.
-    if (list.request.kind == kListResultsByClass || list.request.kind == kListResultsCombined ||
-        list.request.kind == kListPressList || list.request.kind == kListSettlement)
+    if (request.kind == kListResultsByClass || request.kind == kListResultsCombined ||
+        request.kind == kListPressList || request.kind == kListSettlement)
         StartQt();
 
     int output = kOutputFile;
@@ -448,21 +448,21 @@ int RunList(const Args& args)
         StartQt();
     } else if (typedName) {
         std::string name = ToFile(out.substr(0, out.rfind('.')));
-        if (!list.NameListFile(name))
+        if (!list.NameListFile(request, name))
             return 1;
-        outPath = list.request.fileName;
+        outPath = request.fileName;
     } else {
-        list.request.fileName = ToFile(outPath);
-        outPath = list.request.fileName;
+        request.fileName = ToFile(outPath);
+        outPath = request.fileName;
     }
 
-    const int made = list.MakeList(output);
+    const int made = list.MakeList(request, output);
     if (made == 0) {
         std::fprintf(stderr, "bvtool: %s\n", ToScreen(ResString(IDS_NO_LIST_DATA)).c_str());
         return failed ? 1 : 2;
     }
     if (format == kModel) {
-        PrintModel(list);
+        PrintModel(list, request);
         list.report.Reset();
     } else if (format == kPdf) {
         int pages = pdf->Target()->PagesPrinted();
@@ -482,13 +482,13 @@ int RunList(const Args& args)
         // Split, kind 1 writes no FILE and kind 2 writes its club files only
         // after FILE; what the club files wrote follows.
         const bool split = o.Has("--split") && splitKind;  // into a list file
-        if (split ? list.request.kind == kListSettlement : !failed)
-            std::printf("file\t%s\n", Shown(args[1], list.request.fileName).c_str());
+        if (split ? request.kind == kListSettlement : !failed)
+            std::printf("file\t%s\n", Shown(args[1], request.fileName).c_str());
         for (const std::string& path : list.clubFilesWritten)
             std::printf("file\t%s\n", Shown(args[1], path).c_str());
     }
     // The competition report's settlement writes the clubs' e-mail addresses beside it.
-    if (list.request.kind == kListSettlement && list.request.email && !list.request.splitList &&
+    if (request.kind == kListSettlement && request.email && !request.splitList &&
         platform::FileExists(".\\email.txt"))
         std::printf("file\t%s\n", Shown(args[1], ".\\email.txt").c_str());
     return failed ? 1 : 0;
@@ -522,13 +522,13 @@ int RunExport(const Args& args)
     if (!OpenListCompetition(list, o, error))
         return Fail(error);
     list.Competition().RefreshEvents();
-    list.ResetSelection();
-    if (!ChooseEvent(list, o, event, error) || !TargetRange(list, o, event, error))
+    ListRequest request;
+    if (!ChooseEvent(list, o, event, error) || !TargetRange(list, request, o, event, error))
         return Fail(error);
-    list.request.event = static_cast<uint16_t>(event);
-    const int rc = what == "shooters" ? list.ExportShooters()
-                   : what == "relay"  ? list.ExportRelay(static_cast<int>(relay))
-                                      : list.ExportSiusStartList(static_cast<int>(relay));
+    request.event = static_cast<uint16_t>(event);
+    const int rc = what == "shooters" ? list.ExportShooters(request)
+                   : what == "relay"  ? list.ExportRelay(request, static_cast<int>(relay))
+                                      : list.ExportSiusStartList(request, static_cast<int>(relay));
     if (rc != 0 || failed)
         return 1;
     std::printf("file\t%s\n", Shown(args[1], list.LastExport()).c_str());

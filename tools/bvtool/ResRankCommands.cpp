@@ -264,9 +264,10 @@ int RunPrize(const Args& args)
     long list;
     if (!Number(args[4], 1, 32767, list, group ? "a combined list" : "a class prize list", error))
         return Fail(error);
-    CCompetition comp;
-    if (!EnterFolder(args[1], error) || !OpenCompetition(comp, error))
+    CCompetition* opened = nullptr;
+    if (!EnterFolder(args[1], error) || !(opened = OpenCompetition(error)))
         return Fail(error);
+    CCompetition& comp = *opened;
     CDataEvent* event = EventOf(comp, args[2], error);
     if (!event)
         return Fail(error);
@@ -330,9 +331,10 @@ int RunShootoff(const Args& args)
         !ParseOptions(args, 8, {"--text", "--gift"}, {}, o, error) ||
         (o.Has("--gift") && !Number(o.Get("--gift"), 0, 1, gift, "--gift", error)))
         return Fail(error);
-    CCompetition comp;
-    if (!EnterFolder(args[1], error) || !OpenCompetition(comp, error))
+    CCompetition* opened = nullptr;
+    if (!EnterFolder(args[1], error) || !(opened = OpenCompetition(error)))
         return Fail(error);
+    CCompetition& comp = *opened;
     CDataEvent* event = EventOf(comp, args[2], error);
     if (!event)
         return Fail(error);
@@ -359,9 +361,10 @@ int RunTeam(const Args& args)
         return Fail("usage: bvtool res team DIR T ITEM=VALUE..");
     if (!Number(args[2], 1, 255, t, "a team competition", error))
         return Fail(error);
-    CCompetition comp;
-    if (!EnterFolder(args[1], error) || !OpenCompetition(comp, error))
+    CCompetition* opened = nullptr;
+    if (!EnterFolder(args[1], error) || !(opened = OpenCompetition(error)))
         return Fail(error);
+    CCompetition& comp = *opened;
     CBVConfig& team = comp.Team();
     const int n = static_cast<int>(t);
     Raise(team, TeamItems::kCount, n);

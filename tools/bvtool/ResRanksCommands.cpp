@@ -22,9 +22,10 @@ int RunRanks(const Args& args)
         return Fail("usage: bvtool res ranks DIR EVENT");
     if (!EnterFolder(args[1], error))
         return Fail(error);
-    CCompetition comp;
-    if (!OpenCompetition(comp, error))
+    CCompetition* opened = OpenCompetition(error);
+    if (!opened)
         return Fail(error);
+    CCompetition& comp = *opened;
     CDataEvent* event = EventOf(comp, args[2], error);
     if (!event)
         return Fail(error);
@@ -52,9 +53,10 @@ int RunMembers(const Args& args)
         return Fail(error);
     if (!EnterFolder(args[1], error))
         return Fail(error);
-    CCompetition comp;
-    if (!OpenCompetition(comp, error))
+    CCompetition* opened = OpenCompetition(error);
+    if (!opened)
         return Fail(error);
+    CCompetition& comp = *opened;
     if (!comp.TeamMembers().IsOpen())
         return Fail("cannot open Team.bvd");
     CBVFileEx& file = comp.TeamMembers().File();

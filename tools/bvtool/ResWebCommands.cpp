@@ -5,6 +5,8 @@
 
 #include "platform/files/SystemPath.h"
 #include "platform/system/Clock.h"
+#include "results/changes/WebMarks.h"
+#include "results/changes/WebSetup.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/ResStrings.h"
 #include "results/lists/DataList.h"
@@ -96,6 +98,7 @@ int RunWeb(const Args& args)
         return Fail(error);
     StartQt();
     CDataList list;
+    ListRequest request;  // every page's list is made on it
     if (!OpenList(list, o, error))
         return Fail(error);
     ReportToStderr(list);
@@ -129,13 +132,10 @@ int RunWeb(const Args& args)
     if (comp.cardsOn)
         std::fprintf(stderr, "%s\n", ToScreen(ResString(IDS_WEB_CARDS_ASK)).c_str());
     // Switching web pages on for the competition on this computer.
-    ::WriteItem(comp.Comp(), CompItems::kWebOn, 1);
-    comp.context[kCtxWebExchange] = 1;
+    WebSetup(comp).SetThisComputer(true);
     comp.webRebuildAll = 1;
-    if (comp.awebOn) {
-        ::WriteItem(web, WebItems::kCommonDirty, 1);
-        ::WriteItem(web, WebItems::kAWebPageCount, pageCount);
-    }
+    if (comp.awebOn)
+        MarkFramePages(web, pageCount);
     if (comp.pwebOn)
         list.MakeWebIndex();
 
@@ -146,10 +146,10 @@ int RunWeb(const Args& args)
     if (o.Has("--prize")) {
         for (int e = 1; e <= events; ++e)
             if (comp.GetEvent(e))
-                list.MakeWebPages(e, 0, 1);
+                list.MakeWebPages(request, e, 0, 1);
         for (int t = 1; t <= teams; ++t)
             if (!::ReadItem(team, TeamItems::Name(t)).empty())
-                list.MakeWebPages(t + kTeamBit, 0, 1);
+                list.MakeWebPages(request, t + kTeamBit, 0, 1);
         ::WriteItem(web, WebItems::kPWebOn, 0);
         comp.pwebOn = 0;
     } else {
@@ -157,17 +157,17 @@ int RunWeb(const Args& args)
             if (!comp.GetEvent(e))
                 continue;
             if (comp.awebOn)
-                list.MakeWebPages(e, 1, 0);
+                list.MakeWebPages(request, e, 1, 0);
             if (comp.pwebOn)
-                list.MakeWebPages(e, 0, 0);
+                list.MakeWebPages(request, e, 0, 0);
         }
         for (int t = 1; t <= teams; ++t) {
             if (::ReadItem(team, TeamItems::Name(t)).empty())
                 continue;
             if (comp.pwebOn)
-                list.MakeWebPages(t + kTeamBit, 0, 1);
+                list.MakeWebPages(request, t + kTeamBit, 0, 1);
             else if (comp.awebOn)
-                list.MakeWebPages(t + kTeamBit, 1, 1);
+                list.MakeWebPages(request, t + kTeamBit, 1, 1);
         }
     }
     comp.webRebuildAll = 0;

@@ -5,7 +5,9 @@
 #include "display/ui/config/DlgConfig.h"
 #include "platform/system/TextTable.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/KitFont.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/TemplateList.h"
 
 using namespace platform;
 
@@ -61,6 +63,7 @@ const ControlTemplate kControls[] = {
      .style = CS_STRETCH},
 };
 const DialogTemplate kColor{.id = D::IDD, .cx = 480, .cy = 300, .controls = kControls};
+const platform::TemplateListing kColorListed{kColor, __FILE__};
 
 constexpr int kListWidth = 200;
 
@@ -89,7 +92,7 @@ bool CDlgColor::OnInitDialog()
 {
     Dialog::OnInitDialog();
     item(IDC_LIST).insertColumn(0, TextOfKey("IDS_COLOR_PICTLIST_H0"), kListWidth);
-    item(IDC_LIST).widget()->setMinimumWidth(kListWidth + 10);
+    item(IDC_LIST).widget()->setMinimumWidth(platform::ScaledWidth(this, kListWidth + 10));
     SetTexts();
     return true;
 }

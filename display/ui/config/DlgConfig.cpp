@@ -10,6 +10,7 @@
 #include "platform/system/TextTable.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/TabCtrl.h"
+#include "platform/ui/TemplateList.h"
 
 using namespace platform;
 
@@ -24,6 +25,7 @@ const ControlTemplate kControls[] = {
 };
 // The caption bar carries no text.
 const DialogTemplate kConfig{.id = D::IDD, .caption = "", .cx = 500, .cy = 350, .controls = kControls};
+const platform::TemplateListing kConfigListed{kConfig, __FILE__};
 
 struct TabRow {
     const char* textKey;

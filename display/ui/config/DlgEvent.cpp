@@ -5,6 +5,8 @@
 #include "foundation/ui/windows/FolderDialog.h"
 #include "platform/system/TextTable.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/TemplateList.h"
+#include "platform/ui/KitFont.h"
 
 using namespace platform;
 
@@ -39,6 +41,7 @@ const ControlTemplate kControls[] = {
      .buddy = D::IDC_LAST, .min = EventSlots::kFirstLane, .max = EventSlots::kLastLane},
 };
 const DialogTemplate kEvent{.id = D::IDD, .cx = 480, .cy = 300, .controls = kControls};
+const platform::TemplateListing kEventListed{kEvent, __FILE__};
 
 const char* const kHeaders[] = {"IDS_EVENT_LIST_H0", "IDS_EVENT_LIST_H1", "IDS_EVENT_LIST_H2", "IDS_EVENT_LIST_H3"};
 const int kWidths[] = {150, 300, 40, 40};
@@ -57,7 +60,7 @@ CDlgEvent::CDlgEvent(CDlgConfig& config, QWidget* parent) : CConfigPage(kEvent, 
     OnChange(IDC_FIRST, [this] { OnLane(true); });
     OnChange(IDC_LAST, [this] { OnLane(false); });
     for (int id : {IDC_FIRST, IDC_LAST})
-        item(id).widget()->setMaximumWidth(60);
+        item(id).widget()->setMaximumWidth(platform::ScaledWidth(this, 60));
 }
 
 bool CDlgEvent::OnInitDialog()

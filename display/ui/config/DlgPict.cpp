@@ -1,9 +1,11 @@
 #include "display/ui/config/DlgPict.h"
 
 #include <QPainter>
+#include <QTreeWidget>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 
 #include "display/config/ConfigFiles.h"
@@ -14,7 +16,9 @@
 #include "foundation/ui/grid/GridList.h"
 #include "platform/system/TextTable.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/KitFont.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/TemplateList.h"
 
 using namespace platform;
 
@@ -123,6 +127,7 @@ const ControlTemplate kControls[] = {
      .key = "IDS_PICT_PNGBIN"},
 };
 const DialogTemplate kPict{.id = D::IDD, .cx = 480, .cy = 300, .controls = kControls};
+const platform::TemplateListing kPictListed{kPict, __FILE__};
 
 constexpr int kListNameWidth = 115;
 // Wide enough for the header of the second column in every language.
@@ -165,8 +170,9 @@ CDlgPict::CDlgPict(CDlgConfig& config, QWidget* parent)
     int gridWidth = 4;
     for (int w : kGridWidths)
         gridWidth += w;
-    m_grid->setMinimumWidth(gridWidth);
-    item(IDC_LIST).widget()->setMinimumWidth(kListNameWidth + kListProfileWidth + 8);
+    // The widths are the screens' pixels of their dialog font, in the kit's.
+    m_grid->setMinimumWidth(platform::ScaledWidth(this, gridWidth));
+    item(IDC_LIST).widget()->setMinimumWidth(platform::ScaledWidth(this, kListNameWidth + kListProfileWidth + 8));
 
     OnClick(IDC_LIST, [this] { OnListClick(); });
     OnSelChange(IDC_LIST, [this] {
@@ -203,7 +209,9 @@ bool CDlgPict::OnInitDialog()
     list.insertColumn(0, TextOfKey("IDS_PICT_LIST_H0"), kListNameWidth);
     list.insertColumn(1, TextOfKey("IDS_PICT_LIST_H1"), kListProfileWidth);
     item(IDC_LANES).insertColumn(0, TextOfKey("IDS_PICT_TARGET_H0"), kLaneWidth, true);
-    item(IDC_LANES).widget()->setMaximumWidth(kLaneWidth + 30);
+    item(IDC_LANES).widget()->setMaximumWidth(
+        std::max(platform::ScaledWidth(this, kLaneWidth + 30),
+                 static_cast<QTreeWidget*>(item(IDC_LANES).widget())->columnWidth(0) + 30));
     DefineGrid();
     SetTexts();
     return true;

@@ -10,7 +10,9 @@
 #include "foundation/ui/grid/GridList.h"
 #include "platform/system/TextTable.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/KitFont.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/TemplateList.h"
 
 using namespace platform;
 
@@ -44,6 +46,7 @@ const ControlTemplate kControls[] = {
      .key = "IDS_PROFIL_REMOVE"},
 };
 const DialogTemplate kProfil{.id = D::IDD, .cx = 480, .cy = 300, .controls = kControls};
+const platform::TemplateListing kProfilListed{kProfil, __FILE__};
 
 constexpr int kProfileWidth = 140;
 constexpr int kPictureWidth = 155;
@@ -57,8 +60,8 @@ CDlgProfil::CDlgProfil(CDlgConfig& config, QWidget* parent)
     SetCustomControl(IDC_PLACES, m_grid);
     m_grid->SetControlId(IDC_PLACES);
     m_grid->SetDrawItem([this](QPainter& painter, int row, const QRect& rect) { DrawRow(painter, row, rect); });
-    m_grid->setMinimumWidth(kPictureWidth + kSecondsWidth + 4);
-    item(IDC_PROFILES).widget()->setMinimumWidth(kProfileWidth + 60);
+    m_grid->setMinimumWidth(platform::ScaledWidth(this, kPictureWidth + kSecondsWidth + 4));
+    item(IDC_PROFILES).widget()->setMinimumWidth(platform::ScaledWidth(this, kProfileWidth + 60));
     OnClick(IDC_PROFILES, [this] { ShowProfile(false); });
     OnSelChange(IDC_PROFILES, [this] {
         if (m_initialised)

@@ -12,6 +12,7 @@
 #include "platform/system/TextTable.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/TemplateList.h"
 
 using namespace platform;
 
@@ -55,6 +56,7 @@ const ControlTemplate kControls[] = {
      .style = CS_PASSWORD, .limit = 31},
 };
 const DialogTemplate kUser{.id = D::IDD, .cx = 308, .cy = 252, .controls = kControls};
+const platform::TemplateListing kUserListed{kUser, __FILE__};
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 #include "foundation/ui/cards/CardPrinter.h"
 
+#include "foundation/cards/SheetDigest.h"
 #include "foundation/text/FieldText.h"
+#include "platform/files/SystemPath.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/draw/BitmapDC.h"
 #include "platform/ui/draw/PrintJob.h"
@@ -8,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
+#include <string>
 
 using namespace platform;
 
@@ -467,15 +471,23 @@ int CCardPrinter::SavePng()
 {
     cardCounter = -1;
     picturesSaved = picturesUnchanged = 0;
+    pictureFiles.clear();
     if (m_first == nullptr)
         return kEmpty;
+    // The folder listed once for the pass: a new picture's name is found
+    // missing from the listing, not by reading the folder of thousands of
+    // pictures again, and what killed writers left is swept once.
+    const std::string folder = outputFolder.empty() ? "." : outputFolder;
+    std::optional<KeptListing> listing;
+    if (!KeptListing::Of(NativePath(folder)))
+        listing.emplace(folder);
+    // Made at the first sheet that must be drawn: a pass over unchanged
+    // cards draws nothing.
     CBitmapDC bitmap;
     // A web pass makes thousands of pictures: packing them is the most of
     // their cost.
     bitmap.SetPngPacking(CBitmapDC::PngPacking::Quick);
-    bool made = bitmap.Create(kPictureWidth, kPictureHeight);
-    if (made)
-        bitmap.Clear(kWhite);
+    bool tried = false, made = false;
     m_dc = &bitmap;
     cardCounter = 0;
     m_types.SetLanguage(language.substr(0, 30).c_str());
@@ -485,28 +497,39 @@ int CCardPrinter::SavePng()
         std::vector<int> series = CardLayout::SeriesInUse(*m_current);
         size_t next = 0;
         for (int i = 0; i < sheets; ++i) {
+            const size_t first = next;
+            next = std::min(next + static_cast<size_t>(std::max(m_sheetCounts[i], 0)), series.size());
+            const std::string name = PictureName(*m_current, sheets < 2 ? 0 : i + 1);
+            // The file holds this sheet already when it carries the digest of
+            // what the sheet is drawn from; one deleted or changed since is
+            // drawn anew.
+            const std::string digest = SheetDigest(*this, *m_current, i, kPictureWidth, kPictureHeight);
+            if (CBitmapDC::StoredDigest(name) == digest) {
+                ++picturesUnchanged;
+                pictureFiles.push_back(name);
+                continue;
+            }
+            if (!tried) {
+                tried = true;
+                made = bitmap.Create(kPictureWidth, kPictureHeight);
+                if (made)
+                    bitmap.Clear(kWhite);
+            }
+            // A picture that cannot be made or written is passed over; the next goes on.
+            if (!made)
+                continue;
             BeginPage(true);
             DrawCardHeader(m_sheetCounts[i]);
-            for (int k = 1; k <= m_sheetCounts[i] && next < series.size(); ++k)
-                DrawSeries(series[next++], k);
+            for (size_t k = first; k < next; ++k)
+                DrawSeries(series[k], static_cast<int>(k - first) + 1);
             EndPage();
-            // A picture that cannot be written is passed over; the next goes on.
-            if (made) {
-                switch (bitmap.SaveAsPngIfChanged(PictureName(*m_current, sheets < 2 ? 0 : i + 1), true, false, 0)) {
-                case CBitmapDC::Saved::Written:
-                    ++picturesSaved;
-                    break;
-                case CBitmapDC::Saved::Unchanged:
-                    ++picturesUnchanged;
-                    break;
-                case CBitmapDC::Saved::Failed:
-                    break;
-                }
+            if (bitmap.SaveAsPng(name, true, false, 0, digest)) {
+                ++picturesSaved;
+                pictureFiles.push_back(name);
             }
             bitmap.SetMapMode(MM_TEXT);
             bitmap.SetViewportOrg(0, 0);
-            if (made)
-                bitmap.Clear(kWhite);
+            bitmap.Clear(kWhite);
         }
     }
     m_current = nullptr;

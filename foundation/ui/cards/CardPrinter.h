@@ -16,6 +16,7 @@
 #include "foundation/text/TextUtil.h"
 #include "platform/ui/draw/DrawSurface.h"
 
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -59,12 +60,17 @@ public:
     // Each sheet of every card as an 800 x 1130 picture in the output folder,
     // named by the event, relay and lane ("<event>_<relay>_<lane>.png", with
     // "_p<n>" before ".png" for cards of several sheets). 2 when the list is
-    // empty, else 0; the list stays. A picture its file already holds is not
-    // written again: a web pass rewrites only the cards that changed.
+    // empty, else 0; the list stays. A sheet whose file already holds it (the
+    // file carries the digest of what the sheet is drawn from, SheetDigest.h)
+    // is neither drawn nor written again: a web pass makes only the pictures
+    // of the cards that changed, and of those whose files went.
     int SavePng();
     // The pictures the last SavePng wrote, and those it found already written.
     int picturesSaved = 0;
     int picturesUnchanged = 0;
+    // The files of both, in the order of the cards and their sheets; a sheet
+    // that could not be written is not among them.
+    std::vector<std::string> pictureFiles;
     // The file name SavePng gives a sheet; sheet 0 for a card of one sheet.
     std::string PictureName(const PrintCard& card, int sheet) const;
 

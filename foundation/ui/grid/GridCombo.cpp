@@ -60,6 +60,8 @@ bool CGridCombo::event(QEvent* event)
         keyPressEvent(tab);
         return true;
     }
+    if (ClaimPageKey(event))
+        return true;
     return QWidget::event(event);
 }
 

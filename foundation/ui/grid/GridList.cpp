@@ -4,6 +4,7 @@
 #include "foundation/grid/GridEditorCore.h"
 #include "foundation/ui/grid/GridCombo.h"
 #include "foundation/ui/grid/GridEdit.h"
+#include "platform/ui/KitFont.h"
 #include "platform/ui/KitWindow.h"
 #include "platform/ui/Prompter.h"
 #include "platform/ui/UiText.h"
@@ -15,6 +16,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdlib>
@@ -72,6 +74,17 @@ QKeyEvent* TabKeyPress(QEvent* event)
     return key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab ? key : nullptr;
 }
 
+bool ClaimPageKey(QEvent* event)
+{
+    if (event->type() != QEvent::ShortcutOverride)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() != Qt::Key_PageUp && key->key() != Qt::Key_PageDown) || (key->modifiers() & Qt::AltModifier))
+        return false;
+    key->accept();
+    return true;
+}
+
 GridKeyStroke GridKeyOf(const QKeyEvent* event)
 {
     GridKeyStroke stroke;
@@ -122,6 +135,10 @@ GridKeyStroke GridKeyOf(const QKeyEvent* event)
 }
 
 namespace {
+
+// A cell's text stands this far in from the side it is aligned to, and
+// keeps as much room on the other.
+constexpr int kCellInset = 5;
 
 QRect ToQRect(const platform::Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 
@@ -253,8 +270,21 @@ void CGridList::DrawCell(QPainter& painter, const QRect& cell, int column, std::
     } else {
         const CGridColumn* def = Column(column);
         bool left = def && def->m_leftAlign;
-        QRect area = left ? cell.adjusted(5, 0, 0, 0) : cell.adjusted(0, 0, -5, 0);
-        QString shown = painter.fontMetrics().elidedText(platform::ToQt(text), Qt::ElideRight, std::max(0, area.width()));
+        QRect area = left ? cell.adjusted(kCellInset, 0, 0, 0) : cell.adjusted(0, 0, -kCellInset, 0);
+        const QString whole = platform::ToQt(text);
+        // A text its column is too narrow for widens the column once the
+        // painting is over (the cell may be cut by the window's edge only).
+        const int room = painter.fontMetrics().horizontalAdvance(whole) + 2 * kCellInset;
+        if (GetColumnWidth(column) > 0 && room > GetColumnWidth(column)) {
+            if (m_wantedRoom.size() <= static_cast<size_t>(column))
+                m_wantedRoom.resize(static_cast<size_t>(column) + 1, 0);
+            m_wantedRoom[static_cast<size_t>(column)] = std::max(m_wantedRoom[static_cast<size_t>(column)], room);
+            if (!m_fitQueued) {
+                m_fitQueued = true;
+                QTimer::singleShot(0, const_cast<CGridList*>(this), [grid = const_cast<CGridList*>(this)] { grid->FitDrawnCells(); });
+            }
+        }
+        QString shown = painter.fontMetrics().elidedText(whole, Qt::ElideRight, std::max(0, area.width()));
         painter.drawText(area, Qt::AlignVCenter | Qt::TextSingleLine | (left ? Qt::AlignLeft : Qt::AlignRight), shown);
     }
     painter.restore();
@@ -308,6 +338,8 @@ bool CGridList::event(QEvent* event)
         keyPressEvent(tab);
         return true;
     }
+    if (ClaimPageKey(event))
+        return true;
     return QAbstractScrollArea::event(event);
 }
 
@@ -410,6 +442,25 @@ int CGridList::ClientHeight() const { return viewport()->height(); }
 int CGridList::ListItemHeight() const { return fontMetrics().height(); }
 
 int CGridList::TextWidth(std::string_view text) const { return fontMetrics().horizontalAdvance(platform::ToQt(text)); }
+
+int CGridList::ScaledColumnWidth(int pixels) const { return platform::ScaledWidth(this, pixels); }
+
+int CGridList::HeadingRoom(std::string_view header) const
+{
+    const int margin = m_header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, m_header);
+    return m_header->fontMetrics().horizontalAdvance(platform::ToQt(header)) + 2 * margin + 4;
+}
+
+int CGridList::CellRoom(std::string_view text) const { return TextWidth(text) + 2 * kCellInset; }
+
+void CGridList::FitDrawnCells()
+{
+    m_fitQueued = false;
+    std::vector<int> wanted;
+    wanted.swap(m_wantedRoom);
+    for (size_t column = 0; column < wanted.size(); ++column)
+        FitColumn(static_cast<int>(column), wanted[column]);
+}
 
 void CGridList::RedrawRow(int row)
 {

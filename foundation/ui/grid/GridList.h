@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 class QEvent;
 class QHeaderView;
@@ -38,6 +39,10 @@ GridKeyStroke GridKeyOf(const QKeyEvent* event);
 // take through their own rules instead of the dialog's focus chain; nullptr
 // for any other event.
 QKeyEvent* TabKeyPress(QEvent* event);
+// Page Up and Page Down pressed in the grid or its list editor are theirs
+// before any shortcut of their window, where a frame's accelerators may give
+// Page Down a command of its own. True when the event asked for such a key.
+bool ClaimPageKey(QEvent* event);
 
 class CGridList : public QAbstractScrollArea, public CGridListCore, private CGridView {
 public:
@@ -98,6 +103,9 @@ private:
     int RowHeight() const override { return m_rowHeight; }
     int ListItemHeight() const override;
     int TextWidth(std::string_view text) const override;
+    int ScaledColumnWidth(int pixels) const override;
+    int HeadingRoom(std::string_view header) const override;
+    int CellRoom(std::string_view text) const override;
     void RedrawRow(int row) override;
     void RedrawAll() override;
     void FocusGrid() override;
@@ -112,6 +120,11 @@ private:
 
     QHeaderView* m_header;
     CGridHeaderModel* m_headerModel;
+    // A cell drawn by its owner whose text did not fit: the room its column
+    // needs, by column, taken once the painting is over.
+    mutable std::vector<int> m_wantedRoom;
+    mutable bool m_fitQueued = false;
+    void FitDrawnCells();
     QPointer<QWidget> m_editorWindow;
     DrawItem m_drawItem;
     int m_rowHeight;

@@ -70,7 +70,11 @@ void ButtonAdapter::Click()
 std::unique_ptr<ControlAdapter> RadioAdapter::Build(const ControlTemplate& t, ControlBuild& build)
 {
     auto* radio = new QRadioButton(build.parent);
-    if (!build.radios || build.previous != ControlKind::Radio || (t.style & CS_GROUP))
+    // The template marks the groups, as dialog templates do: a group starts
+    // at a radio with CS_GROUP and takes every radio after it up to the next
+    // such one, whatever controls (an edit beside each radio, a group box)
+    // stand between.
+    if (!build.radios || (t.style & CS_GROUP))
         build.radios = new QButtonGroup(build.window);
     build.radios->addButton(radio);
     return std::make_unique<RadioAdapter>(radio, t.id, build.radios);

@@ -1,6 +1,7 @@
 #pragma once
-// Push buttons, check boxes and radio buttons: a text, a tick, a click. Radio
-// buttons in a row make a group, read and set as the index of the ticked one.
+// Push buttons, check boxes and radio buttons: a text, a tick, a click. The
+// radio buttons of a group, read and set as the index of the ticked one, are
+// those the template marks: from a CS_GROUP radio to the next.
 #include "platform/ui/controls/ControlAdapter.h"
 
 class QAbstractButton;
@@ -26,7 +27,8 @@ private:
 
 class RadioAdapter : public ButtonAdapter {
 public:
-    // A new group starts at CS_GROUP and after any control that is no radio button.
+    // A new group starts at CS_GROUP (or at the window's first radio button);
+    // the controls between two radio buttons do not end a group.
     static std::unique_ptr<ControlAdapter> Build(const ControlTemplate& t, ControlBuild& build);
     RadioAdapter(QAbstractButton* button, int id, QButtonGroup* group);
     int Selection() const override;

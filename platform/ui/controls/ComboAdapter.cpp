@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
+#include <algorithm>
 #include <functional>
 
 namespace platform {
@@ -25,6 +26,20 @@ public:
             beforeDropDown();
         QComboBox::showPopup();
     }
+
+    // As wide as the widest entry, and never squeezed below it by a
+    // layout; the style sizes the field to the entry exactly but draws the
+    // entry a pixel in from each side, so the room of those pixels besides.
+    QSize sizeHint() const override { return QComboBox::sizeHint() + QSize(kLabelInset, 0); }
+    QSize minimumSizeHint() const override
+    {
+        QSize least = QComboBox::minimumSizeHint();
+        least.setWidth(std::max(least.width(), sizeHint().width()));
+        return least;
+    }
+
+private:
+    static constexpr int kLabelInset = 2;
 };
 
 }  // namespace
@@ -34,6 +49,9 @@ std::unique_ptr<ControlAdapter> ComboAdapter::Build(const ControlTemplate& t, Co
     auto* combo = new DropDownCombo(build.parent);
     combo->setEditable(t.kind == ControlKind::ComboEdit);
     combo->setInsertPolicy(QComboBox::NoInsert);
+    // Never narrower than its widest entry: whichever one is chosen shows
+    // whole, and entries that differ only at their end can be told apart.
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     if (combo->isEditable() && t.limit > 0)
         combo->lineEdit()->setMaxLength(t.limit);
     return std::make_unique<ComboAdapter>(combo, t.id, (t.style & CS_SORT) != 0);

@@ -34,7 +34,6 @@ struct ControlBuild {
     QWidget* parent = nullptr;  // the window or the group box the control lies in
     QWidget* window = nullptr;  // the window itself, owner of the radio groups
     QButtonGroup* radios = nullptr;  // the radio group being filled
-    ControlKind previous = ControlKind::Static;  // the kind of the control before
 };
 
 class ControlAdapter {

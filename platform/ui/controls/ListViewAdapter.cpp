@@ -1,6 +1,7 @@
 #include "platform/ui/controls/ListViewAdapter.h"
 
 #include "platform/ui/ControlWidgets.h"
+#include "platform/ui/KitFont.h"
 #include "platform/ui/KitWindow.h"
 #include "platform/ui/UiText.h"
 
@@ -21,6 +22,18 @@ int HeadingWidth(QTreeWidget* list, const QString& text)
     QHeaderView* header = list->header();
     const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
     return header->fontMetrics().horizontalAdvance(text) + 2 * margin + 4;
+}
+
+// The room a cell's text needs: the text, the item's margins on both sides
+// and, in the first column of a list with check boxes, the box.
+int CellWidth(const ListViewCtrl* list, int column, const QString& text)
+{
+    QStyle* style = list->style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    int width = list->fontMetrics().horizontalAdvance(text) + 2 * margin + 4;
+    if (column == 0 && list->checkBoxes)
+        width += style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, list) + 2 * margin;
+    return width;
 }
 
 }  // namespace
@@ -87,6 +100,7 @@ int ListViewAdapter::InsertItem(int index, std::string_view text, intptr_t data)
         item->setTextAlignment(c, Qt::Alignment(m_list->headerItem()->textAlignment(c)));
     item->setTextAlignment(0, Qt::Alignment(m_list->headerItem()->textAlignment(0)));
     m_list->insertTopLevelItem(index, item);
+    FitColumn(0, item->text(0));
     return index;
 }
 
@@ -110,6 +124,17 @@ void ListViewAdapter::SetItemText(int index, int column, std::string_view text)
     QTreeWidgetItem* item = m_list->topLevelItem(index);
     item->setText(column, ToQt(text));
     item->setTextAlignment(column, Qt::Alignment(m_list->headerItem()->textAlignment(column)));
+    FitColumn(column, item->text(column));
+}
+
+void ListViewAdapter::FitColumn(int column, const QString& text)
+{
+    const int width = m_list->columnWidth(column);
+    if (width <= 0 || text.isEmpty() || column >= m_list->columnCount())
+        return;
+    const int room = CellWidth(m_list, column, text);
+    if (room > width)
+        m_list->setColumnWidth(column, room);
 }
 
 intptr_t ListViewAdapter::ItemData(int index) const
@@ -168,10 +193,11 @@ void ListViewAdapter::InsertColumn(int column, std::string_view header, int widt
         aligns.push_back(Qt::Alignment(head->textAlignment(c)));
     }
     texts.insert(column, ToQt(header));
-    // A column is never narrower than its heading (the heading's text varies
-    // with the language); a width of 0 still hides the column.
+    // The width is given in pixels of the screens' dialog font. A column is
+    // never narrower than its heading (whose text varies with the language)
+    // nor, as rows come, than their texts; a width of 0 still hides it.
     if (width > 0)
-        width = std::max(width, HeadingWidth(m_list, texts[column]));
+        width = std::max(ScaledWidth(m_list, width), HeadingWidth(m_list, texts[column]));
     widths.insert(widths.begin() + column, width);
     Qt::Alignment align = (rightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
     aligns.insert(aligns.begin() + column, align);
@@ -185,8 +211,12 @@ void ListViewAdapter::InsertColumn(int column, std::string_view header, int widt
 
 void ListViewAdapter::SetColumnHeader(int column, std::string_view header)
 {
-    if (column < m_list->columnCount())
-        m_list->headerItem()->setText(column, ToQt(header));
+    if (column >= m_list->columnCount())
+        return;
+    m_list->headerItem()->setText(column, ToQt(header));
+    const int width = m_list->columnWidth(column);
+    if (width > 0)
+        m_list->setColumnWidth(column, std::max(width, HeadingWidth(m_list, ToQt(header))));
 }
 
 int ListViewAdapter::ColumnCount() const

@@ -1,8 +1,11 @@
 #pragma once
 // The report list: rows of cells under column headers, item data per row,
 // check boxes with CS_CHECKBOXES, several selected rows with CS_MULTISEL,
-// sorting by item data.
+// sorting by item data. Its columns are never narrower than their headings
+// and the texts of their cells.
 #include "platform/ui/controls/ControlAdapter.h"
+
+#include <QString>
 
 class QTreeWidgetItem;
 
@@ -45,6 +48,8 @@ private:
     // for the user's.
     static constexpr int kTickShownRole = Qt::UserRole + 1;
     void MarkTick(QTreeWidgetItem* item, bool ticked);
+    // Widens a shown column to show a cell's text whole.
+    void FitColumn(int column, const QString& text);
 };
 
 }  // namespace platform

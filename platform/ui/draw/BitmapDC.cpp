@@ -1,7 +1,9 @@
 #include "platform/ui/draw/BitmapDC.h"
 
 #include "platform/files/FileSystem.h"
+#include "platform/files/NativeFile.h"
 #include "platform/files/SystemPath.h"
+#include "platform/files/TempFile.h"
 #include "platform/ui/draw/PngWriter.h"
 
 #include <QPainter>
@@ -72,21 +74,24 @@ uint32_t BigEndian32(const unsigned char* p)
 
 // The digest a complete picture file carries before its pixels; empty when
 // the file is missing, cut short or not such a picture.
-std::string StoredPixelDigest(const std::string& nativePath)
+std::string StoredDigestOf(const std::string& systemPath)
 {
     static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     static const unsigned char kEnd[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
-    std::FILE* file = std::fopen(nativePath.c_str(), "rb");
-    if (file == nullptr)
+    NativeFile file;
+    if (file.OpenExisting(systemPath, NativeFile::Access::Read) != 0)
         return {};
+    const int64_t size = file.Size();
     unsigned char head[1024];
     unsigned char tail[12];
-    const size_t n = std::fread(head, 1, sizeof head, file);
-    const bool ended = std::fseek(file, -12, SEEK_END) == 0 && std::fread(tail, 1, sizeof tail, file) == sizeof tail &&
-                       std::memcmp(tail, kEnd, sizeof kEnd) == 0;
-    std::fclose(file);
-    if (!ended || n < 8 || std::memcmp(head, kSignature, 8) != 0)
+    if (size < static_cast<int64_t>(sizeof kSignature + sizeof tail) ||
+        file.ReadAt(tail, sizeof tail, size - static_cast<int64_t>(sizeof tail)) != static_cast<long>(sizeof tail) ||
+        std::memcmp(tail, kEnd, sizeof kEnd) != 0)
         return {};
+    const long read = file.ReadAt(head, sizeof head, 0);
+    if (read < 8 || std::memcmp(head, kSignature, 8) != 0)
+        return {};
+    const size_t n = static_cast<size_t>(read);
     const size_t keyLength = std::strlen(kDigestKey);
     for (size_t at = 8; at + 8 <= n;) {
         const size_t length = BigEndian32(head + at);
@@ -167,7 +172,7 @@ bool CBitmapDC::Write(std::FILE* file, bool interlaced, bool useTransparent, Col
     const QImage& image = m_bitmap->Image();
     try {
         // The picture as a bitmap of 32 bits a pixel, blue, green, red and
-        // one byte unused, rows bottom up: what the screen would give.
+        // one byte unused: what the screen would give.
         BitmapInfoHeader header;
         header.biWidth = image.width();
         header.biHeight = image.height();
@@ -175,31 +180,35 @@ bool CBitmapDC::Write(std::FILE* file, bool interlaced, bool useTransparent, Col
         header.biCompression = BI_RGB;
         size_t rowBytes = static_cast<size_t>(image.width()) * 4;
         header.biSizeImage = static_cast<uint32_t>(rowBytes * static_cast<size_t>(image.height()));
-        // Kept from picture to picture: a fresh buffer of megabytes costs
-        // its page faults on every picture.
-        thread_local std::vector<uint8_t> bitsKept;
-        if (bitsKept.size() < rowBytes * static_cast<size_t>(image.height()))
-            bitsKept.resize(rowBytes * static_cast<size_t>(image.height()));
-        uint8_t* const bits = bitsKept.data();
         // On a little-endian machine a picture of 32 bits a pixel already
-        // holds blue, green, red and a spare byte: its rows are copied whole.
-        const bool sameBytes =
-            image.format() == QImage::Format_RGB32 && QSysInfo::ByteOrder == QSysInfo::LittleEndian;
-        for (int y = 0; y < image.height(); ++y) {
-            const uchar* line = image.constScanLine(image.height() - 1 - y);
-            uint8_t* row = bits + rowBytes * static_cast<size_t>(y);
-            if (sameBytes) {
-                std::memcpy(row, line, rowBytes);
-                continue;
+        // holds blue, green, red and a spare byte: it is written where it
+        // lies, as a bitmap stored top down.
+        const bool sameBytes = image.format() == QImage::Format_RGB32 &&
+                               QSysInfo::ByteOrder == QSysInfo::LittleEndian &&
+                               static_cast<size_t>(image.bytesPerLine()) == rowBytes;
+        const uint8_t* bits = image.constBits();
+        if (sameBytes) {
+            header.biHeight = -image.height();
+        } else {
+            // Rows bottom up, each pixel laid out anew. Kept from picture to
+            // picture: a fresh buffer of megabytes costs its page faults on
+            // every picture.
+            thread_local std::vector<uint8_t> bitsKept;
+            if (bitsKept.size() < rowBytes * static_cast<size_t>(image.height()))
+                bitsKept.resize(rowBytes * static_cast<size_t>(image.height()));
+            for (int y = 0; y < image.height(); ++y) {
+                const uchar* line = image.constScanLine(image.height() - 1 - y);
+                uint8_t* row = bitsKept.data() + rowBytes * static_cast<size_t>(y);
+                for (int x = 0; x < image.width(); ++x) {
+                    QRgb pixel;
+                    std::memcpy(&pixel, line + 4 * x, 4);
+                    row[4 * x] = static_cast<uint8_t>(qBlue(pixel));
+                    row[4 * x + 1] = static_cast<uint8_t>(qGreen(pixel));
+                    row[4 * x + 2] = static_cast<uint8_t>(qRed(pixel));
+                    row[4 * x + 3] = 0;
+                }
             }
-            for (int x = 0; x < image.width(); ++x) {
-                QRgb pixel;
-                std::memcpy(&pixel, line + 4 * x, 4);
-                row[4 * x] = static_cast<uint8_t>(qBlue(pixel));
-                row[4 * x + 1] = static_cast<uint8_t>(qGreen(pixel));
-                row[4 * x + 2] = static_cast<uint8_t>(qRed(pixel));
-                row[4 * x + 3] = 0;
-            }
+            bits = bitsKept.data();
         }
 
         PngText texts[2];
@@ -238,13 +247,21 @@ bool CBitmapDC::SaveAsPng(const std::string& systemPath, bool interlaced, bool u
     return Save(systemPath, interlaced, useTransparent, transparent, {});
 }
 
+bool CBitmapDC::SaveAsPng(const std::string& systemPath, bool interlaced, bool useTransparent, Colour transparent,
+                          const std::string& digest)
+{
+    return Save(systemPath, interlaced, useTransparent, transparent, digest);
+}
+
+std::string CBitmapDC::StoredDigest(const std::string& systemPath) { return StoredDigestOf(systemPath); }
+
 CBitmapDC::Saved CBitmapDC::SaveAsPngIfChanged(const std::string& systemPath, bool interlaced, bool useTransparent,
                                                Colour transparent)
 {
     if (!m_bitmap || Target() != m_bitmap.get())
         return Saved::Failed;
     const std::string digest = BitmapPixelDigest(m_bitmap->Image(), interlaced, useTransparent, transparent);
-    if (StoredPixelDigest(NativePath(systemPath)) == digest)
+    if (StoredDigestOf(systemPath) == digest)
         return Saved::Unchanged;
     return Save(systemPath, interlaced, useTransparent, transparent, digest) ? Saved::Written : Saved::Failed;
 }
@@ -257,24 +274,26 @@ bool CBitmapDC::Save(const std::string& systemPath, bool interlaced, bool useTra
     std::string folder = FolderOf(systemPath);
     if (folder.empty())
         folder = ".";
-    std::string temp = MakeTempFile(folder, "~bv");
-    if (temp.empty())
+    // Held while it is written; one a killed writer left is swept by the
+    // next writer of the folder.
+    TempFile temp(folder);
+    if (!temp.IsOpen())
         return false;
-    std::FILE* file = std::fopen(NativePath(temp).c_str(), "wb");
+    // Through a second descriptor of the same open file: the lock stays
+    // with the first until the picture has its name.
+    const int fd = ::dup(temp.File().Descriptor());
+    std::FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "wb");
     if (file == nullptr) {
-        RemoveFile(temp);
+        if (fd >= 0)
+            ::close(fd);
         return false;
     }
     bool ok = Write(file, interlaced, useTransparent, transparent, digest);
     ok = ok && std::fflush(file) == 0 && ::fsync(fileno(file)) == 0;
     if (std::fclose(file) != 0)
         ok = false;
-    if (ok)
-        ok = ReplaceFile(temp, systemPath) == 0;
-    if (!ok) {
-        RemoveFile(temp);
+    if (!ok || temp.TakeName(systemPath) != 0)
         return false;
-    }
     SyncFolder(folder);
     return true;
 }

@@ -38,13 +38,24 @@ public:
     // failed write leaves an earlier file as it was. false when the picture
     // or the file could not be written.
     bool SaveAsPng(const std::string& systemPath, bool interlaced, bool useTransparent, Colour transparent);
+    // The same, the file carrying a digest of what the picture was drawn
+    // from, for StoredDigest to find: a caller that digests its data before
+    // drawing need neither draw nor pack a picture its file already holds.
+    bool SaveAsPng(const std::string& systemPath, bool interlaced, bool useTransparent, Colour transparent,
+                   const std::string& digest);
+    // The digest a whole picture file of ours carries; empty when the file
+    // is missing, cut short, changed so that it ends otherwise than a PNG
+    // file does, or no such picture. Reads its head and its end only.
+    static std::string StoredDigest(const std::string& systemPath);
     // Writes the picture as PNG to an open file.
     bool WritePng(std::FILE* file, bool interlaced, bool useTransparent, Colour transparent);
 
     // SaveAsPng, unless the file already holds this very picture. The file
     // carries a digest of the pixels and of the options, so a picture that
     // did not change is neither packed nor written again, and its file keeps
-    // its bytes and time (a rewrite changes at least the time chunk).
+    // its bytes and time (a rewrite changes at least the time chunk). For a
+    // picture that shows the time it was drawn, digest what it is drawn
+    // from instead (SaveAsPng with a digest, StoredDigest).
     enum class Saved { Failed, Written, Unchanged };
     Saved SaveAsPngIfChanged(const std::string& systemPath, bool interlaced, bool useTransparent, Colour transparent);
 

@@ -4,12 +4,12 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdarg>
 #include <cstring>
 #include <ctime>
 #include <new>
-#include <thread>
 #include <string>
 #include <vector>
 
@@ -18,6 +18,7 @@ namespace platform {
 namespace {
 
 PngErrorReporter g_reporter = nullptr;
+std::atomic<long> g_encoded{0};
 
 void Report(const char* format, ...)
 {
@@ -97,8 +98,8 @@ void FlushNothing(png_structp) {}
 // The quick packing of a 32-bit picture, written without libpng: the card
 // pictures are made by the thousand, and libpng's row by row transforms
 // and deflate calls cost a third of each. The rows are laid out as PNG
-// wants them (filter byte 0, red, green, blue; Adam7's passes in turn) and
-// packed in one call.
+// wants them (filter byte 0, then grey, or red, green and blue; Adam7's
+// passes in turn) and packed in one call.
 class ChunkWriter {
 public:
     explicit ChunkWriter(std::FILE* file) : m_file(file) {}
@@ -151,119 +152,85 @@ bool QuickWritable(const PngJob& job, const Prepared& d)
     return true;
 }
 
-// The image data as one zlib stream, packed in pieces side by side, each
-// primed with the 32 KB before it: the pieces' deflate streams, each ended
-// on a byte, follow one another as one. A card picture's 2.7 MB take half
-// the time on two cores, a quarter on four, for a few bytes more.
-constexpr size_t kLeastPiece = 512 * 1024;
-constexpr size_t kWindow = 32 * 1024;
+// The quick packing's strategy: runs of one byte only. A card sheet is
+// mostly white, its drawing grey on white; runs are all there is to find,
+// and looking for nothing else packs it in a fraction of the time, smaller
+// than the library's fast levels do.
+constexpr int kQuickStrategy = Z_RLE;
 
-struct Piece {
-    std::vector<unsigned char> out;
-    size_t size = 0;
-    uLong adler = 1;
-    bool ok = false;
+// Adam7's passes: first column and row, and their steps.
+struct Pass {
+    size_t x0, y0, dx, dy;
 };
+constexpr Pass kAdam7[7] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                            {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+constexpr Pass kWhole[1] = {{0, 0, 1, 1}};
 
-void PackPiece(const unsigned char* raw, size_t begin, size_t end, bool last, int level, Piece& piece)
+// The bytes the passes take from a picture of width x height, each row with
+// its filter byte.
+size_t RawSize(const Pass* passes, int passCount, size_t width, size_t height, size_t bytesPerPixel)
 {
-    piece.ok = false;
-    z_stream zs{};
-    if (deflateInit2(&zs, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        return;
-    const size_t primed = std::min(begin, kWindow);
-    if (primed > 0)
-        deflateSetDictionary(&zs, raw + begin - primed, static_cast<uInt>(primed));
-    const size_t bound = deflateBound(&zs, static_cast<uLong>(end - begin)) + 16;
-    if (piece.out.size() < bound)
-        piece.out.resize(bound);
-    zs.next_in = const_cast<unsigned char*>(raw + begin);
-    zs.avail_in = static_cast<uInt>(end - begin);
-    zs.next_out = piece.out.data();
-    zs.avail_out = static_cast<uInt>(piece.out.size());
-    const int rc = deflate(&zs, last ? Z_FINISH : Z_SYNC_FLUSH);
-    piece.size = piece.out.size() - zs.avail_out;
-    piece.ok = last ? rc == Z_STREAM_END : rc == Z_OK && zs.avail_in == 0;
-    deflateEnd(&zs);
-    piece.adler = adler32_z(1, raw + begin, end - begin);
-}
-
-const std::vector<unsigned char>* PackInPieces(const unsigned char* raw, size_t size, int level)
-{
-    if (level == 0)
-        level = Z_DEFAULT_COMPRESSION;
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const size_t count = std::max<size_t>(1, std::min<size_t>({4, cores, size / kLeastPiece}));
-    thread_local std::vector<Piece> pieces;
-    thread_local std::vector<unsigned char> stream;
-    if (pieces.size() < count)
-        pieces.resize(count);
-    std::vector<std::thread> helpers;
-    for (size_t i = 0; i < count; ++i) {
-        const size_t begin = size * i / count, end = size * (i + 1) / count;
-        const bool last = i + 1 == count;
-        if (last)
-            PackPiece(raw, begin, end, last, level, pieces[i]);
-        else
-            helpers.emplace_back(PackPiece, raw, begin, end, last, level, std::ref(pieces[i]));
-    }
-    for (std::thread& helper : helpers)
-        helper.join();
-    size_t total = 2 + 4;
-    for (size_t i = 0; i < count; ++i) {
-        if (!pieces[i].ok)
-            return nullptr;
-        total += pieces[i].size;
-    }
-    stream.resize(total);
-    stream[0] = 0x78;  // deflate, 32 KB window
-    stream[1] = 0x01;  // no dictionary; the header's check
-    size_t at = 2;
-    uLong adler = 1;
-    for (size_t i = 0; i < count; ++i) {
-        std::memcpy(stream.data() + at, pieces[i].out.data(), pieces[i].size);
-        at += pieces[i].size;
-        const size_t length = size * (i + 1) / count - size * i / count;
-        adler = i == 0 ? pieces[i].adler : adler32_combine(adler, pieces[i].adler, static_cast<z_off_t>(length));
-    }
-    ChunkWriter::Be32(stream.data() + at, static_cast<uint32_t>(adler));
-    return &stream;
-}
-
-int WriteQuick(std::FILE* file, const PngJob& job, const Prepared& d)
-{
-    const size_t width = static_cast<size_t>(d.width), height = static_cast<size_t>(d.height);
-    // Adam7's passes: first column and row, and their steps.
-    struct Pass {
-        size_t x0, y0, dx, dy;
-    };
-    static const Pass kAdam7[7] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
-                                   {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
-    static const Pass kWhole[1] = {{0, 0, 1, 1}};
-    const Pass* passes = job.interlace ? kAdam7 : kWhole;
-    const int passCount = job.interlace ? 7 : 1;
-
-    size_t rawSize = 0;
+    size_t size = 0;
     for (int p = 0; p < passCount; ++p) {
         const Pass& pass = passes[p];
         if (pass.x0 >= width || pass.y0 >= height)
             continue;
         const size_t columns = (width - pass.x0 + pass.dx - 1) / pass.dx;
         const size_t rows = (height - pass.y0 + pass.dy - 1) / pass.dy;
-        rawSize += rows * (1 + 3 * columns);
+        size += rows * (1 + bytesPerPixel * columns);
     }
-    // Kept from picture to picture: fresh megabytes each time cost more in
-    // page faults than the packing itself.
-    thread_local std::vector<unsigned char> raw;
-    if (raw.size() < rawSize)
-        raw.resize(rawSize);
-    unsigned char* to = raw.data();
+    return size;
+}
+
+// The picture in one byte a pixel when every pixel is grey (blue, green and
+// red alike), row after row; false, and nothing to use, when one is not.
+// One pass straight through the rows: the test and the copy of a whole card
+// sheet take a fraction of a millisecond.
+bool GreyPlane(const Prepared& d, std::vector<unsigned char>& plane)
+{
+    const size_t width = static_cast<size_t>(d.width), height = static_cast<size_t>(d.height);
+    if (plane.size() < width * height)
+        plane.resize(width * height);
+    for (size_t y = 0; y < height; ++y) {
+        const unsigned char* row = d.rows[y];
+        unsigned char* to = plane.data() + y * width;
+        uint32_t differs = 0;
+        for (size_t x = 0; x < width; ++x) {
+            uint32_t pixel;
+            std::memcpy(&pixel, row + 4 * x, 4);
+            // Blue against green, green against red.
+            differs |= (pixel ^ (pixel >> 8)) & 0xFFFF;
+            to[x] = static_cast<unsigned char>(pixel);
+        }
+        if (differs != 0)
+            return false;
+    }
+    return true;
+}
+
+// The rows as PNG wants them, filter byte 0 before each, Adam7's passes in
+// turn: from the grey plane one byte a pixel, else red, green and blue from
+// the picture's rows.
+void LayOut(const Prepared& d, const Pass* passes, int passCount, const unsigned char* grey, unsigned char* to)
+{
+    const size_t width = static_cast<size_t>(d.width), height = static_cast<size_t>(d.height);
     for (int p = 0; p < passCount; ++p) {
         const Pass& pass = passes[p];
         if (pass.x0 >= width || pass.y0 >= height)
             continue;
         for (size_t y = pass.y0; y < height; y += pass.dy) {
             *to++ = 0;  // no filter
+            if (grey != nullptr) {
+                const unsigned char* row = grey + y * width;
+                if (pass.dx == 1) {
+                    std::memcpy(to, row, width);
+                    to += width;
+                } else {
+                    for (size_t x = pass.x0; x < width; x += pass.dx)
+                        *to++ = row[x];
+                }
+                continue;
+            }
             const unsigned char* row = d.rows[y];
             for (size_t x = pass.x0; x < width; x += pass.dx) {
                 const unsigned char* pixel = row + 4 * x;
@@ -274,14 +241,60 @@ int WriteQuick(std::FILE* file, const PngJob& job, const Prepared& d)
             }
         }
     }
+}
+
+// The laid-out rows as one zlib stream, in one call on this thread; its
+// bytes, or null. The buffer is kept from picture to picture and never
+// shrinks: growing it again would clear megabytes each time.
+const unsigned char* Pack(const unsigned char* raw, size_t size, int level, size_t& packed)
+{
+    thread_local std::vector<unsigned char> stream;
+    z_stream zs{};
+    if (deflateInit2(&zs, level == 0 ? Z_DEFAULT_COMPRESSION : level, Z_DEFLATED, 15, 8, kQuickStrategy) != Z_OK)
+        return nullptr;
+    const size_t bound = deflateBound(&zs, static_cast<uLong>(size));
+    if (stream.size() < bound)
+        stream.resize(bound);
+    zs.next_in = const_cast<unsigned char*>(raw);
+    zs.avail_in = static_cast<uInt>(size);
+    zs.next_out = stream.data();
+    zs.avail_out = static_cast<uInt>(stream.size());
+    const int rc = deflate(&zs, Z_FINISH);
+    packed = stream.size() - zs.avail_out;
+    deflateEnd(&zs);
+    return rc == Z_STREAM_END ? stream.data() : nullptr;
+}
+
+int WriteQuick(std::FILE* file, const PngJob& job, const Prepared& d)
+{
+    const Pass* passes = job.interlace ? kAdam7 : kWhole;
+    const int passCount = job.interlace ? 7 : 1;
+    // Kept from picture to picture: fresh megabytes each time cost more in
+    // page faults than the packing itself.
+    thread_local std::vector<unsigned char> plane;
+    thread_local std::vector<unsigned char> raw;
+    // A grey picture in one byte a pixel, a third of the bytes to pack; a
+    // transparent colour is one of red, green and blue, so that stays so.
+    const bool grey = d.transparentColour == nullptr && GreyPlane(d, plane);
+    const size_t rawSize = RawSize(passes, passCount, static_cast<size_t>(d.width), static_cast<size_t>(d.height),
+                                   grey ? 1 : 3);
+    if (raw.size() < rawSize)
+        raw.resize(rawSize);
+    LayOut(d, passes, passCount, grey ? plane.data() : nullptr, raw.data());
+    size_t packedSize = 0;
+    const unsigned char* packed = Pack(raw.data(), rawSize, job.compressionLevel, packedSize);
+    if (packed == nullptr) {
+        Report("Couldn't allocate enough memory");
+        return 0;
+    }
 
     ChunkWriter out(file);
     out.Signature();
     unsigned char ihdr[13];
-    ChunkWriter::Be32(ihdr, static_cast<uint32_t>(width));
-    ChunkWriter::Be32(ihdr + 4, static_cast<uint32_t>(height));
+    ChunkWriter::Be32(ihdr, static_cast<uint32_t>(d.width));
+    ChunkWriter::Be32(ihdr + 4, static_cast<uint32_t>(d.height));
     ihdr[8] = 8;
-    ihdr[9] = PNG_COLOR_TYPE_RGB;
+    ihdr[9] = grey ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB;
     ihdr[10] = 0;
     ihdr[11] = 0;
     ihdr[12] = job.interlace ? 1 : 0;
@@ -313,12 +326,7 @@ int WriteQuick(std::FILE* file, const PngJob& job, const Prepared& d)
             text += d.texts[i].text;
         out.Chunk("tEXt", reinterpret_cast<const unsigned char*>(text.data()), text.size());
     }
-    const std::vector<unsigned char>* packed = PackInPieces(raw.data(), rawSize, job.compressionLevel);
-    if (packed == nullptr) {
-        Report("Couldn't allocate enough memory");
-        return 0;
-    }
-    out.Chunk("IDAT", packed->data(), packed->size());
+    out.Chunk("IDAT", packed, packedSize);
     out.Chunk("IEND", nullptr, 0);
     if (!out.ok()) {
         Report("Pnglib error [from setjmp()].");
@@ -411,7 +419,10 @@ int Write(const PngJob& job, std::FILE* file)
         Report("Illegal # of transparent entries in palette: %d.", job.transparencyCount);
         return 0;
     }
-    int64_t width = header->biWidth, height = header->biHeight;
+    // A negative height is a bitmap stored top down, as a picture in memory
+    // lies: its rows are taken where they are, without a copy.
+    const bool topDown = header->biHeight < 0;
+    int64_t width = header->biWidth, height = topDown ? -int64_t{header->biHeight} : header->biHeight;
     if (width <= 0 || height <= 0 || width > kLargestSide || height > kLargestSide) {
         Report("Invalid DIB BITMAPINFOHEADER");
         return 0;
@@ -570,10 +581,10 @@ int Write(const PngJob& job, std::FILE* file)
     d.texts = texts.data();
     d.textCount = static_cast<int>(texts.size());
 
-    // PNG row 0 is the top row, the last one of the bitmap.
+    // PNG row 0 is the top row, the last one of a bitmap stored bottom up.
     std::vector<png_const_bytep> rows(static_cast<size_t>(height));
     for (int64_t y = 0; y < height; ++y)
-        rows[static_cast<size_t>(y)] = pixels + (height - 1 - y) * stride;
+        rows[static_cast<size_t>(y)] = pixels + (topDown ? y : height - 1 - y) * stride;
     d.rows = rows.data();
 
     return QuickWritable(job, d) ? WriteQuick(file, job, d) : WriteThroughLibpng(file, job, d);
@@ -581,8 +592,11 @@ int Write(const PngJob& job, std::FILE* file)
 
 }  // namespace
 
+long PngsEncoded() { return g_encoded.load(std::memory_order_relaxed); }
+
 int DibToPng(const PngJob& job, std::FILE* file)
 {
+    ++g_encoded;
     try {
         return Write(job, file);
     } catch (const std::bad_alloc&) {

@@ -11,7 +11,7 @@ namespace platform {
 struct BitmapInfoHeader {
     uint32_t biSize = 40;
     int32_t biWidth = 0;
-    int32_t biHeight = 0;  // rows, stored bottom up
+    int32_t biHeight = 0;  // rows, stored bottom up; a negative count: stored top down
     uint16_t biPlanes = 1;
     uint16_t biBitCount = 0;
     uint32_t biCompression = 0;  // 0 plain, 1 and 2 run-length, 3 colour masks
@@ -59,13 +59,19 @@ struct PngJob {
     int transparencyCount = 0;         // 0 .. 256
     const PngColour16* transparentColour = nullptr;
     int compressionLevel = 0;          // nonzero: the compression library's level
-    int unfiltered = 0;                // nonzero: rows without a filter (quicker to pack, a little larger)
+    // Nonzero: rows without a filter. A 32-bit picture then goes the quick
+    // way, for pictures made by the thousand: packed for runs of one byte
+    // only, and in one byte a pixel where every pixel is grey.
+    int unfiltered = 0;
 };
 
 // Writes the picture to the open file: 1 when written, 0 when it failed (the
 // reason goes to the error reporter). A file that fails to take the bytes
 // fails the job.
 int DibToPng(const PngJob& job, std::FILE* file);
+// How many pictures this process has asked DibToPng to write: tests and
+// benchmarks tell by it that a picture was not packed again.
+long PngsEncoded();
 
 // Where the writer's messages go; by default nowhere. nullptr restores that.
 using PngErrorReporter = void (*)(const char* message);

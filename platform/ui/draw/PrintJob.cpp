@@ -3,14 +3,16 @@
 #include "platform/ui/draw/DefaultPrinter.h"
 
 #include "platform/files/FileSystem.h"
-#include "platform/files/NativeFile.h"
 #include "platform/files/SystemPath.h"
+#include "platform/files/TempFile.h"
 #include "platform/ui/UiText.h"
 
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
+
+#include <cerrno>
 
 namespace platform {
 
@@ -40,11 +42,15 @@ int PrintTarget::StartDoc(const std::string& documentName)
         return -1;
     m_printer->setDocName(ToQt(documentName));
     if (!m_pdfPath.empty()) {
+        // Held while the printer writes it; one a killed print left is
+        // swept by the next writer of the folder.
         std::string folder = FolderOf(m_pdfPath);
-        m_tempPath = MakeTempFile(folder.empty() ? "." : folder, "~bv");
-        if (m_tempPath.empty())
+        m_temp = std::make_unique<TempFile>(folder.empty() ? "." : folder);
+        if (!m_temp->IsOpen()) {
+            m_temp.reset();
             return -1;
-        m_printer->setOutputFileName(QString::fromStdString(NativePath(m_tempPath)));
+        }
+        m_printer->setOutputFileName(QString::fromStdString(m_temp->Native()));
     }
     m_inDoc = true;
     m_inPage = false;
@@ -96,20 +102,16 @@ int PrintTarget::EndDoc()
         Discard();
         return written ? 1 : -1;
     }
-    NativeFile file;
-    int rc = file.OpenExisting(m_tempPath, NativeFile::Access::ReadWrite);
+    int rc = m_temp ? m_temp->File().Sync() : EBADF;
     if (rc == 0)
-        rc = file.Sync();
-    file.Close();
-    if (rc == 0)
-        rc = ReplaceFile(m_tempPath, m_pdfPath);
+        rc = m_temp->TakeName(m_pdfPath);
     if (rc != 0) {
         Discard();
         return -1;
     }
+    m_temp.reset();
     std::string folder = FolderOf(m_pdfPath);
     SyncFolder(folder.empty() ? "." : folder);
-    m_tempPath.clear();
     return 1;
 }
 
@@ -133,9 +135,7 @@ void PrintTarget::SetAbortProc(std::function<bool()> proc)
 
 void PrintTarget::Discard()
 {
-    if (!m_tempPath.empty())
-        RemoveFile(m_tempPath);
-    m_tempPath.clear();
+    m_temp.reset();
 }
 
 // ---- the job ------------------------------------------------------------------

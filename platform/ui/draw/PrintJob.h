@@ -14,6 +14,8 @@ class QPrinter;
 
 namespace platform {
 
+class TempFile;
+
 // A printer's page (or a PDF file's) as a drawing target. The device's
 // origin is the corner of the printable area, as on every printer.
 class PrintTarget : public DrawTarget {
@@ -45,7 +47,7 @@ private:
 
     QPrinter* m_printer;
     std::string m_pdfPath;
-    std::string m_tempPath;
+    std::unique_ptr<TempFile> m_temp;  // the PDF file while it is written
     QPainter m_painter;
     std::function<bool()> m_abortProc;
     bool m_inDoc = false;

@@ -1,5 +1,6 @@
 #include "platform/ui/draw/PrintPreview.h"
 
+#include "platform/ui/KitTexts.h"
 #include "platform/ui/KitWindow.h"
 #include "platform/ui/UiText.h"
 #include "platform/ui/draw/DefaultPrinter.h"
@@ -40,16 +41,16 @@ PrintPreview::PrintPreview(Render render, QWidget* parent) : QWidget(parent), m_
     m_view = new QPrintPreviewWidget(m_printer.get(), this);
     layout->addWidget(m_view, 1);
 
-    m_printAction = tools->addAction(tr("Print..."), this, [this] {
+    m_printAction = tools->addAction(KitText("Kit", "Print..."), this, [this] {
         if (m_print)
             m_print();
     });
     m_printAction->setVisible(false);
-    tools->addAction(tr("Previous page"), this, [this] { ShowPage(CurrentPage() - 1); });
-    tools->addAction(tr("Next page"), this, [this] { ShowPage(CurrentPage() + 1); });
-    tools->addAction(tr("Zoom in"), this, [this] { m_view->zoomIn(); });
-    tools->addAction(tr("Zoom out"), this, [this] { m_view->zoomOut(); });
-    tools->addAction(tr("Close"), this, [this] { close(); });
+    tools->addAction(KitText("Kit", "Previous page"), this, [this] { ShowPage(CurrentPage() - 1); });
+    tools->addAction(KitText("Kit", "Next page"), this, [this] { ShowPage(CurrentPage() + 1); });
+    tools->addAction(KitText("Kit", "Zoom in"), this, [this] { m_view->zoomIn(); });
+    tools->addAction(KitText("Kit", "Zoom out"), this, [this] { m_view->zoomOut(); });
+    tools->addAction(KitText("Kit", "Close"), this, [this] { close(); });
     m_pageLabel = new QLabel(this);
     tools->addWidget(m_pageLabel);
 

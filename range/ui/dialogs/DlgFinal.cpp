@@ -2,6 +2,7 @@
 
 #include "foundation/settings/CompSettings.h"
 #include "platform/system/TextTable.h"
+#include "platform/ui/TemplateList.h"
 #include "range/base/RangeObjects.h"
 #include "range/ui/dialogs/DlgLaneSel.h"
 
@@ -77,6 +78,7 @@ const ControlTemplate kControls[] = {
 
 const platform::DialogTemplate kTemplate{
     .id = D::IDD, .captionKey = "IDS_FINAL_TITLE", .cx = 300, .cy = 230, .controls = kControls};
+const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 }  // namespace
 

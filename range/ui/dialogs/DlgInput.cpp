@@ -1,5 +1,7 @@
 #include "range/ui/dialogs/DlgInput.h"
 
+#include "platform/ui/TemplateList.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -23,6 +25,7 @@ const ControlTemplate kControls[] = {
 };
 
 const platform::DialogTemplate kTemplate{.id = D::IDD, .caption = "", .cx = 220, .cy = 110, .controls = kControls};
+const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 }  // namespace
 

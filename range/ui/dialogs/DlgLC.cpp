@@ -4,6 +4,7 @@
 #include "line/LineMessage.h"
 #include "platform/system/TextTable.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/TemplateList.h"
 #include "range/base/RangeObjects.h"
 #include "range/run/RangeControl.h"
 
@@ -33,6 +34,7 @@ const ControlTemplate kControls[] = {
 
 const platform::DialogTemplate kTemplate{
     .id = D::IDD, .captionKey = "IDS_LC_TITLE", .cx = 266, .cy = 196, .controls = kControls};
+const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 constexpr int kColumnWidth = 100;
 

@@ -2,6 +2,7 @@
 
 #include "platform/system/TextTable.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/TemplateList.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -30,6 +31,7 @@ const ControlTemplate kControls[] = {
 };
 
 const platform::DialogTemplate kTemplate{.id = D::IDD, .caption = "", .cx = 190, .cy = 80, .controls = kControls};
+const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 int NumberIn(const platform::Control& edit) { return std::atoi(edit.text().c_str()); }
 

@@ -1,5 +1,7 @@
 #include "range/ui/dialogs/DlgLift.h"
 
+#include "platform/ui/TemplateList.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -30,6 +32,7 @@ const ControlTemplate kControls[] = {
 
 const platform::DialogTemplate kTemplate{
     .id = D::IDD, .captionKey = "IDS_LIFT_TITLE", .cx = 180, .cy = 100, .controls = kControls};
+const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 }  // namespace
 

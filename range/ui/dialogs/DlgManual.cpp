@@ -3,6 +3,7 @@
 #include "foundation/settings/ProgramStore.h"
 #include "platform/system/TextTable.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/TemplateList.h"
 #include "range/dialogs/ManualValue.h"
 
 #include <algorithm>
@@ -30,6 +31,7 @@ const ControlTemplate kControls[] = {
 
 const platform::DialogTemplate kTemplate{
     .id = D::IDD, .captionKey = "IDS_MANUAL_TITLE", .cx = 272, .cy = 78, .controls = kControls};
+const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "foundation/ui/grid/GridList.h"
 #include "platform/system/TextTable.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/TemplateList.h"
 #include "range/base/RangeObjects.h"
 
 #include <QGridLayout>
@@ -28,6 +29,7 @@ const ControlTemplate kControls[] = {
 
 const platform::DialogTemplate kTemplate{
     .id = D::IDD, .captionKey = "IDS_NAME_TITLE", .cx = 370, .cy = 114, .controls = kControls};
+const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 struct ColumnSpec {
     const char* header;

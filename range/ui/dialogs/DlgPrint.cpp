@@ -1,6 +1,7 @@
 #include "range/ui/dialogs/DlgPrint.h"
 
 #include "platform/system/TextTable.h"
+#include "platform/ui/TemplateList.h"
 
 #include <QGridLayout>
 
@@ -85,6 +86,7 @@ const ControlTemplate kControls[] = {
 
 const platform::DialogTemplate kTemplate{
     .id = D::IDD, .captionKey = "IDS_LANESEL_TITLE_PRINT", .cx = 250, .cy = 195, .controls = kControls};
+const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 // What only graphical cards have, and what goes with each of true size on and off.
 const int kCardControls[] = {D::IDC_TRUE_SIZE, D::IDC_BLACK,  D::IDC_PRACTICE,     D::IDC_PAGE,

@@ -4,6 +4,7 @@
 #include "foundation/ui/grid/GridList.h"
 #include "platform/system/TextTable.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/TemplateList.h"
 #include "range/base/RangeObjects.h"
 
 #include <QGridLayout>
@@ -36,6 +37,7 @@ const ControlTemplate kControls[] = {
 
 const platform::DialogTemplate kTemplate{
     .id = D::IDD, .captionKey = "IDS_DLGRELAY_TITLE", .cx = 222, .cy = 182, .controls = kControls};
+const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 constexpr int kColumnWidth = 50;
 constexpr int kNameWidth = 150;

@@ -1,5 +1,7 @@
 #include "range/ui/dialogs/DlgShotProperty.h"
 
+#include "platform/ui/TemplateList.h"
+
 namespace {
 
 using platform::ControlKind;
@@ -16,6 +18,7 @@ const ControlTemplate kControls[] = {
 
 const platform::DialogTemplate kTemplate{
     .id = D::IDD, .captionKey = "IDS_SHOTPROPERTY_TITLE", .cx = 186, .cy = 90, .controls = kControls};
+const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 }  // namespace
 

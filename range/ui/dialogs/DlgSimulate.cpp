@@ -1,5 +1,7 @@
 #include "range/ui/dialogs/DlgSimulate.h"
 
+#include "platform/ui/TemplateList.h"
+
 namespace {
 
 using platform::ControlKind;
@@ -42,6 +44,7 @@ const ControlTemplate kControls[] = {
 
 const platform::DialogTemplate kTemplate{
     .id = D::IDD, .caption = "<Simulate>", .cx = 294, .cy = 99, .controls = kControls};
+const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "range/ui/dialogs/DlgStatus.h"
 
 #include "platform/system/TextTable.h"
+#include "platform/ui/TemplateList.h"
 #include "range/base/RangeObjects.h"
 #include "range/dialogs/UnitStatusReply.h"
 #include "range/run/RangeControl.h"
@@ -28,6 +29,7 @@ const ControlTemplate kControls[] = {
 
 const platform::DialogTemplate kTemplate{
     .id = D::IDD, .captionKey = "IDS_DLGSTATUS_TITLE", .cx = 420, .cy = 154, .controls = kControls};
+const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 struct Column {
     const char* key;

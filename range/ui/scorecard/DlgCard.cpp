@@ -10,6 +10,7 @@
 #include "platform/system/Clock.h"
 #include "platform/system/TextTable.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/TemplateList.h"
 #include "platform/ui/UiText.h"
 #include "range/base/RangeObjects.h"
 #include "range/run/RangeControl.h"
@@ -91,6 +92,7 @@ const ControlTemplate kControls[] = {
 
 const platform::DialogTemplate kTemplate{
     .id = D::IDD, .captionKey = "IDS_CARD_TITLE", .cx = 460, .cy = 300, .controls = kControls};
+const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 constexpr int kStretchRow = 3;
 constexpr int kTextInset = 5;

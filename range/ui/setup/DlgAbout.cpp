@@ -1,6 +1,7 @@
 #include "range/ui/setup/DlgAbout.h"
 
 #include "platform/system/TextTable.h"
+#include "platform/ui/TemplateList.h"
 
 namespace {
 
@@ -13,6 +14,7 @@ const platform::ControlTemplate kControls[] = {
     {.id = D::IDC_OK, .kind = ControlKind::Button, .row = 0, .col = 1, .style = platform::CS_DEFAULT},
 };
 const platform::DialogTemplate kTemplate{.id = D::IDD, .cx = 235, .cy = 55, .controls = kControls};
+const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "range/ui/setup/DlgBusy.h"
 
+#include "platform/ui/TemplateList.h"
 #include "range/setup/PortSearch.h"
 
 namespace {
@@ -18,6 +19,7 @@ const ControlTemplate kControls[] = {
 };
 
 const platform::DialogTemplate kTemplate{.id = CDlgBusy::IDD, .cx = 220, .cy = 130, .controls = kControls};
+const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "platform/files/ProfileStore.h"
 #include "platform/system/Clock.h"
 #include "platform/system/TextTable.h"
+#include "platform/ui/TemplateList.h"
 #include "range/base/RangeObjects.h"
 #include "range/setup/CompetitionList.h"
 #include "range/ui/setup/DlgDefComp.h"
@@ -36,6 +37,7 @@ const ControlTemplate kControls[] = {
 
 const platform::DialogTemplate kTemplate{
     .id = CDlgComp::IDD, .captionKey = "IDS_COMP_TITLE", .cx = 420, .cy = 200, .controls = kControls};
+const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 struct Column {
     const char* key;

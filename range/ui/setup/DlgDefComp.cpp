@@ -2,6 +2,7 @@
 
 #include "foundation/comp/DataComp.h"
 #include "platform/system/TextTable.h"
+#include "platform/ui/TemplateList.h"
 #include "range/base/RangeObjects.h"
 
 #include <string>
@@ -163,6 +164,7 @@ const ControlTemplate kControls[] = {
 
 const DialogTemplate kTemplate{
     .id = CDlgDefComp::IDD, .captionKey = "IDS_DEFCOMP_TITLE", .cx = 520, .cy = 270, .controls = kControls};
+const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 const char* const kOrganisationKeys[] = {"IDS_ORG_PRIVAT", "IDS_ORG_DFS", "IDS_ORG_NSF",  "IDS_ORG_NJFF",
                                          "IDS_ORG_FSR",    "IDS_ORG_ISSF", "IDS_ORG_SSF", "IDS_ORG_USA"};

@@ -4,6 +4,7 @@
 #include "foundation/ui/grid/GridList.h"
 #include "platform/system/TextTable.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/TemplateList.h"
 #include "range/base/RangeObjects.h"
 
 #include <QGridLayout>
@@ -30,6 +31,7 @@ const ControlTemplate kControls[] = {
 
 const platform::DialogTemplate kTemplate{
     .id = D::IDD, .captionKey = "IDS_DEFLANE_TITLE", .cx = 410, .cy = 250, .controls = kControls};
+const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 struct ColumnSpec {
     const char* header;

@@ -8,6 +8,7 @@
 #include "platform/ports/SerialPort.h"
 #include "platform/system/Codepage.h"
 #include "platform/system/TextTable.h"
+#include "platform/ui/TemplateList.h"
 #include "range/base/RangeObjects.h"
 #include "range/ui/setup/DlgBusy.h"
 
@@ -126,6 +127,7 @@ const ControlTemplate kControls[] = {
 
 const DialogTemplate kTemplate{
     .id = CDlgInterface::IDD, .captionKey = "IDS_INTERFACE_S_TITLE", .cx = 440, .cy = 330, .controls = kControls};
+const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 // What the officer sees of a range without adapters or without the driver.
 const char* const kNoUsbText =

@@ -1,5 +1,7 @@
 #include "range/ui/setup/DlgLanguage.h"
 
+#include "platform/ui/TemplateList.h"
+
 namespace {
 
 using platform::ControlKind;
@@ -22,6 +24,7 @@ const ControlTemplate kControls[] = {
 
 const platform::DialogTemplate kTemplate{
     .id = D::IDD, .captionKey = "IDS_LANGUAGE_TITLE", .cx = 201, .cy = 79, .controls = kControls};
+const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "platform/files/ProfileStore.h"
 #include "platform/system/TextTable.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/TemplateList.h"
 #include "range/base/RangeObjects.h"
 #include "range/exchange/MediaTransfer.h"
 #include "range/run/RangeControl.h"
@@ -35,6 +36,7 @@ const ControlTemplate kControls[] = {
 
 const platform::DialogTemplate kTemplate{
     .id = D::IDD, .captionKey = "IDS_MEDIA_TITLE", .cx = 293, .cy = 62, .controls = kControls};
+const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 // The results formats of these programs are by relay: there is no active
 // relay to send.

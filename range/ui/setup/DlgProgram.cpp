@@ -5,6 +5,7 @@
 #include "platform/system/TextTable.h"
 #include "platform/ui/Prompter.h"
 #include "platform/ui/TabCtrl.h"
+#include "platform/ui/TemplateList.h"
 #include "range/setup/ProgramEdits.h"
 #include "range/setup/ProgramExchange.h"
 #include "range/ui/dialogs/DlgInput.h"
@@ -45,6 +46,7 @@ const ControlTemplate kControls[] = {
 
 const platform::DialogTemplate kTemplate{
     .id = D::IDD, .captionKey = "IDS_PROG_TITLE", .cx = 428, .cy = 287, .controls = kControls};
+const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 // The organisation filter: item data is the organisation's code.
 const char* const kOrganisations[] = {"IDS_ORG_PRIVAT", "IDS_ORG_DFS",  "IDS_ORG_NSF", "IDS_ORG_NJFF",

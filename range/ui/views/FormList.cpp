@@ -4,6 +4,7 @@
 #include "foundation/settings/CompSettings.h"
 #include "foundation/settings/RangeSettings.h"
 #include "foundation/ui/grid/GridList.h"
+#include "platform/ui/TemplateList.h"
 #include "platform/ui/UiText.h"
 #include "platform/ui/draw/DrawSurface.h"
 #include "range/base/RangeObjects.h"
@@ -32,6 +33,7 @@ const ControlTemplate kControls[] = {
     {.id = CFormList::IDC_LIST, .kind = ControlKind::Custom, .row = 0, .col = 0, .style = platform::CS_STRETCH},
 };
 const platform::DialogTemplate kTemplate{.id = CFormList::IDD, .cx = 300, .cy = 200, .controls = kControls};
+const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 // Rows are 17 pixels high, or as high as the font needs.
 constexpr int kRowHeight = 17;

@@ -2,6 +2,7 @@
 
 #include "foundation/comp/ShotClock.h"
 #include "platform/system/TextTable.h"
+#include "platform/ui/TemplateList.h"
 #include "platform/ui/UiText.h"
 #include "platform/ui/draw/DrawSurface.h"
 #include "range/base/RangeObjects.h"
@@ -53,6 +54,7 @@ const ControlTemplate kControls[] = {
     Series(20), Series(21), Series(22), Series(23), Series(24), Series(25), Series(26), Series(27), Series(28),
 };
 const platform::DialogTemplate kTemplate{.id = CFormPanel::IDD, .cx = 120, .cy = 300, .controls = kControls};
+const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 // Pixels of the panel's own layout.
 constexpr int kMargin = 4;

@@ -2,6 +2,7 @@
 
 #include "foundation/ui/windows/FormTabCtrl.h"
 #include "platform/system/TextTable.h"
+#include "platform/ui/TemplateList.h"
 #include "range/ui/views/FrameNavigation.h"
 
 #include <QLayout>
@@ -16,6 +17,7 @@ const ControlTemplate kControls[] = {
     {.id = CFormTab::IDC_TABS, .kind = ControlKind::Custom, .row = 0, .col = 0, .style = platform::CS_STRETCH},
 };
 const platform::DialogTemplate kTemplate{.id = CFormTab::IDD, .cx = 300, .cy = 14, .controls = kControls};
+const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 }  // namespace
 

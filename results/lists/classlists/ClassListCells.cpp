@@ -1,6 +1,6 @@
 #include "results/lists/classlists/ClassListCells.h"
 
-#include "results/lists/ListBuild.h"
+#include "results/lists/base/ListBuild.h"
 #include "results/lists/ranking/RowRanking.h"
 
 namespace results {

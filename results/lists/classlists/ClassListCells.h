@@ -1,7 +1,7 @@
 #pragma once
 // The result cell of a class list: a ranked row's result as its event's
 // ranking rule shows it.
-#include "results/lists/ListRows.h"
+#include "results/lists/base/ListRows.h"
 
 #include <string>
 

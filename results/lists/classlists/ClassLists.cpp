@@ -7,7 +7,7 @@
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
 #include "results/data/ResStrings.h"
-#include "results/lists/ListBuild.h"
+#include "results/lists/base/ListBuild.h"
 #include "results/lists/classlists/ClassListCells.h"
 #include "results/lists/ranking/ListRanking.h"
 #include "results/lists/ranking/RowRanking.h"
@@ -30,10 +30,10 @@ void ClassLists::SetupPage(int d)
     m_list.SetupHeader(d, 0);
     m_list.SetupFooter(d);
     if (m_request.commonList) {
-        m_list.SetupBody(static_cast<int>(std::size(kCommonColumns)), d);
+        m_list.SetupBody(static_cast<int>(std::size(kCommonColumns)), d, m_request.fontSize);
         OneLineOfColumns(m_report.Def(d), kCommonColumns, std::size(kCommonColumns));
     } else {
-        m_list.SetupBody(static_cast<int>(std::size(kSeparateColumns)), d);
+        m_list.SetupBody(static_cast<int>(std::size(kSeparateColumns)), d, m_request.fontSize);
         OneLineOfColumns(m_report.Def(d), kSeparateColumns, std::size(kSeparateColumns));
     }
 }
@@ -52,7 +52,7 @@ void ClassLists::Make(bool makeOutput)
     const int relays = ::ReadItem(m_comp.Comp(), CompItems::EventRelays(event));
     const int rule = ::ReadItem(settings, EventItems::ResultType(event));
     const int kind = RankingKindOfRule(rule);
-    const bool hitSeries = rule == kRuleDfsField && m_list.HasHitSeries();
+    const bool hitSeries = rule == kRuleDfsField && HasHitSeries(m_comp, m_request.event);
     const int lastSeries = ::ReadItem(m_comp.Comp(), CompItems::EventSeries(event));
     const bool lastIsPoints =
         lastSeries > 0 && ::ReadItem(settings, EventItems::SeriesType(lastSeries)) == kPointsSeriesType;
@@ -67,7 +67,7 @@ void ClassLists::Make(bool makeOutput)
             m_list.ClearRows();
             for (int r = 1; r <= relays; ++r) {
                 for (int t = m_request.firstTarget; t <= m_request.lastTarget; ++t) {
-                    const int k = m_list.FindShooterRow(r, t);
+                    const int k = m_list.FindShooterRow(m_request, r, t);
                     if (k < 0)
                         continue;
                     const ShooterRow& shooter = m_list.shooterRows[static_cast<size_t>(k)];
@@ -85,7 +85,7 @@ void ClassLists::Make(bool makeOutput)
                         m_list.shooterRows.pop_back();
                 }
             }
-            SortResultRows(m_list, kind);
+            SortResultRows(m_list, m_request, kind);
             if (!makeOutput || m_list.resultRows.empty())
                 continue;
 

@@ -5,15 +5,15 @@
 // shooters ranked by the event's ranking rule, one list definition each:
 // place, name, club, (class,) result (ClassListCells.h). The automatic
 // teams rank a definition row's event with them.
-#include "results/lists/ListProducer.h"
+#include "results/lists/base/ListProducer.h"
 
 namespace results {
 
 class ClassLists : ListProducer {
 public:
-    explicit ClassLists(CDataList& list) : ListProducer(list) {}
+    ClassLists(ListContext& list, ListRequest& request) : ListProducer(list, request) {}
     // With makeOutput a definition for each (class, source) pair that has
-    // rows; without, only the rows of the last pair, left in the list object.
+    // rows; without, only the rows of the last pair, left in the list context.
     void Make(bool makeOutput);
 
 private:

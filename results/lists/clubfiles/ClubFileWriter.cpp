@@ -1,10 +1,10 @@
-// The list object's per-club files: each definition of the model as a file
+// The list context's per-club files: each definition of the model as a file
 // of its own in the competition's Print folder, and the link page.
 #include "results/lists/clubfiles/ClubFileWriter.h"
 
 #include "results/data/CompetitionItems.h"
 #include "results/data/ResStrings.h"
-#include "results/lists/ListPaths.h"
+#include "results/lists/base/ListPaths.h"
 #include "results/lists/clubfiles/ClubFiles.h"
 
 #include "platform/files/FileSystem.h"
@@ -55,7 +55,7 @@ int ClubFileWriter::Write()
     std::string linkPage = LinkPageHead(entryList);
     if (WriteFileAsNamed(linkPath, linkPage) != 0) {
         BV_LOG(m_list.Log(), 80, "Link page %s not written", linkPath.c_str());
-        m_list.Report("Error creating file \"linkfile.htm\" \"" + linkPath + "\"", CDataList::Message::Error);
+        m_list.Report("Error creating file \"linkfile.htm\" \"" + linkPath + "\"", ListContext::Message::Error);
         return -1;
     }
     m_list.clubFilesWritten.push_back(linkPath);
@@ -73,7 +73,7 @@ int ClubFileWriter::Write()
                                        : RtfClubFile(def, firstRow);
         if (WriteFileAsNamed(path, bytes) != 0) {
             BV_LOG(m_list.Log(), 80, "Club file %s not written", path.c_str());
-            m_list.Report(ResString(IDS_WRITE_ERROR) + " \"" + path + "\"", CDataList::Message::Error);
+            m_list.Report(ResString(IDS_WRITE_ERROR) + " \"" + path + "\"", ListContext::Message::Error);
             // The link page leads to the files written so far.
             WriteFileAsNamed(linkPath, linkPage);
             return -1;
@@ -82,7 +82,7 @@ int ClubFileWriter::Write()
         linkPage += LinkPageLink(name, club);
     }
     if (WriteFileAsNamed(linkPath, linkPage) != 0) {
-        m_list.Report(ResString(IDS_WRITE_ERROR) + " \"" + linkPath + "\"", CDataList::Message::Error);
+        m_list.Report(ResString(IDS_WRITE_ERROR) + " \"" + linkPath + "\"", ListContext::Message::Error);
         return -1;
     }
     m_report.Reset();

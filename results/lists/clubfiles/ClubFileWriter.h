@@ -6,13 +6,13 @@
 // Oppgjorlink.htm for the settlement. A file of an earlier run spelled in
 // another case is removed first, so every link finds its file on a server
 // that tells cases apart.
-#include "results/lists/ListProducer.h"
+#include "results/lists/base/ListProducer.h"
 
 namespace results {
 
 class ClubFileWriter : ListProducer {
 public:
-    explicit ClubFileWriter(CDataList& list) : ListProducer(list) {}
+    ClubFileWriter(ListContext& list, ListRequest& request) : ListProducer(list, request) {}
     // Writes the report's definitions and empties the report; 0, or -1 when
     // a file could not be written (reported; the report stays). The list
     // object's clubFilesWritten names the files written, the link page first.

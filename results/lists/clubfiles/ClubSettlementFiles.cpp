@@ -4,7 +4,7 @@
 #include "results/lists/clubfiles/ClubSettlementFiles.h"
 
 #include "platform/files/SystemPath.h"
-#include "results/lists/ListPaths.h"
+#include "results/lists/base/ListPaths.h"
 #include "results/lists/clubfiles/ClubFileWriter.h"
 #include "results/lists/files/WriteListFile.h"
 #include "results/lists/settlement/Accounts.h"
@@ -21,8 +21,8 @@ int ClubSettlementFiles::Write()
     std::vector<std::string> written;
 
     m_report.m_defCount = 0;
-    SettlementSheet(m_list, m_books).Make();
-    int rc = ClubFileWriter(m_list).Write();
+    SettlementSheet(m_list, m_request, m_books).Make();
+    int rc = ClubFileWriter(m_list, m_request).Write();
     written = m_list.clubFilesWritten;
 
     // Both fixed files are RTF, as their names say, whatever the club files
@@ -33,13 +33,16 @@ int ClubSettlementFiles::Write()
         std::function<void()> make;
         const char* name;
     };
-    for (const Fixed& fixed : {Fixed{[this] { PaymentList(m_list, m_books).Make(false); }, "Betalingsliste.rtf"},
-                               Fixed{[this] { Accounts(m_list, m_books).Make(); }, "Regnskap.rtf"}}) {
+    const Fixed fixedLists[] = {
+        {[this] { PaymentList(m_list, m_request, m_books).Make(false); }, "Betalingsliste.rtf"},
+        {[this] { Accounts(m_list, m_request, m_books).Make(); }, "Regnskap.rtf"},
+    };
+    for (const Fixed& fixed : fixedLists) {
         m_report.Reset();
         m_report.m_defCount = 0;
         fixed.make();
         const std::string path = platform::JoinSystemPath(folder, fixed.name);
-        if (WriteListFile(m_list, false, true, true, path, false) == 0)
+        if (WriteListFile(m_list, m_request.file, false, true, true, path, false) == 0)
             written.push_back(path);
         else
             rc = -1;

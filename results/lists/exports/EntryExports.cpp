@@ -53,7 +53,7 @@ int EntryExports::Shooters()
             if (relay.number == 0)
                 continue;
             for (int t = first; t <= last; ++t) {
-                int k = m_list.FindShooterRow(j, t);
+                int k = m_list.FindShooterRow(m_request, j, t);
                 bytes += ExportLine(relay, t, k >= 0 ? &m_list.shooterRows[static_cast<size_t>(k)] : nullptr);
             }
         }
@@ -75,7 +75,7 @@ int EntryExports::Relay(int relayNumber)
         const int first = ::ReadItem(m_comp.Comp(), FirstTarget(e));
         const int last = ::ReadItem(m_comp.Comp(), LastTarget(e));
         for (int t = first; t <= last; ++t) {
-            int k = m_list.FindShooterRow(j, t);
+            int k = m_list.FindShooterRow(m_request, j, t);
             bytes += ExportLine(relay, t, k >= 0 ? &m_list.shooterRows[static_cast<size_t>(k)] : nullptr);
         }
     }
@@ -91,14 +91,14 @@ int EntryExports::SiusStartList(int relayNumber)
     const std::string path = folder + "\\Startlst.csv";
     if (!event || folder.empty()) {
         // No folder of the outside system: nothing goes to the root of a drive.
-        m_list.Report(ResString(IDS_WRITE_ERROR) + " \"" + path + "\"", CDataList::Message::Error);
+        m_list.Report(ResString(IDS_WRITE_ERROR) + " \"" + path + "\"", ListContext::Message::Error);
         return -1;
     }
     const int j = event->RelayIndex(relayNumber);
     const std::string time = j != 0 ? ::ReadItem(event->Settings(), EventItems::RelayTime(j)) : std::string();
     std::string bytes;
     for (int t = m_request.firstTarget; t <= m_request.lastTarget; ++t) {
-        int k = m_list.FindShooterRow(j, t);
+        int k = m_list.FindShooterRow(m_request, j, t);
         if (k < 0)
             continue;
         RegRecord entry;
@@ -114,11 +114,11 @@ int EntryExports::Write(const std::string& path, const std::string& shownName, c
     m_path = path;
     if (int rc = platform::WriteFileAtomically(path, bytes); rc != 0) {
         BV_LOG(m_list.Log(), 80, "Export %s not written (%d)", path.c_str(), rc);
-        m_list.Report(ResString(IDS_WRITE_ERROR) + " \"" + path + "\"", CDataList::Message::Error);
+        m_list.Report(ResString(IDS_WRITE_ERROR) + " \"" + path + "\"", ListContext::Message::Error);
         return -1;
     }
     if (!shownName.empty())
-        m_list.Report(ResString(IDS_EXPORTED_TO) + " \"" + shownName + "\"", CDataList::Message::Info);
+        m_list.Report(ResString(IDS_EXPORTED_TO) + " \"" + shownName + "\"", ListContext::Message::Info);
     return 0;
 }
 

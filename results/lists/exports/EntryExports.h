@@ -4,7 +4,7 @@
 // (.\export<r>.txt), and the start list of one relay for the SiusData system
 // (Startlst.csv in the event's outside-system folder). Each is written
 // whole; what was exported, or could not be, goes to the reporter.
-#include "results/lists/ListProducer.h"
+#include "results/lists/base/ListProducer.h"
 
 #include <string>
 
@@ -12,7 +12,7 @@ namespace results {
 
 class EntryExports : ListProducer {
 public:
-    explicit EntryExports(CDataList& list) : ListProducer(list) {}
+    EntryExports(ListContext& list, ListRequest& request) : ListProducer(list, request) {}
 
     // 0, or -1 when the file could not be written.
     int Shooters();

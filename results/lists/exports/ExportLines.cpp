@@ -3,7 +3,7 @@
 #include "results/lists/exports/ExportLines.h"
 
 #include "foundation/text/TextUtil.h"
-#include "results/lists/ListBuild.h"
+#include "results/lists/base/ListBuild.h"
 
 namespace results {
 
@@ -18,17 +18,25 @@ std::string ExportField(std::string text)
     return text;
 }
 
+std::string SheetField(std::string text)
+{
+    text = ExportField(std::move(text));
+    if (!text.empty() && (text[0] == '=' || text[0] == '+' || text[0] == '-' || text[0] == '@' || text[0] == '\t'))
+        text.insert(0, 1, '\'');
+    return text;
+}
+
 std::string ExportLine(const ExportRelayInfo& relay, int target, const ShooterRow* shooter)
 {
     const int date = relay.date;
-    std::string line = ExportField(relay.eventName) + ";" +
+    std::string line = SheetField(relay.eventName) + ";" +
                        Format("%02d.%02d.%d;", date % 100, date % 10000 / 100, date / 10000) +
-                       ExportField(relay.time) + ";" + Format("%d;%d;", relay.index, target);
+                       SheetField(relay.time) + ";" + Format("%d;%d;", relay.index, target);
     if (shooter) {
         std::string name = shooter->name;
         CTextUtil::Trim(name, " ", static_cast<uint16_t>(name.size()));
-        line += Format("%d;", shooter->club) + ExportField(name) + ";;" + ExportField(shooter->clubName) + ";" +
-                ExportField(shooter->className) + ";" + ExportField(shooter->category);
+        line += Format("%d;", shooter->club) + SheetField(name) + ";;" + SheetField(shooter->clubName) + ";" +
+                SheetField(shooter->className) + ";" + SheetField(shooter->category);
     } else {
         line += ";;;;;";
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The lines of the exports, one per target, fields separated by ';' and
 // ended by CR LF.
-#include "results/lists/ListRows.h"
+#include "results/lists/base/ListRows.h"
 
 #include <string>
 
@@ -19,8 +19,14 @@ struct ExportRelayInfo {
 // A text as a field: ';' becomes ',', CR and LF a blank.
 std::string ExportField(std::string text);
 
+// A text as a field of a file the office opens in a spreadsheet: as
+// ExportField, and one that begins with '=', '+', '-', '@' or a tab (which a
+// spreadsheet would take for a formula, and run) gets a leading quote ('), so it
+// shows as the text it is.
+std::string SheetField(std::string text);
+
 // export.txt: event;dd.mm.yyyy;time;relay index;target;club;name;;club name;class;category
-// (the last six empty for a target without entry).
+// (the last six empty for a target without entry); its texts are SheetFields.
 std::string ExportLine(const ExportRelayInfo& relay, int target, const ShooterRow* shooter);
 
 // Startlst.csv: bib (or 0);start number;name (18);0;0;class;2;0;club (15);0;target;relay (2 digits);time;0;0;0

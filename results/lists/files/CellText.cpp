@@ -36,6 +36,12 @@ std::string RtfText(std::string_view text)
 {
     std::string out;
     out.reserve(text.size() + 8);
+    AppendRtfText(out, text);
+    return out;
+}
+
+void AppendRtfText(std::string& out, std::string_view text)
+{
     Walk(
         text,
         [&](char c) {
@@ -51,13 +57,18 @@ std::string RtfText(std::string_view text)
             }
         },
         [&] { out += "\\par "; });
-    return out;
 }
 
 std::string HtmlText(std::string_view text)
 {
     std::string out;
     out.reserve(text.size() + 8);
+    AppendHtmlText(out, text);
+    return out;
+}
+
+void AppendHtmlText(std::string& out, std::string_view text)
+{
     Walk(
         text,
         [&](char c) {
@@ -79,14 +90,26 @@ std::string HtmlText(std::string_view text)
             }
         },
         [&] { out += "<br>"; });
-    return out;
 }
 
 std::string HtmlCell(const ReportCell& cell)
 {
-    if (cell.link.empty())
-        return HtmlText(cell.text);
-    return "<a href=\"" + LinkTarget(cell.link) + "\">" + HtmlText(cell.text) + "</a>";
+    std::string out;
+    AppendHtmlCell(out, cell);
+    return out;
+}
+
+void AppendHtmlCell(std::string& out, const ReportCell& cell)
+{
+    if (cell.link.empty()) {
+        AppendHtmlText(out, cell.text);
+        return;
+    }
+    out += "<a href=\"";
+    out += LinkTarget(cell.link);
+    out += "\">";
+    AppendHtmlText(out, cell.text);
+    out += "</a>";
 }
 
 std::string PlainText(std::string_view text)

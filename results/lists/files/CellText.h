@@ -16,6 +16,10 @@ std::string RtfText(std::string_view text);
 // link becomes an anchor to it.
 std::string HtmlText(std::string_view text);
 std::string HtmlCell(const ReportCell& cell);
+// The same added to the end of a file's text, for the body's many cells.
+void AppendRtfText(std::string& out, std::string_view text);
+void AppendHtmlText(std::string& out, std::string_view text);
+void AppendHtmlCell(std::string& out, const ReportCell& cell);
 // Text files: line breaks become a blank.
 std::string PlainText(std::string_view text);
 

@@ -6,7 +6,7 @@
 #include "results/lists/files/CellText.h"
 #include "results/lists/files/ListFiles.h"
 
-#include <cstdio>
+#include <string>
 
 namespace results {
 namespace {
@@ -37,11 +37,16 @@ void HtmlBodyRow(std::string& out, const ListDef& def, const ReportRow& row, int
             if (column.widthPercent <= 0)
                 continue;
             const int points = l == 1 ? sizes.firstLine : column.face == "Courier New" ? sizes.courier : sizes.other;
-            char open[96];
-            std::snprintf(open, sizeof open, "<TD WIDTH=\"%d%%\"COLSPAN=\"%d\"%s><FONT SIZE=\"%d\">",
-                          column.widthPercent, column.widthPercent / 2, AlignText(column.align), points);
-            out += open;
-            out += HtmlCell(CellAt(row, c));
+            out += "<TD WIDTH=\"";
+            out += std::to_string(column.widthPercent);
+            out += "%\"COLSPAN=\"";
+            out += std::to_string(column.widthPercent / 2);
+            out += "\"";
+            out += AlignText(column.align);
+            out += "><FONT SIZE=\"";
+            out += std::to_string(points);
+            out += "\">";
+            AppendHtmlCell(out, CellAt(row, c));
             out += "</FONT></TD>\r\n";
         }
         out += "</TR>\r\n";

@@ -145,7 +145,10 @@ void RtfBody(std::string& out, ListDef& def, int firstRow)
                 out += def.bodyColumns[static_cast<size_t>(c) - 1].cellDefinition;
             for (int c = range.first; c < range.first + range.count; ++c) {
                 const ReportColumn& column = def.bodyColumns[static_cast<size_t>(c) - 1];
-                out += column.cellStart + RtfText(CellOf(row, c)) + "\r\n" + column.cellEnd;
+                out += column.cellStart;
+                AppendRtfText(out, CellOf(row, c));
+                out += "\r\n";
+                out += column.cellEnd;
             }
             out += line.rowEnd;
         }

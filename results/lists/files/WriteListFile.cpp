@@ -2,7 +2,7 @@
 
 #include "results/data/CompetitionItems.h"
 #include "results/data/ResStrings.h"
-#include "results/lists/DataList.h"
+#include "results/lists/base/ListContext.h"
 #include "results/lists/files/HtmlListFile.h"
 #include "results/lists/files/RtfListFile.h"
 #include "results/lists/files/TextListFile.h"
@@ -26,11 +26,11 @@ std::string HtmlPrintTime()
 
 }  // namespace
 
-std::string ListFileBytes(CDataList& list, bool textFile, bool header, bool footer, bool pressList)
+std::string ListFileBytes(ListContext& list, const ListFileOptions& file, bool textFile, bool header, bool footer,
+                          bool pressList)
 {
     CCompetition& comp = list.Competition();
-    const ListRequest& request = list.request;
-    if (request.file.html) {
+    if (file.html) {
         const int fontSize = comp.Web().IsOpen() ? ::ReadItem(comp.Web(), WebItems::kFontSize)
                                                  : WebItems::kFontSize.defaultValue;
         return HtmlListFile(list.report.aListDef, header, fontSize, HtmlPrintTime());
@@ -40,20 +40,21 @@ std::string ListFileBytes(CDataList& list, bool textFile, bool header, bool foot
     RtfFileOptions options;
     options.header = header;
     options.footer = footer;
-    options.compact = request.file.compact != 0;
+    options.compact = file.compact != 0;
     options.pressList = pressList;
     return RtfListFile(list.report.aListDef, options);
 }
 
-int WriteListFile(CDataList& list, bool textFile, bool header, bool footer, const std::string& path, bool pressList)
+int WriteListFile(ListContext& list, const ListFileOptions& file, bool textFile, bool header, bool footer,
+                  const std::string& path, bool pressList)
 {
-    const std::string bytes = ListFileBytes(list, textFile, header, footer, pressList);
+    const std::string bytes = ListFileBytes(list, file, textFile, header, footer, pressList);
     // Whole or not at all: a reader never finds half a list, and a file that
     // cannot be written leaves the one before it in place.
     int rc = path.empty() ? ENOENT : platform::WriteFileAtomically(path, bytes);
     if (rc != 0) {
         BV_LOG(list.Log(), 80, "List file %s not written (%d)", path.c_str(), rc);
-        list.Report(ResString(IDS_WRITE_ERROR) + " \"" + path + "\"", CDataList::Message::Error);
+        list.Report(ResString(IDS_WRITE_ERROR) + " \"" + path + "\"", ListContext::Message::Error);
         return -1;
     }
     list.report.Reset();

@@ -8,7 +8,7 @@
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
 #include "results/data/ResStrings.h"
-#include "results/lists/ListBuild.h"
+#include "results/lists/base/ListBuild.h"
 #include "results/lists/forms/LabelSheet.h"
 #include "results/lists/forms/SheetPrint.h"
 #include "results/registers/DataClub.h"
@@ -31,7 +31,7 @@ void AddressLabels::SetupPage(int d)
     m_report.m_marginTop = 15;
     m_report.m_marginRight = 7;
     m_report.m_marginBottom = 15;
-    m_list.SetupBody(static_cast<int>(kLabelCells), d);
+    m_list.SetupBody(static_cast<int>(kLabelCells), d, m_request.fontSize);
     ListDef& def = m_report.Def(d);
     def.bodyLines.assign(kLabelCells, ReportLine());
     for (size_t k = 0; k < kLabelCells; ++k) {
@@ -68,7 +68,7 @@ void AddressLabels::Make()
             if (::ReadItem(event->Settings(), EventItems::RelayNumber(r)) == 0)
                 continue;
             for (int t = first; t <= last; ++t) {
-                const int k = m_list.FindShooterRow(r, t);
+                const int k = m_list.FindShooterRow(m_request, r, t);
                 if (k < 0)
                     continue;
                 marked[static_cast<uint16_t>(m_list.shooterRows[static_cast<size_t>(k)].club)] = true;

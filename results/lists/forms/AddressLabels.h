@@ -5,18 +5,18 @@
 // 1 of the report like any list's, but the labels go straight onto label
 // sheets (LabelSheet.h, SheetPrint.h): no page frame, no preview, no file,
 // whatever output was asked for.
-#include "results/lists/ListProducer.h"
+#include "results/lists/base/ListProducer.h"
 
 namespace results {
 
 class AddressLabels : ListProducer {
 public:
-    explicit AddressLabels(CDataList& list) : ListProducer(list) {}
+    AddressLabels(ListContext& list, ListRequest& request) : ListProducer(list, request) {}
     void Make();
 
 private:
     void SetupPage(int d);
-    // The labels of definition d, on the list object's printTarget when set.
+    // The labels of definition d, on the list context's printTarget when set.
     void Print(int d);
 };
 

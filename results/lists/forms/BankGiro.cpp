@@ -3,7 +3,7 @@
 #include "results/data/CompetitionItems.h"
 #include "results/data/ResStrings.h"
 #include "results/lists/forms/GiroForm.h"
-#include "results/lists/settlement/CompetitionReport.h"
+#include "results/lists/report/CompetitionReport.h"
 #include "results/registers/DataClub.h"
 
 #include <string>
@@ -13,7 +13,7 @@ namespace results {
 void BankGiro::Make()
 {
     // The payment list keeps its rows for the forms.
-    CompetitionReport report(m_list, true);
+    CompetitionReport report(m_list, m_request, true);
     report.Make();
     Print(report.Books().paymentRows);
 }

@@ -12,7 +12,7 @@
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
 #include "results/data/ResStrings.h"
-#include "results/lists/ListBuild.h"
+#include "results/lists/base/ListBuild.h"
 #include "results/registers/DataClub.h"
 
 #include <algorithm>
@@ -32,7 +32,7 @@ void EntryList::SetupPage(int d)
     m_list.ReadMargins();
     m_list.SetupHeader(d, 0);
     m_list.SetupFooter(d);
-    m_list.SetupBody(kEntryColumnCount, d);
+    m_list.SetupBody(kEntryColumnCount, d, m_request.fontSize);
     OneLineOfColumns(m_report.Def(d), kEntryColumns, kEntryColumnCount);
 }
 
@@ -76,7 +76,7 @@ void EntryList::GatherGroups()
             const std::string dayLabel = date > 0 ? event->DayLabel(date) : std::string();
             const std::string time = "Kl " + ::ReadItem(settings, EventItems::RelayTime(r));
             for (int t = first; t <= last; ++t) {
-                const int k = m_list.FindShooterRow(r, t);
+                const int k = m_list.FindShooterRow(m_request, r, t);
                 if (k < 0)
                     continue;
                 const ShooterRow& shooter = m_list.shooterRows[static_cast<size_t>(k)];

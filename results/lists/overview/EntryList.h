@@ -1,7 +1,7 @@
 #pragma once
 // The entry list (list kind 1): for every club, its shooters' entries in
 // all events, one definition per club in the order of the club names.
-#include "results/lists/ListProducer.h"
+#include "results/lists/base/ListProducer.h"
 
 #include <cstdint>
 #include <string>
@@ -30,7 +30,7 @@ struct EntryGroup {
 
 class EntryList : ListProducer {
 public:
-    explicit EntryList(CDataList& list) : ListProducer(list) {}
+    EntryList(ListContext& list, ListRequest& request) : ListProducer(list, request) {}
     void Make();
 
 private:

@@ -5,7 +5,7 @@
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
 #include "results/data/ResStrings.h"
-#include "results/lists/ListBuild.h"
+#include "results/lists/base/ListBuild.h"
 
 #include <algorithm>
 
@@ -24,7 +24,7 @@ void StatisticsList::SetupPage(int d)
     m_list.ReadMargins();
     m_list.SetupHeader(d, 0);
     m_list.SetupFooter(d);
-    m_list.SetupBody(kStatisticsColumnCount, d);
+    m_list.SetupBody(kStatisticsColumnCount, d, m_request.fontSize);
     OneLineOfColumns(m_report.Def(d), kStatisticsColumns, kStatisticsColumnCount);
 }
 
@@ -57,7 +57,7 @@ void StatisticsList::Make()
         const int last = ::ReadItem(comp, CompItems::EventLastTarget(i));
         for (int r = 1; r <= relays; ++r) {
             for (int t = first; t <= last; ++t) {
-                int k = m_list.FindShooterRow(r, t);
+                int k = m_list.FindShooterRow(m_request, r, t);
                 if (k < 0)
                     continue;
                 const int classNr = m_list.shooterRows[static_cast<size_t>(k)].classNr;

@@ -1,13 +1,13 @@
 #pragma once
 // The statistics (list kind 0): per event and class, how many entered
 // shooters have shot and how many have not, all events in one definition.
-#include "results/lists/ListProducer.h"
+#include "results/lists/base/ListProducer.h"
 
 namespace results {
 
 class StatisticsList : ListProducer {
 public:
-    explicit StatisticsList(CDataList& list) : ListProducer(list) {}
+    StatisticsList(ListContext& list, ListRequest& request) : ListProducer(list, request) {}
     void Make();
 
 private:

@@ -8,7 +8,7 @@
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
 #include "results/data/ResStrings.h"
-#include "results/lists/ListBuild.h"
+#include "results/lists/base/ListBuild.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -48,7 +48,7 @@ void TimeSchedule::SetupPage(int d, int events)
     m_list.ReadMargins();
     m_list.SetupHeader(d, 0);
     m_list.SetupFooter(d);
-    m_list.SetupBody(events + 1, d);
+    m_list.SetupBody(events + 1, d, m_request.fontSize);
     ListDef& def = m_report.Def(d);
     const int eventWidth = events > 0 ? std::min(85 / events, kEventWidthMax) : kEventWidthMax;
     for (size_t c = 0; c < def.bodyColumns.size(); ++c) {

@@ -2,13 +2,13 @@
 // The time schedule (list kind 15): a column per event and, day by day, a
 // row per start time at which a relay starts, naming in each event's column
 // the relays that start then.
-#include "results/lists/ListProducer.h"
+#include "results/lists/base/ListProducer.h"
 
 namespace results {
 
 class TimeSchedule : ListProducer {
 public:
-    explicit TimeSchedule(CDataList& list) : ListProducer(list) {}
+    TimeSchedule(ListContext& list, ListRequest& request) : ListProducer(list, request) {}
     void Make();
 
 private:

@@ -1,8 +1,8 @@
 // The press list: a short summary of the competition for the newspapers.
-// For each event the top of the prize lists chosen for the press (the
-// championships), then the top of the chosen class lists and the leading
-// teams of the chosen team competitions, a line each with place, name, club
-// and total. It ranks nothing itself: every chosen list is made by its own
+// For each event, under its name, the top of the prize lists chosen for the
+// press (the championships), then the top of the chosen class lists, and
+// the leading teams of the chosen team competitions, a line each with
+// place, name, club and total. It ranks nothing itself: every chosen list is made by its own
 // producer after the press list's definition, its rows are copied, and the
 // lists are thrown away again.
 #include "results/lists/press/PressList.h"
@@ -10,7 +10,7 @@
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
 #include "results/data/ResStrings.h"
-#include "results/lists/ListBuild.h"
+#include "results/lists/base/ListBuild.h"
 #include "results/lists/resultlists/ResultListCodes.h"
 #include "results/lists/resultlists/ResultLists.h"
 #include "results/lists/teams/TeamList.h"
@@ -92,7 +92,7 @@ void PressList::SetupPage(int d)
     m_list.ReadMargins();
     m_list.SetupHeader(d, 0);
     m_list.SetupFooter(d);
-    m_list.SetupBody(4, d);
+    m_list.SetupBody(4, d, m_request.fontSize);
     ListDef& def = m_report.Def(d);
     const int defaultFit = def.bodyColumns[2].fitChars;
     const ColumnShape shapes[] = {
@@ -181,6 +181,14 @@ void PressList::Make()
         m_request.lastTarget = static_cast<uint16_t>(::ReadItem(comp, CompItems::EventLastTarget(e)));
     };
     const int events = EventCount(comp);
+    // Each event's lists come under its name, in each section: two events
+    // may well have lists of the same name ("Klasse Senior").
+    int namedEvent = 0;
+    const auto eventHeading = [&](int e) {
+        if (namedEvent != e)
+            heading(::ReadItem(comp, CompItems::EventName(e)));
+        namedEvent = e;
+    };
 
     // The championships: the combined prize lists chosen.
     bool championship = false;
@@ -201,10 +209,10 @@ void PressList::Make()
             const size_t before = m_report.aListDef.size();
             if (fixedTypes) {
                 m_request.completeFinal = separateFinal ? 1 : 0;
-                ResultLists(m_list).MakeFixed(kListResultsCombined, {.continued = true});
+                ResultLists(m_list, m_request).MakeFixed(kListResultsCombined, {.continued = true});
                 m_request.completeFinal = 0;
             } else {
-                ResultLists(m_list).MakeCoded(kListResultsCombined, {.continued = true});
+                ResultLists(m_list, m_request).MakeCoded(kListResultsCombined, {.continued = true});
             }
             const int d = newList(before);
             if (d == 0)
@@ -213,6 +221,7 @@ void PressList::Make()
                 heading(ResString(IDS_CHAMPIONSHIP));
                 championship = true;
             }
+            eventHeading(e);
             heading(Name(CellText(m_report.Def(d).headerRows.empty() ? ReportRow() : m_report.Def(d).headerRows[0], 6)));
             const bool manyClasses = ::ReadItem(prizes, PrizeItems::GroupClasses(g)).size() > 1;
             const int n = rowsOf(d, ::ReadItem(prizes, PrizeItems::PressGroupRows(g)), placeColumnOf(m_report.Def(d)));
@@ -222,6 +231,7 @@ void PressList::Make()
     }
 
     heading(ResString(IDS_MAIN_EVENT));
+    namedEvent = 0;
 
     // The class lists chosen, class by class.
     const int classes = std::min(::ReadItem(comp, CompItems::kClassCount), kMaxClasses);
@@ -251,12 +261,13 @@ void PressList::Make()
                 const size_t before = m_report.aListDef.size();
                 m_request.completeFinal = 0;
                 if (fixedTypes)
-                    ResultLists(m_list).MakeFixed(kListResultsByClass, {.continued = true});
+                    ResultLists(m_list, m_request).MakeFixed(kListResultsByClass, {.continued = true});
                 else
-                    ResultLists(m_list).MakeCoded(kListResultsByClass, {.continued = true});
+                    ResultLists(m_list, m_request).MakeCoded(kListResultsByClass, {.continued = true});
                 const int d = newList(before);
                 if (d == 0)
                     continue;
+                eventHeading(e);
                 heading(Name(CellText(m_report.Def(d).headerRows.empty() ? ReportRow() : m_report.Def(d).headerRows[0], 5)));
                 const bool manyClasses = ::ReadItem(prizes, PrizeItems::ClassClasses(p)).size() > 1;
                 const int n = rowsOf(d, wanted, placeColumnOf(m_report.Def(d)));
@@ -277,7 +288,7 @@ void PressList::Make()
             continue;
         m_request.treeSelection = t;
         const size_t before = m_report.aListDef.size();
-        TeamList(m_list).Make(false, true);
+        TeamList(m_list, m_request).Make(false, true);
         m_report.m_defCount = static_cast<int>(m_report.aListDef.size());
         if (!teamHeading) {
             heading(ResString(IDS_TEAM_SHOOTING));

@@ -1,13 +1,13 @@
 #pragma once
 // The press list (list kind 5): a short summary of the competition for the
-// newspapers. For each event the top of the prize lists chosen for the
-// press (the championships), then the top of the chosen class lists and
-// the leading teams of the chosen team competitions, a line each with
-// place, name, club and total. It ranks nothing itself: every chosen list
+// newspapers. For each event, under its name, the top of the prize lists
+// chosen for the press (the championships), then the top of the chosen
+// class lists, and the leading teams of the chosen team competitions, a
+// line each with place, name, club and total. It ranks nothing itself: every chosen list
 // is made by its own producer after the press list's definition, its rows
 // are copied, and the report is cut back to the press list's one
 // definition.
-#include "results/lists/ListProducer.h"
+#include "results/lists/base/ListProducer.h"
 
 #include <string>
 
@@ -15,7 +15,7 @@ namespace results {
 
 class PressList : ListProducer {
 public:
-    explicit PressList(CDataList& list) : ListProducer(list) {}
+    PressList(ListContext& list, ListRequest& request) : ListProducer(list, request) {}
     void Make();
 
     // A championship's name as the press list heads it: "Mesterskap " dropped

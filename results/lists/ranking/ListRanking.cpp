@@ -2,10 +2,13 @@
 
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
-#include "results/lists/DataList.h"
+#include "results/lists/base/ListContext.h"
 #include "results/lists/ranking/RowRanking.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace results {
 
@@ -15,10 +18,10 @@ namespace {
 constexpr int kFinalEventKind = 4;
 
 // The rules of the request's event, or of its team competition.
-RankingRules RulesOf(CDataList& list)
+RankingRules RulesOf(ListContext& list, const ListRequest& request)
 {
     RankingRules rules;
-    const int event = list.request.event;
+    const int event = request.event;
     CCompetition& comp = list.Competition();
     if (event & kTeamEventFlag) {
         if (::ReadItem(comp.Team(), TeamItems::RankRule(event & 0xFF)) == kRuleDfsField)
@@ -31,7 +34,7 @@ RankingRules RulesOf(CDataList& list)
     CBVConfig& settings = e->Settings();
     switch (::ReadItem(settings, EventItems::ResultType(event))) {
     case kRuleDfsField:
-        rules.figuresRule = list.HasHitSeries() ? 2 : 1;
+        rules.figuresRule = HasHitSeries(comp, event) ? 2 : 1;
         break;
     case kRuleHuntingField:
     case kRulePistolField:
@@ -44,7 +47,7 @@ RankingRules RulesOf(CDataList& list)
     rules.seriesTypes.assign(static_cast<size_t>(series) + 1, 0);
     for (int s = 1; s <= series; ++s)
         rules.seriesTypes[static_cast<size_t>(s)] = ::ReadItem(settings, EventItems::SeriesType(s));
-    rules.finalRule = list.request.kind == kListResultsCombined &&
+    rules.finalRule = request.kind == kListResultsCombined &&
                       ::ReadItem(settings, EventItems::kKind) == kFinalEventKind;
     return rules;
 }
@@ -54,7 +57,7 @@ RankingRules RulesOf(CDataList& list)
 // using the event object's own.
 class ListLookup : public RankingLookup {
 public:
-    ListLookup(CDataList& list, int event) : m_list(list), m_event(event) {}
+    ListLookup(ListContext& list, int event) : m_list(list), m_event(event) {}
 
     std::string_view Name(int row) override
     {
@@ -108,18 +111,73 @@ private:
         return m_card;
     }
 
-    CDataList& m_list;
+    ListContext& m_list;
     int m_event;
     CDataRes* m_card = nullptr;
 };
 
+// Everything the comparison reads of the rows under the kind and rules, as
+// bytes: the same bytes give the same order.
+std::string OrderSource(const std::vector<ResultRow>& rows, const RankingRules& rules, int kind,
+                        RankingLookup& lookup)
+{
+    std::string bytes;
+    auto put = [&bytes](int32_t value) { bytes.append(reinterpret_cast<const char*>(&value), sizeof value); };
+    auto putAll = [&](const std::vector<int32_t>& values) {
+        put(static_cast<int32_t>(values.size()));
+        bytes.append(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(int32_t));
+    };
+    put(kind);
+    put(rules.figuresRule);
+    put(rules.finalRule ? 1 : 0);
+    putAll(std::vector<int32_t>(rules.seriesTypes.begin(), rules.seriesTypes.end()));
+    put(static_cast<int32_t>(rows.size()));
+    for (const ResultRow& row : rows) {
+        put(row.shootOff);
+        putAll(row.ranking);
+        putAll(row.series);
+        if (kind == kRankName) {
+            const std::string_view name = lookup.Name(row.shooterRow);
+            put(static_cast<int32_t>(name.size()));
+            bytes.append(name);
+        }
+    }
+    return bytes;
+}
+
 }  // namespace
 
-void SortResultRows(CDataList& list, int kind)
+void SortResultRows(ListContext& list, const ListRequest& request, int kind)
 {
-    const RankingRules rules = RulesOf(list);
-    ListLookup lookup(list, list.request.event);
-    RowRanking(rules, lookup).Sort(list.resultRows, kind);
+    const RankingRules rules = RulesOf(list, request);
+    ListLookup lookup(list, request.event);
+    RowRanking ranking(rules, lookup);
+    if (ranking.ReadsCards(kind)) {
+        ranking.Sort(list.resultRows, kind);
+        return;
+    }
+    // The next list, the report, the giro forms and the web pages rank the
+    // same rows again: their order is taken from the first.
+    std::string source = OrderSource(list.resultRows, rules, kind, lookup);
+    if (const std::vector<size_t>* order = list.sortedOrders.Find(source)) {
+        ranking.Place(list.resultRows, *order, kind);
+        return;
+    }
+    std::vector<size_t> order = ranking.Order(list.resultRows, kind);
+    ranking.Place(list.resultRows, order, kind);
+    list.sortedOrders.Keep(std::move(source), std::move(order));
+}
+
+bool HasHitSeries(CCompetition& comp, int eventNr)
+{
+    CDataEvent* event = comp.GetEvent(eventNr);
+    if (!event)
+        return false;
+    int series = ::ReadItem(comp.Comp(), CompItems::EventSeries(eventNr));
+    for (int s = 1; s <= series; ++s)
+        if (::ReadItem(event->Settings(), EventItems::SeriesType(s)) == kHitSeriesType)
+            return true;
+    return false;
 }
 
 bool AddSourceResult(CDataRes& card, const ShooterRow& shooter, int event, int source, int kind, ResultRow& row)

@@ -5,7 +5,7 @@
 // too. Either shared by score margins (DistributePrizes) or after the prize
 // table (DistributeTablePrizes). Amounts are hundredths of the currency
 // unit; the rows must be sorted and placed (RowRanking::Sort).
-#include "results/lists/ListRows.h"
+#include "results/lists/base/ListRows.h"
 
 #include <cstdint>
 #include <string>

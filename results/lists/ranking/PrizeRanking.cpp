@@ -9,6 +9,7 @@
 #include "results/data/EventItems.h"
 #include "results/lists/ranking/ListRanking.h"
 #include "results/lists/ranking/PrizeMoney.h"
+#include "results/lists/ranking/RankMarks.h"
 #include "results/lists/ranking/RowRanking.h"
 
 #include <algorithm>
@@ -24,10 +25,10 @@ bool PaysByTable(int orgType, const PrizeShare& share)
 
 }  // namespace
 
-void PrizeRanking::Make(int event, int listKind, int list, int classNr)
+RankingOutcome PrizeRanking::Make(int event, int listKind, int list, int classNr)
 {
     m_list.PrepareRows();
-    m_list.ranking = RankingOutcome();
+    RankingOutcome outcome;
     m_request.event = static_cast<uint16_t>(event);
     CBVConfig& comp = m_comp.Comp();
     const int firstTarget = ::ReadItem(comp, CompItems::EventFirstTarget(event));
@@ -37,8 +38,9 @@ void PrizeRanking::Make(int event, int listKind, int list, int classNr)
     CDataEvent* e = m_comp.GetEvent(event);
     CDataRes* card = m_list.GetResultCard(event);
     if (!e || !card || (listKind != CDataRank::kClassList && listKind != CDataRank::kGroupList))
-        return;
+        return outcome;
     card->LoadEvent(event);
+    const RankMarks marks(e->Ranks());
 
     // The list's definition; a combined list's categories as their letters.
     CBVConfig& prizes = e->Prizes();
@@ -63,15 +65,15 @@ void PrizeRanking::Make(int event, int listKind, int list, int classNr)
     int kind = std::max(order + 1, 0);
     if (kind > kRankFinalSum)
         kind = RankingKindOfRule(::ReadItem(e->Settings(), EventItems::ResultType(event)));
-    m_list.ranking.kind = kind;
-    m_list.ranking.share = share.share;
-    m_list.ranking.per = share.per;
-    m_list.ranking.stake = stake;
+    outcome.kind = kind;
+    outcome.share = share.share;
+    outcome.per = share.per;
+    outcome.stake = stake;
 
     m_request.filtersActive = 0;
     for (int r = 1; r <= relays; ++r) {
         for (int t = firstTarget; t <= lastTarget; ++t) {
-            const int k = m_list.FindShooterRow(r, t);
+            const int k = m_list.FindShooterRow(m_request, r, t);
             if (k < 0)
                 continue;
             const ShooterRow& shooter = m_list.shooterRows[static_cast<size_t>(k)];
@@ -88,7 +90,7 @@ void PrizeRanking::Make(int event, int listKind, int list, int classNr)
             row.shooterRow = static_cast<int16_t>(k);
             if (keep && AddSourceResult(*card, shooter, event, source, kind, row)) {
                 RankRecord record;
-                e->Ranks().Find(listKind, list, classNr, shooter.startNr, record);
+                marks.Find(listKind, list, classNr, shooter.startNr, record);
                 row.rankText = FieldText(record.rankText, sizeof record.rankText);
                 row.shootOff = record.shootOff;
                 m_list.resultRows.push_back(std::move(row));
@@ -98,18 +100,19 @@ void PrizeRanking::Make(int event, int listKind, int list, int classNr)
         }
     }
     if (m_list.resultRows.empty())
-        return;
+        return outcome;
 
-    SortResultRows(m_list, kind);
-    m_list.ranking.pool = static_cast<int64_t>(m_list.resultRows.size()) * std::max(stake, 0);
+    SortResultRows(m_list, m_request, kind);
+    outcome.pool = static_cast<int64_t>(m_list.resultRows.size()) * std::max(stake, 0);
     if (PaysByTable(::ReadItem(comp, CompItems::kOrgType), share)) {
         DistributeTablePrizes(m_list.resultRows, 1, 3, stake);
-        m_list.ranking.table = true;
-        m_list.ranking.winners = PrizeWinners(m_list.resultRows, 1, 3);
+        outcome.table = true;
+        outcome.winners = PrizeWinners(m_list.resultRows, 1, 3);
     } else {
-        m_list.ranking.winners = DistributePrizes(m_list.resultRows, share.share, share.per, stake, kind == kRankTime,
-                                                        &m_list.ranking.weights);
+        outcome.winners = DistributePrizes(m_list.resultRows, share.share, share.per, stake, kind == kRankTime,
+                                           &outcome.weights);
     }
+    return outcome;
 }
 
 }  // namespace results

@@ -3,7 +3,10 @@
 #include "results/data/ResStrings.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <numeric>
+#include <set>
 
 namespace results {
 namespace {
@@ -218,26 +221,145 @@ int RowRanking::CompareRingCounts(const ResultRow& a, const ResultRow& b, int se
     return 0;
 }
 
-void RowRanking::Sort(std::vector<ResultRow>& rows, int kind)
+void RowRanking::Sort(std::vector<ResultRow>& rows, int kind) { Place(rows, Order(rows, kind), kind); }
+
+std::vector<size_t> RowRanking::Order(const std::vector<ResultRow>& rows, int kind)
 {
-    const int n = static_cast<int>(rows.size());
-    for (int i = 0; i + 1 < n; ++i) {
-        int best = i;
-        for (int j = i + 1; j < n; ++j) {
-            const int c = Compare(rows[static_cast<size_t>(best)], rows[static_cast<size_t>(j)], kind, i + 1);
+    return OrdersStrictly(rows, kind) ? SelectionOrderBySorting(rows, kind) : SelectionOrder(rows, kind);
+}
+
+bool RowRanking::ReadsCards(int kind) const
+{
+    if (kind == kRankHuntingField || kind == kRankPistolField)
+        return m_rules.LastIsPoints();
+    return kind == kRankDfs && m_rules.finalRule;
+}
+
+// Whether the comparison, with the shoot-off values after it, orders these
+// rows as a strict weak order: then a library sort can find the rows'
+// classes of equals and their ranks.
+bool RowRanking::OrdersStrictly(const std::vector<ResultRow>& rows, int kind) const
+{
+    if (rows.empty())
+        return true;
+    // The final's count-back reads the place being decided.
+    if (m_rules.finalRule && kind == kRankDfs)
+        return false;
+    // These kinds walk the first row's figures, or the shorter row's.
+    if (kind == kRankIssfSeries || kind == kRankIssfPistol || kind == kRankElgbane) {
+        const size_t size = rows.front().ranking.size();
+        return std::all_of(rows.begin(), rows.end(), [&](const ResultRow& r) { return r.ranking.size() == size; });
+    }
+    // These walk the first row's series figures, and find no two rows
+    // without any equal.
+    if (kind == kRankDfsField || kind == kRankHuntingField || kind == kRankPistolField) {
+        size_t size = 0;
+        int without = 0;
+        for (const ResultRow& r : rows) {
+            if (r.series.empty()) {
+                if (++without > 1)
+                    return false;
+            } else if (size == 0) {
+                size = r.series.size();
+            } else if (r.series.size() != size) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+std::vector<size_t> RowRanking::SelectionOrder(const std::vector<ResultRow>& rows, int kind)
+{
+    const size_t n = rows.size();
+    std::vector<size_t> at(n);
+    std::iota(at.begin(), at.end(), size_t{0});
+    for (size_t i = 0; i + 1 < n; ++i) {
+        size_t best = i;
+        for (size_t j = i + 1; j < n; ++j) {
+            const ResultRow& b = rows[at[best]];
+            const ResultRow& r = rows[at[j]];
+            const int c = Compare(b, r, kind, static_cast<int>(i) + 1);
             if (c < 0) {
                 best = j;
             } else if (c == 0) {
                 // Equal: a shoot-off value ranks ahead of none, the smaller ahead of the larger.
-                const int sb = rows[static_cast<size_t>(best)].shootOff, sj = rows[static_cast<size_t>(j)].shootOff;
+                const int sb = b.shootOff, sj = r.shootOff;
                 if ((sb == 0 && sj != 0) || (sb != 0 && sj != 0 && sb > sj))
                     best = j;
             }
         }
         if (best != i)
-            std::swap(rows[static_cast<size_t>(i)], rows[static_cast<size_t>(best)]);
+            std::swap(at[i], at[best]);
+    }
+    return at;
+}
+
+namespace {
+
+// A shoot-off value's rank among equal rows: the smaller first, none last.
+int ShootOffRank(const ResultRow& row) { return row.shootOff == 0 ? INT_MAX : row.shootOff; }
+
+}  // namespace
+
+// The selection sort's order without its n squared comparisons. Each of
+// its steps takes, of the rows not yet placed, the first in the current
+// order of the best class of equals, and swaps it with the row at the step's
+// position. So the classes are ranked once by a library sort, and the steps
+// are played on (class, position) pairs.
+std::vector<size_t> RowRanking::SelectionOrderBySorting(const std::vector<ResultRow>& rows, int kind)
+{
+    const size_t n = rows.size();
+    std::vector<size_t> at(n);
+    std::iota(at.begin(), at.end(), size_t{0});
+    if (n < 2)
+        return at;
+    std::vector<size_t> ranked = at;
+    std::stable_sort(ranked.begin(), ranked.end(), [&](size_t x, size_t y) {
+        const int c = Compare(rows[x], rows[y], kind, 1);
+        return c != 0 ? c > 0 : ShootOffRank(rows[x]) < ShootOffRank(rows[y]);
+    });
+    std::vector<size_t> classOf(n);
+    size_t cls = 0;
+    for (size_t k = 1; k < n; ++k) {
+        const ResultRow& before = rows[ranked[k - 1]];
+        const ResultRow& row = rows[ranked[k]];
+        if (Compare(before, row, kind, 1) != 0 || ShootOffRank(before) != ShootOffRank(row))
+            ++cls;
+        classOf[ranked[k]] = cls;
     }
 
+    // at[p]: the row now at position p; waiting: (class, position) of the
+    // rows not yet placed.
+    std::set<std::pair<size_t, size_t>> waiting;
+    for (size_t p = 0; p < n; ++p)
+        waiting.emplace(classOf[p], p);
+    for (size_t i = 0; i + 1 < n; ++i) {
+        const size_t p = waiting.begin()->second;
+        waiting.erase(waiting.begin());
+        if (p == i)
+            continue;
+        const size_t moved = classOf[at[i]];
+        waiting.erase({moved, i});
+        waiting.emplace(moved, p);
+        std::swap(at[i], at[p]);
+    }
+    return at;
+}
+
+void RowRanking::Place(std::vector<ResultRow>& rows, const std::vector<size_t>& order, int kind)
+{
+    if (order.size() != rows.size()) {
+        Sort(rows, kind);  // not these rows' order
+        return;
+    }
+    std::vector<ResultRow> ordered;
+    ordered.reserve(rows.size());
+    for (size_t from : order)
+        ordered.push_back(std::move(rows[from]));
+    rows = std::move(ordered);
+
+    const int n = static_cast<int>(rows.size());
     int16_t tiePlace = 0, finalPlace = 0;
     for (int j = 0; j < n; ++j) {
         ResultRow& row = rows[static_cast<size_t>(j)];

@@ -10,7 +10,7 @@
 // what the rows do not carry: a shooter's name, and what the shooter's card
 // holds (points of a series, the count-back of a series). What it needs of
 // the event is read once, as RankingRules, before a sort.
-#include "results/lists/ListRows.h"
+#include "results/lists/base/ListRows.h"
 
 #include <array>
 #include <string>
@@ -93,16 +93,32 @@ public:
     // a's count minus b's at the highest ring value (11 down to 1) where
     // the count-back of series differs, as 16 bits; 0 when none does.
     int CompareRingCounts(const ResultRow& a, const ResultRow& b, int series);
-    // Orders the rows by selection sort, the shoot-off values deciding
-    // between equal rows, and writes place, final place and shared-place
-    // flag. Not a library sort: under kinds 7, 9 and 10 two rows without
-    // series figures are never equal, so the comparison is no strict weak
-    // order, and the selection sort keeps such rows in their order.
+    // Orders the rows as a selection sort does, the shoot-off values
+    // deciding between equal rows, and writes place, final place and
+    // shared-place flag. The order is the selection sort's to the row, also
+    // among equal rows, which its swaps move about: the lists have always
+    // printed them so. Where the comparison is a strict order on the rows it
+    // is found in n log n comparisons; where it is not (two rows without
+    // series figures under kinds 7, 9 and 10 are never equal, the final's
+    // count-back depends on the place, rows of unequal length compare by
+    // the first one's) the selection sort itself runs.
     void Sort(std::vector<ResultRow>& rows, int kind);
+    // Sort in two steps: the order (order[p] is the index of the row that
+    // goes to position p), and the rows put in an order found before for
+    // the same figures and numbered.
+    std::vector<size_t> Order(const std::vector<ResultRow>& rows, int kind);
+    void Place(std::vector<ResultRow>& rows, const std::vector<size_t>& order, int kind);
+    // Whether the comparison under the kind asks the lookup what the cards
+    // hold (points series, the final's count-back): then the rows' figures
+    // alone do not decide their order.
+    bool ReadsCards(int kind) const;
 
 private:
     int TieBreak(const ResultRow& a, const ResultRow& b, int kind, bool& final);
     int FinalRule(const ResultRow& a, const ResultRow& b);
+    bool OrdersStrictly(const std::vector<ResultRow>& rows, int kind) const;
+    std::vector<size_t> SelectionOrder(const std::vector<ResultRow>& rows, int kind);
+    std::vector<size_t> SelectionOrderBySorting(const std::vector<ResultRow>& rows, int kind);
 
     const RankingRules m_rules;
     RankingLookup& m_lookup;

@@ -13,10 +13,10 @@
 
 namespace results {
 
-void TeamRanking::Make(int team)
+RankingOutcome TeamRanking::Make(int team)
 {
     m_list.PrepareRows();
-    m_list.ranking = RankingOutcome();
+    RankingOutcome outcome;
     m_list.ClearRows();
     m_list.teamRows.clear();
     m_list.teamResults = true;
@@ -32,7 +32,7 @@ void TeamRanking::Make(int team)
         BV_LOG(m_list.Log(), 50, "Team %d has %d members; %d are ranked", team, slotCount, TeamRow::kSlots);
         slotCount = TeamRow::kSlots;
     }
-    m_list.ranking.memberSlots = std::max(slotCount, 0);
+    outcome.memberSlots = std::max(slotCount, 0);
 
     // The kind is that of the first definition row with an event; without
     // one no team is ranked.
@@ -41,7 +41,7 @@ void TeamRanking::Make(int team)
         if (::ReadItem(settings, TeamItems::RowEvent(team, k)) > 0)
             firstRow = k;
     if (firstRow == 0)
-        return;
+        return outcome;
     int kind = ::ReadItem(settings, TeamItems::PrizeRankRule(team));
     if (kind > kRankFinalSum) {
         CDataEvent* event = m_comp.GetEvent(::ReadItem(settings, TeamItems::RowEvent(team, firstRow)));
@@ -49,7 +49,7 @@ void TeamRanking::Make(int team)
         kind = RankingKindOfRule(rule);
     }
     kind = std::max(kind, 0);
-    m_list.ranking.kind = kind;
+    outcome.kind = kind;
 
     CBVFileEx& members = m_comp.TeamMembers().File();
     const bool membersOpen = m_comp.TeamMembers().IsOpen();
@@ -114,7 +114,8 @@ void TeamRanking::Make(int team)
         m_list.resultRows.push_back(std::move(result));
     }
     if (!m_list.resultRows.empty())
-        SortResultRows(m_list, kind);
+        SortResultRows(m_list, m_request, kind);
+    return outcome;
 }
 
 }  // namespace results

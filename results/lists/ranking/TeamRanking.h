@@ -2,16 +2,17 @@
 // The team ranking form's ranking of a team competition: one row per
 // entered team (team rows, the result rows referring to them), its
 // members' results in their events added up, the teams sorted and placed.
-// No prize money; the list object's ranking tells the kind and the member
-// slots looked at.
-#include "results/lists/ListProducer.h"
+// No prize money; what it returns tells the kind and the member slots
+// looked at.
+#include "results/lists/base/ListProducer.h"
+#include "results/lists/ranking/RankingOutcome.h"
 
 namespace results {
 
 class TeamRanking : ListProducer {
 public:
-    explicit TeamRanking(CDataList& list) : ListProducer(list) {}
-    void Make(int team);
+    TeamRanking(ListContext& list, ListRequest& request) : ListProducer(list, request) {}
+    RankingOutcome Make(int team);
 };
 
 }  // namespace results

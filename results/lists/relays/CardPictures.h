@@ -4,7 +4,7 @@
 // pictures the card printer saves of it. The relay pages of the web link
 // to those pictures, so both sides name them here alike.
 #include "foundation/cards/PrintCard.h"
-#include "results/lists/ListRows.h"
+#include "results/lists/base/ListRows.h"
 
 #include <string>
 

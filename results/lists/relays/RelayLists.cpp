@@ -5,11 +5,12 @@
 // Each relay of the request is a definition of its own.
 #include "results/lists/relays/RelayLists.h"
 
+#include "foundation/exchange/ExchangeFiles.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
 #include "results/data/RelayFlagsChange.h"
 #include "results/data/ResStrings.h"
-#include "results/lists/ListBuild.h"
+#include "results/lists/base/ListBuild.h"
 #include "results/lists/ranking/RowRanking.h"
 #include "results/lists/relays/CardPictures.h"
 
@@ -80,7 +81,7 @@ void RelayLists::SetupRollCall(int d)
     m_list.ReadMargins();
     m_list.SetupHeader(d, 0);
     m_list.SetupFooter(d);
-    m_list.SetupBody(7, d);
+    m_list.SetupBody(7, d, m_request.fontSize);
     static constexpr ColumnShape kShapes[] = {{2, kAlignRight, 6}, {23, kAlignLeft, 36}, {20, kAlignLeft, 26},
                                               {6, kAlignLeft, 8},  {6, kAlignLeft, 8},   {5, kAlignRight, 8},
                                               {3, kAlignRight, 8}};
@@ -96,7 +97,7 @@ void RelayLists::SetupRelayList(int d)
     m_list.ReadMargins();
     m_list.SetupHeader(d, 0);
     m_list.SetupFooter(d);
-    m_list.SetupBody(w + 16, d);
+    m_list.SetupBody(w + 16, d, m_request.fontSize);
     ListDef& def = m_report.Def(d);
     auto column = [&](int c) -> ReportColumn& { return Nth(def.bodyColumns, c); };
     const int points = m_request.fontSize;
@@ -271,7 +272,7 @@ void RelayLists::MarkLockedListed(int relayIndex)
     if (outcome == RelayFlagsWrite::NotWritten)
         BV_LOG(m_list.Log(), 80, "Relay %d of event %d: listed mark not written", relayIndex, m_request.event);
     if (outcome == RelayFlagsWrite::Written && m_list.frameRefresh)
-        m_list.frameRefresh(CDataList::kRefreshRelay);
+        m_list.frameRefresh(ListContext::kRefreshRelay);
 }
 
 // ---- the kinds ---------------------------------------------------------------
@@ -304,7 +305,7 @@ int RelayLists::MakeRollCall(bool silent)
     const int rule = ::ReadItem(settings, EventItems::ResultType(eventNr));
     const std::string eventName = ::ReadItem(comp, CompItems::EventName(eventNr));
     int source = 0;
-    if (::ReadItem(m_comp.Exch(), ExchItems::EventType(eventNr)) != 0)
+    if (::ReadItem(m_comp.Exch(), ExchItems::EventType(eventNr)) != kExchangeNoneType)
         source = ::ReadItem(m_comp.Exch(), ExchItems::StartScore(eventNr));
     else if (::ReadItem(settings, EventItems::kSeparateFinal) != 0)
         source = 1;
@@ -322,7 +323,7 @@ int RelayLists::MakeRollCall(bool silent)
         std::vector<int> rows;
         int found = 0;
         for (int t = m_request.firstTarget; t <= m_request.lastTarget; ++t) {
-            rows.push_back(m_list.FindShooterRow(i, t));
+            rows.push_back(m_list.FindShooterRow(m_request, i, t));
             found += rows.back() >= 0 ? 1 : 0;
         }
         if (found == 0 && !ListEmptyRelay(!silent, answer))
@@ -394,7 +395,7 @@ int RelayLists::MakeRelayList(int kind, int output, bool withResultFields, bool 
     // Pictures are drawn only for an event whose cards come in by the
     // exchange; a link to one never drawn would lead nowhere.
     const bool linkCards = web && linkPictures && ::ReadItem(m_comp.Web(), WebItems::kCardsOn) != 0 &&
-                           ::ReadItem(m_comp.Exch(), ExchItems::EventType(eventNr)) == 1;
+                           ::ReadItem(m_comp.Exch(), ExchItems::EventType(eventNr)) == kExchangeBv2000;
 
     // The cards' head and foot texts.
     const std::string competition = ::ReadItem(comp, CompItems::kName) + " " + ::ReadItem(comp, CompItems::kTitle2) +
@@ -441,7 +442,7 @@ int RelayLists::MakeRelayList(int kind, int output, bool withResultFields, bool 
         std::vector<int> rows;
         int found = 0;
         for (int t = m_request.firstTarget; t <= m_request.lastTarget; ++t) {
-            rows.push_back(m_list.FindShooterRow(i, t));
+            rows.push_back(m_list.FindShooterRow(m_request, i, t));
             found += rows.back() >= 0 ? 1 : 0;
         }
         if (found == 0 && (cards || !ListEmptyRelay(!web, answer)))

@@ -9,9 +9,9 @@
 // The first empty relay asks once whether empty relays are listed (never
 // for the web page output, a silent roll call or the cards); the answer
 // holds for the rest of the call. A relay list on paper or in a file marks
-// a relay whose results are locked as listed and calls the list object's
+// a relay whose results are locked as listed and calls the list context's
 // frameRefresh.
-#include "results/lists/ListProducer.h"
+#include "results/lists/base/ListProducer.h"
 
 #include <cstdint>
 #include <vector>
@@ -20,7 +20,7 @@ namespace results {
 
 class RelayLists : ListProducer {
 public:
-    explicit RelayLists(CDataList& list) : ListProducer(list) {}
+    RelayLists(ListContext& list, ListRequest& request) : ListProducer(list, request) {}
 
     // List kind 6, 7 or 8 as the report form asks for it, for the output.
     int MakeKind(int kind, int output);

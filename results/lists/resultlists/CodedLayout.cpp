@@ -186,7 +186,7 @@ bool CodedLayout::Layout(int list, int d, int listKind, bool withPrizes, bool we
         columnCodes.push_back(kCodeEmpty);
     const int n = static_cast<int>(columnCodes.size());
 
-    m_list.SetupBody(n, d);
+    m_list.SetupBody(n, d, m_request.fontSize);
     m_list.SetupHeader(d, 0);
     m_list.SetupFooter(d);
     ListDef& def = m_report.Def(d);

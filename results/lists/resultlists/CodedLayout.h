@@ -5,7 +5,7 @@
 // need and the row is fitted to the default printer's paper
 // (results/print/PaperMeasure.h), the shots moving to a second line behind
 // an empty column as wide as the place column when it is too wide.
-#include "results/lists/ListProducer.h"
+#include "results/lists/base/ListProducer.h"
 
 #include <string>
 
@@ -13,7 +13,7 @@ namespace results {
 
 class CodedLayout : ListProducer {
 public:
-    explicit CodedLayout(CDataList& list) : ListProducer(list) {}
+    CodedLayout(ListContext& list, ListRequest& request) : ListProducer(list, request) {}
 
     // Lays out definition d for prize list `list` of the request's event.
     // Returns the merge flag: the shots and the series sums share a column.

@@ -9,7 +9,7 @@
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
 #include "results/data/ResStrings.h"
-#include "results/lists/ListBuild.h"
+#include "results/lists/base/ListBuild.h"
 #include "results/lists/resultlists/ResultCells.h"
 #include "results/lists/resultlists/ResultListCodes.h"
 
@@ -157,7 +157,7 @@ void FixedLayout::Layout(int list, int d, int listKind)
         m_cardEvent = static_cast<uint8_t>(codes[1]);
     m_entries = m_cardEvent == event && codes.size() == 6 ? 2 : 4;
 
-    m_list.SetupBody(m_columns, d);
+    m_list.SetupBody(m_columns, d, m_request.fontSize);
     m_list.SetupHeader(d, captions);
     ListDef& def = m_report.Def(d);
     const bool clubs = ::ReadItem(m_comp.Comp(), CompItems::kRepresent) != 0;

@@ -5,7 +5,7 @@
 // list of all participants (17 and 32 columns), whose first eight rows show
 // the final too. A list may end with its print and protest times of the
 // replaceable clock. The cells come from the result cells' texts.
-#include "results/lists/ListProducer.h"
+#include "results/lists/base/ListProducer.h"
 
 #include <cstdint>
 #include <vector>
@@ -16,7 +16,10 @@ class ResultCells;
 
 class FixedLayout : ListProducer {
 public:
-    FixedLayout(CDataList& list, ResultCells& cells) : ListProducer(list), m_cells(cells) {}
+    FixedLayout(ListContext& list, ListRequest& request, ResultCells& cells)
+        : ListProducer(list, request), m_cells(cells)
+    {
+    }
 
     // Lays out definition d for prize list `list` of the request's event.
     void Layout(int list, int d, int listKind);

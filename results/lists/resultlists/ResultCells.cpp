@@ -7,7 +7,8 @@
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
 #include "results/data/ResStrings.h"
-#include "results/lists/ListBuild.h"
+#include "results/lists/base/ListBuild.h"
+#include "results/lists/ranking/ListRanking.h"
 #include "results/lists/ranking/RowRanking.h"
 #include "results/lists/resultlists/ResultListCodes.h"
 #include "results/lists/settlement/SettlementBooks.h"
@@ -100,12 +101,12 @@ std::string ResultCells::SeriesShotsText(int series, int relay, int target, bool
         for (int k = 1; k <= card->GetSeriesShots(series); ++k) {
             if (k > 1 && blank)
                 text += " ";
-            text += card->FormatShot(series, k);
+            text += card->FormatShot(series, k, orgType);
         }
     } else {
-        text = card->FormatShot(series, 1);
+        text = card->FormatShot(series, 1, orgType);
         if (::ReadItem(e->Settings(), EventItems::SeriesType(series)) == kHitSeriesType)
-            text += "/" + card->FormatShot(series, 3);
+            text += "/" + card->FormatShot(series, 3, orgType);
     }
     return text;
 }
@@ -394,7 +395,7 @@ void ResultCells::Text(int row, int code, int resultType, int settlementRow, std
         };
         switch (resultType) {
         case 4:
-            out = m_list.HasHitSeries() ? Format("%d/%d", s1, s0) : Format("%d", s1);
+            out = HasHitSeries(m_comp, m_request.event) ? Format("%d/%d", s1, s0) : Format("%d", s1);
             break;
         case 5:
             out = Format("%d.%02d", s1, s0);

@@ -1,10 +1,10 @@
 #pragma once
 // The cell texts of the result lists: one text per column code
-// (ResultListCodes.h) for a ranked row of the list object, and the smaller
+// (ResultListCodes.h) for a ranked row of the list context, and the smaller
 // texts the fixed layouts put together (a series' shots, parts of a
 // sub-event, the final series, the remark codes). Cards are read through
-// the list object's CardOn, which loads a card only when it holds another.
-#include "results/lists/ListProducer.h"
+// the list context's CardOn, which loads a card only when it holds another.
+#include "results/lists/base/ListProducer.h"
 
 #include <string>
 #include <vector>
@@ -17,7 +17,10 @@ class ResultCells : ListProducer {
 public:
     // books: the settlement's, which the prize column counts its prizes into
     // (the competition report's lists); none elsewhere.
-    explicit ResultCells(CDataList& list, SettlementBooks* books = nullptr) : ListProducer(list), m_books(books) {}
+    ResultCells(ListContext& list, ListRequest& request, SettlementBooks* books = nullptr)
+        : ListProducer(list, request), m_books(books)
+    {
+    }
 
     // The text of one cell of result row `row` (its index in the sorted
     // rows) for a column code. With prizes, outside web pages and with a

@@ -8,9 +8,10 @@
 #include "results/data/DataRank.h"
 #include "results/data/EventItems.h"
 #include "results/data/ResStrings.h"
-#include "results/lists/ListBuild.h"
+#include "results/lists/base/ListBuild.h"
 #include "results/lists/ranking/ListRanking.h"
 #include "results/lists/ranking/PrizeMoney.h"
+#include "results/lists/ranking/RankMarks.h"
 #include "results/lists/ranking/RowRanking.h"
 #include "results/lists/resultlists/CodedLayout.h"
 #include "results/lists/resultlists/FixedLayout.h"
@@ -98,8 +99,9 @@ void ResultLists::MakeLists(bool fixed, int listKind, const ResultListOptions& o
     const int resultType = ::ReadItem(e->Settings(), EventItems::ResultType(event));
     const int relays = ::ReadItem(comp, CompItems::EventRelays(event));
     const uint8_t rankList = listKind == kListResultsByClass ? CDataRank::kClassList : CDataRank::kGroupList;
-    ResultCells resultCells(m_list, options.books);
-    FixedLayout fixedColumns(m_list, resultCells);
+    ResultCells resultCells(m_list, m_request, options.books);
+    FixedLayout fixedColumns(m_list, m_request, resultCells);
+    const RankMarks marks(e->Ranks());
 
     int d = settlementRow != 0 || options.continued || (!fixed && withPrizes) ? m_report.m_defCount : 0;
     for (const int32_t q : m_request.seriesFilter) {
@@ -139,7 +141,7 @@ void ResultLists::MakeLists(bool fixed, int listKind, const ResultListOptions& o
             std::vector<int32_t> numbers;
             for (int r = 1; r <= relays; ++r) {
                 for (int t = m_request.firstTarget; t <= m_request.lastTarget; ++t) {
-                    const int k = m_list.FindShooterRow(r, t);
+                    const int k = m_list.FindShooterRow(m_request, r, t);
                     if (k < 0)
                         continue;
                     const ShooterRow& shooter = m_list.shooterRows[static_cast<size_t>(k)];
@@ -151,8 +153,8 @@ void ResultLists::MakeLists(bool fixed, int listKind, const ResultListOptions& o
                     ResultRow row;
                     row.shooterRow = static_cast<int16_t>(k);
                     RankRecord record{};
-                    if (e->Ranks().Find(rankList, q, listKind == kListResultsByClass ? passClass : 0,
-                                        shooter.startNr, record) == 0) {
+                    if (marks.Find(rankList, q, listKind == kListResultsByClass ? passClass : 0, shooter.startNr,
+                                   record) == 0) {
                         row.shootOff = record.shootOff;
                         // The office's gift mark decides, as the ranking
                         // form shows it, whatever the list's gift setting.
@@ -170,7 +172,7 @@ void ResultLists::MakeLists(bool fixed, int listKind, const ResultListOptions& o
             if (m_list.resultRows.empty())
                 continue;
 
-            SortResultRows(m_list, kind);
+            SortResultRows(m_list, m_request, kind);
             std::string classTitle = listKind == kListResultsByClass ? m_comp.GetClassName(passClass)
                                                                      : m_comp.ClassListText(p.classes);
             const std::string categoryTitle = m_comp.CategoryLetters(p.categories);
@@ -184,7 +186,7 @@ void ResultLists::MakeLists(bool fixed, int listKind, const ResultListOptions& o
             if (fixedLayout)
                 fixedColumns.Layout(q, d, listKind);
             else
-                merged = CodedLayout(m_list).Layout(q, d, listKind, withPrizes, web);
+                merged = CodedLayout(m_list, m_request).Layout(q, d, listKind, withPrizes, web);
             std::string title1, title2;
             if (listKind == kListResultsByClass) {
                 title1 = ResString(IDS_RESULT_CLASS) + " " + classTitle;
@@ -229,8 +231,8 @@ void ResultLists::MakeLists(bool fixed, int listKind, const ResultListOptions& o
                     }
                 }
                 if (settlementRow != 0) {
-                    options.books->Book(m_list, row, settlementRow, cells.empty() ? std::string() : cells[0].text,
-                                        result);
+                    options.books->Book(m_list, m_request.event, row, settlementRow,
+                                        cells.empty() ? std::string() : cells[0].text, result);
                     // The settlement counts every prize it pays, also where the
                     // layout shows no prize column (the fixed layouts show the
                     // amount among the remarks).
@@ -257,6 +259,7 @@ void ResultLists::AddLinkedShooters(int list, int source, int kind, const std::s
     CDataEvent* homeEvent = m_comp.GetEvent(home);
     if (!homeEvent)
         return;
+    const RankMarks marks(homeEvent->Ranks());
     const int subEvent = source & kSourceSubEvent ? source & 0xFF : source;
     const std::string codes = ::ReadItem(homeEvent->Settings(), EventItems::SubSeries(subEvent));
     for (size_t i = 0; i + 1 < codes.size(); ++i) {
@@ -275,7 +278,7 @@ void ResultLists::AddLinkedShooters(int list, int source, int kind, const std::s
         const int last = std::max(1, ::ReadItem(comp, CompItems::EventLastTarget(linked)));
         for (int r = 1; r <= relays; ++r) {
             for (int t = first; t <= last; ++t) {
-                const int k = m_list.FindShooterRow(r, t);
+                const int k = m_list.FindShooterRow(m_request, r, t);
                 if (k < 0)
                     continue;
                 const ShooterRow& shooter = m_list.shooterRows[static_cast<size_t>(k)];
@@ -288,7 +291,7 @@ void ResultLists::AddLinkedShooters(int list, int source, int kind, const std::s
                 ResultRow row;
                 row.shooterRow = static_cast<int16_t>(k);
                 RankRecord record{};
-                if (homeEvent->Ranks().Find(CDataRank::kGroupList, list, 0, shooter.startNr, record) == 0) {
+                if (marks.Find(CDataRank::kGroupList, list, 0, shooter.startNr, record) == 0) {
                     row.shootOff = record.shootOff;
                     row.flag = record.gift != 0 ? 1 : 0;
                 }

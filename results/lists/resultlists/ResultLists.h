@@ -7,8 +7,8 @@
 // and 6 (FixedLayout.h, with the complete final list and the print and
 // protest times), the coded one in the columns the prize list's column
 // string names (CodedLayout.h). The rows of the last prize list stay in the
-// list object afterwards.
-#include "results/lists/ListProducer.h"
+// list context afterwards.
+#include "results/lists/base/ListProducer.h"
 
 #include <string>
 #include <vector>
@@ -30,7 +30,7 @@ struct ResultListOptions {
 
 class ResultLists : ListProducer {
 public:
-    explicit ResultLists(CDataList& list) : ListProducer(list) {}
+    ResultLists(ListContext& list, ListRequest& request) : ListProducer(list, request) {}
 
     // The lists with the layout the report form and the web pages use for
     // the request's event (UsesFixed).

@@ -8,7 +8,7 @@
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
 #include "results/data/ResStrings.h"
-#include "results/lists/ListBuild.h"
+#include "results/lists/base/ListBuild.h"
 
 namespace results {
 namespace {
@@ -26,7 +26,7 @@ void Accounts::SetupPage(int d)
     m_list.ReadMargins();
     m_list.SetupHeader(d, 0);
     m_list.SetupFooter(d);
-    m_list.SetupBody(kAccountColumnCount, d);
+    m_list.SetupBody(kAccountColumnCount, d, m_request.fontSize);
     OneLineOfColumns(m_report.Def(d), kAccountColumns, kAccountColumnCount);
 }
 

@@ -6,7 +6,7 @@
 // report's result lists filled: a class row takes those of its event's
 // class prize lists of that class, a combined row those of its event's
 // combined list of that name.
-#include "results/lists/ListProducer.h"
+#include "results/lists/base/ListProducer.h"
 #include "results/lists/settlement/SettlementBooks.h"
 
 #include <cstdint>
@@ -32,7 +32,10 @@ struct AccountRow {
 
 class Accounts : ListProducer {
 public:
-    Accounts(CDataList& list, const SettlementBooks& books) : ListProducer(list), m_books(books) {}
+    Accounts(ListContext& list, ListRequest& request, const SettlementBooks& books)
+        : ListProducer(list, request), m_books(books)
+    {
+    }
     // A definition after those the report holds; the rows are freed after it.
     void Make();
     const std::vector<AccountRow>& Rows() const { return m_rows; }

@@ -4,7 +4,7 @@
 
 #include "foundation/text/FieldText.h"
 #include "results/data/ResStrings.h"
-#include "results/lists/ListBuild.h"
+#include "results/lists/base/ListBuild.h"
 #include "results/registers/DataClub.h"
 
 namespace results {
@@ -21,7 +21,7 @@ void PaymentList::SetupPage(int d)
     m_list.ReadMargins();
     m_list.SetupHeader(d, 0);
     m_list.SetupFooter(d);
-    m_list.SetupBody(kPaymentColumnCount, d);
+    m_list.SetupBody(kPaymentColumnCount, d, m_request.fontSize);
     OneLineOfColumns(m_report.Def(d), kPaymentColumns, kPaymentColumnCount);
 }
 

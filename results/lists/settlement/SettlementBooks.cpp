@@ -2,7 +2,7 @@
 
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
-#include "results/lists/DataList.h"
+#include "results/lists/base/ListContext.h"
 
 #include <algorithm>
 
@@ -25,7 +25,7 @@ PrizeRow* SettlementBooks::PrizesOf(int settlementRow, int32_t startNr)
     return &prizeRows[static_cast<size_t>(settlementRow)];
 }
 
-void SettlementBooks::Book(CDataList& list, int row, int settlementRow, const std::string& place,
+void SettlementBooks::Book(ListContext& list, int event, int row, int settlementRow, const std::string& place,
                            const std::string& result)
 {
     if (row < 0 || static_cast<size_t>(row) >= list.resultRows.size())
@@ -52,7 +52,6 @@ void SettlementBooks::Book(CDataList& list, int row, int settlementRow, const st
         club.shooterName = shooter.name;
         club.className = comp.GetClassName(shooter.classNr);
     }
-    const int event = list.request.event;
     if (club.eventsSeen.empty())
         club.eventsSeen.assign(static_cast<size_t>(EventCount(comp.Comp())) + 1,
                                0);

@@ -10,7 +10,7 @@
 
 namespace results {
 
-class CDataList;
+class ListContext;
 
 // The settlement's prize data of one prize list. Prize rows 0 and 1 hold
 // the settlement's shooter list instead: row 0's numbers are the start
@@ -72,11 +72,12 @@ struct SettlementBooks {
     // among the settlement's shooters, whose prizes the row counts; else null.
     PrizeRow* PrizesOf(int settlementRow, int32_t startNr);
     // Keeps what a result list of prize row settlementRow printed of result
-    // row `row` of the list object (the request's event): the prize, place
-    // and result, and the shooter's club row. A shooter listed twice keeps
-    // both prizes, and the place and result of the first row; a shooter the
+    // row `row` of the context, in event `event`: the prize, place and
+    // result, and the shooter's club row. A shooter listed twice keeps both
+    // prizes, and the place and result of the first row; a shooter the
     // settlement does not list books nothing.
-    void Book(CDataList& list, int row, int settlementRow, const std::string& place, const std::string& result);
+    void Book(ListContext& list, int event, int row, int settlementRow, const std::string& place,
+              const std::string& result);
     // Frees the shooter list and the prize and club rows.
     void FreeRows();
 };

@@ -13,7 +13,7 @@
 #include "results/data/DataRank.h"
 #include "results/data/EventItems.h"
 #include "results/data/ResStrings.h"
-#include "results/lists/ListBuild.h"
+#include "results/lists/base/ListBuild.h"
 #include "results/registers/DataClub.h"
 
 #include <array>
@@ -38,7 +38,7 @@ void SettlementSheet::SetupPage(int d)
     m_list.ReadMargins();
     m_list.SetupHeader(d, 0);
     m_list.SetupFooter(d);
-    m_list.SetupBody(kSheetColumnCount, d);
+    m_list.SetupBody(kSheetColumnCount, d, m_request.fontSize);
     OneLineOfColumns(m_report.Def(d), kSheetColumns, kSheetColumnCount);
 }
 
@@ -119,9 +119,19 @@ void SettlementSheet::Make()
         const int rc = platform::WriteFileAtomically(kEmailFile, emails);
         if (rc != 0) {
             BV_LOG(m_list.Log(), 80, "%s not written (%d)", kEmailFile, rc);
-            m_list.Report(ResString(IDS_WRITE_ERROR) + " \"" + kEmailFile + "\"", CDataList::Message::Error);
+            m_list.Report(ResString(IDS_WRITE_ERROR) + " \"" + kEmailFile + "\"", ListContext::Message::Error);
         }
     }
+}
+
+const RankMarks* SettlementSheet::MarksOf(int event)
+{
+    if (auto it = m_marks.find(event); it != m_marks.end())
+        return &it->second;
+    CDataEvent* e = m_comp.GetEvent(event);
+    if (!e)
+        return nullptr;
+    return &m_marks.try_emplace(event, e->Ranks()).first->second;
 }
 
 void SettlementSheet::AddShooter(size_t j, int d, size_t payment, bool firstOnPage, int32_t pageClub,
@@ -147,10 +157,10 @@ void SettlementSheet::AddShooter(size_t j, int d, size_t payment, bool firstOnPa
             // The gift mark alone decides, as in the result lists that
             // count this prize into the accounts: the club is paid exactly
             // what the lists call money.
-            if (CDataEvent* e = m_comp.GetEvent(row.event)) {
+            if (const RankMarks* marks = MarksOf(row.event)) {
                 RankRecord rank{};
-                gift = e->Ranks().Find(row.combined ? CDataRank::kGroupList : CDataRank::kClassList, row.list,
-                                       row.combined ? 0 : row.classNr, startNr, rank) == 0 &&
+                gift = marks->Find(row.combined ? CDataRank::kGroupList : CDataRank::kClassList, row.list,
+                                   row.combined ? 0 : row.classNr, startNr, rank) == 0 &&
                        rank.gift != 0;
             }
             if (gift) {

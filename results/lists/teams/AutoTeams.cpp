@@ -31,7 +31,6 @@ bool Names(const std::string& codes, int number)
 
 int32_t AutoTeams::KeyOfClub(int club, int representing)
 {
-    m_list.Clubs().LoadClubs(m_comp.orgType);
     if (representing == 1)
         return m_comp.orgType;
     if (representing < 2 || representing > 4)
@@ -230,6 +229,8 @@ int AutoTeams::Make()
     m_keys.clear();
     m_taken.clear();
     m_members.clear();
+    // The register as it is now, once for all the shooters' clubs.
+    m_list.Clubs().LoadClubs(m_comp.orgType);
     const int rowCount = ::ReadItem(settings, TeamItems::RowCount(t));
     const int representing = ::ReadItem(settings, TeamItems::Represent(t));
     int firstSlot = 1;
@@ -253,7 +254,7 @@ int AutoTeams::Make()
                 m_request.classFilter.push_back(static_cast<uint8_t>(j));
         m_request.letterFilter.clear();
         m_request.commonList = 1;
-        ClassLists(m_list).Make(false);
+        ClassLists(m_list, m_request).Make(false);
         m_request.treeSelection = t;
 
         m_taken.assign(m_keys.size(), 0);

@@ -7,7 +7,7 @@
 // minimum or a maximum of some classes or categories); each quota row
 // counts by its own rule's classes and categories.
 #include "results/data/DataTeam.h"
-#include "results/lists/ListProducer.h"
+#include "results/lists/base/ListProducer.h"
 
 #include <cstdint>
 #include <string>
@@ -26,7 +26,7 @@ struct TeamQuotaRow {
 
 class AutoTeams : ListProducer {
 public:
-    explicit AutoTeams(CDataList& list) : ListProducer(list) {}
+    AutoTeams(ListContext& list, ListRequest& request) : ListProducer(list, request) {}
 
     // Makes the teams; their number. The request comes back as it was.
     int Make();

@@ -7,7 +7,7 @@
 #include "results/data/CompetitionItems.h"
 #include "results/data/DataTeam.h"
 #include "results/data/ResStrings.h"
-#include "results/lists/ListBuild.h"
+#include "results/lists/base/ListBuild.h"
 #include "results/lists/ranking/ListRanking.h"
 #include "results/lists/ranking/RowRanking.h"
 #include "results/lists/teams/AutoTeams.h"
@@ -23,7 +23,7 @@ void TeamList::SetupPage(int d, int teamSize)
     m_list.ReadMargins();
     m_list.SetupHeader(d, 0);
     m_list.SetupFooter(d);
-    m_list.SetupBody(4 * teamSize + 5, d);
+    m_list.SetupBody(4 * teamSize + 5, d, m_request.fontSize);
     ListDef& def = m_report.Def(d);
     auto set = [&](int c, int line, int fit, int align, int width) {
         ReportColumn& column = Nth(def.bodyColumns, c);
@@ -68,7 +68,7 @@ void TeamList::Make(bool prizes, bool append)
     settings.Refresh();
     const bool automatic = ::ReadItem(settings, TeamItems::BestOnly(t)) != 0;
     const int rowCount = ::ReadItem(settings, TeamItems::RowCount(t));
-    AutoTeams autoTeams(m_list);
+    AutoTeams autoTeams(m_list, m_request);
     const int teams = automatic ? autoTeams.Make() : ::ReadItem(settings, TeamItems::EntryCount(t));
     m_request.event = static_cast<uint16_t>(kTeamEventFlag + t);
     m_list.teamRows.clear();
@@ -158,7 +158,7 @@ void TeamList::Make(bool prizes, bool append)
         m_list.teamRows.push_back(std::move(team));
         m_list.resultRows.push_back(std::move(result));
     }
-    SortResultRows(m_list, kind);
+    SortResultRows(m_list, m_request, kind);
     if (m_list.resultRows.empty())
         return;
 
@@ -193,7 +193,7 @@ void TeamList::Make(bool prizes, bool append)
             if (team.memberEvent[m] < 1)
                 continue;
             m_request.event = static_cast<uint16_t>(team.memberEvent[m]);
-            const int k = m_list.FindShooterRow(team.memberRelay[m], team.memberTarget[m]);
+            const int k = m_list.FindShooterRow(m_request, team.memberRelay[m], team.memberTarget[m]);
             if (k >= 0) {
                 const ShooterRow& shooter = m_list.shooterRows[static_cast<size_t>(k)];
                 cells[static_cast<size_t>(4 * m + 2)].text =

@@ -5,13 +5,13 @@
 // the teams ranked by the competition's ranking rule, and a row per team
 // with its members below, results shown as the rule shows them
 // (TeamTexts.h).
-#include "results/lists/ListProducer.h"
+#include "results/lists/base/ListProducer.h"
 
 namespace results {
 
 class TeamList : ListProducer {
 public:
-    explicit TeamList(CDataList& list) : ListProducer(list) {}
+    TeamList(ListContext& list, ListRequest& request) : ListProducer(list, request) {}
     // With prizes the prize text of each place; with prizes or append the
     // list goes after the report's definitions, else it is definition 1.
     void Make(bool prizes, bool append);

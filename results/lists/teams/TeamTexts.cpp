@@ -1,6 +1,6 @@
 #include "results/lists/teams/TeamTexts.h"
 
-#include "results/lists/ListBuild.h"
+#include "results/lists/base/ListBuild.h"
 
 namespace results {
 

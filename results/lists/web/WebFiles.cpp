@@ -4,7 +4,7 @@
 #include "platform/files/FileSystem.h"
 #include "platform/files/SystemPath.h"
 #include "results/data/ResStrings.h"
-#include "results/lists/DataList.h"
+#include "results/lists/base/ListContext.h"
 #include "results/lists/files/CellText.h"
 
 #include <openssl/evp.h>
@@ -23,11 +23,11 @@ std::string WebTitleLine() { return std::string("<title>BVRes - ") + kMakerWebAd
 
 std::string WebCharsetLine() { return "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">\r\n"; }
 
-bool WriteWebFile(CDataList& list, const std::string& path, const std::string& bytes, const char* failure)
+bool WriteWebFile(ListContext& list, const std::string& path, const std::string& bytes, const char* failure)
 {
     if (platform::WriteFileAtomically(path, bytes) != 0) {
         BV_LOG(list.Log(), 80, "Cannot write %s", path.c_str());
-        list.Report(failure ? std::string(failure) : ResString(IDS_WEB_WRITE_ERROR), CDataList::Message::Error);
+        list.Report(failure ? std::string(failure) : ResString(IDS_WEB_WRITE_ERROR), ListContext::Message::Error);
         return false;
     }
     if (list.onPageWritten)
@@ -35,7 +35,7 @@ bool WriteWebFile(CDataList& list, const std::string& path, const std::string& b
     return true;
 }
 
-bool WriteEmptyPage(CDataList& list, const std::string& path, const std::string& title, const std::string& message)
+bool WriteEmptyPage(ListContext& list, const std::string& path, const std::string& title, const std::string& message)
 {
     const std::string page = "<html>\r\n<head>\r\n" + WebCharsetLine() + "<basefont face=\"arial\">\r\n" + WebTitleLine() +
                              "</head><body bgcolor=\"#FFFFDF\">\r\n" +

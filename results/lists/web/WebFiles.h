@@ -8,7 +8,7 @@
 
 namespace results {
 
-class CDataList;
+class ListContext;
 
 // The slide show (AWeb) and the framed site (PWeb), each with its data folder.
 inline const std::string kAWebFolder = ".\\AWeb\\";
@@ -23,12 +23,12 @@ std::string WebTitleLine();
 // The character set line every page declares, the list pages' own.
 std::string WebCharsetLine();
 // Writes a page whole (the web folders are served while they are written)
-// and tells the list object's onPageWritten; a failure is reported with
+// and tells the list context's onPageWritten; a failure is reported with
 // `failure`, or the web's write error when null. True when written.
-bool WriteWebFile(CDataList& list, const std::string& path, const std::string& bytes, const char* failure);
+bool WriteWebFile(ListContext& list, const std::string& path, const std::string& bytes, const char* failure);
 // A page that says a list is empty; title and message are the program's
 // text, not markup. False when it cannot be written.
-bool WriteEmptyPage(CDataList& list, const std::string& path, const std::string& title, const std::string& message);
+bool WriteEmptyPage(ListContext& list, const std::string& path, const std::string& title, const std::string& message);
 
 // What the upload remembers of a file it sent: the 8-bit sum the pages were
 // once told apart by, and the size and SHA-256 that really tell them apart.

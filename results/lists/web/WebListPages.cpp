@@ -1,6 +1,6 @@
 // The data pages of the web folders: per event its relay pages, class pages
 // and combined pages, and the team competitions' pages, each a list made by
-// its producer and written as an HTML list file; then the upload.
+// its producer and written as an HTML list file.
 #include "results/lists/web/WebListPages.h"
 
 #include "results/lists/files/WriteListFile.h"
@@ -11,6 +11,8 @@
 #include "results/lists/web/WebChoices.h"
 #include "results/lists/web/WebFiles.h"
 
+#include "platform/files/SystemPath.h"
+#include "foundation/exchange/ExchangeFiles.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
 #include "results/data/RelayFlagsChange.h"
@@ -60,6 +62,11 @@ void WebListPages::Make(int number, int aweb, int prize)
     CBVConfig& comp = m_comp.Comp();
     CBVConfig& web = m_comp.Web();
     web.Refresh();
+    // The data folders listed once for the pass: the framed site's holds a
+    // picture per card, and its pages and pictures are found and swept from
+    // the listing, not by reading the folder again for each.
+    platform::KeptListing showPages(kAWebDataFolder);
+    platform::KeptListing sitePages(kPWebDataFolder);
 
     // Every list starts on an empty model; what a producer made is written,
     // and where it made nothing the page says so.
@@ -71,7 +78,7 @@ void WebListPages::Make(int number, int aweb, int prize)
     };
     auto write = [this](const std::string& path, const std::string& title, const std::string& message) {
         if (m_report.m_currentDef > 0) {
-            if (WriteListFile(m_list, false, true, false, path, false) == 0 && m_list.onPageWritten)
+            if (WriteListFile(m_list, m_request.file, false, true, false, path, false) == 0 && m_list.onPageWritten)
                 m_list.onPageWritten(path);
         } else {
             WriteEmptyPage(m_list, path, title, message);
@@ -112,7 +119,7 @@ void WebListPages::Make(int number, int aweb, int prize)
                 const int r = ::ReadItem(web, WebItems::ActiveRelay(e));
                 m_request.firstRelay = m_request.lastRelay = static_cast<uint16_t>(r);
                 fresh();
-                RelayLists(m_list).MakeRelayList(kListRelayList, kOutputWebPage, false, false);
+                RelayLists(m_list, m_request).MakeRelayList(kListRelayList, kOutputWebPage, false, false);
                 write(kAWebDataFolder + Name("%d-Relay-%d.htm", e, r), relayTitle(r), ResString(IDS_WEB_NO_ENTRIES));
             }
 
@@ -127,12 +134,12 @@ void WebListPages::Make(int number, int aweb, int prize)
                     fresh();
                     const int flags = ::ReadItem(settings, EventItems::RelayFlags(i));
                     if (flags & RelayFlag::kHasResults) {
-                        RelayLists(m_list).MakeRelayList(kListRelayList, kOutputWebPage, false);
+                        RelayLists(m_list, m_request).MakeRelayList(kListRelayList, kOutputWebPage, false);
                     } else if (RelayHasShots(i)) {
                         ChangeRelayFlags(settings, i, {.set = RelayFlag::kHasResults});
-                        RelayLists(m_list).MakeRelayList(kListRelayList, kOutputWebPage, false);
+                        RelayLists(m_list, m_request).MakeRelayList(kListRelayList, kOutputWebPage, false);
                     } else {
-                        RelayLists(m_list).MakeRollCall(true);
+                        RelayLists(m_list, m_request).MakeRollCall(true);
                     }
                     if (!m_comp.cardsOn)
                         clearFlag(e, r);
@@ -140,7 +147,7 @@ void WebListPages::Make(int number, int aweb, int prize)
                     write(kPWebDataFolder + Name("%d-Relay-%d.htm", e, r), relayTitle(r), ResString(IDS_WEB_NO_ENTRIES));
                 }
 
-                if (m_comp.cardsOn && ::ReadItem(m_comp.Exch(), ExchItems::EventType(e)) == 1) {
+                if (m_comp.cardsOn && ::ReadItem(m_comp.Exch(), ExchItems::EventType(e)) == kExchangeBv2000) {
                     for (int j = 1; j <= relays && !m_list.StopRequested(); ++j) {
                         const int r = ::ReadItem(settings, EventItems::RelayNumber(j));
                         if (r == 0 || !(flagged(e, r) || m_comp.webRebuildAll))
@@ -154,7 +161,7 @@ void WebListPages::Make(int number, int aweb, int prize)
                         m_request.seriesPerSheet = 14;
                         m_request.aimingMark = 0;
                         fresh();
-                        GraphicCards(m_list).Print(true, true);
+                        GraphicCards(m_list, m_request).Print(true, true);
                         if (m_list.onPageWritten)
                             for (const std::string& picture : m_list.picturesWritten)
                                 m_list.onPageWritten(picture);
@@ -172,9 +179,9 @@ void WebListPages::Make(int number, int aweb, int prize)
             auto makeResultList = [&](int kind) {
                 fresh();
                 if (fixedLayout)
-                    ResultLists(m_list).MakeFixed(kind, {.withPrizes = prize != 0, .web = true});
+                    ResultLists(m_list, m_request).MakeFixed(kind, {.withPrizes = prize != 0, .web = true});
                 else
-                    ResultLists(m_list).MakeCoded(kind, {.withPrizes = prize != 0, .web = true});
+                    ResultLists(m_list, m_request).MakeCoded(kind, {.withPrizes = prize != 0, .web = true});
             };
 
             m_request.kind = kListResultsByClass;
@@ -226,14 +233,11 @@ void WebListPages::Make(int number, int aweb, int prize)
                 continue;
             m_request.treeSelection = t;
             fresh();
-            TeamList(m_list).Make(false, false);
+            TeamList(m_list, m_request).Make(false, false);
             write((aweb ? kAWebDataFolder : kPWebDataFolder) + Name("Team-%d.htm", t),
                   ResString(IDS_TEAM_SHOOTING) + " " + name, ResString(IDS_WEB_NO_TEAM_RESULTS));
         }
     }
-
-    if (m_comp.ftpOn && m_comp.context[kCtxWebExchange] && !m_list.StopRequested())
-        m_list.UploadWeb();
 
     fresh();
     m_request.treeSelection = savedTree;

@@ -4,15 +4,14 @@
 // relays, its class pages and combined pages, and the team competitions'
 // pages; each made by its list's producer and written as an HTML list file,
 // or as an empty page that says so. The relays whose web flag is up (or
-// every relay when the site is rebuilt) are made again. Then, when the site
-// is sent, the upload.
-#include "results/lists/ListProducer.h"
+// every relay when the site is rebuilt) are made again.
+#include "results/lists/base/ListProducer.h"
 
 namespace results {
 
 class WebListPages : ListProducer {
 public:
-    explicit WebListPages(CDataList& list) : ListProducer(list) {}
+    WebListPages(ListContext& list, ListRequest& request) : ListProducer(list, request) {}
     // The pages of event `number`, or of every team competition when bit
     // 0x80 is set; aweb 1 for the slide show, 0 for the framed site; prize 1
     // puts the prize column in the result lists. The request comes back as

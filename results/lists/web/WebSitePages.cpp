@@ -6,6 +6,7 @@
 
 #include "foundation/files/BVLog.h"
 #include "platform/files/FileSystem.h"
+#include "platform/files/SystemPath.h"
 #include "platform/system/Clock.h"
 #include "platform/system/StringFormat.h"
 #include "results/lists/files/CellText.h"
@@ -50,6 +51,8 @@ std::string SlidePage(const std::string& refresh, const std::string& frame)
 void WebSitePages::MakeFramePages(uint16_t pageCount)
 {
     m_list.PrepareRows();
+    // The slide show's folder listed once for its pages' sweep and names.
+    platform::KeptListing showPages(kAWebDataFolder);
     CBVConfig& comp = m_comp.Comp();
     const int n = pageCount;
     int written = 1;   // the number of the next page written
@@ -134,6 +137,9 @@ void WebSitePages::MakeFramePages(uint16_t pageCount)
 void WebSitePages::MakeIndex()
 {
     m_list.PrepareRows();
+    // The data folder listed once (a picture per card in it) for the pages'
+    // sweep and names.
+    platform::KeptListing sitePages(kPWebDataFolder);
     const platform::LocalTime now = platform::Now();
     const std::string time =
         platform::StringFormat("%02d:%02d - %02d.%02d.%04d", now.hour, now.minute, now.day, now.month, now.year);

@@ -5,20 +5,24 @@
 // the framed site's start frame, blank page, banner and contents (.\PWeb).
 // Every page is replaced whole, since a browser may read it while it is
 // written; the list pages themselves are WebListPages.h's.
-#include "results/lists/ListProducer.h"
+#include "results/lists/base/ListContext.h"
 
 #include <cstdint>
 
 namespace results {
 
-class WebSitePages : ListProducer {
+class WebSitePages {
 public:
-    explicit WebSitePages(CDataList& list) : ListProducer(list) {}
+    explicit WebSitePages(ListContext& list) : m_list(list), m_comp(list.Competition()) {}
     // Every slide-show page, pageCount of them in the cycle; the pages no
     // longer in the show lead back to its start.
     void MakeFramePages(uint16_t pageCount);
     // The framed site's start frame, blank page, banner and contents.
     void MakeIndex();
+
+private:
+    ListContext& m_list;
+    CCompetition& m_comp;
 };
 
 }  // namespace results

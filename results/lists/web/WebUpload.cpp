@@ -1,6 +1,6 @@
 // The upload of the framed site to the organiser's FTP server: the start
-// file and every file of the data folder that differs from what this list
-// object last sent, over one connection per run.
+// file and every file of the data folder (but temporary files) that differs
+// from what this list object last sent, over one connection per run.
 //
 // A file counts as sent only once the server took it, so a file that failed
 // (one cut off by a server that died or froze half-way among them) goes
@@ -11,11 +11,11 @@
 #include "results/lists/web/WebUpload.h"
 
 #include "platform/files/FileSystem.h"
+#include "platform/files/TempFile.h"
 #include "platform/net/FtpSession.h"
 #include "platform/system/Codepage.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/ResStrings.h"
-#include "results/lists/DataList.h"
 
 namespace results {
 namespace {
@@ -28,7 +28,7 @@ std::string Server(CBVConfig& user) { return ReadItem(user, UserItems::kFtpServe
 
 }  // namespace
 
-WebUpload::WebUpload(CDataList& list, UploadTable& sent) : ListProducer(list), m_sent(sent) {}
+WebUpload::WebUpload(ListContext& list, UploadTable& sent) : m_list(list), m_comp(list.Competition()), m_sent(sent) {}
 
 WebUpload::~WebUpload() = default;
 
@@ -81,7 +81,7 @@ WebUploadOutcome WebUpload::Run()
         return outcome;
     }
     if (!Connect()) {
-        m_list.Report(TextFtpConnectFailed(), CDataList::Message::Error);
+        m_list.Report(TextFtpConnectFailed(), ListContext::Message::Error);
         return outcome;
     }
     outcome.connected = true;
@@ -95,7 +95,7 @@ WebUploadOutcome WebUpload::Run()
     if (m_ftp->ChangeFolder(folder) != platform::kFtpOk) {
         BV_LOG(m_list.Log(), kFailureLevel, "Error with folder on ftp server %s - error nr %d", folder.c_str(),
                static_cast<int16_t>(m_ftp->Reply()));
-        m_list.Report(ResString(IDS_FTP_FOLDER_ERROR), CDataList::Message::Error);
+        m_list.Report(ResString(IDS_FTP_FOLDER_ERROR), ListContext::Message::Error);
         return outcome;
     }
 
@@ -114,7 +114,7 @@ WebUploadOutcome WebUpload::Run()
         } else {
             LogTransferFailure(kStartFrameName);
             ++outcome.failed;
-            m_list.Report(ResString(IDS_FTP_TRANSFER_ERROR), CDataList::Message::Error);
+            m_list.Report(ResString(IDS_FTP_TRANSFER_ERROR), ListContext::Message::Error);
             if (!m_ftp->IsConnected())
                 return outcome;  // the server stopped answering: the rest waits for the next run
         }
@@ -123,12 +123,12 @@ WebUploadOutcome WebUpload::Run()
     if (m_ftp->ChangeFolder("data") != platform::kFtpOk) {
         if (m_ftp->MakeFolder("data") != platform::kFtpOk) {
             BV_LOG(m_list.Log(), kFailureLevel, "Error with creating folder %s", (folder + "data").c_str());
-            m_list.Report(ResString(IDS_FTP_MAKE_FOLDER_ERROR), CDataList::Message::Error);
+            m_list.Report(ResString(IDS_FTP_MAKE_FOLDER_ERROR), ListContext::Message::Error);
             return outcome;
         }
         if (m_ftp->ChangeFolder("data") != platform::kFtpOk) {
             BV_LOG(m_list.Log(), kFailureLevel, "Error with changing to folder %s", (folder + "data").c_str());
-            m_list.Report(ResString(IDS_FTP_MAKE_FOLDER_ERROR), CDataList::Message::Error);
+            m_list.Report(ResString(IDS_FTP_MAKE_FOLDER_ERROR), ListContext::Message::Error);
             return outcome;
         }
     }
@@ -137,6 +137,10 @@ WebUploadOutcome WebUpload::Run()
     for (const std::string& name : platform::FindFiles(kPWebDataFolder, "*")) {
         if (m_list.StopRequested())
             return outcome;
+        // A page or picture being written, or one a killed writer left: no
+        // part of the site.
+        if (platform::IsTempFileName(name))
+            continue;
         const std::string path = kPWebDataFolder + name;
         UploadMark mark;
         if (!UploadMarkOf(path, mark))
@@ -158,7 +162,7 @@ WebUploadOutcome WebUpload::Run()
     }
     outcome.failed += failedData;
     if (failedData > 0)
-        m_list.Report(ResString(IDS_FTP_TRANSFER_ERROR), CDataList::Message::Error);
+        m_list.Report(ResString(IDS_FTP_TRANSFER_ERROR), ListContext::Message::Error);
     outcome.completed = true;
     return outcome;
 }

@@ -12,7 +12,7 @@
 // ends the run at once; and files are told apart by size and SHA-256
 // (WebFiles.h), since the old 8-bit sum misses most changes of a page (a
 // digit that moves from one column to the next keeps it).
-#include "results/lists/ListProducer.h"
+#include "results/lists/base/ListContext.h"
 #include "results/lists/web/WebFiles.h"
 
 #include <memory>
@@ -23,10 +23,10 @@ class FtpSession;
 
 namespace results {
 
-class WebUpload : ListProducer {
+class WebUpload {
 public:
     // sent: what was sent in earlier runs, and is recorded as this one sends.
-    WebUpload(CDataList& list, UploadTable& sent);
+    WebUpload(ListContext& list, UploadTable& sent);
     ~WebUpload();
 
     WebUploadOutcome Run();
@@ -36,6 +36,8 @@ private:
     void Close();
     void LogTransferFailure(const std::string& name);
 
+    ListContext& m_list;
+    CCompetition& m_comp;
     UploadTable& m_sent;
     std::unique_ptr<platform::FtpSession> m_ftp;  // during the run
 };

@@ -2,7 +2,7 @@
 
 #include "foundation/settings/CompSettings.h"
 #include "platform/files/FileSystem.h"
-#include "platform/files/NativeFile.h"
+#include "platform/files/TempFile.h"
 #include "platform/files/SystemPath.h"
 #include "results/backup/Zip.h"
 
@@ -64,31 +64,20 @@ BackupOutcome WriteBackup(const BackupPlan& plan)
         return {BackupResult::Nothing, {}};
     const std::string folder = platform::FolderOf(plan.archive);
     platform::CreateFolders(folder);
-    // What an export killed half-way left; a living one's file is held.
-    platform::RemoveAbandonedWriterTemps(folder);
-    const std::string partial = platform::MakeTempFile(folder, kBackupTempPrefix);
-    if (partial.empty())
-        return {BackupResult::NotCreated, {}};
-    // Held while it is written, as the atomic writers hold theirs: the sweep
-    // of another export leaves it alone.
-    platform::NativeFile held;
+    // The archive's temporary file is held while it is written; making it
+    // sweeps what an export killed half-way left.
+    platform::TempFile partial(folder);
     CZip zip;
-    if (held.OpenExisting(partial, platform::NativeFile::Access::ReadWrite) != 0 || held.TryLock(0, 0) != 0 ||
-        !zip.Open(partial, "")) {
-        platform::RemoveFile(partial);
+    if (!partial.IsOpen() || !zip.Open(partial.Path(), ""))
         return {BackupResult::NotCreated, {}};
-    }
     for (const std::string& member : plan.members) {
         if (!zip.AddFile(member, true)) {
             zip.Close();
-            platform::RemoveFile(partial);
             return {BackupResult::MemberFailed, member};
         }
     }
-    if (!zip.Close() || platform::ReplaceFile(partial, plan.archive) != 0) {
-        platform::RemoveFile(partial);
+    if (!zip.Close() || partial.File().Sync() != 0 || partial.TakeName(plan.archive) != 0)
         return {BackupResult::NotCreated, {}};
-    }
     return {BackupResult::Written, {}};
 }
 

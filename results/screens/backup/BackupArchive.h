@@ -6,7 +6,9 @@
 // bare name, so a file somebody left lying in .\backup is never packed in
 // its place, and nothing in that folder is touched but the archive itself.
 // The archive is written beside its name and takes it only once every
-// member is in: a backup that fails half-way leaves the last good one.
+// member is in: a backup that fails half-way leaves the last good one, and
+// one killed half-way leaves its temporary file (up to the size of a
+// competition) only until the next export sweeps it.
 #include "results/data/DataFileOpen.h"
 
 #include <string>
@@ -23,11 +25,6 @@ inline constexpr const char* kPersonRegister = "Person.bvd";
 inline constexpr const char* kOrgRegister = "Org.bvd";
 inline constexpr const char* kClubRegister = "Club.bvd";
 inline constexpr const char* kOrganiserFile = "User.bvc";
-// The name an archive is written under until it is whole: the atomic
-// writers' temporary files, which the next export sweeps from the folder
-// when their writer died (a backup killed half-way leaves up to the size of
-// a competition behind).
-inline constexpr const char* kBackupTempPrefix = "~bvw";
 
 // The four boxes of the backup form.
 struct BackupChoice {

@@ -3,6 +3,7 @@
 #include "foundation/files/BVLog.h"
 #include "foundation/text/FieldText.h"
 #include "foundation/text/TextUtil.h"
+#include "results/changes/WebMarks.h"
 #include "results/data/Competition.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
@@ -91,7 +92,7 @@ bool CEntryStore::WriteEntry(const EntryPlace& at, const std::function<void(RegR
     });
     if (!written)
         BV_LOG(m_log, 80, "Save failed %d", startNr);
-    ::WriteItem(m_comp.Web(), WebItems::EventDirty(at.event), 1);
+    MarkOwnerPages(m_comp.Web(), at.event);
     FlagRelayForWeb(m_comp.WebFlags(), m_comp.Web(), at.event,
                     ::ReadItem(event->Settings(), EventItems::RelayNumber(at.relay)));
     return written;

@@ -103,6 +103,38 @@ void StoreKmeFolder(CBVConfig& exch, CBVConfig& user, int event, std::string_vie
     }
 }
 
+PrefixVerdict StorePrefix(CBVConfig& comp, CBVConfig& exch, int event, const std::string& typed)
+{
+    const PrefixVerdict verdict =
+        CheckPrefix(typed, ::ReadItem(exch, ExchItems::EventType(event)), OtherPrefixes(comp, exch, event));
+    if (verdict == PrefixVerdict::Accepted)
+        ::WriteItem(exch, ExchItems::EventPrefix(event), typed);
+    return verdict;
+}
+
+void StoreInterval(CBVConfig& exch, int held)
+{
+    if (::ReadItem(exch, ExchItems::kInterval) != held)
+        ::WriteItem(exch, ExchItems::kInterval, held);
+}
+
+void StoreLaneText(CBVConfig& exch, int event, const LaneText& text)
+{
+    const ConfigTextPair at = ExchItems::EventText(event);
+    exch.WriteString(at.section, at.index, at.firstKey, text.first.c_str());
+    exch.WriteString(at.section, at.index, at.secondKey, text.second.c_str());
+}
+
+void StoreExchangeOn(CBVConfig& exch, bool on) { ::WriteItem(exch, ExchItems::kOn, on ? 1 : 0); }
+
+void AskReadNow(CBVConfig& exch) { ::WriteItem(exch, ExchItems::kReadNow, 1); }
+
+void StoreExchangeType(CBVConfig& exch, int event, int type) { ::WriteItem(exch, ExchItems::EventType(event), type); }
+
+void StoreStartScore(CBVConfig& exch, int event, int value) { ::WriteItem(exch, ExchItems::StartScore(event), value); }
+
+void StoreKmeFinal(CBVConfig& exch, int event, bool on) { ::WriteItem(exch, ExchItems::KmeFinal(event), on ? 1 : 0); }
+
 std::vector<StartScoreChoice> StartScoreChoices(CBVConfig& comp, CBVConfig* eventSettings, int event)
 {
     std::vector<StartScoreChoice> choices{{"Ingen startsum", 0},
@@ -137,6 +169,33 @@ std::vector<ExchLogRow> ReadLogRows(CExchLog& log, CBVConfig& comp)
         rows.push_back({n, r.kind == kExchLogTarget, time, ::ReadItem(comp, CompItems::EventName(r.event)), text});
     }
     return rows;
+}
+
+ReadNowWait ReadNowWaitFor(bool asked, bool competitionOn, bool takesPart, bool reader)
+{
+    if (!asked)
+        return ReadNowWait::None;
+    if (!competitionOn)
+        return ReadNowWait::CompetitionOff;
+    if (!takesPart)
+        return ReadNowWait::NotHere;
+    return reader ? ReadNowWait::Reader : ReadNowWait::Election;
+}
+
+std::string ReadNowWaitText(ReadNowWait wait, int seconds)
+{
+    switch (wait) {
+    case ReadNowWait::None: return {};
+    case ReadNowWait::CompetitionOff:
+        return platform::Ansi("Utveksle nå venter: utveksling er ikke aktivert i dette stevnet.");
+    case ReadNowWait::NotHere:
+        return platform::Ansi("Utveksle nå venter på PC-en som utveksler; denne PC-en er ikke med i utvekslingen.");
+    case ReadNowWait::Reader: return platform::Ansi("Utveksle nå: denne PC-en utveksler om et øyeblikk.");
+    case ReadNowWait::Election:
+        return platform::Ansi("Utveksle nå venter på tur: en annen PC utveksler, eller denne PC-en tar over om ca. " +
+                              std::to_string(seconds) + " sekunder.");
+    }
+    return {};
 }
 
 }  // namespace results

@@ -1,20 +1,18 @@
 #include "results/screens/exchange/MediaExchange.h"
 
+#include "foundation/exchange/ExchangeFiles.h"
 #include "foundation/files/BVIniFile.h"
 #include "platform/files/ArchiveFlag.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/SystemPath.h"
 
-#include <cstdio>
 
 namespace results {
 namespace {
 
 std::string NameFileName(const std::string& folder, int startNr)
 {
-    char name[32];
-    std::snprintf(name, sizeof name, "N%05d.txt", startNr);
-    return platform::JoinSystemPath(folder, name);
+    return platform::JoinSystemPath(folder, ExchangeFiles::NameFileName(startNr));
 }
 
 void Copy(const std::string& from, const std::string& to, std::vector<std::string>& failed)
@@ -27,9 +25,7 @@ void Copy(const std::string& from, const std::string& to, std::vector<std::strin
 
 std::string ResultFileName(const std::string& folder, const MediaRelay& relay, int lane)
 {
-    char name[48];
-    std::snprintf(name, sizeof name, "%sR%03d%02d.txt", relay.prefix.c_str(), relay.relay, lane);
-    return platform::JoinSystemPath(folder, name);
+    return platform::JoinSystemPath(folder, ExchangeFiles::ResultFileName(relay.prefix, relay.relay, lane));
 }
 
 std::vector<std::string> ExportNamesToMedium(const MediaRelay& relay, const std::string& medium,
@@ -45,7 +41,7 @@ std::vector<std::string> ExportNamesToMedium(const MediaRelay& relay, const std:
         CBVIniFile ini;
         if (ini.OpenRead(source) != 0)
             continue;
-        const int startNr = ini.GetInt("Def", "StartNr", 0);
+        const int startNr = ini.GetInt(ExchangeFiles::kStartNr, 0);
         if (startNr < 1)
             continue;
         Copy(source, ResultFileName(medium, relay, lane), failed);
@@ -65,21 +61,22 @@ int ImportResultsFromMedium(const MediaRelay& relay, const std::string& medium, 
         if (in.OpenRead(source) != 0)
             continue;
         CBVIniFile out;
-        for (const char* key : {"Target", "TargetID", "TargetIDDef"}) {
-            const std::string value = in.GetString("Def", key, "");
+        for (IniKey at : {ExchangeFiles::kTarget, ExchangeFiles::kTargetId, ExchangeFiles::kTargetIdDef}) {
+            const std::string value = in.GetString(at, "");
             if (!value.empty())
-                out.PutString("Def", key, value);
+                out.PutString(at, value);
         }
         bool any = false;
+        const std::string_view section = ExchangeFiles::kSeriesSection;
         for (int j = 1; j <= series; ++j) {
-            const std::string n = std::to_string(j);
-            const std::string values = in.GetString("Res", "Ser" + n, "");
+            const std::string values = in.GetString(section, ExchangeFiles::SeriesKey(j), "");
             if (values.empty())
                 continue;
             any = true;
-            out.PutString("Res", "Ser" + n, values);
-            for (const char* field : {"X", "Y", "T"})
-                out.PutString("Res", field + n, in.GetString("Res", field + n, ""));
+            out.PutString(section, ExchangeFiles::SeriesKey(j), values);
+            for (const std::string& key : {ExchangeFiles::SeriesXKey(j), ExchangeFiles::SeriesYKey(j),
+                                           ExchangeFiles::SeriesTimeKey(j)})
+                out.PutString(section, key, in.GetString(section, key, ""));
         }
         if (!any)
             continue;

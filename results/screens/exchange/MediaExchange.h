@@ -17,7 +17,7 @@ struct MediaRelay {
     int lastLane = 0;
 };
 
-// "%sR%03d%02d.txt" of the relay's lane in `folder`.
+// The result file of the relay's lane in `folder`.
 std::string ResultFileName(const std::string& folder, const MediaRelay& relay, int lane);
 
 // Copies sponsor.txt (when `sponsor` names a file that is there) into the

@@ -77,6 +77,9 @@ enum RefreshLevel : int {
 // Posted to the main frame by a form that changed data: wParam the poster's
 // form id (not read), lParam the refresh level.
 constexpr int WM_FRAME_REFRESH = 0x8001;  // WM_APP + 1
+// Posted to the main frame, from any thread, when a data file was found
+// damaged or newer: the office is told (results/data/DamagedFileNotices.h).
+constexpr int WM_FRAME_DAMAGED_FILES = 0x8002;  // WM_APP + 2
 // The refresh timer and its period.
 constexpr int IDT_REFRESH = 1;
 constexpr int kRefreshPeriodMs = 2500;

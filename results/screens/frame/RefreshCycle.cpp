@@ -18,7 +18,10 @@ namespace results {
 namespace {
 
 bool SettingsChanged(CBVConfig& file) { return file.Refresh() != 0; }
-bool RecordsChanged(CBVFileEx& file) { return file.CacheVerify(1) != 0; }
+// A file that could not be opened (damaged, say) counts as changed, as a
+// failing re-read does, without asking the file: it would log its refusal
+// at every refresh.
+bool RecordsChanged(CBVFileEx& file) { return !file.IsOpen() || file.CacheVerify(1) != 0; }
 
 bool OnOrdinaryEvent(const CCompetition& comp) { return comp.context[kCtxEvent] < EVENT_TEAMS; }
 

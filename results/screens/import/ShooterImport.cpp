@@ -2,18 +2,19 @@
 
 #include "foundation/files/BVLog.h"
 #include "foundation/text/FieldText.h"
+#include "foundation/text/TextUtil.h"
 #include "platform/system/Codepage.h"
+#include "results/changes/EventSchedule.h"
+#include "results/changes/RelayTimes.h"
 #include "results/data/Competition.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
+#include "results/data/ImportLog.h"
 #include "results/data/ResStrings.h"
 #include "results/registers/DataPerson.h"
 #include "results/screens/entries/EntryStore.h"
-#include "results/screens/import/ImportLog.h"
-#include "results/screens/setup/RelayTimes.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdarg>
 #include <cstdio>
 
@@ -30,16 +31,6 @@ std::string_view Trimmed(std::string_view text)
     while (!text.empty() && IsBlank(text.back()))
         text.remove_suffix(1);
     return text;
-}
-
-// The number a field starts with, after blanks, as the file's numbers were
-// always read: what follows the digits does not count; 0 when none.
-int FieldNumber(std::string_view text)
-{
-    text = Trimmed(text);
-    int value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() ? value : 0;
 }
 
 // Reads `min` to `max` digits at `at`; the digits must end there.
@@ -60,16 +51,21 @@ int DaysInMonth(int year, int month)
 }
 
 // The log's lines, word for word as the office knows them; ours for the rows
-// left out.
+// left out. The texts put in are the file's, however long.
 std::string Format(const char* utf8Format, ...)
 {
     const std::string format = platform::Ansi(utf8Format);
-    char buffer[1024];
     va_list args;
     va_start(args, utf8Format);
-    std::vsnprintf(buffer, sizeof buffer, format.c_str(), args);
+    va_list again;
+    va_copy(again, args);
+    const int length = std::vsnprintf(nullptr, 0, format.c_str(), args);
     va_end(args);
-    return buffer;
+    std::string text(length > 0 ? static_cast<size_t>(length) : 0, '\0');
+    if (length > 0)
+        std::vsnprintf(text.data(), text.size() + 1, format.c_str(), again);
+    va_end(again);
+    return text;
 }
 
 }  // namespace
@@ -134,17 +130,29 @@ ImportEventMap MapEvent(CCompetition& comp, int event, const std::string& name)
     return map;
 }
 
-ImportRow CShooterImport::RowOf(const ImportFields& f, int event) const
+std::string ImportRow::Name() const { return lastName.empty() ? firstName : firstName + " " + lastName; }
+
+CShooterImport::CShooterImport(CCompetition& comp) : m_comp(comp) {}
+
+CShooterImport::~CShooterImport() = default;
+
+ImportRow CShooterImport::RowOf(const ImportLine& line) const
 {
+    const ImportFields& f = line.fields;
     ImportRow row;
-    row.event = event;
+    row.line = line.line;
+    const ImportEventMap* map = Mapped(f[0]);
+    row.event = map ? map->event : 0;
     row.eventName = f[0];
     row.dateText = std::string(Trimmed(f[1]));
     row.date = ParseImportDate(f[1]);
     row.startTime = ImportStartTime(f[2]);
-    row.relayNumber = FieldNumber(f[3]);
-    row.target = FieldNumber(f[4]);
-    row.club = FieldNumber(f[5]);
+    row.relayText = std::string(Trimmed(f[3]));
+    row.relayNumber = ImportNumber(f[3]);
+    row.targetText = std::string(Trimmed(f[4]));
+    row.target = ImportNumber(f[4]);
+    row.clubText = std::string(Trimmed(f[5]));
+    row.club = ImportNumber(f[5]);
     row.firstName = std::string(Trimmed(f[6]));
     row.lastName = std::string(Trimmed(f[7]));
     row.extra = f[8];
@@ -154,40 +162,148 @@ ImportRow CShooterImport::RowOf(const ImportFields& f, int event) const
     return row;
 }
 
-bool CShooterImport::Map(const std::vector<ImportFields>& fields, const ChooseEvent& choose)
+const ImportEventMap* CShooterImport::Mapped(const std::string& name) const
 {
-    m_rows.clear();
-    m_events.clear();
-    m_targetWarning = false;
-    m_classWarning = false;
-    for (const ImportFields& f : fields) {
-        const std::string& name = f[0];
-        auto known = std::find_if(m_events.begin(), m_events.end(),
-                                  [&](const ImportEventMap& m) { return m.name == name; });
-        if (known == m_events.end()) {
-            const std::optional<int> event = choose ? choose(name) : std::optional<int>(0);
-            if (!event) {
-                m_rows.clear();
-                m_events.clear();
-                return false;
-            }
-            m_events.push_back(MapEvent(m_comp, *event, name));
-            known = m_events.end() - 1;
-        }
-        const ImportEventMap& map = *known;
-        ImportRow row = RowOf(f, map.event);
-        // A row of no event is left out when stored; it warns of nothing.
-        if (map.event > 0 && m_comp.GetEvent(map.event)) {
-            if (row.target < map.firstTarget || row.target > map.lastTarget)
-                m_targetWarning = true;
-            if (!row.classText.empty() &&
-                (row.classNr >= static_cast<int>(map.classUsed.size()) ||
-                 map.classUsed[static_cast<size_t>(row.classNr)] == 0))
-                m_classWarning = true;
-        }
-        m_rows.push_back(std::move(row));
+    const auto it = m_eventByName.find(name);
+    return it == m_eventByName.end() ? nullptr : &m_events[it->second];
+}
+
+bool CShooterImport::Unfit(const ImportLine& line, const ImportRow& row, std::string* why) const
+{
+    auto say = [why](const char* format, auto... args) {
+        if (why)
+            *why = Format(format, args...);
+        return true;
+    };
+    if (line.nul)
+        return say("et felt har et NUL-tegn");
+    if (line.extraFields > 0 || line.fieldCount > m_usualFields)
+        return say("linjen har %d felt, de andre linjene har %d (et ';' inne i et navn flytter feltene etter det)",
+                   line.fieldCount, m_usualFields);
+    if (line.longField)
+        return say("et felt har mer enn %d tegn", static_cast<int>(kImportFieldChars));
+    if (row.relayNumber < 1 || row.relayNumber > kImportMaxRelay)
+        return say("lagnummer \"%s\" er ikke et tall fra 1 til %d", row.relayText.c_str(), kImportMaxRelay);
+    if (row.club < 0 || row.club > kImportMaxClub)
+        return say("foreningsnummer \"%s\" er ikke et tall fra 0 til %d", row.clubText.c_str(), kImportMaxClub);
+    if (row.date == 0)
+        return say("ugyldig dato \"%s\"", row.dateText.c_str());
+    if (const size_t length = row.firstName.size() + (row.lastName.empty() ? 0 : 1 + row.lastName.size());
+        length > kImportMaxName)
+        return say("navnet har %d tegn, mer enn %d", static_cast<int>(length), static_cast<int>(kImportMaxName));
+    if (row.category.size() > kImportMaxCategory)
+        return say("kategorien \"%s\" har mer enn %d tegn", row.category.c_str(),
+                   static_cast<int>(kImportMaxCategory));
+    return false;
+}
+
+bool CShooterImport::OutsideEvent(const ImportRow& row, const ImportEventMap* map, std::string* why) const
+{
+    auto say = [why](const char* format, auto... args) {
+        if (why)
+            *why = Format(format, args...);
+        return true;
+    };
+    if (!map && m_events.size() >= kImportMaxEventNames)
+        return say("filen har flere enn %d ulike navn på øvelser", static_cast<int>(kImportMaxEventNames));
+    if (!map || map->event < 1 || !m_comp.GetEvent(map->event))
+        return say("øvelsen \"%s\" er ikke knyttet til en øvelse i stevnet", row.eventName.c_str());
+    if (row.target < map->firstTarget || row.target > map->lastTarget || row.target < 1)
+        return say("skive \"%s\" er utenfor øvelsens skiver %d-%d", row.targetText.c_str(), map->firstTarget,
+                   map->lastTarget);
+    return false;
+}
+
+bool CShooterImport::MapRow(const ImportLine& line, const ChooseEvent& choose)
+{
+    // Rows of a hundred fields and more count as one: they are never usual.
+    const size_t count = static_cast<size_t>(std::min(line.fieldCount, 100));
+    if (m_rowsByFieldCount.size() <= count)
+        m_rowsByFieldCount.resize(count + 1);
+    ++m_rowsByFieldCount[count];
+    const ImportRow row = RowOf(line);
+    if (Unfit(line, row, nullptr))
+        return true;
+    const std::string& name = line.fields[0];
+    const ImportEventMap* map = Mapped(name);
+    if (!map) {
+        if (m_events.size() >= kImportMaxEventNames)
+            return true;
+        const std::optional<int> event = choose ? choose(name) : std::optional<int>(0);
+        if (!event)
+            return false;
+        m_eventByName.emplace(name, m_events.size());
+        m_events.push_back(MapEvent(m_comp, *event, name));
+        map = &m_events.back();
+    }
+    // A row of no event is left out when stored; it warns of nothing.
+    if (map->event > 0 && m_comp.GetEvent(map->event)) {
+        if (row.target < map->firstTarget || row.target > map->lastTarget)
+            m_targetWarning = true;
+        if (!row.classText.empty() && (row.classNr >= static_cast<int>(map->classUsed.size()) ||
+                                       map->classUsed[static_cast<size_t>(row.classNr)] == 0))
+            m_classWarning = true;
     }
     return true;
+}
+
+bool CShooterImport::Map(std::string_view bytes, const ChooseEvent& choose)
+{
+    bool mapped = true;
+    CImportReader reader([&](const ImportLine& line) { return mapped = MapRow(line, choose); });
+    reader.Feed(bytes);
+    reader.Finish();
+    return mapped;
+}
+
+ImportRead CShooterImport::ReadFile(CImportSource& source, int64_t upTo,
+                                    const std::function<bool(const ImportLine&)>& row,
+                                    const std::function<void(int)>& progress)
+{
+    const int64_t whole = upTo >= 0 ? upTo : source.Size();
+    auto percent = [whole](int64_t done) {
+        return whole <= 0 ? 100 : static_cast<int>(std::min<int64_t>(done, whole) * 100 / whole);
+    };
+    CImportReader reader([&](const ImportLine& line) {
+        if (!row(line))
+            return false;
+        if (progress)
+            progress(percent(reader.BytesRead()));
+        return true;
+    });
+    if (progress)
+        progress(0);
+    const ImportRead read = source.ReadAll([&](std::string_view block) { return reader.Feed(block); }, upTo);
+    if (read == ImportRead::Done || read == ImportRead::ReadError)
+        reader.Finish();
+    if (read == ImportRead::Done && progress)
+        progress(100);
+    return read;
+}
+
+ImportRead CShooterImport::MapFile(CImportSource& source, const ChooseEvent& choose,
+                                   const std::function<void(int)>& progress)
+{
+    bool mapped = true;
+    const ImportRead read = ReadFile(
+        source, -1, [&](const ImportLine& line) { return mapped = MapRow(line, choose); }, progress);
+    m_mappedBytes = source.BytesRead();
+    return mapped ? read : ImportRead::Stopped;
+}
+
+ImportRead CShooterImport::StoreFile(CImportSource& source, CDataPerson& persons, CImportLog& log,
+                                     CBVLog& programLog, const std::function<void(int)>& progress)
+{
+    BeginStore(persons, log, programLog);
+    const ImportRead read = ReadFile(
+        source, m_mappedBytes,
+        [this](const ImportLine& line) {
+            StoreRow(line);
+            return true;
+        },
+        progress);
+    EndStore();
+    return read;
 }
 
 int CShooterImport::WarningQuestion() const
@@ -203,136 +319,150 @@ int CShooterImport::WarningQuestion() const
 
 int CShooterImport::PlaceRelay(const ImportRow& row)
 {
-    CDataEvent* event = m_comp.GetEvent(row.event);
-    CBVConfig& comp = m_comp.Comp();
-    CBVConfig& settings = event->Settings();
-    const int days = IndexCount(::ReadItem(comp, CompItems::EventDays(row.event)));
-    int day = 0;
-    for (int d = 1; d <= days && day == 0; ++d)
-        if (::ReadItem(settings, EventItems::DayDate(d)) == row.date)
-            day = d;
-    auto newDay = [&] {
-        if (days >= CBVConfig::kLastIndex)
-            return 0;
-        ::WriteItem(comp, CompItems::EventDays(row.event), days + 1);
-        ::WriteItem(settings, EventItems::DayDate(days + 1), row.date);
-        return days + 1;
-    };
-    int relay = event->RelayIndex(row.relayNumber);
-    if (relay == 0) {
-        const int relays = IndexCount(::ReadItem(comp, CompItems::EventRelays(row.event)));
-        if (relays >= CBVConfig::kLastIndex)
-            return 0;
-        if (day == 0 && (day = newDay()) == 0)
-            return 0;
-        relay = relays + 1;
-        ::WriteItem(comp, CompItems::EventRelays(row.event), relay);
-        ::WriteItem(settings, EventItems::RelayNumber(relay), row.relayNumber);
-        ::WriteItem(settings, EventItems::RelayDay(relay), day);
-    } else if (day == 0) {
-        // The relay's day moves to the file's date, with every relay on it.
-        const int present = ::ReadItem(settings, EventItems::RelayDay(relay));
-        if (present >= 1 && present <= days) {
-            ::WriteItem(settings, EventItems::DayDate(present), row.date);
-        } else {
-            if ((day = newDay()) == 0)
-                return 0;
-            ::WriteItem(settings, EventItems::RelayDay(relay), day);
-        }
-    }
-    ::WriteItem(settings, EventItems::RelayTime(relay), row.startTime);
-    ::WriteItem(m_comp.Web(), WebItems::kIndexDirty, 1);
-    return relay;
+    return EventSchedule(m_comp, *m_comp.GetEvent(row.event))
+        .PlaceRelay(static_cast<int>(row.relayNumber), row.date, row.startTime);
 }
 
-ImportStoreResult CShooterImport::Store(CDataPerson& persons, CImportLog& log, CBVLog& programLog)
+void CShooterImport::BeginStore(CDataPerson& persons, CImportLog& log, CBVLog& programLog)
 {
-    ImportStoreResult result;
-    const auto org = static_cast<uint8_t>(m_comp.orgType);
-    persons.Load(org, 1);
-    CEntryStore entries(m_comp, persons, programLog);
-    auto skip = [&](const std::string& line) {
-        log.Line(line);
-        ++result.skipped;
-    };
-    for (const ImportRow& row : m_rows) {
-        const char* first = row.firstName.c_str();
-        const char* last = row.lastName.c_str();
-        if (row.event < 1 || !m_comp.GetEvent(row.event)) {
-            skip(Format("Øvelsen \"%s\" er ikke knyttet til en øvelse i stevnet: %s %s er ikke importert\r\n",
-                        row.eventName.c_str(), first, last));
-            continue;
+    m_persons = &persons;
+    m_log = &log;
+    m_result = {};
+    m_personsAdded.clear();
+    // The field count most rows have, eleven at least.
+    m_usualFields = kImportFieldCount;
+    int most = 0;
+    for (size_t count = kImportFieldCount; count < m_rowsByFieldCount.size() && count < 100; ++count)
+        if (m_rowsByFieldCount[count] > most) {
+            most = m_rowsByFieldCount[count];
+            m_usualFields = static_cast<int>(count);
         }
-        if (row.relayNumber < 1 || row.target < 1) {
-            skip(Format("Ugyldig lag %d eller skive %d: %s %s er ikke importert\r\n", row.relayNumber, row.target,
-                        first, last));
-            continue;
+    persons.Load(static_cast<uint8_t>(m_comp.orgType), 1);
+    m_entries = std::make_unique<CEntryStore>(m_comp, persons, programLog);
+}
+
+void CShooterImport::Skip(const ImportRow& row, const std::string& reason)
+{
+    ++m_result.skipped;
+    // Past the log's last line a row is only counted: no text is made for it.
+    if (m_log->Full())
+        return m_log->Line({});
+    const std::string name = row.Name();
+    m_log->Line(name.empty() ? Format("Linje %d er ikke importert: %s\r\n", row.line, reason.c_str())
+                             : Format("Linje %d: %s er ikke importert: %s\r\n", row.line, name.c_str(),
+                                      reason.c_str()));
+}
+
+void CShooterImport::StoreRow(const ImportLine& line)
+{
+    const ImportRow row = RowOf(line);
+    const ImportEventMap* map = Mapped(row.eventName);
+    std::string why;
+    std::string* text = m_log->Full() ? nullptr : &why;
+    if (Unfit(line, row, text) || OutsideEvent(row, map, text))
+        return Skip(row, why);
+    const char* first = row.firstName.c_str();
+    const char* last = row.lastName.c_str();
+    const int relay = PlaceRelay(row);
+    if (relay == 0)
+        return Skip(row, Format("får ikke opprettet lag %d", static_cast<int>(row.relayNumber)));
+    const int target = static_cast<int>(row.target);
+    const EntryPlace at{.event = row.event, .relay = relay, .target = target};
+    const std::string entryFailed = Format("Feil i påmelding av skytter på skive %d i lag %d\r\n", target,
+                                           static_cast<int>(row.relayNumber));
+    if (row.firstName.empty()) {
+        if (m_entries->WriteEntry(at, [](RegRecord& entry) { entry = RegRecord{}; })) {
+            ++m_result.stored;
+        } else {
+            m_log->Line(entryFailed);
+            ++m_result.skipped;
         }
-        if (row.date == 0) {
-            skip(Format("Ugyldig dato \"%s\": %s %s er ikke importert\r\n", row.dateText.c_str(), first, last));
-            continue;
-        }
-        const int relay = PlaceRelay(row);
-        if (relay == 0) {
-            skip(Format("Får ikke opprettet lag %d: %s %s er ikke importert\r\n", row.relayNumber, first, last));
-            continue;
-        }
-        const EntryPlace at{.event = row.event, .relay = relay, .target = row.target};
-        const std::string entryFailed =
-            Format("Feil i påmelding av skytter på skive %d i lag %d\r\n", row.target, row.relayNumber);
-        if (row.firstName.empty()) {
-            if (entries.WriteEntry(at, [](RegRecord& entry) { entry = RegRecord{}; }))
-                ++result.stored;
-            else
-                skip(entryFailed);
-            continue;
-        }
-        RegRecord held{};
-        if (m_comp.GetEvent(row.event)->Entries().Read(relay, row.target, held) && held.startNr != 0)
-            log.Line(Format("Skytter %s %s er dobbeltregistrert\r\n", first, last));
-        std::string name = row.lastName.empty() ? row.firstName : row.firstName + " " + row.lastName;
-        name.resize(std::min(name.size(), CDataPerson::kMaxName));
-        // The row's own shooter, never the one it displaces: that one keeps
-        // its number in its other entries and its results.
-        int32_t startNr = m_comp.Shooters().FindByName(name, row.club);
-        if (startNr == 0)
-            startNr = m_comp.NextStartNumber();
-        if (startNr <= 0) {
-            skip(Format("Fikk ikke nytt startnummer: %s %s er ikke importert\r\n", first, last));
-            continue;
-        }
-        const int classNr = std::clamp(row.classNr, 0, 255);
-        m_comp.Shooters().Put(startNr, "", name, row.club, classNr, row.category.substr(0, 10));
-        // Club 0 marks a free record in the register: a person without club
-        // is not kept there.
-        if (row.club != 0) {
-            PersonRecord person{};
-            person.org = org;
-            person.club = static_cast<int16_t>(row.club);
-            SetFieldText(person.name, sizeof person.name, name);
-            SetFieldText(person.className, sizeof person.className, row.classText);
-            bool saved = false;
-            if (const int found = persons.Find(name, person.club); found != 0) {
-                saved = persons.Rewrite(found, person);
-            } else {
-                CDataPerson::StampDate(person);
-                saved = persons.Put(person) != 0;
-                persons.Load(org, 1);
-            }
-            if (!saved)
-                log.Line(Format("Feil i oppdatering av personbasen med %s %s\r\n", first, last));
-        }
-        const bool written = entries.WriteEntry(at, [&](RegRecord& entry) {
-            entry.startNr = startNr;
-            entry.classNr = static_cast<uint8_t>(classNr);
-            SetFieldText(entry.category, sizeof entry.category, row.category);
-        });
-        if (written)
-            ++result.stored;
-        else
-            skip(entryFailed);
+        return;
     }
-    return result;
+    RegRecord held{};
+    if (m_comp.GetEvent(row.event)->Entries().Read(relay, target, held) && held.startNr != 0)
+        m_log->Line(Format("Skytter %s %s er dobbeltregistrert\r\n", first, last));
+    const std::string name = row.Name();
+    const int club = static_cast<int>(row.club);
+    // The row's own shooter, never the one it displaces: that one keeps
+    // its number in its other entries and its results.
+    int32_t startNr = m_comp.Shooters().FindByName(name, club);
+    if (startNr == 0)
+        startNr = m_comp.NextStartNumber();
+    if (startNr <= 0)
+        return Skip(row, Format("fikk ikke nytt startnummer"));
+    const int classNr = std::clamp(row.classNr, 0, 255);
+    m_comp.Shooters().Put(startNr, "", name, club, classNr, row.category);
+    // Club 0 marks a free record in the register: a person without club
+    // is not kept there.
+    if (club != 0) {
+        const auto org = static_cast<uint8_t>(m_comp.orgType);
+        PersonRecord person{};
+        person.org = org;
+        person.club = static_cast<int16_t>(club);
+        SetFieldText(person.name, sizeof person.name, name);
+        SetFieldText(person.className, sizeof person.className, row.classText);
+        const auto club16 = static_cast<int16_t>(club);
+        bool saved = false;
+        if (const int found = FindPerson(name, club16); found != 0) {
+            saved = m_persons->Rewrite(found, person);
+        } else {
+            CDataPerson::StampDate(person);
+            const int added = m_persons->Put(person);
+            if (added != 0)
+                m_personsAdded.emplace(std::make_pair(name, club16), added);
+            saved = added != 0;
+        }
+        if (!saved)
+            m_log->Line(Format("Feil i oppdatering av personbasen med %s %s\r\n", first, last));
+    }
+    const bool written = m_entries->WriteEntry(at, [&](RegRecord& entry) {
+        entry.startNr = startNr;
+        entry.classNr = static_cast<uint8_t>(classNr);
+        SetFieldText(entry.category, sizeof entry.category, row.category);
+    });
+    if (written) {
+        ++m_result.stored;
+    } else {
+        m_log->Line(entryFailed);
+        ++m_result.skipped;
+    }
+}
+
+bool CShooterImport::NameAndClubLess::operator()(const std::pair<std::string, int16_t>& a,
+                                                 const std::pair<std::string, int16_t>& b) const
+{
+    const int c = CTextUtil::CompareNoCase(a.first, b.first);
+    return c != 0 ? c < 0 : a.second < b.second;
+}
+
+int CShooterImport::FindPerson(const std::string& name, int16_t club)
+{
+    if (const int found = m_persons->Find(name, club); found != 0)
+        return found;
+    const auto added = m_personsAdded.find({name, club});
+    return added == m_personsAdded.end() ? 0 : added->second;
+}
+
+void CShooterImport::EndStore()
+{
+    if (m_persons && !m_personsAdded.empty())
+        m_persons->Load(static_cast<uint8_t>(m_comp.orgType), 1);
+    m_personsAdded.clear();
+}
+
+ImportStoreResult CShooterImport::Store(std::string_view bytes, CDataPerson& persons, CImportLog& log,
+                                        CBVLog& programLog)
+{
+    BeginStore(persons, log, programLog);
+    CImportReader reader([this](const ImportLine& line) {
+        StoreRow(line);
+        return true;
+    });
+    reader.Feed(bytes);
+    reader.Finish();
+    EndStore();
+    return m_result;
 }
 
 }  // namespace results

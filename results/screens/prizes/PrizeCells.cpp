@@ -5,7 +5,7 @@
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
 #include "results/data/ResStrings.h"
-#include "results/lists/ListRequest.h"
+#include "results/lists/base/ListRequest.h"
 #include "results/screens/prizes/PrizeValues.h"
 
 #include <algorithm>

@@ -103,22 +103,28 @@ OrgTextRead ReadOrgText(std::string_view bytes)
     }
 }
 
-bool ExportOrgText(const std::string& folder, const std::string& path)
+OrgExport ExportOrgText(const std::string& folder, const std::string& path)
 {
+    OrgExport done;
     CBVFileEx file;
     if (!OpenOrgRegister(file, folder))
-        return false;
+        return done;
     std::string text;
     const int count = file.GetRecCount();
     for (int r = 1; r <= count; ++r) {
         OrgRecord o;
         if (file.ReadRec(r, &o) != 0)
-            return false;
-        if (o.kind != 0)
+            return done;
+        if (o.kind != 0) {
             text += OrgLine(o);
+            ++done.written;
+        }
     }
     // A register without elements leaves an earlier file as it was.
-    return text.empty() || platform::WriteFileAtomically(path, text) == 0;
+    done.ok = text.empty() || platform::WriteFileAtomically(path, text) == 0;
+    if (!done.ok)
+        done.written = 0;
+    return done;
 }
 
 OrgImport ImportOrgText(const std::string& path, const std::string& folder)

@@ -35,10 +35,15 @@ struct OrgTextRead {
 // kind 0..7, item 0..65535): everything before it stands.
 OrgTextRead ReadOrgText(std::string_view bytes);
 
+struct OrgExport {
+    bool ok = false;  // the register was read and the file written (or left, with nothing to write)
+    int written = 0;  // the elements written, one a line
+};
+
 // Every element of the register in `folder` (.\Common) written to `path`,
 // in record order. The file is replaced only when there is an element to
-// write; false when the register or the file could not be read or written.
-bool ExportOrgText(const std::string& folder, const std::string& path);
+// write; not ok when the register or the file could not be read or written.
+OrgExport ExportOrgText(const std::string& folder, const std::string& path);
 
 struct OrgImport {
     bool opened = false;      // the text file could be read

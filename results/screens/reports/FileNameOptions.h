@@ -4,7 +4,7 @@
 // lists have only one form that makes sense, and some choices rule out
 // others; this keeps the ticks and which boxes may change consistent, so
 // that the file name dialog only shows them.
-#include "results/lists/ListRequest.h"
+#include "results/lists/base/ListRequest.h"
 
 #include <string>
 

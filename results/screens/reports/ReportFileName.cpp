@@ -1,6 +1,6 @@
 #include "results/screens/reports/ReportFileName.h"
 
-#include "results/lists/ListRequest.h"
+#include "results/lists/base/ListRequest.h"
 
 #include <cstdio>
 

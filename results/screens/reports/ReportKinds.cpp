@@ -1,5 +1,6 @@
 #include "results/screens/reports/ReportKinds.h"
 
+#include "foundation/exchange/ExchangeFiles.h"
 #include "results/screens/frame/FormIds.h"
 
 namespace results {
@@ -36,7 +37,7 @@ KindChoice ChooseKinds(const ReportPlace& place, int stored)
             kind = kListStatistics;
     }
     // Graphic cards exist only for events whose shots come from the targets.
-    if (kind == kListGraphicCards && place.exchEventType != 1 && place.exchEventType != 3)
+    if (kind == kListGraphicCards && place.exchEventType != kExchangeBv2000 && place.exchEventType != kExchangeSius)
         kind = kListShootingCards;
     choice.kind = kind;
     return choice;

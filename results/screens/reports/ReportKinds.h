@@ -2,7 +2,7 @@
 // Which list kinds the report form offers where the tree stands, the kind it
 // opens on, and what each kind shows of the form: its choice lists, its relay
 // and target ranges, its outputs and its options.
-#include "results/lists/ListRequest.h"
+#include "results/lists/base/ListRequest.h"
 
 #include <array>
 #include <vector>
@@ -13,7 +13,7 @@ namespace results {
 struct ReportPlace {
     int treeLevel = 1;      // LEVEL_COMP .. LEVEL_RELAY
     int event = 0;          // an event number, or EVENT_TEAMS
-    int exchEventType = 0;  // the current event's; graphic cards need 1 or 3
+    int exchEventType = 0;  // the current event's ExchangeType; graphic cards need BV2000 or SIUS
 };
 
 struct KindChoice {

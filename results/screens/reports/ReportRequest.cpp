@@ -1,5 +1,7 @@
 #include "results/screens/reports/ReportRequest.h"
 
+#include "results/data/CompetitionItems.h"
+
 namespace results {
 namespace {
 
@@ -63,5 +65,13 @@ int FillReportRequest(const ReportChoices& choices, ListRequest& request)
     request.letterFilter = letters;
     return 0;
 }
+
+int ReadSeriesPerPage(CBVConfig& user) { return ::ReadItem(user, UserItems::kSeriesPerPage); }
+
+bool ReadBlackTarget(CBVConfig& user) { return ::ReadItem(user, UserItems::kBlackTarget) != 0; }
+
+void StoreSeriesPerPage(CBVConfig& user, int series) { ::WriteItem(user, UserItems::kSeriesPerPage, series); }
+
+void StoreBlackTarget(CBVConfig& user, bool on) { ::WriteItem(user, UserItems::kBlackTarget, on ? 1 : 0); }
 
 }  // namespace results

@@ -1,11 +1,14 @@
 #pragma once
 // The report form's request: what its controls hold, checked and written
-// into the list object's request before a list is made.
-#include "results/lists/ListRequest.h"
+// into the list object's request before a list is made; and the cards' print
+// options it keeps.
+#include "results/lists/base/ListRequest.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+class CBVConfig;
 
 namespace results {
 
@@ -33,7 +36,6 @@ inline constexpr int kMsgBadRelay = 11008;      // "Ugyldig verdi på lag!"
 inline constexpr int kMsgBadTarget = 11009;     // "Ugyldig verdi på skive!"
 inline constexpr int kMsgNoSeries = 11010;      // "Ingen serier er valgt!"
 inline constexpr int kMsgNoClasses = 11011;     // "Ingen klasser er valgt!"
-inline constexpr int kMsgNoParameters = 11023;  // "Får ikke lastet parametere, prøv igjen."
 // Ours: ticked category letters that the request has no room for.
 inline constexpr int kMsgTooManyLetters = 16296;
 
@@ -41,5 +43,12 @@ inline constexpr int kMsgTooManyLetters = 16296;
 // and checks them for the kind: 0, or the message id of the first fault.
 // The request's kind is left to the command.
 int FillReportRequest(const ReportChoices& choices, ListRequest& request);
+
+// The graphic cards' print options, which the office keeps for every
+// competition in User.bvc: series on one sheet, and a black aiming mark.
+int ReadSeriesPerPage(CBVConfig& user);
+bool ReadBlackTarget(CBVConfig& user);
+void StoreSeriesPerPage(CBVConfig& user, int series);
+void StoreBlackTarget(CBVConfig& user, bool on);
 
 }  // namespace results

@@ -7,7 +7,7 @@
 #include "platform/system/Clock.h"
 #include "results/data/Competition.h"
 #include "results/data/CompetitionItems.h"
-#include "results/lists/ListPaths.h"
+#include "results/lists/base/ListPaths.h"
 #include "results/registers/DataClub.h"
 #include "results/registers/RegisterRecords.h"
 

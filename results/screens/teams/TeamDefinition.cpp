@@ -33,26 +33,6 @@ std::vector<int> RulesOfRow(CBVConfig& team, int t, int r)
     return rules;
 }
 
-int AddEventRow(CBVConfig& team, int t)
-{
-    const int r = IndexCount(::ReadItem(team, TeamItems::RowCount(t))) + 1;
-    ::WriteItem(team, TeamItems::RowEvent(t, r), 0);
-    ::WriteItem(team, TeamItems::RowCount(t), r);
-    return r;
-}
-
-void RemoveEventRow(CBVConfig& team, int t, int r) { ::WriteItem(team, TeamItems::RowEvent(t, r), -1); }
-
-int AddRule(CBVConfig& team, int t, int r)
-{
-    const int o = IndexCount(::ReadItem(team, TeamItems::RuleCount(t))) + 1;
-    ::WriteItem(team, TeamItems::RuleRow(t, o), r);
-    ::WriteItem(team, TeamItems::RuleCount(t), o);
-    return o;
-}
-
-void RemoveRule(CBVConfig& team, int t, int o) { ::WriteItem(team, TeamItems::RuleRow(t, o), -1); }
-
 int ClampTeamSize(int size) { return std::clamp(size, 1, CDataTeam::kMaxMembers); }
 
 int ReadCountText(std::string_view text)
@@ -68,15 +48,6 @@ int ReadLimitText(std::string_view text)
 }
 
 std::string LimitText(int value) { return value >= 0 ? std::to_string(value) : std::string(); }
-
-bool DeleteTeamShooting(CBVConfig& team, int t)
-{
-    if (::ReadItem(team, TeamItems::EntryCount(t)) != 0)
-        return false;
-    ::WriteItem(team, TeamItems::Size(t), 0);
-    ::WriteItem(team, TeamItems::Name(t), std::string());
-    return true;
-}
 
 std::vector<TeamChoice> EventChoices(CCompetition& comp)
 {

@@ -1,9 +1,8 @@
 #pragma once
 // What the team shooting definition form decides without a window: which
 // event rows and composition rules it shows, what each cell reads, what the
-// drop-down lists offer, and what its buttons and edits write into Team.bvc.
-// Rows and rules keep their numbers: a deleted one is marked, never reused,
-// and the counts only grow.
+// drop-down lists offer, and how it reads what is typed. What its buttons
+// and edits write into Team.bvc is results/changes/TeamShootings.h.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,13 +31,6 @@ std::vector<int> ShownEventRows(CBVConfig& team, int t);
 // The rules of definition t that belong to event row r, in number order.
 std::vector<int> RulesOfRow(CBVConfig& team, int t, int r);
 
-// A new event row without an event; its number.
-int AddEventRow(CBVConfig& team, int t);
-void RemoveEventRow(CBVConfig& team, int t, int r);
-// A new rule of event row r; its number.
-int AddRule(CBVConfig& team, int t, int r);
-void RemoveRule(CBVConfig& team, int t, int o);
-
 // Shooters per team as the form takes them: 1 up to the most a team's
 // members are counted over (CDataTeam::kMaxMembers).
 int ClampTeamSize(int size);
@@ -48,10 +40,6 @@ int ReadCountText(std::string_view text);
 int ReadLimitText(std::string_view text);
 // A minimum or maximum as shown: empty below 0.
 std::string LimitText(int value);
-
-// Deletes definition t (its size 0 and its name empty, so the tree drops
-// it); false, and nothing written, while teams are entered in it.
-bool DeleteTeamShooting(CBVConfig& team, int t);
 
 // The events that have a name and an event object: code the event number.
 std::vector<TeamChoice> EventChoices(CCompetition& comp);

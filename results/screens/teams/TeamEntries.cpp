@@ -224,6 +224,17 @@ int AddTeam(CCompetition& comp, int t)
     return g;
 }
 
+std::string TeamName(CBVConfig& team, int t, int g) { return ::ReadItem(team, TeamItems::EntryName(t, g)); }
+
+int TeamRepresents(CBVConfig& team, int t, int g) { return ::ReadItem(team, TeamItems::EntryClub(t, g)); }
+
+void SetTeamName(CBVConfig& team, int t, int g, const std::string& name)
+{
+    ::WriteItem(team, TeamItems::EntryName(t, g), name);
+}
+
+void SetTeamRepresents(CBVConfig& team, int t, int g, int code) { ::WriteItem(team, TeamItems::EntryClub(t, g), code); }
+
 bool TeamRemoved(CBVConfig& team, int t, int g) { return ::ReadItem(team, TeamItems::EntryClub(t, g), -1) < 0; }
 
 void RemoveTeam(CCompetition& comp, int t, int g)

@@ -57,6 +57,12 @@ int AddTeam(CCompetition& comp, int t);
 // (the team's shoot-off too). The count of teams goes down only over removed
 // teams at its end, so a team after g keeps its number and its members.
 void RemoveTeam(CCompetition& comp, int t, int g);
+// Team g's name, and what it represents (a club, or a level of the
+// organisation, as its choices code it).
+std::string TeamName(CBVConfig& team, int t, int g);
+int TeamRepresents(CBVConfig& team, int t, int g);
+void SetTeamName(CBVConfig& team, int t, int g, const std::string& name);
+void SetTeamRepresents(CBVConfig& team, int t, int g, int code);
 // A removed team, or a number no team was ever written under.
 bool TeamRemoved(CBVConfig& team, int t, int g);
 // A team still named by its number (or not at all) takes the name of what

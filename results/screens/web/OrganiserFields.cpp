@@ -57,4 +57,8 @@ int StoreOrganiserText(CBVConfig& user, OrganiserField field, const std::string&
     return rc;
 }
 
+bool ReadFtpPassive(CBVConfig& user) { return ::ReadItem(user, UserItems::kFtpPassive) != 0; }
+
+void StoreFtpPassive(CBVConfig& user, bool passive) { ::WriteItem(user, UserItems::kFtpPassive, passive ? 1 : 0); }
+
 }  // namespace results

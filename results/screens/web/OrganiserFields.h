@@ -31,4 +31,8 @@ std::string ReadOrganiserText(CBVConfig& user, OrganiserField field);
 // kept. 0, or the first failing write's result.
 int StoreOrganiserText(CBVConfig& user, OrganiserField field, const std::string& text);
 
+// Whether the web upload opens its data connections passively.
+bool ReadFtpPassive(CBVConfig& user);
+void StoreFtpPassive(CBVConfig& user, bool passive);
+
 }  // namespace results

@@ -1,6 +1,7 @@
 #include "results/screens/web/WebListRows.h"
 
 #include "foundation/text/TextUtil.h"
+#include "results/changes/WebMarks.h"
 #include "results/data/Competition.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
@@ -52,6 +53,8 @@ void WebListRows::Collect()
 void WebListRows::AddEventLists(int e)
 {
     CDataEvent& event = *m_comp.GetEvent(e);
+    // Two events may have lists of the same name: each row names its event.
+    const std::string eventPart = m_comp.GetEventName(e) + ": ";
     CBVConfig& prizes = event.Prizes();
     prizes.Refresh();
     // The group names come from the series and sub-events as they stand now.
@@ -67,7 +70,7 @@ void WebListRows::AddEventLists(int e)
         for (unsigned char c : ::ReadItem(prizes, PrizeItems::ClassClasses(g)))
             m_rows.push_back({.kind = WebListKind::Class,
                               .code = WebListCode(e, 0, g, c),
-                              .text = basis + " " + m_comp.GetClassName(c),
+                              .text = eventPart + basis + " " + m_comp.GetClassName(c),
                               .owner = e,
                               .inShow = WebChoice::ClassInShow(g, c),
                               .seconds = WebChoice::ClassSeconds(g, c),
@@ -80,7 +83,7 @@ void WebListRows::AddEventLists(int e)
             continue;
         m_rows.push_back({.kind = WebListKind::Combined,
                           .code = WebListCode(e, 1, k, 0),
-                          .text = name,
+                          .text = eventPart + name,
                           .owner = e,
                           .inShow = WebChoice::GroupInShow(k),
                           .seconds = WebChoice::GroupSeconds(k),
@@ -124,17 +127,14 @@ std::string WebListRows::CellText(const WebListRow& row, int column)
     }
 }
 
-void WebListRows::MarkDirty(int owner) { ::WriteItem(m_comp.Web(), WebItems::EventDirty(owner), 1); }
-
 int WebListRows::ToggleActive(const WebListRow& row)
 {
     CBVConfig* store = Store(row);
     if (!store)
         return -1;
     const int rc = ::WriteItem(*store, row.inShow, ::ReadItem(*store, row.inShow) == 0 ? 1 : 0);
-    MarkDirty(row.owner);
-    ::WriteItem(m_comp.Web(), WebItems::kCommonDirty, 1);
-    ::WriteItem(m_comp.Web(), WebItems::kAWebPageCount, CountActive());
+    MarkOwnerPages(m_comp.Web(), row.owner);
+    MarkFramePages(m_comp.Web(), CountActive());
     return rc;
 }
 
@@ -146,7 +146,7 @@ int WebListRows::StoreSeconds(const WebListRow& row, const std::string& typed)
     std::string text = typed;
     CTextUtil::Trim(text, " ", kTypedTimeChars);
     const int rc = ::WriteItem(*store, row.seconds, CTextUtil::ParseScaled(text, 0));
-    MarkDirty(row.owner);
+    MarkOwnerPages(m_comp.Web(), row.owner);
     return rc;
 }
 
@@ -156,7 +156,7 @@ int WebListRows::StoreRowsCode(const WebListRow& row, int code)
     if (!store || !row.rows)
         return -1;
     const int rc = ::WriteItem(*store, *row.rows, code);
-    MarkDirty(row.owner);
+    MarkOwnerPages(m_comp.Web(), row.owner);
     return rc;
 }
 
@@ -169,19 +169,6 @@ int WebListRows::CountActive()
             ++active;
     }
     return active;
-}
-
-void MarkAllWebDirty(CCompetition& comp)
-{
-    CBVConfig& settings = comp.Comp();
-    const int events = EventCount(settings);
-    for (int e = 1; e <= events; ++e)
-        if (::ReadItem(settings, CompItems::EventInUse(e)) != 0)
-            ::WriteItem(comp.Web(), WebItems::EventDirty(e), 1);
-    const int teams = ::ReadItem(comp.Team(), TeamItems::kCount);
-    for (int t = 1; t <= teams; ++t)
-        if (!::ReadItem(comp.Team(), TeamItems::Name(t)).empty())
-            ::WriteItem(comp.Web(), WebItems::EventDirty(t + kWebTeamBit), 1);
 }
 
 }  // namespace results

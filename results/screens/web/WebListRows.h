@@ -5,6 +5,7 @@
 // its list code, four bytes from the highest: event (or team + 0x80), kind,
 // list, class.
 #include "foundation/files/ConfigItem.h"
+#include "results/changes/WebMarks.h"
 
 #include <cstdint>
 #include <optional>
@@ -31,7 +32,7 @@ struct WebListRow {
     std::optional<ConfigIntItem> rows;  // a relay list shows all its rows
 };
 
-inline constexpr int kWebTeamBit = 0x80;
+inline constexpr int kWebTeamBit = kWebTeamOwner;
 // The grid's columns.
 enum WebListColumn { kWebColActive = 0, kWebColList = 1, kWebColSeconds = 2, kWebColRows = 3, kWebColumns = 4 };
 
@@ -54,8 +55,8 @@ public:
 
     // The rows in the grid's order: each event in use's relay list; then, for
     // each event that has an event object, its class prize lists' classes in
-    // the order of their codes and its named combined lists; last the named
-    // team competitions. Prize files are read again when they changed, and
+    // the order of their codes and its named combined lists, each named
+    // "<event>: <list>"; last the named team competitions. Prize files are read again when they changed, and
     // each event's series names loaded first.
     void Collect();
     const std::vector<WebListRow>& Rows() const { return m_rows; }
@@ -82,14 +83,9 @@ public:
 
 private:
     void AddEventLists(int event);
-    void MarkDirty(int owner);
 
     CCompetition& m_comp;
     std::vector<WebListRow> m_rows;
 };
-
-// Every event in use and every named team competition dirty, so the next
-// pass makes all their pages.
-void MarkAllWebDirty(CCompetition& comp);
 
 }  // namespace results

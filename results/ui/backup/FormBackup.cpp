@@ -4,6 +4,7 @@
 #include "platform/files/FileSystem.h"
 #include "platform/files/SystemPath.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/TemplateList.h"
 #include "platform/ui/WaitCursor.h"
 #include "results/data/Competition.h"
 #include "results/data/ResStrings.h"
@@ -41,6 +42,7 @@ const platform::ControlTemplate kControls[] = {
     {.id = -1, .kind = ControlKind::Static, .row = 4, .col = 2, .style = platform::CS_STRETCH},
 };
 const platform::DialogTemplate kTemplate{.id = F::IDD, .cx = 200, .cy = 80, .controls = kControls};
+const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 // The frame's busy gate for a scope; a host without one holds nothing.
 class BusyHold {

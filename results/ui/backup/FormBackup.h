@@ -9,7 +9,7 @@
 // files meanwhile; a restore stops the worker first. The program's working
 // folder never changes: the worker's relative names go on meaning the
 // program folder.
-#include "results/ui/forms/ResForm.h"
+#include "results/ui/base/ResForm.h"
 
 #include <string>
 

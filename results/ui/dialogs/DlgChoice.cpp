@@ -1,5 +1,6 @@
 #include "results/ui/dialogs/DlgChoice.h"
 
+#include "platform/ui/TemplateList.h"
 #include "results/data/ResStrings.h"
 
 #include <QApplication>
@@ -34,6 +35,7 @@ const ControlTemplate kControls[] = {
 };
 
 const platform::DialogTemplate kTemplate{.id = D::IDD, .cx = 222, .cy = 71, .controls = kControls};
+const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 }  // namespace
 

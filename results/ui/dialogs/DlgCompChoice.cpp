@@ -1,11 +1,16 @@
 #include "results/ui/dialogs/DlgCompChoice.h"
 
+#include "platform/ui/TemplateList.h"
 #include "results/data/Competition.h"
 #include "results/data/ResStrings.h"
 #include "results/registers/DataClub.h"
 #include "results/screens/setup/CompetitionFolders.h"
+#include "results/screens/setup/NewCompetition.h"
+#include "results/ui/dialogs/NewCompetitionWizard.h"
 
 #include <QGridLayout>
+
+#include <optional>
 
 namespace results {
 namespace {
@@ -27,6 +32,7 @@ const ControlTemplate kControls[] = {
 
 const platform::DialogTemplate kTemplate{
     .id = D::IDD, .captionKey = "IDS_10300", .cx = 318, .cy = 286, .controls = kControls};
+const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 struct Column {
     int heading;
@@ -130,6 +136,20 @@ void CDlgCompChoice::OnSelect()
     EndDialog(platform::IDOK);
 }
 
+void CDlgCompChoice::OnNew()
+{
+    m_chosen = LowestFreeCompetition(ListedNumbers());
+    NewCompetitionWizard wizard(m_clubs, m_open.orgType, this);
+    const std::optional<NewCompetition> made = wizard.Run();
+    if (!made || !Ask(IDS_ASK_CREATE_COMPETITION)) {
+        m_chosen = OpenCompetition();
+        return;
+    }
+    CreateCompetition(m_chosen, *made);
+    ClearExchangeAndWeb(m_open);
+    EndDialog(platform::IDOK);
+}
+
 void CDlgCompChoice::OnDelete()
 {
     const int n = SelectedCompetition();
@@ -162,13 +182,6 @@ bool CDlgCompChoice::Ask(int textId)
 {
     return platform::MessageBox(ResString(textId), {}, platform::MessageIcon::None,
                                 platform::MessageButtons::YesNo) == platform::IDYES;
-}
-
-void CDlgCompChoice::RunPage(platform::Dialog& page)
-{
-    if (page.Created())
-        page.OnInitDialog();
-    page.DoModal();
 }
 
 }  // namespace results

@@ -38,6 +38,8 @@ public:
 
     void FillList();
     void OnSelect();
+    // "Nytt stevne": the wizard's pages (NewCompetitionWizard), then the
+    // question, and only at its Yes the competition made and chosen.
     void OnNew();
     void OnDelete();
     void OnClone();
@@ -49,8 +51,6 @@ private:
     std::vector<int> ListedNumbers();
     // A Yes/No question of the string table; true for Yes.
     static bool Ask(int textId);
-    // Runs a page again with the set-up it does on opening.
-    static void RunPage(platform::Dialog& page);
 
     CCompetition& m_open;
     CDataClub& m_clubs;

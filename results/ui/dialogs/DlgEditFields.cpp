@@ -1,5 +1,7 @@
 #include "results/ui/dialogs/DlgEditFields.h"
 
+#include "platform/ui/TemplateList.h"
+
 #include <QWidget>
 
 namespace results {
@@ -32,6 +34,7 @@ const ControlTemplate kControls[] = {
 
 const platform::DialogTemplate kTemplate{
     .id = D::IDD, .caption = "<Edit fields>", .cx = 200, .cy = 150, .controls = kControls};
+const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "results/ui/dialogs/DlgFileName.h"
 
+#include "platform/ui/TemplateList.h"
 #include "results/data/ResStrings.h"
 
 #include <QGridLayout>
@@ -31,6 +32,7 @@ const ControlTemplate kControls[] = {
 };
 
 const platform::DialogTemplate kTemplate{.id = D::IDD, .cx = 342, .cy = 87, .controls = kControls};
+const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 struct Box {
     int id;

@@ -4,7 +4,7 @@
 // layout. It only collects the answers; the report form makes the path and
 // the request from them.
 #include "platform/ui/Dialog.h"
-#include "results/lists/ListRequest.h"
+#include "results/lists/base/ListRequest.h"
 #include "results/screens/reports/FileNameOptions.h"
 
 #include <cstdint>

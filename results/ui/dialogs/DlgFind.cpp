@@ -1,12 +1,13 @@
 #include "results/ui/dialogs/DlgFind.h"
 
+#include "platform/ui/TemplateList.h"
 #include "results/data/Competition.h"
 #include "results/data/ResStrings.h"
 #include "results/screens/entries/EntryStatus.h"
 #include "results/screens/frame/FormIds.h"
+#include "results/ui/base/FormHost.h"
 #include "results/ui/dialogs/DlgChoice.h"
 #include "results/ui/dialogs/ResultsPlace.h"
-#include "results/ui/forms/FormHost.h"
 
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -42,6 +43,7 @@ const ControlTemplate kControls[] = {
 };
 
 const platform::DialogTemplate kTemplate{.id = D::IDD, .cx = 330, .cy = 230, .controls = kControls};
+const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 struct ListColumn {
     int width;

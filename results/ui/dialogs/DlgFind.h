@@ -56,12 +56,13 @@ public:
     const std::vector<FoundEntry>& Found() const { return m_found; }
 
     // The swap once the user agreed: the found place first, the current
-    // place second. The frame may hand it to the entries form; without it
-    // the dialog swaps through the entries' own writes.
+    // place second. The frame hands it to the start list it shows, which
+    // draws the moved names at once, and reloads the results form; without
+    // it the dialog swaps through the entries' own writes (Swap).
     std::function<SwapOutcome(const EntryPlace& found, const EntryPlace& here)> runSwap;
+    SwapOutcome Swap(const EntryPlace& found, const EntryPlace& here);
 
 private:
-    SwapOutcome Swap(const EntryPlace& found, const EntryPlace& here);
     void Refuse(const std::string& text);
 
     FormHost& m_host;

@@ -1,6 +1,7 @@
 #include "results/ui/dialogs/DlgMapEvent.h"
 
 #include "platform/system/Codepage.h"
+#include "platform/ui/TemplateList.h"
 #include "results/data/Competition.h"
 #include "results/data/CompetitionItems.h"
 
@@ -24,6 +25,7 @@ const ControlTemplate kControls[] = {
 };
 
 const platform::DialogTemplate kTemplate{.id = D::IDD, .cx = 220, .cy = 62, .controls = kControls};
+const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 }  // namespace
 

@@ -1,12 +1,13 @@
 #include "results/ui/dialogs/DlgVerify.h"
 
 #include "platform/ui/Prompter.h"
+#include "platform/ui/TemplateList.h"
 #include "results/data/Competition.h"
 #include "results/data/DataEvent.h"
 #include "results/data/ResStrings.h"
 #include "results/screens/entries/ShooterSearch.h"
+#include "results/ui/base/FormHost.h"
 #include "results/ui/dialogs/ResultsPlace.h"
-#include "results/ui/forms/FormHost.h"
 
 #include <QGridLayout>
 #include <QMetaObject>
@@ -42,6 +43,7 @@ const ControlTemplate kControls[] = {
 };
 
 const platform::DialogTemplate kTemplate{.id = D::IDD, .cx = 222, .cy = 297, .controls = kControls};
+const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 struct ListColumn {
     int width;

@@ -1,7 +1,8 @@
 #include "results/ui/dialogs/ResAboutDlg.h"
 
+#include "platform/ui/TemplateList.h"
 #include "results/data/ResStrings.h"
-#include "results/ui/MainFrmResources.h"
+#include "results/ui/base/MainFrmResources.h"
 
 #include <QLabel>
 
@@ -19,6 +20,7 @@ const platform::ControlTemplate kAboutControls[] = {
 };
 const platform::DialogTemplate kAboutForm{
     .id = D::IDD, .caption = "About BVRes", .cx = 235, .cy = 55, .controls = kAboutControls};
+const platform::TemplateListing kAboutFormListed{kAboutForm, __FILE__};
 
 }  // namespace
 

@@ -3,7 +3,7 @@
 #include "results/data/Competition.h"
 #include "results/data/EventItems.h"
 #include "results/screens/frame/FormIds.h"
-#include "results/ui/forms/FormHost.h"
+#include "results/ui/base/FormHost.h"
 
 namespace results {
 

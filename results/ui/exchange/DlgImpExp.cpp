@@ -2,6 +2,7 @@
 
 #include "foundation/files/ConfigItem.h"
 #include "foundation/ui/windows/FolderDialog.h"
+#include "platform/ui/TemplateList.h"
 #include "results/data/Competition.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/ResStrings.h"
@@ -27,6 +28,7 @@ const platform::ControlTemplate kMediaControls[] = {
      .style = platform::CS_DEFAULT},
 };
 const platform::DialogTemplate kMediaDialog{.id = D::IDD, .cx = 170, .cy = 80, .controls = kMediaControls};
+const platform::TemplateListing kMediaDialogListed{kMediaDialog, __FILE__};
 
 }  // namespace
 

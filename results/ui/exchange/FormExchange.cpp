@@ -3,6 +3,7 @@
 #include "foundation/files/ConfigItem.h"
 #include "foundation/ui/windows/FolderDialog.h"
 #include "platform/system/Codepage.h"
+#include "platform/ui/TemplateList.h"
 #include "results/data/Competition.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
@@ -11,6 +12,8 @@
 #include "results/screens/exchange/ExchangeSettings.h"
 #include "results/screens/frame/FormIds.h"
 #include "results/ui/exchange/DlgImpExp.h"
+
+#include <QLabel>
 
 #include <algorithm>
 
@@ -65,14 +68,16 @@ const platform::ControlTemplate kExchangeControls[] = {
     {.id = F::IDC_KME_FOLDER, .kind = ControlKind::Edit, .parent = F::IDC_EVENT_GROUP, .row = 4, .col = 1,
      .colSpan = 4, .style = platform::CS_READONLY},
 
-    {.id = F::IDC_ACTIVITY_LABEL, .kind = ControlKind::Static, .row = 4, .col = 0, .text = "Aktivitet"},
-    {.id = F::IDC_ACTIVITY_LIST, .kind = ControlKind::ListView, .row = 5, .col = 0, .colSpan = 6,
+    {.id = F::IDC_READ_NOW_STATE, .kind = ControlKind::Static, .row = 4, .col = 0, .colSpan = 6},
+    {.id = F::IDC_ACTIVITY_LABEL, .kind = ControlKind::Static, .row = 5, .col = 0, .text = "Aktivitet"},
+    {.id = F::IDC_ACTIVITY_LIST, .kind = ControlKind::ListView, .row = 6, .col = 0, .colSpan = 6,
      .style = platform::CS_STRETCH},
-    {.id = F::IDC_ERROR_LABEL, .kind = ControlKind::Static, .row = 6, .col = 0, .text = "Feilmeldinger"},
-    {.id = F::IDC_ERROR_LIST, .kind = ControlKind::ListView, .row = 7, .col = 0, .colSpan = 6,
+    {.id = F::IDC_ERROR_LABEL, .kind = ControlKind::Static, .row = 7, .col = 0, .text = "Feilmeldinger"},
+    {.id = F::IDC_ERROR_LIST, .kind = ControlKind::ListView, .row = 8, .col = 0, .colSpan = 6,
      .style = platform::CS_STRETCH},
 };
 const platform::DialogTemplate kExchangeForm{.id = F::IDD, .cx = 330, .cy = 260, .controls = kExchangeControls};
+const platform::TemplateListing kExchangeFormListed{kExchangeForm, __FILE__};
 
 constexpr int kTypeButtons[] = {F::IDC_TYPE_NONE, F::IDC_TYPE_BV2000, F::IDC_TYPE_QNET, F::IDC_TYPE_SIUS,
                                 F::IDC_TYPE_KME};
@@ -83,6 +88,9 @@ void StopBox(const std::string& text) { platform::MessageBox(text, {}, platform:
 
 CFormExchange::CFormExchange(FormHost& host, QWidget* parent) : CResForm(kExchangeForm, host, parent)
 {
+    // The pane may be narrower than what "Utveksle nå" waits for.
+    if (auto* line = qobject_cast<QLabel*>(item(IDC_READ_NOW_STATE).widget()))
+        line->setWordWrap(true);
     OnClick(IDC_TAKE_PART, [this] { OnTakePart(); });
     OnClick(IDC_COMP_ON, [this] { OnCompetitionOn(); });
     OnChange(IDC_INTERVAL, [this] { OnIntervalChange(); });
@@ -170,6 +178,7 @@ void CFormExchange::LoadData()
     item(IDC_PREFIX).setReadOnly(!atEvent);
     for (int id : {IDC_LANE_TEXT, IDC_START_SCORE, IDC_KME_BROWSE, IDC_KME_FINAL, IDC_MEDIA})
         item(id).enable(atEvent);
+    ShowReadNowWait();
     FillLog();
 
     if (atEvent) {
@@ -221,7 +230,7 @@ void CFormExchange::OnTakePart()
 
 void CFormExchange::OnCompetitionOn()
 {
-    ::WriteItem(Host().Competition().Exch(), ExchItems::kOn, item(IDC_COMP_ON).check() != 0 ? 1 : 0);
+    StoreExchangeOn(Host().Competition().Exch(), item(IDC_COMP_ON).check() != 0);
     LoadData();
 }
 
@@ -230,9 +239,7 @@ void CFormExchange::StoreInterval(bool show)
     bool ok = false;
     const int typed = item(IDC_INTERVAL).number(&ok);
     const int held = HeldInterval(ok ? typed : kIntervalLowest);
-    CBVConfig& exch = Host().Competition().Exch();
-    if (::ReadItem(exch, ExchItems::kInterval) != held)
-        ::WriteItem(exch, ExchItems::kInterval, held);
+    results::StoreInterval(Host().Competition().Exch(), held);
     if (show && (!ok || typed != held)) {
         m_loading = true;
         item(IDC_INTERVAL).setNumber(held);
@@ -250,7 +257,26 @@ void CFormExchange::OnIntervalChange()
 
 void CFormExchange::OnIntervalKillFocus() { StoreInterval(true); }
 
-void CFormExchange::OnReadNow() { ::WriteItem(Host().Competition().Exch(), ExchItems::kReadNow, 1); }
+void CFormExchange::OnReadNow()
+{
+    AskReadNow(Host().Competition().Exch());
+    ShowReadNowWait();
+}
+
+void CFormExchange::ShowReadNowWait()
+{
+    CCompetition& comp = Host().Competition();
+    CBVConfig& exch = comp.Exch();
+    const CBVResThread* worker = Host().Worker();
+    const ReadNowWait wait =
+        ReadNowWaitFor(::ReadItem(exch, ExchItems::kReadNow) != 0, ::ReadItem(exch, ExchItems::kOn) != 0,
+                       worker && comp.context[kCtxExchangeOff] != 0, worker && worker->IsReader());
+    const int interval = ::ReadItem(exch, ExchItems::kInterval);
+    const int seconds = worker ? (worker->TakeOverMs(interval) + 999) / 1000 : 0;
+    platform::Control line = item(IDC_READ_NOW_STATE);
+    line.setText(ReadNowWaitText(wait, seconds));
+    line.show(wait != ReadNowWait::None);
+}
 
 void CFormExchange::OnType()
 {
@@ -259,7 +285,7 @@ void CFormExchange::OnType()
     const int type = item(IDC_TYPE_NONE).selection();
     if (type < 0)
         return;
-    ::WriteItem(Host().Competition().Exch(), ExchItems::EventType(EventNumber()), type);
+    StoreExchangeType(Host().Competition().Exch(), EventNumber(), type);
     ShowTypeControls(type);
     LoadData();
 }
@@ -274,11 +300,8 @@ void CFormExchange::OnPrefixKillFocus()
     const std::string stored = ::ReadItem(comp.Exch(), ExchItems::EventPrefix(n));
     if (typed == stored)
         return;
-    const int type = ::ReadItem(comp.Exch(), ExchItems::EventType(n));
-    switch (CheckPrefix(typed, type, OtherPrefixes(comp.Comp(), comp.Exch(), n))) {
-    case PrefixVerdict::Accepted:
-        ::WriteItem(comp.Exch(), ExchItems::EventPrefix(n), typed);
-        return;
+    switch (StorePrefix(comp.Comp(), comp.Exch(), n, typed)) {
+    case PrefixVerdict::Accepted: return;
     case PrefixVerdict::Empty:
         StopBox(TextFieldEmpty());
         break;
@@ -298,11 +321,7 @@ void CFormExchange::OnLaneTextKillFocus()
 {
     if (m_loading || !AtEvent())
         return;
-    const LaneText text = SplitLaneText(item(IDC_LANE_TEXT).text());
-    const ConfigTextPair at = ExchItems::EventText(EventNumber());
-    CBVConfig& exch = Host().Competition().Exch();
-    exch.WriteString(at.section, at.index, at.firstKey, text.first.c_str());
-    exch.WriteString(at.section, at.index, at.secondKey, text.second.c_str());
+    StoreLaneText(Host().Competition().Exch(), EventNumber(), SplitLaneText(item(IDC_LANE_TEXT).text()));
     LoadData();
 }
 
@@ -315,7 +334,7 @@ void CFormExchange::OnStartScore()
     if (index < 0)
         return;
     const int value = static_cast<int>(combo.itemData(index));
-    ::WriteItem(Host().Competition().Exch(), ExchItems::StartScore(EventNumber()), value);
+    StoreStartScore(Host().Competition().Exch(), EventNumber(), value);
 }
 
 void CFormExchange::OnKmeBrowse()
@@ -336,8 +355,7 @@ void CFormExchange::OnKmeFinal()
 {
     if (!AtEvent())
         return;
-    const int on = item(IDC_KME_FINAL).check() != 0 ? 1 : 0;
-    ::WriteItem(Host().Competition().Exch(), ExchItems::KmeFinal(EventNumber()), on);
+    StoreKmeFinal(Host().Competition().Exch(), EventNumber(), item(IDC_KME_FINAL).check() != 0);
 }
 
 void CFormExchange::OnClearLog()

@@ -6,7 +6,7 @@
 // without a shared folder. The worker does the exchange; the form writes
 // only the settings it reads.
 #include "results/exchange/ExchLog.h"
-#include "results/ui/forms/ResForm.h"
+#include "results/ui/base/ResForm.h"
 
 #include <string>
 
@@ -44,6 +44,7 @@ public:
         IDC_KME_BROWSE = 1412,
         IDC_KME_FINAL = 1413,
         IDC_MEDIA = 1415,
+        IDC_READ_NOW_STATE = 1460,  // what "Utveksle nå" waits for, hidden when nothing
     };
 
     explicit CFormExchange(FormHost& host, QWidget* parent = nullptr);
@@ -57,6 +58,8 @@ private:
     void OnTakePart();
     void OnCompetitionOn();
     void OnIntervalChange();
+    // Shows what a standing "Utveksle nå" waits for, or hides the line.
+    void ShowReadNowWait();
     void OnIntervalKillFocus();
     void OnReadNow();
     void OnType();

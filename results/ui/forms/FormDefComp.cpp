@@ -2,8 +2,9 @@
 
 #include "platform/system/Codepage.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/TemplateList.h"
+#include "results/changes/CompetitionSetup.h"
 #include "results/data/Competition.h"
-#include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
 #include "results/data/ResStrings.h"
 #include "results/registers/DataClub.h"
@@ -66,6 +67,7 @@ const ControlTemplate kControls[] = {
      .style = platform::CS_STRETCH},
 };
 const platform::DialogTemplate kTemplate{.id = F::IDD, .cx = 420, .cy = 230, .controls = kControls};
+const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 // The controls organisation type 2 alone uses: its number, judges and programme.
 constexpr std::array<int, 6> kNationalOnly = {F::IDC_NUMBER_LABEL, F::IDC_JUDGES_LABEL, F::IDC_PROGRAM_LABEL,
@@ -96,7 +98,7 @@ constexpr int kDescriptionWidth = 150;
 // The club register's request for its n-th organisation.
 constexpr int kOrgInRegisterOrder = 4 * 16 + kOrgName;
 
-bool RepresentsNationOrClub(int orgType) { return orgType == F::kOrgNational || orgType == F::kOrgInternational; }
+bool RepresentsNationOrClub(int orgType) { return orgType == kOrgNational || orgType == kOrgInternational; }
 
 }  // namespace
 
@@ -108,8 +110,8 @@ CFormDefComp::CFormDefComp(FormHost& host, QWidget* parent) : CResForm(kTemplate
             grid->setColumnStretch(column, 1);
     OnKillFocus(IDC_NAME, [this] { OnNameDone(); });
     OnKillFocus(IDC_TITLE2, [this] { OnTitle2Done(); });
-    OnKillFocus(IDC_SPONSOR1, [this] { OnSponsorDone(IDC_SPONSOR1, CompItems::kSponsor1, m_shown.sponsor1); });
-    OnKillFocus(IDC_SPONSOR2, [this] { OnSponsorDone(IDC_SPONSOR2, CompItems::kSponsor2, m_shown.sponsor2); });
+    OnKillFocus(IDC_SPONSOR1, [this] { OnSponsorDone(IDC_SPONSOR1, CompetitionText::Sponsor1, m_shown.sponsor1); });
+    OnKillFocus(IDC_SPONSOR2, [this] { OnSponsorDone(IDC_SPONSOR2, CompetitionText::Sponsor2, m_shown.sponsor2); });
     OnKillFocus(IDC_JUDGES, [this] { OnJudgesDone(); });
     OnKillFocus(IDC_NUMBER_TEXT, [this] { OnNumberTextDone(); });
     OnKillFocus(IDC_PROGRAM_TEXT, [this] { OnProgramTextDone(); });
@@ -136,9 +138,10 @@ void CFormDefComp::OnInitialUpdate()
         list.insertColumn(0, LookOf(table).code, kCodeWidth);
         list.insertColumn(1, kDescription, kDescriptionWidth);
     }
-    const int orgType = ::ReadItem(Comp(), CompItems::kOrgType);
+    const CompetitionSetup setup(Host().Competition());
+    const int orgType = setup.OrganisationType();
     if (RepresentsNationOrClub(orgType))
-        m_represent = ::ReadItem(Comp(), CompItems::kRepresent);
+        m_represent = setup.Representation();
     EnableForOrganisation(orgType);
     LoadData();
     m_setUp = true;
@@ -147,19 +150,12 @@ void CFormDefComp::OnInitialUpdate()
 
 void CFormDefComp::LoadData()
 {
-    CBVConfig& comp = Comp();
-    comp.Refresh();
+    Comp().Refresh();
     FillOrganisations();
     BV_LOG(m_log, 10, "Comp.LoadData Start");
-    m_shown.name = ::ReadItem(comp, CompItems::kName);
-    m_shown.title2 = ::ReadItem(comp, CompItems::kTitle2);
     for (auto [id, table] : kTables)
         FillTable(id, table);
-    m_shown.sponsor1 = ReadItem(comp, CompItems::kSponsor1);
-    m_shown.sponsor2 = ReadItem(comp, CompItems::kSponsor2);
-    m_shown.numberText = ::ReadItem(comp, CompItems::kNumberText);
-    m_shown.judges = ReadItem(comp, CompItems::kJudges);
-    m_shown.programText = ::ReadItem(comp, CompItems::kProgramText);
+    m_shown = CompetitionSetup(Host().Competition()).Texts();
     BV_LOG(m_log, 10, "Comp.LoadData End");
 
     item(IDC_NAME).setText(m_shown.name);
@@ -174,7 +170,7 @@ void CFormDefComp::LoadData()
 
 void CFormDefComp::FillOrganisations()
 {
-    const int orgType = ::ReadItem(Comp(), CompItems::kOrgType);
+    const int orgType = CompetitionSetup(Host().Competition()).OrganisationType();
     CDataClub& clubs = Host().Clubs();
     clubs.LoadOrg(orgType);
     platform::Control combo = item(IDC_ORGANISATION);
@@ -216,7 +212,7 @@ void CFormDefComp::OnNameDone()
     const std::string name = item(IDC_NAME).text();
     if (name == m_shown.name)
         return;
-    ::WriteItem(Comp(), CompItems::kName, name);
+    CompetitionSetup(Host().Competition()).SetText(CompetitionText::Name, name);
     PostCompRefresh();
     LoadData();
 }
@@ -226,16 +222,16 @@ void CFormDefComp::OnTitle2Done()
     const std::string title2 = item(IDC_TITLE2).text();
     if (title2 == m_shown.title2)
         return;
-    ::WriteItem(Comp(), CompItems::kTitle2, title2);
+    CompetitionSetup(Host().Competition()).SetText(CompetitionText::Title2, title2);
     LoadData();
 }
 
-void CFormDefComp::OnSponsorDone(int id, const ConfigTextPair& pair, const std::string& shown)
+void CFormDefComp::OnSponsorDone(int id, CompetitionText which, const std::string& shown)
 {
     const std::string text = item(id).text();
     if (text == shown)
         return;
-    StoreSplitText(Comp(), pair, text);
+    CompetitionSetup(Host().Competition()).SetText(which, text);
     PostCompRefresh();
     LoadData();
 }
@@ -245,19 +241,19 @@ void CFormDefComp::OnJudgesDone()
     const std::string judges = item(IDC_JUDGES).text();
     if (judges == m_shown.judges)
         return;
-    m_shown.judges = StoreSplitText(Comp(), CompItems::kJudges, judges);
+    m_shown.judges = CompetitionSetup(Host().Competition()).SetText(CompetitionText::Judges, judges);
 }
 
 void CFormDefComp::OnNumberTextDone()
 {
     m_shown.numberText = item(IDC_NUMBER_TEXT).text();
-    ::WriteItem(Comp(), CompItems::kNumberText, m_shown.numberText);
+    CompetitionSetup(Host().Competition()).SetText(CompetitionText::NumberText, m_shown.numberText);
 }
 
 void CFormDefComp::OnProgramTextDone()
 {
     m_shown.programText = item(IDC_PROGRAM_TEXT).text();
-    ::WriteItem(Comp(), CompItems::kProgramText, m_shown.programText);
+    CompetitionSetup(Host().Competition()).SetText(CompetitionText::ProgramText, m_shown.programText);
 }
 
 void CFormDefComp::OnOrganisationChange()
@@ -267,12 +263,10 @@ void CFormDefComp::OnOrganisationChange()
     if (at < 0)
         return;
     const int orgType = static_cast<int>(combo.itemData(at));
-    ::WriteItem(Comp(), CompItems::kOrgType, orgType);
-    Host().Competition().orgType = orgType;
-    if (RepresentsNationOrClub(orgType)) {
-        m_represent = orgType == kOrgInternational ? 0 : 1;
-        ::WriteItem(Comp(), CompItems::kRepresent, m_represent);
-    }
+    CompetitionSetup setup(Host().Competition());
+    setup.SetOrganisationType(orgType);
+    if (RepresentsNationOrClub(orgType))
+        m_represent = setup.Representation();
     EnableForOrganisation(orgType);
     LoadData();
 }
@@ -280,7 +274,7 @@ void CFormDefComp::OnOrganisationChange()
 void CFormDefComp::OnRepresentation(int value)
 {
     m_represent = value;
-    ::WriteItem(Comp(), CompItems::kRepresent, value);
+    CompetitionSetup(Host().Competition()).SetRepresentation(value);
 }
 
 void CFormDefComp::OnTableDoubleClick(int listId, CodeTable table)
@@ -325,32 +319,28 @@ void CFormDefComp::EditTableEntry(CodeTable table, int number)
 
 void CFormDefComp::OnNewEvent()
 {
-    CCompetition& competition = Host().Competition();
-    const int orgType = ::ReadItem(Comp(), CompItems::kOrgType);
+    CompetitionSetup setup(Host().Competition());
     CDlgDefEvent page(this);
-    page.m_orgType = orgType;
+    page.m_orgType = setup.OrganisationType();
     page.m_stands = 0;
     page.m_stand = 0;
     page.DoModal();
     if (page.m_result != CDlgDefEvent::kNext)
         return;
-    const int kind = page.m_program | (page.m_final != 0 ? EventItems::kKindHasFinal : 0);
-    const std::string seriesTypes(page.m_valueSystems.begin(), page.m_valueSystems.end());
     // The page's stations and ranking stations make a field pistol event's
     // series; without a chosen electronic system the event has none.
-    CDataEvent event;
-    event.CreateEvent(competition.competition, orgType, kind, std::max(page.m_exchType, 0), seriesTypes,
-                      page.m_stations, page.m_rankingStations);
+    setup.AddEvent({.kind = page.m_program | (page.m_final != 0 ? EventItems::kKindHasFinal : 0),
+                    .exchType = std::max(page.m_exchType, 0),
+                    .seriesTypes = std::string(page.m_valueSystems.begin(), page.m_valueSystems.end()),
+                    .holds = page.m_stations,
+                    .extraHolds = page.m_rankingStations});
     LoadData();
-    ::WriteItem(competition.Web(), WebItems::kIndexDirty, 1);
     PostCompRefresh();
 }
 
 void CFormDefComp::OnNewTeam()
 {
-    CCompetition& competition = Host().Competition();
-    AddTeamShooting(competition.Team());
-    ::WriteItem(competition.Web(), WebItems::kIndexDirty, 1);
+    CompetitionSetup(Host().Competition()).AddTeamShooting();
     PostCompRefresh();
 }
 

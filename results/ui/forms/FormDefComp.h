@@ -7,8 +7,9 @@
 // competition's files; the form keeps only what it showed last, to tell
 // whether an edit changed anything.
 #include "foundation/files/BVLog.h"
-#include "results/screens/setup/CodeTables.h"
-#include "results/ui/forms/ResForm.h"
+#include "results/changes/CodeTables.h"
+#include "results/changes/CompetitionSetup.h"
+#include "results/ui/base/ResForm.h"
 
 #include <string>
 
@@ -45,11 +46,6 @@ public:
         IDC_NATION = 1452,  // the representation radios: 0 nation, 1 club
         IDC_CLUB = 1454,
     };
-    // The organisation types whose shooters represent a nation or a club,
-    // and the one that prints a number, judges and a programme.
-    static constexpr int kOrgNational = 2;
-    static constexpr int kOrgInternational = 6;
-
     explicit CFormDefComp(FormHost& host, QWidget* parent = nullptr);
     ~CFormDefComp() override;
 
@@ -57,10 +53,6 @@ public:
     void LoadData() override;
 
 private:
-    struct Shown {
-        std::string name, title2, sponsor1, sponsor2, numberText, judges, programText;
-    };
-
     void FillOrganisations();
     void FillTable(int listId, CodeTable table);
     // The radios and type 2's fields as the organisation type allows them.
@@ -69,7 +61,7 @@ private:
 
     void OnNameDone();
     void OnTitle2Done();
-    void OnSponsorDone(int id, const ConfigTextPair& pair, const std::string& shown);
+    void OnSponsorDone(int id, CompetitionText which, const std::string& shown);
     void OnJudgesDone();
     void OnNumberTextDone();
     void OnProgramTextDone();
@@ -83,7 +75,7 @@ private:
     void PostCompRefresh();
     CBVConfig& Comp();
 
-    Shown m_shown;
+    CompetitionTexts m_shown;
     int m_represent = -1;  // the radio's value, -1 until read
     bool m_setUp = false;
     CBVLog m_log;

@@ -1,14 +1,12 @@
 #include "results/ui/forms/FormDefDay.h"
 
 #include "foundation/files/BVLog.h"
-#include "foundation/files/ConfigItem.h"
 #include "platform/system/Clock.h"
+#include "platform/ui/TemplateList.h"
+#include "results/changes/EventSchedule.h"
 #include "results/data/Competition.h"
-#include "results/data/CompetitionItems.h"
-#include "results/data/EventItems.h"
 #include "results/data/ResStrings.h"
 #include "results/screens/frame/FormIds.h"
-#include "results/screens/setup/RelayTimes.h"
 
 #include <QLocale>
 #include <QWidget>
@@ -26,6 +24,7 @@ const platform::ControlTemplate kDayControls[] = {
     {.id = 0, .kind = ControlKind::Static, .row = 3, .col = 2, .style = platform::CS_STRETCH},
 };
 const platform::DialogTemplate kDayForm{.id = CFormDefDay::IDD, .cx = 220, .cy = 110, .controls = kDayControls};
+const platform::TemplateListing kDayFormListed{kDayForm, __FILE__};
 
 // Dates before the program's first year are none the user gave.
 constexpr int kFirstDayDate = 20020000;
@@ -73,7 +72,7 @@ void CFormDefDay::ShowDate(int date)
 void CFormDefDay::LoadData()
 {
     CDataEvent* event = Event();
-    ShowDate(event ? ::ReadItem(event->Settings(), EventItems::DayDate(Day())) : 0);
+    ShowDate(event ? EventSchedule(Host().Competition(), *event).DayDate(Day()) : 0);
 }
 
 void CFormDefDay::OnDateChange()
@@ -81,58 +80,38 @@ void CFormDefDay::OnDateChange()
     CDataEvent* event = Event();
     if (!event)
         return;
-    CBVConfig& settings = event->Settings();
+    EventSchedule schedule(Host().Competition(), *event);
     const int date = DayDateOf(item(IDC_DATE).time());
     const int day = Day();
-    const int days = IndexCount(::ReadItem(Host().Competition().Comp(), CompItems::EventDays(EventNumber())));
-    for (int d = 1; d <= days; ++d)
-        if (d != day && ::ReadItem(settings, EventItems::DayDate(d)) == date) {
-            ShowDate(::ReadItem(settings, EventItems::DayDate(day)));
-            platform::MessageBox(TextDayInUse(), {}, platform::MessageIcon::Exclamation);
-            return;
-        }
+    if (schedule.SetDayDate(day, date) == DayChange::DateInUse) {
+        ShowDate(schedule.DayDate(day));
+        platform::MessageBox(TextDayInUse(), {}, platform::MessageIcon::Exclamation);
+        return;
+    }
     ProgramLog().WriteF(__FILE__, __LINE__, 10, "%d", date);
-    ::WriteItem(settings, EventItems::DayDate(day), date);
     Host().PostRefresh(GetFormId(), REFRESH_EVENT);
 }
 
 void CFormDefDay::OnDeleteDay()
 {
-    CCompetition& comp = Host().Competition();
-    const int n = EventNumber();
     if (CDataEvent* event = Event()) {
-        const int day = Day();
-        for (const RelaySlot& relay : ReadRelaySlots(comp, n))
-            if (relay.number != 0 && relay.day == day) {
-                platform::MessageBox(TextDeleteTeamsFirst(), {}, platform::MessageIcon::Exclamation);
-                return;
-            }
         // The day keeps its number; without a date it is no longer shown.
-        ::WriteItem(event->Settings(), EventItems::DayDate(day), 0);
-        ::WriteItem(comp.Web(), WebItems::EventDirty(n), 1);
-        ::WriteItem(comp.Web(), WebItems::kIndexDirty, 1);
+        if (EventSchedule(Host().Competition(), *event).RemoveDay(Day()) == DayChange::HasRelays) {
+            platform::MessageBox(TextDeleteTeamsFirst(), {}, platform::MessageIcon::Exclamation);
+            return;
+        }
     }
     Host().PostRefresh(GetFormId(), REFRESH_DAY);
 }
 
 void CFormDefDay::OnNewRelay()
 {
-    CCompetition& comp = Host().Competition();
-    const int n = EventNumber();
     if (CDataEvent* event = Event()) {
-        CBVConfig& settings = event->Settings();
-        const std::vector<RelaySlot> relays = ReadRelaySlots(comp, n);
-        const int day = Day();
-        const int duration = ReadRelayTime(::ReadItem(settings, EventItems::kRelayDuration), 0);
-        const int start = NextRelayStart(relays, day, duration);
-        const int r = IndexCount(::ReadItem(comp.Comp(), CompItems::EventRelays(n))) + 1;
-        ::WriteItem(comp.Comp(), CompItems::EventRelays(n), r);
-        comp.context[kCtxRelay] = r;
-        ::WriteItem(settings, EventItems::RelayNumber(r), NextRelayNumber(relays));
-        ::WriteItem(settings, EventItems::RelayDay(r), day);
-        ::WriteItem(settings, EventItems::RelayTime(r), RelayTimeText(start));
-        ::WriteItem(comp.Web(), WebItems::EventDirty(n), 1);
-        ::WriteItem(comp.Web(), WebItems::kIndexDirty, 1);
+        // An event holds 999 relays; a 1000th is refused with a beep.
+        if (const int relay = EventSchedule(Host().Competition(), *event).AddNextRelay(Day()); relay != 0)
+            Host().Competition().context[kCtxRelay] = relay;
+        else
+            platform::CurrentPrompter().Beep(platform::BeepKind::Stop);
     }
     Host().PostRefresh(GetFormId(), REFRESH_DAY);
 }

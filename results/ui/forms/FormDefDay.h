@@ -3,7 +3,7 @@
 // date on a month calendar, a new relay for the day, and the day's deletion.
 // The event and the day are the navigation state's; the form keeps nothing
 // but its id.
-#include "results/ui/forms/ResForm.h"
+#include "results/ui/base/ResForm.h"
 
 namespace results {
 

@@ -1,12 +1,13 @@
 #include "results/ui/forms/FormDefEvent.h"
 
 #include "foundation/text/TextUtil.h"
+#include "platform/ui/TemplateList.h"
+#include "results/changes/CodeTables.h"
+#include "results/changes/EventSchedule.h"
+#include "results/changes/EventSetup.h"
 #include "results/data/Competition.h"
-#include "results/data/CompetitionItems.h"
-#include "results/data/EventItems.h"
 #include "results/data/ResStrings.h"
 #include "results/screens/frame/FormIds.h"
-#include "results/screens/setup/ProgramEdits.h"
 #include "results/ui/dialogs/DlgEditFields.h"
 #include "results/ui/setup/DlgSeries.h"
 #include "results/ui/setup/DlgSubEvent.h"
@@ -67,6 +68,7 @@ const ControlTemplate kControls[] = {
      .style = platform::CS_STRETCH},
 };
 const platform::DialogTemplate kTemplate{.id = F::IDD, .cx = 420, .cy = 220, .controls = kControls};
+const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 struct ListColumn {
     int list;
@@ -82,6 +84,16 @@ constexpr ListColumn kColumns[] = {
 };
 
 constexpr int kFlagIds[] = {F::IDC_START_NR, F::IDC_DECIMAL_SUM, F::IDC_FINAL, F::IDC_EXCLUDED};
+
+EventFlag FlagOf(int id)
+{
+    switch (id) {
+    case F::IDC_START_NR: return EventFlag::UseStartNumbers;
+    case F::IDC_DECIMAL_SUM: return EventFlag::DecimalSum;
+    case F::IDC_FINAL: return EventFlag::SeparateFinal;
+    default: return EventFlag::Excluded;
+    }
+}
 
 std::string Number(int value) { return std::to_string(value); }
 
@@ -111,9 +123,8 @@ CFormDefEvent::CFormDefEvent(FormHost& host, QWidget* parent) : CResForm(kTempla
     for (int id : {IDC_FIRST_TARGET_SPIN, IDC_LAST_TARGET_SPIN})
         for (QToolButton* arrow : item(id).widget()->findChildren<QToolButton*>())
             QObject::connect(arrow, &QToolButton::clicked, this, [this] { OnTargetsChanged(); });
-    OnNotify(platform::Notify::CheckChange, IDC_CLASSES, [this] { OnTicked(IDC_CLASSES, EventItems::ClassUsed); });
-    OnNotify(platform::Notify::CheckChange, IDC_CATEGORIES,
-             [this] { OnTicked(IDC_CATEGORIES, EventItems::CategoryUsed); });
+    OnNotify(platform::Notify::CheckChange, IDC_CLASSES, [this] { OnTicked(IDC_CLASSES); });
+    OnNotify(platform::Notify::CheckChange, IDC_CATEGORIES, [this] { OnTicked(IDC_CATEGORIES); });
     OnNotify(platform::Notify::DoubleClick, IDC_CLASSES, [this] { OnClassFee(); });
     OnNotify(platform::Notify::DoubleClick, IDC_SERIES, [this] { OnSeries(); });
     OnNotify(platform::Notify::DoubleClick, IDC_SUB_EVENTS, [this] { OnSubEvent(); });
@@ -160,107 +171,86 @@ void CFormDefEvent::LoadData()
 {
     BV_LOG(m_log, 10, "Event.LoadData Start");
     CCompetition& comp = Host().Competition();
-    CBVConfig& c = comp.Comp();
-    c.Refresh();
+    comp.Comp().Refresh();
     BV_LOG(m_log, 10, "Event.LoadData Cache OK");
-    const int e = Event();
     CDataEvent* event = EventObject();
-    if (::ReadItem(c, CompItems::EventInUse(e)) == 0 || !event) {
+    if (!event || !EventSetup(comp, *event).InUse()) {
         BV_LOG(m_log, 10, "Event.LoadData End");
         return;
     }
-    CBVConfig& s = event->Settings();
-    s.Refresh();
+    event->Settings().Refresh();
+    EventSetup setup(comp, *event);
     m_loaded = false;
-    m_name = ::ReadItem(c, CompItems::EventName(e));
-    m_targets = {::ReadItem(c, CompItems::EventFirstTarget(e), 1), ::ReadItem(c, CompItems::EventLastTarget(e), 1)};
-    m_shotCheck = ::ReadItem(s, EventItems::ShotCheck(e));
+    m_name = setup.Name();
+    m_targets = setup.Targets();
+    m_shotCheck = setup.ShotCheck();
     item(IDC_NAME).setText(m_name);
     item(IDC_FIRST_TARGET).setNumber(m_targets.first);
     item(IDC_LAST_TARGET).setNumber(m_targets.last);
-    item(IDC_RANKING_RULE).setSelection(::ReadItem(s, EventItems::ResultType(e)));
+    item(IDC_RANKING_RULE).setSelection(setup.RankingRule());
     item(IDC_SHOT_CHECK_NONE).setSelection(m_shotCheck);
-    item(IDC_START_NR).setCheck(::ReadItem(c, CompItems::EventUseStartNr(e)) != 0);
-    item(IDC_DECIMAL_SUM).setCheck(::ReadItem(s, EventItems::Final(e)) != 0);
-    item(IDC_FINAL).setCheck(::ReadItem(s, EventItems::kSeparateFinal) != 0);
-    item(IDC_EXCLUDED).setCheck(::ReadItem(c, CompItems::EventExcluded(e)) != 0);
-    FillClasses(*event);
-    FillTicked(IDC_CATEGORIES, CompItems::kCategoryCount, CompItems::CategoryLetter, CompItems::CategoryText,
-               EventItems::CategoryUsed, *event);
-    FillSeries(*event);
-    FillSubEvents(*event);
+    for (int id : kFlagIds)
+        item(id).setCheck(setup.Flag(FlagOf(id)));
+    FillClasses(setup);
+    FillTicked(IDC_CATEGORIES, CodeTable::Categories, setup);
+    FillSeries(setup);
+    FillSubEvents(setup);
     m_loaded = true;
     BV_LOG(m_log, 10, "Event.LoadData End");
 }
 
 // The classes and the categories: a row for each one with a name, ticked
 // when it takes part in the event.
-void CFormDefEvent::FillTicked(int listId, const ConfigIntItem& count, ConfigTextItem (*name)(int),
-                               ConfigTextItem (*text)(int), ConfigIntItem (*used)(int), CDataEvent& event)
+void CFormDefEvent::FillTicked(int listId, CodeTable table, const EventSetup& setup)
 {
-    CBVConfig& c = Host().Competition().Comp();
     platform::Control list = item(listId);
     list.resetContent();
-    for (int i = 1; i <= IndexCount(::ReadItem(c, count)); ++i) {
-        const std::string shown = ::ReadItem(c, name(i));
-        if (shown.empty())
-            continue;
-        const int row = list.addItem(shown, i);
-        list.setItemText(row, 1, ::ReadItem(c, text(i)));
-        list.setItemCheck(row, ::ReadItem(event.Settings(), used(i)) != 0);
+    for (const CodeEntry& entry : ReadCodeTable(Host().Competition().Comp(), table)) {
+        const int row = list.addItem(entry.code, entry.number);
+        list.setItemText(row, 1, entry.text);
+        list.setItemCheck(row, table == CodeTable::Classes ? setup.ClassUsed(entry.number)
+                                                          : setup.CategoryUsed(entry.number));
     }
 }
 
-void CFormDefEvent::FillClasses(CDataEvent& event)
+void CFormDefEvent::FillClasses(const EventSetup& setup)
 {
-    FillTicked(IDC_CLASSES, CompItems::kClassCount, CompItems::ClassName, CompItems::ClassText,
-               EventItems::ClassUsed, event);
+    FillTicked(IDC_CLASSES, CodeTable::Classes, setup);
     platform::Control list = item(IDC_CLASSES);
-    for (int row = 0; row < list.count(); ++row) {
-        const int cls = static_cast<int>(list.itemData(row));
-        list.setItemText(row, 2, FeeText(::ReadItem(event.Settings(), EventItems::ClassFee(cls))));
-    }
+    for (int row = 0; row < list.count(); ++row)
+        list.setItemText(row, 2, FeeText(setup.ClassFee(static_cast<int>(list.itemData(row)))));
 }
 
-// A series without a value system gets the event's default here, so that
-// every screen after this one finds one.
-void CFormDefEvent::FillSeries(CDataEvent& event)
+void CFormDefEvent::FillSeries(EventSetup& setup)
 {
-    CBVConfig& s = event.Settings();
-    const int e = Event();
+    setup.GiveSeriesDefaultType();
     platform::Control list = item(IDC_SERIES);
     list.resetContent();
-    for (int n = 1; n <= IndexCount(::ReadItem(Host().Competition().Comp(), CompItems::EventSeries(e))); ++n) {
-        if (::ReadItem(s, EventItems::StoredSeriesType(n)) == -1)
-            ::WriteItem(s, EventItems::StoredSeriesType(n), ::ReadItem(s, EventItems::DefaultSeriesType(e)));
+    for (int n = 1; n <= setup.SeriesCount(); ++n) {
         const int row = list.addItem(Number(n), n);
-        list.setItemText(row, 1, ::ReadItem(s, EventItems::SeriesName(n)));
-        list.setItemText(row, 2, Number(::ReadItem(s, EventItems::SeriesShots(n))));
+        list.setItemText(row, 1, setup.SeriesName(n));
+        list.setItemText(row, 2, Number(setup.SeriesShots(n)));
     }
 }
 
-void CFormDefEvent::FillSubEvents(CDataEvent& event)
+void CFormDefEvent::FillSubEvents(const EventSetup& setup)
 {
-    const int e = Event();
     platform::Control list = item(IDC_SUB_EVENTS);
     list.resetContent();
-    for (int k = 1; k <= IndexCount(::ReadItem(Host().Competition().Comp(), CompItems::EventSubEvents(e))); ++k) {
+    for (int k = 1; k <= setup.SubEventCount(); ++k) {
         const int row = list.addItem(Number(k), k);
-        list.setItemText(row, 1, ::ReadItem(event.Settings(), EventItems::SubEventName(k)));
+        list.setItemText(row, 1, setup.SubEvent(k).name);
     }
 }
 
 void CFormDefEvent::OnNameKillFocus()
 {
     const std::string name = item(IDC_NAME).text();
-    if (name == m_name)
+    CDataEvent* event = EventObject();
+    if (name == m_name || !event)
         return;
-    CCompetition& comp = Host().Competition();
-    const int e = Event();
-    ::WriteItem(comp.Comp(), CompItems::EventName(e), name);
+    EventSetup(Host().Competition(), *event).SetName(name);
     Host().PostRefresh(GetFormId(), REFRESH_EVENT);
-    ::WriteItem(comp.Web(), WebItems::EventDirty(e), 1);
-    ::WriteItem(comp.Web(), WebItems::kIndexDirty, 1);
     LoadData();
 }
 
@@ -270,7 +260,7 @@ void CFormDefEvent::OnRankingRule()
     CDataEvent* event = EventObject();
     if (rule < 0 || !event)
         return;
-    ::WriteItem(event->Settings(), EventItems::ResultType(Event()), rule);
+    EventSetup(Host().Competition(), *event).SetRankingRule(rule);
     LoadData();
 }
 
@@ -280,31 +270,15 @@ void CFormDefEvent::OnShotCheck()
     CDataEvent* event = EventObject();
     if (check == m_shotCheck || check < 0 || !event)
         return;
-    ::WriteItem(event->Settings(), EventItems::ShotCheck(Event()), check);
+    EventSetup(Host().Competition(), *event).SetShotCheck(check);
     m_shotCheck = check;
 }
 
 void CFormDefEvent::OnFlag(int id)
 {
     CDataEvent* event = EventObject();
-    if (!event)
-        return;
-    const int e = Event();
-    CBVConfig& c = Host().Competition().Comp();
-    CBVConfig& s = event->Settings();
-    auto [store, flag] = [&]() -> std::pair<CBVConfig*, ConfigIntItem> {
-        switch (id) {
-        case IDC_START_NR: return {&c, CompItems::EventUseStartNr(e)};
-        case IDC_DECIMAL_SUM: return {&s, EventItems::Final(e)};
-        case IDC_FINAL: return {&s, EventItems::kSeparateFinal};
-        default: return {&c, CompItems::EventExcluded(e)};
-        }
-    }();
-    const int ticked = item(id).check() != 0 ? 1 : 0;
-    if ((::ReadItem(*store, flag) != 0 ? 1 : 0) == ticked)
-        return;
-    ::WriteItem(*store, flag, ticked);
-    LoadData();
+    if (event && EventSetup(Host().Competition(), *event).SetFlag(FlagOf(id), item(id).check() != 0))
+        LoadData();
 }
 
 void CFormDefEvent::OnTargetsChanged()
@@ -314,49 +288,37 @@ void CFormDefEvent::OnTargetsChanged()
         return;
     const TargetRange typed{item(IDC_FIRST_TARGET).number(), item(IDC_LAST_TARGET).number()};
     const TargetRange range = ClampTargets(typed);
-    const TargetRange before = m_targets;
-    const int e = Event();
-    CBVConfig& c = Host().Competition().Comp();
-    const std::vector<int> leaving = TargetsLeaving(before, range);
-    if (!leaving.empty()) {
-        const int relays = IndexCount(::ReadItem(c, CompItems::EventRelays(e)));
-        for (int r = 1; r <= relays; ++r) {
-            if (::ReadItem(event->Settings(), EventItems::RelayNumber(r)) == 0)
-                continue;
-            for (int target : leaving) {
-                RegRecord entry;
-                if (event->Entries().Read(r, target, entry) && entry.startNr != 0) {
-                    platform::MessageBox(TextRemoveShootersFirst(), {}, platform::MessageIcon::Exclamation);
-                    item(IDC_FIRST_TARGET).setNumber(before.first);
-                    item(IDC_LAST_TARGET).setNumber(before.last);
-                    return;
-                }
-            }
-        }
-    }
-    if (range == before) {
+    switch (EventSetup(Host().Competition(), *event).SetTargets(range)) {
+    case TargetChange::Occupied:
+        platform::MessageBox(TextRemoveShootersFirst(), {}, platform::MessageIcon::Exclamation);
+        item(IDC_FIRST_TARGET).setNumber(m_targets.first);
+        item(IDC_LAST_TARGET).setNumber(m_targets.last);
+        return;
+    case TargetChange::Unchanged:
         if (range != typed) {
             item(IDC_FIRST_TARGET).setNumber(range.first);
             item(IDC_LAST_TARGET).setNumber(range.last);
         }
         return;
+    case TargetChange::Stored: break;
     }
-    if (range.first != before.first)
-        ::WriteItem(c, CompItems::EventFirstTarget(e), range.first);
-    if (range.last != before.last)
-        ::WriteItem(c, CompItems::EventLastTarget(e), range.last);
     LoadData();
 }
 
 // The user's tick: the row's class or category takes part, or no longer.
-void CFormDefEvent::OnTicked(int listId, ConfigIntItem (*used)(int))
+void CFormDefEvent::OnTicked(int listId)
 {
     platform::Control list = item(listId);
     const int row = list.notifiedRow();
     CDataEvent* event = EventObject();
     if (!m_loaded || row < 0 || list.itemData(row) <= 0 || !event)
         return;
-    ::WriteItem(event->Settings(), used(static_cast<int>(list.itemData(row))), list.itemCheck(row) ? 1 : 0);
+    EventSetup setup(Host().Competition(), *event);
+    const int code = static_cast<int>(list.itemData(row));
+    if (listId == IDC_CLASSES)
+        setup.SetClassUsed(code, list.itemCheck(row));
+    else
+        setup.SetCategoryUsed(code, list.itemCheck(row));
 }
 
 void CFormDefEvent::OnClassFee()
@@ -369,16 +331,16 @@ void CFormDefEvent::OnClassFee()
         return;
     }
     const int cls = static_cast<int>(list.itemData(row));
-    CBVConfig& c = Host().Competition().Comp();
+    EventSetup setup(Host().Competition(), *event);
+    const CodeEntry shown = ReadCodeEntry(Host().Competition().Comp(), CodeTable::Classes, cls);
     CDlgEditFields dlg(this);
     dlg.m_caption = "Klasser";
     dlg.m_label = {"Klasse", "Beskrivelse", "Innskudd", "", ""};
-    dlg.m_value = {::ReadItem(c, CompItems::ClassName(cls)), ::ReadItem(c, CompItems::ClassText(cls)),
-                   FeeText(::ReadItem(event->Settings(), EventItems::ClassFee(cls))), "", ""};
+    dlg.m_value = {shown.code, shown.text, FeeText(setup.ClassFee(cls)), "", ""};
     dlg.m_enabled = {0, 0, 1, 1, 1};
     if (dlg.DoModal() != platform::IDOK)
         return;
-    ::WriteItem(event->Settings(), EventItems::ClassFee(cls), CTextUtil::ParseScaled(dlg.m_value[2], 2));
+    setup.SetClassFee(cls, CTextUtil::ParseScaled(dlg.m_value[2], 2));
     LoadData();
 }
 
@@ -387,14 +349,12 @@ void CFormDefEvent::OnSeries()
     CDataEvent* event = EventObject();
     if (!event)
         return;
-    const int e = Event();
-    CBVConfig& c = Host().Competition().Comp();
-    CBVConfig& s = event->Settings();
+    EventSetup setup(Host().Competition(), *event);
     platform::Control list = item(IDC_SERIES);
-    const int count = IndexCount(::ReadItem(c, CompItems::EventSeries(e)));
+    const int count = setup.SeriesCount();
     const int row = list.notifiedRow();
     const int n = row >= 0 && count > 0 ? static_cast<int>(list.itemData(row)) : count + 1;
-    const int stored = ::ReadItem(s, EventItems::StoredSeriesType(n));
+    const int stored = setup.StoredSeriesType(n);
     CDlgSeries dlg(this);
     dlg.m_caption = "Skyteprogram";
     dlg.m_numberLabel = "Nr";
@@ -402,23 +362,13 @@ void CFormDefEvent::OnSeries()
     dlg.m_shotsLabel = "Ant";
     dlg.m_valueSystemLabel = "Verdisystem";
     dlg.m_number = Number(n);
-    dlg.m_name = ::ReadItem(s, EventItems::SeriesName(n));
-    dlg.m_shots = ::ReadItem(s, EventItems::SeriesShots(n));
+    dlg.m_name = setup.SeriesName(n);
+    dlg.m_shots = setup.SeriesShots(n);
     // A new series starts from the event's default value system.
-    dlg.m_valueSystem = stored >= 0 ? stored : ::ReadItem(s, EventItems::DefaultSeriesType(e));
-    if (dlg.DoModal() == platform::IDOK) {
-        const SeriesStore store = PlanSeriesStore({.number = n, .count = count, .name = dlg.m_name,
-                                                   .shots = dlg.m_shots, .valueSystem = dlg.m_valueSystem,
-                                                   .storedValueSystem = stored});
-        if (store.valueSystem)
-            ::WriteItem(s, EventItems::StoredSeriesType(n), dlg.m_valueSystem);
-        if (store.nameAndShots) {
-            ::WriteItem(s, EventItems::SeriesName(n), dlg.m_name);
-            ::WriteItem(s, EventItems::SeriesShots(n), dlg.m_shots);
-        }
-        if (store.count != count)
-            ::WriteItem(c, CompItems::EventSeries(e), store.count);
-    }
+    dlg.m_valueSystem = stored >= 0 ? stored : setup.DefaultSeriesType();
+    if (dlg.DoModal() == platform::IDOK)
+        setup.StoreSeries({.number = n, .count = count, .name = dlg.m_name, .shots = dlg.m_shots,
+                           .valueSystem = dlg.m_valueSystem, .storedValueSystem = stored});
     LoadData();
 }
 
@@ -428,28 +378,21 @@ void CFormDefEvent::OnSubEvent()
     if (!event)
         return;
     CCompetition& comp = Host().Competition();
-    const int e = Event();
-    CBVConfig& s = event->Settings();
+    EventSetup setup(comp, *event);
     platform::Control list = item(IDC_SUB_EVENTS);
-    const int count = IndexCount(::ReadItem(comp.Comp(), CompItems::EventSubEvents(e)));
+    const int count = setup.SubEventCount();
     const int row = list.notifiedRow();
     const int k = row >= 0 && count > 0 ? static_cast<int>(list.itemData(row)) : count + 1;
-    CDlgSubEvent dlg(comp, e, this);
+    const SubEventFields shown = setup.SubEvent(k);
+    CDlgSubEvent dlg(comp, Event(), this);
     dlg.m_caption = "Del\xF8velse";
     dlg.m_labels = {"Nr.", "Del\xF8velse", "Best\xE5r av", "Inkluder startsum", "Ta med i stevneoppgj\xF8r"};
     dlg.m_number = Number(k);
-    dlg.m_name = ::ReadItem(s, EventItems::SubEventName(k));
-    dlg.m_code = ::ReadItem(s, EventItems::SubSeries(k));
-    dlg.m_settlement = ::ReadItem(s, EventItems::SubEventReport(k));
-    if (dlg.DoModal() == platform::IDOK) {
-        const bool empty = dlg.m_name.empty() && dlg.m_code.empty() && dlg.m_settlement == 0;
-        const int after = PlanSubEventCount({.number = k, .count = count, .empty = empty});
-        ::WriteItem(s, EventItems::SubEventName(k), dlg.m_name);
-        ::WriteItem(s, EventItems::SubSeries(k), dlg.m_code);
-        ::WriteItem(s, EventItems::SubEventReport(k), dlg.m_settlement);
-        if (after != count)
-            ::WriteItem(comp.Comp(), CompItems::EventSubEvents(e), after);
-    }
+    dlg.m_name = shown.name;
+    dlg.m_code = shown.code;
+    dlg.m_settlement = shown.settlement;
+    if (dlg.DoModal() == platform::IDOK)
+        setup.StoreSubEvent(k, {.name = dlg.m_name, .code = dlg.m_code, .settlement = dlg.m_settlement});
     LoadData();
 }
 
@@ -466,13 +409,11 @@ void CFormDefEvent::OnDeleteEvent()
 void CFormDefEvent::OnNewDay()
 {
     if (CDataEvent* event = EventObject()) {
-        CCompetition& comp = Host().Competition();
-        const int e = Event();
-        const int date = event->NextDayDate();
-        const int day = ::ReadItem(comp.Comp(), CompItems::EventDays(e)) + 1;
-        ::WriteItem(comp.Comp(), CompItems::EventDays(e), day);
-        comp.context[kCtxDay] = day;
-        ::WriteItem(event->Settings(), EventItems::DayDate(day), date);
+        // An event holds 999 days; a 1000th is refused with a beep.
+        if (const int day = EventSchedule(Host().Competition(), *event).AddDay(event->NextDayDate()); day != 0)
+            Host().Competition().context[kCtxDay] = day;
+        else
+            platform::CurrentPrompter().Beep(platform::BeepKind::Stop);
     }
     Host().PostRefresh(GetFormId(), REFRESH_EVENT);
 }

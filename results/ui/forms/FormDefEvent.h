@@ -5,9 +5,9 @@
 // navigation state's current event, stores each change at once and reloads;
 // it also deletes the event and gives it a new day.
 #include "foundation/files/BVLog.h"
-#include "foundation/files/ConfigItem.h"
-#include "results/screens/setup/TargetRange.h"
-#include "results/ui/forms/ResForm.h"
+#include "results/changes/CodeTables.h"
+#include "results/changes/EventSetup.h"
+#include "results/ui/base/ResForm.h"
 
 #include <string>
 
@@ -60,11 +60,10 @@ public:
 
 private:
     void SetUp();
-    void FillTicked(int listId, const ConfigIntItem& count, ConfigTextItem (*name)(int),
-                    ConfigTextItem (*text)(int), ConfigIntItem (*used)(int), CDataEvent& event);
-    void FillClasses(CDataEvent& event);
-    void FillSeries(CDataEvent& event);
-    void FillSubEvents(CDataEvent& event);
+    void FillTicked(int listId, CodeTable table, const EventSetup& setup);
+    void FillClasses(const EventSetup& setup);
+    void FillSeries(EventSetup& setup);
+    void FillSubEvents(const EventSetup& setup);
     int Event() const;
     CDataEvent* EventObject();
 
@@ -73,7 +72,7 @@ private:
     void OnShotCheck();
     void OnFlag(int id);
     void OnTargetsChanged();
-    void OnTicked(int listId, ConfigIntItem (*used)(int));
+    void OnTicked(int listId);
     void OnClassFee();
     void OnSeries();
     void OnSubEvent();

@@ -1,11 +1,9 @@
 #include "results/ui/forms/FormDefRelay.h"
 
-#include "foundation/files/ConfigItem.h"
+#include "platform/ui/TemplateList.h"
 #include "results/data/Competition.h"
-#include "results/data/EventItems.h"
 #include "results/data/ResStrings.h"
 #include "results/screens/frame/FormIds.h"
-#include "results/screens/setup/RelayTimes.h"
 
 namespace results {
 namespace {
@@ -28,6 +26,7 @@ const platform::ControlTemplate kRelayControls[] = {
     {.id = 0, .kind = ControlKind::Static, .row = 3, .col = 3, .style = platform::CS_STRETCH},
 };
 const platform::DialogTemplate kRelayForm{.id = CFormDefRelay::IDD, .cx = 220, .cy = 60, .controls = kRelayControls};
+const platform::TemplateListing kRelayFormListed{kRelayForm, __FILE__};
 
 // The time a relay that never got one is shown with: the creation's.
 constexpr int kRelayStartShown = kFirstRelayStart;
@@ -57,7 +56,14 @@ void CFormDefRelay::OnInitialUpdate()
 
 int CFormDefRelay::EventNumber() { return Host().Competition().context[kCtxEvent]; }
 int CFormDefRelay::Relay() { return Host().Competition().context[kCtxRelay]; }
-CDataEvent* CFormDefRelay::Event() { return Host().Competition().GetEvent(EventNumber()); }
+
+std::optional<EventSchedule> CFormDefRelay::Schedule()
+{
+    CDataEvent* event = Host().Competition().GetEvent(EventNumber());
+    if (!event)
+        return std::nullopt;
+    return std::optional<EventSchedule>(std::in_place, Host().Competition(), *event);
+}
 
 int CFormDefRelay::PickerTime(int id) const
 {
@@ -74,57 +80,44 @@ void CFormDefRelay::ShowTime(int id, int time)
 
 void CFormDefRelay::LoadData()
 {
-    CDataEvent* event = Event();
-    if (!event)
+    const std::optional<EventSchedule> schedule = Schedule();
+    if (!schedule)
         return;
-    CBVConfig& settings = event->Settings();
     const int r = Relay();
-    ShowTime(IDC_START, ReadRelayTime(::ReadItem(settings, EventItems::RelayTime(r)), kRelayStartShown));
-    ShowTime(IDC_DURATION, ReadRelayTime(::ReadItem(settings, EventItems::kRelayDuration), 0));
-    item(IDC_COMMENT).setText(::ReadItem(settings, EventItems::RelayText(r)));
+    ShowTime(IDC_START, schedule->RelayStartTime(r, kRelayStartShown));
+    ShowTime(IDC_DURATION, schedule->RelayDuration());
+    item(IDC_COMMENT).setText(schedule->RelayComment(r));
 }
 
 void CFormDefRelay::OnStartChange()
 {
-    if (CDataEvent* event = Event()) {
-        ::WriteItem(event->Settings(), EventItems::RelayTime(Relay()), RelayTimeText(PickerTime(IDC_START)));
+    if (std::optional<EventSchedule> schedule = Schedule()) {
+        schedule->SetRelayStart(Relay(), PickerTime(IDC_START));
         Host().PostRefresh(GetFormId(), REFRESH_RELAY);
     }
 }
 
 void CFormDefRelay::OnDurationChange()
 {
-    if (CDataEvent* event = Event())
-        ::WriteItem(event->Settings(), EventItems::kRelayDuration, RelayTimeText(PickerTime(IDC_DURATION)));
+    if (std::optional<EventSchedule> schedule = Schedule())
+        schedule->SetRelayDuration(PickerTime(IDC_DURATION));
 }
 
 void CFormDefRelay::OnCommentKillFocus()
 {
-    CDataEvent* event = Event();
-    if (!event)
-        return;
-    const std::string text = item(IDC_COMMENT).text().substr(0, kCommentChars);
-    const ConfigTextItem comment = EventItems::RelayText(Relay());
-    if (text != ::ReadItem(event->Settings(), comment))
-        ::WriteItem(event->Settings(), comment, text);
+    if (std::optional<EventSchedule> schedule = Schedule())
+        schedule->SetRelayComment(Relay(), item(IDC_COMMENT).text().substr(0, kCommentChars));
 }
 
 void CFormDefRelay::OnDeleteRelay()
 {
-    CDataEvent* event = Event();
-    if (!event)
+    std::optional<EventSchedule> schedule = Schedule();
+    if (!schedule)
         return;
-    const int r = Relay();
-    std::string label;
-    int state = 0;
     // Only an empty relay goes: its number gone, the index stays unused. A
     // locked relay has a state of its own and stays as well.
-    if (event->RelayLabel(r, label, state) != 0) {
-        if (state == 1)
-            ::WriteItem(event->Settings(), EventItems::RelayNumber(r), 0);
-        else
-            platform::MessageBox(TextDeleteShootersFirst(), {}, platform::MessageIcon::Exclamation);
-    }
+    if (schedule->RemoveRelay(Relay()) == RelayRemoval::HasShooters)
+        platform::MessageBox(TextDeleteShootersFirst(), {}, platform::MessageIcon::Exclamation);
     Host().PostRefresh(GetFormId(), REFRESH_RELAY);
 }
 
@@ -133,13 +126,12 @@ void CFormDefRelay::OnInsertPause() { MoveDayStarts(true); }
 
 void CFormDefRelay::MoveDayStarts(bool pause)
 {
-    CDataEvent* event = Event();
-    if (!event)
+    std::optional<EventSchedule> schedule = Schedule();
+    if (!schedule)
         return;
-    CCompetition& comp = Host().Competition();
     // An event without relays has none of the day's either.
-    const std::vector<RelaySlot> relays = ReadRelaySlots(comp, EventNumber());
-    const int day = comp.context[kCtxDay];
+    const std::vector<RelaySlot> relays = schedule->Relays();
+    const int day = Host().Competition().context[kCtxDay];
     const int r = Relay();
     const int duration = PickerTime(IDC_DURATION);
     const auto moved = pause ? PausedRelayStarts(relays, day, r, duration)
@@ -148,11 +140,10 @@ void CFormDefRelay::MoveDayStarts(bool pause)
         RelayErrorBeep();
         return;
     }
-    for (const RelayStart& start : *moved) {
-        ::WriteItem(event->Settings(), EventItems::RelayTime(start.index), RelayTimeText(start.time));
+    schedule->SetRelayStarts(*moved);
+    for (const RelayStart& start : *moved)
         if (start.index == r)
             ShowTime(IDC_START, start.time);
-    }
     Host().PostRefresh(GetFormId(), REFRESH_EVENT);
 }
 

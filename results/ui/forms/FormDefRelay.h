@@ -4,11 +4,12 @@
 // the two moves of the day's start times ("Sett skytetider", "Sett inn
 // pause"). The event, day and relay are the navigation state's; the form
 // keeps nothing but its id.
-#include "results/ui/forms/ResForm.h"
+#include "results/changes/EventSchedule.h"
+#include "results/ui/base/ResForm.h"
+
+#include <optional>
 
 namespace results {
-
-class CDataEvent;
 
 class CFormDefRelay : public CResForm {
 public:
@@ -44,7 +45,8 @@ private:
     // beep when the relay is none of the day's.
     void MoveDayStarts(bool pause);
 
-    CDataEvent* Event();
+    // The current event's days and relays; none without an event object.
+    std::optional<EventSchedule> Schedule();
     int EventNumber();
     int Relay();
     // A picker's time as hours × 100 + minutes, and back.

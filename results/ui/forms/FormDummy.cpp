@@ -1,5 +1,7 @@
 #include "results/ui/forms/FormDummy.h"
 
+#include "platform/ui/TemplateList.h"
+
 namespace results {
 namespace {
 
@@ -8,6 +10,7 @@ const platform::ControlTemplate kDummyControls[] = {
      .text = "Ikke utviklet"},
 };
 const platform::DialogTemplate kDummyForm{.id = CFormDummy::IDD, .cx = 204, .cy = 131, .controls = kDummyControls};
+const platform::TemplateListing kDummyFormListed{kDummyForm, __FILE__};
 
 }  // namespace
 

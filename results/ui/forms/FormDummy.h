@@ -2,7 +2,7 @@
 // The placeholder of a pane that has no form, and of a form that is not
 // there yet: "Ikke utviklet". The frame places it without an id, or, for a
 // form still to come, with that form's id.
-#include "results/ui/forms/ResForm.h"
+#include "results/ui/base/ResForm.h"
 
 namespace results {
 

@@ -2,7 +2,9 @@
 
 #include "foundation/files/ConfigItem.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/TemplateList.h"
 #include "platform/ui/WaitCursor.h"
+#include "results/changes/CompetitionSetup.h"
 #include "results/data/Competition.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
@@ -11,6 +13,7 @@
 #include "results/screens/frame/FormIds.h"
 #include "results/screens/reports/ReportFileName.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -83,6 +86,7 @@ const platform::ControlTemplate kControls[] = {
     ChoiceList(F::IDC_SERIES_LIST, 0, 4), ChoiceList(F::IDC_CLASS_LIST, 4, 3), ChoiceList(F::IDC_LETTER_LIST, 7, 3),
 };
 const platform::DialogTemplate kTemplate{.id = F::IDD, .cx = 390, .cy = 227, .controls = kControls};
+const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 // Captions the form sets when it opens.
 constexpr std::pair<int, int> kCaptions[] = {
@@ -105,6 +109,10 @@ constexpr int kTargetControls[] = {F::IDC_FROM_TARGET_LABEL, F::IDC_FROM_TARGET,
 constexpr int kChoiceLists[] = {F::IDC_SERIES_LIST, F::IDC_CLASS_LIST, F::IDC_LETTER_LIST};
 
 constexpr int kListColumnWidth = 115;
+// The ticked rows of the first list are kept as bits of one context value.
+constexpr int kKeptRows = 31;
+constexpr int kKindsPerEvent = 16;
+static_assert(kListKindCount <= kKindsPerEvent);
 constexpr int kFontSizeAfterList = 12;
 
 int Bit(bool on) { return on ? 1 : 0; }
@@ -112,28 +120,28 @@ int Bit(bool on) { return on ? 1 : 0; }
 }  // namespace
 
 CFormReport::CFormReport(FormHost& host, QWidget* parent)
-    : CResForm(kTemplate, host, parent), m_list(host.Lists())
+    : CResForm(kTemplate, host, parent), m_request(host.ListsRequest())
 {
     for (int k = 0; k < kListKindCount; ++k)
         OnClick(IDC_KIND_FIRST + k, [this, k] { OnKind(k); });
     for (int id : kChoiceLists)
         OnNotify(platform::Notify::HeaderClick, id, [this, id] { OnHeaderClick(id); });
+    OnNotify(platform::Notify::CheckChange, IDC_SERIES_LIST, [this] { KeepTickedLists(); });
     OnKillFocus(IDC_SERIES_PAGE, [this] { OnSeriesPageKillFocus(); });
     OnKillFocus(IDC_FONT_SIZE, [this] { OnFontKillFocus(); });
     OnClick(IDC_BLACK_TARGET, [this] { OnBlackTarget(); });
     OnClick(IDC_VIEW, [this] { OnView(); });
     OnClick(IDC_PRINT, [this] { OnPrint(); });
-    OnClick(IDC_FILE, [this] { OnMakeFile(); });
+    OnClick(IDC_FILE, [this] { m_toFile.Run(); });
     OnClick(IDC_CHECK_DATA, [this] { Host().OpenVerifyDialog(); });
 }
 
 // The frame may be gone already: Qt deletes a pane's forms after the
-// frame's own destructor has run. The list object outlives them both.
+// frame's own destructor has run. The program's request outlives them both.
 CFormReport::~CFormReport()
 {
-    ListRequest& request = m_list.request;
-    request.seriesFilter.clear();
-    request.classFilter.clear();
+    m_request.seriesFilter.clear();
+    m_request.classFilter.clear();
 }
 
 int CFormReport::EventNumber() { return Host().Competition().context[kCtxEvent]; }
@@ -170,7 +178,7 @@ void CFormReport::OnInitialUpdate()
     for (int id : {IDC_FROM_RELAY, IDC_TO_RELAY, IDC_FROM_TARGET, IDC_TO_TARGET})
         SetNumber(id, 1);
     item(IDC_VARIANT_FIRST).setCheck(1);
-    SetNumber(IDC_FONT_SIZE, ::ReadItem(Host().Competition().Comp(), CompItems::kFontSize));
+    SetNumber(IDC_FONT_SIZE, CompetitionSetup(Host().Competition()).ListFontSize());
     item(IDC_SERIES_LIST).insertColumn(0, ResString(16116), kListColumnWidth);
     // The second column carries the classes of a prize list; empty for the other kinds.
     item(IDC_SERIES_LIST).insertColumn(1, "", kListColumnWidth);
@@ -182,8 +190,8 @@ void CFormReport::OnInitialUpdate()
 void CFormReport::LoadData()
 {
     CCompetition& comp = Host().Competition();
-    SetNumber(IDC_SERIES_PAGE, ::ReadItem(comp.User(), UserItems::kSeriesPerPage));
-    item(IDC_BLACK_TARGET).setCheck(::ReadItem(comp.User(), UserItems::kBlackTarget) != 0);
+    SetNumber(IDC_SERIES_PAGE, ReadSeriesPerPage(comp.User()));
+    item(IDC_BLACK_TARGET).setCheck(ReadBlackTarget(comp.User()));
     const KindChoice choice = ChooseKinds(Place(), comp.context[kCtxReportSel]);
     for (int k = 0; k < kListKindCount; ++k) {
         platform::Control radio = item(IDC_KIND_FIRST + k);
@@ -208,8 +216,9 @@ void CFormReport::OnKind(int kind)
 void CFormReport::ArrangeForKind()
 {
     CCompetition& comp = Host().Competition();
-    const int event = EventNumber();
-    const int resultType = Event() ? ::ReadItem(comp.Comp(), EventItems::ResultType(event)) : 0;
+    // The ranking rule is the event's own setting, in Event%d.bvc.
+    CDataEvent* event = Event();
+    const int resultType = event ? ::ReadItem(event->Settings(), EventItems::ResultType(EventNumber())) : 0;
     const KindArrangement a = results::ArrangeForKind(m_kind, comp.orgType, resultType);
     item(IDC_VIEW).enable(a.view);
     item(IDC_PRINT).enable(a.print);
@@ -291,6 +300,32 @@ void CFormReport::FillChoiceLists(bool shown)
     else
         FillResultLists(*event, m_kind == kListResultsCombined);
     FillLetters();
+    TickKeptLists();
+}
+
+int CFormReport::TickedListsKey() { return m_kind + kKindsPerEvent * EventNumber(); }
+
+void CFormReport::KeepTickedLists()
+{
+    platform::Control series = item(IDC_SERIES_LIST);
+    int rows = 0;
+    for (int row = 0; row < std::min(series.count(), kKeptRows); ++row)
+        if (series.itemCheck(row))
+            rows |= 1 << row;
+    auto& context = Host().Competition().context;
+    context[kCtxReportLists] = rows;
+    context[kCtxReportListsOf] = TickedListsKey();
+}
+
+void CFormReport::TickKeptLists()
+{
+    const auto& context = Host().Competition().context;
+    if (context[kCtxReportListsOf] != TickedListsKey())
+        return;
+    platform::Control series = item(IDC_SERIES_LIST);
+    for (int row = 0; row < std::min(series.count(), kKeptRows); ++row)
+        if (context[kCtxReportLists] & (1 << row))
+            series.setItemCheck(row, true);
 }
 
 void CFormReport::FillResultLists(CDataEvent& event, bool combined)
@@ -378,23 +413,23 @@ void CFormReport::OnHeaderClick(int listId)
     const bool tick = !list.itemCheck(0);
     for (int row = 0; row < list.count(); ++row)
         list.setItemCheck(row, tick);
+    if (listId == IDC_SERIES_LIST)
+        KeepTickedLists();
 }
 
 void CFormReport::OnSeriesPageKillFocus()
 {
-    ::WriteItem(Host().Competition().User(), UserItems::kSeriesPerPage, Number(IDC_SERIES_PAGE));
+    StoreSeriesPerPage(Host().Competition().User(), Number(IDC_SERIES_PAGE));
 }
 
 void CFormReport::OnFontKillFocus()
 {
-    const int size = Number(IDC_FONT_SIZE);
-    if (size >= 8 && size <= 16)
-        ::WriteItem(Host().Competition().Comp(), CompItems::kFontSize, size);
+    CompetitionSetup(Host().Competition()).SetListFontSize(Number(IDC_FONT_SIZE));
 }
 
 void CFormReport::OnBlackTarget()
 {
-    ::WriteItem(Host().Competition().User(), UserItems::kBlackTarget, item(IDC_BLACK_TARGET).check());
+    StoreBlackTarget(Host().Competition().User(), item(IDC_BLACK_TARGET).check() != 0);
 }
 
 ReportChoices CFormReport::Choices() const
@@ -428,24 +463,15 @@ ReportChoices CFormReport::Choices() const
 bool CFormReport::CollectRequest()
 {
     CCompetition& comp = Host().Competition();
-    CDataList& list = Host().Lists();
-    list.ResetSelection();
+    ListRequest& request = Host().ListsRequest();
+    request.ResetSelection();
     const int event = EventNumber();
-    list.request.event = static_cast<uint16_t>(event);
-    // The list object reads the result files through its own objects: they
-    // must see what the screens wrote since.
-    CCompetition& listComp = list.Competition();
-    if (m_kind == kListSettlement) {
-        const int events = EventCount(comp.Comp());
-        for (int e = 1; e <= events; ++e)
-            if (CDataEvent* other = listComp.GetEvent(e))
-                other->ResultFile().CacheVerify(0);
-    } else if (CDataEvent* current = event < EVENT_TEAMS ? listComp.GetEvent(event) : nullptr) {
-        current->ResultFile().CacheVerify(0);
-    }
+    request.event = static_cast<uint16_t>(event);
+    // What the screens wrote since the last list the list object reads
+    // itself when it makes the list (ListSources.h).
     ReportChoices choices = Choices();
     choices.day = comp.context[kCtxDay];
-    const int fault = FillReportRequest(choices, list.request);
+    const int fault = FillReportRequest(choices, request);
     if (fault == 0)
         return true;
     platform::MessageBox(ResString(fault), {}, platform::MessageIcon::Exclamation);
@@ -454,11 +480,11 @@ bool CFormReport::CollectRequest()
 
 void CFormReport::Make(int output)
 {
-    CDataList& list = Host().Lists();
-    list.request.kind = static_cast<int16_t>(m_kind);
-    list.request.email = static_cast<uint8_t>(Bit(item(IDC_EMAIL).check() != 0));
-    list.request.splitList = static_cast<uint8_t>(Bit(item(IDC_SPLIT).check() != 0));
-    if (list.MakeList(output) == 0)
+    ListRequest& request = Host().ListsRequest();
+    request.kind = static_cast<int16_t>(m_kind);
+    request.email = static_cast<uint8_t>(Bit(item(IDC_EMAIL).check() != 0));
+    request.splitList = static_cast<uint8_t>(Bit(item(IDC_SPLIT).check() != 0));
+    if (Host().Lists().MakeList(request, output) == 0)
         Host().SetStatusText(ResString(IDS_NO_LIST_DATA));
 }
 
@@ -466,9 +492,7 @@ void CFormReport::OnView()
 {
     if (CollectRequest())
         Make(kOutputPreview);
-    else
-        platform::MessageBox(ResString(kMsgNoParameters), {}, platform::MessageIcon::Exclamation);
-    Host().Lists().request.fontSize = kFontSizeAfterList;
+    Host().ListsRequest().fontSize = kFontSizeAfterList;
 }
 
 void CFormReport::OnPrint()
@@ -476,10 +500,8 @@ void CFormReport::OnPrint()
     if (CollectRequest()) {
         platform::WaitCursor wait;
         Make(kOutputPrint);
-    } else {
-        platform::MessageBox(ResString(kMsgNoParameters), {}, platform::MessageIcon::Exclamation);
     }
-    Host().Lists().request.fontSize = kFontSizeAfterList;
+    Host().ListsRequest().fontSize = kFontSizeAfterList;
 }
 
 }  // namespace results

@@ -2,11 +2,12 @@
 // Tab 3, "Rapport": the office chooses one of the list object's list kinds,
 // narrows it down by relays, targets, series or prize lists, classes and
 // category letters, and sends it to the preview, the printer or a file. The
-// form fills the list object's request and calls MakeList; it lays out no
-// list itself. What it offers follows the tree's place.
+// form fills the program's list request and hands it to the list object's
+// MakeList; it lays out no list itself. What it offers follows the tree's place.
 #include "results/screens/reports/ReportKinds.h"
 #include "results/screens/reports/ReportRequest.h"
-#include "results/ui/forms/ResForm.h"
+#include "results/ui/base/ResForm.h"
+#include "results/ui/forms/ReportFileCommand.h"
 
 #include <functional>
 #include <string>
@@ -14,7 +15,6 @@
 namespace results {
 
 class CDataEvent;
-class CDataList;
 
 class CFormReport : public CResForm {
 public:
@@ -64,12 +64,19 @@ public:
     void OnInitialUpdate() override;
     void LoadData() override;
 
-    // The three outputs; the frame's print command runs OnPrint.
+    // The three outputs; the frame's print command runs OnPrint, and
+    // "Til fil" is a part of its own (ReportFileCommand).
     void OnView();
     void OnPrint();
-    void OnMakeFile();
+    ReportFileCommand& ToFile() { return m_toFile; }
 
     int Kind() const { return m_kind; }
+
+    // ---- What its part uses
+    using CResForm::Host;
+    // CollectRequest: the request filled from the form, checked; on a fault
+    // its message, which says what to put right, and false.
+    bool CollectRequest();
 
 private:
     void OnKind(int kind);
@@ -83,6 +90,13 @@ private:
     void FillResultLists(CDataEvent& event, bool combined);
     void FillOtherLists(CDataEvent& event);
     void FillLetters();
+    // The prize lists the user ticks in the first list outlive the form
+    // (the tab left, the tree moved, a refresh): kept in the competition's
+    // navigation state for the kind and event they were ticked for, and
+    // ticked again when the form fills that list once more.
+    int TickedListsKey();
+    void KeepTickedLists();
+    void TickKeptLists();
     void ShowRanges(bool relays, bool targets, bool wholeRelayRange);
 
     ReportPlace Place();
@@ -91,17 +105,14 @@ private:
     int Number(int id) const;
     void SetNumber(int id, int value);
     void ShowBox(int id, bool on);
-    // CollectRequest: the request filled from the form, checked; on a fault
-    // its message and then "Får ikke lastet parametere".
-    bool CollectRequest();
     ReportChoices Choices() const;
     // MakeList with the kind, e-mail and split boxes; the status pane says
     // when there was nothing to list.
     void Make(int output);
-    std::string DefaultFileName() const;
 
     int m_kind = kListStatistics;
-    CDataList& m_list;
+    ListRequest& m_request;  // the program's, which outlives the form
+    ReportFileCommand m_toFile{*this};
 };
 
 }  // namespace results

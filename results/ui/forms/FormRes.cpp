@@ -5,13 +5,15 @@
 #include "foundation/grid/GridEditorCore.h"
 #include "foundation/ui/grid/GridList.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/TemplateList.h"
 #include "platform/ui/UiText.h"
+#include "results/changes/WebMarks.h"
 #include "results/data/Competition.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
 #include "results/data/ResStrings.h"
 #include "results/screens/frame/FormIds.h"
-#include "results/ui/MainFrmResources.h"
+#include "results/ui/base/MainFrmResources.h"
 
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -51,6 +53,7 @@ const platform::ControlTemplate kResControls[] = {
     {.id = CFormRes::IDC_SUB5, .kind = ControlKind::Edit, .row = 3, .col = 8, .colSpan = 2, .style = kResSumStyle},
 };
 const platform::DialogTemplate kResForm{.id = CFormRes::IDD, .cx = 380, .cy = 142, .controls = kResControls};
+const platform::TemplateListing kResFormListed{kResForm, __FILE__};
 
 constexpr int kResSubCaptionIds[CResultSheet::kSubSums] = {
     CFormRes::IDC_SUB1_CAPTION, CFormRes::IDC_SUB2_CAPTION, CFormRes::IDC_SUB3_CAPTION, CFormRes::IDC_SUB4_CAPTION,
@@ -420,7 +423,7 @@ void CFormRes::OnGridEndEdit(const GridEditRecord& record)
             card.SetShot(relay, target, series, 3, "");
             m_grid->SetItemText(row, 3, sheet->ShotCell(row, 3));
         }
-        ::WriteItem(Host().Competition().Web(), WebItems::EventDirty(sheet->Event()), 1);
+        MarkOwnerPages(Host().Competition().Web(), sheet->Event());
     }
     m_grid->SetItemText(row, column, sheet->ShotCell(row, column));
     UpdateSums();

@@ -6,7 +6,7 @@
 // relay's result lock refuses edits. A reload keeps an open editor and what
 // is typed in it.
 #include "results/screens/results/ResultSheet.h"
-#include "results/ui/forms/ResForm.h"
+#include "results/ui/base/ResForm.h"
 
 #include <array>
 #include <cstdint>

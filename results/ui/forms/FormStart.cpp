@@ -1,8 +1,10 @@
 #include "results/ui/forms/FormStart.h"
 
+#include "foundation/grid/GridMessages.h"
 #include "foundation/text/FieldText.h"
 #include "foundation/text/TextUtil.h"
 #include "foundation/ui/grid/GridList.h"
+#include "platform/ui/TemplateList.h"
 #include "results/data/Competition.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
@@ -10,8 +12,9 @@
 #include "results/registers/DataClub.h"
 #include "results/screens/entries/EntryColumns.h"
 #include "results/screens/frame/FormIds.h"
-#include "results/ui/MainFrmResources.h"
+#include "results/ui/base/MainFrmResources.h"
 
+#include <QContextMenuEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -35,6 +38,7 @@ const platform::ControlTemplate kControls[] = {
     {.id = CFormStart::IDC_GRID, .kind = ControlKind::Custom, .row = 0, .col = 0, .style = platform::CS_STRETCH},
 };
 const platform::DialogTemplate kTemplate{.id = CFormStart::IDD, .cx = 420, .cy = 220, .controls = kControls};
+const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 // Clubs of this region are not offered under organisation type 1.
 constexpr int kHiddenRegion = 5;
@@ -51,7 +55,7 @@ CFormStart::CFormStart(FormHost& host, QWidget* parent)
     m_grid->SetDrawItem([this](QPainter& painter, int row, const QRect& rect) { DrawRow(painter, row, rect); });
     OnCommand(MainFrmResources::ID_PREV_TARGET, [this] { StepTarget(-1); });
     OnCommand(MainFrmResources::ID_NEXT_TARGET, [this] { StepTarget(1); });
-    AddOperations();
+    m_menu.AddCommands();
 }
 
 CFormStart::~CFormStart() = default;
@@ -66,9 +70,9 @@ void CFormStart::OnInitialUpdate()
     if (GetFormId() > 0)
         return;
     DefineList();
-    m_editedTarget = -1;
+    m_editor.ForgetRow();
     LoadData();
-    m_pendingRow = 0;
+    m_editor.DropPendingSave();
 }
 
 void CFormStart::DefineList()
@@ -103,6 +107,32 @@ void CFormStart::DefineList()
 }
 
 bool CFormStart::Editing() const { return m_grid->Editor() != nullptr && m_grid->m_editMode != 0; }
+
+bool CFormStart::EditableHere(std::string& refusal)
+{
+    CCompetition& comp = Host().Competition();
+    CDataEvent* event = EventObject();
+    if (comp.context[kCtxTab] != TAB_ENTRIES || !event) {
+        refusal = TextGoToEntries();
+        return false;
+    }
+    event->Settings().Refresh();
+    if (::ReadItem(event->Settings(), EventItems::RelayFlags(Relay())) & RelayFlag::kLocked) {
+        refusal = TextRelayLocked();
+        return false;
+    }
+    return true;
+}
+
+intptr_t CFormStart::OnMessage(int message, intptr_t wParam, intptr_t lParam)
+{
+    switch (message) {
+    case WM_GRID_SELCHANGE: return m_editor.OnGridSelChange(static_cast<int>(wParam));
+    case WM_GRID_BEGINEDIT: return m_editor.OnGridBeginEdit(BeginEditColumn(wParam), BeginEditRow(wParam));
+    case WM_GRID_ENDEDIT: m_editor.OnGridEndEdit(*GridRecordOf(wParam)); return 0;
+    default: return CResForm::OnMessage(message, wParam, lParam);
+    }
+}
 
 // The event chooses which number column the office types in. A row starts
 // at the one shown: a hidden column opens no editor, and Enter on it, or a
@@ -302,7 +332,7 @@ void CFormStart::FillNameChoices()
         PersonRecord p{};
         const int record = m_persons.Get(position, p);
         const std::string name = FieldText(p.name, sizeof p.name);
-        if (record == 0 || (byBib ? FieldText(p.bib, sizeof p.bib) == m_edit.bib : name.empty()))
+        if (record == 0 || (byBib ? FieldText(p.bib, sizeof p.bib) == m_editor.Buffer().bib : name.empty()))
             continue;
         ClubRecord club{};
         const std::string clubName =
@@ -345,17 +375,18 @@ EntryRowValues CFormStart::RowValues(int row)
     int club = 0;
     int classNr = 0;
     uint32_t bits = 0;
-    const bool edited = m_grid->m_editMode != 0 && v.target == m_editedTarget;
+    const bool edited = m_grid->m_editMode != 0 && v.target == m_editor.EditedTarget();
     if (edited) {
-        v.startNr = m_edit.startNr;
-        v.bib = m_edit.bib;
-        v.name = m_edit.name;
-        club = m_edit.club;
-        classNr = m_edit.classNr;
-        v.category = m_edit.category;
-        v.paid = CTextUtil::ParseScaled(m_edit.paid, 2);
-        v.startScore = CTextUtil::ParseScaled(m_edit.startScore, 1);
-        v.remarks = m_edit.remarks;
+        const EntryBuffer& edit = m_editor.Buffer();
+        v.startNr = edit.startNr;
+        v.bib = edit.bib;
+        v.name = edit.name;
+        club = edit.club;
+        classNr = edit.classNr;
+        v.category = edit.category;
+        v.paid = CTextUtil::ParseScaled(edit.paid, 2);
+        v.startScore = CTextUtil::ParseScaled(edit.startScore, 1);
+        v.remarks = edit.remarks;
     } else {
         RegRecord entry{};
         CDataEvent* event = EventObject();
@@ -452,5 +483,11 @@ void CFormStart::ShowStatus(const std::string& text)
 }
 
 void CFormStart::ClearStatus() { Host().SetStatusText({}); }
+
+void CFormStart::contextMenuEvent(QContextMenuEvent* event)
+{
+    m_menu.OnContextMenu(event->globalPos());
+    event->accept();
+}
 
 }  // namespace results

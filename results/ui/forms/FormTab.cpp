@@ -1,6 +1,7 @@
 #include "results/ui/forms/FormTab.h"
 
 #include "foundation/ui/windows/FormTabCtrl.h"
+#include "platform/ui/TemplateList.h"
 #include "results/screens/frame/FormIds.h"
 
 #include <QLayout>
@@ -16,6 +17,7 @@ const platform::ControlTemplate kTabControls[] = {
      .style = platform::CS_STRETCH},
 };
 const platform::DialogTemplate kTabForm{.id = CFormTab::IDD, .cx = 59, .cy = 9, .controls = kTabControls};
+const platform::TemplateListing kTabFormListed{kTabForm, __FILE__};
 
 }  // namespace
 

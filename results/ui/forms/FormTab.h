@@ -3,7 +3,7 @@
 // top, or the sub-tabs of the prize and administration tabs. It shows what
 // the frame gives it and reports the user's choice with its form id; a strip
 // without an id reports nothing.
-#include "results/ui/forms/ResForm.h"
+#include "results/ui/base/ResForm.h"
 
 #include <string_view>
 

@@ -2,6 +2,7 @@
 
 #include "foundation/files/BVLog.h"
 #include "platform/ui/DialogTemplate.h"
+#include "platform/ui/TemplateList.h"
 #include "results/ui/forms/TreeStateImages.h"
 
 #include <QTreeView>
@@ -16,6 +17,7 @@ const platform::ControlTemplate kTreeControls[] = {
      .style = platform::CS_STRETCH},
 };
 const platform::DialogTemplate kTreeForm{.id = 102, .cx = 37, .cy = 34, .controls = kTreeControls};
+const platform::TemplateListing kTreeFormListed{kTreeForm, __FILE__};
 
 }  // namespace
 

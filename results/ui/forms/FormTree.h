@@ -5,7 +5,7 @@
 // is reported to the frame with the path of keys from the root, the
 // program's own selections as the user's.
 #include "results/screens/frame/NavTree.h"
-#include "results/ui/forms/ResForm.h"
+#include "results/ui/base/ResForm.h"
 
 #include <vector>
 

@@ -3,6 +3,9 @@
 #include "foundation/files/BVLog.h"
 #include "foundation/ui/grid/GridList.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/TemplateList.h"
+#include "results/changes/PrizeLists.h"
+#include "results/changes/WebMarks.h"
 #include "results/data/Competition.h"
 #include "results/data/ResStrings.h"
 #include "results/screens/frame/FormIds.h"
@@ -24,6 +27,7 @@ const platform::ControlTemplate kClassPrizeControls[] = {
     {.id = CFormPrize::IDC_GRID, .kind = ControlKind::Custom, .row = 1, .col = 0, .colSpan = 3},
 };
 const platform::DialogTemplate kClassPrizeTemplate{.id = CFormPrize::IDD, .cx = 134, .cy = 82, .controls = kClassPrizeControls};
+const platform::TemplateListing kClassPrizeTemplateListed{kClassPrizeTemplate, __FILE__};
 
 constexpr int kClassPrizeLast = kClassPrizeColumnCount - 1;
 constexpr PrizeListKind kClassPrizeKind = PrizeListKind::Class;
@@ -111,7 +115,7 @@ void CFormPrize::FillRow(CDataEvent& event, int row)
 void CFormPrize::MarkWebStale()
 {
     if (CDataEvent* event = Event())
-        results::MarkWebStale(Host().Competition().Web(), event->Number());
+        MarkEventAndIndex(Host().Competition().Web(), event->Number());
 }
 
 intptr_t CFormPrize::OnMessage(int message, intptr_t wParam, intptr_t lParam)

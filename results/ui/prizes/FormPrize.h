@@ -6,7 +6,7 @@
 // written into Prize%d.bvc the moment it ends and marks the event's web
 // pages stale. A refresh that comes while a cell is being edited waits for
 // the next edit, which it refuses.
-#include "results/ui/forms/ResForm.h"
+#include "results/ui/base/ResForm.h"
 
 #include <cstdint>
 

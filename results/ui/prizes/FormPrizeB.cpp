@@ -3,6 +3,9 @@
 #include "foundation/files/BVLog.h"
 #include "foundation/ui/grid/GridList.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/TemplateList.h"
+#include "results/changes/PrizeLists.h"
+#include "results/changes/WebMarks.h"
 #include "results/data/Competition.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
@@ -31,6 +34,7 @@ const platform::ControlTemplate kGroupPrizeControls[] = {
     {.id = CFormPrizeB::IDC_PLACES, .kind = ControlKind::Custom, .row = 3, .col = 0, .colSpan = 3},
 };
 const platform::DialogTemplate kGroupPrizeTemplate{.id = CFormPrizeB::IDD, .cx = 109, .cy = 200, .controls = kGroupPrizeControls};
+const platform::TemplateListing kGroupPrizeTemplateListed{kGroupPrizeTemplate, __FILE__};
 
 constexpr int kGroupPrizeLast = kGroupPrizeColumnCount - 1;
 constexpr PrizeListKind kGroupPrizeKind = PrizeListKind::Group;
@@ -148,7 +152,7 @@ void CFormPrizeB::FillPlaces()
 void CFormPrizeB::MarkWebStale()
 {
     if (CDataEvent* event = Event())
-        results::MarkWebStale(Host().Competition().Web(), event->Number());
+        MarkEventAndIndex(Host().Competition().Web(), event->Number());
 }
 
 intptr_t CFormPrizeB::OnMessage(int message, intptr_t wParam, intptr_t lParam)

@@ -6,7 +6,7 @@
 // place of the list current above. Every edit is written into Prize%d.bvc
 // the moment it ends. A refresh that comes while a list's cell is being
 // edited waits for the next edit, which it refuses.
-#include "results/ui/forms/ResForm.h"
+#include "results/ui/base/ResForm.h"
 
 #include <cstdint>
 

@@ -3,6 +3,9 @@
 #include "foundation/files/BVLog.h"
 #include "foundation/ui/grid/GridList.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/TemplateList.h"
+#include "results/changes/PrizeLists.h"
+#include "results/changes/TeamShootings.h"
 #include "results/data/Competition.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/ResStrings.h"
@@ -29,6 +32,7 @@ const platform::ControlTemplate kTeamPrizeControls[] = {
     {.id = CFormPrizeT::IDC_GRID, .kind = ControlKind::Custom, .row = 3, .col = 0, .colSpan = 3},
 };
 const platform::DialogTemplate kTeamPrizeTemplate{.id = CFormPrizeT::IDD, .cx = 157, .cy = 98, .controls = kTeamPrizeControls};
+const platform::TemplateListing kTeamPrizeTemplateListed{kTeamPrizeTemplate, __FILE__};
 
 // The ranking choices are orders 2 and 3 of the team lists.
 constexpr int kFirstTeamPrizeOrder = 2;
@@ -101,10 +105,11 @@ void CFormPrizeT::LoadData()
     CBVConfig& team = Host().Competition().Team();
     for (int id : kTeamPrizeOrderIds)
         order.addItem(ResString(id));
-    m_feeText = AmountText(::ReadItem(team, TeamItems::Fee(t)));
-    const int choice = ::ReadItem(team, TeamItems::PrizeRankRule(t)) - kFirstTeamPrizeOrder;
+    const results::TeamShooting shooting(team, t);
+    m_feeText = AmountText(shooting.Fee());
+    const int choice = shooting.PrizeOrder() - kFirstTeamPrizeOrder;
     order.setSelection(choice == 0 || choice == 1 ? choice : -1);
-    const int count = IndexCount(::ReadItem(team, TeamItems::PrizeCount(t)));
+    const int count = shooting.PlaceCount();
     for (int p = 1; p <= count; ++p) {
         AddPrizeRow(*m_grid, p, kPlaceTextColumn);
         m_grid->SetItemText(p - 1, 0, std::to_string(p));
@@ -159,7 +164,7 @@ void CFormPrizeT::OnFeeKillFocus()
     if (text == m_feeText)
         return;
     m_feeText = text;
-    ::WriteItem(Host().Competition().Team(), TeamItems::Fee(t), ParseAmount(text));
+    results::TeamShooting(Host().Competition().Team(), t).SetFee(ParseAmount(text));
 }
 
 void CFormPrizeT::OnOrderChange()
@@ -168,7 +173,7 @@ void CFormPrizeT::OnOrderChange()
     const int choice = item(IDC_ORDER).selection();
     if (t <= 0 || t > CBVConfig::kLastIndex || choice < 0)
         return;
-    ::WriteItem(Host().Competition().Team(), TeamItems::PrizeRankRule(t), choice + kFirstTeamPrizeOrder);
+    results::TeamShooting(Host().Competition().Team(), t).SetPrizeOrder(choice + kFirstTeamPrizeOrder);
 }
 
 void CFormPrizeT::OnNew()

@@ -3,7 +3,7 @@
 // third sub-tab: the entry fee per team, how the prize list is ranked, and
 // the prize names by place. Everything is Team.bvc's, written the moment a
 // value is left.
-#include "results/ui/forms/ResForm.h"
+#include "results/ui/base/ResForm.h"
 
 #include <cstdint>
 #include <string>

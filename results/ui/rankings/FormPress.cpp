@@ -2,6 +2,7 @@
 
 #include "foundation/files/BVLog.h"
 #include "foundation/ui/grid/GridList.h"
+#include "platform/ui/TemplateList.h"
 #include "results/data/Competition.h"
 #include "results/screens/frame/FormIds.h"
 #include "results/screens/rankings/RankColumns.h"
@@ -18,6 +19,7 @@ const platform::ControlTemplate kPressControls[] = {
     {.id = CFormPress::IDC_GRID, .kind = ControlKind::Custom, .row = 0, .col = 0},
 };
 const platform::DialogTemplate kPressForm{.id = CFormPress::IDD, .cx = 134, .cy = 77, .controls = kPressControls};
+const platform::TemplateListing kPressFormListed{kPressForm, __FILE__};
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include "foundation/files/BVLog.h"
 #include "foundation/ui/grid/GridList.h"
+#include "platform/ui/TemplateList.h"
 #include "results/data/Competition.h"
 #include "results/data/DataEvent.h"
 #include "results/data/ResStrings.h"
@@ -24,6 +25,7 @@ const platform::ControlTemplate kRankControls[] = {
     {.id = CFormRank::IDC_GRID, .kind = ControlKind::Custom, .row = 1, .col = 1},
 };
 const platform::DialogTemplate kRankForm{.id = CFormRank::IDD, .cx = 180, .cy = 42, .controls = kRankControls};
+const platform::TemplateListing kRankFormListed{kRankForm, __FILE__};
 
 constexpr int kGroupColumnWidth = 120;
 // Every row can be edited up to the gift mark; the prize text is not typed.

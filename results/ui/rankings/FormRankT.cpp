@@ -2,6 +2,7 @@
 
 #include "foundation/files/BVLog.h"
 #include "foundation/ui/grid/GridList.h"
+#include "platform/ui/TemplateList.h"
 #include "results/data/Competition.h"
 #include "results/screens/frame/FormIds.h"
 #include "results/screens/rankings/RankCells.h"
@@ -19,6 +20,7 @@ const platform::ControlTemplate kRankTControls[] = {
     {.id = CFormRankT::IDC_GRID, .kind = ControlKind::Custom, .row = 0, .col = 0},
 };
 const platform::DialogTemplate kRankTForm{.id = CFormRankT::IDD, .cx = 97, .cy = 39, .controls = kRankTControls};
+const platform::TemplateListing kRankTFormListed{kRankTForm, __FILE__};
 
 }  // namespace
 

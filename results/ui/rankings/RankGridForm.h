@@ -2,7 +2,7 @@
 // What the two ranking forms and the press list are alike in: a form around
 // one owner-drawn grid, each edit checked as it begins and written as it
 // ends, the grid's edit mode left when the focus leaves it.
-#include "results/ui/forms/ResForm.h"
+#include "results/ui/base/ResForm.h"
 
 #include <cstdint>
 

@@ -1,6 +1,7 @@
 #include "results/ui/registers/DlgClub.h"
 
 #include "foundation/text/FieldText.h"
+#include "platform/ui/TemplateList.h"
 #include "results/registers/DataClub.h"
 
 namespace results {
@@ -79,6 +80,7 @@ const ControlTemplate kControls[] = {
 
 const platform::DialogTemplate kTemplate{.id = D::IDD, .caption = "Forening", .cx = 280, .cy = 230,
                                          .controls = kControls};
+const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 // Get's request for the n-th item of region list A..C in list order.
 constexpr int RegionByNumber(int level) { return 4 * 16 + kRegionA + level; }

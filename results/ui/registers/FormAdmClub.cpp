@@ -3,13 +3,19 @@
 #include "foundation/text/FieldText.h"
 #include "platform/system/Codepage.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/TemplateList.h"
 #include "platform/ui/WaitCursor.h"
 #include "results/data/Competition.h"
 #include "results/data/ResStrings.h"
+#include "results/exchange/BusyGate.h"
 #include "results/screens/frame/FormIds.h"
 #include "results/screens/registers/ClubEdit.h"
+#include "results/ui/base/ProgressPane.h"
 #include "results/ui/dialogs/DlgChoice.h"
 #include "results/ui/registers/DlgClub.h"
+
+#include <optional>
+#include <vector>
 
 namespace results {
 namespace {
@@ -36,6 +42,7 @@ const ControlTemplate kControls[] = {
     {.id = -1, .kind = ControlKind::Static, .row = 1, .col = 6, .style = platform::CS_STRETCH | platform::CS_HIDDEN},
 };
 const platform::DialogTemplate kTemplate{.id = F::IDD, .cx = 420, .cy = 160, .controls = kControls};
+const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 // Get's requests: the n-th organisation, the n-th club by name or by number.
 constexpr int kOrgByNumber = 4 * 16 + kOrgName;
@@ -175,12 +182,27 @@ void CFormAdmClub::OnImport()
 {
     const int org = ChosenOrg();
     {
-        platform::WaitCursor wait;
-        m_clubs.SetReport([](const std::string& text) { platform::MessageBox(text); });
-        const bool imported = RunClubImport(m_clubs, org);
-        m_clubs.SetReport(nullptr);
-        if (!imported)
-            platform::MessageBox(TextImportNotForOrg());
+        // Neither the refresh nor the worker's pass runs while a list goes
+        // into the register; what the import tells is shown once it is done.
+        std::optional<CBusyGate::Hold> busy;
+        if (CBusyGate* gate = Host().BusyGate())
+            busy.emplace(*gate);
+        std::vector<std::string> told;
+        {
+            platform::WaitCursor wait;
+            CProgressPane progress([this](std::string_view text) { Host().SetStatusText(text); }, window());
+            m_clubs.SetReport([&told](const std::string& text) { told.push_back(text); });
+            m_clubs.SetProgress([&progress](int64_t done, int64_t size) {
+                const int percent = CProgressPane::Percent(done, size);
+                progress.Show(TextClubListImporting(percent), percent == 0);
+            });
+            if (!RunClubImport(m_clubs, org))
+                told.push_back(TextImportNotForOrg());
+            m_clubs.SetReport(nullptr);
+            m_clubs.SetProgress(nullptr);
+        }
+        for (const std::string& text : told)
+            platform::MessageBox(text);
     }
     FillList();
     platform::Control list = item(IDC_LIST);

@@ -5,7 +5,7 @@
 // form has a register object of its own; the rest of the program sees its
 // writes through the file's change counter.
 #include "results/registers/DataClub.h"
-#include "results/ui/forms/ResForm.h"
+#include "results/ui/base/ResForm.h"
 
 namespace results {
 

@@ -2,7 +2,10 @@
 
 #include "foundation/files/ConfigItem.h"
 #include "foundation/text/FieldText.h"
+#include "platform/files/SystemPath.h"
+#include "platform/system/Codepage.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/TemplateList.h"
 #include "results/data/Competition.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/DataFileOpen.h"
@@ -12,6 +15,8 @@
 #include "results/ui/dialogs/DlgEditFields.h"
 
 #include <QGridLayout>
+
+#include <filesystem>
 
 namespace results {
 namespace {
@@ -40,6 +45,7 @@ const ControlTemplate kControls[] = {
      .style = platform::CS_STRETCH},
 };
 const platform::DialogTemplate kTemplate{.id = F::IDD, .cx = 300, .cy = 220, .controls = kControls};
+const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 constexpr int kIdWidth = 50;
 constexpr int kNameWidth = 200;
@@ -48,6 +54,15 @@ constexpr int kNameEditWidth = 200;
 // CDataClub's requests: access form * 16 + kind.
 constexpr int ByNumber(int kind) { return 4 * 16 + kind; }
 constexpr int ByKey(int kind) { return 2 * 16 + kind; }
+
+// The file's place from the root, as the user looks for it (Windows-1252).
+std::string FullNativePath(const std::string& systemPath)
+{
+    const std::filesystem::path native = platform::NativePath(systemPath);
+    std::error_code failed;
+    const std::filesystem::path full = std::filesystem::absolute(native, failed).lexically_normal();
+    return platform::Utf8ToCp1252((failed ? native : full).string());
+}
 
 int Exclaim(const std::string& text)
 {
@@ -242,8 +257,16 @@ void CFormAdmOrg::EditElement(int k)
 
 void CFormAdmOrg::OnExport()
 {
-    if (!ExportOrgText(kCommonFolder, kOrgTextFile))
+    const OrgExport done = ExportOrgText(kCommonFolder, kOrgTextFile);
+    const std::string where = FullNativePath(kOrgTextFile);
+    if (!done.ok) {
         platform::CurrentPrompter().Beep(platform::BeepKind::Stop);
+        platform::MessageBox(TextOrgExportFailed(where), {}, platform::MessageIcon::Stop);
+    } else if (done.written == 0) {
+        Exclaim(TextOrgNothingToExport());
+    } else {
+        platform::MessageBox(TextOrgExported(done.written, where), {}, platform::MessageIcon::Information);
+    }
 }
 
 void CFormAdmOrg::OnImport()

@@ -8,7 +8,7 @@
 // from it. The form keeps a club register of its own and tells the frame
 // nothing.
 #include "results/registers/DataClub.h"
-#include "results/ui/forms/ResForm.h"
+#include "results/ui/base/ResForm.h"
 
 #include <array>
 #include <string>

@@ -4,6 +4,7 @@
 #include "foundation/text/FieldText.h"
 #include "foundation/ui/grid/GridList.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/TemplateList.h"
 #include "platform/ui/WaitCursor.h"
 #include "results/data/Competition.h"
 #include "results/data/ResStrings.h"
@@ -36,6 +37,7 @@ const ControlTemplate kControls[] = {
     {.id = -1, .kind = ControlKind::Static, .row = 1, .col = 9, .style = platform::CS_STRETCH | platform::CS_HIDDEN},
 };
 const platform::DialogTemplate kTemplate{.id = F::IDD, .cx = 528, .cy = 70, .controls = kControls};
+const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 struct ColumnDef {
     int kind;

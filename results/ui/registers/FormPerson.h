@@ -9,7 +9,7 @@
 #include "results/registers/DataClub.h"
 #include "results/registers/DataPerson.h"
 #include "results/screens/registers/PersonEdit.h"
-#include "results/ui/forms/ResForm.h"
+#include "results/ui/base/ResForm.h"
 
 #include <vector>
 

@@ -1,6 +1,7 @@
 #include "results/ui/setup/DlgDefEvent.h"
 
 #include "platform/ui/Prompter.h"
+#include "platform/ui/TemplateList.h"
 #include "results/data/ResStrings.h"
 #include "results/screens/setup/EventPrograms.h"
 #include "results/screens/setup/ValueSystems.h"
@@ -56,6 +57,7 @@ const ControlTemplate kControls[] = {
 
 const platform::DialogTemplate kTemplate{
     .id = D::IDD, .captionKey = "IDS_10410", .cx = 250, .cy = 150, .controls = kControls};
+const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 constexpr int kStationControls[] = {D::IDC_STATIONS_LABEL, D::IDC_STATIONS, D::IDC_STATIONS_SPIN};
 constexpr int kRankingControls[] = {D::IDC_RANKING_LABEL, D::IDC_RANKING, D::IDC_RANKING_SPIN};

@@ -1,6 +1,7 @@
 #include "results/ui/setup/DlgDefMain.h"
 
 #include "foundation/text/FieldText.h"
+#include "platform/ui/TemplateList.h"
 #include "results/data/ResStrings.h"
 #include "results/registers/DataClub.h"
 #include "results/registers/RegisterRecords.h"
@@ -44,6 +45,7 @@ const ControlTemplate kControls[] = {
 
 const platform::DialogTemplate kTemplate{
     .id = D::IDD, .captionKey = "IDS_10409", .cx = 250, .cy = 169, .controls = kControls};
+const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 bool International(int org) { return org == kOrgNsf || org == kOrgIssf; }
 

@@ -1,5 +1,6 @@
 #include "results/ui/setup/DlgSeries.h"
 
+#include "platform/ui/TemplateList.h"
 #include "results/screens/setup/ValueSystems.h"
 
 namespace results {
@@ -27,6 +28,7 @@ const ControlTemplate kControls[] = {
 
 const platform::DialogTemplate kTemplate{
     .id = D::IDD, .caption = "<Program>", .cx = 210, .cy = 80, .controls = kControls};
+const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "results/ui/setup/DlgSubEvent.h"
 
+#include "platform/ui/TemplateList.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/Competition.h"
 #include "results/data/EventItems.h"
@@ -34,6 +35,7 @@ const ControlTemplate kControls[] = {
 
 const platform::DialogTemplate kTemplate{
     .id = D::IDD, .caption = "<Sub event>", .cx = 260, .cy = 200, .controls = kControls};
+const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 constexpr int kLabelIds[D::kLabelCount] = {D::IDC_NUMBER_LABEL, D::IDC_NAME_LABEL, D::IDC_PARTS_LABEL,
                                            D::IDC_START_SCORE_LABEL, D::IDC_SETTLEMENT_LABEL};

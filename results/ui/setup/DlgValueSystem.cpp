@@ -2,6 +2,7 @@
 
 #include "foundation/grid/GridMessages.h"
 #include "foundation/ui/grid/GridList.h"
+#include "platform/ui/TemplateList.h"
 #include "results/data/ResStrings.h"
 #include "results/screens/setup/ValueSystems.h"
 
@@ -22,6 +23,7 @@ const ControlTemplate kControls[] = {
 
 const platform::DialogTemplate kTemplate{
     .id = D::IDD, .caption = "<Valuesystem>", .cx = 190, .cy = 200, .controls = kControls};
+const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 constexpr int kRowWidth = 100;
 constexpr int kValueWidth = 150;

@@ -4,6 +4,8 @@
 #include "foundation/text/FieldText.h"
 #include "foundation/ui/grid/GridList.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/TemplateList.h"
+#include "results/changes/TeamShootings.h"
 #include "results/data/Competition.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/DataTeam.h"
@@ -49,6 +51,7 @@ const ControlTemplate kControls[] = {
     {.id = F::IDC_RULES, .kind = ControlKind::Custom, .row = 6, .col = 0, .colSpan = 7, .style = platform::CS_STRETCH},
 };
 const platform::DialogTemplate kTemplate{.id = F::IDD, .cx = 420, .cy = 260, .controls = kControls};
+const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 }  // namespace
 
@@ -74,6 +77,8 @@ int CFormDefTeam::TeamShooting() const
     // Under the branch of team shootings the day is the team shooting.
     return const_cast<CFormDefTeam*>(this)->Host().Competition().context[kCtxDay];
 }
+
+results::TeamShooting CFormDefTeam::Definition() { return {Host().Competition().Team(), TeamShooting()}; }
 
 void CFormDefTeam::OnInitialUpdate()
 {
@@ -103,17 +108,15 @@ void CFormDefTeam::SetUp()
 void CFormDefTeam::LoadData()
 {
     BV_LOG(m_log, 10, "DefTeam.LoadData Start");
-    CCompetition& comp = Host().Competition();
-    CBVConfig& team = comp.Team();
-    team.Refresh();
-    const int t = TeamShooting();
-    m_name = ::ReadItem(team, TeamItems::Name(t));
-    m_size = ::ReadItem(team, TeamItems::Size(t));
+    Host().Competition().Team().Refresh();
+    const results::TeamShooting shooting = Definition();
+    m_name = shooting.Name();
+    m_size = shooting.Size();
     item(IDC_NAME).setText(m_name);
     item(IDC_SIZE).setNumber(m_size);
-    item(IDC_BEST_TEAM).setCheck(::ReadItem(team, TeamItems::BestOnly(t)) != 0);
-    item(IDC_SEPARATE_FINAL).setCheck(::ReadItem(team, TeamItems::SeparateFinal(t)) != 0);
-    item(IDC_RANKING_RULE).setSelection(::ReadItem(team, TeamItems::RankRule(t)));
+    item(IDC_BEST_TEAM).setCheck(shooting.BestTeamOnly());
+    item(IDC_SEPARATE_FINAL).setCheck(shooting.SeparateFinal());
+    item(IDC_RANKING_RULE).setSelection(shooting.RankRule());
     FillRepresentation();
     FillRows();
     ReloadRules();
@@ -133,7 +136,7 @@ void CFormDefTeam::FillRepresentation()
     represents.addItem(named ? FieldText(org.text, sizeof org.text) : std::string(), 1);
     for (int level = 0; level < 3; ++level)
         represents.addItem(clubs.Caption(level), 2 + level);
-    represents.setSelection(::ReadItem(comp.Team(), TeamItems::Represent(TeamShooting())));
+    represents.setSelection(Definition().Representation());
 }
 
 void CFormDefTeam::FillRows()
@@ -185,7 +188,7 @@ void CFormDefTeam::ReloadRules()
     m_rulesOf = m_rows->GetItemCount() > 0 ? m_rows->m_currentRow : -1;
     const int t = TeamShooting();
     const int r = CurrentEventRow();
-    const int e = r > 0 ? ::ReadItem(comp.Team(), TeamItems::RowEvent(t, r)) : 0;
+    const int e = r > 0 ? Definition().RowEvent(r) : 0;
     if (e > 0 && comp.GetEvent(e)) {
         SetTeamChoices(g, kRuleClasses, ClassChoices(comp, e), true);
         SetTeamChoices(g, kRuleCategories, CategoryChoices(comp, e), true);
@@ -265,23 +268,22 @@ intptr_t CFormDefTeam::OnGridBeginEdit(CGridList& grid, int column, int row)
 void CFormDefTeam::BeginRowEdit(int column, int row)
 {
     CCompetition& comp = Host().Competition();
-    CBVConfig& team = comp.Team();
+    const results::TeamShooting shooting = Definition();
     CGridList& g = *m_rows;
-    const int t = TeamShooting();
     const int r = static_cast<int>(g.GetItemData(row));
-    const int e = ::ReadItem(team, TeamItems::RowEvent(t, r));
+    const int e = shooting.RowEvent(r);
     switch (column) {
     case kRowEvent:
         g.Column(kRowEvent)->m_currentChoice = static_cast<int16_t>(g.Column(kRowEvent)->FindCode(e));
         break;
     case kRowClasses:
         SetTeamChoices(g, kRowClasses, ClassChoices(comp, e), false);
-        TickTeamChoices(g, kRowClasses, ::ReadItem(team, TeamItems::RowCodes(t, r)));
+        TickTeamChoices(g, kRowClasses, shooting.RowClasses(r));
         break;
     case kRowSeries:
         SetTeamChoices(g, kRowSeries, SeriesChoices(comp, e), false);
         g.Column(kRowSeries)->m_currentChoice =
-            static_cast<int16_t>(g.Column(kRowSeries)->FindCode(::ReadItem(team, TeamItems::RowSubEvent(t, r))));
+            static_cast<int16_t>(g.Column(kRowSeries)->FindCode(shooting.RowSubEvent(r)));
         break;
     case kRowCounted: SetStartText(g, kRowCounted, g.GetItemText(row, kRowCounted)); break;
     default: break;
@@ -290,18 +292,17 @@ void CFormDefTeam::BeginRowEdit(int column, int row)
 
 void CFormDefTeam::BeginRuleEdit(int column, int row)
 {
-    CBVConfig& team = Host().Competition().Team();
+    const results::TeamShooting shooting = Definition();
     CGridList& g = *m_rules;
-    const int t = TeamShooting();
     const int o = static_cast<int>(g.GetItemData(row));
     switch (column) {
     case kRuleClasses:
         if (g.GetColumnType(column) == GRID_CHOICE)
-            TickTeamChoices(g, column, ::ReadItem(team, TeamItems::RuleClasses(t, o)));
+            TickTeamChoices(g, column, shooting.RuleClasses(o));
         break;
     case kRuleCategories:
         if (g.GetColumnType(column) == GRID_CHOICE)
-            TickTeamChoices(g, column, ::ReadItem(team, TeamItems::RuleCategories(t, o)));
+            TickTeamChoices(g, column, shooting.RuleCategories(o));
         break;
     case kRuleMin:
     case kRuleMax: SetStartText(g, column, g.GetItemText(row, column)); break;
@@ -327,27 +328,25 @@ void CFormDefTeam::OnGridEndEdit(CGridList& grid, const GridEditRecord& record)
 
 void CFormDefTeam::EndRowEdit(const GridEditRecord& record)
 {
-    CBVConfig& team = Host().Competition().Team();
     CGridList& g = *m_rows;
-    const int t = TeamShooting();
     const int r = static_cast<int>(g.GetItemData(record.row));
     switch (record.column) {
     case kRowEvent:
         if (g.GetColumnType(kRowEvent) != GRID_CHOICE || record.param < 0)
             return;
-        ::WriteItem(team, TeamItems::RowEvent(t, r), static_cast<int>(record.param));
+        Definition().SetRowEvent(r, static_cast<int>(record.param));
         ShowRowTexts(record.row);
         ReloadRules();
         return;
     case kRowClasses:
-        ::WriteItem(team, TeamItems::RowCodes(t, r), CodeBytes(TickedTeamCodes(g, kRowClasses)));
+        Definition().SetRowClasses(r, CodeBytes(TickedTeamCodes(g, kRowClasses)));
         break;
     case kRowSeries:
         if (record.param < 0)
             return;
-        ::WriteItem(team, TeamItems::RowSubEvent(t, r), static_cast<int>(record.param));
+        Definition().SetRowSubEvent(r, static_cast<int>(record.param));
         break;
-    case kRowCounted: ::WriteItem(team, TeamItems::RowOption(t, r), ReadCountText(record.text)); break;
+    case kRowCounted: Definition().SetRowCounted(r, ReadCountText(record.text)); break;
     default: return;
     }
     ShowRowTexts(record.row);
@@ -355,24 +354,22 @@ void CFormDefTeam::EndRowEdit(const GridEditRecord& record)
 
 void CFormDefTeam::EndRuleEdit(const GridEditRecord& record)
 {
-    CBVConfig& team = Host().Competition().Team();
     CGridList& g = *m_rules;
-    const int t = TeamShooting();
     const int o = static_cast<int>(g.GetItemData(record.row));
     const bool choice = g.GetColumnType(record.column) == GRID_CHOICE;
     switch (record.column) {
     case kRuleClasses:
         if (!choice)
             return;
-        ::WriteItem(team, TeamItems::RuleClasses(t, o), CodeBytes(TickedTeamCodes(g, kRuleClasses)));
+        Definition().SetRuleClasses(o, CodeBytes(TickedTeamCodes(g, kRuleClasses)));
         break;
     case kRuleCategories:
         if (!choice)
             return;
-        ::WriteItem(team, TeamItems::RuleCategories(t, o), CodeBytes(TickedTeamCodes(g, kRuleCategories)));
+        Definition().SetRuleCategories(o, CodeBytes(TickedTeamCodes(g, kRuleCategories)));
         break;
-    case kRuleMin: ::WriteItem(team, TeamItems::RuleMin(t, o), ReadLimitText(record.text)); break;
-    case kRuleMax: ::WriteItem(team, TeamItems::RuleMax(t, o), ReadLimitText(record.text)); break;
+    case kRuleMin: Definition().SetRuleMin(o, ReadLimitText(record.text)); break;
+    case kRuleMax: Definition().SetRuleMax(o, ReadLimitText(record.text)); break;
     default: return;
     }
     ShowRuleTexts(record.row);
@@ -382,7 +379,7 @@ void CFormDefTeam::OnNameKillFocus()
 {
     const std::string name = item(IDC_NAME).text();
     if (name != m_name) {
-        ::WriteItem(Host().Competition().Team(), TeamItems::Name(TeamShooting()), name);
+        Definition().SetName(name);
         m_name = name;
     }
     Host().PostRefresh(GetFormId(), REFRESH_COMP);
@@ -394,7 +391,7 @@ void CFormDefTeam::OnSizeKillFocus()
         return;
     const int size = ClampTeamSize(item(IDC_SIZE).number());
     if (size != m_size) {
-        ::WriteItem(Host().Competition().Team(), TeamItems::Size(TeamShooting()), size);
+        Definition().SetSize(size);
         m_size = size;
     }
     item(IDC_SIZE).setNumber(size);
@@ -405,7 +402,7 @@ void CFormDefTeam::OnRankingRule()
     const int rule = item(IDC_RANKING_RULE).selection();
     if (rule < 0)
         return;
-    ::WriteItem(Host().Competition().Team(), TeamItems::RankRule(TeamShooting()), rule);
+    Definition().SetRankRule(rule);
     LoadData();
 }
 
@@ -413,18 +410,17 @@ void CFormDefTeam::OnRepresents()
 {
     const int index = item(IDC_REPRESENTS).selection();
     if (index >= 0)
-        ::WriteItem(Host().Competition().Team(), TeamItems::Represent(TeamShooting()), index);
+        Definition().SetRepresentation(index);
 }
 
 void CFormDefTeam::OnBestTeam()
 {
-    ::WriteItem(Host().Competition().Team(), TeamItems::BestOnly(TeamShooting()),
-                item(IDC_BEST_TEAM).check() != 0 ? 1 : 0);
+    Definition().SetBestTeamOnly(item(IDC_BEST_TEAM).check() != 0);
 }
 
 void CFormDefTeam::OnNewRow()
 {
-    AddEventRow(Host().Competition().Team(), TeamShooting());
+    Definition().AddEventRow();
     LoadData();
 }
 
@@ -435,7 +431,7 @@ void CFormDefTeam::OnRemoveRow()
         platform::CurrentPrompter().Beep(platform::BeepKind::Default);
         return;
     }
-    RemoveEventRow(Host().Competition().Team(), TeamShooting(), r);
+    Definition().RemoveEventRow(r);
     LoadData();
 }
 
@@ -444,7 +440,7 @@ void CFormDefTeam::OnNewRule()
     const int r = CurrentEventRow();
     if (r <= 0)
         return;
-    AddRule(Host().Competition().Team(), TeamShooting(), r);
+    Definition().AddRule(r);
     LoadData();
 }
 
@@ -455,13 +451,13 @@ void CFormDefTeam::OnRemoveRule()
         platform::CurrentPrompter().Beep(platform::BeepKind::Default);
         return;
     }
-    RemoveRule(Host().Competition().Team(), TeamShooting(), o);
+    Definition().RemoveRule(o);
     LoadData();
 }
 
 void CFormDefTeam::OnDelete()
 {
-    if (!DeleteTeamShooting(Host().Competition().Team(), TeamShooting())) {
+    if (!Definition().Delete()) {
         platform::MessageBox(TextDeleteTeamsBeforeDefinition());
         return;
     }

@@ -6,7 +6,8 @@
 // writes each change into Team.bvc at once, and deletes the definition once
 // it has no teams.
 #include "foundation/files/BVLog.h"
-#include "results/ui/forms/ResForm.h"
+#include "results/changes/TeamShootings.h"
+#include "results/ui/base/ResForm.h"
 
 #include <string>
 
@@ -61,6 +62,8 @@ private:
     void ShowRowTexts(int row);
     void ShowRuleTexts(int row);
     int TeamShooting() const;
+    // The team shooting shown, as its edits change it.
+    results::TeamShooting Definition();
     // The number (item data) of the events grid's current row, 0 for none.
     int CurrentEventRow() const;
     int CurrentRule() const;

@@ -2,6 +2,8 @@
 
 #include "foundation/grid/GridMessages.h"
 #include "foundation/ui/grid/GridList.h"
+#include "platform/ui/TemplateList.h"
+#include "results/changes/TeamShootings.h"
 #include "results/data/Competition.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/DataTeam.h"
@@ -36,6 +38,7 @@ const ControlTemplate kControls[] = {
     {.id = F::IDC_GRID, .kind = ControlKind::Custom, .row = 3, .col = 0, .colSpan = 7, .style = platform::CS_STRETCH},
 };
 const platform::DialogTemplate kTemplate{.id = F::IDD, .cx = 348, .cy = 100, .controls = kControls};
+const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 }  // namespace
 
@@ -83,7 +86,7 @@ void CFormTeamReg::ShowTeamButtons()
 {
     CCompetition& comp = Host().Competition();
     const bool best = comp.context[kCtxEvent] == EVENT_TEAMS &&
-                      ::ReadItem(comp.Team(), TeamItems::BestOnly(TeamShooting())) != 0;
+                      results::TeamShooting(comp.Team(), TeamShooting()).BestTeamOnly();
     item(IDC_NEW_TEAM).enable(!best);
 }
 
@@ -116,13 +119,14 @@ void CFormTeamReg::LoadData()
     const int t = TeamShooting();
     const int g = Team();
 
-    const int represented = ::ReadItem(team, TeamItems::EntryClub(t, g));
-    for (const TeamChoice& choice : RepresentationChoices(clubs, comp.orgType, ::ReadItem(team, TeamItems::Represent(t)))) {
+    const int represented = TeamRepresents(team, t, g);
+    const int rule = results::TeamShooting(team, t).Representation();
+    for (const TeamChoice& choice : RepresentationChoices(clubs, comp.orgType, rule)) {
         const int index = represents.addItem(choice.text, choice.code);
         if (choice.code == represented)
             represents.setSelection(index);
     }
-    m_name = ::ReadItem(team, TeamItems::EntryName(t, g));
+    m_name = TeamName(team, t, g);
     item(IDC_NAME).setText(m_name);
 
     CGridList& grid = *m_grid;
@@ -233,7 +237,7 @@ void CFormTeamReg::OnGridEndEdit(const GridEditRecord& record)
     CCompetition& comp = Host().Competition();
     const int t = TeamShooting();
     const int r = static_cast<int>(g.GetItemData(record.row));
-    const int event = r > 0 ? ::ReadItem(comp.Team(), TeamItems::RowEvent(t, r)) : 0;
+    const int event = r > 0 ? results::TeamShooting(comp.Team(), t).RowEvent(r) : 0;
     if (WriteMember(comp, t, record.row + 1, Team(), startNr, std::max(event, 0)) != 0)
         BV_LOG(m_log, 50, "Team member %d of team %d not written", record.row + 1, Team());
     ShowRow(record.row);
@@ -247,8 +251,8 @@ void CFormTeamReg::OnRepresentsChange()
     if (!m_loaded || index < 0)
         return;
     m_representsChosen = true;
-    ::WriteItem(Host().Competition().Team(), TeamItems::EntryClub(TeamShooting(), Team()),
-                static_cast<int>(represents.itemData(index)));
+    SetTeamRepresents(Host().Competition().Team(), TeamShooting(), Team(),
+                      static_cast<int>(represents.itemData(index)));
 }
 
 void CFormTeamReg::OnNameKillFocus()
@@ -259,9 +263,9 @@ void CFormTeamReg::OnNameKillFocus()
     CBVConfig& team = Host().Competition().Team();
     const int t = TeamShooting();
     const int g = Team();
-    if (name == ::ReadItem(team, TeamItems::EntryName(t, g)))
+    if (name == TeamName(team, t, g))
         return;
-    ::WriteItem(team, TeamItems::EntryName(t, g), name);
+    SetTeamName(team, t, g, name);
     m_name = name;
     Host().PostRefresh(GetFormId(), REFRESH_COMP);
 }
@@ -277,10 +281,10 @@ void CFormTeamReg::OnRepresentsKillFocus()
     CBVConfig& team = Host().Competition().Team();
     const int t = TeamShooting();
     const int g = Team();
-    if (!NamedByNumber(::ReadItem(team, TeamItems::EntryName(t, g)), g))
+    if (!NamedByNumber(TeamName(team, t, g), g))
         return;
     m_name = represents.itemText(index).substr(0, kNameChars);
-    ::WriteItem(team, TeamItems::EntryName(t, g), m_name);
+    SetTeamName(team, t, g, m_name);
     Host().PostRefresh(GetFormId(), REFRESH_COMP);
     item(IDC_NAME).setText(m_name);
 }

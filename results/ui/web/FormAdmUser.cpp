@@ -1,5 +1,6 @@
 #include "results/ui/web/FormAdmUser.h"
 
+#include "platform/ui/TemplateList.h"
 #include "results/data/Competition.h"
 #include "results/data/CompetitionItems.h"
 #include "results/screens/frame/FormIds.h"
@@ -80,6 +81,7 @@ const platform::ControlTemplate kControls[] = {
      .text = "Passiv ftp server (ikke vanlig!)"},
 };
 const platform::DialogTemplate kTemplate{.id = F::IDD, .cx = 300, .cy = 240, .controls = kControls};
+const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 }  // namespace
 
@@ -113,13 +115,13 @@ void CFormAdmUser::LoadData()
         shown = ReadOrganiserText(user, look.field);
         item(look.edit).setText(shown);
     }
-    item(IDC_FTP_PASSIVE).setCheck(::ReadItem(user, UserItems::kFtpPassive) != 0);
+    item(IDC_FTP_PASSIVE).setCheck(ReadFtpPassive(user));
 }
 
 // Stored at once, as the upload reads it on its next run.
 void CFormAdmUser::OnPassive()
 {
-    ::WriteItem(Host().Competition().User(), UserItems::kFtpPassive, item(IDC_FTP_PASSIVE).check() != 0 ? 1 : 0);
+    StoreFtpPassive(Host().Competition().User(), item(IDC_FTP_PASSIVE).check() != 0);
     LoadData();
 }
 

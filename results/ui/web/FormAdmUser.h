@@ -6,7 +6,7 @@
 // passive). Each field is stored when it is left changed; the form keeps
 // what it showed last to tell.
 #include "results/screens/web/OrganiserFields.h"
-#include "results/ui/forms/ResForm.h"
+#include "results/ui/base/ResForm.h"
 
 #include <array>
 #include <string>

@@ -3,8 +3,11 @@
 #include "foundation/files/BVLog.h"
 #include "foundation/ui/grid/GridList.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/TemplateList.h"
 #include "platform/ui/UiText.h"
 #include "platform/ui/WaitCursor.h"
+#include "results/changes/WebMarks.h"
+#include "results/changes/WebSetup.h"
 #include "results/data/Competition.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/ResStrings.h"
@@ -25,8 +28,6 @@ namespace {
 using platform::ControlKind;
 using F = CFormWebDef;
 
-constexpr int kFontMin = 1;
-constexpr int kFontMax = 5;
 constexpr int kRelayMax = 99;
 
 // The switches down the left, the relay group and the font size beside
@@ -55,12 +56,13 @@ const platform::ControlTemplate kControls[] = {
     {.id = F::IDC_FONT_SIZE, .kind = ControlKind::Edit, .row = 3, .col = 3, .style = platform::CS_NUMBER,
      .limit = 1},
     {.id = F::IDC_FONT_SPIN, .kind = ControlKind::Spin, .row = 3, .col = 4, .buddy = F::IDC_FONT_SIZE,
-     .min = kFontMin, .max = kFontMax},
+     .min = kWebFontMin, .max = kWebFontMax},
     {.id = F::IDC_UPDATE_PAGES, .kind = ControlKind::Button, .row = 0, .col = 5, .text = "Oppdater websider"},
     {.id = F::IDC_PRIZE_WEB, .kind = ControlKind::Button, .row = 1, .col = 5, .text = "Generer premieweb"},
     {.id = F::IDC_LIST, .kind = ControlKind::Custom, .row = 5, .col = 0, .colSpan = 6},
 };
 const platform::DialogTemplate kTemplate{.id = F::IDD, .cx = 420, .cy = 260, .controls = kControls};
+const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 struct ColumnLook {
     const char* title;
@@ -77,6 +79,15 @@ const ColumnLook kColumns[kWebColumns] = {
 
 constexpr int kRelayListLastColumn = kWebColSeconds;
 constexpr int kLastColumn = kWebColRows;
+
+// The pages of one event or team competition, made on a request of their
+// own as the worker makes them: the report form's font size, options and
+// choices are for its lists, not the web's.
+void MakePages(CDataList& list, int number, int aweb, int prize)
+{
+    ListRequest request;
+    list.MakeWebPages(request, number, aweb, prize);
+}
 
 }  // namespace
 
@@ -130,7 +141,7 @@ void CFormWebDef::OnInitialUpdate()
     rows.m_listWidths[1] = choiceWidth;
     g.m_firstColumn = 0;
     g.m_defaultLastColumn = kLastColumn;
-    item(IDC_FONT_SPIN).setRange(kFontMin, kFontMax);
+    item(IDC_FONT_SPIN).setRange(kWebFontMin, kWebFontMax);
     LoadData();
 }
 
@@ -178,12 +189,12 @@ void CFormWebDef::LoadData()
     if (event != 0) {
         item(IDC_RELAY_EVENT).setText(comp.GetEventName(event));
         item(IDC_RELAY_SPIN).setRange(1, std::max(1, ::ReadItem(comp.Comp(), CompItems::EventRelays(event))));
-        m_activeRelay = ::ReadItem(comp.Web(), WebItems::ActiveRelay(event));
+        m_activeRelay = WebSetup(comp).ActiveRelay(event);
     } else {
         item(IDC_RELAY_EVENT).setText("");
     }
     FillGrid();
-    m_fontSize = static_cast<unsigned>(::ReadItem(comp.Web(), WebItems::kFontSize));
+    m_fontSize = static_cast<unsigned>(WebSetup(comp).FontSize());
     UpdateData(false);
     m_grid->viewport()->update();
     m_loading = 0;
@@ -220,11 +231,7 @@ void CFormWebDef::OnAudienceWeb()
 {
     if (!TakeFields())
         return;
-    CCompetition& comp = Host().Competition();
-    comp.awebOn = m_awebOn;
-    ::WriteItem(comp.Web(), WebItems::kAWebOn, m_awebOn ? 1 : 0);
-    if (m_awebOn)
-        MarkAllDirty();
+    WebSetup(Host().Competition()).SetSwitch(WebSwitch::SlideShow, m_awebOn);
     if (m_thisPc)
         ApplyThisPc();
 }
@@ -233,11 +240,7 @@ void CFormWebDef::OnSpeakerWeb()
 {
     if (!TakeFields())
         return;
-    CCompetition& comp = Host().Competition();
-    comp.pwebOn = m_pwebOn;
-    ::WriteItem(comp.Web(), WebItems::kPWebOn, m_pwebOn ? 1 : 0);
-    if (m_pwebOn)
-        MarkAllDirty();
+    WebSetup(Host().Competition()).SetSwitch(WebSwitch::FramedSite, m_pwebOn);
     if (m_thisPc)
         ApplyThisPc();
 }
@@ -248,9 +251,7 @@ void CFormWebDef::OnCards()
 {
     if (!TakeFields())
         return;
-    CCompetition& comp = Host().Competition();
-    comp.cardsOn = m_cardsOn;
-    ::WriteItem(comp.Web(), WebItems::kCardsOn, m_cardsOn);
+    WebSetup(Host().Competition()).SetSwitch(WebSwitch::Cards, m_cardsOn);
     if (m_pwebOn && m_thisPc)
         ApplyThisPc();
 }
@@ -259,12 +260,8 @@ void CFormWebDef::OnFtp()
 {
     if (!TakeFields())
         return;
-    CCompetition& comp = Host().Competition();
-    comp.ftpOn = m_ftpOn ? 1 : 0;
-    ::WriteItem(comp.Web(), WebItems::kFtpOn, comp.ftpOn);
+    WebSetup(Host().Competition()).SetSwitch(WebSwitch::Ftp, m_ftpOn);
 }
-
-void CFormWebDef::MarkAllDirty() { MarkAllWebDirty(Host().Competition()); }
 
 void CFormWebDef::SetRebuildAll(int on)
 {
@@ -278,17 +275,14 @@ void CFormWebDef::ApplyThisPc()
     if (!TakeFields())
         return;
     CCompetition& comp = Host().Competition();
-    ::WriteItem(comp.Comp(), CompItems::kWebOn, m_thisPc ? 1 : 0);
-    comp.context[kCtxWebExchange] = m_thisPc;
+    WebSetup(comp).SetThisComputer(m_thisPc);
     if (CBVResThread* worker = Host().Worker())
         worker->webTakePart.store(m_thisPc);
     if (!m_thisPc)
         return;
     SetRebuildAll(1);
-    if (m_awebOn) {
-        ::WriteItem(comp.Web(), WebItems::kCommonDirty, 1);
-        ::WriteItem(comp.Web(), WebItems::kAWebPageCount, m_rows.CountActive());
-    }
+    if (m_awebOn)
+        MarkFramePages(comp.Web(), m_rows.CountActive());
     if (m_pwebOn) {
         PassSwitchesToList();
         Host().Lists().MakeWebIndex();
@@ -319,18 +313,14 @@ void CFormWebDef::OnActiveRelay()
     const int event = CurrentEvent();
     if (event == 0 || !TakeFields())
         return;
-    CBVConfig& web = Host().Competition().Web();
-    ::WriteItem(web, WebItems::ActiveRelay(event), m_activeRelay);
-    ::WriteItem(web, WebItems::EventDirty(event), 1);
-    ::WriteItem(web, WebItems::kCommonDirty, 1);
+    WebSetup(Host().Competition()).SetActiveRelay(event, m_activeRelay);
 }
 
 void CFormWebDef::OnFontSizeDone()
 {
     if (!TakeFields())
         return;
-    if (m_fontSize >= kFontMin && m_fontSize <= kFontMax)
-        ::WriteItem(Host().Competition().Web(), WebItems::kFontSize, static_cast<int>(m_fontSize));
+    WebSetup(Host().Competition()).SetFontSize(static_cast<int>(m_fontSize));
 }
 
 // ---- The buttons
@@ -358,18 +348,18 @@ void CFormWebDef::OnUpdatePages()
         if (!own.GetEvent(e))
             continue;
         if (m_awebOn)
-            list.MakeWebPages(e, 1, 0);
+            MakePages(list, e, 1, 0);
         if (m_pwebOn)
-            list.MakeWebPages(e, 0, 0);
+            MakePages(list, e, 0, 0);
     }
     const int teams = ::ReadItem(own.Team(), TeamItems::kCount);
     for (int t = 1; t <= teams; ++t) {
         if (::ReadItem(own.Team(), TeamItems::Name(t)).empty())
             continue;
         if (m_pwebOn)
-            list.MakeWebPages(t + kWebTeamBit, 0, 1);
+            MakePages(list, t + kWebTeamBit, 0, 1);
         else if (m_awebOn)
-            list.MakeWebPages(t + kWebTeamBit, 1, 1);
+            MakePages(list, t + kWebTeamBit, 1, 1);
     }
     SetRebuildAll(0);
 }
@@ -387,15 +377,13 @@ void CFormWebDef::OnPrizeWeb()
     const int events = EventCount(own.Comp());
     for (int e = 1; e <= events; ++e)
         if (own.GetEvent(e))
-            list.MakeWebPages(e, 0, 1);
+            MakePages(list, e, 0, 1);
     const int teams = ::ReadItem(own.Team(), TeamItems::kCount);
     for (int t = 1; t <= teams; ++t)
         if (!::ReadItem(own.Team(), TeamItems::Name(t)).empty())
-            list.MakeWebPages(t + kWebTeamBit, 0, 1);
+            MakePages(list, t + kWebTeamBit, 0, 1);
     // The worker no longer makes speaker pages, so the prize pages stay.
-    CCompetition& comp = Host().Competition();
-    ::WriteItem(comp.Web(), WebItems::kPWebOn, 0);
-    comp.pwebOn = 0;
+    WebSetup(Host().Competition()).SetSwitch(WebSwitch::FramedSite, false);
     own.pwebOn = 0;
     m_pwebOn = 0;
     item(IDC_PWEB).setCheck(0);

@@ -7,7 +7,7 @@
 // writes the switches and marks it reads, and its two buttons call the
 // program's list object.
 #include "results/screens/web/WebListRows.h"
-#include "results/ui/forms/ResForm.h"
+#include "results/ui/base/ResForm.h"
 
 #include <cstdint>
 
@@ -69,7 +69,6 @@ private:
     // the profile's context and the running worker; when on, everything
     // made again and the common pages marked.
     void ApplyThisPc();
-    void MarkAllDirty();
     // WebForceAll for the program's list object and the worker.
     void SetRebuildAll(int on);
     // The list object opened its competition once: it gets the switches as

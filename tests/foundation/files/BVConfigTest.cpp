@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <filesystem>
 
@@ -103,13 +104,20 @@ TEST_F(BVConfigTest, LongTextsAreCutTo31Characters)
 
 TEST_F(BVConfigTest, AValueWithoutTerminatorIsReadNoFurtherThanItsField)
 {
-    Put("c.bvc", Header(1) + ItemBytes(1001001, std::string(32, 'F'), false) + ItemBytes(1001002, "next"));
+    Put("c.bvc", Header(1) + ItemBytes(1001001, std::string(32, 'F'), false) + ItemBytes(1001002, "next") +
+                     ItemBytes(1001003, std::string(32, '7'), false));
     CBVConfig cfg;
     cfg.Open("c.bvc", 0);
     char buffer[100];
     EXPECT_EQ(std::string(cfg.ReadString(1, 1, 1, "", buffer, 100)), std::string(32, 'F'));
     EXPECT_STREQ(cfg.ReadString(1, 1, 1, "", buffer, 32), "");
     EXPECT_STREQ(cfg.ReadString(1, 1, 2, "", buffer, 32), "next");
+    // A number is read as its text is: 32 digits without a terminator are
+    // refused, not read on into the next record.
+    EXPECT_EQ(cfg.ReadInt(1, 1, 3, 7), 0);
+    EXPECT_TRUE(Logged("Ulovlig data (c.bvc)"));
+    EXPECT_EQ(cfg.ReadInt(1, 1, 999, INT_MIN), INT_MIN);
+    EXPECT_EQ(cfg.ReadInt(1, 1, 999, -5), -5);
 }
 
 TEST_F(BVConfigTest, AStoreThatDidNotOpenReadsDefaultsAndStoresNothing)

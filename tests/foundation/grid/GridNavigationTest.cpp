@@ -42,7 +42,12 @@ const NavCase kGridKeys[] = {
     {"DownStopsBeforeRowsBeyondCount", 3, 1, {{GK_DOWN}}, 3, 1, {"sel -2"}},
     {"UpInTopRowStays", 0, 2, {{GK_UP}}, 0, 2, {"sel -2"}},
     {"UpThenDown", 2, 2, {{GK_UP}, {GK_DOWN}}, 2, 2, {"sel 1", "sel -2", "sel 2", "sel -2"}},
-    {"OtherKeyOnlySelects", 1, 2, {{GK_NEXT}}, 1, 2, {"sel -2"}},
+    // A page holds all four rows: the page keys go to the last and the first.
+    {"PageDownGoesToTheLastCountedRow", 0, 2, {{GK_NEXT}}, 3, 2, {"sel 3", "sel -2"}},
+    {"PageDownLowersColumnToShorterRow", 1, 6, {{GK_NEXT}}, 3, 5, {"sel 3", "sel -2"}},
+    {"PageUpGoesToTheFirstRow", 2, 4, {{GK_PRIOR}}, 0, 4, {"sel 0", "sel -2"}},
+    {"PageUpInTopRowStays", 0, 2, {{GK_PRIOR, GM_SHIFT}}, 0, 2, {"sel -2"}},
+    {"OtherKeyOnlySelects", 1, 2, {{GK_DELETE}}, 1, 2, {"sel -2"}},
     {"EscapeIsLeftToTheDialog", 1, 2, {{GK_ESCAPE}}, 1, 2, {}},
     {"AltKeysAreLeftToTheDialog", 1, 2, {{GK_DOWN, GM_ALT}, {'N', GM_ALT}}, 1, 2, {}},
     {"SpaceTogglesCheckCell", 1, 6, {{GK_SPACE}}, 1, 6, {"end 1,6 ''/32 0@1138", "sel -2"}},
@@ -67,6 +72,41 @@ TEST_P(GridKeys, MoveAndTellTheOwner)
 
 INSTANTIATE_TEST_SUITE_P(Table, GridKeys, testing::ValuesIn(kGridKeys),
                          [](const testing::TestParamInfo<NavCase>& info) { return std::string(info.param.name); });
+
+// Page Down and Page Up on a list of two and a half pages: the current row
+// moves by the ten rows the grid shows whole, and the list turns with it.
+TEST(GridNavigationTest, PageKeysTurnThePagesOfALongList)
+{
+    struct Case {
+        const char* name;
+        int row, top;  // where the current row and the top row start
+        std::vector<int> keys;
+        int endRow, endTop;
+    } cases[] = {
+        {"down a page from the top", 0, 0, {GK_NEXT}, 10, 10},
+        {"down a page from the middle of the page", 4, 0, {GK_NEXT}, 14, 10},
+        {"down to the last counted row, not the sum rows", 20, 15, {GK_NEXT}, 24, 19},
+        {"down again on the last row", 24, 19, {GK_NEXT}, 24, 19},
+        {"up a page", 15, 10, {GK_PRIOR}, 5, 0},
+        {"up to the first row", 7, 3, {GK_PRIOR}, 0, 0},
+        {"down and back up", 2, 0, {GK_NEXT, GK_NEXT, GK_PRIOR}, 12, 10},
+        {"a row scrolled out of sight comes back into view", 3, 16, {GK_NEXT}, 13, 13},
+    };
+    for (const Case& c : cases) {
+        LaneGrid g;
+        for (int r = 5; r < 30; ++r)
+            g.grid.InsertItem(r, std::to_string(r + 1));
+        g.grid.m_rowCount = 25;
+        g.grid.m_lastColumn.resize(25, 6);
+        g.StartAt(c.row, 2);
+        g.grid.SetScrollPosition(0, c.top);
+        for (int key : c.keys)
+            g.Press(key);
+        EXPECT_EQ(g.Current(), std::make_pair(c.endRow, 2)) << c.name;
+        EXPECT_EQ(g.grid.GetTopIndex(), c.endTop) << c.name;
+        EXPECT_EQ(g.grid.GetSelectedItem(), c.endRow) << c.name;
+    }
+}
 
 TEST(GridNavigationTest, EnterOpensTheEditorOfTheCellKind)
 {
@@ -106,7 +146,8 @@ TEST(GridNavigationTest, EmptyGridIgnoresEveryKey)
     g.grid.m_rowCount = 0;
     g.grid.m_lastColumn.clear();
     g.StartAt(0, 1);
-    for (int key : {GK_TAB, GK_RETURN, GK_END, GK_HOME, GK_LEFT, GK_UP, GK_RIGHT, GK_DOWN, GK_SPACE, GK_ESCAPE}) {
+    for (int key : {GK_TAB, GK_RETURN, GK_END, GK_HOME, GK_LEFT, GK_UP, GK_RIGHT, GK_DOWN, GK_NEXT, GK_PRIOR, GK_SPACE,
+                    GK_ESCAPE}) {
         g.Press(key);
         g.Press(key, GM_SHIFT);
     }

@@ -50,18 +50,24 @@ protected:
 
 TEST_F(LanguageTableTest, CodesChooseTheirColumn)
 {
+    // The table's language is the window kit's too; a table that loaded
+    // nothing leaves the kit in English.
+    using L = platform::TextLanguage;
     struct Case {
         const char* code;
         int column;
         const char* text;  // of IDS_COMP_TRAINNAME, UTF-8
+        L language;
     } cases[] = {
-        {"NO", 0, "Trening"}, {"DK", 1, "Træning"}, {"SE", 2, "Träning"}, {"EN", 3, "Practice"},
-        {"US", 3, "Practice"}, {"DE", 4, "Training"}, {"no", -1, ""}, {"FI", -1, ""}, {"", -1, ""},
+        {"NO", 0, "Trening", L::Norwegian}, {"DK", 1, "Træning", L::Danish}, {"SE", 2, "Träning", L::Swedish},
+        {"EN", 3, "Practice", L::English},  {"US", 3, "Practice", L::English}, {"DE", 4, "Training", L::German},
+        {"no", -1, "", L::English},         {"FI", -1, "", L::English},        {"", -1, "", L::English},
     };
     for (const Case& c : cases) {
         CLanguageTable table;
         EXPECT_EQ(table.Load("Test.bvt", c.code), c.column) << c.code;
         EXPECT_EQ(platform::Cp1252ToUtf8(table.GetText("IDS_COMP_TRAINNAME")), c.text) << c.code;
+        EXPECT_EQ(table.Language(), c.language) << c.code;
     }
 }
 

@@ -104,6 +104,15 @@ TEST(TextUtilSort, SortDWordsIsUnsignedAndMovesTheParallelArray)
     std::vector<uint32_t> shortParallel = {1};
     CTextUtil::SortDWords(values, shortParallel, false);  // a short parallel array is not overrun
     EXPECT_EQ(values.front(), 0u);
+
+    // Without a parallel array, unsigned as well, either way.
+    std::vector<uint32_t> none;
+    std::vector<uint32_t> alone = {7, 0x80000000u, 7, 0, 3};
+    CTextUtil::SortDWords(alone, none, false);
+    EXPECT_EQ(alone, (std::vector<uint32_t>{0, 3, 7, 7, 0x80000000u}));
+    CTextUtil::SortDWords(alone, none, true);
+    EXPECT_EQ(alone, (std::vector<uint32_t>{0x80000000u, 7, 7, 3, 0}));
+    EXPECT_TRUE(none.empty());
 }
 
 TEST(TextUtilSort, SortStringsKeepsEqualNamesInOrder)

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 
 using namespace platform;
 
@@ -43,6 +44,25 @@ TEST_F(SystemPathTest, DriveLettersMapToTheirRoots)
     SetDriveRoot('d', folder.Path());
     EXPECT_EQ(NativePath("D:\\Range\\BVLeder.bvc"), folder.Path() + "/Range/BVLeder.bvc");
     SetDriveRoot('d', "");
+}
+
+// A file named to the user: its whole path without "." and ".." steps, in
+// the core's Windows-1252, however the program spelled it.
+TEST_F(SystemPathTest, AShownPathIsWholeAndPlain)
+{
+    ASSERT_EQ(CreateFolder("Kontor"), 0);
+    bvtest::TempFolder::Write("\xC3\x85pen.txt", "x");
+    const std::string parent = std::filesystem::path(folder.Path()).parent_path().string();
+    const std::pair<const char*, std::string> paths[] = {
+        {".", folder.Path()},
+        {"", folder.Path()},
+        {".\\Kontor\\", folder.Path() + "/Kontor"},
+        {"Kontor\\..\\import.log", folder.Path() + "/import.log"},
+        {"..\\import.log", parent + "/import.log"},
+        {"\xE5PEN.TXT", folder.Path() + "/\xC5pen.txt"},  // the file as it is on disk, in Windows-1252
+    };
+    for (const auto& [system, shown] : paths)
+        EXPECT_EQ(ShownPath(system), shown) << system;
 }
 
 TEST(SystemPathNames, JoinAndBase)
@@ -134,6 +154,40 @@ TEST_F(KeptListingTest, NamesAreFoundWhateverTheirCaseAndWhoeverMadeThem)
     // is looked up on disk.
     std::filesystem::remove("BV/n10002.txt");
     EXPECT_FALSE(FileExists(".\\BV\\N10002.TXT"));
+}
+
+// What a pass's listing knew stands for the next pass while the folder did
+// not change: not listed again, the same names found. Any change of the
+// folder, or a folder changed too lately to tell a change in the same tick
+// of its clock, brings a fresh listing.
+TEST_F(KeptListingTest, TheNextPassTakesOverTheListingOfAFolderThatDidNotChange)
+{
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(10);
+    const struct {
+        const char* pass;
+        std::function<void()> before;  // what happens to the folder first
+        bool listed;
+    } passes[] = {
+        {"the folder changed a moment ago", [] {}, true},
+        {"nothing changed, but the last listing was too young", [&] { std::filesystem::last_write_time("BV", old); },
+         true},
+        {"nothing changed since an old listing", [] {}, false},
+        {"another program made a file", [] { bvtest::TempFolder::Write("BV/N10099.TXT", "new"); }, true},
+        {"the file's change is old now", [&] { std::filesystem::last_write_time("BV", old); }, true},
+        {"and nothing changed since", [] {}, false},
+    };
+    KeptListing::Snapshot last;
+    for (const auto& p : passes) {
+        SCOPED_TRACE(p.pass);
+        p.before();
+        const long before = FolderListings();
+        KeptListing kept(".\\BV", std::move(last));
+        EXPECT_EQ(FolderListings() - before, p.listed ? 1 : 0);
+        EXPECT_EQ(kept.Find("N10050.TXT"), "n10050.txt");
+        EXPECT_EQ(kept.Listed("N10099.TXT") != nullptr, std::filesystem::exists("BV/N10099.TXT"));
+        EXPECT_GE(kept.FolderDescriptor(), 0);
+        last = kept.TakeSnapshot();
+    }
 }
 
 TEST_F(KeptListingTest, APassWritingManyFilesListsTheFolderABoundedNumberOfTimes)

@@ -1,5 +1,6 @@
 // The receive dispatcher on messages made by hand, without a window: what
 // each command byte does to its lane, what is refused and how it is reported.
+#include "line/BVSerCom.h"
 #include "range/base/RangeObjects.h"
 
 #include "tests/range/DispatchRig.h"
@@ -90,6 +91,14 @@ TEST_F(DispatcherTest, LaneFieldsFromTheTargets)
 
 TEST_F(DispatcherTest, LaneStateOfTheTarget)
 {
+    // The lane's channel has a line without a bus: what goes to the lane
+    // waits in its send queue.
+    objects->ports[0].line = std::make_unique<CBVSerCom>();
+    objects->ports[0].line->AddLane(12);
+    objects->ports[0].state = PortState::Open;
+    Lane(12).enabled = 1;
+    auto sent = [&] { return objects->ports[0].line->QueueCount(QueueKind::Send); };
+
     LineMessage m = UnitMessage(0xB3, 15, 12, {0x80, 2, 0x01, 0x02, 5, 0, 3, 0x21});
     m.data[16] = 77;  // not part of a 15-byte message
     rig->Dispatch(0, m);
@@ -97,17 +106,22 @@ TEST_F(DispatcherTest, LaneStateOfTheTarget)
     EXPECT_EQ(Lane(12).targetState, 2);
     EXPECT_EQ(Lane(12).targetCompetition, 3);
     EXPECT_EQ(Lane(12).targetField16, 0);
-    EXPECT_EQ(rig->calls(), (std::vector<std::string>{"overview 12"}));
+    // The target asked for the card overview: it went to the lane.
+    const size_t overview = sent();
+    EXPECT_GT(overview, 0u);
+    EXPECT_TRUE(rig->calls().empty());
 
     m.data[0] = 16;
     m.data[5] = 0;
     rig->Dispatch(0, m);
     EXPECT_EQ(Lane(12).targetField16, 77);
-    EXPECT_EQ(rig->calls().size(), 1u);
+    EXPECT_EQ(sent(), overview);
 }
 
 TEST_F(DispatcherTest, HandedOnToTheirOwners)
 {
+    Lane(6).seriesSum = 55;
+    Lane(6).total = 55;
     LineMessage shot = UnitMessage('C', 50, 2, {0x20});
     rig->Dispatch(0, shot);
     rig->Dispatch(0, UnitMessage('Y', 24, 3));
@@ -121,8 +135,15 @@ TEST_F(DispatcherTest, HandedOnToTheirOwners)
     rig->Dispatch(0, UnitMessage(0x90, 4, 7));
     rig->Dispatch(0, UnitMessage(0x94, 6, 7));
     EXPECT_EQ(rig->calls(), (std::vector<std::string>{"shot 2", "print 3", "unit 134", "unit 135", "text 5 4 0",
-                                                      "recompute 6", "reload 300 100 17", "missing 100"}));
+                                                      "missing 100"}));
     EXPECT_EQ(Lane(7).lineStatus, LineStatus::kAnswers);
+    // The lanes' own work is done in place: lane 6's sums again from its
+    // (empty) shots, and lane 100's gaps up to its target's 17 shots marked.
+    EXPECT_EQ(Lane(6).seriesSum, 0);
+    EXPECT_EQ(Lane(6).total, 0);
+    for (int s = 0; s < 17; ++s)
+        EXPECT_EQ(Lane(100).shots.shots[s].state, CDataComp::kSlotSkipped) << s;
+    EXPECT_EQ(Lane(100).shots.shots[17].state, CDataComp::kSlotFree);
 }
 
 TEST_F(DispatcherTest, LaneNoticeInTheStatusBar)

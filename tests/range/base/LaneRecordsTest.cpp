@@ -189,7 +189,7 @@ TEST_F(LaneRecordsTest, ShotFileMarksGapsOnTheLanesOwnCardOnly)
         EXPECT_EQ(Lane(6).shots.shots[s].state, CDataComp::kSlotSkipped) << s;
     }
     EXPECT_EQ(stored.shots[4].state, CDataComp::kSlotFree);
-    EXPECT_EQ(rig->calls(), (std::vector<std::string>{"reload 2 6 4", "missing 6"}));
+    EXPECT_EQ(rig->calls(), (std::vector<std::string>{"missing 6"}));
 }
 
 TEST_F(LaneRecordsTest, StartupQuestionWaitsForEveryActiveLane)

@@ -1,7 +1,9 @@
 // The BVLeder program itself, as the demo runs it: started in a range
 // folder with its line on a pseudo-terminal where simulated units answer, on
-// the offscreen platform, and stopped by the system.
+// the offscreen platform, and stopped by the system, also while it asks the
+// officer something.
 #include "tests/range/RangeFolder.h"
+#include "ChildProgram.h"
 #include "Eventually.h"
 #include "LoopbackPort.h"
 #include "TempFolder.h"
@@ -131,6 +133,47 @@ TEST_F(BVLederProgramTest, ItsComPortOpensTheDeviceThisComputersProfileNames)
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFEXITED(status));
     bus.Stop();
+}
+
+// Stopped by the system while a dialog or a message box of the start-up is
+// open, nobody answering: the question ends as cancelled and the program
+// closes as its window does, with the exit status of its start.
+TEST_F(BVLederProgramTest, ASigtermEndsItWhileItAsksTheOfficer)
+{
+    struct Case {
+        const char* what;
+        bool damagedConfig;
+        const char* asking;  // what standard error shows while it asks
+        int status;
+    };
+    const Case cases[] = {
+        {"the language dialog of a first start", false, "BVLeder: Language\n", 0},
+        // A start refused for a file that cannot be read ends with 1.
+        {"the box naming a damaged range configuration", true, "BVLeder.bvc: truncated (no whole header)\n", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bvtest::TempFolder here;
+        bvtest::MakeRangeFolder({});
+        if (c.damagedConfig)
+            bvtest::TempFolder::Write("BVLeder.bvc", "BVL");
+        const std::string config = bvtest::TempFolder::Read("BVLeder.bvc");
+        platform::PseudoTerminal pty;
+        ASSERT_EQ(pty.Open(), 0);
+        bvtest::ChildProgram bvleder({kBVLeder},
+                                     {"BV_COM1=" + pty.SlavePath(), "BV_CLOCK_PORT=" + std::to_string(FreePort()),
+                                      "QT_QPA_PLATFORM=offscreen", "XDG_CONFIG_HOME=" + here.Path(),
+                                      // Nobody answers: only the stop ends the question.
+                                      "BV_UNSEEN_ANSWER_MS=600000"},
+                                     here.File("bvleder.txt"));
+        ASSERT_TRUE(bvleder.WaitForText(c.asking)) << bvleder.Output();
+        bvleder.Signal(SIGTERM);
+        EXPECT_EQ(bvleder.WaitForEnd(), c.status) << bvleder.Output() << " signal " << bvleder.EndingSignal();
+        if (c.damagedConfig)
+            EXPECT_EQ(bvtest::TempFolder::Read("BVLeder.bvc"), config);
+        else
+            EXPECT_EQ(ComputerNameInRange(), "");
+    }
 }
 
 }  // namespace

@@ -233,7 +233,7 @@ TEST_F(FrameCommandsTest, LaneSettingsAreStoredOnTheCards)
     ModalDriver dialogs;
     dialogs.Next(CDlgDefLane::IDD, [](platform::Dialog& dialog) {
         auto& d = static_cast<CDlgDefLane&>(dialog);
-        d.resize(640, 360);
+        d.resize(d.size().expandedTo(QSize(640, 360)));
         QApplication::setActiveWindow(&d);
         QCoreApplication::processEvents();
         bvtest::ChooseInGrid(d.Grid(), 1, CDlgDefLane::kColType, 23);  // lane 2

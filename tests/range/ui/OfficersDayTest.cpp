@@ -231,7 +231,7 @@ TEST_F(OfficersDayTest, FromAnEmptyRangeFolderToTheTargetsInPractice)
     // ---- Lane settings: every lane 10 m air rifle.
     dialogs.Next(CDlgDefLane::IDD, [](platform::Dialog& dialog) {
         auto& d = static_cast<CDlgDefLane&>(dialog);
-        d.resize(640, 360);
+        d.resize(d.size().expandedTo(QSize(640, 360)));
         QApplication::setActiveWindow(&d);
         QCoreApplication::processEvents();
         bvtest::ChooseInGrid(d.Grid(), 0, CDlgDefLane::kColType, 23);

@@ -199,11 +199,51 @@ TEST_F(DataFilesTest, ADamagedFileReachesItsHandlerAndStaysUntouched)
         told.clear();
         EXPECT_FALSE(c.open()) << c.path;
         EXPECT_FALSE(c.open()) << c.path << " the second time";
-        const std::string named = std::string(c.path) + ": " + c.fault;
-        EXPECT_EQ(told, (std::vector<std::string>{named, named}));
+        // Told once: the worker meets the file on every pass.
+        EXPECT_EQ(told, std::vector<std::string>{std::string(c.path) + ": " + c.fault});
         EXPECT_EQ(TempFolder::Read(native), c.bytes) << c.path;
-        EXPECT_FALSE(fs::exists("Common/" + native.substr(native.find('/') + 1))) << c.path << " converted";
+        EXPECT_FALSE(std::filesystem::exists("Common/" + native.substr(native.find('/') + 1))) << c.path << " converted";
     }
+    SetDamagedFileHandler(nullptr);
+}
+
+// The worker opens a damaged file on every pass: it is news again only once
+// it has read in between, its fault has changed, or the competition was
+// opened anew.
+TEST_F(DataFilesTest, ADamagedFileIsToldAgainOnlyWhenThatIsNews)
+{
+    std::vector<std::string> told;
+    SetDamagedFileHandler([&](const std::string& path, const std::string& fault) { told.push_back(path + ": " + fault); });
+    const std::string whole = FileBytes(1, 64, 2, std::string(128, 'k'));
+    const std::string named = ".\\Comp1\\Rank7.bvd: ";
+    struct Step {
+        const char* what;
+        std::string bytes;
+        std::vector<std::string> told;  // by this step's two opens
+    };
+    const Step steps[] = {
+        {"cut short", whole.substr(0, 100), {named + "truncated (last record 28 of 64 bytes)"}},
+        {"cut shorter", whole.substr(0, 90), {named + "truncated (last record 18 of 64 bytes)"}},
+        {"mended", whole, {}},
+        {"cut short anew", whole.substr(0, 100), {named + "truncated (last record 28 of 64 bytes)"}},
+        {"and still", whole.substr(0, 100), {}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        Lay(".\\Comp1\\Rank7.bvd", step.bytes);
+        told.clear();
+        for (int open = 0; open < 2; ++open) {
+            CDataRank rank;
+            rank.Open(".\\Comp1\\Rank7.bvd");
+        }
+        EXPECT_EQ(told, step.told);
+    }
+    // The competition opened anew names what is still damaged.
+    told.clear();
+    ASSERT_EQ(comp.Open(), 0);
+    CDataRank rank;
+    rank.Open(".\\Comp1\\Rank7.bvd");
+    EXPECT_EQ(told, std::vector<std::string>{named + "truncated (last record 28 of 64 bytes)"});
     SetDamagedFileHandler(nullptr);
 }
 

@@ -1,7 +1,8 @@
 // bvtool res exchange on an exchange folder with what no range system
 // writes: a result file of 300 MB, a FIFO under a result file's name, a line
 // file of 2 MB, and the temporary files of atomic writers, one of them
-// killed. What a run logs, what it leaves alone, and what it costs.
+// killed. What a run logs, what it leaves alone, and what it costs: its
+// memory, and the system calls of a run that finds nothing new.
 #include "FolderSums.h"
 #include "RunCommand.h"
 #include "TempFolder.h"
@@ -11,9 +12,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -50,6 +55,29 @@ with open(sys.argv[1], 'wb') as out:
 print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss if ok else -1)
 )PY";
         return std::atol(bvtest::RunPython(script, output + " " BV_BINARY_DIR "/tools/bvtool/bvtool " + args).c_str());
+    }
+
+    // The system calls of a bvtool run as strace counts them; -1 when it
+    // did not end well. The leak check at the end, which would trace the
+    // process itself, stays off.
+    static long SystemCalls(const std::string& args)
+    {
+        const std::string counts = "strace.out";
+        int status = -1;
+        bvtest::RunCommand("ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -f -c -o " + counts +
+                               " " BV_BINARY_DIR "/tools/bvtool/bvtool " + args + " >/dev/null",
+                           &status);
+        std::istringstream lines(TempFolder::Read(counts));
+        std::string line;
+        while (std::getline(lines, line)) {
+            // "100.00    0.001234           1      5118        12 total"
+            std::istringstream words(line);
+            std::string percent, seconds, perCall, word;
+            long calls = -1;
+            if (words >> percent >> seconds >> perCall >> calls && line.find(" total") != std::string::npos)
+                return status == 0 ? calls : -1;
+        }
+        return -1;
     }
 
     static void Aged(const std::string& path)
@@ -139,6 +167,43 @@ TEST_F(BvtoolExchangeFilesTest, TheFirstRunRemovesTheTemporaryFilesOfDeadWriters
     EXPECT_NE(log.find("1 temporary file(s) of a writer that died removed from .\\BV"), std::string::npos) << log;
     EXPECT_NE(log.find("1 temporary file(s) of a writer that died removed from .\\Comp1\\"), std::string::npos)
         << log;
+}
+
+// A worker that finds nothing new costs one system call per result file: a
+// look at its status, the mark it had at the last run taken as it was. Ten
+// relays of fifty targets, each file written and marked by the range; the
+// runs after the first of a process against the first alone.
+TEST_F(BvtoolExchangeFilesTest, AnIdleRunCostsOneSystemCallPerResultFile)
+{
+    if (bvtest::RunCommand("command -v strace").empty())
+        GTEST_SKIP() << "strace is not installed (scripts/deps.sh)";
+    constexpr int kRelays = 10, kTargets = 50;
+    std::vector<bvtest::ToolStep> steps{{"res event res 1 --relays 10 --targets 1-50"}};
+    for (int r = 1; r <= kRelays; ++r)
+        steps.push_back({"res relay res 1 " + std::to_string(r) + " --number " + std::to_string(r)});
+    RunSteps(steps);
+    for (int r = 1; r <= kRelays; ++r)
+        for (int t = 1; t <= kTargets; ++t) {
+            char name[32];
+            std::snprintf(name, sizeof name, "H1R%03d%02d.TXT", r, t);
+            TempFolder::Write(std::string("res/BV/") + name, "[Res]\r\nSer1=90 91 92\r\n");
+            ASSERT_EQ(platform::SetArchiveFlag(std::string(".\\res\\BV\\") + name, true), 0);
+        }
+    RunSteps({{"res exchange res", 0, "run\t1\t1\t500\t1\nrun\t1\t2\t0\t0\n"}});
+    // The marks were cleared a moment ago: a status that young is not
+    // trusted until the file system's clock has moved on.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+
+    const long one = SystemCalls("res exchange res --runs 1");
+    const long five = SystemCalls("res exchange res --runs 5");
+    ASSERT_GT(one, 0);
+    ASSERT_GT(five, one);
+    const long perRun = (five - one) / 4;
+    RecordProperty("calls_per_idle_run", static_cast<int>(perRun));
+    // Beside the files, about a hundred calls a run whatever their number:
+    // the settings, the listing, the sponsor text and the heartbeat.
+    EXPECT_LE(perRun, kRelays * kTargets + 150);
+    EXPECT_GE(perRun, kRelays * kTargets);
 }
 
 }  // namespace

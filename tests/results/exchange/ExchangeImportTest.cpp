@@ -323,6 +323,96 @@ TEST_F(ResultFileImportTest, OnlyCardsThatChangeAreFlushed)
     EXPECT_EQ(Values(1, 1, 4, 1), "80 81 82");
 }
 
+// A card stored costs at most two flushes (the record, and its undo journal
+// when it is rewritten), and nothing else a flush per file: a relay's name
+// files and start numbers reach the disk together, and the entries' flags
+// that say they went out are cleared in one bracket.
+TEST_F(ResultFileImportTest, AFlushPerCardStoredAndAFewPerRelay)
+{
+    constexpr int kRelays = 2, kTargets = 10, kCards = kRelays * kTargets;
+    auto rangeWritesAll = [&](const char* shots) {
+        for (int relay : {1, 5})
+            for (int t = 1; t <= kTargets; ++t) {
+                char name[32];
+                std::snprintf(name, sizeof name, "H1R%03d%02d.TXT", relay, t);
+                RangeWrites(name, {{"Res", "Ser1", shots}, {"Res", "Ser2", shots}});
+            }
+    };
+    for (int k = 1; k <= kRelays; ++k)
+        for (int t = 1; t <= kTargets; ++t)
+            PutEntry(1, k, t, 100 * k + t);
+    rangeWritesAll("90 91 92");
+    auto worker = Reader();
+    platform::NativeFile::s_syncHook = CountFlush;
+    const struct {
+        const char* step;
+        const char* shots;  // the range writes every file again first
+        int cardFlushes;    // of the result file and its journal
+        int names;          // name files written
+    } steps[] = {
+        {"first run: new cards, every name and start number out", nullptr, kCards, kCards},
+        {"every file rewritten: every card rewritten", "80 81 82", 2 * kCards, 0},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        if (s.shots)
+            rangeWritesAll(s.shots);
+        g_flushes.clear();
+        const long before = platform::FlushCount();
+        EXPECT_EQ(Run(*worker), "1:20:" + std::to_string(s.names));
+        const long all = platform::FlushCount() - before;
+        EXPECT_LE(g_flushes["Res1.bvd"] + g_flushes["Res1.bvd.undo"], s.cardFlushes) << Flushes();
+        EXPECT_LE(g_flushes["Reg1.bvd"] + g_flushes["Reg1.bvd.undo"], kRelays) << Flushes();
+        // Per relay the batch's flush of the disk and of the folder, the
+        // entries, the relay's flags and its web flag; per run the settings
+        // it writes, the log, the sponsor text, and in the very first the
+        // files and journals the competition makes once.
+        EXPECT_LE(all - s.cardFlushes, 5 * kRelays + 12) << Flushes();
+    }
+    platform::NativeFile::s_syncHook = nullptr;
+    EXPECT_EQ(Values(1, 2, 10, 2), "80 81 82");
+    EXPECT_EQ(Entry(1, 2, 10).changed, 0);
+    EXPECT_TRUE(Exists("BV/N00210.TXT"));
+    EXPECT_NE(Read("BV/H1R00510.TXT").find("StartNr=210"), std::string::npos);
+}
+
+// A run that finds nothing new looks at each result file's status once and
+// reads no mark; a file the range control wrote again is read, its new mark
+// costs one look more, and the run after is idle again.
+TEST_F(ResultFileImportTest, AnIdleRunLooksOnceAtEachFile)
+{
+    constexpr long kFiles = 10;
+    for (int t = 1; t <= kFiles; ++t)
+        RangeWrites("H1R001" + std::string(t < 10 ? "0" : "") + std::to_string(t) + ".TXT",
+                    {{"Res", "Ser1", "90 91 92"}});
+    auto worker = Reader();
+    // Files made a moment ago: at the range they would be older than the
+    // file system's clock can tell apart from a change.
+    worker->ArchiveMarks().SetTrustedAgeNs(0);
+    EXPECT_EQ(Run(*worker), "1:10:0");
+    const struct {
+        const char* step;
+        const char* rewrite;  // a target's file the range control rewrites first
+        const char* run;
+        long looks;
+    } steps[] = {
+        {"the marks cleared by the first run are read once", nullptr, "1:0:0", 2 * kFiles},
+        {"idle", nullptr, "1:0:0", kFiles},
+        {"one file rewritten", "H1R00104.TXT", "1:1:0", kFiles + 1},
+        {"its mark cleared", nullptr, "1:0:0", kFiles + 1},
+        {"idle again", nullptr, "1:0:0", kFiles},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        if (s.rewrite)
+            RangeWrites(s.rewrite, {{"Res", "Ser1", "80 81 82"}});
+        const long before = platform::ArchiveMarkLooks();
+        EXPECT_EQ(Run(*worker), s.run);
+        EXPECT_EQ(platform::ArchiveMarkLooks() - before, s.looks);
+    }
+    EXPECT_EQ(Values(1, 1, 4, 1), "80 81 82");
+}
+
 class QnetImportTest : public restest::ExchangeTest {
 protected:
     void SetUp() override

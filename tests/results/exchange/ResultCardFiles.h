@@ -4,6 +4,7 @@
 #include "foundation/files/BVConfig.h"
 #include "foundation/files/BVFileEx.h"
 #include "results/data/DataFileOpen.h"
+#include "results/data/DataReg.h"
 #include "results/values/CardEvents.h"
 #include "results/values/DataRes.h"
 

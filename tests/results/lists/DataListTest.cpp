@@ -5,8 +5,9 @@
 
 #include "platform/files/FileSystem.h"
 #include "results/data/ResStrings.h"
-#include "results/lists/ListBuild.h"
-#include "results/lists/ListPaths.h"
+#include "results/lists/base/ListBuild.h"
+#include "results/lists/base/ListPaths.h"
+#include "results/lists/ranking/ListRanking.h"
 
 #include <filesystem>
 
@@ -40,10 +41,10 @@ TEST_F(DataListTest, ShooterRowsOfTheEntries)
 {
     Entries();
     CDataList& l = List();
-    l.request.event = 1;
+    request.event = 1;
     l.Clubs().LoadClubs(comp.orgType);
 
-    ASSERT_EQ(l.FindShooterRow(1, 1), 0);
+    ASSERT_EQ(l.FindShooterRow(request, 1, 1), 0);
     const ShooterRow& ola = l.shooterRows[0];
     EXPECT_EQ(ola.relay, 1);
     EXPECT_EQ(ola.target, 1);
@@ -57,20 +58,20 @@ TEST_F(DataListTest, ShooterRowsOfTheEntries)
     EXPECT_EQ(ola.paid, 15000);
     EXPECT_EQ(ola.bib, "N-1");
 
-    ASSERT_EQ(l.FindShooterRow(1, 2), 1);
+    ASSERT_EQ(l.FindShooterRow(request, 1, 2), 1);
     EXPECT_EQ(l.shooterRows[1].clubName, "");  // not in the register
     EXPECT_EQ(l.shooterRows[1].className, "Junior");
-    ASSERT_EQ(l.FindShooterRow(1, 3), 2);
+    ASSERT_EQ(l.FindShooterRow(request, 1, 3), 2);
     EXPECT_EQ(l.shooterRows[2].className, "");  // class 0
-    ASSERT_EQ(l.FindShooterRow(2, 1), 3);
+    ASSERT_EQ(l.FindShooterRow(request, 2, 1), 3);
     EXPECT_EQ(l.shooterRows[3].bib, "");  // longer than a bib may be
 
     // No row: a relay or target below 1, a free target, start number 0, an
     // event without object.
     for (auto [relay, target] : {std::pair{0, 1}, {1, 0}, {1, 5}, {1, 4}, {3, 1}})
-        EXPECT_EQ(l.FindShooterRow(relay, target), -1) << relay << ":" << target;
-    l.request.event = 9;
-    EXPECT_EQ(l.FindShooterRow(1, 1), -1);
+        EXPECT_EQ(l.FindShooterRow(request, relay, target), -1) << relay << ":" << target;
+    request.event = 9;
+    EXPECT_EQ(l.FindShooterRow(request, 1, 1), -1);
     EXPECT_EQ(l.shooterRows.size(), 4u);
 
     l.ClearRows();
@@ -97,25 +98,24 @@ TEST_F(DataListTest, ClassAndLetterFilters)
     };
     for (const Case& c : cases) {
         CDataList& l = List();
-        l.ResetSelection();
-        l.request.event = 1;
-        l.request.filtersActive = 1;
-        l.request.classFilter = c.classes;
-        l.request.letterFilter = c.letters;
+        request.ResetSelection();
+        request.event = 1;
+        request.filtersActive = 1;
+        request.classFilter = c.classes;
+        request.letterFilter = c.letters;
         std::vector<int> found;
         for (int t = 1; t <= 4; ++t)
-            if (l.FindShooterRow(1, t) >= 0)
+            if (l.FindShooterRow(request, 1, t) >= 0)
                 found.push_back(t);
         EXPECT_EQ(found, c.found) << c.what;
-        l.request.filtersActive = 0;
-        EXPECT_GE(l.FindShooterRow(1, 2), 0) << "inactive filters admit all: " << c.what;
+        request.filtersActive = 0;
+        EXPECT_GE(l.FindShooterRow(request, 1, 2), 0) << "inactive filters admit all: " << c.what;
     }
 }
 
 TEST_F(DataListTest, ResetSelectionEmptiesTheRequest)
 {
-    CDataList& l = List();
-    ListRequest& q = l.request;
+    ListRequest& q = request;
     q.event = 3;
     q.variant = 2;
     q.firstTarget = q.lastTarget = q.firstRelay = q.lastRelay = 4;
@@ -125,7 +125,7 @@ TEST_F(DataListTest, ResetSelectionEmptiesTheRequest)
     q.seriesFilter = {0x101};
     q.selection = 1;
     q.fontSize = 9;
-    l.ResetSelection();
+    q.ResetSelection();
     EXPECT_EQ(q.event, 0);
     EXPECT_EQ(q.variant, 0);
     EXPECT_EQ(q.firstTarget + q.lastTarget + q.firstRelay + q.lastRelay, 0);
@@ -161,10 +161,8 @@ TEST_F(DataListTest, ResultCardsOfTheListsOwn)
     EXPECT_EQ(card->LoadCard(1, 1), 0);
     EXPECT_EQ(card->CountAllShots(), 2);
 
-    l.request.event = 1;
-    EXPECT_TRUE(l.HasHitSeries());
-    l.request.event = 2;
-    EXPECT_FALSE(l.HasHitSeries());
+    EXPECT_TRUE(HasHitSeries(l.Competition(), 1));
+    EXPECT_FALSE(HasHitSeries(l.Competition(), 2));
 }
 
 TEST_F(DataListTest, KindsWithoutAListMakeNothing)
@@ -172,9 +170,9 @@ TEST_F(DataListTest, KindsWithoutAListMakeNothing)
     AddEvent(1, "Felt");
     for (int kind : {-1, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 99}) {
         CDataList& l = List();
-        l.request.kind = static_cast<int16_t>(kind);
-        l.request.fileName = folder.File("list.rtf");
-        EXPECT_EQ(l.MakeList(kOutputFile), 0) << kind;
+        request.kind = static_cast<int16_t>(kind);
+        request.fileName = folder.File("list.rtf");
+        EXPECT_EQ(l.MakeList(request, kOutputFile), 0) << kind;
         EXPECT_TRUE(l.report.aListDef.empty()) << kind;
         EXPECT_FALSE(platform::FileExists(folder.File("list.rtf"))) << kind;
     }
@@ -185,14 +183,14 @@ TEST_F(DataListTest, NoDataNoList)
 {
     // No event: nothing for the statistics and the entry list.
     for (int kind : {0, 1}) {
-        List().request.kind = static_cast<int16_t>(kind);
-        List().request.fileName = folder.File("none.rtf");
-        EXPECT_EQ(List().MakeList(kOutputFile), 0) << kind;
+        request.kind = static_cast<int16_t>(kind);
+        request.fileName = folder.File("none.rtf");
+        EXPECT_EQ(List().MakeList(request, kOutputFile), 0) << kind;
         EXPECT_FALSE(platform::FileExists(folder.File("none.rtf")));
     }
     // Events, but nobody entered: still no entry list.
     AddEvent(1, "Felt");
-    list.reset();
+    FreshList();
     EXPECT_EQ(MakeModel(kListParticipants), 0);
     EXPECT_TRUE(List().report.aListDef.empty());
 }
@@ -221,10 +219,10 @@ TEST_F(DataListTest, FileOutputWritesWholeAndEmptiesTheModel)
 {
     AddEvent(1, "Felt");
     CDataList& l = List();
-    l.request.kind = kListRunningOrder;
-    l.request.file.textFile = 1;
-    l.request.fileName = folder.File("Tidsplan.txt");
-    EXPECT_EQ(l.MakeList(kOutputFile), 1);
+    request.kind = kListRunningOrder;
+    request.file.textFile = 1;
+    request.fileName = folder.File("Tidsplan.txt");
+    EXPECT_EQ(l.MakeList(request, kOutputFile), 1);
     EXPECT_TRUE(l.report.aListDef.empty());
     std::string bytes;
     ASSERT_TRUE(platform::ReadWholeFile(folder.File("Tidsplan.txt"), bytes));
@@ -249,10 +247,10 @@ TEST_F(DataListTest, ALongFileNameIsCutTo499Characters)
     path += "/" + std::string(600 - path.size() - 5, 'n') + ".rtf";
     ASSERT_EQ(path.size(), 600u);
     CDataList& l = List();
-    l.request.kind = kListRunningOrder;
-    l.request.fileName = path;
-    EXPECT_EQ(l.MakeList(kOutputFile), 1);
-    EXPECT_EQ(l.request.fileName, path.substr(0, 499));
+    request.kind = kListRunningOrder;
+    request.fileName = path;
+    EXPECT_EQ(l.MakeList(request, kOutputFile), 1);
+    EXPECT_EQ(request.fileName, path.substr(0, 499));
     EXPECT_TRUE(std::filesystem::is_regular_file(path.substr(0, 499)));
     EXPECT_TRUE(messages.empty());
 }
@@ -261,10 +259,10 @@ TEST_F(DataListTest, AFileThatCannotBeWrittenIsReported)
 {
     AddEvent(1, "Felt");
     CDataList& l = List();
-    l.request.kind = kListRunningOrder;
+    request.kind = kListRunningOrder;
     const std::string path = folder.File("missing/Tidsplan.rtf");
-    l.request.fileName = path;
-    l.MakeList(kOutputFile);
+    request.fileName = path;
+    l.MakeList(request, kOutputFile);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "error: Error writing to file. Check filename, '/' not allowed \"" + path + "\"");
     EXPECT_EQ(l.report.aListDef.size(), 1u);  // the model stays
@@ -297,12 +295,12 @@ TEST_F(DataListTest, ListFileNamesInThePrintFolder)
     for (const Case& c : cases) {
         messages.clear();
         CDataList& l = List();
-        l.request.fileName = "before";
-        l.request.file.html = c.html;
-        l.request.file.textFile = c.text;
-        bool taken = l.NameListFile(c.typed);
+        request.fileName = "before";
+        request.file.html = c.html;
+        request.file.textFile = c.text;
+        bool taken = l.NameListFile(request, c.typed);
         EXPECT_EQ(taken, *c.path != '\0') << c.typed;
-        EXPECT_EQ(l.request.fileName, *c.path ? c.path : "before") << c.typed;
+        EXPECT_EQ(request.fileName, *c.path ? c.path : "before") << c.typed;
         EXPECT_EQ(messages.size(), taken ? 0u : 1u) << c.typed;
         if (!taken)
             EXPECT_EQ(messages[0], "error: Error writing to file. Check filename, '/' not allowed");

@@ -150,15 +150,24 @@ protected:
         return *list;
     }
 
+    // The next List() is a list object of its own, on the files as they are
+    // then, and its lists are made on a request of their own.
+    void FreshList()
+    {
+        list.reset();
+        request = ListRequest();
+    }
+
     // Makes the list of the kind as a model only.
     int MakeModel(int kind)
     {
-        List().request.kind = static_cast<int16_t>(kind);
-        return List().MakeList(kOutputModel);
+        request.kind = static_cast<int16_t>(kind);
+        return List().MakeList(request, kOutputModel);
     }
 
     platform::ManualClock clock;
     std::unique_ptr<CDataList> list;
+    ListRequest request;  // what the test's lists are made on
     std::vector<std::string> messages;
 };
 

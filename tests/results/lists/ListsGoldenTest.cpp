@@ -398,8 +398,8 @@ TEST_F(ListsGoldenTest, ListFileNames)
 // The graphic cards of competition 7's event 1 with three series per sheet:
 // as pictures in the competition's Print folder (relay, then target; the
 // card of six series on two sheets; target 12's shots without an entry
-// make no card), each an interlaced RGB picture of 800 x 1130 without a
-// gamma; and the same cards on paper, a page per sheet, with the
+// make no card), each an interlaced picture of 800 x 1130 in 8-bit grey
+// (a sheet is drawn in greys only) without a gamma; and the same cards on paper, a page per sheet, with the
 // shooters' names and the running total from the start score of 12.3.
 TEST_F(ListsGoldenTest, GraphicCardsAsPicturesAndOnPaper)
 {
@@ -415,7 +415,7 @@ TEST_F(ListsGoldenTest, GraphicCardsAsPicturesAndOnPaper)
         for (const char* name : names) {
             const std::string check = bvtest::RunCommand(
                 "pngcheck -v " + Quote(work + "/Comp7/Print/Felt__Bane_1_" + std::string(name) + ".png"));
-            EXPECT_NE(check.find("800 x 1130 image, 24-bit RGB, interlaced"), std::string::npos) << check;
+            EXPECT_NE(check.find("800 x 1130 image, 8-bit grayscale, interlaced"), std::string::npos) << check;
             EXPECT_EQ(check.find("gAMA"), std::string::npos) << check;
             EXPECT_NE(check.find("No errors detected"), std::string::npos) << check;
         }

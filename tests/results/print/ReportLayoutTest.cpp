@@ -216,6 +216,67 @@ TEST_F(ReportLayoutTest, HeaderColumnsShrinkByTheLargestStep)
     EXPECT_GT(measure.GetTextExtent(run).cx, name.width);
 }
 
+// A cell's text stands in from its aligned edge; a text as long as the
+// column's characters still ends inside the column, so that it never runs
+// into the next cell's text: a result list's place "15eo" in its column of
+// four characters beside the name ("15eoJon Strand" on paper).
+TEST_F(ReportLayoutTest, ACellAsLongAsItsCharactersStaysInsideItsColumn)
+{
+    struct Column {
+        int fitChars;
+        int align;
+        const char* face;
+        const char* text;
+    };
+    // A coded result list's place, name, club, series and total, and a
+    // right-aligned and a centred column as the fixed layouts have them.
+    const Column columns[] = {
+        {4, kAlignLeft, "Courier New", "15eo"},
+        {23, kAlignLeft, "Arial", "XXXXXXXXXXXXXXXXXXXXXXX"},
+        {17, kAlignLeft, "Arial", "XXXXXXXXXXXXXXXXX"},
+        {4, kAlignRight, "Courier New", "100X"},
+        {10, kAlignCentre, "Courier New", "49 50 9999"},
+        {6, kAlignLeft, "Courier New", "1000.0"},
+    };
+    KeptReport report;
+    report.aListDef.resize(1);
+    ListDef& def = report.Def(1);
+    const int n = static_cast<int>(std::size(columns));
+    CPageFrame::SetupBody(def, n, 12);
+    int chars = 0;
+    for (const Column& c : columns)
+        chars += c.fitChars;
+    for (int i = 0; i < n; ++i) {
+        ReportColumn& column = def.bodyColumns[static_cast<size_t>(i)];
+        column.fitChars = columns[i].fitChars;
+        column.align = columns[i].align;
+        column.face = columns[i].face;
+        column.widthPercent = columns[i].fitChars * 100 / chars;
+    }
+    def.bodyLines.assign(1, ReportLine());
+    def.bodyLines[0].firstColumn = 1;
+    std::vector<ReportCell> cells;
+    for (const Column& c : columns)
+        cells.push_back({c.text});
+    report.AddRow(cells, 1);
+    report.ListComplete(1);
+    report.PrintTo(recorder);
+
+    DrawSurface measure;
+    measure.Attach(&recorder);
+    const auto texts = TextsOf(recorder);
+    for (int i = 0; i < n; ++i) {
+        SCOPED_TRACE(columns[i].text);
+        const ReportColumn& column = report.defsSeen[0].bodyColumns[static_cast<size_t>(i)];
+        const auto found = texts.find(columns[i].text);
+        ASSERT_NE(found, texts.end());
+        measure.SelectFont(found->second.font);
+        const int extent = measure.GetTextExtent(columns[i].text).cx;
+        const Rect& area = found->second.rect;
+        EXPECT_LE(extent, area.right - area.left) << "column width " << column.width;
+    }
+}
+
 TEST_F(ReportLayoutTest, EveryDefinitionStartsAPageWithItsOwnHeaderAndFooter)
 {
     KeptReport report;

@@ -1,17 +1,30 @@
 // The federations' club lists read into the club register from files as the
-// federations write them (Windows-1252, lines ending in CR LF).
+// federations write them (Windows-1252, lines ending in CR LF): what each
+// format stores, the lines that are no club left out with their line and
+// reason in klubbimport.log, the one message each import gives, and lists
+// larger than any federation's.
+#include "PeakMemory.h"
 #include "TempFolder.h"
 
 #include "foundation/text/FieldText.h"
+#include "platform/files/SystemPath.h"
+#include "platform/system/Codepage.h"
+#include "results/data/ImportLog.h"
+#include "results/data/ImportSource.h"
+#include "results/data/ResStrings.h"
 #include "results/registers/DataClub.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+
+#include <unistd.h>
 
 namespace {
 
 using namespace results;
+using namespace std::string_literals;
 using bvtest::TempFolder;
 
 class ClubImportTest : public bvtest::InTempFolder {
@@ -19,7 +32,7 @@ protected:
     void SetUp() override
     {
         std::filesystem::create_directory("Common");
-        reg.SetReport([this](const std::string& text) { reports += text + "\n"; });
+        reg.SetReport([this](const std::string& text) { reports.push_back(text); });
     }
     // "NUMBER NAME|ADDRESS3|A B C|EMAIL" per club in number order.
     std::vector<std::string> Listed(int org)
@@ -33,8 +46,25 @@ protected:
                           std::to_string(c.regionC) + "|" + FieldText(c.email, 50));
         return out;
     }
+    // The import's log, a line each (CR LF taken off).
+    static std::vector<std::string> Logged()
+    {
+        std::vector<std::string> lines;
+        std::string text = TempFolder::Read("klubbimport.log");
+        for (size_t at = 0; at < text.size();) {
+            const size_t end = text.find("\r\n", at);
+            lines.push_back(text.substr(at, end - at));
+            at = end == std::string::npos ? text.size() : end + 2;
+        }
+        return lines;
+    }
+    static std::string Here() { return platform::ShownPath("."); }
+    static std::string Summary(const char* file, int stored, int skipped)
+    {
+        return TextClubImportSummary(file, Here(), stored, skipped, platform::ShownPath("klubbimport.log"), true);
+    }
     CDataClub reg;
-    std::string reports;
+    std::vector<std::string> reports;
 };
 
 TEST_F(ClubImportTest, ColumnList)
@@ -42,10 +72,11 @@ TEST_F(ClubImportTest, ColumnList)
     TempFolder::Write("Skytterlag.txt",
                       "Nr;Navn;Adr1;Adr2;Postnr;Sted;Tlf1;Tlf2;B;C;A;Konto\r\n"          // header: 12 columns
                       "5;Hamar skytterlag;Vei 1;;2300;Hamar;1;2;3;4;5;123\r\n"          // 12 columns
-                      "6;Short line;a;b;c;d;e;f;1;2;3\r\n"                               // 11: skipped
+                      "6;Short line;a;b;c;d;e;f;1;2;3\r\n"                               // 11: left out
                       "7;\xC6rfjord sk.l;x;y;9990;\xC5s;;;0;0;1;9;e@x.no;w;15;16;17;18;19;20;21\r\n"
                       "8;Sk.l;;;;;;;;;;\r\n"                                             // pattern at 0 stays
                       "9\tTab skytterl\t\t\t1\tA\t\t\t\t\t\t\r\n"
+                      "\r\n"
                       "70000;Too big;;;;;;;;;;\r\n"
                       "10;Last without end;;;;;;;;;;");
     EXPECT_EQ(reg.ImportClubList("Skytterlag.txt"), 0);
@@ -57,14 +88,16 @@ TEST_F(ClubImportTest, ColumnList)
                              "9 Tab|1 A|0 0 0|",
                              "10 Last without end||0 0 0|",
                          }));
-    EXPECT_NE(reports.find("Nr"), std::string::npos);
-    EXPECT_NE(reports.find("70000"), std::string::npos);
+    EXPECT_EQ(Logged(), (std::vector<std::string>{
+                            "Linje 1 er utelatt: foreningsnummer \"Nr\" er ikke et tall fra 1 til 65535",
+                            "Linje 3 er utelatt: linjen har 11 kolonner, en forening har minst 12",
+                            "Linje 8 er utelatt: foreningsnummer \"70000\" er ikke et tall fra 1 til 65535",
+                        }));
+    EXPECT_EQ(reports, std::vector<std::string>(2, Summary("Skytterlag.txt", 5, 3)));
     // Names with national letters sort after Z.
     ClubRecord c;
     ASSERT_EQ(reg.Get(&c, 4, 56), 0);
     EXPECT_EQ(FieldText(c.name, 32), "\xC6rfjord");
-    EXPECT_EQ(reg.ImportClubList("Missing.txt"), -1);
-    EXPECT_NE(reports.find("Finner ikke filen \"skytterlag.txt\""), std::string::npos);
 }
 
 TEST_F(ClubImportTest, MappedList)
@@ -82,20 +115,167 @@ TEST_F(ClubImportTest, MappedList)
                              "12 Oslo Pk|0150 Oslo|1 123 0|p@o.no",
                              "13 SSL|1 X|2 200 0|",
                          }));
-    EXPECT_NE(reports.find("Club Bergen Skytterlag not in mapfile"), std::string::npos);
-    EXPECT_NE(reports.find("Big club"), std::string::npos);
-    EXPECT_EQ(reg.ImportMapFile("None.txt"), -1);
-    EXPECT_NE(reports.find("Finner ikke filen for import Klubbliste.txt"), std::string::npos);
+    EXPECT_EQ(Logged(), (std::vector<std::string>{
+                            "Linje 1 er utelatt: foreningen \"Navn\" har nummer \"0\" i MapID.txt, ikke et tall "
+                            "fra 1 til 65535",
+                            "Linje 3 er utelatt: foreningen \"Bergen Skytterlag\" (UNMAPPED) st\xe5r ikke i MapID.txt "
+                            "i mappen " + Here(),
+                            "Linje 4 er utelatt: foreningen \"Big club\" har nummer \"70000\" i MapID.txt, ikke et "
+                            "tall fra 1 til 65535",
+                            "Linje 6 er utelatt: linjen har 5 felt, en forening har minst 12",
+                        }));
+    EXPECT_EQ(reports, std::vector<std::string>{Summary("Klubbliste.txt", 2, 4)});
 }
 
 TEST_F(ClubImportTest, NjffList)
 {
-    TempFolder::Write("NJFF.txt", "Nummer;Navn\r\n12;Elverum JFF;x;y\r\n13;Siste");
+    TempFolder::Write("NJFF.txt", "Nummer;Navn\r\n12;Elverum JFF;x;y\r\n14\r\n13;Siste");
     EXPECT_EQ(reg.ImportNjff("NJFF.txt"), 0);
     EXPECT_EQ(reg.ImportNjff("NJFF.txt"), 0);
     EXPECT_EQ(Listed(3), (std::vector<std::string>{"12 Elverum JFF||0 0 0|", "13 Siste||0 0 0|"}));
-    EXPECT_EQ(reg.ImportNjff("None.txt"), -1);
-    EXPECT_NE(reports.find("Finner ikke filen NJFF.txt"), std::string::npos);
+    EXPECT_EQ(Logged(), (std::vector<std::string>{
+                            "Linje 1 er utelatt: foreningsnummer \"Nummer\" er ikke et tall fra 1 til 65535",
+                            "Linje 3 er utelatt: linjen har ikke navnet p\xe5 foreningen",
+                        }));
+    EXPECT_EQ(reports.back(), Summary("NJFF.txt", 2, 2));
+}
+
+// A list that is not there, or larger than any federation's list, is told
+// with its name and folder, and nothing is stored.
+TEST_F(ClubImportTest, MissingAndHugeListsAreToldWithTheirFolder)
+{
+    std::filesystem::create_directory("lists");
+    const std::string folder = platform::ShownPath("lists");
+    TempFolder::Write("lists/NJFF.txt", ";;;");
+    ASSERT_EQ(::truncate("lists/NJFF.txt", 20l << 20), 0);  // sparse: no disk, but 20 MB to read
+    struct Case {
+        int org;
+        std::string path;
+        std::string told;
+    };
+    const Case cases[] = {
+        {1, "lists\\Skytterlag.txt", TextClubListMissing("Skytterlag.txt", folder)},
+        {2, "lists\\Klubbliste.txt", TextClubListMissing("Klubbliste.txt", folder)},
+        {3, "lists\\NJFF.txt", TextClubListTooLarge("NJFF.txt", folder, "20,0 MB", MegabytesText(kClubListLimit))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        reports.clear();
+        reg.LoadClubs(c.org);
+        const int result = c.org == 1   ? reg.ImportClubList(c.path)
+                           : c.org == 2 ? reg.ImportMapFile(c.path)
+                                        : reg.ImportNjff(c.path);
+        EXPECT_EQ(result, -1);
+        EXPECT_EQ(reports, std::vector<std::string>{c.told});
+        EXPECT_TRUE(Listed(c.org).empty());
+        EXPECT_FALSE(std::filesystem::exists("lists/klubbimport.log"));
+    }
+    EXPECT_EQ(TextClubListTooLarge("NJFF.txt", "/x", "20,0 MB", "4,0 MB"),
+              platform::Ansi("Foreningslisten NJFF.txt i mappen /x er på 20,0 MB. En foreningsliste kan være på "
+                             "høyst 4,0 MB, så ingenting er importert."));
+}
+
+// Whatever the format, a line is a club only when every number fits its
+// field, the name fits the register's 30 characters, no field is longer
+// than 99 characters and no NUL stands in it; any other line is left out
+// whole, never wrapped, cut or split at the NUL.
+TEST_F(ClubImportTest, LinesThatAreNoClubAreLeftOutWithTheReason)
+{
+    TempFolder::Write("MapID.txt",
+                      "[ID]\r\nGR01000000=21\r\nGR02000000=22\r\nGR03000000=23\r\nGR04000000=24\r\n");
+    const std::string name30 = "Nordre Land og Torpa Sportsskl";
+    const std::string name31 = name30 + "x";
+    struct Case {
+        int org;
+        std::string line;  // the line after a club line that is stored
+        const char* why;   // the reason logged, or nullptr when it is stored
+    };
+    const Case cases[] = {
+        {1, "21;Region 65535;;;;;;;65535;65535;65535;\r\n", nullptr},
+        {1, "22;Region 65536;;;;;;;65536;0;0;\r\n",
+         "regionnummer \"65536\" i kolonne 9 er ikke et tall fra 0 til 65535"},
+        {1, "22;Region 70000;;;;;;;0;70000;0;\r\n",
+         "regionnummer \"70000\" i kolonne 10 er ikke et tall fra 0 til 65535"},
+        {1, "22;Region -1;;;;;;;0;0;-1;\r\n", "regionnummer \"-1\" i kolonne 11 er ikke et tall fra 0 til 65535"},
+        {1, "22;Region wide;;;;;;;0;0;99999999999999999999;\r\n",
+         "regionnummer \"99999999999999999999\" i kolonne 11 er ikke et tall fra 0 til 65535"},
+        {1, "23;" + name30 + ";;;;;;;;;;\r\n", nullptr},
+        {1, "24;" + name31 + ";;;;;;;;;;\r\n", "navnet \"Nordre Land og Torpa Sportssklx\" har 31 tegn, mer enn 30"},
+        {1, "24;Nul\0 skytterlag;;;;;;;;;;\r\n"s, "linjen har et NUL-tegn"},
+        {1, "24;Long;" + std::string(100, 'a') + ";;;;;;;;;\r\n", "et felt har mer enn 99 tegn"},
+        {2, "GR02000000;Oslo Pistolklubb;;;;;;;;;;\r\n", nullptr},
+        {2, "GR03000000;Nordre Land og Oestre Toten Pistol Klubben;;;;;;;;;;\r\n",
+         "navnet \"Nordre Land og Oestre Toten Pken\" har 32 tegn, mer enn 30"},
+        {2, "GR04000000;Vang\0;;;;;;;;;;\r\n"s, "linjen har et NUL-tegn"},
+        {3, "25;Elverum JFF\r\n", nullptr},
+        {3, "26;Elverum\0JFF\r\n"s, "linjen har et NUL-tegn"},
+        {3, "26\0;Elverum JFF\r\n"s, "linjen har et NUL-tegn"},
+        {3, "27;" + name31 + "\r\n", "navnet \"Nordre Land og Torpa Sportssklx\" har 31 tegn, mer enn 30"},
+    };
+    const char* const files[] = {"", "Skytterlag.txt", "Klubbliste.txt", "NJFF.txt"};
+    const std::string lead[] = {"", "20;Vang;;;;;;;;;;\r\n", "GR01000000;Vang;;;;;;;;;;\r\n", "20;Vang\r\n"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::filesystem::remove("Common/Club.BVD");
+        CDataClub clubs;
+        clubs.LoadClubs(c.org);
+        TempFolder::Write(files[c.org], lead[c.org] + c.line);
+        const int result = c.org == 1   ? clubs.ImportClubList(files[c.org])
+                           : c.org == 2 ? clubs.ImportMapFile(files[c.org])
+                                        : clubs.ImportNjff(files[c.org]);
+        EXPECT_EQ(result, 0);
+        clubs.LoadClubs(c.org);
+        EXPECT_EQ(clubs.Count(CDataClub::kClubs), c.why ? 1 : 2);
+        EXPECT_EQ(Logged(), c.why ? std::vector<std::string>{"Linje 2 er utelatt: " + platform::Ansi(c.why)}
+                                  : std::vector<std::string>{});
+    }
+    // What was stored is whole: the name of 30 characters, the regions of 65535.
+    reg.LoadClubs(1);
+    TempFolder::Write("Skytterlag.txt", "21;Region 65535;;;;;;;65535;65535;65535;\r\n23;" + name30 + ";;;;;;;;;;\r\n");
+    reg.ImportClubList("Skytterlag.txt");
+    EXPECT_EQ(Listed(1), (std::vector<std::string>{"21 Region 65535||65535 65535 65535|", "23 " + name30 + "||0 0 0|"}));
+}
+
+// A list just under the limit is read block by block: half of it one line
+// of nothing but ';' (which once took 1.1 GB for 20 MB; it holds no club, as
+// an empty line does not), half of it lines left out for a NUL, whose
+// reasons the log stops writing at its limit. The
+// memory the import takes stays below the list's size. Measured
+// in a child of the test program (PeakMemory.h).
+TEST_F(ClubImportTest, AListJustUnderTheLimitIsReadInLittleMemory)
+{
+    if (!bvtest::InMeasuringChild()) {
+        int status = -1;
+        const long grown = bvtest::MeasureInChild("peak_growth_kB", &status);
+        RecordProperty("peak_growth_kB", static_cast<int>(grown));
+        EXPECT_EQ(status, 0);
+        EXPECT_GT(grown, 0);
+        // A megabyte or two whatever the list's size: the register's files
+        // and the program's first reads, not the list.
+        EXPECT_LT(grown, kClubListLimit >> 10) << grown << " kB for a list of " << (kClubListLimit >> 10) << " kB";
+        return;
+    }
+    std::string list(kClubListLimit / 2, ';');
+    list += "\r\n";
+    int lines = 0;
+    for (const std::string line = "12;Elverum\0JFF\r\n"s; list.size() + line.size() < kClubListLimit; ++lines)
+        list += line;
+    TempFolder::Write("NJFF.txt", list);
+    list = std::string();
+
+    reg.LoadClubs(3);
+    ASSERT_TRUE(bvtest::ResetPeakMemory());
+    const long before = bvtest::MemoryKilobytes();
+    EXPECT_EQ(reg.ImportNjff("NJFF.txt"), 0);
+    std::printf("peak_growth_kB=%ld\n", bvtest::PeakMemoryKilobytes() - before);
+
+    EXPECT_TRUE(Listed(3).empty());
+    EXPECT_EQ(reports, std::vector<std::string>{Summary("NJFF.txt", 0, lines)});
+    const std::vector<std::string> logged = Logged();
+    ASSERT_EQ(logged.size(), static_cast<size_t>(CImportLog::kMaxLines + 1));
+    EXPECT_EQ(logged[0], "Linje 2 er utelatt: linjen har et NUL-tegn");
+    EXPECT_EQ(logged[1], "Linje 3 er utelatt: linjen har et NUL-tegn");
+    EXPECT_EQ(logged.back(), TextImportLogFull(lines - CImportLog::kMaxLines));
 }
 
 // The small lists kept beside the tests, which the club register form's
@@ -118,8 +298,9 @@ TEST_F(ClubImportTest, TheSampleListsOfTheThreeFederations)
                              "13 B\xE6rum Pk|1300 Sandvika|2 200 0|",
                          }));
     EXPECT_EQ(Listed(3), (std::vector<std::string>{"12 Elverum JFF||0 0 0|", "13 L\xF8ten JFF||0 0 0|"}));
-    // Only the header lines are reported.
-    EXPECT_EQ(reports, "Line skipped, no club number: Nr\nClub Navn not in mapfile\nLine skipped, no club number: Nummer\n");
+    // Only the header lines are left out.
+    EXPECT_EQ(reports, (std::vector<std::string>{Summary("Skytterlag.txt", 3, 1), Summary("Klubbliste.txt", 2, 1),
+                                                 Summary("NJFF.txt", 2, 1)}));
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // The club and organisation registers: clubs of one organisation by name and
 // number, organisations, region lists and captions, writes by kind, and a
-// reload on one thread while another reads.
+// reload on one thread while another reads; the federations every office
+// starts with.
 #include "TempFolder.h"
 
 #include "foundation/text/FieldText.h"
 #include "platform/files/ProfileStore.h"
 #include "results/data/CompetitionItems.h"
+#include "results/registers/BuiltInOrganisations.h"
 #include "results/registers/ClubRegisterHook.h"
 #include "results/registers/DataClub.h"
 
@@ -168,6 +170,50 @@ TEST_F(ClubRegisterTest, AnOpenedCompetitionLoadsItsOrganisation)
     ASSERT_EQ(comp.Open(), 0);
     EXPECT_EQ(reg.ClubOrg(), 3);
     EXPECT_EQ(reg.OrgOrg(), 3);
+}
+
+// The federations the templates are made for are added where the register
+// has no record of them, and only there: a name of the office's own stays,
+// and so does one emptied on purpose.
+TEST_F(ClubRegisterTest, TheBuiltInFederationsAreAddedWhereTheRegisterHasNone)
+{
+    auto names = [] {
+        CDataClub register_;  // what another program finds in the file
+        register_.LoadOrg(0);
+        std::vector<std::string> out;
+        OrgRecord o;
+        for (int n = 0; register_.Get(&o, n, 4 * 16 + kOrgName) == 0; ++n)
+            out.push_back(std::to_string(o.org) + " " + FieldText(o.text, sizeof o.text));
+        return out;
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, std::string>> before;  // organisations already in the register
+        int written;
+        std::vector<std::string> after;
+    };
+    const Case cases[] = {
+        {"a new office", {}, 4, {"1 DFS", "2 NSF", "3 NJFF", "6 ISSF"}},
+        {"an own name and an emptied one",
+         {{1, "Skyttervesenet"}, {3, ""}, {101, "Egen"}},
+         2,
+         {"1 Skyttervesenet", "2 NSF", "3 ", "6 ISSF", "101 Egen"}},
+        {"all of them there", {{1, "A"}, {2, "B"}, {3, "C"}, {6, "D"}}, 0, {"1 A", "2 B", "3 C", "6 D"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all("Common");
+        std::filesystem::create_directory("Common");
+        CDataClub fresh;
+        for (const auto& [org, name] : c.before)
+            ASSERT_EQ(PutOrg(fresh, kOrgName, org, name), 0);
+        EXPECT_EQ(AddMissingBuiltInOrganisations(fresh), c.written);
+        EXPECT_EQ(names(), c.after);
+        // Once they are there, nothing is written again.
+        const auto time = std::filesystem::last_write_time("Common/Org.BVD");
+        EXPECT_EQ(AddMissingBuiltInOrganisations(fresh), 0);
+        EXPECT_EQ(std::filesystem::last_write_time("Common/Org.BVD"), time);
+    }
 }
 
 }  // namespace

@@ -166,7 +166,7 @@ TEST_F(DemoOfficeTest, TheRangesShotsReachBVResCardsAndItsResultsTab)
     bvtest::ScopedEnv profile("XDG_CONFIG_HOME", demo + "/config");
     results::CMainFrame& f = Start();
     Activate();
-    auto* res = dynamic_cast<CFormRes*>(f.LowerForm());
+    auto* res = dynamic_cast<CFormRes*>(f.Panes().LowerForm());
     ASSERT_NE(res, nullptr);
     EXPECT_EQ(res->GetFormId(), results::FORMID_RES);
     const resultstest::ToolCard card = resultstest::ReadToolCard("'" + office + "' 1 1 1");

@@ -5,9 +5,9 @@
 
 #include "platform/system/TextTable.h"
 #include "results/data/ResStrings.h"
+#include "results/ui/FormFactory.h"
 #include "results/ui/ResTextTable.h"
 #include "results/ui/forms/FormDummy.h"
-#include "results/ui/forms/FormFactory.h"
 #include "results/ui/forms/FormTab.h"
 #include "results/ui/registers/FormAdmClub.h"
 #include "results/ui/registers/FormPerson.h"
@@ -113,6 +113,8 @@ TEST(ResTextTable, AnIdsKeyGivesTheProgramsTextInWindows1252)
     EXPECT_EQ(table.GetText("IDS_57344"), "BVRes");
     for (const char* nothing : {"IDS_", "IDS_12x", "IDS_99999", "IDD_100", "10100"})
         EXPECT_EQ(table.GetText(nothing), "") << nothing;
+    // The window kit speaks Norwegian in BVRes too.
+    EXPECT_EQ(table.Language(), platform::TextLanguage::Norwegian);
 }
 
 }  // namespace formtabtest

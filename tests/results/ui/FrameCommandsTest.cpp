@@ -1,14 +1,17 @@
 // BVRes's command table: every menu item, tool button and key reaches the
 // handler it belongs to or stays disabled; the find dialog opens once and
 // beeps while open; the entry form's right-click menu is greyed by the place
-// shown; and the menu as it opens.
+// shown, whatever had the focus before; and the menu as it opens.
 #include "FrameFixture.h"
+#include "ModalDriver.h"
 #include "tests/results/ui/forms/StartFormFixture.h"
 
 #include "platform/ui/ScriptedPrompter.h"
-#include "results/ui/MainFrmResources.h"
+#include "results/ui/base/MainFrmResources.h"
+#include "results/ui/dialogs/DlgChoice.h"
 #include "results/ui/dialogs/DlgFind.h"
 #include "results/ui/forms/FormTab.h"
+#include "results/ui/forms/FormTree.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -18,6 +21,7 @@
 #include <QPainter>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <filesystem>
 #include <functional>
@@ -29,7 +33,7 @@ namespace framecommandstest {
 
 using namespace results;
 namespace R = results::MainFrmResources;
-using F = CFormStart;
+using F = StartListMenu;
 
 // A frame that notes the handler each command reaches instead of running it.
 class NotingFrame : public CMainFrame {
@@ -159,7 +163,7 @@ TEST_F(FrameCommandsTest, EachTabKeyChoosesItsTabEveryTime)
             SCOPED_TRACE(key);
             Press(key);
             EXPECT_EQ(Ctx(kCtxTab), tab);
-            EXPECT_EQ(f.MainTab()->SelectedTab(), tab);
+            EXPECT_EQ(f.Panes().MainTab()->SelectedTab(), tab);
         }
 }
 
@@ -183,23 +187,23 @@ TEST_F(FrameCommandsTest, TheFindDialogOpensOnceAndOnlyBeepsWhileOpen)
 {
     CMainFrame& f = Start();
     EXPECT_TRUE(f.RouteCommand(R::ID_SOK));
-    CDlgFind* first = f.FindDialog();
+    CDlgFind* first = f.Dialogs().FindDialog();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->m_open, 1);
     EXPECT_TRUE(first->isVisible());
     // The tool bar's and the entry form's command alike.
     for (int id : {int(R::ID_SOK), int(R::ID_POPUP_SOKOGBYTTSKYTTER)}) {
         EXPECT_TRUE(f.RouteCommand(id));
-        EXPECT_EQ(f.FindDialog(), first);
+        EXPECT_EQ(f.Dialogs().FindDialog(), first);
     }
     EXPECT_EQ(prompter.Log(), (std::vector<std::string>{"Beep 1", "Beep 1"}));
 
     first->item(platform::IDOK).click();
     EXPECT_EQ(first->m_open, 0);
     EXPECT_TRUE(f.RouteCommand(R::ID_POPUP_SOKOGBYTTSKYTTER));
-    ASSERT_NE(f.FindDialog(), nullptr);
-    EXPECT_EQ(f.FindDialog()->m_open, 1);
-    EXPECT_TRUE(f.FindDialog()->isVisible());
+    ASSERT_NE(f.Dialogs().FindDialog(), nullptr);
+    EXPECT_EQ(f.Dialogs().FindDialog()->m_open, 1);
+    EXPECT_TRUE(f.Dialogs().FindDialog()->isVisible());
     EXPECT_EQ(prompter.Log().size(), 2u);
 }
 
@@ -213,12 +217,12 @@ protected:
         TempFolder::Write("competition.txt", startformtest::kCompetition);
         startformtest::Tool("batch competition.txt");
     }
+    // A right click takes no keyboard focus: the menu is the form's all the
+    // same, wherever the focus was.
     void RightClick(CGridList& grid, int row, std::function<void(QMenu&)> act)
     {
         const platform::Rect r = grid.GetItemRect(row);
         const QPoint at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-        grid.setFocus();
-        QApplication::processEvents();
         QTest::mousePress(grid.viewport(), Qt::RightButton, {}, at);
         QTest::mouseRelease(grid.viewport(), Qt::RightButton, {}, at);
         QTimer::singleShot(0, [this, act] {
@@ -249,7 +253,7 @@ TEST_F(FramePopupTest, TheFrameGreysTheMenuByTabAndTheRelaysLocks)
     StoreProfile({{"Tab", TAB_ENTRIES}, {"TreeLevel", LEVEL_RELAY}, {"Event", 1}, {"Day", 1}, {"Relay", 1},
                   {"Target", 1}});
     CMainFrame& f = Start();
-    auto* form = dynamic_cast<CFormStart*>(f.PlacedForm(FORMID_START));
+    auto* form = dynamic_cast<CFormStart*>(f.Panes().PlacedForm(FORMID_START));
     ASSERT_NE(form, nullptr);
     Activate();
     const std::set<int> lists = {F::ID_POPUP_OPPROPSLISTE, F::ID_POPUP_ETTSKYTEKORT, F::ID_POPUP_SKYTEKORTFORLAGET,
@@ -267,11 +271,77 @@ TEST_F(FramePopupTest, TheFrameGreysTheMenuByTabAndTheRelaysLocks)
     // The results tab keeps the start list: the results' lock, no edits.
     f.RouteCommand(R::ID_TAB_2);
     QApplication::processEvents();
-    ASSERT_EQ(f.PlacedForm(FORMID_START), form);
+    ASSERT_EQ(f.Panes().PlacedForm(FORMID_START), form);
     Activate();
     RightClick(form->Grid(), 0, [&](QMenu& menu) { enabled = EnabledItems(menu); });
     EXPECT_EQ(enabled, with({F::ID_POPUP_LASRESULTATER}));
     EXPECT_TRUE(prompter.Log().empty());
+}
+
+// The menu is the start list's whatever the user did before the right
+// click: nothing since the start, a click in the tree, or a query box
+// answered (the find dialog's swap). "Lås resultater" is offered and runs.
+TEST_F(FramePopupTest, TheMenuIsTheFormsWhereverTheFocusWas)
+{
+    struct Case {
+        const char* before;
+        std::function<void(CMainFrame&)> act;
+    };
+    const Case cases[] = {
+        {"the start", [](CMainFrame&) {}},
+        {"a click in the tree",
+         [](CMainFrame& f) {
+             auto* tree = static_cast<QTreeWidget*>(f.Panes().Tree()->item(CFormTree::kTreeControl).widget());
+             ASSERT_NE(tree->currentItem(), nullptr);
+             QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                               tree->visualItemRect(tree->currentItem()).center());
+             QApplication::processEvents();
+             EXPECT_TRUE(tree->hasFocus());
+         }},
+        {"a query box",
+         [](CMainFrame& f) {
+             // Per Hansen found and swapped with the current target's Ola
+             // Nordmann, and back again.
+             for (int swap = 0; swap < 2; ++swap) {
+                 ASSERT_TRUE(f.RouteCommand(R::ID_SOK));
+                 CDlgFind& find = *f.Dialogs().FindDialog();
+                 find.item(CDlgFind::IDC_NAME).setText(swap == 0 ? "Per" : "Ola");
+                 find.item(CDlgFind::IDC_SEARCH).click();
+                 ModalDriver answer;
+                 answer.Next(CDlgChoice::IDD,
+                             [](platform::Dialog& box) { box.item(CDlgChoice::IDC_BUTTON1).click(); });
+                 find.item(CDlgFind::IDC_SWAP).click();
+                 EXPECT_TRUE(answer.Done());
+                 EXPECT_EQ(find.m_open, 0);
+                 QApplication::processEvents();
+             }
+         }},
+    };
+    const std::set<int> offered = {F::ID_POPUP_OPPROPSLISTE, F::ID_POPUP_ETTSKYTEKORT,
+                                   F::ID_POPUP_SKYTEKORTFORLAGET, F::ID_POPUP_LAGVISLISTE,
+                                   F::ID_FIND_SHOOTER,       F::ID_POPUP_SENDSTARTLISTE,
+                                   F::ID_POPUP_LASRESULTATER};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        startformtest::Tool("cfg set Comp1/Event1.bvc 5 1 680 0");
+        StoreProfile({{"Tab", TAB_RESULTS}, {"TreeLevel", LEVEL_RELAY}, {"Event", 1}, {"Day", 1}, {"Relay", 1},
+                      {"Target", 1}});
+        CMainFrame& f = Start();
+        auto* form = dynamic_cast<CFormStart*>(f.Panes().PlacedForm(FORMID_START));
+        ASSERT_NE(form, nullptr);
+        Activate();
+        c.act(f);
+
+        std::set<int> enabled;
+        RightClick(form->Grid(), 0, [&](QMenu& menu) {
+            enabled = EnabledItems(menu);
+            Frame().ChoosePopupItem(F::ID_POPUP_LASRESULTATER);
+        });
+        EXPECT_EQ(enabled, offered);
+        EXPECT_EQ(startformtest::Tool("cfg get Comp1/Event1.bvc 5 1 680"), "256\n");
+        Exit();
+        app = std::make_unique<CBVResApp>();
+    }
 }
 
 TEST_F(FrameCommandsTest, TheFileMenuAsItOpens)

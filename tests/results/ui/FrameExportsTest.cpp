@@ -9,7 +9,7 @@
 #include "platform/ui/ScriptedPrompter.h"
 #include "platform/ui/draw/PrintPreview.h"
 #include "results/data/ResStrings.h"
-#include "results/ui/MainFrmResources.h"
+#include "results/ui/base/MainFrmResources.h"
 #include "results/ui/forms/FormReport.h"
 
 #include <QAction>
@@ -140,15 +140,16 @@ TEST_F(FrameExportsTest, ThePreviewsPrintButtonPrintsTheReportFormsList)
 {
     StoreProfile({{"Tab", TAB_REPORT}, {"TreeLevel", LEVEL_COMP}});
     CMainFrame& f = Start();
-    auto* report = dynamic_cast<CFormReport*>(f.UpperForm());
+    auto* report = dynamic_cast<CFormReport*>(f.Panes().UpperForm());
     ASSERT_NE(report, nullptr);
     report->item(int(CFormReport::IDC_KIND_FIRST) + kListParticipants).click();
     report->item(CFormReport::IDC_VIEW).click();
     platform::PrintPreview* preview = app->list.report.Preview();
     ASSERT_NE(preview, nullptr) << testing::PrintToString(prompter.Log());
     QAction* print = nullptr;
+    // The preview speaks BVRes's Norwegian.
     for (QAction* a : preview->findChildren<QAction*>())
-        if (a->text() == "Print...")
+        if (a->text() == "Skriv ut...")
             print = a;
     ASSERT_NE(print, nullptr);
     EXPECT_TRUE(print->isVisible());

@@ -9,7 +9,7 @@
 #include "platform/files/ProfileStore.h"
 #include "results/ui/BVResApp.h"
 #include "results/ui/MainFrm.h"
-#include "results/ui/forms/ResForm.h"
+#include "results/ui/base/ResForm.h"
 
 #include <QApplication>
 #include <QScreen>

@@ -9,7 +9,7 @@
 #include "platform/ui/Dialog.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/ResStrings.h"
-#include "results/ui/MainFrmResources.h"
+#include "results/ui/base/MainFrmResources.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -220,12 +220,12 @@ protected:
         StoreProfile({{"Tab", 4}, {"TreeLevel", 1}});
         CMainFrame& f = Start();
         Activate();
-        QWidget* edit = f.UpperForm()->item(IDC_NAME).widget();
+        QWidget* edit = f.Panes().UpperForm()->item(IDC_NAME).widget();
         edit->setFocus();
         QTest::keyClicks(edit, QString::fromLatin1(text.c_str()));
         return f;
     }
-    NameForm& Form() { return *dynamic_cast<NameForm*>(Frame().UpperForm()); }
+    NameForm& Form() { return *dynamic_cast<NameForm*>(Frame().Panes().UpperForm()); }
     template <typename Item>
     auto StoredItem(const Item& item)
     {
@@ -250,12 +250,12 @@ protected:
 TEST_F(TypingTest, ANameBeingTypedStaysThroughAReloadAndIsStoredWhenLeft)
 {
     CMainFrame& f = StartTyping("Vinter");
-    QWidget* edit = f.UpperForm()->item(IDC_NAME).widget();
+    QWidget* edit = f.Panes().UpperForm()->item(IDC_NAME).widget();
     f.LoadForm(FORMID_DEFCOMP);
     EXPECT_EQ(StoredName(), "");
     EXPECT_TRUE(edit->hasFocus());
     QTest::keyClicks(edit, "stevnet");
-    EXPECT_EQ(f.UpperForm()->item(IDC_NAME).text(), "Vinterstevnet");
+    EXPECT_EQ(f.Panes().UpperForm()->item(IDC_NAME).text(), "Vinterstevnet");
     f.ActivateTreePane();
     EXPECT_EQ(StoredName(), "Vinterstevnet");
 }
@@ -263,11 +263,11 @@ TEST_F(TypingTest, ANameBeingTypedStaysThroughAReloadAndIsStoredWhenLeft)
 TEST_F(TypingTest, ANameBeingTypedSurvivesCompBvcWrittenByAnotherProgram)
 {
     CMainFrame& f = StartTyping("Fjellstevnet");
-    QWidget* edit = f.UpperForm()->item(IDC_NAME).widget();
+    QWidget* edit = f.Panes().UpperForm()->item(IDC_NAME).widget();
     WrittenElsewhere("2 1 15 1");
     // Nothing stored behind the user's back, nothing taken away.
     EXPECT_EQ(StoredName(), "");
-    EXPECT_EQ(f.UpperForm()->item(IDC_NAME).text(), "Fjellstevnet");
+    EXPECT_EQ(f.Panes().UpperForm()->item(IDC_NAME).text(), "Fjellstevnet");
     EXPECT_TRUE(edit->hasFocus());
     f.ActivateTreePane();
     EXPECT_EQ(StoredName(), "Fjellstevnet");
@@ -277,15 +277,15 @@ TEST_F(TypingTest, ANameBeingTypedSurvivesCompBvcWrittenByAnotherProgram)
 TEST_F(TypingTest, AFieldEnteredButNotTypedInShowsWhatAnotherProgramWrote)
 {
     CMainFrame& f = StartTyping("");
-    QWidget* edit = f.UpperForm()->item(IDC_NAME).widget();
+    QWidget* edit = f.Panes().UpperForm()->item(IDC_NAME).widget();
     WrittenElsewhere("2 1 500 Fjellstevnet");
-    EXPECT_EQ(f.UpperForm()->item(IDC_NAME).text(), "Fjellstevnet");
+    EXPECT_EQ(f.Panes().UpperForm()->item(IDC_NAME).text(), "Fjellstevnet");
     EXPECT_TRUE(edit->hasFocus());
     // Typed from here on, what is typed is the user's.
     QTest::keyClick(edit, Qt::Key_End);
     QTest::keyClicks(edit, " 2");
     WrittenElsewhere("2 1 15 1");
-    EXPECT_EQ(f.UpperForm()->item(IDC_NAME).text(), "Fjellstevnet 2");
+    EXPECT_EQ(f.Panes().UpperForm()->item(IDC_NAME).text(), "Fjellstevnet 2");
     f.ActivateTreePane();
     EXPECT_EQ(StoredName(), "Fjellstevnet 2");
 }

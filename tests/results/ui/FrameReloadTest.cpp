@@ -7,7 +7,7 @@
 #include "foundation/files/ConfigItem.h"
 #include "platform/system/Codepage.h"
 #include "results/data/CompetitionItems.h"
-#include "results/ui/MainFrmResources.h"
+#include "results/ui/base/MainFrmResources.h"
 #include "results/ui/forms/FormTree.h"
 
 #include <QElapsedTimer>
@@ -117,7 +117,7 @@ TEST_F(FrameReloadTest, TheTitleNamesTheEventBelowTheCompetitionsLevel)
     CMainFrame& f = Start();
     EXPECT_EQ(f.Caption(), platform::Ansi("BVRes - Vårstevne"));
     const int32_t event[] = {1, 1};
-    f.Tree()->SelectNode(f.Tree()->FindNode(event));
+    f.Panes().Tree()->SelectNode(f.Panes().Tree()->FindNode(event));
     QApplication::processEvents();
     EXPECT_EQ(Ctx(kCtxTreeLevel), LEVEL_EVENT);
     EXPECT_EQ(f.Caption(), platform::Ansi("BVRes - Vårstevne - Mini"));

@@ -14,7 +14,7 @@
 #include "platform/ui/ScriptedPrompter.h"
 #include "results/data/ResStrings.h"
 #include "results/exchange/BVResThread.h"
-#include "results/ui/MainFrmResources.h"
+#include "results/ui/base/MainFrmResources.h"
 #include "results/ui/dialogs/DlgCompChoice.h"
 #include "results/ui/dialogs/DlgFind.h"
 #include "results/ui/dialogs/DlgVerify.h"
@@ -69,7 +69,7 @@ protected:
     // The tree's texts, the root and the items below it.
     std::vector<std::string> TreeTexts()
     {
-        platform::Control tree = Frame().Tree()->item(CFormTree::kTreeControl);
+        platform::Control tree = Frame().Panes().Tree()->item(CFormTree::kTreeControl);
         std::vector<std::string> texts;
         for (int i = 0; i < tree.treeChildCount(platform::kTreeRoot); ++i) {
             const platform::TreeItem root = tree.treeChild(platform::kTreeRoot, i);
@@ -120,9 +120,9 @@ TEST_F(FrameSwitchTest, ChoosingCompetition2OpensItOnTheSetUpTabAtItsRoot)
     EXPECT_EQ(app->comp.competition, 2);
     EXPECT_EQ(Ctx(kCtxTab), TAB_SETUP);
     EXPECT_EQ(Ctx(kCtxTreeLevel), LEVEL_COMP);
-    EXPECT_EQ(f.MainTab()->SelectedTab(), TAB_SETUP);
-    ASSERT_NE(f.UpperForm(), nullptr);
-    EXPECT_EQ(f.UpperForm()->GetFormId(), FORMID_DEFCOMP);
+    EXPECT_EQ(f.Panes().MainTab()->SelectedTab(), TAB_SETUP);
+    ASSERT_NE(f.Panes().UpperForm(), nullptr);
+    EXPECT_EQ(f.Panes().UpperForm()->GetFormId(), FORMID_DEFCOMP);
     EXPECT_EQ(Get("Common/User.bvc 1 1 530"), "2\n");
     EXPECT_EQ(Get("Comp2/Exch.bvc 2 1 680"), "0\n");
     EXPECT_EQ(TreeTexts(), (std::vector<std::string>{"Sommerstevne", " Finfelt", " Grovfelt"}));
@@ -151,7 +151,7 @@ TEST_F(FrameSwitchTest, ASwitchAnsweredNoOrCancelledChangesNothing)
     StoreProfile({{"Tab", TAB_ENTRIES}, {"TreeLevel", LEVEL_EVENT}, {"Event", 1}});
     CMainFrame& f = Start();
     const std::vector<std::string> tree = TreeTexts();
-    CResForm* upper = f.UpperForm();
+    CResForm* upper = f.Panes().UpperForm();
     driver.Next(D::IDD, Choose(2, [](platform::Dialog& d) { d.OnCancel(); }));
     prompter.AnswerMessage(platform::IDNO);
     EXPECT_TRUE(f.RouteCommand(R::ID_FIL_STEVNE));
@@ -163,7 +163,7 @@ TEST_F(FrameSwitchTest, ASwitchAnsweredNoOrCancelledChangesNothing)
     EXPECT_EQ(Get("Common/User.bvc 1 1 530"), "1\n");
     EXPECT_EQ(Ctx(kCtxTab), TAB_ENTRIES);
     EXPECT_EQ(Ctx(kCtxTreeLevel), LEVEL_EVENT);
-    EXPECT_EQ(f.UpperForm(), upper);
+    EXPECT_EQ(f.Panes().UpperForm(), upper);
     EXPECT_EQ(TreeTexts(), tree);
     EXPECT_FALSE(fs::exists(fs::symlink_status("print.lnk")));
     EXPECT_EQ(Get("Comp2/Exch.bvc 2 1 680"), "1\n");
@@ -214,21 +214,21 @@ TEST_F(FrameSwitchTest, TheFindAndCheckDialogsCloseWithTheCompetitionLeft)
     CMainFrame& f = Start();
     ASSERT_TRUE(f.RouteCommand(R::ID_SOK));
     ASSERT_TRUE(f.RouteCommand(R::ID_KONTROLL));
-    ASSERT_NE(f.FindDialog(), nullptr);
-    ASSERT_NE(f.VerifyDialog(), nullptr);
-    ASSERT_EQ(f.FindDialog()->m_open, 1);
-    ASSERT_EQ(f.VerifyDialog()->m_open, 1);
+    ASSERT_NE(f.Dialogs().FindDialog(), nullptr);
+    ASSERT_NE(f.Dialogs().VerifyDialog(), nullptr);
+    ASSERT_EQ(f.Dialogs().FindDialog()->m_open, 1);
+    ASSERT_EQ(f.Dialogs().VerifyDialog()->m_open, 1);
     driver.Next(D::IDD, Choose(2));
     prompter.AnswerMessage(platform::IDYES);
     EXPECT_TRUE(f.RouteCommand(R::ID_FIL_STEVNE));
     ASSERT_EQ(app->comp.competition, 2);
-    EXPECT_EQ(f.FindDialog()->m_open, 0);
-    EXPECT_FALSE(f.FindDialog()->isVisible());
-    EXPECT_EQ(f.VerifyDialog()->m_open, 0);
-    EXPECT_FALSE(f.VerifyDialog()->isVisible());
+    EXPECT_EQ(f.Dialogs().FindDialog()->m_open, 0);
+    EXPECT_FALSE(f.Dialogs().FindDialog()->isVisible());
+    EXPECT_EQ(f.Dialogs().VerifyDialog()->m_open, 0);
+    EXPECT_FALSE(f.Dialogs().VerifyDialog()->isVisible());
     // Opened again, they are the new competition's.
     EXPECT_TRUE(f.RouteCommand(R::ID_SOK));
-    EXPECT_EQ(f.FindDialog()->m_open, 1);
+    EXPECT_EQ(f.Dialogs().FindDialog()->m_open, 1);
 }
 
 // A competition opened once has a Print folder of the program's (its lists,
@@ -315,7 +315,7 @@ protected:
     }
     std::string SelectedNode()
     {
-        platform::Control tree = Frame().Tree()->item(CFormTree::kTreeControl);
+        platform::Control tree = Frame().Panes().Tree()->item(CFormTree::kTreeControl);
         const platform::TreeItem node = tree.selectedTreeItem();
         return node ? tree.treeItemText(node) : "<none>";
     }
@@ -328,7 +328,7 @@ TEST_P(FormsAfterSwitchTest, ThePlacedFormShowsTheCompetitionOpenedAndWritesInto
     CMainFrame& f = Start();
     Activate();
     // A name being typed belongs to the competition it was typed into.
-    if (auto* old = dynamic_cast<CFormDefComp*>(f.PlacedForm(FORMID_DEFCOMP)))
+    if (auto* old = dynamic_cast<CFormDefComp*>(f.Panes().PlacedForm(FORMID_DEFCOMP)))
         Retype(old->item(CFormDefComp::IDC_NAME).widget(), "Vinterstevnet");
     const std::string name = c.wizard ? "Nyttstevne" : "Sommerstevne";
     if (c.wizard) {
@@ -346,9 +346,9 @@ TEST_P(FormsAfterSwitchTest, ThePlacedFormShowsTheCompetitionOpenedAndWritesInto
     ASSERT_EQ(Get(comp + " 2 1 500"), name + "\n");
     QApplication::processEvents();
 
-    auto* form = dynamic_cast<CFormDefComp*>(f.UpperForm());
+    auto* form = dynamic_cast<CFormDefComp*>(f.Panes().UpperForm());
     ASSERT_NE(form, nullptr);
-    EXPECT_EQ(f.PlacedForm(FORMID_DEFEVENT), nullptr);
+    EXPECT_EQ(f.Panes().PlacedForm(FORMID_DEFEVENT), nullptr);
     EXPECT_EQ(form->item(CFormDefComp::IDC_NAME).text(), name);
     platform::Control org = form->item(CFormDefComp::IDC_ORGANISATION);
     EXPECT_EQ(org.itemText(org.selection()), "Skytterlag");

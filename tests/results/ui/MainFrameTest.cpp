@@ -6,7 +6,7 @@
 
 #include "foundation/ui/windows/LockSplitter.h"
 #include "results/data/ResStrings.h"
-#include "results/ui/MainFrmResources.h"
+#include "results/ui/base/MainFrmResources.h"
 #include "results/ui/dialogs/ResAboutDlg.h"
 #include "results/ui/forms/FormDummy.h"
 #include "results/ui/forms/FormTab.h"
@@ -27,7 +27,7 @@ int FormIdOf(const CResForm* form) { return form ? form->GetFormId() : -1; }
 int TreeWidth(CMainFrame& f)
 {
     int current = 0, minimum = 0;
-    f.MiddleSplitter()->GetColumnInfo(0, current, minimum);
+    f.Panes().MiddleSplitter()->GetColumnInfo(0, current, minimum);
     return current;
 }
 // Every form that was placed got two initial updates, the first before its
@@ -51,16 +51,16 @@ TEST_F(MainFrameTest, AnEmptyProfileOpensTheAdministrationAt800By600AndExitKeeps
     EXPECT_EQ(f.frameGeometry().width(), std::min(800, Screen().width() - 2));
     EXPECT_EQ(f.frameGeometry().height(), std::min(600, Screen().height() - 2));
     EXPECT_EQ(Ctx(kCtxTab), TAB_ADMIN);
-    EXPECT_EQ(f.MainTab()->SelectedTab(), TAB_ADMIN);
-    EXPECT_EQ(f.MainTab()->TabCount(), 8);
+    EXPECT_EQ(f.Panes().MainTab()->SelectedTab(), TAB_ADMIN);
+    EXPECT_EQ(f.Panes().MainTab()->TabCount(), 8);
     EXPECT_EQ(f.Caption().substr(0, 5), "BVRes");
     // The administration strip above the organiser's form; the tree hidden.
-    auto* strip = dynamic_cast<CFormTab*>(f.UpperForm());
+    auto* strip = dynamic_cast<CFormTab*>(f.Panes().UpperForm());
     ASSERT_NE(strip, nullptr);
     EXPECT_EQ(strip->GetFormId(), FORMID_ADMTAB);
     EXPECT_EQ(strip->TabCount(), 5);
     EXPECT_EQ(strip->SelectedTab(), 4);
-    EXPECT_EQ(FormIdOf(f.LowerForm()), FORMID_ADMUSER);
+    EXPECT_EQ(FormIdOf(f.Panes().LowerForm()), FORMID_ADMUSER);
     ExpectTwoInitialUpdates(forms, FORMID_ADMUSER);
     EXPECT_EQ(TreeWidth(f), 0);
     EXPECT_TRUE(std::filesystem::is_directory(folder.File("Comp1")));
@@ -114,7 +114,7 @@ TEST_F(MainFrameTest, SwitchFormFollowsTabsSubTabsAndKeysAndKeepsWhatStays)
     auto key = [](int id) { return [id](CMainFrame& frame) { frame.RouteCommand(id); }; };
     auto prize = [](int n) {
         return [n](CMainFrame& frame) {
-            auto* strip = dynamic_cast<CFormTab*>(frame.UpperForm());
+            auto* strip = dynamic_cast<CFormTab*>(frame.Panes().UpperForm());
             ASSERT_NE(strip, nullptr);
             strip->item(CFormTab::IDC_TABS).choose(n - 1);
         };
@@ -132,19 +132,19 @@ TEST_F(MainFrameTest, SwitchFormFollowsTabsSubTabsAndKeysAndKeepsWhatStays)
     };
     for (const SwitchStep& s : steps) {
         SCOPED_TRACE(s.name);
-        CResForm* before = f.UpperForm();
+        CResForm* before = f.Panes().UpperForm();
         forms.clear();
         s.act(f);
         QApplication::processEvents();
         EXPECT_EQ(Ctx(kCtxTab), s.tab);
-        EXPECT_EQ(f.MainTab()->SelectedTab(), s.tab);
-        EXPECT_EQ(FormIdOf(f.UpperForm()), s.upper);
-        EXPECT_EQ(FormIdOf(f.LowerForm()), s.lower);
-        EXPECT_EQ(f.UpperForm() == before, s.upperKept);
+        EXPECT_EQ(f.Panes().MainTab()->SelectedTab(), s.tab);
+        EXPECT_EQ(FormIdOf(f.Panes().UpperForm()), s.upper);
+        EXPECT_EQ(FormIdOf(f.Panes().LowerForm()), s.lower);
+        EXPECT_EQ(f.Panes().UpperForm() == before, s.upperKept);
         EXPECT_EQ(TreeWidth(f) > 0, s.treeShown);
-        EXPECT_EQ(f.InnerSplitter()->m_bLocked != 0, s.innerLocked);
+        EXPECT_EQ(f.Panes().InnerSplitter()->m_bLocked != 0, s.innerLocked);
         if (s.lower == 0)
-            EXPECT_NE(dynamic_cast<CFormDummy*>(f.LowerForm()), nullptr);
+            EXPECT_NE(dynamic_cast<CFormDummy*>(f.Panes().LowerForm()), nullptr);
         if (!s.upperKept && s.upper != FORMID_PRIZETAB && s.upper != FORMID_ADMTAB)
             ExpectTwoInitialUpdates(forms, s.upper);
         if (s.upperKept)
@@ -159,14 +159,14 @@ TEST_F(MainFrameTest, AStoredTabOf0FillsBothPanesWithPlaceholders)
     StoreProfile({{"Tab", 0}});
     CMainFrame& f = Start();
     EXPECT_EQ(Ctx(kCtxTab), 0);
-    EXPECT_NE(dynamic_cast<CFormDummy*>(f.UpperForm()), nullptr);
-    EXPECT_NE(dynamic_cast<CFormDummy*>(f.LowerForm()), nullptr);
-    EXPECT_EQ(FormIdOf(f.UpperForm()), 0);
-    EXPECT_EQ(FormIdOf(f.LowerForm()), 0);
+    EXPECT_NE(dynamic_cast<CFormDummy*>(f.Panes().UpperForm()), nullptr);
+    EXPECT_NE(dynamic_cast<CFormDummy*>(f.Panes().LowerForm()), nullptr);
+    EXPECT_EQ(FormIdOf(f.Panes().UpperForm()), 0);
+    EXPECT_EQ(FormIdOf(f.Panes().LowerForm()), 0);
     // The user's choice of a tab places its forms.
-    f.MainTab()->item(CFormTab::IDC_TABS).choose(2);
+    f.Panes().MainTab()->item(CFormTab::IDC_TABS).choose(2);
     EXPECT_EQ(Ctx(kCtxTab), TAB_REPORT);
-    EXPECT_EQ(FormIdOf(f.UpperForm()), FORMID_REPORT);
+    EXPECT_EQ(FormIdOf(f.Panes().UpperForm()), FORMID_REPORT);
 }
 
 TEST_F(MainFrameTest, TheResultsTabGivesTheStartListItsHeightAndAResizeKeepsItSo)
@@ -177,7 +177,7 @@ TEST_F(MainFrameTest, TheResultsTabGivesTheStartListItsHeightAndAResizeKeepsItSo
     f.resize(f.width(), 600 - (f.frameGeometry().height() - f.height()));
     QApplication::processEvents();
     int current = 0, minimum = 0;
-    f.InnerSplitter()->GetRowInfo(0, current, minimum);
+    f.Panes().InnerSplitter()->GetRowInfo(0, current, minimum);
     EXPECT_EQ(current, GetStartPaneHeight(f.frameGeometry().height()));
     EXPECT_EQ(minimum, 20);
 }
@@ -192,16 +192,16 @@ TEST_F(MainFrameTest, F6StepsTheFocusThroughThePanesAndExitClosesTheProgram)
         QWidget* focus = QApplication::focusWidget();
         return focus && (focus == pane || pane->isAncestorOf(focus));
     };
-    f.MainTab()->item(CFormTab::IDC_TABS).focus();
-    ASSERT_TRUE(focusIn(f.MainTab()));
+    f.Panes().MainTab()->item(CFormTab::IDC_TABS).focus();
+    ASSERT_TRUE(focusIn(f.Panes().MainTab()));
     // The lower row is hidden on the competition's set-up: three panes.
-    QWidget* panes[] = {f.Tree(), f.UpperForm(), f.MainTab()};
+    QWidget* panes[] = {f.Panes().Tree(), f.Panes().UpperForm(), f.Panes().MainTab()};
     for (QWidget* pane : panes) {
         f.RouteCommand(R::ID_NEXT_PANE);
         EXPECT_TRUE(focusIn(pane)) << pane->metaObject()->className();
     }
     f.RouteCommand(R::ID_PREV_PANE);
-    EXPECT_TRUE(focusIn(f.UpperForm()));
+    EXPECT_TRUE(focusIn(f.Panes().UpperForm()));
 
     Ctx(kCtxTabAdm) = 2;
     f.RouteCommand(R::ID_APP_EXIT);

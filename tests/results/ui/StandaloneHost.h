@@ -8,7 +8,7 @@
 #include "results/lists/DataList.h"
 #include "results/registers/DataClub.h"
 #include "results/screens/entries/ShooterClipboard.h"
-#include "results/ui/forms/FormHost.h"
+#include "results/ui/base/FormHost.h"
 
 #include <string>
 #include <utility>
@@ -27,6 +27,7 @@ public:
     results::CDataClub& Clubs() override { return clubs; }
     results::CShooterClipboard& ShooterClipboard() override { return clipboard; }
     results::CDataList& Lists() override { return list; }
+    results::ListRequest& ListsRequest() override { return listRequest; }
     // Notes the menu asked for and closes it at once; a test runs the
     // commands on the form itself.
     int TrackPopupMenu(std::span<const platform::MenuItem>, int position, QPoint screenPoint) override
@@ -47,6 +48,7 @@ public:
     results::CDataClub clubs;
     results::CShooterClipboard clipboard;
     results::CDataList list;
+    results::ListRequest listRequest;
     std::vector<std::pair<int, QPoint>> popups;  // (position, screen point)
     std::vector<std::pair<int, int>> refreshes;  // (form id, level)
     std::vector<std::string> statusTexts;

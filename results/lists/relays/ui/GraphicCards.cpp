@@ -10,7 +10,7 @@
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
 #include "results/data/ResStrings.h"
-#include "results/lists/ListPaths.h"
+#include "results/lists/base/ListPaths.h"
 #include "results/lists/relays/CardPictures.h"
 
 namespace results {
@@ -57,7 +57,7 @@ int GraphicCards::Print(bool pictures, bool web)
         for (int t = m_request.firstTarget; t <= m_request.lastTarget; ++t) {
             if (card->LoadCard(i, t) != 0)
                 continue;
-            const int k = m_list.FindShooterRow(i, t);
+            const int k = m_list.FindShooterRow(m_request, i, t);
             if (k < 0 || m_list.shooterRows[static_cast<size_t>(k)].startNr == 0)
                 continue;
             const ShooterRow& shooter = m_list.shooterRows[static_cast<size_t>(k)];
@@ -70,18 +70,9 @@ int GraphicCards::Print(bool pictures, bool web)
 
     if (pictures) {
         platform::CreateFolders(printer.outputFolder);
-        if (printer.SavePng() == CCardPrinter::kPrinted) {
-            // The files as they stand: a sheet that could not be written is not named.
-            for (const PrintCard* print = printer.FirstCard(); print != nullptr; print = print->next) {
-                for (int sheet = 0; sheet <= PrintCard::kLastSeries; ++sheet) {
-                    const std::string name = printer.PictureName(*print, sheet);
-                    if (platform::FileExists(name))
-                        m_list.picturesWritten.push_back(name);
-                    else if (sheet > 0)
-                        break;
-                }
-            }
-        }
+        // The files as they stand: a sheet that could not be written is not named.
+        if (printer.SavePng() == CCardPrinter::kPrinted)
+            m_list.picturesWritten = printer.pictureFiles;
     } else if (m_list.printTarget != nullptr) {
         printer.PrintTo(*m_list.printTarget);
     } else {

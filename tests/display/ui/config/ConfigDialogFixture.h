@@ -129,21 +129,31 @@ protected:
     }
 
     // A click on a row of a list view, as the mouse gives it.
+    // The row's first cell, scrolled into sight: where the user clicks a row
+    // whose other cells may reach far past the list's edge.
+    static QRect RowCell(QTreeWidget* view, int row)
+    {
+        QTreeWidgetItem* item = view->topLevelItem(row);
+        view->scrollToItem(item);
+        QRect r = view->visualItemRect(item).intersected(view->viewport()->rect());
+        const int first = view->columnWidth(0);
+        if (first > 0 && first < r.width())
+            r.setWidth(first);
+        return r;
+    }
     static void ClickRow(platform::Control list, int row)
     {
         auto* view = qobject_cast<QTreeWidget*>(list.widget());
         ASSERT_NE(view, nullptr);
         ASSERT_LT(row, view->topLevelItemCount());
-        view->scrollToItem(view->topLevelItem(row));
-        QRect r = view->visualItemRect(view->topLevelItem(row));
+        QRect r = RowCell(view, row);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
     }
     static void DoubleClickRow(platform::Control list, int row)
     {
         auto* view = qobject_cast<QTreeWidget*>(list.widget());
         ASSERT_NE(view, nullptr);
-        view->scrollToItem(view->topLevelItem(row));
-        QRect r = view->visualItemRect(view->topLevelItem(row));
+        QRect r = RowCell(view, row);
         // Press and release, then the second press as a double click.
         QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
         QMouseEvent twice(QEvent::MouseButtonDblClick, r.center(), view->viewport()->mapToGlobal(r.center()),

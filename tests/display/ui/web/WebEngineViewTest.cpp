@@ -14,6 +14,8 @@
 
 #include "TempFolder.h"
 #include "display/ui/FormHtml.h"
+#include "platform/ui/KitFont.h"
+#include "platform/ui/KitTexts.h"
 #include "platform/ui/web/WebEnginePane.h"
 
 namespace {
@@ -28,7 +30,10 @@ QApplication& WebApp()
         if (std::getenv("DISPLAY"))
             setenv("QT_QPA_PLATFORM", "xcb", 1);
         platform::PrepareWebEngine();
-        return new QApplication(argc, argv);
+        auto* made = new QApplication(argc, argv);
+        platform::UseKitFont();
+        platform::UseKitTexts();
+        return made;
     }();
     return *app;
 }

@@ -1,14 +1,18 @@
 // The shooting-card printer end to end: what comes out on paper (a PDF file
 // read back with pdfinfo and pdftotext, or the calls kept by a recorder), the
-// print dialog's answers, and the sheets drawn as PNG pictures.
+// print dialog's answers, and the sheets drawn as PNG pictures, each made
+// once until its card or its file changes.
 #include "CardFixture.h"
 #include "QtApp.h"
 #include "RunCommand.h"
 #include "TempFolder.h"
 
 #include "foundation/ui/cards/CardPrinter.h"
+#include "platform/files/SystemPath.h"
+#include "platform/system/Clock.h"
 #include "platform/system/Codepage.h"
 #include "platform/ui/draw/DrawRecorder.h"
+#include "platform/ui/draw/PngWriter.h"
 #include "platform/ui/draw/PrintJob.h"
 #include "platform/ui/ScriptedPrompter.h"
 
@@ -19,7 +23,13 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
 #include <string>
+#include <vector>
+
+#include <sys/stat.h>
 
 namespace bvtest {
 namespace {
@@ -270,6 +280,112 @@ TEST_F(CardPrinterTest, CardPicturesOfTwoEventsDoNotClashAndAreWrittenAgain)
     std::filesystem::resize_file(felt, 0);
     ASSERT_EQ(draw("Felt: 1. runde"), CCardPrinter::kPrinted);
     EXPECT_GT(std::filesystem::file_size(felt), 0u);
+}
+
+// A sheet is drawn and packed once: a pass over the same cards an hour later
+// (the time every sheet shows has moved on) leaves every file as it was and
+// packs nothing. A changed card, and a file deleted, cut short or replaced
+// outside, have their picture made again, and only those. A pass of new
+// pictures reads the folder once, not once for every new name.
+TEST_F(CardPrinterTest, APictureIsMadeOnceUntilItsCardOrItsFileChanges)
+{
+    platform::ManualClock clock;
+    platform::SetClock(&clock);
+    struct ClockBack {
+        ~ClockBack() { platform::SetClock(nullptr); }
+    } clockBack;
+    printer.outputFolder = ".\\";
+    printer.SetResultsTitles("Arrangor", "Stevne", "", "Felt", "", "");
+    printer.seriesPerSheet = 2;
+    for (int lane = 1; lane <= 6; ++lane)
+        AddCard(lane, lane == 6 ? 3 : 1);  // lane 6: two sheets
+    const std::vector<std::string> names = {".\\Felt_2_1.png", ".\\Felt_2_2.png", ".\\Felt_2_3.png", ".\\Felt_2_4.png",
+                                            ".\\Felt_2_5.png", ".\\Felt_2_6_p1.png", ".\\Felt_2_6_p2.png"};
+    for (PrintCard* card = printer.FirstCard(); card != nullptr; card = card->next)
+        card->relay = 2;
+
+    // Each picture file as it stands: which file it is, and when it was written.
+    auto files = [&] {
+        std::map<std::string, std::pair<ino_t, int64_t>> found;
+        for (const std::string& name : names) {
+            struct stat st {};
+            if (::stat(folder.File(name.substr(2)).c_str(), &st) == 0)
+                found[name] = {st.st_ino, int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec};
+        }
+        return found;
+    };
+    // One pass: the pictures written, and the pictures packed.
+    auto pass = [&](int& packed) {
+        const long before = platform::PngsEncoded();
+        EXPECT_EQ(printer.SavePng(), CCardPrinter::kPrinted);
+        packed = static_cast<int>(platform::PngsEncoded() - before);
+        EXPECT_EQ(printer.pictureFiles, names);
+        return printer.picturesSaved;
+    };
+
+    int packed = 0;
+    const long listings = platform::FolderListings();
+    EXPECT_EQ(pass(packed), 7);
+    EXPECT_EQ(packed, 7);
+    EXPECT_LE(platform::FolderListings() - listings, 1) << "the folder is read once for the pass";
+    const auto first = files();
+    ASSERT_EQ(first.size(), names.size());
+
+    clock.now.hour += 1;
+    EXPECT_EQ(pass(packed), 0);
+    EXPECT_EQ(packed, 0);
+    EXPECT_EQ(printer.picturesUnchanged, 7);
+    EXPECT_EQ(files(), first);
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::set<std::string> made;
+    };
+    auto card = [&](int lane) {
+        PrintCard* c = printer.FirstCard();
+        while (c->lane != lane)
+            c = c->next;
+        return c;
+    };
+    const Case cases[] = {
+        {"a new shot", [&] { card(2)->AddShot(1, 6, 1000, 0.5, 0.5, 0); }, {".\\Felt_2_2.png"}},
+        {"another name", [&] { PrintCard::SetText(card(6)->name, "Kari Nordmand"); },
+         {".\\Felt_2_6_p1.png", ".\\Felt_2_6_p2.png"}},
+        {"the file deleted", [&] { std::filesystem::remove(folder.File("Felt_2_3.png")); }, {".\\Felt_2_3.png"}},
+        {"the file cut short",
+         [&] {
+             const std::string path = folder.File("Felt_2_4.png");
+             std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+         },
+         {".\\Felt_2_4.png"}},
+        {"another card's picture over it",
+         [&] {
+             std::filesystem::copy_file(folder.File("Felt_2_1.png"), folder.File("Felt_2_5.png"),
+                                        std::filesystem::copy_options::overwrite_existing);
+         },
+         {".\\Felt_2_5.png"}},
+        {"a picture of another program over it",
+         [&] {
+             QImage other(800, 1130, QImage::Format_RGB32);
+             other.fill(Qt::white);
+             ASSERT_TRUE(other.save(QString::fromStdString(folder.File("Felt_2_1.png")), "PNG"));
+         },
+         {".\\Felt_2_1.png"}},
+        {"the heading of every card", [&] { printer.headerB = "Sommerstevnet"; },
+         std::set<std::string>(names.begin(), names.end())},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto before = files();
+        c.change();
+        clock.now.minute += 1;
+        EXPECT_EQ(pass(packed), static_cast<int>(c.made.size()));
+        EXPECT_EQ(packed, static_cast<int>(c.made.size()));
+        const auto after = files();
+        for (const std::string& name : names)
+            EXPECT_EQ(after.at(name) != before.at(name), c.made.count(name) == 1) << name;
+    }
 }
 
 }  // namespace

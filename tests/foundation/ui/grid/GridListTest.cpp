@@ -8,6 +8,7 @@
 #include "foundation/ui/grid/GridEdit.h"
 #include "foundation/ui/grid/GridList.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/KitFont.h"
 #include "platform/ui/ScriptedPrompter.h"
 #include "tests/foundation/grid/GridHarness.h"
 
@@ -274,10 +275,55 @@ TEST_F(GridListTest, HeaderFollowsTheColumnsAndResizesThem)
     auto* header = grid().findChild<QHeaderView*>();
     ASSERT_NE(header, nullptr);
     EXPECT_EQ(header->count(), 7);
-    EXPECT_EQ(header->sectionSize(2), 60);
+    for (int c = 0; c < 7; ++c)
+        EXPECT_EQ(header->sectionSize(c), grid().GetColumnWidth(c)) << c;
     header->resizeSection(2, 90);
     EXPECT_EQ(grid().GetColumnWidth(2), 90);
-    EXPECT_EQ(grid().CellRect(0, 3).left(), 50 + 60 + 90);
+    EXPECT_EQ(grid().CellRect(0, 3).left(), grid().GetColumnWidth(0) + grid().GetColumnWidth(1) + 90);
+}
+
+// Widths are given in pixels of the screens' 6 x 13 dialog font and come out
+// in the grid's font; a column then grows to its heading and to every text
+// set in it, but a hidden column stays hidden and a check column shows a box.
+TEST_F(GridListTest, ColumnsAreNeverNarrowerThanTheirHeadingsAndTexts)
+{
+    CGridList& g = grid();
+    const int base = platform::DialogBaseUnits(g.font()).width();
+    ASSERT_GT(base, 6) << "the kit's font is wider than the screens' dialog font";
+    while (g.GetColumnCount() > 0)
+        g.DeleteColumn(0);
+    g.DeleteAllItems();
+    g.SetColumnType(2, GRID_CHECK, 0);
+    g.InsertColumn(0, "Nr", GridAlign::Right, 60);
+    g.InsertColumn(1, "Skytterlag og forening", GridAlign::Left, 40);
+    g.InsertColumn(2, "X", GridAlign::Left, 20);
+    g.InsertColumn(3, "Skjult", GridAlign::Left, 0);
+    const QFontMetrics fm = g.fontMetrics();
+    EXPECT_EQ(g.GetColumnWidth(0), (60 * base + 3) / 6);
+    EXPECT_GE(g.GetColumnWidth(1), g.findChild<QHeaderView*>()->fontMetrics().horizontalAdvance("Skytterlag og forening"));
+    const int checkWidth = g.GetColumnWidth(2);
+
+    g.InsertItem(0, "1250,75 kr og litt til");
+    g.SetItemText(0, 1, "Kort");
+    g.SetItemText(0, 2, "1111111111111111111111");
+    g.SetItemText(0, 3, "Teksten i en skjult kolonne");
+    EXPECT_GE(g.GetColumnWidth(0), fm.horizontalAdvance("1250,75 kr og litt til") + 10);
+    EXPECT_EQ(g.GetColumnWidth(2), checkWidth);
+    EXPECT_EQ(g.GetColumnWidth(3), 0);
+    g.SetColumnHeader(1, "En overskrift som er mye lengre enn den var");
+    EXPECT_GE(g.GetColumnWidth(1), fm.horizontalAdvance("En overskrift som er mye lengre enn den var"));
+
+    // A text the owner draws itself widens its column once it was painted.
+    const int before = g.GetColumnWidth(1);
+    g.SetDrawItem([&g](QPainter& painter, int row, const QRect& rect) {
+        g.SetCellColors(painter, row, 1);
+        g.DrawCell(painter, QRect(rect.left() + g.ColumnLeft(1), rect.top(), g.GetColumnWidth(1), rect.height()), 1,
+                   "Tegnet av eieren selv, og lenger enn overskriften over den");
+    });
+    g.viewport()->grab();
+    QCoreApplication::processEvents();
+    EXPECT_GT(g.GetColumnWidth(1), before);
+    EXPECT_GE(g.GetColumnWidth(1), fm.horizontalAdvance("Tegnet av eieren selv, og lenger enn overskriften over den") + 10);
 }
 
 // A click on a header reaches the owner with the column and the grid's id;
@@ -288,12 +334,13 @@ TEST_F(GridListTest, HeaderClickReachesTheOwner)
     Take();
     auto* header = grid().findChild<QHeaderView*>();
     ASSERT_NE(header, nullptr);
+    const int width = grid().GetColumnWidth(4);
     int x = header->sectionViewportPosition(4) + header->sectionSize(4) / 2;
     QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(x, header->height() / 2));
     EXPECT_EQ(Take(), (Log{"header 4"}));
     EXPECT_EQ(grid().m_currentRow, 1);
     EXPECT_EQ(grid().m_currentColumn, 1);
-    EXPECT_EQ(grid().GetColumnWidth(4), 50);
+    EXPECT_EQ(grid().GetColumnWidth(4), width);
     EXPECT_EQ(grid().GetItemText(0, 0), "1");
 }
 

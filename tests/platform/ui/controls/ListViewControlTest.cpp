@@ -4,7 +4,9 @@
 // the row for the screens that listen to that.
 #include "QtApp.h"
 
+#include "LayoutCheck.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/KitFont.h"
 
 #include <QHeaderView>
 #include <QTest>
@@ -97,6 +99,26 @@ TEST_F(ListViewControlTest, AHeaderClickNamesItsColumnAndLeavesTheRowsAlone)
     EXPECT_EQ(told, (std::vector<std::string>{"header 1", "header 0"}));
     EXPECT_EQ(list().itemText(0), "Vinterstevne");
     EXPECT_EQ(selChanges, 0);
+}
+
+// A width is given in pixels of the screens' 6 x 13 dialog font and comes
+// out in the list's; a column then grows to its heading, to the texts of its
+// rows and to a longer heading set later, so none of them shows cut. A
+// hidden column stays hidden.
+TEST_F(ListViewControlTest, ColumnsGrowToTheirHeadingsAndTheTextsOfTheirRows)
+{
+    const int base = platform::DialogBaseUnits(view()->font()).width();
+    list().insertColumn(1, "Nr", 60, true);
+    list().insertColumn(2, "Skjult", 0);
+    EXPECT_EQ(view()->columnWidth(1), (60 * base + 3) / 6);
+    list().setItemText(0, 1, "1250,75");
+    list().setItemText(1, 1, "150,50");
+    list().setItemText(0, 2, "Ingen ser denne");
+    list().insertItem(2, "Vinterstevne med en lang ekstra tekst", 3);
+    list().setColumnHeader(1, "Betalt innskudd");
+    EXPECT_EQ(view()->columnWidth(2), 0);
+    dlg.resize(700, 300);
+    EXPECT_TRUE(LaysOutWhole(&dlg));
 }
 
 }  // namespace

@@ -254,10 +254,10 @@ TEST_F(BitmapDCTest, APictureItsFileAlreadyHoldsIsNotWrittenAgain)
 
 namespace {
 
-// A card sheet's size: its image data is packed in several pieces side by
-// side, which must read back as one stream, pixel for pixel, with noise in
-// every piece so that no piece is a run of one colour.
-TEST_F(BitmapDCTest, AQuickPictureLargeEnoughToBePackedInPiecesReadsBackPixelForPixel)
+// A card sheet's size, with noise of every colour all over it so that
+// little of it is a run of one colour: the quick packing reads back as one
+// stream, pixel for pixel, plain and interlaced.
+TEST_F(BitmapDCTest, AQuickPictureOfACardSheetsSizeReadsBackPixelForPixel)
 {
     CBitmapDC bitmap;
     ASSERT_TRUE(bitmap.Create(800, 1130));

@@ -222,7 +222,8 @@ TEST_F(PngWriterTest, BadBitmapsAreRefusedWithTheirReason)
          }},
         // Sizes a bitmap cannot have, or that would ask for gigabytes.
         {"Invalid DIB BITMAPINFOHEADER", [](Dib& d, PngJob&) { d.Header()->biWidth = 0; }},
-        {"Invalid DIB BITMAPINFOHEADER", [](Dib& d, PngJob&) { d.Header()->biHeight = -2; }},
+        {"Invalid DIB BITMAPINFOHEADER", [](Dib& d, PngJob&) { d.Header()->biHeight = 0; }},
+        {"Invalid DIB BITMAPINFOHEADER", [](Dib& d, PngJob&) { d.Header()->biHeight = -2000000; }},
         {"Invalid DIB BITMAPINFOHEADER", [](Dib& d, PngJob&) { d.Header()->biWidth = 2000000; }},
         {"Invalid DIB BITMAPINFOHEADER", [](Dib&, PngJob& j) { j.bits = nullptr; }},
     };
@@ -323,6 +324,72 @@ TEST_F(PngWriterTest, OptionsBecomeChunks)
             EXPECT_EQ(report.find(s), std::string::npos) << s << "\n" << report;
         if (c.decoded)
             c.decoded(QImage(QString::fromStdString(folder.File("o.png"))));
+    }
+}
+
+// The quick way (32-bit rows, unfiltered) writes a picture of greys only in
+// one byte a pixel and any other in red, green and blue; a bitmap stored top
+// down (a negative height) comes out as the same picture. pngcheck reads
+// each, and each pixel reads back as it was. Every call is counted.
+TEST_F(PngWriterTest, QuickPicturesAreGreyWhereEveryPixelIsAndTopDownBitmapsReadTheSame)
+{
+    // 20 x 12, greys in a pattern; the colour, when there is one, at the last pixel.
+    auto pixels = [](uint32_t last) {
+        std::vector<std::vector<uint32_t>> rows(12, std::vector<uint32_t>(20));
+        for (size_t y = 0; y < rows.size(); ++y)
+            for (size_t x = 0; x < rows[y].size(); ++x)
+                rows[y][x] = 0x010101u * static_cast<uint32_t>((x * 13 + y * 7) % 256);
+        rows.back().back() = last;
+        return rows;
+    };
+    const PngColour16 white{0, 255, 255, 255, 0};
+    struct Case {
+        const char* name;
+        uint32_t last;
+        bool interlaced;
+        bool topDown;
+        const PngColour16* transparent;
+        const char* kind;  // as pngcheck names it
+    };
+    const Case cases[] = {
+        {"grey", 0x404040, false, false, nullptr, "8-bit grayscale, non-interlaced"},
+        {"grey, interlaced", 0x404040, true, false, nullptr, "8-bit grayscale, interlaced"},
+        {"grey, top down", 0x404040, true, true, nullptr, "8-bit grayscale, interlaced"},
+        {"one pixel not grey", 0x404041, false, false, nullptr, "24-bit RGB, non-interlaced"},
+        {"one pixel not grey, interlaced and top down", 0x414040, true, true, nullptr, "24-bit RGB, interlaced"},
+        // The transparent colour is given in red, green and blue.
+        {"grey with a transparent colour", 0x404040, false, false, &white, "24-bit RGB, non-interlaced"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::vector<uint32_t>> rows = pixels(c.last);
+        Dib dib = MakeDib(32, rows);
+        if (c.topDown) {
+            // The same rows in the other order, under a negative height.
+            const size_t stride = 20 * 4;
+            std::vector<uint8_t> flipped(dib.bits.size());
+            for (size_t y = 0; y < 12; ++y)
+                std::memcpy(flipped.data() + y * stride, dib.bits.data() + (11 - y) * stride, stride);
+            dib.bits = flipped;
+            dib.Header()->biHeight = -12;
+        }
+        PngJob job = JobFor(dib, PNG_RGB);
+        job.unfiltered = 1;
+        job.interlace = c.interlaced ? 1 : 0;
+        job.transparentColour = c.transparent;
+        const long before = PngsEncoded();
+        ASSERT_EQ(Write(job, "q.png"), 1);
+        EXPECT_EQ(PngsEncoded(), before + 1);
+        int exitCode = -1;
+        const std::string report = Check("q.png", &exitCode);
+        EXPECT_EQ(exitCode, 0) << report;
+        EXPECT_NE(report.find(c.kind), std::string::npos) << report;
+        QImage image(QString::fromStdString(folder.File("q.png")));
+        ASSERT_EQ(image.size(), QSize(20, 12));
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 20; ++x)
+                ASSERT_EQ(image.pixel(x, y) & 0xFFFFFFu, rows[static_cast<size_t>(y)][static_cast<size_t>(x)])
+                    << x << "," << y;
     }
 }
 

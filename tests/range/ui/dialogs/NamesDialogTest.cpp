@@ -27,7 +27,7 @@ protected:
         auto d = std::make_unique<CDlgName>(Frame().Objects(), Frame().Window());
         d->m_relayText = std::to_string(relay);
         EXPECT_TRUE(d->Create());
-        d->resize(640, 300);
+        d->resize(d->size().expandedTo(QSize(640, 300)));
         Activate(d.get());
         dlg = d.get();
         return d;

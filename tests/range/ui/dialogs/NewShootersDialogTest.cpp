@@ -6,6 +6,7 @@
 #include "tests/range/dialogs/DialogRange.h"
 
 #include "platform/ui/ControlWidgets.h"
+#include "platform/ui/KitFont.h"
 #include "range/ui/dialogs/DlgRelay.h"
 
 #include <QImage>
@@ -144,7 +145,8 @@ TEST_F(NewShootersDialogTest, ProposalsByFlagsAndMode)
         EXPECT_EQ(Shown(R::IDC_ALL), !c.startNumbers);
         EXPECT_EQ(Shown(R::IDC_AUTO), c.startNumbers);
         EXPECT_EQ(Grid().GetColumnHeader(R::kColEntry), c.startNumbers ? "No." : "Relay");
-        EXPECT_EQ(Grid().GetColumnWidth(R::kColStartNumber), c.startNumbers ? 0 : 50);
+        // 50 pixels of the screens' dialog font, in the grid's.
+        EXPECT_EQ(Grid().GetColumnWidth(R::kColStartNumber), c.startNumbers ? 0 : platform::ScaledWidth(&Grid(), 50));
 
         d->item(R::IDC_OK).click();
         EXPECT_EQ(d->Result(), IDOK);

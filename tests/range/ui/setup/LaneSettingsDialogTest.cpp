@@ -4,6 +4,7 @@
 // images and row marks are untouched and the range's defaults for new lanes
 // (read back with bvtool) are the edited lane's; OK writes the changed lanes'
 // cards and marks their rows; Cancel asks first when anything changed.
+#include "platform/ui/KitFont.h"
 #include "tests/range/dialogs/DialogRange.h"
 
 #include "foundation/grid/GridComboCore.h"
@@ -56,7 +57,7 @@ protected:
     {
         auto d = std::make_unique<CDlgDefLane>(Frame().Objects(), Frame().Window());
         EXPECT_TRUE(d->Create());
-        d->resize(640, 360);
+        d->resize(d->size().expandedTo(QSize(640, 360)));
         Activate(d.get());
         dlg = d.get();
         return d;
@@ -325,7 +326,8 @@ TEST_F(LaneSettingsDialogTest, ColumnsAndChoiceLists)
     for (int c = 0; c < D::kColumns; ++c) {
         SCOPED_TRACE(c);
         EXPECT_EQ(Grid().GetColumnHeader(c), headers[c]);
-        EXPECT_EQ(Grid().GetColumnWidth(c), widths[c]);
+        // The width drawn up, in the grid's font; wider where a text needs it.
+        EXPECT_GE(Grid().GetColumnWidth(c), platform::ScaledWidth(&Grid(), widths[c]));
         EXPECT_EQ(Grid().GetColumnType(c), kinds[c]);
     }
     EXPECT_EQ(Grid().m_firstColumn, D::kColType);

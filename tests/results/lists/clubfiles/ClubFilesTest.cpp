@@ -5,7 +5,7 @@
 // in another letter case).
 #include "tests/results/lists/ListsFixture.h"
 
-#include "results/lists/ListPaths.h"
+#include "results/lists/base/ListPaths.h"
 #include "results/lists/clubfiles/ClubFiles.h"
 #include "results/lists/clubfiles/ClubFileWriter.h"
 #include "results/print/PageFrame.h"
@@ -238,10 +238,10 @@ TEST_F(WriteClubFilesTest, EveryClubAFileOfItsOwn)
 {
     for (bool html : {true, false}) {
         Model({"Øst/Vest.Skytter", "Nordvik", "Nordvik", ".Punkt", "Regnskap"});
-        List().request.kind = kListSettlement;
-        List().request.file.html = html ? 1 : 0;
-        List().request.file.header = 1;
-        ASSERT_EQ(ClubFileWriter(List()).Write(), 0);
+        request.kind = kListSettlement;
+        request.file.html = html ? 1 : 0;
+        request.file.header = 1;
+        ASSERT_EQ(ClubFileWriter(List(), request).Write(), 0);
         EXPECT_TRUE(List().report.aListDef.empty());
         const std::string x = html ? ".htm" : ".rtf";
         const std::vector<std::string> want = {"Oppgjorlink.htm", "ost_Vest" + x, "Nordvik" + x, "Nordvik_3" + x,
@@ -269,9 +269,9 @@ TEST_F(WriteClubFilesTest, ALinkForEveryClub)
     for (int k = 1; k <= 150; ++k)
         clubs.push_back("Skytterlaget for Øvre og Nedre Bygd " + std::to_string(k));
     Model(clubs);
-    List().request.kind = kListSettlement;
-    List().request.file.html = 1;
-    ASSERT_EQ(ClubFileWriter(List()).Write(), 0);
+    request.kind = kListSettlement;
+    request.file.html = 1;
+    ASSERT_EQ(ClubFileWriter(List(), request).Write(), 0);
     std::string link;
     ASSERT_TRUE(platform::ReadWholeFile(List().clubFilesWritten[0], link));
     EXPECT_GT(link.size(), 8000u);
@@ -287,10 +287,10 @@ TEST_F(WriteClubFilesTest, TheEntryListsLinkPageAndRows)
     rows[8] = {"Felt 10 skudd"};
     rows[9] = {"Ola Nordmann"};
     List().report.aListDef.push_back(ClubDef("Deltagere", "", rows));
-    List().request.kind = kListParticipants;
-    List().request.file.html = 1;
-    List().request.file.header = 1;
-    ASSERT_EQ(ClubFileWriter(List()).Write(), 0);
+    request.kind = kListParticipants;
+    request.file.html = 1;
+    request.file.header = 1;
+    ASSERT_EQ(ClubFileWriter(List(), request).Write(), 0);
     EXPECT_EQ(Written(), (std::vector<std::string>{"Deltagere.htm", "Fjellby_sk.htm"}));
     std::string club;
     ASSERT_TRUE(platform::ReadWholeFile(List().clubFilesWritten[1], club));
@@ -305,10 +305,10 @@ TEST_F(WriteClubFilesTest, TheEntryListsLinkPageAndRows)
 TEST_F(WriteClubFilesTest, AFileThatCannotBeWritten)
 {
     Model({"Fjellby", "Nordvik", "Sørbygda"});
-    List().request.kind = kListSettlement;
-    List().request.file.html = 0;
+    request.kind = kListSettlement;
+    request.file.html = 0;
     platform::CreateFolders(PrintFolder(List().Competition().competition) + "\\Nordvik.rtf\\in");
-    EXPECT_EQ(ClubFileWriter(List()).Write(), -1);
+    EXPECT_EQ(ClubFileWriter(List(), request).Write(), -1);
     EXPECT_EQ(Written(), (std::vector<std::string>{"Oppgjorlink.htm", "Fjellby.rtf"}));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("error: Error writing to file."), std::string::npos) << messages[0];
@@ -322,8 +322,8 @@ TEST_F(WriteClubFilesTest, AFileThatCannotBeWritten)
     // The link page itself: nothing is written.
     messages.clear();
     platform::CreateFolders(PrintFolder(List().Competition().competition) + "\\Deltagere.htm\\in");
-    List().request.kind = kListParticipants;
-    EXPECT_EQ(ClubFileWriter(List()).Write(), -1);
+    request.kind = kListParticipants;
+    EXPECT_EQ(ClubFileWriter(List(), request).Write(), -1);
     EXPECT_TRUE(List().clubFilesWritten.empty());
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("Error creating file \"linkfile.htm\""), std::string::npos) << messages[0];
@@ -338,9 +338,9 @@ TEST_F(WriteClubFilesTest, AnEarlierFileInAnotherCase)
     platform::CreateFolders(folder);
     ASSERT_EQ(platform::WriteFileAtomically(folder + "\\NORDVIK.htm", "old"), 0);
     Model({"Nordvik"});
-    List().request.kind = kListSettlement;
-    List().request.file.html = 1;
-    ASSERT_EQ(ClubFileWriter(List()).Write(), 0);
+    request.kind = kListSettlement;
+    request.file.html = 1;
+    ASSERT_EQ(ClubFileWriter(List(), request).Write(), 0);
     const std::string native = PrintPath("Nordvik.htm");
     EXPECT_EQ(std::filesystem::path(native).filename(), "Nordvik.htm");
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(native).parent_path() / "Nordvik.htm"));

@@ -118,7 +118,7 @@ protected:
     }
 
     // The giro forms of the payment rows.
-    void PrintGiroForms(CDataList& l) { BankGiro(l).Print(payments); }
+    void PrintGiroForms(CDataList& l) { BankGiro(l, request).Print(payments); }
 
     std::vector<PaymentRow> payments;
 
@@ -275,9 +275,9 @@ TEST_F(FormsTest, TheGiroKindLeavesNeitherItsFlagNorThePaymentRowsBehind)
     AddEvent(1, "Bane");
     CDataList& l = List();
     prompter.AnswerPrinter(false);  // cancelled
-    l.request.kind = kListBankGiro;
+    request.kind = kListBankGiro;
     // The payment rows are the report's own, gone with it; no flag stays up.
-    EXPECT_EQ(l.MakeList(kOutputPreview), 1);
+    EXPECT_EQ(l.MakeList(request, kOutputPreview), 1);
     EXPECT_EQ(prompter.Unanswered(), 0);
     EXPECT_EQ(prompter.Pending(), 0u) << "the print dialog was shown";
 }
@@ -312,7 +312,7 @@ TEST_F(FormsTest, ALabelPerRegisteredClubWithAShooterOnce)
         platform::DrawRecorder recorder;
         CDataList& l = List();
         l.printTarget = &recorder;
-        l.request.email = c.email ? 1 : 0;
+        request.email = c.email ? 1 : 0;
         EXPECT_EQ(MakeModel(kListAddressLabels), 1);
         ASSERT_EQ(l.report.aListDef.size(), 1u);
         EXPECT_EQ(RowTexts(l.Def(1)), c.rows) << c.email;
@@ -362,7 +362,7 @@ TEST_F(FormsTest, TwentyOneLabelsFillOneSheetAndNoneGiveAnEmptyOne)
     for (const Case& c : {Case{0, 1}, Case{21, 1}}) {
         SCOPED_TRACE(c.clubs);
         ClubsWithShooters(c.clubs);
-        list.reset();
+        FreshList();
         platform::DrawRecorder recorder;
         CDataList& l = List();
         l.printTarget = &recorder;

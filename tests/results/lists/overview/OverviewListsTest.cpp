@@ -88,7 +88,7 @@ TEST_F(OverviewListsTest, EntryListForAWebPageOrAnotherOrganisation)
     Shooter(1, "Ola", 11, 1, "A");
     Entry(1, 1, 1, 1);
     CDataList& l = List();
-    l.request.file.html = 1;
+    request.file.html = 1;
     ASSERT_EQ(MakeModel(kListParticipants), 1);
     EXPECT_EQ(l.Def(1).headerRows[0].cells[5].text, "");
     EXPECT_EQ(RowTexts(l.Def(1))[1], "     Fjellby sk.l.||||");
@@ -98,7 +98,7 @@ TEST_F(OverviewListsTest, EntryListForAWebPageOrAnotherOrganisation)
     ::WriteItem(comp.Comp(), CompItems::kOrgType, 2);
     comp.orgType = 2;
     Club(11, "Fjellby");
-    list.reset();
+    FreshList();
     CDataList& other = List();
     ASSERT_EQ(MakeModel(kListParticipants), 1);
     EXPECT_EQ(other.Def(1).headerRows[0].cells[5].text, "Fjellby");

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -316,6 +317,86 @@ TEST(RowRankingTest, SortsAndPlaces)
         EXPECT_EQ(places, c.places) << c.what;
         EXPECT_EQ(finals, c.finals) << c.what;
         EXPECT_EQ(shared, c.shared) << c.what;
+    }
+}
+
+// The order the lists have always printed: a selection sort that swaps the
+// best row to the front, equal rows moved about by its swaps.
+std::vector<int> SelectionOrder(std::vector<ResultRow> rows, RowRanking& ranking, int kind)
+{
+    const size_t n = rows.size();
+    for (size_t i = 0; i + 1 < n; ++i) {
+        size_t best = i;
+        for (size_t j = i + 1; j < n; ++j) {
+            const int c = ranking.Compare(rows[best], rows[j], kind, static_cast<int>(i) + 1);
+            const int sb = rows[best].shootOff, sj = rows[j].shootOff;
+            if (c < 0 || (c == 0 && ((sb == 0 && sj != 0) || (sb != 0 && sj != 0 && sb > sj))))
+                best = j;
+        }
+        std::swap(rows[i], rows[best]);
+    }
+    std::vector<int> order;
+    for (const ResultRow& r : rows)
+        order.push_back(r.shooterRow);
+    return order;
+}
+
+// Lists of up to a few hundred rows with many ties and shoot-offs, under
+// every kind: the sort's order is the selection sort's, row for row, also
+// where the comparison is no strict order (the selection sort then runs).
+TEST(RowRankingTest, SortsInTheSelectionSortsOrder)
+{
+    struct Table {
+        const char* what;
+        RankingRules rules;
+        bool unevenFigures;   // some rows with more ranking figures than others
+        int withoutSeries;    // rows without series figures
+    };
+    RankingRules finalRules = PointsLast();
+    finalRules.finalRule = true;
+    const Table tables[] = {
+        {"even rows", PointsLast(), false, 0},
+        {"one row without series figures", PointsLast(), false, 1},
+        {"several rows without series figures", PointsLast(), false, 5},
+        {"rows of unequal length", PointsLast(), true, 0},
+        {"under the final's count-back", finalRules, false, 0},
+        {"figures rule 2", FiguresRule(2), false, 2},
+    };
+    std::mt19937 random(74);
+    auto pick = [&](int below) { return static_cast<int>(random() % static_cast<unsigned>(below)); };
+    FakeLookup lookup;
+    for (int row = 0; row < 200; ++row) {
+        lookup.names[row] = std::string(1, static_cast<char>('A' + pick(5))) + static_cast<char>('a' + pick(3));
+        for (int series = 1; series <= 3; ++series) {
+            lookup.points[{row, series}] = pick(4);
+            lookup.rings[{row, series}][static_cast<size_t>(9 + pick(3))] = pick(3);
+        }
+    }
+    for (const Table& table : tables) {
+        for (int kind = kRankTotal; kind <= kRankPistolField; ++kind) {
+            for (int size : {2, 3, 9, 40, 200}) {
+                std::vector<ResultRow> rows;
+                for (int k = 0; k < size; ++k) {
+                    Figures f{.inner = pick(2), .total = 95 + pick(3), .counts = {pick(3), pick(2)}, .below = pick(2)};
+                    const int seriesCount = table.unevenFigures && k % 3 == 0 ? 3 : 2;
+                    for (int s = 0; s < seriesCount; ++s)
+                        f.series.emplace_back(pick(2), 45 + pick(3));
+                    RowFigures seriesFigures;
+                    if (k % 7 != 3 || k / 7 >= table.withoutSeries)
+                        for (int v = 0; v < 6; ++v)
+                            seriesFigures.push_back(pick(3));
+                    rows.push_back(Row(f, seriesFigures, k));
+                    rows.back().shootOff = static_cast<int16_t>(pick(4) == 0 ? 1 + pick(3) : 0);
+                }
+                RowRanking ranking(table.rules, lookup);
+                const std::vector<int> expected = SelectionOrder(rows, ranking, kind);
+                ranking.Sort(rows, kind);
+                std::vector<int> order;
+                for (const ResultRow& r : rows)
+                    order.push_back(r.shooterRow);
+                EXPECT_EQ(order, expected) << table.what << ", kind " << kind << ", " << size << " rows";
+            }
+        }
     }
 }
 

@@ -49,13 +49,12 @@ protected:
 
     void Relays(int first, int last)
     {
-        CDataList& l = List();
-        l.ResetSelection();
-        l.request.event = 1;
-        l.request.firstRelay = static_cast<uint16_t>(first);
-        l.request.lastRelay = static_cast<uint16_t>(last);
-        l.request.firstTarget = 1;
-        l.request.lastTarget = 4;
+        request.ResetSelection();
+        request.event = 1;
+        request.firstRelay = static_cast<uint16_t>(first);
+        request.lastRelay = static_cast<uint16_t>(last);
+        request.firstTarget = 1;
+        request.lastTarget = 4;
     }
 
     // As the file has them now: the list object writes through its own settings.
@@ -74,22 +73,21 @@ TEST_F(RelayListsTest, AnEmptyRelayIsAskedForOncePerList)
     ThreeRelaysSecondEmpty();
     struct Case {
         const char* what;
-        std::function<int(CDataList&)> make;
+        std::function<int(RelayLists&)> make;
         int answer;  // 0: no question expected
         size_t definitions;
     };
     const Case cases[] = {
-        {"roll call, No", [](CDataList& l) { return RelayLists(l).MakeRollCall(false); }, platform::IDNO, 2},
-        {"roll call, Yes", [](CDataList& l) { return RelayLists(l).MakeRollCall(false); }, platform::IDYES, 3},
-        {"roll call, silent", [](CDataList& l) { return RelayLists(l).MakeRollCall(true); }, 0, 3},
-        {"relay list, No", [](CDataList& l) { return RelayLists(l).MakeRelayList(kListRelayList, kOutputPrint, false); },
+        {"roll call, No", [](RelayLists& r) { return r.MakeRollCall(false); }, platform::IDNO, 2},
+        {"roll call, Yes", [](RelayLists& r) { return r.MakeRollCall(false); }, platform::IDYES, 3},
+        {"roll call, silent", [](RelayLists& r) { return r.MakeRollCall(true); }, 0, 3},
+        {"relay list, No", [](RelayLists& r) { return r.MakeRelayList(kListRelayList, kOutputPrint, false); },
          platform::IDNO, 2},
-        {"relay list, Yes", [](CDataList& l) { return RelayLists(l).MakeRelayList(kListRelayList, kOutputPrint, false); },
+        {"relay list, Yes", [](RelayLists& r) { return r.MakeRelayList(kListRelayList, kOutputPrint, false); },
          platform::IDYES, 3},
-        {"relay list for the web", [](CDataList& l) { return RelayLists(l).MakeRelayList(kListRelayList, kOutputWebPage, false); },
+        {"relay list for the web", [](RelayLists& r) { return r.MakeRelayList(kListRelayList, kOutputWebPage, false); },
          0, 3},
-        {"text cards", [](CDataList& l) { return RelayLists(l).MakeRelayList(kListShootingCards, kOutputPrint, false); }, 0,
-         2},
+        {"text cards", [](RelayLists& r) { return r.MakeRelayList(kListShootingCards, kOutputPrint, false); }, 0, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -100,7 +98,8 @@ TEST_F(RelayListsTest, AnEmptyRelayIsAskedForOncePerList)
         Relays(1, 4);
         CDataList& l = List();
         l.report.Reset();
-        EXPECT_EQ(c.make(l), static_cast<int>(c.definitions));
+        RelayLists lists(l, request);
+        EXPECT_EQ(c.make(lists), static_cast<int>(c.definitions));
         EXPECT_EQ(l.report.aListDef.size(), c.definitions);
         EXPECT_EQ(l.report.m_currentDef, 1);
         ASSERT_EQ(prompter.Questions().size(), c.answer ? 1u : 0u);
@@ -110,7 +109,7 @@ TEST_F(RelayListsTest, AnEmptyRelayIsAskedForOncePerList)
             EXPECT_EQ(prompter.Questions()[0].buttons, platform::MessageButtons::YesNo);
         }
         // The empty relay, when listed, shows its target numbers only.
-        if (c.definitions == 3 && l.request.kind != kListShootingCards) {
+        if (c.definitions == 3 && request.kind != kListShootingCards) {
             for (const std::string& row : RowTexts(l.Def(2)))
                 EXPECT_EQ(row.find_first_not_of("|1234"), std::string::npos) << row;
             EXPECT_EQ(l.Def(2).bodyRows.size(), 4u);
@@ -126,13 +125,13 @@ TEST_F(RelayListsTest, ALockedRelayIsMarkedListedOnceAndNotByItsWebPage)
     List().frameRefresh = [&](int level) { refreshes.push_back(level); };
 
     Relays(3, 3);
-    RelayLists(List()).MakeRelayList(kListRelayList, kOutputWebPage, false);
+    RelayLists(List(), request).MakeRelayList(kListRelayList, kOutputWebPage, false);
     EXPECT_EQ(Flags(3), RelayFlag::kResultsLocked | 0x10);
     EXPECT_TRUE(refreshes.empty());
 
     for (int output : {kOutputPrint, kOutputPreview}) {
         Relays(3, 3);
-        RelayLists(List()).MakeRelayList(kListShootingCards, output, false);
+        RelayLists(List(), request).MakeRelayList(kListShootingCards, output, false);
         EXPECT_EQ(Flags(3), RelayFlag::kResultsLocked | RelayFlag::kLockedListed | 0x10);
     }
     EXPECT_EQ(refreshes, std::vector<int>{CDataList::kRefreshRelay});
@@ -160,8 +159,8 @@ TEST_F(RelayListsTest, TheWebRelayListLinksThePicturesTheCardsAreSavedAs)
 
     CDataList& l = List();
     Relays(3, 3);
-    l.request.lastTarget = 8;
-    ASSERT_EQ(RelayLists(l).MakeRelayList(kListRelayList, kOutputWebPage, false), 1);
+    request.lastTarget = 8;
+    ASSERT_EQ(RelayLists(l, request).MakeRelayList(kListRelayList, kOutputWebPage, false), 1);
     const std::vector<ReportRow>& rows = l.Def(1).bodyRows;
     ASSERT_EQ(rows.size(), 8u);
     EXPECT_EQ(rows[6].cells[1].text, platform::Ansi("Ola & Kari"));
@@ -169,16 +168,16 @@ TEST_F(RelayListsTest, TheWebRelayListLinksThePicturesTheCardsAreSavedAs)
     EXPECT_EQ(rows[7].cells[1].link, platform::Ansi("./Ærø__Felt_1_3_8_p1.png"));
     EXPECT_TRUE(rows[0].cells[1].link.empty());
 
-    l.request.file.html = 1;
-    const std::string page = ListFileBytes(l, false, true, false, false);
+    request.file.html = 1;
+    const std::string page = ListFileBytes(l, request.file, false, true, false, false);
     EXPECT_NE(page.find("<a href=\"./%C3%86r%C3%B8__Felt_1_3_7.png\">Ola &amp; Kari</a>"), std::string::npos);
 
     // The pictures the web's cards write are the ones linked.
     l.report.Reset();
     Relays(3, 3);
-    l.request.lastTarget = 8;
-    l.request.seriesPerSheet = kWebSeriesPerSheet;
-    ASSERT_EQ(GraphicCards(l).Print(true, true), 2);
+    request.lastTarget = 8;
+    request.seriesPerSheet = kWebSeriesPerSheet;
+    ASSERT_EQ(GraphicCards(l, request).Print(true, true), 2);
     for (const char* name : {"Ærø__Felt_1_3_7.png", "Ærø__Felt_1_3_8_p1.png", "Ærø__Felt_1_3_8_p2.png"})
         EXPECT_TRUE(platform::FileExists(".\\PWeb\\data\\" + platform::Ansi(name))) << name;
     EXPECT_EQ(l.picturesWritten.size(), 3u);
@@ -197,8 +196,8 @@ TEST_F(RelayListsTest, TheWebRelayListLinksThePicturesTheCardsAreSavedAs)
         ::WriteItem(comp.Web(), WebItems::kCardsOn, c.cardsOn);
         l.report.Reset();
         Relays(3, 3);
-        l.request.lastTarget = 8;
-        RelayLists(l).MakeRelayList(kListRelayList, kOutputWebPage, false, c.linkCards);
+        request.lastTarget = 8;
+        RelayLists(l, request).MakeRelayList(kListRelayList, kOutputWebPage, false, c.linkCards);
         EXPECT_TRUE(l.Def(1).bodyRows[6].cells[1].link.empty()) << c.why;
         EXPECT_TRUE(l.Def(1).bodyRows[7].cells[1].link.empty()) << c.why;
     }
@@ -210,7 +209,7 @@ TEST_F(RelayListsTest, TheTextCardsBreakTheCompetitionLineInEveryFormat)
     ::WriteItem(comp.Comp(), CompItems::kName, std::string("Stevnet"));
     CDataList& l = List();
     Relays(1, 1);
-    ASSERT_EQ(RelayLists(l).MakeRelayList(kListShootingCards, kOutputFile, false), 1);
+    ASSERT_EQ(RelayLists(l, request).MakeRelayList(kListShootingCards, kOutputFile, false), 1);
     ASSERT_EQ(l.Def(1).bodyRows.size(), 1u);
     EXPECT_EQ(l.Def(1).bodyRows[0].cells[2].text.rfind(platform::Ansi("Stevnet \r\nArrangør:"), 0), 0u);
     struct Format {
@@ -219,8 +218,8 @@ TEST_F(RelayListsTest, TheTextCardsBreakTheCompetitionLineInEveryFormat)
     };
     for (const Format& f : {Format{false, false, "Stevnet \\par Arrang"}, Format{true, false, "Stevnet <br>Arrang"},
                             Format{false, true, "Stevnet  Arrang"}}) {
-        l.request.file.html = f.html ? 1 : 0;
-        const std::string bytes = ListFileBytes(l, f.text, false, false, false);
+        request.file.html = f.html ? 1 : 0;
+        const std::string bytes = ListFileBytes(l, request.file, f.text, false, false, false);
         EXPECT_NE(bytes.find(f.broken), std::string::npos) << f.broken;
         EXPECT_EQ(bytes.find("\\par\r\n"), std::string::npos);
     }
@@ -259,7 +258,7 @@ TEST_F(GraphicCardsTest, ARapidFireCardTakesItsSeriesTargetsFromTheDefinition)
     for (const Case& c : {Case{3, 19, 21, 19}, Case{131, 20, 22, 20}}) {
         SCOPED_TRACE(c.definition);
         CardWithTarget(1, 1, 29, c.definition, 6);
-        list.reset();  // a list object of its own that reads the card as it now is
+        FreshList();  // a list object of its own that reads the card as it now is
         CDataRes* card = List().GetResultCard(1);
         card->LoadEvent(1);
         ASSERT_EQ(card->LoadCard(1, 1), 0);
@@ -321,8 +320,8 @@ TEST_F(GraphicCardsTest, CardsComeByRelayThenTargetAndOnlyForShootersWithAStartN
         Shots(1, relay, target, 1, {90, 100});
     CDataList& l = List();
     Relays(1, 3);
-    l.request.lastTarget = 10;
-    EXPECT_EQ(GraphicCards(l).Print(true, false), 3);  // relay 3 has shots on target 2 but no start number
+    request.lastTarget = 10;
+    EXPECT_EQ(GraphicCards(l, request).Print(true, false), 3);  // relay 3 has shots on target 2 but no start number
     const std::string folder = ".\\Comp1\\Print\\";
     EXPECT_EQ(l.picturesWritten,
               (std::vector<std::string>{folder + "Felt_1_1_9.png", folder + "Felt_1_2_3.png", folder + "Felt_1_2_5.png"}));
@@ -330,13 +329,13 @@ TEST_F(GraphicCardsTest, CardsComeByRelayThenTargetAndOnlyForShootersWithAStartN
     // The class filter leaves Kari out.
     l.picturesWritten.clear();
     Relays(1, 3);
-    l.request.lastTarget = 10;
-    l.request.filtersActive = 1;
-    l.request.classFilter = {1};
-    EXPECT_EQ(GraphicCards(l).Print(true, false), 2);
+    request.lastTarget = 10;
+    request.filtersActive = 1;
+    request.classFilter = {1};
+    EXPECT_EQ(GraphicCards(l, request).Print(true, false), 2);
     // Relay numbers the event does not have make no cards, and nothing is written.
     Relays(5, 9);
-    EXPECT_EQ(GraphicCards(l).Print(true, false), 0);
+    EXPECT_EQ(GraphicCards(l, request).Print(true, false), 0);
     EXPECT_TRUE(l.picturesWritten.empty());
 }
 

@@ -64,7 +64,7 @@ protected:
     int Row(int relay, int target)
     {
         CDataList& l = List();
-        const int k = l.FindShooterRow(relay, target);
+        const int k = l.FindShooterRow(request, relay, target);
         EXPECT_GE(k, 0);
         ResultRow row;
         row.shooterRow = static_cast<int16_t>(k);
@@ -77,9 +77,9 @@ protected:
     CDataList& Fresh()
     {
         cells.reset();
-        list.reset();
+        FreshList();
         CDataList& l = List();
-        l.request.event = 1;
+        request.event = 1;
         l.Clubs().LoadClubs(comp.orgType);
         Row(1, 1);
         Row(1, 2);
@@ -89,7 +89,7 @@ protected:
     std::string Cell(int row, int code, int listKind = kListResultsByClass, int list = 1, bool withPrizes = false,
                      bool sumsWithShots = false, int settlementRow = 0, bool web = false)
     {
-        const int event = List().request.event;
+        const int event = request.event;
         const int resultType = ::ReadItem(comp.GetEvent(event)->Settings(), EventItems::ResultType(event));
         std::string out = "unchanged";
         Cells().Text(row, code, resultType, settlementRow, out, listKind, list, withPrizes, sumsWithShots, web);
@@ -100,7 +100,7 @@ protected:
     ResultCells& Cells()
     {
         if (!cells)
-            cells = std::make_unique<ResultCells>(List(), &books);
+            cells = std::make_unique<ResultCells>(List(), request, &books);
         return *cells;
     }
 
@@ -121,13 +121,13 @@ TEST_F(ResultCellsTest, PlacesOfEqualRowsWithAndWithoutShootOffs)
     for (const Case& c : cases) {
         CDataList& l = List();
         l.ClearRows();
-        l.request.event = 1;
+        request.event = 1;
         for (int i = 0; i < 3; ++i) {
             const int r = Row(1, 1);
             l.resultRows[static_cast<size_t>(r)].ranking[1] = 950;
             l.resultRows[static_cast<size_t>(r)].shootOff = static_cast<int16_t>(c.shootOffs[i]);
         }
-        SortResultRows(l, kRankTotal);
+        SortResultRows(l, request, kRankTotal);
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(Cell(i, kCodePlace), c.places[i]) << c.shootOffs[0] << " row " << i;
     }
@@ -165,9 +165,9 @@ TEST_F(ResultCellsTest, TotalsByOrganisationAndResultType)
         if (c.series2Type == 10)
             Shots(1, 1, 1, 2, {7});
         cells.reset();
-        list.reset();
+        FreshList();
         CDataList& l = List();
-        l.request.event = 1;
+        request.event = 1;
         const int r = Row(1, 1);
         ResultRow& row = l.resultRows[static_cast<size_t>(r)];
         row.ranking[1] = c.ranking1;
@@ -189,7 +189,7 @@ TEST_F(ResultCellsTest, PointsOfTheSeriesAfterTheHitPairsLastFirst)
     Shots(1, 1, 1, 2, {3});
     Shots(1, 1, 1, 3, {8});
     CDataList& l = List();
-    l.request.event = 1;
+    request.event = 1;
     const int r = Row(1, 1);
     l.resultRows[0].series = {2, 4};
     EXPECT_EQ(Cell(r, kCodeTotal), "6(8,3)");
@@ -256,9 +256,8 @@ TEST_F(ResultCellsTest, SeriesTextsOfASubEventByOrganisationAndResultType)
         OrgType(c.org);
         ::WriteItem(e1, EventItems::ResultType(1), c.resultType);
         cells.reset();
-        list.reset();
-        CDataList& l = List();
-        l.request.event = 1;
+        FreshList();
+        request.event = 1;
         EXPECT_EQ(platform::Cp1252ToUtf8(Cells().SeriesShotsText(0x101, 1, 1, false, true)), c.text)
             << "org " << c.org << " type " << c.resultType;
     }
@@ -310,7 +309,7 @@ TEST_F(ResultCellsTest, RemarkCodesAndTheirComment)
     ASSERT_EQ(comp.GetEvent(1)->Entries().File().WriteRecKey(&entry), 0);
 
     CDataList& l = List();
-    l.request.event = 1;
+    request.event = 1;
     const int ola = Row(1, 1), kari = Row(1, 2);
     EXPECT_EQ(Cell(ola, kCodeRemarks), "A,C");
     EXPECT_EQ(Cell(kari, kCodeRemarks), "");

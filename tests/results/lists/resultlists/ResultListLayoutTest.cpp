@@ -82,11 +82,11 @@ protected:
     // Lays out class list 1 as definition 1 of a fresh list object.
     ListDef& Layout(bool withPrizes = false, bool web = false)
     {
-        list.reset();
+        FreshList();
         CDataList& l = List();
-        l.request.event = 1;
+        request.event = 1;
         l.report.aListDef.resize(1);
-        CodedLayout(l).Layout(1, 1, kListResultsByClass, withPrizes, web);
+        CodedLayout(l, request).Layout(1, 1, kListResultsByClass, withPrizes, web);
         return l.Def(1);
     }
 
@@ -115,9 +115,9 @@ TEST_F(ResultListLayoutTest, CharactersAndFacesByCode)
     for (int org : {1, 6}) {
         ::WriteItem(comp.Comp(), CompItems::kOrgType, org);
         comp.orgType = org;
-        list.reset();
+        FreshList();
         CDataList& l = List();
-        l.request.event = 1;
+        request.event = 1;
         struct Case {
             int code;
             int chars;
@@ -138,20 +138,20 @@ TEST_F(ResultListLayoutTest, CharactersAndFacesByCode)
             {13, 0, "Arial"},
         };
         for (const Case& c : cases) {
-            EXPECT_EQ(CodedLayout(l).ColumnFitChars(c.code, 1, kListResultsByClass), c.chars)
+            EXPECT_EQ(CodedLayout(l, request).ColumnFitChars(c.code, 1, kListResultsByClass), c.chars)
                 << "org " << org << " code " << c.code;
             std::string face;
-            CodedLayout(l).ColumnFace(c.code, face);
+            CodedLayout(l, request).ColumnFace(c.code, face);
             EXPECT_EQ(face, c.face) << c.code;
         }
     }
     // Both categories used: their letters' lengths; a series source: its shots.
     ::WriteItem(comp.GetEvent(1)->Settings(), EventItems::CategoryUsed(2), 1);
     ::WriteItem(comp.GetEvent(1)->Prizes(), PrizeItems::ClassSource(1), 2);
-    list.reset();
+    FreshList();
     CDataList& l = List();
-    l.request.event = 1;
-    CodedLayout layout(l);
+    request.event = 1;
+    CodedLayout layout(l, request);
     EXPECT_EQ(layout.ColumnFitChars(kCodeCategory, 1, kListResultsByClass), 2);
     EXPECT_EQ(layout.ColumnFitChars(kCodeShots, 1, kListResultsByClass), 5);
     EXPECT_EQ(layout.ColumnFitChars(kCodeSeriesSums, 1, kListResultsByClass), 2);
@@ -275,12 +275,12 @@ TEST_F(ResultListLayoutTest, SettlementBooksOfAListedRow)
     Prizes({1, 3, 10, 11}, "");
     ::WriteItem(comp.Comp(), CompItems::kEventCount, 2);
     CDataList& l = List();
-    l.request.kind = kListResultsByClass;
-    l.request.event = 1;
-    l.request.firstTarget = 1;
-    l.request.lastTarget = 10;
-    l.request.classFilter = {1};
-    l.request.seriesFilter = {1};
+    request.kind = kListResultsByClass;
+    request.event = 1;
+    request.firstTarget = 1;
+    request.lastTarget = 10;
+    request.classFilter = {1};
+    request.seriesFilter = {1};
     l.Clubs().LoadClubs(comp.orgType);
     SettlementBooks settlement;
     settlement.prizeRows.resize(3);
@@ -290,7 +290,8 @@ TEST_F(ResultListLayoutTest, SettlementBooksOfAListedRow)
     settlement.clubRows.resize(3);
     settlement.subEvents = {1};
 
-    ResultLists(l).MakeCoded(kListResultsByClass, {.withPrizes = true, .books = &settlement, .settlementRow = 2});
+    ResultLists(l, request)
+        .MakeCoded(kListResultsByClass, {.withPrizes = true, .books = &settlement, .settlementRow = 2});
 
     ASSERT_EQ(l.report.aListDef.size(), 1u);
     ASSERT_EQ(l.resultRows.size(), 5u);

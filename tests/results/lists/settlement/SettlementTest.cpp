@@ -9,7 +9,7 @@
 #include "platform/files/FileSystem.h"
 #include "results/data/EventItems.h"
 #include "results/lists/settlement/Accounts.h"
-#include "results/lists/settlement/CompetitionReport.h"
+#include "results/lists/report/CompetitionReport.h"
 #include "results/lists/settlement/PaymentList.h"
 #include "results/lists/settlement/SettlementSheet.h"
 
@@ -112,8 +112,8 @@ protected:
     {
         CDataList& l = List();
         l.report.Reset();
-        l.request.email = email ? 1 : 0;
-        SettlementSheet(l, books).Make();
+        request.email = email ? 1 : 0;
+        SettlementSheet(l, request, books).Make();
         std::vector<Rows> pages;
         for (const ListDef& def : l.report.aListDef)
             pages.push_back(RowTexts(def));
@@ -261,7 +261,7 @@ TEST_F(SettlementTest, PaymentListWithAccountsAndTotal)
     for (const bool giro : {false, true}) {
         l.report.Reset();
         books.paymentRows = {payment(100, "Fjellby", 11), payment(0, "Utenfor", 15), payment(1250, "", 0)};
-        PaymentList(l, books).Make(giro);
+        PaymentList(l, request, books).Make(giro);
         ASSERT_EQ(l.report.aListDef.size(), 1u);
         EXPECT_EQ(RowTexts(l.Def(1)),
                   (Rows{"Fjellby|1234.56.78901|100,-", "Utenfor||0,-", "||1250,-", "||", "Prem ut|Totalt|Kr 1350,-"}));
@@ -304,7 +304,7 @@ TEST_F(ReportTest, ProgrammePageInOrganisationTypeTwoOnly)
     for (const int org : {1, 2}) {
         ::WriteItem(comp.Comp(), CompItems::kOrgType, org);
         ::WriteItem(comp.Comp(), CompItems::kProgramText, std::string("Felt"));
-        list.reset();
+        FreshList();
         ASSERT_EQ(MakeModel(kListSettlement), 1);
         const ListDef& first = List().Def(1);
         const bool programme = first.headerRows.empty();
@@ -330,24 +330,24 @@ TEST_F(ReportTest, ProgrammePageInOrganisationTypeTwoOnly)
 TEST_F(ReportTest, TheFormsChoiceComesBackAndTheSplitFilesKeepTheRows)
 {
     CDataList& l = List();
-    l.request.event = 1;
-    l.request.classFilter = {2};
-    l.request.letterFilter = "B";
-    l.request.seriesFilter = {7};
-    l.request.treeSelection = 3;
+    request.event = 1;
+    request.classFilter = {2};
+    request.letterFilter = "B";
+    request.seriesFilter = {7};
+    request.treeSelection = 3;
     ASSERT_EQ(MakeModel(kListSettlement), 1);
-    EXPECT_EQ(l.request.event, 1);
-    EXPECT_EQ(l.request.classFilter, (std::vector<uint8_t>{2}));
-    EXPECT_EQ(l.request.letterFilter, "B");
-    EXPECT_EQ(l.request.seriesFilter, (std::vector<int32_t>{7}));
-    EXPECT_EQ(l.request.treeSelection, 3);
+    EXPECT_EQ(request.event, 1);
+    EXPECT_EQ(request.classFilter, (std::vector<uint8_t>{2}));
+    EXPECT_EQ(request.letterFilter, "B");
+    EXPECT_EQ(request.seriesFilter, (std::vector<int32_t>{7}));
+    EXPECT_EQ(request.treeSelection, 3);
     // Result list, one club's sheet, payment list, accounts; the rows are freed.
     ASSERT_EQ(l.report.aListDef.size(), 4u);
     EXPECT_EQ(RowTexts(l.Def(2)).at(8), "Skytter 1 (Senior)|    ||");
     EXPECT_EQ(RowTexts(l.Def(3)).at(0), "Fjellby||90,-");
 
     // With the split-list option the settlement is left to the club files.
-    l.request.splitList = 1;
+    request.splitList = 1;
     ASSERT_EQ(MakeModel(kListSettlement), 1);
     EXPECT_EQ(l.report.aListDef.size(), 1u);
 
@@ -356,8 +356,8 @@ TEST_F(ReportTest, TheFormsChoiceComesBackAndTheSplitFilesKeepTheRows)
     for (const bool split : {false, true}) {
         l.report.Reset();
         l.report.m_defCount = 0;
-        l.request.splitList = split ? 1 : 0;
-        CompetitionReport report(l);
+        request.splitList = split ? 1 : 0;
+        CompetitionReport report(l, request);
         report.Make();
         const SettlementBooks& kept = report.Books();
         EXPECT_TRUE(kept.paymentRows.empty()) << split;
@@ -379,7 +379,7 @@ protected:
     {
         CDataList& l = List();
         l.report.Reset();
-        Accounts accounts(l, books);
+        Accounts accounts(l, request, books);
         accounts.Make();
         EXPECT_TRUE(accounts.Rows().empty());
         return l.report.aListDef.empty() ? Rows() : RowTexts(l.report.aListDef.back());

@@ -77,8 +77,8 @@ protected:
 
     int MakeTeams(int variant = 0)
     {
-        List().request.treeSelection = 1;
-        List().request.variant = static_cast<uint16_t>(variant);
+        request.treeSelection = 1;
+        request.variant = static_cast<uint16_t>(variant);
         return MakeModel(kListTeamShooting);
     }
 };
@@ -183,7 +183,7 @@ TEST_F(TeamListsTest, AutomaticTeamsByClubUnderTheQuotas)
                     "|2|Klubb 12|253|||N5 (Senior)|97|||N6 (Veteran)|96|||||||N5 (Senior)|60|",
                     "|3|Klubb 13|50|||J7 (Junior)|50|||||||||||||"}));
     // The teams as the list made them, made again.
-    AutoTeams teams(l);
+    AutoTeams teams(l, request);
     ASSERT_EQ(teams.Make(), 3);
     EXPECT_EQ(teams.Keys(), (std::vector<int32_t>{11, 12, 13}));
     TeamMemberRecord slot4{};
@@ -218,11 +218,11 @@ TEST_F(TeamListsTest, QuotasOfAMinimumAndAMaximum)
     ::WriteItem(t, TeamItems::RuleMax(1, 1), 1);
 
     CDataList& l = List();
-    l.request.treeSelection = 1;
-    l.request.event = 1;
+    request.treeSelection = 1;
+    request.event = 1;
     for (int k = 1; k <= 3; ++k)
-        ASSERT_EQ(l.FindShooterRow(1, k), k - 1);
-    AutoTeams teams(l);
+        ASSERT_EQ(l.FindShooterRow(request, 1, k), k - 1);
+    AutoTeams teams(l, request);
     teams.BuildQuotas(1);
     const std::vector<TeamQuotaRow>& built = teams.BuiltQuotas();
     ASSERT_EQ(built.size(), 2u);
@@ -247,7 +247,7 @@ TEST_F(TeamListsTest, FindCategoryIndexByItsLetter)
         int index;
     };
     for (const Case& c : {Case{'A', 1}, Case{'B', 2}, Case{'C', 0}, Case{'a', 0}})
-        EXPECT_EQ(AutoTeams(List()).FindCategoryIndex(c.letter), c.index) << c.letter;
+        EXPECT_EQ(AutoTeams(List(), request).FindCategoryIndex(c.letter), c.index) << c.letter;
 }
 
 }  // namespace

@@ -1,14 +1,16 @@
 // The page writer on a small competition made through the program's own
 // objects: which relays get a page and which flags it takes, the slide
 // show's relay page on a framed-site call, card pictures only for events of
-// the range control's exchange and written again only for cards that
-// changed, every team page on one call, the empty page, and a page that
-// cannot be written.
+// the range control's exchange and drawn, packed and written again only for
+// cards that changed, every team page on one call, the empty page, and a
+// page that cannot be written.
 #include "tests/results/lists/ListsFixture.h"
 
 #include "QtApp.h"
 #include "RunCommand.h"
 #include "TempFolder.h"
+#include "platform/system/Clock.h"
+#include "platform/ui/draw/PngWriter.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
 #include "results/data/ResStrings.h"
@@ -73,7 +75,7 @@ TEST_F(WebPagesTest, FlaggedRelaysBecomeRelayListsOrRollCalls)
     ::WriteItem(comp.Web(), WebItems::RelayChanged(1, 2), 1);
     ::WriteItem(comp.Web(), WebItems::RelayChanged(1, 3), 1);
     List().Competition().WebFlags().Set(1, 3);
-    List().MakeWebPages(1, 0, 0);
+    List().MakeWebPages(request, 1, 0, 0);
 
     EXPECT_NE(Text("PWeb/data/1-Relay-1.htm").find("Arne Aas"), std::string::npos);
     EXPECT_NE(Text("PWeb/data/1-Relay-1.htm").find("Resultater lag 1"), std::string::npos) << Text("PWeb/data/1-Relay-1.htm");
@@ -88,23 +90,55 @@ TEST_F(WebPagesTest, FlaggedRelaysBecomeRelayListsOrRollCalls)
 
     // Nothing flagged: no relay page is made again.
     written.clear();
-    List().MakeWebPages(1, 0, 0);
+    List().MakeWebPages(request, 1, 0, 0);
     for (const std::string& path : written)
         EXPECT_EQ(path.find("Relay"), std::string::npos) << path;
     // WebRebuildAll makes them all.
     written.clear();
     List().Competition().webRebuildAll = 1;
-    List().MakeWebPages(1, 0, 0);
+    List().MakeWebPages(request, 1, 0, 0);
     EXPECT_EQ(std::count_if(written.begin(), written.end(),
                             [](const std::string& p) { return p.find("Relay") != std::string::npos; }),
               3);
+}
+
+// The worker's list object lives from pass to pass on a competition of its
+// own: every pass makes its pages of the files as they are then, with what
+// the screens or another computer wrote since the pass before.
+TEST_F(WebPagesTest, EveryPassMakesItsPagesOfTheFilesAsTheyAreThen)
+{
+    CBVConfig& prizes = comp.GetEvent(1)->Prizes();
+    ::WriteItem(prizes, PrizeItems::kClassCount, 1);
+    ::WriteItem(prizes, PrizeItems::ClassSource(1), 1);
+    ::WriteItem(prizes, PrizeItems::ClassClasses(1), std::string("\x01"));
+    CDataList worker;
+    ListRequest pages;
+    worker.Competition().SetProfile(&profile);
+    ASSERT_EQ(worker.OpenCompetition(comp.competition), 0);
+    worker.MakeWebPages(pages, 1, 0, 0);
+    const std::string seniors = "PWeb/data/1-Class-1-1.htm", juniors = "PWeb/data/1-Class-1-2.htm";
+    ASSERT_NE(Text(seniors).find("Arne Aas"), std::string::npos) << Text(seniors);
+    EXPECT_FALSE(fs::exists(folder.File(juniors)));
+
+    // Meanwhile a shooter is renamed, a Junior entered with shots, and the
+    // list takes the Juniors too.
+    Shooter(1, "Arne Ås", 11);
+    Shooter(3, "Cato Cruz", 11, 2);
+    Entry(1, 1, 3, 3);
+    Shots(1, 1, 3, 1, {100, 100});
+    ::WriteItem(prizes, PrizeItems::ClassClasses(1), std::string("\x01\x02"));
+    worker.MakeWebPages(pages, 1, 0, 0);
+    EXPECT_NE(Text(seniors).find("Arne Ås"), std::string::npos) << Text(seniors);
+    EXPECT_EQ(Text(seniors).find("Arne Aas"), std::string::npos);
+    EXPECT_NE(Text(juniors).find("Cato Cruz"), std::string::npos) << Text(juniors);
+    EXPECT_NE(Text(juniors).find("20"), std::string::npos) << Text(juniors);
 }
 
 TEST_F(WebPagesTest, TheSlideShowsRelayPageIsMadeOnAFramedSiteCallToo)
 {
     ::WriteItem(comp.GetEvent(1)->Prizes(), WebChoice::kRelayInShow, 1);
     ::WriteItem(comp.Web(), WebItems::ActiveRelay(1), 2);
-    List().MakeWebPages(1, 0, 0);
+    List().MakeWebPages(request, 1, 0, 0);
     ASSERT_FALSE(written.empty());
     EXPECT_EQ(written.front(), ".\\AWeb\\data\\1-Relay-2.htm");
     EXPECT_NE(Text("AWeb/data/1-Relay-2.htm").find("Bente"), std::string::npos);
@@ -114,7 +148,7 @@ TEST_F(WebPagesTest, CardPicturesOnlyForTheRangeControlsExchange)
 {
     List().Competition().cardsOn = 1;
     List().Competition().WebFlags().Set(1, 1);
-    List().MakeWebPages(1, 0, 0);
+    List().MakeWebPages(request, 1, 0, 0);
     // No exchange of type 1: no pictures, and the flag stays for them.
     EXPECT_TRUE(List().Competition().WebFlags().Get(1, 1));
     EXPECT_EQ(RelayFlags(1) & RelayFlag::kCardsMade, 0);
@@ -122,51 +156,64 @@ TEST_F(WebPagesTest, CardPicturesOnlyForTheRangeControlsExchange)
     ::WriteItem(comp.Exch(), ExchItems::EventType(1), 1);
     List().Competition().Exch().Refresh();
     written.clear();
-    List().MakeWebPages(1, 0, 0);
+    List().MakeWebPages(request, 1, 0, 0);
     EXPECT_FALSE(List().Competition().WebFlags().Get(1, 1));
     EXPECT_EQ(RelayFlags(1) & RelayFlag::kCardsMade, RelayFlag::kCardsMade);
     EXPECT_TRUE(std::any_of(written.begin(), written.end(),
                             [](const std::string& p) { return p.ends_with("_1_1.png"); }));
 }
 
-// Every pass over all relays draws every card, but a picture whose card did
-// not change is not written again (its file stays the same file); a card
-// with a new shot gets its picture anew.
+// Every pass over all relays goes through every card, but a picture whose
+// card did not change is neither drawn nor packed again, however much later
+// the pass comes (every sheet shows the time it was drawn): its file stays
+// the same file with the same time. A card with a new shot gets its picture
+// anew, and only that one is packed.
 TEST_F(WebPagesTest, AnotherPassWritesOnlyThePicturesOfChangedCards)
 {
+    platform::ManualClock clock;
+    platform::SetClock(&clock);
+    struct ClockBack {
+        ~ClockBack() { platform::SetClock(nullptr); }
+    } clockBack;
     ::WriteItem(comp.Exch(), ExchItems::EventType(1), 1);
+    // The pictures packed by the pass.
     auto pass = [&] {
+        const long before = platform::PngsEncoded();
         List().Competition().Exch().Refresh();
         List().Competition().cardsOn = 1;
         List().Competition().webRebuildAll = 1;
-        List().MakeWebPages(1, 0, 0);
+        List().MakeWebPages(request, 1, 0, 0);
         List().Competition().webRebuildAll = 0;
+        return platform::PngsEncoded() - before;
     };
-    // The pictures by name, each with its file's inode: a written picture replaces its file.
+    // The pictures by name, each with its file's inode and time: a written
+    // picture replaces its file.
     auto pictures = [&] {
-        std::map<std::string, ino_t> found;
+        std::map<std::string, std::pair<ino_t, int64_t>> found;
         for (const auto& entry : fs::directory_iterator(folder.File("PWeb/data"))) {
             struct stat st{};
             if (entry.path().extension() == ".png" && ::stat(entry.path().c_str(), &st) == 0)
-                found[entry.path().filename().string()] = st.st_ino;
+                found[entry.path().filename().string()] = {st.st_ino,
+                                                           int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec};
         }
         return found;
     };
-    pass();
-    const std::map<std::string, ino_t> first = pictures();
+    EXPECT_EQ(pass(), 2);
+    const auto first = pictures();
     ASSERT_EQ(first.size(), 2u);  // relay 1 and relay 3 hold shots
     ASSERT_TRUE(first.contains("Bane_1_1.png"));
 
-    pass();
+    clock.now.hour += 2;
+    EXPECT_EQ(pass(), 0);
     EXPECT_EQ(pictures(), first);
 
     Shots(1, 1, 1, 1, {90, 91, 92, 100});
-    list.reset();  // a list object that reads the new shot
-    pass();
-    const std::map<std::string, ino_t> third = pictures();
+    FreshList();  // a list object that reads the new shot
+    EXPECT_EQ(pass(), 1);
+    const auto third = pictures();
     ASSERT_EQ(third.size(), first.size());
-    for (const auto& [name, inode] : first)
-        EXPECT_EQ(third.at(name) != inode, name == "Bane_1_1.png") << name;
+    for (const auto& [name, file] : first)
+        EXPECT_EQ(third.at(name) != file, name == "Bane_1_1.png") << name;
     int status = -1;
     const std::string check = bvtest::RunCommand("pngcheck '" + folder.File("PWeb/data/Bane_1_1.png") + "' 2>&1", &status);
     EXPECT_EQ(status, 0) << check;
@@ -174,12 +221,12 @@ TEST_F(WebPagesTest, AnotherPassWritesOnlyThePicturesOfChangedCards)
 
 TEST_F(WebPagesTest, OneTeamCallMakesEveryNamedTeamCompetition)
 {
-    List().MakeWebPages(2 | 0x80, 0, 0);
+    List().MakeWebPages(request, 2 | 0x80, 0, 0);
     EXPECT_EQ(written, (std::vector<std::string>{".\\PWeb\\data\\Team-1.htm", ".\\PWeb\\data\\Team-3.htm"}));
     // In the slide show only those in it.
     written.clear();
     ::WriteItem(comp.Team(), TeamItems::WebInShow(3), 1);
-    List().MakeWebPages(0x80, 1, 0);
+    List().MakeWebPages(request, 0x80, 1, 0);
     EXPECT_EQ(written, (std::vector<std::string>{".\\AWeb\\data\\Team-3.htm"}));
 }
 
@@ -219,7 +266,7 @@ TEST_F(WebPagesTest, AStopRequestEndsThePagesBetweenTwo)
     std::atomic<int> stop{1};
     List().stopFlag = &stop;
     List().Competition().webRebuildAll = 1;
-    List().MakeWebPages(1, 0, 0);
+    List().MakeWebPages(request, 1, 0, 0);
     EXPECT_TRUE(written.empty());
 }
 

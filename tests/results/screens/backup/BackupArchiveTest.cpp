@@ -6,7 +6,7 @@
 #include "TempFolder.h"
 
 #include "platform/files/FileSystem.h"
-#include "platform/files/NativeFile.h"
+#include "platform/files/TempFile.h"
 #include "platform/files/SystemPath.h"
 #include "results/screens/backup/BackupArchive.h"
 
@@ -157,32 +157,37 @@ TEST_F(BackupArchiveTest, AKilledExportLeavesItsTemporaryFileOnlyUntilTheNextExp
         c = static_cast<char>(random());
     TempFolder::Write("Comp3/Res2.bvd", big);
     fs::create_directories("backup");
-    const pid_t child = fork();
-    if (child == 0)
-        _exit(WriteBackup(PlanBackup({.competition = true}, 3)).result == BackupResult::Written ? 0 : 1);
     auto temps = [] { return platform::FindFiles(".\\backup", "~*.TMP"); };
-    for (int waited = 0; waited < 30000 && temps().empty(); ++waited)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the export ended before it was killed";
+    // Three exports killed, each once its archive has begun and a while into it.
+    for (int kills = 0; kills < 3; ++kills) {
+        const size_t before = temps().size();
+        const pid_t child = fork();
+        if (child == 0)
+            _exit(WriteBackup(PlanBackup({.competition = true}, 3)).result == BackupResult::Written ? 0 : 1);
+        for (int waited = 0; waited < 30000 && temps().size() == before; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20 * kills));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the export ended before it was killed";
+    }
     const std::vector<std::string> left = temps();
-    ASSERT_EQ(left.size(), 1u);
+    ASSERT_FALSE(left.empty());
+    for (const std::string& name : left)
+        EXPECT_TRUE(name.starts_with(platform::kTempFilePrefix)) << name;
     EXPECT_FALSE(fs::exists("backup/Comp3.zip"));
 
     // Another export at work holds its own: that one stays.
-    const std::string living = platform::MakeTempFile(".\\backup", kBackupTempPrefix);
-    platform::NativeFile held;
-    ASSERT_EQ(held.OpenExisting(living, platform::NativeFile::Access::ReadWrite), 0);
-    ASSERT_EQ(held.TryLock(0, 0), 0);
+    platform::TempFile living(".\\backup");
+    ASSERT_TRUE(living.IsOpen());
     // Both older than a writer needs between making its file and holding it.
     for (const std::string& name : platform::FindFiles(".\\backup", "~*.TMP"))
         fs::last_write_time("backup/" + name, fs::file_time_type::clock::now() - std::chrono::seconds(60));
 
     ASSERT_EQ(WriteBackup(PlanBackup({.competition = true}, 3)).result, BackupResult::Written);
     EXPECT_EQ(platform::FindFiles(".\\backup", "*"),
-              (std::vector<std::string>{"Comp3.zip", std::string(platform::BaseName(living))}));
+              (std::vector<std::string>{"Comp3.zip", std::string(platform::BaseName(living.Path()))}));
     const std::string members = RunPython("import zipfile\nprint(sorted(zipfile.ZipFile('backup/Comp3.zip').namelist()))\n");
     EXPECT_EQ(members, "['Club.bvd', 'Comp.bvc', 'Event1.bvc', 'Org.bvd', 'Person.bvd', 'Res1.BVD', 'Res2.bvd', "
                        "'User.bvc']\n");

@@ -1,6 +1,6 @@
 // What the exchange form decides without a window: which prefixes it
 // stores, the interval it holds, the halves of the lane text and the pieces
-// of the KME folder.
+// of the KME folder, and what a standing "Utveksle nå" waits for.
 #include "results/screens/exchange/ExchangeSettings.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +98,31 @@ TEST(ExchangeStartScore, AValueThatNamesNoChoiceShowsTheFirst)
     EXPECT_EQ(StartScoreIndex(choices, 99), 1);
     EXPECT_EQ(StartScoreIndex(choices, 2), 3);
     EXPECT_EQ(StartScoreIndex(choices, 7), 0);
+}
+
+// Nobody reads in a competition that does not exchange, whoever asks; a
+// computer out of the exchange waits for another one's reader.
+TEST(ExchangeReadNow, WhatAStandingRequestWaitsFor)
+{
+    struct Case {
+        bool asked, on, takesPart, reader;
+        ReadNowWait wait;
+    };
+    const Case cases[] = {
+        {false, true, true, true, ReadNowWait::None},
+        {false, false, false, false, ReadNowWait::None},
+        {true, false, false, false, ReadNowWait::CompetitionOff},
+        {true, false, true, true, ReadNowWait::CompetitionOff},
+        {true, true, false, false, ReadNowWait::NotHere},
+        {true, true, true, false, ReadNowWait::Election},
+        {true, true, true, true, ReadNowWait::Reader},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.asked << c.on << c.takesPart << c.reader);
+        EXPECT_EQ(ReadNowWaitFor(c.asked, c.on, c.takesPart, c.reader), c.wait);
+        EXPECT_EQ(ReadNowWaitText(c.wait, 34).empty(), c.wait == ReadNowWait::None);
+    }
+    EXPECT_NE(ReadNowWaitText(ReadNowWait::Election, 34).find("ca. 34 sekunder"), std::string::npos);
 }
 
 }  // namespace

@@ -4,12 +4,15 @@
 // relays, days, entries, shooters and persons, and into the import's log.
 #include "tests/results/screens/import/ImportFixture.h"
 
+#include "PeakMemory.h"
+
 #include "foundation/files/BVLog.h"
 #include "platform/files/ProfileStore.h"
 #include "results/data/Competition.h"
 #include "results/data/ResStrings.h"
 #include "results/registers/DataPerson.h"
-#include "results/screens/import/ImportLog.h"
+#include "results/data/ImportLog.h"
+#include "results/data/ImportSource.h"
 #include "results/screens/import/ShooterImport.h"
 
 #include <algorithm>
@@ -57,7 +60,7 @@ protected:
     // names asked for.
     bool Map(CShooterImport& import, const std::string& bytes, const std::map<std::string, int>& events)
     {
-        return import.Map(ReadImportRows(bytes), [&](const std::string& name) -> std::optional<int> {
+        return import.Map(bytes, [&](const std::string& name) -> std::optional<int> {
             asked.push_back(name);
             const auto it = events.find(name);
             if (it == events.end())
@@ -73,7 +76,7 @@ protected:
         EXPECT_TRUE(Map(import, bytes, events));
         CImportLog importLog;
         EXPECT_TRUE(importLog.Open("import.log"));
-        result = import.Store(persons, importLog, log);
+        result = import.Store(bytes, persons, importLog, log);
         importLog.Close();
         return importtest::FileLines(folder.File("import.log"));
     }
@@ -96,12 +99,18 @@ TEST_F(ShooterImportTest, EachEventNameIsAskedForOnceAsWrittenAndTheRowsKeepTheF
                     "bane;12.06.2027;08:00;1;4;1;Nils;Nordby;;Senior;\r\n",
                     {{"Bane", 1}, {"Felt", 2}, {"bane", 1}}));
     EXPECT_EQ(asked, (std::vector<std::string>{"Bane", "Felt", "bane"}));
+    const std::vector<ImportLine> lines = ReadImportRows(
+        "Bane;12.06.2027;08:00;1;1;1;Ola;Nordmann;;Senior;\r\n"
+        "Felt;13.06.2027;10:00;1;2;1;Per;Hansen;;Senior;\r\n"
+        "Bane;12.06.2027;08:00;1;3;1; Kari ;Olsen;;Junior;\r\n"
+        "bane;12.06.2027;08:00;1;4;1;Nils;Nordby;;Senior;\r\n");
     std::vector<int> events;
-    for (const ImportRow& row : import.Rows())
-        events.push_back(row.event);
+    for (const ImportLine& line : lines)
+        events.push_back(import.RowOf(line).event);
     EXPECT_EQ(events, (std::vector<int>{1, 2, 1, 1}));
-    const ImportRow& kari = import.Rows()[2];
-    EXPECT_EQ(kari.firstName, "Kari");
+    const ImportRow kari = import.RowOf(lines[2]);
+    EXPECT_EQ(kari.line, 3);
+    EXPECT_EQ(kari.Name(), "Kari Olsen");
     EXPECT_EQ(kari.classNr, 2);
     EXPECT_EQ(kari.date, 20270612);
     ASSERT_EQ(import.Events().size(), 3u);
@@ -111,11 +120,12 @@ TEST_F(ShooterImportTest, EachEventNameIsAskedForOnceAsWrittenAndTheRowsKeepTheF
     EXPECT_EQ(felt.lastTarget, 4);
     EXPECT_EQ(felt.classUsed, (std::vector<uint8_t>{0, 1, 0, 0}));
 
-    // Giving up on a name keeps no row.
+    // Giving up on a name ends the reading there.
     asked.clear();
-    EXPECT_FALSE(Map(import, "Bane;1;2;3\r\nFelt;1;2;3\r\n", {{"Bane", 1}}));
+    CShooterImport again(comp);
+    const std::string row = ";12.06.2027;08:00;1;1;1;A;B;;;\r\n";
+    EXPECT_FALSE(Map(again, "Bane" + row + "Felt" + row + "Luft" + row, {{"Bane", 1}}));
     EXPECT_EQ(asked, (std::vector<std::string>{"Bane", "Felt"}));
-    EXPECT_TRUE(import.Rows().empty());
 }
 
 TEST_F(ShooterImportTest, TargetsOutsideTheRangeAndClassesNotOfferedAskBeforeStoring)
@@ -174,9 +184,10 @@ TEST_F(ShooterImportTest, StoringMakesRelaysAndDaysAndGivesEachRowItsOwnShooter)
     EXPECT_EQ(logLines,
               (std::vector<std::string>{
                   "Skytter Ny Skytter er dobbeltregistrert",
-                  "Ugyldig dato \"31.02.2027\": Feil Dato er ikke importert",
-                  "\xd8velsen \"Ukjent\" er ikke knyttet til en \xf8velse i stevnet: Ingen Ovelse er ikke importert",
-                  "Ugyldig lag 0 eller skive 4: Null Lag er ikke importert",
+                  "Linje 7: Feil Dato er ikke importert: ugyldig dato \"31.02.2027\"",
+                  "Linje 8: Ingen Ovelse er ikke importert: \xf8velsen \"Ukjent\" er ikke knyttet til en \xf8velse i "
+                  "stevnet",
+                  "Linje 9: Null Lag er ikke importert: lagnummer \"0\" er ikke et tall fra 1 til 999",
               }));
 
     // Relays of event 1 by index: number, day, time; then the event's
@@ -238,12 +249,198 @@ TEST_F(ShooterImportTest, ARowWithoutANewStartNumberIsLoggedNotStoredWithNumberZ
     EXPECT_EQ(Store("Bane;12.06.2027;08:00;1;3;2;Kari;Olsen;;Senior;\r\n"
                     "Bane;12.06.2027;08:00;1;4;1;Per;Hansen;;Junior;\r\n",
                     {{"Bane", 1}}),
-              (std::vector<std::string>{"Fikk ikke nytt startnummer: Kari Olsen er ikke importert"}));
+              (std::vector<std::string>{"Linje 1: Kari Olsen er ikke importert: fikk ikke nytt startnummer"}));
     EXPECT_EQ(result.stored, 1);
     std::filesystem::remove(folder.File("Comp1/StartNr.bvd"));
     EXPECT_EQ(Sorted(ToolLines("res entries . 1 --relay 1")),
               (std::vector<std::string>{"1\t1\t1001\t1\t\t15000\t0\t0\t0x0\t", "1\t2\t1002\t2\t\t0\t0\t0\t0x0\t",
                                         "1\t4\t1002\t2\t\t0\t0\t1\t0x0\t"}));
+}
+
+}  // namespace shooterimporttest
+
+namespace shooterimporttest {
+
+// Each row's numbers, names and bytes against what their fields hold: a row
+// is stored as the file gives it or left out whole, with its line and the
+// reason in the log, never wrapped into another number or cut.
+TEST_F(ShooterImportTest, RowsTheirFieldsCannotHoldAreLeftOutWithTheReason)
+{
+    struct Case {
+        const char* name;
+        std::string row;  // of "Bane" (targets 1-4) from the relay field on: relay;target;club;first;last;;class;category
+        const char* why;  // the reason logged, or nullptr when the row is stored
+    };
+    const Case cases[] = {
+        {"relay 999", "999;1;1;Ola;Relay;;Senior;", nullptr},
+        {"relay 1000", "1000;1;1;Ola;Relay;;Senior;", "lagnummer \"1000\" er ikke et tall fra 1 til 999"},
+        {"relay 32767", "32767;1;1;Ola;Relay;;Senior;", "lagnummer \"32767\" er ikke et tall fra 1 til 999"},
+        {"relay 32768", "32768;1;1;Ola;Relay;;Senior;", "lagnummer \"32768\" er ikke et tall fra 1 til 999"},
+        {"relay 65535", "65535;1;1;Ola;Relay;;Senior;", "lagnummer \"65535\" er ikke et tall fra 1 til 999"},
+        {"relay 70000", "70000;1;1;Ola;Relay;;Senior;", "lagnummer \"70000\" er ikke et tall fra 1 til 999"},
+        {"relay past 64 bits", "99999999999999999999999;1;1;Ola;Relay;;Senior;",
+         "lagnummer \"99999999999999999999999\" er ikke et tall fra 1 til 999"},
+        {"relay -1", "-1;1;1;Ola;Relay;;Senior;", "lagnummer \"-1\" er ikke et tall fra 1 til 999"},
+        {"target 4, the event's last", "101;4;1;Kari;Target;;Senior;", nullptr},
+        {"target 32767", "102;32767;1;Kari;Target;;Senior;", "skive \"32767\" er utenfor øvelsens skiver 1-4"},
+        {"target 32768", "102;32768;1;Kari;Target;;Senior;", "skive \"32768\" er utenfor øvelsens skiver 1-4"},
+        {"target 65535", "102;65535;1;Kari;Target;;Senior;", "skive \"65535\" er utenfor øvelsens skiver 1-4"},
+        {"target 70000", "102;70000;1;Kari;Target;;Senior;", "skive \"70000\" er utenfor øvelsens skiver 1-4"},
+        {"target 99999", "102;99999;1;Kari;Target;;Senior;", "skive \"99999\" er utenfor øvelsens skiver 1-4"},
+        {"club 32767", "103;1;32767;Per;Club;;Senior;", nullptr},
+        {"club 32768", "104;1;32768;Per;Club;;Senior;", "foreningsnummer \"32768\" er ikke et tall fra 0 til 32767"},
+        {"club 65535", "104;1;65535;Per;Club;;Senior;", "foreningsnummer \"65535\" er ikke et tall fra 0 til 32767"},
+        {"club 70000", "104;1;70000;Per;Club;;Senior;", "foreningsnummer \"70000\" er ikke et tall fra 0 til 32767"},
+        {"club -5", "104;1;-5;Per;Club;;Senior;", "foreningsnummer \"-5\" er ikke et tall fra 0 til 32767"},
+        {"a NUL in the name", std::string("105;1;1;Nu\0l;Byte;;Senior;", 26), "et felt har et NUL-tegn"},
+        {"a name of 30 characters", "106;1;1;Anne-Margrethe;Kristiansen-Hau;;Senior;", nullptr},
+        {"a name of 31 characters", "107;1;1;Anne-Margrethe;Kristiansen-Haug;;Senior;",
+         "navnet har 31 tegn, mer enn 30"},
+        {"a name of 35 characters", "107;1;1;Anne-Margrethe;Kristiansen-Haugland;;Senior;",
+         "navnet har 35 tegn, mer enn 30"},
+        {"a ';' inside the first name", "108;1;1;Ola;Jr;Semikolon;;Senior;",
+         "linjen har 12 felt, de andre linjene har 11 (et ';' inne i et navn flytter feltene etter det)"},
+        {"a ';' inside the last name, with a category", "108;1;1;Ola;Semi;kolon;;Senior;A",
+         "linjen har 12 felt, de andre linjene har 11 (et ';' inne i et navn flytter feltene etter det)"},
+        {"a leading '=' is a name like any other", "109;1;1;=cmd|' /C calc'!A0;;;Senior;", nullptr},
+        {"a leading '@' too", "110;1;1;@SUM(A1);;;Senior;", nullptr},
+        {"a category of 10 letters", "111;1;1;Cat;Ten;;Senior;ABCDEFGHIJ", nullptr},
+        {"a category of 11", "112;1;1;Cat;Eleven;;Senior;ABCDEFGHIJK", "kategorien \"ABCDEFGHIJK\" har mer enn 10 tegn"},
+        {"a field of 300 characters", "113;1;1;Long;Field;" + std::string(300, 'x') + ";Senior;",
+         "et felt har mer enn 299 tegn"},
+    };
+    std::string file;
+    std::vector<std::string> logged;
+    std::vector<std::string> stored;
+    int line = 0;
+    for (const Case& c : cases) {
+        file += "Bane;12.06.2027;08:00;" + c.row + "\r\n";
+        ++line;
+        const ImportLine read = ReadImportRows(file.substr(file.rfind("Bane;"))).at(0);
+        const std::string shown = read.fields[7].empty() ? read.fields[6] : read.fields[6] + " " + read.fields[7];
+        if (c.why)
+            logged.push_back("Linje " + std::to_string(line) + ": " + shown + " er ikke importert: " + platform::Ansi(c.why));
+        else
+            stored.push_back(shown);
+    }
+    EXPECT_EQ(Store(file, {{"Bane", 1}}), logged);
+    EXPECT_EQ(result.stored, static_cast<int>(stored.size()));
+    EXPECT_EQ(result.skipped, static_cast<int>(logged.size()));
+
+    // What was stored is what the file gave: the names whole, the club and
+    // relay numbers as written.
+    std::map<std::string, std::string> club;
+    for (const std::string& shooter : ToolLines("res shooters ."))
+        club[bvtest::Fields(shooter).at(1)] = bvtest::Fields(shooter).at(2);
+    for (const std::string& name : stored)
+        EXPECT_EQ(club.count(platform::Cp1252ToUtf8(name)), 1u) << name;
+    EXPECT_EQ(club["Per Club"], "32767");
+    EXPECT_EQ(club["Anne-Margrethe Kristiansen-Hau"], "1");
+    EXPECT_EQ(importtest::Batch({"cfg get Comp1/Comp.bvc 3 1 12", "cfg get Comp1/Event1.bvc 5 3 530"}),
+              (std::vector<std::string>{"9", "999"}));
+}
+
+}  // namespace shooterimporttest
+
+namespace shooterimporttest {
+
+// A file just under the limit is read twice and stored row by row: the
+// memory the import takes stays below the file's size, whatever
+// its lines hold (it once took 280 bytes for every byte of a file). Its log
+// stops at its limit and says how many rows more were left out. Measured in
+// a child of the test program (PeakMemory.h).
+TEST_F(ShooterImportTest, AFileJustUnderTheLimitIsImportedInLittleMemory)
+{
+    if (!bvtest::InMeasuringChild()) {
+        int status = -1;
+        const long grown = bvtest::MeasureInChild("peak_growth_kB", &status);
+        RecordProperty("peak_growth_kB", static_cast<int>(grown));
+        EXPECT_EQ(status, 0);
+        EXPECT_GT(grown, 0);
+        // A few megabytes whatever the file's size: what a competition's
+        // files and the program's first reads take, not the file.
+        EXPECT_LT(grown, kShooterImportLimit >> 10)
+            << grown << " kB for a file of " << (kShooterImportLimit >> 10) << " kB";
+        return;
+    }
+    // Relay 0: left out. The unused ninth field makes the row long, so that
+    // the test spends its time on bytes, not rows.
+    const std::string row = "Bane;12.06.2027;08:00;0;1;1;Ola;Nordmann;" + std::string(250, 'x') + ";Senior;A\r\n";
+    std::string file = std::string(1 << 20, ';') + "\r\n" + "Bane;" + std::string(1 << 20, 'x') + "\r\n";
+    int rows = 2;
+    while (file.size() + row.size() < static_cast<size_t>(kShooterImportLimit)) {
+        file += row;
+        ++rows;
+    }
+    bvtest::TempFolder::Write("big.txt", file);
+    file = std::string();
+
+    ASSERT_TRUE(bvtest::ResetPeakMemory());
+    const long before = bvtest::MemoryKilobytes();
+    CImportSource source;
+    ASSERT_EQ(source.Open("big.txt", kShooterImportLimit), ImportRead::Done);
+    CShooterImport import(comp);
+    std::vector<int> percents;
+    auto note = [&percents](int percent) {
+        if (percents.empty() || percents.back() != percent)
+            percents.push_back(percent);
+    };
+    EXPECT_EQ(import.MapFile(source, [](const std::string&) { return std::optional<int>(1); }, note),
+              ImportRead::Done);
+    CImportLog importLog;
+    ASSERT_TRUE(importLog.Open("import.log"));
+    EXPECT_EQ(import.StoreFile(source, persons, importLog, log, note), ImportRead::Done);
+    importLog.Close();
+    std::printf("peak_growth_kB=%ld\n", bvtest::PeakMemoryKilobytes() - before);
+
+    EXPECT_EQ(import.Stored().stored, 0);
+    EXPECT_EQ(import.Stored().skipped, rows);
+    // Both readings went from 0 to 100 %.
+    EXPECT_EQ(percents.front(), 0);
+    EXPECT_EQ(percents.back(), 100);
+    const std::vector<std::string> logged = importtest::FileLines(folder.File("import.log"));
+    ASSERT_EQ(logged.size(), static_cast<size_t>(CImportLog::kMaxLines + 1));
+    EXPECT_EQ(logged[0], "Linje 1 er ikke importert: linjen har 1048577 felt, de andre linjene har 11 (et ';' inne "
+                         "i et navn flytter feltene etter det)");
+    EXPECT_EQ(logged[1], "Linje 2 er ikke importert: et felt har mer enn 299 tegn");
+    EXPECT_EQ(logged.back(), TextImportLogFull(rows - CImportLog::kMaxLines));
+}
+
+}  // namespace shooterimporttest
+
+namespace shooterimporttest {
+
+// Entry systems that close every row's last field with a ';' write twelve
+// fields a row: those rows are stored, and a row with more fields than the
+// others (a ';' inside a name) is not. No file names more events than a
+// competition can have: past 255 names nothing more is asked, and the rows
+// of the names past them are left out.
+TEST_F(ShooterImportTest, TheRowsUsualFieldCountAndTheNumberOfEventNames)
+{
+    EXPECT_EQ(Store("Bane;12.06.2027;08:00;1;3;2;Kari;Olsen;;Senior;A;\r\n"
+                    "Bane;12.06.2027;08:00;1;4;1;Nils;Nordby;;Junior;;\r\n"
+                    "Bane;12.06.2027;08:00;5;1;1;Ola;Jr;Nordmann;;Senior;;\r\n",
+                    {{"Bane", 1}}),
+              (std::vector<std::string>{"Linje 3: Ola Jr er ikke importert: linjen har 13 felt, de andre linjene har "
+                                        "12 (et ';' inne i et navn flytter feltene etter det)"}));
+    EXPECT_EQ(result.stored, 2);
+
+    std::string file;
+    std::map<std::string, int> events;
+    for (int n = 1; n <= 257; ++n) {
+        const std::string name = "Navn " + std::to_string(n);
+        events[name] = 0;
+        file += name + ";12.06.2027;08:00;1;1;1;A;B;;;\r\n";
+    }
+    asked.clear();
+    const std::vector<std::string> logged = Store(file, events);
+    EXPECT_EQ(asked.size(), kImportMaxEventNames);
+    EXPECT_EQ(result.skipped, 257);
+    ASSERT_EQ(logged.size(), 257u);
+    EXPECT_EQ(logged[254], platform::Ansi("Linje 255: A B er ikke importert: øvelsen \"Navn 255\" er ikke knyttet til "
+                                          "en øvelse i stevnet"));
+    EXPECT_EQ(logged[255],
+              platform::Ansi("Linje 256: A B er ikke importert: filen har flere enn 255 ulike navn på øvelser"));
 }
 
 }  // namespace shooterimporttest

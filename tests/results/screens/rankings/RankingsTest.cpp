@@ -13,7 +13,7 @@
 #include "results/data/DataEvent.h"
 #include "results/data/DataRank.h"
 #include "results/data/ResStrings.h"
-#include "results/lists/ListRows.h"
+#include "results/lists/base/ListRows.h"
 #include "results/screens/rankings/PressRows.h"
 #include "results/screens/rankings/RankCells.h"
 #include "results/screens/rankings/RankChoices.h"

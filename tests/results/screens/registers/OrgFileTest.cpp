@@ -124,7 +124,9 @@ protected:
 
 TEST_F(OrgFileRegisterTest, TheRegisterGoesOutInRecordOrderAndComesBackUnderItsKeys)
 {
-    ASSERT_TRUE(ExportOrgText(".\\Common", ".\\Org.txt"));
+    const OrgExport done = ExportOrgText(".\\Common", ".\\Org.txt");
+    ASSERT_TRUE(done.ok);
+    EXPECT_EQ(done.written, 7);
     EXPECT_EQ(FileBytes("Org.txt"), "1\t1\t0\tDFS\r\n3\t1\t0\tNJFF\r\n3\t2\t0\tFylke\r\n3\t5\t2\tNord\r\n"
                                     "3\t5\t1\tS\xF8r\r\n1\t3\t0\tKrets\r\n3\t6\t4\tKyst\r\n");
 
@@ -164,7 +166,9 @@ TEST_F(OrgFileRegisterTest, NoFileNoImportAndAnEmptyRegisterLeavesAnEarlierExpor
 
     std::filesystem::create_directories("empty/Common");
     bvtest::TempFolder::Write("Org.txt", "1\t1\t0\tDFS\r\n");
-    EXPECT_TRUE(ExportOrgText(".\\empty\\Common", ".\\Org.txt"));
+    const OrgExport nothing = ExportOrgText(".\\empty\\Common", ".\\Org.txt");
+    EXPECT_TRUE(nothing.ok);
+    EXPECT_EQ(nothing.written, 0);
     EXPECT_EQ(FileBytes("Org.txt"), "1\t1\t0\tDFS\r\n");
 }
 

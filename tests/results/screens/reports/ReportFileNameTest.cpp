@@ -1,8 +1,8 @@
 // The names "Til fil" proposes, and that none of them leaves the Print folder.
 #include "results/screens/reports/ReportFileName.h"
 
-#include "results/lists/ListPaths.h"
-#include "results/lists/ListRequest.h"
+#include "results/lists/base/ListPaths.h"
+#include "results/lists/base/ListRequest.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include "RunCommand.h"
 #include "TempFolder.h"
 
+#include "results/changes/WebMarks.h"
 #include "results/data/Competition.h"
 #include "results/data/CompetitionItems.h"
 #include "results/lists/web/WebChoices.h"
@@ -91,16 +92,18 @@ TEST_F(WebListRowsTest, RowsInTheGridsOrderWithTheirCodes)
         const char* text;
         WebListKind kind;
     };
+    // Each event's lists are named with the event: Bane's class list on its
+    // series "Bane" is not Felt's.
     const Expected expected[] = {
         {"0100007F", "Lagliste for Felt", WebListKind::Relay},
         {"0200007F", "Lagliste for Bane", WebListKind::Relay},
-        {"01000103", "Sum Veteran", WebListKind::Class},  // the classes as the list holds them
-        {"01000101", "Sum Senior", WebListKind::Class},
-        {"01000102", "Sum Junior", WebListKind::Class},
-        {"01000302", "St\xE5" "ende Junior", WebListKind::Class},  // a series' list
-        {"01010100", "Senior og junior", WebListKind::Combined},
-        {"01010300", "Alle", WebListKind::Combined},
-        {"02000101", "Bane Senior", WebListKind::Class},
+        {"01000103", "Felt: Sum Veteran", WebListKind::Class},  // the classes as the list holds them
+        {"01000101", "Felt: Sum Senior", WebListKind::Class},
+        {"01000102", "Felt: Sum Junior", WebListKind::Class},
+        {"01000302", "Felt: St\xE5" "ende Junior", WebListKind::Class},  // a series' list
+        {"01010100", "Felt: Senior og junior", WebListKind::Combined},
+        {"01010300", "Felt: Alle", WebListKind::Combined},
+        {"02000101", "Bane: Bane Senior", WebListKind::Class},
         {"81000100", "Lagskyting Lagkonkurranse", WebListKind::Team},
         {"83000300", "Lagskyting Beste lag", WebListKind::Team},
     };
@@ -130,9 +133,9 @@ TEST_F(WebListRowsTest, CellsShowTheStoredChoicesOrTheirDefaults)
     };
     const Case cases[] = {
         {"Lagliste for Felt", {"0", "Lagliste for Felt", "25", ""}},  // still class 1's time: nothing of its own yet
-        {"Sum Senior", {"1", "Sum Senior", "25", "20 p\xE5 topp"}},
-        {"Sum Junior", {"0", "Sum Junior", "10", "Alle"}},
-        {"Sum Veteran", {"0", "Sum Veteran", "10", ""}},
+        {"Felt: Sum Senior", {"1", "Felt: Sum Senior", "25", "20 p\xE5 topp"}},
+        {"Felt: Sum Junior", {"0", "Felt: Sum Junior", "10", "Alle"}},
+        {"Felt: Sum Veteran", {"0", "Felt: Sum Veteran", "10", ""}},
         {"Lagskyting Lagkonkurranse", {"0", "Lagskyting Lagkonkurranse", "10", "10 p\xE5 topp"}},
     };
     for (const Case& c : cases)
@@ -154,17 +157,17 @@ TEST_F(WebListRowsTest, EachEditWritesItsItemAndMarksItsPages)
     auto toggle = [](WebListRows& r, const WebListRow& row) { r.ToggleActive(row); };
     const Case cases[] = {
         {"Lagliste for Bane", toggle, "Prize2.bvc", "17 1 1", "1", "2 2 1"},
-        {"Sum Veteran", toggle, "Prize1.bvc", "17 1 4", "1", "2 1 1"},
+        {"Felt: Sum Veteran", toggle, "Prize1.bvc", "17 1 4", "1", "2 1 1"},
         {"Lagskyting Beste lag", toggle, "Team.bvc", "17 3 1", "1", "2 131 1"},
-        {"Alle", [](WebListRows& r, const WebListRow& row) { r.StoreSeconds(row, "  42 sek "); }, "Prize1.bvc",
+        {"Felt: Alle", [](WebListRows& r, const WebListRow& row) { r.StoreSeconds(row, "  42 sek "); }, "Prize1.bvc",
          "21 3 1", "42", "2 1 1"},
-        {"Sum Junior", [](WebListRows& r, const WebListRow& row) { r.StoreSeconds(row, "abc"); }, "Prize1.bvc",
+        {"Felt: Sum Junior", [](WebListRows& r, const WebListRow& row) { r.StoreSeconds(row, "abc"); }, "Prize1.bvc",
          "18 1 3", "0", "2 1 1"},
         {"Lagliste for Felt", [](WebListRows& r, const WebListRow& row) { r.StoreSeconds(row, "15"); }, "Prize1.bvc",
          "18 1 1", "15", "2 1 1"},
-        {"Sum Senior", [](WebListRows& r, const WebListRow& row) { r.StoreRowsCode(row, 20); }, "Prize1.bvc",
+        {"Felt: Sum Senior", [](WebListRows& r, const WebListRow& row) { r.StoreRowsCode(row, 20); }, "Prize1.bvc",
          "19 1 2", "20", "2 1 1"},
-        {"Bane Senior", [](WebListRows& r, const WebListRow& row) { r.StoreRowsCode(row, 0); }, "Prize2.bvc",
+        {"Bane: Bane Senior", [](WebListRows& r, const WebListRow& row) { r.StoreRowsCode(row, 0); }, "Prize2.bvc",
          "19 1 2", "0", "2 2 1"},
         {"Lagskyting Lagkonkurranse", [](WebListRows& r, const WebListRow& row) { r.StoreRowsCode(row, 10); },
          "Team.bvc", "19 1 1", "10", "2 129 1"},
@@ -181,7 +184,7 @@ TEST_F(WebListRowsTest, EachEditWritesItsItemAndMarksItsPages)
     EXPECT_EQ(Web("2 1 4"), "3");
     EXPECT_EQ(Web("2 1 3"), "1");
     // Ticked again, a list leaves the show.
-    rows.ToggleActive(Row("Sum Veteran"));
+    rows.ToggleActive(Row("Felt: Sum Veteran"));
     EXPECT_EQ(Tool("cfg get Comp1/Prize1.bvc 17 1 4"), "0");
     EXPECT_EQ(Web("2 1 4"), "2");
     // The relay list has no "Antall".
@@ -191,7 +194,7 @@ TEST_F(WebListRowsTest, EachEditWritesItsItemAndMarksItsPages)
 TEST_F(WebListRowsTest, TheRelayListsTimeIsApartFromClassOnesOfTheFirstList)
 {
     const WebListRow& relay = Row("Lagliste for Felt");
-    const WebListRow& senior = Row("Sum Senior");  // class 1 of class prize list 1: (18,1,2)
+    const WebListRow& senior = Row("Felt: Sum Senior");  // class 1 of class prize list 1: (18,1,2)
     // A file of before: the one item serves both until the relay list gets its own.
     Tool("cfg set Comp1/Prize1.bvc 18 1 2 12");
     comp.GetEvent(1)->Prizes().Refresh();
@@ -209,7 +212,7 @@ TEST_F(WebListRowsTest, TheRelayListsTimeIsApartFromClassOnesOfTheFirstList)
 
 TEST_F(WebListRowsTest, MarkingAllMarksTheEventsInUseAndTheNamedTeams)
 {
-    MarkAllWebDirty(comp);
+    MarkEveryOwner(comp);
     for (const char* dirty : {"2 1 1", "2 2 1", "2 129 1", "2 131 1"})
         EXPECT_EQ(Web(dirty), "1") << dirty;
     // The deleted event and the unnamed team are left alone (no item at all).

@@ -1,7 +1,8 @@
 // The backup form in BVRes's frame, on competition 7 of the lists fixture:
 // while it backs up or restores, the frame's gate keeps the refresh and the
 // worker away from the files, and a restore into the open competition
-// leaves the frame on the competition as restored, its tree included.
+// leaves the frame on the competition as restored, its tree included; a
+// restore after another program changed the registers brings them back.
 #include "tests/results/lists/FixtureFolder.h"
 #include "tests/results/ui/FrameFixture.h"
 
@@ -10,8 +11,11 @@
 #include "platform/files/FileSystem.h"
 #include "platform/ui/ScriptedPrompter.h"
 #include "results/data/ResStrings.h"
+#include "results/registers/DataClub.h"
 #include "results/ui/backup/FormBackup.h"
+#include "results/ui/forms/FormTab.h"
 #include "results/ui/forms/FormTree.h"
+#include "results/ui/web/FormAdmUser.h"
 
 #include <QTest>
 
@@ -59,7 +63,7 @@ protected:
             };
             return frame;
         });
-        form = dynamic_cast<CFormBackup*>(Frame().PlacedForm(FORMID_BACKUP));
+        form = dynamic_cast<CFormBackup*>(Frame().Panes().PlacedForm(FORMID_BACKUP));
         ASSERT_NE(form, nullptr);
     }
     void TearDown() override { platform::SetPrompter(nullptr); }
@@ -67,7 +71,7 @@ protected:
     bool InTree(std::initializer_list<int32_t> keys) const
     {
         const std::vector<int32_t> path(keys);
-        return app->Frame()->Tree()->FindNode(path) != 0;
+        return app->Frame()->Panes().Tree()->FindNode(path) != 0;
     }
     // Waits (at most 5 s) until the worker has made `more` job passes more.
     bool PassesGoOn(int more)
@@ -152,6 +156,60 @@ TEST_F(FrameBackupTest, ARestoreIntoTheOpenCompetitionClosesItAndTheTreeShowsThe
     EXPECT_EQ(Frame().windowTitle().toStdString(), title);
     EXPECT_NE(Frame().Workers().Worker(), nullptr);
     EXPECT_TRUE(PassesGoOn(2));
+}
+
+// The running program has the registers loaded when another program
+// changes them: bvtool writes the organiser's address into User.bvc, and
+// Club.BVD is copied over by a register bvtool made elsewhere, without a
+// club the backup holds. The restore through the form brings both back, in
+// the files and in what the program shows, whether or not the program
+// refreshed between the change and the restore.
+TEST_F(FrameBackupTest, ARestoreAfterAnotherProgramChangedTheRegistersBringsThemBack)
+{
+    auto tool = [](const std::string& args) {
+        const ToolRun run = RunTool(args);
+        ASSERT_EQ(run.status, 0) << args << ": " << run.err;
+    };
+    auto clubs = [] { return RunTool("res clubs list . 1").out; };
+    std::filesystem::create_directories("elsewhere/Common");
+    std::filesystem::copy_file("Common/Club.BVD", "elsewhere/Common/Club.BVD");
+    tool("res club elsewhere 1 21 Annen");
+    tool("res club . 1 20 Tjue");
+    tool("cfg set Common/User.bvc 1 1 561 'Gate 1'");
+    Frame().Refresh(REFRESH_ALL);
+    form->item(F::IDC_CLUBS).click();
+    form->item(F::IDC_ORGANISER).click();
+    form->item(F::IDC_EXPORT).click();
+    ASSERT_TRUE(platform::FileExists(".\\backup\\Felles.zip")) << testing::PrintToString(prompter.Log());
+
+    for (bool refreshed : {false, true}) {
+        SCOPED_TRACE(refreshed ? "after a refresh" : "right after the change");
+        tool("cfg set Common/User.bvc 1 1 561 Annen");
+        std::filesystem::copy_file("elsewhere/Common/Club.BVD", "Common/Club.BVD",
+                                   std::filesystem::copy_options::overwrite_existing);
+        ASSERT_EQ(clubs().find("20\tTjue"), std::string::npos);
+        if (refreshed)
+            Frame().Refresh(REFRESH_ALL);
+
+        prompter.AnswerFile(".\\backup\\Felles.zip").AnswerMessage(platform::IDNO).AnswerMessage(platform::IDNO);
+        form->item(F::IDC_IMPORT).click();
+        EXPECT_EQ(prompter.Unanswered(), 0);
+        EXPECT_EQ(RunTool("cfg get Common/User.bvc 1 1 561").out, "Gate 1\n");
+        EXPECT_NE(clubs().find("20\tTjue"), std::string::npos) << clubs();
+        EXPECT_NE(clubs().find("21\tAnnen"), std::string::npos) << clubs();
+        // The program's own club register finds the club.
+        ClubRecord club;
+        Frame().Clubs().LoadClubs(1);
+        EXPECT_EQ(Frame().Clubs().Get(&club, 20, CDataClub::kClubByKey), 0);
+    }
+    // The organiser form shows the address.
+    auto* strip = dynamic_cast<CFormTab*>(Frame().Panes().UpperForm());
+    ASSERT_NE(strip, nullptr);
+    strip->item(CFormTab::IDC_TABS).choose(3);
+    QApplication::processEvents();
+    auto* organiser = dynamic_cast<CFormAdmUser*>(Frame().Panes().PlacedForm(FORMID_ADMUSER));
+    ASSERT_NE(organiser, nullptr);
+    EXPECT_EQ(organiser->item(CFormAdmUser::IDC_ADDRESS2).text(), "Gate 1");
 }
 
 }  // namespace framebackuptest

@@ -1,6 +1,8 @@
 #include "tests/results/ui/day/DayFixture.h"
 
+#include "platform/files/SystemPath.h"
 #include "platform/system/Codepage.h"
+#include "results/data/ResStrings.h"
 #include "results/ui/dialogs/DlgCompChoice.h"
 #include "results/ui/dialogs/DlgEditFields.h"
 #include "results/ui/exchange/FormExchange.h"
@@ -108,9 +110,9 @@ void DayFixture::Key(int command)
 
 void DayFixture::SelectNode(std::vector<int32_t> keys)
 {
-    const NavNode node = Frame().Tree()->FindNode(keys);
+    const NavNode node = Frame().Panes().Tree()->FindNode(keys);
     ASSERT_NE(node, 0) << testing::PrintToString(keys);
-    Frame().Tree()->SelectNode(node);
+    Frame().Panes().Tree()->SelectNode(node);
     QApplication::processEvents();
 }
 
@@ -229,7 +231,7 @@ const char* const kOrgFile =
 void DayFixture::AdminTab(int n)
 {
     Key(R::ID_TAB_8 - 2);
-    auto* strip = dynamic_cast<CFormTab*>(Frame().UpperForm());
+    auto* strip = dynamic_cast<CFormTab*>(Frame().Panes().UpperForm());
     ASSERT_NE(strip, nullptr);
     strip->item(CFormTab::IDC_TABS).choose(n);
     QApplication::processEvents();
@@ -255,11 +257,15 @@ void DayFixture::Registers()
     ASSERT_GE(org.findItemData(1), 0);
     org.choose(org.findItemData(1));
     QApplication::processEvents();
-    prompter.AnswerMessage(platform::IDOK);  // the list's heading is no club, and the import says so
+    prompter.AnswerMessage(platform::IDOK);  // the list's heading is no club, and the import's summary says so
     clubs.item(CFormAdmClub::IDC_IMPORT).click();
     QApplication::processEvents();
-    EXPECT_EQ(prompter.Log(),
-              std::vector<std::string>{"Message None Ok default 0 [] Line skipped, no club number: Nr -> 1"});
+    EXPECT_EQ(prompter.Log(), std::vector<std::string>{
+                                  "Message None Ok default 0 [] " +
+                                  TextClubImportSummary("Skytterlag.txt", platform::ShownPath("."),
+                                                        static_cast<int>(std::size(kClubs)), 1,
+                                                        platform::ShownPath("klubbimport.log"), true) +
+                                  " -> 1"});
     prompter.Clear();
     for (const Club& c : kClubs)
         EXPECT_GE(clubs.item(CFormAdmClub::IDC_LIST).findItemData(c.number), 0) << c.number;
@@ -387,7 +393,7 @@ void DayFixture::Entries()
         QMenu* menu = Frame().TrackedPopup();
         ASSERT_NE(menu, nullptr);
         for (QAction* a : menu->actions())
-            if (a->data().toInt() == CFormStart::ID_POPUP_LAGVISLISTE && a->isEnabled()) {
+            if (a->data().toInt() == StartListMenu::ID_POPUP_LAGVISLISTE && a->isEnabled()) {
                 menu->close();
                 a->trigger();
                 chosen = true;
@@ -505,7 +511,7 @@ void DayFixture::Results()
                       list.CellRect(correctedTarget - 1, kColName).center());
     QApplication::processEvents();
     ASSERT_EQ(Ctx(kCtxTarget), correctedTarget);
-    auto* res = dynamic_cast<CFormRes*>(Frame().LowerForm());
+    auto* res = dynamic_cast<CFormRes*>(Frame().Panes().LowerForm());
     ASSERT_NE(res, nullptr);
     ASSERT_EQ(res->item(CFormRes::IDC_NAME).text(), platform::Ansi(shooters[static_cast<size_t>(correctedTarget - 1)].name));
     // Typed key by key: a value may move the editor on by itself.
@@ -542,7 +548,7 @@ void DayFixture::Results()
     }
 
     // The shoot-off of the first class's list: its two first change places.
-    auto* strip = dynamic_cast<CFormTab*>(Frame().UpperForm());
+    auto* strip = dynamic_cast<CFormTab*>(Frame().Panes().UpperForm());
     ASSERT_NE(strip, nullptr);
     strip->item(CFormTab::IDC_TABS).choose(3);
     QApplication::processEvents();
@@ -583,7 +589,7 @@ void DayFixture::Results()
         prompter.AnswerPrinter(true, {.pdfPath = pdf});
         report.item(CFormReport::IDC_PRINT).click();
         QApplication::processEvents();
-        NoteModel(pdf, "--kind " + std::to_string(kind) + " --event 1" + FilterOptions(Frame().Lists().request) +
+        NoteModel(pdf, "--kind " + std::to_string(kind) + " --event 1" + FilterOptions(Frame().ListsRequest()) +
                            (kind == kListResultsByClass ? " --classes 7,8,9,10,11,12,13" : ""));
         std::string written;
         driver.Next(CDlgFileName::IDD, [&written](platform::Dialog& d) {
@@ -638,7 +644,7 @@ void DayFixture::WebPages()
 void DayFixture::BackupAndExit()
 {
     Key(R::ID_TAB_8 - 2);
-    auto* strip = dynamic_cast<CFormTab*>(Frame().UpperForm());
+    auto* strip = dynamic_cast<CFormTab*>(Frame().Panes().UpperForm());
     ASSERT_NE(strip, nullptr);
     strip->item(CFormTab::IDC_TABS).choose(4);
     QApplication::processEvents();

@@ -17,9 +17,9 @@
 #include "foundation/grid/GridComboCore.h"
 #include "foundation/ui/grid/GridList.h"
 #include "platform/ui/ScriptedPrompter.h"
-#include "results/lists/ListRequest.h"
+#include "results/lists/base/ListRequest.h"
 #include "results/screens/entries/EntryColumns.h"
-#include "results/ui/MainFrmResources.h"
+#include "results/ui/base/MainFrmResources.h"
 #include "results/ui/forms/FormTree.h"
 
 #include <QElapsedTimer>
@@ -111,7 +111,7 @@ protected:
     template <class F>
     F& Placed(int formId)
     {
-        auto* form = dynamic_cast<F*>(Frame().PlacedForm(static_cast<results::FormId>(formId)));
+        auto* form = dynamic_cast<F*>(Frame().Panes().PlacedForm(static_cast<results::FormId>(formId)));
         EXPECT_NE(form, nullptr) << "form " << formId;
         if (!form)
             throw std::runtime_error("no form " + std::to_string(formId));

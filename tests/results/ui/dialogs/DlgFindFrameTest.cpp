@@ -1,15 +1,22 @@
 // The find dialog over BVRes's frame: a double click on a found
 // registration leaves the results tab at its event, relay and target, with
-// the start list and the results form loaded there.
+// the start list and the results form loaded there; an agreed swap is drawn
+// in the start list at once.
 #include "EventLoop.h"
+#include "ModalDriver.h"
 #include "tests/results/screens/entries/FindFixture.h"
 #include "tests/results/ui/FrameFixture.h"
 
 #include "foundation/ui/grid/GridList.h"
 #include "results/screens/entries/EntryColumns.h"
+#include "results/ui/base/MainFrmResources.h"
+#include "results/ui/dialogs/DlgChoice.h"
 #include "results/ui/dialogs/DlgFind.h"
+#include "results/ui/forms/FormRes.h"
 #include "results/ui/forms/FormStart.h"
 
+#include <QPaintEvent>
+#include <QRegion>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -52,13 +59,83 @@ TEST_F(DlgFindFrameTest, ADoubleClickLeavesTheResultsTabAtTheFoundPlace)
         EXPECT_EQ(Ctx(kCtxDay), c.day);
         EXPECT_EQ(Ctx(kCtxRelay), c.relay);
         EXPECT_EQ(Ctx(kCtxTarget), c.target);
-        auto* start = dynamic_cast<CFormStart*>(f.PlacedForm(FORMID_START));
+        auto* start = dynamic_cast<CFormStart*>(f.Panes().PlacedForm(FORMID_START));
         ASSERT_NE(start, nullptr);
-        EXPECT_NE(f.PlacedForm(FORMID_RES), nullptr);
+        EXPECT_NE(f.Panes().PlacedForm(FORMID_RES), nullptr);
         EXPECT_TRUE(bvtest::RunEventsUntil([&] { return start->Grid().GetSelectedItem() == c.target - 1; }, 3000));
         EXPECT_EQ(start->CellText(c.target - 1, kColName), "Kari Olsen");
     }
     EXPECT_EQ(dlg.m_open, 1);
+}
+
+// A frame without its refresh timer: nothing but the swap itself may draw
+// the start list again.
+class TimerlessFrame : public CMainFrame {
+public:
+    using CMainFrame::CMainFrame;
+
+protected:
+    void StartRefreshTimer() override {}
+};
+
+// Notes what a widget paints.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget* widget) { widget->installEventFilter(this); }
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+// On the entries tab and on the results tab, whose results form below names
+// the current target's shooter.
+TEST_F(DlgFindFrameTest, AnAgreedSwapIsShownAtOnce)
+{
+    for (int tab : {TAB_ENTRIES, TAB_RESULTS}) {
+        SCOPED_TRACE(tab);
+        findtest::MakeFindFolder();
+        StoreProfile({{"Tab", tab}, {"TreeLevel", LEVEL_RELAY}, {"Event", 1}, {"Day", 1}, {"Relay", 1},
+                      {"Target", 1}});
+        CMainFrame& f = Start([](CBVResApp& a) { return std::make_unique<TimerlessFrame>(a); });
+        Activate();
+        auto* start = dynamic_cast<CFormStart*>(f.Panes().PlacedForm(FORMID_START));
+        ASSERT_NE(start, nullptr);
+        CGridList& grid = start->Grid();
+        ASSERT_EQ(start->CellText(0, kColName), "Ola Nordmann");
+        ASSERT_EQ(start->CellText(1, kColName), "Per Hansen");
+        CResForm* results = f.Panes().PlacedForm(FORMID_RES);
+        ASSERT_EQ(results != nullptr, tab == TAB_RESULTS);
+        if (results)
+            ASSERT_EQ(results->item(CFormRes::IDC_NAME).text(), "Ola Nordmann");
+
+        ASSERT_TRUE(f.RouteCommand(MainFrmResources::ID_SOK));
+        D& find = *f.Dialogs().FindDialog();
+        find.item(D::IDC_NAME).setText("Per");
+        find.item(D::IDC_SEARCH).click();
+        QApplication::processEvents();
+        PaintWatch watch(grid.viewport());
+        bvtest::ModalDriver answer;
+        answer.Next(CDlgChoice::IDD, [](platform::Dialog& box) { box.item(CDlgChoice::IDC_BUTTON1).click(); });
+        find.item(D::IDC_SWAP).click();
+        ASSERT_TRUE(answer.Done());
+        QApplication::processEvents();
+
+        EXPECT_EQ(start->CellText(0, kColName), "Per Hansen");
+        EXPECT_EQ(start->CellText(1, kColName), "Ola Nordmann");
+        // Both rows are drawn again with the names they now hold.
+        for (int row : {0, 1})
+            EXPECT_TRUE((QRegion(grid.CellRect(row, kColName)) - watch.painted).isEmpty()) << row;
+        if (results)
+            EXPECT_EQ(results->item(CFormRes::IDC_NAME).text(), "Per Hansen");
+        Exit();
+        app = std::make_unique<CBVResApp>();
+    }
 }
 
 }  // namespace dlgfindframetest

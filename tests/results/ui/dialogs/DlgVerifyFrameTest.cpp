@@ -7,7 +7,7 @@
 
 #include "platform/ui/ScriptedPrompter.h"
 #include "results/data/ResStrings.h"
-#include "results/ui/MainFrmResources.h"
+#include "results/ui/base/MainFrmResources.h"
 #include "results/ui/dialogs/DlgVerify.h"
 
 #include <QTest>
@@ -37,12 +37,12 @@ TEST_F(DlgVerifyFrameTest, ADoubleClickOnAFindingLeavesTheResultsTabThere)
     CMainFrame& f = Start();
     Activate();
     EXPECT_TRUE(f.RouteCommand(MainFrmResources::ID_KONTROLL));
-    D* dlg = f.VerifyDialog();
+    D* dlg = f.Dialogs().VerifyDialog();
     ASSERT_NE(dlg, nullptr);
     EXPECT_EQ(dlg->m_open, 1);
     EXPECT_TRUE(prompter.Questions().empty());
     EXPECT_TRUE(f.RouteCommand(MainFrmResources::ID_KONTROLL));
-    EXPECT_EQ(f.VerifyDialog(), dlg);
+    EXPECT_EQ(f.Dialogs().VerifyDialog(), dlg);
     ASSERT_EQ(prompter.Questions().size(), 1u);
     EXPECT_EQ(prompter.Questions()[0].kind, platform::QuestionKind::Beep);
 
@@ -64,8 +64,8 @@ TEST_F(DlgVerifyFrameTest, ADoubleClickOnAFindingLeavesTheResultsTabThere)
     EXPECT_EQ(Ctx(kCtxDay), 2);
     EXPECT_EQ(Ctx(kCtxRelay), 2);  // the index of relay number 12
     EXPECT_EQ(Ctx(kCtxTarget), 7);
-    EXPECT_NE(f.PlacedForm(FORMID_START), nullptr);
-    EXPECT_NE(f.PlacedForm(FORMID_RES), nullptr);
+    EXPECT_NE(f.Panes().PlacedForm(FORMID_START), nullptr);
+    EXPECT_NE(f.Panes().PlacedForm(FORMID_RES), nullptr);
     EXPECT_TRUE(bvtest::RunEventsUntil([&] { return f.PaneText(CMainFrame::kMessagePane) == text; }, 3000))
         << f.PaneText(CMainFrame::kMessagePane);
     EXPECT_EQ(text, ResString(IDS_VERIFY_SHOT_ORDER) + "  1");
@@ -77,7 +77,7 @@ TEST_F(DlgVerifyFrameTest, ADoubleClickOnAFindingLeavesTheResultsTabThere)
     dlg->item(platform::IDOK).click();
     EXPECT_EQ(f.PaneText(CMainFrame::kMessagePane), "");
     EXPECT_TRUE(f.RouteCommand(MainFrmResources::ID_KONTROLL));
-    EXPECT_EQ(f.VerifyDialog()->m_open, 1);
+    EXPECT_EQ(f.Dialogs().VerifyDialog()->m_open, 1);
     EXPECT_EQ(prompter.Questions().size(), 1u);
 }
 

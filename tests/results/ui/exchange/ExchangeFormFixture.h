@@ -15,7 +15,7 @@
 #include "results/data/Competition.h"
 #include "results/exchange/BVResThread.h"
 #include "results/screens/frame/FormIds.h"
-#include "results/ui/forms/ResForm.h"
+#include "results/ui/base/ResForm.h"
 
 #include <QApplication>
 #include <QImage>

@@ -2,10 +2,12 @@
 // here, the worker puts the names into BV, a range folder made by bvtool
 // takes them, shoots and puts its results back, and after "Utveksle nå" the
 // shots are on BVRes's cards, the activity list shows the log newest first,
-// the exchange pane says so, and "Slett logg" empties the log.
+// the exchange pane says so, and "Slett logg" empties the log; a standing
+// "Utveksle nå" says what it waits for until the reader has read.
 #include "RunCommand.h"
 #include "tests/results/ui/FrameFixture.h"
 
+#include "platform/system/Codepage.h"
 #include "results/data/CompetitionItems.h"
 #include "results/exchange/BVResThread.h"
 #include "results/ui/exchange/FormExchange.h"
@@ -125,7 +127,7 @@ TEST_F(ExchangeFrameTest, SwitchedOnHereTheNamesGoToTheRangeAndItsShotsComeBack)
         frame->configureWorker = [](CBVResThread& worker) { worker.passMs = 5; };
         return frame;
     });
-    auto* form = dynamic_cast<F*>(f.PlacedForm(FORMID_EXCHANGE));
+    auto* form = dynamic_cast<F*>(f.Panes().PlacedForm(FORMID_EXCHANGE));
     ASSERT_NE(form, nullptr);
     ASSERT_NE(f.Workers().Worker(), nullptr);
     EXPECT_EQ(f.Workers().Worker()->takePart.load(), 0);
@@ -171,6 +173,76 @@ TEST_F(ExchangeFrameTest, SwitchedOnHereTheNamesGoToTheRangeAndItsShotsComeBack)
     EXPECT_EQ(RunTool("res log .").out, "");
     EXPECT_EQ(form->item(F::IDC_ACTIVITY_LIST).count(), 0);
     EXPECT_EQ(form->item(F::IDC_ERROR_LIST).count(), 0);
+}
+
+// "Utveksle nå" says what it waits for until the reader has read: on a
+// computer that is not the reader, its turn in the election (about as long
+// as the interval makes it) or another computer's reader; nobody when the
+// competition does not exchange or this computer takes no part. The line
+// goes once ExchReadNow is cleared, at the frame's refresh.
+TEST_F(ExchangeFrameTest, UtvekslenaSaysWhatItWaitsForUntilTheReaderHasRead)
+{
+    // An interval of 60: this computer would take over only after 120 quiet job passes.
+    Tool("cfg set Comp1/Exch.bvc 2 1 520 60");
+    StoreProfile({{"Tab", TAB_EXCHANGE}, {"TreeLevel", LEVEL_EVENT}, {"Event", 1}, {"ExchangeOff", 1}});
+    CMainFrame& f = Start();
+    auto* form = dynamic_cast<F*>(f.Panes().PlacedForm(FORMID_EXCHANGE));
+    ASSERT_NE(form, nullptr);
+    platform::Control line = form->item(F::IDC_READ_NOW_STATE);
+    auto shown = [&] { return line.visible() ? line.text() : std::string("<hidden>"); };
+    EXPECT_EQ(shown(), "<hidden>");
+    ASSERT_FALSE(f.Workers().Worker()->IsReader());
+
+    const std::string election = platform::Ansi(
+        "Utveksle nå venter på tur: en annen PC utveksler, eller denne PC-en tar over om ca. 129 sekunder.");
+    struct Step {
+        const char* what;
+        int click;
+        std::string line;
+    };
+    const Step steps[] = {
+        {"asked while the competition does not exchange", F::IDC_READ_NOW,
+         platform::Ansi("Utveksle nå venter: utveksling er ikke aktivert i dette stevnet.")},
+        {"the competition switched on", F::IDC_COMP_ON, election},
+        {"this computer out of it", F::IDC_TAKE_PART,
+         platform::Ansi("Utveksle nå venter på PC-en som utveksler; denne PC-en er ikke med i utvekslingen.")},
+        {"and in again", F::IDC_TAKE_PART, election},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        form->item(step.click).click();
+        EXPECT_EQ(shown(), step.line);
+    }
+    EXPECT_EQ(RunTool("cfg get Comp1/Exch.bvc 2 1 1").out, "1\n");
+    QApplication::processEvents();
+    std::filesystem::create_directories(BV_BINARY_DIR "/screens");
+    EXPECT_TRUE(form->grab().toImage().save(BV_BINARY_DIR "/screens/bvres-exchange-read-now.png"));
+
+    // Another computer's reader reads and clears the request.
+    Tool("cfg set Comp1/Exch.bvc 2 1 1 0");
+    EXPECT_TRUE(Within(10000, [&] { return shown() == "<hidden>"; })) << shown();
+}
+
+TEST_F(ExchangeFrameTest, UtvekslenaOnTheReaderSaysSoAndTheLineGoesOnceItHasRead)
+{
+    Tool("cfg set Comp1/Exch.bvc 2 1 680 1");
+    StoreProfile({{"Tab", TAB_EXCHANGE}, {"TreeLevel", LEVEL_EVENT}, {"Event", 1}, {"ExchangeOff", 1}});
+    CMainFrame& f = Start([](CBVResApp& a) {
+        auto frame = std::make_unique<CMainFrame>(a);
+        frame->configureWorker = [](CBVResThread& worker) {
+            worker.passMs = 5;
+            worker.MakeReader();
+        };
+        return frame;
+    });
+    auto* form = dynamic_cast<F*>(f.Panes().PlacedForm(FORMID_EXCHANGE));
+    ASSERT_NE(form, nullptr);
+    platform::Control line = form->item(F::IDC_READ_NOW_STATE);
+    form->item(F::IDC_READ_NOW).click();
+    EXPECT_TRUE(line.visible());
+    EXPECT_EQ(line.text(), platform::Ansi("Utveksle nå: denne PC-en utveksler om et øyeblikk."));
+    EXPECT_TRUE(Within(10000, [&] { return !line.visible(); })) << line.text();
+    EXPECT_EQ(RunTool("cfg get Comp1/Exch.bvc 2 1 1").out, "0\n");
 }
 
 }  // namespace exchangeframetest

@@ -33,8 +33,8 @@ protected:
         const ToolRun run = RunTool("batch competition.txt");
         ASSERT_EQ(run.status, 0) << run.err;
     }
-    NavNode Node(std::vector<int32_t> keys) { return Frame().Tree()->FindNode(keys); }
-    platform::Control TreeControl() { return Frame().Tree()->item(CFormTree::kTreeControl); }
+    NavNode Node(std::vector<int32_t> keys) { return Frame().Panes().Tree()->FindNode(keys); }
+    platform::Control TreeControl() { return Frame().Panes().Tree()->item(CFormTree::kTreeControl); }
     std::string Label(NavNode node) { return TreeControl().treeItemText(node); }
     int Children(NavNode node) { return TreeControl().treeChildCount(node); }
     NavNode Selected() { return TreeControl().selectedTreeItem(); }
@@ -51,7 +51,7 @@ TEST_F(DayAndRelayInFrameTest, TheTreeFollowsANewRelayItsTimeAndItsDeletion)
 {
     StoreProfile({{"Tab", 4}, {"TreeLevel", 3}, {"Event", 1}, {"Day", 1}});
     Start();
-    auto* day = dynamic_cast<CFormDefDay*>(Frame().PlacedForm(FORMID_DEFDAY));
+    auto* day = dynamic_cast<CFormDefDay*>(Frame().Panes().PlacedForm(FORMID_DEFDAY));
     ASSERT_NE(day, nullptr);
     ASSERT_EQ(Children(Node({1, 1, 1})), 2);
 
@@ -63,11 +63,11 @@ TEST_F(DayAndRelayInFrameTest, TheTreeFollowsANewRelayItsTimeAndItsDeletion)
     EXPECT_EQ(Ctx(kCtxTreeLevel), LEVEL_DAY);
 
     // The user goes to the new relay: its form takes the day's place.
-    Frame().Tree()->SelectNode(Node({1, 1, 1, 3}));
+    Frame().Panes().Tree()->SelectNode(Node({1, 1, 1, 3}));
     QApplication::processEvents();
     EXPECT_EQ(Ctx(kCtxTreeLevel), LEVEL_RELAY);
     EXPECT_EQ(Ctx(kCtxRelay), 3);
-    auto* relay = dynamic_cast<CFormDefRelay*>(Frame().PlacedForm(FORMID_DEFRELAY));
+    auto* relay = dynamic_cast<CFormDefRelay*>(Frame().Panes().PlacedForm(FORMID_DEFRELAY));
     ASSERT_NE(relay, nullptr);
     auto* start = static_cast<QTimeEdit*>(relay->item(CFormDefRelay::IDC_START).widget());
     EXPECT_EQ(start->time(), QTime(10, 15));
@@ -89,11 +89,11 @@ TEST_F(DayAndRelayInFrameTest, ARemovedRelayLeavesTheDaysFormsInItsPlace)
     StoreProfile({{"Tab", 4}, {"TreeLevel", 3}, {"Event", 1}, {"Day", 1}});
     Start();
     Activate();
-    Frame().PlacedForm(FORMID_DEFDAY)->item(CFormDefDay::IDC_NEW_RELAY).click();
+    Frame().Panes().PlacedForm(FORMID_DEFDAY)->item(CFormDefDay::IDC_NEW_RELAY).click();
     QApplication::processEvents();
-    Frame().Tree()->SelectNode(Node({1, 1, 1, 3}));
+    Frame().Panes().Tree()->SelectNode(Node({1, 1, 1, 3}));
     QApplication::processEvents();
-    auto* relay = dynamic_cast<CFormDefRelay*>(Frame().PlacedForm(FORMID_DEFRELAY));
+    auto* relay = dynamic_cast<CFormDefRelay*>(Frame().Panes().PlacedForm(FORMID_DEFRELAY));
     ASSERT_NE(relay, nullptr);
     ASSERT_EQ(Ctx(kCtxRelay), 3);
 
@@ -103,22 +103,22 @@ TEST_F(DayAndRelayInFrameTest, ARemovedRelayLeavesTheDaysFormsInItsPlace)
     EXPECT_EQ(Get("Comp1/Event1.bvc 5 3 530"), "0");
     EXPECT_EQ(Selected(), Node({1, 1, 1}));
     EXPECT_EQ(Ctx(kCtxTreeLevel), LEVEL_DAY);
-    EXPECT_EQ(Frame().PlacedForm(FORMID_DEFRELAY), nullptr);
-    ASSERT_NE(Frame().PlacedForm(FORMID_DEFDAY), nullptr);
-    EXPECT_NE(Frame().PlacedForm(FORMID_DEFEVENT), nullptr);
+    EXPECT_EQ(Frame().Panes().PlacedForm(FORMID_DEFRELAY), nullptr);
+    ASSERT_NE(Frame().Panes().PlacedForm(FORMID_DEFDAY), nullptr);
+    EXPECT_NE(Frame().Panes().PlacedForm(FORMID_DEFEVENT), nullptr);
 
     // What the user does next belongs to the day: the removed relay's time
     // and number stay as the removal left them.
     const std::string time = Get("Comp1/Event1.bvc 5 3 520");
-    Frame().PlacedForm(FORMID_DEFDAY)->item(CFormDefDay::IDC_NEW_RELAY).click();
+    Frame().Panes().PlacedForm(FORMID_DEFDAY)->item(CFormDefDay::IDC_NEW_RELAY).click();
     QApplication::processEvents();
     EXPECT_NE(Node({1, 1, 1, 4}), 0);
     EXPECT_EQ(Get("Comp1/Event1.bvc 5 3 520"), time);
     EXPECT_EQ(Get("Comp1/Event1.bvc 5 3 530"), "0");
     // The other relays are as they were: a relay's node gives the relay's form.
-    Frame().Tree()->SelectNode(Node({1, 1, 1, 2}));
+    Frame().Panes().Tree()->SelectNode(Node({1, 1, 1, 2}));
     QApplication::processEvents();
-    relay = dynamic_cast<CFormDefRelay*>(Frame().PlacedForm(FORMID_DEFRELAY));
+    relay = dynamic_cast<CFormDefRelay*>(Frame().Panes().PlacedForm(FORMID_DEFRELAY));
     ASSERT_NE(relay, nullptr);
     EXPECT_EQ(static_cast<QTimeEdit*>(relay->item(CFormDefRelay::IDC_START).widget())->time(), QTime(9, 30));
 }

@@ -27,13 +27,13 @@ protected:
         ASSERT_EQ(run.status, 0) << run.err;
         StoreProfile({{"Tab", TAB_SETUP}, {"TreeLevel", LEVEL_COMP}});
         Start();
-        form = dynamic_cast<CFormDefComp*>(Frame().PlacedForm(FORMID_DEFCOMP));
+        form = dynamic_cast<CFormDefComp*>(Frame().Panes().PlacedForm(FORMID_DEFCOMP));
         ASSERT_NE(form, nullptr);
     }
     bool InTree(std::initializer_list<int32_t> keys) const
     {
         const std::vector<int32_t> path(keys);
-        return app->Frame()->Tree()->FindNode(path) != 0;
+        return app->Frame()->Panes().Tree()->FindNode(path) != 0;
     }
 
     CFormDefComp* form = nullptr;
@@ -52,7 +52,7 @@ TEST_F(FormDefCompFrameTest, ANewEventReachesTheTreeWithThePostedRefresh)
     EXPECT_FALSE(InTree({1, 1}));
     QApplication::processEvents();
     EXPECT_TRUE(InTree({1, 1}));
-    EXPECT_EQ(Frame().PlacedForm(FORMID_DEFCOMP), form);
+    EXPECT_EQ(Frame().Panes().PlacedForm(FORMID_DEFCOMP), form);
 }
 
 TEST_F(FormDefCompFrameTest, ANewTeamShootingReachesTheTreeWithThePostedRefresh)
@@ -62,7 +62,7 @@ TEST_F(FormDefCompFrameTest, ANewTeamShootingReachesTheTreeWithThePostedRefresh)
     EXPECT_FALSE(InTree({1, EVENT_TEAMS, 1}));
     QApplication::processEvents();
     EXPECT_TRUE(InTree({1, EVENT_TEAMS, 1}));
-    EXPECT_EQ(Frame().PlacedForm(FORMID_DEFCOMP), form);
+    EXPECT_EQ(Frame().Panes().PlacedForm(FORMID_DEFCOMP), form);
 }
 
 }  // namespace formdefcompframetest

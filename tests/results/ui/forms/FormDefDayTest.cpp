@@ -1,7 +1,7 @@
 // The day form on its own: the calendar's date kept apart from the other
 // days', a day without a date on today, a new relay after the day's latest
 // with numbers running on over the days, and a day deleted only once its
-// relays are.
+// relays are; an event takes no 1000th relay.
 #include "DayRelayFormFixture.h"
 
 #include "platform/system/Clock.h"
@@ -152,6 +152,28 @@ TEST_F(FormDefDayTest, NewRelaysFollowTheDaysLatestStartAndNumbersRunOnOverTheDa
     EXPECT_EQ(Cfg("WEB.bvc", WebItems::EventDirty(1)), "1");
     EXPECT_EQ(Cfg("WEB.bvc", WebItems::kIndexDirty), "1");
     EXPECT_TRUE(TakePrompts().empty());
+}
+
+TEST_F(FormDefDayTest, TheEventsThousandthRelayIsRefused)
+{
+    PlaceOn(1);
+    ::WriteItem(Comp().Comp(), CompItems::EventRelays(1), 998);
+    At(1, 1, 2);
+    form.item(CFormDefDay::IDC_NEW_RELAY).click();
+    EXPECT_EQ(Comp().context[kCtxRelay], 999);
+    EXPECT_EQ(Cfg("Event1.bvc", EventItems::RelayNumber(999)), "3");
+    EXPECT_TRUE(TakePrompts().empty());
+
+    // The 1000th: a beep, nothing written, the current relay kept.
+    ::WriteItem(Comp().Web(), WebItems::EventDirty(1), 0);
+    ::WriteItem(Comp().Web(), WebItems::kIndexDirty, 0);
+    form.item(CFormDefDay::IDC_NEW_RELAY).click();
+    EXPECT_EQ(TakePrompts(), (std::vector<std::string>{"Beep 1"}));
+    EXPECT_EQ(TakeRefreshes(), (Refreshes{{FORMID_DEFDAY, REFRESH_DAY}, {FORMID_DEFDAY, REFRESH_DAY}}));
+    EXPECT_EQ(Comp().context[kCtxRelay], 999);
+    EXPECT_EQ(Cfg("Comp.bvc", CompItems::EventRelays(1)), "999");
+    EXPECT_EQ(Cfg("WEB.bvc", WebItems::EventDirty(1)), "0");
+    EXPECT_EQ(Cfg("WEB.bvc", WebItems::kIndexDirty), "0");
 }
 
 TEST_F(FormDefDayTest, ADayIsDeletedOnlyWhenItsRelaysAre)

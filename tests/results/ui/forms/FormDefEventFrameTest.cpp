@@ -22,8 +22,8 @@ protected:
     }
     std::string NodeText(std::vector<int32_t> path)
     {
-        const NavNode node = Frame().Tree()->FindNode(path);
-        return node ? Frame().Tree()->item(CFormTree::kTreeControl).treeItemText(node) : "(none)";
+        const NavNode node = Frame().Panes().Tree()->FindNode(path);
+        return node ? Frame().Panes().Tree()->item(CFormTree::kTreeControl).treeItemText(node) : "(none)";
     }
 };
 
@@ -31,7 +31,7 @@ TEST_F(EventFormFrameTest, TheTreeFollowsANewNameAndANewDay)
 {
     StoreProfile({{"Tab", TAB_SETUP}, {"TreeLevel", LEVEL_EVENT}, {"Event", 1}});
     CMainFrame& f = Start();
-    auto* form = dynamic_cast<CFormDefEvent*>(f.PlacedForm(FORMID_DEFEVENT));
+    auto* form = dynamic_cast<CFormDefEvent*>(f.Panes().PlacedForm(FORMID_DEFEVENT));
     ASSERT_NE(form, nullptr);
     Activate();
     ASSERT_EQ(form->item(CFormDefEvent::IDC_NAME).text(), "Bane");

@@ -365,6 +365,16 @@ TEST_F(EventFormTest, ANewDayFollowsTheLatestAndBecomesTheCurrentDay)
     EXPECT_EQ(Event(1, 4, 2, 510), "20270613");
     EXPECT_EQ(host.comp.context[results::kCtxDay], 2);
     EXPECT_EQ(host.refreshes, (std::vector<std::pair<int, int>>{{FORMID_DEFEVENT, REFRESH_EVENT}}));
+
+    // An event holds 999 days: a 1000th is refused with a beep, and the
+    // current day stays.
+    ::WriteItem(host.comp.Comp(), results::CompItems::EventDays(1), 999);
+    host.refreshes.clear();
+    Item(F::IDC_NEW_DAY).click();
+    EXPECT_EQ(Comp(3, 1, 11), "999");
+    EXPECT_EQ(host.comp.context[results::kCtxDay], 2);
+    EXPECT_EQ(prompter.Log(), std::vector<std::string>{"Beep 1"});
+    EXPECT_EQ(host.refreshes, (std::vector<std::pair<int, int>>{{FORMID_DEFEVENT, REFRESH_EVENT}}));
 }
 
 TEST_F(EventFormTest, Screenshot)

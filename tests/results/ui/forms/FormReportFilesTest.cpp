@@ -22,78 +22,10 @@ namespace formreporttest {
 
 namespace fs = std::filesystem;
 
-// The bvtool options that ask for the list the form's request describes,
-// but for the file's form, which the test states itself.
-std::string ToolOptions(int competition, const ListRequest& q, CCompetition& comp)
-{
-    std::string o = "--comp " + std::to_string(competition) + " --kind " + std::to_string(q.kind);
-    if (q.event > 0 && comp.GetEvent(q.event))
-        o += " --event " + std::to_string(q.event);
-    o += " --relays " + std::to_string(q.firstRelay) + "-" + std::to_string(q.lastRelay);
-    o += " --targets " + std::to_string(q.firstTarget) + "-" + std::to_string(q.lastTarget);
-    auto joined = [](const auto& values) {
-        std::string text;
-        for (auto v : values)
-            text += (text.empty() ? "" : ",") + std::to_string(static_cast<long>(v));
-        return text;
-    };
-    // The producers clear filtersActive once they have read the choice.
-    if (!q.classFilter.empty())
-        o += " --classes " + joined(q.classFilter);
-    if (!q.letterFilter.empty())
-        o += " --letters " + liststest::Quote(q.letterFilter);
-    if (!q.seriesFilter.empty())
-        o += " --series " + joined(q.seriesFilter);
-    if (q.variant)
-        o += " --variant " + std::to_string(q.variant);
-    if (q.treeSelection)
-        o += " --team " + std::to_string(q.treeSelection);
-    const std::pair<int, const char*> flags[] = {
-        {q.commonList, "--common"},         {q.completeFinal, "--complete-final"}, {q.timeProtest, "--time-protest"},
-        {q.resultFields, "--result-fields"}, {q.selection, "--with-prizes"},       {q.splitList, "--split"},
-        {q.email, "--email"},               {q.aimingMark, "--aiming-mark"},
-    };
-    for (const auto& [on, name] : flags)
-        if (on)
-            o += std::string(" ") + name;
-    return o;
-}
-
-struct FileForm {
-    const char* name;
-    std::vector<int> clicks;  // on the file name dialog's boxes
-    const char* extension;
-    const char* options;  // bvtool's for the same form
-};
-const FileForm kRtf{"RTF with header and footer", {}, ".rtf", " --header --footer"};
-const FileForm kText{"text", {CDlgFileName::IDC_TEXT_FILE}, ".txt", " --header --footer"};
-const FileForm kHtml{"HTML", {CDlgFileName::IDC_HTML}, ".htm", " --header --footer"};
-const FileForm kCompact{"compact RTF", {CDlgFileName::IDC_COMPACT}, ".rtf", " --compact"};
-const FileForm kCompactOnly{"compact only", {}, ".rtf", " --compact"};
-const FileForm kCard{"cards as RTF", {}, ".rtf", ""};
-const FileForm kCardHtml{"cards as HTML", {CDlgFileName::IDC_HTML}, ".htm", ""};
-
 class FormReportFilesTest : public FormReportTest {
 protected:
-    // "Til fil" under the name "form", in the form the clicks give; the
-    // request the list object was given, as bvtool's options.
-    std::string WriteFile(const FileForm& form)
-    {
-        ModalDriver driver;
-        driver.Next(CDlgFileName::IDD, [&](platform::Dialog& d) {
-            for (int id : form.clicks)
-                d.item(id).click();
-            EXPECT_EQ(d.item(CDlgFileName::IDC_EXTENSION).text(), form.extension);
-            d.item(CDlgFileName::IDC_NAME).setText("form");
-            d.OnOK();
-        });
-        Item(F::IDC_FILE).click();
-        EXPECT_TRUE(driver.Done());
-        return ToolOptions(competition, host.list.request, host.comp) + form.options;
-    }
     void OpenAt(int comp, int level, int event, int day, int relay, int kind)
     {
-        competition = comp;
         Open(comp, level, event, day, relay, kind);
         // At the competition's level the form opens on statistics whatever
         // was stored; the office then chooses the running order.
@@ -101,7 +33,6 @@ protected:
             Choose(kind);
         ASSERT_EQ(form->Kind(), kind);
     }
-    int competition = 0;
 };
 
 TEST_F(FormReportFilesTest, EveryKindThatWritesAFileWritesBvtoolsFileInEachForm)
@@ -154,7 +85,7 @@ TEST_F(FormReportFilesTest, GraphicCardsGoAsBvtoolsPicturesIntoThePrintFolder)
     ModalDriver driver;
     driver.Next(CDlgFileName::IDD, [](platform::Dialog& d) { d.OnOK(); });
     Item(F::IDC_FILE).click();
-    const std::string options = ToolOptions(7, host.list.request, host.comp);
+    const std::string options = ToolOptions(7, host.listRequest, host.comp);
     fs::rename("Comp7/Print", "form-pictures");
     const ToolRun run = RunTool("res list . " + options + " " + liststest::kNow + " --png");
     ASSERT_EQ(run.status, 0) << run.err;
@@ -198,7 +129,7 @@ TEST_F(FormReportFilesTest, ThePreviewOpensWithBvtoolsPages)
     preview->resize(900, 1100);
     preview->Refresh();
     const std::string pdf = folder.File("bvtool.pdf");
-    Tool(ToolOptions(7, host.list.request, host.comp), pdf);
+    Tool(ToolOptions(7, host.listRequest, host.comp), pdf);
     const std::string info = Pdf("pdfinfo", pdf);
     const size_t at = info.find("Pages:");
     ASSERT_NE(at, std::string::npos) << info;

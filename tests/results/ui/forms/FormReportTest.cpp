@@ -102,7 +102,39 @@ TEST_F(FormReportTest, RangesArePresetFromTheTreesPlace)
     EXPECT_EQ(Item(F::IDC_TO_RELAY).text(), "1");
 }
 
-TEST_F(FormReportTest, AFaultyChoiceIsToldAndThenTheParametersMessage)
+TEST_F(FormReportTest, TheRollCallOffersResultFieldsWhereTheEventsOwnRuleIsFour)
+{
+    // Competition 7 ranks event 1 by rule 0, event 2 by rule 4 and event 3
+    // by rule 6, each in its Event%d.bvc; Comp.bvc has no say, even with
+    // a 4 where an event's rule would be.
+    ASSERT_EQ(RunTool("cfg set Comp7/Comp.bvc 3 1 20 4").status, 0);
+    Open(7, LEVEL_RELAY, 1, 1, 1, kListRollCall);
+    struct Case {
+        int event;
+        bool shown;
+    };
+    for (const Case& c : {Case{1, false}, Case{3, false}, Case{2, true}}) {
+        SCOPED_TRACE(c.event);
+        At(LEVEL_RELAY, c.event, 1, 1, kListRollCall);
+        form->LoadData();
+        ASSERT_EQ(form->Kind(), kListRollCall);
+        EXPECT_EQ(Item(F::IDC_RESULT_FIELDS).visible(), c.shown);
+    }
+    // Ticked, the roll call of event 2 (the last place) has its fields for
+    // the results.
+    Item(F::IDC_RESULT_FIELDS).click();
+    const std::string options = WriteFile(kRtf);
+    EXPECT_NE(options.find("--result-fields"), std::string::npos) << options;
+    Tool(options, "bvtool.rtf");
+    const std::string written = TempFolder::Read("Comp7/Print/form.rtf");
+    EXPECT_TRUE(written == TempFolder::Read("Comp7/Print/bvtool.rtf"));
+    std::string plain = options;
+    plain.erase(plain.find(" --result-fields"), std::string(" --result-fields").size());
+    Tool(plain, "plain.rtf");
+    EXPECT_FALSE(written == TempFolder::Read("Comp7/Print/plain.rtf"));
+}
+
+TEST_F(FormReportTest, AFaultyChoiceIsToldByItsOwnMessageAlone)
 {
     Open(7, LEVEL_EVENT, 1, 1, 1, kListShootingCards);
     struct Case {
@@ -128,11 +160,19 @@ TEST_F(FormReportTest, AFaultyChoiceIsToldAndThenTheParametersMessage)
         SCOPED_TRACE(c.message);
         Choose(c.kind);
         c.change(*this);
-        TakePrompts();
-        prompter.AnswerMessage(platform::IDOK).AnswerMessage(platform::IDOK);
-        Item(F::IDC_VIEW).click();
-        EXPECT_EQ(TakePrompts(), (std::vector<std::string>{Box(c.message), Box(kMsgNoParameters)}));
+        // Each output says what to put right, and nothing after it.
+        for (int output : {F::IDC_VIEW, F::IDC_PRINT, F::IDC_FILE}) {
+            TakePrompts();
+            prompter.AnswerMessage(platform::IDOK);
+            ModalDriver driver;  // the file name dialog must not open
+            driver.Cancel(CDlgFileName::IDD);
+            Item(output).click();
+            EXPECT_FALSE(driver.Done()) << output;
+            EXPECT_EQ(TakePrompts(), (std::vector<std::string>{Box(c.message)})) << output;
+            EXPECT_EQ(host.listRequest.fontSize, 12);
+        }
     }
+    EXPECT_TRUE(host.statusTexts.empty());
 }
 
 TEST_F(FormReportTest, AHeaderClickTicksOrClearsTheWholeList)
@@ -173,7 +213,7 @@ TEST_F(FormReportTest, ToFileWritesWhatBvtoolWritesUnderANameThatStaysInThePrint
     // The dialog's defaults: header and footer.
     Tool(std::string(kRollCall) + " --header --footer", "bvtool.rtf");
     EXPECT_TRUE(written == TempFolder::Read("Comp7/Print/bvtool.rtf"));
-    EXPECT_EQ(host.list.request.fontSize, 12);
+    EXPECT_EQ(host.listRequest.fontSize, 12);
     EXPECT_TRUE(TakePrompts().empty());
 }
 

@@ -18,7 +18,7 @@
 #include "platform/system/Codepage.h"
 #include "platform/ui/ScriptedPrompter.h"
 #include "results/data/ResStrings.h"
-#include "results/ui/MainFrmResources.h"
+#include "results/ui/base/MainFrmResources.h"
 #include "results/exchange/BVResThread.h"
 #include "results/exchange/ExchLog.h"
 
@@ -406,7 +406,7 @@ protected:
         Exit();
         platform::SetPrompter(nullptr);
     }
-    CFormRes* ResForm() { return dynamic_cast<CFormRes*>(Frame().LowerForm()); }
+    CFormRes* ResForm() { return dynamic_cast<CFormRes*>(Frame().Panes().LowerForm()); }
     // BVRes on tab 2 at a target, its worker quick.
     CMainFrame& StartAt(int event, int relay, int target, bool exchange = false)
     {
@@ -421,7 +421,7 @@ protected:
     // does; the editor's window, or null.
     static QWidget* OpenWithEnter(CGridList& grid, int row, int column)
     {
-        QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.CellRect(row, column).center());
+        bvtest::ClickGridCell(grid, row, column);
         if (!grid.EditorWindow())
             QTest::keyClick(&grid, Qt::Key_Return);
         return grid.EditorWindow();
@@ -548,7 +548,7 @@ TEST_F(FormResFrameTest, AHandCorrectionOutlastsReadNowAndARestartAndTheRangeWri
     // "Utveksle nå": the reader reads every file again.
     QTest::keyClick(f, Qt::Key_7, Qt::AltModifier);
     QApplication::processEvents();
-    auto* exchange = dynamic_cast<CFormExchange*>(f->PlacedForm(FORMID_EXCHANGE));
+    auto* exchange = dynamic_cast<CFormExchange*>(f->Panes().PlacedForm(FORMID_EXCHANGE));
     ASSERT_NE(exchange, nullptr);
     // A run the office asked for logs the names it sent, whether or not
     // they are news.

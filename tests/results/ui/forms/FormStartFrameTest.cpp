@@ -1,11 +1,13 @@
 // The entries form as BVRes places it on the entries tab at relay level: the
 // relay's start list with the navigation's target current, a save whose
-// refresh the frame brings back to the form, and Alt+Down moving the target.
+// refresh the frame brings back to the form, Alt+Down moving the target, and
+// Page Down and Page Up turning the pages of a long start list and of a
+// cell's choices.
 #include "EventLoop.h"
 #include "tests/results/ui/FrameFixture.h"
 #include "tests/results/ui/forms/StartFormFixture.h"
 
-#include "results/ui/MainFrmResources.h"
+#include "results/ui/base/MainFrmResources.h"
 
 namespace startformframetest {
 
@@ -25,7 +27,7 @@ TEST_F(StartFormFrameTest, TheRelaysStartListFollowsItsOwnSavesAndTheTarget)
     StoreProfile({{"Tab", TAB_ENTRIES}, {"TreeLevel", LEVEL_RELAY}, {"Event", 1}, {"Day", 1}, {"Relay", 1},
                   {"Target", 3}});
     CMainFrame& f = Start();
-    auto* form = dynamic_cast<CFormStart*>(f.PlacedForm(FORMID_START));
+    auto* form = dynamic_cast<CFormStart*>(f.Panes().PlacedForm(FORMID_START));
     ASSERT_NE(form, nullptr);
     Activate();
     CGridList& grid = form->Grid();
@@ -47,6 +49,55 @@ TEST_F(StartFormFrameTest, TheRelaysStartListFollowsItsOwnSavesAndTheTarget)
     QApplication::processEvents();
     EXPECT_EQ(Ctx(kCtxTarget), 3);
     EXPECT_EQ(grid.GetSelectedItem(), 2);
+}
+
+// The frame's accelerators give Page Down a command that nothing handles;
+// pressed in the start list, the key is the grid's and turns its page.
+TEST_F(StartFormFrameTest, PageDownAndPageUpTurnTheStartListsPages)
+{
+    startformtest::Tool("res event . 1 --targets 1-60");
+    StoreProfile({{"Tab", TAB_ENTRIES}, {"TreeLevel", LEVEL_RELAY}, {"Event", 1}, {"Day", 1}, {"Relay", 1},
+                  {"Target", 1}});
+    CMainFrame& f = Start();
+    auto* form = dynamic_cast<CFormStart*>(f.Panes().PlacedForm(FORMID_START));
+    ASSERT_NE(form, nullptr);
+    Activate();
+    CGridList& grid = form->Grid();
+    ASSERT_EQ(grid.GetItemCount(), 60);
+    grid.setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(grid.HasFocus());
+    // However many rows the window shows, two pages fit in the list.
+    const int page = grid.GetCountPerPage();
+    ASSERT_LT(2 * page, 60);
+    ASSERT_EQ(grid.GetSelectedItem(), 0);
+
+    QTest::keyClick(&grid, Qt::Key_PageDown);
+    QApplication::processEvents();
+    EXPECT_EQ(grid.GetSelectedItem(), page);
+    EXPECT_EQ(grid.GetTopIndex(), page);
+    EXPECT_EQ(Ctx(kCtxTarget), page + 1);
+    QTest::keyClick(&grid, Qt::Key_PageDown);
+    QTest::keyClick(&grid, Qt::Key_PageUp);
+    QApplication::processEvents();
+    EXPECT_EQ(grid.GetSelectedItem(), page);
+    QTest::keyClick(&grid, Qt::Key_PageUp);
+    QApplication::processEvents();
+    EXPECT_EQ(grid.GetSelectedItem(), 0);
+    EXPECT_EQ(grid.GetTopIndex(), 0);
+    EXPECT_EQ(Ctx(kCtxTarget), 1);
+
+    // In a list cell's editor the page keys page through the choices.
+    QWidget* editor = bvtest::OpenGridEditor(grid, 0, kColClub);
+    ASSERT_NE(editor, nullptr);
+    const CGridColumn& clubs = *grid.Column(kColClub);
+    ASSERT_GT(clubs.m_choiceCount, 1);
+    QTest::keyClick(editor, Qt::Key_PageUp);
+    EXPECT_EQ(clubs.m_currentChoice, 0);
+    QTest::keyClick(editor, Qt::Key_PageDown);
+    EXPECT_EQ(clubs.m_currentChoice, clubs.m_choiceCount - 1);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_EQ(grid.EditorWindow(), nullptr);
 }
 
 }  // namespace startformframetest

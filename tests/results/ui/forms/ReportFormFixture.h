@@ -35,6 +35,57 @@ namespace formreporttest {
 using namespace results;
 using F = CFormReport;
 
+// The bvtool options that ask for the list the form's request describes,
+// but for the file's form, which the test states itself.
+inline std::string ToolOptions(int competition, const ListRequest& q, CCompetition& comp)
+{
+    std::string o = "--comp " + std::to_string(competition) + " --kind " + std::to_string(q.kind);
+    if (q.event > 0 && comp.GetEvent(q.event))
+        o += " --event " + std::to_string(q.event);
+    o += " --relays " + std::to_string(q.firstRelay) + "-" + std::to_string(q.lastRelay);
+    o += " --targets " + std::to_string(q.firstTarget) + "-" + std::to_string(q.lastTarget);
+    auto joined = [](const auto& values) {
+        std::string text;
+        for (auto v : values)
+            text += (text.empty() ? "" : ",") + std::to_string(static_cast<long>(v));
+        return text;
+    };
+    // The producers clear filtersActive once they have read the choice.
+    if (!q.classFilter.empty())
+        o += " --classes " + joined(q.classFilter);
+    if (!q.letterFilter.empty())
+        o += " --letters " + liststest::Quote(q.letterFilter);
+    if (!q.seriesFilter.empty())
+        o += " --series " + joined(q.seriesFilter);
+    if (q.variant)
+        o += " --variant " + std::to_string(q.variant);
+    if (q.treeSelection)
+        o += " --team " + std::to_string(q.treeSelection);
+    const std::pair<int, const char*> flags[] = {
+        {q.commonList, "--common"},         {q.completeFinal, "--complete-final"}, {q.timeProtest, "--time-protest"},
+        {q.resultFields, "--result-fields"}, {q.selection, "--with-prizes"},       {q.splitList, "--split"},
+        {q.email, "--email"},               {q.aimingMark, "--aiming-mark"},
+    };
+    for (const auto& [on, name] : flags)
+        if (on)
+            o += std::string(" ") + name;
+    return o;
+}
+
+struct FileForm {
+    const char* name;
+    std::vector<int> clicks;  // on the file name dialog's boxes
+    const char* extension;
+    const char* options;  // bvtool's for the same form
+};
+inline const FileForm kRtf{"RTF with header and footer", {}, ".rtf", " --header --footer"};
+inline const FileForm kText{"text", {CDlgFileName::IDC_TEXT_FILE}, ".txt", " --header --footer"};
+inline const FileForm kHtml{"HTML", {CDlgFileName::IDC_HTML}, ".htm", " --header --footer"};
+inline const FileForm kCompact{"compact RTF", {CDlgFileName::IDC_COMPACT}, ".rtf", " --compact"};
+inline const FileForm kCompactOnly{"compact only", {}, ".rtf", " --compact"};
+inline const FileForm kCard{"cards as RTF", {}, ".rtf", ""};
+inline const FileForm kCardHtml{"cards as HTML", {CDlgFileName::IDC_HTML}, ".htm", ""};
+
 class FormReportTest : public InTempFolder {
 protected:
     void SetUp() override
@@ -62,6 +113,7 @@ protected:
     // `event` (and its day and relay), the form placed there.
     void Open(int competition, int level, int event, int day = 1, int relay = 1, int stored = 0)
     {
+        this->competition = competition;
         if (opened) {
             // Another competition, as the frame's switch makes it.
             ASSERT_EQ(host.comp.ChangeCompetition(competition), 0);
@@ -79,6 +131,22 @@ protected:
         form->SendInitialUpdate();
         form->SetFormId(FORMID_REPORT);
         form->SendInitialUpdate();
+    }
+    // "Til fil" under the name "form", in the form the clicks give; the
+    // request the list object was given, as bvtool's options.
+    std::string WriteFile(const FileForm& form)
+    {
+        ModalDriver driver;
+        driver.Next(CDlgFileName::IDD, [&](platform::Dialog& d) {
+            for (int id : form.clicks)
+                d.item(id).click();
+            EXPECT_EQ(d.item(CDlgFileName::IDC_EXTENSION).text(), form.extension);
+            d.item(CDlgFileName::IDC_NAME).setText("form");
+            d.OnOK();
+        });
+        Item(F::IDC_FILE).click();
+        EXPECT_TRUE(driver.Done());
+        return ToolOptions(competition, host.listRequest, host.comp) + form.options;
     }
     void At(int level, int event, int day = 1, int relay = 1, int stored = 0)
     {
@@ -121,6 +189,7 @@ protected:
     StandaloneHost host;
     std::unique_ptr<CFormReport> form;
     bool opened = false;
+    int competition = 0;  // the one opened last
 };
 
 }  // namespace formreporttest

@@ -3,6 +3,7 @@
 // to whatever has the focus, cells are clicked, and the frame's refresh
 // timer runs meanwhile. The frame counts its refreshes, so a test can wait
 // for the first one after another program wrote.
+#include "GridDriver.h"
 #include "EventLoop.h"
 #include "tests/results/ui/FrameFixture.h"
 #include "tests/results/ui/forms/StartFormFixture.h"
@@ -88,11 +89,11 @@ protected:
                       {"Target", target}});
         Start([](CBVResApp& a) { return std::make_unique<CountingFrame>(a); });
         Activate();
-        auto* form = dynamic_cast<CFormStart*>(Frame().PlacedForm(FORMID_START));
+        auto* form = dynamic_cast<CFormStart*>(Frame().Panes().PlacedForm(FORMID_START));
         EXPECT_NE(form, nullptr);
         return *form;
     }
-    CFormStart& Form() { return *dynamic_cast<CFormStart*>(Frame().PlacedForm(FORMID_START)); }
+    CFormStart& Form() { return *dynamic_cast<CFormStart*>(Frame().Panes().PlacedForm(FORMID_START)); }
     CGridList& Grid() { return Form().Grid(); }
     int Refreshes() { return dynamic_cast<CountingFrame&>(Frame()).refreshes; }
 
@@ -112,7 +113,7 @@ protected:
     }
     void Click(int row, int column)
     {
-        QTest::mouseClick(Grid().viewport(), Qt::LeftButton, Qt::NoModifier, Grid().CellRect(row, column).center());
+        bvtest::ClickGridCell(Grid(), row, column);
         QApplication::processEvents();
     }
     // The open editor's cell, (-1, -1) when none is open.

@@ -2,6 +2,7 @@
 // prize name edited by row and column and read back with bvtool, new lists
 // and their names, "Kateg." without categories, the places added and
 // removed, and the prize grid following the current list.
+#include "GridDriver.h"
 #include "tests/results/ui/prizes/PrizeFormFixture.h"
 
 #include "platform/system/Codepage.h"
@@ -21,7 +22,7 @@ protected:
     CGridList& Places() { return Form().Places(); }
     void ClickCell(CGridList& grid, int row, int column)
     {
-        QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.CellRect(row, column).center());
+        ClickGridCell(grid, row, column);
     }
 };
 

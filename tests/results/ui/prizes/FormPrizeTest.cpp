@@ -2,6 +2,7 @@
 // by row and column and read back with bvtool, a new list, the removal
 // through the prompter, the web marks and a refresh that comes while a
 // cell is being edited.
+#include "GridDriver.h"
 #include "tests/results/ui/prizes/PrizeFormFixture.h"
 
 #include "platform/system/Codepage.h"
@@ -63,7 +64,7 @@ TEST_F(FormPrizeTest, EveryCellIsWrittenAtOnceAndMarksTheWebPages)
         case Choose: ChooseInGrid(Grid(), 1, c.column, c.code); break;
         case Type: TypeIntoGrid(Grid(), 1, c.column, c.typed); break;
         case Tick: TickInGrid(Grid(), 1, c.column, c.ticks); break;
-        case Click: QTest::mouseClick(Grid().viewport(), Qt::LeftButton, Qt::NoModifier, Grid().CellRect(1, c.column).center()); break;
+        case Click: ClickGridCell(Grid(), 1, c.column); break;
         }
         EXPECT_EQ(Prize(10, 2, c.key), c.stored);
         EXPECT_EQ(Grid().GetItemText(1, c.column), c.shown);
@@ -101,9 +102,8 @@ TEST_F(FormPrizeTest, SharesAndFeesAreStoredAsTheirNumbers)
 TEST_F(FormPrizeTest, TheSettlementCheckFlipsAtEachClick)
 {
     Open();
-    const QPoint at = Grid().CellRect(2, 11).center();
     for (const char* expected : {"1", "0"}) {
-        QTest::mouseClick(Grid().viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        ClickGridCell(Grid(), 2, 11);
         EXPECT_EQ(Prize(10, 3, 11), expected);
         EXPECT_EQ(Grid().GetItemText(2, 11), expected);
     }

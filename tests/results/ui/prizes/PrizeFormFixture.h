@@ -15,7 +15,7 @@
 #include "platform/ui/ScriptedPrompter.h"
 #include "results/screens/frame/FormIds.h"
 #include "results/screens/prizes/PrizeColumns.h"
-#include "results/ui/forms/ResForm.h"
+#include "results/ui/base/ResForm.h"
 
 #include <QApplication>
 #include <QTest>
@@ -103,7 +103,7 @@ protected:
     static void MakeCurrent(CGridList& grid, int row, int column)
     {
         if (grid.m_currentRow != row || grid.m_currentColumn != column)
-            QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.CellRect(row, column).center());
+            ClickGridCell(grid, row, column);
         ASSERT_EQ(grid.EditorWindow(), nullptr);
         ASSERT_EQ(grid.m_currentRow, row);
     }
@@ -113,39 +113,6 @@ protected:
         for (int c = 0; c < grid.GetColumnCount(); ++c)
             texts.push_back(grid.GetItemText(row, c));
         return texts;
-    }
-
-    // Ticks the choices of these codes in a multi-choice cell, in the order
-    // given, and unticks the others; Enter ends the edit.
-    static void TickInGrid(CGridList& grid, int row, int column, const std::vector<int>& codes)
-    {
-        QWidget* editor = OpenGridEditor(grid, row, column);
-        ASSERT_NE(editor, nullptr) << "row " << row << " column " << column;
-        auto* combo = dynamic_cast<CGridComboCore*>(grid.Editor());
-        ASSERT_NE(combo, nullptr);
-        CGridColumn& def = *grid.Column(column);
-        QTest::keyClick(editor, Qt::Key_Down);
-        ASSERT_TRUE(combo->Dropped());
-        auto moveTo = [&](int wanted) {
-            for (int guard = 0; combo->ListSelection() != wanted && guard < 200; ++guard)
-                QTest::keyClick(editor, combo->ListSelection() < wanted ? Qt::Key_Down : Qt::Key_Up);
-            ASSERT_EQ(combo->ListSelection(), wanted);
-        };
-        for (int i = 0; i < def.m_choiceCount; ++i)
-            if (def.m_checks[static_cast<size_t>(i)] &&
-                std::find(codes.begin(), codes.end(), def.m_codes[static_cast<size_t>(i)]) == codes.end()) {
-                moveTo(i);
-                QTest::keyClick(editor, Qt::Key_Space);
-            }
-        for (int code : codes) {
-            const int i = def.FindCode(code);
-            ASSERT_GE(i, 0) << "code " << code;
-            moveTo(i);
-            if (!def.m_checks[static_cast<size_t>(i)])
-                QTest::keyClick(editor, Qt::Key_Space);
-        }
-        EnterGridEdit(grid, editor);
-        EXPECT_EQ(grid.EditorWindow(), nullptr);
     }
 
     void SaveScreen(QWidget& widget, const char* name)

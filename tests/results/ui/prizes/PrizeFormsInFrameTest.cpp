@@ -26,7 +26,7 @@ protected:
     }
     void ChooseSubTab(CMainFrame& f, int n)
     {
-        auto* strip = dynamic_cast<CFormTab*>(f.UpperForm());
+        auto* strip = dynamic_cast<CFormTab*>(f.Panes().UpperForm());
         ASSERT_NE(strip, nullptr);
         strip->item(CFormTab::IDC_TABS).choose(n - 1);
         QApplication::processEvents();
@@ -37,17 +37,17 @@ TEST_F(PrizeFormsInFrameTest, EachSubTabHasItsForm)
 {
     StoreProfile({{"Tab", TAB_PRIZE}, {"TabPrize", 1}, {"TreeLevel", LEVEL_EVENT}, {"Event", 1}});
     CMainFrame& f = Start();
-    auto* classes = dynamic_cast<CFormPrize*>(f.PlacedForm(FORMID_PRIZE));
+    auto* classes = dynamic_cast<CFormPrize*>(f.Panes().PlacedForm(FORMID_PRIZE));
     ASSERT_NE(classes, nullptr);
     EXPECT_EQ(classes->Grid().GetItemCount(), 6);
 
     ChooseSubTab(f, 2);
-    auto* combined = dynamic_cast<CFormPrizeB*>(f.PlacedForm(FORMID_PRIZEB));
+    auto* combined = dynamic_cast<CFormPrizeB*>(f.Panes().PlacedForm(FORMID_PRIZEB));
     ASSERT_NE(combined, nullptr);
     EXPECT_EQ(combined->Lists().GetItemCount(), 2);
 
     ChooseSubTab(f, 3);
-    auto* teams = dynamic_cast<CFormPrizeT*>(f.PlacedForm(FORMID_PRIZET));
+    auto* teams = dynamic_cast<CFormPrizeT*>(f.Panes().PlacedForm(FORMID_PRIZET));
     ASSERT_NE(teams, nullptr);
     // Not on a team shooting: nothing to show.
     EXPECT_EQ(teams->item(CFormPrizeT::IDC_ORDER).count(), 0);
@@ -57,7 +57,7 @@ TEST_F(PrizeFormsInFrameTest, TheTeamPrizesOfTheTreesTeamShooting)
 {
     StoreProfile({{"Tab", TAB_PRIZE}, {"TabPrize", 3}, {"TreeLevel", LEVEL_DAY}, {"Event", EVENT_TEAMS}, {"Day", 2}});
     CMainFrame& f = Start();
-    auto* teams = dynamic_cast<CFormPrizeT*>(f.PlacedForm(FORMID_PRIZET));
+    auto* teams = dynamic_cast<CFormPrizeT*>(f.Panes().PlacedForm(FORMID_PRIZET));
     ASSERT_NE(teams, nullptr);
     EXPECT_EQ(teams->item(CFormPrizeT::IDC_ORDER).selection(), 1);
     EXPECT_EQ(teams->item(CFormPrizeT::IDC_FEE).text(), "0.00");

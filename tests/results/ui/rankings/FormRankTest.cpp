@@ -11,7 +11,7 @@
 #include "results/screens/frame/FormIds.h"
 #include "results/screens/rankings/RankChoices.h"
 #include "results/screens/rankings/RankColumns.h"
-#include "results/ui/forms/FormFactory.h"
+#include "results/ui/FormFactory.h"
 #include "results/ui/rankings/FormPress.h"
 #include "results/ui/rankings/FormRank.h"
 #include "results/ui/rankings/FormRankT.h"

@@ -3,6 +3,7 @@
 // places them, on a competition in the test's folder: the lists fixture's
 // competition 1 or one made with bvtool. Grids are read by row and column
 // and held against bvtool's reading of the same files.
+#include "GridDriver.h"
 #include "QtApp.h"
 #include "RunCommand.h"
 #include "TempFolder.h"
@@ -13,7 +14,7 @@
 #include "platform/files/ProfileStore.h"
 #include "platform/system/Codepage.h"
 #include "platform/ui/ScriptedPrompter.h"
-#include "results/ui/forms/ResForm.h"
+#include "results/ui/base/ResForm.h"
 
 #include <QApplication>
 #include <QTest>
@@ -121,7 +122,7 @@ protected:
     // A check cell ticked with one click, as the office ticks it.
     void Tick(int row, int column)
     {
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->CellRect(row, column).center());
+        bvtest::ClickGridCell(*grid, row, column);
         EXPECT_EQ(grid->EditorWindow(), nullptr);
     }
     void SaveScreen(const char* name)

@@ -11,6 +11,7 @@
 #include "tests/results/ui/StandaloneHost.h"
 
 #include "foundation/text/FieldText.h"
+#include "platform/files/SystemPath.h"
 #include "platform/system/Codepage.h"
 #include "platform/ui/ScriptedPrompter.h"
 #include "results/data/ResStrings.h"
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <unistd.h>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -34,6 +36,8 @@
 
 namespace clubformtest {
 namespace {
+
+using namespace std::string_literals;
 
 using namespace results;
 using D = CDlgClub;
@@ -322,26 +326,35 @@ TEST_F(ClubFormTest, EachFederationImportsItsOwnListAndOthersHaveNone)
     Tool("res clubs import tool 2 Klubbliste.txt");
     Tool("res clubs import tool 3 NJFF.txt");
     Open();
+    // One message per import: what it stored and left out, and where the
+    // log of the lines left out is (the headings, which are no clubs).
+    const std::string here = platform::ShownPath(".");
+    const std::string log = platform::ShownPath("klubbimport.log");
     struct Case {
         int org;
-        std::vector<std::string> reports;
+        const char* file;
+        int stored;
+        const char* logged;
     };
     const Case cases[] = {
-        {1, {"Line skipped, no club number: Nr"}},
-        {2, {"Club Navn not in mapfile"}},
-        {3, {"Line skipped, no club number: Nummer"}},
+        {1, "Skytterlag.txt", 3,
+         "Linje 1 er utelatt: foreningsnummer \"Nr\" er ikke et tall fra 1 til 65535"},
+        {2, "Klubbliste.txt", 2,
+         "Linje 1 er utelatt: foreningen \"Navn\" (ID) st\xe5r ikke i MapID.txt i mappen "},
+        {3, "NJFF.txt", 2, "Linje 1 er utelatt: foreningsnummer \"Nummer\" er ikke et tall fra 1 til 65535"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.org);
         prompter.Clear();
-        for (size_t i = 0; i < c.reports.size(); ++i)
-            prompter.AnswerMessage(platform::IDOK);
+        prompter.AnswerMessage(platform::IDOK);
         ChooseOrg(c.org);
         Item(F::IDC_IMPORT).click();
-        std::vector<std::string> expected;
-        for (const std::string& report : c.reports)
-            expected.push_back(Plain(report));
-        EXPECT_EQ(prompter.Log(), expected);
+        EXPECT_EQ(prompter.Log(),
+                  std::vector<std::string>{Plain(TextClubImportSummary(c.file, here, c.stored, 1, log, true))});
+        std::string logged = c.logged;
+        if (c.org == 2)
+            logged += here;
+        EXPECT_EQ(bvtest::TempFolder::Read("klubbimport.log"), logged + "\r\n");
         const std::string org = std::to_string(c.org);
         EXPECT_EQ(Tool("res clubs list . " + org), Tool("res clubs list tool " + org));
         EXPECT_EQ(Rows(), ToolRows("res clubs list . " + org));
@@ -353,6 +366,50 @@ TEST_F(ClubFormTest, EachFederationImportsItsOwnListAndOthersHaveNone)
     Item(F::IDC_IMPORT).click();
     EXPECT_EQ(prompter.Log(), std::vector<std::string>{Plain(TextImportNotForOrg())});
     EXPECT_EQ(Item(F::IDC_LIST).count(), 0);
+}
+
+// Through the form: a list larger than any federation's is refused with its
+// name, folder and size and changes nothing; a list with a NUL, a wrapped
+// region and a name past the register's width stores its other clubs and
+// tells the lines left out; the message pane says how far the import has
+// come and is emptied after it, and the register is the form's alone while
+// the import runs.
+TEST_F(ClubFormTest, AHugeListIsRefusedAndLinesThatAreNoClubAreToldWithTheirFolder)
+{
+    Open();
+    const std::vector<std::string> before = Rows();
+    const std::string here = platform::ShownPath(".");
+    bvtest::TempFolder::Write("Skytterlag.txt", "105;Vang skytterlag;;;;;;;0;0;1;\r\n");
+    ASSERT_EQ(::truncate("Skytterlag.txt", 5l << 20), 0);
+    prompter.AnswerMessage(platform::IDOK);
+    Item(F::IDC_IMPORT).click();
+    EXPECT_EQ(prompter.Log(),
+              std::vector<std::string>{Plain(TextClubListTooLarge("Skytterlag.txt", here, "5,0 MB", "4,0 MB"))});
+    EXPECT_EQ(Rows(), before);
+    EXPECT_TRUE(host.statusTexts.empty());
+
+    prompter.Clear();
+    host.statusTexts.clear();
+    bvtest::TempFolder::Write("Skytterlag.txt", "105;Vang skytterlag;;;;;;;0;0;1;\r\n"
+                                                "106;N\0rd skytterlag;;;;;;;0;0;1;\r\n"s
+                                                "107;Region skytterlag;;;;;;;0;0;65536;\r\n"
+                                                "108;Hamar og omegn skytterlag;;;;;;;0;0;1;\r\n"
+                                                "109;Nordre Land og Torpa Sportsskytterlag;;;;;;;0;0;1;\r\n");
+    prompter.AnswerMessage(platform::IDOK);
+    Item(F::IDC_IMPORT).click();
+    EXPECT_EQ(prompter.Log(), std::vector<std::string>{Plain(TextClubImportSummary(
+                                  "Skytterlag.txt", here, 2, 3, platform::ShownPath("klubbimport.log"), true))});
+    EXPECT_EQ(bvtest::TempFolder::Read("klubbimport.log"),
+              platform::Ansi("Linje 2 er utelatt: linjen har et NUL-tegn\r\n"
+                             "Linje 3 er utelatt: regionnummer \"65536\" i kolonne 11 er ikke et tall fra 0 til 65535\r\n"
+                             "Linje 5 er utelatt: navnet \"Nordre Land og Torpa Sportsskytterlag\" har 37 tegn, mer "
+                             "enn 30\r\n"));
+    EXPECT_NE(RowOf(105), -1);
+    EXPECT_EQ(Item(F::IDC_LIST).itemText(RowOf(108), 0), "Hamar og omegn");
+    for (int refused : {106, 107, 109})
+        EXPECT_EQ(RowOf(refused), -1) << refused;
+    EXPECT_EQ(host.statusTexts, (std::vector<std::string>{"Importerer foreninger: 100 %", ""}));
+    EXPECT_FALSE(host.busy.IsBusy());
 }
 
 TEST_F(ClubFormTest, TheRegionBoxesOfferTheOrganisationsListsWithTheClubsItemsChosen)

@@ -1,7 +1,8 @@
 // The organisation form alone, on a competition of organisation type 1 and a
 // register made with bvtool: its views and list names, the elements edited
 // through the edit-fields dialog under an ordinary organiser and under
-// "Kontrollveien", and Org.txt written out and read back. The register is
+// "Kontrollveien", and Org.txt written out (the form saying where, or that
+// it could not) and read back. The register is
 // read back with bvtool as another program would see it.
 #include "ModalDriver.h"
 #include "QtApp.h"
@@ -14,6 +15,7 @@
 #include "platform/system/Codepage.h"
 #include "platform/ui/ScriptedPrompter.h"
 #include "results/screens/frame/FormIds.h"
+#include "results/screens/registers/OrgElements.h"
 #include "results/ui/dialogs/DlgEditFields.h"
 #include "results/ui/registers/FormAdmOrg.h"
 
@@ -211,6 +213,22 @@ TEST_F(FormAdmOrgTest, TheViewsListTheOrganisationsAndTheChosenOnesListEntries)
     EXPECT_TRUE(Rows().empty());
 }
 
+// The four view radios stand each beside its field and button, yet are one
+// group: the one clicked is the only one ticked, and the view follows it.
+TEST_F(FormAdmOrgTest, TheFourViewsAreOneRadioGroup)
+{
+    const int views[] = {F::IDC_VIEW_ORGS, F::IDC_VIEW_LIST1, F::IDC_VIEW_LIST2, F::IDC_VIEW_LIST3};
+    for (int clicked : {1, 3, 0, 2, 1}) {
+        SCOPED_TRACE(clicked);
+        Item(views[clicked]).click();
+        for (int v = 0; v < 4; ++v)
+            EXPECT_EQ(Item(views[v]).check(), v == clicked ? 1 : 0) << v;
+        EXPECT_EQ(Item(F::IDC_VIEW_ORGS).selection(), clicked);
+        EXPECT_EQ(form.CurrentKind(), kOrgViewKinds[static_cast<size_t>(clicked)]);
+    }
+    EXPECT_EQ(Rows(), (Lines{"1 Nord", platform::Ansi("3 Sør")}));
+}
+
 TEST_F(FormAdmOrgTest, AnOrdinaryOrganisersOrganisationsStartAtOneHundred)
 {
     Lines shown;
@@ -312,19 +330,39 @@ TEST_F(FormAdmOrgTest, NumbersThatWouldWrapAreRefusedAndNothingChanges)
     EXPECT_TRUE(prompter.Log().empty());
 }
 
-TEST_F(FormAdmOrgTest, ExportThenImportLeavesTheRegisterAsItWas)
+TEST_F(FormAdmOrgTest, ExportSaysWhereTheFileWentAndImportLeavesTheRegisterAsItWas)
 {
     std::vector<Lines> before;
     for (int org : {1, 3})
         before.push_back(Orgs(org));
+    prompter.AnswerMessage(platform::IDOK);
     Item(F::IDC_EXPORT).click();
     const std::string text = FileBytes("Org.txt");
     EXPECT_EQ(text.substr(0, 25), "1\t1\t0\tDFS\r\n2\t1\t0\tNSF\r\n3\t1");
+    const auto lines = std::count(text.begin(), text.end(), '\n');
+    const std::string where = (std::filesystem::current_path() / "Org.txt").string();
+    EXPECT_EQ(prompter.Log(), Lines{"Message Information Ok default 0 [] Organisasjonsregisteret er eksportert til "
+                                    "filen \"" + where + "\" (" + std::to_string(lines) + " linjer). -> 1"});
+    prompter.Clear();
     Item(F::IDC_IMPORT).click();
     EXPECT_EQ(Orgs(1), before[0]);
     EXPECT_EQ(Orgs(3), before[1]);
     EXPECT_TRUE(prompter.Log().empty());
     EXPECT_EQ(Rows(), (Lines{"1 DFS", "2 NSF", "3 NJFF", "150 Klubbens"}));
+}
+
+// An Org.txt that cannot be written over (here a folder of that name) is
+// told with the path, and nothing is said to have gone out.
+TEST_F(FormAdmOrgTest, AnExportThatCannotWriteItsFileSaysSo)
+{
+    std::filesystem::create_directory("Org.txt");
+    prompter.AnswerMessage(platform::IDOK);
+    Item(F::IDC_EXPORT).click();
+    const std::string where = (std::filesystem::current_path() / "Org.txt").string();
+    EXPECT_EQ(prompter.Log(), (Lines{"Beep 1", "Message Stop Ok default 0 [] " +
+                                                   platform::Ansi("Klarte ikke å skrive filen \"") + where +
+                                                   "\". Ingenting er eksportert. -> 1"}));
+    EXPECT_TRUE(std::filesystem::is_directory("Org.txt"));
 }
 
 TEST_F(FormAdmOrgTest, AnImportedLineMakesAListEntryOfItsOrganisation)

@@ -2,6 +2,7 @@
 // column: event rows and composition rules that keep their numbers, the
 // cells each edit writes into Team.bvc, the fields, and the deletion of a
 // definition as the tree then shows it.
+#include "GridDriver.h"
 #include "tests/results/ui/teams/TeamFormFixture.h"
 
 #include "results/data/ResStrings.h"
@@ -39,7 +40,7 @@ protected:
     // A click on a row of a grid makes it the current row.
     static void ClickRow(CGridList& grid, int row)
     {
-        QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.CellRect(row, 0).center());
+        bvtest::ClickGridCell(grid, row, 0);
         ASSERT_EQ(grid.m_currentRow, row);
     }
 };

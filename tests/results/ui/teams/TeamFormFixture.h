@@ -28,7 +28,7 @@
 #include "results/data/DataTeam.h"
 #include "results/screens/frame/FormIds.h"
 #include "results/screens/frame/TreeContent.h"
-#include "results/ui/forms/ResForm.h"
+#include "results/ui/base/ResForm.h"
 
 #include <QApplication>
 #include <QTest>

@@ -56,12 +56,12 @@ protected:
                       {"Relay", g}});
         Start();
         Activate();
-        auto* form = dynamic_cast<F*>(Frame().PlacedForm(FORMID_TEAMREG));
+        auto* form = dynamic_cast<F*>(Frame().Panes().PlacedForm(FORMID_TEAMREG));
         EXPECT_NE(form, nullptr);
         return *form;
     }
-    platform::Control TreeControl() { return Frame().Tree()->item(CFormTree::kTreeControl); }
-    NavNode Node(std::vector<int32_t> keys) { return Frame().Tree()->FindNode(keys); }
+    platform::Control TreeControl() { return Frame().Panes().Tree()->item(CFormTree::kTreeControl); }
+    NavNode Node(std::vector<int32_t> keys) { return Frame().Panes().Tree()->FindNode(keys); }
     NavNode Selected() { return TreeControl().selectedTreeItem(); }
     std::string Label(std::vector<int32_t> keys)
     {
@@ -81,7 +81,7 @@ TEST_F(TeamRegInFrameTest, ARemovedTeamHandsTheTreeAndTheFormToItsTeamShooting)
     ASSERT_EQ(Node({1, EVENT_TEAMS, 1, 2}), 0);
     EXPECT_EQ(Selected(), Node({1, EVENT_TEAMS, 1}));
     EXPECT_EQ(Ctx(kCtxTreeLevel), LEVEL_DAY);
-    auto* shown = dynamic_cast<F*>(Frame().PlacedForm(FORMID_TEAMREG));
+    auto* shown = dynamic_cast<F*>(Frame().Panes().PlacedForm(FORMID_TEAMREG));
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->item(F::IDC_NAME).text(), "");
     EXPECT_FALSE(shown->item(F::IDC_NAME).enabled());

@@ -1,15 +1,17 @@
 // The web form's two buttons on competition 1 of the lists fixture: the
 // pages they and the worker's next pass leave, held byte for byte against
 // bvtool's of the same switches in a copy of the fixture; the card question;
-// the prize pages that switch the speaker web off; and the speaker web sent
-// to a real FTP server with the account the organiser form keeps.
+// the prize pages that switch the speaker web off, and the same pages (of
+// competition 2, in the fixed columns) whatever the report form left in the
+// program's request; and the speaker
+// web sent to a real FTP server with the account the organiser form keeps.
 #include "WebFormFixture.h"
 
 #include "FtpServer.h"
 #include "ScreenInput.h"
 
 #include "results/data/ResStrings.h"
-#include "results/lists/web/WorkerWebPages.h"
+#include "results/lists/WorkerWebPages.h"
 #include "results/ui/web/FormAdmUser.h"
 
 #include <QLineEdit>
@@ -162,6 +164,42 @@ TEST_F(WebFormPagesTest, ThePrizePagesLeaveTheSpeakerWebOff)
     // Shown again, the form says so too.
     form->LoadData();
     EXPECT_EQ(Item(F::IDC_PWEB).check(), 0);
+}
+
+TEST_F(WebFormPagesTest, ThePagesAreTheWebsWhateverTheReportFormLeftInTheProgramsRequest)
+{
+    // Competition 2's result lists are laid out in the fixed columns, with
+    // the rows a time and protest option and a complete final list add.
+    const std::string other = ToolPages("--comp 2 --pweb 1 --prize");
+    Settle();
+    Open(2, LEVEL_COMP, 0);
+    // The report form's last list: Veteran and letter B only, the top ten,
+    // its options ticked, a text file of its own, the largest font.
+    ListRequest& left = host.ListsRequest();
+    left.kind = kListResultsByClass;
+    left.event = 1;
+    left.fontSize = 16;
+    left.filtersActive = 1;
+    left.classFilter = {3};
+    left.letterFilter = "B";
+    left.seriesFilter = {2};
+    left.variant = 1;
+    left.firstRelay = left.lastRelay = 2;
+    left.firstTarget = left.lastTarget = 4;
+    left.timeProtest = left.completeFinal = left.resultFields = left.splitList = left.email = 1;
+    left.commonList = 1;
+    left.file = {.compact = 1, .html = 0, .footer = 1, .header = 0, .textFile = 1};
+    Item(F::IDC_PWEB).click();
+    Item(F::IDC_THIS_PC).click();
+    Item(F::IDC_PRIZE_WEB).click();
+    const auto made = Tree("PWeb"), expected = Tree(fs::path(other) / "PWeb");
+    ASSERT_EQ(Names(made), Names(expected));
+    for (const auto& [name, bytes] : expected)
+        EXPECT_EQ(made.at(name), bytes) << name;
+    // The report form's request stays as it left it.
+    EXPECT_EQ(left.classFilter, std::vector<uint8_t>{3});
+    EXPECT_EQ(left.fontSize, 16);
+    EXPECT_EQ(left.file.textFile, 1);
 }
 
 TEST_F(WebFormPagesTest, WithCardsOnNoToTheQuestionMakesNothing)

@@ -34,24 +34,24 @@ TEST_F(WebFormTest, TheGridListsTheSlideShowsListsWithTheirChoices)
     EXPECT_EQ(rows, (std::vector<std::string>{
                         "0100007F 0|Lagliste for Felt 10 skudd|10| last 2",
                         "0200007F 0|Lagliste for Bane 10 skudd|10| last 2",
-                        "01000101 0|Sum Senior|10|Alle last 3",
-                        "01000102 0|Sum Junior|10|Alle last 3",
-                        "01000103 0|Sum Veteran|10|Alle last 3",
-                        "01000201 0|Serie 1 Senior|10|Alle last 3",
-                        "01000202 0|Serie 1 Junior|10|Alle last 3",
-                        "01000203 0|Serie 1 Veteran|10|Alle last 3",
-                        "01000301 0|Sum Senior|10|Alle last 3",
-                        "01000302 0|Sum Junior|10|Alle last 3",
-                        "01000303 0|Sum Veteran|10|Alle last 3",
-                        "01000401 0|Sum Senior|10|Alle last 3",
-                        "01000402 0|Sum Junior|10|Alle last 3",
-                        "01000403 0|Sum Veteran|10|Alle last 3",
-                        "01000501 0|Sum Senior|10|Alle last 3",
-                        "01000502 0|Sum Junior|10|Alle last 3",
-                        "01000601 0|Serie 1 Senior|10|Alle last 3",
-                        "01000602 0|Serie 1 Junior|10|Alle last 3",
-                        "01010100 0|Senior og junior A|10|Alle last 3",
-                        "01010200 0|Alle klasser|10|Alle last 3",
+                        "01000101 0|Felt 10 skudd: Sum Senior|10|Alle last 3",
+                        "01000102 0|Felt 10 skudd: Sum Junior|10|Alle last 3",
+                        "01000103 0|Felt 10 skudd: Sum Veteran|10|Alle last 3",
+                        "01000201 0|Felt 10 skudd: Serie 1 Senior|10|Alle last 3",
+                        "01000202 0|Felt 10 skudd: Serie 1 Junior|10|Alle last 3",
+                        "01000203 0|Felt 10 skudd: Serie 1 Veteran|10|Alle last 3",
+                        "01000301 0|Felt 10 skudd: Sum Senior|10|Alle last 3",
+                        "01000302 0|Felt 10 skudd: Sum Junior|10|Alle last 3",
+                        "01000303 0|Felt 10 skudd: Sum Veteran|10|Alle last 3",
+                        "01000401 0|Felt 10 skudd: Sum Senior|10|Alle last 3",
+                        "01000402 0|Felt 10 skudd: Sum Junior|10|Alle last 3",
+                        "01000403 0|Felt 10 skudd: Sum Veteran|10|Alle last 3",
+                        "01000501 0|Felt 10 skudd: Sum Senior|10|Alle last 3",
+                        "01000502 0|Felt 10 skudd: Sum Junior|10|Alle last 3",
+                        "01000601 0|Felt 10 skudd: Serie 1 Senior|10|Alle last 3",
+                        "01000602 0|Felt 10 skudd: Serie 1 Junior|10|Alle last 3",
+                        "01010100 0|Felt 10 skudd: Senior og junior A|10|Alle last 3",
+                        "01010200 0|Felt 10 skudd: Alle klasser|10|Alle last 3",
                         "81000100 0|Lagskyting Lagkonkurranse|10|Alle last 3",
                         "82000200 0|Lagskyting Beste lag|10|Alle last 3",
                     }));
@@ -67,7 +67,7 @@ TEST_F(WebFormTest, CellEditsStoreTheirItemsAndMarkTheirPages)
 
     // "Aktiv" of a team competition: Team.bvc, its pages, the frames and the count.
     const int team = RowOf("Lagskyting Beste lag");
-    QTest::mouseClick(g.viewport(), Qt::LeftButton, Qt::NoModifier, g.CellRect(team, kWebColActive).center());
+    bvtest::ClickGridCell(g, team, kWebColActive);
     EXPECT_EQ(Cfg("Comp1/Team.bvc", "17 2 1"), "1");
     EXPECT_EQ(Web("2 130 1"), "1");
     EXPECT_EQ(Web("2 1 3"), "1");
@@ -84,7 +84,7 @@ TEST_F(WebFormTest, CellEditsStoreTheirItemsAndMarkTheirPages)
     EXPECT_EQ(g.GetItemText(relay, kWebColSeconds), "15");
 
     // "Antall" of the combined list, each choice's code.
-    const int combined = RowOf("Senior og junior A");
+    const int combined = RowOf("Felt 10 skudd: Senior og junior A");
     for (int code : {10, 20, 0}) {
         SCOPED_TRACE(code);
         ChooseInGrid(g, combined, kWebColRows, code);

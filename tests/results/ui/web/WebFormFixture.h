@@ -9,6 +9,7 @@
 #include "tests/results/lists/FixtureFolder.h"
 #include "tests/results/ui/StandaloneHost.h"
 
+#include "foundation/ui/grid/GridList.h"
 #include "platform/files/ProfileStore.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Prompter.h"

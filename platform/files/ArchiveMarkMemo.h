@@ -1,0 +1,65 @@
+#pragma once
+// The archive marks of an exchange folder's files as one importer last read
+// them, for a worker that asks after thousands of files on every pass while
+// nothing changes: a file whose status is the one it had when its mark was
+// read still carries that mark, and costs one look at its status instead of
+// three (status, attribute, marker file).
+//
+// The status is the file's device, inode, size and modification and change
+// times: a rewrite brings another inode or times, and setting or clearing the
+// attribute moves the change time. The marker file that stands in for the
+// attribute changes nothing of the file; it is looked for in this thread's
+// listing of the folder (KeptListing) when there is one, and on the disk
+// when not. A listing is the folder as it was at the start of the pass, so a
+// marker made after it counts from the next pass on, as any newer file does.
+//
+// A status younger than the file system's clock can tell apart is not
+// trusted: a mark set within the same tick as the last change would leave
+// the change time as it was. Such a file's mark is read again next time.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+namespace platform {
+
+class ArchiveMarkMemo {
+public:
+    // How old a status must be, by this computer's clock, before it is
+    // trusted: the change times of local and network file systems move in
+    // steps of up to a second or two.
+    static constexpr int64_t kTrustedAgeNs = 2'000'000'000;
+
+    // Whether the file (a path NativePath has resolved) carries the mark;
+    // false when it is missing or no plain file.
+    bool Has(const std::string& nativePath);
+    // Forgets the files not asked after since the last call: files gone,
+    // and those of relays no longer read, cost one read of their mark when
+    // they come back.
+    void Prune();
+    size_t Size() const { return m_seen.size(); }
+
+    // Tests trust younger statuses (0: any), so that files just made count
+    // as they will once they are old.
+    void SetTrustedAgeNs(int64_t ns) { m_trustedAgeNs = ns; }
+
+private:
+    struct Status {
+        uint64_t device = 0;
+        uint64_t inode = 0;
+        int64_t size = -1;
+        int64_t modifiedNs = 0;
+        int64_t changedNs = 0;
+        bool operator==(const Status&) const = default;
+    };
+    struct Seen {
+        Status status;
+        bool attribute = false;
+        bool trusted = false;  // the status was old enough to be trusted
+        bool asked = false;    // since the last Prune
+    };
+
+    std::unordered_map<std::string, Seen> m_seen;
+    int64_t m_trustedAgeNs = kTrustedAgeNs;
+};
+
+}  // namespace platform

@@ -1,0 +1,51 @@
+#include "results/changes/WebMarks.h"
+
+#include "foundation/files/ConfigItem.h"
+#include "results/data/Competition.h"
+#include "results/data/CompetitionItems.h"
+#include "results/data/RelayWebFlags.h"
+
+namespace results {
+
+void MarkOwnerPages(CBVConfig& web, int owner) { ::WriteItem(web, WebItems::EventDirty(owner), 1); }
+
+void MarkIndexPage(CBVConfig& web) { ::WriteItem(web, WebItems::kIndexDirty, 1); }
+
+void MarkFramePages(CBVConfig& web) { ::WriteItem(web, WebItems::kCommonDirty, 1); }
+
+void MarkFramePages(CBVConfig& web, int pages)
+{
+    MarkFramePages(web);
+    ::WriteItem(web, WebItems::kAWebPageCount, pages);
+}
+
+void MarkEventAndIndex(CBVConfig& web, int event)
+{
+    MarkOwnerPages(web, event);
+    MarkIndexPage(web);
+}
+
+void MarkEveryOwner(CCompetition& comp)
+{
+    CBVConfig& settings = comp.Comp();
+    const int events = EventCount(settings);
+    for (int e = 1; e <= events; ++e)
+        if (::ReadItem(settings, CompItems::EventInUse(e)) != 0)
+            MarkOwnerPages(comp.Web(), e);
+    const int teams = ::ReadItem(comp.Team(), TeamItems::kCount);
+    for (int t = 1; t <= teams; ++t)
+        if (!::ReadItem(comp.Team(), TeamItems::Name(t)).empty())
+            MarkOwnerPages(comp.Web(), t + kWebTeamOwner);
+}
+
+void FlagRelayForWeb(RelayWebFlags& flags, CBVConfig& web, int event, int relayNumber)
+{
+    flags.Set(event, relayNumber);
+    // Written only when it changes: a write makes every program holding
+    // WEB.bvc read it anew.
+    const ConfigIntItem item = WebItems::RelayChanged(event, relayNumber);
+    if (relayNumber > 0 && relayNumber <= CBVConfig::kLastIndex && ::ReadItem(web, item) != 1)
+        ::WriteItem(web, item, 1);
+}
+
+}  // namespace results

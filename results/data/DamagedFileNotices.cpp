@@ -1,0 +1,75 @@
+#include "results/data/DamagedFileNotices.h"
+
+#include "results/data/DataFileOpen.h"
+#include "results/data/ResStrings.h"
+
+#include <algorithm>
+#include <mutex>
+#include <utility>
+
+namespace results {
+
+// Shared with the handlers, which a worker may still be running while the
+// notices go.
+struct CDamagedFileNotices::Queue {
+    std::function<void()> wake;
+    mutable std::mutex mutex;
+    std::vector<DamagedFileNotice> notices;
+
+    void Add(DamagedFileNotice notice)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            std::erase_if(notices, [&](const DamagedFileNotice& n) { return n.path == notice.path; });
+            notices.push_back(std::move(notice));
+        }
+        if (wake)
+            wake();
+    }
+};
+
+CDamagedFileNotices::CDamagedFileNotices(std::function<void()> wake) : m_queue(std::make_shared<Queue>())
+{
+    m_queue->wake = std::move(wake);
+    std::shared_ptr<Queue> queue = m_queue;
+    SetDamagedFileHandler([queue](const std::string& path, const std::string& fault) {
+        queue->Add({.path = path, .fault = fault});
+    });
+    SetNewerVersionHandler([queue](const std::string& path) { queue->Add({.path = path, .newer = true}); });
+}
+
+CDamagedFileNotices::~CDamagedFileNotices()
+{
+    SetDamagedFileHandler(nullptr);
+    SetNewerVersionHandler(nullptr);
+}
+
+std::vector<DamagedFileNotice> CDamagedFileNotices::Take()
+{
+    std::lock_guard<std::mutex> lock(m_queue->mutex);
+    return std::exchange(m_queue->notices, {});
+}
+
+bool CDamagedFileNotices::Pending() const
+{
+    std::lock_guard<std::mutex> lock(m_queue->mutex);
+    return !m_queue->notices.empty();
+}
+
+std::string CDamagedFileNotices::Message(const std::vector<DamagedFileNotice>& notices)
+{
+    std::string text;
+    for (const DamagedFileNotice& n : notices)
+        text += ResString(n.newer ? IDS_NEWER_FILE : IDS_DAMAGED_FILE) + " " + n.path + "\n";
+    text += "\n" + ResString(IDS_FILE_LEFT_ALONE);
+    const auto any = [&](bool newer) {
+        return std::any_of(notices.begin(), notices.end(), [newer](const DamagedFileNotice& n) { return n.newer == newer; });
+    };
+    if (any(false))
+        text += "\n" + ResString(IDS_RESTORE_ADVICE);
+    if (any(true))
+        text += "\n" + ResString(IDS_NEWER_VERSION);
+    return text;
+}
+
+}  // namespace results

@@ -1,0 +1,47 @@
+#pragma once
+// What the office is told of the data files it cannot use: a damaged file,
+// or one of a newer BVRes. The data files report them from whichever thread
+// opened them, the worker's among them, once until the file reads again
+// (DataFileOpen.h); the notices keep them under a lock and wake the screens,
+// which take them on the user-interface thread and show them in one message
+// box. The files themselves are left as they are.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace results {
+
+struct DamagedFileNotice {
+    std::string path;   // the system path the program opened (".\Comp1\Reg1.bvd")
+    std::string fault;  // as logged; empty for a newer program's file
+    bool newer = false;
+    bool operator==(const DamagedFileNotice&) const = default;
+};
+
+class CDamagedFileNotices {
+public:
+    // Becomes the data files' answer to damaged and newer files while it
+    // lives. `wake` runs on the reporting thread after a notice came.
+    explicit CDamagedFileNotices(std::function<void()> wake);
+    // The data files answer with their log line alone again.
+    ~CDamagedFileNotices();
+    CDamagedFileNotices(const CDamagedFileNotices&) = delete;
+    CDamagedFileNotices& operator=(const CDamagedFileNotices&) = delete;
+
+    // The notices that came since the last call, oldest first; a file
+    // reported twice meanwhile comes once, with its latest fault.
+    std::vector<DamagedFileNotice> Take();
+    bool Pending() const;
+
+    // The message box's text: each file named, what BVRes does with it and
+    // what the office can do (a restore of the competition's backup, a newer
+    // BVRes for a newer file).
+    static std::string Message(const std::vector<DamagedFileNotice>& notices);
+
+private:
+    struct Queue;
+    std::shared_ptr<Queue> m_queue;
+};
+
+}  // namespace results

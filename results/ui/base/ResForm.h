@@ -1,0 +1,83 @@
+#pragma once
+// The base of every form the main frame places into a pane: its form id and
+// the calls the frame makes on the forms it shows. A placed form gets two
+// initial updates, the first while its id is still 0; each form does its
+// set-up and first load on one of them.
+#include "platform/ui/Dialog.h"
+#include "results/ui/base/FormHost.h"
+
+#include <QPointer>
+#include <QString>
+
+class CGridList;
+class QLineEdit;
+
+namespace results {
+
+class CResForm : public platform::FormView {
+public:
+    CResForm(const platform::DialogTemplate& tmpl, FormHost& host, QWidget* parent = nullptr);
+    ~CResForm() override;
+
+    void SetFormId(int id) { m_formId = id; }
+    int GetFormId() const { return m_formId; }
+
+    // The initial-update message; the frame sends it, and placing a form
+    // in a pane sends it once before the id is set.
+    void SendInitialUpdate() { OnInitialUpdate(); }
+
+    // The data shown may have changed: read it again from the files and the
+    // navigation state.
+    virtual void LoadData() {}
+    virtual void SelectTarget(int target) {}
+    virtual void SelectSeries(int series) {}
+    virtual void FillLog() {}
+
+    // LoadData for the frame's refresh, which nobody at the keyboard asked
+    // for: what the user is typing stays as it is. The focus stays where it
+    // was; a field the user has changed since entering it keeps the typed
+    // text over the one LoadData puts there (leaving it stores it, as ever);
+    // an open grid editor stays open, and a form that cannot reload under
+    // one reloads once it has closed (ReloadIfOwed). Nothing is stored and
+    // nothing is closed, so the user's own Escape is still the only cancel.
+    void Reload();
+    // The reload that waited for a grid editor, when it has closed; the
+    // frame asks at every refresh.
+    void ReloadIfOwed();
+    bool ReloadOwed() const { return m_reloadOwed; }
+
+    // Stores what the user is typing, as leaving the edit would: for a form
+    // that goes (another tab, another competition, the program's end), since
+    // Qt tells a widget that is destroyed nothing. The control that had the
+    // focus, or null when none of this form had it.
+    QWidget* CommitFocusedEdit();
+
+protected:
+    FormHost& Host() { return m_host; }
+    // A grid list of the form's own in the template's custom control `id`,
+    // taking the room the layout gives that cell.
+    CGridList* PlaceGrid(int id);
+    // A form whose LoadData leaves an open grid editor, its row and its
+    // choice lists alone says so; any other form's reload waits for the
+    // editor to close.
+    virtual bool ReloadsAroundOpenEditor() const { return false; }
+    // LoadData left part of the form as it was for an open editor: the rest
+    // follows once the editor has closed.
+    void OweReload() { m_reloadOwed = true; }
+    // An in-place editor of one of the form's grids is open.
+    bool GridEditorOpen() const;
+
+private:
+    void FocusMoved(QWidget* now);
+
+    FormHost& m_host;
+    int m_formId = 0;
+    bool m_reloadOwed = false;
+    // The one-line field of the form that has the focus, with the text it
+    // showed when the user entered it: what differs from it was typed.
+    QPointer<QLineEdit> m_focusLine;
+    QString m_textAtFocus;
+    QMetaObject::Connection m_focusWatch;
+};
+
+}  // namespace results

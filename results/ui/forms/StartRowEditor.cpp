@@ -1,0 +1,278 @@
+#include "results/ui/forms/StartRowEditor.h"
+
+#include "foundation/grid/GridEditorCore.h"
+#include "foundation/grid/GridMessages.h"
+#include "foundation/text/FieldText.h"
+#include "foundation/text/TextUtil.h"
+#include "foundation/ui/grid/GridList.h"
+#include "platform/ui/Prompter.h"
+#include "results/data/Competition.h"
+#include "results/data/CompetitionItems.h"
+#include "results/data/EventItems.h"
+#include "results/data/ResStrings.h"
+#include "results/screens/entries/EntryColumns.h"
+#include "results/screens/frame/FormIds.h"
+#include "results/ui/dialogs/DlgChoice.h"
+#include "results/ui/forms/FormStart.h"
+
+#include <algorithm>
+
+namespace results {
+
+namespace {
+
+constexpr uint16_t kNameChars = 30;
+
+std::string Trimmed(std::string text, uint16_t maxLength)
+{
+    CTextUtil::Trim(text, " \t", maxLength);
+    return text;
+}
+
+}  // namespace
+
+intptr_t StartRowEditor::OnGridSelChange(int row)
+{
+    if (m_form.Status().Tick())
+        m_form.ClearStatus();
+    if (row == -2)
+        return 0;
+    if (m_pendingRow != 0) {
+        BV_LOG(m_log, 10, "Sel & Dirty at line %d", row);
+        SaveEntry();
+    } else {
+        BV_LOG(m_log, 10, "Sel at line %d", row);
+    }
+    if (row == -1)
+        m_form.Grid().m_editMode = 0;
+    CCompetition& comp = m_form.Host().Competition();
+    if (m_form.GetFormId() <= 0 || comp.context[kCtxTreeLevel] <= 0 || m_form.Event() >= EVENT_TEAMS ||
+        (row & 0x8000) != 0)
+        return 0;
+    m_form.SetCurrentRow(row);
+    m_form.Host().FormSelChange(m_form.GetFormId(), m_form.FirstTarget() + row, {});
+    return 0;
+}
+
+intptr_t StartRowEditor::OnGridBeginEdit(int column, int row)
+{
+    CGridList& g = m_form.Grid();
+    BV_LOG(m_log, 10, "Start edit %d EditMode=%d", row, g.m_editMode);
+    std::string refusal;
+    if (!m_form.EditableHere(refusal)) {
+        platform::CurrentPrompter().Beep(platform::BeepKind::Stop);
+        m_form.ShowStatus(refusal);
+        return 1;
+    }
+    if (m_pendingRow != 0 && m_pendingRow != row + 1)
+        SaveEntry();
+    const int target = m_form.FirstTarget() + row;
+    // Moving from cell to cell of one row keeps what the buffer holds.
+    if (!(g.m_editMode != 0 && target == m_editedTarget)) {
+        LoadEntry(row, m_edit);
+        m_loaded = m_edit;
+        m_editedTarget = target;
+    }
+    if (m_form.GetFormId() > 0 && column >= kFirstEntryColumn && column <= kLastEntryColumn)
+        PrepareColumn(column);
+    else
+        BV_LOG(m_log, 90, "Edit: R=%d C=%d", row, column);
+    return 0;
+}
+
+void StartRowEditor::LoadEntry(int row, EntryBuffer& buffer)
+{
+    buffer = m_form.Store().Load(m_form.PlaceOf(m_form.FirstTarget() + row), m_defaultClub);
+}
+
+void StartRowEditor::PrepareColumn(int column)
+{
+    CGridColumn& def = *m_form.Grid().Column(column);
+    const bool text = def.Kind() == GRID_TEXT;
+    auto startText = [&](const std::string& value) {
+        if (text && !def.m_texts.empty())
+            def.m_texts[0] = value;
+    };
+    switch (column) {
+    case kColStartNr: {
+        const std::vector<int32_t>& numbers = m_form.StartNumbers();
+        const auto at = std::find(numbers.begin(), numbers.end(), m_edit.startNr);
+        def.m_currentChoice =
+            static_cast<int16_t>(at == numbers.end() ? -1 : def.FindCode(static_cast<int>(at - numbers.begin())));
+        break;
+    }
+    case kColClub:
+        if (m_edit.club == 0)
+            m_edit.club = m_defaultClub;
+        def.m_currentChoice = static_cast<int16_t>(def.FindCode(m_edit.club));
+        break;
+    case kColClass: def.m_currentChoice = static_cast<int16_t>(m_edit.classNr > 0 ? def.FindCode(m_edit.classNr) : -1); break;
+    case kColBib:
+        m_form.FillBibChoices();
+        if (!def.m_texts.empty())
+            def.m_texts[0] = m_edit.bib;
+        def.m_freeTextValue = m_edit.bib;
+        break;
+    case kColName:
+        m_form.FillNameChoices();
+        def.m_freeTextValue = m_edit.name;
+        startText(m_edit.name);
+        break;
+    case kColCategory:
+        for (size_t i = 0; i < def.m_checks.size() && !text; ++i)
+            def.m_checks[i] = !def.m_texts[i].empty() && m_edit.category.find(def.m_texts[i].view()) != std::string::npos;
+        startText(m_edit.category);
+        break;
+    case kColRemarks:
+        for (size_t i = 0; i < def.m_checks.size() && !text; ++i)
+            def.m_checks[i] = def.m_codes[i] >= 1 && def.m_codes[i] <= 32 && (m_edit.remarkBits & (1u << (def.m_codes[i] - 1)));
+        startText(m_edit.remarks);
+        break;
+    case kColPaid: startText(m_edit.paid); break;
+    case kColStartScore: startText(m_edit.startScore); break;
+    default: break;
+    }
+}
+
+// A person chosen from the register brings its name, club and class.
+void StartRowEditor::TakePerson(int recordNumber)
+{
+    PersonRecord p{};
+    if (recordNumber <= 0 || m_form.Persons().File().ReadRec(recordNumber, &p) != 0)
+        return;
+    m_edit.name = FieldText(p.name, sizeof p.name);
+    m_edit.club = p.club;
+    const std::string className = FieldText(p.className, sizeof p.className);
+    m_edit.classNr = 0;
+    CBVConfig& c = m_form.Host().Competition().Comp();
+    for (int i = 1; i <= IndexCount(::ReadItem(c, CompItems::kClassCount)) && !className.empty(); ++i)
+        if (::ReadItem(c, CompItems::ClassName(i)) == className) {
+            m_edit.classNr = i;
+            break;
+        }
+}
+
+void StartRowEditor::OnGridEndEdit(const GridEditRecord& r)
+{
+    CGridList& g = m_form.Grid();
+    if (r.row < 0)
+        return;
+    BV_LOG(m_log, 10, "Form.Change Lane=%d EditMode=%d", r.row, g.m_editMode);
+    if (m_pendingRow != 0 && m_pendingRow != r.row + 1)
+        SaveEntry();
+    m_editedTarget = m_form.FirstTarget() + r.row;
+    m_pendingRow = r.row + 1;
+    m_form.ClearStatus();
+    // A choice cell reports -1 both for the user's Escape and for a cell
+    // left without a choice (a click elsewhere, the focus taken): only
+    // Escape cancels the row; the other leaves the cell as it was.
+    const CGridEditorCore* ending = g.Editor();
+    if (r.param == -1 && (ending == nullptr || ending->Cancelled())) {
+        BV_LOG(m_log, 10, "Cancel?");
+        m_form.ShowStatus(EntryStatusText(EntryStatus::Cancelled));
+        m_pendingRow = 0;
+        return;
+    }
+    const bool unchanged = r.param == -1;
+    const std::string text = r.text ? std::string(r.text) : std::string();
+    const CGridColumn* def = g.Column(r.column);
+    const bool choice = def && def->Kind() == GRID_CHOICE;
+    const bool hasChoices = choice && def->m_choiceCount > 0;
+    // A free-text choice reports the list position of the choice, not its code.
+    auto chosenCode = [&]() -> int {
+        return choice && r.param > 0 && r.param < static_cast<intptr_t>(def->m_codes.size())
+                   ? def->m_codes[static_cast<size_t>(r.param)]
+                   : 0;
+    };
+    if (m_form.GetFormId() > 0 && !unchanged) {
+        CDataShooter& shooters = m_form.Host().Competition().Shooters();
+        switch (r.column) {
+        case kColStartNr: {
+            const std::vector<int32_t>& numbers = m_form.StartNumbers();
+            const int32_t n = r.param >= 0 && r.param < static_cast<intptr_t>(numbers.size())
+                                  ? numbers[static_cast<size_t>(r.param)]
+                                  : 0;
+            m_edit.startNr = n;
+            m_edit.name = shooters.GetName(n);
+            m_edit.club = shooters.GetClub(n);
+            m_edit.classNr = shooters.GetClass(n);
+            m_edit.category = shooters.GetText(n);
+            break;
+        }
+        case kColBib:
+            m_edit.bib = Trimmed(text, kNameChars);
+            TakePerson(chosenCode());
+            break;
+        case kColName:
+            m_edit.name = Trimmed(text, kNameChars);
+            CTextUtil::CapitalizeWords(m_edit.name);
+            TakePerson(chosenCode());
+            break;
+        case kColClub: m_edit.club = r.param == -2 ? 0 : static_cast<int>(r.param); break;
+        case kColClass: m_edit.classNr = r.param == -2 ? 0 : static_cast<int>(r.param); break;
+        case kColCategory: m_edit.category = r.param == -2 || !hasChoices ? std::string() : Trimmed(text, 10); break;
+        case kColPaid: m_edit.paid = text; break;
+        case kColStartScore: m_edit.startScore = text; break;
+        case kColRemarks:
+            m_edit.remarks = r.param == -2 || !hasChoices ? std::string() : Trimmed(text, 32);
+            m_edit.remarkBits = 0;
+            for (size_t i = 0; hasChoices && r.param != -2 && i < def->m_checks.size(); ++i)
+                if (def->m_checks[i] && def->m_codes[i] >= 1 && def->m_codes[i] <= 32)
+                    m_edit.remarkBits |= 1u << (def->m_codes[i] - 1);
+            break;
+        default: BV_LOG(m_log, 90, "R=%d C=%d T=%s V=%d", r.row, r.column, text.c_str(), static_cast<int>(r.param));
+        }
+    }
+    if (m_pendingRow != 0 && g.m_editMode == 0) {
+        g.m_editMode = 1;
+        SaveEntry();
+        g.m_editMode = 0;
+    }
+}
+
+void StartRowEditor::SaveEntry()
+{
+    m_pendingRow = 0;
+    m_form.Status().Shown();
+    m_form.ClearStatus();
+    if (m_editedTarget < 0)
+        return;
+    auto ask = [this] {
+        platform::CurrentPrompter().Beep(platform::BeepKind::Default);
+        CDlgChoice box(&m_form);
+        return box.Ask(0, IDS_ASK_CHANGE_SHOOTER, IDS_BUTTON_NEW, IDS_BUTTON_CHANGE, IDS_BUTTON_CANCEL);
+    };
+    // Another computer saved the target while the row was being typed: the
+    // user says whose row stays.
+    const int target = m_editedTarget;
+    auto overwrite = [target](const EntryBuffer& saved) {
+        return platform::MessageBox(TextSavedElsewhere(target, saved.name), {}, platform::MessageIcon::Question,
+                                    platform::MessageButtons::YesNo, 1) == platform::IDYES;
+    };
+    const EntrySaveResult result =
+        m_form.Store().Save(m_form.PlaceOf(m_editedTarget), m_edit, m_loaded, ask, overwrite);
+    const EntrySaveAction action = result.plan.action;
+    if (result.noNumber) {
+        m_form.ShowStatus(TextNoStartNumber());
+        platform::MessageBox(TextNoStartNumber(), {}, platform::MessageIcon::Exclamation);
+    } else if (result.writeFailed) {
+        m_form.ShowStatus(TextEntryWriteFailed());
+        platform::MessageBox(TextEntryWriteFailed(), {}, platform::MessageIcon::Exclamation);
+    } else if (result.plan.status != EntryStatus::None) {
+        m_form.ShowStatus(EntryStatusText(result.plan.status));
+    }
+    if (result.written && action != EntrySaveAction::Remove)
+        m_form.FillShooterChoices();
+    if (result.written && (action == EntrySaveAction::TakeKnown || action == EntrySaveAction::New ||
+                           action == EntrySaveAction::Change))
+        m_defaultClub = m_edit.club;
+    m_editedTarget = -1;
+    if (action != EntrySaveAction::Nothing)
+        m_form.Host().PostRefresh(m_form.GetFormId(), REFRESH_START);
+    // What the other computer saved is shown in the row's place.
+    if (result.keptOthers)
+        m_form.OweReload();
+    m_form.Grid().viewport()->update();
+}
+
+}  // namespace results

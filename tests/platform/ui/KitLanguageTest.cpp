@@ -1,0 +1,332 @@
+// Everything the kit shows of its own, in each of the programs' five
+// languages: the message boxes of every set of buttons, the checks of typed
+// values, the file, folder, colour and printer dialogs with the questions
+// they ask, and the print preview's tools. Outside English, no word may be
+// left as it reads in English unless the language writes it the same way
+// ("Computer" in Danish).
+#include "QtApp.h"
+
+#include "platform/system/TextTable.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/KitTexts.h"
+#include "platform/ui/Prompter.h"
+#include "platform/ui/ScreenPrompter.h"
+#include "platform/ui/ScriptedPrompter.h"
+#include "platform/ui/UiText.h"
+#include "platform/ui/draw/PrintPreview.h"
+#include "TempFolder.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace bvtest {
+namespace {
+
+using platform::TextLanguage;
+
+constexpr const char* kLanguageNames[] = {"Norwegian", "Danish", "Swedish", "English", "German"};
+
+// A program's text table as far as the kit sees it: its language.
+class TableIn : public platform::TextTable {
+public:
+    explicit TableIn(TextLanguage language) : m_language(language) {}
+    std::string GetText(std::string_view) override { return {}; }
+    TextLanguage Language() const override { return m_language; }
+
+private:
+    TextLanguage m_language;
+};
+
+// A text as it shows: without the marks of its mnemonic.
+QString Shown(QString text)
+{
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+    return text;
+}
+
+// What a user can read in a window, in a fixed order: the title, every
+// visible label, button (and a tool button's tip), group title, tab,
+// heading, entry of a drop-down that the kit fills and every action.
+// Names of files and folders are the machine's, not the kit's.
+std::vector<std::string> Readable(QWidget* window)
+{
+    std::vector<std::string> texts;
+    auto add = [&](const char* kind, const QString& text) {
+        if (!text.trimmed().isEmpty())
+            texts.push_back(std::string(kind) + ": " + Shown(text).toStdString());
+    };
+    add("title", window->windowTitle());
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window))
+            continue;
+        if (auto* label = qobject_cast<QLabel*>(w))
+            add("label", label->text());
+        else if (auto* button = qobject_cast<QAbstractButton*>(w))
+            add("button", button->text());
+        else if (auto* group = qobject_cast<QGroupBox*>(w))
+            add("group", group->title());
+        else if (auto* bar = qobject_cast<QTabBar*>(w)) {
+            for (int i = 0; i < bar->count(); ++i)
+                add("tab", bar->tabText(i));
+        } else if (auto* header = qobject_cast<QHeaderView*>(w)) {
+            for (int i = 0; i < header->count(); ++i)
+                add("heading", header->model()->headerData(i, header->orientation()).toString());
+        } else if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->objectName() != "lookInCombo") {
+            for (int i = 0; i < combo->count(); ++i)
+                add("entry", combo->itemText(i));
+        }
+        add("tip", w->toolTip());
+    }
+    for (QAction* action : window->findChildren<QAction*>())
+        add("action", action->text());
+    return texts;
+}
+
+// Runs open, which shows a modal window and returns once it closed; the
+// first modal window it shows is handed to look, then closed.
+void WhileOpen(const std::function<void()>& open, const std::function<void(QWidget*)>& look)
+{
+    QWidget* before = QApplication::activeModalWidget();
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* shown = QApplication::activeModalWidget();
+        if (shown == nullptr || shown == before)
+            return;
+        poll.stop();
+        look(shown);
+        if (auto* dialog = qobject_cast<QDialog*>(shown))
+            dialog->reject();
+        else
+            shown->close();
+    });
+    poll.start();
+    open();
+}
+
+// Records the messages of the kit's checks.
+class CheckMessages : public platform::ScriptedPrompter {
+public:
+    int Message(const platform::MessageRequest& request) override
+    {
+        texts.push_back("message: " + platform::ToQt(request.text).toStdString());
+        return platform::IDOK;
+    }
+    std::vector<std::string> texts;
+};
+
+// A dialog whose exchange runs every check of the kit on values it refuses.
+class CheckedDialog : public platform::Dialog {
+public:
+    static constexpr platform::ControlTemplate kControls[] = {
+        {.id = 1001, .kind = platform::ControlKind::Edit},
+    };
+    CheckedDialog() : Dialog(platform::DialogTemplate{.id = 100, .cx = 100, .cy = 40, .controls = kControls}) {}
+    int check = 0;
+    void DoDataExchange(platform::DataExchange& dx) override
+    {
+        int number = 0;
+        unsigned count = 0;
+        std::string text = "en tekst som er for lang";
+        switch (check) {
+        case 0: item(1001).setText("tolv"); dx.Text(1001, number); break;
+        case 1: item(1001).setText("-3"); dx.Text(1001, count); break;
+        case 2: dx.MinMax(1001, 1000, 1, 999); break;
+        case 3: dx.MaxChars(1001, text, 10); break;
+        }
+    }
+};
+
+class KitLanguageTest : public testing::Test {
+protected:
+    // Everything the kit shows, in one language.
+    std::vector<std::string> WalkIn(TextLanguage language)
+    {
+        TableIn table(language);
+        platform::SetTextTable(&table);
+        std::vector<std::string> texts;
+        auto take = [&](const char* what) {
+            return [&texts, what](QWidget* w) {
+                texts.push_back(std::string("== ") + what);
+                for (std::string& t : Readable(w))
+                    texts.push_back(std::move(t));
+            };
+        };
+        platform::ScreenPrompter screen;
+
+        for (auto buttons : {platform::MessageButtons::Ok, platform::MessageButtons::OkCancel,
+                             platform::MessageButtons::YesNo, platform::MessageButtons::YesNoCancel}) {
+            platform::MessageRequest request{.text = kGiven, .caption = kGiven, .buttons = buttons};
+            WhileOpen([&] { screen.Message(request); }, take("message box"));
+        }
+
+        CheckMessages messages;
+        {
+            platform::ScopedPrompter scoped(messages);
+            CheckedDialog dlg;
+            for (dlg.check = 0; dlg.check < 4; ++dlg.check)
+                dlg.UpdateData(true);
+        }
+        for (std::string& t : messages.texts)
+            texts.push_back(std::move(t));
+
+        std::string path;
+        platform::FileRequest open{.initialPath = folder.File("Stevne.txt"), .filter = kGivenFilter};
+        WhileOpen([&] { screen.ChooseFile(open, path); }, [&](QWidget* w) {
+            take("open a file")(w);
+            auto* dialog = static_cast<QFileDialog*>(w);
+            dialog->findChild<QLineEdit*>("fileNameEdit")->setText("Mangler.txt");
+            WhileOpen([&] { QMetaObject::invokeMethod(dialog, "accept"); }, take("a file not there"));
+        });
+        platform::FileRequest save{.save = true, .initialPath = folder.File("Stevne.txt"), .filter = kGivenFilter};
+        WhileOpen([&] { screen.ChooseFile(save, path); }, [&](QWidget* w) {
+            take("save a file")(w);
+            auto* dialog = static_cast<QFileDialog*>(w);
+            dialog->findChild<QLineEdit*>("fileNameEdit")->setText("Stevne.txt");
+            WhileOpen([&] { QMetaObject::invokeMethod(dialog, "accept"); }, take("a file there already"));
+        });
+        platform::FolderRequest chooseFolder{.initialFolder = folder.Path()};
+        WhileOpen([&] { screen.ChooseFolder(chooseFolder, path); }, take("choose a folder"));
+
+        platform::ColourRequest colour{.colour = 0x0000FF};
+        WhileOpen([&] { screen.ChooseColour(colour); }, take("choose a colour"));
+
+        platform::PrinterChoice printer{.pdfPath = folder.File("liste.pdf")};
+        WhileOpen([&] { screen.ChoosePrinter(printer); }, [&](QWidget* w) {
+            for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+                if (b->objectName() == "options" || Shown(b->text()).endsWith(">>"))
+                    b->click();
+            take("choose a printer")(w);
+        });
+
+        {
+            platform::PrintPreview preview([](platform::DrawTarget&) {});
+            preview.SetPrintAction([] {});
+            texts.push_back("== print preview");
+            for (QAction* action : preview.findChildren<QToolBar*>().front()->actions())
+                if (!action->text().isEmpty())
+                    texts.push_back("action: " + Shown(action->text()).toStdString());
+        }
+        platform::SetTextTable(nullptr);
+        return texts;
+    }
+
+    // The words of a text: its runs of three letters or more.
+    static std::set<QString> Words(const QString& text)
+    {
+        std::set<QString> words;
+        QString word;
+        for (QChar c : text + QLatin1Char(' ')) {
+            if (c.isLetter()) {
+                word += c;
+                continue;
+            }
+            if (word.size() >= 3)
+                words.insert(word);
+            word.clear();
+        }
+        return words;
+    }
+
+    // The words each language writes as English does, by language.
+    static constexpr const char* kSameAsEnglish[platform::kTextLanguageCount][6] = {
+        {"Type", "HTML", "PDF"},                                 // Norwegian
+        {"Computer", "Type", "Printer", "Zoom", "HTML", "PDF"},  // Danish
+        {"HTML", "PDF"},                                         // Swedish
+        {},                                                      // English
+        {"Computer", "Name", "HTML", "PDF"},                     // German
+    };
+
+    // The words of a shown text that are English words still: the words it
+    // shares with the same text in English, but for those the language
+    // writes the same way.
+    static std::vector<QString> EnglishWords(TextLanguage language, const std::string& line, const std::string& english)
+    {
+        QString text = QString::fromStdString(line.substr(line.find(": ") + 2));
+        if (text.contains(QString::fromUtf8(kGiven)) || text.contains(QStringLiteral("Tekstfiler")))
+            return {};
+        // The names of the files the test chose.
+        text.remove(QStringLiteral("Stevne.txt")).remove(QStringLiteral("Mangler.txt"));
+        std::set<QString> ownWords;
+        for (const char* w : kSameAsEnglish[static_cast<size_t>(language)])
+            if (w != nullptr)
+                ownWords.insert(QString::fromUtf8(w));
+        const std::set<QString> inEnglish = Words(QString::fromStdString(english.substr(english.find(": ") + 2)));
+        std::vector<QString> left;
+        for (const QString& w : Words(text))
+            if (inEnglish.count(w) != 0 && ownWords.count(w) == 0)
+                left.push_back(w);
+        return left;
+    }
+
+    static constexpr const char* kGiven = "Teksten programmet gav";
+    static constexpr const char* kGivenFilter = "Tekstfiler (*.txt)|*.txt";
+    QApplication& app = QtApp();
+    TempFolder folder;
+};
+
+TEST_F(KitLanguageTest, NothingReadsInEnglishOutsideEnglish)
+{
+    std::ofstream(folder.File("Stevne.txt")) << "1";
+    const std::vector<std::string> english = WalkIn(TextLanguage::English);
+    // The walk saw what it was to see.
+    for (const char* seen : {"button: Yes", "message: Enter a whole number from 1 to 999.", "title: Open",
+                             "label: Look in:", "title: Save As", "label: Directory:", "title: Select Color",
+                             "button: Print", "action: Previous page", "button: Options <<"}) {
+        bool found = false;
+        for (const std::string& line : english)
+            found = found || line == seen;
+        EXPECT_TRUE(found) << seen;
+    }
+    for (TextLanguage language : {TextLanguage::Norwegian, TextLanguage::Danish, TextLanguage::Swedish,
+                                  TextLanguage::German}) {
+        SCOPED_TRACE(kLanguageNames[static_cast<int>(language)]);
+        const std::vector<std::string> texts = WalkIn(language);
+        ASSERT_EQ(texts.size(), english.size()) << "the same windows, with the same controls";
+        for (size_t i = 0; i < texts.size(); ++i) {
+            if (texts[i].rfind("== ", 0) == 0) {
+                EXPECT_EQ(texts[i], english[i]);
+                continue;
+            }
+            const std::vector<QString> left = EnglishWords(language, texts[i], english[i]);
+            EXPECT_TRUE(left.empty()) << "still English: " << texts[i] << " ('" << left.front().toStdString() << "')";
+        }
+    }
+}
+
+// Every row of the kit's texts has its text in all five languages, and the
+// English one is the text it is asked by.
+TEST(KitTexts, EveryRowHasFiveTexts)
+{
+    for (const platform::KitTextRow& row : platform::KitTextRows()) {
+        SCOPED_TRACE(std::string(row.context) + " " + row.english);
+        for (const char* text : row.texts)
+            EXPECT_TRUE(text != nullptr && *text != '\0');
+        EXPECT_STREQ(row.texts[static_cast<size_t>(TextLanguage::English)], row.english);
+    }
+}
+
+}  // namespace
+}  // namespace bvtest

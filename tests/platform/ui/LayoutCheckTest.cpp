@@ -1,0 +1,129 @@
+// The check that a window shows every control whole: each kind of fault is
+// found on a small window made to have it, and a window without one passes.
+#include "LayoutCheck.h"
+#include "QtApp.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+
+namespace bvtest {
+namespace {
+
+struct LayoutCase {
+    const char* name;
+    // Fills the window (300 x 200, no layout) with controls at places of their own.
+    std::function<void(QWidget&)> make;
+    // The start of the one fault expected; nullptr for none.
+    const char* fault;
+};
+
+const LayoutCase kCases[] = {
+    {"a label as wide as its text", [](QWidget& w) { (new QLabel("Skytterlag", &w))->adjustSize(); }, nullptr},
+    {"a label cut short",
+     [](QWidget& w) {
+         auto* l = new QLabel("Skytterlag", &w);
+         l->adjustSize();
+         l->resize(l->width() - 8, l->height());
+     },
+     "cut: QLabel 'Skytterlag'"},
+    {"a check box whose text runs past its edge",
+     [](QWidget& w) { (new QCheckBox("Fjern lagskyting", &w))->setGeometry(10, 10, 60, 20); },
+     "cut: QCheckBox 'Fjern lagskyting'"},
+    {"a button too narrow for its text",
+     [](QWidget& w) { (new QPushButton("Organisasjon", &w))->setGeometry(10, 10, 40, 30); },
+     "cut: QPushButton 'Organisasjon'"},
+    {"a drop-down narrower than an entry",
+     [](QWidget& w) {
+         auto* c = new QComboBox(&w);
+         c->addItems({"Ser 1", "Serie 1 og serie 2", "Total"});
+         c->setGeometry(10, 10, 70, c->sizeHint().height());
+     },
+     "cut: QComboBox 'Ser 1' entry 'Serie 1 og serie 2'"},
+    {"an edit whose year shows in part",
+     [](QWidget& w) {
+         auto* e = new QLineEdit("2024", &w);
+         e->setGeometry(10, 10, 20, e->sizeHint().height());
+     },
+     "cut: QLineEdit '2024' text"},
+    {"an edit crushed to a line",
+     [](QWidget& w) { (new QLineEdit(&w))->setGeometry(10, 10, 100, 3); }, "too low: QLineEdit"},
+    {"two buttons over each other",
+     [](QWidget& w) {
+         (new QPushButton("OK", &w))->setGeometry(10, 10, 80, 30);
+         (new QPushButton("Avbryt", &w))->setGeometry(60, 20, 80, 30);
+     },
+     "overlap: QPushButton 'OK' and QPushButton 'Avbryt'"},
+    {"a control half outside its group",
+     [](QWidget& w) {
+         auto* g = new QGroupBox("Premier", &w);
+         g->setGeometry(10, 10, 150, 80);
+         (new QLabel("Sum", g))->setGeometry(120, 30, 60, 20);
+     },
+     "outside: QLabel 'Sum' reaches out of QGroupBox"},
+    {"a control below the window's edge",
+     [](QWidget& w) { (new QPushButton("Lukk", &w))->setGeometry(10, 190, 80, 30); },
+     "outside: QPushButton 'Lukk'"},
+    {"a control below a scroll area's edge, which its scroll bar reaches",
+     [](QWidget& w) {
+         auto* area = new QScrollArea(&w);
+         area->setGeometry(0, 0, 300, 200);
+         auto* form = new QWidget;
+         form->resize(280, 600);
+         (new QPushButton("Lukk", form))->setGeometry(10, 550, 80, 30);
+         area->setWidget(form);
+     },
+     nullptr},
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* out) { *out << c.name; }
+
+class LayoutCheckTest : public testing::TestWithParam<LayoutCase> {};
+
+TEST_P(LayoutCheckTest, FindsTheFaultItWasMadeFor)
+{
+    QtApp();
+    auto window = std::make_unique<QWidget>();
+    window->resize(300, 200);
+    GetParam().make(*window);
+    window->show();
+    const std::vector<std::string> faults = LayoutFaults(window.get());
+    if (GetParam().fault == nullptr) {
+        EXPECT_TRUE(faults.empty()) << faults.front();
+        return;
+    }
+    ASSERT_EQ(faults.size(), 1u) << (faults.empty() ? std::string("none") : faults.back());
+    EXPECT_EQ(faults[0].rfind(GetParam().fault, 0), 0u) << faults[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, LayoutCheckTest, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<LayoutCase>& info) {
+                             std::string name;
+                             for (const char* c = info.param.name; *c != '\0'; ++c)
+                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             return name;
+                         });
+
+// A window not shown cannot be judged: the check says so rather than pass.
+TEST(LayoutCheck, AWindowNotShownIsNoPass)
+{
+    QtApp();
+    QWidget window;
+    EXPECT_FALSE(LaysOutWhole(&window));
+}
+
+}  // namespace
+}  // namespace bvtest

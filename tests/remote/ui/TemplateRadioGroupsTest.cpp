@@ -1,0 +1,14 @@
+// Every screen template of BVRemote is listed, and its windows get the
+// radio groups the template marks, one radio ticked in each.
+#include "TemplateChecks.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ProgramTemplates, EveryTemplateOfBVRemoteKeepsItsRadioGroups)
+{
+    bvtest::ExpectEveryTemplateKeepsItsRadioGroups("remote");
+}
+
+}  // namespace

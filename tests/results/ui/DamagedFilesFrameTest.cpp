@@ -1,0 +1,328 @@
+// Damaged data files under BVRes's screens: each file the office's screens
+// and the worker open, damaged each way an outside run found. BVRes opened
+// on it through its frame, the worker taking part in the exchange, names the
+// file once in a message box asked on the user-interface thread, however
+// many refreshes and worker passes meet the file again; the file keeps its
+// bytes and its time. The program itself, stopped by the system while that
+// box is open, ends.
+#include "ChildProgram.h"
+#include "EventLoop.h"
+#include "Eventually.h"
+#include "FrameFixture.h"
+#include "RunCommand.h"
+#include "TextLines.h"
+
+#include "platform/system/Codepage.h"
+#include "platform/ui/ScriptedPrompter.h"
+#include "results/data/ResStrings.h"
+#include "results/exchange/BVResThread.h"
+#include "results/screens/frame/FormIds.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPainter>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <thread>
+
+namespace bvtest {
+namespace damagedfilesframe {
+
+using namespace results;
+namespace fs = std::filesystem;
+
+enum class Damage { ThreeBytes, MidRecord, Random, Version99, RecordSizeZero };
+
+const char* const kDamageNames[] = {"ThreeBytes", "MidRecord", "Random", "Version99", "RecordSizeZero"};
+
+struct FileKind {
+    const char* file;  // in BVRes's working folder
+    const char* path;  // as the program names it
+};
+
+// The files the screens open at the start: the organiser's, the
+// competition's, and those of its one event.
+constexpr FileKind kKinds[] = {
+    {"Comp1/Comp.bvc", ".\\Comp1\\Comp.bvc"},     {"Comp1/Event1.bvc", ".\\Comp1\\Event1.bvc"},
+    {"Comp1/Reg1.bvd", ".\\Comp1\\Reg1.bvd"},     {"Comp1/Shooter.bvd", ".\\Comp1\\Shooter.bvd"},
+    {"Comp1/Rank1.bvd", ".\\Comp1\\Rank1.bvd"},   {"Comp1/Res1.bvd", ".\\Comp1\\Res1.bvd"},
+    {"Common/User.bvc", ".\\Common\\User.bvc"},
+};
+
+struct Case {
+    FileKind kind;
+    Damage damage;
+};
+
+int16_t HeaderField(const std::string& bytes, size_t at)
+{
+    int16_t value = 0;
+    std::memcpy(&value, bytes.data() + at, sizeof value);
+    return value;
+}
+
+std::string DamageOf(std::string bytes, Damage damage)
+{
+    const auto setField = [&bytes](size_t at, int16_t value) { std::memcpy(&bytes[at], &value, sizeof value); };
+    switch (damage) {
+    case Damage::ThreeBytes: return bytes.substr(0, 3);
+    case Damage::MidRecord: return bytes.substr(0, bytes.size() - static_cast<size_t>(HeaderField(bytes, 4)) / 2);
+    case Damage::Random: {
+        std::mt19937 random(52);
+        for (char& c : bytes)
+            c = static_cast<char>(random());
+        return bytes;
+    }
+    case Damage::Version99: setField(6, 99); return bytes;
+    case Damage::RecordSizeZero: setField(4, 0); return bytes;
+    }
+    return bytes;
+}
+
+// What the office reads: the file named, what BVRes does with it, what
+// to do about it.
+std::string MessageFor(const std::string& path, bool newer)
+{
+    return ResString(newer ? IDS_NEWER_FILE : IDS_DAMAGED_FILE) + " " + path + "\n\n" +
+           ResString(IDS_FILE_LEFT_ALONE) + "\n" + ResString(newer ? IDS_NEWER_VERSION : IDS_RESTORE_ADVICE);
+}
+
+// A prompter that notes on which thread each box was asked, and how many
+// boxes were open at once.
+class NotingPrompter : public platform::ScriptedPrompter {
+public:
+    int Message(const platform::MessageRequest& request) override
+    {
+        threads.push_back(std::this_thread::get_id());
+        ++open;
+        mostOpen = std::max(mostOpen, open);
+        if (reading)
+            reading(request);
+        const int answer = ScriptedPrompter::Message(request);
+        --open;
+        return answer;
+    }
+    std::vector<std::thread::id> threads;
+    int open = 0;
+    int mostOpen = 0;
+    // What the user does while the box is open.
+    std::function<void(const platform::MessageRequest&)> reading;
+};
+
+// A frame that counts the refreshes its timer ran.
+class CountingFrame : public CMainFrame {
+public:
+    using CMainFrame::CMainFrame;
+    int timerRefreshes = 0;
+
+protected:
+    void OnTimer(int id) override
+    {
+        CMainFrame::OnTimer(id);
+        if (id == IDT_REFRESH)
+            ++timerRefreshes;
+    }
+};
+
+// The frame with the box as the screen shows it, for the documentation.
+void SavePicture(CMainFrame& frame, const platform::MessageRequest& request)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("BVRes"),
+                    QString::fromStdString(platform::Cp1252ToUtf8(request.text)), QMessageBox::Ok, &frame);
+    box.show();
+    QApplication::processEvents();
+    QImage shot = frame.grab().toImage();
+    QPainter painter(&shot);
+    painter.drawPixmap(frame.mapFromGlobal(box.frameGeometry().topLeft()), box.grab());
+    painter.end();
+    fs::create_directories(BV_BINARY_DIR "/screens");
+    EXPECT_TRUE(shot.save(BV_BINARY_DIR "/screens/bvres-damaged-files.png"));
+}
+
+class DamagedFilesFrameTest : public FrameFixture {
+protected:
+    // The competition every case damages: one exchange event with an entry,
+    // a shooter of a club, a result card and a shoot-off place. Its
+    // exchange runs at every job pass of the reader.
+    static void SetUpTestSuite()
+    {
+        s_fixture = std::make_unique<TempFolder>();
+        fs::create_directory("res");
+        RunSteps({
+            {"res comp res 1 --name Testen --exch-on 1 --org 1 --interval 1"},
+            {"res club res 1 7 'Nordre'"},
+            {"res event res 1 --series 10:3 --relays 1 --exch 1 --prefix H1 --targets 1-4"},
+            {"res shooter res 101 'Kari Ås' --club 7"},
+            {"res entry res 1 1 1 101"},
+            {"res shootoff res 1 10 1 1 101 1"},
+            {"res series res 1 1 1 1 100 90", 0, "result\t0\n"},
+        });
+        s_folder = fs::current_path() / "res";
+    }
+    static void TearDownTestSuite() { s_fixture.reset(); }
+
+    // The competition in the working folder, the file damaged with its time
+    // an hour back; the office was on the start list of the event's relay,
+    // its worker taking part in the exchange.
+    void LayDamaged(const FileKind& kind, Damage damage)
+    {
+        fs::copy(s_folder, ".", fs::copy_options::recursive);
+        const std::string whole = TempFolder::Read(kind.file);
+        ASSERT_GE(whole.size(), 8u + static_cast<size_t>(HeaderField(whole, 4))) << "a file with a record to damage";
+        damaged = DamageOf(whole, damage);
+        TempFolder::Write(kind.file, damaged);
+        fs::last_write_time(kind.file, fs::last_write_time(kind.file) - std::chrono::hours(1));
+        time = fs::last_write_time(kind.file);
+        StoreProfile({{"ExchangeOff", 1}, {"Tab", TAB_ENTRIES}, {"TreeLevel", LEVEL_RELAY}, {"Event", 1},
+                      {"Day", 1}, {"Relay", 1}});
+    }
+
+    // The frame, its worker's passes quick and counted; `made` learns of the
+    // frame before it opens the competition.
+    CountingFrame& StartWithQuickWorker(const std::function<void(CountingFrame&)>& made = {})
+    {
+        return static_cast<CountingFrame&>(Start([this, made](CBVResApp& a) {
+            auto frame = std::make_unique<CountingFrame>(a);
+            frame->configureWorker = [this](CBVResThread& worker) {
+                worker.passMs = 2;
+                worker.onJobPass = [this](const JobReport& report) {
+                    reader = report.role == ExchangeRole::Reader;
+                    ++jobs;
+                };
+            };
+            if (made)
+                made(*frame);
+            return frame;
+        }));
+    }
+    // The worker is elected the reader (after 8 quiet passes and 2 of its
+    // claim) unless a settings file it needs is damaged; from then on its
+    // every pass runs the exchange and opens the event's files.
+    void WorkerTakesPart()
+    {
+        EXPECT_TRUE(RunEventsUntil([&] { return reader || jobs >= 12; }, kPatienceMs));
+    }
+    // The worker meets the files again, twice, while the frame's events run.
+    void WorkerPassesTwice()
+    {
+        const int seen = jobs;
+        EXPECT_TRUE(RunEventsUntil([&] { return jobs >= seen + 2; }, kPatienceMs));
+    }
+
+    NotingPrompter prompter;
+    platform::ScopedPrompter scoped{prompter};
+    std::atomic<int> jobs{0};
+    std::atomic<bool> reader{false};
+    std::string damaged;
+    fs::file_time_type time;
+
+private:
+    static inline std::unique_ptr<TempFolder> s_fixture;
+    static inline fs::path s_folder;
+};
+
+class EveryFileEveryDamage : public DamagedFilesFrameTest, public testing::WithParamInterface<Case> {};
+
+TEST_P(EveryFileEveryDamage, TheFileIsNamedOnceOnScreenAndLeftAsItIs)
+{
+    const FileKind& kind = GetParam().kind;
+    const bool newer = GetParam().damage == Damage::Version99;
+    LayDamaged(kind, GetParam().damage);
+    const std::thread::id screens = std::this_thread::get_id();
+    CMainFrame& frame = StartWithQuickWorker();
+    WorkerTakesPart();
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        WorkerPassesTwice();
+        frame.RefreshBetweenTimers(REFRESH_TIMER);
+        QApplication::processEvents();
+    }
+    Exit();
+
+    ASSERT_EQ(prompter.Questions().size(), 1u) << testing::PrintToString(prompter.Log());
+    EXPECT_EQ(prompter.Questions()[0].text, MessageFor(kind.path, newer));
+    EXPECT_EQ(prompter.Questions()[0].icon, platform::MessageIcon::Exclamation);
+    EXPECT_EQ(prompter.threads, std::vector<std::thread::id>{screens});
+    EXPECT_EQ(TempFolder::Read(kind.file), damaged);
+    EXPECT_EQ(fs::last_write_time(kind.file), time);
+    const std::string log = TempFolder::Read("BVLog.txt");
+    EXPECT_EQ(Occurrences(log, newer ? "File version is newer than program" : "Can't read " + std::string(kind.path)), 1u)
+        << log;
+}
+
+std::vector<Case> AllCases()
+{
+    std::vector<Case> cases;
+    for (const FileKind& kind : kKinds)
+        for (Damage damage : {Damage::ThreeBytes, Damage::MidRecord, Damage::Random, Damage::Version99,
+                              Damage::RecordSizeZero})
+            cases.push_back({kind, damage});
+    return cases;
+}
+
+std::string CaseName(const testing::TestParamInfo<Case>& info)
+{
+    std::string name = fs::path(info.param.kind.file).filename().string();
+    name = name.substr(0, name.find('.'));
+    return name + "_" + kDamageNames[static_cast<int>(info.param.damage)];
+}
+
+INSTANTIATE_TEST_SUITE_P(DamagedFiles, EveryFileEveryDamage, testing::ValuesIn(AllCases()), CaseName);
+
+// An office that reads the box slowly: the refresh timer and the worker run
+// on under it, and no second box comes over it or after it. Two files
+// damaged at once are named in the one box.
+TEST_F(DamagedFilesFrameTest, RefreshesUnderTheOpenBoxAddNoBox)
+{
+    LayDamaged({"Comp1/Reg1.bvd", ".\\Comp1\\Reg1.bvd"}, Damage::MidRecord);
+    TempFolder::Write("Comp1/Shooter.bvd", "\x01\x02\x03");
+    CountingFrame* frame = nullptr;
+    prompter.reading = [&](const platform::MessageRequest& request) {
+        ASSERT_NE(frame, nullptr);
+        SavePicture(*frame, request);
+        const int refreshes = frame->timerRefreshes;
+        EXPECT_TRUE(RunEventsUntil([&] { return frame->timerRefreshes >= refreshes + 2; }, kPatienceMs));
+        WorkerTakesPart();
+        WorkerPassesTwice();
+    };
+    StartWithQuickWorker([&frame](CountingFrame& made) { frame = &made; });
+    ASSERT_TRUE(RunEventsUntil([&] { return !prompter.Questions().empty(); }, kPatienceMs));
+    const int refreshes = frame->timerRefreshes;
+    EXPECT_TRUE(RunEventsUntil([&] { return frame->timerRefreshes >= refreshes + 2; }, kPatienceMs));
+    Exit();
+
+    ASSERT_EQ(prompter.Questions().size(), 1u) << testing::PrintToString(prompter.Log());
+    EXPECT_EQ(prompter.mostOpen, 1);
+    const std::string& text = prompter.Questions()[0].text;
+    EXPECT_EQ(text, ResString(IDS_DAMAGED_FILE) + " .\\Comp1\\Shooter.bvd\n" + MessageFor(".\\Comp1\\Reg1.bvd", false))
+        << text;
+}
+
+// BVRes itself on a damaged file, stopped by the system while its box is
+// open: the box ends, the program closes as its window does (its place and
+// tab stored) and exits 0; the file is as it was.
+TEST_F(DamagedFilesFrameTest, TheProgramStoppedUnderTheBoxEnds)
+{
+    LayDamaged({"Comp1/Reg1.bvd", ".\\Comp1\\Reg1.bvd"}, Damage::MidRecord);
+    ChildProgram bvres({BV_BINARY_DIR "/results/BVRes"},
+                       {"QT_QPA_PLATFORM=offscreen", "XDG_CONFIG_HOME=" + folder.Path() + "/cfg",
+                        // Nobody answers: only the stop ends the box.
+                        "BV_UNSEEN_ANSWER_MS=600000"},
+                       folder.File("bvres.txt"));
+    ASSERT_TRUE(bvres.Started());
+    const std::string shown = platform::Cp1252ToUtf8(ResString(IDS_DAMAGED_FILE) + " .\\Comp1\\Reg1.bvd");
+    ASSERT_TRUE(bvres.WaitForText(shown)) << bvres.Output();
+    fs::remove(ProfileFile());
+    bvres.Signal(SIGTERM);
+    EXPECT_EQ(bvres.WaitForEnd(), 0) << bvres.Output() << " signal " << bvres.EndingSignal();
+    EXPECT_NE(TempFolder::Read(ProfileFile()).find("Tab=1"), std::string::npos);
+    EXPECT_EQ(TempFolder::Read("Comp1/Reg1.bvd"), damaged);
+    EXPECT_EQ(fs::last_write_time("Comp1/Reg1.bvd"), time);
+}
+
+}  // namespace damagedfilesframe
+}  // namespace bvtest

@@ -1,0 +1,38 @@
+#pragma once
+// Whether a window, as it is shown now, lets the user read every control:
+// no control's text wider than its rectangle (labels, buttons, check boxes,
+// group titles, edits, the widest entry of a drop-down, tabs, the headings
+// and cells of list views and grids), no control lower than it needs, no
+// two controls over each other (but for a decoration the mouse passes
+// through, drawn over a control on purpose), and none outside its pane
+// unless a scroll bar reaches it.
+//
+// It works on a whole dialog or on one form placed in a frame: pass the form
+// and only its controls are judged, against every pane and scroll area
+// around it up to the window.
+//
+//     dlg.show();
+//     EXPECT_TRUE(bvtest::LaysOutWhole(&dlg));
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace bvtest {
+
+struct LayoutCheckOptions {
+    // An edit whose text is wider than the edit is a fault too; off for a
+    // screen whose edits hold free texts of any length (the user scrolls).
+    bool editTexts = true;
+};
+
+// One line per fault, naming the control by its kit id (or its class) and
+// text: "cut: label 1144 'Skytterlag' needs 62 px, has 53".
+std::vector<std::string> LayoutFaults(QWidget* root, const LayoutCheckOptions& options = {});
+
+// For EXPECT_TRUE: fails with every fault listed.
+testing::AssertionResult LaysOutWhole(QWidget* root, const LayoutCheckOptions& options = {});
+
+}  // namespace bvtest
