@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 
 namespace fuzz {
@@ -82,6 +85,40 @@ inline bool WriteWholeFile(const std::string& path, const void* data, size_t siz
         return false;
     bool ok = std::fwrite(data, 1, size, f) == size;
     return std::fclose(f) == 0 && ok;
+}
+
+inline std::string ReadWholeFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The files below the working folder by their relative paths, with their
+// bytes: a target compares the folder before and after an input, and puts
+// the made folder back between inputs.
+using FolderFiles = std::map<std::string, std::string>;
+
+inline FolderFiles SnapshotWorkingFolder(const char* leaveOut = nullptr)
+{
+    namespace fs = std::filesystem;
+    FolderFiles files;
+    for (const auto& entry : fs::recursive_directory_iterator("."))
+        if (entry.is_regular_file() && !(leaveOut && entry.path().filename() == leaveOut))
+            files[fs::relative(entry.path(), ".").generic_string()] = ReadWholeFile(entry.path());
+    return files;
+}
+
+inline void RestoreWorkingFolder(const FolderFiles& files)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator("."))
+        fs::remove_all(entry.path(), ec);
+    for (const auto& [path, bytes] : files) {
+        fs::create_directories(fs::path(path).parent_path());
+        if (!WriteWholeFile(path, bytes.data(), bytes.size()))
+            std::abort();
+    }
 }
 
 }  // namespace fuzz

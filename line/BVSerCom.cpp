@@ -138,7 +138,9 @@ int CBVSerCom::CloseUsb(int portNumber)
         m_channel->ClearSlots();
         m_channel->EmptyQueues();
         m_channel->SetIdentity(0, 0, 0);
+        m_channel->SetReceivedSignal({});
         m_channel = std::make_shared<LineChannel>();
+        m_channel->SetReceivedSignal(m_receivedSignal);
     } else {
         m_usbThread.Join();
     }
@@ -238,7 +240,9 @@ int CBVSerCom::PortClose()
             m_channel->ClearSlots();
             m_channel->EmptyQueues();
             m_channel->SetIdentity(0, 0, 0);
+            m_channel->SetReceivedSignal({});
             m_channel = std::make_shared<LineChannel>();
+            m_channel->SetReceivedSignal(m_receivedSignal);
         }
     }
     m_channel->ClearSlots();
@@ -259,6 +263,12 @@ int CBVSerCom::AddLane(int targetAddress)
 int CBVSerCom::SendMsg(std::unique_ptr<LineMessage> message) { return m_channel->SendMsg(std::move(message)); }
 
 std::unique_ptr<LineMessage> CBVSerCom::GetMsg() { return m_channel->GetMsg(); }
+
+void CBVSerCom::SetReceivedSignal(std::function<void()> signal)
+{
+    m_receivedSignal = std::move(signal);
+    m_channel->SetReceivedSignal(m_receivedSignal);
+}
 
 LaneSlot* CBVSerCom::GetLaneSlot(int targetAddress) { return m_channel->SlotOfAddress(targetAddress); }
 

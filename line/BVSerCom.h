@@ -23,6 +23,7 @@
 #include "platform/system/Thread.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -56,6 +57,10 @@ public:
     int SendMsg(std::unique_ptr<LineMessage> message);
     // The oldest received message, or null.
     std::unique_ptr<LineMessage> GetMsg();
+    // Called on the line's own thread whenever a message arrives while none
+    // waits, so that the taker need not wait for its next look; it must not
+    // block. Kept over closing and opening again.
+    void SetReceivedSignal(std::function<void()> signal);
     // The slot of a lane, or null when the lane has no slot in the line's
     // addressing mode. Valid as long as the line object, unless a close had
     // to leave a thread behind (the next GetLaneSlot gives the new slot).
@@ -108,4 +113,5 @@ private:
     std::shared_ptr<UsbRun> m_usb;
     platform::Thread m_usbThread;
     std::atomic<uint32_t> m_receivedCount{0};
+    std::function<void()> m_receivedSignal;
 };

@@ -121,8 +121,23 @@ std::unique_ptr<LineMessage> LineChannel::GetCopy()
 
 void LineChannel::PutReceived(std::unique_ptr<LineMessage> m)
 {
+    std::shared_ptr<const std::function<void()>> signal;
+    {
+        std::lock_guard<std::mutex> hold(m_queueLock);
+        if (m_received.empty())
+            signal = m_receivedSignal;
+        m_received.push_back(std::move(m));
+    }
+    // Outside the lock: the taker may look at the queue at once.
+    if (signal)
+        (*signal)();
+}
+
+void LineChannel::SetReceivedSignal(std::function<void()> signal)
+{
+    auto kept = signal ? std::make_shared<const std::function<void()>>(std::move(signal)) : nullptr;
     std::lock_guard<std::mutex> hold(m_queueLock);
-    m_received.push_back(std::move(m));
+    m_receivedSignal = std::move(kept);
 }
 
 bool LineChannel::CopiesWanted() const { return (Mode() & kCopies) != 0; }

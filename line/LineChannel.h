@@ -17,6 +17,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -59,6 +60,10 @@ public:
     std::unique_ptr<LineMessage> GetMsg();
     std::unique_ptr<LineMessage> GetCopy();
     void PutReceived(std::unique_ptr<LineMessage> message);
+    // Called on the line's own thread when a message joins an empty received
+    // queue, so that the taker can come for it now rather than at its next
+    // look; it must not block. Empty: no call.
+    void SetReceivedSignal(std::function<void()> signal);
     // Appends a copy with the tick of now, when copies are on and read.
     void QueueCopy(const LineMessage& message);
     bool CopiesWanted() const;
@@ -120,6 +125,7 @@ private:
     std::deque<Queued> m_send;
     std::deque<std::unique_ptr<LineMessage>> m_copies;
     uint64_t m_nextId = 1;
+    std::shared_ptr<const std::function<void()>> m_receivedSignal;  // under the queue lock
     uint32_t m_copyReaderTick = 0;  // under the queue lock
 
     platform::Event m_work;

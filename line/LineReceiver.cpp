@@ -60,8 +60,11 @@ void LineReceiver::OnBytes(const uint8_t* bytes, size_t k, int64_t now, int64_t 
     CheckClock(now);
     if (k == 0)
         return;
+    // Our frame may still be on the wire (its echo comes while it goes out),
+    // but never for longer than the longest frame takes: an end later than
+    // that is a broken clock.
     int64_t transmissionEnd = m_sink.TransmissionEnd();
-    if (transmissionEnd > now) {
+    if (transmissionEnd > now + m_frameTime) {
         RX_LOG(80, "Perf. timer wrapped! at  Com%d", m_portNumber);
         transmissionEnd = now;
     }
@@ -98,7 +101,15 @@ void LineReceiver::OnBytes(const uint8_t* bytes, size_t k, int64_t now, int64_t 
             record.data[m_index] = byte;
         m_burst = true;
         m_overflowLogged = false;
-        if (m_burstStart <= transmissionEnd + m_echoWindow) {
+        // A burst that began within the echo window after our frame left the
+        // wire is its echo; so is a copy of our frame that began before the
+        // transmitter, woken late, released the line (the bytes read then
+        // tell nothing of when they came).
+        const bool echo =
+            m_burstStart <= transmissionEnd + m_echoWindow ||
+            (m_burstStart <= m_sink.LineReleased() + m_echoWindow && m_index <= SerialFrame::kMaxReceivedFrame &&
+             m_sink.IsOwnFrame(record.data + 1, m_index));
+        if (echo) {
             // Our own frame heard back from the bus.
             m_sink.EchoSeen();
             m_index = 0;
@@ -142,7 +153,7 @@ void LineReceiver::OnQuiet(int64_t now)
     if (m_state == kIdle) {
         int64_t transmissionEnd = m_sink.TransmissionEnd();
         if (!m_burst && m_sink.AnswerPending()) {
-            if (now >= transmissionEnd + m_answerTime) {
+            if (now >= transmissionEnd + m_answerTime + m_sink.LateAnswerGrace()) {
                 // No answer came.
                 m_burst = false;
                 m_index = 0;
@@ -194,7 +205,7 @@ int64_t LineReceiver::NextDeadline() const
         return INT64_MAX;
     int64_t transmissionEnd = m_sink.TransmissionEnd();
     if (m_sink.AnswerPending())
-        return transmissionEnd + m_answerTime;
+        return transmissionEnd + m_answerTime + m_sink.LateAnswerGrace();
     if (m_sink.TransmitBusy() || !m_sink.KickAllowed())
         return INT64_MAX;
     return std::max(m_lastActivity, transmissionEnd) + m_idleSafety;

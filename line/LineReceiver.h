@@ -19,8 +19,25 @@ class CBVLog;
 class LineReceiverSink {
 public:
     virtual ~LineReceiverSink() = default;
-    // When our last transmission ended (RTS dropped).
+    // When the last byte of our last transmission had left the wire, as the
+    // line's speed has it: the answers are timed from there, even when the
+    // transmitter woke late to release the line.
     virtual int64_t TransmissionEnd() = 0;
+    // When the transmitter released the line after it (RTS dropped): later
+    // than TransmissionEnd when it woke late. Until then, and the echo window
+    // after, a frame that repeats our own is its echo.
+    virtual int64_t LineReleased() { return TransmissionEnd(); }
+    // The frame (address byte to carriage return) is the one we sent last.
+    virtual bool IsOwnFrame(const uint8_t* bytes, int length)
+    {
+        (void)bytes;
+        (void)length;
+        return false;
+    }
+    // How much longer than the answer time the unit asked is waited for (in
+    // counter counts): a unit that answered its last exchange gets time for
+    // an answer held up on the way, one that did not gets none.
+    virtual int64_t LateAnswerGrace() { return 0; }
     virtual bool TransmitBusy() = 0;
     // The transmitter sent a frame that expects an answer, and none has begun.
     virtual bool AnswerPending() = 0;

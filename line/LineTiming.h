@@ -19,6 +19,7 @@ struct LineTiming {
     int partialSilenceMs;  // silence that ends a burst after a partial frame
     int errorSilenceMs;    // silence that ends a burst after an error
     int idleSafetyMs;      // silence after which an idle line is kicked
+    int lateAnswerMs;      // waited beyond the answer time for a unit that answered before and failed at most once since
 
     // The table's values for a line's mode: 4800 baud with mode bit 0x10.
     static const LineTiming& ForMode(int mode);

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstring>
 #include <span>
+#include <utility>
 
 namespace {
 
@@ -77,10 +78,12 @@ int SerialLine::StartThreads()
     std::snprintf(names[kReceive], sizeof names[0], "bvline%d-rx", m_portNumber);
     std::snprintf(names[kTransmit], sizeof names[0], "bvline%d-tx", m_portNumber);
     // The polling side runs its bus in one thread: handing each poll from
-    // thread to thread cost more wake-ups than the poll itself. It runs at
-    // the receive thread's priority, as it reads the answers.
+    // thread to thread cost more wake-ups than the poll itself. It times the
+    // bus, so it runs before the computer's other work where it may: a
+    // thread that woke late would take a unit's answer for the echo of its
+    // own frame, or give up on it.
     const Start master[] = {
-        {kProtocol, names[kProtocol], platform::ThreadPriority::Highest, &SerialLine::MasterBody, -110},
+        {kProtocol, names[kProtocol], platform::ThreadPriority::TimeCritical, &SerialLine::MasterBody, -110},
     };
     const Start listener[] = {
         {kProtocol, names[kProtocol], platform::ThreadPriority::Normal, &SerialLine::ProtocolBody, -110},
@@ -166,6 +169,28 @@ int SerialLine::ClosePort()
     return m_port->Close();
 }
 
+bool SerialLine::IsOwnFrame(const uint8_t* bytes, int length)
+{
+    std::lock_guard<std::mutex> hold(m_transmitLock);
+    return length == m_sentRecord.data[0] &&
+           std::memcmp(bytes, m_sentRecord.data + 1, static_cast<size_t>(length)) == 0;
+}
+
+void SerialLine::TellPriority()
+{
+    // Said once per program: the range reopens its lines at every set-up.
+    static std::atomic<bool> told{false};
+    platform::ThreadPriority got = platform::CurrentThreadPriority();
+    if (got == platform::ThreadPriority::TimeCritical || told.exchange(true))
+        return;
+    if (got == platform::ThreadPriority::Normal)
+        BV_LOG(m_protocolLog, 80, "Com%d: no raised priority for the line threads (not allowed here); a busy "
+               "computer may hold up the bus", m_portNumber);
+    else
+        BV_LOG(m_protocolLog, 80, "Com%d: the line threads run at a raised priority, not time-critical (not allowed "
+               "here)", m_portNumber);
+}
+
 void SerialLine::EchoSeen()
 {
     std::lock_guard<std::mutex> hold(m_portLock);
@@ -223,11 +248,16 @@ void SerialLine::PutOnWire(const LineMessage& frame, CBVLog& log)
     m_transmitBusy.store(true, std::memory_order_release);
     m_events.Reset(kTransmitterIdle);
     {
+        std::lock_guard<std::mutex> hold(m_transmitLock);
+        m_sentRecord = frame;
+    }
+    {
         std::lock_guard<std::mutex> hold(m_portLock);
         m_port->SetRts(true);
     }
     int64_t start = platform::HighResCounter();
     m_transmissionEnd.store(start, std::memory_order_release);
+    m_lineReleased.store(start, std::memory_order_release);
     // Room in the driver comes at the speed of the line; a port that
     // takes nothing for a second more than that is broken.
     int writeLimitMs = static_cast<int>(m_timing.ByteCounts(size) * 1000 / platform::HighResFrequency()) + 1000;
@@ -256,13 +286,36 @@ void SerialLine::PutOnWire(const LineMessage& frame, CBVLog& log)
     // RTS stays on until the last byte has left, plus the extra time.
     int64_t expectedEnd = std::max(start + m_timing.ByteCounts(size), t0 + m_timing.ByteCounts(1)) +
                           m_timing.ExtraCounts();
+    bool keysRts = true;
+    {
+        std::lock_guard<std::mutex> hold(m_portLock);
+        keysRts = m_port->CallerKeysRts();
+    }
+    if (answer && !broadcast && !keysRts) {
+        // Nothing to release when the frame has left (the driver keys the
+        // bus, or there is no RTS): the thread goes straight on to wait for
+        // the answer, timed from the frame's end as ever. A frame that no
+        // answer follows still waits out its time below, so that the frame
+        // after it is timed from when it really starts.
+        m_transmissionEnd.store(expectedEnd, std::memory_order_release);
+        m_lineReleased.store(expectedEnd, std::memory_order_release);
+        m_transmitBusy.store(false, std::memory_order_release);
+        m_events.Set(kTransmitterIdle);
+        m_events.Set(kAnswer);
+        if (m_receiverInPort.load())
+            m_port->Wake();
+        return;
+    }
     platform::SleepUntilCounter(expectedEnd);
     int64_t end = platform::HighResCounter();
     if (end < t0) {
         BV_LOG(log, 80, "Performance timer wrapped!");
         end = t0;
     }
-    m_transmissionEnd.store(end, std::memory_order_release);
+    // The frame left the wire at its expected end however late this thread
+    // woke: the unit's answer, and the answer time, run from there.
+    m_transmissionEnd.store(std::min(end, expectedEnd), std::memory_order_release);
+    m_lineReleased.store(end, std::memory_order_release);
     {
         std::lock_guard<std::mutex> hold(m_portLock);
         m_port->SetRts(false);
@@ -375,6 +428,10 @@ void SerialLine::ReadOnce(LineReceiver& receiver, ReadState& read, CBVLog& log, 
 void SerialLine::Transmit(const LineMessage& frame)
 {
     m_answerCut.store(0, std::memory_order_release);
+    const int slot = frame.slot;
+    const bool answering = frame.answerExpected && !frame.broadcast && slot >= 1 &&
+                           slot < SerialFrame::kBroadcastSlot && StillAnswering(m_channel->Slot(slot));
+    m_answerGrace.store(answering ? m_timing.Ms(m_timing.lateAnswerMs) : 0, std::memory_order_release);
     {
         std::lock_guard<std::mutex> hold(m_transmitLock);
         m_transmitRecord = frame;
@@ -433,8 +490,10 @@ void SerialLine::MasterBody()
     CBVLog& log = m_protocolLog;
     LineReceiver receiver(m_ring, *this, m_timing, &log, m_portNumber);
     BV_LOG(log, 10, "Master protocol thread started for Com%d", m_portNumber);
+    TellPriority();
     m_transmitBusy.store(false, std::memory_order_release);
     m_transmissionEnd.store(platform::HighResCounter(), std::memory_order_release);
+    m_lineReleased.store(m_transmissionEnd.load(std::memory_order_relaxed), std::memory_order_release);
     receiver.Start(platform::HighResCounter());
     m_state = State::Idle;
     m_currentSlot = SerialFrame::kBroadcastSlot;
@@ -517,7 +576,14 @@ void SerialLine::IdleTurn(int event, bool& again)
     case LineChannel::Head::None: break;
     }
 
-    // Nothing to send: poll the next registered unit.
+    // Nothing to send: poll the unit whose answer was just lost again, or
+    // the next registered unit.
+    const int askAgain = std::exchange(m_askAgainSlot, 0);
+    if (askAgain != 0 && m_channel->Slot(askAgain).active.load(std::memory_order_acquire)) {
+        BV_LOG(log, 70, "Answer lost at slot %d, asked again Com%d", askAgain, m_portNumber);
+        PollSlot(askAgain);
+        return;
+    }
     int slot = m_lastPolledSlot;
     for (int look = 0; look < 59; ++look) {
         slot = slot + 1;
@@ -527,15 +593,7 @@ void SerialLine::IdleTurn(int event, bool& again)
         }
         if (m_channel->Slot(slot).active.load(std::memory_order_acquire)) {
             m_lastPolledSlot = slot;
-            m_currentSlot = slot;
-            LineMessage poll;
-            SerialFrame::BuildPoll(slot, poll);
-            poll.portIndex = static_cast<uint8_t>(m_channel->PortIndex());
-            poll.targetAddress = m_channel->Slot(slot).targetAddress.load(std::memory_order_relaxed);
-            m_nothingToDoLogged = false;
-            m_waitingForWork.store(false, std::memory_order_release);
-            Transmit(poll);
-            m_state = State::WaitPollAnswer;
+            PollSlot(slot);
             return;
         }
     }
@@ -550,6 +608,55 @@ void SerialLine::IdleTurn(int event, bool& again)
     m_waitingForWork.store(true, std::memory_order_release);
     m_channel->Work().Wait(kLongestWaitUs);
     again = true;
+}
+
+void SerialLine::PollSlot(int slot)
+{
+    m_currentSlot = slot;
+    LineMessage poll;
+    SerialFrame::BuildPoll(slot, poll);
+    poll.portIndex = static_cast<uint8_t>(m_channel->PortIndex());
+    poll.targetAddress = m_channel->Slot(slot).targetAddress.load(std::memory_order_relaxed);
+    m_nothingToDoLogged = false;
+    m_waitingForWork.store(false, std::memory_order_release);
+    Transmit(poll);
+    m_state = State::WaitPollAnswer;
+}
+
+namespace {
+
+// A slot nobody answered on yet (a lane without its unit, at the start)
+// gets nothing beyond the answer time, or a range of absent units would take
+// seconds for its first round.
+bool AnsweredOnce(const LaneSlot& slot)
+{
+    return slot.okPoll.load(std::memory_order_relaxed) != 0 || slot.okSend.load(std::memory_order_relaxed) != 0 ||
+           slot.okReceive.load(std::memory_order_relaxed) != 0;
+}
+
+}  // namespace
+
+bool SerialLine::AnsweredLast(const LaneSlot& slot)
+{
+    return AnsweredOnce(slot) && slot.consecutiveFailures.load(std::memory_order_relaxed) == 0;
+}
+
+bool SerialLine::StillAnswering(const LaneSlot& slot)
+{
+    // One failure: the exchange that follows at once (the unit asked again,
+    // the message sent again) may meet the same hold-up that lost the first.
+    return AnsweredOnce(slot) && slot.consecutiveFailures.load(std::memory_order_relaxed) <= 1;
+}
+
+void SerialLine::PollFailed(std::atomic<uint32_t>& counter)
+{
+    LaneSlot& slot = Current();
+    // The first failure after good exchanges: the unit is there and still
+    // holds what it wanted to send. A unit that keeps failing is left to its
+    // turn, so that it costs the bus no more than before.
+    if (AnsweredLast(slot))
+        m_askAgainSlot = m_currentSlot;
+    slot.Failed(counter);
 }
 
 bool SerialLine::SendMessage(LineMessage& message, uint64_t id, bool broadcast)
@@ -664,7 +771,7 @@ void SerialLine::WaitPollAnswerTurn(int event, bool& again)
         case FrameClass::BroadcastMessage: {
             uint8_t rawHead[3] = {record.data[0], record.data[1], record.data[2]};
             if (!m_channel->Decode(record, false)) {
-                slot.Failed(slot.failedReceive);
+                PollFailed(slot.failedReceive);
                 BV_LOG(log, 80, "CRC error Com%d %02X %02X %02X", m_portNumber, rawHead[0], rawHead[1], rawHead[2]);
                 again = event == kBurstEnd;
                 return;
@@ -685,13 +792,13 @@ void SerialLine::WaitPollAnswerTurn(int event, bool& again)
             return;
         }
         default:
-            slot.Failed(slot.failedPoll);
+            PollFailed(slot.failedPoll);
             again = event == kBurstEnd;
             return;
         }
     }
     if (event == kBurstEnd) {
-        Current().Failed(Current().failedPoll);
+        PollFailed(Current().failedPoll);
         m_state = State::Idle;
         again = true;
         return;

@@ -2,8 +2,8 @@
 // The machinery of one serial bus: the port and its lock, the line events,
 // the receive ring, and the threads that run the bus.
 //
-// A polling line (the bus master) runs in one thread, at raised priority,
-// that does in turn what the bus needs:
+// A polling line (the bus master) runs in one thread, time-critical where
+// the system allows it, that does in turn what the bus needs:
 //  - the protocol sends the message at the head of the send queue, or polls
 //    the next registered unit, and reads the answers from the ring
 //    (acknowledging messages, counting failures in the lane slots, queuing
@@ -14,7 +14,16 @@
 //    our own frames and finds the end of each answer by silence on the bus.
 // One poll then costs three wake-ups (the frame gone, the answer's bytes,
 // the silence after them) where handing it between threads cost twice as
-// many.
+// many; two where nobody need release RTS after the frame (the driver's
+// RS-485 mode keys it, a pseudo-terminal has none).
+//
+// A busy computer must not cost the bus a unit's message, which the unit
+// would otherwise send again only when its turn comes round, seconds later
+// on a busy bus: answers are timed from when the frame left the wire, not
+// from when the thread woke to release the line; a unit that answered its
+// last exchange is waited for a while beyond the answer time; and a unit
+// whose answer was lost after that (none, cut off, garbled) is polled again
+// at once, before the next unit, and waited for as long.
 //
 // A line that does not poll only listens: a receive thread stores what
 // comes, beside a protocol and a transmit thread that wait.
@@ -107,6 +116,8 @@ private:
     void AcknowledgePendingTurn(int event, bool& again);
     void BroadcastSentTurn(int event, bool& again);
     void ThrowRing();
+    // Polls a registered unit.
+    void PollSlot(int slot);
     // Builds and hands on the frame of the send queue's head; false when it
     // cannot go (then counted and dropped).
     bool SendMessage(LineMessage& message, uint64_t id, bool broadcast);
@@ -116,6 +127,12 @@ private:
 
     // LineReceiverSink
     int64_t TransmissionEnd() override { return m_transmissionEnd.load(std::memory_order_acquire); }
+    int64_t LineReleased() override { return m_lineReleased.load(std::memory_order_acquire); }
+    bool IsOwnFrame(const uint8_t* bytes, int length) override;
+    int64_t LateAnswerGrace() override
+    {
+        return m_answerGrace.load(std::memory_order_acquire);
+    }
     bool TransmitBusy() override { return m_transmitBusy.load(std::memory_order_acquire); }
     bool AnswerPending() override { return m_events.IsSet(kAnswer); }
     void ClearAnswer() override { m_events.Reset(kAnswer); }
@@ -129,6 +146,16 @@ private:
     // once per lane, as every poll round would repeat it; the counts stay
     // the slot's failed poll or send.
     void NoteAnswerTrouble(bool nothingCame);
+    // A poll of the current slot brought no usable answer: counted, and a
+    // unit that answered its exchange before is asked again at once.
+    void PollFailed(std::atomic<uint32_t>& counter);
+    // The unit of the slot answered before, and its last exchange was good.
+    static bool AnsweredLast(const LaneSlot& slot);
+    // ... or failed only the last: it is waited for past the answer time.
+    static bool StillAnswering(const LaneSlot& slot);
+    // The scheduling the line threads got, told once per program when it is
+    // less than a bus master needs.
+    void TellPriority();
 
     std::shared_ptr<LineChannel> m_channel;
     std::unique_ptr<platform::Port> m_port;
@@ -144,6 +171,8 @@ private:
 
     // Shared timing values.
     std::atomic<int64_t> m_transmissionEnd{0};
+    std::atomic<int64_t> m_lineReleased{0};
+    std::atomic<int64_t> m_answerGrace{0};
     std::atomic<bool> m_transmitBusy{false};
     std::atomic<bool> m_waitingForWork{false};
     std::atomic<bool> m_receiverInPort{false};  // the receive thread waits in the port
@@ -151,10 +180,12 @@ private:
     enum : int { kCutPaused = 1, kCutLost = 2 };
     std::atomic<int> m_answerCut{0};
 
-    // The frame the transmitter sends next, handed over under its own lock.
+    // The frame the transmitter sends next, handed over under its own lock,
+    // and the frame it sent last, for telling its echo.
     std::mutex m_transmitLock;
     LineMessage m_transmitRecord{};
     bool m_transmitReady = false;
+    LineMessage m_sentRecord{};
 
     LineRing m_ring;
 
@@ -163,6 +194,7 @@ private:
     State m_state = State::Idle;
     int m_currentSlot = SerialFrame::kBroadcastSlot;
     int m_lastPolledSlot = 0;
+    int m_askAgainSlot = 0;  // polled next, before the round goes on; 0 none
     uint16_t m_pollCycles = 0;
     uint64_t m_sentId = 0;
     bool m_nothingToDoLogged = false;

@@ -89,24 +89,26 @@ profile() { "$BVTOOL" ini get "$CONFIG/$1.ini" "$2" "$3" 2>/dev/null || true; }
 if [ -z "$(profile BVLeder Context Language)" ]; then
     "$BVTOOL" ini set "$CONFIG/BVLeder.ini" Context Language EN >/dev/null
 fi
-# The windows on one screen, the range control on the left, the display on
-# the right, unless they were placed before; BVRes, whose profile is the
-# demo's, below the display.
+# The windows on one screen side by side, none over another
+# (scripts/demo-places.sh): the range control on the left, the display at the
+# top right, unless they were placed before; BVRes, whose profile is the
+# demo's, under the display.
 if [ -n "${DISPLAY:-}" ]; then
     SCREEN=$( (xdpyinfo 2>/dev/null || true) | sed -n 's/.*dimensions: *\([0-9]*\)x\([0-9]*\) pixels.*/\1 \2/p')
     read -r SW SH <<<"${SCREEN:-1280 800}"
-    place() {  # PROFILE X0 Y0 X1 Y1
-        local ini=$1 key
-        shift
+    PLACES=$(scripts/demo-places.sh "$SW" "$SH")
+    place() {  # PROFILE PROGRAM
+        local ini=$1 key values
         [ -z "$("$BVTOOL" ini get "$ini" Context WindowX0 2>/dev/null || true)" ] || return 0
+        read -r -a values <<<"$(sed -n "s/^$2 //p" <<<"$PLACES")"
         for key in WindowX0 WindowY0 WindowX1 WindowY1; do
-            "$BVTOOL" ini set "$ini" Context $key "$1" >/dev/null
-            shift
+            "$BVTOOL" ini set "$ini" Context $key "${values[0]}" >/dev/null
+            values=("${values[@]:1}")
         done
     }
 fi
 if starts BVLeder; then
-    [ -z "${DISPLAY:-}" ] || place "$CONFIG/BVLeder.ini" 1 1 $((SW * 11 / 20)) $((SH - 40))
+    [ -z "${DISPLAY:-}" ] || place "$CONFIG/BVLeder.ini" BVLeder
     (cd "$DEMO" && BV_COM1="$DEMO/COM1" exec "$BVLEDER") >"$DEMO/BVLeder.out" 2>&1 &
     pids+=($!)
     leder=$!
@@ -114,7 +116,7 @@ fi
 
 # --- The display: its select dialog counts down, then the pictures show ---
 if starts BVVis; then
-    [ -z "${DISPLAY:-}" ] || place "$CONFIG/BVVis.ini" $((SW * 11 / 20 + 8)) 1 $((SW - 8)) $((SH * 3 / 4))
+    [ -z "${DISPLAY:-}" ] || place "$CONFIG/BVVis.ini" BVVis
     (cd "$DISPLAY_DIR" && exec "$BVVIS" --window) >"$DEMO/BVVis.out" 2>&1 &
     pids+=($!)
 fi
@@ -122,8 +124,8 @@ fi
 # --- The results program: its worker becomes the exchange's reader after a
 # few quiet passes, then takes the range's result files in ---
 if starts BVRes; then
-    # Its own size in the bottom right corner, over the display's lower part.
-    [ -z "${DISPLAY:-}" ] || place "$DEMO/config/Brevandi/BVRes.ini" $((SW - 808)) $((SH - 640)) $((SW - 8)) $((SH - 40))
+    # Under the display; its profile is made anew with the office.
+    [ -z "${DISPLAY:-}" ] || place "$DEMO/config/Brevandi/BVRes.ini" BVRes
     (cd "$OFFICE" && XDG_CONFIG_HOME="$DEMO/config" exec "$BVRES") >"$DEMO/BVRes.out" 2>&1 &
     pids+=($!)
 fi

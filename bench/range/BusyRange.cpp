@@ -7,62 +7,51 @@
 // Shot.BVD, written through and exported to the exchange folder.
 //
 // Counters: cpu_bvleder, cpu_ui, cpu_line in percent of one core; shots_s
-// stored per second; lat_* in milliseconds.
-#include "foundation/files/BVConfig.h"
-#include "foundation/settings/CompOptions.h"
-#include "foundation/settings/CompSettings.h"
-#include "foundation/settings/RangeSettings.h"
-#include "platform/system/Clock.h"
-#include "platform/files/FileSystem.h"
-#include "platform/ports/PseudoTerminal.h"
-#include "platform/ports/SerialPort.h"
-#include "platform/system/Thread.h"
-#include "platform/ui/FrameWnd.h"
-#include "platform/files/ProfileStore.h"
-#include "platform/ui/Prompter.h"
-#include "range/ui/MainFrm.h"
-#include "tools/bvsim/lib/Bus.h"
-
-#include <QApplication>
-#include <QEventLoop>
-#include <QTimer>
+// stored per second; lat_* in milliseconds; resent the shot messages a unit
+// had to send again (its answer lost, or not acknowledged); tick_max the
+// longest tick in milliseconds.
+//
+// With BV_BUSY_TRACE=FILE the run writes what made a shot late: every shot
+// sent more than once or stored more than 250 ms after the wire, with the
+// times of its sends, its acknowledgement and its storing, every tick that
+// took longer than 250 ms or came more than 400 ms after the one before
+// (milliseconds from the start of the measuring window), and the range
+// control's log.
+#include "bench/range/RangeRig.h"
 
 #include "bench/OffscreenBench.h"
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <map>
+#include <cstdio>
 #include <mutex>
-#include <string>
-#include <time.h>
-#include <unistd.h>
-#include <vector>
 
 namespace {
 
-constexpr int kUnits = 50;
 constexpr int kShotsPerUnit = 250;
 
-// Message boxes and beeps go nowhere.
-class Silent : public platform::Prompter {
-public:
-    int Message(const platform::MessageRequest&) override { return platform::IDOK; }
-    void Beep(platform::BeepKind) override {}
-    bool ChooseFile(const platform::FileRequest&, std::string&) override { return false; }
-    bool ChooseFolder(const platform::FolderRequest&, std::string&) override { return false; }
-    bool ChooseColour(platform::ColourRequest&) override { return false; }
-    bool ChoosePrinter(platform::PrinterChoice&) override { return false; }
-};
-
-// The frame, noting when each shot is on its card: a stored shot moves its
-// lane's card counter and redraws the lane's row.
+// The frame, noting when each shot is on its card (a stored shot moves its
+// lane's card counter and redraws the lane's row) and when each tick ran.
 class TimedFrame : public CMainFrame {
 public:
     using CMainFrame::CMainFrame;
     std::mutex lock;
     std::map<int, int64_t> storedAt;  // lane * 1000 + shot number
+    // Start and end of every tick (UI thread only).
+    std::vector<std::pair<int64_t, int64_t>> ticks;
+
+    void KillTimer() override
+    {
+        m_tickStart = platform::HighResCounter();
+        CMainFrame::KillTimer();
+    }
+    void ArmTimer(int milliseconds) override
+    {
+        if (m_tickStart != 0)
+            ticks.emplace_back(m_tickStart, platform::HighResCounter());
+        m_tickStart = 0;
+        CMainFrame::ArmTimer(milliseconds);
+    }
 
 private:
     void RedrawRow(int lane) override
@@ -79,179 +68,145 @@ private:
                 storedAt.emplace(lane * 1000 + shot.shotNumber, now);
     }
 
+    int64_t m_tickStart = 0;
     std::map<int, int32_t> m_counterSeen;
 };
 
-struct Rig {
-    std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::path folder =
-        std::filesystem::path(BV_BINARY_DIR) / ("busy-range-" + std::to_string(getpid()));
-    platform::PseudoTerminal pty;
-    std::unique_ptr<bvsim::Bus> bus;
-    std::unique_ptr<RangeObjects> objects;
-    std::unique_ptr<TimedFrame> frame;
-    Silent silent;
-    platform::MemoryProfileStore profile;
+// What the units did with each shot, from the bus's thread.
+struct ShotLog {
     std::mutex lock;
-    std::map<int, int64_t> sentAt;
+    std::map<int, int64_t> sentAt;              // first time on the wire
+    std::map<int, std::vector<int64_t>> sends;  // every time on the wire
+    std::map<int, int64_t> ackedAt;
 
-    // A range folder of one competition on lanes 1 to 50, its results sent
-    // to the exchange folder after every shot.
-    bool MakeRange()
+    void Hear(const bvsim::BusEvent& e)
     {
-        std::filesystem::create_directories(folder / "BV");
-        std::filesystem::current_path(folder);
-        platform::CopyFile(std::string(BV_BINARY_DIR) + "/lang/BVRange.bvt", "BVRange.bvt");
-        CBVConfig range;
-        range.Open(".\\BVLeder.bvc", 1);
-        CRangeSettings::WriteChannel(range, 0, {1, 1, kUnits});
-        WriteItem(range, RangeItems::kCurrentCompetition, 1);
-        CRangeSettings::WriteExchangeFolder(range, ".\\BV\\");
-        CBVConfig programs;
-        programs.Open(".\\Program.BVC", 1);
-        programs.WriteString(29, 1, 500, "Busy");
-        programs.WriteInt(29, 1, 531, 1);
-        programs.WriteInt(25, 1, 2, kShotsPerUnit);
-        platform::CreateFolders(CompSettings::FolderOf(".\\", 1));
-        CBVConfig comp;
-        comp.Open(CompSettings::FileOf(".\\", 1), 1);
-        WriteItem(comp, CompSettings::kProgram, 1);
-        WriteItem(comp, CompSettings::kCurrentSeries, 1);
-        CompOptions options;
-        options.Set(CompOptions::SendResultsAutomatically, true);
-        CompSettings::WriteOptions(comp, options);
-        for (int lane = 1; lane <= kUnits; ++lane)
-            WriteItem(comp, CompSettings::LaneActive(lane), 1);
-        return range.IsOpen() && comp.IsOpen();
-    }
-
-    bool Start()
-    {
-        if (!MakeRange() || pty.Open() != 0)
-            return false;
-        auto master = std::make_unique<platform::SerialPort>();
-        if (master->Adopt(pty.ReleaseMaster()) != 0)
-            return false;
-        bus = std::make_unique<bvsim::Bus>(std::move(master));
-        bus->SetListener([this](const bvsim::BusEvent& e) {
-            if (e.kind == bvsim::BusEvent::MessageSent && e.bytes.size() > 8 && e.bytes[1] == 'C') {
-                std::lock_guard<std::mutex> hold(lock);
-                sentAt.emplace(e.lane * 1000 + e.bytes[8], e.time);  // payload byte 8: the shot number
-            }
-        });
-        for (int lane = 1; lane <= kUnits; ++lane)
-            bus->AddUnit(lane);
-        // The units are on the range's competition and its relay 1, running.
-        bus->SetTarget(0, 1, 1, 1, 1);
-        if (bus->Start() != 0)
-            return false;
-        platform::SetComDevice(1, pty.SlavePath());
-        platform::SetPrompter(&silent);
-        // Nobody sees the range control's own question box either: a start-up
-        // question, should one come, is cancelled at once (the range as it is)
-        // rather than after the minute an unseen question waits.
-        setenv("BV_UNSEEN_ANSWER_MS", "0", 0);
-        // A range that chose its language: the first start would ask.
-        platform::SetProfile(&profile);
-        profile.WriteString("Context", "Language", "EN");
-
-        objects = std::make_unique<RangeObjects>();
-        objects->settings.LoadProfile();
-        objects->language.Load(".\\BVRange.bvt", "EN");
-        frame = std::make_unique<TimedFrame>(*objects);
-        frame->m_clockPort = 0;
-        frame->CreateWindowFrame()->show();
-        frame->OnSetFocus();
-        return Pump([&] { return frame->m_tick.startState == TickSchedule::StartState::Running; }, 10.0) &&
-               frame->Objects().ports[0].state == PortState::Open;
-    }
-
-    // Runs the range control's event loop until test holds or the time is up.
-    template <typename Test> bool Pump(Test test, double seconds)
-    {
-        int64_t end = platform::HighResCounter() + static_cast<int64_t>(seconds * platform::HighResFrequency());
-        while (!test()) {
-            if (platform::HighResCounter() >= end)
-                return false;
-            // The event loop sleeps until the range control's next event.
-            QEventLoop loop;
-            QTimer::singleShot(20, &loop, &QEventLoop::quit);
-            loop.exec();
+        if (e.bytes.size() <= 8 || e.bytes[1] != 'C')
+            return;
+        const int key = e.lane * 1000 + e.bytes[8];  // payload byte 8: the shot number
+        std::lock_guard<std::mutex> hold(lock);
+        if (e.kind == bvsim::BusEvent::MessageSent) {
+            sentAt.emplace(key, e.time);
+            sends[key].push_back(e.time);
+        } else if (e.kind == bvsim::BusEvent::Acknowledged) {
+            ackedAt.emplace(key, e.time);
         }
-        return true;
     }
-
-    ~Rig()
+    void Clear()
     {
-        frame.reset();
-        objects.reset();
-        if (bus)
-            bus->Stop();
-        platform::SetComDevice(1, "");
-        platform::SetPrompter(nullptr);
-        platform::SetProfile(nullptr);
-        std::error_code ec;
-        std::filesystem::current_path(previous, ec);
-        std::filesystem::remove_all(folder, ec);
+        std::lock_guard<std::mutex> hold(lock);
+        sentAt.clear();
+        sends.clear();
+        ackedAt.clear();
     }
 };
+
+double Ms(int64_t counts) { return static_cast<double>(counts) * 1000.0 / platform::HighResFrequency(); }
+
+// What made shots late, for BV_BUSY_TRACE; under the log's and the frame's locks.
+void WriteTrace(const char* path, const ShotLog& shots, const TimedFrame& frame, int64_t start)
+{
+    FILE* f = std::fopen(path, "w");
+    if (!f)
+        return;
+    auto at = [&](int64_t t) { return Ms(t - start); };
+    std::fprintf(f, "# lane shot  sent(ms) [sent again]  acked  stored  wire-to-card\n");
+    for (const auto& [key, times] : shots.sends) {
+        auto stored = frame.storedAt.find(key);
+        auto acked = shots.ackedAt.find(key);
+        double late = stored == frame.storedAt.end() ? -1 : at(stored->second) - at(times.front());
+        if (times.size() < 2 && late <= 250)
+            continue;
+        std::fprintf(f, "shot %d %d  %.1f [", key / 1000, key % 1000, at(times.front()));
+        for (size_t k = 1; k < times.size(); ++k)
+            std::fprintf(f, k > 1 ? " %.1f" : "%.1f", at(times[k]));
+        std::fprintf(f, "]  %.1f  %.1f  %.1f\n", acked == shots.ackedAt.end() ? -1.0 : at(acked->second),
+                     stored == frame.storedAt.end() ? -1.0 : at(stored->second), late);
+    }
+    int64_t previous = 0;
+    for (const auto& [begin, end] : frame.ticks) {
+        double took = at(end) - at(begin);
+        double gap = previous == 0 ? 0 : at(begin) - at(previous);
+        if (took > 250 || gap > 400)
+            std::fprintf(f, "tick %.1f took %.1f, %.1f after the one before\n", at(begin), took, gap);
+        previous = begin;
+    }
+    // What the range control's log said meanwhile.
+    if (FILE* log = std::fopen("BVLog.txt", "rb")) {
+        std::fprintf(f, "# BVLog.txt\n");
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, log)) > 0;)
+            std::fwrite(buffer, 1, n, f);
+        std::fclose(log);
+    }
+    std::fclose(f);
+}
 
 void BM_BusyRange(benchmark::State& state)
 {
     StartOffscreenApplication<QApplication>();
     const double window = SecondsFromEnvironment("BV_BUSY_SECONDS", 60.0);
+    // Named from where the benchmark started: the range runs in a folder of its own.
+    std::string tracePath;
+    if (const char* path = std::getenv("BV_BUSY_TRACE"))
+        tracePath = std::filesystem::absolute(path).string();
 
-    Rig rig;
-    if (!rig.Start()) {
+    ShotLog shots;
+    rangebench::Rig<TimedFrame> rig("busy-range", 1, kShotsPerUnit);
+    if (!rig.Start([&](const bvsim::BusEvent& e) { shots.Hear(e); })) {
         state.SkipWithError("no pseudo-terminal, or the range control did not start");
         return;
     }
-    // The start-up question waits until every unit has told its lane state
-    // (about 7.5 s for 50 units on one 9600-baud bus) and, the units being on
-    // the range's competition and relay, closes without asking. The shots
-    // come after it, so that they do not hold those answers back behind 250
-    // shots each.
-    if (!rig.Pump([&] { return rig.frame->Questions().Asking() == AskState::None; }, 30.0)) {
+    // The shots come after the start-up question, so that they do not hold
+    // the units' lane states back behind 250 shots each.
+    if (!rig.StartupQuestionEnded()) {
         state.SkipWithError("the start-up question did not end");
         return;
     }
     for (int shot = 1; shot <= kShotsPerUnit; ++shot)
-        for (int lane = 1; lane <= kUnits; ++lane)
-            rig.bus->QueueShot(lane, shot, 900 + shot % 200, shot * 150, -shot * 100);
+        for (int lane = 1; lane <= rig.Lanes(); ++lane)
+            rig.bus[0]->QueueShot(lane, shot, 900 + shot % 200, shot * 150, -shot * 100);
     // The first shots on the cards make their shot lists; measure after them.
     rig.Pump([&] {
         std::lock_guard<std::mutex> hold(rig.frame->lock);
-        return rig.frame->storedAt.size() >= static_cast<size_t>(kUnits);
+        return rig.frame->storedAt.size() >= static_cast<size_t>(rig.Lanes());
     }, 30.0);
     {
         std::lock_guard<std::mutex> hold(rig.frame->lock);
         rig.frame->storedAt.clear();
     }
-    {
-        std::lock_guard<std::mutex> hold(rig.lock);
-        rig.sentAt.clear();
-    }
+    shots.Clear();
+    rig.frame->ticks.clear();
 
     double uiBefore = 0, lineBefore = 0, uiAfter = 0, lineAfter = 0;
+    int64_t windowStart = platform::HighResCounter();
     for (auto _ : state) {
+        windowStart = platform::HighResCounter();
         uiBefore = UiThreadCpu();
         lineBefore = platform::ThreadCpuSeconds("bvline");
-        rig.Pump([] { return false; }, window);
+        rig.Run(window);
         uiAfter = UiThreadCpu();
         lineAfter = platform::ThreadCpuSeconds("bvline");
         state.SetIterationTime(window);
     }
 
     std::vector<double> latencies;
+    int resent = 0;
+    double longestTick = 0;
     {
-        std::lock_guard<std::mutex> a(rig.lock);
+        std::lock_guard<std::mutex> a(shots.lock);
         std::lock_guard<std::mutex> b(rig.frame->lock);
         for (const auto& [key, stored] : rig.frame->storedAt) {
-            auto sent = rig.sentAt.find(key);
-            if (sent != rig.sentAt.end())
-                latencies.push_back(static_cast<double>(stored - sent->second) * 1000.0 /
-                                    platform::HighResFrequency());
+            auto sent = shots.sentAt.find(key);
+            if (sent != shots.sentAt.end())
+                latencies.push_back(Ms(stored - sent->second));
         }
+        for (const auto& [key, times] : shots.sends)
+            resent += static_cast<int>(times.size()) - 1;
+        for (const auto& [start, end] : rig.frame->ticks)
+            longestTick = std::max(longestTick, Ms(end - start));
+        if (!tracePath.empty())
+            WriteTrace(tracePath.c_str(), shots, *rig.frame, windowStart);
     }
     double ui = 100.0 * (uiAfter - uiBefore) / window;
     double line = 100.0 * (lineAfter - lineBefore) / window;
@@ -259,6 +214,8 @@ void BM_BusyRange(benchmark::State& state)
     state.counters["cpu_line"] = line;
     state.counters["cpu_bvleder"] = ui + line;
     state.counters["shots_s"] = static_cast<double>(latencies.size()) / window;
+    state.counters["resent"] = resent;
+    state.counters["tick_max"] = longestTick;
     if (!latencies.empty()) {
         std::sort(latencies.begin(), latencies.end());
         double sum = 0;

@@ -238,16 +238,21 @@ int CBVGraphic::DrawBoxText(const CGraphicStyle& style, std::string_view text, i
 {
     if (!Attached(__LINE__))
         return -1;
+    if (const Rect inner = Graphic::InnerRect(style.Rect, style.Frame); inner.Height() < 4 || inner.Width() < 4)
+        return -1;
+    int align = placement;
+    const Rect r = TextRect(style, position, align);
+    return DrawTextIn(style, text, r, align);
+}
+
+int CBVGraphic::DrawTextIn(const CGraphicStyle& style, std::string_view text, const Rect& r, int align)
+{
     platform::DrawSurface& dc = *m_dc;
     std::optional<DrawFont> font = FindFont(style.FontKey);
     if (!font) {
         BV_LOG(m_log, 90, "Font not found");
         return -1;
     }
-    if (const Rect inner = Graphic::InnerRect(style.Rect, style.Frame); inner.Height() < 4 || inner.Width() < 4)
-        return -1;
-    int align = placement;
-    const Rect r = TextRect(style, position, align);
     unsigned format = platform::DT_SINGLELINE;
     if (align & Graphic::kAlignLeft)
         format |= platform::DT_LEFT;
@@ -324,7 +329,10 @@ int CBVGraphic::DrawDecimal(const CGraphicStyle& style, int value, int divisor, 
     char wholeText[24], partText[48];
     std::snprintf(wholeText, sizeof wholeText, "%s%d", value < 0 && whole == 0 ? "-" : "", whole);
     std::snprintf(partText, sizeof partText, ".%0*d%s", digits, part, withSuffix ? suffix : "");
-    DrawBoxText(style, wholeText, split, Graphic::kAlignRight | vertical);
-    DrawBoxText(style, partText, split, Graphic::kAlignLeft | vertical);
+    // The whole part ends and the decimals begin at the split itself: the
+    // two read as one number, "9.5", however small the font.
+    const int at = std::clamp(in.left + in.Width() * split / 100, in.left, in.right);
+    DrawTextIn(style, wholeText, {in.left, in.top, at, in.bottom}, Graphic::kAlignRight | vertical);
+    DrawTextIn(style, partText, {at, in.top, in.right, in.bottom}, Graphic::kAlignLeft | vertical);
     return 0;
 }

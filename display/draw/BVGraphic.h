@@ -51,7 +51,8 @@ public:
     static platform::DrawFont FontOf(int key);
 
     // value / divisor with its decimals: the whole part right-aligned and
-    // the decimals left-aligned at one split, so columns of values line up.
+    // the decimals left-aligned at one split, so columns of values line up;
+    // the two meet there without a gap.
     int DrawDecimal(const CGraphicStyle& style, int value, int divisor, int position, const char* suffix = "");
     int DrawNumber(const CGraphicStyle& style, int value, int position, int placement, const char* suffix = "");
     // A text in the box: position is a percentage of the box's width
@@ -69,6 +70,8 @@ private:
     // Where DrawBoxText writes: the box inside its frame, narrowed to the
     // side of the position that the placement writes on.
     static platform::Rect TextRect(const CGraphicStyle& style, int& position, int& align);
+    // A text in the box's font and colours, aligned in the rectangle r.
+    int DrawTextIn(const CGraphicStyle& style, std::string_view text, const platform::Rect& r, int align);
 
     platform::DrawSurface* m_dc = nullptr;
     int m_saved = 0;

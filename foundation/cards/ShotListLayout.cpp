@@ -1,10 +1,12 @@
 #include "foundation/cards/ShotListLayout.h"
+
 #include "foundation/comp/RunNumber.h"
 
 #include "foundation/text/TextUtil.h"
 #include "platform/system/Codepage.h"
 #include "platform/system/StringFormat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -113,6 +115,19 @@ std::vector<Heading> Headings(const ShotListSettings& settings, const Page& page
         {settings.bandCaption, x[12], true, x[12] - x[11] - kGap},
         {settings.commentCaption, commentLeft, false, page.W - commentLeft},
     };
+}
+
+int HeadingTenths(const std::vector<Heading>& headings, int largest, int smallest,
+                  const std::function<int(std::string_view, int)>& width)
+{
+    constexpr int kStep = 5;
+    for (int tenths = largest; tenths > smallest; tenths -= kStep) {
+        const bool all = std::all_of(headings.begin(), headings.end(),
+                                     [&](const Heading& h) { return width(h.text, tenths) <= h.room; });
+        if (all)
+            return tenths;
+    }
+    return smallest;
 }
 
 std::string Millimetres(int micrometres, double scale, std::string_view sign)

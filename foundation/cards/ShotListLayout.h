@@ -8,6 +8,7 @@
 #include "foundation/comp/DataComp.h"
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,7 +86,7 @@ Page PageOf(int width, int height, int ox, int oy);
 
 // A column heading: the text, where it stands (right-aligned at x, or
 // left-aligned from x) and how wide it may be without running into its
-// neighbour. The head's font shrinks for a heading wider than its room.
+// neighbour. The headings share one size (HeadingTenths).
 struct Heading {
     std::string text;
     int x = 0;
@@ -93,6 +94,13 @@ struct Heading {
     int room = 0;
 };
 std::vector<Heading> Headings(const ShotListSettings& settings, const Page& page);
+
+// The one size of all the headings, in tenths of a point: `largest`, or the
+// largest below it, half a point at a time, at which every heading fits its
+// room; `smallest` when none does. width(text, tenths) measures a text at a
+// size, in the page's units.
+int HeadingTenths(const std::vector<Heading>& headings, int largest, int smallest,
+                  const std::function<int(std::string_view text, int tenths)>& width);
 
 // The texts of one shot's row, by column.
 struct RowTexts {

@@ -7,7 +7,10 @@
 // that many bytes: control bit 7 clear: a read of (control & 0x3F) bytes,
 // arriving (next byte) tenths of a millisecond after the last step; bit 7
 // set: a quiet look (control & 0x3F) milliseconds later, with bit 6 setting
-// whether an answer is awaited.
+// whether an answer is awaited. Control 0x7F marks our own transmission as
+// ending then; 0x7E as having ended 20 ms before a late release then, with
+// the poll of the first byte's slot as our frame. An odd slot gives a unit
+// that answered before its grace for a late answer.
 #include "line/LineReceiver.h"
 #include "line/SerialFrame.h"
 #include "platform/system/Clock.h"
@@ -19,8 +22,17 @@ namespace {
 
 struct Sink : LineReceiverSink {
     int64_t end = 0;
+    int64_t released = 0;
+    int64_t grace = 0;
+    uint8_t own[2] = {0, SerialFrame::kEnd};
     bool answer = false;
     int64_t TransmissionEnd() override { return end; }
+    int64_t LineReleased() override { return released; }
+    bool IsOwnFrame(const uint8_t* bytes, int length) override
+    {
+        return length == 2 && std::memcmp(bytes, own, 2) == 0;
+    }
+    int64_t LateAnswerGrace() override { return grace; }
     bool TransmitBusy() override { return false; }
     bool AnswerPending() override { return answer; }
     void ClearAnswer() override { answer = false; }
@@ -78,6 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     receiver.Start(now);
     size_t at = 0;
     int slot = size ? data[0] & 0x3F : 0;
+    sink.own[0] = static_cast<uint8_t>(SerialFrame::kPollBase + slot);
+    sink.grace = (slot & 1) ? 2000 * tenth : 0;
     while (at < size) {
         uint8_t control = data[at++];
         if (control & 0x80) {
@@ -99,7 +113,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         // Our own transmissions now and then, for the echo test.
         if (control == 0x7F)
-            sink.end = now;
+            sink.end = sink.released = now;
+        if (control == 0x7E) {
+            sink.end = now - 200 * tenth;
+            sink.released = now;
+        }
     }
     // The input as one received record, too.
     LineMessage raw{};

@@ -54,36 +54,12 @@ const DataFile kFiles[] = {
     {"Comp1/Shooter.bvd", {CDataShooter::kRecordSize, CDataShooter::kVersion, true, false}, false, Holds::Names},
 };
 
-using Folder = std::map<std::string, std::string>;
+using Folder = fuzz::FolderFiles;
 Folder g_pristine;
 
-std::string Read(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // Every file of the working folder but the program log.
-Folder Snapshot()
-{
-    Folder files;
-    for (const auto& entry : fs::recursive_directory_iterator("."))
-        if (entry.is_regular_file() && entry.path().filename() != "BVLog.txt")
-            files[fs::relative(entry.path(), ".").generic_string()] = Read(entry.path());
-    return files;
-}
-
-void Restore()
-{
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator("."))
-        fs::remove_all(entry.path(), ec);
-    for (const auto& [path, bytes] : g_pristine) {
-        fs::create_directories(fs::path(path).parent_path());
-        if (!fuzz::WriteWholeFile(path, bytes.data(), bytes.size()))
-            std::abort();
-    }
-}
+Folder Snapshot() { return fuzz::SnapshotWorkingFolder("BVLog.txt"); }
+void Restore() { fuzz::RestoreWorkingFolder(g_pristine); }
 
 void RangeWrites(const char* name, const char* shots)
 {

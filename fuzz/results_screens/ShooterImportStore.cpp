@@ -36,35 +36,11 @@ namespace fs = std::filesystem;
 using namespace results;
 using fuzz::Check;
 
-using Folder = std::map<std::string, std::string>;
+using Folder = fuzz::FolderFiles;
 Folder g_pristine;
 
-std::string Read(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-Folder Snapshot()
-{
-    Folder files;
-    for (const auto& entry : fs::recursive_directory_iterator("."))
-        if (entry.is_regular_file())
-            files[fs::relative(entry.path(), ".").generic_string()] = Read(entry.path());
-    return files;
-}
-
-void Restore()
-{
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator("."))
-        fs::remove_all(entry.path(), ec);
-    for (const auto& [path, bytes] : g_pristine) {
-        fs::create_directories(fs::path(path).parent_path());
-        if (!fuzz::WriteWholeFile(path, bytes.data(), bytes.size()))
-            std::abort();
-    }
-}
+Folder Snapshot() { return fuzz::SnapshotWorkingFolder(); }
+void Restore() { fuzz::RestoreWorkingFolder(g_pristine); }
 
 void MakeCompetition()
 {
@@ -148,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Check(static_cast<size_t>(result.stored + result.skipped) == rows);  // a row stored twice, or lost
     }
     int logLines = 0;
-    for (char c : Read("import.log"))
+    for (char c : fuzz::ReadWholeFile("import.log"))
         logLines += c == '\n';
     Check(logLines <= CImportLog::kMaxLines + 1);
 

@@ -39,6 +39,11 @@ public:
     // unchanged on it.
     virtual int SetRts(bool on) = 0;
     virtual int SetDtr(bool on) = 0;
+    // Whether RTS is the caller's to key and release around each frame:
+    // false where the driver keys it (the kernel's RS-485 mode) or where the
+    // port has no such line (known once SetRts was called), so that nobody
+    // need wake to release it.
+    virtual bool CallerKeysRts() const { return true; }
 
     // Bytes waiting to be read.
     virtual int InputCount(size_t& count) = 0;

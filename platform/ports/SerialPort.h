@@ -79,6 +79,7 @@ public:
     int Configure(const PortSettings& settings) override;
     int SetRts(bool on) override;
     int SetDtr(bool on) override;
+    bool CallerKeysRts() const override { return m_modemLines && !m_rs485; }
     int InputCount(size_t& count) override;
     int TakeErrors(unsigned& errors) override;
     int Read(void* buffer, size_t size, size_t& got) override;

@@ -10,6 +10,7 @@
 
 #include <dirent.h>
 #include <pthread.h>
+#include <sched.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -17,19 +18,52 @@
 
 namespace platform {
 
-bool SetCurrentThreadPriority(ThreadPriority priority)
+namespace {
+
+thread_local ThreadPriority t_priority = ThreadPriority::Normal;
+
+// Low on the fixed-priority scale: above every normal thread, below the
+// kernel's own and anything an administrator placed higher.
+constexpr int kTimeCriticalLevel = 10;
+
+bool SetNice(int nice)
 {
-    // Scheduling classes with fixed priorities would let one busy thread
-    // starve the machine; a lower nice value is the safe kind of "higher".
-    int nice = 0;
-    switch (priority) {
-    case ThreadPriority::Normal: nice = 0; break;
-    case ThreadPriority::AboveNormal: nice = -5; break;
-    case ThreadPriority::Highest: nice = -10; break;
-    }
     pid_t tid = static_cast<pid_t>(syscall(SYS_gettid));
     return setpriority(PRIO_PROCESS, static_cast<id_t>(tid), nice) == 0;
 }
+
+}  // namespace
+
+ThreadPriority SetCurrentThreadPriority(ThreadPriority priority)
+{
+    // A fixed-priority class would let one thread that never sleeps starve
+    // the machine, so only a thread that times a bus asks for it (and the
+    // kernel keeps back a share of every second for the rest). For the
+    // others a lower nice value is the safe kind of "higher".
+    if (priority == ThreadPriority::TimeCritical) {
+        sched_param param{};
+        param.sched_priority = kTimeCriticalLevel;
+        // Not handed on to a process the thread starts.
+        if (sched_setscheduler(0, SCHED_FIFO | SCHED_RESET_ON_FORK, &param) == 0)
+            return t_priority = ThreadPriority::TimeCritical;
+        priority = ThreadPriority::Highest;
+    }
+    struct Step {
+        ThreadPriority priority;
+        int nice;
+    };
+    static const Step kSteps[] = {
+        {ThreadPriority::Highest, -10},
+        {ThreadPriority::AboveNormal, -5},
+    };
+    for (const Step& step : kSteps)
+        if (priority >= step.priority && SetNice(step.nice))
+            return t_priority = step.priority;
+    SetNice(0);
+    return t_priority = ThreadPriority::Normal;
+}
+
+ThreadPriority CurrentThreadPriority() { return t_priority; }
 
 Thread::~Thread()
 {

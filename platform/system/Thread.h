@@ -1,7 +1,8 @@
 #pragma once
 // Threads with a name (shown in /proc and debuggers) and a best-effort
 // priority. Raising a priority needs rights the program may not have; then
-// the thread runs at normal priority and the start still succeeds.
+// the thread runs as high as it may (normal priority at worst), the start
+// still succeeds, and the thread can ask what it got.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -10,7 +11,11 @@
 
 namespace platform {
 
-enum class ThreadPriority { Normal, AboveNormal, Highest };
+// Lowest to highest. TimeCritical is for a thread that times a serial bus:
+// the system's fixed-priority class, at its lowest levels, where the program
+// may use it; Highest otherwise. Such a thread must sleep between its bytes
+// and deadlines, as it runs before everything of normal priority.
+enum class ThreadPriority { Normal, AboveNormal, Highest, TimeCritical };
 
 class Thread {
 public:
@@ -35,8 +40,13 @@ private:
     std::thread m_thread;
 };
 
-// Applies a priority to the calling thread; true when it took effect.
-bool SetCurrentThreadPriority(ThreadPriority priority);
+// Applies a priority to the calling thread as far as the system allows:
+// the priority it got, which CurrentThreadPriority tells from then on
+// (Normal when no raise took effect).
+ThreadPriority SetCurrentThreadPriority(ThreadPriority priority);
+// What the calling thread got from SetCurrentThreadPriority, or from the
+// Start that made it; Normal for a thread that asked for nothing.
+ThreadPriority CurrentThreadPriority();
 
 // Sleeps until the high-resolution counter (Clock.h) reaches count.
 void SleepUntilCounter(int64_t count);

@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -73,6 +74,26 @@ void ListViewCtrl::mouseDoubleClickEvent(QMouseEvent* event)
     QTreeWidget::mouseDoubleClickEvent(event);
     if (onDoubleClick)
         onDoubleClick(row);
+}
+
+void ListViewCtrl::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QTreeWidget::drawRow(painter, option, index);
+    if (!gridLines)
+        return;
+    painter->save();
+    painter->setPen(palette().color(QPalette::Mid));
+    const QRect row = option.rect;
+    painter->drawLine(row.left(), row.bottom(), row.right(), row.bottom());
+    const QHeaderView* head = header();
+    for (int visual = 0; visual < head->count(); ++visual) {
+        const int section = head->logicalIndex(visual);
+        if (head->isSectionHidden(section) || head->sectionSize(section) <= 0)
+            continue;
+        const int right = head->sectionViewportPosition(section) + head->sectionSize(section) - 1;
+        painter->drawLine(right, row.top(), right, row.bottom());
+    }
+    painter->restore();
 }
 
 ListViewCtrl::ListViewCtrl(QWidget* parent) : QTreeWidget(parent)

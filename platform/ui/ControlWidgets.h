@@ -42,12 +42,15 @@ class ListViewCtrl : public QTreeWidget {
 public:
     explicit ListViewCtrl(QWidget* parent = nullptr);
     bool checkBoxes = false;
+    // Lines between the rows and between the columns of each row.
+    bool gridLines = false;
     // Every double click, with the row hit or -1 below the rows: a screen
     // opens a new entry from the empty part of its list.
     std::function<void(int row)> onDoubleClick;
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
 
 class TreeCtrl : public QTreeWidget {

@@ -52,6 +52,7 @@ enum ControlStyle : uint32_t {
     CS_STRETCH = 0x2000,   // takes the spare room of its row and column
     CS_WRAP = 0x4000,      // spin: past one end of its range it goes on from the other
     CS_NO_SECONDS = 0x8000, // time picker: hours and minutes only
+    CS_GRIDLINES = 0x10000, // list view: lines between its rows and its columns
 };
 
 struct ControlTemplate {

@@ -1,27 +1,51 @@
 #include "platform/ui/SplitterWnd.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScrollArea>
 
 #include <algorithm>
 
 namespace platform {
 namespace {
 
-constexpr int kBorder = 2;
+constexpr int kBorder = SplitterWnd::kPaneBorder;
+
+// The scroll area a pane shows its view in: the view gets the pane's room,
+// never less than it needs to lay out its controls; what does not fit is
+// reached with the scroll bars. Keys the view leaves alone go on to the
+// frame as before, not to the scroll bars.
+class PaneScroll : public QScrollArea {
+public:
+    explicit PaneScroll(QWidget* parent) : QScrollArea(parent)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setFocusPolicy(Qt::NoFocus);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override { event->ignore(); }
+};
 
 // The frame around one pane: the view inside, the border drawn by the splitter.
 class PaneFrame : public QWidget {
 public:
-    PaneFrame(SplitterWnd* splitter) : QWidget(splitter), m_splitter(splitter) {}
+    PaneFrame(SplitterWnd* splitter, int index)
+        : QWidget(splitter), m_splitter(splitter), m_index(index), m_scroll(new PaneScroll(this))
+    {
+    }
 
     QWidget* View() const { return m_view; }
     void SetView(QWidget* view)
     {
         m_view = view;
         if (view) {
-            view->setParent(this);
+            m_scroll->setWidget(view);
             Place();
             view->show();
         }
@@ -30,12 +54,21 @@ public:
     {
         QWidget* view = m_view;
         m_view = nullptr;
-        if (view)
+        if (view) {
+            m_scroll->takeWidget();
             view->setParent(nullptr);
+        }
         return view;
     }
+    QScrollArea* Scroll() const { return m_scroll; }
     QSize sizeHint() const override { return m_view ? m_view->sizeHint() : QSize(20, 20); }
-    QSize minimumSizeHint() const override { return QSize(0, 0); }
+    // A bar dragged by the user stops at the pane's minimum; the view
+    // scrolls below its own.
+    QSize minimumSizeHint() const override
+    {
+        const int least = m_splitter->PaneMinimum(m_index);
+        return m_splitter->orientation() == Qt::Horizontal ? QSize(least, 0) : QSize(0, least);
+    }
 
 protected:
     void resizeEvent(QResizeEvent*) override { Place(); }
@@ -49,12 +82,10 @@ protected:
     }
 
 private:
-    void Place()
-    {
-        if (m_view)
-            m_view->setGeometry(rect().adjusted(kBorder, kBorder, -kBorder, -kBorder));
-    }
+    void Place() { m_scroll->setGeometry(rect().adjusted(kBorder, kBorder, -kBorder, -kBorder)); }
     SplitterWnd* m_splitter;
+    int m_index;
+    PaneScroll* m_scroll;
     QWidget* m_view = nullptr;
 };
 
@@ -107,10 +138,12 @@ SplitterWnd::SplitterWnd(int rows, int cols, QWidget* parent)
       m_info(static_cast<size_t>(std::max(m_rows, m_cols)))
 {
     setHandleWidth(6);
-    setChildrenCollapsible(true);
+    // A pane is hidden by the layout (its ideal below its minimum), never
+    // squeezed away by a drag.
+    setChildrenCollapsible(false);
     setOpaqueResize(true);
     for (size_t i = 0; i < m_info.size(); ++i) {
-        addWidget(new PaneFrame(this));
+        addWidget(new PaneFrame(this, static_cast<int>(i)));
         setStretchFactor(static_cast<int>(i), i + 1 == m_info.size() ? 1 : 0);
     }
     // A drag by the user makes the new sizes the panes' ideal sizes.
@@ -151,14 +184,18 @@ QWidget* SplitterWnd::Pane(int row, int col) const
 
 void SplitterWnd::SetRowInfo(int row, int ideal, int minimum)
 {
-    if (m_cols == 1 && row >= 0 && row < m_rows)
+    if (m_cols == 1 && row >= 0 && row < m_rows) {
         m_info[static_cast<size_t>(row)] = {ideal, minimum};
+        widget(row)->updateGeometry();
+    }
 }
 
 void SplitterWnd::SetColumnInfo(int col, int ideal, int minimum)
 {
-    if (m_cols > 1 && col >= 0 && col < m_cols)
+    if (m_cols > 1 && col >= 0 && col < m_cols) {
         m_info[static_cast<size_t>(col)] = {ideal, minimum};
+        widget(col)->updateGeometry();
+    }
 }
 
 void SplitterWnd::GetRowInfo(int row, int& current, int& minimum) const
@@ -198,7 +235,21 @@ void SplitterWnd::RecalcLayout()
     // A last pane too small to show gives its room back to the one before.
     if (n > 1 && s.last() == 0 && left > 0)
         s[n - 2] += left;
+    // A pane of no size is not shown, nor is its bar.
+    for (int i = 0; i < n; ++i)
+        widget(i)->setVisible(s[i] > 0);
     setSizes(s);
+}
+
+int SplitterWnd::PaneMinimum(int index) const
+{
+    return index >= 0 && index < static_cast<int>(m_info.size()) ? m_info[static_cast<size_t>(index)].minimum : 0;
+}
+
+QScrollArea* SplitterWnd::PaneScrollArea(int row, int col) const
+{
+    int i = IndexOf(row, col);
+    return i < 0 ? nullptr : static_cast<PaneFrame*>(widget(i))->Scroll();
 }
 
 void SplitterWnd::resizeEvent(QResizeEvent* event)

@@ -4,12 +4,15 @@
 // panes and replaced there at run time; the owner gives each row or column an
 // ideal and a minimum size and lays the splitter out again. A pane whose
 // ideal is below its minimum is not shown; the last pane takes what is left.
+// A bar dragged by the user stops at the minimum of the panes beside it. A
+// view smaller than it needs for its controls scrolls inside its pane.
 #include <QSplitter>
 
 #include <vector>
 
 class QMouseEvent;
 class QPainter;
+class QScrollArea;
 
 namespace platform {
 
@@ -17,6 +20,8 @@ class SplitterWnd : public QSplitter {
 public:
     // What OnDrawSplitter is asked to draw.
     enum class Part { Box = 1, Bar = 2, Border = 3 };
+    // The width of the border drawn around each pane's view.
+    static constexpr int kPaneBorder = 2;
 
     SplitterWnd(int rows, int cols, QWidget* parent = nullptr);
     ~SplitterWnd() override;
@@ -35,6 +40,11 @@ public:
     void GetColumnInfo(int col, int& current, int& minimum) const;
     // Sizes the panes by their ideal and minimum sizes.
     void RecalcLayout();
+    // The least a pane (by its index, left to right or top to bottom) may be
+    // dragged to.
+    int PaneMinimum(int index) const;
+    // The scroll area around a pane's view.
+    QScrollArea* PaneScrollArea(int row, int col) const;
 
     // Draws one part; the default draws a pane's border sunken, two pixels
     // wide. The rectangle is in the splitter's coordinates.

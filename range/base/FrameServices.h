@@ -6,6 +6,7 @@
 // without a window or an application object.
 #include "range/base/QuestionBox.h"
 
+#include <functional>
 #include <string>
 
 struct CardPrintJob;
@@ -45,6 +46,11 @@ public:
 
     // ---- The question box, which follows the targets' lane states.
     virtual QuestionBox& Questions() = 0;
+
+    // ---- What a line calls, on its own thread and without waiting, when
+    // messages arrive between ticks, so that they are taken at once; empty
+    // where only the tick takes them.
+    virtual std::function<void()> MessageSignal() { return {}; }
 };
 
 // The wait cursor for the life of the object.

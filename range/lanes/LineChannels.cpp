@@ -78,6 +78,7 @@ void LineChannels::OpenChannel(int k)
         line->SetUsbSerial(p.adapterName);
         mode = kUsbMode;
     }
+    line->SetReceivedSignal(m_services.MessageSignal());
     int rc = line->PortOpen(p.type, mode, k);
     if (rc != 1) {
         p.state = PortState::Failed;

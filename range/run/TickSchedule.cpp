@@ -2,6 +2,25 @@
 
 #include "range/base/QuestionBox.h"
 
+#include <utility>
+
+namespace {
+
+// A flag set for the life of the object.
+class FlagScope {
+public:
+    explicit FlagScope(bool& flag) : m_flag(flag), m_was(std::exchange(flag, true)) {}
+    ~FlagScope() { m_flag = m_was; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& m_flag;
+    bool m_was;
+};
+
+}  // namespace
+
 bool TickSchedule::ArmFirstTick(TickWindow& window)
 {
     if (startState != StartState::Created)
@@ -16,6 +35,7 @@ void TickSchedule::OnTick(TickLogic& logic, TickWindow& window)
     // The timer is killed first and armed again last, so a tick never runs
     // inside another even when a step opens a message box.
     window.KillTimer();
+    FlagScope ticking(m_ticking);
     CountTick();
 
     if (startState == StartState::Created)
@@ -93,4 +113,13 @@ void TickSchedule::OnTick(TickLogic& logic, TickWindow& window)
         window.ClearStatusText();
 
     window.ArmTimer(kTickMs);
+}
+
+void TickSchedule::TakeMessagesNow(TickLogic& logic)
+{
+    const bool running = startState == StartState::Running || startState == StartState::Production;
+    if (!running || pause || m_ticking || m_takingMessages)
+        return;
+    FlagScope taking(m_takingMessages);
+    logic.DispatchMessages();
 }

@@ -79,8 +79,19 @@ public:
     // One tick of timer 1.
     void OnTick(TickLogic& logic, TickWindow& window);
 
+    // A line has messages between two ticks: they are taken now, where the
+    // tick would take them (the range running, no pause), rather than up to
+    // a tick later. Not inside a tick or another such call, where a message
+    // box runs the event loop: the dispatch under way, or the next tick,
+    // takes them.
+    void TakeMessagesNow(TickLogic& logic);
+
     StartState startState = StartState::Created;
     bool pause = false;  // the lane work waits while a long command runs
+
+private:
+    bool m_ticking = false;
+    bool m_takingMessages = false;
 };
 
 // The lanes' periodic work waits while the competition data changes hands,

@@ -6,6 +6,7 @@
 #include "line/LineMessage.h"
 #include "line/ui/BVSWLoad.h"
 #include "platform/ui/FrameWnd.h"
+#include "platform/ui/PostBox.h"
 #include "platform/ui/Prompter.h"
 #include "platform/ui/WaitCursor.h"
 #include "range/lanes/TargetMessages.h"
@@ -40,7 +41,9 @@ public:
     intptr_t OnMessage(int message, intptr_t wParam, intptr_t lParam) override
     {
         if (message == WM_DISPATCH) {
-            m_frame.Range().dispatcher.DispatchMessages();
+            // Posted by a line when messages came between ticks.
+            if (!m_frame.m_closed)
+                m_frame.m_tick.TakeMessagesNow(m_frame.Range().TickSteps());
             return 0;
         }
         if (message == WM_SOCKET_NOTIFY) {
@@ -63,6 +66,9 @@ public:
     }
 
     void WinHelp(uint32_t data, int command) override { m_frame.Views().WinHelp(data, command); }
+
+    // The lines' threads post here.
+    platform::PostBox post{*this};
 
 protected:
     void resizeEvent(QResizeEvent* event) override
@@ -150,6 +156,15 @@ platform::FrameWnd* CMainFrame::CreateWindowFrame()
 }
 
 platform::FrameWnd* CMainFrame::Window() const { return m_window.get(); }
+
+std::function<void()> CMainFrame::MessageSignal()
+{
+    if (!m_window)
+        return {};
+    // The post box closes with the window: a line still running then posts
+    // into nothing.
+    return [slot = m_window->post.GetSlot()] { slot.Post(WM_DISPATCH); };
+}
 
 // ---- Start and close
 

@@ -142,6 +142,7 @@ public:
     void Beep(bool information) override;
     void Busy(bool on) override;
     void RedrawRow(int lane) override;
+    std::function<void()> MessageSignal() override;
     void RefreshPanel() override;
     void RankLanes() override;
     void RefreshViews() override;

@@ -42,11 +42,7 @@ int CDataRank::Find(int listKind, int list, int classNr, int32_t startNr, RankRe
         out = m_record;
         return 0;
     }
-    out = {};
-    out.listKind = static_cast<uint8_t>(listKind);
-    out.list = static_cast<int16_t>(list);
-    out.classNr = static_cast<uint8_t>(classNr);
-    out.startNr = startNr;
+    out = UnmarkedRank(listKind, list, classNr, startNr);
     return -1;
 }
 

@@ -23,6 +23,18 @@ struct RankRecord {
 };
 #pragma pack(pop)
 static_assert(sizeof(RankRecord) == 64);
+
+// The record a shooter without marks has: his key and nothing else.
+inline RankRecord UnmarkedRank(int listKind, int list, int classNr, int32_t startNr)
+{
+    RankRecord r{};
+    r.listKind = static_cast<uint8_t>(listKind);
+    r.list = static_cast<int16_t>(list);
+    r.classNr = static_cast<uint8_t>(classNr);
+    r.startNr = startNr;
+    return r;
+}
+
 static_assert(offsetof(RankRecord, list) == 1 && offsetof(RankRecord, classNr) == 3);
 static_assert(offsetof(RankRecord, startNr) == 4 && offsetof(RankRecord, rankText) == 8);
 static_assert(offsetof(RankRecord, gift) == 40 && offsetof(RankRecord, shootOff) == 42);

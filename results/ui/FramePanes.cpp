@@ -157,7 +157,28 @@ void FramePanes::SwitchForm(int tab)
     if (upper)
         upper->SendInitialUpdate();
     lower->SendInitialUpdate();
+    // The forms know their heights once set up.
+    if (layout.upperFitted)
+        FitUpperPane();
     frame.update();
+}
+
+void FramePanes::FitUpperPane()
+{
+    CResForm* upper = UpperForm();
+    CResForm* lower = LowerForm();
+    if (!upper || !lower)
+        return;
+    // A pane's border lies around its form.
+    const int border = 2 * platform::SplitterWnd::kPaneBorder;
+    const int room = m_inner->height() - m_inner->handleWidth();
+    int current = 0, minimum = 0;
+    m_inner->GetRowInfo(0, current, minimum);
+    const int height = UpperPaneHeight(room, upper->minimumSizeHint().height() + border,
+                                       upper->sizeHint().height() + border, lower->sizeHint().height() + border,
+                                       minimum);
+    m_inner->SetRowInfo(0, height, minimum);
+    m_inner->RecalcLayout();
 }
 
 // The start list's height follows the window; the entry and results forms
@@ -176,6 +197,8 @@ void FramePanes::Layout()
         if (CResForm* res = PlacedForm(FORMID_RES))
             res->SelectSeries(frame.Ctx(kCtxSerie));
     }
+    if (SwitchLayout(frame.Nav()).upperFitted)
+        FitUpperPane();
     if ((tab == TAB_ENTRIES || tab == TAB_RESULTS) && frame.Ctx(kCtxEvent) != EVENT_TEAMS)
         if (CResForm* start = PlacedForm(FORMID_START))
             start->SelectTarget(frame.Ctx(kCtxTarget));

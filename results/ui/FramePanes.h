@@ -3,8 +3,10 @@
 // across the top, the navigation tree on the left and two stacked work
 // panes that SwitchForm fills by main tab, tree level and sub-tab
 // (results/screens/frame/FormLayout.h) – the forms placed in them, their
-// layout as the window changes, what the refresh asks of the forms shown,
-// and the focus stepped through the panes (F6).
+// layout as the window changes (two definition forms one above the other:
+// the upper one fitted to its height, the lower one whole), what the
+// refresh asks of the forms shown, and the focus stepped through the panes
+// (F6).
 #include "foundation/files/BVLog.h"
 #include "results/screens/frame/FormIds.h"
 
@@ -61,6 +63,9 @@ private:
     // Places a form made for the id into a pane of the inner splitter; the
     // first initial update goes to it there, while its id is still 0.
     CResForm* PlaceForm(int row, FormId id);
+    // Two definition forms one above the other: the bar between them where
+    // the upper one's height puts it, with the room the window gives.
+    void FitUpperPane();
 
     CMainFrame& m_frame;
     CBVLog m_log;

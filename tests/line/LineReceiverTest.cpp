@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -14,6 +15,9 @@ int64_t Ms(double ms) { return static_cast<int64_t>(ms * platform::HighResFreque
 
 struct FakeSink : LineReceiverSink {
     int64_t transmissionEnd = 0;
+    int64_t lineReleased = -1;  // -1: at the transmission's end
+    std::vector<uint8_t> ownFrame;
+    int64_t grace = 0;
     bool busy = false;
     bool answer = false;
     bool kickAllowed = true;
@@ -25,6 +29,12 @@ struct FakeSink : LineReceiverSink {
     std::vector<Bytes> stored;
 
     int64_t TransmissionEnd() override { return transmissionEnd; }
+    int64_t LineReleased() override { return lineReleased < 0 ? transmissionEnd : lineReleased; }
+    bool IsOwnFrame(const uint8_t* bytes, int length) override
+    {
+        return static_cast<size_t>(length) == ownFrame.size() && std::equal(ownFrame.begin(), ownFrame.end(), bytes);
+    }
+    int64_t LateAnswerGrace() override { return grace; }
     bool TransmitBusy() override { return busy; }
     bool AnswerPending() override { return answer; }
     void ClearAnswer() override { answer = false; }
@@ -226,6 +236,89 @@ TEST_F(LineReceiverTest, NoAnswerEndsTheWaitAfterTheAnswerTime)
     receiver.OnQuiet(Ms(245));
     EXPECT_EQ(sink.burstEnds, 1);
     EXPECT_FALSE(sink.answer);
+}
+
+// A unit that answered its last exchange gets the grace beyond the answer
+// time, for an answer held up on the way; the wait ends at the answer time
+// plus the grace, and an answer that begins within it is taken.
+TEST_F(LineReceiverTest, TheGraceForALateAnswerLengthensTheWait)
+{
+    struct Case {
+        const char* name;
+        double graceMs;
+        double answerAtMs;  // 0: none comes
+        double endMs;       // when the wait for an answer ends, without one
+    };
+    const Case cases[] = {
+        {"no grace: nothing after the answer time", 0, 0, 245},
+        {"grace: nothing", 200, 0, 445},
+        {"grace: an answer 150 ms late", 200, 395, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LineRing r;
+        FakeSink s;
+        LineReceiver rx(r, s, LineTiming::ForBaud(9600), nullptr, 1);
+        rx.Start(0);
+        s.transmissionEnd = Ms(200);
+        s.answer = true;
+        s.grace = Ms(c.graceMs);
+        EXPECT_EQ(rx.NextDeadline(), Ms(245 + c.graceMs));
+        rx.OnQuiet(Ms(244 + c.graceMs));
+        EXPECT_EQ(s.burstEnds, 0);
+        if (c.answerAtMs > 0) {
+            rx.OnBytes(kNothing.data(), kNothing.size(), Ms(c.answerAtMs));
+            rx.OnQuiet(Ms(c.answerAtMs + 15));
+            EXPECT_EQ(s.burstEnds, 1);
+            EXPECT_FALSE(r.Empty());
+            continue;
+        }
+        rx.OnQuiet(Ms(c.endMs));
+        EXPECT_EQ(s.burstEnds, 1);
+        EXPECT_FALSE(s.answer);
+    }
+}
+
+// The transmitter woke 20 ms late to release the line after its frame had
+// left the wire at 1000 ms. The unit's answer, already in the port then,
+// is the answer and not the echo; a copy of our own frame read then is the
+// echo, as is anything that began within the echo window of the frame's end.
+TEST_F(LineReceiverTest, AnAnswerReadAfterALateReleaseIsNoEcho)
+{
+    const Bytes poll = {0x45, 0x0D};
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        double emptyAtMs;  // the port last seen empty; -1 unknown
+        double readAtMs;
+        bool echo;
+    };
+    const Case cases[] = {
+        {"the answer, 20 ms after the frame", kNothing, 1019, 1022.3, false},
+        {"the answer, read late with nothing known", kNothing, -1, 1030, false},
+        {"our frame heard back", poll, -1, 1021, true},
+        {"our frame heard back, then the answer", {0x45, 0x0D, 0x01, 0x0D}, -1, 1021, true},
+        {"something else within the echo window", kNothing, -1, 1005, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LineRing r;
+        FakeSink s;
+        LineReceiver rx(r, s, LineTiming::ForBaud(9600), nullptr, 1);
+        rx.Start(0);
+        s.transmissionEnd = Ms(1000);
+        s.lineReleased = Ms(1020);
+        s.ownFrame = poll;
+        rx.OnBytes(c.bytes.data(), c.bytes.size(), Ms(c.readAtMs), c.emptyAtMs < 0 ? INT64_MIN : Ms(c.emptyAtMs));
+        EXPECT_EQ(s.echoes >= 1, c.echo);
+        std::vector<Bytes> frames;
+        for (LineMessage* m; (m = r.ReadRecord()) != nullptr; r.Pop())
+            frames.emplace_back(m->data + 1, m->data + 1 + m->data[0]);
+        if (c.bytes == Bytes{0x45, 0x0D, 0x01, 0x0D})
+            EXPECT_EQ(frames, std::vector<Bytes>{kNothing});  // the answer after the echo is taken
+        else
+            EXPECT_EQ(frames.empty(), c.echo);
+    }
 }
 
 TEST_F(LineReceiverTest, FramesLongerThanTheRecordGetLengthZero)

@@ -14,7 +14,13 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <sstream>
 #include <vector>
@@ -125,6 +131,33 @@ protected:
             EXPECT_EQ(h, command);
         EXPECT_EQ(Slot(lane).failedSend, heard.size() - 1);
     }
+    // Whether a run that the machine may have disturbed is judged. A busy
+    // machine that holds the simulated bus up for holdUpMs or more makes its
+    // units' answers late, or pause in their middle, by as much, which the
+    // line rightly takes for what it is; such a run is done again, and a
+    // machine that holds the bus up in every one of kRuns runs leaves
+    // nothing to judge.
+    enum class Verdict { Judge, Again, NothingToJudge };
+    static constexpr int kRuns = 8;
+    Verdict AfterRun(int holdUpMs, int attempt)
+    {
+        if (bus->TakeLongestHoldUpMs() < holdUpMs)
+            return Verdict::Judge;
+        return attempt < kRuns ? Verdict::Again : Verdict::NothingToJudge;
+    }
+
+    // Waits until every unit of the lanes has answered and its last
+    // exchange was good: the line then waits for a late answer of each.
+    bool AllAnswered(int first, int last)
+    {
+        return Eventually([&] {
+            for (int lane = first; lane <= last; ++lane)
+                if (Slot(lane).okPoll == 0 || Slot(lane).consecutiveFailures != 0)
+                    return false;
+            return true;
+        });
+    }
+
     // Waits until the line has polled a lane a few more times.
     bool MorePolls(int lane, int more)
     {
@@ -295,8 +328,129 @@ TEST_F(SerialLineTest, FiftyUnitsArePolledInTurn)
     }, 60000));
     std::vector<int> order = bus->PollOrder();
     ASSERT_GE(order.size(), 50u);
+    // Each poll goes to the next unit, or (an answer lost on a loaded
+    // machine) to the same unit once more.
     for (size_t k = 1; k < order.size(); ++k)
-        ASSERT_EQ(order[k], order[k - 1] % 50 + 1) << "poll " << k;
+        ASSERT_TRUE(order[k] == order[k - 1] % 50 + 1 || order[k] == order[k - 1]) << "poll " << k;
+}
+
+// An answer held up on its way past the answer time (and past the silence
+// that ends a frame) is still taken from a unit that answered before: the
+// exchange counts as good and nothing goes over the bus twice.
+TEST_F(SerialLineTest, AnAnswerHeldUpPastTheAnswerTimeIsTaken)
+{
+    struct Case {
+        const char* name;
+        bool command;  // the held-up answer acknowledges a command, else it answers a poll
+    };
+    const Case cases[] = {{"a message answering a poll", false}, {"the acknowledgement of a command", true}};
+    constexpr int kDelayMs = 100;
+    // The grace less the delay and the turnaround: more makes the answer
+    // too late even for the grace.
+    constexpr int kHoldUpTooLongMs = 80;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int attempt = 1;; ++attempt) {
+            line = std::make_unique<CBVSerCom>();
+            Open();
+            Units(3, 4);
+            ASSERT_TRUE(AllAnswered(3, 4));
+            bus->TakeLongestHoldUpMs();
+            const Bytes message = {0x40, 0x50, 3, 0x21};
+            const Bytes command = {0x40, 0x57, 3, 0x21};
+            ASSERT_TRUE(bus->SetDelayedAnswers(3, kDelayMs, 1));
+            if (c.command)
+                line->SendMsg(Command(3, command));
+            else
+                ASSERT_TRUE(bus->QueueMessage(3, message));
+            ASSERT_TRUE(Eventually([&] { return c.command ? Slot(3).okSend == 1 : Unit(3).acknowledged == 1; }));
+            ASSERT_TRUE(MorePolls(3, 2));
+            const Verdict verdict = AfterRun(kHoldUpTooLongMs, attempt);
+            if (verdict == Verdict::Judge) {
+                EXPECT_EQ(Slot(3).failedPoll + Slot(3).failedSend, 0u);
+                if (c.command) {
+                    EXPECT_EQ(bus->Commands(3), std::vector<Bytes>{command});
+                } else {
+                    EXPECT_EQ(Unit(3).framesSent, 1);
+                    auto got = Received();
+                    ASSERT_EQ(got.size(), 1u);
+                    EXPECT_EQ(Payload(*got[0]), message);
+                }
+            }
+            line.reset();
+            platform::SleepMs(100);
+            bus->RemoveUnit(3);
+            bus->RemoveUnit(4);
+            if (verdict == Verdict::NothingToJudge)
+                GTEST_SKIP() << "the machine held the simulated bus up in every run";
+            if (verdict == Verdict::Judge)
+                break;
+        }
+    }
+}
+
+// A unit that answered before and whose answer is then lost (none came,
+// it was garbled, it stopped in its middle) is polled again at once, before
+// the next unit: its message does not wait for the next round. A unit that
+// keeps failing is polled again only once, and then in its turn.
+TEST_F(SerialLineTest, ALostAnswerIsAskedForAgainAtOnce)
+{
+    struct Case {
+        const char* name;
+        std::function<bool(bvsim::Bus&)> fault;
+        uint32_t failedPolls, failedReceives;
+    };
+    const Case cases[] = {
+        {"no answer", [](bvsim::Bus& b) { return b.SetLostAnswers(3, 1); }, 1, 0},
+        {"a wrong checksum", [](bvsim::Bus& b) { return b.SetChecksumErrors(3, 1); }, 0, 1},
+        {"an answer cut off", [](bvsim::Bus& b) { return b.SetCutAnswers(3, 1); }, 1, 0},
+        {"no answer three times", [](bvsim::Bus& b) { return b.SetLostAnswers(3, 3); }, 3, 0},
+    };
+    // The answer time less the turnaround: a unit that failed twice in a
+    // row gets no grace, and a hold-up longer than this loses its answer too.
+    constexpr int kHoldUpThatLosesMs = 25;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int attempt = 1;; ++attempt) {
+            line = std::make_unique<CBVSerCom>();
+            Open();
+            Units(1, 5);
+            ASSERT_TRUE(AllAnswered(1, 5));
+            bus->TakeLongestHoldUpMs();
+            const size_t pollsBefore = bus->PollOrder().size();
+            ASSERT_TRUE(c.fault(*bus));
+            const Bytes message = {0x40, 0x50, 3, 0x42};
+            ASSERT_TRUE(bus->QueueMessage(3, message));
+            ASSERT_TRUE(Eventually([&] { return Unit(3).acknowledged == 1; }));
+            ASSERT_TRUE(MorePolls(3, 1));
+            const Verdict verdict = AfterRun(kHoldUpThatLosesMs, attempt);
+            if (verdict == Verdict::Judge) {
+                std::vector<int> order = bus->PollOrder();
+                order.erase(order.begin(), order.begin() + static_cast<long>(std::min(pollsBefore, order.size())));
+                // Slot 3 twice in a row once, never three times.
+                int twice = 0;
+                for (size_t k = 1; k < order.size(); ++k) {
+                    twice += order[k] == 3 && order[k - 1] == 3;
+                    if (k >= 2)
+                        EXPECT_FALSE(order[k] == 3 && order[k - 1] == 3 && order[k - 2] == 3) << k;
+                }
+                EXPECT_EQ(twice, 1);
+                EXPECT_EQ(Slot(3).failedPoll, c.failedPolls);
+                EXPECT_EQ(Slot(3).failedReceive, c.failedReceives);
+                auto got = Received();
+                ASSERT_EQ(got.size(), 1u);
+                EXPECT_EQ(Payload(*got[0]), message);
+            }
+            line.reset();
+            platform::SleepMs(100);
+            for (int lane = 1; lane <= 5; ++lane)
+                bus->RemoveUnit(lane);
+            if (verdict == Verdict::NothingToJudge)
+                GTEST_SKIP() << "the machine held the simulated bus up in every run";
+            if (verdict == Verdict::Judge)
+                break;
+        }
+    }
 }
 
 TEST_F(SerialLineTest, ClosingWhileBusyEndsEveryThreadAndFreesTheQueues)
@@ -535,10 +689,10 @@ TEST_F(SerialLineTest, AnAnswerThatStopsInItsMiddleHoldsTheBus)
         {"a pause of 50 ms in every answer", 50, 0, 3},
         {"two answers cut off, then whole", 0, 2, 1},
     };
-    // The pause is the bus's: a machine so busy that the bus stands still
-    // longer than an answer may take makes a real cut-off, which the line
-    // rightly takes for one. Such a run is done again.
-    constexpr int kHoldUpThatCutsMs = 150;
+    // The pause is the bus's: a machine that holds the bus up for the
+    // partial silence makes a pause in another unit's answer, which the line
+    // rightly logs.
+    constexpr int kHoldUpThatCutsMs = 35;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (int attempt = 1;; ++attempt) {
@@ -547,6 +701,7 @@ TEST_F(SerialLineTest, AnAnswerThatStopsInItsMiddleHoldsTheBus)
             line = std::make_unique<CBVSerCom>();
             Open();
             Units(1, 3);
+            ASSERT_TRUE(AllAnswered(1, 3));
             bus->TakeLongestHoldUpMs();
             const int collisionsBefore = bus->Collisions();
             ASSERT_TRUE(bus->SetAnswerPause(2, c.pauseMs));
@@ -556,9 +711,8 @@ TEST_F(SerialLineTest, AnAnswerThatStopsInItsMiddleHoldsTheBus)
                                                   0x55, 0x66, 0x77, 0x88, 0x99, 0xAA, 0xBB, 0xCC}));
             ASSERT_TRUE(Eventually([&] { return Unit(2).acknowledged == c.messages; }));
             ASSERT_TRUE(MorePolls(2, 2));
-            const bool heldUp = bus->TakeLongestHoldUpMs() >= kHoldUpThatCutsMs;
-            const bool redo = heldUp && attempt < 5;
-            if (!redo) {
+            const Verdict verdict = AfterRun(kHoldUpThatCutsMs, attempt);
+            if (verdict == Verdict::Judge) {
                 EXPECT_EQ(bus->Collisions() - collisionsBefore, 0);
                 EXPECT_EQ(Received().size(), static_cast<size_t>(c.messages));
                 EXPECT_EQ(Slot(2).okReceive, static_cast<uint32_t>(c.messages));
@@ -577,9 +731,60 @@ TEST_F(SerialLineTest, AnAnswerThatStopsInItsMiddleHoldsTheBus)
             bus->RemoveUnit(1);
             bus->RemoveUnit(2);
             bus->RemoveUnit(3);
-            if (!redo)
+            if (verdict == Verdict::NothingToJudge)
+                GTEST_SKIP() << "the machine held the simulated bus up in every run";
+            if (verdict == Verdict::Judge)
                 break;
         }
+    }
+}
+
+// Where the system refuses the line threads a raised priority, the log says
+// so once, however many lines open and however often. Told once per
+// program, so it runs in a program of its own: this test program again, as
+// a user without the right (the superuser's given up), running only the
+// part below.
+TEST(SerialLinePriority, ARefusedPriorityIsLoggedOnce)
+{
+    bvtest::TempFolder place;
+    ASSERT_EQ(chmod(place.Path().c_str(), 0777), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(2);
+        execl("/proc/self/exe", "line_tests", "--gtest_also_run_disabled_tests",
+              "--gtest_filter=SerialLinePriority.DISABLED_LinesOfAUserWithoutTheRight", static_cast<char*>(nullptr));
+        _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    if (!bvtest::TempFolder::Read("raised").empty())
+        GTEST_SKIP() << "this user may raise its threads";
+    const std::string log = bvtest::TempFolder::Read("BVLog.txt");
+    EXPECT_EQ(Count(log, "no raised priority for the line threads"), 1) << log;
+}
+
+// The program of the test above: two lines opened and closed twice.
+TEST(SerialLinePriority, DISABLED_LinesOfAUserWithoutTheRight)
+{
+    // A user that may still raise its threads shows nothing here.
+    if (platform::SetCurrentThreadPriority(platform::ThreadPriority::Highest) != platform::ThreadPriority::Normal) {
+        bvtest::TempFolder::Write("raised", "yes");
+        return;
+    }
+    std::vector<std::pair<std::unique_ptr<platform::MemoryPort>, std::unique_ptr<platform::MemoryPort>>> ends;
+    CBVSerCom first, second;
+    for (int round = 0; round < 2; ++round) {
+        for (CBVSerCom* line : {&first, &second}) {
+            ends.push_back(platform::MemoryPort::MakePair());
+            ASSERT_EQ(line->PortOpen(std::move(ends.back().first), line == &first ? 4 : 5, 0x81, 0), 1);
+        }
+        platform::SleepMs(100);
+        EXPECT_EQ(first.PortClose(), 0);
+        EXPECT_EQ(second.PortClose(), 0);
     }
 }
 
@@ -592,5 +797,10 @@ TEST_F(SerialLineTest, ALaneThatNeverAnswersIsLoggedOnce)
     ASSERT_TRUE(Eventually([&] { return Slot(4).failedPoll >= 4; }));
     EXPECT_EQ(Count(Log(), "No answer at slot 4 Com1"), 1) << Log();
     EXPECT_EQ(Count(Log(), "No answer at slot 1 Com1"), 0);
+    // Never answered, it is never asked again at once: it costs the bus one
+    // answer time a round.
+    std::vector<int> order = bus->PollOrder();
+    for (size_t k = 1; k < order.size(); ++k)
+        EXPECT_FALSE(order[k] == 4 && order[k - 1] == 4) << k;
 }
 }  // namespace

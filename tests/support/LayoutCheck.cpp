@@ -82,6 +82,15 @@ void Collect(QWidget* parent, std::vector<QWidget*>& controls)
     }
 }
 
+// A text of several lines is as wide as its widest line.
+int WidestLine(const QFontMetrics& metrics, const QString& text)
+{
+    int widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
+
 QString Shown(QString text)
 {
     text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
@@ -203,8 +212,7 @@ private:
         QStyle* style = button->style();
         int needs = style->pixelMetric(indicator, nullptr, button);
         if (!button->text().isEmpty())
-            needs += style->pixelMetric(spacing, nullptr, button) +
-                     button->fontMetrics().horizontalAdvance(Shown(button->text()));
+            needs += style->pixelMetric(spacing, nullptr, button) + WidestLine(button->fontMetrics(), Shown(button->text()));
         if (needs > button->width())
             Cut(button, {}, needs, button->width());
     }
@@ -287,7 +295,9 @@ private:
                 if (item->isHidden())
                     continue;
                 needs = list->fontMetrics().horizontalAdvance(item->text(c)) + cellMargin;
-                if (c == 0 && (item->flags() & Qt::ItemIsUserCheckable))
+                // A row shows a check box where it has a check state, whatever
+                // its flags allow.
+                if (c == 0 && item->data(0, Qt::CheckStateRole).isValid())
                     needs += style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, list);
                 if (!item->text(c).isEmpty() && needs > width) {
                     Cut(list, "cell '" + item->text(c).toStdString() + "'", needs, width);

@@ -141,7 +141,7 @@ TEST_F(BvsimTest, HelpListsEveryCommand)
     Bvsim sim({"--help"});
     std::string all = sim.Rest();
     for (const char* word : {"--link", "--open", "--baud", "--units", "--control", "unit LANES", "shot LANE",
-                             "state LANE", "send LANE", "turnaround", "checksum", "lose", "noack", "burst", "echo",
+                             "state LANE", "send LANE", "turnaround", "checksum", "lose", "delay LANES MS", "noack", "burst", "echo",
                              "silence", "stats", "trace", "quit", "loader LANES", "dual LANE TWIN",
                              "drop LANES", "refuse LANES", "image LANE FILE", "card LANE FILE",
                              "print LANE [abort]", "--comp", "--relay"})
@@ -186,6 +186,29 @@ TEST_F(BvsimTest, UnitsOnTheLinkedPseudoTerminalAnswerAndReport)
     sim.Send("quit");
     EXPECT_EQ(sim.Wait(), 0);
     EXPECT_NE(access(link.c_str(), F_OK), 0);  // the link goes with the simulator
+}
+
+// An answer held up comes no earlier than its delay after the turnaround.
+TEST_F(BvsimTest, AnAnswerIsHeldUpOnRequest)
+{
+    std::string link = folder.File("com1");
+    Bvsim sim({"--link", link, "--units", "1-2", "--turnaround", "2"});
+    ASSERT_EQ(sim.Line().rfind("pty /dev/", 0), 0u);
+    ASSERT_EQ(sim.Line(), "ready");
+    platform::SerialPort port;
+    ASSERT_EQ(port.Open(link), 0);
+
+    sim.Send("delay 2 300");
+    EXPECT_EQ(sim.Line(), "ok");
+    int64_t start = platform::MonotonicUs();
+    EXPECT_EQ(Exchange(port, "\x42\x0D"), "\x01\x0D");
+    EXPECT_GE(platform::MonotonicUs() - start, 300000);
+    sim.Send("delay 9 300");
+    EXPECT_EQ(sim.Line(), "error: no unit on some of these lanes");
+    sim.Send("delay 2");
+    EXPECT_EQ(sim.Line(), "error: delay LANES MS [COUNT]");
+    sim.Send("quit");
+    EXPECT_EQ(sim.Wait(), 0);
 }
 
 TEST_F(BvsimTest, AListOfLanesIsRefusedAndLeavesNoLink)

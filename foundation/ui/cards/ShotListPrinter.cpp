@@ -76,16 +76,18 @@ void CShotListPrinter::DrawHead(const CardRecord& card)
     Text(p.W - 5, p.H - 1, CardLayout::PrintTime(platform::Now()), TA_RIGHT | TA_BOTTOM);
 
     const int captions = p.t + 175;
-    for (const ShotListLayout::Heading& h : ShotListLayout::Headings(*this, p)) {
-        // The head's size, or the largest below it at which the heading fits
-        // its column: a long heading never runs into the next one.
-        for (int tenths = kHeadPoints; tenths > kSmallestHeadingPoints; tenths -= 5) {
-            m_dc->SelectFont(m_dc->PointFont(tenths, "Arial"));
-            if (m_dc->GetTextExtent(h.text).cx <= h.room)
-                break;
-        }
+    // One size for every heading: the head's, or the largest below it at
+    // which each fits its column, so that no heading runs into the next one
+    // and none stands out smaller than the others.
+    const std::vector<ShotListLayout::Heading> headings = ShotListLayout::Headings(*this, p);
+    const int tenths = ShotListLayout::HeadingTenths(
+        headings, kHeadPoints, kSmallestHeadingPoints, [this](std::string_view text, int size) {
+            m_dc->SelectFont(m_dc->PointFont(size, "Arial"));
+            return m_dc->GetTextExtent(text).cx;
+        });
+    m_dc->SelectFont(m_dc->PointFont(tenths, "Arial"));
+    for (const ShotListLayout::Heading& h : headings)
         Text(h.x, captions, h.text, (h.right ? TA_RIGHT : TA_LEFT) | TA_BOTTOM);
-    }
 
     m_dc->SelectFont(m_rowFont);
     for (int column : {3, 4, 5, 12})

@@ -45,6 +45,11 @@ void EditAdapter::Wire(KitWindow& window, QObject* context)
 void EditAdapter::SetText(std::string_view text)
 {
     m_edit->setText(ToQt(text));
+    // A text the program puts into a field shows from its start, however
+    // long; the field the user is in keeps the caret at the end, where
+    // typing goes on.
+    if (!m_edit->hasFocus())
+        m_edit->setCursorPosition(0);
 }
 
 std::string EditAdapter::Text() const

@@ -42,6 +42,7 @@ std::unique_ptr<ControlAdapter> ListViewAdapter::Build(const ControlTemplate& t,
 {
     auto* list = new ListViewCtrl(build.parent);
     list->checkBoxes = (t.style & CS_CHECKBOXES) != 0;
+    list->gridLines = (t.style & CS_GRIDLINES) != 0;
     SetSelectionMode(list, t.style);
     return std::make_unique<ListViewAdapter>(list, t.id);
 }

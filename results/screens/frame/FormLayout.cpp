@@ -22,6 +22,7 @@ struct LayoutRow {
 constexpr RowSize kWhole{kRestOfPane, 20};
 constexpr RowSize kHidden{0, 20};
 constexpr RowSize kStrip{kTabStripHeight, 20};
+// Until the forms stand in their panes and tell their heights.
 constexpr RowSize kDefinition{110, 20};
 
 // One form over the whole work area, the lower row hidden.
@@ -32,7 +33,8 @@ constexpr PaneLayout Single(FormId upper, bool flatTop = false)
 // Two forms, the bar between them movable.
 constexpr PaneLayout Pair(FormId upper, FormId lower)
 {
-    return {.upper = upper, .lower = lower, .row0 = kDefinition, .row1 = kWhole, .locked = false};
+    return {.upper = upper, .lower = lower, .row0 = kDefinition, .row1 = kWhole, .locked = false,
+            .upperFitted = true};
 }
 
 constexpr LayoutRow kLayouts[] = {
@@ -109,6 +111,13 @@ bool UpperStays(int newTab, int oldTab, int event)
     const bool entriesAndResults = (newTab == TAB_ENTRIES && oldTab == TAB_RESULTS) ||
                                    (newTab == TAB_RESULTS && oldTab == TAB_ENTRIES);
     return entriesAndResults && !teams;
+}
+
+int UpperPaneHeight(int room, int upperLeast, int upperWanted, int lowerWanted, int rowMinimum)
+{
+    upperWanted = std::max(upperWanted, upperLeast);
+    const int upper = std::min(upperWanted, std::max(room - lowerWanted, std::min(upperLeast, room / 3)));
+    return std::max(upper, rowMinimum);
 }
 
 int GetStartPaneHeight(int frameHeight) { return std::max(75, std::max(50, frameHeight - 75) - 295); }

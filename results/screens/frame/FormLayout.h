@@ -28,6 +28,10 @@ struct PaneLayout {
     // Set on the start-list height of the results tab: row 0 is
     // GetStartPaneHeight's, not row0.ideal.
     bool startPaneHeight = false;
+    // Set where two definition forms share the work area: row 0 is the
+    // upper form's height by UpperPaneHeight once both stand in their
+    // panes, and row0.ideal only until then.
+    bool upperFitted = false;
 };
 
 // The navigation state the layout depends on.
@@ -54,6 +58,15 @@ constexpr bool TreeHidden(int tab) { return tab == TAB_ADMIN; }
 constexpr int kTreeWidth = 200;
 // The tab strip row's height.
 constexpr int kTabStripHeight = 21;
+
+// The upper pane's height where two forms share `room` pixels (the bar
+// between them not counted), each form's least and wanted heights given with
+// its pane's border. The lower form is the one of the node chosen in the
+// tree, the upper the one around it. The upper gets what it wants where the
+// lower still gets what it wants; else the lower gets what it wants while
+// the upper keeps a third of the room (or its least, where that is less),
+// scrolling below its least. Never below `rowMinimum`.
+int UpperPaneHeight(int room, int upperLeast, int upperWanted, int lowerWanted, int rowMinimum);
 
 // The start list's height on the results tab for a frame of this outer
 // height: 75 below 445 pixels, else the height less 370.

@@ -60,11 +60,11 @@ const ControlTemplate kControls[] = {
     {.id = F::IDC_REMARKS_LABEL, .kind = ControlKind::Static, .row = 6, .col = 4, .colSpan = 2,
      .text = "Merknadskoder"},
     {.id = F::IDC_CLASSES, .kind = ControlKind::ListView, .row = 7, .col = 0, .colSpan = 2,
-     .style = platform::CS_STRETCH},
+     .style = platform::CS_STRETCH | platform::CS_GRIDLINES},
     {.id = F::IDC_CATEGORIES, .kind = ControlKind::ListView, .row = 7, .col = 2, .colSpan = 2,
-     .style = platform::CS_STRETCH},
+     .style = platform::CS_STRETCH | platform::CS_GRIDLINES},
     {.id = F::IDC_REMARKS, .kind = ControlKind::ListView, .row = 7, .col = 4, .colSpan = 2,
-     .style = platform::CS_STRETCH},
+     .style = platform::CS_STRETCH | platform::CS_GRIDLINES},
 };
 const platform::DialogTemplate kTemplate{.id = F::IDD, .cx = 420, .cy = 230, .controls = kControls};
 const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
@@ -95,6 +95,16 @@ constexpr const char* kDescription = "Beskrivelse";
 constexpr int kCodeWidth = 45;
 constexpr int kDescriptionWidth = 150;
 
+// The lists' labels left to right, the template's row of the labels and the
+// pixels between two lists.
+constexpr int kListLabels[] = {F::IDC_CLASSES_LABEL, F::IDC_CATEGORIES_LABEL, F::IDC_REMARKS_LABEL};
+constexpr int kListsRow = 6;
+constexpr int kListGap = 5;
+// How the template's columns share the spare width: the competition's texts
+// (name, date, sponsors), then the type's own texts; labels and buttons keep
+// their size.
+constexpr std::array<int, kColumns> kEditStretch = {0, 3, 0, 2, 0, 0};
+
 // The club register's request for its n-th organisation.
 constexpr int kOrgInRegisterOrder = 4 * 16 + kOrgName;
 
@@ -104,10 +114,30 @@ bool RepresentsNationOrClub(int orgType) { return orgType == kOrgNational || org
 
 CFormDefComp::CFormDefComp(FormHost& host, QWidget* parent) : CResForm(kTemplate, host, parent)
 {
-    // The three lists share the width, and the edits above them grow with it.
-    if (auto* grid = qobject_cast<QGridLayout*>(layout()))
+    // The three lists stand in a row of their own and share the width
+    // equally; above them the edits take the spare width, the ones of the
+    // competition's own texts most.
+    if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
+        auto* lists = new QGridLayout;
+        lists->setHorizontalSpacing(kListGap);
+        for (size_t i = 0; i < std::size(kTables); ++i) {
+            const int column = static_cast<int>(i);
+            QWidget* label = item(kListLabels[i]).widget();
+            QWidget* list = item(kTables[i].first).widget();
+            grid->removeWidget(label);
+            grid->removeWidget(list);
+            lists->addWidget(label, 0, column);
+            lists->addWidget(list, 1, column);
+            lists->setColumnStretch(column, 1);
+            list->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+        }
+        lists->setRowStretch(1, 1);
+        grid->addLayout(lists, kListsRow, 0, 1, kColumns);
+        for (int row = 0; row < grid->rowCount(); ++row)
+            grid->setRowStretch(row, row == kListsRow ? 1 : 0);
         for (int column = 0; column < kColumns; ++column)
-            grid->setColumnStretch(column, 1);
+            grid->setColumnStretch(column, kEditStretch[static_cast<size_t>(column)]);
+    }
     OnKillFocus(IDC_NAME, [this] { OnNameDone(); });
     OnKillFocus(IDC_TITLE2, [this] { OnTitle2Done(); });
     OnKillFocus(IDC_SPONSOR1, [this] { OnSponsorDone(IDC_SPONSOR1, CompetitionText::Sponsor1, m_shown.sponsor1); });

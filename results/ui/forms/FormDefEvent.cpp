@@ -1,6 +1,7 @@
 #include "results/ui/forms/FormDefEvent.h"
 
 #include "foundation/text/TextUtil.h"
+#include "platform/ui/KitFont.h"
 #include "platform/ui/TemplateList.h"
 #include "results/changes/CodeTables.h"
 #include "results/changes/EventSchedule.h"
@@ -8,12 +9,19 @@
 #include "results/data/Competition.h"
 #include "results/data/ResStrings.h"
 #include "results/screens/frame/FormIds.h"
+#include "results/screens/setup/EventListWidths.h"
 #include "results/ui/dialogs/DlgEditFields.h"
 #include "results/ui/setup/DlgSeries.h"
 #include "results/ui/setup/DlgSubEvent.h"
 
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
 #include <QToolButton>
+#include <QTreeWidget>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace results {
@@ -42,10 +50,10 @@ const ControlTemplate kControls[] = {
      .text = "Kontroll av skuddverdier"},
     {.id = F::IDC_SHOT_CHECK_NONE, .kind = ControlKind::Radio, .parent = F::IDC_SHOT_CHECK_GROUP, .row = 0, .col = 0,
      .text = "Ingen", .style = platform::CS_GROUP},
-    {.id = F::IDC_SHOT_CHECK_RISING, .kind = ControlKind::Radio, .parent = F::IDC_SHOT_CHECK_GROUP, .row = 0,
-     .col = 1, .text = "Stigende"},
-    {.id = F::IDC_SHOT_CHECK_FALLING, .kind = ControlKind::Radio, .parent = F::IDC_SHOT_CHECK_GROUP, .row = 0,
-     .col = 2, .text = "Synkende"},
+    {.id = F::IDC_SHOT_CHECK_RISING, .kind = ControlKind::Radio, .parent = F::IDC_SHOT_CHECK_GROUP, .row = 1,
+     .col = 0, .text = "Stigende"},
+    {.id = F::IDC_SHOT_CHECK_FALLING, .kind = ControlKind::Radio, .parent = F::IDC_SHOT_CHECK_GROUP, .row = 2,
+     .col = 0, .text = "Synkende"},
     {.id = F::IDC_START_NR, .kind = ControlKind::Check, .row = 3, .col = 0, .colSpan = 2, .text = "Bruk start nr"},
     {.id = F::IDC_DECIMAL_SUM, .kind = ControlKind::Check, .row = 3, .col = 2, .colSpan = 2,
      .text = "Desimal summering"},
@@ -59,13 +67,13 @@ const ControlTemplate kControls[] = {
     {.id = F::IDC_SUB_EVENTS_LABEL, .kind = ControlKind::Static, .row = 5, .col = 6, .colSpan = 2,
      .text = "Del\xF8velser"},
     {.id = F::IDC_CLASSES, .kind = ControlKind::ListView, .row = 6, .col = 0, .colSpan = 2,
-     .style = platform::CS_CHECKBOXES | platform::CS_STRETCH},
+     .style = platform::CS_CHECKBOXES | platform::CS_STRETCH | platform::CS_GRIDLINES},
     {.id = F::IDC_CATEGORIES, .kind = ControlKind::ListView, .row = 6, .col = 2, .colSpan = 2,
-     .style = platform::CS_CHECKBOXES | platform::CS_STRETCH},
+     .style = platform::CS_CHECKBOXES | platform::CS_STRETCH | platform::CS_GRIDLINES},
     {.id = F::IDC_SERIES, .kind = ControlKind::ListView, .row = 6, .col = 4, .colSpan = 2,
-     .style = platform::CS_STRETCH},
+     .style = platform::CS_STRETCH | platform::CS_GRIDLINES},
     {.id = F::IDC_SUB_EVENTS, .kind = ControlKind::ListView, .row = 6, .col = 6, .colSpan = 2,
-     .style = platform::CS_STRETCH},
+     .style = platform::CS_STRETCH | platform::CS_GRIDLINES},
 };
 const platform::DialogTemplate kTemplate{.id = F::IDD, .cx = 420, .cy = 220, .controls = kControls};
 const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
@@ -84,6 +92,30 @@ constexpr ListColumn kColumns[] = {
 };
 
 constexpr int kFlagIds[] = {F::IDC_START_NR, F::IDC_DECIMAL_SUM, F::IDC_FINAL, F::IDC_EXCLUDED};
+
+// The lists left to right, their labels, the template's row of the labels
+// and the pixels between two lists.
+constexpr int kLists[kEventLists] = {F::IDC_CLASSES, F::IDC_CATEGORIES, F::IDC_SERIES, F::IDC_SUB_EVENTS};
+constexpr int kListLabels[kEventLists] = {F::IDC_CLASSES_LABEL, F::IDC_CATEGORIES_LABEL, F::IDC_SERIES_LABEL,
+                                          F::IDC_SUB_EVENTS_LABEL};
+constexpr int kListsRow = 5;
+constexpr int kListGap = 5;
+// The column of each list that gives way where the room is short (its name
+// or description), and its row in kColumns.
+constexpr int kGiveWayColumn = 1;
+constexpr int kGiveWayOf[kEventLists] = {1, 4, 6, 9};
+
+// The width a list's column needs to show its heading and every text in it.
+int TextColumnNeeds(QTreeWidget* list, int column)
+{
+    QStyle* style = list->style();
+    const int headerMargin = 2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, list->header()) + 4;
+    int needs = list->header()->fontMetrics().horizontalAdvance(list->headerItem()->text(column)) + headerMargin;
+    const int cellMargin = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1) + 4;
+    for (int row = 0; row < list->topLevelItemCount(); ++row)
+        needs = std::max(needs, list->fontMetrics().horizontalAdvance(list->topLevelItem(row)->text(column)) + cellMargin);
+    return needs;
+}
 
 EventFlag FlagOf(int id)
 {
@@ -130,6 +162,7 @@ CFormDefEvent::CFormDefEvent(FormHost& host, QWidget* parent) : CResForm(kTempla
     OnNotify(platform::Notify::DoubleClick, IDC_SUB_EVENTS, [this] { OnSubEvent(); });
     OnClick(IDC_DELETE_EVENT, [this] { OnDeleteEvent(); });
     OnClick(IDC_NEW_DAY, [this] { OnNewDay(); });
+    PlaceListsInARow();
 }
 
 CFormDefEvent::~CFormDefEvent() = default;
@@ -195,6 +228,8 @@ void CFormDefEvent::LoadData()
     FillTicked(IDC_CATEGORIES, CodeTable::Categories, setup);
     FillSeries(setup);
     FillSubEvents(setup);
+    // The rows may have widened the lists' columns.
+    ArrangeLists(width());
     m_loaded = true;
     BV_LOG(m_log, 10, "Event.LoadData End");
 }
@@ -418,23 +453,66 @@ void CFormDefEvent::OnNewDay()
     Host().PostRefresh(GetFormId(), REFRESH_EVENT);
 }
 
-// The four lists share the width beside the class list's left edge.
-void CFormDefEvent::OnSize(int cx, int cy)
+// The four lists stand side by side under their labels, 5 pixels apart,
+// and reach down to the form's bottom; each gets its share of the width.
+void CFormDefEvent::OnSize(int cx, int cy) { ArrangeLists(cx); }
+
+void CFormDefEvent::PlaceListsInARow()
 {
-    QWidget* classes = item(IDC_CLASSES).widget();
-    if (!classes)
+    auto* grid = qobject_cast<QGridLayout*>(layout());
+    if (!grid)
         return;
-    const int x0 = classes->x();
-    const int spare = cx - x0 - 15;
-    if (spare <= 0)
+    m_lists = new QGridLayout;
+    m_lists->setHorizontalSpacing(kListGap);
+    for (int i = 0; i < kEventLists; ++i) {
+        QWidget* label = item(kListLabels[i]).widget();
+        QWidget* list = item(kLists[i]).widget();
+        grid->removeWidget(label);
+        grid->removeWidget(list);
+        m_lists->addWidget(label, 0, i);
+        m_lists->addWidget(list, 1, i);
+        // The width is the share ArrangeLists gives, not the list's own wish.
+        list->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+    }
+    m_lists->setRowStretch(1, 1);
+    grid->addLayout(m_lists, kListsRow, 0, 1, grid->columnCount());
+    grid->setRowStretch(kListsRow, 1);
+    for (int row = 0; row < grid->rowCount(); ++row)
+        if (row != kListsRow)
+            grid->setRowStretch(row, 0);
+}
+
+void CFormDefEvent::ArrangeLists(int cx)
+{
+    if (!m_lists)
         return;
-    const int widths[] = {35 * (spare / 100), spare / 5, spare / 4, spare / 5};
-    const int ids[] = {IDC_CLASSES, IDC_CATEGORIES, IDC_SERIES, IDC_SUB_EVENTS};
-    const int bottom = std::max(245, cy - x0);
-    for (size_t i = 0; i < std::size(ids); ++i) {
-        QWidget* list = item(ids[i]).widget();
-        list->setFixedWidth(widths[i]);
-        list->setMaximumHeight(std::max(0, bottom - list->y()));
+    const QMargins margins = layout()->contentsMargins();
+    const int room = cx - margins.left() - margins.right() - (kEventLists - 1) * kListGap;
+    // Each list's name or description column gives way where the room is
+    // short, down to what its heading and texts need, so that the numbers
+    // beside it (the fee, the shots) stay in sight.
+    std::array<ListWish, kEventLists> wishes{};
+    std::array<int, kEventLists> fixed{};
+    std::array<std::pair<int, int>, kEventLists> giveWay{};  // least, full
+    for (int i = 0; i < kEventLists; ++i) {
+        auto* list = static_cast<QTreeWidget*>(item(kLists[i]).widget());
+        if (list->columnCount() <= kGiveWayColumn)
+            return;
+        fixed[i] = 2 * list->frameWidth() +
+                   (list->verticalScrollBar()->isVisible() ? list->verticalScrollBar()->width() : 0);
+        for (int c = 0; c < list->columnCount(); ++c)
+            if (c != kGiveWayColumn && !list->isColumnHidden(c))
+                fixed[i] += list->columnWidth(c);
+        const int least = TextColumnNeeds(list, kGiveWayColumn);
+        const int full = std::max(least, platform::ScaledWidth(list, kColumns[kGiveWayOf[i]].width));
+        giveWay[i] = {least, full};
+        wishes[i] = {fixed[i] + full, fixed[i] + least};
+    }
+    const std::array<int, kEventLists> widths = EventListWidths(room, wishes);
+    for (int i = 0; i < kEventLists; ++i) {
+        auto* list = static_cast<QTreeWidget*>(item(kLists[i]).widget());
+        list->setColumnWidth(kGiveWayColumn, std::clamp(widths[i] - fixed[i], giveWay[i].first, giveWay[i].second));
+        m_lists->setColumnStretch(i, std::max(widths[i], 1));
     }
 }
 

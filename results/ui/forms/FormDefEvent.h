@@ -11,6 +11,8 @@
 
 #include <string>
 
+class QGridLayout;
+
 namespace results {
 
 class CDataEvent;
@@ -60,6 +62,11 @@ public:
 
 private:
     void SetUp();
+    // The lists and their labels in a row of their own under the flags,
+    // apart from the columns of the controls above them.
+    void PlaceListsInARow();
+    // Each list's share of the form's width cx.
+    void ArrangeLists(int cx);
     void FillTicked(int listId, CodeTable table, const EventSetup& setup);
     void FillClasses(const EventSetup& setup);
     void FillSeries(EventSetup& setup);
@@ -88,6 +95,7 @@ private:
     std::string m_name;
     TargetRange m_targets;
     int m_shotCheck = 0;
+    QGridLayout* m_lists = nullptr;
 };
 
 }  // namespace results

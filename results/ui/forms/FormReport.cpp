@@ -3,6 +3,7 @@
 #include "foundation/files/ConfigItem.h"
 #include "platform/ui/Prompter.h"
 #include "platform/ui/TemplateList.h"
+#include "platform/ui/UiText.h"
 #include "platform/ui/WaitCursor.h"
 #include "results/changes/CompetitionSetup.h"
 #include "results/data/Competition.h"
@@ -12,6 +13,12 @@
 #include "results/lists/DataList.h"
 #include "results/screens/frame/FormIds.h"
 #include "results/screens/reports/ReportFileName.h"
+
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLayout>
+#include <QStyle>
 
 #include <algorithm>
 #include <array>
@@ -28,9 +35,13 @@ constexpr platform::ControlTemplate Kind(int k)
     return {.id = F::IDC_KIND_FIRST + k, .kind = ControlKind::Radio, .row = k % 8, .col = k / 8,
             .style = platform::CS_HIDDEN | (k == 0 ? platform::CS_GROUP : 0u)};
 }
+// Under the ranges and the font size, where the kinds with choice lists
+// leave room (the black target box of the graphic cards and the boxes below
+// never show with them): a column of their own beside the kinds would widen
+// the form past the pane at the window's first size.
 constexpr platform::ControlTemplate Variant(int v)
 {
-    return {.id = F::IDC_VARIANT_FIRST + v, .kind = ControlKind::Radio, .row = v, .col = 2,
+    return {.id = F::IDC_VARIANT_FIRST + v, .kind = ControlKind::Radio, .row = 6 + v, .col = 3, .colSpan = 3,
             .style = platform::CS_HIDDEN | (v == 0 ? platform::CS_GROUP : 0u)};
 }
 constexpr platform::ControlTemplate Label(int id, int row, int col)
@@ -109,6 +120,29 @@ constexpr int kTargetControls[] = {F::IDC_FROM_TARGET_LABEL, F::IDC_FROM_TARGET,
 constexpr int kChoiceLists[] = {F::IDC_SERIES_LIST, F::IDC_CLASS_LIST, F::IDC_LETTER_LIST};
 
 constexpr int kListColumnWidth = 115;
+
+// The narrowest line a box's text is broken to.
+constexpr int kLeastLine = 120;
+
+// Where a box keeps its text before it was broken into lines.
+constexpr const char* kWholeText = "bvWholeText";
+
+// The text in lines no wider than `width`, broken between words; a word
+// wider than that stands on a line of its own.
+QString WrapToWidth(const QString& text, const QFontMetrics& metrics, int width)
+{
+    QString lines, line;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (!line.isEmpty() && metrics.horizontalAdvance(longer) > width) {
+            lines += line + QLatin1Char('\n');
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    return lines + line;
+}
 // The ticked rows of the first list are kept as bits of one context value.
 constexpr int kKeptRows = 31;
 constexpr int kKindsPerEvent = 16;
@@ -134,6 +168,9 @@ CFormReport::CFormReport(FormHost& host, QWidget* parent)
     OnClick(IDC_PRINT, [this] { OnPrint(); });
     OnClick(IDC_FILE, [this] { m_toFile.Run(); });
     OnClick(IDC_CHECK_DATA, [this] { Host().OpenVerifyDialog(); });
+    // The longest range label breaks between its words rather than widen
+    // the column of the ranges.
+    static_cast<QLabel*>(item(IDC_SERIES_PAGE_LABEL).widget())->setWordWrap(true);
 }
 
 // The frame may be gone already: Qt deletes a pane's forms after the
@@ -166,6 +203,45 @@ void CFormReport::SetNumber(int id, int value) { item(id).setText(std::to_string
 void CFormReport::ShowBox(int id, bool on)
 {
     item(id).show(on);
+}
+
+void CFormReport::SetWrappedText(int id, const std::string& text)
+{
+    auto* box = static_cast<QCheckBox*>(item(id).widget());
+    box->setProperty(kWholeText, platform::ToQt(text));
+    box->setText(QString());
+    WrapBoxTexts();
+}
+
+void CFormReport::OnSize(int, int) { WrapBoxTexts(); }
+
+// The split and e-mail boxes explain themselves in a sentence or two: they
+// break between words where the pane ends rather than widen the form past
+// it, which would hide the output buttons at the window's first size.
+void CFormReport::WrapBoxTexts()
+{
+    // The room the pane gives, whatever width the form has now.
+    const int room = (parentWidget() ? parentWidget()->width() : width()) - layout()->contentsMargins().left() -
+                     layout()->contentsMargins().right();
+    for (int id : {IDC_SPLIT, IDC_EMAIL}) {
+        auto* box = static_cast<QCheckBox*>(item(id).widget());
+        const QString whole = box->property(kWholeText).toString();
+        if (whole.isEmpty())
+            continue;
+        QStyle* style = box->style();
+        int textRoom = room - style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box) -
+                       style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box);
+        // The box's own margins come on top of its text: narrower lines
+        // until the box fits, but never narrower than a few words.
+        for (;;) {
+            const QString wrapped = WrapToWidth(whole, box->fontMetrics(), textRoom);
+            if (wrapped != box->text())
+                box->setText(wrapped);
+            if (box->sizeHint().width() <= room || textRoom < kLeastLine)
+                break;
+            textRoom -= 4;
+        }
+    }
 }
 
 void CFormReport::OnInitialUpdate()
@@ -230,9 +306,9 @@ void CFormReport::ArrangeForKind()
     for (int id : a.shown)
         ShowBox(id, true);
     if (a.splitText)
-        item(IDC_SPLIT).setText(ResString(a.splitText));
+        SetWrappedText(IDC_SPLIT, ResString(a.splitText));
     if (a.emailText)
-        item(IDC_EMAIL).setText(ResString(a.emailText));
+        SetWrappedText(IDC_EMAIL, ResString(a.emailText));
     FillChoiceLists(a.lists);
     ShowRanges(a.relays, a.targets, a.wholeRelayRange);
 }

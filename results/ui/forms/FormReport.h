@@ -71,6 +71,7 @@ public:
     ReportFileCommand& ToFile() { return m_toFile; }
 
     int Kind() const { return m_kind; }
+    void OnSize(int cx, int cy) override;
 
     // ---- What its part uses
     using CResForm::Host;
@@ -105,6 +106,10 @@ private:
     int Number(int id) const;
     void SetNumber(int id, int value);
     void ShowBox(int id, bool on);
+    // A box's long text set in lines that fit the form's width; again when
+    // the width changes.
+    void SetWrappedText(int id, const std::string& text);
+    void WrapBoxTexts();
     ReportChoices Choices() const;
     // MakeList with the kind, e-mail and split boxes; the status pane says
     // when there was nothing to list.

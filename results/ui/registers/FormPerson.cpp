@@ -26,16 +26,19 @@ const ControlTemplate kControls[] = {
     {.id = F::IDC_ORG, .kind = ControlKind::ComboList, .row = 0, .col = 1},
     {.id = F::IDC_REMOVE, .kind = ControlKind::Button, .row = 0, .col = 2, .text = "<Remove>"},
     {.id = F::IDC_NEW, .kind = ControlKind::Button, .row = 0, .col = 3, .text = "<New>"},
-    {.id = F::IDC_CLEAN, .kind = ControlKind::Button, .row = 0, .col = 4, .text = "<Clean>"},
-    {.id = F::IDC_MERGE, .kind = ControlKind::Check, .row = 0, .col = 5, .text = "<Merge>"},
-    {.id = F::IDC_OLD, .kind = ControlKind::Check, .row = 0, .col = 6, .text = "<Old>"},
-    {.id = F::IDC_YEAR, .kind = ControlKind::Edit, .row = 0, .col = 7, .style = platform::CS_NUMBER, .limit = 4},
-    {.id = F::IDC_YEAR_SPIN, .kind = ControlKind::Spin, .row = 0, .col = 8, .buddy = F::IDC_YEAR,
+    // The register's clean-up on a line of its own, under the choice of
+    // organisation and the two buttons: one line holds them all only on a
+    // window wider than the program's first size.
+    {.id = F::IDC_CLEAN, .kind = ControlKind::Button, .row = 1, .col = 0, .colSpan = 2, .text = "<Clean>"},
+    {.id = F::IDC_MERGE, .kind = ControlKind::Check, .row = 1, .col = 2, .colSpan = 2, .text = "<Merge>"},
+    {.id = F::IDC_OLD, .kind = ControlKind::Check, .row = 1, .col = 4, .text = "<Old>"},
+    {.id = F::IDC_YEAR, .kind = ControlKind::Edit, .row = 1, .col = 5, .style = platform::CS_NUMBER, .limit = 4},
+    {.id = F::IDC_YEAR_SPIN, .kind = ControlKind::Spin, .row = 1, .col = 6, .buddy = F::IDC_YEAR,
      .min = F::kFirstYear, .max = F::kLastYear},
-    {.id = F::IDC_GRID, .kind = ControlKind::Custom, .row = 1, .col = 0, .colSpan = 10},
+    {.id = F::IDC_GRID, .kind = ControlKind::Custom, .row = 2, .col = 0, .colSpan = 8},
     // Gives the spare room to the grid and to the column right of the top
-    // line's controls, which stay together in the top left corner.
-    {.id = -1, .kind = ControlKind::Static, .row = 1, .col = 9, .style = platform::CS_STRETCH | platform::CS_HIDDEN},
+    // lines' controls, which stay together in the top left corner.
+    {.id = -1, .kind = ControlKind::Static, .row = 2, .col = 7, .style = platform::CS_STRETCH | platform::CS_HIDDEN},
 };
 const platform::DialogTemplate kTemplate{.id = F::IDD, .cx = 528, .cy = 70, .controls = kControls};
 const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};

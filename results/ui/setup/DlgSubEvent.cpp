@@ -7,6 +7,8 @@
 #include "results/data/ResStrings.h"
 #include "results/screens/setup/SubEventCode.h"
 
+#include <QGridLayout>
+
 #include <vector>
 
 namespace results {
@@ -45,6 +47,15 @@ constexpr int kLabelIds[D::kLabelCount] = {D::IDC_NUMBER_LABEL, D::IDC_NAME_LABE
 CDlgSubEvent::CDlgSubEvent(CCompetition& comp, int event, QWidget* parent)
     : platform::Dialog(kTemplate, parent), m_comp(comp), m_event(event)
 {
+    // The list's spare width goes to the fields' column, and each check box
+    // stands right before its label rather than at the far side of the
+    // labels' column.
+    if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
+        grid->setColumnStretch(0, 0);
+        grid->setColumnStretch(1, 1);
+        for (int id : {IDC_START_SCORE, IDC_SETTLEMENT})
+            grid->setAlignment(item(id).widget(), Qt::AlignRight | Qt::AlignVCenter);
+    }
 }
 
 bool CDlgSubEvent::OnInitDialog()

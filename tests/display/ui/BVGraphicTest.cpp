@@ -224,13 +224,13 @@ TEST_F(BVGraphicTest, DecimalsSplitTheWholeAndThePartAtOnePlace)
         ASSERT_TRUE(whole && part) << c.value;
         EXPECT_TRUE(whole->flags & platform::DT_RIGHT) << c.value;
         EXPECT_FALSE(part->flags & (platform::DT_RIGHT | platform::DT_CENTER)) << c.value;
-        // Right edge of the whole part 2 before the split, the decimals 2 after it.
-        EXPECT_EQ(whole->args[2] + 4, part->args[0]) << c.value;
+        // The whole part ends where the decimals begin: no gap between them.
+        EXPECT_EQ(whole->args[2], part->args[0]) << c.value;
     }
     // The split leaves room for the widest decimals at the right.
     recorder.Clear();
     g.DrawDecimal(box, 1234, 100, -1);
-    const int split = recorder.FindText("12")->args[2] + 2;
+    const int split = recorder.FindText("12")->args[2];
     EXPECT_GT(split, 200);
     EXPECT_LT(split, 300);
     // Divisors that are not tens: a whole number, or nothing.

@@ -64,6 +64,27 @@ TEST(ShotListLayoutTest, HeadingsHaveTheRoomOfTheirColumns)
     }
 }
 
+// Every heading takes the one size at which all of them fit their rooms,
+// half a point at a time below the largest.
+TEST(ShotListLayoutTest, AllHeadingsShareTheLargestSizeAtWhichEachFits)
+{
+    // A letter is a tenth of a point wide in these units.
+    auto width = [](std::string_view text, int tenths) { return static_cast<int>(text.size()) * tenths; };
+    struct Case {
+        const char* name;
+        std::vector<Heading> headings;
+        int tenths;
+    };
+    const Case cases[] = {
+        {"all fit at the largest", {{"Val", 0, true, 400}, {"X", 0, true, 200}}, 120},
+        {"one long heading takes all down", {{"Val", 0, true, 400}, {"Temperatur", 0, true, 1000}}, 100},
+        {"between two steps: the step below", {{"Temperatur", 0, true, 1070}}, 105},
+        {"none fits: the smallest", {{"Temperatur", 0, true, 100}}, 50},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HeadingTenths(c.headings, 120, 50, width), c.tenths) << c.name;
+}
+
 TEST(ShotListLayoutTest, CoordinatesAreMillimetresWithThreeDecimals)
 {
     EXPECT_EQ(Millimetres(-1234, 1.0, "."), "-1.234");

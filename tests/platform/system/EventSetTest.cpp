@@ -7,7 +7,13 @@
 #include <atomic>
 #include <string>
 
+#include <cerrno>
+
 #include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -74,6 +80,39 @@ TEST(Thread, RunsNamedAndAcceptsAPriorityItMayNotGet)
     EXPECT_TRUE(ran);
     EXPECT_EQ(name, "bvline3-rx-and-");  // 15 characters kept
     EXPECT_FALSE(t.Joinable());
+}
+
+// A thread gets the priority asked for as far as the system allows, says
+// which it got, and the system agrees: the fixed-priority class only for a
+// time-critical thread, a lower nice value for the raised ones.
+TEST(Thread, APriorityIsTakenAsFarAsAllowedAndTold)
+{
+    struct Seen {
+        ThreadPriority got = ThreadPriority::Normal;
+        int policy = -1;
+        int nice = 0;
+    };
+    for (ThreadPriority asked :
+         {ThreadPriority::Normal, ThreadPriority::AboveNormal, ThreadPriority::Highest, ThreadPriority::TimeCritical}) {
+        Seen seen;
+        Thread t;
+        ASSERT_EQ(t.Start("priority", asked, false, [&] {
+            seen.got = platform::CurrentThreadPriority();
+            seen.policy = sched_getscheduler(0) & ~SCHED_RESET_ON_FORK;
+            errno = 0;
+            seen.nice = getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
+        }), 0);
+        t.Join();
+        const int n = static_cast<int>(asked);
+        EXPECT_LE(static_cast<int>(seen.got), n) << n;
+        EXPECT_EQ(seen.policy == SCHED_FIFO, seen.got == ThreadPriority::TimeCritical) << n;
+        if (seen.got == ThreadPriority::Highest)
+            EXPECT_EQ(seen.nice, -10) << n;
+        if (seen.got == ThreadPriority::AboveNormal)
+            EXPECT_EQ(seen.nice, -5) << n;
+        if (asked == ThreadPriority::Normal)
+            EXPECT_EQ(seen.got, ThreadPriority::Normal);
+    }
 }
 
 TEST(Thread, SleepUntilCounterReachesTheCount)

@@ -6,10 +6,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -43,6 +46,19 @@ const LayoutCase kCases[] = {
     {"a check box whose text runs past its edge",
      [](QWidget& w) { (new QCheckBox("Fjern lagskyting", &w))->setGeometry(10, 10, 60, 20); },
      "cut: QCheckBox 'Fjern lagskyting'"},
+    {"a check box of two lines, each within its edge",
+     [](QWidget& w) {
+         auto* box = new QCheckBox("Oppgj\u00f8rsark per lag som egne filer.\nGjelder kun ved fil.", &w);
+         box->adjustSize();
+     },
+     nullptr},
+    {"a check box of two lines whose second runs past its edge",
+     [](QWidget& w) {
+         auto* box = new QCheckBox("Oppgj\u00f8rsark\nper lag som egne filer", &w);
+         box->adjustSize();
+         box->resize(box->width() - 20, box->height());
+     },
+     "cut: QCheckBox"},
     {"a button too narrow for its text",
      [](QWidget& w) { (new QPushButton("Organisasjon", &w))->setGeometry(10, 10, 40, 30); },
      "cut: QPushButton 'Organisasjon'"},
@@ -77,6 +93,31 @@ const LayoutCase kCases[] = {
     {"a control below the window's edge",
      [](QWidget& w) { (new QPushButton("Lukk", &w))->setGeometry(10, 190, 80, 30); },
      "outside: QPushButton 'Lukk'"},
+    {"a list's first column just wide enough for a row without a check box",
+     [](QWidget& w) {
+         auto* list = new QTreeWidget(&w);
+         list->setGeometry(10, 10, 200, 100);
+         list->setHeaderLabels({"Kl."});
+         list->header()->setStretchLastSection(false);
+         auto* row = new QTreeWidgetItem(list, {"Senior"});
+         // A row may be checkable without a box: only a check state draws one.
+         row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
+         const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+         list->setColumnWidth(0, list->fontMetrics().horizontalAdvance("Senior") + 2 * margin);
+     },
+     nullptr},
+    {"a list's first column too narrow for a row's check box beside its text",
+     [](QWidget& w) {
+         auto* list = new QTreeWidget(&w);
+         list->setGeometry(10, 10, 200, 100);
+         list->setHeaderLabels({"Kl."});
+         list->header()->setStretchLastSection(false);
+         auto* row = new QTreeWidgetItem(list, {"Senior"});
+         row->setCheckState(0, Qt::Checked);
+         const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+         list->setColumnWidth(0, list->fontMetrics().horizontalAdvance("Senior") + 2 * margin);
+     },
+     "cut: QTreeWidget cell 'Senior'"},
     {"a control below a scroll area's edge, which its scroll bar reaches",
      [](QWidget& w) {
          auto* area = new QScrollArea(&w);

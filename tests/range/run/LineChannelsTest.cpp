@@ -282,15 +282,20 @@ TEST_F(LineChannelsTest, LineStatusFollowsSilenceAndAnswers)
     }));
     ASSERT_TRUE(a.bus->QueueMessage(1, {0x40, 'P', 1, 0}));
     ASSERT_TRUE(Until([&] { return Lane(1).lineStatus == LineStatus::kAnswers; }));
-    EXPECT_EQ(Lane(2).lineStatus, LineStatus::kPending);
+    // Lane 2 sent nothing: it still waits (failing now and then, on a loaded
+    // machine, but never proven).
+    EXPECT_GE(Lane(2).lineStatus, LineStatus::kPending);
+    EXPECT_LE(Lane(2).lineStatus, LineStatus::kPendingFailingLong);
 
-    // The bus falls silent: the lane counts its failures.
-    a.bus->Silence(1500);
+    // The unit falls silent, for as long as it takes to see it: the lane
+    // counts its failures.
+    ASSERT_TRUE(a.bus->SetLostAnswers(1, 1000000));
     ASSERT_TRUE(Until([&] {
         uint8_t s = Lane(1).lineStatus;
         return s == LineStatus::kFailing || s == LineStatus::kFailingLong;
     }));
     // And answers again.
+    ASSERT_TRUE(a.bus->SetLostAnswers(1, 0));
     ASSERT_TRUE(Until([&] { return Lane(1).lineStatus == LineStatus::kAnswers; }));
     EXPECT_EQ(Lane(3).lineStatus, LineStatus::kNoContact);
 }

@@ -33,6 +33,7 @@ public:
     int checkResult = 0;
     bool askEndGoesOn = true;
     bool messagesFlow = false;  // every tick takes a message from a line
+    bool messagesInDispatch = false;  // a line signals while messages are taken (a box runs the event loop)
 
     void ArmTimer(int ms) override
     {
@@ -81,6 +82,8 @@ public:
         Note("Dispatch");
         if (messagesFlow)
             m_tick.MessageCame();
+        if (messagesInDispatch)
+            m_tick.TakeMessagesNow(*this);
     }
     void PollOutsideSystem() override { Note("Outside"); }
     void SimulationStep() override { Note("Simulation"); }
@@ -245,6 +248,44 @@ TEST(TickOrder, TicksThatStopTheTimer)
         EXPECT_EQ(r.work.LastTick(), (std::vector<std::string>{"KillTimer", "Monitor", "AskEnd"}));
         EXPECT_FALSE(r.work.armed);
     }
+}
+
+// Messages a line signals between ticks are taken at once where the tick
+// would take them, and only there: never before the start-up, in a pause,
+// or inside a tick or another such dispatch.
+TEST(TickOrder, MessagesBetweenTicksAreTakenWhereTheTickWould)
+{
+    struct Case {
+        const char* name;
+        int ticksBefore;  // ticks run before the line signals
+        bool pause;
+        bool inDispatch;
+        std::vector<std::string> steps;
+    };
+    const Case cases[] = {
+        {"before the first tick", 0, false, false, {}},
+        {"running", 1, false, false, {"Dispatch"}},
+        {"in a pause", 1, true, false, {}},
+        {"signalled again while taking them", 1, false, true, {"Dispatch"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Range r;
+        if (c.ticksBefore > 0)
+            r.work.RunUntil(TickAt(c.ticksBefore));
+        r.tick.pause = c.pause;
+        r.work.messagesInDispatch = c.inDispatch;
+        const size_t before = r.work.steps.size();
+        r.tick.TakeMessagesNow(r.work);
+        EXPECT_EQ(std::vector<std::string>(r.work.steps.begin() + static_cast<long>(before), r.work.steps.end()),
+                  c.steps);
+    }
+    // Inside a tick the tick's own dispatch takes them.
+    Range r;
+    r.work.RunUntil(TickAt(1));
+    r.work.messagesInDispatch = true;
+    r.work.RunUntil(TickAt(2));
+    EXPECT_EQ(r.work.LastTick(), kRunningTick);
 }
 
 TEST(TickOrder, PauseSkipsTheLaneWorkButNotTheTouchAndClock)

@@ -131,8 +131,8 @@ TEST_F(MainWindowTest, SplittersFollowTheWindowAndTheTabStrip)
         Frame().Views().InnerSplitter()->GetRowInfo(0, current, minimum);
         EXPECT_EQ(current, tabOn ? Frame().Views().TabStripHeight() : 0);
         EXPECT_GE(Frame().Views().TabStripHeight(), FrameViews::kTabHeight);
-        // Its pane shrinks to nothing.
-        EXPECT_EQ(Tabs().parentWidget()->height() > 0, tabOn == 1);
+        // Without it its pane is not shown at all.
+        EXPECT_EQ(Tabs().isVisible(), tabOn == 1);
         // Without the strip the list starts at the top of the left column.
         QPoint listTop = List().mapTo(Frame().Views().OuterSplitter(), QPoint(0, 0));
         if (tabOn)

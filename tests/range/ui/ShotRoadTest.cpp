@@ -202,6 +202,31 @@ TEST_F(ShotRoadTest, ShotsReachTheirCardsFieldByField)
     EXPECT_NE(result.find("X1= -123\r\n"), std::string::npos) << result;
 }
 
+// A shot is stored as it arrives, between ticks: with the tick's timer
+// stopped it still reaches its card. In a long command's pause it stays
+// with its line until the tick runs again.
+TEST_F(ShotRoadTest, AShotIsTakenAsItArrivesBetweenTicks)
+{
+    StartRange();
+    TickWindow& window = Frame();
+    window.KillTimer();  // no tick runs from here on
+    ASSERT_TRUE(bus->QueueMessage(2, ShotPayload(2, 0x20, 1, 1, 1047, 0, 0)));
+    ASSERT_TRUE(RunUntil([&] { return StoredShots(2, 1); }));
+
+    Frame().m_tick.pause = true;
+    ASSERT_TRUE(bus->QueueMessage(3, ShotPayload(3, 0x20, 1, 1, 950, 0, 0)));
+    ASSERT_TRUE(RunUntil([&] {
+        bvsim::UnitStats s;
+        return bus->Stats(3, s) && s.acknowledged == 1;
+    }));
+    RunUntil([] { return false; }, 300);
+    EXPECT_FALSE(StoredShots(3, 1));
+    EXPECT_GE(Frame().Objects().ports[0].line->QueueCount(QueueKind::Received), 1u);
+    Frame().m_tick.pause = false;
+    window.ArmTimer(TickCounters::kTickMs);
+    ASSERT_TRUE(RunUntil([&] { return StoredShots(3, 1); }));
+}
+
 TEST_F(ShotRoadTest, ADroppedShotIsAskedForAndArrives)
 {
     StartRange();

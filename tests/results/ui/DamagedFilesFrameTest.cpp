@@ -114,21 +114,6 @@ public:
     std::function<void(const platform::MessageRequest&)> reading;
 };
 
-// A frame that counts the refreshes its timer ran.
-class CountingFrame : public CMainFrame {
-public:
-    using CMainFrame::CMainFrame;
-    int timerRefreshes = 0;
-
-protected:
-    void OnTimer(int id) override
-    {
-        CMainFrame::OnTimer(id);
-        if (id == IDT_REFRESH)
-            ++timerRefreshes;
-    }
-};
-
 // The frame with the box as the screen shows it, for the documentation.
 void SavePicture(CMainFrame& frame, const platform::MessageRequest& request)
 {

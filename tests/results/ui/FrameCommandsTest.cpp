@@ -219,22 +219,7 @@ protected:
     }
     // A right click takes no keyboard focus: the menu is the form's all the
     // same, wherever the focus was.
-    void RightClick(CGridList& grid, int row, std::function<void(QMenu&)> act)
-    {
-        const platform::Rect r = grid.GetItemRect(row);
-        const QPoint at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-        QTest::mousePress(grid.viewport(), Qt::RightButton, {}, at);
-        QTest::mouseRelease(grid.viewport(), Qt::RightButton, {}, at);
-        QTimer::singleShot(0, [this, act] {
-            ASSERT_NE(Frame().TrackedPopup(), nullptr);
-            act(*Frame().TrackedPopup());
-            if (Frame().TrackedPopup())
-                Frame().TrackedPopup()->close();
-        });
-        QContextMenuEvent event(QContextMenuEvent::Mouse, at, grid.viewport()->mapToGlobal(at));
-        QApplication::sendEvent(grid.viewport(), &event);
-        QApplication::processEvents();
-    }
+    void RightClick(CGridList& grid, int row, const std::function<void(QMenu&)>& act) { RightClickRow(grid, row, act); }
     // The items of the open menu that are enabled.
     static std::set<int> EnabledItems(QMenu& menu)
     {

@@ -9,11 +9,19 @@
 #include "platform/files/ProfileStore.h"
 #include "results/ui/BVResApp.h"
 #include "results/ui/MainFrm.h"
+#include "results/screens/frame/FormIds.h"
 #include "results/ui/base/ResForm.h"
 
-#include <QApplication>
-#include <QScreen>
+#include "foundation/ui/grid/GridList.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,6 +91,25 @@ protected:
         QApplication::processEvents();
     }
 
+    // A right click over a row of a grid, as the mouse gives it (no keyboard
+    // focus taken); `act` runs while the frame's menu is open.
+    void RightClickRow(CGridList& grid, int row, const std::function<void(QMenu&)>& act)
+    {
+        const platform::Rect r = grid.GetItemRect(row);
+        const QPoint at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        QTest::mousePress(grid.viewport(), Qt::RightButton, {}, at);
+        QTest::mouseRelease(grid.viewport(), Qt::RightButton, {}, at);
+        QTimer::singleShot(0, [this, act] {
+            ASSERT_NE(Frame().TrackedPopup(), nullptr);
+            act(*Frame().TrackedPopup());
+            if (Frame().TrackedPopup())
+                Frame().TrackedPopup()->close();
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, grid.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(grid.viewport(), &event);
+        QApplication::processEvents();
+    }
+
     int& Ctx(int value) { return app->comp.context[static_cast<size_t>(value)]; }
     std::string ProfileFile() const { return folder.Path() + "/cfg/Brevandi/BVRes.ini"; }
     // Values written into the profile before the program starts.
@@ -97,6 +124,21 @@ protected:
     ScopedEnv config{"XDG_CONFIG_HOME", folder.Path() + "/cfg"};
     std::unique_ptr<results::CBVResApp> app = std::make_unique<results::CBVResApp>();
     FormLog forms;
+};
+
+// A frame that counts the refreshes its timer ran.
+class CountingFrame : public results::CMainFrame {
+public:
+    using CMainFrame::CMainFrame;
+    int timerRefreshes = 0;
+
+protected:
+    void OnTimer(int id) override
+    {
+        CMainFrame::OnTimer(id);
+        if (id == results::IDT_REFRESH)
+            ++timerRefreshes;
+    }
 };
 
 }  // namespace bvtest

@@ -93,21 +93,6 @@ std::vector<std::string> Changed(const std::map<std::string, FileState>& before,
     return changed;
 }
 
-// A frame that counts the refreshes its timer ran.
-class CountingFrame : public CMainFrame {
-public:
-    using CMainFrame::CMainFrame;
-    int timerRefreshes = 0;
-
-protected:
-    void OnTimer(int id) override
-    {
-        CMainFrame::OnTimer(id);
-        if (id == IDT_REFRESH)
-            ++timerRefreshes;
-    }
-};
-
 class NoReadWritesTest : public FrameFixture {
 protected:
     CountingFrame& StartCounting()

@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace bvsim {
 namespace {
@@ -46,7 +50,7 @@ int Bus::Start()
     m_running = true;
     // The units are hardware: their answers keep time even on a busy machine,
     // as far as the machine lets the simulator have its way.
-    if (int e = m_thread.Start("bvsim-bus", platform::ThreadPriority::Highest, true, [this] { Run(); }); e != 0) {
+    if (int e = m_thread.Start("bvsim-bus", platform::ThreadPriority::TimeCritical, true, [this] { Run(); }); e != 0) {
         m_running = false;
         return e;
     }
@@ -340,6 +344,13 @@ bool Bus::SetTurnaround(int lane, int ms)
 
 bool Bus::SetChecksumErrors(int lane, int count) { return ForLanes(lane, [&](Unit& u) { u.checksumErrors = count; }); }
 bool Bus::SetLostAnswers(int lane, int count) { return ForLanes(lane, [&](Unit& u) { u.lostAnswers = count; }); }
+bool Bus::SetDelayedAnswers(int lane, int ms, int count)
+{
+    return ms >= 0 && ForLanes(lane, [&](Unit& u) {
+        u.answerDelayMs = ms;
+        u.delayedAnswers = count;
+    });
+}
 bool Bus::SetRefusedAcknowledges(int lane, int count)
 {
     return ForLanes(lane, [&](Unit& u) { u.refusedAcks = count; });
@@ -632,6 +643,16 @@ int64_t Bus::Turnaround(const Unit& u) const
     return MsToCounts(u.turnaroundMs >= 0 ? u.turnaroundMs : m_options.turnaroundMs);
 }
 
+int64_t Bus::AnswerAt(Unit& u, int64_t end)
+{
+    int64_t at = end + Turnaround(u);
+    if (u.delayedAnswers > 0) {
+        --u.delayedAnswers;
+        at += MsToCounts(u.answerDelayMs);
+    }
+    return at;
+}
+
 int64_t Bus::ScheduleFrame(int64_t start, const Bytes& frame, int lane, bool message, const Bytes& payload,
                            int64_t pause, bool cut)
 {
@@ -695,7 +716,7 @@ void Bus::Heard(const Bytes& frame, int64_t end, std::vector<BusEvent>& events)
             --u->lostAnswers;
             return;
         }
-        int64_t t = end + Turnaround(*u);
+        int64_t t = AnswerAt(*u, end);
         if (u->outbox.empty() && u->loader) {
             Bytes list;
             if (u->loader->TakeAcknowledgements(list))
@@ -747,7 +768,7 @@ void Bus::Heard(const Bytes& frame, int64_t end, std::vector<BusEvent>& events)
             --u->refusedAcks;
             return;
         }
-        ScheduleFrame(end + Turnaround(*u), {0x02, 0x0D}, u->lane, false, {});
+        ScheduleFrame(AnswerAt(*u, end), {0x02, 0x0D}, u->lane, false, {});
         return;
     }
     case HeardFrame::Broadcast:
@@ -768,15 +789,61 @@ void Bus::Heard(const Bytes& frame, int64_t end, std::vector<BusEvent>& events)
     }
 }
 
+namespace {
+
+// How long the calling thread waited for a processor while it could have
+// run, in counter counts, from the kernel's scheduling statistics; -1 where
+// the system keeps none.
+class RunDelay {
+public:
+    RunDelay() : m_fd(::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC)) {}
+    ~RunDelay()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    RunDelay(const RunDelay&) = delete;
+    RunDelay& operator=(const RunDelay&) = delete;
+
+    int64_t Total() const
+    {
+        char text[96] = {};
+        if (m_fd < 0 || ::pread(m_fd, text, sizeof text - 1, 0) <= 0)
+            return -1;
+        unsigned long long onCpu = 0, waiting = 0;
+        if (std::sscanf(text, "%llu %llu", &onCpu, &waiting) != 2)
+            return -1;
+        return static_cast<int64_t>(waiting) * platform::HighResFrequency() / 1000000000;
+    }
+
+private:
+    int m_fd;
+};
+
+}  // namespace
+
+std::unique_lock<std::mutex> Bus::TakeLock()
+{
+    const int64_t before = Now();
+    std::unique_lock<std::mutex> hold(m_lock);
+    m_longestHoldUp = std::max(m_longestHoldUp, Now() - before);
+    return hold;
+}
+
 void Bus::Run()
 {
     uint8_t buffer[1024];
     std::vector<BusEvent> events;
+    // A busy machine holds the units up also where no byte was due yet: a
+    // frame heard late is answered late. Each turn's wait for a processor
+    // counts as a hold-up.
+    RunDelay runDelay;
+    int64_t waitedBefore = runDelay.Total();
     for (;;) {
         int64_t next = INT64_MAX;
         bool echo;
         {
-            std::lock_guard<std::mutex> hold(m_lock);
+            std::unique_lock<std::mutex> hold = TakeLock();
             if (m_stop)
                 break;
             if (!m_outputs.empty())
@@ -789,6 +856,11 @@ void Bus::Run()
             waitUs = std::clamp<int64_t>((next - now) * 1000000 / platform::HighResFrequency(), 0, kLongestWaitUs);
         int ready = m_port->WaitInput(waitUs);
         events.clear();
+        if (int64_t waited = runDelay.Total(); waited >= 0 && waitedBefore >= 0) {
+            std::unique_lock<std::mutex> hold = TakeLock();
+            m_longestHoldUp = std::max(m_longestHoldUp, waited - waitedBefore);
+            waitedBefore = waited;
+        }
         if (ready > 0) {
             for (;;) {
                 size_t got = 0;
@@ -799,7 +871,7 @@ void Bus::Run()
                     size_t written;
                     m_port->Write(buffer, got, 1000, written);
                 }
-                std::lock_guard<std::mutex> hold(m_lock);
+                std::unique_lock<std::mutex> hold = TakeLock();
                 for (size_t k = 0; k < got; ++k) {
                     if (m_incoming.empty())
                         m_incomingStart = now;
@@ -820,7 +892,7 @@ void Bus::Run()
         }
         std::vector<Output> due;
         {
-            std::lock_guard<std::mutex> hold(m_lock);
+            std::unique_lock<std::mutex> hold = TakeLock();
             now = Now();
             auto it = m_outputs.begin();
             while (it != m_outputs.end() && it->at <= now)
@@ -843,7 +915,7 @@ void Bus::Run()
         bool trace;
         std::function<void(const BusEvent&)> listener;
         {
-            std::lock_guard<std::mutex> hold(m_lock);
+            std::unique_lock<std::mutex> hold = TakeLock();
             trace = m_trace;
             listener = m_listener;
         }

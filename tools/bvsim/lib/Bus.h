@@ -4,8 +4,8 @@
 // send the messages queued for them until the range control acknowledges
 // them, acknowledge the commands they hear, and take the wire time of the
 // bus's speed for every frame. Faults can be injected per unit: wrong
-// checksums, lost answers, missing acknowledgements, two frames in one
-// burst, answers too early; and for the bus: the echo of every frame of the
+// checksums, lost answers, answers held up, missing acknowledgements, two
+// frames in one burst, answers too early; and for the bus: the echo of every frame of the
 // range control (a two-wire bus hears itself), and silence.
 //
 // A unit's frame goes onto the port in pieces of a few bytes, as a
@@ -122,6 +122,9 @@ public:
     bool SetTurnaround(int lane, int ms);
     bool SetChecksumErrors(int lane, int count);
     bool SetLostAnswers(int lane, int count);
+    // The unit's next count answers (to a poll or a command) come ms later
+    // than its turnaround, as an answer held up on the way would.
+    bool SetDelayedAnswers(int lane, int ms, int count);
     bool SetRefusedAcknowledges(int lane, int count);
     bool SetBurst(int lane);
     // The unit's message frames stop in their middle: for pauseMs before the
@@ -148,9 +151,10 @@ public:
     // Frames of the range control that began while a unit's answer was
     // still going out: on a real bus both would be lost.
     int Collisions() const;
-    // The longest time, in milliseconds, the bus was held up (a busy machine
-    // did not let it run) with bytes due on the wire since the last call. A
-    // held-up answer pauses on the wire as a unit's would.
+    // The longest time, in milliseconds, the bus was held up since the last
+    // call: a busy machine did not let it run, while bytes were due on the
+    // wire or at all (a frame is then heard, and answered, late). A held-up
+    // answer pauses on the wire as a unit's would.
     int TakeLongestHoldUpMs();
     // Payloads of the commands a unit heard, oldest first (the last 100).
     std::vector<Bytes> Commands(int lane) const;
@@ -170,6 +174,8 @@ private:
         std::deque<Bytes> outbox;
         int checksumErrors = 0;
         int lostAnswers = 0;
+        int delayedAnswers = 0;
+        int answerDelayMs = 0;
         int refusedAcks = 0;
         bool burst = false;
         int answerPauseMs = 0;
@@ -200,6 +206,10 @@ private:
     };
 
     void Run();
+    // The lock, taken by the bus's own thread: a wait for it (a caller's
+    // thread that a busy machine stopped while it held the lock) holds the
+    // units up like any other.
+    std::unique_lock<std::mutex> TakeLock();
     void Heard(const Bytes& frame, int64_t end, std::vector<BusEvent>& events);
     // Puts a frame on the wire from start on; returns when its last byte is
     // there. A pause splits it in the middle; a cut frame is never finished.
@@ -208,6 +218,9 @@ private:
     Unit* UnitOnSlot(int slot);
     Unit* UnitOfLane(int lane);
     int64_t Turnaround(const Unit& u) const;
+    // When the unit's answer to a frame heard at end begins: its turnaround
+    // later, and a held-up answer's delay on top.
+    int64_t AnswerAt(Unit& u, int64_t end);
     template <typename F> bool ForLanes(int lane, F f);
     // What a unit does beyond acknowledging a message it heard.
     void Respond(Unit& u, const Bytes& payload, bool broadcast);

@@ -32,6 +32,8 @@ const char kCommandHelp[] =
     "  turnaround MS [LANES]        pause before an answer (all units when no lanes)\n"
     "  checksum LANES [COUNT]       the next COUNT messages go out with a wrong checksum\n"
     "  lose LANES [COUNT]           the next COUNT frames to the unit get no answer\n"
+    "  delay LANES MS [COUNT]       the next COUNT answers of the unit come MS later than\n"
+    "                               its turnaround, as if held up on the way\n"
     "  noack LANES [COUNT]          the next COUNT commands are not acknowledged\n"
     "  burst LANES                  the next answer carries two messages in one burst\n"
     "  echo on|off                  hand every frame of the range control back\n"
@@ -195,6 +197,12 @@ ControlResult Execute(Bus& bus, const std::string& line)
                                    : bus.SetRefusedAcknowledges(lane, count);
         });
         if (!ok)
+            return error("no unit on some of these lanes");
+    } else if (c == "delay") {
+        int ms = 0, count = 1;
+        if (w.size() < 3 || w.size() > 4 || !ParseInt(w[2], ms) || ms < 0 || ms > 60000 || !countAt(3, count))
+            return error("delay LANES MS [COUNT]");
+        if (!eachLane(1, [&](int lane) { return bus.SetDelayedAnswers(lane, ms, count); }))
             return error("no unit on some of these lanes");
     } else if (c == "loader") {
         bool on = w.size() < 3 || w[2] != "off";

@@ -209,6 +209,8 @@ TEST_F(ConfigDialogTest, EventsAreMadeDeletedAndEdited)
     // A name being typed is saved when another tab is chosen.
     platform::Control name = page.item(E::IDC_NAME);
     name.widget()->setFocus(Qt::MouseFocusReason);
+    // The name shows from its start: the user goes to its end first.
+    QTest::keyClick(name.widget(), Qt::Key_End);
     QTest::keyClicks(name.widget(), " 2");
     dlg->ChooseTab(Page::kUser);
     EXPECT_EQ(Vis(3, 2, 500), "Finale 2");

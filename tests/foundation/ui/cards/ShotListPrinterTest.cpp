@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -127,6 +128,29 @@ TEST_F(ShotListPrinterTest, ACommentThatWouldRunIntoTheFootGoesOnOnANewPage)
         if (call.name == "TextOut" && recorder.PageOf(&call) > 0 && call.text.find(':') == std::string::npos &&
             call.text != "www.brevandi.no" && call.text != "BVLeder")
             EXPECT_GT(call.args[1], footTop) << call.text;
+}
+
+// Captions of another language, one of them long: every column heading is
+// printed in the one size at which all of them fit their columns.
+TEST_F(ShotListPrinterTest, TheColumnHeadingsShareOneSize)
+{
+    printer.temperatureCaption = "Temperatur";
+    printer.hardwareCaption = "Maskinvare";
+    printer.turnCaption = "Vend";
+    ShotListRecord shots = ShotsOf(5, 10);
+    platform::DrawRecorder recorder(platform::DrawRecorder::A4(600, 0, 0));
+    ASSERT_EQ(printer.PrintTo(recorder, card, shots), CShotListPrinter::kPrinted);
+    const platform::DrawCall* value = recorder.FindText(printer.valueCaption);
+    ASSERT_NE(value, nullptr);
+    for (const std::string& caption : {printer.xCaption, printer.dateCaption, printer.turnCaption,
+                                       printer.temperatureCaption, printer.sensorCaption, printer.hardwareCaption,
+                                       printer.bandCaption, printer.commentCaption}) {
+        const platform::DrawCall* heading = recorder.FindText(caption);
+        ASSERT_NE(heading, nullptr) << caption;
+        EXPECT_EQ(heading->font.height, value->font.height) << caption;
+    }
+    // Smaller than the head's own size, for the long ones.
+    EXPECT_LT(std::abs(value->font.height), std::abs(recorder.FindText("Vinterstevnet")->font.height));
 }
 
 TEST_F(ShotListPrinterTest, ACardWithoutShotsPrintsOnlyItsStateAndComment)

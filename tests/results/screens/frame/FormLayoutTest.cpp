@@ -70,7 +70,31 @@ TEST(FormLayout, EveryTabLevelAndSubTabGetsItsFormsAndSplitter)
         EXPECT_EQ(l.flatTopLeft, c.flatTopLeft);
         EXPECT_EQ(l.flatBottomLeft, c.flatBottomLeft);
         EXPECT_EQ(l.startPaneHeight, c.state.tab == results::TAB_RESULTS);
+        // Two definition forms share the set-up tab's area by their heights.
+        EXPECT_EQ(l.upperFitted, c.state.tab == results::TAB_SETUP && l.lower != results::FORMID_NONE);
     }
+}
+
+TEST(FormLayout, TwoDefinitionFormsShareTheAreaByTheirHeights)
+{
+    struct Case {
+        const char* name;
+        int room, upperLeast, upperWanted, lowerWanted;
+        int upper;
+    };
+    const Case cases[] = {
+        {"room for what both want", 900, 270, 400, 400, 400},
+        {"the lower's wish first, the upper between its least and its wish", 750, 270, 400, 400, 350},
+        {"the upper at its least", 670, 270, 400, 400, 270},
+        {"the upper keeps a third and scrolls", 474, 270, 400, 400, 158},
+        {"a third more than the upper's least: its least", 900, 200, 400, 800, 200},
+        {"a wish below the least counts as the least", 600, 300, 100, 100, 300},
+        {"never below the row's minimum", 30, 270, 400, 400, 20},
+        {"no room at all", 0, 270, 400, 400, 20},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(results::UpperPaneHeight(c.room, c.upperLeast, c.upperWanted, c.lowerWanted, 20), c.upper)
+            << c.name;
 }
 
 TEST(FormLayout, TheUpperFormStaysOnASubTabChangeAndBetweenEntriesAndResults)

@@ -12,6 +12,7 @@
 
 #include "platform/files/ProfileStore.h"
 #include "platform/system/Codepage.h"
+#include "platform/ui/ControlWidgets.h"
 #include "platform/ui/ScriptedPrompter.h"
 #include "results/screens/frame/FormIds.h"
 #include "results/screens/setup/EventPrograms.h"
@@ -19,6 +20,7 @@
 #include "results/ui/forms/FormDefComp.h"
 #include "results/ui/setup/DlgDefEvent.h"
 
+#include <QLineEdit>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -167,6 +169,12 @@ TEST_F(FormDefCompTest, ShowsTheCompetitionAsItsFilesHoldIt)
     platform::Control list = Item(F::IDC_REMARKS);
     ASSERT_EQ(list.columnCount(), 2);
     EXPECT_EQ(static_cast<QTreeWidget*>(list.widget())->headerItem()->text(0), "Mrk.");
+    // The three lists show grid lines and select whole rows.
+    for (int id : {F::IDC_CLASSES, F::IDC_CATEGORIES, F::IDC_REMARKS}) {
+        auto* view = static_cast<platform::ListViewCtrl*>(Item(id).widget());
+        EXPECT_TRUE(view->gridLines) << id;
+        EXPECT_EQ(view->selectionBehavior(), QAbstractItemView::SelectRows) << id;
+    }
     platform::Control orgs = Item(F::IDC_ORGANISATION);
     ASSERT_EQ(orgs.count(), 3);
     EXPECT_EQ(orgs.itemText(orgs.selection()), "Skytterlag");
@@ -227,6 +235,29 @@ TEST_F(FormDefCompTest, AnEditIsStoredWhenLeftChangedAndOnlyTheHeaderTextsAskFor
     TypeAndLeave(F::IDC_SPONSOR2, "Sparebanken");
     EXPECT_EQ(Comp("2 1 622"), "Sparebanken");
     EXPECT_EQ(host.refreshes, (Refreshes{{FORMID_DEFCOMP, REFRESH_COMP}}));
+}
+
+// A stored text longer than its field shows from its start, whether the
+// form loads it or the user has just left the field after typing it.
+TEST_F(FormDefCompTest, ALongStoredTextShowsFromItsStart)
+{
+    Tool("cfg set Comp1/Comp.bvc 2 1 620 'Brevandi og Omegn Sportsklub'");
+    Tool("cfg set Comp1/Comp.bvc 2 1 621 'b for Skyttere og Venner AS'");
+    // As narrow as the window's first size makes it.
+    form.resize(560, 480);
+    form.LoadData();
+    auto* sponsor = static_cast<QLineEdit*>(Item(F::IDC_SPONSOR1).widget());
+    ASSERT_GT(sponsor->fontMetrics().horizontalAdvance(sponsor->text()), sponsor->width());
+    auto startShown = [](QLineEdit* edit) {
+        // The caret at the first letter, at the field's left side.
+        return edit->cursorPosition() == 0 && edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() < edit->width() / 4;
+    };
+    EXPECT_TRUE(startShown(sponsor));
+
+    TypeAndLeave(F::IDC_SPONSOR2, "Sparebanken Brevandi og Omegn, avdeling Skytterhuset");
+    auto* second = static_cast<QLineEdit*>(Item(F::IDC_SPONSOR2).widget());
+    ASSERT_FALSE(second->hasFocus());
+    EXPECT_TRUE(startShown(second));
 }
 
 TEST_F(FormDefCompTest, TheOrganisationTypeSetsTheRepresentationAndTypeTwosFields)

@@ -1,16 +1,21 @@
 // The event form on a competition made with bvtool: what it shows, the
 // target range and its refusal over an occupied target, the flags and class
 // ticks stored at once, the entry fee, the series and sub-events kept as
-// rows 1..n, deleting the event and adding a day.
+// rows 1..n, the sub-event dialog's boxes beside their labels, deleting the
+// event and adding a day.
 #include "tests/results/ui/forms/EventFormFixture.h"
 
 #include "platform/system/Codepage.h"
+#include "platform/ui/ControlWidgets.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
 #include "results/ui/dialogs/DlgEditFields.h"
 #include "results/ui/setup/DlgSeries.h"
 #include "results/ui/setup/DlgSubEvent.h"
 
+#include <QCheckBox>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QToolButton>
 
 #include <filesystem>
@@ -48,6 +53,12 @@ TEST_F(EventFormTest, ShowsTheCurrentEventAndLogsItsLoads)
     EXPECT_EQ(Column(F::IDC_SERIES, 2), (Lines{"5", "10", "10"}));
     EXPECT_EQ(Column(F::IDC_SUB_EVENTS, 0), (Lines{"1"}));
     EXPECT_EQ(Column(F::IDC_SUB_EVENTS, 1), (Lines{"Sum"}));
+    // The four lists show grid lines and select whole rows.
+    for (int id : {F::IDC_CLASSES, F::IDC_CATEGORIES, F::IDC_SERIES, F::IDC_SUB_EVENTS}) {
+        auto* list = static_cast<platform::ListViewCtrl*>(f.item(id).widget());
+        EXPECT_TRUE(list->gridLines) << id;
+        EXPECT_EQ(list->selectionBehavior(), QAbstractItemView::SelectRows) << id;
+    }
 }
 
 TEST_F(EventFormTest, AMissingValueSystemGetsTheEventsDefaultOnLoad)
@@ -276,6 +287,31 @@ TEST_F(EventFormTest, ASubEventsTickedPartsBecomeItsCode)
     EXPECT_NE(dump.find("82 04 01 03"), std::string::npos) << dump;
     EXPECT_EQ(Event(1, 9, 1, 22), "1");
     EXPECT_EQ(Comp(3, 1, 16), "1");
+}
+
+// The sub-event dialog's two check boxes stand right before their labels.
+TEST_F(EventFormTest, TheSubEventDialogsCheckBoxesStandBesideTheirLabels)
+{
+    Open();
+    driver.Next(results::CDlgSubEvent::IDD, [](platform::Dialog& d) {
+        using D = results::CDlgSubEvent;
+        for (auto [box, label] : {std::pair{D::IDC_START_SCORE, D::IDC_START_SCORE_LABEL},
+                                  std::pair{D::IDC_SETTLEMENT, D::IDC_SETTLEMENT_LABEL}}) {
+            SCOPED_TRACE(box);
+            // Where the box is drawn inside its control, in the dialog.
+            auto* check = static_cast<QCheckBox*>(d.item(box).widget());
+            QStyleOptionButton option;
+            option.initFrom(check);
+            const QRect b =
+                check->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, check).translated(check->pos());
+            const QRect l = d.item(label).widget()->geometry();
+            EXPECT_GE(l.left() - b.right() - 1, 0);
+            EXPECT_LE(l.left() - b.right() - 1, 12);
+            EXPECT_NEAR(b.center().y(), l.center().y(), 3);
+        }
+        d.item(platform::IDCANCEL).click();
+    });
+    DoubleClick(F::IDC_SUB_EVENTS, 0);
 }
 
 // The start score and 31 series need 32 bytes: refused with the dialog left

@@ -30,25 +30,13 @@ protected:
     }
 
     // A right click over a row of the grid; `act` runs while the menu is open.
-    void RightClick(CGridList& grid, int row, std::function<void(QMenu&)> act)
+    void RightClick(CGridList& grid, int row, const std::function<void(QMenu&)>& act)
     {
-        const platform::Rect r = grid.GetItemRect(row);
-        const QPoint at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
         // The click gives the grid the focus, which makes its form the view
         // that the frame routes the menu's commands to.
         grid.setFocus();
         QApplication::processEvents();
-        QTest::mousePress(grid.viewport(), Qt::RightButton, {}, at);
-        QTest::mouseRelease(grid.viewport(), Qt::RightButton, {}, at);
-        QTimer::singleShot(0, [this, act] {
-            ASSERT_NE(Frame().TrackedPopup(), nullptr);
-            act(*Frame().TrackedPopup());
-            if (Frame().TrackedPopup())
-                Frame().TrackedPopup()->close();
-        });
-        QContextMenuEvent event(QContextMenuEvent::Mouse, at, grid.viewport()->mapToGlobal(at));
-        QApplication::sendEvent(grid.viewport(), &event);
-        QApplication::processEvents();
+        RightClickRow(grid, row, act);
     }
 
     static bool Enabled(QMenu& menu, int id)

@@ -1,0 +1,393 @@
+// Every form of BVRes where the frame places it, at each tree level that
+// places it, and every dialog where the program opens it, at the window's
+// first size (800 x 600) and on a large screen (1280 x 1024): no control
+// cut, none over another, none outside its pane without a scroll bar to
+// reach it. The user moves as the user does: a click on a tab, a node chosen
+// in the tree, a command, a button, a double click on a row. At the first
+// size each form is pictured in <build>/screens as bvres-800-<form>.png.
+#include "LayoutCheck.h"
+#include "tests/results/lists/FixtureFolder.h"
+#include "tests/results/ui/FrameFixture.h"
+
+#include "ModalDriver.h"
+
+#include "foundation/ui/windows/FormTabCtrl.h"
+#include "platform/ui/ScriptedPrompter.h"
+#include "results/ui/base/MainFrmResources.h"
+#include "results/ui/dialogs/DlgChoice.h"
+#include "results/ui/dialogs/DlgCompChoice.h"
+#include "results/ui/dialogs/DlgEditFields.h"
+#include "results/ui/dialogs/DlgFileName.h"
+#include "results/ui/dialogs/DlgFind.h"
+#include "results/ui/dialogs/DlgMapEvent.h"
+#include "results/ui/dialogs/DlgVerify.h"
+#include "results/ui/dialogs/ResAboutDlg.h"
+#include "results/ui/exchange/DlgImpExp.h"
+#include "results/ui/exchange/FormExchange.h"
+#include "results/ui/forms/FormDefComp.h"
+#include "results/ui/forms/FormDefEvent.h"
+#include "results/ui/forms/FormReport.h"
+#include "results/ui/forms/FormTab.h"
+#include "results/ui/forms/FormTree.h"
+#include "results/ui/registers/DlgClub.h"
+#include "results/ui/registers/FormAdmClub.h"
+#include "results/ui/setup/DlgDefEvent.h"
+#include "results/ui/setup/DlgDefMain.h"
+#include "results/ui/setup/DlgSeries.h"
+#include "results/ui/setup/DlgSubEvent.h"
+#include "results/ui/setup/DlgValueSystem.h"
+
+#include <QAbstractScrollArea>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <set>
+#include <vector>
+
+namespace everyformanddialogtest {
+
+namespace fs = std::filesystem;
+using namespace results;
+
+// The nodes of the fixture's competition 1 the tree offers.
+enum class Node { Comp, Event, Day, Relay, Teams, TeamShooting, Team };
+const std::map<Node, const char*> kNodeNames = {
+    {Node::Comp, "competition"},       {Node::Event, "event"}, {Node::Day, "day"},
+    {Node::Relay, "relay"},            {Node::Teams, "team shootings"},
+    {Node::TeamShooting, "team shooting"}, {Node::Team, "team"},
+};
+constexpr Node kAllNodes[] = {Node::Comp, Node::Event, Node::Day, Node::Relay, Node::Teams, Node::TeamShooting,
+                              Node::Team};
+
+// The name of a form's picture.
+const std::map<FormId, const char*> kPictures = {
+    {FORMID_START, "entries"},       {FORMID_RES, "results"},       {FORMID_DEFCOMP, "comp"},
+    {FORMID_DEFEVENT, "event"},      {FORMID_DEFDAY, "day"},        {FORMID_DEFRELAY, "relay"},
+    {FORMID_ADMUSER, "organiser"},   {FORMID_ADMCLUB, "clubs"},     {FORMID_ADMORG, "orgs"},
+    {FORMID_PRIZE, "prize"},         {FORMID_PRIZEB, "prize-combined"}, {FORMID_REPORT, "report"},
+    {FORMID_EXCHANGE, "exchange"},   {FORMID_PERSON, "persons"},    {FORMID_RANK, "rank"},
+    {FORMID_DEFTEAM, "team-def"},    {FORMID_TEAMREG, "team-entries"}, {FORMID_PRIZET, "prize-team"},
+    {FORMID_RANKT, "rank-team"},     {FORMID_WEBDEF, "web"},        {FORMID_PRESS, "press"},
+    {FORMID_BACKUP, "backup"},
+};
+
+// Where each form is pictured: the place where it is the form of the node
+// chosen.
+struct Picture {
+    FormId form;
+    int tab;
+    Node node;
+    int subTab;
+};
+const Picture kPicturePlaces[] = {
+    {FORMID_START, TAB_ENTRIES, Node::Relay, 0},      {FORMID_RES, TAB_RESULTS, Node::Relay, 0},
+    {FORMID_REPORT, TAB_REPORT, Node::Event, 0},      {FORMID_DEFCOMP, TAB_SETUP, Node::Comp, 0},
+    {FORMID_DEFEVENT, TAB_SETUP, Node::Event, 0},     {FORMID_DEFDAY, TAB_SETUP, Node::Day, 0},
+    {FORMID_DEFRELAY, TAB_SETUP, Node::Relay, 0},     {FORMID_DEFTEAM, TAB_SETUP, Node::TeamShooting, 0},
+    {FORMID_TEAMREG, TAB_ENTRIES, Node::TeamShooting, 0}, {FORMID_PRIZE, TAB_PRIZE, Node::Event, 1},
+    {FORMID_PRIZEB, TAB_PRIZE, Node::Event, 2},       {FORMID_PRIZET, TAB_PRIZE, Node::Event, 3},
+    {FORMID_RANK, TAB_PRIZE, Node::Event, 4},         {FORMID_RANKT, TAB_PRIZE, Node::Event, 5},
+    {FORMID_PRESS, TAB_PRIZE, Node::Event, 6},        {FORMID_ADMORG, TAB_ADMIN, Node::Comp, 1},
+    {FORMID_ADMCLUB, TAB_ADMIN, Node::Comp, 2},       {FORMID_PERSON, TAB_ADMIN, Node::Comp, 3},
+    {FORMID_ADMUSER, TAB_ADMIN, Node::Comp, 4},       {FORMID_BACKUP, TAB_ADMIN, Node::Comp, 5},
+    {FORMID_EXCHANGE, TAB_EXCHANGE, Node::Event, 0},  {FORMID_WEBDEF, TAB_WEB, Node::Comp, 0},
+};
+
+struct ScreenSize {
+    const char* name;
+    QSize size;  // empty: the window as it opens on the screen of the tests, 800 x 600
+};
+
+class EveryFormTest : public bvtest::FrameFixture, public testing::WithParamInterface<ScreenSize> {
+protected:
+    void SetUp() override
+    {
+        std::string log;
+        ASSERT_EQ(liststest::MakeFixture("fixture", &log), 0) << log;
+        for (const auto& entry : fs::directory_iterator("fixture"))
+            fs::rename(entry.path(), fs::path(".") / entry.path().filename());
+        StoreProfile({{"Tab", TAB_ENTRIES}, {"TreeLevel", LEVEL_COMP}, {"Event", 1}, {"Day", 1}, {"Relay", 1}});
+        Start();
+        Activate();
+        if (GetParam().size.isValid()) {
+            Frame().resize(GetParam().size);
+            QApplication::processEvents();
+        }
+    }
+
+    bool FirstSize() const { return !GetParam().size.isValid(); }
+
+    // A click on tab n (1-based) of a strip.
+    void ClickTab(CFormTab* strip, int n)
+    {
+        ASSERT_NE(strip, nullptr);
+        QTabBar* bar = strip->Tabs()->Bar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(n - 1).center());
+        QApplication::processEvents();
+    }
+    void GoToTab(int tab) { ClickTab(Frame().Panes().MainTab(), tab); }
+    void GoToSubTab(int subTab)
+    {
+        CResForm* strip = Frame().Panes().UpperForm();
+        ClickTab(dynamic_cast<CFormTab*>(strip), subTab);
+    }
+
+    platform::Control TreeControl() { return Frame().Panes().Tree()->item(CFormTree::kTreeControl); }
+    NavNode FirstChild(NavNode node) { return TreeControl().treeChild(node, 0); }
+    NavNode Find(std::vector<int32_t> keys) { return Frame().Panes().Tree()->FindNode(keys); }
+    NavNode NodeOf(Node node)
+    {
+        switch (node) {
+        case Node::Comp: return Find({1});
+        case Node::Event: return Find({1, 1});
+        case Node::Day: return Find({1, 1, 1});
+        case Node::Relay: return FirstChild(Find({1, 1, 1}));
+        case Node::Teams: return Find({1, EVENT_TEAMS});
+        case Node::TeamShooting: return Find({1, EVENT_TEAMS, 1});
+        case Node::Team: return FirstChild(Find({1, EVENT_TEAMS, 1}));
+        }
+        return 0;
+    }
+    void GoTo(Node node)
+    {
+        const NavNode n = NodeOf(node);
+        ASSERT_NE(n, 0) << kNodeNames.at(node);
+        Frame().Panes().Tree()->SelectNode(n);
+        QApplication::processEvents();
+    }
+
+    // Every form placed now, judged whole; the placeholder has no controls
+    // of its own.
+    void JudgeForms(const std::string& place)
+    {
+        for (CResForm* form : {Frame().Panes().UpperForm(), Frame().Panes().LowerForm()}) {
+            if (!form || form->GetFormId() == FORMID_NONE || !form->isVisible())
+                continue;
+            EXPECT_TRUE(bvtest::LaysOutWhole(form)) << place << ", form " << form->GetFormId();
+            judged.insert(static_cast<FormId>(form->GetFormId()));
+            if (auto* strip = dynamic_cast<CFormTab*>(form))
+                EXPECT_TRUE(TabsInSight(strip)) << place;
+            // A form may scroll down in a low pane, never sideways: its
+            // buttons at the right stay in sight.
+            if (auto* pane = qobject_cast<QAbstractScrollArea*>(form->parentWidget()->parentWidget()))
+                EXPECT_FALSE(pane->horizontalScrollBar()->isVisible()) << place << ", form " << form->GetFormId();
+        }
+        EXPECT_TRUE(TabsInSight(Frame().Panes().MainTab())) << place;
+    }
+    // A strip shows all its tabs in its pane as it stands, none of them
+    // behind a scroll bar.
+    static testing::AssertionResult TabsInSight(CFormTab* strip)
+    {
+        QTabBar* bar = strip->Tabs()->Bar();
+        const QWidget* pane = strip->parentWidget();
+        const int right = bar->mapTo(pane, QPoint(bar->tabRect(bar->count() - 1).right(), 0)).x();
+        if (right < pane->width())
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "the last tab ends at " << right << " in a pane " << pane->width()
+                                           << " wide";
+    }
+
+    // A row of a form's list double-clicked.
+    static void DoubleClick(platform::Control list, int row)
+    {
+        auto* view = static_cast<QTreeWidget*>(list.widget());
+        ASSERT_GT(view->topLevelItemCount(), row);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {},
+                           view->visualItemRect(view->topLevelItem(row)).center());
+    }
+    // A dialog as it shows, judged whole; its name noted.
+    void Judge(platform::Dialog& d)
+    {
+        QApplication::processEvents();
+        EXPECT_TRUE(bvtest::LaysOutWhole(&d)) << "dialog " << d.TemplateId();
+        dialogs.insert(d.TemplateId());
+    }
+    // Judges the next modal dialog of the template, then `then` ends it.
+    void JudgeNext(int templateId, std::function<void(platform::Dialog&)> then = {})
+    {
+        driver.Next(templateId, [this, then](platform::Dialog& d) {
+            Judge(d);
+            if (then)
+                then(d);
+            else
+                d.OnCancel();
+        });
+    }
+    template <typename Form>
+    Form& Placed(FormId id)
+    {
+        auto* form = dynamic_cast<Form*>(Frame().Panes().PlacedForm(id));
+        EXPECT_NE(form, nullptr) << id;
+        return *form;
+    }
+
+    std::set<FormId> judged;
+    std::set<int> dialogs;
+    platform::ScriptedPrompter prompter;
+    bvtest::ModalDriver driver;
+};
+
+TEST_P(EveryFormTest, EveryFormShowsWholeWhereverTheFramePlacesIt)
+{
+    // The tabs whose forms follow the tree, at every node.
+    for (int tab : {TAB_ENTRIES, TAB_RESULTS, TAB_REPORT, TAB_SETUP, TAB_EXCHANGE, TAB_WEB}) {
+        GoToTab(tab);
+        for (Node node : kAllNodes) {
+            GoTo(node);
+            JudgeForms("tab " + std::to_string(tab) + " at the " + kNodeNames.at(node));
+        }
+    }
+    // The report form shows other boxes for each kind of list.
+    GoToTab(TAB_REPORT);
+    GoTo(Node::Event);
+    for (int kind = 0; kind < 16; ++kind) {
+        QWidget* radio = Placed<CFormReport>(FORMID_REPORT).item(CFormReport::IDC_KIND_FIRST + kind).widget();
+        if (!radio->isEnabled())
+            continue;
+        QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, radio->height() / 2));
+        QApplication::processEvents();
+        JudgeForms("report of kind " + std::to_string(kind));
+    }
+    // The prize strip's six forms at every node.
+    GoToTab(TAB_PRIZE);
+    for (int sub = 1; sub <= 6; ++sub) {
+        GoToSubTab(sub);
+        for (Node node : kAllNodes) {
+            GoTo(node);
+            JudgeForms("prize tab " + std::to_string(sub) + " at the " + kNodeNames.at(node));
+        }
+    }
+    // The administration hides the tree: its five forms wherever it stands.
+    GoToTab(TAB_ADMIN);
+    for (int sub = 1; sub <= 5; ++sub) {
+        GoToSubTab(sub);
+        JudgeForms("administration tab " + std::to_string(sub));
+    }
+    for (const auto& [form, name] : kPictures)
+        EXPECT_TRUE(judged.count(form)) << name << " was never placed";
+}
+
+TEST_P(EveryFormTest, EveryDialogShowsWholeWhereTheProgramOpensIt)
+{
+    platform::ScopedPrompter scoped(prompter);
+    namespace R = results::MainFrmResources;
+
+    // The frame's commands: About, the competition choice and, from its
+    // "Nytt", the first page of a new competition.
+    JudgeNext(CResAboutDlg::IDD);
+    Frame().RouteCommand(R::ID_APP_ABOUT);
+    JudgeNext(CDlgCompChoice::IDD, [this](platform::Dialog& d) {
+        JudgeNext(CDlgDefMain::IDD);
+        QTimer::singleShot(0, &d, [&d] {
+            d.item(CDlgCompChoice::IDC_NEW).click();
+            if (d.isVisible())
+                d.OnCancel();
+        });
+    });
+    Frame().RouteCommand(R::ID_FIL_STEVNE);
+
+    // The modeless find and data check dialogs, with what they found.
+    Frame().RouteCommand(R::ID_SOK);
+    ASSERT_NE(Frame().Dialogs().FindDialog(), nullptr);
+    CDlgFind& find = *Frame().Dialogs().FindDialog();
+    find.item(CDlgFind::IDC_NAME).setText("a");
+    find.item(CDlgFind::IDC_SEARCH).click();
+    Judge(find);
+    find.OnCancel();
+    Frame().RouteCommand(R::ID_KONTROLL);
+    ASSERT_NE(Frame().Dialogs().VerifyDialog(), nullptr);
+    Judge(*Frame().Dialogs().VerifyDialog());
+    Frame().Dialogs().VerifyDialog()->OnCancel();
+
+    // The set-up tab: a class's fields and a new event's page with its value
+    // systems at the competition; a series and a sub-event at an event.
+    GoToTab(TAB_SETUP);
+    GoTo(Node::Comp);
+    JudgeNext(CDlgEditFields::IDD);
+    DoubleClick(Placed<CFormDefComp>(FORMID_DEFCOMP).item(CFormDefComp::IDC_CLASSES), 0);
+    JudgeNext(CDlgDefEvent::IDD, [this](platform::Dialog& d) {
+        JudgeNext(CDlgValueSystem::IDD);
+        QTimer::singleShot(0, &d, [&d] {
+            d.item(CDlgDefEvent::IDC_PROGRAM).choose(2);
+            d.item(CDlgDefEvent::IDC_VALUE_SYSTEM).click();
+            d.OnCancel();
+        });
+    });
+    Placed<CFormDefComp>(FORMID_DEFCOMP).item(CFormDefComp::IDC_NEW_EVENT).click();
+    GoTo(Node::Event);
+    JudgeNext(CDlgSeries::IDD);
+    DoubleClick(Placed<CFormDefEvent>(FORMID_DEFEVENT).item(CFormDefEvent::IDC_SERIES), 0);
+    JudgeNext(CDlgSubEvent::IDD);
+    DoubleClick(Placed<CFormDefEvent>(FORMID_DEFEVENT).item(CFormDefEvent::IDC_SUB_EVENTS), 0);
+
+    // The report form's file of a list.
+    GoToTab(TAB_REPORT);
+    JudgeNext(CDlgFileName::IDD);
+    Placed<CFormReport>(FORMID_REPORT).item(CFormReport::IDC_FILE).click();
+
+    // The exchange form's medium at an event.
+    GoToTab(TAB_EXCHANGE);
+    JudgeNext(CDlgImpExp::IDD);
+    Placed<CFormExchange>(FORMID_EXCHANGE).item(CFormExchange::IDC_MEDIA).click();
+
+    // The club register: a club's fields, and the question before a club goes.
+    GoToTab(TAB_ADMIN);
+    GoToSubTab(2);
+    CFormAdmClub& clubs = Placed<CFormAdmClub>(FORMID_ADMCLUB);
+    JudgeNext(CDlgClub::IDD);
+    DoubleClick(clubs.item(CFormAdmClub::IDC_LIST), 0);
+    JudgeNext(CDlgChoice::IDD, [](platform::Dialog& d) { d.item(CDlgChoice::IDC_BUTTON2).click(); });
+    clubs.item(CFormAdmClub::IDC_LIST).setSelection(0);
+    clubs.item(CFormAdmClub::IDC_DELETE).click();
+
+    // A shooter import naming an event the competition does not have.
+    GoToTab(TAB_ENTRIES);
+    const std::string file = fs::absolute("skyttere.txt").string();
+    bvtest::TempFolder::Write(file, "Ukjent;17.05.2026;9:00;1;3;2;Kari;Olsen;;Senior;A\r\n");
+    prompter.AnswerFile(file);
+    for (int i = 0; i < 4; ++i)
+        prompter.AnswerMessage(platform::IDOK);
+    JudgeNext(CDlgMapEvent::IDD);
+    Frame().Import().ImportShooters();
+
+    EXPECT_TRUE(driver.Done()) << "a dialog the test waited for never opened";
+    const int all[] = {CResAboutDlg::IDD,   CDlgCompChoice::IDD, CDlgDefMain::IDD, CDlgFind::IDD,
+                       CDlgVerify::IDD,     CDlgEditFields::IDD, CDlgDefEvent::IDD, CDlgValueSystem::IDD,
+                       CDlgSeries::IDD,     CDlgSubEvent::IDD,   CDlgFileName::IDD, CDlgImpExp::IDD,
+                       CDlgClub::IDD,       CDlgChoice::IDD,     CDlgMapEvent::IDD};
+    for (int id : all)
+        EXPECT_TRUE(dialogs.count(id)) << "dialog " << id << " was never judged";
+}
+
+TEST_P(EveryFormTest, EachFormPictured)
+{
+    if (!FirstSize())
+        GTEST_SKIP() << "the pictures show the first size";
+    fs::create_directories(BV_BINARY_DIR "/screens");
+    for (const Picture& p : kPicturePlaces) {
+        SCOPED_TRACE(kPictures.at(p.form));
+        GoToTab(p.tab == TAB_ADMIN ? TAB_ENTRIES : p.tab);
+        if (p.tab != TAB_ADMIN)
+            GoTo(p.node);
+        if (p.tab == TAB_ADMIN)
+            GoToTab(TAB_ADMIN);
+        if (p.subTab > 0)
+            GoToSubTab(p.subTab);
+        ASSERT_NE(Frame().Panes().PlacedForm(p.form), nullptr);
+        const std::string file = std::string(BV_BINARY_DIR "/screens/bvres-800-") + kPictures.at(p.form) + ".png";
+        EXPECT_TRUE(Frame().grab().save(QString::fromStdString(file)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, EveryFormTest,
+                         testing::Values(ScreenSize{"FirstSize", {}}, ScreenSize{"Large", {1280, 1024}}),
+                         [](const testing::TestParamInfo<ScreenSize>& info) { return info.param.name; });
+
+}  // namespace everyformanddialogtest
