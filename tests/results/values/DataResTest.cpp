@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -336,17 +337,30 @@ TEST_F(CardTest, TwoProcessesOnOneCardLoseNoShot)
         for (int s = 1; s <= 24; ++s)
             res.SetSeries(s, 10, 3, 0, "");
         res.LoadCard(1, 9);
+        // A loaded machine may keep the other process inside its lock past
+        // the bounded wait: the store then says the file stayed locked, and
+        // its caller (bvtool's user, the import's next pass) stores again.
+        // Any other refusal is a fault.
+        constexpr int kStayedLocked = -3;
+        auto store = [](const std::function<int()>& once) {
+            int rc = once();
+            for (int again = 0; rc == kStayedLocked && again < 20; ++again)
+                rc = once();
+            return rc;
+        };
         int failures = 0;
         for (int s = storing ? 1 : 13; s <= (storing ? 12 : 24); ++s) {
             if (storing) {
                 ShotEntry shots[10];
                 for (int k = 0; k < 10; ++k)
                     shots[k] = {static_cast<uint8_t>(s), static_cast<uint8_t>(k + 1), static_cast<uint8_t>(50 + s), 0, 0, 0};
-                res.LoadCard(1, 9);
-                failures += res.StoreSeries(1, 9, s, shots, 10) != 0;
+                failures += store([&] {
+                    res.LoadCard(1, 9);
+                    return res.StoreSeries(1, 9, s, shots, 10);
+                }) != 0;
             } else {
                 for (int k = 1; k <= 10; ++k)
-                    failures += res.SetShot(1, 9, s, k, std::to_string(s % 10 + 1)) != 0;
+                    failures += store([&] { return res.SetShot(1, 9, s, k, std::to_string(s % 10 + 1)); }) != 0;
             }
         }
         _exit(failures == 0 ? 0 : 1);
