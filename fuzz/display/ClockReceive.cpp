@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const int buffers = data[at++] % 4 + 1;
         std::vector<std::vector<uint8_t>> newestFirst;
         for (int b = 0; b < buffers && at < size; ++b) {
-            const size_t n = std::min<size_t>(data[at++], size - at);
+            const size_t wanted = data[at++];
+            const size_t n = std::min<size_t>(wanted, size - at);
             std::vector<uint8_t> buffer{static_cast<uint8_t>(n)};
             buffer.insert(buffer.end(), data + at, data + at + n);
             buffer.push_back(0);

@@ -59,7 +59,7 @@ struct FactoryRow {
 };
 
 // The forms of the panes by id, one a line. The sub-tab strips are tab
-// strips; a form not yet built shows the placeholder.
+// strips; a pane without a form shows the placeholder.
 constexpr FactoryRow kForms[] = {
     {FORMID_NONE, MakeDummy},
     {FORMID_START, MakeStart},

@@ -1,7 +1,7 @@
 #pragma once
 // Makes the form the frame places for a form id. Every id has a maker in a
-// table; the forms still to come are placeholders until their maker is put
-// in. Tests put their own (recording) forms in the same way.
+// table; an id without one gets the placeholder of an empty pane. Tests put
+// their own (recording) forms in the same way.
 #include "results/screens/frame/FormIds.h"
 
 #include <functional>

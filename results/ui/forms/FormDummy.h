@@ -1,7 +1,6 @@
 #pragma once
-// The placeholder of a pane that has no form, and of a form that is not
-// there yet: "Ikke utviklet". The frame places it without an id, or, for a
-// form still to come, with that form's id.
+// The placeholder of a pane that has no form: "Ikke utviklet". The frame
+// places it without an id, and for an id the form factory has no maker for.
 #include "results/ui/base/ResForm.h"
 
 namespace results {

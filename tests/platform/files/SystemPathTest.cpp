@@ -83,7 +83,7 @@ TEST(Wildcards, MatchLikeTheSystemsFileFinder)
         {"N00001.TXT", "N*.TXT", true},    {"N00001.BAK", "N*.TXT", false},
         {"abc", "*", true},                {"", "*", true},
         {"abc", "a?c", true},              {"abc", "a?", false},
-        {"x-01-5.003", "x-??-?.*", true},
+        {"x-01-5.003", "x-?" "?-?.*", true},  // split: "??-" would read as a trigraph
     };
     for (const Case& c : cases)
         EXPECT_EQ(MatchesPattern(c.name, c.pattern), c.match) << c.name << " ~ " << c.pattern;

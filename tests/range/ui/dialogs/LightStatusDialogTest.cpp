@@ -350,7 +350,7 @@ TEST_F(LightStatusDialogTest, OpeningAgainReplacesAndClosingTheProgramEndsBoth)
         Activate(d);
         d->setFocus();
         QTest::keyClick(d, Qt::Key_F1);
-        QWidget* control = d->item(d == light ? L::IDC_COPY_ALL : St::IDC_FETCH).widget();
+        QWidget* control = d->item(d == light ? int(L::IDC_COPY_ALL) : int(St::IDC_FETCH)).widget();
         control->setFocus();
         QTest::keyClick(control, Qt::Key_F1, Qt::ShiftModifier);
     }

@@ -167,7 +167,7 @@ TEST_F(FileNameTest, CancelLeavesTheCallersFields)
 
 TEST_F(FileNameTest, ReadsAsOnePathOnOneLine)
 {
-    driver.Next(D::IDD, [this](platform::Dialog& d) {
+    driver.Next(D::IDD, [](platform::Dialog& d) {
         d.item(D::IDC_TEXT_FILE).click();
         const QRect folder = d.item(D::IDC_FOLDER).widget()->geometry();
         const QRect name = d.item(D::IDC_NAME).widget()->geometry();
