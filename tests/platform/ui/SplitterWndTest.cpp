@@ -2,6 +2,7 @@
 // smaller than that scrolls it, a bar dragged by the user stops at the
 // pane's minimum, and a row the layout hides takes its bar along.
 #include "QtApp.h"
+#include "SplitterDrag.h"
 
 #include "platform/ui/SplitterWnd.h"
 
@@ -30,21 +31,7 @@ QWidget* EditForm(int rows)
     return form;
 }
 
-// Presses the mouse on a bar, drags it by dy and lets go.
-void DragBar(QSplitterHandle* bar, int dy)
-{
-    const QPoint from = bar->rect().center();
-    const QPoint to = from + QPoint(0, dy);
-    QMouseEvent press(QEvent::MouseButtonPress, from, bar->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(bar, &press);
-    QMouseEvent move(QEvent::MouseMove, to, bar->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(bar, &move);
-    QMouseEvent release(QEvent::MouseButtonRelease, to, bar->mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(bar, &release);
-    QCoreApplication::processEvents();
-}
+void DragBar(QSplitterHandle* bar, int dy) { bvtest::DragSplitterBar(bar, dy); }
 
 class SplitterWndTest : public testing::Test {
 protected:

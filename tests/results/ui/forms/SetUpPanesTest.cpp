@@ -5,6 +5,7 @@
 // the form it covers scrolling instead of crushed. The event form reached
 // from the competition's node lays its lists out under its flags.
 #include "EventLoop.h"
+#include "SplitterDrag.h"
 #include "tests/results/ui/FrameFixture.h"
 #include "tests/results/ui/forms/EventFormFixture.h"
 
@@ -69,21 +70,7 @@ protected:
         return testing::AssertionFailure() << form->height() << " px high, needs "
                                            << form->minimumSizeHint().height();
     }
-    void DragBar(int dy)
-    {
-        QSplitterHandle* bar = Frame().Panes().InnerSplitter()->handle(1);
-        const QPoint from = bar->rect().center();
-        const QPoint to = from + QPoint(0, dy);
-        QMouseEvent press(QEvent::MouseButtonPress, from, bar->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(bar, &press);
-        QMouseEvent move(QEvent::MouseMove, to, bar->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(bar, &move);
-        QMouseEvent release(QEvent::MouseButtonRelease, to, bar->mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
-        QApplication::sendEvent(bar, &release);
-        QApplication::processEvents();
-    }
+    void DragBar(int dy) { bvtest::DragSplitterBar(Frame().Panes().InnerSplitter()->handle(1), dy); }
 };
 
 TEST_F(SetUpPanesTest, AtTheFirstSizeTheChosenNodesFormShowsWholeAndTheOtherScrolls)
