@@ -31,7 +31,8 @@ void LogRepeats::Stamp(Entry& e, uint32_t now)
 std::string LogRepeats::Counted(Entry& e)
 {
     char tail[64];
-    std::snprintf(tail, sizeof tail, " (%u times more since %02d.%02d.%02d)", e.repeats, e.hour, e.minute, e.second);
+    std::snprintf(tail, sizeof tail, " (%u %s more since %02d.%02d.%02d)", e.repeats, e.repeats == 1 ? "time" : "times",
+                  e.hour, e.minute, e.second);
     e.repeats = 0;
     // The count must survive the log's cut of a long text.
     std::string text = e.text.substr(0, kTextLimit - std::min(kTextLimit, std::string(tail).size()));

@@ -9,7 +9,8 @@
 // is written; repeats are counted, and the count goes out with the entry
 // again once the period has passed since the entry was last written, or
 // when the memory ends (or is flushed), as
-//   "<text> (<n> times more since hh.mm.ss)".
+//   "<text> (<n> times more since hh.mm.ss)"
+// where hh.mm.ss is when the entry was last written.
 //
 // A memory folds the entries of the threads that hold a LogRepeatScope on
 // it: a line's threads for as long as they run, the range's name import

@@ -281,7 +281,10 @@ TEST_F(SerialLineTest, AChecksumErrorEarnsNoAcknowledgement)
     line.reset();
     EXPECT_EQ(Count(Log(), "CRC error Com1"), failed > 1 ? 2 : 1) << Log();
     if (failed > 1)
-        EXPECT_EQ(Count(Log(), " 09 C7 40 (" + std::to_string(failed - 1) + " times more since "), 1) << Log();
+        EXPECT_EQ(Count(Log(), " 09 C7 40 (" + std::to_string(failed - 1) + (failed == 2 ? " time" : " times") +
+                                   " more since "),
+                  1)
+            << Log();
 }
 
 TEST_F(SerialLineTest, FiftyUnitsArePolledInTurn)
