@@ -5,6 +5,7 @@
 
 #include "foundation/exchange/BVExch.h"
 #include "foundation/files/BVFileEx.h"
+#include "foundation/files/LogRepeats.h"
 #include "foundation/settings/CompSettings.h"
 #include "foundation/settings/RangeSettings.h"
 #include "line/outside/CVI9001.h"
@@ -76,6 +77,7 @@ void ResultsExchange::SendOfficeResults()
 
 int ResultsExchange::ImportNames(int laneLimit)
 {
+    LogRepeatScope folding(m_repeats);
     CDataComp& comp = m_obj.comp;
     int competition = m_obj.CompetitionNumber();
     if (competition <= 0)
