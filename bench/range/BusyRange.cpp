@@ -152,7 +152,9 @@ void BM_BusyRange(benchmark::State& state)
         tracePath = std::filesystem::absolute(path).string();
 
     ShotLog shots;
-    rangebench::Rig<TimedFrame> rig("busy-range", 1, kShotsPerUnit);
+    // The units run on the line's own thread: they are never late on their
+    // own, so what is late is the range control.
+    rangebench::Rig<TimedFrame> rig("busy-range", 1, kShotsPerUnit, rangebench::UnitsOn::Wire);
     if (!rig.Start([&](const bvsim::BusEvent& e) { shots.Hear(e); })) {
         state.SkipWithError("no pseudo-terminal, or the range control did not start");
         return;
@@ -178,15 +180,17 @@ void BM_BusyRange(benchmark::State& state)
     shots.Clear();
     rig.frame->ticks.clear();
 
-    double uiBefore = 0, lineBefore = 0, uiAfter = 0, lineAfter = 0;
+    double uiBefore = 0, lineBefore = 0, uiAfter = 0, lineAfter = 0, unitsBefore = 0, unitsAfter = 0;
     int64_t windowStart = platform::HighResCounter();
     for (auto _ : state) {
         windowStart = platform::HighResCounter();
         uiBefore = UiThreadCpu();
         lineBefore = platform::ThreadCpuSeconds("bvline");
+        unitsBefore = rig.UnitsCpuSeconds();
         rig.Run(window);
         uiAfter = UiThreadCpu();
         lineAfter = platform::ThreadCpuSeconds("bvline");
+        unitsAfter = rig.UnitsCpuSeconds();
         state.SetIterationTime(window);
     }
 
@@ -209,7 +213,8 @@ void BM_BusyRange(benchmark::State& state)
             WriteTrace(tracePath.c_str(), shots, *rig.frame, windowStart);
     }
     double ui = 100.0 * (uiAfter - uiBefore) / window;
-    double line = 100.0 * (lineAfter - lineBefore) / window;
+    // The units' work on the line's thread is no cost of the range control.
+    double line = 100.0 * (lineAfter - lineBefore - (unitsAfter - unitsBefore)) / window;
     state.counters["cpu_ui"] = ui;
     state.counters["cpu_line"] = line;
     state.counters["cpu_bvleder"] = ui + line;

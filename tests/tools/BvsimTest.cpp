@@ -142,7 +142,7 @@ TEST_F(BvsimTest, HelpListsEveryCommand)
     Bvsim sim({"--help"});
     std::string all = sim.Rest();
     for (const char* word : {"--link", "--open", "--baud", "--units", "--control", "unit LANES", "shot LANE",
-                             "state LANE", "send LANE", "turnaround", "checksum", "lose", "delay LANES MS", "noack", "burst", "echo",
+                             "state LANE", "send LANE", "turnaround", "checksum", "lose", "delay LANES MS", "noack", "burst", "echo", "noise",
                              "silence", "stats", "trace", "quit", "loader LANES", "dual LANE TWIN",
                              "drop LANES", "refuse LANES", "image LANE FILE", "card LANE FILE",
                              "print LANE [abort]", "--comp", "--relay"})

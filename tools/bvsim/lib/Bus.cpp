@@ -901,10 +901,13 @@ void Bus::TakeDue(int64_t now, bool catchUp, Bytes& out, std::vector<BusEvent>& 
     }
     for (auto o = m_outputs.begin(); o != it; ++o) {
         out.insert(out.end(), o->bytes.begin(), o->bytes.end());
+        // A bus run by a wire hands the bytes on when the reader looks; they
+        // were on the wire at their own time all the same.
+        const int64_t at = catchUp ? now : o->at;
         if (o->message)
-            events.push_back({BusEvent::MessageSent, o->lane, o->payload, now});
+            events.push_back({BusEvent::MessageSent, o->lane, o->payload, at});
         if (m_trace && !o->frame.empty())
-            events.push_back({BusEvent::FrameOut, o->lane, o->frame, now});
+            events.push_back({BusEvent::FrameOut, o->lane, o->frame, at});
     }
     m_outputs.erase(m_outputs.begin(), it);
 }

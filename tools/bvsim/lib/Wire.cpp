@@ -181,12 +181,15 @@ public:
         return m_s->line.Purge();
     }
 
+    // The wire stays, for the line opened on it next: only the waits of
+    // this end's threads are ended.
     int Close() override
     {
         std::lock_guard<std::mutex> hold(m_s->lock);
-        m_s->closed = true;
+        m_s->wake = true;
         m_s->changed.notify_all();
-        return m_s->line.Close();
+        m_s->line.Wake();
+        return 0;
     }
 
     int64_t Counter() override

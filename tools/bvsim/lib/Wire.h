@@ -29,7 +29,8 @@ public:
 
     // Makes the pseudo-terminal pair: 0, or the system error.
     int Open();
-    // The line's end of the wire, to open a line on (once).
+    // The line's end of the wire, to open a line on; closed, the line may be
+    // opened again on a new end (the range reopens its lines).
     std::unique_ptr<platform::Port> LinePort();
     // The units on the wire.
     Bus& Units();
