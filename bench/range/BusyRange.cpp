@@ -6,6 +6,10 @@
 // from the unit's last byte on the wire until the shot is on the card in
 // Shot.BVD, written through and exported to the exchange folder.
 //
+// The units run on the range control's line thread (bvsim::Wire), so that a
+// busy machine cannot hold them up on their own: what is late is the range
+// control's (BV_BUSY_UNITS=thread gives them a thread of their own).
+//
 // Counters: cpu_bvleder, cpu_ui, cpu_line in percent of one core; shots_s
 // stored per second; lat_* in milliseconds; resent the shot messages a unit
 // had to send again (its answer lost, or not acknowledged); tick_max the
@@ -153,8 +157,13 @@ void BM_BusyRange(benchmark::State& state)
 
     ShotLog shots;
     // The units run on the line's own thread: they are never late on their
-    // own, so what is late is the range control.
-    rangebench::Rig<TimedFrame> rig("busy-range", 1, kShotsPerUnit, rangebench::UnitsOn::Wire);
+    // own, so what is late is the range control. BV_BUSY_UNITS=thread runs
+    // them on a thread of their own instead, as bvsim does, to see what a
+    // busy machine does to such units.
+    const char* unitsOn = std::getenv("BV_BUSY_UNITS");
+    rangebench::Rig<TimedFrame> rig("busy-range", 1, kShotsPerUnit,
+                                    unitsOn && std::string(unitsOn) == "thread" ? rangebench::UnitsOn::OwnThread
+                                                                                 : rangebench::UnitsOn::Wire);
     if (!rig.Start([&](const bvsim::BusEvent& e) { shots.Hear(e); })) {
         state.SkipWithError("no pseudo-terminal, or the range control did not start");
         return;

@@ -196,18 +196,24 @@ int SerialPort::Reopen()
 {
     if (m_name.empty() || m_wakeFd < 0)
         return ENODEV;
-    // The old descriptor goes first: it may still hold the lock of a device
-    // that came back under the same name.
-    if (m_fd >= 0) {
+    int fd = -1;
+    int e = OpenDevice(m_name, fd);
+    if (e == EBUSY && m_fd >= 0) {
+        // The old descriptor itself may hold the device, still there under
+        // its name: it goes first, and the device is opened anew.
         ioctl(m_fd, TIOCNXCL);
         ::close(m_fd);
         m_fd = -1;
+        e = OpenDevice(m_name, fd);
+    }
+    // While the name is missing the old descriptor stays, failing as before.
+    if (e != 0)
+        return e;
+    if (m_fd >= 0) {
+        ioctl(m_fd, TIOCNXCL);
+        ::close(m_fd);
     }
     m_rs485Restore = false;
-    m_rs485 = false;
-    int fd = -1;
-    if (int e = OpenDevice(m_name, fd); e != 0)
-        return e;
     m_fd = fd;
     m_modemLines = true;
     m_countsKnown = false;

@@ -67,8 +67,9 @@ public:
     int Open(const std::string& name);
     // Takes over an open descriptor (the master side of a pseudo-terminal).
     int Adopt(int fd);
-    // Opens the device of the name given to Open again (the old descriptor
-    // closed first); the settings are the caller's to apply again.
+    // Opens the device of the name given to Open again, and lets the old
+    // descriptor go; while the name is missing the old one stays. The
+    // settings are the caller's to apply again.
     int Reopen() override;
     bool IsOpen() const { return m_fd >= 0; }
     int Descriptor() const { return m_fd; }

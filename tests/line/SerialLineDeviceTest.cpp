@@ -4,6 +4,7 @@
 // pseudo-terminal closes; put back, a new one appears under the same name.
 #include "tests/support/Eventually.h"
 #include "tests/support/PluggedUnits.h"
+#include "tests/line/LineMessages.h"
 #include "line/BVSerCom.h"
 #include "platform/ports/PseudoTerminal.h"
 #include "platform/ports/SerialPort.h"
@@ -18,13 +19,7 @@ namespace serial_line_device_test {
 
 constexpr int kCom = 1;
 
-int Count(const std::string& text, const std::string& part)
-{
-    int n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++n;
-    return n;
-}
+using linetest::Count;
 
 using Device = bvtest::PluggedUnits;
 
@@ -68,11 +63,12 @@ TEST_F(SerialLineDeviceTest, ALineWhoseDeviceGoesAwayCountsItsPollsAndTakesItBac
     ASSERT_TRUE(bvtest::Eventually([&] {
         return AllSlots([](const LaneSlot& s) { return s.consecutiveFailures >= 30; });
     })) << Slot(1).consecutiveFailures << " " << Log();
-    const uint32_t failedBefore = Slot(2).failedPoll;
-    ASSERT_TRUE(bvtest::Eventually([&] { return Slot(2).failedPoll >= failedBefore + 10; }));
+    // The failures go on, and the log says so once.
     std::string log = Log();
+    const uint32_t failedBefore = Slot(2).failedPoll;
+    ASSERT_TRUE(bvtest::Eventually([&] { return Slot(2).failedPoll >= failedBefore + 30; }));
+    EXPECT_EQ(Log(), log);
     EXPECT_EQ(Count(log, "ReadFile failed! at  Com1 Err=5"), 1) << log;
-    EXPECT_LE(Count(log, "\n"), 10) << log;
 
     device = std::make_unique<Device>(link, 1, 3);
     ASSERT_TRUE(device->Ready());

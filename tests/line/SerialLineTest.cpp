@@ -1,15 +1,17 @@
-// A line against the target-unit simulator on a pseudo-terminal: the serial
-// bus protocol end to end, with the threads, the timing and the faults of a
-// real bus. Waits are for things to happen, with generous limits, so that a
-// loaded machine only makes the tests slower.
+// A line against the target-unit simulator: the serial bus protocol end to
+// end, with the line's threads, the timing and the faults of a real bus. The
+// units sit on a pseudo-terminal wired to the line (bvsim::Wire) whose time
+// the test drives, so that a loaded machine changes nothing of what happens
+// on the bus.
 #include "tests/support/Eventually.h"
+#include "tests/line/LineMessages.h"
 #include "line/BVSerCom.h"
 #include "platform/system/Clock.h"
 #include "platform/ports/MemoryPort.h"
-#include "platform/ports/PseudoTerminal.h"
 #include "platform/ports/SerialPort.h"
 #include "platform/system/Thread.h"
 #include "tools/bvsim/lib/Bus.h"
+#include "tools/bvsim/lib/Wire.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -33,33 +35,10 @@ constexpr int kCom = 1;
 constexpr int kPortIndex = 2;
 using bvtest::kPatienceMs;
 
-std::unique_ptr<LineMessage> Command(int lane, const Bytes& payload)
-{
-    auto m = std::make_unique<LineMessage>();
-    *m = LineMessage{};
-    for (size_t k = 0; k < payload.size(); ++k)
-        m->data[2 + k] = payload[k];
-    m->data[0] = static_cast<uint8_t>(payload.size() + 1);
-    m->targetAddress = static_cast<uint8_t>(lane);
-    return m;
-}
-
-std::unique_ptr<LineMessage> ToAll(const Bytes& payload)
-{
-    auto m = Command(60, payload);
-    m->broadcast = 1;
-    return m;
-}
-
-Bytes Payload(const LineMessage& m) { return Bytes(m.data + 2, m.data + 1 + m.data[0]); }
-
-int Count(const std::string& text, const std::string& part)
-{
-    int n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++n;
-    return n;
-}
+using linetest::Command;
+using linetest::Count;
+using linetest::Payload;
+using linetest::ToAll;
 
 // CPU time, in milliseconds, of this process's threads whose name begins so.
 double ThreadCpuMs(const std::string& prefix) { return platform::ThreadCpuSeconds(prefix) * 1000.0; }
@@ -68,10 +47,9 @@ class SerialLineTest : public bvtest::InTempFolder {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(pty.Open(), 0);
-        auto master = std::make_unique<platform::SerialPort>();
-        ASSERT_EQ(master->Adopt(pty.ReleaseMaster()), 0);
-        bus = std::make_unique<bvsim::Bus>(std::move(master));
+        wire = std::make_unique<bvsim::Wire>();
+        ASSERT_EQ(wire->Open(), 0);
+        bus = &wire->Units();
         // BVSIM_TRACE=1 shows every frame on the bus while a test runs.
         if (getenv("BVSIM_TRACE")) {
             bus->SetTrace(true);
@@ -79,15 +57,12 @@ protected:
                 fprintf(stderr, "%.3f %d %s\n", e.time / 1e6, (int)e.kind, bvsim::Hex(e.bytes).c_str());
             });
         }
-        ASSERT_EQ(bus->Start(), 0);
-        platform::SetComDevice(kCom, pty.SlavePath());
         line = std::make_unique<CBVSerCom>();
     }
     void TearDown() override
     {
         line.reset();
-        bus->Stop();
-        platform::SetComDevice(kCom, "");
+        wire.reset();
     }
 
     // The log threshold is read when the line's logs are made.
@@ -97,7 +72,7 @@ protected:
     }
     static std::string Log() { return bvtest::TempFolder::Read("BVLog.txt"); }
 
-    void Open(int mode = 0x81) { ASSERT_EQ(line->PortOpen(kCom, mode, kPortIndex), 1); }
+    void Open(int mode = 0x81) { ASSERT_EQ(line->PortOpen(wire->LinePort(), kCom, mode, kPortIndex), 1); }
     void Units(int first, int last)
     {
         for (int lane = first; lane <= last; ++lane) {
@@ -105,7 +80,8 @@ protected:
             ASSERT_EQ(line->AddLane(lane), 0);
         }
     }
-    bool Eventually(const std::function<bool()>& test, int ms = kPatienceMs) { return bus->WaitFor(test, ms); }
+    // Lets the line run on the wire's time until test holds, at most ms of it.
+    bool Eventually(const std::function<bool()>& test, int ms = kPatienceMs) { return wire->RunUntil(test, ms); }
     LaneSlot& Slot(int lane) { return *line->GetLaneSlot(lane); }
     bvsim::UnitStats Unit(int lane)
     {
@@ -120,16 +96,11 @@ protected:
             all.push_back(std::move(m));
         return all;
     }
-    // A command reached its unit, maybe more than once when a late
-    // acknowledgement on a loaded machine made the line try again, but then
-    // each extra copy is a failed send.
+    // A command reached its unit once, and went well.
     void ExpectHeard(int lane, const Bytes& command)
     {
-        std::vector<Bytes> heard = bus->Commands(lane);
-        ASSERT_GE(heard.size(), 1u);
-        for (const Bytes& h : heard)
-            EXPECT_EQ(h, command);
-        EXPECT_EQ(Slot(lane).failedSend, heard.size() - 1);
+        EXPECT_EQ(bus->Commands(lane), std::vector<Bytes>{command});
+        EXPECT_EQ(Slot(lane).failedSend, 0u);
     }
     // Waits until the line has polled a lane a few more times.
     bool MorePolls(int lane, int more)
@@ -138,8 +109,8 @@ protected:
         return Eventually([&] { return Unit(lane).polls >= target; });
     }
 
-    platform::PseudoTerminal pty;
-    std::unique_ptr<bvsim::Bus> bus;
+    std::unique_ptr<bvsim::Wire> wire;
+    bvsim::Bus* bus = nullptr;
     std::unique_ptr<CBVSerCom> line;
 };
 
@@ -250,7 +221,7 @@ TEST_F(SerialLineTest, ABroadcastIsSentOnce)
     EXPECT_EQ(Bytes(heard[0].begin(), heard[0].begin() + 4), Bytes(mode.begin(), mode.begin() + 4));
     int age = heard[0][4] | heard[0][5] << 8;
     EXPECT_GE(age, 150);
-    EXPECT_LT(age, 150 + 1000);  // sent at once, even on a loaded machine
+    EXPECT_LT(age, 150 + 1000);  // sent at once
     EXPECT_EQ(Bytes(heard[0].begin() + 6, heard[0].end()), Bytes(mode.begin() + 6, mode.end()));
     EXPECT_EQ(Unit(1).commands + Unit(2).commands, 0);
     EXPECT_EQ(line->GetLaneSlot(0)->failedSend, 0u);
@@ -266,25 +237,17 @@ TEST_F(SerialLineTest, AChecksumErrorEarnsNoAcknowledgement)
     ASSERT_TRUE(Eventually([&] { return Unit(7).acknowledged == 1; }));
     // No bad frame was acknowledged (the unit would have dropped its
     // message at the first), so it went again until a good one came, and
-    // only that one arrived. Each bad frame that came in time for its poll
-    // is a failed receive (one made late by a loaded machine is merely
-    // thrown away).
-    EXPECT_GE(Unit(7).framesSent, 4);
+    // only that one arrived; each bad frame is a failed receive.
+    EXPECT_EQ(Unit(7).framesSent, 4);
     auto got = Received();
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(Payload(*got[0]), message);
     EXPECT_EQ(Slot(7).okReceive, 1u);
-    EXPECT_GE(Slot(7).failedReceive, 1u);
-    EXPECT_LE(Slot(7).failedReceive, 3u);
+    EXPECT_EQ(Slot(7).failedReceive, 3u);
     // The same bad frame each time: logged once, and the repeats as a count.
-    const uint32_t failed = Slot(7).failedReceive;
     line.reset();
-    EXPECT_EQ(Count(Log(), "CRC error Com1"), failed > 1 ? 2 : 1) << Log();
-    if (failed > 1)
-        EXPECT_EQ(Count(Log(), " 09 C7 40 (" + std::to_string(failed - 1) + (failed == 2 ? " time" : " times") +
-                                   " more since "),
-                  1)
-            << Log();
+    EXPECT_EQ(Count(Log(), "CRC error Com1"), 2) << Log();
+    EXPECT_EQ(Count(Log(), "CRC error Com1 09 C7 40 (2 times more since "), 1) << Log();
 }
 
 TEST_F(SerialLineTest, FiftyUnitsArePolledInTurn)
@@ -299,10 +262,9 @@ TEST_F(SerialLineTest, FiftyUnitsArePolledInTurn)
     }, 60000));
     std::vector<int> order = bus->PollOrder();
     ASSERT_GE(order.size(), 50u);
-    // Each poll goes to the next unit, or (an answer lost on a loaded
-    // machine) to the same unit once more.
+    // Each poll goes to the next unit.
     for (size_t k = 1; k < order.size(); ++k)
-        ASSERT_TRUE(order[k] == order[k - 1] % 50 + 1 || order[k] == order[k - 1]) << "poll " << k;
+        ASSERT_EQ(order[k], order[k - 1] % 50 + 1) << "poll " << k;
 }
 
 TEST_F(SerialLineTest, ClosingWhileBusyEndsEveryThreadAndFreesTheQueues)
@@ -370,9 +332,8 @@ TEST_F(SerialLineTest, AFrameTooLongForTheLineIsRefusedAndCounted)
     ASSERT_TRUE(Eventually([&] { return Slot(2).failedSend == 1 && line->QueueCount(QueueKind::Send) == 0; }));
     line->SendMsg(Command(2, {0x40, 0x57, 2}));
     ASSERT_TRUE(Eventually([&] { return Slot(2).okSend == 1; }));
-    EXPECT_EQ(Slot(2).failedSend, bus->Commands(2).size());  // the refused one, and any late acknowledgement
-    for (const Bytes& heard : bus->Commands(2))
-        EXPECT_EQ(heard, (Bytes{0x40, 0x57, 2}));
+    EXPECT_EQ(Slot(2).failedSend, 1u);  // the refused one
+    EXPECT_EQ(bus->Commands(2), std::vector<Bytes>{(Bytes{0x40, 0x57, 2})});
     EXPECT_NE(Log().find("too long for Com1"), std::string::npos);
 }
 
@@ -491,7 +452,7 @@ TEST_F(SerialLineTest, AThreadThatDoesNotEndIsLeftWithWhatItUses)
     ASSERT_EQ(stuck.PortOpen(std::make_unique<HangingPort>(control), 4, 0x81, 1), 1);
     ASSERT_EQ(stuck.AddLane(1), 0);
     stuck.SendMsg(Command(1, {0x40, 0x57, 1}));
-    ASSERT_TRUE(Eventually([&] {
+    ASSERT_TRUE(bvtest::Eventually([&] {
         std::lock_guard<std::mutex> hold(control->lock);
         return control->hanging;
     }));
@@ -520,7 +481,7 @@ TEST_F(SerialLineTest, AThreadThatDoesNotEndIsLeftWithWhatItUses)
         control->hang = false;
     }
     control->released.notify_all();
-    ASSERT_TRUE(Eventually([&] {
+    ASSERT_TRUE(bvtest::Eventually([&] {
         std::lock_guard<std::mutex> hold(control->lock);
         return control->destroyed;
     }, 10000));

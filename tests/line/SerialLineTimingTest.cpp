@@ -4,6 +4,7 @@
 // time the test drives (bvsim::Wire). Time moves only while the line waits,
 // so every run goes the same way however busy the machine is, and each case
 // is judged, never skipped.
+#include "tests/line/LineMessages.h"
 #include "line/BVSerCom.h"
 #include "platform/system/Clock.h"
 #include "tools/bvsim/lib/Wire.h"
@@ -22,26 +23,9 @@ using bvsim::Bytes;
 constexpr int kCom = 1;
 constexpr int kPortIndex = 2;
 
-std::unique_ptr<LineMessage> Command(int lane, const Bytes& payload)
-{
-    auto m = std::make_unique<LineMessage>();
-    *m = LineMessage{};
-    for (size_t k = 0; k < payload.size(); ++k)
-        m->data[2 + k] = payload[k];
-    m->data[0] = static_cast<uint8_t>(payload.size() + 1);
-    m->targetAddress = static_cast<uint8_t>(lane);
-    return m;
-}
-
-Bytes Payload(const LineMessage& m) { return Bytes(m.data + 2, m.data + 1 + m.data[0]); }
-
-int Count(const std::string& text, const std::string& part)
-{
-    int n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++n;
-    return n;
-}
+using linetest::Command;
+using linetest::Count;
+using linetest::Payload;
 
 // A message of a shot's length, so that an answer takes the wire for a while.
 Bytes Message(int lane, uint8_t tag)

@@ -851,8 +851,10 @@ Bytes Bus::Due(int64_t now)
 void Bus::TakeIn(const uint8_t* bytes, size_t count, int64_t now, bool echo, std::vector<BusEvent>& events)
 {
     if (echo && count > 0) {
-        // A two-wire bus hears every byte as it goes out.
-        Output o{now + static_cast<int64_t>(count) * m_byteTime, Bytes(bytes, bytes + count), 0, false, {}, {}, now};
+        // A two-wire bus hears every byte as it goes out, after the bytes
+        // handed on before it.
+        m_echoAt = std::max(now, m_echoAt) + static_cast<int64_t>(count) * m_byteTime;
+        Output o{m_echoAt, Bytes(bytes, bytes + count), 0, false, {}, {}, now};
         auto it = std::upper_bound(m_outputs.begin(), m_outputs.end(), o.at,
                                    [](int64_t t, const Output& x) { return t < x.at; });
         m_outputs.insert(it, std::move(o));

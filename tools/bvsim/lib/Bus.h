@@ -273,6 +273,7 @@ private:
     bool m_running = false;
     bool m_stop = false;
 
+    int64_t m_echoAt = 0;  // when the echo of the bytes heard last is through
     // The loop thread's own: bytes of the frame being heard.
     Bytes m_incoming;
     int64_t m_incomingStart = 0;
