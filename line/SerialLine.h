@@ -23,7 +23,13 @@
 // from when the thread woke to release the line; a unit that answered its
 // last exchange is waited for a while beyond the answer time; and a unit
 // whose answer was lost after that (none, cut off, garbled) is polled again
-// at once, before the next unit, and waited for as long.
+// at once, before the next unit, and waited for longer still, so that the
+// answer held up on the way lands in that wait rather than in another
+// unit's turn.
+//
+// A port whose device has gone fails every read; the line's time goes on all
+// the same, every poll counts as unanswered, and the device is looked for
+// again by its name until it is back.
 //
 // A line that does not poll only listens: a receive thread stores what
 // comes, beside a protocol and a transmit thread that wait.

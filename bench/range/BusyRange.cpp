@@ -16,7 +16,7 @@
 // longest tick in milliseconds.
 //
 // With BV_BUSY_TRACE=FILE the run writes what made a shot late: every shot
-// sent more than once or stored more than 250 ms after the wire, with the
+// sent more than once or stored more than 250 ms (BV_BUSY_TRACE_MS) after the wire, with the
 // times of its sends, its acknowledgement and its storing, every tick that
 // took longer than 250 ms or came more than 400 ms after the one before
 // (milliseconds from the start of the measuring window), and the range
@@ -110,6 +110,7 @@ double Ms(int64_t counts) { return static_cast<double>(counts) * 1000.0 / platfo
 // What made shots late, for BV_BUSY_TRACE; under the log's and the frame's locks.
 void WriteTrace(const char* path, const ShotLog& shots, const TimedFrame& frame, int64_t start)
 {
+    const double lateMs = SecondsFromEnvironment("BV_BUSY_TRACE_MS", 250.0);
     FILE* f = std::fopen(path, "w");
     if (!f)
         return;
@@ -119,7 +120,7 @@ void WriteTrace(const char* path, const ShotLog& shots, const TimedFrame& frame,
         auto stored = frame.storedAt.find(key);
         auto acked = shots.ackedAt.find(key);
         double late = stored == frame.storedAt.end() ? -1 : at(stored->second) - at(times.front());
-        if (times.size() < 2 && late <= 250)
+        if (times.size() < 2 && late <= lateMs)
             continue;
         std::fprintf(f, "shot %d %d  %.1f [", key / 1000, key % 1000, at(times.front()));
         for (size_t k = 1; k < times.size(); ++k)

@@ -174,7 +174,10 @@ template <class Frame> struct Rig {
     {
         bvsim::Bus* units = nullptr;
         if (unitsOn == UnitsOn::Wire) {
-            auto wire = std::make_unique<bvsim::Wire>(bvsim::BusOptions{}, bvsim::Wire::Time::Machine);
+            // In memory: no kernel worker carrying a terminal's bytes across
+            // stands between the units and the line either.
+            auto wire = std::make_unique<bvsim::Wire>(bvsim::BusOptions{}, bvsim::Wire::Time::Machine,
+                                                      bvsim::Wire::Carrier::Memory);
             if (wire->Open() != 0)
                 return false;
             units = &wire->Units();

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 
 #include <poll.h>
@@ -34,10 +35,12 @@ double ThreadCpuNow()
 }  // namespace
 
 struct Wire::State {
-    State(BusOptions options, Time t) : bus(nullptr, options), time(t) {}
+    State(BusOptions options, Time t, Carrier c) : bus(nullptr, options), time(t), carrier(c) {}
 
     Bus bus;  // run by the line's thread, never by one of its own
     const Time time;
+    const Carrier carrier;
+    std::deque<uint8_t> input;   // in memory: the bytes the line has not read
     platform::PseudoTerminal pty;
     platform::SerialPort units;  // the units' end
     platform::SerialPort line;   // the line's end
@@ -52,6 +55,7 @@ struct Wire::State {
     bool wake = false;
     bool closed = false;
     size_t pending = 0;    // bytes put on the line's end that it has not read
+    bool InMemory() const { return carrier == Carrier::Memory; }
     double unitsCpu = 0;   // machine time: the line's threads running the units
 
     int64_t Now() const { return time == Time::Driven ? now : platform::HighResCounter(); }
@@ -78,7 +82,10 @@ struct Wire::State {
     {
         const double cpu = time == Time::Machine ? ThreadCpuNow() : 0;
         Bytes due = bus.Due(at);
-        if (!due.empty()) {
+        if (!due.empty() && InMemory()) {
+            input.insert(input.end(), due.begin(), due.end());
+            pending = input.size();
+        } else if (!due.empty()) {
             size_t written = 0;
             units.Write(due.data(), due.size(), kCrossingMs, written);
             pending += written;
@@ -89,11 +96,13 @@ struct Wire::State {
     }
 
     // The units hear what the line wrote at at.
-    void Heard(size_t count, int64_t at)
+    void Heard(const void* data, size_t count, int64_t at)
     {
         const double cpu = time == Time::Machine ? ThreadCpuNow() : 0;
+        if (InMemory() && count > 0)
+            bus.Hear(static_cast<const uint8_t*>(data), count, at, true);
         uint8_t buffer[512];
-        while (count > 0 && Holds(units, 1)) {
+        while (!InMemory() && count > 0 && Holds(units, 1)) {
             size_t got = 0;
             if (units.Read(buffer, std::min(count, sizeof buffer), got) != 0 || got == 0)
                 break;
@@ -135,19 +144,38 @@ class LineEnd : public platform::Port {
 public:
     explicit LineEnd(std::shared_ptr<Wire::State> state) : m_s(std::move(state)) {}
 
-    int Configure(const platform::PortSettings& settings) override { return m_s->line.Configure(settings); }
-    int SetRts(bool on) override { return m_s->line.SetRts(on); }
-    int SetDtr(bool on) override { return m_s->line.SetDtr(on); }
-    // A pseudo-terminal has no RTS to release after a frame.
+    int Configure(const platform::PortSettings& settings) override
+    {
+        return m_s->InMemory() ? 0 : m_s->line.Configure(settings);
+    }
+    int SetRts(bool on) override { return m_s->InMemory() ? 0 : m_s->line.SetRts(on); }
+    int SetDtr(bool on) override { return m_s->InMemory() ? 0 : m_s->line.SetDtr(on); }
+    // There is no RTS to release after a frame.
     bool CallerKeysRts() const override { return false; }
-    int InputCount(size_t& count) override { return m_s->line.InputCount(count); }
-    int TakeErrors(unsigned& errors) override { return m_s->line.TakeErrors(errors); }
+    int InputCount(size_t& count) override
+    {
+        std::lock_guard<std::mutex> hold(m_s->lock);
+        count = m_s->pending;
+        return 0;
+    }
+    int TakeErrors(unsigned& errors) override
+    {
+        errors = 0;
+        return m_s->InMemory() ? 0 : m_s->line.TakeErrors(errors);
+    }
 
     int Read(void* buffer, size_t size, size_t& got) override
     {
         std::lock_guard<std::mutex> hold(m_s->lock);
         m_s->Deliver(m_s->Now());
-        int e = m_s->line.Read(buffer, size, got);
+        int e = 0;
+        if (m_s->InMemory()) {
+            got = std::min(size, m_s->input.size());
+            std::copy_n(m_s->input.begin(), got, static_cast<uint8_t*>(buffer));
+            m_s->input.erase(m_s->input.begin(), m_s->input.begin() + static_cast<long>(got));
+        } else {
+            e = m_s->line.Read(buffer, size, got);
+        }
         m_s->pending -= std::min(m_s->pending, got);
         return e;
     }
@@ -162,15 +190,20 @@ public:
         std::lock_guard<std::mutex> hold(m_s->lock);
         m_s->wake = true;
         m_s->changed.notify_all();
-        m_s->line.Wake();
+        if (!m_s->InMemory())
+            m_s->line.Wake();
     }
 
     int Write(const void* data, size_t size, int timeoutMs, size_t& written) override
     {
         std::lock_guard<std::mutex> hold(m_s->lock);
         const int64_t at = m_s->Now();
-        int e = m_s->line.Write(data, size, timeoutMs, written);
-        m_s->Heard(written, at);
+        int e = 0;
+        if (m_s->InMemory())
+            written = size;
+        else
+            e = m_s->line.Write(data, size, timeoutMs, written);
+        m_s->Heard(data, written, at);
         return e;
     }
 
@@ -178,7 +211,8 @@ public:
     {
         std::lock_guard<std::mutex> hold(m_s->lock);
         m_s->pending = 0;
-        return m_s->line.Purge();
+        m_s->input.clear();
+        return m_s->InMemory() ? 0 : m_s->line.Purge();
     }
 
     // The wire stays, for the line opened on it next: only the waits of
@@ -188,7 +222,8 @@ public:
         std::lock_guard<std::mutex> hold(m_s->lock);
         m_s->wake = true;
         m_s->changed.notify_all();
-        m_s->line.Wake();
+        if (!m_s->InMemory())
+            m_s->line.Wake();
         return 0;
     }
 
@@ -254,9 +289,21 @@ private:
                 next = s.bus.NextDue();
             }
             const int64_t now = platform::HighResCounter();
-            if (now >= until)
-                return 0;
+            if (now >= until) {
+                // As the system looks at a port once more when a wait's
+                // time is up: what came by now is there.
+                std::lock_guard<std::mutex> hold(s.lock);
+                s.Deliver(now);
+                return s.pending > 0 ? 1 : 0;
+            }
             const int64_t wait = std::min(until, next) - now;
+            if (s.InMemory()) {
+                // Until the next byte is due, the time is up or a wake-up.
+                std::unique_lock<std::mutex> hold(s.lock);
+                s.changed.wait_for(hold, std::chrono::nanoseconds(wait * 1000000000 / platform::HighResFrequency()),
+                                   [&] { return s.wake; });
+                continue;
+            }
             int r = s.line.WaitInput(std::max<int64_t>(0, wait * 1000000 / platform::HighResFrequency()));
             if (r < 0)
                 return r;
@@ -268,7 +315,10 @@ private:
 
 }  // namespace
 
-Wire::Wire(BusOptions options, Time time) : m_state(std::make_shared<State>(options, time)) {}
+Wire::Wire(BusOptions options, Time time, Carrier carrier)
+    : m_state(std::make_shared<State>(options, time, carrier))
+{
+}
 
 Wire::~Wire()
 {
@@ -280,6 +330,11 @@ Wire::~Wire()
 int Wire::Open()
 {
     State& s = *m_state;
+    if (s.InMemory()) {
+        std::lock_guard<std::mutex> hold(s.lock);
+        s.start = s.now = s.horizon = platform::HighResCounter();
+        return 0;
+    }
     if (int e = s.pty.Open(); e != 0)
         return e;
     if (int e = s.units.Adopt(s.pty.ReleaseMaster()); e != 0)

@@ -10,6 +10,12 @@
 // test: the line's time then moves only while the line waits, and only as
 // far as the test lets it (RunFor), so a run goes the same way however busy
 // the machine is, and a test sees the line stand still between its steps.
+//
+// The bytes go through a pseudo-terminal, as a serial device's do, or are
+// handed over in memory: then nothing of the system (the kernel's worker
+// that carries a terminal's bytes across, itself held up on a busy machine)
+// stands between the units and the line, and what a benchmark measures is
+// the range control alone.
 #include "platform/ports/Port.h"
 #include "tools/bvsim/lib/Bus.h"
 
@@ -21,13 +27,15 @@ namespace bvsim {
 class Wire {
 public:
     enum class Time { Machine, Driven };
+    enum class Carrier { PseudoTerminal, Memory };
 
-    explicit Wire(BusOptions options = {}, Time time = Time::Driven);
+    explicit Wire(BusOptions options = {}, Time time = Time::Driven, Carrier carrier = Carrier::PseudoTerminal);
     ~Wire();
     Wire(const Wire&) = delete;
     Wire& operator=(const Wire&) = delete;
 
-    // Makes the pseudo-terminal pair: 0, or the system error.
+    // Makes the pseudo-terminal pair (when the bytes go through one): 0, or
+    // the system error.
     int Open();
     // The line's end of the wire, to open a line on; closed, the line may be
     // opened again on a new end (the range reopens its lines).
