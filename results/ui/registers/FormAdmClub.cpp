@@ -3,6 +3,7 @@
 #include "foundation/text/FieldText.h"
 #include "platform/system/Codepage.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/QuitRequest.h"
 #include "platform/ui/TemplateList.h"
 #include "platform/ui/WaitCursor.h"
 #include "results/data/Competition.h"
@@ -195,6 +196,7 @@ void CFormAdmClub::OnImport()
             m_clubs.SetProgress([&progress](int64_t done, int64_t size) {
                 const int percent = CProgressPane::Percent(done, size);
                 progress.Show(TextClubListImporting(percent), percent == 0);
+                return !platform::QuitRequested();
             });
             if (!RunClubImport(m_clubs, org))
                 told.push_back(TextImportNotForOrg());

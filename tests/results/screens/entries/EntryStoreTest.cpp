@@ -81,11 +81,12 @@ TEST_F(EntryStoreTest, APlaceSavedElsewhereSinceTheLoadIsWrittenOverOnlyWhenTheU
         std::string entry;              // bvtool's entry of the place afterwards, from the start number on
     };
     const Case cases[] = {
-        {"nobody else wrote", 4, nullptr, "Eva Lie", std::nullopt, "", "1\t1\t\t0\t0\t1\t0x0\t"},
+        // A new shooter's number comes after those of the fixture's shooters.
+        {"nobody else wrote", 4, nullptr, "Eva Lie", std::nullopt, "", "1006\t1\t\t0\t0\t1\t0x0\t"},
         {"kept: another shooter saved there", 4, "res entry . 1 1 4 1003 --class 1", "Eva Lie", false,
          "Kari Olsen", "1003\t1\t\t0\t0\t0\t0x0\t"},
         {"written over: another shooter saved there", 4, "res entry . 1 1 4 1003 --class 1", "Eva Lie", true,
-         "Kari Olsen", "1\t1\t\t0\t0\t1\t0x0\t"},
+         "Kari Olsen", "1006\t1\t\t0\t0\t1\t0x0\t"},
         {"kept: the shooter renamed", 2, "res shooter . 1002 'Per Hansen-Berg' --club 1 --class 2", "Per Hansen",
          false, "Per Hansen-Berg", "1002\t2\t\t15000\t0\t0\t0x0\t"},
         {"kept: the entry emptied", 2, "res entry . 1 1 2 0", "Per Hansen", false, "", "0\t0\t\t0\t0\t0\t0x0\t"},
