@@ -29,6 +29,9 @@ void ImportCommands::ImportShooters()
         if (platform::CurrentPrompter().ChooseFile(request, path))
             ImportShooterFile(path);
     }
+    // The program is to end: no forms are filled for a window about to close.
+    if (platform::QuitRequested())
+        return;
     m_frame.Refresh(REFRESH_COMP);
     m_frame.Refresh(REFRESH_ALL);
 }

@@ -206,6 +206,10 @@ void CFormAdmClub::OnImport()
         for (const std::string& text : told)
             platform::MessageBox(text);
     }
+    // The program is to end: a list of thousands of clubs is not filled
+    // for a window about to close.
+    if (platform::QuitRequested())
+        return;
     FillList();
     platform::Control list = item(IDC_LIST);
     if (list.count() > 0)

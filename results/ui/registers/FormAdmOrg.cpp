@@ -309,7 +309,8 @@ void CFormAdmOrg::OnImport()
     } else {
         platform::MessageBox(TextOrgImported(import.written, where), {}, platform::MessageIcon::Information);
     }
-    // The form's own register and the program's see the organisations anew.
+    if (platform::QuitRequested())
+        return;  // the window is about to close
     FillList();
 }
 
