@@ -278,8 +278,11 @@ public:
         const ImportRead read =
             reader.Feed({}) ? m_source.ReadAll([&](std::string_view block) { return reader.Feed(block); })
                             : ImportRead::Stopped;
-        if (read == ImportRead::Done)
+        if (read == ImportRead::Done) {
             reader.Finish();
+            if (m_clubs.m_progress)
+                m_clubs.m_progress(m_source.Size(), m_source.Size());
+        }
         if (read == ImportRead::Stopped) {
             const std::string told = TextClubImportStopped(m_file, m_folder, m_line, m_stored, m_skipped);
             m_log.Line(told + "\r\n");

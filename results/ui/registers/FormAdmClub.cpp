@@ -195,7 +195,7 @@ void CFormAdmClub::OnImport()
             m_clubs.SetReport([&told](const std::string& text) { told.push_back(text); });
             m_clubs.SetProgress([&progress](int64_t done, int64_t size) {
                 const int percent = CProgressPane::Percent(done, size);
-                progress.Show(TextClubListImporting(percent), percent == 0);
+                progress.Show(TextClubListImporting(percent), percent == 0 || percent == 100);
                 return !platform::QuitRequested();
             });
             if (!RunClubImport(m_clubs, org))
