@@ -210,7 +210,7 @@ TEST_F(StartTypingFrameTest, RowAfterRowWithShiftEnterAndEnter)
         int firstColumn;  // where a row is typed from
         int enters;       // the Enters from there to the name
     };
-    for (const Case& c : {Case{0, kColStartNr, 1}, Case{1, kColBib, 2}}) {
+    for (const Case& c : {Case{0, kColStartNr, 1}, Case{1, kColBib, 1}}) {
         SCOPED_TRACE("number column mode " + std::to_string(c.startNrMode));
         startformtest::Tool("res entry . 1 1 2 0");
         startformtest::Tool("res entry . 1 1 3 0");
