@@ -5,6 +5,7 @@
 #include "tests/results/screens/entries/FindFixture.h"
 
 #include "foundation/files/BVLog.h"
+#include "results/data/ResStrings.h"
 #include "results/registers/DataPerson.h"
 #include "results/screens/entries/EntryStore.h"
 
