@@ -41,9 +41,9 @@ struct Wire::State {
     const Time time;
     const Carrier carrier;
     std::deque<uint8_t> input;   // in memory: the bytes the line has not read
-    platform::PseudoTerminal pty;
-    platform::SerialPort units;  // the units' end
-    platform::SerialPort line;   // the line's end
+    platform::PseudoTerminal pty;  // else, the bytes go through it:
+    platform::SerialPort units;    // the units' end
+    platform::SerialPort line;     // the line's end
 
     mutable std::mutex lock;
     std::condition_variable changed;
@@ -55,9 +55,9 @@ struct Wire::State {
     bool wake = false;
     bool closed = false;
     size_t pending = 0;    // bytes put on the line's end that it has not read
-    bool InMemory() const { return carrier == Carrier::Memory; }
     double unitsCpu = 0;   // machine time: the line's threads running the units
 
+    bool InMemory() const { return carrier == Carrier::Memory; }
     int64_t Now() const { return time == Time::Driven ? now : platform::HighResCounter(); }
 
     // Waits (the machine's time) until the port has count bytes to read.
