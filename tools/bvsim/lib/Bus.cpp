@@ -891,11 +891,17 @@ void Bus::TakeDue(int64_t now, bool catchUp, Bytes& out, std::vector<BusEvent>& 
         ++it;
     // Held up (a busy machine): go on from now at the line's speed rather
     // than hand on the backlog in one piece, which a reader would take for
-    // bytes that crossed the wire long ago.
+    // bytes that crossed the wire long ago. The rest of the frame under way
+    // comes at once with its piece: a unit does not stop in the middle of
+    // a frame because the simulator was held up, and a reader would take
+    // such a stop for an answer cut off.
     if (catchUp && it != m_outputs.begin() &&
         now - m_outputs.front().at > static_cast<int64_t>(kPieceBytes) * m_byteTime) {
         int64_t late = now - m_outputs.front().at;
+        const Output& first = m_outputs.front();
         it = m_outputs.begin() + 1;
+        while (it != m_outputs.end() && it->lane == first.lane && it->frameStart == first.frameStart)
+            ++it;
         for (auto rest = it; rest != m_outputs.end(); ++rest) {
             rest->at += late;
             rest->frameStart += late;
