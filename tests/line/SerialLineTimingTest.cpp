@@ -44,6 +44,12 @@ protected:
     void StartLine(int first, int last, bvsim::BusOptions options = {})
     {
         line.reset();
+        wire.reset();
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            acknowledged.clear();
+            polled.clear();
+        }
         wire = std::make_unique<bvsim::Wire>(options);
         ASSERT_EQ(wire->Open(), 0);
         wire->Units().SetTrace(true);
@@ -160,8 +166,6 @@ TEST_F(SerialLineTimingTest, AnAnswerHeldUpToASecondCostsAtMostOneMoreAsking)
     const Bytes message = Message(3, 0x21);
     for (int heldMs = 0; heldMs <= 1000; heldMs += 10) {
         SCOPED_TRACE(testing::Message() << "held " << heldMs << " ms");
-        acknowledged.clear();
-        polled.clear();
         StartLine(1, 5);
         const size_t pollsBefore = wire->Units().PollOrder().size();
         ASSERT_TRUE(wire->Units().SetDelayedAnswers(3, heldMs, 1));
@@ -230,8 +234,6 @@ TEST_F(SerialLineTimingTest, ACutAnswerCostsOneMoreAsking)
         SCOPED_TRACE(c.name);
         bvtest::TempFolder caseFolder;
         LogLevel(70);
-        acknowledged.clear();
-        polled.clear();
         StartLine(1, 5);
         const size_t pollsBefore = wire->Units().PollOrder().size();
         const size_t pollsFrom = [&] {
@@ -286,8 +288,6 @@ TEST_F(SerialLineTimingTest, ALostAnswerIsAskedForAgainAtOnce)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        acknowledged.clear();
-        polled.clear();
         StartLine(1, 5);
         const size_t pollsBefore = wire->Units().PollOrder().size();
         ASSERT_TRUE(c.fault(wire->Units()));
@@ -319,8 +319,6 @@ TEST_F(SerialLineTimingTest, TheLineThreadHeldUpLosesNoAnswer)
     const Bytes message = Message(3, 0x55);
     for (int heldMs : {5, 30, 60, 150, 300, 700, 1500, 3000}) {
         SCOPED_TRACE(testing::Message() << "held " << heldMs << " ms");
-        acknowledged.clear();
-        polled.clear();
         StartLine(1, 5);
         const size_t pollsBefore = wire->Units().PollOrder().size();
         ASSERT_TRUE(wire->Units().QueueMessage(3, message));
