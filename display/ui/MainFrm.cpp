@@ -374,7 +374,7 @@ void CMainFrame::ShowFrame()
         if (!m_window->FullScreen())
             m_window->SetFullScreen(true);
         else if (!m_window->isFullScreen())
-            m_window->showFullScreen();
+            m_window->ShowFullScreen();
     } else if (m_window->isMinimized() || !m_window->isVisible()) {
         m_window->showNormal();
     }

@@ -217,9 +217,15 @@ TEST_F(ProgramExchangeTest, HostileFilesAreHeldToTheEditorsLimits)
 TEST_F(ProgramExchangeTest, AFullProgramFileTakesNoNewProgram)
 {
     WriteProgram(PlainProgram());
-    // Program.BVC with all its 100 slots used, Program2.BVC with 99.
+    // Program.BVC with all its 100 slots named, Program2.BVC with 99.
     using namespace ProgramItems;
     int index = 0;
+    for (int n = 1; n <= 199; ++n) {
+        CBVConfig* programs = store.FileOf(n, index);
+        programs->SetWritesFlushed(false);
+        if (n != 5)
+            programs->WriteString(kProgramSection, index, kKeyName, "Full");
+    }
     store.FileOf(1, index)->WriteInt(kProgramSection, 1, kKeySlotsUsed, 100);
     store.FileOf(101, index)->WriteInt(kProgramSection, 1, kKeySlotsUsed, 99);
     store.Refresh();
