@@ -73,7 +73,7 @@ public:
     // A card with a name and `count` shots of `value` in a series, after
     // `practice` practice shots.
     void MakeCard(int comp, int relay, int lane, const std::string& name, int series, int count, int value,
-                  int practice = 0, int startScore = 0)
+                  int practice = 0, int startScore = 0, const std::string& club = "Klubben")
     {
         CDataComp data;
         data.SetBasePath(Folder());
@@ -88,7 +88,7 @@ public:
         NameRecord record;
         CDataComp::ClearName(record);
         std::strncpy(record.name, name.c_str(), sizeof record.name - 1);
-        std::strcpy(record.club, "Klubben");
+        std::strncpy(record.club, club.c_str(), sizeof record.club - 1);
         record.startScore = startScore;
         data.StoreName(relay, lane, record);
         ShotListRecord list;

@@ -280,7 +280,7 @@ TEST_F(FullProgramFileTest, NewAndImportTakeTheSlotADeletedProgramLeftOnceNoComp
         for (int n : c.deleted)
             Delete(n);
         prompter.Clear();
-        if (c.import)
+        if (c.import && c.taken != 0)
             prompter.AnswerMessage(IDYES);
         Click(c.import ? D::IDC_IMPORT : D::IDC_NEWPROG);
 
