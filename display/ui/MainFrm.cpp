@@ -373,7 +373,7 @@ void CMainFrame::ShowFrame()
     if (m_data.fullScreen) {
         if (!m_window->FullScreen())
             m_window->SetFullScreen(true);
-        else if (!m_window->isFullScreen())
+        else if (!m_window->CoversScreen())
             m_window->ShowFullScreen();
     } else if (m_window->isMinimized() || !m_window->isVisible()) {
         m_window->showNormal();

@@ -364,6 +364,14 @@ void FrameWnd::SetFullScreen(bool on)
     m_fullScreen = on;
 }
 
+bool FrameWnd::CoversScreen() const
+{
+    if (!isVisible() || isMinimized())
+        return false;
+    const QScreen* where = screen();
+    return isFullScreen() || (where != nullptr && geometry() == where->geometry());
+}
+
 void FrameWnd::ShowFullScreen()
 {
     showFullScreen();

@@ -109,6 +109,10 @@ public:
     // screen's rectangle itself, for a screen that has none (an audience
     // computer that starts the display alone).
     void ShowFullScreen();
+    // Whether the frame stands over its whole screen now: in the full-screen
+    // state, or (without a window manager to keep that state) shown on the
+    // screen's rectangle.
+    bool CoversScreen() const;
 
 private:
     QAction* ActionFor(int id, const QString& text);

@@ -673,7 +673,8 @@ TEST_F(RemoteDialogTest, SendOnTheDemoWritesIntoTheRangesExchangeFolder)
     EXPECT_NE(log.find("cannot write in " + folder.File("demo") + "\\BV\\"), std::string::npos) << log;
 }
 
-// Pictures of the six pages and of a printed card page for the docs.
+// Pictures of the six pages, at the dialog's first size, and of a printed
+// card page for the docs.
 TEST_F(RemoteDialogTest, Screenshots)
 {
     bvtest::RemoteRange range("range");
@@ -689,8 +690,13 @@ TEST_F(RemoteDialogTest, Screenshots)
     }
     range.MakeCard(1, 1, 1, "Ola Nordmann", 2, 25, 1000, 2, 1550);
     range.MakeCard(1, 1, 2, "Kari Nordmann", 2, 25, 900);
+    // Names as long as the names file keeps them.
+    range.MakeCard(1, 1, 3, platform::Ansi("Åse-Marit Ørnes Haugland-Bjørk"), 2, 25, 950, 0, 98765,
+                   platform::Ansi("Sør-Trøndelag Skytterkrets Øst"));
     AddEvent("range");
-    Start();
+    dlg = std::make_unique<CBVRemoteDlg>();
+    dlg->Create();
+    platform::SetMainWindow(dlg.get());
     dlg->show();
     std::string out = BV_BINARY_DIR "/screens";
     std::filesystem::create_directories(out);
