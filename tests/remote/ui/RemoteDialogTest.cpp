@@ -627,6 +627,43 @@ TEST_F(PrintCommandTest, StartNumbersShotLogsAndFailures)
     EXPECT_EQ(ReadFileText(folder.File("BVRemote.BVC")), before);
 }
 
+// A shot log in the language the remote program speaks: its target named
+// as the range control's log and the graphical card name it, and its
+// column headings each standing apart ("A:B:C:D" and the hardware's).
+TEST_F(PrintCommandTest, AShotLogNamesItsTargetAndColumnsInTheProgramsLanguage)
+{
+    range.MakeComp(1, false);
+    range.MakeCard(1, 1, 1, "Skytter", 2, 5, 1000, 0, 0, "Klubben", 0);  // target type 0
+    struct Case {
+        const char* language;
+        const char* target;
+        const char* notTarget;
+    };
+    const Case cases[] = {
+        {"EN", "Norwegian 300m", "DFS 300m"},
+        {"NO", "DFS 300m", "Norwegian 300m"},
+        {"SE", "DFS 300m (1,5m)", "Norwegian 300m"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        const std::string config = folder.File(std::string("config-") + c.language);
+        std::filesystem::create_directories(config + "/Brevandi");
+        std::ofstream(config + "/Brevandi/BVRemote.ini") << "[Context]\nLanguage=" << c.language << "\n";
+        int rc = -1;
+        const std::string out = bvtest::RunCommand("XDG_CONFIG_HOME='" + config + "' " BV_BINARY_DIR
+                                                   "/remote/BVRemote --print 1 1 log.pdf --kind log --relays 1-1 "
+                                                   "--lanes 1-1 2>&1",
+                                                   &rc);
+        ASSERT_EQ(rc, 0) << out;
+        const std::string text = PdfText(folder.File("log.pdf"));
+        EXPECT_NE(text.find(c.target), std::string::npos) << text;
+        EXPECT_EQ(text.find(c.notTarget), std::string::npos) << text;
+        EXPECT_NE(text.find("A:B:C:D"), std::string::npos) << text;
+        EXPECT_NE(text.find("HW"), std::string::npos) << text;
+        EXPECT_EQ(text.find("A:B:C:DHW"), std::string::npos) << text;
+    }
+}
+
 }  // namespace
 
 namespace {
