@@ -3,6 +3,8 @@
 #include "RunCommand.h"
 #include "TempFolder.h"
 
+#include "platform/system/Codepage.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -102,19 +104,12 @@ bool HaveChromium()
 
 std::string UrlPath(const std::string& utf8Path)
 {
-    static const char kHex[] = "0123456789ABCDEF";
+    // Each name as the programs name their files to a page.
     std::string out;
-    for (unsigned char c : utf8Path) {
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-            c == '_' || c == '~' || c == '/') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
+    size_t start = 0;
+    for (size_t slash; (slash = utf8Path.find('/', start)) != std::string::npos; start = slash + 1)
+        out += platform::UrlName(platform::Utf8ToCp1252(utf8Path.substr(start, slash - start))) + "/";
+    return out + platform::UrlName(platform::Utf8ToCp1252(utf8Path.substr(start)));
 }
 
 std::string FileUrl(const std::string& nativePath)

@@ -20,8 +20,8 @@ namespace bvtest {
 // Whether headless Chromium is here (scripts/deps.sh installs it).
 bool HaveChromium();
 
-// A path of UTF-8 names as a browser asks for it: each byte but letters,
-// digits, "-._~" and "/" percent-encoded.
+// A path of UTF-8 names (of Windows-1252 letters) as a browser asks for it:
+// each byte but letters, digits, "-._~" and "/" percent-encoded.
 std::string UrlPath(const std::string& utf8Path);
 
 // Of one page: the address of every picture, as the browser asks for it

@@ -1,5 +1,6 @@
 #include "display/ui/config/DlgPict.h"
 
+#include <QGridLayout>
 #include <QPainter>
 #include <QTreeWidget>
 
@@ -180,6 +181,13 @@ CDlgPict::CDlgPict(CDlgConfig& config, QWidget* parent)
 {
     SetCustomControl(IDC_TARGETS, m_grid);
     m_grid->SetControlId(IDC_TARGETS);
+    // A larger window gives its height to the targets' rows, not to the
+    // groups above and below them.
+    if (auto* grid = qobject_cast<QGridLayout*>(layout()))
+        for (int row = 2; row <= 5; ++row)
+            grid->setRowStretch(row, 1);
+    for (int id : {kDataGroup, kNameStyleGroup, kTypeGroup, kInfoGroup, kEstimateGroup, kListStyleGroup})
+        item(id).widget()->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     m_grid->SetDrawItem([this](QPainter& painter, int row, const QRect& rect) { DrawRow(painter, row, rect); });
     // The lane, the event and the kind of panel always show; the zoom rings
     // may take the grid's scroll bar on a small screen. The widths are the

@@ -30,19 +30,11 @@ TEST_F(FirstPassTest, TheFirstPictureAfterTheCountdownIsDrawnWholeForTheFullScre
 {
     RangeFolder range("R1");
     SpreadShots(range);
-    DisplayFiles::Event(1, "Bane 1", "R1");
-    std::vector<Slot> faces;
-    for (int lane = 1; lane <= 6; ++lane)
-        faces.push_back({lane, 1, 0});
-    DisplayFiles::Picture(1, "Finale 10 m", faces, {{VisItems::kShowPlace, 1}, {VisItems::kShowClock, 1}});
-    Profiles({"Finale"}, {{1, 60}});
-    profile.WriteInt("LastStart", "Profile", 1);
+    FinalePicture(6, {{VisItems::kShowPlace, 1}, {VisItems::kShowClock, 1}});
     // The intervals a display has out of the box: shots every half second,
     // names and settings every 15 s.
     platform::RemoveFile("BVVis.ini");
-    // The countdown runs out by itself: the display starts full screen.
-    driver.Next(CDlgSelect::IDD, [&](platform::Dialog& dialog) { RunUntil([&] { return !dialog.isVisible(); }); });
-    Start(20);
+    StartByCountdown(driver);
     ASSERT_TRUE(Showing());
     ASSERT_TRUE(RunUntil([&] { return window->isFullScreen(); }));
     // A few ticks of the first picture, no new shots: nothing is due again.
@@ -68,11 +60,7 @@ TEST_F(FirstPassTest, APictureDrawnBeforeTheWindowGrewIsDrawnWholeForItsNewSize)
 {
     RangeFolder range("R1");
     SpreadShots(range);
-    DisplayFiles::Event(1, "Bane 1", "R1");
-    std::vector<Slot> faces;
-    for (int lane = 1; lane <= 4; ++lane)
-        faces.push_back({lane, 1, 0});
-    DisplayFiles::Picture(1, "Finale 10 m", faces, {{VisItems::kShowPlace, 1}});
+    FinalePicture(4, {{VisItems::kShowPlace, 1}});
     Profiles({"Finale"}, {{1, 60}});
     driver.Next(CDlgSelect::IDD, [](platform::Dialog& d) { d.item(CDlgSelect::IDC_START).click(); });
     Start();

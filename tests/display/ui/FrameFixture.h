@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "ModalDriver.h"
 #include "QtApp.h"
 #include "TempFolder.h"
 #include "display/ui/DisplayText.h"
@@ -130,6 +131,16 @@ protected:
             }
         }
     }
+    // Event 1 "Bane 1" on the range folder R1, and picture 1 "Finale 10 m"
+    // of its lanes 1..lanes as faces.
+    static void FinalePicture(int lanes, std::vector<std::pair<ConfigIntItem, int>> options = {})
+    {
+        DisplayFiles::Event(1, "Bane 1", "R1");
+        std::vector<Slot> faces;
+        for (int lane = 1; lane <= lanes; ++lane)
+            faces.push_back({lane, 1, 0});
+        DisplayFiles::Picture(1, "Finale 10 m", faces, std::move(options));
+    }
     // A picture of lanes 1..n of event 1, or an HTML page.
     static void Faces(int b, const std::string& name, int lanes, bool clock = false)
     {
@@ -164,6 +175,15 @@ protected:
         window->show();
         QApplication::setActiveWindow(window);
         frame->OnFirstFocus();
+    }
+    // Profile 1 "Finale" of picture 1, remembered: the select dialog's
+    // countdown starts it, full screen.
+    void StartByCountdown(ModalDriver& driver)
+    {
+        Profiles({"Finale"}, {{1, 60}});
+        profile.WriteInt("LastStart", "Profile", 1);
+        driver.Next(CDlgSelect::IDD, [](platform::Dialog& dialog) { RunUntil([&] { return !dialog.isVisible(); }); });
+        Start(20);
     }
     // Runs until the select dialog is up.
     CDlgSelect* Dialog(int ms = 20000)

@@ -27,11 +27,7 @@ TEST_F(FrameScreensTest, TheDisplaysWindows)
 {
     RangeFolder range("R1");
     SpreadShots(range);
-    DisplayFiles::Event(1, "Bane 1", "R1");
-    std::vector<Slot> faces;
-    for (int lane = 1; lane <= 6; ++lane)
-        faces.push_back({lane, 1, 0});
-    DisplayFiles::Picture(1, "Finale 10 m", faces, {{VisItems::kShowPlace, 1}});
+    FinalePicture(6, {{VisItems::kShowPlace, 1}});
     Html(2, "Velkommen", ".\\velkommen.htm");
     TempFolder::Write("velkommen.htm",
                       "<html><body style=\"background:#003070;color:white\"><h1>Velkommen til Brevandi</h1>"

@@ -30,15 +30,8 @@ TEST_F(FullScreenOnXTest, DISABLED_TheCountdownStartsTheDisplayOverTheWholeScree
     ASSERT_NE(shot, nullptr);
     RangeFolder range("R1");
     SpreadShots(range);
-    DisplayFiles::Event(1, "Bane 1", "R1");
-    std::vector<Slot> faces;
-    for (int lane = 1; lane <= 6; ++lane)
-        faces.push_back({lane, 1, 0});
-    DisplayFiles::Picture(1, "Finale 10 m", faces, {{VisItems::kShowPlace, 1}, {VisItems::kShowClock, 1}});
-    Profiles({"Finale"}, {{1, 60}});
-    profile.WriteInt("LastStart", "Profile", 1);
-    driver.Next(CDlgSelect::IDD, [&](platform::Dialog& dialog) { RunUntil([&] { return !dialog.isVisible(); }); });
-    Start(20);
+    FinalePicture(6, {{VisItems::kShowPlace, 1}, {VisItems::kShowClock, 1}});
+    StartByCountdown(driver);
     ASSERT_TRUE(Showing());
     const QRect screen = window->screen()->geometry();
     ASSERT_EQ(screen, QRect(0, 0, 1280, 1024));

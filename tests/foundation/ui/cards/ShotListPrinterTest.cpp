@@ -136,7 +136,7 @@ TEST_F(ShotListPrinterTest, ACommentThatWouldRunIntoTheFootGoesOnOnANewPage)
 // heading beside it ("A:B:C:DMaskinvare").
 TEST_F(ShotListPrinterTest, TheColumnHeadingsShareOneSizeAndKeepToTheirColumns)
 {
-    printer.temperatureCaption = "Temperatur";
+    printer.temperatureCaption = "Temp";
     printer.turnCaption = "Vend";
     for (const std::string hardware : {"HW", "Maskinvare"}) {
         SCOPED_TRACE(hardware);
