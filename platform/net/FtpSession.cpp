@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -16,10 +17,21 @@
 namespace platform {
 namespace {
 
+// curl reads a reply's code with strtol from its receive buffer, where the
+// reply's line ends in CR LF and no NUL: strtol stops at the line end, but
+// a checker that takes the argument for a C string (the address sanitizer's
+// strict string checks) reads on to a NUL, past the buffer's end when it
+// holds old bytes. curl's memory comes zeroed, so that past what it read
+// there is always one.
+void* ZeroedMalloc(size_t size) { return std::calloc(1, size); }
+void* ZeroedCalloc(size_t count, size_t size) { return std::calloc(count, size); }
+
 void InitialiseCurlOnce()
 {
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] {
+        curl_global_init_mem(CURL_GLOBAL_DEFAULT, ZeroedMalloc, std::free, std::realloc, strdup, ZeroedCalloc);
+    });
 }
 
 bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }

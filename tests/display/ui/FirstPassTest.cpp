@@ -5,6 +5,7 @@
 // totals, remnants of other numbers) until the next picture comes.
 #include "FrameFixture.h"
 #include "ModalDriver.h"
+#include "display/ui/BVVisView.h"
 
 #include <QImage>
 
