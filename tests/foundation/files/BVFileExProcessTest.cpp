@@ -3,6 +3,7 @@
 // objects of its own (made after the fork: an open file and its lock must not
 // be shared with the parent).
 #include "foundation/files/BVFileEx.h"
+#include "foundation/files/WriteBracket.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/NativeFile.h"
 #include "RecordBytes.h"
@@ -375,6 +376,127 @@ TEST_F(SharedFolder, AWriterKilledAtRandomMomentsLeavesWholeRecords)
         ASSERT_EQ(w.AddRec(n, ShotBytes('z').data()), 0);
         EXPECT_EQ(n, static_cast<int>(count) + 1);
         EXPECT_EQ(Bytes("Shot.BVD").size(), 8 + (count + 1) * kShotSize);
+    }
+}
+
+// A program that holds the lock for a read-modify-write may write a record
+// more than once before it lets go. Killed inside such a hold, it leaves
+// every record whole and as its last completed hold left it: none of the
+// hold's writes count, the first and the last of a record alike.
+TEST_F(SharedFolder, AWriterKilledInAHoldLeavesEachRecordAsItsLastCompletedHoldLeftIt)
+{
+    struct Write {
+        int record;  // 0: append
+        char fill;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Write> writes;  // inside the hold that is killed
+        uint8_t reopenOptions;      // how the next program opens the file
+    };
+    const Case cases[] = {
+        {"one record written twice", {{2, 'x'}, {2, 'X'}}, kPlainRead},
+        {"one record written twice, then a cached writer", {{2, 'x'}, {2, 'X'}}, kCachedRW},
+        {"written three times among others", {{2, 'x'}, {3, 'y'}, {2, 'X'}, {1, 'z'}, {2, 'Y'}}, kPlainRead},
+        {"back to its value at the start of the hold, then on", {{2, 'x'}, {2, 'P'}, {2, 'X'}}, kCachedRW},
+        {"appended, then the new record and an old one rewritten", {{0, 'n'}, {4, 'N'}, {2, 'x'}, {2, 'X'}},
+         kPlainRead},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Put("Shot.BVD", RecordHeader(3, kShotSize, 3) + ShotBytes('A') + ShotBytes('B') + ShotBytes('C'));
+        const std::vector<Write> writes = c.writes;
+        int status = Wait(Spawn([writes] {
+            CBVFileEx f;
+            if (f.Open("Shot.BVD", kShotSize, 3, 0, kPlainRW) != 0)
+                return 2;
+            // The last hold this program completes: each write is one.
+            if (f.WriteRec(2, ShotBytes('P').data()) != 0 || f.WriteRec(3, ShotBytes('R').data()) != 0)
+                return 3;
+            CWriteBracket hold(f);
+            if (!hold.Held())
+                return 4;
+            for (const Write& w : writes) {
+                int n = w.record;
+                if ((w.record == 0 ? f.AddRec(n, ShotBytes(w.fill).data())
+                                   : f.WriteRec(w.record, ShotBytes(w.fill).data())) != 0)
+                    return 5;
+            }
+            raise(SIGKILL);
+            return 6;
+        }));
+        ASSERT_EQ(status, 128 + SIGKILL);
+
+        CBVFileEx next;
+        ASSERT_EQ(next.Open("Shot.BVD", kShotSize, 3, 0, c.reopenOptions), 0);
+        ASSERT_EQ(next.GetRecCount(), 3);
+        const char held[] = {'A', 'P', 'R'};
+        for (int n = 1; n <= 3; ++n) {
+            std::string record(kShotSize, '\0');
+            ASSERT_EQ(next.ReadRec(n, record.data()), 0);
+            EXPECT_EQ(record, ShotBytes(held[n - 1])) << "record " << n << " begins " << record.substr(0, 8);
+        }
+        EXPECT_EQ(Bytes("Shot.BVD").substr(8), ShotBytes('A') + ShotBytes('P') + ShotBytes('R'));
+        next.Close();
+    }
+}
+
+// The same killed at any moment of a run of holds that each write every
+// record twice, first in small letters and then in capitals. The program
+// tells after each hold it completed; a record may be ahead of that by the
+// hold that was completing when the kill came, but never holds a small
+// letter, which no completed hold left.
+TEST_F(SharedFolder, AWriterOfTwoWritesAHoldKilledAtRandomLeavesOnlyCompletedHolds)
+{
+    std::mt19937 random(4242);
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        Put("Shot.BVD", RecordHeader(0, kShotSize, 3) + ShotBytes('A') + ShotBytes('A') + ShotBytes('A'));
+        int told[2];
+        ASSERT_EQ(pipe(told), 0);
+        pid_t writer = Spawn([&] {
+            close(told[0]);
+            CBVFileEx f;
+            if (f.Open("Shot.BVD", kShotSize, 3, 0, kPlainRW) != 0)
+                return 2;
+            for (int hold = 1;; ++hold) {
+                const char capital = static_cast<char>('A' + hold % 26);
+                CWriteBracket bracket(f);
+                if (!bracket.Held())
+                    continue;
+                bool written = true;
+                for (int n = 1; n <= 3; ++n)
+                    written = written && f.WriteRec(n, ShotBytes(static_cast<char>(capital + 32)).data()) == 0;
+                for (int n = 1; n <= 3; ++n)
+                    written = written && f.WriteRec(n, ShotBytes(capital).data()) == 0;
+                if (bracket.Finish() == 0 && written)
+                    (void)!write(told[1], &capital, 1);
+            }
+        });
+        close(told[1]);
+        // Killed once it is well under way, somewhere in a later hold.
+        char last = 'A';
+        const int holds = 3 + static_cast<int>(random() % 6);
+        for (int i = 0; i < holds; ++i)
+            ASSERT_EQ(read(told[0], &last, 1), 1);
+        kill(writer, SIGKILL);
+        ASSERT_EQ(Wait(writer), 128 + SIGKILL);
+        while (read(told[0], &last, 1) == 1) {
+        }
+        close(told[0]);
+
+        const char acknowledged = last;
+        const char completing = last == 'Z' ? 'A' : static_cast<char>(last + 1);
+        CBVFileEx f;
+        ASSERT_EQ(f.Open("Shot.BVD", kShotSize, 3, 0, kPlainRead), 0);
+        ASSERT_EQ(f.GetRecCount(), 3);
+        for (int n = 1; n <= 3; ++n) {
+            std::string record(kShotSize, '\0');
+            ASSERT_EQ(f.ReadRec(n, record.data()), 0);
+            EXPECT_TRUE(Uniform(record)) << "record " << n;
+            EXPECT_TRUE(record[0] == acknowledged || record[0] == completing)
+                << "record " << n << " holds '" << record[0] << "' after the hold of '" << last << "'";
+        }
     }
 }
 

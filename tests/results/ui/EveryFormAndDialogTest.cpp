@@ -122,8 +122,6 @@ protected:
         }
     }
 
-    bool FirstSize() const { return !GetParam().size.isValid(); }
-
     // A click on tab n (1-based) of a strip.
     void ClickTab(CFormTab* strip, int n)
     {
@@ -366,10 +364,11 @@ TEST_P(EveryFormTest, EveryDialogShowsWholeWhereTheProgramOpensIt)
         EXPECT_TRUE(dialogs.count(id)) << "dialog " << id << " was never judged";
 }
 
-TEST_P(EveryFormTest, EachFormPictured)
+// The pictures show the frame as it first opens, 800 x 600.
+class EveryFormPictureTest : public EveryFormTest {};
+
+TEST_P(EveryFormPictureTest, EachFormPictured)
 {
-    if (!FirstSize())
-        GTEST_SKIP() << "the pictures show the first size";
     fs::create_directories(BV_BINARY_DIR "/screens");
     for (const Picture& p : kPicturePlaces) {
         SCOPED_TRACE(kPictures.at(p.form));
@@ -388,6 +387,8 @@ TEST_P(EveryFormTest, EachFormPictured)
 
 INSTANTIATE_TEST_SUITE_P(Screens, EveryFormTest,
                          testing::Values(ScreenSize{"FirstSize", {}}, ScreenSize{"Large", {1280, 1024}}),
+                         [](const testing::TestParamInfo<ScreenSize>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Screens, EveryFormPictureTest, testing::Values(ScreenSize{"FirstSize", {}}),
                          [](const testing::TestParamInfo<ScreenSize>& info) { return info.param.name; });
 
 }  // namespace everyformanddialogtest

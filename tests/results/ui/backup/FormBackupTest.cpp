@@ -452,6 +452,8 @@ link = zipfile.ZipInfo('Comp.bvc')
 link.create_system = 3
 link.external_attr = 0o120777 << 16
 make('symlink', [(link, b'/etc/passwd')] + [(i.filename, d) for i, d in entries if i.filename != 'Comp.bvc'])
+# The competition's files without its settings.
+make('nosettings', [(i.filename, d) for i, d in entries if i.filename.lower() != 'comp.bvc'])
 # The second entry's data damaged after the archive was made.
 make('checksum', [(i.filename, d) for i, d in entries])
 z = zipfile.ZipFile('checksum/Comp7.zip'); second = z.infolist()[1]; z.close()
@@ -492,6 +494,7 @@ open('real/Comp7.zip', 'wb').write(b)
         {"checksum", TextRestoreWhyDamaged(second)},
         {"notrecord", TextRestoreWhyNotDataFile("Comp.bvc")},
         {"symlink", TextRestoreWhySpecial("Comp.bvc")},
+        {"nosettings", TextRestoreWhyNoCompetitionFile()},
         {"declared", TextRestoreWhyTooLarge(second)},
         {"real", TextRestoreWhyDamaged(second)},
     };
