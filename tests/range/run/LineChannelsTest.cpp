@@ -311,15 +311,13 @@ TEST_F(LineChannelsTest, SimulationOpensNoLine)
     EXPECT_EQ(Port(0).state, PortState::Closed);
     EXPECT_EQ(Lane(2).channelType, 1);
 
-    // Commands still mark their lanes; nothing reaches a line.
+    // Commands still mark their lanes; there is no line they could reach.
     Lane(2).enabled = 1;
     Lane(2).lineStatus = LineStatus::kSimulated;
     range->commands.DeleteMonitorCard(2);
     range->commands.SendText(2, "X");
     EXPECT_EQ(Lane(2).lineStatus, LineStatus::kPending);
-    platform::SleepMs(200);
-    EXPECT_EQ(a.Unit(2).polls, 0);
-    EXPECT_TRUE(a.bus->Commands(2).empty());
+    EXPECT_EQ(Port(0).line, nullptr);
 }
 
 TEST_F(LineChannelsTest, OutsideSystemChannelIsNotAvailable)

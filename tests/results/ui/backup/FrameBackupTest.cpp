@@ -6,6 +6,7 @@
 #include "tests/results/lists/FixtureFolder.h"
 #include "tests/results/ui/FrameFixture.h"
 
+#include "EventLoop.h"
 #include "RunCommand.h"
 
 #include "platform/files/FileSystem.h"
@@ -73,13 +74,11 @@ protected:
         const std::vector<int32_t> path(keys);
         return app->Frame()->Panes().Tree()->FindNode(path) != 0;
     }
-    // Waits (at most 5 s) until the worker has made `more` job passes more.
+    // Whether the worker makes `more` job passes more.
     bool PassesGoOn(int more)
     {
         const int from = passes->load();
-        for (int waited = 0; waited < 5000 && passes->load() < from + more; waited += 10)
-            QTest::qWait(10);
-        return passes->load() >= from + more;
+        return RunEventsUntil([&] { return passes->load() >= from + more; }, kPatienceMs);
     }
 
     WatchingPrompter prompter;
@@ -97,22 +96,25 @@ TEST_F(FrameBackupTest, NoWorkerPassWhileTheExportHoldsTheGate)
     TempFolder::Write("Comp7/Res9.bvd", "");
     std::filesystem::resize_file("Comp7/Res9.bvd", 3ull << 30);
     int done = -1;
-    int refused = -1;
+    bool refused = false;
     bool busy = false;
     prompter.onMessage = [&](const std::string&) {
         busy = Frame().Busy().IsBusy();
+        // Once the gate has turned a pass away, none that began before is
+        // still under way: between that and two more turned away, no pass.
+        int skippedBefore = skipped->load();
+        refused = Eventually([&] { return skipped->load() > skippedBefore; });
         const int before = passes->load();
-        const int skippedBefore = skipped->load();
-        QTest::qWait(300);
+        skippedBefore = skipped->load();
+        refused = refused && Eventually([&] { return skipped->load() >= skippedBefore + 2; });
         done = passes->load() - before;
-        refused = skipped->load() - skippedBefore;
     };
     prompter.AnswerMessage(platform::IDOK);
     form->item(F::IDC_COMPETITION).click();
     form->item(F::IDC_EXPORT).click();
     EXPECT_TRUE(busy);
+    EXPECT_TRUE(refused);
     EXPECT_EQ(done, 0);
-    EXPECT_GT(refused, 0);
     EXPECT_TRUE(PassesGoOn(2));
 }
 
