@@ -3,6 +3,7 @@
 // on the right bus, messages on the right lanes, the line status of a lane,
 // and channels that cannot open.
 #include "range/base/RangeObjects.h"
+#include "tests/support/BusWatch.h"
 #include "tests/support/Eventually.h"
 #include "foundation/settings/CompSettings.h"
 #include "foundation/settings/RangeSettings.h"
@@ -116,7 +117,7 @@ protected:
         }
         return false;
     }
-    bool Eventually(SimBus& s, const std::function<bool()>& test) { return s.bus->WaitFor(test, kPatienceMs); }
+    bool Eventually(SimBus& s, const std::function<bool()>& test) { return bvtest::WaitOnBus(*s.bus, test); }
 
     LaneBlock& Lane(int lane) { return objects->lanes[lane]; }
     PortRecord& Port(int k) { return objects->ports[k]; }
