@@ -136,6 +136,12 @@ protected:
 // waits for that before its folder goes.
 class HangingWorker {
 public:
+    HangingWorker() = default;
+    HangingWorker(const HangingWorker&) = delete;
+    HangingWorker& operator=(const HangingWorker&) = delete;
+    // A test that failed before letting it go lets it go now.
+    ~HangingWorker() { Release(); }
+
     // The frame the program makes, with this worker.
     results::CBVResApp::FrameMaker Frame() const
     {
@@ -158,16 +164,21 @@ public:
     // Lets it go; whether it then ended.
     bool ReleaseAndEnd()
     {
-        {
-            std::lock_guard lock(m_state->mutex);
-            m_state->release = true;
-        }
-        m_state->released.notify_all();
+        Release();
         // A worker the frame gave up on is kept for the program's life.
         return Eventually([this] { return m_state->worker == nullptr || m_state->worker.load()->running == 0; });
     }
 
 private:
+    void Release()
+    {
+        {
+            std::lock_guard lock(m_state->mutex);
+            m_state->release = true;
+        }
+        m_state->released.notify_all();
+    }
+
     struct State {
         std::atomic<bool> hanging{false};
         std::atomic<results::CBVResThread*> worker{nullptr};
