@@ -5,6 +5,7 @@
 // restore stops short, each with the frame's busy gate held while it works,
 // every hostile or damaged archive refused whole before anything is touched,
 // and registers that another program changed since the program loaded them.
+#include "LayoutCheck.h"
 #include "QtApp.h"
 #include "RunCommand.h"
 #include "TempFolder.h"
@@ -624,6 +625,7 @@ TEST_F(FormBackupTest, TheFormOnTheScreen)
     Click(F::IDC_COMPETITION);
     form->resize(640, 300);
     form->show();
+    EXPECT_TRUE(bvtest::LaysOutWhole(form.get()));
     std::filesystem::create_directories(BV_BINARY_DIR "/screens");
     EXPECT_TRUE(form->grab().toImage().save(BV_BINARY_DIR "/screens/bvres-backup.png"));
 }

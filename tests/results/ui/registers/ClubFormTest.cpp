@@ -3,6 +3,7 @@
 // both orders, the number rules of the dialog, a club kept in its own record
 // when edited or renumbered, deletion through the query box, the three
 // imports and the region boxes. Writes are read back as bvtool sees them.
+#include "LayoutCheck.h"
 #include "ModalDriver.h"
 #include "QtApp.h"
 #include "RunCommand.h"
@@ -461,9 +462,11 @@ TEST_F(ClubFormTest, TheFormAndTheDialogOnTheScreen)
 {
     Open();
     form->resize(1000, 300);
+    EXPECT_TRUE(bvtest::LaysOutWhole(form.get()));
     std::filesystem::create_directories(BV_BINARY_DIR "/screens");
     EXPECT_TRUE(form->grab().toImage().save(BV_BINARY_DIR "/screens/bvres-clubs.png"));
     driver.Next(D::IDD, [](platform::Dialog& d) {
+        EXPECT_TRUE(bvtest::LaysOutWhole(&d));
         EXPECT_TRUE(d.grab().toImage().save(BV_BINARY_DIR "/screens/bvres-club-dialog.png"));
         d.OnCancel();
     });
