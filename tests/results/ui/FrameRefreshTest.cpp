@@ -119,9 +119,10 @@ TEST_F(FrameRefreshTest, TheTimerRefreshesTwoAndAHalfSecondsAfterTheLastRefreshE
     EXPECT_EQ(f.entries[3].what, "stop");
     EXPECT_EQ(f.entries[4].what, "refresh 99");
     const qint64 period = f.entries[4].ms - restarted;
-    // The kit's timers are coarse: within 5 % of their period. Late is
-    // only a busy machine; a timer left running would come early.
-    EXPECT_GE(period, kRefreshPeriodMs * 95 / 100);
+    // The kit's timers are coarse: within 5 % of their period, and the two
+    // readings are whole milliseconds. Late is only a busy machine; a timer
+    // left running would come early.
+    EXPECT_GE(period, kRefreshPeriodMs * 95 / 100 - 1);
 }
 
 TEST_F(FrameRefreshTest, NothingIsReloadedWhileTheFrameIsBusy)
