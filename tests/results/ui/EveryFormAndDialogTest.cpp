@@ -9,8 +9,11 @@
 #include "tests/results/lists/FixtureFolder.h"
 #include "tests/results/ui/FrameFixture.h"
 
+#include "GridDriver.h"
 #include "ModalDriver.h"
+#include "RunCommand.h"
 
+#include "foundation/ui/grid/GridCombo.h"
 #include "foundation/ui/windows/FormTabCtrl.h"
 #include "platform/ui/ScriptedPrompter.h"
 #include "results/ui/base/MainFrmResources.h"
@@ -27,8 +30,13 @@
 #include "results/ui/forms/FormDefComp.h"
 #include "results/ui/forms/FormDefEvent.h"
 #include "results/ui/forms/FormReport.h"
+#include "results/ui/forms/FormRes.h"
+#include "results/ui/forms/FormStart.h"
 #include "results/ui/forms/FormTab.h"
 #include "results/ui/forms/FormTree.h"
+#include "results/ui/prizes/FormPrize.h"
+#include "results/ui/rankings/FormPress.h"
+#include "results/ui/rankings/FormRank.h"
 #include "results/ui/registers/DlgClub.h"
 #include "results/ui/registers/FormAdmClub.h"
 #include "results/ui/setup/DlgDefEvent.h"
@@ -47,6 +55,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <set>
 #include <vector>
@@ -100,6 +109,31 @@ const Picture kPicturePlaces[] = {
     {FORMID_EXCHANGE, TAB_EXCHANGE, Node::Event, 0},  {FORMID_WEBDEF, TAB_WEB, Node::Comp, 0},
 };
 
+// What each form's task needs side by side at every size: the columns a
+// secretary types or reads there, at the node where the task is done. A
+// register or a definition grid wider than these may scroll sideways.
+struct ColumnsOfTask {
+    FormId form;
+    Node node;
+    bvtest::NeededColumns columns;
+};
+const ColumnsOfTask kColumnsInSight[] = {
+    // An entry row: the start-number column is the event's (bib numbers hidden).
+    {FORMID_START, Node::Relay, {CFormStart::IDC_GRID, {"Skive", "S.Nr", "Navn", "Forening", "Klasse", "Kateg.",
+                                                         "Bet.", "Start", "Merknader"}}},
+    // A card's shots with their series sum and running total.
+    {FORMID_RES, Node::Relay, {CFormRes::IDC_GRID, {"Serie", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10",
+                                                     "Sum", "Tot"}}},
+    // A class's fee.
+    {FORMID_DEFEVENT, Node::Event, {CFormDefEvent::IDC_CLASSES, {"Klasse", "Beskrivelse", "Innskudd"}}},
+    // A shoot-off's order, result, points and prize.
+    {FORMID_RANK, Node::Event, {CFormRank::IDC_GRID, {"Nr.", "Omsk", "Omsk.res", "Navn", "Klasse", "Kat.", "Poeng",
+                                                       "Beløp", "Gave", "Premie"}}},
+    // A ranking's place in the press list and how many it gives.
+    {FORMID_PRESS, Node::Event, {CFormPress::IDC_GRID, {"Aktiv", "Øvelse", "Liste",
+                                                         "Antall i presselisten (99 -> alle)"}}},
+};
+
 struct ScreenSize {
     const char* name;
     QSize size;  // empty: the window as it opens on the screen of the tests, 800 x 600
@@ -113,6 +147,12 @@ protected:
         ASSERT_EQ(liststest::MakeFixture("fixture", &log), 0) << log;
         for (const auto& entry : fs::directory_iterator("fixture"))
             fs::rename(entry.path(), fs::path(".") / entry.path().filename());
+        // A competition of a federation's fourteen classes, as the secretary
+        // has them: more than a class list shows at once.
+        const bvtest::ToolRun classes = bvtest::RunTool(
+            "res comp . 1 --classes 'Senior,Junior,Veteran,Rekrutt,Eldre rekrutt,Junior 2,Senior 2,Veteran 65,"
+            "Veteran 73,Kvinner,Menn,Åpen,Jeger,Lag'");
+        ASSERT_EQ(classes.status, 0) << classes.err;
         StoreProfile({{"Tab", TAB_ENTRIES}, {"TreeLevel", LEVEL_COMP}, {"Event", 1}, {"Day", 1}, {"Relay", 1}});
         Start();
         Activate();
@@ -123,6 +163,13 @@ protected:
     }
 
     bool FirstSize() const { return !GetParam().size.isValid(); }
+    // The large window is made larger than the tests' screen on purpose.
+    bvtest::LayoutCheckOptions Options() const
+    {
+        bvtest::LayoutCheckOptions options;
+        options.windowOnScreen = FirstSize();
+        return options;
+    }
 
     // A click on tab n (1-based) of a strip.
     void ClickTab(CFormTab* strip, int n)
@@ -163,14 +210,20 @@ protected:
         QApplication::processEvents();
     }
 
-    // Every form placed now, judged whole; the placeholder has no controls
-    // of its own.
-    void JudgeForms(const std::string& place)
+    // Every form placed now, judged whole, with the columns its task needs
+    // at that node in sight; the placeholder has no controls of its own.
+    void JudgeForms(const std::string& place, std::optional<Node> node = std::nullopt)
     {
         for (CResForm* form : {Frame().Panes().UpperForm(), Frame().Panes().LowerForm()}) {
             if (!form || form->GetFormId() == FORMID_NONE || !form->isVisible())
                 continue;
-            EXPECT_TRUE(bvtest::LaysOutWhole(form)) << place << ", form " << form->GetFormId();
+            bvtest::LayoutCheckOptions options = Options();
+            for (const ColumnsOfTask& task : kColumnsInSight)
+                if (task.form == form->GetFormId() && node == task.node)
+                    options.columnsInSight.push_back(task.columns);
+            EXPECT_TRUE(bvtest::LaysOutWhole(form, options)) << place << ", form " << form->GetFormId();
+            if (!options.columnsInSight.empty())
+                tasksSeen.insert(static_cast<FormId>(form->GetFormId()));
             judged.insert(static_cast<FormId>(form->GetFormId()));
             if (auto* strip = dynamic_cast<CFormTab*>(form))
                 EXPECT_TRUE(TabsInSight(strip)) << place;
@@ -194,6 +247,13 @@ protected:
                                            << " wide";
     }
 
+    // The shoot-off form with its first prize group's ranking.
+    void ShowFirstRanking()
+    {
+        Placed<CFormRank>(FORMID_RANK).item(CFormRank::IDC_GROUPS).setSelection(0);
+        QApplication::processEvents();
+    }
+
     // A row of a form's list double-clicked.
     static void DoubleClick(platform::Control list, int row)
     {
@@ -206,7 +266,7 @@ protected:
     void Judge(platform::Dialog& d)
     {
         QApplication::processEvents();
-        EXPECT_TRUE(bvtest::LaysOutWhole(&d)) << "dialog " << d.TemplateId();
+        EXPECT_TRUE(bvtest::LaysOutWhole(&d, Options())) << "dialog " << d.TemplateId();
         dialogs.insert(d.TemplateId());
     }
     // Judges the next modal dialog of the template, then `then` ends it.
@@ -229,6 +289,7 @@ protected:
     }
 
     std::set<FormId> judged;
+    std::set<FormId> tasksSeen;
     std::set<int> dialogs;
     platform::ScriptedPrompter prompter;
     bvtest::ModalDriver driver;
@@ -241,7 +302,7 @@ TEST_P(EveryFormTest, EveryFormShowsWholeWhereverTheFramePlacesIt)
         GoToTab(tab);
         for (Node node : kAllNodes) {
             GoTo(node);
-            JudgeForms("tab " + std::to_string(tab) + " at the " + kNodeNames.at(node));
+            JudgeForms("tab " + std::to_string(tab) + " at the " + kNodeNames.at(node), node);
         }
     }
     // The report form shows other boxes for each kind of list.
@@ -261,7 +322,11 @@ TEST_P(EveryFormTest, EveryFormShowsWholeWhereverTheFramePlacesIt)
         GoToSubTab(sub);
         for (Node node : kAllNodes) {
             GoTo(node);
-            JudgeForms("prize tab " + std::to_string(sub) + " at the " + kNodeNames.at(node));
+            JudgeForms("prize tab " + std::to_string(sub) + " at the " + kNodeNames.at(node), node);
+            if (sub == 4 && node == Node::Event) {
+                ShowFirstRanking();
+                JudgeForms("the first ranking of prize tab 4", node);
+            }
         }
     }
     // The administration hides the tree: its five forms wherever it stands.
@@ -272,6 +337,8 @@ TEST_P(EveryFormTest, EveryFormShowsWholeWhereverTheFramePlacesIt)
     }
     for (const auto& [form, name] : kPictures)
         EXPECT_TRUE(judged.count(form)) << name << " was never placed";
+    for (const ColumnsOfTask& task : kColumnsInSight)
+        EXPECT_TRUE(tasksSeen.count(task.form)) << kPictures.at(task.form) << " was never placed at its task's node";
 }
 
 TEST_P(EveryFormTest, EveryDialogShowsWholeWhereTheProgramOpensIt)
@@ -366,6 +433,47 @@ TEST_P(EveryFormTest, EveryDialogShowsWholeWhereTheProgramOpensIt)
         EXPECT_TRUE(dialogs.count(id)) << "dialog " << id << " was never judged";
 }
 
+// The drop-down lists of the choices a secretary picks from: every choice's
+// texts whole, whatever widths the list was drawn up with.
+struct DropDown {
+    const char* name;
+    int tab;
+    int subTab;
+    FormId form;
+    int grid;
+    int column;
+};
+const DropDown kDropDowns[] = {
+    {"entry's club", TAB_ENTRIES, 0, FORMID_START, CFormStart::IDC_GRID, 4},
+    {"entry's class", TAB_ENTRIES, 0, FORMID_START, CFormStart::IDC_GRID, 5},
+    {"entry's remarks", TAB_ENTRIES, 0, FORMID_START, CFormStart::IDC_GRID, 9},
+    {"class prize list's classes", TAB_PRIZE, 1, FORMID_PRIZE, CFormPrize::IDC_GRID, 1},
+    {"class prize list's kind", TAB_PRIZE, 1, FORMID_PRIZE, CFormPrize::IDC_GRID, 2},
+};
+
+TEST_P(EveryFormTest, EveryDropDownShowsItsChoicesWhole)
+{
+    for (const DropDown& d : kDropDowns) {
+        SCOPED_TRACE(d.name);
+        GoToTab(d.tab);
+        GoTo(d.tab == TAB_ENTRIES ? Node::Relay : Node::Event);
+        if (d.subTab > 0)
+            GoToSubTab(d.subTab);
+        CResForm* form = Frame().Panes().PlacedForm(d.form);
+        ASSERT_NE(form, nullptr);
+        auto* grid = dynamic_cast<CGridList*>(form->item(d.grid).widget());
+        ASSERT_NE(grid, nullptr);
+        auto* combo = dynamic_cast<CGridCombo*>(bvtest::OpenGridEditor(*grid, 0, d.column));
+        ASSERT_NE(combo, nullptr);
+        QTest::keyClick(combo, Qt::Key_Down);
+        ASSERT_TRUE(combo->List()->isVisible());
+        EXPECT_TRUE(bvtest::LaysOutWhole(combo->List(), Options()));
+        QTest::keyClick(combo, Qt::Key_Escape);
+        if (grid->EditorWindow())
+            QTest::keyClick(grid->EditorWindow(), Qt::Key_Escape);
+    }
+}
+
 TEST_P(EveryFormTest, EachFormPictured)
 {
     if (!FirstSize())
@@ -381,6 +489,8 @@ TEST_P(EveryFormTest, EachFormPictured)
         if (p.subTab > 0)
             GoToSubTab(p.subTab);
         ASSERT_NE(Frame().Panes().PlacedForm(p.form), nullptr);
+        if (p.form == FORMID_RANK)
+            ShowFirstRanking();
         const std::string file = std::string(BV_BINARY_DIR "/screens/bvres-800-") + kPictures.at(p.form) + ".png";
         EXPECT_TRUE(Frame().grab().save(QString::fromStdString(file)));
     }
