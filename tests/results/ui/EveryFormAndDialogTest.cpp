@@ -2,20 +2,29 @@
 // places it, and every dialog where the program opens it, at the window's
 // first size (800 x 600) and on a large screen (1280 x 1024): no control
 // cut, none over another, none outside its pane without a scroll bar to
-// reach it. The user moves as the user does: a click on a tab, a node chosen
-// in the tree, a command, a button, a double click on a row. At the first
-// size each form is pictured in <build>/screens as bvres-800-<form>.png.
+// reach it, none larger than the screen; what a form's task needs in sight
+// without scrolling sideways; every drop-down's choices whole, and F1 in
+// each dialog opening its page. The user moves as the user does: a click on
+// a tab, a node chosen in the tree, a command, a button, a double click on a
+// row. At the first size each form and the print preview are pictured in
+// <build>/screens as bvres-800-<form>.png.
 #include "LayoutCheck.h"
 #include "tests/results/lists/FixtureFolder.h"
 #include "tests/results/ui/FrameFixture.h"
 
 #include "GridDriver.h"
 #include "ModalDriver.h"
+#include "RecordingHelp.h"
 #include "RunCommand.h"
 
 #include "foundation/ui/grid/GridCombo.h"
 #include "foundation/ui/windows/FormTabCtrl.h"
+#include "foundation/ui/windows/HtmlHelp.h"
+#include "platform/files/SystemPath.h"
 #include "platform/ui/ScriptedPrompter.h"
+#include "platform/ui/draw/PrintPreview.h"
+#include "results/lists/base/ListRequest.h"
+#include "results/ui/FrameHelp.h"
 #include "results/ui/base/MainFrmResources.h"
 #include "results/ui/dialogs/DlgChoice.h"
 #include "results/ui/dialogs/DlgCompChoice.h"
@@ -46,6 +55,8 @@
 #include "results/ui/setup/DlgValueSystem.h"
 
 #include <QAbstractScrollArea>
+#include <QGraphicsView>
+#include <QPrintPreviewWidget>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
@@ -154,12 +165,18 @@ protected:
             "Veteran 73,Kvinner,Menn,Åpen,Jeger,Lag'");
         ASSERT_EQ(classes.status, 0) << classes.err;
         StoreProfile({{"Tab", TAB_ENTRIES}, {"TreeLevel", LEVEL_COMP}, {"Event", 1}, {"Day", 1}, {"Relay", 1}});
+        platform::SetHelpService(&help);
         Start();
         Activate();
         if (GetParam().size.isValid()) {
             Frame().resize(GetParam().size);
             QApplication::processEvents();
         }
+    }
+    void TearDown() override
+    {
+        Exit();
+        platform::SetHelpService(nullptr);
     }
 
     bool FirstSize() const { return !GetParam().size.isValid(); }
@@ -262,11 +279,19 @@ protected:
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, {},
                            view->visualItemRect(view->topLevelItem(row)).center());
     }
-    // A dialog as it shows, judged whole; its name noted.
+    // A dialog as it shows, judged whole; F1 in it opens its own page of the
+    // help that comes with the program; its name noted.
     void Judge(platform::Dialog& d)
     {
         QApplication::processEvents();
         EXPECT_TRUE(bvtest::LaysOutWhole(&d, Options())) << "dialog " << d.TemplateId();
+        help.requests.clear();
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus != nullptr && d.isAncestorOf(focus) ? focus : &d, Qt::Key_F1);
+        const auto topic = static_cast<uint32_t>(d.TemplateId());
+        EXPECT_EQ(help.requests, (bvtest::HelpLog{{topic, platform::HELP_WINDOW_TOPIC}})) << "dialog " << topic;
+        const CHtmlHelp pages(FrameHelp::HelpFolder(BV_BINARY_DIR "/results"));
+        EXPECT_TRUE(fs::is_regular_file(platform::NativePath(pages.PagePath(topic)))) << "dialog " << topic;
         dialogs.insert(d.TemplateId());
     }
     // Judges the next modal dialog of the template, then `then` ends it.
@@ -288,6 +313,7 @@ protected:
         return *form;
     }
 
+    bvtest::RecordingHelp help;
     std::set<FormId> judged;
     std::set<FormId> tasksSeen;
     std::set<int> dialogs;
@@ -341,7 +367,7 @@ TEST_P(EveryFormTest, EveryFormShowsWholeWhereverTheFramePlacesIt)
         EXPECT_TRUE(tasksSeen.count(task.form)) << kPictures.at(task.form) << " was never placed at its task's node";
 }
 
-TEST_P(EveryFormTest, EveryDialogShowsWholeWhereTheProgramOpensIt)
+TEST_P(EveryFormTest, EveryDialogShowsWholeAndOpensItsHelpWhereTheProgramOpensIt)
 {
     platform::ScopedPrompter scoped(prompter);
     namespace R = results::MainFrmResources;
@@ -472,6 +498,42 @@ TEST_P(EveryFormTest, EveryDropDownShowsItsChoicesWhole)
         if (grid->EditorWindow())
             QTest::keyClick(grid->EditorWindow(), Qt::Key_Escape);
     }
+}
+
+// The print preview stands where the frame stood, no larger than the
+// screen: its page as wide as the window and the rest of it reached by
+// scrolling down; F1 in it opens the report form's page.
+TEST_P(EveryFormTest, ThePrintPreviewFitsTheScreenAtThePagesWidth)
+{
+    if (!FirstSize())
+        GTEST_SKIP() << "the preview stands in for the window as it first opens";
+    platform::ScopedPrompter scoped(prompter);
+    GoToTab(TAB_REPORT);
+    GoTo(Node::Event);
+    CFormReport& report = Placed<CFormReport>(FORMID_REPORT);
+    report.item(int(CFormReport::IDC_KIND_FIRST) + kListParticipants).click();
+    report.item(CFormReport::IDC_VIEW).click();
+    platform::PrintPreview* preview = app->list.report.Preview();
+    ASSERT_NE(preview, nullptr) << testing::PrintToString(prompter.Log());
+    QApplication::processEvents();
+    EXPECT_TRUE(bvtest::LaysOutWhole(preview, Options()));
+    auto* pages = preview->findChild<QPrintPreviewWidget*>();
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->zoomMode(), QPrintPreviewWidget::FitToWidth);
+    auto* view = pages->findChild<QGraphicsView*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->verticalScrollBar()->isVisible()) << "the page's foot is reached by scrolling";
+    EXPECT_FALSE(view->horizontalScrollBar()->isVisible()) << "the page is as wide as the window";
+
+    help.requests.clear();
+    QTest::keyClick(view->viewport(), Qt::Key_F1);
+    EXPECT_EQ(help.requests, (bvtest::HelpLog{{CFormReport::IDD, platform::HELP_WINDOW_TOPIC}}));
+
+    fs::create_directories(BV_BINARY_DIR "/screens");
+    EXPECT_TRUE(preview->grab().save(BV_BINARY_DIR "/screens/bvres-800-preview.png"));
+    preview->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(Frame().isVisible());
 }
 
 TEST_P(EveryFormTest, EachFormPictured)
