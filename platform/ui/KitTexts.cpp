@@ -356,7 +356,8 @@ constexpr KitTextRow kRows[] = {
     {"QCupsJobWidget", "Secret", {"Hemmelig", "Hemmeligt", "Hemlig", "Secret", "Geheim"}},
     {"QCupsJobWidget", "Top Secret", {"Strengt hemmelig", "Tophemmeligt", "Topphemlig", "Top Secret", "Streng geheim"}},
 
-    // The menus of the edits.
+    // The menus of the edits (an edit of several lines is answered with a
+    // one-line edit's rows, FindRow).
     {"QLineEdit", "&Undo", {"&Angre", "&Fortryd", "&Ångra", "&Undo", "&Rückgängig"}},
     {"QLineEdit", "&Redo", {"&Gjør om", "&Annuller fortryd", "&Gör om", "&Redo", "&Wiederherstellen"}},
     {"QLineEdit", "Cu&t", {"&Klipp ut", "&Klip", "Klipp &ut", "Cu&t", "&Ausschneiden"}},
@@ -364,13 +365,6 @@ constexpr KitTextRow kRows[] = {
     {"QLineEdit", "&Paste", {"&Lim inn", "&Sæt ind", "Klistra &in", "&Paste", "&Einfügen"}},
     {"QLineEdit", "Delete", {"Slett", "Slet", "Ta bort", "Delete", "Löschen"}},
     {"QLineEdit", "Select All", {"Merk alt", "Markér alt", "Markera allt", "Select All", "Alles auswählen"}},
-    {"QWidgetTextControl", "&Undo", {"&Angre", "&Fortryd", "&Ångra", "&Undo", "&Rückgängig"}},
-    {"QWidgetTextControl", "&Redo", {"&Gjør om", "&Annuller fortryd", "&Gör om", "&Redo", "&Wiederherstellen"}},
-    {"QWidgetTextControl", "Cu&t", {"&Klipp ut", "&Klip", "Klipp &ut", "Cu&t", "&Ausschneiden"}},
-    {"QWidgetTextControl", "&Copy", {"&Kopier", "&Kopiér", "&Kopiera", "&Copy", "&Kopieren"}},
-    {"QWidgetTextControl", "&Paste", {"&Lim inn", "&Sæt ind", "Klistra &in", "&Paste", "&Einfügen"}},
-    {"QWidgetTextControl", "Delete", {"Slett", "Slet", "Ta bort", "Delete", "Löschen"}},
-    {"QWidgetTextControl", "Select All", {"Merk alt", "Markér alt", "Markera allt", "Select All", "Alles auswählen"}},
 
     // The tips of the file dialog's tools and of a tab strip's arrows.
     {"QFileDialog", "Go back", {"Gå tilbake", "Gå tilbage", "Gå bakåt", "Go back", "Zurück"}},
@@ -465,6 +459,9 @@ const KitTextRow* FindRow(const char* context, const char* english)
 {
     if (context == nullptr || english == nullptr)
         return nullptr;
+    // An edit of several lines has the same menu as a one-line edit.
+    if (std::string_view(context) == "QWidgetTextControl")
+        context = "QLineEdit";
     auto it = RowIndex().find(RowKey(context, english));
     return it == RowIndex().end() ? nullptr : it->second;
 }

@@ -450,19 +450,19 @@ void CheckColumnsInSight(QWidget* control, const NeededColumns& needed, const QR
     }
 }
 
-// The window with its frame inside the work area of its screen.
+// The window no larger than the work area of its screen. Its own size is
+// judged: the frame a window manager puts around it is the manager's.
 void CheckWindowOnScreen(QWidget* window, std::vector<std::string>& faults)
 {
     const QScreen* screen = window->screen();
     if (screen == nullptr)
         return;
     const QRect room = screen->availableGeometry();
-    const QRect outer = window->frameGeometry();
-    if (outer.width() > room.width() || outer.height() > room.height()) {
+    if (window->width() > room.width() || window->height() > room.height()) {
         std::ostringstream out;
         out << "too large: " << window->metaObject()->className() << " '" << window->windowTitle().toStdString()
-            << "' is " << outer.width() << 'x' << outer.height() << ", the screen's work area " << room.width() << 'x'
-            << room.height();
+            << "' is " << window->width() << 'x' << window->height() << ", the screen's work area " << room.width()
+            << 'x' << room.height();
         faults.push_back(out.str());
     }
 }

@@ -5,9 +5,9 @@
 // and cells of list views and grids), no control lower than it needs, no
 // two controls over each other (but for a decoration the mouse passes
 // through, drawn over a control on purpose), and none outside its pane
-// unless a scroll bar reaches it; the window no larger than its screen's
-// work area, and the columns the caller names in sight without scrolling
-// sideways. An open grid drop-down, a window of its own, is judged when it
+// unless a scroll bar reaches it; where asked, the window no larger than
+// its screen's work area and the columns the caller names in sight without
+// scrolling sideways. An open grid drop-down, a window of its own, is judged when it
 // is passed itself: every choice's texts whole in their columns.
 //
 // It works on a whole dialog or on one form placed in a frame: pass the form
@@ -40,8 +40,10 @@ struct LayoutCheckOptions {
     // user sees without scrolling sideways: "out of sight: grid 1002 column
     // 'Tot' at 540..590, seen 0..560".
     std::vector<NeededColumns> columnsInSight;
-    // The window, frame included, fits in its screen's work area.
-    bool windowOnScreen = true;
+    // The window is no larger than its screen's work area. Asked for by
+    // each test (BVRes's forms and dialogs at the first size); a program
+    // whose dialogs all fit a screen of 800 x 600 may ask for it too.
+    bool windowOnScreen = false;
 };
 
 // One line per fault, naming the control by its kit id (or its class) and

@@ -223,8 +223,8 @@ TEST(LayoutCheck, ColumnsNamedAreInSight)
     EXPECT_EQ(LayoutFaults(&empty, options), std::vector<std::string>{"out of sight: no list 1001 is shown"});
 }
 
-// A window larger than its screen's work area is a fault, whatever it holds;
-// one that fits is none.
+// Asked to, the check finds a window larger than its screen's work area,
+// whatever it holds; one that fits is none.
 TEST(LayoutCheck, AWindowLargerThanTheScreenIsAFault)
 {
     QtApp();
@@ -232,14 +232,14 @@ TEST(LayoutCheck, AWindowLargerThanTheScreenIsAFault)
     const QSize room = window.screen()->availableGeometry().size();
     window.resize(room.width() - 20, room.height() - 20);
     window.show();
-    EXPECT_TRUE(LayoutFaults(&window).empty());
+    LayoutCheckOptions onScreen;
+    onScreen.windowOnScreen = true;
+    EXPECT_TRUE(LayoutFaults(&window, onScreen).empty());
     window.resize(room.width(), room.height() + 200);
-    const std::vector<std::string> faults = LayoutFaults(&window);
+    const std::vector<std::string> faults = LayoutFaults(&window, onScreen);
     ASSERT_EQ(faults.size(), 1u);
     EXPECT_EQ(faults[0].rfind("too large: QWidget", 0), 0u) << faults[0];
-    LayoutCheckOptions anySize;
-    anySize.windowOnScreen = false;
-    EXPECT_TRUE(LayoutFaults(&window, anySize).empty());
+    EXPECT_TRUE(LayoutFaults(&window).empty()) << "not asked";
 }
 
 // A window not shown cannot be judged: the check says so rather than pass.
