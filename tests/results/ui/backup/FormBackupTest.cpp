@@ -290,6 +290,8 @@ TEST_F(FormBackupTest, AMemberThatCannotBeReadIsReportedAndNoArchiveIsLeft)
     EXPECT_EQ(Listing(".\\backup"), "");
 }
 
+// Yes to "Vil du aktivere importert stevne?" opens the competition restored:
+// the one of the folder it went into, with no choice to make.
 TEST_F(FormBackupTest, RestoreWithYesGoesIntoTheFirstFreeFolderUnderTheGate)
 {
     Open(1);
@@ -312,7 +314,8 @@ TEST_F(FormBackupTest, RestoreWithYesGoesIntoTheFirstFreeFolderUnderTheGate)
     Click(F::IDC_IMPORT);
     EXPECT_EQ(prompter.busy, (std::vector<bool>{true, true, false}));
     EXPECT_TRUE(SameCompetitionFiles("Comp1", "Comp12"));
-    EXPECT_EQ(host.competitionChoices, 1);
+    EXPECT_EQ(host.competitionChoices, 0);
+    EXPECT_EQ(host.competitionsOpened, std::vector<int>{12});
     // The chooser opens in the program's backup folder, named in full.
     std::string full = platform::Utf8ToCp1252(fs::current_path().string()) + "/backup/*.zip";
     std::replace(full.begin(), full.end(), '/', '\\');
@@ -330,10 +333,14 @@ TEST_F(FormBackupTest, RestoreWithNoGoesBackIntoTheOpenCompetitionWhichIsClosedA
     host.comp.RefreshEvents();
     ASSERT_EQ(host.comp.GetEvent(1), nullptr);
 
-    prompter.AnswerFile(".\\backup\\Comp7.zip").AnswerMessage(platform::IDNO).AnswerMessage(platform::IDNO);
+    prompter.AnswerFile(".\\backup\\Comp7.zip").AnswerMessage(platform::IDNO).AnswerMessage(platform::IDYES);
     Click(F::IDC_IMPORT);
     EXPECT_EQ(TakePrompts(), (std::vector<std::string>{Chosen(".\\backup\\Comp7.zip"), Question(kNewFolder, 7),
-                                                       Question(kActivate, 7)}));
+                                                       Question(kActivate, 6)}));
+    // Yes: the competition restored is the one open, opened again (the
+    // frame does nothing more for the number of the open one).
+    EXPECT_EQ(host.competitionsOpened, std::vector<int>{7});
+    EXPECT_EQ(host.competitionChoices, 0);
     EXPECT_EQ(ReadItem(host.comp.Comp(), CompItems::EventInUse(1)), 1);
     EXPECT_NE(host.comp.GetEvent(1), nullptr);
     EXPECT_EQ(host.comp.competition, 7);
@@ -352,9 +359,12 @@ TEST_F(FormBackupTest, TheCommonRegistersRestoredWithNoLeaveAnEmptyFolderOfTheAr
     fs::remove("Common/Person.BVD");
     ASSERT_EQ(RunTool("batch registers.txt").status, 0);
 
-    prompter.AnswerFile(".\\backup\\Felles.zip").AnswerMessage(platform::IDNO).AnswerMessage(platform::IDNO);
+    prompter.AnswerFile(".\\backup\\Felles.zip").AnswerMessage(platform::IDNO).AnswerMessage(platform::IDYES);
     Click(F::IDC_IMPORT);
     EXPECT_EQ(TakePrompts().size(), 3u);
+    // Registers alone restore no competition: Yes leaves the choice to the user.
+    EXPECT_TRUE(host.competitionsOpened.empty());
+    EXPECT_EQ(host.competitionChoices, 1);
     EXPECT_TRUE(fs::is_directory("Felles"));
     EXPECT_EQ(Listing(".\\Felles"), "");
     const ToolRun persons = RunTool("res persons list . 1");

@@ -1,8 +1,9 @@
 // The backup form in BVRes's frame, on competition 7 of the lists fixture:
 // while it backs up or restores, the frame's gate keeps the refresh and the
 // worker away from the files, and a restore into the open competition
-// leaves the frame on the competition as restored, its tree included; a
-// restore after another program changed the registers brings them back.
+// leaves the frame on the competition as restored, its tree included, and
+// one into a new folder opens it when asked to; a restore after another
+// program changed the registers brings them back.
 #include "tests/results/lists/FixtureFolder.h"
 #include "tests/results/ui/FrameFixture.h"
 
@@ -160,6 +161,26 @@ TEST_F(FrameBackupTest, ARestoreIntoTheOpenCompetitionClosesItAndTheTreeShowsThe
     EXPECT_EQ(Frame().windowTitle().toStdString(), title);
     EXPECT_NE(Frame().Workers().Worker(), nullptr);
     EXPECT_TRUE(PassesGoOn(2));
+}
+
+// Restored into the first free folder, Yes to "Vil du aktivere importert
+// stevne?" opens that competition at once on the set-up tab, with no choice
+// to make; its worker runs.
+TEST_F(FrameBackupTest, YesAfterARestoreIntoANewFolderOpensTheRestoredCompetition)
+{
+    form->item(F::IDC_COMPETITION).click();
+    form->item(F::IDC_EXPORT).click();
+    ASSERT_TRUE(platform::FileExists(".\\backup\\Comp7.zip"));
+    prompter.AnswerFile(".\\backup\\Comp7.zip").AnswerMessage(platform::IDYES).AnswerMessage(platform::IDYES);
+    form->item(F::IDC_IMPORT).click();
+    QApplication::processEvents();
+    EXPECT_EQ(prompter.Unanswered(), 0);
+    // Competitions 1 to 10 are there: 11 is the first free folder.
+    EXPECT_EQ(app->comp.competition, 11);
+    EXPECT_TRUE(InTree({11, 1}));
+    EXPECT_EQ(Ctx(kCtxTab), TAB_SETUP);
+    EXPECT_EQ(RunTool("cfg get Common/User.bvc 1 1 530").out, "11\n");
+    EXPECT_NE(Frame().Workers().Worker(), nullptr);
 }
 
 // The archive holds the competition's exchange log as it was that day, an

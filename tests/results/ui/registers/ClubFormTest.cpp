@@ -211,7 +211,7 @@ TEST_F(ClubFormTest, ANumberInUseZeroOrPastSixteenBitsIsRefusedAndTheDialogReope
         prompter.AnswerMessage(platform::IDOK);
     Item(F::IDC_NEW).click();
     EXPECT_EQ(shown, (std::vector<std::string>{
-                         "Ny forening: 9000 ",
+                         "Ny forening:  ",
                          "Ny forening: 102 Brumunddal skytterlag",
                          "Ny forening:  Brumunddal skytterlag",
                          "Ny forening: 70000 Brumunddal skytterlag",
@@ -225,13 +225,14 @@ TEST_F(ClubFormTest, ANumberInUseZeroOrPastSixteenBitsIsRefusedAndTheDialogReope
     EXPECT_EQ(ToolRows("res clubs list . 1"), before);
 }
 
-TEST_F(ClubFormTest, ANewClubGetsTheFirstFreeNumberFromNineThousandAndItsRegions)
+TEST_F(ClubFormTest, ANewClubStartsEmptyAndTakesTheNumberTypedAndItsRegions)
 {
     Open();
     std::vector<std::string> shown;
-    // Below the rows a double click opens a new club.
+    // Below the rows a double click opens a new club, every field empty.
     driver.Next(D::IDD, [&shown](platform::Dialog& d) {
         shown.push_back(d.Caption() + ": " + d.item(D::IDC_NUMBER).text());
+        bvtest::Retype(d.item(D::IDC_NUMBER).widget(), "9000");
         bvtest::Retype(d.item(D::IDC_NAME).widget(), "Stange skytterlag");
         bvtest::Retype(d.item(D::IDC_WEB).widget(), std::string(60, 'w'));
         d.item(D::IDC_REGION_A).choose(1);
@@ -244,7 +245,7 @@ TEST_F(ClubFormTest, ANewClubGetsTheFirstFreeNumberFromNineThousandAndItsRegions
         d.OnCancel();
     });
     Item(F::IDC_NEW).click();
-    EXPECT_EQ(shown, (std::vector<std::string>{"Ny forening: 9000", "Ny forening: 9001"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"Ny forening: ", "Ny forening: "}));
     const std::string stored = Tool("res clubs list . 1 --by number");
     const std::string web(50, 'w');  // 60 typed
     EXPECT_NE(stored.find("9000\tStange skytterlag\t\t\t\tVestlandet\tHedmark\t\t\t\t\t\t" + web + "\n"),
