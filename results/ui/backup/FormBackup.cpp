@@ -1,5 +1,6 @@
 #include "results/ui/backup/FormBackup.h"
 
+#include "foundation/files/BVLog.h"
 #include "foundation/settings/CompSettings.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/SystemPath.h"
@@ -138,10 +139,11 @@ void CFormBackup::OnImport()
     bool refused = false;
     bool reopened = false;
     bool ask = false;
+    int restored = 0;
     {
         BusyHold busy(Host().BusyGate());
         if (Host().StopWorker())
-            ask = Restore(reopened);
+            ask = Restore(reopened, restored);
         else
             refused = true;
     }
@@ -152,11 +154,18 @@ void CFormBackup::OnImport()
     // The tree and the forms show the competition as restored.
     if (reopened)
         Host().PostRefresh(GetFormId(), REFRESH_INIT);
-    if (ask && AskYes(TextAskActivateRestored()))
+    if (!ask || !AskYes(TextAskActivateRestored()))
+        return;
+    // The competition restored is the one to activate: it opens at once
+    // (restored over the open one, it is open already). Without one (the
+    // registers alone) the choice is the user's.
+    if (restored != 0)
+        Host().OpenCompetition(restored);
+    else
         Host().ChooseCompetition();
 }
 
-bool CFormBackup::Restore(bool& reopened)
+bool CFormBackup::Restore(bool& reopened, int& restored)
 {
     platform::FileRequest request;
     request.initialPath = platform::JoinSystemPath(BackupFolderPath(), "*.zip");
@@ -177,6 +186,8 @@ bool CFormBackup::Restore(bool& reopened)
         verdict = restore.Prepare(archive);
     }
     if (!verdict) {
+        // The log keeps what was refused and why, for whoever looks later.
+        BV_LOG(ProgramLog(), 80, "Restore of %s refused: %s", archive.c_str(), RefusalText(verdict).c_str());
         Exclaim(RefusalText(verdict));
         return false;
     }
@@ -223,6 +234,7 @@ bool CFormBackup::Restore(bool& reopened)
             Exclaim(TextRestoreNotReplaced());
             return false;
         }
+        restored = CompetitionOfFolderName(platform::BaseName(target));
     } else if (!target.empty()) {
         platform::CreateFolders(target);
     }

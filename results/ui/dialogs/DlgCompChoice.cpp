@@ -138,7 +138,7 @@ void CDlgCompChoice::OnSelect()
 
 void CDlgCompChoice::OnNew()
 {
-    m_chosen = LowestFreeCompetition(ListedNumbers());
+    m_chosen = NewCompetitionNumber(ListedNumbers(), OpenCompetition());
     NewCompetitionWizard wizard(m_clubs, m_open.orgType, this);
     const std::optional<NewCompetition> made = wizard.Run();
     if (!made || !Ask(IDS_ASK_CREATE_COMPETITION)) {
@@ -178,9 +178,11 @@ void CDlgCompChoice::OnClone()
     EndDialog(platform::IDOK);
 }
 
+// Every question of the dialog shows the question icon, as the program's
+// other questions do.
 bool CDlgCompChoice::Ask(int textId)
 {
-    return platform::MessageBox(ResString(textId), {}, platform::MessageIcon::None,
+    return platform::MessageBox(ResString(textId), {}, platform::MessageIcon::Question,
                                 platform::MessageButtons::YesNo) == platform::IDYES;
 }
 

@@ -30,28 +30,33 @@ Texts ChoiceTexts(const CGridColumn& column)
     return texts;
 }
 
+// A number column the event does not use is hidden (width 0) and passed
+// over; one it uses is shown as wide as its heading and its numbers.
 TEST_F(StartFormTest, TheEventChoosesTheNumberColumn)
 {
     struct Case {
         const char* mode;
-        int startNrWidth, bibWidth;
+        bool startNr, bib;
     };
-    const Case cases[] = {{"0", 50, 0}, {"1", 0, 50}, {"2", 50, 50}};
+    const Case cases[] = {{"0", true, false}, {"1", false, true}, {"2", true, true}, {"0", true, false}};
     Open();
+    const int headingRoom = Grid().fontMetrics().horizontalAdvance("Bib Nr");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         Tool(std::string("cfg set Comp1/Comp.bvc 3 1 17 ") + c.mode);
         host.comp.Comp().Refresh();
         form->LoadData();
-        EXPECT_EQ(Grid().GetColumnWidth(kColStartNr), c.startNrWidth);
-        EXPECT_EQ(Grid().GetColumnWidth(kColBib), c.bibWidth);
-        EXPECT_EQ(Grid().Column(kColStartNr)->m_skip, c.startNrWidth == 0 ? 1 : 0);
-        EXPECT_EQ(Grid().Column(kColBib)->m_skip, c.bibWidth == 0 ? 1 : 0);
+        EXPECT_EQ(Grid().GetColumnWidth(kColStartNr) > 0, c.startNr);
+        EXPECT_EQ(Grid().GetColumnWidth(kColBib) > 0, c.bib);
+        if (c.bib)
+            EXPECT_GE(Grid().GetColumnWidth(kColBib), headingRoom);
+        EXPECT_EQ(Grid().Column(kColStartNr)->m_skip, c.startNr ? 0 : 1);
+        EXPECT_EQ(Grid().Column(kColBib)->m_skip, c.bib ? 0 : 1);
         // Tab from the target's first cell passes over the hidden column.
-        QWidget* editor = bvtest::OpenGridEditor(Grid(), 1, kColStartNr + (c.startNrWidth == 0 ? 1 : 0));
+        QWidget* editor = bvtest::OpenGridEditor(Grid(), 1, kColStartNr + (c.startNr ? 0 : 1));
         ASSERT_NE(editor, nullptr);
         QTest::keyClick(editor, Qt::Key_Tab);
-        EXPECT_EQ(Grid().m_currentColumn, c.bibWidth == 0 ? kColName : kColBib + (c.startNrWidth == 0 ? 1 : 0));
+        EXPECT_EQ(Grid().m_currentColumn, !c.bib ? kColName : kColBib + (c.startNr ? 0 : 1));
         QTest::keyClick(Grid().EditorWindow(), Qt::Key_Escape);
     }
 }
@@ -194,6 +199,29 @@ TEST_F(StartFormTest, ASequenceThatGivesNoNumberSavesNothing)
     EXPECT_EQ(Entries(), entries);
     EXPECT_EQ(Shooters(), shooters);
     EXPECT_EQ(Persons().size(), 2u);
+}
+
+// An entry file that cannot be read is left closed when the competition
+// opens: a typed row then stores neither its shooter nor its entry, takes no
+// number, and the box names the file.
+TEST_F(StartFormTest, ARowOnADamagedEntryFileStoresNothingAndNamesTheFile)
+{
+    const Texts shooters = Shooters();
+    std::string damaged = bvtest::TempFolder::Read("Comp1/Reg1.bvd");
+    damaged.replace(0, 8, "\x01\0\0\0\xBA\x10\xBA\x10");  // version 4282
+    bvtest::TempFolder::Write("Comp1/Reg1.bvd", damaged);
+    Open();
+    prompter.AnswerMessage(platform::IDOK);
+    EditRow(1, {Type{kColName, "Nils Berg"}, Choose{kColClub, 2}});
+    EXPECT_EQ(Status(), "Feil ved skriving til fil");
+    ASSERT_EQ(prompter.Log().size(), 1u) << testing::PrintToString(prompter.Log());
+    const std::string told = prompter.Log()[0];
+    EXPECT_NE(told.find("Comp1"), std::string::npos) << told;
+    EXPECT_NE(told.find("Reg1.bvd"), std::string::npos) << told;
+    EXPECT_NE(told.find("Verken skytteren eller"), std::string::npos) << told;
+    EXPECT_EQ(Shooters(), shooters);
+    EXPECT_EQ(bvtest::TempFolder::Read("Comp1/Reg1.bvd"), damaged);
+    EXPECT_EQ(Tool("res startnr ."), "1003\n");
 }
 
 // While another program takes 500 numbers from the sequence, the form's new
