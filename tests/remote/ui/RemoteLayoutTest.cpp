@@ -105,10 +105,11 @@ TEST_P(RemoteLayoutTest, EveryTabShowsItsControlsWhole)
     dlg->ChooseTab(3);
     CGridList& names = dlg->NamePage().Grid();
     ASSERT_EQ(names.GetItemCount(), 4);
-    int columns = 0;
+    bvtest::LayoutCheckOptions everyColumn;
+    everyColumn.columnsInSight.push_back({CNameTab::IDC_GRID, {}});
     for (int c = 0; c < names.GetColumnCount(); ++c)
-        columns += names.GetColumnWidth(c);
-    EXPECT_LE(columns, names.viewport()->width()) << names.GetColumnCount() << " columns";
+        everyColumn.columnsInSight.back().headings.push_back(platform::Cp1252ToUtf8(names.GetColumnHeader(c)));
+    EXPECT_TRUE(bvtest::LaysOutWhole(dlg.get(), everyColumn));
     bvtest::ModalDriver driver;
     driver.Next(100, [](platform::Dialog& about) {
         EXPECT_TRUE(bvtest::LaysOutWhole(&about));
