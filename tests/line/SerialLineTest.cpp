@@ -5,6 +5,7 @@
 // on the bus.
 #include "tests/support/Eventually.h"
 #include "tests/line/LineMessages.h"
+#include "tests/support/BusWatch.h"
 #include "line/BVSerCom.h"
 #include "platform/system/Clock.h"
 #include "platform/ports/MemoryPort.h"
@@ -81,7 +82,7 @@ protected:
         }
     }
     // Lets the line run on the wire's time until test holds, at most ms of it.
-    bool Eventually(const std::function<bool()>& test, int ms = kPatienceMs) { return wire->RunUntil(test, ms); }
+    bool Eventually(const std::function<bool()>& test, int ms = kPatienceMs) { return bvtest::RunOnWire(*wire, test, ms); }
     LaneSlot& Slot(int lane) { return *line->GetLaneSlot(lane); }
     bvsim::UnitStats Unit(int lane)
     {
@@ -370,7 +371,7 @@ TEST_F(SerialLineTest, RtsIsKeyedAroundEveryFrame)
     ASSERT_EQ(slow.PortOpen(std::move(mine), 5, 0x91, 0), 1);  // 4800 baud
     ASSERT_EQ(slow.AddLane(1), 0);
     slow.SendMsg(Command(1, {0x40, 0x57, 1}));
-    ASSERT_TRUE(memoryBus.WaitFor([&] {
+    ASSERT_TRUE(bvtest::WaitOnBus(memoryBus, [&] {
         bvsim::UnitStats s;
         memoryBus.Stats(1, s);
         // A loaded machine may make the line send again: at least once each.

@@ -5,6 +5,7 @@
 // so every run goes the same way however busy the machine is, and each case
 // is judged, never skipped.
 #include "tests/line/LineMessages.h"
+#include "tests/support/BusWatch.h"
 #include "line/BVSerCom.h"
 #include "platform/system/Clock.h"
 #include "tools/bvsim/lib/Wire.h"
@@ -66,7 +67,7 @@ protected:
             ASSERT_TRUE(wire->Units().AddUnit(lane));
             ASSERT_EQ(line->AddLane(lane), 0);
         }
-        ASSERT_TRUE(wire->RunUntil([&] {
+        ASSERT_TRUE(bvtest::RunOnWire(*wire, [&] {
             for (int lane = first; lane <= last; ++lane)
                 if (Slot(lane).okPoll == 0 || Slot(lane).consecutiveFailures != 0)
                     return false;
@@ -170,7 +171,7 @@ TEST_F(SerialLineTimingTest, AnAnswerHeldUpToASecondCostsAtMostOneMoreAsking)
         const size_t pollsBefore = wire->Units().PollOrder().size();
         ASSERT_TRUE(wire->Units().SetDelayedAnswers(3, heldMs, 1));
         ASSERT_TRUE(wire->Units().QueueMessage(3, message));
-        ASSERT_TRUE(wire->RunUntil([&] { return Unit(3).acknowledged == 1; }, 5000));
+        ASSERT_TRUE(bvtest::RunOnWire(*wire, [&] { return Unit(3).acknowledged == 1; }, 5000));
         // Whatever was still on its way has come and gone.
         ASSERT_TRUE(wire->RunFor(2000));
         // The grace of the poll's own wait: the answer time (45 ms) and
@@ -193,7 +194,7 @@ TEST_F(SerialLineTimingTest, AHeldUpAcknowledgementCostsAtMostOneMoreSending)
         StartLine(1, 5);
         ASSERT_TRUE(wire->Units().SetDelayedAnswers(3, heldMs, 1));
         line->SendMsg(Command(3, command));
-        ASSERT_TRUE(wire->RunUntil([&] { return Slot(3).okSend == 1; }, 5000));
+        ASSERT_TRUE(bvtest::RunOnWire(*wire, [&] { return Slot(3).okSend == 1; }, 5000));
         ASSERT_TRUE(wire->RunFor(2000));
         const std::vector<Bytes> heard = wire->Units().Commands(3);
         ASSERT_EQ(heard.size(), heldMs < 225 ? 1u : 2u);
@@ -244,7 +245,7 @@ TEST_F(SerialLineTimingTest, ACutAnswerCostsOneMoreAsking)
         ASSERT_TRUE(wire->Units().SetAnswerPause(3, c.pauseMs, c.pauseMs > 0 ? 1 : 0));
         ASSERT_TRUE(wire->Units().SetCutAnswers(3, c.cuts));
         ASSERT_TRUE(wire->Units().QueueMessage(3, message));
-        ASSERT_TRUE(wire->RunUntil([&] { return Unit(3).acknowledged == 1; }, 10000));
+        ASSERT_TRUE(bvtest::RunOnWire(*wire, [&] { return Unit(3).acknowledged == 1; }, 10000));
         ASSERT_TRUE(wire->RunFor(2000));
         if (c.asked > 0) {
             ExpectTakenWithoutARound(3, message, pollsBefore, c.asked);
@@ -293,7 +294,7 @@ TEST_F(SerialLineTimingTest, ALostAnswerIsAskedForAgainAtOnce)
         ASSERT_TRUE(c.fault(wire->Units()));
         const Bytes message = {0x40, 0x50, 3, 0x42};
         ASSERT_TRUE(wire->Units().QueueMessage(3, message));
-        ASSERT_TRUE(wire->RunUntil([&] { return Unit(3).acknowledged == 1; }, 10000));
+        ASSERT_TRUE(bvtest::RunOnWire(*wire, [&] { return Unit(3).acknowledged == 1; }, 10000));
         ASSERT_TRUE(wire->RunFor(1000));
         if (c.asked > 0)
             ExpectTakenWithoutARound(3, message, pollsBefore, c.asked);
@@ -323,9 +324,9 @@ TEST_F(SerialLineTimingTest, TheLineThreadHeldUpLosesNoAnswer)
         const size_t pollsBefore = wire->Units().PollOrder().size();
         ASSERT_TRUE(wire->Units().QueueMessage(3, message));
         // Up to the poll of unit 3, then the thread is held.
-        ASSERT_TRUE(wire->RunUntil([&] { return Unit(3).framesSent == 1; }, 2000, 1));
+        ASSERT_TRUE(bvtest::RunOnWire(*wire, [&] { return Unit(3).framesSent == 1; }, 2000, 1));
         wire->HoldLine(heldMs);
-        ASSERT_TRUE(wire->RunUntil([&] { return Unit(3).acknowledged == 1; }, 5000));
+        ASSERT_TRUE(bvtest::RunOnWire(*wire, [&] { return Unit(3).acknowledged == 1; }, 5000));
         ASSERT_TRUE(wire->RunFor(1000));
         ExpectTakenWithoutARound(3, message, pollsBefore, 1);
         for (int lane = 1; lane <= 5; ++lane)
