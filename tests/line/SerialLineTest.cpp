@@ -5,6 +5,7 @@
 // on the bus.
 #include "tests/support/Eventually.h"
 #include "tests/line/LineMessages.h"
+#include "tests/line/LineOnWire.h"
 #include "tests/support/BusWatch.h"
 #include "line/BVSerCom.h"
 #include "platform/system/Clock.h"
@@ -44,7 +45,7 @@ using linetest::ToAll;
 // CPU time, in milliseconds, of this process's threads whose name begins so.
 double ThreadCpuMs(const std::string& prefix) { return platform::ThreadCpuSeconds(prefix) * 1000.0; }
 
-class SerialLineTest : public bvtest::InTempFolder {
+class SerialLineTest : public linetest::LineOnWireTest {
 protected:
     void SetUp() override
     {
@@ -60,18 +61,6 @@ protected:
         }
         line = std::make_unique<CBVSerCom>();
     }
-    void TearDown() override
-    {
-        line.reset();
-        wire.reset();
-    }
-
-    // The log threshold is read when the line's logs are made.
-    static void LogLevel(int level)
-    {
-        bvtest::TempFolder::Write("BVLog.ini", "[BVLog]\r\nLevel=" + std::to_string(level) + "\r\n");
-    }
-    static std::string Log() { return bvtest::TempFolder::Read("BVLog.txt"); }
 
     void Open(int mode = 0x81) { ASSERT_EQ(line->PortOpen(wire->LinePort(), kCom, mode, kPortIndex), 1); }
     void Units(int first, int last)
@@ -83,20 +72,6 @@ protected:
     }
     // Lets the line run on the wire's time until test holds, at most ms of it.
     bool Eventually(const std::function<bool()>& test, int ms = kPatienceMs) { return bvtest::RunOnWire(*wire, test, ms); }
-    LaneSlot& Slot(int lane) { return *line->GetLaneSlot(lane); }
-    bvsim::UnitStats Unit(int lane)
-    {
-        bvsim::UnitStats s;
-        bus->Stats(lane, s);
-        return s;
-    }
-    std::vector<std::unique_ptr<LineMessage>> Received()
-    {
-        std::vector<std::unique_ptr<LineMessage>> all;
-        while (auto m = line->GetMsg())
-            all.push_back(std::move(m));
-        return all;
-    }
     // A command reached its unit once, and went well.
     void ExpectHeard(int lane, const Bytes& command)
     {
@@ -110,9 +85,7 @@ protected:
         return Eventually([&] { return Unit(lane).polls >= target; });
     }
 
-    std::unique_ptr<bvsim::Wire> wire;
     bvsim::Bus* bus = nullptr;
-    std::unique_ptr<CBVSerCom> line;
 };
 
 

@@ -5,6 +5,7 @@
 // so every run goes the same way however busy the machine is, and each case
 // is judged, never skipped.
 #include "tests/line/LineMessages.h"
+#include "tests/line/LineOnWire.h"
 #include "tests/support/BusWatch.h"
 #include "line/BVSerCom.h"
 #include "platform/system/Clock.h"
@@ -37,7 +38,7 @@ Bytes Message(int lane, uint8_t tag)
     return m;
 }
 
-class SerialLineTimingTest : public bvtest::InTempFolder {
+class SerialLineTimingTest : public linetest::LineOnWireTest {
 protected:
     // A line on a fresh wire with units on lanes first..last that have all
     // answered: each has had its exchange, and is waited for past the answer
@@ -74,32 +75,7 @@ protected:
             return true;
         }, 5000));
     }
-    void TearDown() override
-    {
-        line.reset();
-        wire.reset();
-    }
 
-    static void LogLevel(int level)
-    {
-        bvtest::TempFolder::Write("BVLog.ini", "[BVLog]\r\nLevel=" + std::to_string(level) + "\r\n");
-    }
-    static std::string Log() { return bvtest::TempFolder::Read("BVLog.txt"); }
-
-    LaneSlot& Slot(int lane) { return *line->GetLaneSlot(lane); }
-    bvsim::UnitStats Unit(int lane)
-    {
-        bvsim::UnitStats s;
-        wire->Units().Stats(lane, s);
-        return s;
-    }
-    std::vector<std::unique_ptr<LineMessage>> Received()
-    {
-        std::vector<std::unique_ptr<LineMessage>> all;
-        while (auto m = line->GetMsg())
-            all.push_back(std::move(m));
-        return all;
-    }
     std::vector<int> Polls(size_t from, size_t to)
     {
         std::vector<int> order = wire->Units().PollOrder();
@@ -149,8 +125,6 @@ protected:
         EXPECT_EQ(Unit(lane).acknowledged, 1);
     }
 
-    std::unique_ptr<bvsim::Wire> wire;
-    std::unique_ptr<CBVSerCom> line;
     std::vector<Ack> acknowledged;
     std::vector<Ack> polled;  // the slot polled (in lane) and when
     std::mutex m_lock;
