@@ -173,13 +173,14 @@ int RunLog(const Args& args)
         return Fail("usage: bvtool res log DIR [--comp N] [--clear]");
     if (!ParseOptions(args, 2, {"--comp"}, {"--clear"}, o, error) || !EnterFolder(args[1], error))
         return Fail(error);
-    // The log is a file of its own: the competition is only looked at.
+    // The log is a file of its own: the competition is only looked at. A
+    // log not there yet is empty (a competition not there has none either):
+    // reading or emptying it makes none.
     CCompetition comp;
     if (!OpenNumbered(comp, o, error, FileAccess::Read))
-        return Fail(error);
+        return comp.competition > 0 && !platform::FileExists(comp.Folder() + "Comp.bvc") ? 0 : Fail(error);
     CExchLog log;
     const std::string path = comp.Folder() + "Exch.bvd";
-    // A log not there yet is empty: reading or emptying it makes none.
     if (!platform::FileExists(path))
         return 0;
     if (log.Open(path, false) != -1)

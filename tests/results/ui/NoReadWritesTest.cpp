@@ -27,43 +27,44 @@ namespace fs = std::filesystem;
 
 // The read commands, on the lists' fixture: competitions 1 to 4 with
 // entries, cards, prize lists, shoot-offs, team competitions and registers;
-// what each needs of an office, for an office that has none of it.
-enum class Needs { Nothing, Registers, Competition };
+// with what each gives in a new folder, which has neither a competition
+// (said so, exit 1) nor registers (none listed). Output null: not looked at.
+constexpr int kNoCompetition = 1;
 struct Read {
     const char* args;
-    Needs needs;
-    const char* noneOut = "";  // a register command's output where no register is
+    int newStatus = kNoCompetition;
+    const char* newOut = "";
 };
 const Read kReads[] = {
-    {"res entries . 1", Needs::Competition},
-    {"res entries . 2 --relay 1", Needs::Competition},
-    {"res shooters .", Needs::Competition},
-    {"res relays . 1", Needs::Competition},
-    {"res values 1", Needs::Nothing},
-    {"res card . 1 1 1", Needs::Competition},
-    {"res card . 1 1 2 --kind 1", Needs::Competition},
-    {"res clubs list . 1", Needs::Registers},
-    {"res clubs list . 1 --by number", Needs::Registers},
-    {"res orgs . 1", Needs::Registers, "caption\tA\t\ncaption\tB\t\ncaption\tC\t\n"},
-    {"res persons list . 1", Needs::Registers},
-    {"res persons find . 1 5 Ola", Needs::Registers, "0\n"},
-    {"res verify .", Needs::Competition},
-    {"res verify . 1", Needs::Competition},
-    {"res log .", Needs::Competition},
-    {"res list . --kind 0 --out -", Needs::Competition},
-    {"res list . --kind 1 --out -", Needs::Competition},
-    {"res list . --kind 10 --classes 1,2,3 --series 1,5,6 --out -", Needs::Competition},
-    {"res list . --kind 11 --event 1 --series 1 --out -", Needs::Competition},
-    {"res list . --kind 7 --event 1 --relays 1-3 --out -", Needs::Competition},
-    {"res list . --kind 14 --team 1 --out -", Needs::Competition},
-    {"res list . --comp 4 --kind 11 --event 1 --series 1 --out -", Needs::Competition},
-    {"res rank . 1 class 1 1", Needs::Competition},
-    {"res rank . 1 group 1", Needs::Competition},
-    {"res rank . team 1", Needs::Competition},
-    {"res ranks . 1", Needs::Competition},
-    {"res members .", Needs::Competition},
-    {"res members . 1", Needs::Competition},
-    {"res prize-table 12", Needs::Nothing},
+    {"res entries . 1"},
+    {"res entries . 2 --relay 1"},
+    {"res shooters ."},
+    {"res relays . 1"},
+    {"res values 1", 0, nullptr},
+    {"res card . 1 1 1"},
+    {"res card . 1 1 2 --kind 1"},
+    {"res clubs list . 1", 0},
+    {"res clubs list . 1 --by number", 0},
+    {"res orgs . 1", 0, "caption\tA\t\ncaption\tB\t\ncaption\tC\t\n"},
+    {"res persons list . 1", 0},
+    {"res persons find . 1 5 Ola", 0, "0\n"},
+    {"res verify ."},
+    {"res verify . 1"},
+    {"res log .", 0},  // a competition not there has no log either
+    {"res list . --kind 0 --out -"},
+    {"res list . --kind 1 --out -"},
+    {"res list . --kind 10 --classes 1,2,3 --series 1,5,6 --out -"},
+    {"res list . --kind 11 --event 1 --series 1 --out -"},
+    {"res list . --kind 7 --event 1 --relays 1-3 --out -"},
+    {"res list . --kind 14 --team 1 --out -"},
+    {"res list . --comp 4 --kind 11 --event 1 --series 1 --out -"},
+    {"res rank . 1 class 1 1"},
+    {"res rank . 1 group 1"},
+    {"res rank . team 1"},
+    {"res ranks . 1"},
+    {"res members ."},
+    {"res members . 1"},
+    {"res prize-table 12", 0, nullptr},
 };
 
 // The lists' fixture moved into the working folder.
@@ -143,14 +144,11 @@ TEST_F(NoReadWritesTest, ALookAtWhatIsNotThereMakesNothing)
         for (const Read& read : kReads) {
             SCOPED_TRACE(std::string(office) + ": " + read.args);
             const ToolRun run = RunTool(read.args);
-            if (isNew && read.needs == Needs::Competition) {
-                EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.status, isNew ? read.newStatus : 0) << run.err;
+            if (isNew && read.newStatus == kNoCompetition)
                 EXPECT_NE(run.err.find("no competition"), std::string::npos) << run.err;
-            } else {
-                EXPECT_EQ(run.status, 0) << run.err;
-            }
-            if (isNew && read.needs == Needs::Registers)
-                EXPECT_EQ(run.out, read.noneOut);
+            if (isNew && read.newOut)
+                EXPECT_EQ(run.out, read.newOut);
             EXPECT_EQ(ChangedFiles(before, FilesBelow(".")), std::vector<std::string>{});
         }
         fs::current_path(home);
