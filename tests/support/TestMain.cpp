@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/system/Clock.h"
+#include "platform/system/Numbers.h"
 #include "platform/system/TextTable.h"
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <cstring>
 #include <map>
 #include <string>
@@ -34,7 +37,8 @@ class FailedSuiteSetUp : public testing::EmptyTestEventListener {
 };
 
 // What a test may change while it runs but must give back: the working
-// folder, the environment, the clock and the text table in use. A test that
+// folder, the environment, the C library's locale, the clock and the text
+// table in use. A test that
 // leaves one changed would make the next test in the same program pass or
 // fail for the wrong reason; it is named, the state put back, and the
 // program fails at its end.
@@ -46,6 +50,7 @@ private:
     struct State {
         std::string cwd;
         std::map<std::string, std::string> environment;
+        std::string locale;  // every category's, as setlocale names them
         platform::ClockSource* clock = nullptr;
         platform::TextTable* textTable = nullptr;
     };
@@ -72,6 +77,7 @@ private:
             if (equals != nullptr && Watched(*e))
                 s.environment[std::string(*e, static_cast<size_t>(equals - *e))] = equals + 1;
         }
+        s.locale = std::setlocale(LC_ALL, nullptr);
         s.clock = &platform::Clock();
         s.textTable = platform::CurrentTextTable();
         return s;
@@ -109,6 +115,11 @@ private:
                 setenv(name.c_str(), value.c_str(), 1);
             }
         }
+        tzset();  // the zone of TZ as given back, whatever the test left
+        if (after.locale != m_before.locale) {
+            Leak(test, "the locale (" + after.locale + ")");
+            std::setlocale(LC_ALL, m_before.locale.c_str());
+        }
         if (after.clock != m_before.clock) {
             Leak(test, "the clock");
             platform::SetClock(m_before.clock == &platform::SystemClock() ? nullptr : m_before.clock);
@@ -127,6 +138,10 @@ private:
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // The locale a program of the kit runs in: the user's, with the
+    // system's numbers (the application object, made later, leaves it so).
+    std::setlocale(LC_ALL, "");
+    platform::KeepSystemNumberRules();
     testing::InitGoogleTest(&argc, argv);
     testing::TestEventListeners& listeners = testing::UnitTest::GetInstance()->listeners();
     listeners.Append(new FailedSuiteSetUp);
