@@ -2,6 +2,7 @@
 // "Sett inn pause" over the day's relays, and "Fjern lag" on an empty relay
 // only.
 #include "DayRelayFormFixture.h"
+#include "LayoutCheck.h"
 #include "ScopedPlace.h"
 
 #include "results/data/EventItems.h"
@@ -234,9 +235,9 @@ TEST_F(FormDefRelayTest, OnlyAnEmptyRelayIsDeletedAndEveryPressAsksForARefresh)
                         "5\t5\t1\t  5 08:10   (10)\n");
 }
 
-// On a Norwegian office's computer: relay 2 at 08:30 as stored, not an hour
-// off.
-TEST_F(FormDefRelayTest, TheFormAsItShows)
+// The form as its picture shows it on a Norwegian office's computer: relay 2
+// at 08:30 as stored, not an hour off, every control whole.
+TEST_F(FormDefRelayTest, TheFormShowsWholeWithTheRelaysValues)
 {
     ScopedPlace oslo({"Europe/Oslo", "nb_NO.UTF-8"});
     PlaceOn(2);
@@ -245,6 +246,8 @@ TEST_F(FormDefRelayTest, TheFormAsItShows)
     QApplication::processEvents();
     EXPECT_EQ(Shown(CFormDefRelay::IDC_START), "08:30");
     EXPECT_EQ(Shown(CFormDefRelay::IDC_DURATION), "00:45");
+    EXPECT_EQ(form.item(CFormDefRelay::IDC_COMMENT).text(), "Gamle skiver");
+    EXPECT_TRUE(LaysOutWhole(&form));
     SaveScreen(form, "bvres-relay-form.png");
 }
 
