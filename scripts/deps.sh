@@ -10,6 +10,8 @@ packages=(
   fonts-liberation xvfb
   pngcheck poppler-utils zip unzip python3 srecord python3-pyftpdlib strace
   libreoffice-writer-nogui python3-html5lib tidy chromium
+  # the zones the tests try times in (Oslo, New York); a minimal Debian lacks them
+  tzdata
 )
 
 missing=()
