@@ -4,6 +4,8 @@
 // platform is named), the UI thread's CPU time and a measuring window that
 // the tests shorten through the environment.
 // App is QGuiApplication, or QApplication where widgets take part.
+#include "platform/system/Numbers.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -45,7 +47,7 @@ inline double UiThreadCpu()
 // The seconds named in the environment variable, when it names more than none.
 inline double SecondsFromEnvironment(const char* name, double fallback)
 {
-    if (const char* s = std::getenv(name); s && std::atof(s) > 0)
-        return std::atof(s);
-    return fallback;
+    const char* s = std::getenv(name);
+    const double seconds = s ? platform::ParseNumber(s) : 0;
+    return seconds > 0 ? seconds : fallback;
 }

@@ -10,6 +10,8 @@ packages=(
   fonts-liberation xvfb
   pngcheck poppler-utils zip unzip python3 srecord python3-pyftpdlib strace
   libreoffice-writer-nogui python3-html5lib tidy chromium
+  # the zones the tests try times in (Oslo, New York); a minimal Debian lacks them
+  tzdata
 )
 
 missing=()
@@ -18,10 +20,28 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
 
 sudo=()
 [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-echo "Installing: ${missing[*]}"
-"${sudo[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
+install_packages() {
+  echo "Installing: $*"
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "$@"
+}
+[ ${#missing[@]} -eq 0 ] || install_packages "${missing[@]}"
+
+# The tests run in the languages of the ranges and offices too, Norwegian
+# and German: their locales are made where the computer lacks them.
+locales=(nb_NO.UTF-8 de_DE.UTF-8)
+made=$(locale -a 2>/dev/null | sed 's/\.utf8$/.UTF-8/')
+wanted=()
+for l in "${locales[@]}"; do
+  grep -qx "$l" <<<"$made" || wanted+=("$l")
+done
+[ ${#wanted[@]} -eq 0 ] && exit 0
+command -v locale-gen >/dev/null || install_packages locales
+for l in "${wanted[@]}"; do
+  "${sudo[@]}" sed -i "s/^# *$l UTF-8\$/$l UTF-8/" /etc/locale.gen
+  grep -qx "$l UTF-8" /etc/locale.gen || echo "$l UTF-8" | "${sudo[@]}" tee -a /etc/locale.gen >/dev/null
+done
+"${sudo[@]}" locale-gen

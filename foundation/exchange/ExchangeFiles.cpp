@@ -1,9 +1,9 @@
 #include "foundation/exchange/ExchangeFiles.h"
 
+#include "platform/system/Codepage.h"
 #include "platform/system/StringFormat.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace ExchangeFiles {
 namespace {
@@ -12,7 +12,8 @@ namespace {
 std::string Suffixed(std::string name, std::string_view lower, Suffix suffix)
 {
     for (char c : lower)
-        name += suffix == Suffix::Upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+        name += suffix == Suffix::Upper ? static_cast<char>(platform::Upper1252(static_cast<unsigned char>(c)))
+                                        : c;
     return name;
 }
 
@@ -36,7 +37,7 @@ std::string SeriesTimeKey(int series) { return "T" + std::to_string(series); }
 
 bool IsSeriesLineKey(std::string_view key)
 {
-    auto upper = [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); };
+    auto upper = [](char c) { return static_cast<char>(platform::Upper1252(static_cast<unsigned char>(c))); };
     size_t letters = 0;
     if (key.size() > 3 && upper(key[0]) == 'S' && upper(key[1]) == 'E' && upper(key[2]) == 'R')
         letters = 3;

@@ -4,6 +4,7 @@
 #include "platform/system/Clock.h"
 #include "platform/files/NativeFile.h"
 #include "platform/files/PrivateProfile.h"
+#include "platform/system/StringFormat.h"
 #include "platform/system/SystemInfo.h"
 #include "platform/files/SystemPath.h"
 
@@ -22,6 +23,14 @@ const char kIniPath[] = ".\\BVLog.ini";
 constexpr size_t kTextSize = 200;  // the formatted text, with its terminator
 constexpr int kAttempts = 3;
 constexpr unsigned kPauseMs = 20;
+
+// A text longer than the entry has room for is cut.
+std::string Cut(std::string text)
+{
+    if (text.size() >= kTextSize)
+        text.resize(kTextSize - 1);
+    return text;
+}
 
 // The threshold from BVLog.ini, read again only when the working folder or
 // the file changed: every record file, exchange and line object keeps a log,
@@ -81,20 +90,17 @@ void CBVLog::WriteV(const char* sourcePath, int line, int level, const char* for
 {
     if (!IsOn(level))
         return;
-    char text[kTextSize];
-    std::vsnprintf(text, sizeof text, format, args);
-    Append(sourcePath, line, level, text);
+    Append(sourcePath, line, level, Cut(platform::StringFormatV(format, args)).c_str());
 }
 
 void CBVLog::WriteF(const char* sourcePath, int line, int level, const char* format, ...)
 {
-    char text[kTextSize];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
+    const std::string text = Cut(platform::StringFormatV(format, args));
     va_end(args);
     if (IsOn(level))
-        Append(sourcePath, line, level, text);
+        Append(sourcePath, line, level, text.c_str());
 }
 
 void CBVLog::Append(const char* sourcePath, int line, int level, const char* text)

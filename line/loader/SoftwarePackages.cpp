@@ -4,8 +4,8 @@
 #include "foundation/files/Unzip.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/SystemPath.h"
+#include "platform/system/Codepage.h"
 
-#include <cctype>
 
 namespace {
 
@@ -13,7 +13,7 @@ std::string Upper(const std::string& text)
 {
     std::string upper = text;
     for (char& c : upper)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        c = static_cast<char>(platform::Upper1252(static_cast<unsigned char>(c)));
     return upper;
 }
 

@@ -3,8 +3,8 @@
 #include "foundation/files/TextFile.h"
 #include "platform/files/PrivateProfile.h"
 #include "platform/system/Clock.h"
+#include "platform/system/Codepage.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -50,7 +50,7 @@ std::string Squeezed(const std::string& s)
     std::string out;
     for (char c : s)
         if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
-            out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            out += static_cast<char>(platform::Upper1252(static_cast<unsigned char>(c)));
     return out;
 }
 

@@ -312,30 +312,19 @@ bool GetModifiedTime(const std::string& systemPath, LocalTime& out)
     struct stat st;
     if (::stat(NativePath(systemPath).c_str(), &st) != 0)
         return false;
-    struct tm t;
-    localtime_r(&st.st_mtim.tv_sec, &t);
-    out = {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec,
-           static_cast<int>(st.st_mtim.tv_nsec / 1000000), t.tm_wday};
+    out = LocalTimeAt(st.st_mtim.tv_sec, static_cast<int>(st.st_mtim.tv_nsec / 1000000));
     return true;
 }
 
 int SetModifiedTime(const std::string& systemPath, const LocalTime& local)
 {
-    struct tm t {};
-    t.tm_year = local.year - 1900;
-    t.tm_mon = local.month - 1;
-    t.tm_mday = local.day;
-    t.tm_hour = local.hour;
-    t.tm_min = local.minute;
-    t.tm_sec = local.second;
-    t.tm_isdst = -1;
-    time_t secs = mktime(&t);
-    if (secs == static_cast<time_t>(-1))
+    int64_t secs = 0;
+    if (!InstantOf(local, secs))
         return EINVAL;
     timespec times[2];
     times[0].tv_sec = 0;
     times[0].tv_nsec = UTIME_OMIT;
-    times[1].tv_sec = secs;
+    times[1].tv_sec = static_cast<time_t>(secs);
     times[1].tv_nsec = static_cast<long>(local.millisecond) * 1000000;
     return ::utimensat(AT_FDCWD, NativePath(systemPath).c_str(), times, 0) == 0 ? 0 : errno;
 }

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cctype>
 #include <ctime>
 #include <filesystem>
 #include <mutex>
@@ -344,8 +343,11 @@ std::string NativePath(std::string_view systemPath)
 
     std::string prefix;  // the part that is taken as it stands
     size_t pos = 0;
-    if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]))) {
-        char d = static_cast<char>(Upper1252(static_cast<unsigned char>(path[0])));
+    // A drive is a letter A-Z: in a single-byte locale isalpha would take
+    // an accented letter too, which names no drive.
+    const char first = path.empty() ? '\0' : static_cast<char>(Upper1252(static_cast<unsigned char>(path[0])));
+    if (path.size() >= 2 && path[1] == ':' && first >= 'A' && first <= 'Z') {
+        char d = first;
         {
             std::lock_guard lock(g_driveMutex);
             prefix = g_driveRoots[d - 'A'];

@@ -7,16 +7,18 @@
 namespace platform {
 namespace {
 
+LocalTime FromTm(const struct tm& t, int millisecond)
+{
+    return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, millisecond, t.tm_wday};
+}
+
 class MachineClock : public ClockSource {
 public:
     LocalTime Now() override
     {
         timespec ts;
         clock_gettime(CLOCK_REALTIME, &ts);
-        struct tm t;
-        localtime_r(&ts.tv_sec, &t);
-        return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec,
-                static_cast<int>(ts.tv_nsec / 1000000), t.tm_wday};
+        return LocalTimeAt(ts.tv_sec, static_cast<int>(ts.tv_nsec / 1000000));
     }
     uint32_t TickMs() override { return static_cast<uint32_t>(MonotonicUs() / 1000); }
     int64_t MonotonicUs() override
@@ -31,6 +33,39 @@ MachineClock g_machine;
 std::atomic<ClockSource*> g_current{nullptr};
 
 }  // namespace
+
+LocalTime LocalTimeAt(int64_t seconds, int millisecond)
+{
+    const time_t when = static_cast<time_t>(seconds);
+    struct tm t {};
+    localtime_r(&when, &t);
+    return FromTm(t, millisecond);
+}
+
+LocalTime UtcTimeAt(int64_t seconds, int millisecond)
+{
+    const time_t when = static_cast<time_t>(seconds);
+    struct tm t {};
+    gmtime_r(&when, &t);
+    return FromTm(t, millisecond);
+}
+
+bool InstantOf(const LocalTime& local, int64_t& seconds)
+{
+    struct tm t {};
+    t.tm_year = local.year - 1900;
+    t.tm_mon = local.month - 1;
+    t.tm_mday = local.day;
+    t.tm_hour = local.hour;
+    t.tm_min = local.minute;
+    t.tm_sec = local.second;
+    t.tm_isdst = -1;  // summer time or not, as the zone has it on that day
+    const time_t when = mktime(&t);
+    if (when == static_cast<time_t>(-1))
+        return false;
+    seconds = when;
+    return true;
+}
 
 ClockSource& SystemClock() { return g_machine; }
 

@@ -16,6 +16,19 @@ struct LocalTime {
     int dayOfWeek = 0;    // 0 = Sunday
 };
 
+// Between an instant (seconds since 1970 UTC) and the time of day this
+// computer's clock shows at it: its zone with its summer time, as the user
+// set it (TZ). Every time the programs show or store is a time of day here,
+// kept as such; only the machine's clock and file times are instants, and
+// they pass through these on their way in and out.
+LocalTime LocalTimeAt(int64_t seconds, int millisecond = 0);
+LocalTime UtcTimeAt(int64_t seconds, int millisecond = 0);
+// The instant the time of day names here; false when it names none the
+// system can give (out of range). A time the clock skips when summer time begins is taken as a time
+// of summer time (02:30 is 03:30); of the hour that comes twice when it
+// ends, either may be taken.
+bool InstantOf(const LocalTime& local, int64_t& seconds);
+
 class ClockSource {
 public:
     virtual ~ClockSource() = default;

@@ -1,5 +1,7 @@
 #include "platform/system/StringFormat.h"
 
+#include "platform/system/Numbers.h"
+
 #include <cstdarg>
 #include <cstdio>
 
@@ -16,6 +18,9 @@ std::string StringFormat(const char* format, ...)
 
 std::string StringFormatV(const char* format, va_list args)
 {
+    // Decimals with a full stop whatever the process's locale: only this
+    // thread, only while it formats.
+    const locale_t was = uselocale(ClassicLocale());
     // Most texts are a number or a short line: they are formatted once, into
     // the stack, and only a longer one a second time at its length.
     char shortText[256];
@@ -30,6 +35,7 @@ std::string StringFormatV(const char* format, va_list args)
         std::vsnprintf(text.data(), text.size() + 1, format, again);
     }
     va_end(again);
+    uselocale(was);
     return text;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // printf into a std::string as long as the text needs: file names, log
 // texts, list cells. One helper, so that no caller cuts a long name short in
-// a buffer of its own.
+// a buffer of its own. Numbers come out as the system writes them, with a
+// full stop before the decimals, whatever the computer's locale (Numbers.h).
 #include <cstdarg>
 #include <string>
 

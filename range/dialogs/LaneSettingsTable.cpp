@@ -4,8 +4,7 @@
 #include "foundation/files/ConfigItem.h"
 #include "foundation/settings/RangeSettings.h"
 #include "foundation/targets/TargetTypes.h"
-
-#include <cstdio>
+#include "platform/system/StringFormat.h"
 
 namespace {
 
@@ -156,7 +155,5 @@ std::string LaneSettingsTable::GaugeText(int code, const CTargetTypes& types, co
 {
     if (code == kAutoGaugeType)
         return autoText;
-    char text[32];
-    std::snprintf(text, sizeof text, "%5.2fmm", 2 * types.GetBulletRadius(code));
-    return text;
+    return platform::StringFormat("%5.2fmm", 2 * types.GetBulletRadius(code));
 }

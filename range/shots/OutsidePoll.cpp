@@ -183,12 +183,12 @@ int OutsidePoll::OnShot(CVI9001& vi, int channel, int lane, const OutsideEvent& 
     shot.sensorA = static_cast<uint8_t>(e.fieldA % 8);
     shot.sensorB = shot.sensorC = shot.sensorD = 255;
     shot.data44 = 0x80;
-    StampShot(shot, platform::Now(), ShotStamp::Date);
     uint32_t v = e.value;
     shot.hour = static_cast<uint8_t>((v % 8640000) / 360000);
     shot.minute = static_cast<uint8_t>((v % 360000) / 6000);
     shot.second = static_cast<uint8_t>((v % 6000) / 100);
     shot.hundredths = static_cast<uint8_t>(v % 100);
+    StampShot(shot, platform::Now(), ShotStamp::Date);
 
     bool remote = vi.State() > 1;
     int targetType = m_links.simulation.EffectiveTargetType(lane);

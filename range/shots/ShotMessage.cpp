@@ -86,7 +86,6 @@ ShotRecord ShotMessage::ToShotRecord(const uint8_t* m, const platform::LocalTime
     r.orderOffset = m[kOrderOffset];
     r.shotNumber = m[kShotNumber];
     r.displayPos = 0;
-    StampShot(r, today, ShotStamp::Date);
     // The unit's time of day in hundredths of a second since midnight.
     uint32_t t = static_cast<uint32_t>(m[kTimeOfDay]) | (static_cast<uint32_t>(m[kTimeOfDay + 1]) << 8) |
                  (static_cast<uint32_t>(m[kTimeOfDay + 2]) << 16);
@@ -94,6 +93,7 @@ ShotRecord ShotMessage::ToShotRecord(const uint8_t* m, const platform::LocalTime
     r.minute = static_cast<uint8_t>((t / 6000) % 60);
     r.second = static_cast<uint8_t>((t / 100) % 60);
     r.hundredths = static_cast<uint8_t>(t % 100);
+    StampShot(r, today, ShotStamp::Date);
     r.shotAt = CDataComp::GetIntLE(m + kShotAt, 3);
     r.series = static_cast<uint8_t>(m[kSeries] & 0x7F);
     r.countingSeries = 0;

@@ -3,6 +3,7 @@
 #include "foundation/comp/ShotTime.h"
 #include "foundation/targets/TargetTypes.h"
 #include "range/shots/ShotMessage.h"
+#include "platform/system/Numbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -115,12 +116,9 @@ bool TypedNumber(const std::string& text, double& value)
     for (char& c : t)
         if (c == ',')
             c = '.';
-    size_t start = t.find_first_not_of(' ');
-    if (start == std::string::npos)
-        return false;
-    char* end = nullptr;
-    value = std::strtod(t.c_str() + start, &end);
-    return end != t.c_str() + start && std::isfinite(value);
+    size_t used = 0;
+    value = platform::ParseNumber(t, &used);
+    return used > 0 && std::isfinite(value);
 }
 
 template <typename T>

@@ -5,10 +5,10 @@
 #include "foundation/settings/CompSettings.h"
 #include "foundation/settings/RangeSettings.h"
 #include "platform/files/FileSystem.h"
+#include "platform/system/Codepage.h"
 #include "platform/ui/Prompter.h"
 #include "range/ui/MainFrm.h"
 
-#include <cctype>
 
 namespace {
 
@@ -30,7 +30,7 @@ bool RangeStartup::IsProductionMode(const std::string& commandLine)
 {
     std::string upper;
     for (char c : commandLine)
-        upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        upper += static_cast<char>(platform::Upper1252(static_cast<unsigned char>(c)));
     size_t blank = upper.find(' ');
     if (blank == std::string::npos)
         return false;

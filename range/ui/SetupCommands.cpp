@@ -4,6 +4,7 @@
 #include "foundation/settings/RangeSettings.h"
 #include "line/outside/CVI9001.h"
 #include "line/ui/BVSWLoad.h"
+#include "platform/system/Codepage.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/Prompter.h"
 #include "range/ui/BVLederApp.h"
@@ -17,7 +18,6 @@
 #include "range/ui/setup/DlgProgram.h"
 #include "range/ui/views/FormList.h"
 
-#include <cctype>
 #include <cstdio>
 #include <string>
 
@@ -30,7 +30,7 @@ constexpr const char* kAdminPassword = "9";
 std::string Upper(std::string s)
 {
     for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        c = static_cast<char>(platform::Upper1252(static_cast<unsigned char>(c)));
     return s;
 }
 

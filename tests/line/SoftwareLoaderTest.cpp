@@ -3,6 +3,7 @@
 // the commands it sends.
 #include "LoaderBench.h"
 #include "SRecordText.h"
+#include "ScopedPlace.h"
 #include "TempFolder.h"
 #include "line/UnitModels.h"
 
@@ -185,60 +186,64 @@ TEST_F(LoaderTest, LogReadingFillsOneFilePerUnitAndEndsAfterTheLastBlock)
 
 TEST_F(LoaderTest, ReceivedMessagesFillTheirColumns)
 {
-    LoaderBench bench(SoftwareLoader::kControllers, 1, 10);
-    auto cell = [&](int lane, int column) { return bench.loader.Cell(lane, column); };
-    auto message = [](int type, int lane, int last, std::vector<std::pair<int, int>> bytes) {
-        Bytes p(static_cast<size_t>(last - 1), 0);
-        p[0] = 0x40;
-        p[1] = static_cast<uint8_t>(type);
-        p[2] = static_cast<uint8_t>(lane);
-        for (auto [position, value] : bytes)
-            p[static_cast<size_t>(position - 2)] = static_cast<uint8_t>(value);
-        return p;
-    };
-    struct Case {
-        const char* name;
-        Bytes message;
-        int lane;
-        int column;
-        std::string text;
-    };
-    const Case cases[] = {
-        {"temperature", message(0x83, 2, 7, {{5, 0x17}, {6, 0x40}}), 2, SoftwareLoader::kColReceived, " 23.25\xB0" "C"},
-        {"configuration", message(0x84, 3, 20, {{5, 8}, {12, 0x12}, {13, 0x34}, {14, 2}, {15, 0x80}}), 3,
-         SoftwareLoader::kColComment, std::string(HardwareModelName(8)) + " X=1456 Y=200"},
-        {"configuration of an unknown model", message(0x84, 3, 20, {{5, 12}}), 3, SoftwareLoader::kColComment,
-         "?????  X=0 Y=0"},
-        {"counters", message(0x87, 4, 28, {{12, 1}, {13, 0x09}, {14, 0x29}, {17, 0x02}, {18, 0xA6}}), 4,
-         SoftwareLoader::kColComment, "S= 12345 E=   678"},
-        {"display temperature", message(0x35, 5, 10, {}), 5, SoftwareLoader::kColReceived, keys::kTempDu},
-        {"restarted", message(0xB3, 6, 16, {}), 6, SoftwareLoader::kColReceived, keys::kRestarted},
-        {"too short", message(0x87, 4, 27, {}), 4, SoftwareLoader::kColReceived, std::string(keys::kMsgError) + " 87=27"},
-        {"too long", message(0x35, 5, 101, {}), 5, SoftwareLoader::kColReceived, std::string(keys::kMsgError) + " 35=101"},
-        {"shot", message(0x41, 7, 19, {{5, 3}, {6, 9}, {9, 0x18}, {10, 0xFC}, {11, 0xFF}, {12, 0xE8}, {13, 0x03},
-                                        {15, 21}, {16, 1}, {17, 2}, {18, 3}, {19, 255}}),
-         7, SoftwareLoader::kColComment, " X=  -1.0  Y=   1.0 ABC= 1 2 3 T= 21\xB0" "C"},
-    };
-    for (const Case& c : cases) {
-        bench.Deliver(c.lane, c.message);
-        EXPECT_EQ(cell(c.lane, c.column), c.text) << c.name;
-        if (c.column == SoftwareLoader::kColComment)
-            EXPECT_EQ(cell(c.lane, SoftwareLoader::kColState), keys::kReady) << c.name;
-    }
-    // The shot is answered twice; the restarted unit is asked for its version.
-    std::vector<Bytes> all;
-    for (const LineMessage& m : bench.sent)
-        all.push_back(LoaderBench::Payload(m));
-    EXPECT_EQ(all, (std::vector<Bytes>{{0x40, 0x38, 6}, {0x40, 0x91, 7, 3, 9}, {0x40, 0x35, 7, 0}}));
+    // The temperatures and coordinates with a full stop wherever the
+    // loading computer is.
+    bvtest::InEveryPlace([&] {
+        LoaderBench bench(SoftwareLoader::kControllers, 1, 10);
+        auto cell = [&](int lane, int column) { return bench.loader.Cell(lane, column); };
+        auto message = [](int type, int lane, int last, std::vector<std::pair<int, int>> bytes) {
+            Bytes p(static_cast<size_t>(last - 1), 0);
+            p[0] = 0x40;
+            p[1] = static_cast<uint8_t>(type);
+            p[2] = static_cast<uint8_t>(lane);
+            for (auto [position, value] : bytes)
+                p[static_cast<size_t>(position - 2)] = static_cast<uint8_t>(value);
+            return p;
+        };
+        struct Case {
+            const char* name;
+            Bytes message;
+            int lane;
+            int column;
+            std::string text;
+        };
+        const Case cases[] = {
+            {"temperature", message(0x83, 2, 7, {{5, 0x17}, {6, 0x40}}), 2, SoftwareLoader::kColReceived, " 23.25\xB0" "C"},
+            {"configuration", message(0x84, 3, 20, {{5, 8}, {12, 0x12}, {13, 0x34}, {14, 2}, {15, 0x80}}), 3,
+             SoftwareLoader::kColComment, std::string(HardwareModelName(8)) + " X=1456 Y=200"},
+            {"configuration of an unknown model", message(0x84, 3, 20, {{5, 12}}), 3, SoftwareLoader::kColComment,
+             "?????  X=0 Y=0"},
+            {"counters", message(0x87, 4, 28, {{12, 1}, {13, 0x09}, {14, 0x29}, {17, 0x02}, {18, 0xA6}}), 4,
+             SoftwareLoader::kColComment, "S= 12345 E=   678"},
+            {"display temperature", message(0x35, 5, 10, {}), 5, SoftwareLoader::kColReceived, keys::kTempDu},
+            {"restarted", message(0xB3, 6, 16, {}), 6, SoftwareLoader::kColReceived, keys::kRestarted},
+            {"too short", message(0x87, 4, 27, {}), 4, SoftwareLoader::kColReceived, std::string(keys::kMsgError) + " 87=27"},
+            {"too long", message(0x35, 5, 101, {}), 5, SoftwareLoader::kColReceived, std::string(keys::kMsgError) + " 35=101"},
+            {"shot", message(0x41, 7, 19, {{5, 3}, {6, 9}, {9, 0x18}, {10, 0xFC}, {11, 0xFF}, {12, 0xE8}, {13, 0x03},
+                                            {15, 21}, {16, 1}, {17, 2}, {18, 3}, {19, 255}}),
+             7, SoftwareLoader::kColComment, " X=  -1.0  Y=   1.0 ABC= 1 2 3 T= 21\xB0" "C"},
+        };
+        for (const Case& c : cases) {
+            bench.Deliver(c.lane, c.message);
+            EXPECT_EQ(cell(c.lane, c.column), c.text) << c.name;
+            if (c.column == SoftwareLoader::kColComment)
+                EXPECT_EQ(cell(c.lane, SoftwareLoader::kColState), keys::kReady) << c.name;
+        }
+        // The shot is answered twice; the restarted unit is asked for its version.
+        std::vector<Bytes> all;
+        for (const LineMessage& m : bench.sent)
+            all.push_back(LoaderBench::Payload(m));
+        EXPECT_EQ(all, (std::vector<Bytes>{{0x40, 0x38, 6}, {0x40, 0x91, 7, 3, 9}, {0x40, 0x35, 7, 0}}));
 
-    // Unknown types and lanes outside the range leave no trace in the rows.
-    bench.Deliver(9, message(0x44, 9, 12, {}));
-    EXPECT_EQ(cell(9, SoftwareLoader::kColState), "");
-    bench.Deliver(9, message(0x35, 11, 10, {}));
-    EXPECT_EQ(cell(9, SoftwareLoader::kColState), "");
-    EXPECT_NE(Log().find("Lane=9 and Msg[4]=11"), std::string::npos);
-    EXPECT_NE(Log().find("Throw msg for lane=11"), std::string::npos);
-    EXPECT_NE(Log().find("Msg error msg=135 len=27 lane=4"), std::string::npos);
+        // Unknown types and lanes outside the range leave no trace in the rows.
+        bench.Deliver(9, message(0x44, 9, 12, {}));
+        EXPECT_EQ(cell(9, SoftwareLoader::kColState), "");
+        bench.Deliver(9, message(0x35, 11, 10, {}));
+        EXPECT_EQ(cell(9, SoftwareLoader::kColState), "");
+        EXPECT_NE(Log().find("Lane=9 and Msg[4]=11"), std::string::npos);
+        EXPECT_NE(Log().find("Throw msg for lane=11"), std::string::npos);
+        EXPECT_NE(Log().find("Msg error msg=135 len=27 lane=4"), std::string::npos);
+    });
 }
 
 TEST_F(LoaderTest, VersionAnswersNameOwnLaneAndTwinOnlyInsideTheRange)

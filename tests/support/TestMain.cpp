@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/system/Clock.h"
+#include "platform/system/Numbers.h"
 #include "platform/system/TextTable.h"
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <cstring>
 #include <map>
 #include <string>
@@ -54,7 +57,8 @@ private:
 };
 
 // What a test may change while it runs but must give back: the working
-// folder, the environment, the clock and the text table in use. A test that
+// folder, the environment, the C library's locale, the clock and the text
+// table in use. A test that
 // leaves one changed would make the next test in the same program pass or
 // fail for the wrong reason; it is named, the state put back, and the
 // program fails at its end.
@@ -66,6 +70,7 @@ private:
     struct State {
         std::string cwd;
         std::map<std::string, std::string> environment;
+        std::string locale;  // every category's, as setlocale names them
         platform::ClockSource* clock = nullptr;
         platform::TextTable* textTable = nullptr;
     };
@@ -92,6 +97,7 @@ private:
             if (equals != nullptr && Watched(*e))
                 s.environment[std::string(*e, static_cast<size_t>(equals - *e))] = equals + 1;
         }
+        s.locale = std::setlocale(LC_ALL, nullptr);
         s.clock = &platform::Clock();
         s.textTable = platform::CurrentTextTable();
         return s;
@@ -129,6 +135,11 @@ private:
                 setenv(name.c_str(), value.c_str(), 1);
             }
         }
+        tzset();  // the zone of TZ as given back, whatever the test left
+        if (after.locale != m_before.locale) {
+            Leak(test, "the locale (" + after.locale + ")");
+            std::setlocale(LC_ALL, m_before.locale.c_str());
+        }
         if (after.clock != m_before.clock) {
             Leak(test, "the clock");
             platform::SetClock(m_before.clock == &platform::SystemClock() ? nullptr : m_before.clock);
@@ -149,6 +160,10 @@ int main(int argc, char** argv)
     // One screen of 800 x 600, the smallest an operator's computer has: a
     // window that opens larger than that shows up in the screens' tests.
     setenv("QT_QPA_PLATFORM", "offscreen:configfile=" BV_SOURCE_DIR "/tests/support/small-screen.json", 0);
+    // The locale a program of the kit runs in: the user's, with the
+    // system's numbers (the application object, made later, leaves it so).
+    std::setlocale(LC_ALL, "");
+    platform::KeepSystemNumberRules();
     testing::InitGoogleTest(&argc, argv);
     testing::TestEventListeners& listeners = testing::UnitTest::GetInstance()->listeners();
     listeners.Append(new FailedSuiteSetUp);

@@ -8,6 +8,8 @@
 #include "TempFolder.h"
 #include "TextLines.h"
 
+#include "platform/system/Numbers.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -110,7 +112,7 @@ protected:
                 continue;
             if (value[0] == '*')
                 value.erase(0, 1);
-            total += std::min(static_cast<int>(std::floor(std::stod(value))), 10);
+            total += std::min(static_cast<int>(std::floor(platform::ParseNumber(value))), 10);
         }
         return total;
     }

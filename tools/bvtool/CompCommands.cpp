@@ -15,6 +15,7 @@
 #include "foundation/text/TextUtil.h"
 #include "platform/system/Clock.h"
 #include "platform/files/FileSystem.h"
+#include "platform/system/Numbers.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -80,9 +81,9 @@ bool ParseDecimal(const std::string& text, int decimals, long& value)
     for (char& c : t)
         if (c == ',')
             c = '.';
-    char* end = nullptr;
-    double d = std::strtod(t.c_str(), &end);
-    if (t.empty() || !end || *end != '\0' || !std::isfinite(d) || std::fabs(d) > 1e6)
+    size_t used = 0;
+    double d = platform::ParseNumber(t, &used);
+    if (t.empty() || used != t.size() || !std::isfinite(d) || std::fabs(d) > 1e6)
         return false;
     value = std::lround(d * std::pow(10.0, decimals));
     return true;

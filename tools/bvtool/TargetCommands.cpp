@@ -3,8 +3,8 @@
 #include "Command.h"
 
 #include "foundation/targets/TargetTypes.h"
+#include "platform/system/Numbers.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -49,10 +49,9 @@ bool ParseMm(const std::string& text, double& value)
 {
     if (text.empty())
         return false;
-    errno = 0;
-    char* end = nullptr;
-    value = std::strtod(text.c_str(), &end);
-    return errno == 0 && end && *end == '\0' && std::isfinite(value);
+    size_t used = 0;
+    value = platform::ParseNumber(text, &used);
+    return used == text.size() && std::isfinite(value);
 }
 
 int RunScore(const Args& args)

@@ -119,8 +119,8 @@ void RunCommand(const std::string& line)
         Put16(m, static_cast<unsigned>(std::atoi(w[6].c_str())));
         Put16(m, static_cast<unsigned>(std::atoi(w[7].c_str())));
         Put32(m, 0);
-        PutFloat(m, static_cast<float>(std::atof(w[4].c_str()) / 1000.0));
-        PutFloat(m, static_cast<float>(std::atof(w[5].c_str()) / 1000.0));
+        PutFloat(m, static_cast<float>(standin::Decimal(w[4]) / 1000.0));
+        PutFloat(m, static_cast<float>(standin::Decimal(w[5]) / 1000.0));
         Put32(m, 0);
         Put16(m, 0);
         ch.messages.push_back(m);

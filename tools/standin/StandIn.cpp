@@ -1,5 +1,6 @@
 #include "tools/standin/StandIn.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -92,6 +93,16 @@ std::string Hex(const uint8_t* data, size_t size)
         s += b;
     }
     return s;
+}
+
+double Decimal(const std::string& word)
+{
+    // from_chars knows no locale; it takes no plus sign.
+    const char* first = word.data() + (word.size() > 1 && word[0] == '+' ? 1 : 0);
+    double value = 0;
+    if (std::from_chars(first, word.data() + word.size(), value).ec != std::errc())
+        return 0;
+    return value;
 }
 
 void Log::SetFile(const std::string& path) { m_path = path; }

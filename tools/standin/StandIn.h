@@ -21,6 +21,9 @@ std::vector<std::string> Words(const std::string& line);
 // Bytes from hex text ("10 06 FF" or "1006FF"); false on a bad digit.
 bool ParseHex(const std::string& text, std::vector<uint8_t>& bytes);
 std::string Hex(const uint8_t* data, size_t size);
+// A decimal number as the commands write it ("12.5", "-3.25"), whatever the
+// locale of the program that loaded the library; 0 when the word is none.
+double Decimal(const std::string& word);
 
 // The log file; empty text stops logging.
 class Log {

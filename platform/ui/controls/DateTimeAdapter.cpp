@@ -23,7 +23,15 @@ std::unique_ptr<ControlAdapter> DateTimeAdapter::BuildTime(const ControlTemplate
     return std::make_unique<DateTimeAdapter>(time, t.id);
 }
 
-DateTimeAdapter::DateTimeAdapter(QDateTimeEdit* edit, int id) : ControlAdapter(edit, id), m_edit(edit) {}
+// The picker holds the day and the time of day as they are written, not an
+// instant: it counts them in UTC, a zone without summer time, so that no
+// time is turned into another by this computer's zone (Qt would take a
+// local value to UTC first, 09:05 in Oslo showing as 08:05), and every time
+// of day exists, the hour the clocks skip in spring too.
+DateTimeAdapter::DateTimeAdapter(QDateTimeEdit* edit, int id) : ControlAdapter(edit, id), m_edit(edit)
+{
+    m_edit->setTimeSpec(Qt::UTC);
+}
 
 void DateTimeAdapter::Wire(KitWindow& window, QObject* context)
 {
@@ -34,7 +42,11 @@ void DateTimeAdapter::Wire(KitWindow& window, QObject* context)
 void DateTimeAdapter::SetTime(const LocalTime& t)
 {
     QSignalBlocker quiet(m_edit);
-    m_edit->setDateTime(QDateTime(QDate(t.year, t.month, t.day), QTime(t.hour, t.minute, t.second)));
+    // A time picker given no day keeps its own.
+    QDate day(t.year, t.month, t.day);
+    if (!day.isValid())
+        day = m_edit->date();
+    m_edit->setDateTime(QDateTime(day, QTime(t.hour, t.minute, t.second), Qt::UTC));
 }
 
 LocalTime DateTimeAdapter::Time() const

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "ScopedPlace.h"
 #include "display/layout/PanelTexts.h"
 #include "display/model/VisEvent.h"
 
@@ -47,6 +48,7 @@ TEST(PanelTextsTest, ShotValuesInTheShotList)
     }
 }
 
+// With a full stop wherever the display computer is.
 TEST(PanelTextsTest, ShotTimesKeepFiveCharactersAsLongAsTheyCan)
 {
     struct Case {
@@ -55,8 +57,10 @@ TEST(PanelTextsTest, ShotTimesKeepFiveCharactersAsLongAsTheyCan)
     } cases[] = {
         {12, " 0.12s"}, {9998, "99.98s"}, {9999, "100.0s"}, {99998, "1000.0s"}, {99999, " 1000s"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(ShotTimeText(c.hundredths), c.text) << c.hundredths;
+    bvtest::InEveryPlace([&] {
+        for (const Case& c : cases)
+            EXPECT_EQ(ShotTimeText(c.hundredths), c.text) << c.hundredths;
+    });
 }
 
 TEST(PanelTextsTest, ValuesByValueSystem)

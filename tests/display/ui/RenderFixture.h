@@ -22,6 +22,7 @@
 #include "foundation/comp/DataComp.h"
 #include "foundation/targets/TargetTypes.h"
 #include "platform/files/FileSystem.h"
+#include "platform/system/Numbers.h"
 #include "tests/display/DisplayFixture.h"
 
 namespace bvtest {
@@ -148,7 +149,7 @@ inline std::map<int, double> RingRadii(int type)
         while (in >> item) {
             size_t eq = item.find('=');
             if (eq != std::string::npos && item.substr(eq + 1) != "-")
-                radii[std::stoi(item.substr(0, eq))] = std::stod(item.substr(eq + 1));
+                radii[std::stoi(item.substr(0, eq))] = platform::ParseNumber(item.substr(eq + 1));
         }
     }
     return known[type] = radii;

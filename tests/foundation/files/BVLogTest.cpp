@@ -1,5 +1,6 @@
 #include "foundation/files/BVLog.h"
 #include "platform/system/Clock.h"
+#include "ScopedPlace.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,21 @@ TEST_F(BVLogTest, LineCarriesPidTimeLevelSourceAndText)
     snprintf(expected, sizeof expected, "%4d 2026.03.07 09.05.04.012 5A BVFileEx.cpp(093) Open(.\\Comp1\\Card.BVD)=-7\r\n",
              static_cast<int>(getpid()));
     EXPECT_EQ(LogText(), expected);
+}
+
+// A shot's coordinates in a line come out with a full stop wherever the
+// user is, in both ways of writing an entry.
+TEST_F(BVLogTest, DecimalsAreWrittenTheSystemsWayInEveryLanguage)
+{
+    CBVLog log;
+    bvtest::InEveryPlace([&] {
+        std::filesystem::remove("BVLog.txt");
+        log.Write("OutsidePoll.cpp", 225, 80, "Shot[%d] X=%6.2f Y=%6.2f", 3, 12.5, -3.25);
+        log.WriteF("OutsidePoll.cpp", 228, 80, "X=%.1f", 0.5);
+        const std::string text = LogText();
+        EXPECT_NE(text.find(" Shot[3] X= 12.50 Y= -3.25\r\n"), std::string::npos) << text;
+        EXPECT_NE(text.find(" X=0.5\r\n"), std::string::npos) << text;
+    });
 }
 
 TEST_F(BVLogTest, DefaultThresholdIs80)

@@ -3,15 +3,19 @@
 #include "platform/files/NativeFile.h"
 #include "platform/system/SystemInfo.h"
 #include "platform/files/SystemPath.h"
+#include "ScopedPlace.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <string>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -95,6 +99,38 @@ TEST_F(FileSystemTest, FoldersTemporaryFilesTimesAndCopies)
     EXPECT_EQ(got.second, 15);
     EXPECT_EQ(got.millisecond, 250);
     EXPECT_FALSE(GetModifiedTime("missing", got));
+}
+
+// A file's time is kept as an instant and shown as this computer's time of
+// day: set and read back in every zone, it is the time of day it was set to,
+// around midnight and on the two days the clocks change too. The hour Oslo
+// skips in spring names no instant there; it is taken as summer time.
+TEST_F(FileSystemTest, AFilesTimeOfDayReadsBackAsSetInEveryZone)
+{
+    bvtest::TempFolder::Write("f", "bytes");
+    const struct {
+        const char* what;
+        LocalTime set;
+        int hourInOslo;
+    } cases[] = {
+        {"midnight", {2027, 1, 1, 0, 0, 0, 0}, 0},
+        {"the year's last second", {2026, 12, 31, 23, 59, 59, 999}, 23},
+        {"the hour Oslo skips", {2026, 3, 29, 2, 30, 0, 0}, 3},
+        {"the hour Oslo shows twice", {2026, 10, 25, 2, 30, 0, 0}, 2},
+        {"the day after the autumn change", {2026, 10, 26, 0, 15, 0, 0}, 0},
+    };
+    bvtest::InEveryPlace([&] {
+        const bool oslo = std::string(std::getenv("TZ")) == "Europe/Oslo";
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            ASSERT_EQ(SetModifiedTime("f", c.set), 0);
+            LocalTime got;
+            ASSERT_TRUE(GetModifiedTime("f", got));
+            EXPECT_EQ((std::array{got.year, got.month, got.day, got.minute, got.second, got.millisecond}),
+                      (std::array{c.set.year, c.set.month, c.set.day, c.set.minute, c.set.second, c.set.millisecond}));
+            EXPECT_EQ(got.hour, oslo ? c.hourInOslo : c.set.hour);
+        }
+    });
 }
 
 // A copy that must not overwrite leaves a file already there as it is, even

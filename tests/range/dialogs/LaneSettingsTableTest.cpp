@@ -1,6 +1,7 @@
 // The lane settings' working copy without a window: the rules a target type
 // and a sensitivity bring with them, the band-advance range, which lanes the
 // copy stands for, and what Store writes into the card images.
+#include "ScopedPlace.h"
 #include "TempFolder.h"
 
 #include "foundation/files/BVConfig.h"
@@ -155,8 +156,10 @@ TEST(LaneSettingsTable, DefaultsAndTexts)
     EXPECT_EQ(ReadItem(range, RangeItems::kNewLaneBandFrequency), 5);
     EXPECT_EQ(ReadItem(range, RangeItems::kNewLaneBandLength), 5);
 
-    EXPECT_EQ(LaneSettingsTable::GaugeText(29, types, "Auto"), "Auto");
-    EXPECT_EQ(LaneSettingsTable::GaugeText(23, types, "Auto"), " 4.50mm");
+    bvtest::InEveryPlace([&] {
+        EXPECT_EQ(LaneSettingsTable::GaugeText(29, types, "Auto"), "Auto");
+        EXPECT_EQ(LaneSettingsTable::GaugeText(23, types, "Auto"), " 4.50mm");
+    });
     EXPECT_STREQ(LaneSettingsTable::ValueSystemKey(4), "IDS_VALUESYS_ELG");
     EXPECT_EQ(LaneSettingsTable::ValueSystemKey(7), nullptr);
     EXPECT_STREQ(LaneSettingsTable::SensitivityKey(0), "IDS_SENSITIVITY0");

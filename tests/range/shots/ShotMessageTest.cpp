@@ -112,6 +112,20 @@ TEST(ShotMessage, FlagsAndTimes)
     }
 }
 
+// A shot fired in the last second of the year and taken in on the first
+// tick of the next keeps the old year's date with its time.
+TEST(ShotMessage, AShotFromBeforeMidnightKeepsItsDay)
+{
+    std::vector<uint8_t> m = SampleShot();
+    const uint32_t time = 8639990;  // 23:59:59.90
+    m[39] = static_cast<uint8_t>(time);
+    m[40] = static_cast<uint8_t>(time >> 8);
+    m[41] = static_cast<uint8_t>(time >> 16);
+    const ShotRecord r = ShotMessage::ToShotRecord(m.data(), platform::LocalTime{2027, 1, 1, 0, 0, 0, 150, 5});
+    EXPECT_EQ((std::vector<int>{r.century, r.year, r.month, r.day, r.hour, r.minute, r.second, r.hundredths}),
+              (std::vector<int>{20, 26, 12, 31, 23, 59, 59, 90}));
+}
+
 TEST(ShotMessage, RadiusInSixtyFourBits)
 {
     struct Case {

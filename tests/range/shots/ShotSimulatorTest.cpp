@@ -4,6 +4,8 @@
 
 #include "foundation/targets/TargetTypes.h"
 
+#include "ScopedPlace.h"
+
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -197,33 +199,36 @@ TEST(ShotSimulator, TypedFieldsReplaceTheirRandomValues)
     ShotSimulator plain(Always(0.0));
     ShotRecord random = plain.MakeShot(in, types, now);
 
+    // In every language: a decimal comma typed, or a full stop.
     ShotSimulator sim(Always(0.0));
-    ShotSimulator::Fields f;
-    f.x = "2,5";
-    f.y = "-1.25";
-    f.frameShot = true;
-    f.turned = true;
-    f.timeA = "12";
-    f.timeB = "";
-    f.timeC = "300";  // held to a byte
-    f.timeD = "x";
-    f.change = "1.5";
-    f.temperature = "21,5";
-    f.run = "9";
-    sim.SetFields(f);
-    ShotRecord r = sim.MakeShot(in, types, now);
-    EXPECT_EQ(static_cast<int>(r.x), 2500);
-    EXPECT_EQ(static_cast<int>(r.y), -1250);
-    EXPECT_EQ(static_cast<int>(r.radius), ShotRadius(2500, -1250));
-    EXPECT_EQ(static_cast<int>(r.value), types.Score(2.5, -1.25, 3, types.GetBulletRadius(3), 0));
-    EXPECT_EQ(static_cast<int>(r.flags) & 0x0C, 0x0C);
-    EXPECT_EQ(static_cast<int>(r.sensorA), 12);
-    EXPECT_EQ(static_cast<int>(r.sensorB), static_cast<int>(random.sensorB));
-    EXPECT_EQ(static_cast<int>(r.sensorC), 255);
-    EXPECT_EQ(static_cast<int>(r.sensorD), static_cast<int>(random.sensorD));
-    EXPECT_EQ(static_cast<int>(r.shotAt), 150);
-    EXPECT_EQ(static_cast<int>(r.temperature), 2150);
-    EXPECT_EQ(static_cast<int>(r.data43), 9);
+    bvtest::InEveryPlace([&] {
+        ShotSimulator::Fields f;
+        f.x = "2,5";
+        f.y = "-1.25";
+        f.frameShot = true;
+        f.turned = true;
+        f.timeA = "12";
+        f.timeB = "";
+        f.timeC = "300";  // held to a byte
+        f.timeD = "x";
+        f.change = "1.5";
+        f.temperature = "21,5";
+        f.run = "9";
+        sim.SetFields(f);
+        ShotRecord r = sim.MakeShot(in, types, now);
+        EXPECT_EQ(static_cast<int>(r.x), 2500);
+        EXPECT_EQ(static_cast<int>(r.y), -1250);
+        EXPECT_EQ(static_cast<int>(r.radius), ShotRadius(2500, -1250));
+        EXPECT_EQ(static_cast<int>(r.value), types.Score(2.5, -1.25, 3, types.GetBulletRadius(3), 0));
+        EXPECT_EQ(static_cast<int>(r.flags) & 0x0C, 0x0C);
+        EXPECT_EQ(static_cast<int>(r.sensorA), 12);
+        EXPECT_EQ(static_cast<int>(r.sensorB), static_cast<int>(random.sensorB));
+        EXPECT_EQ(static_cast<int>(r.sensorC), 255);
+        EXPECT_EQ(static_cast<int>(r.sensorD), static_cast<int>(random.sensorD));
+        EXPECT_EQ(static_cast<int>(r.shotAt), 150);
+        EXPECT_EQ(static_cast<int>(r.temperature), 2150);
+        EXPECT_EQ(static_cast<int>(r.data43), 9);
+    });
 
     // Cleared fields give the simulator its own values back.
     sim.SetFields({});

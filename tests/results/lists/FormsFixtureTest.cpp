@@ -7,6 +7,8 @@
 #include "RunCommand.h"
 #include "TempFolder.h"
 
+#include "platform/system/Numbers.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -41,7 +43,7 @@ std::vector<Word> WordsOf(const std::string& pdf)
     std::vector<Word> words;
     std::regex item(R"re(<page |<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
     int page = 0;
-    auto tenths = [](const std::string& points) { return std::stod(points) * 254.0 / 72.0; };
+    auto tenths = [](const std::string& points) { return platform::ParseNumber(points) * 254.0 / 72.0; };
     for (auto it = std::sregex_iterator(html.begin(), html.end(), item); it != std::sregex_iterator(); ++it) {
         const std::smatch& m = *it;
         if (m[5].matched)

@@ -9,6 +9,8 @@
 #include "TempFolder.h"
 #include "tests/results/lists/FixtureFolder.h"
 
+#include "platform/system/Numbers.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -75,9 +77,10 @@ std::vector<PageWords> WordsOf(const std::string& pdf)
     std::smatch m;
     while (std::getline(lines, line)) {
         if (std::regex_search(line, m, page))
-            pages.push_back({std::stod(m[1]), {}});
+            pages.push_back({platform::ParseNumber(m[1].str()), {}});
         else if (std::regex_search(line, m, word) && !pages.empty())
-            pages.back().words.push_back({std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), m[5]});
+            pages.back().words.push_back({platform::ParseNumber(m[1].str()), platform::ParseNumber(m[2].str()),
+                                          platform::ParseNumber(m[3].str()), platform::ParseNumber(m[4].str()), m[5]});
     }
     return pages;
 }

@@ -5,6 +5,7 @@
 #include "ReportFixture.h"
 
 #include "platform/system/Clock.h"
+#include "platform/system/Numbers.h"
 #include "platform/ui/draw/PrintJob.h"
 #include "results/data/CompetitionItems.h"
 #include "tests/results/ResultsFixture.h"
@@ -40,8 +41,8 @@ std::vector<Word> WordsOf(const std::string& pdf)
     for (auto it = std::sregex_iterator(html.begin(), html.end(), item); it != std::sregex_iterator(); ++it) {
         const std::smatch& m = *it;
         if (m[5].matched)
-            words.push_back({m[5].str(), page, std::stod(m[1].str()), std::stod(m[2].str()), std::stod(m[3].str()),
-                             std::stod(m[4].str())});
+            words.push_back({m[5].str(), page, platform::ParseNumber(m[1].str()), platform::ParseNumber(m[2].str()), platform::ParseNumber(m[3].str()),
+                             platform::ParseNumber(m[4].str())});
         else
             ++page;
     }

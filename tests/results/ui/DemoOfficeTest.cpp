@@ -13,6 +13,7 @@
 
 #include "foundation/ui/grid/GridList.h"
 #include "platform/system/Clock.h"
+#include "platform/system/Numbers.h"
 #include "results/screens/frame/FormIds.h"
 #include "results/ui/forms/FormRes.h"
 
@@ -67,7 +68,7 @@ Shots RangeShots(const std::string& range, int lane)
         if (w.size() < 4 || w[0] == "slot")
             continue;
         const bool inner = w[3][0] == '*';
-        const int tenths = static_cast<int>(std::lround(std::stod(w[3].substr(inner ? 1 : 0)) * 10));
+        const int tenths = static_cast<int>(std::lround(platform::ParseNumber(w[3].substr(inner ? 1 : 0)) * 10));
         shots[{std::stoi(w[1]), std::stoi(w[2])}] = inner ? tenths + 10 : tenths;
     }
     return shots;
@@ -145,10 +146,13 @@ TEST_F(DemoOfficeTest, TheRangesShotsReachBVResCardsAndItsResultsTab)
     std::map<int, Shots> range;
     for (int lane = 1; lane <= kLanes; ++lane)
         range[lane] = RangeShots(demo, lane);
+    // The wait ends once every lane has as many shots as the range's card:
+    // a shot taken wrong fails at once below, not at the deadline.
     std::map<int, Shots> taken;
     auto everyLaneTaken = [&] {
         for (int lane = 1; lane <= kLanes; ++lane)
-            if (taken[lane] != range[lane] && (taken[lane] = OfficeShots(office, lane)) != range[lane])
+            if (taken[lane].size() < range[lane].size() &&
+                (taken[lane] = OfficeShots(office, lane)).size() < range[lane].size())
                 return false;
         return true;
     };

@@ -2,6 +2,7 @@
 // a control answers only for what its kind has; everything else, and a handle
 // of no control at all, does nothing and answers empty.
 #include "QtApp.h"
+#include "ScopedPlace.h"
 
 #include "platform/ui/ControlWidgets.h"
 #include "platform/ui/Dialog.h"
@@ -188,7 +189,8 @@ TEST(ControlKindsTest, ASpinStopsAtTheEndsOrWrapsAround)
     }
 }
 
-// The time picker shows seconds unless the template leaves them out.
+// The time picker shows seconds unless the template leaves them out; the
+// time it shows is the time of day it was given, in every zone.
 TEST(ControlKindsTest, TheTimePickerShowsSecondsUnlessTheTemplateLeavesThemOut)
 {
     QtApp();
@@ -202,14 +204,56 @@ TEST(ControlKindsTest, TheTimePickerShowsSecondsUnlessTheTemplateLeavesThemOut)
         const char* format;
         const char* shown;
     } cases[] = {{kId, "HH:mm:ss", "09:05:30"}, {kId + 1, "HH:mm", "09:05"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.format);
-        auto* edit = static_cast<QDateTimeEdit*>(dlg.item(c.id).widget());
-        EXPECT_EQ(edit->displayFormat().toStdString(), c.format);
-        dlg.item(c.id).setTime(platform::LocalTime{2026, 12, 11, 9, 5, 30});
-        EXPECT_EQ(edit->text().toStdString(), c.shown);
-        EXPECT_EQ(dlg.item(c.id).time().minute, 5);
-    }
+    InEveryPlace([&] {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.format);
+            auto* edit = static_cast<QDateTimeEdit*>(dlg.item(c.id).widget());
+            EXPECT_EQ(edit->displayFormat().toStdString(), c.format);
+            dlg.item(c.id).setTime(platform::LocalTime{2026, 12, 11, 9, 5, 30});
+            EXPECT_EQ(edit->text().toStdString(), c.shown);
+            EXPECT_EQ(dlg.item(c.id).time().hour, 9);
+            EXPECT_EQ(dlg.item(c.id).time().minute, 5);
+        }
+    });
+}
+
+// Both pickers give back the day and the time of day they were given, as
+// they show them, in every zone and language: the edges of the day, the
+// hour the clocks skip in spring and the one they show twice in autumn.
+TEST(ControlKindsTest, ThePickersKeepTheDayAndTimeOfDayAcrossMidnightAndClockChanges)
+{
+    QtApp();
+    const platform::ControlTemplate controls[] = {
+        {.id = kId, .kind = K::Date},
+        {.id = kId + 1, .kind = K::Time, .row = 1},
+    };
+    platform::Dialog dlg(platform::DialogTemplate{.id = 1, .controls = controls});
+    const struct {
+        const char* what;
+        platform::LocalTime time;
+        const char* day;
+        const char* shown;
+    } cases[] = {
+        {"midnight", {2027, 1, 1, 0, 0, 0}, "01.01.2027", "00:00:00"},
+        {"the day's last second", {2026, 12, 31, 23, 59, 59}, "31.12.2026", "23:59:59"},
+        {"the hour Oslo skips", {2026, 3, 29, 2, 30, 0}, "29.03.2026", "02:30:00"},
+        {"the hour Oslo shows twice", {2026, 10, 25, 2, 30, 0}, "25.10.2026", "02:30:00"},
+        {"the hour New York skips", {2026, 3, 8, 2, 30, 0}, "08.03.2026", "02:30:00"},
+    };
+    auto shown = [&](int id) { return static_cast<QDateTimeEdit*>(dlg.item(id).widget())->text().toStdString(); };
+    auto date = [](const platform::LocalTime& t) { return t.year * 10000 + t.month * 100 + t.day; };
+    auto seconds = [](const platform::LocalTime& t) { return t.hour * 3600 + t.minute * 60 + t.second; };
+    InEveryPlace([&] {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            for (int id : {kId, kId + 1})
+                dlg.item(id).setTime(c.time);
+            EXPECT_EQ(shown(kId), c.day);
+            EXPECT_EQ(shown(kId + 1), c.shown);
+            EXPECT_EQ(date(dlg.item(kId).time()), date(c.time));
+            EXPECT_EQ(seconds(dlg.item(kId + 1).time()), seconds(c.time));
+        }
+    });
 }
 
 // The calendar and the date picker take and give the day the same way, keep

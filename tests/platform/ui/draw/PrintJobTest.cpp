@@ -2,6 +2,7 @@
 // stand on the sheet, pdfinfo the paper and the document name.
 #include "platform/system/Codepage.h"
 #include "platform/files/FileSystem.h"
+#include "platform/system/Numbers.h"
 #include "platform/ui/draw/DefaultPrinter.h"
 #include "platform/ui/draw/DrawSurface.h"
 #include "platform/ui/draw/PrintJob.h"
@@ -48,8 +49,8 @@ std::vector<Word> WordsOf(const std::string& pdf)
     std::regex word(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
     for (auto it = std::sregex_iterator(html.begin(), html.end(), word); it != std::sregex_iterator(); ++it) {
         const std::smatch& m = *it;
-        words.push_back({m[5].str(), std::stod(m[1].str()), std::stod(m[2].str()), std::stod(m[3].str()),
-                         std::stod(m[4].str())});
+        words.push_back({m[5].str(), platform::ParseNumber(m[1].str()), platform::ParseNumber(m[2].str()), platform::ParseNumber(m[3].str()),
+                         platform::ParseNumber(m[4].str())});
     }
     return words;
 }

@@ -6,6 +6,7 @@
 // cards and marks their rows; Cancel asks first when anything changed.
 #include "platform/ui/KitFont.h"
 #include "tests/range/dialogs/DialogRange.h"
+#include "ScopedPlace.h"
 
 #include "foundation/grid/GridComboCore.h"
 #include "foundation/ui/grid/GridCombo.h"
@@ -376,15 +377,18 @@ TEST_F(LaneSettingsDialogTest, HelpForTheDialogAndItsControls)
     EXPECT_EQ(help.requests, (bvtest::HelpLog{{135, 2}, {D::IDC_ALL, 3}, {D::IDC_OK, 3}}));
 }
 
-// The lane settings with a type's choice list open, for the docs.
+// The lane settings with a type's choice list open, for the docs, on a
+// Norwegian range's computer: the gauge in millimetres with a full stop.
 TEST_F(LaneSettingsDialogTest, Screenshot)
 {
+    bvtest::ScopedPlace norway({"Europe/Oslo", "nb_NO.UTF-8"});
     StartRange();
     ResetCards();
     auto d = Open();
     Choose(1, D::kColType, 23);
     Choose(2, D::kColType, 29);
     Type(4, D::kColFrequency, "60");
+    EXPECT_EQ(Cell(1, D::kColGauge), " 4.50mm");
     Select(3);
     QWidget* editor = OpenEditor(Grid(), 3, D::kColType);
     ASSERT_NE(editor, nullptr);

@@ -7,6 +7,7 @@
 
 #include "platform/files/FileSystem.h"
 #include "platform/system/Codepage.h"
+#include "platform/system/Numbers.h"
 #include "platform/ui/ScriptedPrompter.h"
 #include "platform/ui/draw/DrawRecorder.h"
 #include "platform/ui/draw/PrintJob.h"
@@ -388,7 +389,7 @@ std::vector<Word> WordsOf(const std::string& pdf)
     std::vector<Word> words;
     std::regex item(R"re(<page |<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
     int page = 0;
-    auto tenths = [](const std::string& points) { return std::stod(points) * 254.0 / 72.0; };
+    auto tenths = [](const std::string& points) { return platform::ParseNumber(points) * 254.0 / 72.0; };
     for (auto it = std::sregex_iterator(html.begin(), html.end(), item); it != std::sregex_iterator(); ++it) {
         const std::smatch& m = *it;
         if (m[5].matched)

@@ -3,6 +3,7 @@
 // only.
 #include "DayRelayFormFixture.h"
 #include "LayoutCheck.h"
+#include "ScopedPlace.h"
 
 #include "results/data/EventItems.h"
 #include "results/data/ResStrings.h"
@@ -174,6 +175,32 @@ TEST_F(FormDefRelayTest, SettingTimesAndAPauseMoveTheDaysRelaysInStartOrder)
     EXPECT_EQ(TakePrompts(), (std::vector<std::string>{"Beep 1"}));
 }
 
+// A time of day is shown and stored as the time of day it is, wherever the
+// office's computer is: the stored start and time per relay, the start a
+// pause gives, and the times the user picks, midnight and the hour the
+// clocks skip in spring among them.
+TEST_F(FormDefRelayTest, TimesOfDayStayAsTheyAreInEveryZoneAndLanguage)
+{
+    InEveryPlace([&] {
+        StoreTimes({"08:00", "08:30", "09:00", "08:15", "08:10"});
+        ::WriteItem(EventSettings(), EventItems::kRelayDuration, "00:45");
+        PlaceOn(1);
+        EXPECT_EQ(Shown(CFormDefRelay::IDC_START), "08:00");
+        EXPECT_EQ(Shown(CFormDefRelay::IDC_DURATION), "00:45");
+        form.item(CFormDefRelay::IDC_INSERT_PAUSE).click();
+        EXPECT_EQ(Cfg("Event1.bvc", EventItems::RelayTime(1)), "08:45");
+        EXPECT_EQ(Shown(CFormDefRelay::IDC_START), "08:45");
+        for (const char* picked : {"00:00", "02:30", "23:59"}) {
+            Picker(CFormDefRelay::IDC_START).setTime(QTime::fromString(picked, "HH:mm"));
+            EXPECT_EQ(Cfg("Event1.bvc", EventItems::RelayTime(1)), picked);
+            PlaceOn(2);
+            PlaceOn(1);
+            EXPECT_EQ(Shown(CFormDefRelay::IDC_START), picked);
+        }
+        TakeRefreshes();
+    });
+}
+
 TEST_F(FormDefRelayTest, OnlyAnEmptyRelayIsDeletedAndEveryPressAsksForARefresh)
 {
     // Relay 3 locked for changes, without shooters.
@@ -208,9 +235,11 @@ TEST_F(FormDefRelayTest, OnlyAnEmptyRelayIsDeletedAndEveryPressAsksForARefresh)
                         "5\t5\t1\t  5 08:10   (10)\n");
 }
 
-// The form as its picture shows it: relay 2's values, every control whole.
+// The form as its picture shows it on a Norwegian office's computer: relay 2
+// at 08:30 as stored, not an hour off, every control whole.
 TEST_F(FormDefRelayTest, TheFormShowsWholeWithTheRelaysValues)
 {
+    ScopedPlace oslo({"Europe/Oslo", "nb_NO.UTF-8"});
     PlaceOn(2);
     form.resize(form.sizeHint().expandedTo({420, 110}));
     form.show();
