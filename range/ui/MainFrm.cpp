@@ -182,7 +182,7 @@ void CMainFrame::OnSetFocus()
     }
     m_obj.comp.decimalSeparator = m_obj.language.GetText("IDS_COMMA");
     if (m_obj.comp.decimalSeparator.empty())
-        m_obj.comp.decimalSeparator = ",";
+        m_obj.comp.decimalSeparator = ',';
     // The clock link's socket lives on the frame's window; opening the lines
     // starts it as the server.
     if (!m_socket && Window())
@@ -412,7 +412,7 @@ void CMainFrame::ShowStatusKeys(const char* key1, const char* key2, const char* 
         return;
     std::string line = m_obj.language.GetText(key1);
     if (key2 && *key2)
-        line += " " + m_obj.language.GetText(key2);
+        line += ' ' + m_obj.language.GetText(key2);
     if (text)
         line += std::string(" ") + text;
     m_window->SetPaneText(kInfoPane, line);
