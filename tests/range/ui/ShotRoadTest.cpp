@@ -27,6 +27,8 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -108,6 +110,10 @@ protected:
         for (int lane = setup.firstLane; lane <= setup.lastLane; ++lane)
             ASSERT_TRUE(bus->AddUnit(lane));
         bus->SetListener([this](const bvsim::BusEvent& e) {
+            if (e.kind == bvsim::BusEvent::Acknowledged) {
+                std::lock_guard<std::mutex> hold(m_heard);
+                acknowledged.emplace_back(e.lane, e.bytes);
+            }
             if (e.kind == bvsim::BusEvent::Broadcast && e.bytes.size() >= 8 && e.bytes[1] == 'S') {
                 std::lock_guard<std::mutex> hold(m_heard);
                 requests.push_back(e.bytes);
@@ -146,12 +152,22 @@ protected:
         std::lock_guard<std::mutex> hold(m_heard);
         return requests;
     }
+    // Whether the range control acknowledged this message of the lane's
+    // unit. Not a count of acknowledgements: the unit's other messages (its
+    // answer to the mode command among them) may be taken before or after it.
+    bool Acknowledged(int lane, const Bytes& payload)
+    {
+        std::lock_guard<std::mutex> hold(m_heard);
+        return std::find(acknowledged.begin(), acknowledged.end(), std::make_pair(lane, payload)) !=
+               acknowledged.end();
+    }
 
     platform::PseudoTerminal pty;
     std::unique_ptr<bvsim::Bus> bus;
     std::function<void()> beforeStart;  // more of the range folder
     std::function<void(const Bytes&)> onRequest;
     std::vector<Bytes> requests;
+    std::vector<std::pair<int, Bytes>> acknowledged;  // lane and message
     std::mutex m_heard;
 };
 
@@ -214,11 +230,9 @@ TEST_F(ShotRoadTest, AShotIsTakenAsItArrivesBetweenTicks)
     ASSERT_TRUE(RunUntil([&] { return StoredShots(2, 1); }));
 
     Frame().m_tick.pause = true;
-    ASSERT_TRUE(bus->QueueMessage(3, ShotPayload(3, 0x20, 1, 1, 950, 0, 0)));
-    ASSERT_TRUE(RunUntil([&] {
-        bvsim::UnitStats s;
-        return bus->Stats(3, s) && s.acknowledged == 1;
-    }));
+    const Bytes shot = ShotPayload(3, 0x20, 1, 1, 950, 0, 0);
+    ASSERT_TRUE(bus->QueueMessage(3, shot));
+    ASSERT_TRUE(RunUntil([&] { return Acknowledged(3, shot); }));
     RunUntil([] { return false; }, 300);
     EXPECT_FALSE(StoredShots(3, 1));
     EXPECT_GE(Frame().Objects().ports[0].line->QueueCount(QueueKind::Received), 1u);
