@@ -10,6 +10,8 @@ packages=(
   fonts-liberation xvfb
   pngcheck poppler-utils zip unzip python3 srecord python3-pyftpdlib strace
   libreoffice-writer-nogui python3-html5lib tidy chromium
+  openbox x11-utils xdotool xauth  # windows tried under a window manager
+  stress-ng                         # scripts/load.sh
 )
 
 missing=()
