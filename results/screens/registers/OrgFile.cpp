@@ -14,7 +14,6 @@
 namespace results {
 namespace {
 
-constexpr std::string_view kLineEnds = "\r\n";
 constexpr std::string_view kTrimmed = " \t\r\n";
 
 // The register file as the club register opens it.
