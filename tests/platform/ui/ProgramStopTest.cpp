@@ -7,6 +7,7 @@
 // close runs after that, back in its main loop, and the program exits 0.
 #include "ChildProgram.h"
 #include "QtApp.h"
+#include "ScopedEnv.h"
 
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ProgramRun.h"
@@ -126,6 +127,10 @@ TEST(ProgramStopChild, DISABLED_Run)
     static int argc = 1;
     static char name[] = "StopChild";
     static char* argv[] = {name, nullptr};
+    // Without a display the run chooses the offscreen platform; the choice is
+    // given back at the end, as the test program's check of the environment wants.
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    bvtest::ScopedEnv chosen("QT_QPA_PLATFORM", platform ? platform : "");
     platform::ProgramRun run(argc, argv);
     QWidget window;
     window.resize(300, 200);
@@ -185,7 +190,28 @@ TEST_F(ProgramStopTest, ASigtermEndsTheProgramWhileItAsksTheUser)
         EXPECT_EQ(ChildLines(child.Output()), lines) << child.Output();
         // The second box was never shown: the stop answered it.
         EXPECT_EQ(child.Output().find("Slette stevnet?"), std::string::npos);
+        // The platform was chosen: nothing to say about a display.
+        EXPECT_EQ(child.Output().find("No display"), std::string::npos);
     }
+}
+
+// Started where there is no display to show its windows on, a program runs
+// on the offscreen platform and says so, rather than ending at start; its
+// questions and its stop work as on a screen.
+TEST_F(ProgramStopTest, WithoutADisplayTheProgramRunsOffscreenAndSaysSo)
+{
+    ChildProgram child(ChildProgram::ThisProgramRunning("ProgramStopChild.DISABLED_Run"),
+                       {std::string(kCase) + "=dialog", "DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=",
+                        "BV_UNSEEN_ANSWER_MS=600000"},
+                       folder.File("child.txt"));
+    ASSERT_TRUE(child.Started());
+    ASSERT_TRUE(child.WaitForText("child: asking\n")) << child.Output();
+    child.Signal(SIGTERM);
+    EXPECT_EQ(child.WaitForEnd(), 0) << child.Output();
+    EXPECT_EQ(ChildLines(child.Output()), (std::vector<std::string>{"asking", "dialog 2", "stop", "exit 0"}))
+        << child.Output();
+    EXPECT_NE(child.Output().find("No display: StopChild runs on Qt's offscreen platform"), std::string::npos)
+        << child.Output();
 }
 
 // In one process: after a stop, every question answers as Escape would,
