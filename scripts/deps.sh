@@ -12,6 +12,7 @@ packages=(
   libreoffice-writer-nogui python3-html5lib tidy chromium
   openbox x11-utils xdotool xauth  # windows tried under a window manager
   stress-ng                         # scripts/load.sh
+  libcap2-bin                       # setcap, for the lines' real-time class
 )
 
 missing=()
