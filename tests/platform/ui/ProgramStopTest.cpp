@@ -163,6 +163,7 @@ TEST_F(ProgramStopTest, ASigtermEndsTheProgramWhileItAsksTheUser)
     struct Case {
         const char* ask;
         std::vector<std::string> lines;  // after "asking"
+        bool display = true;  // false: started where there is no display
     };
     const Case cases[] = {
         // Cancel, then the next box answers No at once without showing.
@@ -173,13 +174,20 @@ TEST_F(ProgramStopTest, ASigtermEndsTheProgramWhileItAsksTheUser)
         {"box over dialog", {"box 2", "dialog 2", "stop", "exit 0"}},
         {"folder", {"folder cancelled", "stop", "exit 0"}},
         {"popup menu", {"menu closed", "stop", "exit 0"}},
+        // Without a display to show its windows on, the program runs on the
+        // offscreen platform and says so, rather than ending at start.
+        {"dialog", {"dialog 2", "stop", "exit 0"}, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.ask);
-        ChildProgram child(ChildProgram::ThisProgramRunning("ProgramStopChild.DISABLED_Run"),
-                           {std::string(kCase) + "=" + c.ask, "QT_QPA_PLATFORM=offscreen",
-                            // Nobody answers: only the stop ends the question.
-                            "BV_UNSEEN_ANSWER_MS=600000"},
+        SCOPED_TRACE(std::string(c.ask) + (c.display ? "" : ", no display"));
+        std::vector<std::string> env = {std::string(kCase) + "=" + c.ask,
+                                        // Nobody answers: only the stop ends the question.
+                                        "BV_UNSEEN_ANSWER_MS=600000"};
+        if (c.display)
+            env.push_back("QT_QPA_PLATFORM=offscreen");
+        else
+            env.insert(env.end(), {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="});
+        ChildProgram child(ChildProgram::ThisProgramRunning("ProgramStopChild.DISABLED_Run"), env,
                            folder.File("child.txt"));
         ASSERT_TRUE(child.Started());
         ASSERT_TRUE(child.WaitForText("child: asking\n")) << child.Output();
@@ -190,28 +198,10 @@ TEST_F(ProgramStopTest, ASigtermEndsTheProgramWhileItAsksTheUser)
         EXPECT_EQ(ChildLines(child.Output()), lines) << child.Output();
         // The second box was never shown: the stop answered it.
         EXPECT_EQ(child.Output().find("Slette stevnet?"), std::string::npos);
-        // The platform was chosen: nothing to say about a display.
-        EXPECT_EQ(child.Output().find("No display"), std::string::npos);
+        EXPECT_EQ(child.Output().find("No display: StopChild runs on Qt's offscreen platform") != std::string::npos,
+                  !c.display)
+            << child.Output();
     }
-}
-
-// Started where there is no display to show its windows on, a program runs
-// on the offscreen platform and says so, rather than ending at start; its
-// questions and its stop work as on a screen.
-TEST_F(ProgramStopTest, WithoutADisplayTheProgramRunsOffscreenAndSaysSo)
-{
-    ChildProgram child(ChildProgram::ThisProgramRunning("ProgramStopChild.DISABLED_Run"),
-                       {std::string(kCase) + "=dialog", "DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=",
-                        "BV_UNSEEN_ANSWER_MS=600000"},
-                       folder.File("child.txt"));
-    ASSERT_TRUE(child.Started());
-    ASSERT_TRUE(child.WaitForText("child: asking\n")) << child.Output();
-    child.Signal(SIGTERM);
-    EXPECT_EQ(child.WaitForEnd(), 0) << child.Output();
-    EXPECT_EQ(ChildLines(child.Output()), (std::vector<std::string>{"asking", "dialog 2", "stop", "exit 0"}))
-        << child.Output();
-    EXPECT_NE(child.Output().find("No display: StopChild runs on Qt's offscreen platform"), std::string::npos)
-        << child.Output();
 }
 
 // In one process: after a stop, every question answers as Escape would,
