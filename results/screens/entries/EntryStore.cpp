@@ -10,6 +10,7 @@
 #include "results/registers/DataPerson.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace results {
 
@@ -45,6 +46,43 @@ bool SameEntry(const EntryBuffer& a, const EntryBuffer& b)
     // A place without an entry and one whose entry was emptied show the same.
     return std::max(a.classNr, 0) == std::max(b.classNr, 0) && a.category == b.category && a.paid == b.paid &&
            a.startScore == b.startScore;
+}
+
+EntryBuffer TypedOver(const EntryBuffer& edited, const EntryBuffer& loaded, const EntryBuffer& now)
+{
+    EntryBuffer row = now;
+    auto take = [](auto& field, const auto& typed, const auto& wasLoaded) {
+        if (!(typed == wasLoaded))
+            field = typed;
+    };
+    // The shooter: field by field while the place still holds the number
+    // loaded; a shooter the user typed over a place that another shooter
+    // took meanwhile is the user's whole, and never renames that one.
+    const bool shooterTyped = edited.startNr != loaded.startNr || edited.bib != loaded.bib ||
+                              edited.name != loaded.name || edited.club != loaded.club;
+    if (shooterTyped && now.startNr != loaded.startNr) {
+        row.startNr = edited.startNr;
+        row.bib = edited.bib;
+        row.name = edited.name;
+        row.club = edited.club;
+    } else {
+        take(row.startNr, edited.startNr, loaded.startNr);
+        take(row.bib, edited.bib, loaded.bib);
+        take(row.name, edited.name, loaded.name);
+        take(row.club, edited.club, loaded.club);
+    }
+    if (std::max(edited.classNr, 0) != std::max(loaded.classNr, 0))
+        row.classNr = edited.classNr;
+    take(row.category, edited.category, loaded.category);
+    if (CTextUtil::ParseScaled(edited.paid, 2) != CTextUtil::ParseScaled(loaded.paid, 2))
+        row.paid = edited.paid;
+    if (CTextUtil::ParseScaled(edited.startScore, 1) != CTextUtil::ParseScaled(loaded.startScore, 1))
+        row.startScore = edited.startScore;
+    if (edited.remarkBits != loaded.remarkBits) {
+        row.remarkBits = edited.remarkBits;
+        row.remarks = edited.remarks;
+    }
+    return row;
 }
 
 EntryBuffer CEntryStore::Load(const EntryPlace& at, int defaultClub)
@@ -203,8 +241,9 @@ EntrySaveResult CEntryStore::Save(const EntryPlace& at, const EntryBuffer& edite
         BV_LOG(m_log, 20, "Avbrutt %d", edited.startNr);
         return {.plan = {.action = EntrySaveAction::Cancel, .status = EntryStatus::Cancelled}, .keptOthers = true};
     }
-    // Saved over what is there now: that is what the row replaces.
-    return SaveOver(at, edited, now, ask);
+    // Saved over what is there now: that is what the row replaces, and only
+    // with what this user typed.
+    return SaveOver(at, TypedOver(edited, loaded, now), now, ask);
 }
 
 EntrySaveResult CEntryStore::SaveOver(const EntryPlace& at, const EntryBuffer& edited, const EntryBuffer& loaded,
@@ -218,6 +257,23 @@ EntrySaveResult CEntryStore::SaveOver(const EntryPlace& at, const EntryBuffer& e
     if (plan.action == A::Ask)
         plan = AnswerEntrySave(facts, ask ? ask() : 0);
     result.plan = plan;
+    // The entry and its shooter both, or neither: a file that cannot be
+    // written (damaged, left closed when it was opened) stops the save
+    // before anything is written, and is named.
+    if (plan.action != A::Nothing && plan.action != A::Ask && plan.action != A::Cancel) {
+        CDataEvent* event = Event(at);
+        char name[32];
+        std::snprintf(name, sizeof name, "Reg%d.bvd", at.event);
+        if (!event || !event->Entries().IsOpen())
+            result.failedFile = m_comp.Folder() + name;
+        else if (plan.action != A::Remove && !m_comp.Shooters().IsOpen())
+            result.failedFile = m_comp.Folder() + "Shooter.bvd";
+        if (!result.failedFile.empty()) {
+            BV_LOG(m_log, 80, "Save failed %d: %s cannot be written", facts.newStart, result.failedFile.c_str());
+            result.writeFailed = true;
+            return result;
+        }
+    }
     const int loadedPerson = m_persons.Find(loaded.name, static_cast<int16_t>(loaded.club));
     switch (plan.action) {
     case A::Nothing:
@@ -267,6 +323,11 @@ EntrySaveResult CEntryStore::SaveOver(const EntryPlace& at, const EntryBuffer& e
     result.written = true;
     result.startNr = plan.startNr;
     result.writeFailed = !WriteEdited(at, plan.startNr, edited, loaded);
+    if (result.writeFailed) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Reg%d.bvd", at.event);
+        result.failedFile = m_comp.Folder() + name;
+    }
     if (plan.action != A::Update)
         SavePerson(plan.personAtLoaded ? loadedPerson : 0, PersonOf(edited));
     if (plan.action == A::New && plan.clearLoaded)
