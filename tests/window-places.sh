@@ -78,28 +78,39 @@ outer_of() {  # WINDOW: the inner rectangle and the frame the window manager dre
     [ -z "$extents" ] || read -r left right top bottom <<<"$extents"
     echo "$((x0 - left)) $((y0 - top)) $((x1 + right)) $((y1 + bottom))"
 }
-# The program's visible window whose title starts with TITLE, once it stands
-# still: the same rectangle for a second. Prints its id.
-settled_window() {  # PID TITLE
-    local w= last= now
+# The program's visible window whose title starts with TITLE. Prints its id.
+window_of() {  # PID TITLE
+    local w
     for _ in $(seq 600); do
         w=$(for id in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
                 case "$(xdotool getwindowname "$id" 2>/dev/null)" in "$2"*) echo "$id" ;; esac
             done | head -n 1)
-        if [ -n "$w" ]; then
-            now=$(outer_of "$w" 2>/dev/null || true)
-            if [ -n "$now" ] && [ "$now" = "$last" ]; then
-                echo "$w"
-                return 0
-            fi
-            last=$now
-            sleep 1
-        else
-            sleep 0.2
-        fi
+        [ -z "$w" ] || { echo "$w"; return 0; }
         kill -0 "$1" 2>/dev/null || return 1
+        sleep 0.2
     done
     return 1
+}
+# The window's rectangle (RECT: inner_of or outer_of) once it stands still:
+# the same for two seconds, and WANTED when given. A loaded machine may take
+# its time to map, frame and place the window; one that stands still
+# elsewhere for a minute is taken where it is. Prints the rectangle.
+settled_rect() {  # RECT WINDOW [WANTED]
+    local now last= same=0
+    for _ in $(seq 60); do
+        now=$("$1" "$2" 2>/dev/null || true)
+        if [ -n "$now" ] && [ "$now" = "$last" ]; then
+            same=$((same + 1))
+        else
+            same=0
+        fi
+        last=$now
+        if [ "$same" -ge 2 ] && { [ -z "${3:-}" ] || [ "$now" = "$3" ]; }; then
+            break
+        fi
+        sleep 1
+    done
+    echo "$last"
 }
 stored_rect() {  # PROFILE
     local k v out=
@@ -151,8 +162,8 @@ title_of() {
     *) echo "$1" ;;
     esac
 }
-rect_kept() {  # NAME WINDOW: the rectangle the program's profile keeps
-    if [ "$1" = BVRes ]; then outer_of "$2"; else inner_of "$2"; fi
+rect_kept() {  # NAME: how the program's profile keeps its rectangle
+    if [ "$1" = BVRes ]; then echo outer_of; else echo inner_of; fi
 }
 
 # Places apart from every edge, so that no window manager needs to move them.
@@ -169,14 +180,14 @@ starts_keep_their_place() {  # NAME MODE
     for n in $(seq "$STARTS"); do
         (run_program "$name") >"$work/$name-$mode-$n.out" 2>&1 &
         pid=$!
-        if ! w=$(settled_window "$pid" "$(title_of "$name")"); then
+        if ! w=$(window_of "$pid" "$(title_of "$name")"); then
             fail "$name ($mode), start $n: no window"
             tail -n 20 "$work/$name-$mode-$n.out"
             kill "$pid" 2>/dev/null || true
             wait "$pid" 2>/dev/null || true
             return
         fi
-        seen=$(rect_kept "$name" "$w")
+        seen=$(settled_rect "$(rect_kept "$name")" "$w" "${place[$name]}")
         kill -TERM "$pid"
         status=0
         wait "$pid" || status=$?
@@ -213,12 +224,12 @@ for name in BVLeder BVVis BVRes; do
         [ -n "$pid" ] && break
         sleep 0.2
     done
-    if [ -z "$pid" ] || ! w=$(settled_window "$pid" "$(title_of "$name")"); then
+    if [ -z "$pid" ] || ! w=$(window_of "$pid" "$(title_of "$name")"); then
         fail "the demo's $name shows no window"
         cat "$work/run.out"
         continue
     fi
-    outer[$name]=$(outer_of "$w")
+    outer[$name]=$(settled_rect outer_of "$w")
     echo "the demo's $name: ${outer[$name]}, frame included"
 done
 overlap() {  # X0 Y0 X1 Y1 X0 Y0 X1 Y1
