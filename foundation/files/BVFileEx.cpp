@@ -1036,7 +1036,10 @@ int CBVFileEx::AddRec(int& n, const void* buffer)
     // The record goes over the stray tail of a record that never got whole,
     // and the file grows only by what is written: a failure leaves no record
     // of zeros behind, and a writer that dies half-way leaves at most a stray
-    // tail, which counts as no record and goes with the next append.
+    // tail, which counts as no record and goes with the next append. A
+    // journal that a later write of the same hold begins (a rewrite of the
+    // new record, say) cuts the file back to its length before the append.
+    m_journal.NoteLength(m_file);
     bool ok = PutData(buffer, at, m_recSize) == 0;
     int32_t counter = 0;
     if (ok)

@@ -172,11 +172,17 @@ int CRecordJournal::OpenForHold()
     return 0;
 }
 
+void CRecordJournal::NoteLength(const platform::NativeFile& target)
+{
+    if (!Active() && m_notedSize < 0)
+        m_notedSize = target.Size();
+}
+
 int CRecordJournal::Begin(const platform::NativeFile& target)
 {
     if (Active())
         return 0;
-    int64_t size = target.Size();
+    int64_t size = m_notedSize >= 0 ? m_notedSize : target.Size();
     if (size < 0)
         return Errno();
     if (int rc = OpenForHold(); rc != 0)
@@ -265,6 +271,7 @@ int CRecordJournal::Commit()
 
 void CRecordJournal::EndHold()
 {
+    m_notedSize = -1;
     m_active = false;
     m_file.Close();
     m_lastSaved.clear();

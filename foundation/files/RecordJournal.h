@@ -51,6 +51,11 @@ public:
     // Starts the journal of one lock hold: the file's identity and length.
     // 0, or the system error.
     int Begin(const platform::NativeFile& target);
+    // Notes the file's length before a change that needs no saving (an
+    // append) made before the hold's journal began: a journal that a later
+    // change of the same hold begins starts from that length, so that
+    // undoing it takes the append away as well.
+    void NoteLength(const platform::NativeFile& target);
     // Saves the bytes [offset, offset + length) as they are now, starting the
     // journal when needed. Bytes beyond the length at the start need no
     // saving: undoing cuts the file back to that length. A caller that read
@@ -92,6 +97,7 @@ private:
     bool m_headWritten = false;
     int64_t m_end = 0;
     int64_t m_originalSize = 0;
+    int64_t m_notedSize = -1;  // NoteLength's, until the journal begins or the hold ends
     uint64_t m_nonce = 0;
     bool m_unflushed = false; // written since the last flush
     bool m_flushed = false;   // flushed in this hold

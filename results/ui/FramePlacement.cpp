@@ -17,10 +17,12 @@ namespace {
 // where it is after this time, and the user's moves count again.
 constexpr qint64 kSettleMs = 3000;
 
+// The room a window may take: the screen's work area, without the panels
+// and docks the desktop keeps on it.
 QSize ScreenSize(const QWidget* w)
 {
     const QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
-    return screen ? screen->size() : QSize(800, 600);
+    return screen ? screen->availableGeometry().size() : QSize(800, 600);
 }
 
 // The window manager's frame around the window; none without one, or before

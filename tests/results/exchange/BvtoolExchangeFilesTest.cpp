@@ -175,7 +175,7 @@ TEST_F(BvtoolExchangeFilesTest, TheFirstRunRemovesTheTemporaryFilesOfDeadWriters
 // runs after the first of a process against the first alone.
 TEST_F(BvtoolExchangeFilesTest, AnIdleRunCostsOneSystemCallPerResultFile)
 {
-    if (bvtest::RunCommand("command -v strace").empty())
+    if (!bvtest::HaveTool("strace"))
         GTEST_SKIP() << "strace is not installed (scripts/deps.sh)";
     constexpr int kRelays = 10, kTargets = 50;
     std::vector<bvtest::ToolStep> steps{{"res event res 1 --relays 10 --targets 1-50"}};
