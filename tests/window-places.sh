@@ -5,7 +5,8 @@
 #   (openbox) and five times without one, stand at every start where their
 #   profile placed them before the first, with the same size, and leave the
 #   profile's rectangle as it was. BVRes keeps its outer rectangle, frame
-#   included; BVLeder and BVVis the one inside the frame.
+#   included; BVLeder and BVVis the one inside the frame. BVRemote, a dialog
+#   that keeps no place, stands at every start where it stood at the first.
 # - The demo's three windows, placed by scripts/run.sh under the window
 #   manager, cover none of each other, frames included.
 #
@@ -146,6 +147,7 @@ run_program() {  # NAME
     BVLeder) cd "$DEMO" && exec "$BUILD/range/BVLeder" ;;
     BVVis) cd "$DEMO/display" && exec "$BUILD/display/BVVis" --window ;;
     BVRes) cd "$DEMO/office" && XDG_CONFIG_HOME=$DEMO/config exec "$BUILD/results/BVRes" ;;
+    BVRemote) mkdir -p "$work/remote" && cd "$work/remote" && exec "$BUILD/remote/BVRemote" ;;
     esac
 }
 profile_of() {
@@ -167,6 +169,7 @@ rect_kept() {  # NAME: how the program's profile keeps its rectangle
 }
 
 # Places apart from every edge, so that no window manager needs to move them.
+# BVRemote keeps none: its first start shows where it stands.
 declare -A place=(
     [BVLeder]="140 130 940 730"
     [BVVis]="260 190 1060 690"
@@ -174,9 +177,11 @@ declare -A place=(
 )
 
 starts_keep_their_place() {  # NAME MODE
-    local name=$1 mode=$2 ini pid w seen kept status
-    ini=$(profile_of "$name")
-    store_rect "$ini" ${place[$name]}
+    local name=$1 mode=$2 ini= pid w seen kept status wanted=${place[$name]:-}
+    if [ -n "$wanted" ]; then
+        ini=$(profile_of "$name")
+        store_rect "$ini" $wanted
+    fi
     for n in $(seq "$STARTS"); do
         (run_program "$name") >"$work/$name-$mode-$n.out" 2>&1 &
         pid=$!
@@ -187,14 +192,19 @@ starts_keep_their_place() {  # NAME MODE
             wait "$pid" 2>/dev/null || true
             return
         fi
-        seen=$(settled_rect "$(rect_kept "$name")" "$w" "${place[$name]}")
+        seen=$(settled_rect "$(rect_kept "$name")" "$w" "$wanted")
         kill -TERM "$pid"
         status=0
         wait "$pid" || status=$?
-        kept=$(stored_rect "$ini")
+        if [ -n "$ini" ]; then
+            kept=$(stored_rect "$ini")
+        else
+            kept=none
+            [ -n "$wanted" ] || wanted=$seen
+        fi
         echo "$name ($mode), start $n: window $seen, profile $kept, status $status"
-        [ "$seen" = "${place[$name]}" ] || fail "$name ($mode), start $n: the window stands at $seen, not ${place[$name]}"
-        [ "$kept" = "${place[$name]}" ] || fail "$name ($mode), start $n: the profile keeps $kept, not ${place[$name]}"
+        [ "$seen" = "$wanted" ] || fail "$name ($mode), start $n: the window stands at $seen, not $wanted"
+        [ -z "$ini" ] || [ "$kept" = "$wanted" ] || fail "$name ($mode), start $n: the profile keeps $kept, not $wanted"
         if [ "$status" -ne 0 ]; then
             fail "$name ($mode), start $n: ended with status $status"
             tail -n 20 "$work/$name-$mode-$n.out"
@@ -204,7 +214,7 @@ starts_keep_their_place() {  # NAME MODE
 
 for mode in openbox none; do
     [ "$mode" = none ] || start_manager
-    for name in BVLeder BVVis BVRes; do
+    for name in BVLeder BVVis BVRes BVRemote; do
         starts_keep_their_place "$name" "$mode"
     done
     [ "$mode" = none ] || stop_manager
