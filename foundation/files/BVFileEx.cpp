@@ -1163,8 +1163,10 @@ int CBVFileEx::WriteField(int n, int offset, int length, const void* data)
     return 0;
 }
 
-int CBVFileEx::CutToHeader()
+int CBVFileEx::CutTo(int count)
 {
+    if (count < 0)
+        return -4;
     if (CheckOpen() != 0)
         return -1;
     if (Lock() != 0) {
@@ -1172,9 +1174,13 @@ int CBVFileEx::CutToHeader()
         return -2;
     }
     int32_t before = m_cachedCounter;
-    if (int e = m_file.Truncate(kHeaderSize); e != 0) {
+    const int64_t size = kHeaderSize + static_cast<int64_t>(count) * m_recSize;
+    // Nothing past it: the file stays as it is (a truncation would grow it).
+    if (const int64_t now = m_file.Size(); now >= 0 && now <= size)
+        return CheckClose(0) == 0 ? 0 : -3;
+    if (int e = m_file.Truncate(size); e != 0) {
         CheckClose(0);
-        BV_LOG(m_log, 90, "CutToHeader(%s) Failed(%d)", m_path.c_str(), e);
+        BV_LOG(m_log, 90, "CutTo(%s, %d) Failed(%d)", m_path.c_str(), count, e);
         return -3;
     }
     m_dirty = true;
@@ -1182,7 +1188,8 @@ int CBVFileEx::CutToHeader()
     if (CheckClose(0) != 0)
         return -3;
     if (m_cacheValid) {
-        m_cachedCount = 0;
+        m_cachedCount = std::min(m_cachedCount, count);
+        m_keyIndexCount = -1;  // it may point past the records left
         AdvanceCachedCounter(before);
     }
     return 0;
