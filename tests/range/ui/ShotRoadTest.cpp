@@ -13,6 +13,7 @@
 #include "platform/system/Clock.h"
 #include "platform/system/SystemInfo.h"
 #include "platform/ui/FrameWnd.h"
+#include "range/lanes/Dispatcher.h"
 #include "tools/bvsim/lib/Bus.h"
 
 #include <QTcpSocket>
@@ -220,7 +221,9 @@ TEST_F(ShotRoadTest, ShotsReachTheirCardsFieldByField)
 
 // A shot is stored as it arrives, between ticks: with the tick's timer
 // stopped it still reaches its card. In a long command's pause it stays
-// with its line until the tick runs again.
+// with its line; once the pause is over, one take of the messages (as the
+// tick's) goes on, at the window's next turns, until it took every one of
+// a backlog longer than one take holds.
 TEST_F(ShotRoadTest, AShotIsTakenAsItArrivesBetweenTicks)
 {
     StartRange();
@@ -230,15 +233,24 @@ TEST_F(ShotRoadTest, AShotIsTakenAsItArrivesBetweenTicks)
     ASSERT_TRUE(RunUntil([&] { return StoredShots(2, 1); }));
 
     Frame().m_tick.pause = true;
-    const Bytes shot = ShotPayload(3, 0x20, 1, 1, 950, 0, 0);
-    ASSERT_TRUE(bus->QueueMessage(3, shot));
-    ASSERT_TRUE(RunUntil([&] { return Acknowledged(3, shot); }));
+    std::vector<std::pair<int, Bytes>> backlog;  // lane and shot
+    for (int lane : {3, 4})
+        for (int n = 1; n <= 4; ++n)
+            backlog.emplace_back(lane, ShotPayload(lane, 0x20, n, n, 900 + n, 0, 0));
+    ASSERT_GT(backlog.size(), static_cast<size_t>(Dispatcher::kMaxSweeps));
+    for (const auto& [lane, shot] : backlog)
+        ASSERT_TRUE(bus->QueueMessage(lane, shot));
+    ASSERT_TRUE(RunUntil([&] {
+        return std::all_of(backlog.begin(), backlog.end(),
+                           [&](const auto& sent) { return Acknowledged(sent.first, sent.second); });
+    }));
     RunUntil([] { return false; }, 300);
     EXPECT_FALSE(StoredShots(3, 1));
-    EXPECT_GE(Frame().Objects().ports[0].line->QueueCount(QueueKind::Received), 1u);
+    EXPECT_GE(Frame().Objects().ports[0].line->QueueCount(QueueKind::Received), backlog.size());
     Frame().m_tick.pause = false;
-    window.ArmTimer(TickCounters::kTickMs);
-    ASSERT_TRUE(RunUntil([&] { return StoredShots(3, 1); }));
+    Frame().m_tick.TakeMessagesNow(Frame().Range().TickSteps());
+    ASSERT_TRUE(RunUntil([&] { return StoredShots(3, 4) && StoredShots(4, 4); }))
+        << Frame().Objects().ports[0].line->QueueCount(QueueKind::Received) << " messages left with the line";
 }
 
 TEST_F(ShotRoadTest, ADroppedShotIsAskedForAndArrives)
