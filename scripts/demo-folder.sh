@@ -28,6 +28,9 @@ cfg "$DEMO/Program2.BVC" 29 1 500 'Demo 2x10'
 cfg "$DEMO/Program2.BVC" 29 1 531 2
 cfg "$DEMO/Program2.BVC" 25 1 2 10
 cfg "$DEMO/Program2.BVC" 25 1 3 10
+# bvtool names a competition it makes "Stevne N"; the demo's is "Demo", in
+# every language, as the office names its own.
+cfg "$DEMO/Comp1/Comp.BVC" 2 1 500 'Demo'
 cfg "$DEMO/Comp1/Comp.BVC" 2 1 16 0  # organisation Private
 cfg "$DEMO/Comp1/Comp.BVC" 2 1 15 101
 cfg "$DEMO/Comp1/Comp.BVC" 2 1 710 1

@@ -12,6 +12,9 @@ packages=(
   libreoffice-writer-nogui python3-html5lib tidy chromium
   # the zones the tests try times in (Oslo, New York); a minimal Debian lacks them
   tzdata
+  openbox x11-utils xdotool xauth  # windows tried under a window manager
+  stress-ng                         # scripts/load.sh
+  libcap2-bin                       # setcap, for the lines' real-time class
 )
 
 missing=()

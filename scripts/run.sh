@@ -54,7 +54,6 @@ fi
 
 # --- The simulated target units, left set to competition 1 and relay 1 ---
 pids=()
-leder=
 cleanup() {
     trap - EXIT INT TERM
     for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
@@ -63,7 +62,7 @@ cleanup() {
     echo "Demo ended. The range folder stays in $DEMO:"
     "$BVTOOL" cards "$DEMO" 1 || true
     # A stop ends the script too, not only its programs.
-    exit 0
+    exit "${demo_status:-0}"
 }
 trap cleanup EXIT INT TERM
 
@@ -107,18 +106,23 @@ if [ -n "${DISPLAY:-}" ]; then
         done
     }
 fi
+# Each program started, by name; its output goes to $DEMO/NAME.out.
+declare -A program_pid
+started() {  # NAME PID
+    program_pid[$1]=$2
+    pids+=("$2")
+}
 if starts BVLeder; then
     [ -z "${DISPLAY:-}" ] || place "$CONFIG/BVLeder.ini" BVLeder
     (cd "$DEMO" && BV_COM1="$DEMO/COM1" exec "$BVLEDER") >"$DEMO/BVLeder.out" 2>&1 &
-    pids+=($!)
-    leder=$!
+    started BVLeder $!
 fi
 
 # --- The display: its select dialog counts down, then the pictures show ---
 if starts BVVis; then
     [ -z "${DISPLAY:-}" ] || place "$CONFIG/BVVis.ini" BVVis
     (cd "$DISPLAY_DIR" && exec "$BVVIS" --window) >"$DEMO/BVVis.out" 2>&1 &
-    pids+=($!)
+    started BVVis $!
 fi
 
 # --- The results program: its worker becomes the exchange's reader after a
@@ -127,11 +131,45 @@ if starts BVRes; then
     # Under the display; its profile is made anew with the office.
     [ -z "${DISPLAY:-}" ] || place "$DEMO/config/Brevandi/BVRes.ini" BVRes
     (cd "$OFFICE" && XDG_CONFIG_HOME="$DEMO/config" exec "$BVRES") >"$DEMO/BVRes.out" 2>&1 &
-    pids+=($!)
+    started BVRes $!
 fi
 
-cat <<TXT
+# A program that ended is told once, with the end of what it wrote; one that
+# failed (a status other than 0, or a signal) is said to have died. The range
+# control's end ends the demo.
+declare -A program_ended
+check_programs() {
+    local name pid status
+    for name in BVLeder BVVis BVRes; do
+        [ -n "${program_pid[$name]:-}" ] || continue
+        pid=${program_pid[$name]}
+        [ -z "${program_ended[$name]:-}" ] || continue
+        kill -0 "$pid" 2>/dev/null && continue
+        status=0
+        wait "$pid" || status=$?
+        program_ended[$name]=$status
+        if [ "$status" -eq 0 ]; then
+            echo "$name has ended."
+        else
+            echo "$name died (status $status). The end of $DEMO/$name.out:"
+            tail -n 15 "$DEMO/$name.out" | sed 's/^/  /'
+        fi
+        [ "$name" != BVLeder ] || demo_status=$status
+    done
+    [ -z "${demo_status:-}" ] || exit "$demo_status"
+}
 
+# The programs die at once when they cannot start (no display they can use,
+# a library missing): a few seconds to show it before they are described.
+for _ in $(seq 6); do
+    sleep 0.5
+    check_programs
+done
+alive() { starts "$1" && [ -z "${program_ended[$1]:-}" ]; }
+
+echo
+if alive BVLeder; then
+    cat <<TXT
 BVLeder runs on $DEMO with ten simulated target units on COM1.
 Watch the shots arrive:
   tail -f $DEMO/bvsim.log            each shot as BVLeder acknowledges it ('ack LANE ...')
@@ -139,13 +177,24 @@ Watch the shots arrive:
   $BVTOOL shots $DEMO 1 1 LANE       the shots of one lane's card
   ls $EXCHANGE                        results for the results program (H1R001LL.txt)
   $DEMO/BVLog.txt                    BVLeder's log (errors only by default)
+TXT
+else
+    echo "Ten simulated target units wait on $DEMO/COM1 ($DEMO/bvsim.log); no range control runs."
+fi
+if alive BVVis; then
+    cat <<TXT
 BVVis shows the range from $DISPLAY_DIR: ten faces with the clock, then the list.
   $BVVIS --render 1 1 faces.png --folder $DISPLAY_DIR --report   the faces as a PNG file
+TXT
+fi
+if alive BVRes; then
+    cat <<TXT
 BVRes keeps the results in $OFFICE; its results tab shows a target's card.
   $BVTOOL res card $OFFICE 1 1 LANE  the shots of one lane as BVRes took them
-Ctrl+C ends the demo.
-
 TXT
+fi
+echo "Ctrl+C ends the demo."
+echo
 
 # --- The shooters: a shot every half second on a random lane ---
 # Shots fall as shooters place them: most near the centre, fewer further out,
@@ -166,7 +215,6 @@ millimetres() {  # micrometres as millimetres with three decimals
 [ -z "${BV_DEMO_SEED:-}" ] || RANDOM=$BV_DEMO_SEED
 declare -a fired
 for lane in $(seq 10); do fired[$lane]=0; done
-sleep 2
 total=0
 while [ "$total" -lt $((SHOTS * 10)) ]; do
     lane=$((RANDOM % 10 + 1))
@@ -182,7 +230,11 @@ while [ "$total" -lt $((SHOTS * 10)) ]; do
     # No series: each unit shoots in its own, the one the range control gave it.
     echo "shot $lane $n $value $x $y" >"$DEMO/bvsim.ctl"
     sleep "$PACE"
+    check_programs
 done
 echo "Every lane has fired its $SHOTS shots; the demo keeps running until Ctrl+C."
 # Closing BVLeder's window ends the demo too.
-wait ${leder:-}
+while :; do
+    sleep 1
+    check_programs
+done

@@ -77,7 +77,7 @@ void ShootTheRange()
         if (dc.Open(n, 1) != 0)
             std::abort();
         WriteItem(dc.CompConfig(), CompSettings::kProgram, 1);
-        WriteItem(dc.CompConfig(), CompSettings::kPrefix, "H" + std::to_string(n));
+        WriteItem(dc.CompConfig(), CompSettings::kPrefix, std::string(1, 'H') + std::to_string(n));
         for (int lane = 1; lane <= kTargets; ++lane)
             WriteItem(dc.CompConfig(), CompSettings::LaneActive(lane), 1);
         dc.SetCurrentProgram(1);
@@ -152,7 +152,7 @@ void EnterTheShooters()
             ::WriteItem(c, CompItems::EventFirstTarget(n), 1);
             ::WriteItem(c, CompItems::EventLastTarget(n), kTargets);
             ::WriteItem(comp.Exch(), ExchItems::EventType(n), 1);
-            ::WriteItem(comp.Exch(), ExchItems::EventPrefix(n), "H" + std::to_string(n));
+            ::WriteItem(comp.Exch(), ExchItems::EventPrefix(n), std::string(1, 'H') + std::to_string(n));
             comp.RefreshEvents();
             CDataEvent& event = *comp.GetEvent(n);
             for (int s = 1; s <= kSeries; ++s) {

@@ -326,9 +326,12 @@ int CBVGraphic::DrawDecimal(const CGraphicStyle& style, int value, int divisor, 
         ++digits;
     const int whole = value / divisor;
     const int part = std::abs(value % divisor);
-    char wholeText[24], partText[48];
+    char wholeText[24], partDigits[16];
     std::snprintf(wholeText, sizeof wholeText, "%s%d", value < 0 && whole == 0 ? "-" : "", whole);
-    std::snprintf(partText, sizeof partText, ".%0*d%s", digits, part, withSuffix ? suffix : "");
+    // An int divisor has at most ten digits; the suffix, of any length, is
+    // added whole rather than cut at a buffer's end.
+    std::snprintf(partDigits, sizeof partDigits, ".%0*d", std::min(digits, 10), part);
+    const std::string partText = std::string(partDigits) + (withSuffix ? suffix : "");
     // The whole part ends and the decimals begin at the split itself: the
     // two read as one number, "9.5", however small the font.
     const int at = std::clamp(in.left + in.Width() * split / 100, in.left, in.right);

@@ -37,7 +37,7 @@ void CardPrintSettings::SetDefaults()
     footer2.clear();
     layout = 0;
     margin = 15;
-    decimalSign = ".";
+    decimalSign = '.';
     seriesPerSheet = kDefaultSeriesPerSheet;
     greyBlack = 1;
     documentName.clear();

@@ -28,8 +28,8 @@ ShotListSettings::ShotListSettings()
 {
     documentName = "Log";
     valueCaption = "Val";
-    xCaption = "X";
-    yCaption = "Y";
+    xCaption = 'X';
+    yCaption = 'Y';
     temperatureCaption = platform::Ansi("°C");
     sensorCaption = "A:B:C:D";
     timeCaption = "Time";
@@ -48,7 +48,7 @@ ShotListSettings::ShotListSettings()
     smallAdvanceText = "Small advance";
     pressureTexts = {"Wrong pressure", "Suspicius pressure", "Not optimal pressure"};
     resultTexts = {"DNF", "DNS", "DSQ", "NOE"};
-    decimalSign = ".";
+    decimalSign = '.';
     for (int s = 1; s <= 20; ++s)
         seriesNames[s - 1] = platform::StringFormat("Serie %d", s);
 }

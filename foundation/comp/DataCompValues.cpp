@@ -176,7 +176,7 @@ std::string& CDataComp::ShortValueText(int t, std::string& out, int system)
         break;
     }
     case 5: {
-        static const char* const fixed[] = {" 0", "0*", " *", " 1", " 1", " 0"};
+        static const std::string_view fixed[] = {" 0", "0*", " *", " 1", " 1", " 0"};
         out = fixed[column];
         break;
     }

@@ -31,9 +31,9 @@ std::string ResultFileNameByStart(std::string_view prefix, int startNr)
 }
 
 std::string SeriesKey(int series) { return "Ser" + std::to_string(series); }
-std::string SeriesXKey(int series) { return "X" + std::to_string(series); }
-std::string SeriesYKey(int series) { return "Y" + std::to_string(series); }
-std::string SeriesTimeKey(int series) { return "T" + std::to_string(series); }
+std::string SeriesXKey(int series) { return std::string(1, 'X') + std::to_string(series); }
+std::string SeriesYKey(int series) { return std::string(1, 'Y') + std::to_string(series); }
+std::string SeriesTimeKey(int series) { return std::string(1, 'T') + std::to_string(series); }
 
 bool IsSeriesLineKey(std::string_view key)
 {

@@ -1254,7 +1254,7 @@ int CBVFileEx::Convert(const std::string& tempFolder, int16_t newSize, int16_t n
     // either the old file or the whole new one.
     std::string folder = platform::FolderOf(m_path);
     if (folder.empty())
-        folder = ".";
+        folder = '.';
     platform::TempFile fresh(folder);
     if (!fresh.IsOpen()) {
         BV_LOG(m_log, 90, "Can't copy file %s with wrong verson %d", p, fresh.Error());
@@ -1304,10 +1304,10 @@ int CBVFileEx::TestFolder(const std::string& folder)
 {
     std::string f = folder;
     if (f.empty())
-        f = ".";
+        f = '.';
     else if (f.back() == '\\' || f.back() == '/')
         f.pop_back();
     if (f.empty())
-        f = "\\";
+        f = '\\';
     return platform::CanCreateFileIn(f) ? 1 : 0;
 }

@@ -39,7 +39,7 @@ const KeptListing* ListingOf(const std::string& native, std::string_view& name)
 bool MarkerThere(const std::string& native, const KeptListing* kept, std::string_view name)
 {
     if (kept)
-        return kept->AnyDotNames() && kept->KnowsDiskName("." + std::string(name) + ".archive");
+        return kept->AnyDotNames() && kept->KnowsDiskName(std::string(1, '.').append(name) + ".archive");
     CountArchiveMarkLook();
     return ::access(ArchiveMarkerOf(native).c_str(), F_OK) == 0;
 }

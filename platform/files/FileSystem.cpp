@@ -167,7 +167,7 @@ int WriteFileAtomically(const std::string& systemPath, std::string_view bytes)
 {
     std::string folder = FolderOf(systemPath);
     if (folder.empty())
-        folder = ".";
+        folder = '.';
     TempFile temp(folder);
     if (!temp.IsOpen())
         return temp.Error();
@@ -189,7 +189,7 @@ int CreateFileAtomically(const std::string& systemPath, std::string_view bytes)
     // another program has just made is never truncated or replaced.
     std::string folder = FolderOf(systemPath);
     if (folder.empty())
-        folder = ".";
+        folder = '.';
     TempFile temp(folder);
     if (!temp.IsOpen())
         return temp.Error();

@@ -353,7 +353,7 @@ std::string NativePath(std::string_view systemPath)
             prefix = g_driveRoots[d - 'A'];
         }
         if (prefix.empty())
-            prefix = "/";
+            prefix = '/';
         else if (prefix.back() != '/')
             prefix += '/';
         pos = 2;
@@ -396,7 +396,7 @@ std::string NativePath(std::string_view systemPath)
             result += '/';
     }
     if (result.empty())
-        result = ".";
+        result = '.';
     if (result.size() > 2 && result.compare(0, 2, "./") == 0)
         result.erase(0, 2);
     return result;

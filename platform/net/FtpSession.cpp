@@ -364,7 +364,8 @@ std::string FtpSession::Url(const Path& folder, std::string_view file) const
 {
     std::string url = "ftp://";
     url += m_host.find(':') != std::string::npos ? "[" + m_host + "]" : m_host;
-    url += ":" + std::to_string(m_port) + "/";
+    url += ':';
+    url += std::to_string(m_port) + "/";
     if (folder.fromRoot)
         url += "%2F";
     for (const std::string& part : folder.parts)

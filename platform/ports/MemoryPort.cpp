@@ -116,7 +116,9 @@ int MemoryPort::Write(const void* data, size_t size, int, size_t& written)
     written = 0;
     if (!me.open)
         return EBADF;
-    AddTrace(me.trace, "w" + std::to_string(size));
+    std::string item(1, 'w');
+    item += std::to_string(size);
+    AddTrace(me.trace, item);
     // Bytes written while the other end is closed fall off the line.
     if (peer.open) {
         const auto* p = static_cast<const unsigned char*>(data);

@@ -10,6 +10,9 @@
 #include <QTimer>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -99,7 +102,22 @@ private:
     std::unique_ptr<QSocketNotifier> m_notifier;
 };
 
-ProgramRun::ProgramRun(int& argc, char** argv) : m_app(argc, argv)
+void ProgramRun::OffscreenWithoutDisplay(const char* program)
+{
+    const auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    if (set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM"))
+        return;
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const char* slash = program ? std::strrchr(program, '/') : nullptr;
+    std::fprintf(stderr, "No display: %s runs on Qt's offscreen platform (no window is shown).\n",
+                 slash ? slash + 1 : program ? program : "the program");
+}
+
+ProgramRun::ProgramRun(int& argc, char** argv)
+    : m_app((OffscreenWithoutDisplay(argc > 0 ? argv[0] : nullptr), argc), argv)
 {
     UseKitFont();
     UseKitTexts();

@@ -42,6 +42,12 @@ public:
 private:
     class StopPipe;
 
+    // Without a display to show windows on (DISPLAY and WAYLAND_DISPLAY
+    // unset) the program runs on Qt's offscreen platform and says so, rather
+    // than ending at start; a platform chosen in QT_QPA_PLATFORM stays.
+    // Called before the application is made, which reads the choice.
+    static void OffscreenWithoutDisplay(const char* program);
+
     QApplication m_app;
     std::string m_commandLine;
     bool m_inExec = false;

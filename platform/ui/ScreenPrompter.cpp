@@ -124,7 +124,7 @@ std::string QtFileFilter(const std::string& filter)
                     c = ' ';
             size_t star = patterns.find("*.*");
             while (star != std::string::npos) {
-                patterns.replace(star, 3, "*");
+                patterns.replace(star, 3, 1, '*');
                 star = patterns.find("*.*");
             }
             size_t open = name.find('(');

@@ -47,6 +47,12 @@ void Dispatcher::DispatchMessages()
     // Rating the lines costs a pass over every lane; under load it waits.
     if (sweepsWithMessages <= 1)
         m_channels.UpdateLineStatus();
+    // A line signals only the message that finds its queue empty: what the
+    // sweeps left is taken at the window's next turn, not left to wait for a
+    // tick (which a long command's pause or a stopped timer may hold back).
+    if (sweepsWithMessages == kMaxSweeps)
+        if (std::function<void()> signal = m_services.MessageSignal())
+            signal();
 }
 
 void Dispatcher::Dispatch(int channel, const LineMessage& m)

@@ -31,9 +31,9 @@ std::string ShotLogLine(const std::vector<ShotLogCell>& cells)
         if (i == 0)
             line += Padded(text);
         else if (i == 1)
-            line += "\t" + Padded(text);
+            line += '\t' + Padded(text);
         else if (cells[i].kind == kCardTime)
-            line += "\t" + RightAligned(text);
+            line += '\t' + RightAligned(text);
         else
             line += "\t" + text;
     }

@@ -141,7 +141,7 @@ CDlgLineSpy::Row CDlgLineSpy::FormatFrame(const LineMessage& m, uint32_t sincePr
 {
     Row row;
     bool sent = m.copyDirection != 0;
-    row.direction = sent ? ">" : "<";
+    row.direction = sent ? '>' : '<';
     row.time = Format("%5d", static_cast<int>(sincePrevious));
     int last = sent ? m.data[0] : m.data[0] + 2;
     if (last > 255)

@@ -182,7 +182,7 @@ void CMainFrame::OnSetFocus()
     }
     m_obj.comp.decimalSeparator = m_obj.language.GetText("IDS_COMMA");
     if (m_obj.comp.decimalSeparator.empty())
-        m_obj.comp.decimalSeparator = ",";
+        m_obj.comp.decimalSeparator = ',';
     // The clock link's socket lives on the frame's window; opening the lines
     // starts it as the server.
     if (!m_socket && Window())

@@ -57,6 +57,7 @@ std::vector<uint8_t> ViewCodes(int view, uint8_t previousAtFour)
     if (view < kFirstView || view > kLastView)
         return codes;
     const std::vector<uint8_t>& more = kViewCodes[static_cast<size_t>(view - 1)];
+    codes.reserve(codes.size() + more.size() + 1);
     codes.insert(codes.end(), more.begin(), more.end());
     // The custom view has no columns of its own; it keeps the one it found.
     if (view == 6 && previousAtFour != 0)

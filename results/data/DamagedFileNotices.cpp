@@ -61,14 +61,14 @@ std::string CDamagedFileNotices::Message(const std::vector<DamagedFileNotice>& n
     std::string text;
     for (const DamagedFileNotice& n : notices)
         text += ResString(n.newer ? IDS_NEWER_FILE : IDS_DAMAGED_FILE) + " " + n.path + "\n";
-    text += "\n" + ResString(IDS_FILE_LEFT_ALONE);
+    text += '\n' + ResString(IDS_FILE_LEFT_ALONE);
     const auto any = [&](bool newer) {
         return std::any_of(notices.begin(), notices.end(), [newer](const DamagedFileNotice& n) { return n.newer == newer; });
     };
     if (any(false))
-        text += "\n" + ResString(IDS_RESTORE_ADVICE);
+        text += '\n' + ResString(IDS_RESTORE_ADVICE);
     if (any(true))
-        text += "\n" + ResString(IDS_NEWER_VERSION);
+        text += '\n' + ResString(IDS_NEWER_VERSION);
     return text;
 }
 

@@ -11,6 +11,12 @@
 namespace results {
 namespace {
 
+// What the window manager reports after a placing, before the window stands
+// at the rectangle asked for, are steps of its answer (a move, then a size).
+// A window that never gets there (a manager that keeps it elsewhere) is taken
+// where it is after this time, and the user's moves count again.
+constexpr qint64 kSettleMs = 3000;
+
 // The room a window may take: the screen's work area, without the panels
 // and docks the desktop keeps on it.
 QSize ScreenSize(const QWidget* w)
@@ -19,23 +25,49 @@ QSize ScreenSize(const QWidget* w)
     return screen ? screen->availableGeometry().size() : QSize(800, 600);
 }
 
+// The window manager's frame around the window; none without one, or before
+// it has framed the window.
+QMargins FrameMargins(const QWidget& w)
+{
+    const QRect outer = w.frameGeometry(), inner = w.geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
 }  // namespace
 
-void FramePlacement::Place()
+void FramePlacement::Place() { PlaceWindow(false); }
+
+void FramePlacement::PlaceWindow(bool again)
 {
     CMainFrame& w = m_frame;
     const QSize screen = ScreenSize(&w);
     const Placement p = ClampPlacement(w.Ctx(kCtxWindowX0), w.Ctx(kCtxWindowY0), w.Ctx(kCtxWindowX1),
                                        w.Ctx(kCtxWindowY1), screen.width(), screen.height());
     if (!w.isMaximized()) {
-        // The stored rectangle is the outer one, frame included. Our own
-        // placing is no move of the user's: the stored rectangle stays.
-        m_placing = true;
-        const QSize frame = w.frameGeometry().size() - w.size();
-        w.move(p.x, p.y);
-        w.resize(std::max(p.width - frame.width(), 1), std::max(p.height - frame.height(), 1));
-        m_lastPlaced = QRect(p.x, p.y, p.width, p.height);
-        m_placing = false;
+        // The stored rectangle is the outer one, frame included: the window
+        // inside it is smaller by the frame.
+        m_margins = FrameMargins(w);
+        const QSize frame(m_margins.left() + m_margins.right(), m_margins.top() + m_margins.bottom());
+        const QSize inner = QSize(std::max(p.width - frame.width(), 1), std::max(p.height - frame.height(), 1))
+                                .expandedTo(w.minimumSize())
+                                .boundedTo(w.maximumSize());
+        const QRect target(QPoint(p.x, p.y), inner + frame);
+        // A window that stands there already is left alone: the focus comes
+        // back to it every time it is clicked, also to be dragged away. What
+        // the window manager has just framed is placed again whatever Qt
+        // believes of it, for the manager may have kept it as it found it.
+        if (again || w.frameGeometry() != target) {
+            // Our own placing is no move of the user's: the stored rectangle
+            // stays, also while the window manager answers it.
+            m_placing = true;
+            w.move(p.x, p.y);
+            w.resize(inner);
+            m_placing = false;
+            m_settling = true;
+            m_settlingSince.start();
+        }
+        m_lastPlaced = target;
     }
     m_placed = true;
 }
@@ -43,9 +75,23 @@ void FramePlacement::Place()
 void FramePlacement::Track()
 {
     CMainFrame& w = m_frame;
-    const QRect r = w.frameGeometry();
-    if (m_placing || !m_placed || w.isMaximized() || w.isMinimized() || r == m_lastPlaced)
+    if (m_placing || !m_placed || w.isMaximized() || w.isMinimized())
         return;
+    if (FrameMargins(w) != m_margins) {
+        // The window manager has framed the window since it was placed (or
+        // drawn another frame): placed again, so that the frame stands where
+        // the rectangle says rather than the window inside it.
+        PlaceWindow(true);
+        return;
+    }
+    const QRect r = w.frameGeometry();
+    if (r == m_lastPlaced) {
+        m_settling = false;
+        return;
+    }
+    if (m_settling && m_settlingSince.elapsed() < kSettleMs)
+        return;
+    m_settling = false;
     w.Ctx(kCtxWindowX0) = r.left();
     w.Ctx(kCtxWindowY0) = r.top();
     w.Ctx(kCtxWindowX1) = r.left() + r.width();

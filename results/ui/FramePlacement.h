@@ -2,8 +2,11 @@
 // The frame window's rectangle, kept in the competition's context as the
 // outer rectangle, frame included: the window placed there when the frame
 // takes the focus, shrunk to the screen less 2 pixels; the user's moves and
-// sizes stored back, never the frame's own placing; a maximised window
-// stored as a normal one over the whole screen, for the next start.
+// sizes stored back, never the frame's own placing nor the window manager's
+// answer to it; a maximised window stored as a normal one over the whole
+// screen, for the next start.
+#include <QElapsedTimer>
+#include <QMargins>
 #include <QRect>
 
 class QWidget;
@@ -27,10 +30,20 @@ public:
     void StoreMaximised();
 
 private:
+    // `again`: placed even where Qt believes the window stands already.
+    void PlaceWindow(bool again);
+
     CMainFrame& m_frame;
     bool m_placed = false;
     bool m_placing = false;
     QRect m_lastPlaced;  // the outer rectangle Place gave the window
+    // The frame the window manager drew around the window when it was placed:
+    // none until it has framed a new window.
+    QMargins m_margins;
+    // From a placing until the window stands at m_lastPlaced: what the window
+    // manager reports meanwhile is its answer, not a move of the user's.
+    bool m_settling = false;
+    QElapsedTimer m_settlingSince;
 };
 
 }  // namespace results

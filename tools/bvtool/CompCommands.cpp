@@ -203,7 +203,7 @@ int AddShots(const Args& args)
         size_t start = line.find_first_not_of(" \t");
         if (start == std::string::npos || line[start] == '#')
             continue;
-        int relay, lane;
+        int relay = 0, lane = 0;
         ShotRecord shot;
         if (!ParseShotLine(line, relay, lane, shot))
             return Fail(args[3] + " line " + std::to_string(lineNo) +

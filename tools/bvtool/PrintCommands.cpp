@@ -116,7 +116,7 @@ int PrintCards(const Args& args)
     CBVConfig& comp = range.data.CompConfig();
     CCardPrinter printer;
     CardFill::ApplyPrintSettings(range.settings, printer);
-    printer.decimalSign = ",";
+    printer.decimalSign = ',';
     printer.documentName = CompetitionName(range);
     printer.startNumberMode = range.data.StartNumberMode() ? 1 : 0;
     printer.SetRangeTitles(ReadItem(range.settings, RangeItems::kUserName), CompetitionName(range),
@@ -189,7 +189,7 @@ int PrintLog(const Args& args)
 
     CBVConfig& comp = range.data.CompConfig();
     CShotListPrinter printer;
-    printer.decimalSign = ",";
+    printer.decimalSign = ',';
     std::string target = range.types.GetName(card.targetType);
     CardFill::Options options = CardFill::ReadOptions(range.settings, comp);
     int actual = CardFill::Distance(options.actualDistance, card.targetType, range.types);

@@ -19,7 +19,9 @@ std::string Flags(CProgramStore& store, bool subSum, int item, int series, int n
     std::string out;
     for (int p = 1; p <= series && p <= CProgramStore::kDefLength; ++p) {
         int v = subSum ? store.GetSubSumFlag(item, p, n) : store.GetClassFlag(item, p, n);
-        out += (p > 1 ? " " : "") + std::to_string(v);
+        if (p > 1)
+            out += ' ';
+        out += std::to_string(v);
     }
     return out;
 }

@@ -140,8 +140,11 @@ int RunWorker(const Args& args)
             std::printf("pass\t%d\t%s\t%d\t%d\n", r.pass, RoleName(r.role), r.quiet, r.imported);
             if (web) {
                 std::string events;
-                for (int e : r.webEvents)
-                    events += (events.empty() ? "" : ",") + std::to_string(e);
+                for (int e : r.webEvents) {
+                    if (!events.empty())
+                        events += ',';
+                    events += std::to_string(e);
+                }
                 std::printf("web\t%d\t%s\t%s\n", r.pass, WebRoleName(r.webRole), events.empty() ? "-" : events.c_str());
             }
             std::fflush(stdout);

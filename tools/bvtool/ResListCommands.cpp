@@ -124,7 +124,7 @@ std::string CellFields(const ReportRow* row)
     std::string out;
     if (row)
         for (const ReportCell& cell : row->cells)
-            out += "\t" + Field(cell.text);
+            out += '\t' + Field(cell.text);
     return out;
 }
 
@@ -137,8 +137,11 @@ void PrintModel(CDataList& list, const ListRequest& request)
         const ReportRow* foot = def.footerRows.empty() ? nullptr : &def.footerRows.front();
         auto headCell = [&](size_t c) { return head && head->cells.size() >= c ? head->cells[c - 1].text : ""; };
         std::string codes;
-        for (const ReportColumn& column : def.bodyColumns)
-            codes += (codes.empty() ? "" : ",") + std::to_string(column.columnCode);
+        for (const ReportColumn& column : def.bodyColumns) {
+            if (!codes.empty())
+                codes += ',';
+            codes += std::to_string(column.columnCode);
+        }
         std::printf("def\t%zu\t%s\t%s\t%zu\t%zu\t%s\n", d, Field(headCell(5)).c_str(), Field(headCell(6)).c_str(),
                     def.bodyColumns.size(), def.bodyRows.size(), codes.c_str());
         std::printf("head\t%zu%s\n", d, CellFields(head).c_str());
@@ -436,7 +439,7 @@ int RunList(const Args& args)
                 return Fail(ToScreen(ResString(IDS_WRITE_ERROR)));
             outPath = PrintFolder(list.Competition().competition);
             platform::CreateFolders(outPath);
-            outPath += "\\" + ToFile(out);
+            outPath += '\\' + ToFile(out);
         } else {
             outPath = ToFile(outPath);
         }

@@ -43,8 +43,11 @@ template <typename T>
 std::string Joined(const std::vector<T>& values)
 {
     std::string text;
-    for (size_t i = 0; i < values.size(); ++i)
-        text += (i ? "," : "") + std::to_string(values[i]);
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i)
+            text += ',';
+        text += std::to_string(values[i]);
+    }
     return text;
 }
 

@@ -273,7 +273,7 @@ bool CBitmapDC::Save(const std::string& systemPath, bool interlaced, bool useTra
         return false;
     std::string folder = FolderOf(systemPath);
     if (folder.empty())
-        folder = ".";
+        folder = '.';
     // Held while it is written; one a killed writer left is swept by the
     // next writer of the folder.
     TempFile temp(folder);

@@ -98,7 +98,7 @@ void ClassLists::Make(bool makeOutput)
                 for (uint8_t classNr : m_request.classFilter)
                     classTitle += m_comp.GetClassName(classNr) + " ";
             } else {
-                classTitle += " " + m_comp.GetClassName(m_request.classFilter[c]);
+                classTitle += ' ' + m_comp.GetClassName(m_request.classFilter[c]);
             }
             const std::string sourceTitle = source & kSubEventSource ? card->GetSubEventName(source & 0xFF)
                                                                      : card->GetSeriesName(source);

@@ -81,9 +81,9 @@ std::string ClubFileNames::Take(const std::string& baseName, const std::string& 
     // A club named like the number another one was given ("Lag_2") could
     // still meet it: the number goes on until the name is free.
     if (name.empty() || Taken(name + extension)) {
-        name += "_" + std::to_string(d);
+        name += '_' + std::to_string(d);
         while (Taken(name + extension))
-            name += "_" + std::to_string(d);
+            name += '_' + std::to_string(d);
     }
     m_taken.push_back(name + extension);
     return name;

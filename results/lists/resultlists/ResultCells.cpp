@@ -106,7 +106,7 @@ std::string ResultCells::SeriesShotsText(int series, int relay, int target, bool
     } else {
         text = card->FormatShot(series, 1, orgType);
         if (::ReadItem(e->Settings(), EventItems::SeriesType(series)) == kHitSeriesType)
-            text += "/" + card->FormatShot(series, 3, orgType);
+            text += '/' + card->FormatShot(series, 3, orgType);
     }
     return text;
 }
@@ -307,7 +307,7 @@ void ResultCells::Text(int row, int code, int resultType, int settlementRow, std
         const int s = source();
         auto withSum = [&](int series, std::string text) {
             if (sumsWithShots)
-                text += "=" + card->SeriesSumText(series, resultType) + " ";
+                text += '=' + card->SeriesSumText(series, resultType) + ' ';
             return text;
         };
         if (!(s & kSourceSubEvent)) {

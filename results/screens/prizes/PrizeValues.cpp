@@ -42,8 +42,10 @@ std::string AmountText(int hundredths)
     const int64_t value = hundredths;
     const int64_t magnitude = value < 0 ? -value : value;
     const int64_t cents = magnitude % 100;
-    return (value < 0 ? "-" : "") + std::to_string(magnitude / 100) + (cents < 10 ? ".0" : ".") +
-           std::to_string(cents);
+    std::string text = value < 0 ? "-" : "";
+    text += std::to_string(magnitude / 100);
+    text += cents < 10 ? ".0" : ".";
+    return text + std::to_string(cents);
 }
 
 std::string ShareText(std::string typed)

@@ -71,10 +71,10 @@ std::string COverwrittenCards::Message(const std::vector<OverwrittenCard>& cards
     for (size_t i = 0; i < cards.size() && i < kShown; ++i) {
         char line[96];
         std::snprintf(line, sizeof line, ", lag %d skive %d", cards[i].relay, cards[i].target);
-        text += "\n" + ::ReadItem(comp, CompItems::EventName(cards[i].event)) + line;
+        text += '\n' + ::ReadItem(comp, CompItems::EventName(cards[i].event)) + line;
     }
     if (cards.size() > kShown)
-        text += "\n" + platform::Ansi("(flere i loggen under Utveksling)");
+        text += '\n' + platform::Ansi("(flere i loggen under Utveksling)");
     text += "\n\n" + platform::Ansi("Kontroller kortene. Lås laget for å beholde rettelser når skiva sender på nytt.");
     return text;
 }

@@ -7,6 +7,7 @@
 // close runs after that, back in its main loop, and the program exits 0.
 #include "ChildProgram.h"
 #include "QtApp.h"
+#include "ScopedEnv.h"
 
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ProgramRun.h"
@@ -126,6 +127,10 @@ TEST(ProgramStopChild, DISABLED_Run)
     static int argc = 1;
     static char name[] = "StopChild";
     static char* argv[] = {name, nullptr};
+    // Without a display the run chooses the offscreen platform; the choice is
+    // given back at the end, as the test program's check of the environment wants.
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    bvtest::ScopedEnv chosen("QT_QPA_PLATFORM", platform ? platform : "");
     platform::ProgramRun run(argc, argv);
     QWidget window;
     window.resize(300, 200);
@@ -158,6 +163,7 @@ TEST_F(ProgramStopTest, ASigtermEndsTheProgramWhileItAsksTheUser)
     struct Case {
         const char* ask;
         std::vector<std::string> lines;  // after "asking"
+        bool display = true;  // false: started where there is no display
     };
     const Case cases[] = {
         // Cancel, then the next box answers No at once without showing.
@@ -168,13 +174,20 @@ TEST_F(ProgramStopTest, ASigtermEndsTheProgramWhileItAsksTheUser)
         {"box over dialog", {"box 2", "dialog 2", "stop", "exit 0"}},
         {"folder", {"folder cancelled", "stop", "exit 0"}},
         {"popup menu", {"menu closed", "stop", "exit 0"}},
+        // Without a display to show its windows on, the program runs on the
+        // offscreen platform and says so, rather than ending at start.
+        {"dialog", {"dialog 2", "stop", "exit 0"}, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.ask);
-        ChildProgram child(ChildProgram::ThisProgramRunning("ProgramStopChild.DISABLED_Run"),
-                           {std::string(kCase) + "=" + c.ask, "QT_QPA_PLATFORM=offscreen",
-                            // Nobody answers: only the stop ends the question.
-                            "BV_UNSEEN_ANSWER_MS=600000"},
+        SCOPED_TRACE(std::string(c.ask) + (c.display ? "" : ", no display"));
+        std::vector<std::string> env = {std::string(kCase) + "=" + c.ask,
+                                        // Nobody answers: only the stop ends the question.
+                                        "BV_UNSEEN_ANSWER_MS=600000"};
+        if (c.display)
+            env.push_back("QT_QPA_PLATFORM=offscreen");
+        else
+            env.insert(env.end(), {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="});
+        ChildProgram child(ChildProgram::ThisProgramRunning("ProgramStopChild.DISABLED_Run"), env,
                            folder.File("child.txt"));
         ASSERT_TRUE(child.Started());
         ASSERT_TRUE(child.WaitForText("child: asking\n")) << child.Output();
@@ -185,6 +198,9 @@ TEST_F(ProgramStopTest, ASigtermEndsTheProgramWhileItAsksTheUser)
         EXPECT_EQ(ChildLines(child.Output()), lines) << child.Output();
         // The second box was never shown: the stop answered it.
         EXPECT_EQ(child.Output().find("Slette stevnet?"), std::string::npos);
+        EXPECT_EQ(child.Output().find("No display: StopChild runs on Qt's offscreen platform") != std::string::npos,
+                  !c.display)
+            << child.Output();
     }
 }
 

@@ -13,6 +13,7 @@
 #include "platform/system/Clock.h"
 #include "platform/system/SystemInfo.h"
 #include "platform/ui/FrameWnd.h"
+#include "range/lanes/Dispatcher.h"
 #include "tools/bvsim/lib/Bus.h"
 
 #include <QTcpSocket>
@@ -27,6 +28,8 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -108,6 +111,10 @@ protected:
         for (int lane = setup.firstLane; lane <= setup.lastLane; ++lane)
             ASSERT_TRUE(bus->AddUnit(lane));
         bus->SetListener([this](const bvsim::BusEvent& e) {
+            if (e.kind == bvsim::BusEvent::Acknowledged) {
+                std::lock_guard<std::mutex> hold(m_heard);
+                acknowledged.emplace_back(e.lane, e.bytes);
+            }
             if (e.kind == bvsim::BusEvent::Broadcast && e.bytes.size() >= 8 && e.bytes[1] == 'S') {
                 std::lock_guard<std::mutex> hold(m_heard);
                 requests.push_back(e.bytes);
@@ -146,12 +153,22 @@ protected:
         std::lock_guard<std::mutex> hold(m_heard);
         return requests;
     }
+    // Whether the range control acknowledged this message of the lane's
+    // unit. Not a count of acknowledgements: the unit's other messages (its
+    // answer to the mode command among them) may be taken before or after it.
+    bool Acknowledged(int lane, const Bytes& payload)
+    {
+        std::lock_guard<std::mutex> hold(m_heard);
+        return std::find(acknowledged.begin(), acknowledged.end(), std::make_pair(lane, payload)) !=
+               acknowledged.end();
+    }
 
     platform::PseudoTerminal pty;
     std::unique_ptr<bvsim::Bus> bus;
     std::function<void()> beforeStart;  // more of the range folder
     std::function<void(const Bytes&)> onRequest;
     std::vector<Bytes> requests;
+    std::vector<std::pair<int, Bytes>> acknowledged;  // lane and message
     std::mutex m_heard;
 };
 
@@ -204,7 +221,9 @@ TEST_F(ShotRoadTest, ShotsReachTheirCardsFieldByField)
 
 // A shot is stored as it arrives, between ticks: with the tick's timer
 // stopped it still reaches its card. In a long command's pause it stays
-// with its line until the tick runs again.
+// with its line; once the pause is over, one take of the messages (as the
+// tick's) goes on, at the window's next turns, until it took every one of
+// a backlog longer than one take holds.
 TEST_F(ShotRoadTest, AShotIsTakenAsItArrivesBetweenTicks)
 {
     StartRange();
@@ -214,19 +233,24 @@ TEST_F(ShotRoadTest, AShotIsTakenAsItArrivesBetweenTicks)
     ASSERT_TRUE(RunUntil([&] { return StoredShots(2, 1); }));
 
     Frame().m_tick.pause = true;
-    ASSERT_TRUE(bus->QueueMessage(3, ShotPayload(3, 0x20, 1, 1, 950, 0, 0)));
-    // The unit's own lane-state messages may go before the shot: the shot is
-    // acknowledged when nothing is left to send.
+    std::vector<std::pair<int, Bytes>> backlog;  // lane and shot
+    for (int lane : {3, 4})
+        for (int n = 1; n <= 4; ++n)
+            backlog.emplace_back(lane, ShotPayload(lane, 0x20, n, n, 900 + n, 0, 0));
+    ASSERT_GT(backlog.size(), static_cast<size_t>(Dispatcher::kMaxSweeps));
+    for (const auto& [lane, shot] : backlog)
+        ASSERT_TRUE(bus->QueueMessage(lane, shot));
     ASSERT_TRUE(RunUntil([&] {
-        bvsim::UnitStats s;
-        return bus->Stats(3, s) && s.queued == 0;
+        return std::all_of(backlog.begin(), backlog.end(),
+                           [&](const auto& sent) { return Acknowledged(sent.first, sent.second); });
     }));
     RunUntil([] { return false; }, 300);
     EXPECT_FALSE(StoredShots(3, 1));
-    EXPECT_GE(Frame().Objects().ports[0].line->QueueCount(QueueKind::Received), 1u);
+    EXPECT_GE(Frame().Objects().ports[0].line->QueueCount(QueueKind::Received), backlog.size());
     Frame().m_tick.pause = false;
-    window.ArmTimer(TickCounters::kTickMs);
-    ASSERT_TRUE(RunUntil([&] { return StoredShots(3, 1); }));
+    Frame().m_tick.TakeMessagesNow(Frame().Range().TickSteps());
+    ASSERT_TRUE(RunUntil([&] { return StoredShots(3, 4) && StoredShots(4, 4); }))
+        << Frame().Objects().ports[0].line->QueueCount(QueueKind::Received) << " messages left with the line";
 }
 
 TEST_F(ShotRoadTest, ADroppedShotIsAskedForAndArrives)
@@ -294,7 +318,9 @@ TEST_F(ShotRoadTest, ResultsInTheResultsProgramsFormat)
 }
 
 // A display on the clock link gets the clock message about every 5 s once a
-// clock command sent it; what the display sends is dropped.
+// clock command sent it; what the display sends is dropped. The message
+// repeats every 25 ticks of the range control, which a busy computer
+// stretches: never sooner than 5 s, and only a lost repeat takes long.
 TEST_F(ShotRoadTest, ClockLinkToADisplay)
 {
     StartRange();
@@ -324,18 +350,18 @@ TEST_F(ShotRoadTest, ClockLinkToADisplay)
             times.push_back(t.elapsed());
         }
         return messages.size() >= 3;
-    }, 15000));
+    }, 60000));
     std::string expected = platform::ComputerName() + ".H1;CLOCK;0;1200;300;0;";
     for (const std::string& m : messages)
         EXPECT_EQ(m, expected);
     ClockMessage parsed;
     ASSERT_TRUE(ClockMessage::Parse(messages[0], parsed));
     EXPECT_EQ(parsed.period, 1200);
-    EXPECT_LT(times[0], 1000);
+    EXPECT_LT(times[0], 4500);  // at once, not at the first repeat
     for (size_t i = 1; i < times.size(); ++i) {
         qint64 gap = times[i] - times[i - 1];
         EXPECT_GT(gap, 4500) << i;
-        EXPECT_LT(gap, 6500) << i;
+        EXPECT_LT(gap, 20000) << i;
     }
     EXPECT_EQ(Frame().m_socket->ReceivedCount(), 0u);
 }

@@ -1,0 +1,261 @@
+#!/usr/bin/env bash
+# The programs' windows on a real X server, as users have them:
+#
+# - BVLeder, BVVis and BVRes, each started five times under a window manager
+#   (openbox) and five times without one, stand at every start where their
+#   profile placed them before the first, with the same size, and leave the
+#   profile's rectangle as it was. BVRes keeps its outer rectangle, frame
+#   included; BVLeder and BVVis the one inside the frame. BVRemote, a dialog
+#   that keeps no place, stands at every start where it stood at the first.
+# - The demo's three windows, placed by scripts/run.sh under the window
+#   manager, cover none of each other, frames included.
+#
+#   tests/window-places.sh SOURCE BUILD   SOURCE the checkout, BUILD a build
+#                                         folder with the programs and bvtool
+set -euo pipefail
+SOURCE=$(cd "$1" && pwd)
+BUILD=$(cd "$2" && pwd)
+BVTOOL=$BUILD/tools/bvtool/bvtool
+STARTS=5
+for tool in Xvfb openbox xdotool xwininfo xprop; do
+    command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/deps.sh installs it)"; exit 1; }
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/window-places.XXXXXX")
+server=
+manager=
+demo=
+cleanup() {
+    for p in $demo $manager $server; do kill "$p" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# --- An X server of our own, on a display number it chooses ---
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" 2>"$work/Xvfb.log" &
+server=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+[ -s "$work/display" ] || { echo "Xvfb did not start:"; cat "$work/Xvfb.log"; exit 1; }
+export DISPLAY=:$(head -n 1 "$work/display")
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+
+start_manager() {
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    manager=$!
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.1
+    done
+    echo "openbox did not start:"
+    cat "$work/openbox.log"
+    exit 1
+}
+stop_manager() {
+    kill "$manager" 2>/dev/null || true
+    wait "$manager" 2>/dev/null || true
+    manager=
+    xprop -root -remove _NET_SUPPORTING_WM_CHECK 2>/dev/null || true
+}
+
+# --- A window's rectangles, as X0 Y0 X1 Y1 ---
+inner_of() {  # WINDOW
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+                             /^ *Width:/ {w = $NF} /^ *Height:/ {h = $NF}
+                             END {print x, y, x + w, y + h}'
+}
+outer_of() {  # WINDOW: the inner rectangle and the frame the window manager drew around it
+    local x0 y0 x1 y1 left=0 right=0 top=0 bottom=0 extents
+    read -r x0 y0 x1 y1 <<<"$(inner_of "$1")"
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ',')
+    [ -z "$extents" ] || read -r left right top bottom <<<"$extents"
+    echo "$((x0 - left)) $((y0 - top)) $((x1 + right)) $((y1 + bottom))"
+}
+# The program's visible window whose title starts with TITLE. Prints its id.
+window_of() {  # PID TITLE
+    local w
+    for _ in $(seq 600); do
+        w=$(for id in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
+                case "$(xdotool getwindowname "$id" 2>/dev/null)" in "$2"*) echo "$id" ;; esac
+            done | head -n 1)
+        [ -z "$w" ] || { echo "$w"; return 0; }
+        kill -0 "$1" 2>/dev/null || return 1
+        sleep 0.2
+    done
+    return 1
+}
+# The window's rectangle (RECT: inner_of or outer_of) once it stands still:
+# the same for two seconds, and WANTED when given. A loaded machine may take
+# its time to map, frame and place the window; one that stands still
+# elsewhere for a minute is taken where it is. Prints the rectangle.
+settled_rect() {  # RECT WINDOW [WANTED]
+    local now last= same=0
+    for _ in $(seq 60); do
+        now=$("$1" "$2" 2>/dev/null || true)
+        if [ -n "$now" ] && [ "$now" = "$last" ]; then
+            same=$((same + 1))
+        else
+            same=0
+        fi
+        last=$now
+        if [ "$same" -ge 2 ] && { [ -z "${3:-}" ] || [ "$now" = "$3" ]; }; then
+            break
+        fi
+        sleep 1
+    done
+    echo "$last"
+}
+stored_rect() {  # PROFILE
+    local k v out=
+    for k in WindowX0 WindowY0 WindowX1 WindowY1; do
+        v=$("$BVTOOL" ini get "$1" Context "$k")
+        out="$out${out:+ }$v"
+    done
+    echo "$out"
+}
+store_rect() {  # PROFILE X0 Y0 X1 Y1
+    local ini=$1 k
+    shift
+    for k in WindowX0 WindowY0 WindowX1 WindowY1; do
+        "$BVTOOL" ini set "$ini" Context "$k" "$1" >/dev/null
+        shift
+    done
+}
+
+# --- The programs' folders: the demo's range, display and office ---
+DEMO=$work/range
+CONFIG=$work/config
+export XDG_CONFIG_HOME=$CONFIG
+(cd "$SOURCE" && scripts/demo-folder.sh "$BUILD" "$DEMO" && scripts/demo-office.sh "$BUILD" "$DEMO")
+# No line is opened: the range control runs without target units.
+"$BVTOOL" cfg set "$DEMO/BVLeder.bvc" 1 1 3 1 >/dev/null
+mkdir -p "$CONFIG/Brevandi"
+"$BVTOOL" ini set "$CONFIG/Brevandi/BVLeder.ini" Context Language EN >/dev/null
+
+# Each program: its profile, its folder, its command, its title and whether
+# the profile keeps the outer rectangle.
+run_program() {  # NAME
+    case "$1" in
+    BVLeder) cd "$DEMO" && exec "$BUILD/range/BVLeder" ;;
+    BVVis) cd "$DEMO/display" && exec "$BUILD/display/BVVis" --window ;;
+    BVRes) cd "$DEMO/office" && XDG_CONFIG_HOME=$DEMO/config exec "$BUILD/results/BVRes" ;;
+    BVRemote) mkdir -p "$work/remote" && cd "$work/remote" && exec "$BUILD/remote/BVRemote" ;;
+    esac
+}
+profile_of() {
+    case "$1" in
+    BVRes) echo "$DEMO/config/Brevandi/BVRes.ini" ;;
+    *) echo "$CONFIG/Brevandi/$1.ini" ;;
+    esac
+}
+title_of() {
+    # BVVis's select dialog comes first; its pictures' window carries the
+    # profile's name.
+    case "$1" in
+    BVVis) echo "BVVis - Demo" ;;
+    *) echo "$1" ;;
+    esac
+}
+rect_kept() {  # NAME: how the program's profile keeps its rectangle
+    if [ "$1" = BVRes ]; then echo outer_of; else echo inner_of; fi
+}
+
+# Places apart from every edge, so that no window manager needs to move them.
+# BVRemote keeps none: its first start shows where it stands.
+declare -A place=(
+    [BVLeder]="140 130 940 730"
+    [BVVis]="260 190 1060 690"
+    [BVRes]="310 170 1112 795"
+)
+
+starts_keep_their_place() {  # NAME MODE
+    local name=$1 mode=$2 ini= pid w seen kept status wanted=${place[$name]:-}
+    if [ -n "$wanted" ]; then
+        ini=$(profile_of "$name")
+        store_rect "$ini" $wanted
+    fi
+    for n in $(seq "$STARTS"); do
+        (run_program "$name") >"$work/$name-$mode-$n.out" 2>&1 &
+        pid=$!
+        if ! w=$(window_of "$pid" "$(title_of "$name")"); then
+            fail "$name ($mode), start $n: no window"
+            tail -n 20 "$work/$name-$mode-$n.out"
+            kill "$pid" 2>/dev/null || true
+            wait "$pid" 2>/dev/null || true
+            return
+        fi
+        seen=$(settled_rect "$(rect_kept "$name")" "$w" "$wanted")
+        kill -TERM "$pid"
+        status=0
+        wait "$pid" || status=$?
+        if [ -n "$ini" ]; then
+            kept=$(stored_rect "$ini")
+        else
+            kept=none
+            [ -n "$wanted" ] || wanted=$seen
+        fi
+        echo "$name ($mode), start $n: window $seen, profile $kept, status $status"
+        [ "$seen" = "$wanted" ] || fail "$name ($mode), start $n: the window stands at $seen, not $wanted"
+        [ -z "$ini" ] || [ "$kept" = "$wanted" ] || fail "$name ($mode), start $n: the profile keeps $kept, not $wanted"
+        if [ "$status" -ne 0 ]; then
+            fail "$name ($mode), start $n: ended with status $status"
+            tail -n 20 "$work/$name-$mode-$n.out"
+        fi
+    done
+}
+
+for mode in openbox none; do
+    [ "$mode" = none ] || start_manager
+    for name in BVLeder BVVis BVRes BVRemote; do
+        starts_keep_their_place "$name" "$mode"
+    done
+    [ "$mode" = none ] || stop_manager
+done
+
+# --- The demo under the window manager: three windows side by side ---
+start_manager
+rm -rf "$CONFIG"
+BV_BUILD=$BUILD BV_DEMO=$work/demo BV_DEMO_SHOTS=1 BV_DEMO_PACE=0.1 XDG_CONFIG_HOME=$CONFIG \
+    bash "$SOURCE/scripts/run.sh" >"$work/run.out" 2>&1 &
+demo=$!
+declare -A outer
+for name in BVLeder BVVis BVRes; do
+    pid=
+    for _ in $(seq 600); do
+        pid=$(pgrep -n -x "$name" -P "$demo" 2>/dev/null || true)
+        [ -n "$pid" ] && break
+        sleep 0.2
+    done
+    if [ -z "$pid" ] || ! w=$(window_of "$pid" "$(title_of "$name")"); then
+        fail "the demo's $name shows no window"
+        cat "$work/run.out"
+        continue
+    fi
+    outer[$name]=$(settled_rect outer_of "$w")
+    echo "the demo's $name: ${outer[$name]}, frame included"
+done
+overlap() {  # X0 Y0 X1 Y1 X0 Y0 X1 Y1
+    [ "$1" -lt "$7" ] && [ "$5" -lt "$3" ] && [ "$2" -lt "$8" ] && [ "$6" -lt "$4" ]
+}
+for a in BVLeder BVVis BVRes; do
+    for b in BVLeder BVVis BVRes; do
+        [[ "$a" < "$b" ]] || continue
+        [ -n "${outer[$a]:-}" ] && [ -n "${outer[$b]:-}" ] || continue
+        # shellcheck disable=SC2086
+        ! overlap ${outer[$a]} ${outer[$b]} || fail "the demo's $a (${outer[$a]}) covers $b (${outer[$b]})"
+    done
+done
+kill -TERM "$demo" 2>/dev/null || true
+wait "$demo" 2>/dev/null || true
+demo=
+
+[ "$failures" -eq 0 ] || { echo "$failures failures"; exit 1; }
+echo "every window kept its place"
