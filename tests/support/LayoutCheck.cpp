@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
@@ -460,10 +461,13 @@ void CheckWindowOnScreen(QWidget* window, std::vector<std::string>& faults)
         return;
     // What a window manager adds around a dialog: borders and a title bar.
     // A program's main window is placed by the program itself in the work
-    // area, its frame included.
+    // area, its frame included. A bare widget holding a form is a test's
+    // own host, sized as the test likes.
     constexpr int kWindowBorder = 4;
     constexpr int kTitleBar = 30;
     const bool dialog = qobject_cast<QDialog*>(window) != nullptr;
+    if (!dialog && qobject_cast<QMainWindow*>(window) == nullptr)
+        return;
     const QSize outer = dialog ? QSize(window->width() + 2 * kWindowBorder, window->height() + kTitleBar + kWindowBorder)
                                : window->size();
     const QRect room = screen->availableGeometry();

@@ -40,11 +40,11 @@ struct LayoutCheckOptions {
     // user sees without scrolling sideways: "out of sight: grid 1002 column
     // 'Tot' at 540..590, seen 0..560".
     std::vector<NeededColumns> columnsInSight;
-    // The window fits its screen's work area (the tests' screen is 800 x
-    // 600): a dialog with the title bar and borders a window manager puts
-    // around it, since a dialog larger than the screen has controls off its
-    // edges that nobody can reach. Off only for a frame a test has made
-    // larger than the screen on purpose.
+    // A dialog or main window fits its screen's work area (the tests'
+    // screen is 800 x 600): a dialog with the title bar and borders a window
+    // manager puts around it, since a dialog larger than the screen has
+    // controls off its edges that nobody can reach. Off only for a frame a
+    // test has made larger than the screen on purpose.
     bool windowOnScreen = true;
 };
 

@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -227,28 +228,36 @@ TEST(LayoutCheck, ColumnsNamedAreInSight)
 
 // The check finds a window larger than its screen's work area, whatever it
 // holds: a dialog with the frame a window manager puts around it, a main
-// window (placed by its program, frame and all) by its own size. A test that
-// made a frame larger on purpose turns the check off.
+// window (placed by its program, frame and all) by its own size; a test's
+// bare host of a form is the test's affair. A test that made a frame larger
+// on purpose turns the check off.
 TEST(LayoutCheck, AWindowLargerThanTheScreenIsAFault)
 {
     QtApp();
     const QSize room = QGuiApplication::primaryScreen()->availableGeometry().size();
     struct Case {
         const char* name;
-        bool dialog;
+        enum { kHost, kMainWindow, kDialog } kind;
         QSize size;
         const char* fault;  // nullptr: none
     };
     const Case cases[] = {
-        {"main window within the room", false, room - QSize(20, 20), nullptr},
-        {"main window as large as the room", false, room, nullptr},
-        {"main window taller than the room", false, room + QSize(0, 200), "too large: QWidget"},
-        {"dialog whose frame fits", true, room - QSize(20, 40), nullptr},
-        {"dialog that fits only without its frame", true, room - QSize(4, 10), "too large: QDialog"},
+        {"main window within the room", Case::kMainWindow, room - QSize(20, 20), nullptr},
+        {"main window as large as the room", Case::kMainWindow, room, nullptr},
+        {"main window taller than the room", Case::kMainWindow, room + QSize(0, 200), "too large: QMainWindow"},
+        {"dialog whose frame fits", Case::kDialog, room - QSize(20, 40), nullptr},
+        {"dialog that fits only without its frame", Case::kDialog, room - QSize(4, 10), "too large: QDialog"},
+        {"a test's own host of a form", Case::kHost, room + QSize(200, 0), nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::unique_ptr<QWidget> window = c.dialog ? std::make_unique<QDialog>() : std::make_unique<QWidget>();
+        std::unique_ptr<QWidget> window;
+        if (c.kind == Case::kDialog)
+            window = std::make_unique<QDialog>();
+        else if (c.kind == Case::kMainWindow)
+            window = std::make_unique<QMainWindow>();
+        else
+            window = std::make_unique<QWidget>();
         window->resize(c.size);
         window->show();
         const std::vector<std::string> faults = LayoutFaults(window.get());
