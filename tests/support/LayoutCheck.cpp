@@ -13,10 +13,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
@@ -457,12 +459,25 @@ void CheckWindowOnScreen(QWidget* window, std::vector<std::string>& faults)
     const QScreen* screen = window->screen();
     if (screen == nullptr)
         return;
+    // What a window manager adds around a dialog: borders and a title bar.
+    // A program's main window is placed by the program itself in the work
+    // area, its frame included. A bare widget holding a form is a test's
+    // own host, sized as the test likes.
+    constexpr int kWindowBorder = 4;
+    constexpr int kTitleBar = 30;
+    const bool dialog = qobject_cast<QDialog*>(window) != nullptr;
+    if (!dialog && qobject_cast<QMainWindow*>(window) == nullptr)
+        return;
+    const QSize outer = dialog ? QSize(window->width() + 2 * kWindowBorder, window->height() + kTitleBar + kWindowBorder)
+                               : window->size();
     const QRect room = screen->availableGeometry();
-    if (window->width() > room.width() || window->height() > room.height()) {
+    if (outer.width() > room.width() || outer.height() > room.height()) {
         std::ostringstream out;
         out << "too large: " << window->metaObject()->className() << " '" << window->windowTitle().toStdString()
-            << "' is " << window->width() << 'x' << window->height() << ", the screen's work area " << room.width()
-            << 'x' << room.height();
+            << "' is " << window->width() << 'x' << window->height();
+        if (dialog)
+            out << " (" << outer.width() << 'x' << outer.height() << " with its frame)";
+        out << ", the screen's work area " << room.width() << 'x' << room.height();
         faults.push_back(out.str());
     }
 }

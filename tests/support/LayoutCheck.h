@@ -40,10 +40,12 @@ struct LayoutCheckOptions {
     // user sees without scrolling sideways: "out of sight: grid 1002 column
     // 'Tot' at 540..590, seen 0..560".
     std::vector<NeededColumns> columnsInSight;
-    // The window is no larger than its screen's work area. Asked for by
-    // each test (BVRes's forms and dialogs at the first size); a program
-    // whose dialogs all fit a screen of 800 x 600 may ask for it too.
-    bool windowOnScreen = false;
+    // A dialog or main window fits its screen's work area (the tests'
+    // screen is 800 x 600): a dialog with the title bar and borders a window
+    // manager puts around it, since a dialog larger than the screen has
+    // controls off its edges that nobody can reach. Off only for a frame a
+    // test has made larger than the screen on purpose.
+    bool windowOnScreen = true;
 };
 
 // One line per fault, naming the control by its kit id (or its class) and

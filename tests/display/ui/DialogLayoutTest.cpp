@@ -4,7 +4,6 @@
 #include "FrameFixture.h"
 #include "LayoutCheck.h"
 #include "ModalDriver.h"
-#include "ScreenFit.h"
 
 #include "display/ui/VisAboutDlg.h"
 
@@ -22,14 +21,12 @@ TEST_P(DialogLayoutTest, TheSelectDialogAndTheAboutBoxShowTheirControlsWhole)
     ModalDriver driver;
     driver.Next(CDlgSelect::IDD, [](platform::Dialog& d) {
         EXPECT_TRUE(LaysOutWhole(&d));
-        EXPECT_TRUE(FitsScreen(&d));
         d.item(CDlgSelect::IDC_START).click();
     });
     Start();
     ASSERT_TRUE(Showing());
     driver.Next(CVisAboutDlg::IDD, [](platform::Dialog& about) {
         EXPECT_TRUE(LaysOutWhole(&about));
-        EXPECT_TRUE(FitsScreen(&about));
         about.OnOK();
     });
     frame->OnCommand(CMainFrame::kAboutCommand);

@@ -7,10 +7,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -223,23 +226,51 @@ TEST(LayoutCheck, ColumnsNamedAreInSight)
     EXPECT_EQ(LayoutFaults(&empty, options), std::vector<std::string>{"out of sight: no list 1001 is shown"});
 }
 
-// Asked to, the check finds a window larger than its screen's work area,
-// whatever it holds; one that fits is none.
+// The check finds a window larger than its screen's work area, whatever it
+// holds: a dialog with the frame a window manager puts around it, a main
+// window (placed by its program, frame and all) by its own size; a test's
+// bare host of a form is the test's affair. A test that made a frame larger
+// on purpose turns the check off.
 TEST(LayoutCheck, AWindowLargerThanTheScreenIsAFault)
 {
     QtApp();
-    QWidget window;
-    const QSize room = window.screen()->availableGeometry().size();
-    window.resize(room.width() - 20, room.height() - 20);
-    window.show();
-    LayoutCheckOptions onScreen;
-    onScreen.windowOnScreen = true;
-    EXPECT_TRUE(LayoutFaults(&window, onScreen).empty());
-    window.resize(room.width(), room.height() + 200);
-    const std::vector<std::string> faults = LayoutFaults(&window, onScreen);
-    ASSERT_EQ(faults.size(), 1u);
-    EXPECT_EQ(faults[0].rfind("too large: QWidget", 0), 0u) << faults[0];
-    EXPECT_TRUE(LayoutFaults(&window).empty()) << "not asked";
+    const QSize room = QGuiApplication::primaryScreen()->availableGeometry().size();
+    struct Case {
+        const char* name;
+        enum { kHost, kMainWindow, kDialog } kind;
+        QSize size;
+        const char* fault;  // nullptr: none
+    };
+    const Case cases[] = {
+        {"main window within the room", Case::kMainWindow, room - QSize(20, 20), nullptr},
+        {"main window as large as the room", Case::kMainWindow, room, nullptr},
+        {"main window taller than the room", Case::kMainWindow, room + QSize(0, 200), "too large: QMainWindow"},
+        {"dialog whose frame fits", Case::kDialog, room - QSize(20, 40), nullptr},
+        {"dialog that fits only without its frame", Case::kDialog, room - QSize(4, 10), "too large: QDialog"},
+        {"a test's own host of a form", Case::kHost, room + QSize(200, 0), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QWidget> window;
+        if (c.kind == Case::kDialog)
+            window = std::make_unique<QDialog>();
+        else if (c.kind == Case::kMainWindow)
+            window = std::make_unique<QMainWindow>();
+        else
+            window = std::make_unique<QWidget>();
+        window->resize(c.size);
+        window->show();
+        const std::vector<std::string> faults = LayoutFaults(window.get());
+        if (c.fault == nullptr) {
+            EXPECT_TRUE(faults.empty()) << faults.front();
+            continue;
+        }
+        ASSERT_EQ(faults.size(), 1u);
+        EXPECT_EQ(faults[0].rfind(c.fault, 0), 0u) << faults[0];
+        LayoutCheckOptions largerOnPurpose;
+        largerOnPurpose.windowOnScreen = false;
+        EXPECT_TRUE(LayoutFaults(window.get(), largerOnPurpose).empty());
+    }
 }
 
 // A window not shown cannot be judged: the check says so rather than pass.

@@ -6,7 +6,6 @@
 #include "LayoutCheck.h"
 #include "ModalDriver.h"
 #include "QtApp.h"
-#include "ScreenFit.h"
 #include "TempFolder.h"
 #include "tests/remote/RemoteRangeFixture.h"
 
@@ -99,7 +98,6 @@ TEST_P(RemoteLayoutTest, EveryTabShowsItsControlsWhole)
         if (tab == 1)
             dlg->Config().ClickRow(0);
         EXPECT_TRUE(bvtest::LaysOutWhole(dlg.get()));
-        EXPECT_TRUE(bvtest::FitsScreen(dlg.get()));
     }
     // Every column of the names, the start score last, without scrolling.
     dlg->ChooseTab(3);
@@ -113,7 +111,6 @@ TEST_P(RemoteLayoutTest, EveryTabShowsItsControlsWhole)
     bvtest::ModalDriver driver;
     driver.Next(100, [](platform::Dialog& about) {
         EXPECT_TRUE(bvtest::LaysOutWhole(&about));
-        EXPECT_TRUE(bvtest::FitsScreen(&about));
         about.OnOK();
     });
     dlg->ShowAbout();

@@ -5,7 +5,6 @@
 // controls differ).
 #include "ConfigDialogFixture.h"
 #include "LayoutCheck.h"
-#include "ScreenFit.h"
 
 #include "display/settings/VisSettings.h"
 #include "display/ui/config/DlgPict.h"
@@ -68,7 +67,6 @@ TEST_P(ConfigLayoutTest, EveryPageShowsItsControlsWholeOnASmallScreen)
             if (page == CVisConfigFiles::kPictures)
                 ClickRow(dlg->Pictures().item(CDlgPict::IDC_LIST), row);
             EXPECT_TRUE(LaysOutWhole(dlg.get(), options));
-            EXPECT_TRUE(FitsScreen(dlg.get()));
         }
     }
 }

@@ -77,11 +77,14 @@ protected:
         ASSERT_EQ(prof.Grid().GetItemCount(), 2);
         EXPECT_EQ(prompter.Unanswered(), 0) << ::testing::PrintToString(prompter.Log());
     }
-    // The page as its picture shows it, judged whole first.
+    // The page as its picture shows it, judged whole first (at the fixture's
+    // size for pictures, larger than the tests' screen on purpose).
     void Screenshot(const std::string& name)
     {
         QApplication::processEvents();
-        EXPECT_TRUE(bvtest::LaysOutWhole(dlg.get())) << name;
+        bvtest::LayoutCheckOptions pictureSize;
+        pictureSize.windowOnScreen = false;
+        EXPECT_TRUE(bvtest::LaysOutWhole(dlg.get(), pictureSize)) << name;
         QImage shot = dlg->grab().toImage();
         std::filesystem::create_directories(BV_BINARY_DIR "/screens");
         ASSERT_TRUE(shot.save(QString::fromStdString(std::string(BV_BINARY_DIR "/screens/") + name)));

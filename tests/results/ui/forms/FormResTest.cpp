@@ -466,7 +466,6 @@ TEST_F(FormResFrameTest, TheShooterAndTheWholeCardAreInSightAt800x600)
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->item(CFormRes::IDC_CLUB).text(), "Berg og Omegn Skytterlag");
     bvtest::LayoutCheckOptions options;
-    options.windowOnScreen = true;
     options.columnsInSight = {{CFormRes::IDC_GRID, {"Serie", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "Sum",
                                                     "Tot"}}};
     EXPECT_TRUE(bvtest::LaysOutWhole(form, options));
