@@ -290,7 +290,7 @@ TEST_F(ResultFileImportTest, OnlyCardsThatChangeAreFlushed)
         const char* step;
         bool restart;        // a new worker, which reads every file
         const char* rewrite;  // a target's file the range control rewrites first
-        int cards;           // flushes of the result file
+        int cards;           // flushes of the result file and its journal
         int all = -1;        // flushes of every file, when counted: the heartbeat goes unflushed
     } steps[] = {
         {"first run", false, nullptr, 10},
@@ -307,7 +307,7 @@ TEST_F(ResultFileImportTest, OnlyCardsThatChangeAreFlushed)
             worker = Reader();
         g_flushes.clear();
         Run(*worker);
-        EXPECT_EQ(g_flushes["Res1.bvd"], s.cards) << Flushes();
+        EXPECT_EQ(g_flushes["Res1.bvd"] + g_flushes["Res1.bvd.undo"], s.cards) << Flushes();
         int all = 0;
         for (const auto& [name, count] : g_flushes)
             all += count;
@@ -323,8 +323,8 @@ TEST_F(ResultFileImportTest, OnlyCardsThatChangeAreFlushed)
     EXPECT_EQ(Values(1, 1, 4, 1), "80 81 82");
 }
 
-// A card stored costs at most two flushes (the record, and its undo journal
-// when it is rewritten), and nothing else a flush per file: a relay's name
+// A card stored costs at most one flush (of the result file's journal), and
+// nothing else a flush per file: a relay's name
 // files and start numbers reach the disk together, and the entries' flags
 // that say they went out are cleared in one bracket.
 TEST_F(ResultFileImportTest, AFlushPerCardStoredAndAFewPerRelay)
@@ -351,7 +351,7 @@ TEST_F(ResultFileImportTest, AFlushPerCardStoredAndAFewPerRelay)
         int names;          // name files written
     } steps[] = {
         {"first run: new cards, every name and start number out", nullptr, kCards, kCards},
-        {"every file rewritten: every card rewritten", "80 81 82", 2 * kCards, 0},
+        {"every file rewritten: every card rewritten", "80 81 82", kCards, 0},
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.step);
@@ -366,8 +366,9 @@ TEST_F(ResultFileImportTest, AFlushPerCardStoredAndAFewPerRelay)
         // Per relay the batch's flush of the disk and of the folder, the
         // entries, the relay's flags and its web flag; per run the settings
         // it writes, the log, the sponsor text, and in the very first the
-        // files and journals the competition makes once.
-        EXPECT_LE(all - s.cardFlushes, 5 * kRelays + 12) << Flushes();
+        // files and journals the competition makes once (the folder of a
+        // journal made is flushed).
+        EXPECT_LE(all - s.cardFlushes, 5 * kRelays + 13) << Flushes();
     }
     platform::NativeFile::s_syncHook = nullptr;
     EXPECT_EQ(Values(1, 2, 10, 2), "80 81 82");
