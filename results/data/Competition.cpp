@@ -35,7 +35,62 @@ constexpr const char* kFolders[] = {".\\BV", nullptr, ".\\AWeb", ".\\Backup", ".
 
 }  // namespace
 
-CCompetition::CCompetition() { context.fill(0); }
+CCompetition::CCompetition()
+{
+    context.fill(0);
+    m_shooters.SetStored([this](int32_t startNr) { KeepStartNumbersPast(startNr); });
+}
+
+int32_t CCompetition::NextStartNumber()
+{
+    CBVFileEx& sequence = m_startNr;
+    if (sequence.CheckOpen() != 0) {
+        BV_LOG(ProgramLog(), 90, "GetUnique(%s) Unable to open", sequence.Path().c_str());
+        return 0;
+    }
+    if (sequence.Lock() != 0) {
+        sequence.CheckClose(0);
+        BV_LOG(ProgramLog(), 90, "GetUnique(%s) Unable to lock", sequence.Path().c_str());
+        return 0;
+    }
+    int32_t number = sequence.IncrementUnique();
+    // A number the shooter file holds came from a writer that left the
+    // sequence behind: the sequence goes past the highest number there, so
+    // that the next draws find it free at once.
+    if (number > 0 && m_shooters.IsOpen()) {
+        m_shooters.File().CacheVerify(0);
+        if (m_shooters.Has(number)) {
+            const int32_t highest = m_shooters.HighestStartNumber();
+            BV_LOG(ProgramLog(), 50, "Start number %d is in use: the sequence goes past %d", number, highest);
+            while (number > 0 && number <= highest)
+                number = sequence.IncrementUnique();
+        }
+    }
+    // A number is handed out only once it is on the disk, so that no two
+    // shooters get the same start number after a power cut.
+    if (sequence.Unlock() != 0 || sequence.CheckClose(0) != 0 || number < 0)
+        number = 0;
+    return number;
+}
+
+void CCompetition::KeepStartNumbersPast(int32_t startNr)
+{
+    CBVFileEx& sequence = m_startNr;
+    int32_t counter = 0;
+    // Most writes store a number the sequence gave: one look, no lock.
+    if (startNr <= 0 || !sequence.IsOpen() || (sequence.ReadData(&counter, 0, 4) == 0 && counter >= startNr))
+        return;
+    if (sequence.CheckOpen() != 0)
+        return;
+    if (sequence.Lock() == 0) {
+        if (sequence.ReadData(&counter, 0, 4) == 0)
+            while (counter >= 0 && counter < startNr)
+                if ((counter = sequence.IncrementUnique()) <= 0)
+                    break;
+        sequence.Unlock();
+    }
+    sequence.CheckClose(0);
+}
 
 CCompetition::~CCompetition()
 {

@@ -88,8 +88,14 @@ public:
     std::string CategoryLetters(const std::string& codes);
 
     // The next start number of the competition, shared by every computer
-    // that has it open; 0 when none can be had.
-    int32_t NextStartNumber() { return m_startNr.GetUnique(); }
+    // that has it open, and never one the shooter file holds, whatever
+    // wrote it (bvtool, an import, another computer, an older program, an
+    // archive restored with an older StartNr.bvd); 0 when none can be had.
+    int32_t NextStartNumber();
+    // Keeps the sequence at or past a number a shooter is stored under, so
+    // that the next number drawn is a new one. Every write of a shooter
+    // through Shooters() does it.
+    void KeepStartNumbersPast(int32_t startNr);
 
     void LoadContext();
     void SaveContext();

@@ -5,6 +5,7 @@
 #include "foundation/text/TextUtil.h"
 #include "results/data/DataFileOpen.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace results {
@@ -101,7 +102,28 @@ int CDataShooter::Put(int32_t startNr, const std::string& bib, const std::string
     r.classNr = static_cast<uint8_t>(classNr);
     SetFieldText(r.category, sizeof r.category, category);
     SetFieldText(r.bib, sizeof r.bib, bib);
-    return m_file->WriteRecKey(&r);
+    const int rc = m_file->WriteRecKey(&r);
+    if (rc == 0 && m_stored)
+        m_stored(startNr);
+    return rc;
+}
+
+bool CDataShooter::Has(int32_t startNr)
+{
+    ShooterRecord r;
+    return Read(startNr, r);
+}
+
+int32_t CDataShooter::HighestStartNumber()
+{
+    int32_t highest = 0;
+    const int count = m_open ? m_file->GetRecCount() : 0;
+    for (int n = 1; n <= count; ++n) {
+        ShooterRecord r;
+        if (m_file->ReadRec(n, &r) == 0)
+            highest = std::max(highest, r.startNr);
+    }
+    return highest;
 }
 
 int32_t CDataShooter::FindByName(const std::string& name, int club)

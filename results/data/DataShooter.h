@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,9 +57,15 @@ public:
 
     // Writes the shooter by start number (0 writes nothing); 0 or the
     // file's negative result. A name already known in the club under another
-    // start number is logged and stored all the same.
+    // start number is logged and stored all the same. `stored` is told of
+    // each number written.
     int Put(int32_t startNr, const std::string& bib, const std::string& name, int club, int classNr,
             const std::string& category);
+    void SetStored(std::function<void(int32_t startNr)> stored) { m_stored = std::move(stored); }
+    // Whether the file holds a record of the number (one emptied included).
+    bool Has(int32_t startNr);
+    // The highest start number the file holds; 0 when none.
+    int32_t HighestStartNumber();
     // First record of the club whose name equals the name without regard to
     // case; its start number, or 0.
     int32_t FindByName(const std::string& name, int club);
@@ -73,6 +80,7 @@ public:
 private:
     std::unique_ptr<CBVFileEx> m_file;
     int m_open = 0;
+    std::function<void(int32_t)> m_stored;
 };
 
 }  // namespace results

@@ -5,7 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <string>
+#include <tuple>
 
 class CBVConfig;
 
@@ -23,6 +25,18 @@ struct TeamMemberRecord {
 static_assert(sizeof(TeamMemberRecord) == 12);
 static_assert(offsetof(TeamMemberRecord, slot) == 1 && offsetof(TeamMemberRecord, team) == 2);
 static_assert(offsetof(TeamMemberRecord, startNr) == 4 && offsetof(TeamMemberRecord, event) == 8);
+
+// The cards a team shooting's result counts, each once: the first slot of
+// the first team holding a shooter's entry counts it; any other slot holding
+// it (the same shooter picked twice, in one team or in two) adds nothing.
+class CountedTeamCards {
+public:
+    // False when the card of (event, relay index, target) was counted already.
+    bool Count(int event, int relay, int target) { return m_counted.insert({event, relay, target}).second; }
+
+private:
+    std::set<std::tuple<int, int, int>> m_counted;
+};
 
 class CDataTeam {
 public:

@@ -1,10 +1,118 @@
 #include "results/data/ImportSource.h"
 
+#include "platform/system/Codepage.h"
+
 #include <cstdio>
 #include <limits>
 #include <vector>
 
 namespace results {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The length of the UTF-8 character a lead byte starts; 0 for no lead byte.
+size_t SequenceLength(unsigned char lead)
+{
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return 2;
+    if (lead >= 0xE0 && lead <= 0xEF)
+        return 3;
+    if (lead >= 0xF0 && lead <= 0xF4)
+        return 4;
+    return 0;
+}
+
+// The code point of a whole sequence, or -1 for bytes that are no UTF-8
+// (overlong forms and surrogates among them).
+long CodePoint(std::string_view s)
+{
+    const auto b = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+    for (size_t i = 1; i < s.size(); ++i)
+        if ((b(i) & 0xC0) != 0x80)
+            return -1;
+    long c = 0;
+    switch (s.size()) {
+    case 1: return b(0);
+    case 2: c = ((b(0) & 0x1F) << 6) | (b(1) & 0x3F); return c >= 0x80 ? c : -1;
+    case 3:
+        c = ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
+        return c >= 0x800 && (c < 0xD800 || c > 0xDFFF) ? c : -1;
+    case 4:
+        c = ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
+        return c >= 0x10000 && c <= 0x10FFFF ? c : -1;
+    default: return -1;
+    }
+}
+
+// The Windows-1252 byte of a code point, or kForeignChar.
+char Cp1252Of(long c)
+{
+    if (c >= 0 && (c < 0x80 || (c >= 0xA0 && c <= 0xFF)))
+        return static_cast<char>(c);
+    for (int byte = 0x80; byte <= 0x9F; ++byte)
+        if (static_cast<long>(platform::Cp1252ToUnicode(static_cast<unsigned char>(byte))) == c)
+            return static_cast<char>(byte);
+    return kForeignChar;
+}
+
+}  // namespace
+
+std::string CUtf8To1252::Convert(std::string_view bytes)
+{
+    std::string joined;
+    if (!m_pending.empty()) {
+        joined = std::move(m_pending);
+        joined.append(bytes);
+        m_pending.clear();
+        bytes = joined;
+    }
+    std::string text;
+    text.reserve(bytes.size());
+    size_t i = 0;
+    if (!m_started) {
+        if (bytes.size() < kByteOrderMark.size() && kByteOrderMark.starts_with(bytes)) {
+            m_pending.assign(bytes);
+            return text;
+        }
+        m_started = true;
+        if (bytes.starts_with(kByteOrderMark))
+            i = kByteOrderMark.size();
+    }
+    while (i < bytes.size()) {
+        const size_t length = SequenceLength(static_cast<unsigned char>(bytes[i]));
+        if (length == 0) {
+            text.push_back(kForeignChar);
+            ++i;
+            continue;
+        }
+        if (i + length > bytes.size()) {
+            // Cut by the block's end: finished with the next block.
+            m_pending.assign(bytes.substr(i));
+            break;
+        }
+        const long c = CodePoint(bytes.substr(i, length));
+        if (c < 0) {
+            // Taken up again at the next byte.
+            text.push_back(kForeignChar);
+            ++i;
+            continue;
+        }
+        text.push_back(Cp1252Of(c));
+        i += length;
+    }
+    return text;
+}
+
+std::string CUtf8To1252::Finish()
+{
+    // A character the file's end cut off is none.
+    std::string text = m_pending.empty() || !m_started ? m_pending : std::string(1, kForeignChar);
+    m_pending.clear();
+    return text;
+}
 
 ImportRead CImportSource::Open(const std::string& systemPath, int64_t limit)
 {
@@ -12,6 +120,7 @@ ImportRead CImportSource::Open(const std::string& systemPath, int64_t limit)
     m_size = 0;
     m_read = 0;
     m_limit = limit;
+    m_encoding = ImportEncoding::Windows1252;
     if (m_file.OpenExisting(systemPath, platform::NativeFile::Access::Read) != 0)
         return ImportRead::CannotOpen;
     m_size = m_file.Size();
@@ -19,10 +128,73 @@ ImportRead CImportSource::Open(const std::string& systemPath, int64_t limit)
         m_file.Close();
         return ImportRead::CannotOpen;
     }
-    return m_size > limit ? ImportRead::TooLarge : ImportRead::Done;
+    if (m_size > limit)
+        return ImportRead::TooLarge;
+    return LookAtEncoding();
+}
+
+ImportRead CImportSource::LookAtEncoding()
+{
+    bool bom = false;
+    bool beyondAscii = false;
+    bool valid = true;
+    std::string carry;
+    const ImportRead read = ReadBytes(
+        [&](std::string_view block) {
+            if (m_read == static_cast<int64_t>(block.size()) && block.starts_with(kByteOrderMark)) {
+                bom = true;
+                return false;
+            }
+            std::string joined;
+            if (!carry.empty()) {
+                joined = carry + std::string(block);
+                block = joined;
+                carry.clear();
+            }
+            for (size_t i = 0; i < block.size();) {
+                const size_t length = SequenceLength(static_cast<unsigned char>(block[i]));
+                if (length == 0) {
+                    valid = false;
+                    return false;
+                }
+                if (i + length > block.size()) {
+                    carry.assign(block.substr(i));
+                    break;
+                }
+                if (length > 1) {
+                    if (CodePoint(block.substr(i, length)) < 0) {
+                        valid = false;
+                        return false;
+                    }
+                    beyondAscii = true;
+                }
+                i += length;
+            }
+            return true;
+        },
+        -1);
+    m_read = 0;
+    if (read == ImportRead::ReadError || read == ImportRead::TooLarge)
+        return read;
+    if (bom || (read == ImportRead::Done && valid && carry.empty() && beyondAscii))
+        m_encoding = ImportEncoding::Utf8;
+    return ImportRead::Done;
 }
 
 ImportRead CImportSource::ReadAll(const std::function<bool(std::string_view block)>& take, int64_t upTo)
+{
+    if (m_encoding == ImportEncoding::Windows1252)
+        return ReadBytes(take, upTo);
+    CUtf8To1252 decoder;
+    const ImportRead read =
+        ReadBytes([&](std::string_view block) { return take(decoder.Convert(block)); }, upTo);
+    if (read != ImportRead::Done)
+        return read;
+    const std::string rest = decoder.Finish();
+    return rest.empty() || take(rest) ? ImportRead::Done : ImportRead::Stopped;
+}
+
+ImportRead CImportSource::ReadBytes(const std::function<bool(std::string_view block)>& take, int64_t upTo)
 {
     m_read = 0;
     if (!m_file.IsOpen())

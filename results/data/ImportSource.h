@@ -1,10 +1,17 @@
 #pragma once
 // A text file the office imports (a list of shooters from an entry system, a
-// federation's club list), read from its start in blocks and handed on as it
-// comes off the disk, so that nothing but one block of it is held. A file
-// larger than any such list ever is is refused before a byte of it is read:
-// the biggest competitions send a few megabytes of shooters, the federations
-// well under one of clubs.
+// federation's club list, the organisations of Org.txt), read from its start
+// in blocks and handed on as it comes off the disk, so that nothing but one
+// block of it is held. A file larger than any such list ever is is refused
+// before a byte of it is read: the biggest competitions send a few megabytes
+// of shooters, the federations well under one of clubs.
+//
+// The lists come in Windows-1252, as the program keeps its texts, or in
+// UTF-8 from newer systems and editors. A file that starts with UTF-8's byte
+// order mark, or that is UTF-8 throughout and has letters beyond ASCII, is
+// handed on in Windows-1252; a character that code page lacks becomes
+// kForeignChar, which the imports refuse with their row. Any other file is
+// handed on as its bytes are.
 #include "platform/files/NativeFile.h"
 
 #include <cstdint>
@@ -16,6 +23,13 @@ namespace results {
 
 inline constexpr int64_t kShooterImportLimit = 10ll << 20;
 inline constexpr int64_t kClubListLimit = 4ll << 20;
+inline constexpr int64_t kOrgListLimit = 4ll << 20;
+
+// Stands in a UTF-8 file's text for a character Windows-1252 lacks: the
+// control SUB, which no list holds.
+inline constexpr char kForeignChar = '\x1A';
+
+enum class ImportEncoding { Windows1252, Utf8 };
 
 enum class ImportRead {
     Done,        // read to the end (or to where it was asked to stop reading)
@@ -29,20 +43,29 @@ class CImportSource {
 public:
     static constexpr size_t kBlock = 64 * 1024;
 
-    // Opens the file and looks at its size: Done, CannotOpen or TooLarge.
+    // Opens the file and looks at its size and its encoding: Done,
+    // CannotOpen or TooLarge (ReadError when the look at its text failed).
     ImportRead Open(const std::string& systemPath, int64_t limit);
     // The size when it was opened.
     int64_t Size() const { return m_size; }
-    // Hands its bytes from the start to `take`, block by block; `take`
-    // returns false to stop. Each call reads from the start again; `upTo`
-    // (-1: all) reads no further, so that a second reading sees the bytes
-    // the first one saw.
+    ImportEncoding Encoding() const { return m_encoding; }
+    // Hands its text from the start to `take`, block by block, in
+    // Windows-1252; `take` returns false to stop. Each call reads from the
+    // start again; `upTo` (-1: all; bytes of the file) reads no further, so
+    // that a second reading sees the bytes the first one saw.
     ImportRead ReadAll(const std::function<bool(std::string_view block)>& take, int64_t upTo = -1);
     // How many bytes the last reading handed on.
     int64_t BytesRead() const { return m_read; }
 
 private:
+    // Whether the file's bytes are UTF-8 with letters beyond ASCII, or start
+    // with its byte order mark.
+    ImportRead LookAtEncoding();
+    // The file's bytes as they are.
+    ImportRead ReadBytes(const std::function<bool(std::string_view block)>& take, int64_t upTo);
+
     platform::NativeFile m_file;
+    ImportEncoding m_encoding = ImportEncoding::Windows1252;
     int64_t m_size = 0;
     int64_t m_limit = 0;
     int64_t m_read = 0;
@@ -53,6 +76,21 @@ private:
 // 0 when there are none. A number too large for 64 bits reads as the
 // largest, so that no field's check is fooled by a wrap.
 int64_t ImportNumber(std::string_view text);
+
+// UTF-8 text in Windows-1252 as it comes, block by block: a character cut
+// between two blocks is finished with the next. The first bytes' byte order
+// mark goes; a character the code page lacks, or bytes that are no UTF-8,
+// become kForeignChar.
+class CUtf8To1252 {
+public:
+    std::string Convert(std::string_view bytes);
+    // What the file's end leaves: a character it cut off, as kForeignChar.
+    std::string Finish();
+
+private:
+    std::string m_pending;  // the start of a character the block cut
+    bool m_started = false;
+};
 
 // The file's size as the office is told it: "52,4 MB".
 std::string MegabytesText(int64_t bytes);

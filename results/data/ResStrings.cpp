@@ -624,11 +624,43 @@ std::string TextElementLocked() { return "Elementet kan ikke redigeres"; }
 std::string TextOrgNumberOutside() { return platform::Ansi("ID nummer for en organisasjon må være fra 1 til 255"); }
 std::string TextItemNumberOutside() { return platform::Ansi("ID nummer for et element må være fra 1 til 65535"); }
 std::string TextOrgFileMissing() { return "Finner ikke filen \"ORG.TXT\""; }
-std::string TextOrgImportStopped(int line)
+namespace {
+std::string ElementsStored(int written)
 {
-    return platform::Ansi("Importen stoppet ved linje " + std::to_string(line) +
-                          " i ORG.TXT: linjen er for lang, mangler linjeskift eller har ugyldige tall");
+    if (written == 0)
+        return platform::Ansi("Ingen elementer er lagret.");
+    return std::to_string(written) +
+           platform::Ansi(written == 1 ? " element fra linjene foran er lagret." : " elementer fra linjene foran er lagret.");
 }
+}  // namespace
+std::string TextOrgImportStopped(int line, const std::string& why, int written)
+{
+    return platform::Ansi("Importen stoppet ved linje ") + std::to_string(line) + platform::Ansi(" i ORG.TXT: ") + why +
+           ". " + ElementsStored(written);
+}
+std::string TextOrgImportQuit(int line, int written)
+{
+    return platform::Ansi("Importen av ORG.TXT ble stoppet etter linje ") + std::to_string(line) + ". " +
+           ElementsStored(written);
+}
+std::string TextOrgImportFailed(int line, int written)
+{
+    return platform::Ansi("Organisasjonsregisteret kunne ikke skrives etter linje ") + std::to_string(line) +
+           platform::Ansi(" i ORG.TXT. ") + ElementsStored(written);
+}
+std::string TextOrgImported(int written, const std::string& path)
+{
+    return platform::Ansi("Filen \"") + path + platform::Ansi("\" er importert: ") + std::to_string(written) +
+           platform::Ansi(written == 1 ? " element er lagret i organisasjonsregisteret."
+                                       : " elementer er lagret i organisasjonsregisteret.");
+}
+std::string TextOrgFileTooLarge(const std::string& path, const std::string& size, const std::string& limit)
+{
+    return platform::Ansi("Filen \"") + path + platform::Ansi("\" er på ") + size +
+           platform::Ansi(". Organisasjonsregisteret som tekst kan være på høyst ") + limit +
+           platform::Ansi(", så ingenting er importert.");
+}
+std::string TextOrgImporting(int percent) { return "Importerer organisasjoner: " + std::to_string(percent) + " %"; }
 std::string TextOrgExported(int lines, const std::string& path)
 {
     return "Organisasjonsregisteret er eksportert til filen \"" + path + "\" (" + std::to_string(lines) +
@@ -659,9 +691,17 @@ std::string TextImportReading(int percent)
 {
     return "Importerer skyttere: leser filen, " + std::to_string(percent) + " %";
 }
-std::string TextImportStoring(int percent)
+std::string TextImportStoring(int percent, int line)
 {
-    return "Importerer skyttere: lagrer, " + std::to_string(percent) + " %";
+    std::string text = "Importerer skyttere: lagrer, " + std::to_string(percent) + " %";
+    return line > 0 ? text + " (linje " + std::to_string(line) + ")" : text;
+}
+std::string TextImportStopped(int line)
+{
+    if (line <= 0)
+        return platform::Ansi("Importen ble stoppet før første linje. Ingenting er lagret.");
+    return platform::Ansi("Importen ble stoppet etter linje ") + std::to_string(line) +
+           platform::Ansi(". Linjene til og med den er lagret, resten av filen er ikke importert.");
 }
 std::string TextImportSummary(int stored, int skipped, const std::string& log, bool logWritten)
 {
@@ -697,6 +737,15 @@ std::string TextClubListReadError(const std::string& file, const std::string& fo
 std::string TextClubListImporting(int percent)
 {
     return "Importerer foreninger: " + std::to_string(percent) + " %";
+}
+std::string TextClubImportStopped(const std::string& file, const std::string& folder, int line, int stored,
+                                  int skipped)
+{
+    return platform::Ansi("Importen av foreningslisten ") + file + platform::Ansi(" i mappen ") + folder +
+           platform::Ansi(" ble stoppet etter linje ") + std::to_string(line) + platform::Ansi(": ") +
+           Counted(stored, "forening er lagret", "foreninger er lagret") + ", " +
+           Counted(skipped, "linje er utelatt", "linjer er utelatt") +
+           platform::Ansi("; resten av listen er ikke importert.");
 }
 std::string TextClubImportSummary(const std::string& file, const std::string& folder, int stored, int skipped,
                                   const std::string& log, bool logWritten)

@@ -358,7 +358,15 @@ std::string TextElementLocked();          // a built-in organisation, for an ord
 std::string TextOrgNumberOutside();       // an organisation's ID outside 1..255
 std::string TextItemNumberOutside();      // a list entry's ID outside 1..65535
 std::string TextOrgFileMissing();         // no Org.txt to import
-std::string TextOrgImportStopped(int line);  // the import ended at a line it could not read
+// The import ended at a line it could not read: why, and what was stored.
+std::string TextOrgImportStopped(int line, const std::string& why, int written);
+// The import was stopped after a line (the program is to end).
+std::string TextOrgImportQuit(int line, int written);
+// The register could not be written after a line.
+std::string TextOrgImportFailed(int line, int written);
+std::string TextOrgImported(int written, const std::string& path);
+std::string TextOrgFileTooLarge(const std::string& path, const std::string& size, const std::string& limit);
+std::string TextOrgImporting(int percent);
 // The register written to Org.txt: how many lines and where (the path in
 // Windows-1252), none to write, or the file not written.
 std::string TextOrgExported(int lines, const std::string& path);
@@ -371,7 +379,10 @@ std::string TextOrgExportFailed(const std::string& path);
 std::string TextImportTooLarge(const std::string& file, const std::string& size, const std::string& limit);
 // The frame's message pane while the shooter import reads and stores.
 std::string TextImportReading(int percent);
-std::string TextImportStoring(int percent);
+// With the file's line being stored, once there is one.
+std::string TextImportStoring(int percent, int line = 0);
+// The import was stopped (the program was asked to end) after the line.
+std::string TextImportStopped(int line);
 // The shooter import's end: rows stored and left out, and where the log is
 // (logWritten false: the log could not be made).
 std::string TextImportSummary(int stored, int skipped, const std::string& log, bool logWritten);
@@ -382,6 +393,9 @@ std::string TextClubListMissing(const std::string& file, const std::string& fold
 std::string TextClubListTooLarge(const std::string& file, const std::string& folder, const std::string& size,
                                  const std::string& limit);
 std::string TextClubListReadError(const std::string& file, const std::string& folder);
+// The import stopped after a line (the program was asked to end).
+std::string TextClubImportStopped(const std::string& file, const std::string& folder, int line, int stored,
+                                  int skipped);
 std::string TextClubListImporting(int percent);
 std::string TextClubImportSummary(const std::string& file, const std::string& folder, int stored, int skipped,
                                   const std::string& log, bool logWritten);

@@ -338,7 +338,7 @@ bool CBVResThread::EventRun::ImportResultFiles(int k, int relay)
         const int targetId = CardByte(ini.GetInt(ExchangeFiles::kTargetId, 255));
         const int targetIdDef = CardByte(ini.GetInt(ExchangeFiles::kTargetIdDef, 255));
         std::vector<ShotEntry> shots;
-        bool changed = false, removed = false;
+        std::vector<bool> given;  // per shot: a value of the file, not one past its list
         int seriesRead = 0;
         for (int s = 1; s <= m_card.GetSeriesCount(); ++s) {
             const std::string_view section = ExchangeFiles::kSeriesSection;
@@ -352,13 +352,8 @@ bool CBVResThread::EventRun::ImportResultFiles(int k, int relay)
             SeriesFromLists lists = ReadSeriesLists(s, m_card.GetSeriesShots(s), ser, x, y, time);
             LogFaults(std::string(platform::BaseName(path)), s, lists);
             for (const ShotEntry& e : lists.shots) {
-                ShotEntry held;
-                const bool holds = m_card.GetShot(s, e.shot, held) == 0 && held.value != values::kNoShot;
-                if (e.shot <= lists.given)
-                    changed |= holds && held.value != e.value;
-                else
-                    removed |= holds;
                 shots.push_back(e);
+                given.push_back(e.shot <= lists.given);
             }
         }
         if (seriesRead == 0) {
@@ -378,6 +373,18 @@ bool CBVResThread::EventRun::ImportResultFiles(int k, int relay)
             continue;
         }
         const bool news = m_card.LastWriteChanged();
+        // Changed and removed as the card held the shots under the store's
+        // lock; a shot the range sent unchanged onto a correction is neither.
+        bool changed = false, removed = false;
+        const std::vector<int>& held = m_card.LastStoreHeld();
+        for (size_t i = 0; i < held.size() && i < shots.size(); ++i) {
+            if (held[i] == CDataRes::kShotLeft || held[i] == values::kNoShot)
+                continue;
+            if (given[i])
+                changed |= held[i] != shots[i].value;
+            else
+                removed = true;
+        }
         if (rc == 0 || rc == CDataRes::kCardFull)
             ClearMark(native, ini);
         if (m_worker.onCardStored)

@@ -66,8 +66,10 @@ public:
     int ImportMapFile(const std::string& path);
     int ImportNjff(const std::string& path);
     void SetReport(std::function<void(const std::string& text)> report) { m_report = std::move(report); }
-    // Told after each block of a list read: the bytes read, the file's size.
-    void SetProgress(std::function<void(int64_t done, int64_t size)> progress) { m_progress = std::move(progress); }
+    // Told before each line of a list is stored: the text read, the file's
+    // size. False stops the import after that line (the program is asked
+    // to end); the clubs before are stored, and the report says so.
+    void SetProgress(std::function<bool(int64_t done, int64_t size)> progress) { m_progress = std::move(progress); }
 
     int ClubOrg() const;
     int OrgOrg() const;
@@ -98,7 +100,7 @@ private:
 
     std::string m_folder;
     std::function<void(const std::string&)> m_report;
-    std::function<void(int64_t, int64_t)> m_progress;
+    std::function<bool(int64_t, int64_t)> m_progress;
     std::unique_ptr<CBVFileEx> m_clubFile;
     std::unique_ptr<CBVFileEx> m_orgFile;
     bool m_clubOpen = false;

@@ -45,6 +45,7 @@ struct ListLine {
     int count = 0;  // fields on the line, those not kept included
     int line = 0;
     bool nul = false;
+    bool foreign = false;  // a character Windows-1252 lacks, in a UTF-8 list
     bool longField = false;
     bool blank = true;  // nothing but separators and blanks
 };
@@ -61,9 +62,13 @@ public:
         m_line.fields.reserve(keptFields);
     }
 
-    void Feed(std::string_view bytes)
+    // False once the sink stopped the reading (Stop); what follows is not read.
+    bool Feed(std::string_view bytes)
     {
         for (char c : bytes) {
+            if (m_stopped)
+                return false;
+            ++m_fed;
             const bool lf = c == '\n';
             if (lf || (m_lineEndCr && c == '\r')) {
                 EndLine();
@@ -72,6 +77,13 @@ public:
             } else if (c == '\0') {
                 m_line.nul = true;
                 m_line.blank = false;
+            } else if (c == kForeignChar) {
+                // Shown as '?' where the line's fields are logged.
+                m_line.foreign = true;
+                m_line.blank = false;
+                m_any = true;
+                if (m_field.size() < kMaxField)
+                    m_field.push_back('?');
             } else if (m_separators.find(c) != std::string_view::npos) {
                 EndField();
             } else {
@@ -85,8 +97,17 @@ public:
             }
             m_afterCr = c == '\r';
         }
+        return !m_stopped;
     }
-    void Finish() { EndLine(); }
+    void Finish()
+    {
+        if (!m_stopped)
+            EndLine();
+    }
+    // Called by the sink: no line after the one it was given.
+    void Stop() { m_stopped = true; }
+    // The text read so far, the line just given to the sink included.
+    int64_t Fed() const { return m_fed; }
 
 private:
     void EndField()
@@ -108,6 +129,7 @@ private:
         m_line.fields.clear();
         m_line.count = 0;
         m_line.nul = false;
+        m_line.foreign = false;
         m_line.longField = false;
         m_line.blank = true;
         m_field.clear();
@@ -122,7 +144,9 @@ private:
     std::string m_field;
     bool m_any = false;
     bool m_afterCr = false;
+    bool m_stopped = false;
     int m_number = 1;
+    int64_t m_fed = 0;
 };
 
 std::string Cut(std::string text, size_t n)
@@ -199,6 +223,8 @@ std::string UnfitLine(const ListLine& line)
 {
     if (line.nul)
         return Said("linjen har et NUL-tegn");
+    if (line.foreign)
+        return Said("linjen har et tegn som ikke finnes i Windows-1252");
     if (line.longField)
         return Said("et felt har mer enn ") + std::to_string(kMaxField) + Said(" tegn");
     return {};
@@ -242,19 +268,28 @@ public:
     }
 
     // Reads the lines through; false when the disk gave an error on the way
-    // (the clubs before it are stored).
+    // or the progress stopped the reading (the clubs before are stored).
     bool Read(CListReader& reader)
     {
+        m_reader = &reader;
         m_logged = m_log.Open(m_logPath);
-        const int64_t size = m_source.Size();
-        const ImportRead read = m_source.ReadAll([&](std::string_view block) {
-            reader.Feed(block);
-            if (m_clubs.m_progress)
-                m_clubs.m_progress(m_source.BytesRead(), size);
-            return true;
-        });
-        if (read == ImportRead::Done)
+        if (m_clubs.m_progress && !m_clubs.m_progress(0, m_source.Size()))
+            reader.Stop();
+        const ImportRead read =
+            reader.Feed({}) ? m_source.ReadAll([&](std::string_view block) { return reader.Feed(block); })
+                            : ImportRead::Stopped;
+        if (read == ImportRead::Done) {
             reader.Finish();
+            if (m_clubs.m_progress)
+                m_clubs.m_progress(m_source.Size(), m_source.Size());
+        }
+        if (read == ImportRead::Stopped) {
+            const std::string told = TextClubImportStopped(m_file, m_folder, m_line, m_stored, m_skipped);
+            m_log.Line(told + "\r\n");
+            m_log.Close();
+            m_clubs.Report(told, 50);
+            return false;
+        }
         m_log.Close();
         if (read == ImportRead::TooLarge) {
             m_clubs.Report(TextClubListTooLarge(m_file, m_folder, MegabytesText(kClubListLimit + 1),
@@ -287,8 +322,17 @@ public:
         m_log.Line(Said("Linje ") + std::to_string(m_line) + Said(" er utelatt: ") + why + "\r\n");
         ++m_skipped;
     }
-    // The line the next Store or Skip is of.
-    void At(const ListLine& line) { m_line = line.line; }
+    // The line the next Store or Skip is of: false when the progress, told
+    // of the lines before it, stops the import here.
+    bool At(const ListLine& line)
+    {
+        if (m_clubs.m_progress && m_reader && !m_clubs.m_progress(m_reader->Fed(), m_source.Size())) {
+            m_reader->Stop();
+            return false;
+        }
+        m_line = line.line;
+        return true;
+    }
 
     const std::string& Folder() const { return m_folder; }
 
@@ -299,6 +343,7 @@ private:
     std::string m_folder;
     std::string m_logPath;
     CImportSource m_source;
+    CListReader* m_reader = nullptr;
     CImportLog m_log;
     bool m_logged = false;
     int m_line = 0;
@@ -331,7 +376,8 @@ int CDataClub::ImportClubList(const std::string& path)
     if (!import.Open())
         return -1;
     CListReader reader("\t;", true, 14, [&](const ListLine& line) {
-        import.At(line);
+        if (!import.At(line))
+            return;
         if (line.blank)
             return;
         const auto& columns = line.fields;
@@ -386,7 +432,8 @@ int CDataClub::ImportMapFile(const std::string& path)
     const std::string mapPath = platform::JoinSystemPath(platform::FolderOf(path), "MapID.txt");
     map.Open(mapPath);
     CListReader reader(";", true, 12, [&](const ListLine& line) {
-        import.At(line);
+        if (!import.At(line))
+            return;
         if (line.blank)
             return;
         const auto& fields = line.fields;
@@ -437,7 +484,8 @@ int CDataClub::ImportNjff(const std::string& path)
     if (!OpenClubs())
         return -1;
     CListReader reader(";", true, 2, [&](const ListLine& line) {
-        import.At(line);
+        if (!import.At(line))
+            return;
         if (line.blank)
             return;
         const auto& fields = line.fields;

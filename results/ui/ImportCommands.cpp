@@ -4,6 +4,7 @@
 
 #include "platform/files/SystemPath.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/QuitRequest.h"
 #include "platform/ui/WaitCursor.h"
 #include "results/data/ImportLog.h"
 #include "results/data/ImportSource.h"
@@ -28,6 +29,9 @@ void ImportCommands::ImportShooters()
         if (platform::CurrentPrompter().ChooseFile(request, path))
             ImportShooterFile(path);
     }
+    // The program is to end: no forms are filled for a window about to close.
+    if (platform::QuitRequested())
+        return;
     m_frame.Refresh(REFRESH_COMP);
     m_frame.Refresh(REFRESH_ALL);
 }
@@ -56,7 +60,10 @@ void ImportCommands::ImportShooterFile(const std::string& path)
                 return std::nullopt;
             return dialog.m_event;
         },
-        [&progress](int percent) { progress.Show(TextImportReading(percent), percent == 0); });
+        [&progress](int percent, int) {
+            progress.Show(TextImportReading(percent), percent == 0);
+            return !platform::QuitRequested();
+        });
     switch (read) {
     case ImportRead::Stopped: platform::MessageBox(ResString(IDS_IMPORT_CANCELLED)); return;
     case ImportRead::TooLarge:
@@ -80,17 +87,29 @@ void ImportCommands::ImportShooterFile(const std::string& path)
     const bool logged = log.Open(kImportLogPath);
     if (!logged)
         platform::MessageBox(ResString(IDS_IMPORT_NO_LOG));
+    ImportRead storing;
     {
         platform::WaitCursor wait;
-        // The second reading stores what the first one saw, and no more.
-        import.StoreFile(source, app.persons, log, app.log,
-                         [&progress](int percent) { progress.Show(TextImportStoring(percent), percent == 0); });
+        // The second reading stores what the first one saw, and no more. A
+        // stop the system asks for (the program is to end) ends it after
+        // the row being stored.
+        storing = import.StoreFile(source, app.persons, log, app.log, [&progress](int percent, int line) {
+            progress.Show(TextImportStoring(percent, line), percent == 0);
+            return !platform::QuitRequested();
+        });
+        if (storing == ImportRead::Stopped)
+            log.Line(TextImportStopped(import.LastLineStored()) + "\r\n");
         log.Close();
     }
     const ImportStoreResult& stored = import.Stored();
-    BV_LOG(m_log, 20, "Import: %d rows stored, %d left out", stored.stored, stored.skipped);
-    platform::MessageBox(TextImportSummary(stored.stored, stored.skipped, platform::ShownPath(kImportLogPath), logged),
-                         {}, stored.skipped > 0 ? platform::MessageIcon::Exclamation : platform::MessageIcon::Information);
+    BV_LOG(m_log, 20, "Import: %d rows stored, %d left out%s", stored.stored, stored.skipped,
+           storing == ImportRead::Stopped ? ", stopped" : "");
+    std::string told = TextImportSummary(stored.stored, stored.skipped, platform::ShownPath(kImportLogPath), logged);
+    if (storing == ImportRead::Stopped)
+        told = TextImportStopped(import.LastLineStored()) + "\n" + told;
+    platform::MessageBox(told, {}, stored.skipped > 0 || storing == ImportRead::Stopped
+                                       ? platform::MessageIcon::Exclamation
+                                       : platform::MessageIcon::Information);
 }
 
 }  // namespace results

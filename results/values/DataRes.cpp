@@ -211,6 +211,11 @@ int CDataRes::SetShot(int relay, int target, int series, int shot, const std::st
     const int type = settings ? ::ReadItem(*settings, EventItems::SeriesType(series)) : GetSeriesType(series);
     const values::Entry entry = values::EnterShot(text, type, OrgType());
     return WriteLocked([&] {
+        // The first correction of a card keeps what the range delivered
+        // apart, so that the range's file read again can tell its own
+        // changes from the office's.
+        if (m_record.typedByHand != kTypedByHand)
+            m_rangeShots.Write(RangeShotsPath(), m_relay, m_target, RangeShots::FromCard(m_record));
         auto put = [&](int k, int value) {
             const int slot = TakeSlot(series, k);
             m_record.value[slot] = static_cast<uint8_t>(value);
@@ -264,6 +269,7 @@ int CDataRes::StoreShots(int relay, int target, const std::vector<ShotEntry>& sh
                          OverTyped overTyped)
 {
     m_lastStoreKeptTyped = m_lastStoreOverTyped = false;
+    m_lastHeld.assign(shots.size(), kShotLeft);
     if (!m_resFile) {
         BV_LOG(ProgramLog(), 90, "ResFile = NULL  i LoadCard !!!");
         return -1;
@@ -271,11 +277,26 @@ int CDataRes::StoreShots(int relay, int target, const std::vector<ShotEntry>& sh
     if (relay != m_relay || target != m_target)
         LoadCard(relay, target);
     bool full = false;
+    bool keepRange = false;
+    RangeShots::Shots rangeToKeep;
     const int rc = WriteLocked([&] {
         // Decided on the card as the file holds it under the lock: a shot
         // typed a moment ago counts.
         const bool typed = m_record.typedByHand == kTypedByHand;
-        if (typed && overTyped == OverTyped::Keep) {
+        RangeShots::Shots range;
+        const std::string rangePath = typed ? RangeShotsPath() : std::string();
+        const bool rangeKnown = typed && m_rangeShots.Read(rangePath, m_relay, m_target, range);
+        RangeShots::Shots delivered = range;
+        for (const ShotEntry& e : shots)
+            if (e.series >= 1 && e.series <= GetSeriesCount() && e.shot >= 1 && e.shot <= kMaxSeriesShots)
+                delivered[{e.series, e.shot}] = e;
+        // From now on the range's shots of a typed card are known (a card
+        // typed before they were kept learns them here), once the card holds
+        // what it takes of them.
+        keepRange = typed && !(rangeKnown && RangeShots::Same(delivered, range));
+        if (keepRange)
+            rangeToKeep = std::move(delivered);
+        if (typed && !rangeKnown && overTyped == OverTyped::Keep) {
             m_lastStoreKeptTyped = true;
             return 0;
         }
@@ -287,20 +308,34 @@ int CDataRes::StoreShots(int relay, int target, const std::vector<ShotEntry>& sh
             m_record.y[slot] = e.y;
             m_record.time[slot] = e.time;
         };
-        for (const ShotEntry& e : shots) {
+        for (size_t i = 0; i < shots.size(); ++i) {
+            const ShotEntry& e = shots[i];
             const int series = e.series;
             if (series < 1 || series > GetSeriesCount() || e.shot < 1 || e.shot > kMaxSeriesShots)
                 continue;
+            const int held = GetShotValue(series, e.shot);
+            bool overCorrection = typed && held != values::kNoShot && held != e.value;
+            if (rangeKnown) {
+                // The range sent this shot as before: what the card holds
+                // stays, a correction with it. A changed shot goes over a
+                // correction, and that is news for the office.
+                const auto was = range.find({series, e.shot});
+                const ShotEntry before =
+                    was != range.end() ? was->second : ShotEntry{e.series, e.shot, values::kNoShot, 0, 0, 0};
+                if (RangeShots::Same(before, e))
+                    continue;
+                overCorrection = held != before.value && held != e.value;
+            }
             if (m_lastSlot + NewSlotsFor(series, e.shot) > kLastSlot) {
                 full = true;
                 continue;
             }
+            m_lastStoreOverTyped |= overCorrection;
             const ShotEntry none{e.series, 0, values::kNoShot, 0, 0, 0};
             for (int k = 1; k < e.shot; ++k)
                 if (SlotOf(series, k) < 0)
                     put(series, k, none);
-            if (const int held = GetShotValue(series, e.shot); typed && held != values::kNoShot && held != e.value)
-                m_lastStoreOverTyped = true;
+            m_lastHeld[i] = held;
             put(series, e.shot, e);
         }
         if (targetId >= 0)
@@ -313,7 +348,16 @@ int CDataRes::StoreShots(int relay, int target, const std::vector<ShotEntry>& sh
         BV_LOG(ProgramLog(), 90, "Error writing results ");
         return rc;
     }
+    // A shot the full card could not take is not taken as delivered: the
+    // range's next file offers it again.
+    if (keepRange && !full)
+        m_rangeShots.Write(RangeShotsPath(), m_relay, m_target, rangeToKeep);
     return full ? kCardFull : 0;
+}
+
+std::string CDataRes::RangeShotsPath() const
+{
+    return m_resFile ? RangeShots::PathFor(m_resFile->Path(), m_event) : std::string();
 }
 
 int CDataRes::GetSeriesShots(int series) const

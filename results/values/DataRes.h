@@ -7,6 +7,7 @@
 //
 // A card object is used by one thread only.
 #include "results/values/CardEvents.h"
+#include "results/values/RangeShots.h"
 #include "results/values/ResultRecord.h"
 
 #include <cstdint>
@@ -56,8 +57,12 @@ public:
     // bytes unless negative, on the card of (relay, target) read afresh
     // under the file's lock: one write for all of them. 0; kCardFull when a
     // shot found no free slot (the others are written); else the write's
-    // failure. With OverTyped::Keep a card typed by hand is left as it is
-    // (LastStoreKeptTyped); else the shots go over it, and
+    // failure. On a card typed by hand, a shot the range sends as it sent
+    // it before (RangeShots) leaves the card's shot as it is, corrected or
+    // not, and LastStoreOverTyped says whether a corrected shot got the
+    // range's new one. A typed card of which the range's shots are not known
+    // (typed before they were kept) is left whole with OverTyped::Keep
+    // (LastStoreKeptTyped); with Store the shots go over it, and
     // LastStoreOverTyped says whether a shot it held was changed or taken.
     enum class OverTyped { Store, Keep };
     int StoreShots(int relay, int target, const std::vector<ShotEntry>& shots, int targetId = -1,
@@ -67,6 +72,11 @@ public:
     bool LastWriteChanged() const { return m_lastWriteChanged; }
     bool LastStoreKeptTyped() const { return m_lastStoreKeptTyped; }
     bool LastStoreOverTyped() const { return m_lastStoreOverTyped; }
+    // For each shot given to the last StoreShots, in order: the value the
+    // card held before, or kShotLeft when the shot was left as the card
+    // holds it (the range sent it unchanged, or the card was kept whole).
+    static constexpr int kShotLeft = -1;
+    const std::vector<int>& LastStoreHeld() const { return m_lastHeld; }
 
     int GetSeriesShots(int series) const;
     int GetSeriesCount() const { return static_cast<int>(m_shots.size()); }
@@ -124,6 +134,8 @@ private:
     // applied to it, written, unlocked.
     template <typename Change>
     int WriteLocked(Change change);
+    // Range%d.bvd of the bound result file; empty without one.
+    std::string RangeShotsPath() const;
 
     uint8_t m_complete = 0;
     int16_t m_event = 0;
@@ -137,6 +149,8 @@ private:
     bool m_lastWriteChanged = false;
     bool m_lastStoreKeptTyped = false;
     bool m_lastStoreOverTyped = false;
+    std::vector<int> m_lastHeld;
+    RangeShots m_rangeShots;  // the range's shots of the cards typed on
     std::vector<uint8_t> m_shots;
     std::vector<uint8_t> m_types;
     std::vector<std::string> m_names;

@@ -61,6 +61,7 @@ RankingOutcome TeamRanking::Make(int team)
         return membersOpen && members.ReadRecKey(&record) == 0;
     };
 
+    CountedTeamCards counted;
     for (int j = 1; j <= entries; ++j) {
         const std::string name = ::ReadItem(settings, TeamItems::EntryName(team, j));
         if (name.empty() || ::ReadItem(settings, TeamItems::EntryClub(team, j)) < 0)
@@ -80,7 +81,8 @@ RankingOutcome TeamRanking::Make(int team)
             int relay = 0, target = 0;
             if (readMember(s, j, record) && record.event >= 1 && record.startNr >= 1)
                 event = m_comp.GetEvent(record.event);
-            if (!event || event->FindOtherEntry(record.startNr, relay, target) == 0) {
+            if (!event || event->FindOtherEntry(record.startNr, relay, target) == 0 ||
+                !counted.Count(record.event, relay, target)) {
                 row.memberEvent[s] = -1;
                 continue;
             }

@@ -104,6 +104,7 @@ void TeamList::Make(bool prizes, bool append)
         if (::ReadItem(settings, TeamItems::RowEvent(t, k)) > 0)
             firstRow = k;
 
+    CountedTeamCards counted;
     for (int j = 1; teamSize > 0 && j <= teams; ++j) {
         const std::string name =
             automatic ? autoTeams.Name(j - 1) : ::ReadItem(settings, TeamItems::EntryName(t, j));
@@ -125,7 +126,8 @@ void TeamList::Make(bool prizes, bool append)
             int relay = 0, target = 0;
             if (readMember(m, j, record) && record.startNr >= 1 && record.event >= 1)
                 event = m_comp.GetEvent(record.event);
-            if (!event || event->FindOtherEntry(record.startNr, relay, target) == 0) {
+            if (!event || event->FindOtherEntry(record.startNr, relay, target) == 0 ||
+                !counted.Count(record.event, relay, target)) {
                 team.memberEvent[m] = -1;
                 continue;
             }

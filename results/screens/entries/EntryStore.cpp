@@ -47,6 +47,43 @@ bool SameEntry(const EntryBuffer& a, const EntryBuffer& b)
            a.startScore == b.startScore;
 }
 
+EntryBuffer TypedOver(const EntryBuffer& edited, const EntryBuffer& loaded, const EntryBuffer& now)
+{
+    EntryBuffer row = now;
+    auto take = [](auto& field, const auto& typed, const auto& wasLoaded) {
+        if (!(typed == wasLoaded))
+            field = typed;
+    };
+    // The shooter: field by field while the place still holds the number
+    // loaded; a shooter the user typed over a place that another shooter
+    // took meanwhile is the user's whole, and never renames that one.
+    const bool shooterTyped = edited.startNr != loaded.startNr || edited.bib != loaded.bib ||
+                              edited.name != loaded.name || edited.club != loaded.club;
+    if (shooterTyped && now.startNr != loaded.startNr) {
+        row.startNr = edited.startNr;
+        row.bib = edited.bib;
+        row.name = edited.name;
+        row.club = edited.club;
+    } else {
+        take(row.startNr, edited.startNr, loaded.startNr);
+        take(row.bib, edited.bib, loaded.bib);
+        take(row.name, edited.name, loaded.name);
+        take(row.club, edited.club, loaded.club);
+    }
+    if (std::max(edited.classNr, 0) != std::max(loaded.classNr, 0))
+        row.classNr = edited.classNr;
+    take(row.category, edited.category, loaded.category);
+    if (CTextUtil::ParseScaled(edited.paid, 2) != CTextUtil::ParseScaled(loaded.paid, 2))
+        row.paid = edited.paid;
+    if (CTextUtil::ParseScaled(edited.startScore, 1) != CTextUtil::ParseScaled(loaded.startScore, 1))
+        row.startScore = edited.startScore;
+    if (edited.remarkBits != loaded.remarkBits) {
+        row.remarkBits = edited.remarkBits;
+        row.remarks = edited.remarks;
+    }
+    return row;
+}
+
 EntryBuffer CEntryStore::Load(const EntryPlace& at, int defaultClub)
 {
     // Past the caches: another computer's write is seen at once (and the
@@ -203,8 +240,9 @@ EntrySaveResult CEntryStore::Save(const EntryPlace& at, const EntryBuffer& edite
         BV_LOG(m_log, 20, "Avbrutt %d", edited.startNr);
         return {.plan = {.action = EntrySaveAction::Cancel, .status = EntryStatus::Cancelled}, .keptOthers = true};
     }
-    // Saved over what is there now: that is what the row replaces.
-    return SaveOver(at, edited, now, ask);
+    // Saved over what is there now: that is what the row replaces, and only
+    // with what this user typed.
+    return SaveOver(at, TypedOver(edited, loaded, now), now, ask);
 }
 
 EntrySaveResult CEntryStore::SaveOver(const EntryPlace& at, const EntryBuffer& edited, const EntryBuffer& loaded,

@@ -44,6 +44,11 @@ struct EntrySaveResult {
 // user's, and a save merges them.
 bool SameEntry(const EntryBuffer& a, const EntryBuffer& b);
 
+// The row to save over what another computer saved at the place since the
+// row was loaded (`now`): the fields this user changed from `loaded` as
+// typed, every other field as the other computer left it.
+EntryBuffer TypedOver(const EntryBuffer& edited, const EntryBuffer& loaded, const EntryBuffer& now);
+
 class CEntryStore {
 public:
     CEntryStore(CCompetition& comp, CDataPerson& persons, CBVLog& log);
@@ -55,8 +60,9 @@ public:
     // Saves the edited row at the place; `ask` puts the question of a typed
     // number that has a shooter and gives the pressed button's string id.
     // When another computer saved the place after the row was loaded,
-    // `overwrite` is asked first with what it saved: true saves the row over
-    // it, false (or no question) keeps it and writes nothing.
+    // `overwrite` is asked first with what it saved: true saves what the
+    // user changed over it (TypedOver), false (or no question) keeps it and
+    // writes nothing.
     EntrySaveResult Save(const EntryPlace& at, const EntryBuffer& edited, const EntryBuffer& loaded,
                          const std::function<int()>& ask,
                          const std::function<bool(const EntryBuffer& saved)>& overwrite = {});

@@ -73,9 +73,17 @@ void CTreeContent::UpdateTeams()
     const Path branchPath{m_comp.competition, EVENT_TEAMS};
     if (count == 0) {
         DeleteAt(branchPath, 2);
+        m_shootingsShown = 0;
+        m_teamsShown.clear();
         return;
     }
     const NavNode branch = Put(Find(branchPath, 1), branchPath, 2, ResString(IDS_TREE_TEAMS), 0, true, true);
+    // Shootings and teams past the counts went with the last ones removed
+    // (here or on another computer): their nodes go too, so that the
+    // selection and the placed form leave them.
+    for (int t = count + 1; t <= m_shootingsShown; ++t)
+        DeleteAt({m_comp.competition, EVENT_TEAMS, t}, 3);
+    m_shootingsShown = count;
     for (int t = 1; t <= count; ++t) {
         const Path shootingPath{m_comp.competition, EVENT_TEAMS, t};
         if (ReadItem(team, TeamItems::Size(t)) == 0) {
@@ -95,6 +103,10 @@ void CTreeContent::UpdateTeams()
             Put(shooting, entryPath, 4, ReadItem(team, TeamItems::EntryName(t, j)),
                 m_comp.TeamMembers().FillState(t, j), true, false);
         }
+        int& shown = m_teamsShown[t];
+        for (int j = entries + 1; j <= shown; ++j)
+            DeleteAt({m_comp.competition, EVENT_TEAMS, t, j}, 4);
+        shown = entries;
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 
 namespace results {
@@ -59,6 +60,10 @@ private:
     CCompetition& m_comp;
     NavTree& m_tree;
     bool m_rebuilt = false;
+    // The team shootings, and the teams of each, the branch was last made
+    // with: the nodes past a count that went down are removed.
+    int m_shootingsShown = 0;
+    std::map<int, int> m_teamsShown;
 };
 
 }  // namespace results

@@ -1,5 +1,7 @@
 #include "results/screens/import/ImportFile.h"
 
+#include "results/data/ImportSource.h"
+
 namespace results {
 
 CImportReader::CImportReader() = default;
@@ -36,6 +38,7 @@ void CImportReader::EndRow(bool byLineEnd)
     m_row.extraFields = 0;
     m_row.longField = false;
     m_row.nul = false;
+    m_row.foreign = false;
     m_fieldIndex = 0;
 }
 
@@ -55,6 +58,11 @@ bool CImportReader::Feed(std::string_view bytes)
             EndField();
         } else if (c == '\0') {
             m_row.nul = true;
+        } else if (c == kForeignChar && m_fieldIndex < kImportFieldCount) {
+            // Shown as '?' where the row's name is logged.
+            m_row.foreign = true;
+            if (m_field.size() < kImportFieldChars)
+                m_field.push_back('?');
         } else if (m_fieldIndex >= kImportFieldCount) {
             m_fieldHasText = m_fieldHasText || (c != ' ' && c != '\t');
         } else if (m_field.size() < kImportFieldChars) {

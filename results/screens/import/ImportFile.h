@@ -1,7 +1,8 @@
 #pragma once
 // The shooter import's file as the office gets it from an entry system: one
-// shooter a line, eleven fields separated by ';', in Windows-1252, lines
-// ended by CR LF or LF. The bytes are cut into rows of fields here; what the
+// shooter a line, eleven fields separated by ';', in Windows-1252 (or UTF-8,
+// which the file source hands on in Windows-1252), lines ended by CR LF or
+// LF. The bytes are cut into rows of fields here; what the
 // fields mean is ShooterImport.h's.
 #include <array>
 #include <cstdint>
@@ -29,6 +30,9 @@ struct ImportLine {
     int extraFields = 0;
     bool longField = false;  // a field held more than kImportFieldChars characters
     bool nul = false;        // a NUL byte stood in a field; it is not kept in the text
+    // A character Windows-1252 lacks stood in a field of a UTF-8 file
+    // (kForeignChar); it is not kept in the text.
+    bool foreign = false;
 
     bool operator==(const ImportLine&) const = default;
 };

@@ -177,6 +177,8 @@ bool CShooterImport::Unfit(const ImportLine& line, const ImportRow& row, std::st
     };
     if (line.nul)
         return say("et felt har et NUL-tegn");
+    if (line.foreign)
+        return say("et felt har et tegn som ikke finnes i Windows-1252");
     if (line.extraFields > 0 || line.fieldCount > m_usualFields)
         return say("linjen har %d felt, de andre linjene har %d (et ';' inne i et navn flytter feltene etter det)",
                    line.fieldCount, m_usualFields);
@@ -257,48 +259,57 @@ bool CShooterImport::Map(std::string_view bytes, const ChooseEvent& choose)
 }
 
 ImportRead CShooterImport::ReadFile(CImportSource& source, int64_t upTo,
-                                    const std::function<bool(const ImportLine&)>& row,
-                                    const std::function<void(int)>& progress)
+                                    const std::function<bool(const ImportLine&)>& row, const Progress& progress)
 {
     const int64_t whole = upTo >= 0 ? upTo : source.Size();
     auto percent = [whole](int64_t done) {
         return whole <= 0 ? 100 : static_cast<int>(std::min<int64_t>(done, whole) * 100 / whole);
     };
+    // The reader counts the text it was given, which a UTF-8 file makes a
+    // little shorter than its bytes: the last rows may show 99 %.
+    bool stopped = false;
     CImportReader reader([&](const ImportLine& line) {
         if (!row(line))
             return false;
-        if (progress)
-            progress(percent(reader.BytesRead()));
+        if (progress && !progress(percent(reader.BytesRead()), line.line))
+            return !(stopped = true);
         return true;
     });
-    if (progress)
-        progress(0);
+    if (progress && !progress(0, 0))
+        return ImportRead::Stopped;
     const ImportRead read = source.ReadAll([&](std::string_view block) { return reader.Feed(block); }, upTo);
     if (read == ImportRead::Done || read == ImportRead::ReadError)
         reader.Finish();
+    if (stopped)
+        return ImportRead::Stopped;
     if (read == ImportRead::Done && progress)
-        progress(100);
+        progress(100, -1);
     return read;
 }
 
-ImportRead CShooterImport::MapFile(CImportSource& source, const ChooseEvent& choose,
-                                   const std::function<void(int)>& progress)
+ImportRead CShooterImport::MapFile(CImportSource& source, const ChooseEvent& choose, const Progress& progress)
 {
     bool mapped = true;
     const ImportRead read = ReadFile(
-        source, -1, [&](const ImportLine& line) { return mapped = MapRow(line, choose); }, progress);
+        source, -1,
+        [&](const ImportLine& line) {
+            ++m_rowsMapped;
+            return mapped = MapRow(line, choose);
+        },
+        progress);
     m_mappedBytes = source.BytesRead();
     return mapped ? read : ImportRead::Stopped;
 }
 
 ImportRead CShooterImport::StoreFile(CImportSource& source, CDataPerson& persons, CImportLog& log,
-                                     CBVLog& programLog, const std::function<void(int)>& progress)
+                                     CBVLog& programLog, const Progress& progress)
 {
     BeginStore(persons, log, programLog);
     const ImportRead read = ReadFile(
         source, m_mappedBytes,
         [this](const ImportLine& line) {
             StoreRow(line);
+            m_lastLineStored = line.line;
             return true;
         },
         progress);
@@ -363,10 +374,33 @@ void CShooterImport::StoreRow(const ImportLine& line)
         return Skip(row, why);
     const char* first = row.firstName.c_str();
     const char* last = row.lastName.c_str();
+    const std::string name = row.Name();
+    const int club = static_cast<int>(row.club);
+    CDataEvent& event = *m_comp.GetEvent(row.event);
+    const int target = static_cast<int>(row.target);
+    // The row's own shooter, never the one on its target: that one keeps
+    // its number in its other entries and its results. A row onto a target
+    // another shooter holds is left out whole: the file books the target
+    // twice, or the start list changed since the file was made, and the
+    // office decides which shooter shoots there.
+    const int32_t known = row.firstName.empty() ? 0 : m_comp.Shooters().FindByName(name, club);
+    RegRecord held{};
+    if (const int placed = event.RelayIndex(static_cast<int>(row.relayNumber));
+        !row.firstName.empty() && placed != 0 && event.Entries().Read(placed, target, held) && held.startNr != 0 &&
+        held.startNr != known) {
+        m_log->Line(Format("Skytter %s %s er dobbeltregistrert\r\n", first, last));
+        return Skip(row, Format("skive %d i lag %d har allerede startnummer %d", target,
+                                static_cast<int>(row.relayNumber), static_cast<int>(held.startNr)));
+    }
+    // The number first: a row that gets none makes no relay either.
+    int32_t startNr = known;
+    if (startNr == 0 && !row.firstName.empty())
+        startNr = m_comp.NextStartNumber();
+    if (startNr <= 0 && !row.firstName.empty())
+        return Skip(row, Format("fikk ikke nytt startnummer"));
     const int relay = PlaceRelay(row);
     if (relay == 0)
         return Skip(row, Format("får ikke opprettet lag %d", static_cast<int>(row.relayNumber)));
-    const int target = static_cast<int>(row.target);
     const EntryPlace at{.event = row.event, .relay = relay, .target = target};
     const std::string entryFailed = Format("Feil i påmelding av skytter på skive %d i lag %d\r\n", target,
                                            static_cast<int>(row.relayNumber));
@@ -379,20 +413,24 @@ void CShooterImport::StoreRow(const ImportLine& line)
         }
         return;
     }
-    RegRecord held{};
-    if (m_comp.GetEvent(row.event)->Entries().Read(relay, target, held) && held.startNr != 0)
-        m_log->Line(Format("Skytter %s %s er dobbeltregistrert\r\n", first, last));
-    const std::string name = row.Name();
-    const int club = static_cast<int>(row.club);
-    // The row's own shooter, never the one it displaces: that one keeps
-    // its number in its other entries and its results.
-    int32_t startNr = m_comp.Shooters().FindByName(name, club);
-    if (startNr == 0)
-        startNr = m_comp.NextStartNumber();
-    if (startNr <= 0)
-        return Skip(row, Format("fikk ikke nytt startnummer"));
     const int classNr = std::clamp(row.classNr, 0, 255);
-    m_comp.Shooters().Put(startNr, "", name, club, classNr, row.category);
+    // The entry and its shooter both, or neither: a shooter without an
+    // entry would be a shooter nobody entered.
+    const bool hadEntry = event.Entries().Read(relay, target, held);
+    if (!m_entries->WriteEntry(at, [&](RegRecord& entry) {
+            entry.startNr = startNr;
+            entry.classNr = static_cast<uint8_t>(classNr);
+            SetFieldText(entry.category, sizeof entry.category, row.category);
+        })) {
+        m_log->Line(entryFailed);
+        ++m_result.skipped;
+        return;
+    }
+    if (m_comp.Shooters().Put(startNr, "", name, club, classNr, row.category) != 0) {
+        m_entries->WriteEntry(at, [&](RegRecord& entry) { entry = hadEntry ? held : RegRecord{}; });
+        return Skip(row, Format("skytteren kunne ikke skrives i Shooter.bvd"));
+    }
+    ++m_result.stored;
     // Club 0 marks a free record in the register: a person without club
     // is not kept there.
     if (club != 0) {
@@ -415,17 +453,6 @@ void CShooterImport::StoreRow(const ImportLine& line)
         }
         if (!saved)
             m_log->Line(Format("Feil i oppdatering av personbasen med %s %s\r\n", first, last));
-    }
-    const bool written = m_entries->WriteEntry(at, [&](RegRecord& entry) {
-        entry.startNr = startNr;
-        entry.classNr = static_cast<uint8_t>(classNr);
-        SetFieldText(entry.category, sizeof entry.category, row.category);
-    });
-    if (written) {
-        ++m_result.stored;
-    } else {
-        m_log->Line(entryFailed);
-        ++m_result.skipped;
     }
 }
 

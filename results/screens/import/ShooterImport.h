@@ -119,9 +119,15 @@ public:
     bool MapRow(const ImportLine& line, const ChooseEvent& choose);
     // The whole of a small file at once (the tests, the fuzz target).
     bool Map(std::string_view bytes, const ChooseEvent& choose);
-    // The first reading of an opened file, `progress` told the percentage
-    // read after each row: Stopped when the user gave up on a name.
-    ImportRead MapFile(CImportSource& source, const ChooseEvent& choose, const std::function<void(int)>& progress);
+    // Told how far a reading has come: the percentage of the file and the
+    // line of the row just read (0 before the first, -1 at the end); false
+    // stops the reading after that row (the program is asked to end).
+    using Progress = std::function<bool(int percent, int line)>;
+    // The first reading of an opened file: Stopped when the user gave up on
+    // a name or the progress stopped it.
+    ImportRead MapFile(CImportSource& source, const ChooseEvent& choose, const Progress& progress);
+    // Rows the first reading met.
+    int RowsMapped() const { return m_rowsMapped; }
 
     const std::vector<ImportEventMap>& Events() const { return m_events; }
     // A row's class, named, is not offered in its event.
@@ -139,9 +145,9 @@ public:
     // event object, with a relay number outside 1..999, a target outside its
     // event's range, a club outside 0..32767, a date that cannot be read, a
     // name longer than 30 or a category longer than 10 characters, or when
-    // the competition gives no new start number. A row onto a target another
-    // shooter holds gets the row's own shooter's number (found by name and
-    // club, or new); the double booking is logged.
+    // the competition gives no new start number, or onto a target another
+    // shooter holds (logged as booked twice). A row gets its own shooter's
+    // number, found by name and club, or new. A row left out writes nothing.
     void StoreRow(const ImportLine& line);
     // After the last row: the person register's index made anew.
     void EndStore();
@@ -149,9 +155,11 @@ public:
     // The whole of a small file at once, mapped before.
     ImportStoreResult Store(std::string_view bytes, CDataPerson& persons, CImportLog& log, CBVLog& programLog);
     // The second reading of the file MapFile read, as far as that reading
-    // went; BeginStore to EndStore.
+    // went; BeginStore to EndStore. Stopped by the progress, the rows up to
+    // LastLineStored are stored.
     ImportRead StoreFile(CImportSource& source, CDataPerson& persons, CImportLog& log, CBVLog& programLog,
-                         const std::function<void(int)>& progress);
+                         const Progress& progress);
+    int LastLineStored() const { return m_lastLineStored; }
 
     // The row the line gives; its event through the map (0 for a name not met).
     ImportRow RowOf(const ImportLine& line) const;
@@ -161,7 +169,7 @@ private:
     // The file read from its start, each row to `row`, the percentage read
     // told after each; a read error ends the rows with the last one read.
     static ImportRead ReadFile(CImportSource& source, int64_t upTo, const std::function<bool(const ImportLine&)>& row,
-                               const std::function<void(int)>& progress);
+                               const Progress& progress);
     // Whether a row is left out whatever its event, and why (the text made
     // only when it is asked for: past the log's end nobody reads it).
     bool Unfit(const ImportLine& line, const ImportRow& row, std::string* why) const;
@@ -194,6 +202,8 @@ private:
     std::unique_ptr<CEntryStore> m_entries;
     ImportStoreResult m_result;
     int64_t m_mappedBytes = -1;  // how far the first reading went
+    int m_rowsMapped = 0;
+    int m_lastLineStored = 0;
 };
 
 }  // namespace results

@@ -5,7 +5,9 @@
 #include "foundation/text/TextUtil.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/SystemPath.h"
+#include "platform/system/Codepage.h"
 #include "results/data/DataFileOpen.h"
+#include "results/data/ImportSource.h"
 #include "results/registers/DataClub.h"
 
 #include <cstdint>
@@ -14,7 +16,6 @@
 namespace results {
 namespace {
 
-constexpr std::string_view kLineEnds = "\r\n";
 constexpr std::string_view kTrimmed = " \t\r\n";
 
 // The register file as the club register opens it.
@@ -27,6 +28,8 @@ bool OpenOrgRegister(CBVFileEx& file, const std::string& folder)
         outcome = OpenDataFile(file, path, layout);
     return outcome == OpenOutcome::Opened;
 }
+
+std::string Said(const char* utf8) { return platform::Ansi(utf8); }
 
 // An empty part is 0; false for anything but digits with blanks around them,
 // or more of them than the largest field takes.
@@ -44,22 +47,42 @@ bool ReadNumber(std::string part, int64_t& value)
     return true;
 }
 
+// An element, nothing (kind 0), or why the line is none.
 enum class LineRead { Element, Nothing, Bad };
 
-LineRead ReadLine(std::string line, OrgRecord& record)
+LineRead ReadLine(std::string line, OrgRecord& record, std::string& why)
 {
+    if (line.find('\0') != std::string::npos) {
+        why = Said("linjen har et NUL-tegn");
+        return LineRead::Bad;
+    }
+    if (line.find(kForeignChar) != std::string::npos) {
+        why = Said("linjen har et tegn som ikke finnes i Windows-1252");
+        return LineRead::Bad;
+    }
     CTextUtil::Trim(line, kTrimmed, static_cast<uint16_t>(line.size()));
     std::string parts[4];
     std::string rest = line;
     for (std::string& part : parts)
-        CTextUtil::SplitAt(rest, part, rest, "\t", kOrgPartChars);
+        CTextUtil::SplitAt(rest, part, rest, "\t", static_cast<int>(kOrgLineLimit));
     int64_t org = 0, kind = 0, item = 0;
-    if (!ReadNumber(parts[0], org) || !ReadNumber(parts[1], kind) || !ReadNumber(parts[2], item))
+    if (!ReadNumber(parts[0], org) || !ReadNumber(parts[1], kind) || !ReadNumber(parts[2], item)) {
+        why = Said("organisasjon, type og nummer må være hele tall");
         return LineRead::Bad;
+    }
     if (kind == 0)
         return LineRead::Nothing;
-    if (kind > kRegionC || org < 1 || org > 255 || item > 65535)
+    if (kind > kRegionC || org < 1 || org > 255 || item > 65535) {
+        why = Said("organisasjon ") + std::to_string(org) + Said(", type ") + std::to_string(kind) +
+              Said(" og nummer ") + std::to_string(item) +
+              Said(" passer ikke i registeret (organisasjon 1-255, type 1-7, nummer 0-65535)");
         return LineRead::Bad;
+    }
+    if (parts[3].size() > static_cast<size_t>(kOrgPartChars)) {
+        why = Said("teksten \"") + parts[3] + Said("\" har ") + std::to_string(parts[3].size()) +
+              Said(" tegn, mer enn ") + std::to_string(kOrgPartChars);
+        return LineRead::Bad;
+    }
     record = OrgRecord{};
     record.org = static_cast<uint8_t>(org);
     record.kind = static_cast<uint8_t>(kind);
@@ -77,30 +100,68 @@ std::string OrgLine(const OrgRecord& record)
     return numbers + FieldText(record.text, sizeof record.text) + "\r\n";
 }
 
+COrgTextReader::COrgTextReader(Sink sink) : m_sink(std::move(sink)) {}
+
+void COrgTextReader::Bad(const std::string& why)
+{
+    m_badLine = m_number;
+    m_why = why;
+}
+
+bool COrgTextReader::Feed(std::string_view text)
+{
+    for (char c : text) {
+        if (m_badLine != 0 || m_stopped)
+            return false;
+        ++m_fed;
+        if (c == '\n') {
+            EndLine();
+            continue;
+        }
+        // The line feed must come within the limit, its line end included.
+        if (m_line.size() + 2 >= kOrgLineLimit) {
+            Bad(Said("linjen er for lang (høyst ") + std::to_string(kOrgLineLimit - 1) +
+                Said(" tegn med linjeskiftet)"));
+            return false;
+        }
+        m_line.push_back(c);
+    }
+    return m_badLine == 0 && !m_stopped;
+}
+
+void COrgTextReader::EndLine()
+{
+    OrgRecord record;
+    std::string why;
+    const LineRead outcome = ReadLine(m_line, record, why);
+    m_line.clear();
+    if (outcome == LineRead::Bad)
+        return Bad(why);
+    const int line = m_number++;
+    if (outcome == LineRead::Element && !m_sink(record, line))
+        m_stopped = true;
+}
+
+void COrgTextReader::Finish()
+{
+    // A piece of text at the end is a line cut off.
+    if (m_badLine == 0 && !m_stopped && m_line.find_first_not_of(kTrimmed) != std::string::npos)
+        Bad(Said("den siste linjen mangler linjeskift"));
+    m_line.clear();
+}
+
 OrgTextRead ReadOrgText(std::string_view bytes)
 {
     OrgTextRead read;
-    size_t at = 0;
-    for (int line = 1;; ++line) {
-        const std::string_view window = bytes.substr(at, kOrgLineLimit - 1);
-        if (window.size() < kOrgLineMinimum) {
-            // The file's end; a piece of text left there is a line cut off.
-            if (window.find_first_not_of(kTrimmed) != std::string_view::npos)
-                read.badLine = line;
-            return read;
-        }
-        const size_t end = window.find('\n');
-        OrgRecord record;
-        const LineRead outcome =
-            end == std::string_view::npos ? LineRead::Bad : ReadLine(std::string(window.substr(0, end)), record);
-        if (outcome == LineRead::Bad) {
-            read.badLine = line;
-            return read;
-        }
-        if (outcome == LineRead::Element)
-            read.records.push_back(record);
-        at += end + 1;
-    }
+    COrgTextReader reader([&](const OrgRecord& record, int) {
+        read.records.push_back(record);
+        return true;
+    });
+    reader.Feed(bytes);
+    reader.Finish();
+    read.badLine = reader.BadLine();
+    read.why = reader.Why();
+    return read;
 }
 
 OrgExport ExportOrgText(const std::string& folder, const std::string& path)
@@ -127,27 +188,49 @@ OrgExport ExportOrgText(const std::string& folder, const std::string& path)
     return done;
 }
 
-OrgImport ImportOrgText(const std::string& path, const std::string& folder)
+OrgImport ImportOrgText(const std::string& path, const std::string& folder, const OrgImportProgress& progress)
 {
     OrgImport import;
-    std::string bytes;
-    if (!platform::FileExists(path) || !platform::ReadWholeFile(path, bytes))
+    CImportSource source;
+    const ImportRead opened = source.Open(path, kOrgListLimit);
+    import.size = source.Size();
+    if (opened == ImportRead::TooLarge) {
+        import.tooLarge = true;
+        return import;
+    }
+    if (opened != ImportRead::Done)
         return import;
     import.opened = true;
-    const OrgTextRead read = ReadOrgText(bytes);
-    import.badLine = read.badLine;
     CBVFileEx file;
     if (!OpenOrgRegister(file, folder)) {
         import.failed = true;
         return import;
     }
-    for (const OrgRecord& record : read.records) {
+    // Each element is written as its line is read: a file of any size is
+    // held one line at a time, and a stop leaves the lines before it stored.
+    COrgTextReader reader([&](const OrgRecord& record, int) {
+        if (progress && !progress(reader.Fed(), import.size)) {
+            import.stopped = true;
+            return false;
+        }
         if (file.WriteRecKey(&record) != 0) {
             import.failed = true;
-            break;
+            return false;
         }
         ++import.written;
-    }
+        return true;
+    });
+    const ImportRead read = source.ReadAll([&](std::string_view block) { return reader.Feed(block); });
+    if (read == ImportRead::Done)
+        reader.Finish();
+    else if (read == ImportRead::ReadError || read == ImportRead::TooLarge)
+        import.failed = true;
+    import.badLine = reader.BadLine();
+    import.why = reader.Why();
+    if (import.stopped)
+        import.lastLine = reader.LinesRead() - 1;
+    else
+        import.lastLine = reader.LinesRead();
     return import;
 }
 

@@ -16,14 +16,25 @@ std::vector<OverwrittenCard> COverwrittenCards::NewEntries(const std::string& co
         m_log.Close();
         m_folder = compFolder;
         m_seen = -1;
+        m_folderIdentity = platform::IdentityOf(compFolder);
     }
     const std::string path = m_folder + "Exch.bvd";
+    // Another folder or log in their place: a restore, not a worker, wrote
+    // what the log holds. A log the worker makes where there was none is news.
+    const platform::FileIdentity folder = platform::IdentityOf(m_folder);
+    const platform::FileIdentity log = platform::IdentityOf(path);
+    if (folder != m_folderIdentity || (m_log.IsOpen() && log != m_logIdentity)) {
+        m_log.Close();
+        m_seen = -1;
+        m_folderIdentity = folder;
+    }
     if (!m_log.IsOpen() && m_log.Open(path, false) != -1) {
         // Nothing logged yet: whatever comes is new.
         if (m_seen < 0)
             m_seen = 0;
         return cards;
     }
+    m_logIdentity = log;
     const int count = m_log.Count();
     if (m_seen < 0) {
         m_seen = count;

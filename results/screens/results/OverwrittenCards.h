@@ -5,6 +5,7 @@
 // Nothing else of the exchange depends on this; a log that cannot be read
 // tells nothing.
 #include "foundation/files/BVConfig.h"
+#include "platform/files/NativeFile.h"
 #include "results/exchange/ExchLog.h"
 
 #include <string>
@@ -23,8 +24,11 @@ class COverwrittenCards {
 public:
     // The cards of such entries written since the last call, oldest first.
     // The first call for a competition folder (another one opened) only
-    // notes where its log stands: what was there is old news. A log that
-    // is not there is not made.
+    // notes where its log stands: what was there is old news. So does the
+    // first call after the competition's folder or its log was replaced (a
+    // restore puts the archive's folder in place of the competition's): the
+    // entries then are as old as the archive. A log that is not there is
+    // not made.
     std::vector<OverwrittenCard> NewEntries(const std::string& compFolder);
     // Takes that first look when the folder is not the one looked at: from
     // the competition's opening on, what comes is news.
@@ -37,6 +41,9 @@ private:
     CExchLog m_log;
     std::string m_folder;
     int m_seen = -1;  // records of the log looked at; -1 before the first look
+    // Of the folder and the log looked at; the log's is none until it is open.
+    platform::FileIdentity m_folderIdentity;
+    platform::FileIdentity m_logIdentity;
 };
 
 }  // namespace results

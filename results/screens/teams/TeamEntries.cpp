@@ -9,6 +9,7 @@
 #include "results/screens/teams/TeamColumns.h"
 
 #include <algorithm>
+#include <set>
 
 namespace results {
 
@@ -104,7 +105,33 @@ std::vector<TeamChoice> RepresentationChoices(CDataClub& clubs, int orgType, int
     return choices;
 }
 
-std::vector<MemberChoice> MemberChoices(CCompetition& comp, CDataClub& clubs, int t, int g, int r)
+namespace {
+
+// The start numbers the team shooting's teams hold in event e, slot s of
+// team g left out: each such slot counts the shooter's card of that event.
+std::set<int32_t> MembersElsewhere(CCompetition& comp, int t, int g, int s, int e)
+{
+    std::set<int32_t> held;
+    CDataTeam& members = comp.TeamMembers();
+    if (!members.IsOpen())
+        return held;
+    CBVFileEx& file = members.File();
+    file.CacheVerify(1);
+    const int count = file.GetRecCount();
+    for (int n = 1; n <= count; ++n) {
+        TeamMemberRecord member{};
+        if (file.ReadRec(n, &member) != 0 || member.competition != t || member.slot == CDataTeam::kTeamSlot ||
+            member.startNr == 0 || member.event != e || (member.team == g && member.slot == s))
+            continue;
+        if (!TeamRemoved(comp.Team(), t, member.team))
+            held.insert(member.startNr);
+    }
+    return held;
+}
+
+}  // namespace
+
+std::vector<MemberChoice> MemberChoices(CCompetition& comp, CDataClub& clubs, int t, int g, int slot, int r)
 {
     std::vector<MemberChoice> choices;
     CBVConfig& team = comp.Team();
@@ -119,6 +146,7 @@ std::vector<MemberChoice> MemberChoices(CCompetition& comp, CDataClub& clubs, in
     CDataShooter& shooters = comp.Shooters();
     if (!shooters.IsOpen())
         return choices;
+    const std::set<int32_t> elsewhere = MembersElsewhere(comp, t, g, slot, e);
     CBVFileEx& file = shooters.File();
     const int count = file.GetRecCount();
     for (int n = 1; n <= count; ++n) {
@@ -126,7 +154,7 @@ std::vector<MemberChoice> MemberChoices(CCompetition& comp, CDataClub& clubs, in
         if (file.ReadRec(n, &s) != 0 || s.startNr == 0)
             continue;
         std::string name = FieldText(s.name, sizeof s.name);
-        if (name.empty() || !Represents(clubs, rule, represented, s.club))
+        if (name.empty() || elsewhere.count(s.startNr) != 0 || !Represents(clubs, rule, represented, s.club))
             continue;
         RegRecord entry{};
         if (!EntryIn(comp, e, s.startNr, entry) || entry.classNr == 0 ||

@@ -37,8 +37,10 @@ struct MemberChoice {
     std::string club;
 };
 // The shooters with a name, in file order, that fit team g's representation
-// and have an entry in the event of event row r in one of the row's classes.
-std::vector<MemberChoice> MemberChoices(CCompetition& comp, CDataClub& clubs, int t, int g, int r);
+// and have an entry in the event of event row r in one of the row's classes,
+// and that no other slot of the team shooting's teams holds in that event
+// (slot s of team g is the one being filled): a shooter's card counts once.
+std::vector<MemberChoice> MemberChoices(CCompetition& comp, CDataClub& clubs, int t, int g, int s, int r);
 
 // The text of a member's cell: slot s of team g, whose event row is r.
 std::string MemberCell(CCompetition& comp, CDataClub& clubs, int t, int g, int s, int r, int column);

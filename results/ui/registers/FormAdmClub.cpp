@@ -3,6 +3,7 @@
 #include "foundation/text/FieldText.h"
 #include "platform/system/Codepage.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/QuitRequest.h"
 #include "platform/ui/TemplateList.h"
 #include "platform/ui/WaitCursor.h"
 #include "results/data/Competition.h"
@@ -194,7 +195,8 @@ void CFormAdmClub::OnImport()
             m_clubs.SetReport([&told](const std::string& text) { told.push_back(text); });
             m_clubs.SetProgress([&progress](int64_t done, int64_t size) {
                 const int percent = CProgressPane::Percent(done, size);
-                progress.Show(TextClubListImporting(percent), percent == 0);
+                progress.Show(TextClubListImporting(percent), percent == 0 || percent == 100);
+                return !platform::QuitRequested();
             });
             if (!RunClubImport(m_clubs, org))
                 told.push_back(TextImportNotForOrg());
@@ -204,6 +206,10 @@ void CFormAdmClub::OnImport()
         for (const std::string& text : told)
             platform::MessageBox(text);
     }
+    // The program is to end: a list of thousands of clubs is not filled
+    // for a window about to close.
+    if (platform::QuitRequested())
+        return;
     FillList();
     platform::Control list = item(IDC_LIST);
     if (list.count() > 0)

@@ -5,18 +5,24 @@
 #include "platform/files/SystemPath.h"
 #include "platform/system/Codepage.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/QuitRequest.h"
+#include "platform/ui/WaitCursor.h"
 #include "platform/ui/TemplateList.h"
 #include "results/data/Competition.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/DataFileOpen.h"
+#include "results/data/ImportSource.h"
+#include "results/exchange/BusyGate.h"
 #include "results/data/ResStrings.h"
 #include "results/screens/registers/OrgElements.h"
 #include "results/screens/registers/OrgFile.h"
+#include "results/ui/base/ProgressPane.h"
 #include "results/ui/dialogs/DlgEditFields.h"
 
 #include <QGridLayout>
 
 #include <filesystem>
+#include <optional>
 
 namespace results {
 namespace {
@@ -271,13 +277,40 @@ void CFormAdmOrg::OnExport()
 
 void CFormAdmOrg::OnImport()
 {
-    const OrgImport import = ImportOrgText(kOrgTextFile, kCommonFolder);
-    if (!import.opened)
+    OrgImport import;
+    {
+        // Neither the refresh nor the worker's pass runs while the register
+        // is written; the window paints and a stop of the program ends the
+        // import after the element being written.
+        std::optional<CBusyGate::Hold> busy;
+        if (CBusyGate* gate = Host().BusyGate())
+            busy.emplace(*gate);
+        platform::WaitCursor wait;
+        CProgressPane progress([this](std::string_view text) { Host().SetStatusText(text); }, window());
+        import = ImportOrgText(kOrgTextFile, kCommonFolder, [&progress](int64_t done, int64_t size) {
+            const int percent = CProgressPane::Percent(done, size);
+            progress.Show(TextOrgImporting(percent), percent == 0);
+            return !platform::QuitRequested();
+        });
+    }
+    const std::string where = FullNativePath(kOrgTextFile);
+    if (import.tooLarge) {
+        platform::MessageBox(TextOrgFileTooLarge(where, MegabytesText(import.size), MegabytesText(kOrgListLimit)), {},
+                             platform::MessageIcon::Stop);
+    } else if (!import.opened) {
         Exclaim(TextOrgFileMissing());
-    else if (import.failed)
+    } else if (import.badLine > 0) {
+        Exclaim(TextOrgImportStopped(import.badLine, import.why, import.written));
+    } else if (import.stopped) {
+        Exclaim(TextOrgImportQuit(import.lastLine, import.written));
+    } else if (import.failed) {
         platform::CurrentPrompter().Beep(platform::BeepKind::Stop);
-    if (import.badLine > 0)
-        Exclaim(TextOrgImportStopped(import.badLine));
+        platform::MessageBox(TextOrgImportFailed(import.lastLine, import.written), {}, platform::MessageIcon::Stop);
+    } else {
+        platform::MessageBox(TextOrgImported(import.written, where), {}, platform::MessageIcon::Information);
+    }
+    if (platform::QuitRequested())
+        return;  // the window is about to close
     FillList();
 }
 

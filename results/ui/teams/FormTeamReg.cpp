@@ -184,7 +184,7 @@ void CFormTeamReg::FillMemberChoices(int row)
     CGridList& g = *m_grid;
     const int r = static_cast<int>(g.GetItemData(row));
     const std::vector<MemberChoice> members =
-        MemberChoices(Host().Competition(), Host().Clubs(), TeamShooting(), Team(), r);
+        MemberChoices(Host().Competition(), Host().Clubs(), TeamShooting(), Team(), row + 1, r);
     // The list shows the start number as its code; the number itself is
     // kept here, since a code holds 16 bits.
     std::vector<TeamChoice> choices;
@@ -245,11 +245,25 @@ void CFormTeamReg::OnGridEndEdit(const GridEditRecord& record)
     ShowCount();
 }
 
+bool CFormTeamReg::TeamThere()
+{
+    // Only a team that is there takes a name or a side: one removed
+    // meanwhile (here or on another computer) is not made again by what is
+    // typed into the form still showing it.
+    CCompetition& comp = Host().Competition();
+    CBVConfig& team = comp.Team();
+    team.Refresh();
+    const int t = TeamShooting();
+    const int g = Team();
+    return comp.context[kCtxEvent] == EVENT_TEAMS && comp.context[kCtxTreeLevel] >= LEVEL_RELAY && g >= 1 &&
+           !TeamRemoved(team, t, g) && g <= IndexCount(::ReadItem(team, TeamItems::EntryCount(t)));
+}
+
 void CFormTeamReg::OnRepresentsChange()
 {
     platform::Control represents = item(IDC_REPRESENTS);
     const int index = represents.selection();
-    if (!m_loaded || index < 0)
+    if (!m_loaded || index < 0 || !TeamThere())
         return;
     m_representsChosen = true;
     SetTeamRepresents(Host().Competition().Team(), TeamShooting(), Team(),
@@ -264,6 +278,8 @@ void CFormTeamReg::OnNameKillFocus()
     CBVConfig& team = Host().Competition().Team();
     const int t = TeamShooting();
     const int g = Team();
+    if (!TeamThere())
+        return;
     if (name == TeamName(team, t, g))
         return;
     SetTeamName(team, t, g, name);
@@ -277,7 +293,7 @@ void CFormTeamReg::OnRepresentsKillFocus()
     // without a choice, or showing the side stored before, changes nothing.
     platform::Control represents = item(IDC_REPRESENTS);
     const int index = represents.selection();
-    if (!m_loaded || !std::exchange(m_representsChosen, false) || index < 0)
+    if (!m_loaded || !std::exchange(m_representsChosen, false) || index < 0 || !TeamThere())
         return;
     CBVConfig& team = Host().Competition().Team();
     const int t = TeamShooting();
@@ -307,6 +323,11 @@ void CFormTeamReg::OnRemoveTeam()
     if (comp.context[kCtxEvent] != EVENT_TEAMS || comp.context[kCtxTreeLevel] < LEVEL_RELAY || Team() <= 0)
         return;
     RemoveTeam(comp, TeamShooting(), Team());
+    // Until the refresh places the form of the node the tree then selects,
+    // nothing typed here is stored.
+    m_loaded = false;
+    item(IDC_REPRESENTS).enable(false);
+    item(IDC_NAME).enable(false);
     Host().PostRefresh(GetFormId(), REFRESH_COMP);
 }
 

@@ -59,6 +59,8 @@ private:
     void OnNameKillFocus();
     void OnRepresentsKillFocus();
     void OnNewTeam();
+    // The team of the form is still entered.
+    bool TeamThere();
     void OnRemoveTeam();
 
     CGridList* m_grid;

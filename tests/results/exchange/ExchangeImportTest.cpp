@@ -128,13 +128,66 @@ TEST_F(ResultFileImportTest, ACardTypedOnByHandKeepsItsShotsUntilTheRangeWritesI
     for (const std::string& line : TakeLog())
         EXPECT_EQ(line.find("1:1"), std::string::npos) << line;
 
-    // The range writes the file again: its values go over the correction,
-    // and the log says so.
-    RangeWrites("H1R00101.TXT", {{"Res", "Ser1", "90 91 93"}});
+    // The range writes the file again with shot 2 changed: its value goes
+    // over the correction, and the log says so.
+    RangeWrites("H1R00101.TXT", {{"Res", "Ser1", "90 95 92"}});
     Run(*worker);
-    EXPECT_EQ(Values(1, 1, 1, 1), "90 91 93");
+    EXPECT_EQ(Values(1, 1, 1, 1), "90 95 92");
     EXPECT_EQ(TakeLog(), (Log{"Skuddverdier er endret på  1:1", "Håndrettet kort overskrevet fra skiva: 1:1",
                               "1 skyttere lest inn fra lag 1"}));
+}
+
+// The range's "send" rewrites every lane's file of a relay, changed or not.
+// Target 1 came from the range as 90 91 92 and shot 2 was corrected by hand
+// to 70; each step is the range writing the file again (marked unread, a new
+// time), read by the same worker or by one meeting the event anew.
+TEST_F(ResultFileImportTest, AFileSentAgainChangesOnlyTheShotsTheRangeChanged)
+{
+    RangeWrites("H1R00101.TXT", {{"Res", "Ser1", "90 91 92"}, {"Res", "X1", "1 2 3"}, {"Res", "T1", "7 8 9"}});
+    auto worker = Reader();
+    Run(*worker);
+    ASSERT_EQ(Values(1, 1, 1, 1), "90 91 92");
+    ASSERT_EQ(comp.GetEvent(1)->Card().SetShot(1, 1, 1, 2, "7"), 0);
+    ASSERT_EQ(Values(1, 1, 1, 1), "90 70 92");
+    TakeLog();
+
+    const std::string read = "1 skyttere lest inn fra lag 1";
+    const std::string changed = "Skuddverdier er endret på  1:1";
+    const std::string overwritten = "Håndrettet kort overskrevet fra skiva: 1:1";
+    const struct {
+        const char* step;
+        const char* ser1;
+        const char* x1;
+        bool anew;  // read by a worker meeting the event anew
+        const char* values;
+        Log log;
+    } steps[] = {
+        {"byte for byte the same", "90 91 92", "1 2 3", false, "90 70 92", {read}},
+        {"the same, read after a restart", "90 91 92", "1 2 3", true, "90 70 92", {}},
+        {"shot 3 changed: the correction stays", "90 91 93", "1 2 3", false, "90 70 93", {changed, read}},
+        {"the same again", "90 91 93", "1 2 3", false, "90 70 93", {read}},
+        {"shot 2 moved, its value kept: a changed shot", "90 91 93", "1 5 3", false, "90 91 93",
+         {changed, overwritten, read}},
+        {"the range's shot 2 sent again stays", "90 91 93", "1 5 3", false, "90 91 93", {read}},
+        {"shot 3 taken back", "90 91", "1 5", false, "90 91 255", {"Skudd fjernet på: 1:1", read}},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        std::filesystem::remove("BV/H1R00101.TXT");
+        RangeWrites("H1R00101.TXT", {{"Res", "Ser1", s.ser1}, {"Res", "X1", s.x1}, {"Res", "T1", "7 8 9"}});
+        if (s.anew)
+            worker = Reader();
+        Run(*worker);
+        EXPECT_EQ(Values(1, 1, 1, 1), s.values);
+        EXPECT_EQ(TakeLog(), s.log);
+    }
+    // Another correction of the same card keeps the range's shots as they
+    // were sent, not as typed: shot 1 typed, the file sent again unchanged.
+    Values(1, 1, 1, 1);
+    ASSERT_EQ(comp.GetEvent(1)->Card().SetShot(1, 1, 1, 1, "5"), 0);
+    RangeWrites("H1R00101.TXT", {{"Res", "Ser1", "90 91"}});
+    Run(*worker);
+    EXPECT_EQ(Values(1, 1, 1, 1), "50 91 255");
 }
 
 TEST_F(ResultFileImportTest, ChangedAndRemovedShotsAreLoggedPerTarget)

@@ -278,6 +278,58 @@ TEST_F(ClubImportTest, AListJustUnderTheLimitIsReadInLittleMemory)
     EXPECT_EQ(logged.back(), TextImportLogFull(lines - CImportLog::kMaxLines));
 }
 
+// A list in UTF-8 is read as UTF-8, one in Windows-1252 as always; a line
+// with a character Windows-1252 lacks is left out with the reason. A stop
+// asked for while the list is read (the program is to end) leaves the clubs
+// before it stored and says so.
+TEST_F(ClubImportTest, AListInEitherEncodingAndAStopWhereItIsAsked)
+{
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int stopAtLine;  // the line whose progress says stop, 0 none
+        std::vector<std::string> clubs;   // number and name (Windows-1252)
+        std::vector<std::string> logged;  // Windows-1252
+        std::string told;
+    };
+    const Case cases[] = {
+        {"Windows-1252", "12;B\xE6rum JFF\r\n13;\xC5s JFF\r\n", 0, {"12 B\xE6rum JFF", "13 \xC5s JFF"}, {},
+         Summary("NJFF.txt", 2, 0)},
+        {"UTF-8", "12;B\xC3\xA6rum JFF\r\n13;\xC5\x81\xC3\xB3" "d\xC5\xBA JFF\r\n14;\xC3\x85s JFF\r\n", 0,
+         {"12 B\xE6rum JFF", "14 \xC5s JFF"},
+         {"Linje 2 er utelatt: " + platform::Ansi("linjen har et tegn som ikke finnes i Windows-1252")},
+         Summary("NJFF.txt", 2, 1)},
+        {"UTF-8 with its byte order mark", "\xEF\xBB\xBF" "12;B\xC3\xA6rum JFF\r\n", 0, {"12 B\xE6rum JFF"}, {},
+         Summary("NJFF.txt", 1, 0)},
+        {"stopped at line 3", "12;Vang\r\n13;Hamar\r\n14;Elverum\r\n", 3, {"12 Vang", "13 Hamar"},
+         {TextClubImportStopped("NJFF.txt", Here(), 2, 2, 0)}, TextClubImportStopped("NJFF.txt", Here(), 2, 2, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove("Common/Club.BVD");
+        reports.clear();
+        TempFolder::Write("NJFF.txt", c.bytes);
+        CDataClub clubs;
+        clubs.SetReport([this](const std::string& text) { reports.push_back(text); });
+        int line = 0;
+        // Told once before the first line, then before each line.
+        clubs.SetProgress([&](int64_t done, int64_t size) {
+            EXPECT_LE(done, size);
+            return done == 0 || ++line != c.stopAtLine;
+        });
+        clubs.LoadClubs(3);
+        clubs.ImportNjff("NJFF.txt");
+        std::vector<std::string> stored;
+        clubs.LoadClubs(3);
+        ClubRecord club;
+        for (int i = 0; clubs.Get(&club, i, 72) == 0; ++i)
+            stored.push_back(std::to_string(club.number) + " " + FieldText(club.name, 32));
+        EXPECT_EQ(stored, c.clubs);
+        EXPECT_EQ(Logged(), c.logged);
+        EXPECT_EQ(reports, std::vector<std::string>{c.told});
+    }
+}
+
 // The small lists kept beside the tests, which the club register form's
 // tests import too.
 TEST_F(ClubImportTest, TheSampleListsOfTheThreeFederations)

@@ -124,7 +124,8 @@ TEST_F(FrameImportTest, AFileOfBothLineEndsIsMappedNameByNameAndStored)
     Answer("Bane", 0);
     Answer("Felt", 1);
     Answer("bane", 0);
-    const std::string summary = Summary(4, 1);
+    // Ny Skytter's row books Ola Nordmann's target: left out.
+    const std::string summary = Summary(3, 2);
     f.Import().ImportShooters();
     EXPECT_EQ(prompter.Log(), (std::vector<std::string>{Chosen(path), summary}));
     ASSERT_EQ(prompter.Questions().size(), 2u);
@@ -134,14 +135,13 @@ TEST_F(FrameImportTest, AFileOfBothLineEndsIsMappedNameByNameAndStored)
     std::map<std::string, std::string> number = importtest::ShooterNumbers();
     const std::string kari = number["Kari Olsen"];
     const std::string nils = number["Nils Nordby"];
-    const std::string ny = number["Ny Skytter"];
     const std::string bjorn = number["Bj\xc3\xb8rn \xc3\x85s"];
     EXPECT_EQ(Sorted(ToolLines("res shooters .")),
-              Sorted({kari + "\tKari Olsen\t2\t1\tA\t", nils + "\tNils Nordby\t1\t2\t\t", ny + "\tNy Skytter\t1\t2\t\t",
+              Sorted({kari + "\tKari Olsen\t2\t1\tA\t", nils + "\tNils Nordby\t1\t2\t\t",
                       bjorn + "\tBj\xc3\xb8rn \xc3\x85s\t1\t1\t\t", "1001\tOla Nordmann\t1\t1\t\t",
                       "1002\tPer Hansen\t1\t2\t\t"}));
     EXPECT_EQ(Sorted(ToolLines("res entries . 1")),
-              (std::vector<std::string>{"1\t1\t" + ny + "\t2\t\t15000\t0\t1\t0x0\t", "1\t2\t1002\t2\t\t0\t0\t0\t0x0\t",
+              (std::vector<std::string>{"1\t1\t1001\t1\t\t15000\t0\t0\t0x0\t", "1\t2\t1002\t2\t\t0\t0\t0\t0x0\t",
                                         "1\t3\t" + kari + "\t1\tA\t0\t0\t1\t0x0\t",
                                         "1\t4\t" + nils + "\t2\t\t0\t0\t1\t0x0\t"}));
     EXPECT_EQ(ToolLines("res entries . 2"), std::vector<std::string>{"2\t1\t" + bjorn + "\t1\t\t0\t0\t1\t0x0\t"});
@@ -154,11 +154,13 @@ TEST_F(FrameImportTest, AFileOfBothLineEndsIsMappedNameByNameAndStored)
               (std::vector<std::string>{"2", "20270601", "09:00"}));
     EXPECT_EQ(importtest::Persons(),
               (std::vector<std::string>{"Bj\xc3\xb8rn \xc3\x85s\t1\tSenior", "Kari Olsen\t2\tSenior",
-                                        "Nils Nordby\t1\tJunior", "Ny Skytter\t1\tJunior", "Per Hansen\t1\tJunior"}));
-    EXPECT_EQ(FileLines(LogPath()), (std::vector<std::string>{
-                                        "Skytter Ny Skytter er dobbeltregistrert",
-                                        "Linje 7: Feil Dato er ikke importert: ugyldig dato \"31.2.2027\"",
-                                    }));
+                                        "Nils Nordby\t1\tJunior", "Per Hansen\t1\tJunior"}));
+    EXPECT_EQ(FileLines(LogPath()),
+              (std::vector<std::string>{
+                  "Skytter Ny Skytter er dobbeltregistrert",
+                  "Linje 6: Ny Skytter er ikke importert: skive 1 i lag 1 har allerede startnummer 1001",
+                  "Linje 7: Feil Dato er ikke importert: ugyldig dato \"31.2.2027\"",
+              }));
 }
 
 TEST_F(FrameImportTest, ACancelledQuestionEndsTheImportWithNothingStored)

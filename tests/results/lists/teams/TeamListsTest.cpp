@@ -136,6 +136,39 @@ TEST_F(TeamListsTest, AShootOffShowsTheFinalPlaceAfterEo)
                                             "|3|Lag 3|80|||S3 (Senior)|80|"}));
 }
 
+// A shooter picked into two slots (of one team, or of two teams of the
+// shooting) counts his card once: for the first slot of the first team.
+TEST_F(TeamListsTest, AShooterInTwoSlotsCountsOnce)
+{
+    Event1();
+    Club(11, "Fjellby");
+    Competition(3, false);
+    CBVConfig& t = comp.Team();
+    ::WriteItem(t, TeamItems::EntryCount(1), 2);
+    for (int j = 1; j <= 2; ++j) {
+        ::WriteItem(t, TeamItems::EntryName(1, j), "Lag " + std::to_string(j));
+        ::WriteItem(t, TeamItems::EntryClub(1, j), 11);
+    }
+    Shot(10, "Ti", 11, 1, 90);
+    Shot(11, "Elleve", 11, 1, 80);
+    Shot(12, "Tolv", 11, 1, 70);
+    // Team 1: slots 1 and 3 both hold shooter 10. Team 2 holds him too.
+    Member(1, 1, 1, 10);
+    Member(1, 1, 2, 11);
+    Member(1, 1, 3, 10);
+    Member(1, 2, 1, 12);
+    Member(1, 2, 2, 10);
+    ASSERT_EQ(MakeTeams(), 1);
+    EXPECT_EQ(RowTexts(List().Def(1)), (Rows{"|1|Lag 1|170|||Ti (Senior)|90|||Elleve (Senior)|80|||||",
+                                            "|2|Lag 2|70|||Tolv (Senior)|70|||||||||"}));
+    // The prize form's ranking of the same teams.
+    List().MakeTeamRanking(1);
+    std::vector<int> totals;
+    for (const ResultRow& row : List().resultRows)
+        totals.push_back(List().teamRows.at(static_cast<size_t>(row.shooterRow)).total);
+    EXPECT_EQ(totals, (std::vector<int>{1700, 700}));
+}
+
 TEST_F(TeamListsTest, AutomaticTeamsByClubUnderTheQuotas)
 {
     Event1();

@@ -81,11 +81,12 @@ TEST_F(EntryStoreTest, APlaceSavedElsewhereSinceTheLoadIsWrittenOverOnlyWhenTheU
         std::string entry;              // bvtool's entry of the place afterwards, from the start number on
     };
     const Case cases[] = {
-        {"nobody else wrote", 4, nullptr, "Eva Lie", std::nullopt, "", "1\t1\t\t0\t0\t1\t0x0\t"},
+        // A new shooter's number comes after those of the fixture's shooters.
+        {"nobody else wrote", 4, nullptr, "Eva Lie", std::nullopt, "", "1006\t1\t\t0\t0\t1\t0x0\t"},
         {"kept: another shooter saved there", 4, "res entry . 1 1 4 1003 --class 1", "Eva Lie", false,
          "Kari Olsen", "1003\t1\t\t0\t0\t0\t0x0\t"},
         {"written over: another shooter saved there", 4, "res entry . 1 1 4 1003 --class 1", "Eva Lie", true,
-         "Kari Olsen", "1\t1\t\t0\t0\t1\t0x0\t"},
+         "Kari Olsen", "1006\t1\t\t0\t0\t1\t0x0\t"},
         {"kept: the shooter renamed", 2, "res shooter . 1002 'Per Hansen-Berg' --club 1 --class 2", "Per Hansen",
          false, "Per Hansen-Berg", "1002\t2\t\t15000\t0\t0\t0x0\t"},
         {"kept: the entry emptied", 2, "res entry . 1 1 2 0", "Per Hansen", false, "", "0\t0\t\t0\t0\t0\t0x0\t"},
@@ -131,6 +132,81 @@ TEST_F(EntryStoreTest, APlaceSavedElsewhereSinceTheLoadIsWrittenOverOnlyWhenTheU
             if (line.rfind("1\t" + std::to_string(c.target) + "\t", 0) == 0)
                 entry = line.substr(line.find('\t', line.find('\t') + 1) + 1);
         EXPECT_EQ(entry, c.entry);
+        std::filesystem::current_path(home);
+    }
+}
+
+}  // namespace entrystoretest
+
+namespace entrystoretest {
+
+// Another computer saved Per Hansen's target (1002, club 1, class 2, paid
+// 150.00) after this row was loaded: each case changes one field there,
+// while this secretary changed only the name (the question of a changed
+// shooter answered "Endre") and saves with "Ja" over the other save. Every
+// field the secretary did not touch keeps what the other computer stored.
+TEST_F(EntryStoreTest, OnlyWhatThisUserTypedGoesOverAnotherComputersSave)
+{
+    struct Case {
+        const char* what;
+        const char* elsewhere;  // bvtool's writes between load and save
+        std::string entry;      // bvtool's entry of target 2 afterwards, from the start number on
+        std::string shooter;    // bvtool's line of shooter 1002 afterwards
+    };
+    const Case cases[] = {
+        {"club 2 and paid 100", "res shooter . 1002 'Per Hansen' --club 2 --class 2\nres entry . 1 1 2 1002 --class 2 --paid 10000",
+         "1002\t2\t\t10000\t0\t1\t0x0\t", "1002\tPer Hansen-Berg\t2\t2\t\t"},
+        {"class", "res entry . 1 1 2 1002 --class 1 --paid 15000", "1002\t1\t\t15000\t0\t1\t0x0\t",
+         "1002\tPer Hansen-Berg\t1\t1\t\t"},
+        {"category", "res entry . 1 1 2 1002 --class 2 --paid 15000 --cat B", "1002\t2\tB\t15000\t0\t1\t0x0\t",
+         "1002\tPer Hansen-Berg\t1\t2\tB\t"},
+        {"start score", "res entry . 1 1 2 1002 --class 2 --paid 15000 --score 955", "1002\t2\t\t15000\t955\t1\t0x0\t",
+         "1002\tPer Hansen-Berg\t1\t2\t\t"},
+        {"bib", "res shooter . 1002 'Per Hansen' --club 1 --class 2 --bib B7", "1002\t2\t\t15000\t0\t1\t0x0\t",
+         "1002\tPer Hansen-Berg\t1\t2\t\tB7"},
+    };
+    const std::string home = std::filesystem::current_path();
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string place = home + "/merge" + std::to_string(++n);
+        std::filesystem::create_directories(place);
+        std::filesystem::current_path(place);
+        findtest::MakeFindFolder();
+        {
+            platform::MemoryProfileStore profile;
+            CCompetition comp;
+            CDataPerson persons;
+            CBVLog log;
+            findtest::OpenAt(comp, profile, TAB_ENTRIES, 1, 2);
+            CEntryStore store(comp, persons, log);
+            const EntryPlace at{1, 1, 2};
+            const EntryBuffer loaded = store.Load(at, 0);
+            ASSERT_EQ(loaded.startNr, 1002);
+            bvtest::TempFolder::Write("elsewhere.txt", std::string(c.elsewhere) + "\n");
+            findtest::Tool("batch elsewhere.txt");
+            EntryBuffer edited = loaded;
+            edited.name = "Per Hansen-Berg";
+            int asked = 0;
+            const EntrySaveResult result = store.Save(
+                at, edited, loaded, [] { return IDS_BUTTON_CHANGE; },
+                [&](const EntryBuffer&) {
+                    ++asked;
+                    return true;
+                });
+            EXPECT_EQ(asked, 1);
+            EXPECT_TRUE(result.written);
+        }
+        std::string entry;
+        for (const std::string& line : findtest::Entries())
+            if (line.rfind("1\t2\t", 0) == 0)
+                entry = line.substr(4);
+        EXPECT_EQ(entry, c.entry);
+        std::string shooter;
+        for (const std::string& line : findtest::Lines(findtest::Tool("res shooters .")))
+            if (line.rfind("1002\t", 0) == 0)
+                shooter = line;
+        EXPECT_EQ(shooter, c.shooter);
         std::filesystem::current_path(home);
     }
 }

@@ -158,7 +158,7 @@ TEST_F(ShooterImportTest, TargetsOutsideTheRangeAndClassesNotOfferedAskBeforeSto
     }
 }
 
-TEST_F(ShooterImportTest, StoringMakesRelaysAndDaysAndGivesEachRowItsOwnShooter)
+TEST_F(ShooterImportTest, StoringMakesRelaysAndDaysAndGivesEachRowItsOwnShooterOnAFreeTarget)
 {
     const std::vector<std::string> logLines = Store(
         // A shooter new to the competition on a free target of relay 1.
@@ -169,7 +169,7 @@ TEST_F(ShooterImportTest, StoringMakesRelaysAndDaysAndGivesEachRowItsOwnShooter)
         "Bane;1.6.2027;13:00;8;2;1;Nils;Nordby;;Junior;\r\n"
         // Relay 5 on its own day gets the file's time; a known shooter, blanks around his name.
         "Bane;12.06.2027;10:00;5;1;1;  Per  ; Hansen ;;Junior;B\r\n"
-        // Onto Ola Nordmann's target: the row's shooter is new, Ola keeps 1001.
+        // Onto Ola Nordmann's target: booked twice, left out whole; Ola keeps it.
         "Bane;12.06.2027;08:00;1;1;1;Ny;Skytter;;Junior;\r\n"
         // No first name: the target is emptied.
         "Bane;12.06.2027;08:00;1;2;;;;;;\r\n"
@@ -180,11 +180,12 @@ TEST_F(ShooterImportTest, StoringMakesRelaysAndDaysAndGivesEachRowItsOwnShooter)
         // Kari again in event 2, whose relay moves to the file's new date.
         "Felt;20.06.2027;11:00;1;4;2;Kari;Olsen;;Senior;\r\n",
         {{"Bane", 1}, {"Felt", 2}, {"Ukjent", 0}});
-    EXPECT_EQ(result.stored, 7);
-    EXPECT_EQ(result.skipped, 3);
+    EXPECT_EQ(result.stored, 6);
+    EXPECT_EQ(result.skipped, 4);
     EXPECT_EQ(logLines,
               (std::vector<std::string>{
                   "Skytter Ny Skytter er dobbeltregistrert",
+                  "Linje 5: Ny Skytter er ikke importert: skive 1 i lag 1 har allerede startnummer 1001",
                   "Linje 7: Feil Dato er ikke importert: ugyldig dato \"31.02.2027\"",
                   "Linje 8: Ingen Ovelse er ikke importert: \xf8velsen \"Ukjent\" er ikke knyttet til en \xf8velse i "
                   "stevnet",
@@ -207,24 +208,21 @@ TEST_F(ShooterImportTest, StoringMakesRelaysAndDaysAndGivesEachRowItsOwnShooter)
               (std::vector<std::string>{"1", "1", "08:00", "5", "1", "10:00", "7", "2", "09:30", "8", "3", "13:00",
                                         "4", "3", "20270612", "20270614", "20270601", "1", "20270620", "11:00"}));
 
-    // New shooters take the competition's next numbers in file order; Kari's
-    // second row finds her by name and club.
+    // New shooters take the competition's next numbers in file order, past
+    // the numbers bvtool gave; Kari's second row finds her by name and club.
     std::map<std::string, std::string> number = importtest::ShooterNumbers();
     const std::string kari = number["Kari Olsen"];
     const std::string nils = number["Nils Nordby"];
-    const std::string ny = number["Ny Skytter"];
-    EXPECT_GT(std::stoi(kari), 0);
-    EXPECT_GT(std::stoi(nils), std::stoi(kari));
-    EXPECT_GT(std::stoi(ny), std::stoi(nils));
+    EXPECT_EQ(kari, "1003");
+    EXPECT_EQ(nils, "1004");
     EXPECT_EQ(Sorted(ToolLines("res shooters .")),
-              Sorted({kari + "\tKari Olsen\t2\t1\t\t", nils + "\tNils Nordby\t1\t2\t\t", ny + "\tNy Skytter\t1\t2\t\t",
+              Sorted({kari + "\tKari Olsen\t2\t1\t\t", nils + "\tNils Nordby\t1\t2\t\t",
                       "1001\tOla Nordmann\t1\t1\t\t", "1002\tPer Hansen\t1\t2\tB\t"}));
 
     // Entries: relay index, target, start number, class, category, paid,
-    // start score, changed, state, comment. Ola's paid fee stays with his
-    // target, whoever the file puts there.
+    // start score, changed, state, comment. Ola keeps his target and his fee.
     EXPECT_EQ(Sorted(ToolLines("res entries . 1")), (std::vector<std::string>{
-                           "1\t1\t" + ny + "\t2\t\t15000\t0\t1\t0x0\t",
+                           "1\t1\t1001\t1\t\t15000\t0\t0\t0x0\t",
                            "1\t2\t0\t0\t\t0\t0\t1\t0x0\t",
                            "1\t3\t" + kari + "\t1\tA\t0\t0\t1\t0x0\t",
                            "2\t1\t1002\t2\tB\t0\t0\t1\t0x0\t",
@@ -236,10 +234,10 @@ TEST_F(ShooterImportTest, StoringMakesRelaysAndDaysAndGivesEachRowItsOwnShooter)
 
     // Persons: the known one rewritten in place and dated today, the others added.
     EXPECT_EQ(importtest::Persons(),
-              (std::vector<std::string>{"Kari Olsen\t2\tSenior", "Nils Nordby\t1\tJunior", "Ny Skytter\t1\tJunior",
+              (std::vector<std::string>{"Kari Olsen\t2\tSenior", "Nils Nordby\t1\tJunior",
                                         "Ola Nordmann\t1\tSenior", "Per Hansen\t1\tJunior"}));
     EXPECT_NE(importtest::PersonDate("Per Hansen"), "2020.01.01");
-    EXPECT_EQ(importtest::PersonDate("Per Hansen"), importtest::PersonDate("Ny Skytter"));
+    EXPECT_EQ(importtest::PersonDate("Per Hansen"), importtest::PersonDate("Nils Nordby"));
 }
 
 TEST_F(ShooterImportTest, ARowWithoutANewStartNumberIsLoggedNotStoredWithNumberZero)
@@ -382,9 +380,10 @@ TEST_F(ShooterImportTest, AFileJustUnderTheLimitIsImportedInLittleMemory)
     ASSERT_EQ(source.Open("big.txt", kShooterImportLimit), ImportRead::Done);
     CShooterImport import(comp);
     std::vector<int> percents;
-    auto note = [&percents](int percent) {
+    auto note = [&percents](int percent, int) {
         if (percents.empty() || percents.back() != percent)
             percents.push_back(percent);
+        return true;
     };
     EXPECT_EQ(import.MapFile(source, [](const std::string&) { return std::optional<int>(1); }, note),
               ImportRead::Done);
@@ -442,6 +441,120 @@ TEST_F(ShooterImportTest, TheRowsUsualFieldCountAndTheNumberOfEventNames)
                                           "en øvelse i stevnet"));
     EXPECT_EQ(logged[255],
               platform::Ansi("Linje 256: A B er ikke importert: filen har flere enn 255 ulike navn på øvelser"));
+}
+
+}  // namespace shooterimporttest
+
+namespace shooterimporttest {
+
+// An entry system's file with repeats books targets twice: the first row
+// of a target is stored, the others are left out whole. A row left out
+// writes nothing: no shooter, no person, no relay, whatever left it out;
+// the shooters afterwards are those of the entries.
+TEST_F(ShooterImportTest, ARowLeftOutLeavesNothingBehind)
+{
+    std::string file;
+    // Relay 5 (index 2) is empty: three rounds of four targets, each row a
+    // shooter of its own; then Ola once more where he is, and a new relay
+    // whose only row is left out.
+    for (int round = 0; round < 3; ++round)
+        for (int target = 1; target <= 4; ++target)
+            file += "Bane;12.06.2027;09:00;5;" + std::to_string(target) + ";2;Skytter;R" + std::to_string(round) +
+                    "T" + std::to_string(target) + ";;Senior;\r\n";
+    file += "Bane;12.06.2027;08:00;1;1;1;Ola;Nordmann;;Senior;\r\n";
+    file += "Bane;12.06.2027;08:00;9;1;2;Anne-Margrethe;Kristiansen-Haug;;Senior;\r\n";
+    const std::vector<std::string> logged = Store(file, {{"Bane", 1}});
+    EXPECT_EQ(result.stored, 5);
+    EXPECT_EQ(result.skipped, 9);
+    ASSERT_EQ(logged.size(), 2u * 8 + 1) << testing::PrintToString(logged);
+    EXPECT_EQ(logged[0], "Skytter Skytter R1T1 er dobbeltregistrert");
+    EXPECT_EQ(logged[1], "Linje 5: Skytter R1T1 er ikke importert: skive 1 i lag 5 har allerede startnummer 1003");
+
+    std::vector<std::string> names;
+    for (const std::string& line : ToolLines("res shooters ."))
+        names.push_back(bvtest::Fields(line).at(1));
+    EXPECT_EQ(Sorted(names), (std::vector<std::string>{"Ola Nordmann", "Per Hansen", "Skytter R0T1", "Skytter R0T2",
+                                                       "Skytter R0T3", "Skytter R0T4"}));
+    EXPECT_EQ(importtest::Persons(),
+              (std::vector<std::string>{"Ola Nordmann\t1\tSenior", "Per Hansen\t1\tJunior", "Skytter R0T1\t2\tSenior",
+                                        "Skytter R0T2\t2\tSenior", "Skytter R0T3\t2\tSenior",
+                                        "Skytter R0T4\t2\tSenior"}));
+    EXPECT_EQ(Sorted(ToolLines("res entries . 1 --relay 2")),
+              (std::vector<std::string>{"2\t1\t1003\t1\t\t0\t0\t1\t0x0\t", "2\t2\t1004\t1\t\t0\t0\t1\t0x0\t",
+                                        "2\t3\t1005\t1\t\t0\t0\t1\t0x0\t", "2\t4\t1006\t1\t\t0\t0\t1\t0x0\t"}));
+    // No relay 9: the event still has its two.
+    EXPECT_EQ(importtest::Batch({"cfg get Comp1/Comp.bvc 3 1 12"}), std::vector<std::string>{"2"});
+}
+
+// The file as it comes off the disk, UTF-8 from a newer entry system or
+// Windows-1252 as always, read twice and stored; the storing tells the row's
+// line as it goes, and a stop asked for (the program is to end) leaves the
+// rows before it stored and no more. Each case's rows make a relay of their
+// own, index 3 the first.
+TEST_F(ShooterImportTest, AFileReadFromTheDiskInEitherEncodingAndStoppedWhereAsked)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> rows;  // "first;last" on targets 1, 2 ...
+        bool utf8;
+        bool byteOrderMark;
+        int stopAfterLine;                 // 0: not stopped
+        std::vector<std::string> entered;  // the names on the relay's targets (UTF-8)
+        std::vector<std::string> logged;   // UTF-8
+    };
+    const Case cases[] = {
+        {"Windows-1252", {"K\xE5" "re;\xD8" "deg\xE5" "rd", "Nils;Nordby"}, false, false, 0, {"Kåre Ødegård", "Nils Nordby"}, {}},
+        {"UTF-8", {"Kåre;Ødegård", "Łukasz;Nowak", "Nils;Nordby"}, true, false, 0, {"Kåre Ødegård", "", "Nils Nordby"},
+         {"Linje 2: ?ukasz Nowak er ikke importert: et felt har et tegn som ikke finnes i Windows-1252"}},
+        {"UTF-8 with its byte order mark", {"Kåre;Ødegård"}, true, true, 0, {"Kåre Ødegård"}, {}},
+        {"stopped after line 1", {"Kari;Olsen", "Nils;Nordby"}, false, false, 1, {"Kari Olsen", ""},
+         {platform::Cp1252ToUtf8(TextImportStopped(1))}},
+    };
+    int relay = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++relay;
+        std::string bytes = c.byteOrderMark ? "\xEF\xBB\xBF" : "";
+        for (size_t t = 0; t < c.rows.size(); ++t)
+            bytes += "Bane;12.06.2027;09:00;" + std::to_string(relay) + ";" + std::to_string(t + 1) + ";2;" +
+                     c.rows[t] + ";;Senior;\r\n";
+        bvtest::TempFolder::Write("shooters.txt", bytes);
+        CImportSource source;
+        ASSERT_EQ(source.Open("shooters.txt", kShooterImportLimit), ImportRead::Done);
+        EXPECT_EQ(source.Encoding(), c.utf8 ? ImportEncoding::Utf8 : ImportEncoding::Windows1252);
+        CShooterImport import(comp);
+        ASSERT_EQ(import.MapFile(source, [](const std::string&) { return std::optional<int>(1); }, {}),
+                  ImportRead::Done);
+        CImportLog importLog;
+        ASSERT_TRUE(importLog.Open("import.log"));
+        std::vector<int> lines;
+        const ImportRead stored = import.StoreFile(source, persons, importLog, log, [&](int, int line) {
+            lines.push_back(line);
+            return c.stopAfterLine == 0 || line < c.stopAfterLine;
+        });
+        if (stored == ImportRead::Stopped)
+            importLog.Line(TextImportStopped(import.LastLineStored()) + "\r\n");
+        importLog.Close();
+        EXPECT_EQ(stored, c.stopAfterLine ? ImportRead::Stopped : ImportRead::Done);
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines[0], 0);
+        EXPECT_EQ(lines[1], 1);
+
+        std::map<std::string, std::string> names;
+        for (const auto& [name, number] : importtest::ShooterNumbers())
+            names[number] = name;
+        std::vector<std::string> entered(c.rows.size());
+        const int index = relay - 8;
+        for (const std::string& line : ToolLines("res entries . 1 --relay " + std::to_string(index))) {
+            const std::vector<std::string> f = bvtest::Fields(line);
+            entered.at(static_cast<size_t>(std::stoi(f.at(1)) - 1)) = names[f.at(2)];
+        }
+        EXPECT_EQ(entered, c.entered);
+        std::vector<std::string> logged;
+        for (const std::string& line : importtest::FileLines(folder.File("import.log")))
+            logged.push_back(platform::Cp1252ToUtf8(line));
+        EXPECT_EQ(logged, c.logged);
+    }
 }
 
 }  // namespace shooterimporttest

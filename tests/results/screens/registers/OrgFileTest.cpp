@@ -1,14 +1,17 @@
 // Org.txt: the lines read into elements, with the line that ends a reading
 // named; the register written out in record order and read back under each
 // element's key, as bvtool shows the register afterwards.
+#include "PeakMemory.h"
 #include "RunCommand.h"
 #include "TempFolder.h"
 
 #include "foundation/text/FieldText.h"
+#include "results/data/ImportSource.h"
 #include "results/screens/registers/OrgFile.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,6 +22,7 @@ namespace orgfiletest {
 namespace {
 
 using namespace results;
+using namespace std::string_literals;
 
 std::string Tool(const std::string& args)
 {
@@ -43,11 +47,12 @@ std::vector<std::string> Elements(const std::vector<OrgRecord>& records)
     return out;
 }
 
-// A line of `bytes` bytes, its CR LF included, with the text padded out.
+// A line of `bytes` bytes, its CR LF included: a text of 30 characters,
+// padded out with blanks.
 std::string LineOf(size_t bytes)
 {
-    const std::string head = "3\t5\t9\t";
-    return head + std::string(bytes - head.size() - 2, 'x') + "\r\n";
+    const std::string head = "3\t5\t9\t" + std::string(30, 'x');
+    return head + std::string(bytes - head.size() - 2, ' ') + "\r\n";
 }
 
 TEST(OrgFileTest, ALineIsOrganisationKindItemAndTextBetweenTabs)
@@ -76,7 +81,11 @@ TEST(OrgFileTest, TheLinesAreReadUntilOneThatCannotBe)
     const Case cases[] = {
         {"line feeds alone", "3\t5\t2\tNord\n1\t1\t0\tDFS\n", {"3 5 2 Nord", "1 1 0 DFS"}, 0},
         {"blanks and tabs around a line", "  3\t5\t2\tNord \t\r\n", {"3 5 2 Nord"}, 0},
-        {"text cut at 30", "1\t1\t0\t" + thirty + "XYZ\r\n", {"1 1 0 " + thirty}, 0},
+        {"a text of 30", "1\t1\t0\t" + thirty + "\r\n", {"1 1 0 " + thirty}, 0},
+        // Nothing is cut to fit, nor split at a byte: the line ends the reading.
+        {"a text of 31", "1\t1\t0\tA\r\n1\t1\t0\t" + thirty + "X\r\n", {"1 1 0 A"}, 2},
+        {"a NUL", "1\t1\t0\tA\r\n1\t1\t0\tB\0C\r\n"s, {"1 1 0 A"}, 2},
+        {"a character Windows-1252 lacks", "1\t1\t0\tA\r\n1\t1\t0\tB\x1A\r\n", {"1 1 0 A"}, 2},
         {"empty lines and kind 0 hold nothing", "\r\n\r\n1\t0\t0\tIngen\r\n2\t1\t0\tNSF\r\n\r\n", {"2 1 0 NSF"}, 0},
         {"an empty text", "4\t2\t0\t\r\n", {"4 2 0 "}, 0},
         {"77 bytes with the line end", LineOf(77) + "1\t1\t0\tA\r\n", {"3 5 9 " + std::string(30, 'x'), "1 1 0 A"}, 0},
@@ -98,7 +107,22 @@ TEST(OrgFileTest, TheLinesAreReadUntilOneThatCannotBe)
         const OrgTextRead read = ReadOrgText(c.bytes);
         EXPECT_EQ(Elements(read.records), c.elements);
         EXPECT_EQ(read.badLine, c.badLine);
+        EXPECT_EQ(read.why.empty(), c.badLine == 0) << read.why;
     }
+    // What the office is told of the line.
+    const std::pair<std::string, const char*> whys[] = {
+        {"1\t1\t0\t" + thirty + "X\r\n", "teksten \"" /* then the text */},
+        {"1\t1\t0\tB\0\r\n"s, "linjen har et NUL-tegn"},
+        {"1\t1\t0\tB\x1A\r\n", "linjen har et tegn som ikke finnes i Windows-1252"},
+        {LineOf(78), "linjen er for lang (h\xF8yst 77 tegn med linjeskiftet)"},
+        {"1\t1\t0\tA", "den siste linjen mangler linjeskift"},
+        {"1\t8\t0\tB\r\n", "organisasjon 1, type 8 og nummer 0 passer ikke i registeret (organisasjon 1-255, type "
+                              "1-7, nummer 0-65535)"},
+        {"Org\tKind\r\n", "organisasjon, type og nummer m\xE5 v\xE6re hele tall"},
+    };
+    for (const auto& [bytes, why] : whys)
+        EXPECT_EQ(ReadOrgText(bytes).why.rfind(why, 0), 0u) << ReadOrgText(bytes).why;
+    EXPECT_EQ(ReadOrgText("1\t1\t0\t" + thirty + "X\r\n").why, "teksten \"" + thirty + "X\" har 31 tegn, mer enn 30");
 }
 
 // .\Common with two organisations, the lists of organisation 3 and a
@@ -156,6 +180,94 @@ TEST_F(OrgFileRegisterTest, AnImportWritesWhatCameBeforeTheBadLine)
     EXPECT_NE(orgs.find("region\tA\t2\tNordvest\n"), std::string::npos) << orgs;
     EXPECT_NE(orgs.find("region\tC\t1\tAust\n"), std::string::npos) << orgs;
     EXPECT_EQ(orgs.find("region\tC\t2\t"), std::string::npos) << orgs;
+}
+
+// The import's bounds: a file larger than any register's text is refused
+// unread; one in UTF-8 is read as UTF-8; a stop asked for (the program is
+// to end) leaves the lines before it stored and says which.
+TEST_F(OrgFileRegisterTest, AnImportIsBoundedReadsUtf8AndStopsWhereItIsAsked)
+{
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int stopAt;  // the element whose progress says stop, 0 none
+        bool tooLarge;
+        int written;
+        int lastLine;
+        const char* listed;  // a line `res orgs . 3` then shows (UTF-8), or nullptr
+    };
+    const std::string sorUtf8 = "3\t5\t7\tS\xC3\xB8r-Tr\xC3\xB8ndelag\r\n";
+    const Case cases[] = {
+        {"a good file", "3\t5\t7\tVest\r\n3\t5\t8\tAust\r\n", 0, false, 2, 2, "region\tA\t8\tAust"},
+        {"UTF-8", sorUtf8, 0, false, 1, 1, "region\tA\t7\tSør-Trøndelag"},
+        {"UTF-8 with its byte order mark", "\xEF\xBB\xBF" + sorUtf8, 0, false, 1, 1,
+         "region\tA\t7\tSør-Trøndelag"},
+        {"Windows-1252 as it always was", "3\t5\t7\tS\xF8r\r\n", 0, false, 1, 1, "region\tA\t7\tSør"},
+        {"stopped at the third element", "3\t5\t7\tA\r\n\r\n3\t5\t8\tB\r\n3\t5\t9\tC\r\n", 3, false, 2, 3,
+         "region\tA\t8\tB"},
+        {"larger than the limit", std::string(), 0, true, 0, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all("Common");
+        std::filesystem::create_directories("Common");
+        bvtest::TempFolder::Write("Org.txt", c.bytes);
+        if (c.tooLarge)
+            std::filesystem::resize_file("Org.txt", kOrgListLimit + 1);  // sparse
+        int elements = 0;
+        const OrgImport import = ImportOrgText(".\\Org.txt", ".\\Common", [&](int64_t done, int64_t size) {
+            EXPECT_LE(done, size);
+            return ++elements != c.stopAt;
+        });
+        EXPECT_EQ(import.tooLarge, c.tooLarge);
+        EXPECT_EQ(import.opened, !c.tooLarge);
+        EXPECT_EQ(import.stopped, c.stopAt != 0);
+        EXPECT_EQ(import.written, c.written);
+        EXPECT_EQ(import.lastLine, c.lastLine);
+        EXPECT_EQ(import.badLine, 0);
+        EXPECT_FALSE(import.failed);
+        const std::string orgs = Tool("res orgs . 3");
+        if (c.listed)
+            EXPECT_NE(orgs.find(std::string(c.listed) + "\n"), std::string::npos) << orgs;
+        if (c.tooLarge)
+            EXPECT_FALSE(std::filesystem::exists("Common/Org.BVD") && std::filesystem::file_size("Common/Org.BVD") > 8);
+    }
+}
+
+// A file just under the limit, of elements and of lines that stop nothing,
+// is read line by line: the memory the import takes stays far below the
+// file's size. Measured in a child of the test program (PeakMemory.h).
+TEST_F(OrgFileRegisterTest, AFileJustUnderTheLimitIsReadInLittleMemory)
+{
+    if (!bvtest::InMeasuringChild()) {
+        int status = -1;
+        const long grown = bvtest::MeasureInChild("peak_growth_kB", &status);
+        RecordProperty("peak_growth_kB", static_cast<int>(grown));
+        EXPECT_EQ(status, 0);
+        EXPECT_GT(grown, 0);
+        EXPECT_LT(grown, kOrgListLimit >> 10) << grown << " kB for a file of " << (kOrgListLimit >> 10) << " kB";
+        return;
+    }
+    // Lines of kind 0 hold nothing and write nothing: the test spends its
+    // time on bytes, and a few thousand elements stand among them.
+    std::string file;
+    int elements = 0;
+    for (int item = 0; file.size() < static_cast<size_t>(kOrgListLimit) - 100; ++item) {
+        if (item % 100 == 0) {
+            file += "3\t5\t" + std::to_string(item / 100) + "\tNavn\r\n";
+            ++elements;
+        } else {
+            file += "3\t0\t" + std::to_string(item) + "\t" + std::string(30, 'x') + "\r\n";
+        }
+    }
+    bvtest::TempFolder::Write("Org.txt", file);
+    file = std::string();
+    ASSERT_TRUE(bvtest::ResetPeakMemory());
+    const long before = bvtest::MemoryKilobytes();
+    const OrgImport import = ImportOrgText(".\\Org.txt", ".\\Common");
+    std::printf("peak_growth_kB=%ld\n", bvtest::PeakMemoryKilobytes() - before);
+    EXPECT_EQ(import.written, elements);
+    EXPECT_EQ(import.badLine, 0) << import.why;
 }
 
 TEST_F(OrgFileRegisterTest, NoFileNoImportAndAnEmptyRegisterLeavesAnEarlierExport)

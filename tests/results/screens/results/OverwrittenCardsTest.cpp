@@ -79,6 +79,48 @@ TEST_F(OverwrittenCardsTest, OnlyEntriesWrittenSinceTheLastLookAreNews)
     EXPECT_EQ(watch.NewEntries(comp1), Cards{});
 }
 
+TEST_F(OverwrittenCardsTest, ARestoredLogIsOldNews)
+{
+    // The archive's log holds an entry told long ago; the office emptied the
+    // log since, then restores the archive: the restore puts the archive's
+    // folder in place of the competition's, or only its log.
+    const struct {
+        const char* name;
+        bool logBeforeRestore;  // the competition had a log when the archive came back
+        bool wholeFolder;
+    } cases[] = {
+        {"folder replaced, log emptied before", true, true},
+        {"folder replaced, no log before", false, true},
+        {"log replaced", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all("Comp1");
+        std::filesystem::remove_all("Archive");
+        std::filesystem::create_directories("Archive");
+        Log(".\\Archive\\", kLogTypedOverwritten, 1, 1, 7);
+        std::filesystem::create_directories("Comp1");
+        if (c.logBeforeRestore) {
+            Log(comp1, kLogTypedOverwritten, 1, 1, 7);
+            Clear(comp1);
+        }
+        COverwrittenCards watch;
+        watch.Follow(comp1);
+        EXPECT_EQ(watch.NewEntries(comp1), Cards{});
+        if (c.wholeFolder) {
+            std::filesystem::rename("Comp1", "Comp1.old");
+            std::filesystem::rename("Archive", "Comp1");
+        } else {
+            std::filesystem::rename("Archive/Exch.bvd", "Comp1/Exch.bvd");
+        }
+        EXPECT_EQ(watch.NewEntries(comp1), Cards{});
+        // What a worker writes afterwards is news again.
+        Log(comp1, kLogTypedOverwritten, 1, 2, 3);
+        EXPECT_EQ(watch.NewEntries(comp1), (Cards{{1, 2, 3}}));
+        std::filesystem::remove_all("Comp1.old");
+    }
+}
+
 TEST_F(OverwrittenCardsTest, TheMessageNamesTheCardsByEventRelayAndTarget)
 {
     CBVConfig comp;

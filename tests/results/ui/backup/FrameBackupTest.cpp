@@ -11,6 +11,7 @@
 #include "platform/files/FileSystem.h"
 #include "platform/ui/ScriptedPrompter.h"
 #include "results/data/ResStrings.h"
+#include "results/exchange/ExchLog.h"
 #include "results/registers/DataClub.h"
 #include "results/ui/backup/FormBackup.h"
 #include "results/ui/forms/FormTab.h"
@@ -19,6 +20,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <functional>
@@ -156,6 +158,57 @@ TEST_F(FrameBackupTest, ARestoreIntoTheOpenCompetitionClosesItAndTheTreeShowsThe
     EXPECT_EQ(Frame().windowTitle().toStdString(), title);
     EXPECT_NE(Frame().Workers().Worker(), nullptr);
     EXPECT_TRUE(PassesGoOn(2));
+}
+
+// The archive holds the competition's exchange log as it was that day, an
+// overwritten card the office was told of then among its entries. Brought
+// back by a restore, that entry is old news: it is not told again, while the
+// restore asks its questions or after it; what a worker logs afterwards is.
+TEST_F(FrameBackupTest, ARestoredExchangeLogIsNotToldAgain)
+{
+    const std::string news = "Skiva har sendt nye skudd";
+    auto told = [&] {
+        return std::count_if(prompter.Questions().begin(), prompter.Questions().end(),
+                             [&](const platform::Question& q) { return q.text.find(news) != std::string::npos; });
+    };
+    auto cardOverwritten = [](int target) {
+        CExchLog log;
+        ASSERT_LE(log.Open(".\\Comp7\\Exch.bvd"), 0);
+        uint8_t kind = 0;
+        const std::string text = ExchLogText(kLogTypedOverwritten, 1, target, kind);
+        ASSERT_EQ(log.Append(kind, 1, text), 0);
+    };
+    prompter.AnswerMessage(platform::IDOK);
+    cardOverwritten(4);
+    Frame().Refresh(REFRESH_ALL);
+    ASSERT_EQ(told(), 1) << testing::PrintToString(prompter.Log());
+
+    form->item(F::IDC_COMPETITION).click();
+    form->item(F::IDC_EXPORT).click();
+    ASSERT_TRUE(platform::FileExists(".\\backup\\Comp7.zip"));
+    // "Slett logg" on the exchange tab.
+    {
+        CExchLog log;
+        ASSERT_LE(log.Open(".\\Comp7\\Exch.bvd"), 0);
+        ASSERT_EQ(log.Clear(), 0);
+    }
+    Frame().Refresh(REFRESH_ALL);
+
+    // Every question of the restore comes with the frame's refresh behind it.
+    prompter.onMessage = [&](const std::string&) { Frame().Refresh(REFRESH_ALL); };
+    prompter.AnswerFile(".\\backup\\Comp7.zip").AnswerMessage(platform::IDNO).AnswerMessage(platform::IDNO);
+    form->item(F::IDC_IMPORT).click();
+    QApplication::processEvents();
+    Frame().Refresh(REFRESH_ALL);
+    EXPECT_EQ(told(), 1) << testing::PrintToString(prompter.Log());
+    EXPECT_EQ(prompter.Unanswered(), 0) << testing::PrintToString(prompter.Log());
+
+    prompter.onMessage = nullptr;
+    prompter.AnswerMessage(platform::IDOK);
+    cardOverwritten(5);
+    Frame().Refresh(REFRESH_ALL);
+    EXPECT_EQ(told(), 2) << testing::PrintToString(prompter.Log());
+    EXPECT_NE(prompter.Questions().back().text.find("skive 5"), std::string::npos) << prompter.Questions().back().text;
 }
 
 // The running program has the registers loaded when another program

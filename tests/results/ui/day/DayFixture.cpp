@@ -245,9 +245,13 @@ void DayFixture::Registers()
 
     AdminTab(0);
     auto& orgs = Placed<CFormAdmOrg>(FORMID_ADMORG);
+    prompter.AnswerMessage(platform::IDOK);
     orgs.item(CFormAdmOrg::IDC_IMPORT).click();
     QApplication::processEvents();
-    ASSERT_TRUE(prompter.Log().empty()) << testing::PrintToString(prompter.Log());
+    // The import tells what it stored.
+    ASSERT_EQ(prompter.Log().size(), 1u) << testing::PrintToString(prompter.Log());
+    EXPECT_NE(prompter.Log()[0].find(" er importert: "), std::string::npos) << prompter.Log()[0];
+    prompter.Clear();
     for (int org : {1, 2, 3})
         EXPECT_GE(orgs.item(CFormAdmOrg::IDC_ELEMENTS).findItemData(org), 0) << org;
 

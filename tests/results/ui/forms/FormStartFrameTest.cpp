@@ -39,10 +39,10 @@ TEST_F(StartFormFrameTest, TheRelaysStartListFollowsItsOwnSavesAndTheTarget)
     ASSERT_NE(editor, nullptr);
     QTest::keyClicks(editor, "Nils Berg");
     QTest::keyClick(editor, Qt::Key_Return, Qt::ShiftModifier);
-    EXPECT_TRUE(bvtest::RunEventsUntil([&] { return form->CellText(1, kColStartNr) == "1"; }, 3000));
+    EXPECT_TRUE(bvtest::RunEventsUntil([&] { return form->CellText(1, kColStartNr) == "1003"; }, 3000));
     EXPECT_EQ(form->CellText(1, kColName), "Nils Berg");
     EXPECT_EQ(grid.GetItemCount(), 6);
-    EXPECT_EQ(startformtest::Shooters().back(), "1\tNils Berg\t0\t0\t\t");
+    EXPECT_EQ(startformtest::Shooters().back(), "1003\tNils Berg\t0\t0\t\t");
 
     // The grid has the focus: Alt+Down moves from target 2 to 3.
     EXPECT_TRUE(f.RouteCommand(MainFrmResources::ID_NEXT_TARGET));

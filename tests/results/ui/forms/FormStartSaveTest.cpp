@@ -39,8 +39,9 @@ const SaveCase kCases[] = {
      {Type{kColName, "nils berg"}, Choose{kColClub, 2}, Choose{kColClass, 2}},
      kNotAsked,
      "Lagret nye data",
-     {kEntries[0], kEntries[1], "1\t2\t1\t2\t\t0\t0\t1\t0x0\t"},
-     {kShooters[0], kShooters[1], "1\tNils Berg\t2\t2\t\t"},
+     // The sequence goes past the numbers bvtool gave the fixture's shooters.
+     {kEntries[0], kEntries[1], "1\t2\t1003\t2\t\t0\t0\t1\t0x0\t"},
+     {kShooters[0], kShooters[1], "1003\tNils Berg\t2\t2\t\t"},
      {kPersons[0], "3\tNils Berg\t2\tJunior\t", kPersons[1]}},
     // The comment and the remark the import wrote stay.
     {"UnchangedShooterNewClass",
@@ -73,8 +74,8 @@ const SaveCase kCases[] = {
      kOtherNumber,
      IDS_BUTTON_NEW,
      "Lagret nye data",
-     {kEntries[0], "1\t3\t1\t1\t\t0\t0\t1\t0x0\t"},
-     {kShooters[0], "1002\t\t0\t0\t\t", "1\tNils Berg\t1\t1\t\t"},
+     {kEntries[0], "1\t3\t1003\t1\t\t0\t0\t1\t0x0\t"},
+     {kShooters[0], "1002\t\t0\t0\t\t", "1003\tNils Berg\t1\t1\t\t"},
      {kPersons[0], "3\tNils Berg\t1\tSenior\t", kPersons[1]}},
     {"OtherNumberAnsweredChange",
      2,
@@ -124,9 +125,10 @@ TEST_P(StartFormSaveTest, TheRegistersAgreeAfterTheSave)
     // The question comes with a plain beep; nothing else beeps.
     const Texts beeps = c.answer == kNotAsked ? Texts{} : Texts{"Beep 0"};
     EXPECT_EQ(prompter.Log(), beeps);
-    // A save that wrote nothing took no number from the sequence.
+    // A save that wrote nothing took no number from the sequence, which
+    // stands at the fixture's last shooter.
     if (c.entries == kEntries)
-        EXPECT_EQ(Tool("res startnr ."), "1\n");
+        EXPECT_EQ(Tool("res startnr ."), "1003\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Saves, StartFormSaveTest, testing::ValuesIn(kCases),

@@ -408,7 +408,8 @@ TEST_F(ClubFormTest, AHugeListIsRefusedAndLinesThatAreNoClubAreToldWithTheirFold
     EXPECT_EQ(Item(F::IDC_LIST).itemText(RowOf(108), 0), "Hamar og omegn");
     for (int refused : {106, 107, 109})
         EXPECT_EQ(RowOf(refused), -1) << refused;
-    EXPECT_EQ(host.statusTexts, (std::vector<std::string>{"Importerer foreninger: 100 %", ""}));
+    EXPECT_EQ(host.statusTexts,
+              (std::vector<std::string>{"Importerer foreninger: 0 %", "Importerer foreninger: 100 %", ""}));
     EXPECT_FALSE(host.busy.IsBusy());
 }
 

@@ -35,6 +35,7 @@ namespace formadmorgtest {
 namespace {
 
 using namespace results;
+using namespace std::string_literals;
 using D = CDlgEditFields;
 using F = CFormAdmOrg;
 using Lines = std::vector<std::string>;
@@ -344,10 +345,12 @@ TEST_F(FormAdmOrgTest, ExportSaysWhereTheFileWentAndImportLeavesTheRegisterAsItW
     EXPECT_EQ(prompter.Log(), Lines{"Message Information Ok default 0 [] Organisasjonsregisteret er eksportert til "
                                     "filen \"" + where + "\" (" + std::to_string(lines) + " linjer). -> 1"});
     prompter.Clear();
+    prompter.AnswerMessage(platform::IDOK);
     Item(F::IDC_IMPORT).click();
     EXPECT_EQ(Orgs(1), before[0]);
     EXPECT_EQ(Orgs(3), before[1]);
-    EXPECT_TRUE(prompter.Log().empty());
+    EXPECT_EQ(prompter.Log(), Lines{"Message Information Ok default 0 [] Filen \"" + where + "\" er importert: " +
+                                    std::to_string(lines) + " elementer er lagret i organisasjonsregisteret. -> 1"});
     EXPECT_EQ(Rows(), (Lines{"1 DFS", "2 NSF", "3 NJFF", "150 Klubbens"}));
 }
 
@@ -368,7 +371,12 @@ TEST_F(FormAdmOrgTest, AnExportThatCannotWriteItsFileSaysSo)
 TEST_F(FormAdmOrgTest, AnImportedLineMakesAListEntryOfItsOrganisation)
 {
     bvtest::TempFolder::Write("Org.txt", "3\t5\t2\tNord\r\n");
+    prompter.AnswerMessage(platform::IDOK);
     Item(F::IDC_IMPORT).click();
+    const std::string where = (std::filesystem::current_path() / "Org.txt").string();
+    EXPECT_EQ(prompter.Log(), Lines{"Message Information Ok default 0 [] Filen \"" + where +
+                                    "\" er importert: 1 element er lagret i organisasjonsregisteret. -> 1"});
+    prompter.Clear();
     EXPECT_TRUE(Has(Orgs(3), "region\tA\t2\tNord"));
     EXPECT_FALSE(Has(Orgs(1), "region\tA\t2\tNord"));
     // The form shows it once organisation 3 is chosen.
@@ -392,12 +400,51 @@ TEST_F(FormAdmOrgTest, AnImportSaysWhichLineStoppedItOrThatThereIsNoFile)
     bvtest::TempFolder::Write("Org.txt", "1\t6\t9\tVest\r\n" + eighty + "1\t6\t8\tAust\r\n");
     Item(F::IDC_IMPORT).click();
     EXPECT_EQ(prompter.Log(), Lines{Refusal(platform::Ansi(
-                                  "Importen stoppet ved linje 2 i ORG.TXT: linjen er for lang, mangler linjeskift "
-                                  "eller har ugyldige tall"))});
+                                  "Importen stoppet ved linje 2 i ORG.TXT: linjen er for lang (høyst 77 tegn med "
+                                  "linjeskiftet). 1 element fra linjene foran er lagret."))});
     const Lines orgs = Orgs(1);
     EXPECT_TRUE(Has(orgs, "region\tB\t9\tVest"));
     EXPECT_EQ(std::count_if(orgs.begin(), orgs.end(), [](const std::string& l) { return l.starts_with("region\tB"); }),
               1);
+}
+
+// What the register cannot hold is not cut to fit: the line is named with
+// what is wrong, and the lines before it stand. A file larger than any
+// register's text is refused unread, with its size.
+TEST_F(FormAdmOrgTest, AnImportRefusesWhatTheRegisterCannotHoldAndAFileTooLarge)
+{
+    const std::string where = (std::filesystem::current_path() / "Org.txt").string();
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string told;  // the question's line
+    };
+    const std::string thirty(30, 'n');
+    const Case cases[] = {
+        {"a text of 31 characters", "1\t6\t9\tVest\r\n1\t6\t8\t" + thirty + "X\r\n",
+         Refusal("Importen stoppet ved linje 2 i ORG.TXT: teksten \"" + thirty +
+                 "X\" har 31 tegn, mer enn 30. 1 element fra linjene foran er lagret.")},
+        {"a NUL", "1\t6\t9\tVest\r\n1\t6\t8\tA\0st\r\n"s,
+         Refusal("Importen stoppet ved linje 2 i ORG.TXT: linjen har et NUL-tegn. 1 element fra linjene foran er "
+                 "lagret.")},
+        {"larger than 4 MB", std::string(),
+         "Message Stop Ok default 0 [] Filen \"" + where + platform::Ansi("\" er på 5,0 MB. Organisasjonsregisteret "
+                                                                          "som tekst kan være på høyst 4,0 MB, så "
+                                                                          "ingenting er importert. -> 1")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompter.Clear();
+        prompter.AnswerMessage(platform::IDOK);
+        bvtest::TempFolder::Write("Org.txt", c.bytes);
+        if (c.bytes.empty())
+            std::filesystem::resize_file("Org.txt", 5 << 20);  // sparse
+        Item(F::IDC_IMPORT).click();
+        EXPECT_EQ(prompter.Log(), Lines{c.told});
+        if (!c.bytes.empty())
+            EXPECT_TRUE(Has(Orgs(1), "region\tB\t9\tVest"));
+        EXPECT_FALSE(Has(Orgs(1), "region\tB\t8\t"));
+    }
 }
 
 TEST_F(FormAdmOrgTest, OnTheScreen)

@@ -125,7 +125,10 @@ TEST_F(FormTeamRegTest, WhatATeamMayRepresentUnderEachRule)
 
 TEST_F(FormTeamRegTest, ASlotOffersTheShootersOfTheTeamsSideInTheRowsClasses)
 {
-    Tool("res team . 1 RowOption1=3");
+    // Every slot of the fixture's teams emptied: a shooter in a slot is
+    // offered by no other (AShooterPickedIsOfferedByNoOtherSlot).
+    Tool("res team . 1 RowOption1=3 member=1:1:0:0 member=1:3:0:0 member=2:1:0:0 member=2:2:0:0 member=2:3:0:0 "
+         "member=3:1:0:0 member=3:2:0:0 member=3:3:0:0 member=4:1:0:0 member=4:2:0:0");
     Open(1, 1);
     Group({11, 13});
     struct Case {
@@ -160,7 +163,8 @@ TEST_F(FormTeamRegTest, ASlotOffersTheShootersOfTheTeamsSideInTheRowsClasses)
 
 TEST_F(FormTeamRegTest, AChosenShooterIsWrittenIntoTheSlot)
 {
-    Tool("res team . 1 RowOption1=2 RowCodes1=1,2");
+    // Mari Dal leaves team 2's slot 1 first: a shooter fills one slot.
+    Tool("res team . 1 RowOption1=2 RowCodes1=1,2 member=2:1:0:0");
     F& f = Open(1, 1);
     ChooseTextInGrid(f.Grid(), 1, kMemberName, "Mari Dal");
     EXPECT_EQ(Member(1, 2, 1), (std::pair<int, int>{9, 1}));
@@ -174,6 +178,32 @@ TEST_F(FormTeamRegTest, AChosenShooterIsWrittenIntoTheSlot)
     EXPECT_TRUE(host.refreshes.empty());
     // Another team's slot is its own.
     EXPECT_EQ(Member(1, 2, 2), (std::pair<int, int>{6, 1}));
+}
+
+// A shooter stands once among a team shooting's teams: once picked, no
+// other slot of the team, nor of another team, offers him; his own slot does.
+TEST_F(FormTeamRegTest, AShooterPickedIsOfferedByNoOtherSlot)
+{
+    Tool("res team . 1 RowOption1=3 RowCodes1=1,2 member=2:1:0:0");
+    F& f = Open(1, 1);
+    const std::string mari = "9 Mari Dal Fjellby";
+    auto offers = [&](int slot) {
+        const Texts offered = Offered(slot);
+        return std::find(offered.begin(), offered.end(), mari) != offered.end();
+    };
+    ASSERT_TRUE(offers(2));
+    ChooseTextInGrid(f.Grid(), 1, kMemberName, "Mari Dal");
+    ASSERT_EQ(Member(1, 2, 1), (std::pair<int, int>{9, 1}));
+    EXPECT_TRUE(offers(2));
+    EXPECT_FALSE(offers(3));
+    // Another team of the same side: team 4 of club 11 too.
+    Tool("res team . 1 EntryClub2=11");
+    Open(1, 2);
+    EXPECT_FALSE(offers(2));
+    // Taken out of her slot, she is offered again.
+    Tool("res team . 1 member=1:2:0:0");
+    Open(1, 2);
+    EXPECT_TRUE(offers(2));
 }
 
 TEST_F(FormTeamRegTest, ATeamNamedByItsNumberTakesItsClubsName)

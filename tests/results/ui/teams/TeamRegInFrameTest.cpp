@@ -71,30 +71,53 @@ protected:
     }
 };
 
+// A team removed, one in the middle or the last (whose number the count of
+// teams then leaves), goes from the tree; the team shooting takes the
+// selection and the form, and a name typed into the form afterwards is no
+// team's. The other teams stay as they were.
 TEST_F(TeamRegInFrameTest, ARemovedTeamHandsTheTreeAndTheFormToItsTeamShooting)
 {
-    F& form = StartOnTeam(2);
-    ASSERT_EQ(form.item(F::IDC_NAME).text(), "Nordvik");
-    ASSERT_EQ(Selected(), Node({1, EVENT_TEAMS, 1, 2}));
+    struct Case {
+        int team;
+        std::vector<std::pair<int, std::string>> left;  // the teams the tree still shows
+    };
+    const Case cases[] = {
+        {2, {{1, "Fjellby"}, {3, "3"}}},
+        {3, {{1, "Fjellby"}, {2, "Nordvik"}}},
+    };
+    const std::filesystem::path home = std::filesystem::current_path();
+    for (const Case& c : cases) {
+        SCOPED_TRACE("team " + std::to_string(c.team));
+        // Each case in a folder of its own.
+        std::filesystem::create_directories(home / std::to_string(c.team));
+        std::filesystem::current_path(home / std::to_string(c.team));
+        SetUp();
+        F& form = StartOnTeam(c.team);
+        ASSERT_EQ(Selected(), Node({1, EVENT_TEAMS, 1, c.team}));
 
-    form.item(F::IDC_REMOVE_TEAM).click();
-    QApplication::processEvents();
-    ASSERT_EQ(Node({1, EVENT_TEAMS, 1, 2}), 0);
-    EXPECT_EQ(Selected(), Node({1, EVENT_TEAMS, 1}));
-    EXPECT_EQ(Ctx(kCtxTreeLevel), LEVEL_DAY);
-    auto* shown = dynamic_cast<F*>(Frame().Panes().PlacedForm(FORMID_TEAMREG));
-    ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->item(F::IDC_NAME).text(), "");
-    EXPECT_FALSE(shown->item(F::IDC_NAME).enabled());
-    EXPECT_EQ(shown->Grid().GetItemCount(), 0);
+        form.item(F::IDC_REMOVE_TEAM).click();
+        QApplication::processEvents();
+        EXPECT_EQ(Node({1, EVENT_TEAMS, 1, c.team}), 0);
+        EXPECT_EQ(Selected(), Node({1, EVENT_TEAMS, 1}));
+        EXPECT_EQ(Ctx(kCtxTreeLevel), LEVEL_DAY);
+        auto* shown = dynamic_cast<F*>(Frame().Panes().PlacedForm(FORMID_TEAMREG));
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->item(F::IDC_NAME).text(), "");
+        EXPECT_FALSE(shown->item(F::IDC_NAME).enabled());
+        EXPECT_EQ(shown->Grid().GetItemCount(), 0);
 
-    // A name that reached the field anyway is no team's.
-    const std::string before = TeamFile();
-    shown->item(F::IDC_NAME).setText("Skrevet");
-    shown->SendNotify(F::IDC_NAME, platform::Notify::KillFocus);
-    QApplication::processEvents();
-    EXPECT_EQ(TeamFile(), before);
-    EXPECT_EQ(Label({1, EVENT_TEAMS, 1, 3}), "3");
+        // A name that reached the field anyway is no team's.
+        const std::string before = TeamFile();
+        shown->item(F::IDC_NAME).setText("Skrevet");
+        shown->SendNotify(F::IDC_NAME, platform::Notify::KillFocus);
+        QApplication::processEvents();
+        EXPECT_EQ(TeamFile(), before);
+        for (const auto& [team, label] : c.left)
+            EXPECT_EQ(Label({1, EVENT_TEAMS, 1, team}), label);
+        Exit();
+        app = std::make_unique<CBVResApp>();
+        std::filesystem::current_path(home);
+    }
 }
 
 TEST_F(TeamRegInFrameTest, TheRepresentationListOpenedAndClosedWritesNothing)
