@@ -71,6 +71,9 @@ std::vector<ExchangeEventReport> CBVResThread::ResProc()
     run.readNow = run.readAsked || m_readAll;
     run.orgType = ::ReadItem(m_compCfg, CompItems::kOrgType);
     run.listing.Load(kExchangeFolder, "*", std::move(m_lastListing));
+    run.quiet = !run.readNow && run.listing.TakenOver();
+    run.quietRelays = std::move(m_quietRelays);  // made again by this run, if it ends
+    m_quietRelays.clear();
     if (m_shooters.Open(m_folder + "Shooter.bvd") != 0)
         m_shooters.Open(m_folder + "Shooter.bvd");  // after a conversion
     m_clubs.LoadClubs(run.orgType);
@@ -99,7 +102,12 @@ std::vector<ExchangeEventReport> CBVResThread::ResProc()
             return reports;
     }
     m_readAll = false;
-    m_marks.Prune();
+    // Files not asked after are forgotten, unless relays were passed over:
+    // their files were not asked after, and are as they were.
+    if (!run.passedOver)
+        m_marks.Prune();
+    if (!run.marksSeen)
+        m_quietRelays = std::move(run.relaysLooked);
     m_lastListing = run.listing.Release();
     // Other computers watch the file change: a run that wrote nothing for
     // an event still says it ran.
@@ -303,6 +311,18 @@ void CBVResThread::EventRun::ClearMark(const std::string& native, const CBVIniFi
 
 bool CBVResThread::EventRun::ImportResultFiles(int k, int relay)
 {
+    // The relay's files as the last run found them, none marked, in a
+    // folder that stands as it was: nothing to look at, file by file.
+    const QuietRelayFiles files{m_prefix, relay, m_first, m_last};
+    const std::pair<int, int> key{m_n, k};
+    if (m_run.quiet && !m_all) {
+        auto it = m_run.quietRelays.find(key);
+        if (it != m_run.quietRelays.end() && it->second == files) {
+            m_run.relaysLooked[key] = files;
+            m_run.passedOver = true;
+            return false;
+        }
+    }
     bool received = false;
     for (int t = m_first; t <= m_last; ++t) {
         const std::string name = ExchangeFiles::ResultFileName(m_prefix, relay, t, ExchangeFiles::Suffix::Upper);
@@ -317,6 +337,7 @@ bool CBVResThread::EventRun::ImportResultFiles(int k, int relay)
         const bool rewritten = m_worker.m_marks.Has(native);
         if (!m_all && !rewritten)
             continue;
+        m_run.marksSeen = true;
         const std::string path = m_listing.Listed(name);
         CExchangeIniFile ini;
         if (ini.Open(path) != 0) {
@@ -403,6 +424,7 @@ bool CBVResThread::EventRun::ImportResultFiles(int k, int relay)
             m_worker.FlagRelayForWeb(m_n, relay);
         }
     }
+    m_run.relaysLooked[key] = files;
     return received;
 }
 

@@ -9,10 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -465,6 +468,58 @@ TEST_F(ResultFileImportTest, AnIdleRunLooksOnceAtEachFile)
         EXPECT_EQ(platform::ArchiveMarkLooks() - before, s.looks);
     }
     EXPECT_EQ(Values(1, 1, 4, 1), "80 81 82");
+}
+
+// While the exchange folder stands as a run found it, none of its result
+// files can have been written since: every writer renames a new file into
+// the folder, its mark already on. A run then looks at no file of a relay
+// whose files the last run found unmarked; a write into the folder, or a
+// relay that has other files now (its targets, its number), brings the look
+// back.
+TEST_F(ResultFileImportTest, AnIdleRunInAnUnchangedFolderLooksAtNoFile)
+{
+    auto name = [](int t) { return "H1R001" + std::string(t < 10 ? "0" : "") + std::to_string(t) + ".TXT"; };
+    for (int t = 1; t <= 11; ++t)  // target 11 lies beyond the event's targets for now
+        RangeWrites(name(t), {{"Res", "Ser1", "90 91 92"}});
+    auto worker = Reader();
+    worker->ArchiveMarks().SetTrustedAgeNs(0);
+    // The folder's time as it is a while after the last write into it: old
+    // enough that a later change cannot hide in the same tick of its clock.
+    auto age = [] {
+        struct timespec times[2];
+        times[0].tv_nsec = UTIME_OMIT;
+        clock_gettime(CLOCK_REALTIME, &times[1]);
+        times[1].tv_sec -= 10;
+        ASSERT_EQ(utimensat(AT_FDCWD, "BV", times, 0), 0);
+    };
+    const struct {
+        const char* step;
+        std::function<void()> before;
+        const char* run;
+        bool looks;  // at files one by one
+    } steps[] = {
+        {"first run", nullptr, "1:10:0", true},
+        {"the marks it cleared read once more", age, "1:0:0", true},
+        {"idle", nullptr, "1:0:0", false},
+        {"idle again", nullptr, "1:0:0", false},
+        {"one file rewritten", [&] { RangeWrites(name(4), {{"Res", "Ser1", "80 81 82"}}); }, "1:1:0", true},
+        {"its mark cleared", age, "1:0:0", true},
+        {"idle after it", nullptr, "1:0:0", false},
+        {"the event's targets up to 11",
+         [&] { ::WriteItem(comp.Comp(), CompItems::EventLastTarget(1), 11); }, "1:1:0", true},
+        {"idle with 11 targets", age, "1:0:0", true},
+        {"idle at last", nullptr, "1:0:0", false},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        if (s.before)
+            s.before();
+        const long before = platform::ArchiveMarkLooks();
+        EXPECT_EQ(Run(*worker), s.run);
+        EXPECT_EQ(platform::ArchiveMarkLooks() > before, s.looks);
+    }
+    EXPECT_EQ(Values(1, 1, 4, 1), "80 81 82");
+    EXPECT_EQ(Values(1, 1, 11, 1), "90 91 92");
 }
 
 class QnetImportTest : public restest::ExchangeTest {
