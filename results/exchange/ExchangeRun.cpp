@@ -5,6 +5,7 @@
 #include "foundation/exchange/ExchangeFiles.h"
 #include "foundation/exchange/ExchangeIniFile.h"
 #include "foundation/files/BVLog.h"
+#include "foundation/files/WriteBracket.h"
 #include "foundation/text/FieldText.h"
 #include "platform/system/Clock.h"
 #include "platform/files/ArchiveFlag.h"
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 namespace results {
@@ -302,10 +304,10 @@ void CBVResThread::EventRun::LogFaults(const std::string& file, int series, cons
     }
 }
 
-void CBVResThread::EventRun::ClearMark(const std::string& native, const CBVIniFile& read)
+void CBVResThread::EventRun::ClearMark(const std::string& native, const platform::FileIdentity& read)
 {
     // No flush: a mark that a crash brings back only means one more read.
-    if (int rc = platform::ClearArchiveFlagOf(native, read.Identity()); rc != 0 && rc != ENOENT)
+    if (int rc = platform::ClearArchiveFlagOf(native, read); rc != 0 && rc != ENOENT)
         BV_LOG(ProgramLog(), 80, "%s: mark not cleared (%d); read again next run", native.c_str(), rc);
 }
 
@@ -323,6 +325,21 @@ bool CBVResThread::EventRun::ImportResultFiles(int k, int relay)
             return false;
         }
     }
+    // The relay's cards, and its entries' states, go to the disk together
+    // with one flush each. A file's mark is cleared only once its card is
+    // there: a run that dies before (killed, the power cut) leaves the file
+    // marked, and whoever reads next takes it in again.
+    bool begun = false, batched = false;
+    std::optional<CWriteBracket> entries;
+    auto begin = [&] {
+        if (begun)
+            return;
+        begun = true;
+        batched = m_card.BeginBatch();
+        if (m_event.entries.IsOpen())
+            entries.emplace(m_event.entries.File());
+    };
+    std::vector<std::pair<std::string, platform::FileIdentity>> stored;
     bool received = false;
     for (int t = m_first; t <= m_last; ++t) {
         const std::string name = ExchangeFiles::ResultFileName(m_prefix, relay, t, ExchangeFiles::Suffix::Upper);
@@ -345,12 +362,13 @@ bool CBVResThread::EventRun::ImportResultFiles(int k, int relay)
             // it is rewritten, and the office is told of it once; any other
             // trouble may pass, and the mark brings the file back next run.
             if (ini.OpenError() == EFBIG) {
-                ClearMark(native, ini);
+                ClearMark(native, ini.Identity());
                 if (rewritten)
                     m_worker.WriteLog(kLogFileTooLarge, m_n, std::string(platform::BaseName(path)));
             }
             continue;
         }
+        begin();
         const int state = ini.GetInt(ExchangeFiles::kState, 0);
         if (state >= 1 && state <= 4)
             StoreEntryState(k, t, state, ini.GetString(ExchangeFiles::kComments, ""));
@@ -378,14 +396,11 @@ bool CBVResThread::EventRun::ImportResultFiles(int k, int relay)
             }
         }
         if (seriesRead == 0) {
-            ClearMark(native, ini);
+            ClearMark(native, ini.Identity());
             continue;
         }
         if (RelayLocked(k))
-            return received;
-        // The mark goes only once the card holds the file's shots: a run
-        // that dies before (killed, the power cut) leaves the file marked,
-        // and whoever reads next takes it in again.
+            break;
         const int rc = m_card.StoreShots(k, t, shots, targetId, targetIdDef,
                                          rewritten ? CDataRes::OverTyped::Store : CDataRes::OverTyped::Keep);
         if (m_card.LastStoreKeptTyped()) {
@@ -407,7 +422,7 @@ bool CBVResThread::EventRun::ImportResultFiles(int k, int relay)
                 removed = true;
         }
         if (rc == 0 || rc == CDataRes::kCardFull)
-            ClearMark(native, ini);
+            stored.emplace_back(native, ini.Identity());
         if (m_worker.onCardStored)
             m_worker.onCardStored(relay, t);
         if (changed)
@@ -423,6 +438,16 @@ bool CBVResThread::EventRun::ImportResultFiles(int k, int relay)
             newCards.Add(relay);
             m_worker.FlagRelayForWeb(m_n, relay);
         }
+    }
+    bool durable = !batched || m_card.EndBatch() == 0;  // the one flush of the relay's cards
+    if (entries && entries->Held() && entries->Finish() != 0)
+        durable = false;
+    if (durable) {
+        for (const auto& [native, read] : stored)
+            ClearMark(native, read);
+    } else if (!stored.empty()) {
+        BV_LOG(ProgramLog(), 80, "Relay %d of event %d: cards not on the disk; their files are read again next run",
+               relay, m_n);
     }
     m_run.relaysLooked[key] = files;
     return received;

@@ -91,7 +91,7 @@ public:
 private:
     // Import (ExchangeRun.cpp, ExchangeRunLines.cpp).
     bool ImportResultFiles(int k, int relay);
-    void ClearMark(const std::string& native, const CBVIniFile& read);
+    void ClearMark(const std::string& native, const platform::FileIdentity& read);
     bool ImportQnet(int k, int relay);
     enum class LineFileRead { Stored, Locked, Unread };
     LineFileRead ReadTakenLineFile(int k, int relay, const std::string& taking, const QnetLayout& layout,
