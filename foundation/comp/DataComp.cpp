@@ -202,7 +202,7 @@ int CDataComp::OpenFile(File which, uint8_t create)
     // goes on without it.
     const int found = file.GetVersion();
     if (found > kind.version) {
-        BV_LOG(m_log, 90, "File version is newer than program");
+        BV_LOG(m_log, 90, "File version is newer than program in %s", path.c_str());
         Report(kind.incompatible);
         return -99;
     }

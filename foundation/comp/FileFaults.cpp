@@ -20,6 +20,12 @@ std::string RecordFileFault(const std::string& path, const RecordLayout& layout,
     if (rc != -99)
         return "unreadable";
     const RecordFileHeader& h = file.Header();
+    // A version this far beyond the program's, or none at all, is no version
+    // any program wrote: the header itself is damaged.
+    constexpr int kVersionsAhead = 100;
+    if (h.version < 1 || h.version > layout.version + kVersionsAhead || h.recordSize < 4)
+        return "damaged header (version " + std::to_string(h.version) + ", record size " +
+               std::to_string(h.recordSize) + ")";
     if (h.version > layout.version)
         return "newer version " + std::to_string(h.version);
     if (h.version < layout.version) {

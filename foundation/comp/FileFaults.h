@@ -1,7 +1,8 @@
 #pragma once
 // What is wrong with a record file that the programs cannot read, named for
 // a log line or a box ("Card.BVD: wrong record size 50"): missing,
-// truncated, unreadable, a newer or older version, or a wrong record size.
+// truncated, unreadable, a damaged header (a version no program wrote), a
+// newer or older version, or a wrong record size.
 #include <cstdint>
 #include <string>
 

@@ -89,6 +89,7 @@ void CGridEditorCore::MoveTo(int row, int column)
 
 void CGridEditorCore::EndByKey()
 {
+    m_endedByKey = true;
     m_grid.m_editMode = 0;
     m_column.m_moved = 1;
     m_grid.TakeFocus();

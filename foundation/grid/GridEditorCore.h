@@ -51,6 +51,8 @@ public:
 
     bool Closed() const { return m_closed; }
     bool Cancelled() const { return m_cancel; }
+    // Ended by Shift+Enter, or by a move past the grid's first or last cell.
+    bool EndedByKey() const { return m_endedByKey; }
     int Row() const { return m_row; }
     int ColumnNumber() const { return m_columnNumber; }
     CGridColumn& Column() const { return m_column; }
@@ -101,6 +103,7 @@ protected:
     int m_row;
     int m_columnNumber;
     bool m_cancel = false;
+    bool m_endedByKey = false;
     bool m_closed = false;
     platform::Rect m_rect;
     GridAlign m_align = GridAlign::Left;

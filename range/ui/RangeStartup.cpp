@@ -135,7 +135,15 @@ int RangeStartup::Refuse(const std::string& fileAndFault)
 {
     BV_LOG(m_log, 90, "%s", fileAndFault.c_str());
     failed = true;
-    platform::MessageBox(m_frame.Objects().language.GetText("IDS_WRN_DAMAGED") + "\n" + fileAndFault);
+    // What the officer can do about it: a newer program's file wants that
+    // program; any other is damaged, and comes back from a backup.
+    CLanguageTable& texts = m_frame.Objects().language;
+    const bool newer = fileAndFault.find(": newer version") != std::string::npos;
+    const bool missing = fileAndFault.ends_with(": missing");
+    std::string text = texts.GetText("IDS_WRN_DAMAGED") + "\n" + fileAndFault;
+    if (!missing)
+        text += "\n\n" + texts.GetText(newer ? "IDS_WRN_NEWER_DO" : "IDS_WRN_DAMAGED_DO");
+    platform::MessageBox(text);
     return -1;
 }
 

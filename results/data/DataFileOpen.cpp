@@ -106,10 +106,9 @@ void ReportNewerVersion(const std::string& path, const std::string& fault, bool 
 {
     if (!FirstReport(path, fault))
         return;
-    if (logsPath)
-        BV_LOG(ProgramLog(), 90, "File version is newer than program in %s", path.c_str());
-    else
-        BV_LOG(ProgramLog(), 90, "File version is newer than program");
+    // The office looks for the file the line names: every line names it.
+    (void)logsPath;
+    BV_LOG(ProgramLog(), 90, "File version is newer than program in %s", path.c_str());
     ReportNewer(path);
 }
 

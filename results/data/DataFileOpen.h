@@ -30,7 +30,8 @@ struct DataFileLayout {
     int16_t version;
     // Older versions are converted; without this, any other version stops.
     bool convertsOlder;
-    // "File version is newer than program" names the path in its log line.
+    // Once told whether "File version is newer than program" names the
+    // path; every such line names it now, and the tables keep the place.
     bool logsPath;
 };
 

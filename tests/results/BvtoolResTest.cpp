@@ -5,9 +5,13 @@
 
 #include "FolderSums.h"
 
+#include "foundation/files/BVFileEx.h"
+#include "results/data/DataShooter.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -22,6 +26,8 @@ using bvtest::RunSteps;
 using bvtest::RunTool;
 using bvtest::TempFolder;
 namespace fs = std::filesystem;
+using results::CDataShooter;
+using results::ShooterRecord;
 
 class BvtoolResTest : public bvtest::InTempFolder {
 protected:
@@ -136,6 +142,60 @@ TEST_F(BvtoolResTest, FourProgramsDrawDistinctConsecutiveStartNumbers)
     for (size_t i = 0; i < numbers.size(); ++i)
         ASSERT_EQ(numbers[i], static_cast<long>(i) + 1);
     EXPECT_EQ(RunTool("res startnr res").out, "1001\n");
+}
+
+// A drawn start number is never one the shooter file holds, whatever wrote
+// the file: bvtool's `res shooter`, which keeps the sequence past its
+// numbers; another computer, an older program or an import of an older
+// program, which wrote the file and left the sequence behind; an archive
+// restored with an older StartNr.bvd.
+TEST_F(BvtoolResTest, ADrawnStartNumberIsNeverOneInUse)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> before;  // bvtool lines before the draws
+        const char* writtenElsewhere;     // shooter numbers written with the sequence left as it was
+        int32_t sequenceRestored;         // StartNr.bvd's counter put back, -1 none
+        std::vector<std::string> draws;
+    };
+    std::vector<std::string> ten;
+    for (int n = 1; n <= 10; ++n)
+        ten.push_back("res shooter res " + std::to_string(n) + " 'Skytter " + std::to_string(n) + "' --club 1");
+    const Case cases[] = {
+        {"bvtool made shooters 1 to 10", ten, "", -1, {"11", "12"}},
+        {"another program wrote 1 to 10", {}, "1 2 3 4 5 6 7 8 9 10", -1, {"11", "12"}},
+        {"another program wrote 3 and 40 past the draws", {"res startnr res", "res startnr res"}, "3 40", -1,
+         {"41", "42"}},
+        {"an older StartNr.bvd restored", ten, "", 2, {"11", "12"}},
+        {"a number far above", {"res shooter res 32000 'Langt Oppe' --club 1"}, "", -1, {"32001"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all("res");
+        fs::create_directory("res");
+        ASSERT_EQ(RunTool("res comp res 1").status, 0);
+        for (const std::string& line : c.before)
+            ASSERT_EQ(RunTool(line).status, 0) << line;
+        // Another program's shooters: records put straight into the file.
+        std::istringstream numbers(c.writtenElsewhere);
+        for (int32_t n; numbers >> n;) {
+            ShooterRecord r{};
+            r.startNr = n;
+            std::snprintf(r.name, sizeof r.name, "Annen %d", static_cast<int>(n));
+            r.club = 1;
+            CBVFileEx file;
+            ASSERT_EQ(file.Open("res/Comp1/Shooter.bvd", sizeof r, CDataShooter::kVersion, 1, 0x8E), 0);
+            ASSERT_EQ(file.WriteRecKey(&r), 0);
+        }
+        if (c.sequenceRestored >= 0)
+            TempFolder::Write("res/Comp1/StartNr.bvd", std::string(reinterpret_cast<const char*>(&c.sequenceRestored), 4) +
+                                                            std::string("\x04\0\x01\0", 4));
+        const std::string shootersBefore = RunTool("res shooters res").out;
+        for (const std::string& expected : c.draws)
+            EXPECT_EQ(RunTool("res startnr res").out, expected + "\n");
+        // No shooter was renamed or taken.
+        EXPECT_EQ(RunTool("res shooters res").out, shootersBefore);
+    }
 }
 
 TEST_F(BvtoolResTest, AFileOfANewerBVResStopsTheToolAndStaysAsItIs)

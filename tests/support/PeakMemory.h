@@ -64,4 +64,24 @@ inline long MeasureInChild(const std::string& name, int* exitCode)
     return at == std::string::npos ? -1 : std::atol(out.c_str() + at + name.size() + 1);
 }
 
+// The parent's half of a test that measures an import in a child: runs the
+// test again in the child, records the peak growth it printed as
+// "peak_growth_kB=<number>", and checks it stayed below the file's size
+// (limitKb). True in the parent, which is then done; false in the child,
+// which goes on to do the work and print its growth.
+inline bool PeakGrowthCheckedInChild(long limitKb)
+{
+    if (InMeasuringChild())
+        return false;
+    int status = -1;
+    const long grown = MeasureInChild("peak_growth_kB", &status);
+    testing::Test::RecordProperty("peak_growth_kB", static_cast<int>(grown));
+    EXPECT_EQ(status, 0);
+    EXPECT_GT(grown, 0);
+    // A few megabytes whatever the file's size: what the program's files
+    // and first reads take, not the file.
+    EXPECT_LT(grown, limitKb) << grown << " kB for a file of " << limitKb << " kB";
+    return true;
+}
+
 }  // namespace bvtest

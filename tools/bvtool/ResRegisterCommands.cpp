@@ -122,8 +122,20 @@ int RunPersons(const Args& args)
     if (args.size() < 4)
         return Fail("usage: bvtool res persons list|put|find|clean DIR ORG ...");
     const std::string& what = args[1];
-    if (!EnterRegisters(args[2], error) || !Number(args[3], 1, 255, org, "ORG", error))
+    // A look at the register makes no file: an office without one has no persons.
+    const bool reads = what == "list" || what == "find";
+    if (!(reads ? EnterFolder(args[2], error) : EnterRegisters(args[2], error)) ||
+        !Number(args[3], 1, 255, org, "ORG", error))
         return Fail(error);
+    if (reads && !platform::FileExists(".\\Common\\Person.BVD")) {
+        if (what == "find") {
+            long club = 0;
+            if (args.size() < 6 || !Number(args[4], 1, 32767, club, "CLUB", error))
+                return Fail(error.empty() ? "usage: bvtool res persons put|find DIR ORG CLUB NAME" : error);
+            std::printf("0\n");
+        }
+        return 0;
+    }
     results::CDataPerson persons;
     if (persons.Load(static_cast<uint8_t>(org)) != 0)
         return Fail("cannot open Common\\Person.BVD");

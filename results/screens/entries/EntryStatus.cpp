@@ -1,5 +1,7 @@
 #include "results/screens/entries/EntryStatus.h"
 
+#include "platform/system/Codepage.h"
+
 namespace results {
 
 std::string EntryStatusText(EntryStatus status)
@@ -19,6 +21,13 @@ std::string EntryStatusText(EntryStatus status)
 std::string TextGoToEntries() { return "G\xE5 til p\xE5melding for \xE5 endre!"; }
 std::string TextRelayLocked() { return "Laget er l\xE5st for endring av p\xE5melding"; }
 std::string TextEntryWriteFailed() { return "Feil ved skriving til fil"; }
+std::string TextEntryWriteFailed(const std::string& file, bool shooterWritten)
+{
+    return platform::Ansi("Feil ved skriving til fil ") + file + ".\n" +
+           platform::Ansi(shooterWritten ? "Skytteren er lagret, men påmeldingen på skiva er ikke det."
+                                         : "Verken skytteren eller påmeldingen er lagret. Rett filen eller les inn "
+                                           "en sikkerhetskopi av stevnet, og skriv raden på nytt.");
+}
 std::string TextNoStartNumber() { return "Fikk ikke nytt startnummer - ingenting er lagret"; }
 
 std::string TextSavedElsewhere(int target, const std::string& savedName)

@@ -12,6 +12,8 @@ std::string EntryStatusText(EntryStatus status);
 std::string TextGoToEntries();       // an edit outside the entries tab
 std::string TextRelayLocked();       // an edit of a relay locked for entries
 std::string TextEntryWriteFailed();  // the entry file would not take the row
+// The box of it: the file, and what was stored.
+std::string TextEntryWriteFailed(const std::string& file, bool shooterWritten);
 std::string TextNoStartNumber();     // the sequence gave no new number
 // The question when another computer saved the target after the row being
 // typed was loaded: the target and the name it saved there (empty when it

@@ -10,6 +10,7 @@
 #include "results/registers/DataPerson.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace results {
 
@@ -256,6 +257,23 @@ EntrySaveResult CEntryStore::SaveOver(const EntryPlace& at, const EntryBuffer& e
     if (plan.action == A::Ask)
         plan = AnswerEntrySave(facts, ask ? ask() : 0);
     result.plan = plan;
+    // The entry and its shooter both, or neither: a file that cannot be
+    // written (damaged, left closed when it was opened) stops the save
+    // before anything is written, and is named.
+    if (plan.action != A::Nothing && plan.action != A::Ask && plan.action != A::Cancel) {
+        CDataEvent* event = Event(at);
+        char name[32];
+        std::snprintf(name, sizeof name, "Reg%d.bvd", at.event);
+        if (!event || !event->Entries().IsOpen())
+            result.failedFile = m_comp.Folder() + name;
+        else if (plan.action != A::Remove && !m_comp.Shooters().IsOpen())
+            result.failedFile = m_comp.Folder() + "Shooter.bvd";
+        if (!result.failedFile.empty()) {
+            BV_LOG(m_log, 80, "Save failed %d: %s cannot be written", facts.newStart, result.failedFile.c_str());
+            result.writeFailed = true;
+            return result;
+        }
+    }
     const int loadedPerson = m_persons.Find(loaded.name, static_cast<int16_t>(loaded.club));
     switch (plan.action) {
     case A::Nothing:
@@ -305,6 +323,11 @@ EntrySaveResult CEntryStore::SaveOver(const EntryPlace& at, const EntryBuffer& e
     result.written = true;
     result.startNr = plan.startNr;
     result.writeFailed = !WriteEdited(at, plan.startNr, edited, loaded);
+    if (result.writeFailed) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Reg%d.bvd", at.event);
+        result.failedFile = m_comp.Folder() + name;
+    }
     if (plan.action != A::Update)
         SavePerson(plan.personAtLoaded ? loadedPerson : 0, PersonOf(edited));
     if (plan.action == A::New && plan.clearLoaded)

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 class CBVLog;
 
@@ -32,6 +33,7 @@ struct EntrySaveResult {
     int32_t startNr = 0;       // the number the entry holds after the save (0 none or removed)
     bool written = false;      // something was written
     bool writeFailed = false;  // the entry could not be written
+    std::string failedFile;    // the file that could not be written (a system path)
     bool noNumber = false;     // the sequence gave no new start number: nothing written
     // Another computer saved the place after the row was loaded, and the
     // user kept that save: nothing written.

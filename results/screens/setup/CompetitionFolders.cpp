@@ -3,10 +3,13 @@
 #include "foundation/files/BVConfig.h"
 #include "foundation/settings/CompSettings.h"
 #include "foundation/text/FieldText.h"
+#include "foundation/files/BVFileEx.h"
 #include "platform/files/FileSystem.h"
+#include "platform/files/SystemPath.h"
 #include "platform/system/Clock.h"
 #include "results/data/Competition.h"
 #include "results/data/CompetitionItems.h"
+#include "results/data/DataShooter.h"
 #include "results/lists/base/ListPaths.h"
 #include "results/registers/DataClub.h"
 #include "results/registers/RegisterRecords.h"
@@ -90,6 +93,41 @@ int LowestFreeCompetition(const std::vector<int>& taken)
     while (std::find(taken.begin(), taken.end(), n) != taken.end())
         ++n;
     return n;
+}
+
+bool UntouchedCompetition(int n)
+{
+    // What opening a competition makes is all there is: no name, no event,
+    // no team shooting, no shooter. Read only: the look makes no file.
+    CBVConfig comp;
+    if (comp.Open(CompetitionFile(n, "Comp.Bvc"), 0) == 0 &&
+        (!::ReadItem(comp, CompItems::kName).empty() || EventCount(comp) > 0))
+        return false;
+    CBVConfig team;
+    if (team.Open(CompetitionFile(n, "Team.bvc"), 0) == 0 && ::ReadItem(team, TeamItems::kCount) > 0)
+        return false;
+    CBVFileEx shooters;
+    if (shooters.Open(CompetitionFile(n, "Shooter.bvd"), CDataShooter::kRecordSize, CDataShooter::kVersion, 0,
+                      CBVFileEx::kUpdated) == 0 &&
+        shooters.GetRecCount() > 0)
+        return false;
+    // Any file but those the opening makes holds something else.
+    static const char* const kMadeByOpening[] = {"Comp.bvc",    "Exch.bvc",  "WEB.bvc",   "Team.bvc",
+                                                 "Shooter.bvd", "Team.bvd",  "StartNr.bvd", "Exch.bvd"};
+    for (const std::string& name : platform::FindFiles(CompetitionFolder(n), "*")) {
+        const bool made = std::any_of(std::begin(kMadeByOpening), std::end(kMadeByOpening),
+                                      [&](const char* m) { return platform::SameNameNoCase(name, m); });
+        const bool journal = name.size() > 5 && platform::SameNameNoCase(name.substr(name.size() - 5), ".undo");
+        if (!made && !journal)
+            return false;
+    }
+    return true;
+}
+
+int NewCompetitionNumber(const std::vector<int>& taken, int open)
+{
+    const int free = LowestFreeCompetition(taken);
+    return open >= 1 && open < free && UntouchedCompetition(open) ? open : free;
 }
 
 std::string TodayText()

@@ -37,6 +37,14 @@ std::vector<CompetitionRow> ListCompetitions(CDataClub& orgs);
 
 // The lowest number from 1 up that none of the listed competitions carries.
 int LowestFreeCompetition(const std::vector<int>& taken);
+// Whether competition n holds nothing but what opening it made: the empty
+// competition a first start in an empty folder opens.
+bool UntouchedCompetition(int n);
+// The number "Nytt stevne" makes: the open competition when it is untouched
+// and below the lowest free number (an office's first competition is made
+// into the competition its first start opened, not beside it), else the
+// lowest free number.
+int NewCompetitionNumber(const std::vector<int>& taken, int open);
 
 // Today as "dd.mm.yyyy", the date text of a new competition.
 std::string TodayText();

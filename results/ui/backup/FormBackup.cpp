@@ -1,5 +1,6 @@
 #include "results/ui/backup/FormBackup.h"
 
+#include "foundation/files/BVLog.h"
 #include "foundation/settings/CompSettings.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/SystemPath.h"
@@ -177,6 +178,8 @@ bool CFormBackup::Restore(bool& reopened)
         verdict = restore.Prepare(archive);
     }
     if (!verdict) {
+        // The log keeps what was refused and why, for whoever looks later.
+        BV_LOG(ProgramLog(), 80, "Restore of %s refused: %s", archive.c_str(), RefusalText(verdict).c_str());
         Exclaim(RefusalText(verdict));
         return false;
     }

@@ -138,7 +138,7 @@ void CDlgCompChoice::OnSelect()
 
 void CDlgCompChoice::OnNew()
 {
-    m_chosen = LowestFreeCompetition(ListedNumbers());
+    m_chosen = NewCompetitionNumber(ListedNumbers(), OpenCompetition());
     NewCompetitionWizard wizard(m_clubs, m_open.orgType, this);
     const std::optional<NewCompetition> made = wizard.Run();
     if (!made || !Ask(IDS_ASK_CREATE_COMPETITION)) {

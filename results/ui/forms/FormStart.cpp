@@ -460,6 +460,21 @@ void CFormStart::SelectTarget(int target)
     SetSel(std::clamp(target, m_first, m_last) - m_first);
 }
 
+void CFormStart::StartRow(int row)
+{
+    CGridList& g = *m_grid;
+    if (row < 0 || row >= g.GetItemCount())
+        return;
+    // The first cell a row is typed from: the number column the event
+    // shows, the first one the moves do not pass over.
+    int column = g.m_firstColumn;
+    while (column < g.LastColumn(row) && g.Column(column) && g.Column(column)->m_skip)
+        ++column;
+    g.m_currentColumn = static_cast<int16_t>(column);
+    SetSel(row);
+    Host().FormSelChange(GetFormId(), m_first + row, {});
+}
+
 void CFormStart::StepTarget(int step)
 {
     m_grid->setFocus();

@@ -70,6 +70,9 @@ public:
     // The grid row the navigation stands on, -1 none.
     int CurrentRow() const { return m_currentRow; }
     void SetCurrentRow(int row) { m_currentRow = row; }
+    // The row becomes current at the cell a row is typed from (after
+    // Shift+Enter saved the row above), and the frame is told of its target.
+    void StartRow(int row);
     void SetSel(int row);
     // An editor of the grid is open on a cell.
     bool Editing() const;

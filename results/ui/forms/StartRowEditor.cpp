@@ -1,5 +1,7 @@
 #include "results/ui/forms/StartRowEditor.h"
 
+#include "platform/files/SystemPath.h"
+
 #include "foundation/grid/GridEditorCore.h"
 #include "foundation/grid/GridMessages.h"
 #include "foundation/text/FieldText.h"
@@ -174,6 +176,9 @@ void StartRowEditor::OnGridEndEdit(const GridEditRecord& r)
         m_pendingRow = 0;
         return;
     }
+    // Shift+Enter ends the row: once it is saved, the next row starts
+    // where typing a row starts, so that row after row is typed the same way.
+    const bool rowEnded = ending && ending->EndedByKey() && r.row + 1 < g.GetItemCount();
     const bool unchanged = r.param == -1;
     const std::string text = r.text ? std::string(r.text) : std::string();
     const CGridColumn* def = g.Column(r.column);
@@ -229,6 +234,8 @@ void StartRowEditor::OnGridEndEdit(const GridEditRecord& r)
         SaveEntry();
         g.m_editMode = 0;
     }
+    if (rowEnded)
+        m_form.StartRow(r.row + 1);
 }
 
 void StartRowEditor::SaveEntry()
@@ -258,7 +265,8 @@ void StartRowEditor::SaveEntry()
         platform::MessageBox(TextNoStartNumber(), {}, platform::MessageIcon::Exclamation);
     } else if (result.writeFailed) {
         m_form.ShowStatus(TextEntryWriteFailed());
-        platform::MessageBox(TextEntryWriteFailed(), {}, platform::MessageIcon::Exclamation);
+        platform::MessageBox(TextEntryWriteFailed(platform::ShownPath(result.failedFile), result.written), {},
+                             platform::MessageIcon::Exclamation);
     } else if (result.plan.status != EntryStatus::None) {
         m_form.ShowStatus(EntryStatusText(result.plan.status));
     }

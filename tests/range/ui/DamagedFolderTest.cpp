@@ -36,18 +36,18 @@ struct Case {
 
 const Case kCases[] = {
     {"RangeTruncated", "BVLeder.bvc", Damage::Truncated, "BVLeder.bvc: truncated", true},
-    {"RangeGarbage", "BVLeder.bvc", Damage::Garbage, "BVLeder.bvc: newer version", true},
+    {"RangeGarbage", "BVLeder.bvc", Damage::Garbage, "BVLeder.bvc: damaged header (version 30840", true},
     {"RangeRecordSize", "BVLeder.bvc", Damage::RecordSize, "BVLeder.bvc: wrong record size 99", true},
     {"RangeNewer", "BVLeder.bvc", Damage::Newer, "BVLeder.bvc: newer version", true},
     {"CompTruncated", "Comp1/Comp.BVC", Damage::Truncated, "Comp1\\Comp.BVC: truncated", true},
-    {"CompGarbage", "Comp1/Comp.BVC", Damage::Garbage, "Comp1\\Comp.BVC: newer version", true},
+    {"CompGarbage", "Comp1/Comp.BVC", Damage::Garbage, "Comp1\\Comp.BVC: damaged header (version 30840", true},
     {"CompRecordSize", "Comp1/Comp.BVC", Damage::RecordSize, "Comp1\\Comp.BVC: wrong record size 99", true},
     {"CardTruncated", "Comp1/Card.BVD", Damage::Truncated, "Comp1\\Card.BVD: truncated", true},
-    {"CardGarbage", "Comp1/Card.BVD", Damage::Garbage, "Comp1\\Card.BVD: newer version", true},
+    {"CardGarbage", "Comp1/Card.BVD", Damage::Garbage, "Comp1\\Card.BVD: damaged header (version 30840", true},
     {"CardRecordSize", "Comp1/Card.BVD", Damage::RecordSize, "Comp1\\Card.BVD: wrong record size 99", true},
     {"CardNewer", "Comp1/Card.BVD", Damage::Newer, "Comp1\\Card.BVD: newer version", true},
     {"ShotTruncated", "Comp1/Shot.BVD", Damage::Truncated, "Comp1\\Shot.BVD: truncated", true},
-    {"ShotGarbage", "Comp1/Shot.BVD", Damage::Garbage, "Comp1\\Shot.BVD: newer version", true},
+    {"ShotGarbage", "Comp1/Shot.BVD", Damage::Garbage, "Comp1\\Shot.BVD: damaged header (version 30840", true},
     {"ShotRecordSize", "Comp1/Shot.BVD", Damage::RecordSize, "Comp1\\Shot.BVD: wrong record size 99", true},
     {"ShotNewer", "Comp1/Shot.BVD", Damage::Newer, "Comp1\\Shot.BVD: newer version", true},
     {"ProgramTruncated", "Program.BVC", Damage::Truncated, "Program.BVC: truncated", false},
@@ -180,6 +180,12 @@ TEST_F(DamagedFolderTest, NamesTheFileAndLeavesItAlone)
             EXPECT_FALSE(ranOn);
             EXPECT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) != 0) << r.status;
             EXPECT_NE(err.find(r.c->boxed ? r.c->boxed : r.c->logged), std::string::npos) << err;
+            // And what to do: a newer program's file wants that program,
+            // any other comes back from a backup.
+            if (!r.c->boxed && r.c->damage != Damage::Missing)
+                EXPECT_NE(err.find(r.c->damage == Damage::Newer ? "Use a newer BVLeder" : "Put the file back from a backup"),
+                          std::string::npos)
+                    << err;
         } else {
             EXPECT_TRUE(ranOn) << err;
         }

@@ -196,10 +196,12 @@ protected:
         std::string system = std::string(".\\") + GetParam().kind.path;
         std::replace(system.begin(), system.end(), '/', '\\');
         m_named = system + ": " + FaultOf(whole, damaged, GetParam().damage);
+        m_path = system;
     }
 
     TempFolder m_folder;
     std::string m_named;  // the file and its fault, as standard error names them
+    std::string m_path;   // the file as the log names it
 
 private:
     static inline std::unique_ptr<TempFolder> s_fixture;
@@ -228,7 +230,7 @@ TEST_P(DamagedFilesTest, ExchangeLeavesWhatDependsOnTheFileAlone)
 
     const std::string log = TempFolder::Read("res/BVLog.txt");
     const std::string logged = GetParam().damage == Damage::Newer
-                                   ? "File version is newer than program"
+                                   ? "File version is newer than program in " + m_path
                                    : "Can't read " + m_named;
     EXPECT_EQ(Occurrences(log, logged), 1u) << log;
 

@@ -275,6 +275,70 @@ TEST_F(BvtoolExchangeTest, ShotsFromTheRangeNamesBack)
     EXPECT_NE(RunTool("res log res").out.find("2\t2\t20 skyttere lest inn fra ulike lag"), std::string::npos);
 }
 
+// The range's "send" writes every lane's file of a relay again, changed or
+// not. A shot corrected by hand with bvtool res shot stays when the range
+// sends its file unchanged (bvtool export twice), and the log speaks only of
+// shots the range changed: one it changed beside the correction goes in, one
+// it changed over the correction goes over it and is told.
+TEST_F(BvtoolExchangeTest, ACorrectionOutlastsTheRangeSendingItsFilesAgain)
+{
+    auto run = [](const std::string& args) {
+        const bvtest::ToolRun r = RunTool(args);
+        EXPECT_EQ(r.status, 0) << args << ": " << r.err;
+    };
+    ShootTheRange();
+    run("res comp res 1 --exch-on 1 --classes V55,Senior");
+    ResEvent(1, 1, "H1");
+    for (const char* args : {"export range 1 res/BV --relays 1-2", "res exchange res", "res log res --clear"})
+        run(args);
+    const int rangeShot1 = ShotOf(1, 3, 1, 1).tenths;
+    ASSERT_EQ(ResCard(1, 1, 3)[0].first, rangeShot1);
+    run("res shot res 1 1 3 1 1 5.5");
+    const int corrected = ResCard(1, 1, 3)[0].first;
+    ASSERT_NE(corrected, rangeShot1);
+    auto logged = [] {
+        std::vector<std::string> texts;
+        for (const std::string& line : Lines(RunTool("res log res").out))
+            if (line.rfind("3\t", 0) == 0)
+                texts.push_back(line.substr(4, line.rfind('\t') - 4));
+        RunTool("res log res --clear");
+        return texts;
+    };
+
+    // The same files again, with a new time.
+    run("export range 1 res/BV --relays 1-2");
+    run("res exchange res");
+    EXPECT_EQ(ResCard(1, 1, 3)[0].first, corrected);
+    EXPECT_EQ(logged(), std::vector<std::string>{});
+
+    // Shot 2 changed by the range: it goes in, the correction stays.
+    const std::string ser1 = RunTool("ini get res/BV/H1R00103.txt Res Ser1").out;
+    std::istringstream values(ser1);
+    std::vector<std::string> shots;
+    for (std::string v; values >> v;)
+        shots.push_back(v);
+    ASSERT_GE(shots.size(), 2u) << ser1;
+    shots[1] = "101";
+    auto send = [&] {
+        std::string line;
+        for (const std::string& v : shots)
+            line += (line.empty() ? "" : " ") + v;
+        run("ini set res/BV/H1R00103.txt Res Ser1 '" + line + "'");
+        run("res exchange res");
+    };
+    send();
+    EXPECT_EQ(ResCard(1, 1, 3)[0].first, corrected);
+    EXPECT_EQ(ResCard(1, 1, 3)[1].first, 101);
+    EXPECT_EQ(logged(), std::vector<std::string>{"Skuddverdier er endret på  1:3"});
+
+    // Shot 1 changed by the range: over the correction, and told.
+    shots[0] = "102";
+    send();
+    EXPECT_EQ(ResCard(1, 1, 3)[0].first, 102);
+    EXPECT_EQ(logged(), (std::vector<std::string>{"Skuddverdier er endret på  1:3",
+                                                  "Håndrettet kort overskrevet fra skiva: 1:3"}));
+}
+
 TEST_F(BvtoolExchangeTest, TwoWorkersOneReaderAndATakeoverAfterAKill)
 {
     RunSteps({{"res comp res 1 --exch-on 1 --interval 2"}, {"res event res 1 --series 3:3 --exch 1 --prefix H1"}});

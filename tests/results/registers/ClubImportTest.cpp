@@ -244,17 +244,8 @@ TEST_F(ClubImportTest, LinesThatAreNoClubAreLeftOutWithTheReason)
 // in a child of the test program (PeakMemory.h).
 TEST_F(ClubImportTest, AListJustUnderTheLimitIsReadInLittleMemory)
 {
-    if (!bvtest::InMeasuringChild()) {
-        int status = -1;
-        const long grown = bvtest::MeasureInChild("peak_growth_kB", &status);
-        RecordProperty("peak_growth_kB", static_cast<int>(grown));
-        EXPECT_EQ(status, 0);
-        EXPECT_GT(grown, 0);
-        // A megabyte or two whatever the list's size: the register's files
-        // and the program's first reads, not the list.
-        EXPECT_LT(grown, kClubListLimit >> 10) << grown << " kB for a list of " << (kClubListLimit >> 10) << " kB";
+    if (bvtest::PeakGrowthCheckedInChild(kClubListLimit >> 10))
         return;
-    }
     std::string list(kClubListLimit / 2, ';');
     list += "\r\n";
     int lines = 0;

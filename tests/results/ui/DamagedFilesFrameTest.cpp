@@ -235,7 +235,8 @@ TEST_P(EveryFileEveryDamage, TheFileIsNamedOnceOnScreenAndLeftAsItIs)
     EXPECT_EQ(TempFolder::Read(kind.file), damaged);
     EXPECT_EQ(fs::last_write_time(kind.file), time);
     const std::string log = TempFolder::Read("BVLog.txt");
-    EXPECT_EQ(Occurrences(log, newer ? "File version is newer than program" : "Can't read " + std::string(kind.path)), 1u)
+    EXPECT_EQ(Occurrences(log, (newer ? "File version is newer than program in " : "Can't read ") + std::string(kind.path)),
+              1u)
         << log;
 }
 

@@ -137,5 +137,32 @@ TEST_F(NoReadWritesTest, ReadCommandsAndAnOfficeLeftAloneWriteNoFile)
     EXPECT_EQ(Changed(before, Files(".")), std::vector<std::string>{});
 }
 
+// An office without registers (a new folder, or one whose Common folder
+// went): a look at the registers finds them empty and makes none.
+TEST_F(NoReadWritesTest, ALookAtRegistersThatAreNotThereMakesNone)
+{
+    const struct {
+        const char* read;
+        const char* out;
+    } cases[] = {
+        {"res persons list . 1", ""},
+        {"res persons find . 1 5 Ola", "0\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.read);
+        fs::remove_all("office");
+        fs::create_directories("office");
+        const fs::path home = fs::current_path();
+        fs::current_path("office");
+        const ToolRun run = RunTool(c.read);
+        fs::current_path(home);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, c.out);
+        // The log of the tool's own messages aside.
+        for (const auto& entry : fs::directory_iterator("office"))
+            EXPECT_EQ(entry.path().filename(), "BVLog.txt") << "made in a folder only looked at";
+    }
+}
+
 }  // namespace noreadwritestest
 }  // namespace bvtest

@@ -5,6 +5,7 @@
 #include "tests/results/screens/entries/FindFixture.h"
 
 #include "foundation/files/BVLog.h"
+#include "results/data/ResStrings.h"
 #include "results/registers/DataPerson.h"
 #include "results/screens/entries/EntryStore.h"
 
@@ -65,7 +66,32 @@ TEST(SameEntry, TellsAnotherSaveFromTheRowAsLoaded)
     }
 }
 
-class EntryStoreTest : public bvtest::InTempFolder {};
+class EntryStoreTest : public bvtest::InTempFolder {
+protected:
+    // Each case on a competition of its own, in a folder of its own: the
+    // store of the competition opened as BVRes opens it at relay 1 of event
+    // 1, the target's row loaded; `save` is given both. Back home after.
+    template <typename Save>
+    void OnOwnCompetition(const std::string& folder, int target, Save save)
+    {
+        const std::filesystem::path home = std::filesystem::current_path();
+        std::filesystem::create_directories(home / folder);
+        std::filesystem::current_path(home / folder);
+        findtest::MakeFindFolder();
+        {
+            platform::MemoryProfileStore profile;
+            CCompetition comp;
+            CDataPerson persons;
+            CBVLog log;
+            findtest::OpenAt(comp, profile, TAB_ENTRIES, 1, target);
+            CEntryStore store(comp, persons, log);
+            const EntryPlace at{1, 1, target};
+            save(store, at, store.Load(at, 0));
+        }
+    }
+    // Back in the test's folder.
+    void Home(const std::filesystem::path& home) { std::filesystem::current_path(home); }
+};
 
 // Relay 1 of event 1: target 2 holds Per Hansen (1002), target 4 is empty.
 // The row is loaded, another program writes, then the row is saved.
@@ -95,44 +121,34 @@ TEST_F(EntryStoreTest, APlaceSavedElsewhereSinceTheLoadIsWrittenOverOnlyWhenTheU
         {"a row left empty writes nothing", 4, "res entry . 1 1 4 1003 --class 1", "", std::nullopt, "",
          "1003\t1\t\t0\t0\t0\t0x0\t"},
     };
-    const std::string home = std::filesystem::current_path();
+    const std::filesystem::path home = std::filesystem::current_path();
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        // Each case on a competition of its own.
-        const std::string place = home + "/case" + std::to_string(++n);
-        std::filesystem::create_directories(place);
-        std::filesystem::current_path(place);
-        findtest::MakeFindFolder();
-        {
-            platform::MemoryProfileStore profile;
-            CCompetition comp;
-            CDataPerson persons;
-            CBVLog log;
-            findtest::OpenAt(comp, profile, TAB_ENTRIES, 1, c.target);
-            CEntryStore store(comp, persons, log);
-            const EntryPlace at{1, 1, c.target};
-            const EntryBuffer loaded = store.Load(at, 0);
-            if (c.elsewhere)
-                findtest::Tool(c.elsewhere);
-            EntryBuffer edited = loaded;
-            edited.name = c.typedName;
-            edited.club = c.typedName.empty() ? 0 : 1;
-            edited.classNr = c.typedName.empty() ? loaded.classNr : 1;
-            std::vector<std::string> asked;
-            const EntrySaveResult result = store.Save(at, edited, loaded, {}, [&](const EntryBuffer& saved) {
-                asked.push_back(saved.name);
-                return c.answer.value_or(false);
-            });
-            EXPECT_EQ(asked, c.answer ? std::vector<std::string>{c.askedAbout} : std::vector<std::string>{});
-            EXPECT_EQ(result.keptOthers, c.answer == false);
-        }
+        OnOwnCompetition("case" + std::to_string(++n), c.target,
+                         [&](CEntryStore& store, const EntryPlace& at, const EntryBuffer& loaded) {
+                             if (c.elsewhere)
+                                 findtest::Tool(c.elsewhere);
+                             EntryBuffer edited = loaded;
+                             edited.name = c.typedName;
+                             edited.club = c.typedName.empty() ? 0 : 1;
+                             edited.classNr = c.typedName.empty() ? loaded.classNr : 1;
+                             std::vector<std::string> asked;
+                             const EntrySaveResult result =
+                                 store.Save(at, edited, loaded, {}, [&](const EntryBuffer& saved) {
+                                     asked.push_back(saved.name);
+                                     return c.answer.value_or(false);
+                                 });
+                             EXPECT_EQ(asked, c.answer ? std::vector<std::string>{c.askedAbout}
+                                                       : std::vector<std::string>{});
+                             EXPECT_EQ(result.keptOthers, c.answer == false);
+                         });
         std::string entry;
         for (const std::string& line : findtest::Entries())
             if (line.rfind("1\t" + std::to_string(c.target) + "\t", 0) == 0)
                 entry = line.substr(line.find('\t', line.find('\t') + 1) + 1);
         EXPECT_EQ(entry, c.entry);
-        std::filesystem::current_path(home);
+        Home(home);
     }
 }
 
@@ -165,38 +181,27 @@ TEST_F(EntryStoreTest, OnlyWhatThisUserTypedGoesOverAnotherComputersSave)
         {"bib", "res shooter . 1002 'Per Hansen' --club 1 --class 2 --bib B7", "1002\t2\t\t15000\t0\t1\t0x0\t",
          "1002\tPer Hansen-Berg\t1\t2\t\tB7"},
     };
-    const std::string home = std::filesystem::current_path();
+    const std::filesystem::path home = std::filesystem::current_path();
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string place = home + "/merge" + std::to_string(++n);
-        std::filesystem::create_directories(place);
-        std::filesystem::current_path(place);
-        findtest::MakeFindFolder();
-        {
-            platform::MemoryProfileStore profile;
-            CCompetition comp;
-            CDataPerson persons;
-            CBVLog log;
-            findtest::OpenAt(comp, profile, TAB_ENTRIES, 1, 2);
-            CEntryStore store(comp, persons, log);
-            const EntryPlace at{1, 1, 2};
-            const EntryBuffer loaded = store.Load(at, 0);
-            ASSERT_EQ(loaded.startNr, 1002);
-            bvtest::TempFolder::Write("elsewhere.txt", std::string(c.elsewhere) + "\n");
-            findtest::Tool("batch elsewhere.txt");
-            EntryBuffer edited = loaded;
-            edited.name = "Per Hansen-Berg";
-            int asked = 0;
-            const EntrySaveResult result = store.Save(
-                at, edited, loaded, [] { return IDS_BUTTON_CHANGE; },
-                [&](const EntryBuffer&) {
-                    ++asked;
-                    return true;
-                });
-            EXPECT_EQ(asked, 1);
-            EXPECT_TRUE(result.written);
-        }
+        OnOwnCompetition("merge" + std::to_string(++n), 2,
+                         [&](CEntryStore& store, const EntryPlace& at, const EntryBuffer& loaded) {
+                             ASSERT_EQ(loaded.startNr, 1002);
+                             bvtest::TempFolder::Write("elsewhere.txt", std::string(c.elsewhere) + "\n");
+                             findtest::Tool("batch elsewhere.txt");
+                             EntryBuffer edited = loaded;
+                             edited.name = "Per Hansen-Berg";
+                             int asked = 0;
+                             const EntrySaveResult result = store.Save(
+                                 at, edited, loaded, [] { return IDS_BUTTON_CHANGE; },
+                                 [&](const EntryBuffer&) {
+                                     ++asked;
+                                     return true;
+                                 });
+                             EXPECT_EQ(asked, 1);
+                             EXPECT_TRUE(result.written);
+                         });
         std::string entry;
         for (const std::string& line : findtest::Entries())
             if (line.rfind("1\t2\t", 0) == 0)
@@ -207,7 +212,7 @@ TEST_F(EntryStoreTest, OnlyWhatThisUserTypedGoesOverAnotherComputersSave)
             if (line.rfind("1002\t", 0) == 0)
                 shooter = line;
         EXPECT_EQ(shooter, c.shooter);
-        std::filesystem::current_path(home);
+        Home(home);
     }
 }
 

@@ -350,18 +350,8 @@ namespace shooterimporttest {
 // a child of the test program (PeakMemory.h).
 TEST_F(ShooterImportTest, AFileJustUnderTheLimitIsImportedInLittleMemory)
 {
-    if (!bvtest::InMeasuringChild()) {
-        int status = -1;
-        const long grown = bvtest::MeasureInChild("peak_growth_kB", &status);
-        RecordProperty("peak_growth_kB", static_cast<int>(grown));
-        EXPECT_EQ(status, 0);
-        EXPECT_GT(grown, 0);
-        // A few megabytes whatever the file's size: what a competition's
-        // files and the program's first reads take, not the file.
-        EXPECT_LT(grown, kShooterImportLimit >> 10)
-            << grown << " kB for a file of " << (kShooterImportLimit >> 10) << " kB";
+    if (bvtest::PeakGrowthCheckedInChild(kShooterImportLimit >> 10))
         return;
-    }
     // Relay 0: left out. The unused ninth field makes the row long, so that
     // the test spends its time on bytes, not rows.
     const std::string row = "Bane;12.06.2027;08:00;0;1;1;Ola;Nordmann;" + std::string(250, 'x') + ";Senior;A\r\n";

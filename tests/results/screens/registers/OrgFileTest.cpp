@@ -239,15 +239,8 @@ TEST_F(OrgFileRegisterTest, AnImportIsBoundedReadsUtf8AndStopsWhereItIsAsked)
 // file's size. Measured in a child of the test program (PeakMemory.h).
 TEST_F(OrgFileRegisterTest, AFileJustUnderTheLimitIsReadInLittleMemory)
 {
-    if (!bvtest::InMeasuringChild()) {
-        int status = -1;
-        const long grown = bvtest::MeasureInChild("peak_growth_kB", &status);
-        RecordProperty("peak_growth_kB", static_cast<int>(grown));
-        EXPECT_EQ(status, 0);
-        EXPECT_GT(grown, 0);
-        EXPECT_LT(grown, kOrgListLimit >> 10) << grown << " kB for a file of " << (kOrgListLimit >> 10) << " kB";
+    if (bvtest::PeakGrowthCheckedInChild(kOrgListLimit >> 10))
         return;
-    }
     // Lines of kind 0 hold nothing and write nothing: the test spends its
     // time on bytes, and a few thousand elements stand among them.
     std::string file;

@@ -505,6 +505,10 @@ open('real/Comp7.zip', 'wb').write(b)
             Click(F::IDC_IMPORT);
             EXPECT_EQ(TakePrompts(), (std::vector<std::string>{Chosen(archive), Warning(TextRestoreRefused(c.why))}));
             prompter.Clear();
+            // The log names the archive and why it was refused.
+            const std::string log = TempFolder::Read("BVLog.txt");
+            EXPECT_NE(log.find("Restore of " + archive + " refused: " + TextRestoreRefused(c.why)), std::string::npos)
+                << log;
             EXPECT_EQ(Snapshot(), before);
             EXPECT_NE(host.comp.GetEvent(1), nullptr);
             EXPECT_TRUE(host.refreshes.empty());

@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -129,9 +130,13 @@ TEST_F(NewOfficeWizardTest, EachFederationsFirstCompetitionHasItsProgramsAndPriz
     ASSERT_FALSE(fs::exists("Common"));
     ASSERT_FALSE(fs::exists(ProfileFile()));
     Start();
+    // The first start opened competition 1, empty: the first one made is
+    // made into it, not beside it; each after it gets the next number.
+    ASSERT_EQ(app->comp.competition, 1);
+    int made = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.federation);
-        const int made = app->comp.competition + 1;  // competition 1 opened with the office, then each one made
+        ++made;
         MakeFirstCompetition(c, c.org == 1 ? "bvres-wizard-new-office.png" : nullptr);
         EXPECT_EQ(offered, (std::vector<std::string>{"1 DFS", "2 NSF", "3 NJFF", "6 ISSF"}));
         ASSERT_EQ(app->comp.competition, made);
@@ -148,6 +153,13 @@ TEST_F(NewOfficeWizardTest, EachFederationsFirstCompetitionHasItsProgramsAndPriz
         EXPECT_EQ(Get(comp + "Prize1.bvc", "3 1 530"), c.classLists);
         EXPECT_EQ(Get(comp + "Prize1.bvc", "3 1 531"), c.combinedLists);
     }
+    // The choice list holds the four, no empty competition beside them.
+    std::vector<std::string> folders;
+    for (const auto& entry : fs::directory_iterator("."))
+        if (entry.is_directory() && entry.path().filename().string().rfind("Comp", 0) == 0)
+            folders.push_back(entry.path().filename().string());
+    std::sort(folders.begin(), folders.end());
+    EXPECT_EQ(folders, (std::vector<std::string>{"Comp1", "Comp2", "Comp3", "Comp4"}));
     // The register holds them as any office's does.
     EXPECT_EQ(RunTool("res orgs . 1").out.substr(0, 42), "org\t1\tDFS\norg\t2\tNSF\norg\t3\tNJFF\norg\t6\tISSF\n");
 }

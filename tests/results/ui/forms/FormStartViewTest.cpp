@@ -196,6 +196,29 @@ TEST_F(StartFormTest, ASequenceThatGivesNoNumberSavesNothing)
     EXPECT_EQ(Persons().size(), 2u);
 }
 
+// An entry file that cannot be read is left closed when the competition
+// opens: a typed row then stores neither its shooter nor its entry, takes no
+// number, and the box names the file.
+TEST_F(StartFormTest, ARowOnADamagedEntryFileStoresNothingAndNamesTheFile)
+{
+    const Texts shooters = Shooters();
+    std::string damaged = bvtest::TempFolder::Read("Comp1/Reg1.bvd");
+    damaged.replace(0, 8, "\x01\0\0\0\xBA\x10\xBA\x10");  // version 4282
+    bvtest::TempFolder::Write("Comp1/Reg1.bvd", damaged);
+    Open();
+    prompter.AnswerMessage(platform::IDOK);
+    EditRow(1, {Type{kColName, "Nils Berg"}, Choose{kColClub, 2}});
+    EXPECT_EQ(Status(), "Feil ved skriving til fil");
+    ASSERT_EQ(prompter.Log().size(), 1u) << testing::PrintToString(prompter.Log());
+    const std::string told = prompter.Log()[0];
+    EXPECT_NE(told.find("Comp1"), std::string::npos) << told;
+    EXPECT_NE(told.find("Reg1.bvd"), std::string::npos) << told;
+    EXPECT_NE(told.find("Verken skytteren eller"), std::string::npos) << told;
+    EXPECT_EQ(Shooters(), shooters);
+    EXPECT_EQ(bvtest::TempFolder::Read("Comp1/Reg1.bvd"), damaged);
+    EXPECT_EQ(Tool("res startnr ."), "1003\n");
+}
+
 // While another program takes 500 numbers from the sequence, the form's new
 // shooters get numbers of their own.
 TEST_F(StartFormTest, NewShootersAndAnotherProgramNeverShareANumber)

@@ -200,4 +200,42 @@ TEST_F(StartTypingFrameTest, TheKeysOfANewRow)
     }
 }
 
+// Row after row: a secretary types a shooter, ends the row with Shift+Enter
+// and goes on at once with Enter on the next target, at the cell a row is
+// typed from, whichever number column the event shows; no Home, no arrow.
+TEST_F(StartTypingFrameTest, RowAfterRowWithShiftEnterAndEnter)
+{
+    struct Case {
+        int startNrMode;
+        int firstColumn;  // where a row is typed from
+        int enters;       // the Enters from there to the name
+    };
+    for (const Case& c : {Case{0, kColStartNr, 1}, Case{1, kColBib, 1}}) {
+        SCOPED_TRACE("number column mode " + std::to_string(c.startNrMode));
+        startformtest::Tool("res entry . 1 1 2 0");
+        startformtest::Tool("res entry . 1 1 3 0");
+        startformtest::Tool("cfg set Comp1/Comp.bvc 3 1 17 " + std::to_string(c.startNrMode));
+        StartOnEntries(1);
+        Click(1, c.firstColumn);
+        for (const auto& [row, name] : {std::pair{1, "Nils Berg"}, std::pair{2, "Lise Dahl"}}) {
+            Press(Qt::Key_Return);
+            ASSERT_EQ(EditorAt(), std::make_pair(row, c.firstColumn));
+            for (int n = 0; n < c.enters; ++n)
+                Press(Qt::Key_Return);
+            ASSERT_EQ(EditorAt(), std::make_pair(row, int(kColName)));
+            Type(name);
+            Press(Qt::Key_Tab);
+            Type("H");  // Hamar
+            Press(Qt::Key_Return, Qt::ShiftModifier);
+            EXPECT_EQ(EditorAt(), std::make_pair(-1, -1));
+            EXPECT_EQ(Grid().m_currentRow, row + 1);
+            EXPECT_EQ(Grid().m_currentColumn, c.firstColumn);
+        }
+        EXPECT_EQ(ShooterOf(NumberAt(2)), "Nils Berg\t3\t0");
+        EXPECT_EQ(ShooterOf(NumberAt(3)), "Lise Dahl\t3\t0");
+        Exit();
+        app = std::make_unique<CBVResApp>();
+    }
+}
+
 }  // namespace starttyping
