@@ -316,6 +316,16 @@ int CBVFileEx::CheckClose(int force)
     return rc;
 }
 
+void CBVFileEx::Abandon()
+{
+    m_held.Clear();
+    m_changing = false;
+    m_heldReadOffset = -1;
+    m_cacheValid = false;
+    m_cacheUnsure = true;
+    CheckClose(1);
+}
+
 // ---------------------------------------------------------------------------
 // The lock
 

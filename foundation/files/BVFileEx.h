@@ -76,6 +76,11 @@ public:
 
     int CheckOpen();
     int CheckClose(int force);
+    // Ends the caller's brackets without their changes: nothing of them
+    // reaches the file, the lock goes, and the cache reads the file anew.
+    // For a batch over several files of which an earlier one could not be
+    // written.
+    void Abandon();
     // 0; -1 not open; -3 still held by another program after every pause;
     // -4 at once when the file was opened for reading only.
     int Lock();

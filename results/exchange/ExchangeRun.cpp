@@ -37,6 +37,10 @@ namespace {
 // the reader stopped with the computer.
 constexpr int64_t kBeatEveryUs = 1'000'000;
 
+// However still the exchange folder stands, a run looks at every result file
+// this often.
+constexpr int64_t kFullLookEveryUs = 60'000'000;
+
 void Beat(CBVConfig& exch, int interval, bool& beaten, int64_t& beatUs)
 {
     const int64_t now = platform::MonotonicUs();
@@ -73,7 +77,13 @@ std::vector<ExchangeEventReport> CBVResThread::ResProc()
     run.readNow = run.readAsked || m_readAll;
     run.orgType = ::ReadItem(m_compCfg, CompItems::kOrgType);
     run.listing.Load(kExchangeFolder, "*", std::move(m_lastListing));
-    run.quiet = !run.readNow && run.listing.TakenOver();
+    // Besides, every file is looked at once a minute: a file changed in
+    // place by some other writer, or marked after it took its name, is
+    // seen that late at the latest.
+    const int64_t now = platform::MonotonicUs();
+    run.quiet = !run.readNow && run.listing.TakenOver() && now - m_fullLookUs < kFullLookEveryUs;
+    if (!run.quiet)
+        m_fullLookUs = now;
     run.quietRelays = std::move(m_quietRelays);  // made again by this run, if it ends
     m_quietRelays.clear();
     if (m_shooters.Open(m_folder + "Shooter.bvd") != 0)
