@@ -313,7 +313,9 @@ void CGridListCore::OnEndLabelEdit(GridEditRecord& record)
 int CGridListCore::InsertColumn(int index, std::string_view header, GridAlign format, int width)
 {
     index = std::clamp(index, 0, GetColumnCount());
-    width = width > 0 ? std::max(m_view->ScaledColumnWidth(width), m_view->HeadingRoom(header)) : 0;
+    width = width <= 0            ? 0
+            : m_widthsByContent ? m_view->HeadingRoom(header)
+                                : std::max(m_view->ScaledColumnWidth(width), m_view->HeadingRoom(header));
     m_header.insert(m_header.begin() + index, HeaderColumn{std::string(header), format, width});
     for (Item& item : m_items)
         if (static_cast<int>(item.texts.size()) > index)
@@ -349,6 +351,17 @@ void CGridListCore::SetColumnWidth(int index, int width)
     m_header[index].width = std::max(0, width);
     m_scrollX = std::min(m_scrollX, MaxScrollX());
     m_view->RedrawAll();
+}
+
+void CGridListCore::ShowColumn(int index, int width)
+{
+    if (index < 0 || index >= GetColumnCount())
+        return;
+    const int heading = m_view->HeadingRoom(GetColumnHeader(index));
+    if (width <= 0)
+        SetColumnWidth(index, 0);
+    else if (GetColumnWidth(index) <= 0)
+        SetColumnWidth(index, m_widthsByContent ? heading : std::max(m_view->ScaledColumnWidth(width), heading));
 }
 
 bool CGridListCore::FitColumn(int index, int room)

@@ -147,6 +147,11 @@ public:
     // Several rows may be selected at once (Ctrl and Shift clicks); off, a
     // click selects the clicked row alone.
     bool m_multiSelect = false;
+    // Columns as wide as their headings and the texts they show, whatever
+    // width InsertColumn is given (0 still hides a column): a form whose
+    // columns the screen would not hold side by side at the widths drawn up
+    // for them. Set before the columns are inserted.
+    bool m_widthsByContent = false;
 
     // ---- Wiring.
 
@@ -200,8 +205,14 @@ public:
     // Sets the width as it stands, in the view's pixels (the user's drag of
     // a column's edge).
     void SetColumnWidth(int index, int width);
+    // Hides a column (width 0) or shows a hidden one again: as wide as the
+    // width given (as InsertColumn takes it), or as its heading when the
+    // widths follow the content. A shown column keeps its width.
+    void ShowColumn(int index, int width);
     // Widens a shown column to a room the view measured; true when it grew.
     bool FitColumn(int index, int room);
+    // Widens a shown column to show a cell's text whole.
+    void FitCell(int column, std::string_view text);
     GridAlign GetColumnFormat(int index) const;
     std::string_view GetColumnHeader(int index) const;
     void SetColumnHeader(int index, std::string_view header);
@@ -317,8 +328,6 @@ private:
         bool selected = false;
     };
 
-    // Widens a column to show a cell's text whole.
-    void FitCell(int column, std::string_view text);
     void FlushClosed();
     void SetCurrent(int row, int column);
     bool ColumnSkips(int column) const;

@@ -2,8 +2,9 @@
 // The texts the window kit shows of its own, in the programs' five
 // languages: the buttons of message boxes, the messages of its checks of
 // typed values, the print preview's tools, and every text of the system's
-// dialogs that the prompter opens (files, folders, colours, printers) and
-// of the questions those ask. They follow the language of the text table in
+// dialogs that the prompter opens (files, folders, colours, printers, the
+// printer's properties) and of the questions those ask, and the menus of the
+// edits. They follow the language of the text table in
 // use (platform/system/TextTable.h): Norwegian in BVRes, the profile's
 // language in BVLeder, BVVis and BVRemote.
 //

@@ -34,6 +34,12 @@ public:
     static constexpr int kCellInset = 40;
     // Spacing added to every measured line.
     static constexpr int kLineSpacing = 4;
+    // Width of the rule under the page header, in device units.
+    static constexpr int kHeaderRuleWidth = 6;
+    // Part of a body line's text height kept free above the text and below
+    // it: a capital with a ring or an accent reaches the top of the font's
+    // ascent and a tail its foot, where rules lie.
+    static constexpr int kTextTopDivisor = 8;
 
     CReport();
     ~CReport() override;
@@ -64,7 +70,12 @@ public:
     void ApplyMargins(const platform::DrawSurface& dc, platform::Rect& rect) const;
     void LayoutDefinition(platform::DrawSurface& dc, PrintInfo& info, int d);
     void BeginDefinition(platform::DrawSurface& dc, PrintInfo& info, int d);
-    // Shrinks column c until it holds its characters; the number of points taken off.
+    // Within each body line, a column too narrow for the widest text of its
+    // cells takes the room it needs from columns wider than their texts and
+    // characters need; a line whose texts all fit keeps its widths.
+    void FitWidthsToTexts(platform::DrawSurface& dc, ListDef& def);
+    // Shrinks column c until it holds its characters and its widest text; the
+    // number of points taken off.
     int FitColumn(platform::DrawSurface& dc, int c, std::vector<ReportColumn>& columns, ColumnKind kind, ListDef& def);
     // One point smaller, and the font made anew.
     void settfont(int c, platform::DrawSurface& dc, std::vector<ReportColumn>& columns);

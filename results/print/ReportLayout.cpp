@@ -29,6 +29,31 @@ unsigned TextFormat(int align)
 // Left, centred or right, whatever else the format says.
 int Horizontal(int align) { return align & (kAlignCentre | kAlignRight); }
 
+// The cell's text stands in from its aligned edge (DrawCells): its
+// characters fit beside that inset, or a full cell runs into the next one's
+// text ("15eoJon Strand").
+int Inset(const ReportColumn& column)
+{
+    const int side = Horizontal(column.align);
+    return side == kAlignLeft || side == kAlignRight ? CReport::kCellInset : 0;
+}
+
+// The lines of a cell's text, as DrawText breaks them.
+std::vector<std::string> TextLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != '\r' && text[i] != '\n')
+            continue;
+        lines.push_back(text.substr(start, i - start));
+        if (i + 1 < text.size() && text[i] == '\r' && text[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    return lines;
+}
+
 bool LineHidden(uint16_t style, int l)
 {
     return l >= 1 && l <= 16 && (style & (1u << (l - 1))) != 0;
@@ -84,15 +109,14 @@ int CReport::FitColumn(DrawSurface& dc, int c, std::vector<ReportColumn>& column
 {
     ReportColumn& column = Nth(columns, c);
     std::string run(static_cast<size_t>(std::clamp(column.fitChars, 0, kMaxFitChars)), 'X');
-    // The cell's text stands in from its aligned edge (DrawCells): its
-    // characters fit beside that inset, or a full cell runs into the next
-    // one's text ("15eoJon Strand").
-    const int side = Horizontal(column.align);
-    const int inset = side == kAlignLeft || side == kAlignRight ? kCellInset : 0;
+    const int inset = Inset(column);
     int steps = 0;
     for (;;) {
         platform::DrawFont previous = column.font ? dc.SelectFont(*column.font) : dc.GetFont();
-        int needed = dc.GetTextExtent(run).cx + inset;
+        // Its characters (unless it gave their room to another column's
+        // text) and, in the body, its widest text whole.
+        const int characters = column.fitToText ? 0 : dc.GetTextExtent(run).cx;
+        int needed = std::max(characters, dc.GetTextExtent(column.widestText).cx) + inset;
         dc.SelectFont(previous);
         // One point is as small as a font gets: a column too narrow for its
         // characters even then is drawn at one point and clipped.
@@ -125,6 +149,81 @@ int CReport::FitColumn(DrawSurface& dc, int c, std::vector<ReportColumn>& column
     return steps;
 }
 
+void CReport::FitWidthsToTexts(DrawSurface& dc, ListDef& def)
+{
+    std::vector<ReportColumn>& columns = def.bodyColumns;
+    // What each column needs at the size asked for: the widest line of its
+    // cells' texts, and with its characters, beside its inset.
+    std::vector<int> texts(columns.size(), 0);
+    std::vector<int> full(columns.size(), 0);
+    for (size_t c = 0; c < columns.size(); ++c) {
+        ReportColumn& column = columns[c];
+        column.fitToText = false;
+        StartFromDeclaredSize(column);
+        MakeFont(dc, column, column.pointSize);
+        platform::DrawFont previous = column.font ? dc.SelectFont(*column.font) : dc.GetFont();
+        int widest = 0;
+        column.widestText.clear();
+        for (const ReportRow& row : def.bodyRows) {
+            if (c >= row.cells.size())
+                continue;
+            for (const std::string& part : TextLines(row.cells[c].text)) {
+                const int w = dc.GetTextExtent(part).cx;
+                if (w > widest) {
+                    widest = w;
+                    column.widestText = part;
+                }
+            }
+        }
+        const std::string run(static_cast<size_t>(std::clamp(column.fitChars, 0, kMaxFitChars)), 'X');
+        texts[c] = widest + Inset(column);
+        full[c] = std::max(widest, dc.GetTextExtent(run).cx) + Inset(column);
+        dc.SelectFont(previous);
+    }
+    for (int l = 1; l <= static_cast<int>(def.bodyLines.size()); ++l) {
+        // First the room columns have beyond their characters; then, when a
+        // text still lacks room, what they have beyond their own texts: such
+        // a column's font is then fitted to its texts rather than to its
+        // characters.
+        for (const std::vector<int>* spareBeyond : {&full, &texts}) {
+            int deficit = 0, slack = 0;
+            for (size_t c = 0; c < columns.size(); ++c) {
+                if (columns[c].line != l)
+                    continue;
+                deficit += std::max(0, texts[c] - columns[c].width);
+                slack += std::max(0, columns[c].width - (*spareBeyond)[c]);
+            }
+            if (deficit == 0 || slack == 0)
+                continue;
+            // The room moves from the columns with some to spare, each giving
+            // in its share of what all have to spare, to the columns short of it.
+            const int moved = std::min(deficit, slack);
+            int given = 0, taken = 0;
+            size_t last = columns.size();
+            for (size_t c = 0; c < columns.size(); ++c) {
+                if (columns[c].line != l)
+                    continue;
+                if (const int spare = columns[c].width - (*spareBeyond)[c]; spare > 0) {
+                    const int take = static_cast<int>(static_cast<long long>(spare) * moved / slack);
+                    columns[c].width -= take;
+                    taken += take;
+                    if (columns[c].width < full[c])
+                        columns[c].fitToText = true;
+                } else if (const int shortOf = texts[c] - columns[c].width; shortOf > 0) {
+                    const int give = static_cast<int>(static_cast<long long>(shortOf) * moved / deficit);
+                    columns[c].width += give;
+                    given += give;
+                    last = c;
+                }
+            }
+            // What the rounding left goes to the last column short of room,
+            // so that the line keeps its width.
+            if (last < columns.size())
+                columns[last].width += taken - given;
+        }
+    }
+}
+
 void CReport::LayoutDefinition(DrawSurface& dc, PrintInfo& info, int d)
 {
     ListDef& def = Def(d);
@@ -132,21 +231,33 @@ void CReport::LayoutDefinition(DrawSurface& dc, PrintInfo& info, int d)
     ApplyMargins(dc, rect);
     int width = ((rect.right - rect.left) / 100) * 100;
 
-    // The body: widths, fonts fitted to the columns, the lines' heights.
+    // The body: widths, shared out again where a text needs it, fonts
+    // fitted to the columns, the lines' heights.
     for (ReportColumn& column : def.bodyColumns)
         column.width = column.widthPercent * width / 100;
+    FitWidthsToTexts(dc, def);
     for (size_t l = 0; l < def.bodyLines.size(); ++l) {
         ReportLine& line = def.bodyLines[l];
         line.columnCount = static_cast<int>(std::count_if(def.bodyColumns.begin(), def.bodyColumns.end(),
                                                           [&](const ReportColumn& c) { return c.line == static_cast<int>(l) + 1; }));
         line.charWidth = 0;
         line.height = 0;
+        line.textTop = 0;
     }
     for (size_t c = 0; c < def.bodyColumns.size(); ++c) {
         ReportColumn& column = def.bodyColumns[c];
         StartFromDeclaredSize(column);
         MakeFont(dc, column, column.pointSize);
         FitColumn(dc, static_cast<int>(c) + 1, def.bodyColumns, kBodyColumns, def);
+    }
+    // Every body line keeps room above and below its text: a rule at its top
+    // (the header's, the line above's underline, a cell's frame) never
+    // touches a letter nor cuts the ring of an "Å", and one at its foot
+    // never the tail of a "g". The header's rule is wider and reaches half
+    // its width down into the first line.
+    for (ReportLine& line : def.bodyLines) {
+        line.textTop = line.height > 0 ? std::max(kHeaderRuleWidth, (line.height - kLineSpacing) / kTextTopDivisor) : 0;
+        line.height += 2 * line.textTop;
     }
     def.lineBottoms.assign(def.bodyLines.size() + 1, 0);
     def.largestBodyLineHeight = 0;
@@ -271,6 +382,8 @@ void CReport::DrawCells(DrawSurface& dc, const std::vector<ReportColumn>& column
         platform::DrawFont previous = column.font ? dc.SelectFont(*column.font) : dc.GetFont();
         Rect cell{x, top, x + column.width, top + height};
         Rect text = cell;
+        text.top += line.textTop;
+        text.bottom -= line.textTop;
         if (Horizontal(column.align) == kAlignLeft)
             text.left += kCellInset;
         else if (Horizontal(column.align) == kAlignRight)

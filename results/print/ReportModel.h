@@ -40,6 +40,12 @@ struct ReportColumn {
     // The point size the producer asked for; every layout fits from it again,
     // so a definition laid out twice (the preview going back) looks the same.
     int declaredPointSize = 0;
+    // Measured by the layout: the widest text of the column's body cells (a
+    // line of it), which the column's font is fitted to as well, and whether
+    // the column gave the room of its characters to another column's text
+    // (its font is then fitted to its own texts alone).
+    std::string widestText;
+    bool fitToText = false;
 
     // RTF texts of the column, for the list file writer.
     std::string cellDefinition;
@@ -53,7 +59,10 @@ struct ReportLine {
     bool underline = false;   // a rule across the printable width under the line
     int columnCount = 0;      // computed by the layout from the columns' lines
     int charWidth = 0;        // measured: widest "X" of the line's fonts
-    int height = 0;           // measured: tallest "X" plus 4 device units
+    int height = 0;           // measured: tallest "X" plus 4 device units, and textTop above and below
+    int textTop = 0;          // measured: room above the text (and as much below), so that it keeps
+                              // clear of a rule at the line's top or foot (the header's, an underline,
+                              // a cell's frame)
     std::string rowStart;     // RTF texts of the line, for the list file writer
     std::string rowEnd;
 };

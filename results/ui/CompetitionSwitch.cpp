@@ -2,6 +2,7 @@
 
 #include "platform/files/SystemPath.h"
 #include "results/lists/base/ListPaths.h"
+#include "results/screens/setup/CompetitionFolders.h"
 #include "results/ui/BVResApp.h"
 #include "results/ui/MainFrm.h"
 #include "results/ui/dialogs/DlgCompChoice.h"
@@ -26,7 +27,25 @@ void CompetitionSwitch::ChooseCompetition()
     // The dialog ends with OK only when another competition was chosen.
     if (dialog.DoModal() != platform::IDOK)
         return;
+    SwitchTo(dialog.m_chosen);
+}
 
+void CompetitionSwitch::OpenCompetition(int number)
+{
+    CCompetition& comp = m_frame.App().comp;
+    if (number <= 0 || number == comp.competition)
+        return;
+    m_frame.Panes().CommitEdits();
+    comp.SaveContext();
+    ClearExchangeAndWeb(comp);
+    SwitchTo(number);
+}
+
+void CompetitionSwitch::SwitchTo(int number)
+{
+    CMainFrame& frame = m_frame;
+    FramePanes& panes = frame.Panes();
+    CCompetition& comp = frame.App().comp;
     frame.StopRefreshTimer();
     // A worker still running would go on writing the old competition's files
     // under the new one's objects: the switch waits for another try.
@@ -42,7 +61,7 @@ void CompetitionSwitch::ChooseCompetition()
     frame.Dialogs().CancelOpen();
     if (panes.Tree())
         panes.Tree()->DeleteAll();
-    comp.ChangeCompetition(dialog.m_chosen);
+    comp.ChangeCompetition(number);
     WritePrintLink();
     // Only now are the set-up tab's forms placed, both panes anew whatever
     // the tab was: a form of the old competition left in a pane would show

@@ -17,12 +17,20 @@ public:
     // off and print.lnk pointing at it. The backup form calls it after a
     // restore.
     void ChooseCompetition();
+    // Competition `number` opened in the place of the open one as a choice
+    // in the dialog opens it (the open one's exchange and web parts
+    // cleared first); nothing when it is the open one. The backup form
+    // opens a restored competition so.
+    void OpenCompetition(int number);
     // print.lnk in the working folder: a symbolic link to the open
     // competition's Print folder, replaced whole. false when it could not
     // be made (logged; the switch goes on).
     bool WritePrintLink();
 
 private:
+    // The chosen competition opened on the set-up tab at its root.
+    void SwitchTo(int number);
+
     CMainFrame& m_frame;
     CBVLog m_log;
 };

@@ -4,6 +4,8 @@
 // topic. A form's or dialog's topic is its template's number. The pages come
 // with the program (results/help, installed beside it); an office may keep
 // its own in the working folder's Help\BVRes.
+#include "results/screens/frame/HelpPlace.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,7 +20,7 @@ class FrameHelp {
 public:
     // The help requests for the page of the place shown, and for the help's
     // first page (menu "Hjelp > Emner").
-    static constexpr int kHelpPlace = 4;
+    static constexpr int kHelpPlace = kHelpPlaceCommand;
     static constexpr int kHelpFinder = 11;
 
     explicit FrameHelp(CMainFrame& frame);

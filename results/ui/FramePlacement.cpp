@@ -11,10 +11,12 @@
 namespace results {
 namespace {
 
+// The room a window may take: the screen's work area, without the panels
+// and docks the desktop keeps on it.
 QSize ScreenSize(const QWidget* w)
 {
     const QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
-    return screen ? screen->size() : QSize(800, 600);
+    return screen ? screen->availableGeometry().size() : QSize(800, 600);
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ void ImportCommands::ImportShooterFile(const std::string& path)
     default: break;
     }
     if (const int question = import.WarningQuestion();
-        question != 0 && platform::MessageBox(ResString(question), {}, platform::MessageIcon::None,
+        question != 0 && platform::MessageBox(ResString(question), {}, platform::MessageIcon::Question,
                                               platform::MessageButtons::YesNo) != platform::IDYES)
         return;
 

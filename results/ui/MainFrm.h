@@ -101,6 +101,7 @@ public:
     // "&Stevne ...", as the command runs it; the backup form calls it after
     // a restore.
     void ChooseCompetition() override { m_switch.ChooseCompetition(); }
+    void OpenCompetition(int number) override { m_switch.OpenCompetition(number); }
 
     // ---- RefreshTarget: what the refresh asks of the frame
     void LoadForm(FormId id) override { m_panes.LoadForm(id); }

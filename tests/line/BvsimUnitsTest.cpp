@@ -4,6 +4,7 @@
 // given to the lanes and to the status query, shots as a target measures
 // them, and answers that keep clear of the master's echo window at the lower
 // speed.
+#include "tests/support/BusWatch.h"
 #include "tests/support/Eventually.h"
 #include "line/BVSerCom.h"
 #include "platform/ports/MemoryPort.h"
@@ -57,7 +58,7 @@ protected:
     // Waits for a received message that passes the test; the others are kept.
     bool Receive(const std::function<bool(const LineMessage&)>& test, LineMessage& out)
     {
-        return bus->WaitFor([&] {
+        return bvtest::WaitOnBus(*bus, [&] {
             while (auto m = line.GetMsg()) {
                 if (test(*m)) {
                     out = *m;
@@ -88,7 +89,7 @@ TEST_F(BvsimUnits, AStoredShotGoesAgainOnRequest)
     EXPECT_EQ(m.data[17] + 256 * m.data[18], 1045);
     // A shot the unit never sent is not made up.
     line.SendMsg(Message(0, {0x40, 'S', 2, 2, 0, 6, 9, 2}, true));
-    ASSERT_TRUE(bus->WaitFor([&] {
+    ASSERT_TRUE(bvtest::WaitOnBus(*bus, [&] {
         bvsim::UnitStats s;
         bus->Stats(2, s);
         return s.broadcasts >= 2 && s.queued == 0;
@@ -251,12 +252,12 @@ TEST_F(BvsimUnits, AMonitorHandsItsCardToThePrintFetch)
     // Printed: a card summary no longer sends the card.
     line.SendMsg(Message(2, {0x40, 0xA6, 2}, false));
     line.SendMsg(Message(2, {0x40, 't', 2, 1, 0, 4, 1, 0, 0, 0, 0}, false));
-    ASSERT_TRUE(bus->WaitFor([&] { return bus->Commands(2).size() >= 3; }, kPatienceMs));
+    ASSERT_TRUE(bvtest::WaitOnBus(*bus, [&] { return bus->Commands(2).size() >= 3; }, kPatienceMs));
     // On a loaded machine an acknowledgement may come a poll late and the
     // last shot goes again; counting starts once every message is acknowledged.
     bvsim::UnitStats before, after;
-    ASSERT_TRUE(bus->WaitFor([&] { return bus->Stats(2, before) && before.queued == 0; }, kPatienceMs));
-    ASSERT_TRUE(bus->WaitFor([&] { return bus->Stats(2, after) && after.polls > before.polls + 10; }, kPatienceMs));
+    ASSERT_TRUE(bvtest::WaitOnBus(*bus, [&] { return bus->Stats(2, before) && before.queued == 0; }, kPatienceMs));
+    ASSERT_TRUE(bvtest::WaitOnBus(*bus, [&] { return bus->Stats(2, after) && after.polls > before.polls + 10; }, kPatienceMs));
     EXPECT_EQ(after.queued, 0);
     EXPECT_EQ(after.framesSent, before.framesSent);
     bvsim::CardShot refused;
@@ -267,7 +268,7 @@ TEST_F(BvsimUnits, AMonitorHandsItsCardToThePrintFetch)
 TEST_F(BvsimUnits, AnswersAtTheLowerSpeedClearTheEchoWindow)
 {
     Start(4800, 0x91, 1, 1);
-    ASSERT_TRUE(bus->WaitFor([&] {
+    ASSERT_TRUE(bvtest::WaitOnBus(*bus, [&] {
         bvsim::UnitStats s;
         bus->Stats(1, s);
         return s.polls >= 60;

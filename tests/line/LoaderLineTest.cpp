@@ -3,6 +3,7 @@
 // and one whose list of taken blocks is lost. The loader's clock is its tick,
 // driven here a little faster than the dialog's timer; every countdown is
 // counted in ticks.
+#include "BusWatch.h"
 #include "LoaderBench.h"
 #include "RunCommand.h"
 #include "SrecCat.h"
@@ -87,11 +88,17 @@ protected:
         ++tick;
         platform::SleepMs(kTickMs);
     }
+    // Ticks until done, or at once false when the line and the units cannot
+    // talk (see BusWatch.h).
     bool TickUntil(const std::function<bool()>& done)
     {
         for (int k = 0; k < kMostTicks; ++k) {
             if (done())
                 return true;
+            if (const std::string fault = bvtest::BusFault(*bus); !fault.empty()) {
+                ADD_FAILURE() << fault;
+                return false;
+            }
             Tick();
         }
         return done();

@@ -3,6 +3,7 @@
 // real bus. Waits are for things to happen, with generous limits, so that a
 // loaded machine only makes the tests slower.
 #include "tests/support/Eventually.h"
+#include "tests/support/BusWatch.h"
 #include "line/BVSerCom.h"
 #include "platform/system/Clock.h"
 #include "platform/ports/MemoryPort.h"
@@ -105,7 +106,7 @@ protected:
             ASSERT_EQ(line->AddLane(lane), 0);
         }
     }
-    bool Eventually(const std::function<bool()>& test, int ms = kPatienceMs) { return bus->WaitFor(test, ms); }
+    bool Eventually(const std::function<bool()>& test, int ms = kPatienceMs) { return bvtest::WaitOnBus(*bus, test, ms); }
     LaneSlot& Slot(int lane) { return *line->GetLaneSlot(lane); }
     bvsim::UnitStats Unit(int lane)
     {
@@ -557,7 +558,7 @@ TEST_F(SerialLineTest, RtsIsKeyedAroundEveryFrame)
     ASSERT_EQ(slow.PortOpen(std::move(mine), 5, 0x91, 0), 1);  // 4800 baud
     ASSERT_EQ(slow.AddLane(1), 0);
     slow.SendMsg(Command(1, {0x40, 0x57, 1}));
-    ASSERT_TRUE(memoryBus.WaitFor([&] {
+    ASSERT_TRUE(bvtest::WaitOnBus(memoryBus, [&] {
         bvsim::UnitStats s;
         memoryBus.Stats(1, s);
         // A loaded machine may make the line send again: at least once each.

@@ -381,7 +381,7 @@ TEST_F(BvtoolResTest, ABatchKeepsTheCompetitionOpenAndEndsAsOneRunPerLine)
 // line of another command lets it go.
 TEST_F(BvtoolResTest, ABatchOpensTheShooterFileOncePerRunOfLinesInOneFolder)
 {
-    if (bvtest::RunCommand("command -v strace").empty())
+    if (!bvtest::HaveTool("strace"))
         GTEST_SKIP() << "strace is not installed (scripts/deps.sh)";
     RunSteps({{"res comp res 1"}});
     std::string text;

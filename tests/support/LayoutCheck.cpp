@@ -1,5 +1,6 @@
 #include "LayoutCheck.h"
 
+#include "foundation/ui/grid/GridCombo.h"
 #include "foundation/ui/grid/GridList.h"
 #include "platform/ui/KitWindow.h"
 #include "platform/ui/TabCtrl.h"
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRubberBand>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSizeGrip>
@@ -371,6 +373,100 @@ QRect VisiblePart(QWidget* control, std::vector<std::string>& faults)
     return r;
 }
 
+// Every choice of an open grid drop-down whole in its columns.
+void CheckDropList(const CGridComboList& list, std::vector<std::string>& faults)
+{
+    const QFontMetrics metrics = list.fontMetrics();
+    for (int k = 0; k < CGridComboList::kListColumns; ++k) {
+        const int width = list.ColumnWidth(k);
+        if (width <= 0)
+            continue;
+        for (int index = 0; index < list.ItemCount(); ++index) {
+            const QString text = list.ItemText(index, k);
+            const int needs = metrics.horizontalAdvance(text) + CGridComboList::kTextInset;
+            if (!text.isEmpty() && needs > width) {
+                faults.push_back("cut: drop-down list column " + std::to_string(k) + " choice '" +
+                                 text.toStdString() + "' needs " + std::to_string(needs) + " px, has " +
+                                 std::to_string(width));
+                break;
+            }
+        }
+    }
+}
+
+// Left and right edge of each column of a grid or list view, at no sideways
+// scrolling, in the coordinates of its rows' area; by heading.
+struct ColumnSpan {
+    QString heading;
+    int left = 0;
+    int right = 0;
+};
+std::vector<ColumnSpan> ColumnSpans(QWidget* control)
+{
+    std::vector<ColumnSpan> spans;
+    if (auto* grid = dynamic_cast<CGridList*>(control)) {
+        for (int c = 0; c < grid->GetColumnCount(); ++c)
+            spans.push_back({platform::ToQt(grid->GetColumnHeader(c)), grid->ColumnLeft(c),
+                             grid->ColumnLeft(c) + grid->GetColumnWidth(c)});
+    } else if (auto* list = qobject_cast<QTreeWidget*>(control)) {
+        for (int c = 0; c < list->columnCount(); ++c) {
+            const int left = list->header()->sectionPosition(c);
+            const int width = list->isColumnHidden(c) ? 0 : list->header()->sectionSize(c);
+            spans.push_back({list->headerItem()->text(c), left, left + width});
+        }
+    }
+    return spans;
+}
+
+// The named columns of a control, each whole where the user sees it: inside
+// the rows' area as it stands without scrolling sideways, and inside the
+// part of the control its panes show (`seen`, in window coordinates).
+void CheckColumnsInSight(QWidget* control, const NeededColumns& needed, const QRect& seen,
+                         std::vector<std::string>& faults)
+{
+    auto* scroll = qobject_cast<QAbstractScrollArea*>(control);
+    QWidget* rows = scroll != nullptr ? scroll->viewport() : control;
+    const QPoint origin = rows->mapTo(control->window(), QPoint(0, 0));
+    const int shownLeft = std::max(origin.x(), seen.left());
+    const int shownRight = std::min(origin.x() + rows->width(), seen.right() + 1);
+    const std::vector<ColumnSpan> spans = ColumnSpans(control);
+    for (const std::string& heading : needed.headings) {
+        const QString wanted = QString::fromStdString(heading);
+        auto span = std::find_if(spans.begin(), spans.end(), [&](const ColumnSpan& s) { return s.heading == wanted; });
+        std::ostringstream out;
+        out << "out of sight: " << Name(control) << " column '" << heading << "'";
+        if (span == spans.end()) {
+            faults.push_back(out.str() + " is not there");
+            continue;
+        }
+        const int left = origin.x() + span->left;
+        const int right = origin.x() + span->right;
+        if (span->right <= span->left) {
+            faults.push_back(out.str() + " is hidden");
+        } else if (left < shownLeft || right > shownRight) {
+            out << " at " << left << ".." << right << ", seen " << shownLeft << ".." << shownRight;
+            faults.push_back(out.str());
+        }
+    }
+}
+
+// The window no larger than the work area of its screen. Its own size is
+// judged: the frame a window manager puts around it is the manager's.
+void CheckWindowOnScreen(QWidget* window, std::vector<std::string>& faults)
+{
+    const QScreen* screen = window->screen();
+    if (screen == nullptr)
+        return;
+    const QRect room = screen->availableGeometry();
+    if (window->width() > room.width() || window->height() > room.height()) {
+        std::ostringstream out;
+        out << "too large: " << window->metaObject()->className() << " '" << window->windowTitle().toStdString()
+            << "' is " << window->width() << 'x' << window->height() << ", the screen's work area " << room.width()
+            << 'x' << room.height();
+        faults.push_back(out.str());
+    }
+}
+
 }  // namespace
 
 std::vector<std::string> LayoutFaults(QWidget* root, const LayoutCheckOptions& options)
@@ -387,11 +483,22 @@ std::vector<std::string> LayoutFaults(QWidget* root, const LayoutCheckOptions& o
     std::vector<QWidget*> controls;
     Collect(root, controls);
     Checker checker(options);
+    if (options.windowOnScreen)
+        CheckWindowOnScreen(root->window(), checker.faults);
+    if (auto* drop = dynamic_cast<CGridComboList*>(root))
+        CheckDropList(*drop, checker.faults);
     std::vector<std::pair<QWidget*, QRect>> places;
     for (QWidget* control : controls) {
         checker.Check(control);
         places.emplace_back(control, VisiblePart(control, checker.faults));
+        for (const NeededColumns& needed : options.columnsInSight)
+            if (needed.controlId != 0 && KitId(control) == needed.controlId)
+                CheckColumnsInSight(control, needed, places.back().second, checker.faults);
     }
+    // A list named that is not shown has no columns in sight either.
+    for (const NeededColumns& needed : options.columnsInSight)
+        if (std::none_of(controls.begin(), controls.end(), [&](QWidget* c) { return KitId(c) == needed.controlId; }))
+            checker.faults.push_back("out of sight: no list " + std::to_string(needed.controlId) + " is shown");
     for (size_t i = 0; i < places.size(); ++i)
         for (size_t j = i + 1; j < places.size(); ++j) {
             QWidget* a = places[i].first;

@@ -5,7 +5,10 @@
 // and cells of list views and grids), no control lower than it needs, no
 // two controls over each other (but for a decoration the mouse passes
 // through, drawn over a control on purpose), and none outside its pane
-// unless a scroll bar reaches it.
+// unless a scroll bar reaches it; where asked, the window no larger than
+// its screen's work area and the columns the caller names in sight without
+// scrolling sideways. An open grid drop-down, a window of its own, is judged when it
+// is passed itself: every choice's texts whole in their columns.
 //
 // It works on a whole dialog or on one form placed in a frame: pass the form
 // and only its controls are judged, against every pane and scroll area
@@ -22,10 +25,25 @@ class QWidget;
 
 namespace bvtest {
 
+// The columns of one grid or list view (by its kit id) that a screen's task
+// needs side by side: by their headings, UTF-8, as shown.
+struct NeededColumns {
+    int controlId = 0;
+    std::vector<std::string> headings;
+};
+
 struct LayoutCheckOptions {
     // An edit whose text is wider than the edit is a fault too; off for a
     // screen whose edits hold free texts of any length (the user scrolls).
     bool editTexts = true;
+    // Each of these columns stands whole in the part of its list that the
+    // user sees without scrolling sideways: "out of sight: grid 1002 column
+    // 'Tot' at 540..590, seen 0..560".
+    std::vector<NeededColumns> columnsInSight;
+    // The window is no larger than its screen's work area. Asked for by
+    // each test (BVRes's forms and dialogs at the first size); a program
+    // whose dialogs all fit a screen of 800 x 600 may ask for it too.
+    bool windowOnScreen = false;
 };
 
 // One line per fault, naming the control by its kit id (or its class) and

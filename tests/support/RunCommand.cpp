@@ -3,6 +3,8 @@
 #include "TempFolder.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include <sys/wait.h>
@@ -55,6 +57,23 @@ std::string RunCommand(const std::string& command, int* exitCode)
     if (exitCode != nullptr)
         *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return output;
+}
+
+bool InCi()
+{
+    const char* ci = std::getenv("CI");
+    return ci != nullptr && *ci != '\0' && std::strcmp(ci, "0") != 0 && std::strcmp(ci, "false") != 0;
+}
+
+bool HaveTool(const std::string& program)
+{
+    int found = -1;
+    RunCommand("command -v '" + program + "' >/dev/null", &found);
+    if (found == 0)
+        return true;
+    if (InCi())
+        ADD_FAILURE() << program << " is not installed, and where CI is set scripts/deps.sh has installed it";
+    return false;
 }
 
 ToolRun RunTool(const std::string& args)

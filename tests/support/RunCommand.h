@@ -14,6 +14,15 @@ namespace bvtest {
 // status, -1 when the command could not start or did not exit by itself.
 std::string RunCommand(const std::string& command, int* exitCode = nullptr);
 
+// True in a CI run: CI set to anything but "", "0" or "false", as CI
+// services and .ci/run set it.
+bool InCi();
+
+// True when the outside program is on the path. scripts/deps.sh installs
+// every checker the tests run; a test skips where one is missing, but in a
+// CI run a missing one fails the test, so that no check goes unrun there.
+bool HaveTool(const std::string& program);
+
 // The pages of a PDF file as pdfinfo counts them; -1 when it cannot read it.
 int PdfPages(const std::string& path);
 

@@ -1,5 +1,7 @@
 // Entry point of every test executable: screens run on the offscreen
 // platform unless the caller chose another one.
+#include "RunCommand.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/system/Clock.h"
@@ -30,6 +32,24 @@ class FailedSuiteSetUp : public testing::EmptyTestEventListener {
             std::fflush(nullptr);
             std::_Exit(1);
         }
+    }
+};
+
+// A skipped test is no failure to CTest, so a check that could not run
+// would pass unseen. In a CI run everything the tests need is installed
+// (scripts/deps.sh): a skip there is a check missed, and fails the program.
+class SkipsFailInCi : public testing::EmptyTestEventListener {
+public:
+    int skips = 0;
+
+private:
+    void OnTestEnd(const testing::TestInfo& test) override
+    {
+        if (!test.result()->Skipped())
+            return;
+        std::fprintf(stderr, "%s.%s was skipped, and skips fail where CI is set\n", test.test_suite_name(),
+                     test.name());
+        ++skips;
     }
 };
 
@@ -132,9 +152,18 @@ int main(int argc, char** argv)
     listeners.Append(new FailedSuiteSetUp);
     auto* guard = new ProcessStateGuard;
     listeners.Append(guard);
+    SkipsFailInCi* skips = nullptr;
+    if (bvtest::InCi()) {
+        skips = new SkipsFailInCi;
+        listeners.Append(skips);
+    }
     const int result = RUN_ALL_TESTS();
     if (guard->leaks > 0) {
         std::fprintf(stderr, "%d test(s) left the process changed (see above)\n", guard->leaks);
+        return 1;
+    }
+    if (skips != nullptr && skips->skips > 0) {
+        std::fprintf(stderr, "%d test(s) skipped in a CI run (see above)\n", skips->skips);
         return 1;
     }
     return result;

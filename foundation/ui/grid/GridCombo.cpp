@@ -2,6 +2,7 @@
 
 #include "foundation/grid/GridComboCore.h"
 #include "foundation/ui/grid/GridList.h"
+#include "platform/ui/KitFont.h"
 #include "platform/ui/UiText.h"
 
 #include <QFocusEvent>
@@ -16,7 +17,13 @@
 #include <QWheelEvent>
 
 #include <algorithm>
-#include <cstdio>
+
+namespace {
+
+// Pixels a choice's text keeps clear of the next column's line.
+constexpr int kTextEnd = 3;
+
+}  // namespace
 
 CGridCombo::CGridCombo(CGridList& grid, CGridComboCore& editor)
     : QWidget(grid.viewport()), m_grid(grid), m_editor(&editor)
@@ -155,6 +162,67 @@ CGridComboList::~CGridComboList() = default;
 
 int CGridComboList::ItemHeight() const { return std::max(1, fontMetrics().height()); }
 
+int CGridComboList::ItemCount() const
+{
+    const CGridComboCore* editor = m_combo.Editor();
+    return editor ? editor->ItemCount() : 0;
+}
+
+QString CGridComboList::ItemText(int index, int k) const
+{
+    const CGridComboCore* editor = m_combo.Editor();
+    if (!editor || index < 0 || index >= editor->ItemCount())
+        return {};
+    const CGridColumn& column = editor->Column();
+    switch (k) {
+    case 0: {
+        if (column.m_multiChoice)
+            return {};
+        const int code = index < static_cast<int>(column.m_codes.size()) ? column.m_codes[static_cast<size_t>(index)] : 0;
+        return QString::number(code);
+    }
+    case 1: return platform::ToQt(column.m_texts[static_cast<size_t>(index)].view());
+    case 2:
+        return index < static_cast<int>(column.m_texts2.size())
+                   ? platform::ToQt(column.m_texts2[static_cast<size_t>(index)].view())
+                   : QString();
+    case 3:
+        return index < static_cast<int>(column.m_texts3.size())
+                   ? platform::ToQt(column.m_texts3[static_cast<size_t>(index)].view())
+                   : QString();
+    default: return {};
+    }
+}
+
+int CGridComboList::ColumnWidth(int k) const { return k >= 0 && k < kListColumns ? m_widths[k] : 0; }
+
+void CGridComboList::MeasureColumns()
+{
+    const CGridComboCore* editor = m_combo.Editor();
+    if (!editor)
+        return;
+    const CGridColumn& column = editor->Column();
+    const QFontMetrics metrics = fontMetrics();
+    for (int k = 0; k < kListColumns; ++k) {
+        m_widths[k] = 0;
+        if (column.m_listWidths[k] <= 0)
+            continue;
+        // A multi-choice list shows a check box, as wide as an item is high,
+        // where the code would stand.
+        if (k == 0 && column.m_multiChoice) {
+            m_widths[k] = ItemHeight() + 1;
+            continue;
+        }
+        int width = platform::ScaledWidth(this, column.m_listWidths[k]);
+        for (int index = 0; index < editor->ItemCount(); ++index) {
+            const QString text = ItemText(index, k);
+            if (!text.isEmpty())
+                width = std::max(width, metrics.horizontalAdvance(text) + kTextInset + kTextEnd);
+        }
+        m_widths[k] = width;
+    }
+}
+
 void CGridComboList::Place()
 {
     CGridComboCore* editor = m_combo.Editor();
@@ -162,7 +230,12 @@ void CGridComboList::Place()
         return;
     int shown = editor->VisibleItems();
     int count = editor->ItemCount();
-    int width = std::max(editor->ListWidth(), m_combo.width());
+    MeasureColumns();
+    int columns = 0;
+    for (int w : m_widths)
+        columns += w;
+    const int scroll = count > shown ? m_scroll->sizeHint().width() : 0;
+    int width = std::max(columns + 2 + scroll, m_combo.width());
     int height = shown * ItemHeight() + 2;
     QPoint below = m_combo.mapToGlobal(QPoint(0, m_combo.height()));
     QPoint at = below;
@@ -171,6 +244,9 @@ void CGridComboList::Place()
         QPoint above = m_combo.mapToGlobal(QPoint(0, 0)) - QPoint(0, height);
         if (below.y() + height > room.bottom() && above.y() >= room.top())
             at = above;
+        // A list wider than the room left of the screen's edge moves left.
+        if (at.x() + width > room.right() + 1)
+            at.setX(std::max(room.left(), room.right() + 1 - width));
     }
     setGeometry(at.x(), at.y(), width, height);
     m_syncing = true;
@@ -238,13 +314,13 @@ void CGridComboList::DrawItem(QPainter& painter, int index, const QRect& rect) c
             painter.drawLine(area.left(), area.top(), area.left(), area.bottom());
         }
         painter.setPen(text);
-        QRect inner = area.adjusted(5, 0, 0, 0);
+        QRect inner = area.adjusted(kTextInset, 0, 0, 0);
         QString shown = painter.fontMetrics().elidedText(value, Qt::ElideRight, std::max(0, inner.width()));
         painter.drawText(inner, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, shown);
         left += width;
     };
 
-    if (column.m_listWidths[0] > 0) {
+    if (m_widths[0] > 0) {
         if (multi) {
             // A check box as wide as the item is high; the text follows 1 pixel after it.
             int side = rect.height();
@@ -255,20 +331,17 @@ void CGridComboList::DrawItem(QPainter& painter, int index, const QRect& rect) c
             box.state = QStyle::State_Enabled | (ticked ? QStyle::State_On : QStyle::State_Off);
             painter.fillRect(QRect(left, rect.top(), side, side), background);
             style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, &painter, this);
-            left += side + 1;
+            left += m_widths[0];
         } else {
-            char code[16];
-            int value = index < static_cast<int>(column.m_codes.size()) ? column.m_codes[index] : 0;
-            std::snprintf(code, sizeof code, "%d", value);
-            cell(column.m_listWidths[0], QString::fromLatin1(code), true);
+            cell(m_widths[0], ItemText(index, 0), true);
         }
     }
-    if (column.m_listWidths[1] > 0)
-        cell(column.m_listWidths[1], platform::ToQt(column.m_texts[index].view()), !multi);
-    if (column.m_listWidths[2] > 0 && index < static_cast<int>(column.m_texts2.size()))
-        cell(column.m_listWidths[2], platform::ToQt(column.m_texts2[index].view()), true);
-    if (column.m_listWidths[3] > 0 && index < static_cast<int>(column.m_texts3.size()))
-        cell(column.m_listWidths[3], platform::ToQt(column.m_texts3[index].view()), true);
+    if (m_widths[1] > 0)
+        cell(m_widths[1], ItemText(index, 1), !multi);
+    if (m_widths[2] > 0 && index < static_cast<int>(column.m_texts2.size()))
+        cell(m_widths[2], ItemText(index, 2), true);
+    if (m_widths[3] > 0 && index < static_cast<int>(column.m_texts3.size()))
+        cell(m_widths[3], ItemText(index, 3), true);
 
     if (selected && m_combo.hasFocus()) {
         QStyleOptionFocusRect focus;

@@ -37,9 +37,13 @@ private:
 };
 
 // The dropped list: a window of its own that never takes the focus, so that
-// the keys stay with the selection field while it is open.
+// the keys stay with the selection field while it is open. Its columns are
+// the widths the column's owner asked for, in the kit's font, and never
+// narrower than the widest text of a choice in them.
 class CGridComboList : public QWidget {
 public:
+    static constexpr int kListColumns = 4;  // code or check box, text, two more texts
+
     explicit CGridComboList(CGridCombo& combo);
     ~CGridComboList() override;
 
@@ -47,6 +51,13 @@ public:
     void Place();
     // Position of an item's top edge in the list window, -1 when not shown.
     int ItemTop(int index) const;
+    // The width of list column k as placed (0 for one not shown), and the
+    // text choice `index` shows there (empty for the check box).
+    int ColumnWidth(int k) const;
+    QString ItemText(int index, int k) const;
+    int ItemCount() const;
+    // Pixels a text stands in from its column's left edge.
+    static constexpr int kTextInset = 5;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -58,8 +69,11 @@ protected:
 private:
     void DrawItem(QPainter& painter, int index, const QRect& rect) const;
     int ItemHeight() const;
+    // The widths of the columns for the choices the list holds now.
+    void MeasureColumns();
 
     CGridCombo& m_combo;
     QScrollBar* m_scroll;
     bool m_syncing = false;
+    int m_widths[kListColumns] = {};
 };

@@ -8,12 +8,17 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScreen>
+#include <QShortcut>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -60,7 +65,44 @@ PrintPreview::PrintPreview(Render render, QWidget* parent) : QWidget(parent), m_
             m_render(page);
     });
     connect(m_view, &QPrintPreviewWidget::previewChanged, this, [this] { UpdatePageLabel(); });
-    resize(800, 1000);
+    // The page fills the window's width and scrolls down: on a low screen
+    // the whole of it is still in reach, and legible.
+    m_view->setZoomMode(QPrintPreviewWidget::FitToWidth);
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    help->setContext(Qt::WindowShortcut);
+    connect(help, &QShortcut::activated, this, [] {
+        if (KitWindow* main = MainWindow())
+            main->WinHelp(static_cast<uint32_t>(main->HelpTopic()), HELP_WINDOW_TOPIC);
+    });
+    resize(FittedSize(kPreferredSize));
+}
+
+QSize PrintPreview::FittedSize(QSize wanted) const
+{
+    const QScreen* shown = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+    if (shown == nullptr)
+        return wanted;
+    // The window's frame is not known before it is shown: the work area
+    // less a frame's usual room.
+    const QSize room = shown->availableGeometry().size() - kFrameRoom;
+    return wanted.boundedTo(room.expandedTo(QSize(1, 1)));
+}
+
+void PrintPreview::FitToWorkArea()
+{
+    const QScreen* shown = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+    if (shown == nullptr)
+        return;
+    const QRect room = shown->availableGeometry();
+    const QRect outer = frameGeometry();
+    if (room.contains(outer))
+        return;
+    const QSize frame = outer.size() - size();
+    resize((room.size() - frame).boundedTo(size()).expandedTo(QSize(1, 1)));
+    QRect placed = frameGeometry();
+    placed.moveLeft(std::clamp(placed.left(), room.left(), std::max(room.left(), room.right() - placed.width() + 1)));
+    placed.moveTop(std::clamp(placed.top(), room.top(), std::max(room.top(), room.bottom() - placed.height() + 1)));
+    move(placed.topLeft());
 }
 
 PrintPreview::~PrintPreview()
@@ -91,9 +133,13 @@ void PrintPreview::ShowInPlaceOfMainWindow()
     QWidget* host = main != nullptr ? main->Host() : nullptr;
     if (host != nullptr && host != this && host->isVisible()) {
         m_hiddenMain = host;
+        // The preview takes the main window's place and size, which the
+        // screen already holds.
+        setGeometry(host->geometry());
         host->hide();
     }
     show();
+    FitToWorkArea();
     BringToFront();
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 // The print preview: a window that shows the pages of a printout on the
 // default printer's paper (DefaultPrinter.h; A4 without a printer), with
-// paging, zoom, print and close. The pages come from a render function that draws
+// paging, zoom, print and close. It opens no larger than the screen's work
+// area (where the main window it stands in for was, when there is one),
+// the page as wide as the window and scrolled down; F1 asks the main
+// window's help for the place it was opened from. The pages come from a render function that draws
 // the whole document on the printer target it is given, exactly as printing
 // does (StartDoc, pages, EndDoc); the window calls it again when it needs
 // the pages anew.
@@ -46,10 +49,19 @@ public:
     int CurrentPage() const;
     void ShowPage(int page);
 
+    // The size the window opens at without a main window to stand in for,
+    // as far as the screen's work area allows.
+    static constexpr QSize kPreferredSize{800, 1000};
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Room a window manager's frame usually takes around a window.
+    static constexpr QSize kFrameRoom{8, 32};
+    QSize FittedSize(QSize wanted) const;
+    // Once shown: the window with its frame within the work area.
+    void FitToWorkArea();
     void UpdatePageLabel();
 
     Render m_render;

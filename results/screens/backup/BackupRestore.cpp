@@ -97,18 +97,20 @@ std::string ArchiveTitle(const std::string& archivePath)
     return name;
 }
 
-bool IsCompetitionFolderName(std::string_view name)
+int CompetitionOfFolderName(std::string_view name)
 {
     if (name.size() < 5 || name.size() > 6 || !platform::SameNameNoCase(name.substr(0, 4), "Comp") || name[4] == '0')
-        return false;
+        return 0;
     int n = 0;
     for (char c : name.substr(4)) {
         if (!std::isdigit(static_cast<unsigned char>(c)))
-            return false;
+            return 0;
         n = n * 10 + (c - '0');
     }
-    return n >= 1 && n <= CompSettings::kMaxCompetition;
+    return n >= 1 && n <= CompSettings::kMaxCompetition ? n : 0;
 }
+
+bool IsCompetitionFolderName(std::string_view name) { return CompetitionOfFolderName(name) != 0; }
 
 bool IsPlainFolderName(std::string_view name)
 {

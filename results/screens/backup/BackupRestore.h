@@ -32,6 +32,9 @@ std::string ArchiveTitle(const std::string& archivePath);
 // a competition's own ("Comp7", any letter case), never the registers, the
 // backups, the web folders or the program folder.
 bool IsCompetitionFolderName(std::string_view name);
+// The competition whose folder the name is (7 of "Comp7"); 0 for a name
+// that is no competition's folder.
+int CompetitionOfFolderName(std::string_view name);
 // Whether a title names a folder in the program folder at all (not empty,
 // not "." or "..", no separator).
 bool IsPlainFolderName(std::string_view name);

@@ -11,9 +11,9 @@ constexpr uint32_t kTabTopics[] = {0, 103, 104, 115, 0, 0, 0, 116, 159};
 // The set-up tab's forms by tree level 1..4, the team shootings' form.
 constexpr uint32_t kSetupTopics[] = {106, 107, 109, 110};
 constexpr uint32_t kTeamSetupTopic = 150;
-// The prize tab's sub-tabs 1..6 and the administration's 1..4.
+// The prize tab's sub-tabs 1..6 and the administration's 1..5.
 constexpr uint32_t kPrizeTopics[] = {113, 114, 155, 121, 157, 165};
-constexpr uint32_t kAdminTopics[] = {112, 111, 119, 108};
+constexpr uint32_t kAdminTopics[] = {112, 111, 119, 108, 162};
 
 // Entry `n` (1-based) of a table, or the default topic.
 uint32_t Nth(std::span<const uint32_t> table, int n)

@@ -14,7 +14,6 @@ namespace {
 constexpr int kClubByRecord = 1 * 16 + CDataClub::kClubs;
 constexpr int kClubRegionByKey = 2 * 16 + kRegionA;
 
-constexpr int kFirstProposed = 9000;
 constexpr long long kLargestNumber = 65535;
 
 #define FIELD(r, f) FieldText((r).f, sizeof (r).f)
@@ -120,15 +119,6 @@ ClubNumberCheck CheckClubNumber(CDataClub& clubs, long long typed, int own)
     if (clubs.Get(&c, static_cast<int>(typed), CDataClub::kClubByKey) == 0)
         return ClubNumberCheck::Taken;
     return ClubNumberCheck::Accepted;
-}
-
-int FirstFreeClubNumber(CDataClub& clubs)
-{
-    ClubRecord c;
-    for (int n = kFirstProposed; n <= kLargestNumber; ++n)
-        if (clubs.Get(&c, n, CDataClub::kClubByKey) != 0)
-            return n;
-    return 0;
 }
 
 int FindClubRecord(CDataClub& clubs, int number)

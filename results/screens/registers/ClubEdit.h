@@ -55,9 +55,6 @@ long long TypedClubNumber(const std::string& text);
 // `own` is the number of the club being edited, 0 for a new club. The
 // register must hold the organisation's clubs (LoadClubs).
 ClubNumberCheck CheckClubNumber(CDataClub& clubs, long long typed, int own);
-// The first number from 9000 up that no club of the loaded organisation
-// has; 0 when all are taken.
-int FirstFreeClubNumber(CDataClub& clubs);
 // Record number in Club.BVD of the loaded organisation's club with that
 // number, 0 when it has none.
 int FindClubRecord(CDataClub& clubs, int number);

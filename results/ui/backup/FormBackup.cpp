@@ -139,10 +139,11 @@ void CFormBackup::OnImport()
     bool refused = false;
     bool reopened = false;
     bool ask = false;
+    int restored = 0;
     {
         BusyHold busy(Host().BusyGate());
         if (Host().StopWorker())
-            ask = Restore(reopened);
+            ask = Restore(reopened, restored);
         else
             refused = true;
     }
@@ -153,11 +154,18 @@ void CFormBackup::OnImport()
     // The tree and the forms show the competition as restored.
     if (reopened)
         Host().PostRefresh(GetFormId(), REFRESH_INIT);
-    if (ask && AskYes(TextAskActivateRestored()))
+    if (!ask || !AskYes(TextAskActivateRestored()))
+        return;
+    // The competition restored is the one to activate: it opens at once
+    // (restored over the open one, it is open already). Without one (the
+    // registers alone) the choice is the user's.
+    if (restored != 0)
+        Host().OpenCompetition(restored);
+    else
         Host().ChooseCompetition();
 }
 
-bool CFormBackup::Restore(bool& reopened)
+bool CFormBackup::Restore(bool& reopened, int& restored)
 {
     platform::FileRequest request;
     request.initialPath = platform::JoinSystemPath(BackupFolderPath(), "*.zip");
@@ -226,6 +234,7 @@ bool CFormBackup::Restore(bool& reopened)
             Exclaim(TextRestoreNotReplaced());
             return false;
         }
+        restored = CompetitionOfFolderName(platform::BaseName(target));
     } else if (!target.empty()) {
         platform::CreateFolders(target);
     }

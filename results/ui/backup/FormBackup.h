@@ -42,8 +42,10 @@ public:
 private:
     // The restore once the worker stopped, under the held gate: false when
     // it ended before anything was restored (no question afterwards);
-    // reopened when the open competition was closed and opened again.
-    bool Restore(bool& reopened);
+    // reopened when the open competition was closed and opened again;
+    // `restored` the competition whose folder the archive's competition
+    // went into (0 for an archive of the registers alone).
+    bool Restore(bool& reopened, int& restored);
     // The unpacked registers merged into the program's, organisations first.
     void MergeRegister(const std::string& folder, const UnpackedRegisters& found);
 

@@ -70,6 +70,9 @@ public:
     virtual CBusyGate* BusyGate() { return nullptr; }
     // The competition choice, as the frame's own command runs it.
     virtual void ChooseCompetition() {}
+    // Competition `number` opened in the place of the open one, as if it
+    // had been chosen in the competition choice; nothing when it is open.
+    virtual void OpenCompetition(int /*number*/) {}
     // The open competition's background worker, null while none runs: a
     // switch of this computer's part in the exchange or the web pages
     // reaches it at once.

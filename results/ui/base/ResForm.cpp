@@ -1,6 +1,7 @@
 #include "results/ui/base/ResForm.h"
 
 #include "foundation/ui/grid/GridList.h"
+#include "results/screens/frame/HelpPlace.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -32,6 +33,14 @@ CResForm::CResForm(const platform::DialogTemplate& tmpl, FormHost& host, QWidget
 
 // The focus moves while the windows go, after this part of the form is gone.
 CResForm::~CResForm() { disconnect(m_focusWatch); }
+
+void CResForm::WinHelp(uint32_t data, int command)
+{
+    if (command == platform::HELP_WINDOW_TOPIC && HelpIsThePlaces())
+        platform::FormView::WinHelp(0, kHelpPlaceCommand);
+    else
+        platform::FormView::WinHelp(data, command);
+}
 
 void CResForm::FocusMoved(QWidget* now)
 {

@@ -51,7 +51,14 @@ public:
     // focus, or null when none of this form had it.
     QWidget* CommitFocusedEdit();
 
+    // F1 asks the frame for the page of the place when the form chooses
+    // what is shown rather than shows it (the tree, the tab strips).
+    void WinHelp(uint32_t data, int command) override;
+
 protected:
+    // The tree and the tab strips have no page of their own: their help is
+    // the page of the form they put in the panes.
+    virtual bool HelpIsThePlaces() const { return false; }
     FormHost& Host() { return m_host; }
     // A grid list of the form's own in the template's custom control `id`,
     // taking the room the layout gives that cell.

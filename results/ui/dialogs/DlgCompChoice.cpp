@@ -178,9 +178,11 @@ void CDlgCompChoice::OnClone()
     EndDialog(platform::IDOK);
 }
 
+// Every question of the dialog shows the question icon, as the program's
+// other questions do.
 bool CDlgCompChoice::Ask(int textId)
 {
-    return platform::MessageBox(ResString(textId), {}, platform::MessageIcon::None,
+    return platform::MessageBox(ResString(textId), {}, platform::MessageIcon::Question,
                                 platform::MessageButtons::YesNo) == platform::IDYES;
 }
 

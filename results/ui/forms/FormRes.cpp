@@ -18,7 +18,9 @@
 
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QLineEdit>
 #include <QPainter>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -61,6 +63,9 @@ constexpr int kResSubCaptionIds[CResultSheet::kSubSums] = {
     CFormRes::IDC_SUB5_CAPTION};
 constexpr int kResSubIds[CResultSheet::kSubSums] = {CFormRes::IDC_SUB1, CFormRes::IDC_SUB2, CFormRes::IDC_SUB3,
                                                     CFormRes::IDC_SUB4, CFormRes::IDC_SUB5};
+
+// Pixels a value field keeps beside its text (a line edit's own inset).
+constexpr int kValueRoom = 6;
 
 // A status text stays until the grid has reported this many selections.
 constexpr int16_t kResStatusReports = 2;
@@ -110,6 +115,23 @@ void CFormRes::DoDataExchange(platform::DataExchange& dx)
     for (int k = 0; k < CResultSheet::kSubSums; ++k) {
         dx.Text(kResSubCaptionIds[k], m_subCaptions[static_cast<size_t>(k)]);
         dx.Text(kResSubIds[k], m_subSums[static_cast<size_t>(k)]);
+    }
+    if (!dx.Saving())
+        FitValuesToText();
+}
+
+// The shooter's name, club and class and the total are read, not typed: each
+// field is as wide as what it shows, the room to spare shared out after.
+void CFormRes::FitValuesToText()
+{
+    for (int id : {IDC_NAME, IDC_CLUB, IDC_CLASS, IDC_TOTAL}) {
+        auto* edit = qobject_cast<QLineEdit*>(item(id).widget());
+        if (!edit)
+            continue;
+        const int frame = 2 * edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
+        const QMargins margins = edit->textMargins();
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(edit->text()) + frame + margins.left() +
+                              margins.right() + kValueRoom);
     }
 }
 
@@ -186,14 +208,15 @@ void CFormRes::DefineColumns()
     while (g.GetColumnCount() > 0)
         g.DeleteColumn(0);
     g.m_columns.clear();
-    const QFontMetrics metrics(g.font());
+    // A card's ten shots, its series sum and running total side by side in
+    // the pane: each column as wide as its heading and its widest text.
+    g.m_widthsByContent = true;
     for (int c = 0; c <= layout.LastColumn(); ++c) {
         const ResultColumn& column = layout.columns[static_cast<size_t>(c)];
-        // The widths were chosen for a smaller font: a column never cuts its widest text.
-        const int fits = column.sample.empty() ? 0 : metrics.horizontalAdvance(platform::ToQt(column.sample)) + 12;
-        g.InsertColumn(c, column.header, column.align, std::max(column.width, fits));
+        g.InsertColumn(c, column.header, column.align, column.width);
         g.SetColumnType(c, column.kind, 0);
         g.Column(c)->m_leftAlign = column.leftText ? 1 : 0;
+        g.FitCell(c, column.sample);
     }
     g.m_firstColumn = 1;
     g.m_defaultLastColumn = 1;

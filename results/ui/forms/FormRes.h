@@ -68,6 +68,7 @@ private:
     void FillCard();
     void UpdateSums();
     void ClearForm();
+    void FitValuesToText();
     void RedrawRows();
     // Ends an open editor as Escape does: nothing is written.
     void CancelEditor();

@@ -93,6 +93,9 @@ void CFormStart::DefineList()
     }
     g.m_firstColumn = kFirstEntryColumn;
     g.m_defaultLastColumn = kLastEntryColumn;
+    // Ten columns side by side in the work pane beside the tree: each as
+    // wide as what it shows.
+    g.m_widthsByContent = true;
     if (!m_defined) {
         for (int c = g.GetColumnCount() - 1; c >= 0; --c)
             g.DeleteColumn(c);
@@ -142,7 +145,7 @@ void CFormStart::ApplyStartNrMode()
     const int mode = ::ReadItem(Host().Competition().Comp(), CompItems::EventUseStartNr(Event()));
     for (int c : {kColStartNr, kColBib}) {
         const ShownColumn shown = ShowColumn(c, mode);
-        m_grid->SetColumnWidth(c, shown.width);
+        m_grid->ShowColumn(c, shown.width);
         m_grid->Column(c)->m_skip = shown.skip ? 1 : 0;
     }
     m_grid->m_firstColumn = static_cast<int16_t>(ShowColumn(kColStartNr, mode).skip ? kColBib : kColStartNr);
@@ -182,9 +185,22 @@ void CFormStart::LoadData()
         }
         int& target = comp.context[kCtxTarget];
         target = std::clamp(target, m_first, std::max(m_first, m_last));
+        FitColumnsToRows();
         SetSel(target - m_first);
     }
     g.viewport()->update();
+}
+
+// The columns take the room the relay's entries need before they are first
+// drawn, so no name shows cut even for a moment.
+void CFormStart::FitColumnsToRows()
+{
+    CGridList& g = *m_grid;
+    for (int row = 0; row < g.m_rowCount; ++row) {
+        const EntryRowValues values = RowValues(row);
+        for (int c = 0; c < kEntryColumnCount && c < g.GetColumnCount(); ++c)
+            g.FitCell(c, EntryCellText(values, c));
+    }
 }
 
 void CFormStart::Fill()

@@ -98,6 +98,7 @@ protected:
 private:
     void DefineList();
     void ApplyStartNrMode();
+    void FitColumnsToRows();
     void Fill();
     void FillClubChoices();
     void FillClassChoices();

@@ -31,6 +31,9 @@ public:
     CFormTabCtrl* Tabs() const { return m_tabs; }
     void OnSize(int cx, int cy) override;
 
+protected:
+    bool HelpIsThePlaces() const override { return true; }
+
 private:
     void OnTabChanged();
     // The room beside each tab's text for a strip cx pixels wide.

@@ -32,6 +32,9 @@ public:
     static constexpr int kTreeControl = 1001;
     static constexpr int kLevelIndent = 12;  // pixels a level is set in
 
+protected:
+    bool HelpIsThePlaces() const override { return true; }
+
 private:
     platform::Control Tree() const { return item(kTreeControl); }
     // The keys from the root down to the node.

@@ -1,10 +1,8 @@
 #include "results/ui/prizes/PrizeGrid.h"
 
 #include "foundation/ui/grid/GridList.h"
-#include "platform/ui/UiText.h"
 #include "results/data/ResStrings.h"
 
-#include <QFontMetrics>
 #include <QPainter>
 
 #include <algorithm>
@@ -16,18 +14,16 @@ void InsertPrizeHeaders(CGridList& grid, std::span<const PrizeColumn> columns)
 {
     for (int c = grid.GetColumnCount() - 1; c >= 0; --c)
         grid.DeleteColumn(c);
-    // The widths were chosen for a smaller font: a column never cuts its
-    // header or a text of its fixed choices.
-    const QFontMetrics metrics(grid.font());
-    auto fits = [&metrics](const std::string& text) { return metrics.horizontalAdvance(platform::ToQt(text)) + 12; };
+    // Every setting of a prize list side by side in the pane: each column
+    // as wide as its heading, the texts it shows and its fixed choices.
+    grid.m_widthsByContent = true;
     int c = 0;
     for (const PrizeColumn& def : columns) {
-        const std::string header = ResString(def.headerId);
-        int width = std::max(def.width, fits(header));
+        grid.InsertColumn(c, ResString(def.headerId), def.right ? GridAlign::Right : GridAlign::Left, def.width);
         for (const PrizeChoice& choice : FixedPrizeChoices(def.choices))
             if (choice.textId != 0)
-                width = std::max(width, fits(ResString(choice.textId)));
-        grid.InsertColumn(c++, header, def.right ? GridAlign::Right : GridAlign::Left, width);
+                grid.FitCell(c, ResString(choice.textId));
+        ++c;
     }
 }
 

@@ -12,7 +12,12 @@
 #include "results/ui/rankings/RankGrid.h"
 
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QPainter>
+#include <QStyle>
+#include <QTreeWidget>
+
+#include <algorithm>
 
 namespace results {
 namespace {
@@ -29,6 +34,8 @@ const platform::DialogTemplate kRankForm{.id = CFormRank::IDD, .cx = 180, .cy = 
 const platform::TemplateListing kRankFormListed{kRankForm, __FILE__};
 
 constexpr int kGroupColumnWidth = 120;
+// Pixels a text of the group list keeps clear of its column's edge.
+constexpr int kTextRoom = 4;
 // Every row can be edited up to the gift mark; the prize text is not typed.
 constexpr uint8_t kRankLastEditable = RANK_GIFT;
 
@@ -36,9 +43,6 @@ constexpr uint8_t kRankLastEditable = RANK_GIFT;
 
 CFormRank::CFormRank(FormHost& host, QWidget* parent) : CRankGridForm(kRankForm, IDC_GRID, host, parent)
 {
-    QWidget* groups = item(IDC_GROUPS).widget();
-    groups->setMinimumWidth(kGroupColumnWidth + 24);
-    groups->setMaximumWidth(kGroupColumnWidth + 24);
     if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
         grid->setRowStretch(1, 1);
         grid->setColumnStretch(1, 1);
@@ -61,6 +65,7 @@ void CFormRank::OnInitialUpdate()
     else
         groups.setColumnHeader(0, ResString(IDS_RANK_GROUP_COLUMN));
     m_filling = false;
+    FitGroupsToText();
     DefineRankGrid(*m_grid, kRankColumns);
     m_grid->m_firstColumn = RANK_SHOOTOFF;
     m_grid->m_defaultLastColumn = RANK_PRIZE;
@@ -97,6 +102,7 @@ void CFormRank::LoadData()
     m_filling = true;
     for (const RankChoice& choice : RankChoices(comp, *comp.GetEvent(event)))
         groups.addItem(choice.text, choice.data);
+    FitGroupsToText();
     if (m_chosen >= 0 && m_chosen < groups.count())
         groups.setSelection(m_chosen);
     m_filling = false;
@@ -104,6 +110,25 @@ void CFormRank::LoadData()
         groups.ensureVisible(m_chosen);
         ShowRanking();
     }
+}
+
+// The list of groups is as wide as its heading and its names, with room for
+// its scroll bar: the ranking beside it keeps the rest of the pane, so that
+// its points and prizes stay in sight.
+void CFormRank::FitGroupsToText()
+{
+    auto* list = qobject_cast<QTreeWidget*>(item(IDC_GROUPS).widget());
+    if (!list || list->columnCount() == 0)
+        return;
+    QStyle* style = list->style();
+    int column = list->header()->fontMetrics().horizontalAdvance(list->headerItem()->text(0)) +
+                 2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, list->header()) + kTextRoom;
+    const int cellMargin = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1) + kTextRoom;
+    for (int row = 0; row < list->topLevelItemCount(); ++row)
+        column = std::max(column, list->fontMetrics().horizontalAdvance(list->topLevelItem(row)->text(0)) + cellMargin);
+    list->setColumnWidth(0, column);
+    const int width = column + 2 * list->frameWidth() + style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    list->setFixedWidth(width);
 }
 
 void CFormRank::OnGroupChosen()

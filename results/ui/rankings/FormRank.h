@@ -30,6 +30,7 @@ public:
 
 private:
     CDataEvent* Event();
+    void FitGroupsToText();
     void OnGroupChosen();
     void ShowRanking();
     void FillRow(int row);

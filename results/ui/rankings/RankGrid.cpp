@@ -1,12 +1,7 @@
 #include "results/ui/rankings/RankGrid.h"
 
 #include "foundation/ui/grid/GridList.h"
-#include "platform/ui/UiText.h"
 #include "results/data/ResStrings.h"
-
-#include <QFontMetrics>
-
-#include <algorithm>
 
 namespace results {
 
@@ -16,14 +11,13 @@ void DefineRankGrid(CGridList& grid, std::span<const RankGridColumn> columns)
     while (grid.GetColumnCount() > 0)
         grid.DeleteColumn(grid.GetColumnCount() - 1);
     grid.m_columns.clear();
-    const QFontMetrics metrics(grid.font());
+    // A ranking's places, names, points and prizes side by side beside its
+    // list of groups: each column as wide as its heading and what it shows.
+    grid.m_widthsByContent = true;
     for (size_t c = 0; c < columns.size(); ++c) {
         const RankGridColumn& column = columns[c];
         const int n = static_cast<int>(c);
-        const std::string header = ResString(column.header);
-        // The widths were chosen for a smaller font: a header is never cut.
-        const int fits = metrics.horizontalAdvance(platform::ToQt(header)) + 12;
-        grid.InsertColumn(n, header, column.left ? GridAlign::Left : GridAlign::Right, std::max(column.width, fits));
+        grid.InsertColumn(n, ResString(column.header), column.left ? GridAlign::Left : GridAlign::Right, column.width);
         grid.SetColumnType(n, column.kind, 0);
         grid.Column(n)->m_leftAlign = column.left ? 1 : 0;
     }

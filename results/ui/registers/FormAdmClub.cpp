@@ -145,9 +145,9 @@ void CFormAdmClub::EditClub(int row)
             return;
         fields = FieldsOf(c);
         caption = "Rediger forening";
-    } else if (const int free = FirstFreeClubNumber(m_clubs); free != 0) {
-        fields.text[kClubNumber] = std::to_string(free);
     }
+    // A new club starts with every field empty: its number is the
+    // federation's, which the office types.
 
     long long number = 0;
     for (;;) {

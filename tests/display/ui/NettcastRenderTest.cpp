@@ -116,9 +116,7 @@ double Mismatch(const QImage& shot, const QImage& picture, int left, int top, in
 
 TEST_F(NettcastTest, TheStartPageInABrowserShowsEveryPictureInItsPlace)
 {
-    int found = -1;
-    RunCommand("command -v chromium", &found);
-    if (found != 0)
+    if (!bvtest::HaveTool("chromium"))
         GTEST_SKIP() << "chromium is not installed (scripts/deps.sh)";
     Account("web", "", "");
     Picture(2);

@@ -1,6 +1,7 @@
 #include "foundation/files/BVFileEx.h"
 #include "platform/system/Clock.h"
 #include "platform/files/FileSystem.h"
+#include "Eventually.h"
 #include "RecordBytes.h"
 #include "TempFolder.h"
 
@@ -115,9 +116,8 @@ TEST_F(BVFileExTest, OpenReturnCodes)
 TEST_F(BVFileExTest, MissingFileFailsAtOnceAndWrongVersionIsReported)
 {
     CBVFileEx f;
-    auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(f.Open("missing.bvd", 36, 1, 0, kCachedRW), -7);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(40));
+    EXPECT_EQ(Log(), "");  // not tried again, which would end in "Attempt > 5"
 
     Put("old.bvd", RecordHeader(7, 36, 1) + ItemBytes(1, "a"));
     EXPECT_EQ(f.Open("old.bvd", 54, 2, 0, kCachedRW), -99);
@@ -193,9 +193,8 @@ TEST_F(BVFileExTest, ReadingPastTheEndFailsWithoutWaiting)
     CBVFileEx f;
     ASSERT_EQ(f.Open("p.bvd", 36, 1, 0, kPlainRW), 0);
     char buffer[36];
-    auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(f.ReadRec(2, buffer), -4);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+    EXPECT_EQ(f.Stats().readRetries, 1);  // the one failed read, not tried again
     EXPECT_EQ(f.ReadRec(0, buffer), -1);
     EXPECT_EQ(f.ReadRecDirect(2, buffer), -2);
     EXPECT_EQ(f.ReadRecDirect(1, buffer), 0);
@@ -562,9 +561,7 @@ TEST_F(BVFileExTest, KeptReadsLookAtTheNameOnlyNowAndThen)
     // the bound.
     ASSERT_EQ(InChild([] { return platform::WriteFileAtomically("r.bvd", RecordHeader(2, 36, 1) + ItemBytes(1, "new")); }),
               0);
-    usleep(150'000);
-    ASSERT_TRUE(read());
-    EXPECT_EQ(std::string(buffer, 36), ItemBytes(1, "new"));
+    EXPECT_TRUE(bvtest::Eventually([&] { return read() && std::string(buffer, 36) == ItemBytes(1, "new"); }));
 }
 
 TEST_F(BVFileExTest, AWriterOfTheOldLayoutNeverWritesIntoAConvertedFile)

@@ -3,13 +3,13 @@
 #include "platform/system/Clock.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/NativeFile.h"
+#include "Eventually.h"
 #include "RunCommand.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <csignal>
 #include <cerrno>
 #include <filesystem>
@@ -29,7 +29,14 @@ namespace {
 
 using bvtest::TempFolder;
 
-class BVIniFileTest : public bvtest::InTempFolder {};
+class BVIniFileTest : public bvtest::InTempFolder {
+protected:
+    // The log from level 70 on, where each read that failed and is tried
+    // again shows as "-1=Open(<file>)=<error>". Set before the object is made.
+    static void LogRetries() { TempFolder::Write("BVLog.ini", "[BVLog]\r\nLevel=70\r\n"); }
+    static std::string Log() { return platform::FileExists("BVLog.txt") ? TempFolder::Read("BVLog.txt") : ""; }
+    static bool Retried(const std::string& name) { return Log().find("-1=Open(" + name + ")=") != std::string::npos; }
+};
 
 const char* const kExchangeFile =
     "; written by hand\r\n"
@@ -111,10 +118,10 @@ TEST_F(BVIniFileTest, LongValuesAreNotCut)
 
 TEST_F(BVIniFileTest, AMissingFileGivesDefaultsAtOnceAndIsNotMade)
 {
+    LogRetries();
     CBVIniFile ini;
-    auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(ini.Open("Missing.ini"), -1);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(90));  // no retries
+    EXPECT_FALSE(Retried("Missing.ini")) << Log();
     EXPECT_FALSE(platform::FileExists("Missing.ini"));
     EXPECT_EQ(ini.GetString("Def", "StartNr", "-1"), "-1");
     EXPECT_EQ(ini.GetInt("Def", "StartNr", -1), -1);
@@ -234,12 +241,13 @@ TEST_F(BVIniFileTest, AReaderWaitsWhileAWriterHoldsTheLockAndThenSeesTheNewFile)
 
     std::atomic<int> rc{99};
     std::string seen;
+    LogRetries();
     std::thread reader([&] {
         CBVIniFile ini;
         rc = ini.Open("a.ini");
         seen = ini.GetString("A", "k");
     });
-    platform::SleepMs(250);  // the reader meets the lock at least twice
+    EXPECT_TRUE(bvtest::Eventually([] { return Retried("a.ini"); }));  // the reader met the lock
     ASSERT_EQ(platform::WriteFileAtomically("a.ini", "[A]\r\nk=new\r\n"), 0);
     writer.Close();
     reader.join();
@@ -478,19 +486,19 @@ TEST_F(BVIniFileTest, FilesOverTheLimitOrNotPlainAreRefusedAtOnceAndLogged)
         {"H1R00101.TXT", 221, 0, nullptr},
         {"N00001.TXT", 1 << 20, platform::kNotRegularFile, "N00001.TXT is no plain file; not read"},
     };
+    LogRetries();
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.name << " " << c.limit);
         std::filesystem::remove("BVLog.txt");
         CBVIniFile ini;
         ini.SetSizeLimit(c.limit);
-        const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(ini.Open(c.name), c.logged ? -1 : 0);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(90));
+        EXPECT_FALSE(Retried(c.name)) << Log();
         EXPECT_EQ(ini.OpenError(), c.error);
         EXPECT_EQ(ini.GetInt("Def", "StartNr", -1), c.logged ? -1 : 12);
         ini.PutInt("Def", "StartNr", 13);
         EXPECT_EQ(ini.Write(c.name), c.logged ? -1 : 0);
-        const std::string log = platform::FileExists("BVLog.txt") ? TempFolder::Read("BVLog.txt") : "";
+        const std::string log = Log();
         if (c.logged)
             EXPECT_NE(log.find(c.logged), std::string::npos) << log;
         else

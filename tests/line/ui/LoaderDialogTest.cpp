@@ -4,6 +4,7 @@
 // load runs, the service commands as bvsim hears them, the port list with
 // the USB adapters, and the settings in Admin.ini. The dialog's timer is
 // driven by hand, a little faster than its 100 ms.
+#include "BusWatch.h"
 #include "QtApp.h"
 #include "RunCommand.h"
 #include "SoftwarePackage.h"
@@ -121,10 +122,17 @@ protected:
         highestProgress = std::max(highestProgress, Item(C::IDC_PROGRESS).pos());
         platform::SleepMs(kTickMs);
     }
+    // Ticks until done, or at once false when the line and the units cannot
+    // talk (see BusWatch.h).
     bool TickUntil(const std::function<bool()>& done, int most = 3000)
     {
-        for (int k = 0; k < most && !done(); ++k)
+        for (int k = 0; k < most && !done(); ++k) {
+            if (const std::string fault = bvtest::BusFault(*bus); !fault.empty()) {
+                ADD_FAILURE() << fault;
+                return false;
+            }
             Tick();
+        }
         return done();
     }
     bool AllTakePart(int first, int last)
@@ -138,7 +146,8 @@ protected:
     }
     bool Heard(const std::string& line)
     {
-        return bus->WaitFor(
+        return bvtest::WaitOnBus(
+            *bus,
             [&] {
                 std::lock_guard<std::mutex> hold(lock);
                 return std::find(busLog.begin(), busLog.end(), line) != busLog.end();

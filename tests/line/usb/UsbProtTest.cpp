@@ -1,6 +1,7 @@
 // A USB line against our stand-in of the driver library and its adapters:
 // firmware check and loading, set-up, message frames and their results,
 // what units send, failure counts, and an adapter pulled out and put back.
+#include "Eventually.h"
 #include "ScopedEnv.h"
 #include "line/BVSerCom.h"
 #include "line/usb/CFTD2XX.h"
@@ -16,6 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -36,6 +38,20 @@ void Command(const std::string& line)
     ASSERT_NE(command, nullptr) << dlerror();
     command(line.c_str());
 }
+
+// The machine's clock but for the tick, which moves only when the test
+// moves it: the line's waits for a send result and for a silent adapter run
+// on the tick, and a busy machine must not make them run out under a test.
+class HeldTick : public platform::ClockSource {
+public:
+    platform::LocalTime Now() override { return platform::SystemClock().Now(); }
+    uint32_t TickMs() override { return m_tick.load(); }
+    int64_t MonotonicUs() override { return platform::SystemClock().MonotonicUs(); }
+    void Advance(uint32_t ms) { m_tick += ms; }
+
+private:
+    std::atomic<uint32_t> m_tick{100000};
+};
 
 bool Within(int ms, const std::function<bool()>& done)
 {
@@ -69,6 +85,7 @@ protected:
 
     void SetUp() override
     {
+        platform::SetClock(&tick);
         Command("reset");
         Command("log " + folder.File("adapter.log"));
     }
@@ -76,6 +93,7 @@ protected:
     {
         line.PortClose();
         Command("reset");
+        platform::SetClock(nullptr);
     }
 
     // Frames from the program in the stand-in's log, status requests left out.
@@ -109,6 +127,7 @@ protected:
         ASSERT_TRUE(Within(2000, [&] { return Log().find("> 10 06 ") != std::string::npos; })) << Log();
     }
 
+    HeldTick tick;
     UsbFirmwareImage image = TestImage(6, 33);
     CBVSerCom line;
 };
@@ -120,22 +139,19 @@ TEST_F(UsbProtTest, AnAdapterAtTheCarriedVersionIsStartedAndGetsItsSetUpOnce)
     Command("adapter BV100001 version 6.33");
     OpenRunning("BV100001", {3, 5});
     EXPECT_EQ(line.LineState(), 2);
-    // The set-up goes once the application reports, and only once.
+    // The set-up goes once the application reports, and only once: the
+    // whole run below holds no other.
     ASSERT_TRUE(Within(2000, [&] { return Sent().size() >= 2; }));
-    platform::SleepMs(200);
-    EXPECT_EQ(Sent(), (std::vector<std::string>{"E9 03 FF", "10 06 01 03 05 FF"}));
     EXPECT_EQ(ProgramLog().find("Oppdaterer"), std::string::npos);
 
     // A lane added later gives the adapter its new range, from the USB thread.
     ASSERT_EQ(line.AddLane(9), 0);
     ASSERT_TRUE(Within(2000, [&] { return Sent().size() >= 3; }));
-    EXPECT_EQ(Sent().back(), "10 06 01 03 09 FF");
 
+    // Closed, the adapter leaves the bus and steps aside for the next run.
     line.PortClose();
-    std::vector<std::string> sent = Sent();
-    ASSERT_GE(sent.size(), 5u);
-    EXPECT_EQ(sent[sent.size() - 2], "10 06 80 00 00 FF");
-    EXPECT_EQ(sent.back(), "19 03 FF");
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"E9 03 FF", "10 06 01 03 05 FF", "10 06 01 03 09 FF",
+                                                "10 06 80 00 00 FF", "19 03 FF"}));
 }
 
 TEST_F(UsbProtTest, AnAdapterAtAnotherVersionTakesTheImageHalfPageByHalfPage)
@@ -210,7 +226,8 @@ TEST_F(UsbProtTest, MessageFramesAreEscapedAndTheirResultsCounted)
     EXPECT_EQ(copy->data[1], 0x83);
     EXPECT_EQ(line.GetCopy(), nullptr);
 
-    // No result at all: dropped after a second, no failure counted.
+    // No result at all: the message waits for it a second of the tick, then
+    // it is dropped and no failure counted.
     Command("result BV100004 none");
     auto m = std::make_unique<LineMessage>();
     *m = LineMessage{};
@@ -218,10 +235,13 @@ TEST_F(UsbProtTest, MessageFramesAreEscapedAndTheirResultsCounted)
     m->data[2] = 0x40;
     m->data[3] = 0x10;
     m->targetAddress = 3;
+    const size_t before = Sent().size();
     line.SendMsg(std::move(m));
-    platform::SleepMs(500);
+    ASSERT_TRUE(Within(3000, [&] { return Sent().size() == before + 1; }));
+    tick.Advance(1000);
     EXPECT_EQ(line.QueueCount(QueueKind::Send), 1u);
-    ASSERT_TRUE(Within(2000, [&] { return line.QueueCount(QueueKind::Send) == 0; }));
+    tick.Advance(1);
+    ASSERT_TRUE(Within(3000, [&] { return line.QueueCount(QueueKind::Send) == 0; }));
     EXPECT_EQ(line.GetLaneSlot(3)->failedSend, 1u);
 }
 
@@ -251,12 +271,20 @@ TEST_F(UsbProtTest, WhatUnitsSendAndTheFailureCountsReachTheirLanes)
     EXPECT_EQ(line.GetLaneSlot(40)->okReceive, 1u);
     EXPECT_EQ(line.GetLaneSlot(40)->consecutiveFailures, 0u);
 
-    // Addresses of lanes not registered here touch no slot.
+    // Addresses of lanes not registered here touch no slot. The adapter's
+    // frames are taken in order: once the unit's message after them is in,
+    // they have been dealt with.
     Command("counts BV100005 98 1 1 1");
     Command("raw BV100005 12 0E 00 C8 08 00 00 00 00 00 01 C8 40 FF");  // address 200
     Command("raw BV100005 12 05 00 03 FF");                             // too short to hold a message
-    platform::SleepMs(300);
+    Command("unit BV100005 40 405A28FEFF02");
+    ASSERT_TRUE(Within(2000, [&] { return line.QueueCount(QueueKind::Received) > 0; }));
+    m = line.GetMsg();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->targetAddress, 40);
+    EXPECT_EQ(m->data[7], 0x02);
     EXPECT_EQ(line.QueueCount(QueueKind::Received), 0u);
+    EXPECT_EQ(line.GetLaneSlot(6)->consecutiveFailures, 10u);
     EXPECT_NE(ProgramLog().find("USB message from illegal ID (200) dropped"), std::string::npos);
 }
 
@@ -268,13 +296,18 @@ TEST_F(UsbProtTest, AnUnpluggedAdapterFailsItsLanesAndRunsAgainWhenPluggedBack)
     ASSERT_TRUE(Within(2000, [&] { return line.GetLaneSlot(7)->consecutiveFailures == 250; }));
     EXPECT_EQ(line.GetLaneSlot(2)->consecutiveFailures, 250u);
     EXPECT_EQ(line.LineState(), 2);  // kept while the adapter is away
-    platform::SleepMs(2500);
-    std::string log = Log();
-    size_t refused = 0;
-    for (size_t at = 0; (at = log.find("BV100006 open refused", at)) != std::string::npos; ++at)
-        ++refused;
-    EXPECT_GE(refused, 2u);  // about once a second
-    EXPECT_LE(refused, 4u);
+    // Looked for again and again, a pause of a second between two looks: a
+    // busy machine makes the looks fewer, never more.
+    auto refused = [&] {
+        const std::string log = Log();
+        size_t n = 0;
+        for (size_t at = 0; (at = log.find("BV100006 open refused", at)) != std::string::npos; ++at)
+            ++n;
+        return n;
+    };
+    const int64_t unplugged = platform::MonotonicUs();
+    ASSERT_TRUE(Within(bvtest::kPatienceMs, [&] { return refused() >= 2; }));
+    EXPECT_LE(refused(), static_cast<size_t>((platform::MonotonicUs() - unplugged) / 1000000 + 2));
     Command("plug BV100006");
     ASSERT_TRUE(Within(8000, [&] { return line.UsbState() == 1; }));
 }
@@ -347,7 +380,7 @@ TEST_F(UsbProtTest, WithoutTheLibraryAUsbLineOpensAndWaits)
     line.SetUsbSerial("BV100007");
     ASSERT_EQ(line.PortOpen(11, 0xA1, 0), 1);
     ASSERT_EQ(line.AddLane(1), 0);
-    platform::SleepMs(300);
+    ASSERT_TRUE(Within(3000, [&] { return ProgramLog().find("USB driver library") != std::string::npos; }));
     EXPECT_EQ(line.LineState(), 0);
     EXPECT_EQ(line.UsbState(), 0);
     int64_t start = platform::MonotonicUs();

@@ -1,9 +1,10 @@
 // Everything the kit shows of its own, in each of the programs' five
 // languages: the message boxes of every set of buttons, the checks of typed
 // values, the file, folder, colour and printer dialogs with the questions
-// they ask, and the print preview's tools. Outside English, no word may be
-// left as it reads in English unless the language writes it the same way
-// ("Computer" in Danish).
+// they ask (every page of their tabs, the printer's properties), the menus
+// of the edits, and the print preview's tools. Outside English, no word may
+// be left as it reads in English unless the language writes it the same way
+// ("Computer" in Danish) or it is a name (the paper size "Letter").
 #include "QtApp.h"
 
 #include "platform/system/TextTable.h"
@@ -21,20 +22,26 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -78,8 +85,24 @@ std::vector<std::string> Readable(QWidget* window)
             texts.push_back(std::string(kind) + ": " + Shown(text).toStdString());
     };
     add("title", window->windowTitle());
+    // The pages of a tab widget behind the one shown are read too: the
+    // user reaches them with one click.
+    std::set<QWidget*> pages;
+    for (QTabWidget* tabs : window->findChildren<QTabWidget*>())
+        if (tabs->isVisibleTo(window))
+            for (int i = 0; i < tabs->count(); ++i)
+                pages.insert(tabs->widget(i));
+    auto readable = [&](QWidget* w) {
+        for (QWidget* up = w; up != nullptr && up != window; up = up->parentWidget()) {
+            if (pages.count(up) != 0)
+                return true;
+            if (!up->isVisibleTo(up->parentWidget() ? up->parentWidget() : window) && !up->isWindow())
+                return false;
+        }
+        return true;
+    };
     for (QWidget* w : window->findChildren<QWidget*>()) {
-        if (!w->isVisibleTo(window))
+        if (!readable(w))
             continue;
         if (auto* label = qobject_cast<QLabel*>(w))
             add("label", label->text());
@@ -124,6 +147,17 @@ void WhileOpen(const std::function<void()>& open, const std::function<void(QWidg
     });
     poll.start();
     open();
+}
+
+// The printer chooser's button that prints, which checks the file first.
+void PressPrint(QWidget* printDialog)
+{
+    for (QDialogButtonBox* box : printDialog->findChildren<QDialogButtonBox*>())
+        for (QAbstractButton* button : box->buttons())
+            if (box->buttonRole(button) == QDialogButtonBox::AcceptRole) {
+                button->click();
+                return;
+            }
 }
 
 // Records the messages of the kit's checks.
@@ -219,7 +253,35 @@ protected:
                 if (b->objectName() == "options" || Shown(b->text()).endsWith(">>"))
                     b->click();
             take("choose a printer")(w);
+            // The printer's properties: the page set-up of the PDF file.
+            if (auto* properties = w->findChild<QAbstractButton*>("properties"))
+                WhileOpen([&] { properties->click(); }, take("the printer's properties"));
+            // Print into a file that is there already: the question before
+            // it is replaced.
+            std::ofstream(folder.File("liste.pdf")) << "%PDF-1.4";
+            if (auto* file = w->findChild<QLineEdit*>("filename"))
+                file->setText(QString::fromStdString(folder.File("liste.pdf")));
+            WhileOpen([&] { PressPrint(w); }, take("a print file there already"));
+            // Print into a folder, and give pages that are no pages.
+            if (auto* file = w->findChild<QLineEdit*>("filename"))
+                file->setText(QString::fromStdString(folder.Path()));
+            WhileOpen([&] { PressPrint(w); }, take("a print file that is a folder"));
         });
+
+        // The menus of the edits every screen has.
+        QLineEdit line(QStringLiteral("Skive 12"));
+        line.selectAll();
+        std::unique_ptr<QMenu> lineMenu(line.createStandardContextMenu());
+        texts.push_back("== menu of a one-line edit");
+        for (QAction* action : lineMenu->actions())
+            if (!action->text().isEmpty())
+                texts.push_back("action: " + Shown(action->text()).toStdString());
+        QPlainTextEdit lines(QStringLiteral("Skive 12"));
+        std::unique_ptr<QMenu> linesMenu(lines.createStandardContextMenu());
+        texts.push_back("== menu of an edit of several lines");
+        for (QAction* action : linesMenu->actions())
+            if (!action->text().isEmpty())
+                texts.push_back("action: " + Shown(action->text()).toStdString());
 
         {
             platform::PrintPreview preview([](platform::DrawTarget&) {});
@@ -250,26 +312,34 @@ protected:
         return words;
     }
 
-    // The words each language writes as English does, by language.
+    // The words each language writes as English does: names every language
+    // keeps (paper sizes, type measures), then the words of each language.
+    static constexpr const char* kSameEverywhere[] = {
+        "HTML", "PDF", "Letter", "Legal", "Executive", "Folio", "Ledger", "Tabloid", "Quarto", "Statement",
+        "Note", "Super", "ANSI", "JIS", "PRC", "Chou", "Kaku", "Monarch", "Pica", "Didot", "Cicero", "Ctrl"};
     static constexpr const char* kSameAsEnglish[platform::kTextLanguageCount][6] = {
-        {"Type", "HTML", "PDF"},                                 // Norwegian
-        {"Computer", "Type", "Printer", "Zoom", "HTML", "PDF"},  // Danish
-        {"HTML", "PDF"},                                         // Swedish
-        {},                                                      // English
-        {"Computer", "Name", "HTML", "PDF"},                     // German
+        {"Type", "Standard", "per"},                   // Norwegian
+        {"Computer", "Type", "Printer", "Zoom", "Standard", "side"},  // Danish
+        {"Standard", "per"},                           // Swedish
+        {},                                            // English
+        {"Computer", "Name", "Standard"},              // German
     };
 
     // The words of a shown text that are English words still: the words it
     // shares with the same text in English, but for those the language
     // writes the same way.
-    static std::vector<QString> EnglishWords(TextLanguage language, const std::string& line, const std::string& english)
+    std::vector<QString> EnglishWords(TextLanguage language, const std::string& line, const std::string& english)
     {
         QString text = QString::fromStdString(line.substr(line.find(": ") + 2));
         if (text.contains(QString::fromUtf8(kGiven)) || text.contains(QStringLiteral("Tekstfiler")))
             return {};
-        // The names of the files the test chose.
-        text.remove(QStringLiteral("Stevne.txt")).remove(QStringLiteral("Mangler.txt"));
+        // The names of the files and the folder the test chose.
+        text.remove(QString::fromStdString(folder.Path()));
+        for (const char* name : {"Stevne.txt", "Mangler.txt", "liste.pdf"})
+            text.remove(QString::fromLatin1(name));
         std::set<QString> ownWords;
+        for (const char* w : kSameEverywhere)
+            ownWords.insert(QString::fromUtf8(w));
         for (const char* w : kSameAsEnglish[static_cast<size_t>(language)])
             if (w != nullptr)
                 ownWords.insert(QString::fromUtf8(w));
@@ -294,11 +364,20 @@ TEST_F(KitLanguageTest, NothingReadsInEnglishOutsideEnglish)
     // The walk saw what it was to see.
     for (const char* seen : {"button: Yes", "message: Enter a whole number from 1 to 999.", "title: Open",
                              "label: Look in:", "title: Save As", "label: Directory:", "title: Select Color",
-                             "button: Print", "action: Previous page", "button: Options <<"}) {
+                             "button: Print", "action: Previous page", "button: Options <<",
+                             "title: Printer Properties", "tab: Job Options", "group: Margins",
+                             "entry: Envelope C5", "action: Paste"}) {
         bool found = false;
         for (const std::string& line : english)
-            found = found || line == seen;
+            found = found || line == seen || (line.rfind(seen, 0) == 0 && line[std::strlen(seen)] == '\t');
         EXPECT_TRUE(found) << seen;
+    }
+    // The printer chooser's questions about the file it prints into.
+    for (const char* question : {"already exists.\nDo you want to overwrite it?", "is a directory."}) {
+        bool found = false;
+        for (const std::string& line : english)
+            found = found || (line.rfind("label: ", 0) == 0 && line.find(question) != std::string::npos);
+        EXPECT_TRUE(found) << question;
     }
     for (TextLanguage language : {TextLanguage::Norwegian, TextLanguage::Danish, TextLanguage::Swedish,
                                   TextLanguage::German}) {

@@ -3,6 +3,8 @@
 #include "LayoutCheck.h"
 #include "QtApp.h"
 
+#include "platform/ui/Dialog.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -10,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
 #include <QTreeWidget>
@@ -22,6 +25,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace bvtest {
 namespace {
@@ -157,6 +161,86 @@ INSTANTIATE_TEST_SUITE_P(Windows, LayoutCheckTest, testing::ValuesIn(kCases),
                                  name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
                              return name;
                          });
+
+// A list of a kit window whose columns a screen's task needs side by side:
+// each named column is in sight, out of it past the list's right edge, not
+// there or hidden. A column past the edge is no fault until it is named.
+class ThreeColumns : public platform::Dialog {
+public:
+    static constexpr int kList = 1001;
+    static constexpr platform::ControlTemplate kControls[] = {
+        {.id = kList, .kind = platform::ControlKind::ListView, .style = platform::CS_STRETCH},
+    };
+    ThreeColumns() : Dialog(platform::DialogTemplate{.id = 100, .cx = 120, .cy = 60, .controls = kControls})
+    {
+        item(kList).insertColumn(0, "Klasse", 60);
+        item(kList).insertColumn(1, "Beskrivelse", 90);
+        item(kList).insertColumn(2, "Innskudd", 60);
+    }
+    QTreeWidget* List() { return static_cast<QTreeWidget*>(item(kList).widget()); }
+};
+
+struct ColumnCase {
+    const char* name;
+    std::vector<std::string> named;
+    int descriptionWidth;  // the middle column's width
+    const char* fault;     // the start of the one fault expected; nullptr for none
+};
+
+TEST(LayoutCheck, ColumnsNamedAreInSight)
+{
+    QtApp();
+    const ColumnCase cases[] = {
+        {"all three within the list", {"Klasse", "Innskudd"}, 40, nullptr},
+        {"the fee past the list's right edge", {"Klasse", "Innskudd"}, 400, "out of sight: QTreeWidget 1001 column 'Innskudd' at "},
+        {"a column past the edge that no task needs", {"Klasse"}, 400, nullptr},
+        {"a column the list does not have", {"Gebyr"}, 40, "out of sight: QTreeWidget 1001 column 'Gebyr' is not there"},
+    };
+    for (const ColumnCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ThreeColumns dlg;
+        dlg.show();
+        dlg.List()->header()->setStretchLastSection(false);
+        dlg.List()->setColumnWidth(1, c.descriptionWidth);
+        LayoutCheckOptions options;
+        options.columnsInSight = {{ThreeColumns::kList, c.named}};
+        std::vector<std::string> faults;
+        for (const std::string& fault : LayoutFaults(&dlg, options))
+            if (fault.rfind("out of sight", 0) == 0)
+                faults.push_back(fault);
+        if (c.fault == nullptr) {
+            EXPECT_TRUE(faults.empty()) << faults.front();
+            continue;
+        }
+        ASSERT_EQ(faults.size(), 1u) << (faults.empty() ? std::string("none") : faults.back());
+        EXPECT_EQ(faults[0].rfind(c.fault, 0), 0u) << faults[0];
+    }
+    // A list named that the window does not show.
+    QWidget empty;
+    empty.show();
+    LayoutCheckOptions options;
+    options.columnsInSight = {{ThreeColumns::kList, {"Klasse"}}};
+    EXPECT_EQ(LayoutFaults(&empty, options), std::vector<std::string>{"out of sight: no list 1001 is shown"});
+}
+
+// Asked to, the check finds a window larger than its screen's work area,
+// whatever it holds; one that fits is none.
+TEST(LayoutCheck, AWindowLargerThanTheScreenIsAFault)
+{
+    QtApp();
+    QWidget window;
+    const QSize room = window.screen()->availableGeometry().size();
+    window.resize(room.width() - 20, room.height() - 20);
+    window.show();
+    LayoutCheckOptions onScreen;
+    onScreen.windowOnScreen = true;
+    EXPECT_TRUE(LayoutFaults(&window, onScreen).empty());
+    window.resize(room.width(), room.height() + 200);
+    const std::vector<std::string> faults = LayoutFaults(&window, onScreen);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(faults[0].rfind("too large: QWidget", 0), 0u) << faults[0];
+    EXPECT_TRUE(LayoutFaults(&window).empty()) << "not asked";
+}
 
 // A window not shown cannot be judged: the check says so rather than pass.
 TEST(LayoutCheck, AWindowNotShownIsNoPass)

@@ -3,6 +3,7 @@
 // on the right bus, messages on the right lanes, the line status of a lane,
 // and channels that cannot open.
 #include "range/base/RangeObjects.h"
+#include "tests/support/BusWatch.h"
 #include "tests/support/Eventually.h"
 #include "foundation/settings/CompSettings.h"
 #include "foundation/settings/RangeSettings.h"
@@ -116,7 +117,7 @@ protected:
         }
         return false;
     }
-    bool Eventually(SimBus& s, const std::function<bool()>& test) { return s.bus->WaitFor(test, kPatienceMs); }
+    bool Eventually(SimBus& s, const std::function<bool()>& test) { return bvtest::WaitOnBus(*s.bus, test); }
 
     LaneBlock& Lane(int lane) { return objects->lanes[lane]; }
     PortRecord& Port(int k) { return objects->ports[k]; }
@@ -311,15 +312,13 @@ TEST_F(LineChannelsTest, SimulationOpensNoLine)
     EXPECT_EQ(Port(0).state, PortState::Closed);
     EXPECT_EQ(Lane(2).channelType, 1);
 
-    // Commands still mark their lanes; nothing reaches a line.
+    // Commands still mark their lanes; there is no line they could reach.
     Lane(2).enabled = 1;
     Lane(2).lineStatus = LineStatus::kSimulated;
     range->commands.DeleteMonitorCard(2);
     range->commands.SendText(2, "X");
     EXPECT_EQ(Lane(2).lineStatus, LineStatus::kPending);
-    platform::SleepMs(200);
-    EXPECT_EQ(a.Unit(2).polls, 0);
-    EXPECT_TRUE(a.bus->Commands(2).empty());
+    EXPECT_EQ(Port(0).line, nullptr);
 }
 
 TEST_F(LineChannelsTest, OutsideSystemChannelIsNotAvailable)

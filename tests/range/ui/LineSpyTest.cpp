@@ -1,6 +1,7 @@
 // The line monitor on a simulated bus: frames as the list and the log file
 // show them, the list size, polls left out, the copies switched with the
 // channel and the view, and the counters cleared for the lanes' line status.
+#include "Eventually.h"
 #include "QtApp.h"
 #include "TempFolder.h"
 
@@ -29,6 +30,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <map>
 
 namespace {
 
@@ -142,8 +144,18 @@ TEST_F(LineSpyTest, FramesGoToTheListAndTheLogWithoutPolls)
     Ticks();
     spy->item(CDlgLineSpy::IDC_CLEAR).click();
     std::filesystem::resize_file(CDlgLineSpy::kLogName, 0);
+    // Once each unit has missed two polls after the bus stopped (the first
+    // may have been under way), every answer it gave before has been copied.
     bus->Stop();
-    platform::SleepMs(100);
+    std::map<int, uint32_t> failed;
+    for (int lane : {4, 5, 6})
+        failed[lane] = Line()->GetLaneSlot(lane)->failedPoll;
+    ASSERT_TRUE(bvtest::Eventually([&] {
+        for (int lane : {4, 5, 6})
+            if (Line()->GetLaneSlot(lane)->failedPoll < failed[lane] + 2)
+                return false;
+        return true;
+    }));
     Ticks();
     spy->item(CDlgLineSpy::IDC_CLEAR).click();
     std::filesystem::resize_file(CDlgLineSpy::kLogName, 0);

@@ -699,7 +699,7 @@ TEST_F(RemoteDialogTest, Screenshots)
         dlg->ChooseTab(i);
         if (i == 1)
             dlg->Config().ClickRow(0);
-        QTest::qWait(20);
+        QApplication::processEvents();
         EXPECT_TRUE(dlg->grab().toImage().save(QString::fromStdString(out + "/bvremote-" + names[i] + ".png")));
     }
     int rc = -1;

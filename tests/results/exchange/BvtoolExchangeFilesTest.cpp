@@ -176,7 +176,7 @@ TEST_F(BvtoolExchangeFilesTest, TheFirstRunRemovesTheTemporaryFilesOfDeadWriters
 // Ten relays of fifty targets, each file written and marked by the range.
 TEST_F(BvtoolExchangeFilesTest, AnIdleRunCostsNoSystemCallPerResultFile)
 {
-    if (bvtest::RunCommand("command -v strace").empty())
+    if (!bvtest::HaveTool("strace"))
         GTEST_SKIP() << "strace is not installed (scripts/deps.sh)";
     constexpr int kRelays = 10, kTargets = 50;
     std::vector<bvtest::ToolStep> steps{{"res event res 1 --relays 10 --targets 1-50"}};

@@ -2,6 +2,7 @@
 // ExchReadNow, the exchange switched off, and the frame's busy gate; then
 // the worker on its thread, started and stopped with the competition.
 #include "Eventually.h"
+#include "ThreadState.h"
 #include "tests/results/ExchangeFixture.h"
 #include "results/exchange/BusyGate.h"
 #include "results/exchange/WorkerHost.h"
@@ -274,15 +275,19 @@ TEST_F(WorkerThreadTest, TheFramesBusyWorkWaitsForAPassAndBlocksTheNext)
     ASSERT_EQ(host.Start(comp), 0);
     {
         std::unique_lock lock(m);
-        ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(10), [&] { return inPass; }));
+        ASSERT_TRUE(cv.wait_for(lock, std::chrono::milliseconds(bvtest::kPatienceMs), [&] { return inPass; }));
     }
     std::atomic<bool> entered{false};
+    std::atomic<pid_t> frameThread{0};
     std::thread frame([&] {
+        frameThread = bvtest::ThisThreadId();
         gate.Enter();
         entered = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_FALSE(entered.load());  // the pass still runs
+    // The frame waits on the gate while the pass runs.
+    EXPECT_TRUE(bvtest::Eventually(
+        [&] { return entered.load() || (frameThread != 0 && bvtest::WaitsOnALock(frameThread)); }));
+    EXPECT_FALSE(entered.load());
     {
         std::lock_guard lock(m);
         release = true;

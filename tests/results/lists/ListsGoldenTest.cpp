@@ -204,7 +204,7 @@ TEST_F(ListsGoldenTest, RankingsAsTheGoldenFiles)
 // first definition when the file has them, escaped texts as they were.
 TEST_F(ListsGoldenTest, LibreOfficeReadsTheRtfFiles)
 {
-    if (bvtest::RunCommand("command -v soffice").empty())
+    if (!bvtest::HaveTool("soffice"))
         GTEST_SKIP() << "no LibreOffice";
     struct Case {
         const char* rtf;
@@ -411,7 +411,7 @@ TEST_F(ListsGoldenTest, GraphicCardsAsPicturesAndOnPaper)
     for (const char* name : names)
         want += "file\t" + work + "/Comp7/Print/Felt__Bane_1_" + name + ".png\n";
     EXPECT_EQ(run.out, want);
-    if (!bvtest::RunCommand("command -v pngcheck").empty()) {
+    if (bvtest::HaveTool("pngcheck")) {
         for (const char* name : names) {
             const std::string check = bvtest::RunCommand(
                 "pngcheck -v " + Quote(work + "/Comp7/Print/Felt__Bane_1_" + std::string(name) + ".png"));
@@ -421,7 +421,7 @@ TEST_F(ListsGoldenTest, GraphicCardsAsPicturesAndOnPaper)
         }
     }
 
-    if (bvtest::RunCommand("command -v pdftotext").empty())
+    if (!bvtest::HaveTool("pdftotext"))
         GTEST_SKIP() << "no poppler tools";
     const std::string pdf = out + "/cards.pdf";
     run = bvtest::RunTool("res list " + Quote(work) + " --kind 9 --comp 7 --event 1 --sheet-series 3 --out " +

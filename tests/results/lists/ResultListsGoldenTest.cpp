@@ -140,7 +140,7 @@ TEST_F(ResultListsGoldenTest, ResultListsAsTheGoldenFiles)
 
 TEST_F(ResultListsGoldenTest, LibreOfficeReadsEveryCellOfTheRtfFiles)
 {
-    if (bvtest::RunCommand("command -v soffice").empty())
+    if (!bvtest::HaveTool("soffice"))
         GTEST_SKIP() << "no LibreOffice";
     Made();
     std::string files;
@@ -163,7 +163,7 @@ TEST_F(ResultListsGoldenTest, LibreOfficeReadsEveryCellOfTheRtfFiles)
 
 TEST_F(ResultListsGoldenTest, PdftotextFindsEveryCellOfThePrintedLists)
 {
-    if (bvtest::RunCommand("command -v pdftotext").empty())
+    if (!bvtest::HaveTool("pdftotext"))
         GTEST_SKIP() << "no pdftotext";
     Made();
     for (const FileCase& f : kFiles) {

@@ -65,7 +65,7 @@ TEST_F(SettlementGoldenTest, ReportsAsTheGoldenFilesAndLibreOfficeReadsThem)
     for (const auto& [name, bytes] : made)
         ExpectAsGolden(name, bytes);
 
-    if (RunCommand("command -v soffice").empty())
+    if (!bvtest::HaveTool("soffice"))
         GTEST_SKIP() << "no LibreOffice";
     std::string files;
     for (int c : kCompetitions)

@@ -145,7 +145,7 @@ protected:
             Lines(RunCommand(Python() + " " + Quote(kFixtureDir + "/html_check.py") + " texts" + pages));
         return texts;
     }
-    static bool HaveLibreOffice() { return !RunCommand("command -v soffice").empty(); }
+    static bool HaveLibreOffice() { return bvtest::HaveTool("soffice"); }
 
     static std::unique_ptr<TempFolder> folder;
     static std::string work;

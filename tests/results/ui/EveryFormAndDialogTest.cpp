@@ -2,17 +2,29 @@
 // places it, and every dialog where the program opens it, at the window's
 // first size (800 x 600) and on a large screen (1280 x 1024): no control
 // cut, none over another, none outside its pane without a scroll bar to
-// reach it. The user moves as the user does: a click on a tab, a node chosen
-// in the tree, a command, a button, a double click on a row. At the first
-// size each form is pictured in <build>/screens as bvres-800-<form>.png.
+// reach it, none larger than the screen; what a form's task needs in sight
+// without scrolling sideways; every drop-down's choices whole, and F1 in
+// each dialog opening its page. The user moves as the user does: a click on
+// a tab, a node chosen in the tree, a command, a button, a double click on a
+// row. At the first size each form and the print preview are pictured in
+// <build>/screens as bvres-800-<form>.png.
 #include "LayoutCheck.h"
 #include "tests/results/lists/FixtureFolder.h"
 #include "tests/results/ui/FrameFixture.h"
 
+#include "GridDriver.h"
 #include "ModalDriver.h"
+#include "RecordingHelp.h"
+#include "RunCommand.h"
 
+#include "foundation/ui/grid/GridCombo.h"
 #include "foundation/ui/windows/FormTabCtrl.h"
+#include "foundation/ui/windows/HtmlHelp.h"
+#include "platform/files/SystemPath.h"
 #include "platform/ui/ScriptedPrompter.h"
+#include "platform/ui/draw/PrintPreview.h"
+#include "results/lists/base/ListRequest.h"
+#include "results/ui/FrameHelp.h"
 #include "results/ui/base/MainFrmResources.h"
 #include "results/ui/dialogs/DlgChoice.h"
 #include "results/ui/dialogs/DlgCompChoice.h"
@@ -27,8 +39,13 @@
 #include "results/ui/forms/FormDefComp.h"
 #include "results/ui/forms/FormDefEvent.h"
 #include "results/ui/forms/FormReport.h"
+#include "results/ui/forms/FormRes.h"
+#include "results/ui/forms/FormStart.h"
 #include "results/ui/forms/FormTab.h"
 #include "results/ui/forms/FormTree.h"
+#include "results/ui/prizes/FormPrize.h"
+#include "results/ui/rankings/FormPress.h"
+#include "results/ui/rankings/FormRank.h"
 #include "results/ui/registers/DlgClub.h"
 #include "results/ui/registers/FormAdmClub.h"
 #include "results/ui/setup/DlgDefEvent.h"
@@ -38,6 +55,8 @@
 #include "results/ui/setup/DlgValueSystem.h"
 
 #include <QAbstractScrollArea>
+#include <QGraphicsView>
+#include <QPrintPreviewWidget>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
@@ -47,6 +66,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <set>
 #include <vector>
@@ -100,6 +120,31 @@ const Picture kPicturePlaces[] = {
     {FORMID_EXCHANGE, TAB_EXCHANGE, Node::Event, 0},  {FORMID_WEBDEF, TAB_WEB, Node::Comp, 0},
 };
 
+// What each form's task needs side by side at every size: the columns a
+// secretary types or reads there, at the node where the task is done. A
+// register or a definition grid wider than these may scroll sideways.
+struct ColumnsOfTask {
+    FormId form;
+    Node node;
+    bvtest::NeededColumns columns;
+};
+const ColumnsOfTask kColumnsInSight[] = {
+    // An entry row: the start-number column is the event's (bib numbers hidden).
+    {FORMID_START, Node::Relay, {CFormStart::IDC_GRID, {"Skive", "S.Nr", "Navn", "Forening", "Klasse", "Kateg.",
+                                                         "Bet.", "Start", "Merknader"}}},
+    // A card's shots with their series sum and running total.
+    {FORMID_RES, Node::Relay, {CFormRes::IDC_GRID, {"Serie", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10",
+                                                     "Sum", "Tot"}}},
+    // A class's fee.
+    {FORMID_DEFEVENT, Node::Event, {CFormDefEvent::IDC_CLASSES, {"Klasse", "Beskrivelse", "Innskudd"}}},
+    // A shoot-off's order, result, points and prize.
+    {FORMID_RANK, Node::Event, {CFormRank::IDC_GRID, {"Nr.", "Omsk", "Omsk.res", "Navn", "Klasse", "Kat.", "Poeng",
+                                                       "Beløp", "Gave", "Premie"}}},
+    // A ranking's place in the press list and how many it gives.
+    {FORMID_PRESS, Node::Event, {CFormPress::IDC_GRID, {"Aktiv", "Øvelse", "Liste",
+                                                         "Antall i presselisten (99 -> alle)"}}},
+};
+
 struct ScreenSize {
     const char* name;
     QSize size;  // empty: the window as it opens on the screen of the tests, 800 x 600
@@ -113,7 +158,14 @@ protected:
         ASSERT_EQ(liststest::MakeFixture("fixture", &log), 0) << log;
         for (const auto& entry : fs::directory_iterator("fixture"))
             fs::rename(entry.path(), fs::path(".") / entry.path().filename());
+        // A competition of a federation's fourteen classes, as the secretary
+        // has them: more than a class list shows at once.
+        const bvtest::ToolRun classes = bvtest::RunTool(
+            "res comp . 1 --classes 'Senior,Junior,Veteran,Rekrutt,Eldre rekrutt,Junior 2,Senior 2,Veteran 65,"
+            "Veteran 73,Kvinner,Menn,Åpen,Jeger,Lag'");
+        ASSERT_EQ(classes.status, 0) << classes.err;
         StoreProfile({{"Tab", TAB_ENTRIES}, {"TreeLevel", LEVEL_COMP}, {"Event", 1}, {"Day", 1}, {"Relay", 1}});
+        platform::SetHelpService(&help);
         Start();
         Activate();
         if (GetParam().size.isValid()) {
@@ -121,8 +173,20 @@ protected:
             QApplication::processEvents();
         }
     }
+    void TearDown() override
+    {
+        Exit();
+        platform::SetHelpService(nullptr);
+    }
 
     bool FirstSize() const { return !GetParam().size.isValid(); }
+    // The large window is made larger than the tests' screen on purpose.
+    bvtest::LayoutCheckOptions Options() const
+    {
+        bvtest::LayoutCheckOptions options;
+        options.windowOnScreen = FirstSize();
+        return options;
+    }
 
     // A click on tab n (1-based) of a strip.
     void ClickTab(CFormTab* strip, int n)
@@ -163,14 +227,20 @@ protected:
         QApplication::processEvents();
     }
 
-    // Every form placed now, judged whole; the placeholder has no controls
-    // of its own.
-    void JudgeForms(const std::string& place)
+    // Every form placed now, judged whole, with the columns its task needs
+    // at that node in sight; the placeholder has no controls of its own.
+    void JudgeForms(const std::string& place, std::optional<Node> node = std::nullopt)
     {
         for (CResForm* form : {Frame().Panes().UpperForm(), Frame().Panes().LowerForm()}) {
             if (!form || form->GetFormId() == FORMID_NONE || !form->isVisible())
                 continue;
-            EXPECT_TRUE(bvtest::LaysOutWhole(form)) << place << ", form " << form->GetFormId();
+            bvtest::LayoutCheckOptions options = Options();
+            for (const ColumnsOfTask& task : kColumnsInSight)
+                if (task.form == form->GetFormId() && node == task.node)
+                    options.columnsInSight.push_back(task.columns);
+            EXPECT_TRUE(bvtest::LaysOutWhole(form, options)) << place << ", form " << form->GetFormId();
+            if (!options.columnsInSight.empty())
+                tasksSeen.insert(static_cast<FormId>(form->GetFormId()));
             judged.insert(static_cast<FormId>(form->GetFormId()));
             if (auto* strip = dynamic_cast<CFormTab*>(form))
                 EXPECT_TRUE(TabsInSight(strip)) << place;
@@ -194,6 +264,13 @@ protected:
                                            << " wide";
     }
 
+    // The shoot-off form with its first prize group's ranking.
+    void ShowFirstRanking()
+    {
+        Placed<CFormRank>(FORMID_RANK).item(CFormRank::IDC_GROUPS).setSelection(0);
+        QApplication::processEvents();
+    }
+
     // A row of a form's list double-clicked.
     static void DoubleClick(platform::Control list, int row)
     {
@@ -202,11 +279,19 @@ protected:
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, {},
                            view->visualItemRect(view->topLevelItem(row)).center());
     }
-    // A dialog as it shows, judged whole; its name noted.
+    // A dialog as it shows, judged whole; F1 in it opens its own page of the
+    // help that comes with the program; its name noted.
     void Judge(platform::Dialog& d)
     {
         QApplication::processEvents();
-        EXPECT_TRUE(bvtest::LaysOutWhole(&d)) << "dialog " << d.TemplateId();
+        EXPECT_TRUE(bvtest::LaysOutWhole(&d, Options())) << "dialog " << d.TemplateId();
+        help.requests.clear();
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus != nullptr && d.isAncestorOf(focus) ? focus : &d, Qt::Key_F1);
+        const auto topic = static_cast<uint32_t>(d.TemplateId());
+        EXPECT_EQ(help.requests, (bvtest::HelpLog{{topic, platform::HELP_WINDOW_TOPIC}})) << "dialog " << topic;
+        const CHtmlHelp pages(FrameHelp::HelpFolder(BV_BINARY_DIR "/results"));
+        EXPECT_TRUE(fs::is_regular_file(platform::NativePath(pages.PagePath(topic)))) << "dialog " << topic;
         dialogs.insert(d.TemplateId());
     }
     // Judges the next modal dialog of the template, then `then` ends it.
@@ -228,7 +313,9 @@ protected:
         return *form;
     }
 
+    bvtest::RecordingHelp help;
     std::set<FormId> judged;
+    std::set<FormId> tasksSeen;
     std::set<int> dialogs;
     platform::ScriptedPrompter prompter;
     bvtest::ModalDriver driver;
@@ -241,7 +328,7 @@ TEST_P(EveryFormTest, EveryFormShowsWholeWhereverTheFramePlacesIt)
         GoToTab(tab);
         for (Node node : kAllNodes) {
             GoTo(node);
-            JudgeForms("tab " + std::to_string(tab) + " at the " + kNodeNames.at(node));
+            JudgeForms("tab " + std::to_string(tab) + " at the " + kNodeNames.at(node), node);
         }
     }
     // The report form shows other boxes for each kind of list.
@@ -261,7 +348,11 @@ TEST_P(EveryFormTest, EveryFormShowsWholeWhereverTheFramePlacesIt)
         GoToSubTab(sub);
         for (Node node : kAllNodes) {
             GoTo(node);
-            JudgeForms("prize tab " + std::to_string(sub) + " at the " + kNodeNames.at(node));
+            JudgeForms("prize tab " + std::to_string(sub) + " at the " + kNodeNames.at(node), node);
+            if (sub == 4 && node == Node::Event) {
+                ShowFirstRanking();
+                JudgeForms("the first ranking of prize tab 4", node);
+            }
         }
     }
     // The administration hides the tree: its five forms wherever it stands.
@@ -272,9 +363,11 @@ TEST_P(EveryFormTest, EveryFormShowsWholeWhereverTheFramePlacesIt)
     }
     for (const auto& [form, name] : kPictures)
         EXPECT_TRUE(judged.count(form)) << name << " was never placed";
+    for (const ColumnsOfTask& task : kColumnsInSight)
+        EXPECT_TRUE(tasksSeen.count(task.form)) << kPictures.at(task.form) << " was never placed at its task's node";
 }
 
-TEST_P(EveryFormTest, EveryDialogShowsWholeWhereTheProgramOpensIt)
+TEST_P(EveryFormTest, EveryDialogShowsWholeAndOpensItsHelpWhereTheProgramOpensIt)
 {
     platform::ScopedPrompter scoped(prompter);
     namespace R = results::MainFrmResources;
@@ -366,10 +459,86 @@ TEST_P(EveryFormTest, EveryDialogShowsWholeWhereTheProgramOpensIt)
         EXPECT_TRUE(dialogs.count(id)) << "dialog " << id << " was never judged";
 }
 
-TEST_P(EveryFormTest, EachFormPictured)
+// The pictures show the frame as it first opens, 800 x 600.
+class EveryFormPictureTest : public EveryFormTest {};
+
+// The drop-down lists of the choices a secretary picks from: every choice's
+// texts whole, whatever widths the list was drawn up with.
+struct DropDown {
+    const char* name;
+    int tab;
+    int subTab;
+    FormId form;
+    int grid;
+    int column;
+};
+const DropDown kDropDowns[] = {
+    {"entry's club", TAB_ENTRIES, 0, FORMID_START, CFormStart::IDC_GRID, 4},
+    {"entry's class", TAB_ENTRIES, 0, FORMID_START, CFormStart::IDC_GRID, 5},
+    {"entry's remarks", TAB_ENTRIES, 0, FORMID_START, CFormStart::IDC_GRID, 9},
+    {"class prize list's classes", TAB_PRIZE, 1, FORMID_PRIZE, CFormPrize::IDC_GRID, 1},
+    {"class prize list's kind", TAB_PRIZE, 1, FORMID_PRIZE, CFormPrize::IDC_GRID, 2},
+};
+
+TEST_P(EveryFormTest, EveryDropDownShowsItsChoicesWhole)
 {
-    if (!FirstSize())
-        GTEST_SKIP() << "the pictures show the first size";
+    for (const DropDown& d : kDropDowns) {
+        SCOPED_TRACE(d.name);
+        GoToTab(d.tab);
+        GoTo(d.tab == TAB_ENTRIES ? Node::Relay : Node::Event);
+        if (d.subTab > 0)
+            GoToSubTab(d.subTab);
+        CResForm* form = Frame().Panes().PlacedForm(d.form);
+        ASSERT_NE(form, nullptr);
+        auto* grid = dynamic_cast<CGridList*>(form->item(d.grid).widget());
+        ASSERT_NE(grid, nullptr);
+        auto* combo = dynamic_cast<CGridCombo*>(bvtest::OpenGridEditor(*grid, 0, d.column));
+        ASSERT_NE(combo, nullptr);
+        QTest::keyClick(combo, Qt::Key_Down);
+        ASSERT_TRUE(combo->List()->isVisible());
+        EXPECT_TRUE(bvtest::LaysOutWhole(combo->List(), Options()));
+        QTest::keyClick(combo, Qt::Key_Escape);
+        if (grid->EditorWindow())
+            QTest::keyClick(grid->EditorWindow(), Qt::Key_Escape);
+    }
+}
+
+// The print preview stands where the frame stood, no larger than the
+// screen: its page as wide as the window and the rest of it reached by
+// scrolling down; F1 in it opens the report form's page.
+TEST_P(EveryFormPictureTest, ThePrintPreviewFitsTheScreenAtThePagesWidth)
+{
+    platform::ScopedPrompter scoped(prompter);
+    GoToTab(TAB_REPORT);
+    GoTo(Node::Event);
+    CFormReport& report = Placed<CFormReport>(FORMID_REPORT);
+    report.item(int(CFormReport::IDC_KIND_FIRST) + kListParticipants).click();
+    report.item(CFormReport::IDC_VIEW).click();
+    platform::PrintPreview* preview = app->list.report.Preview();
+    ASSERT_NE(preview, nullptr) << testing::PrintToString(prompter.Log());
+    QApplication::processEvents();
+    EXPECT_TRUE(bvtest::LaysOutWhole(preview, Options()));
+    auto* pages = preview->findChild<QPrintPreviewWidget*>();
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->zoomMode(), QPrintPreviewWidget::FitToWidth);
+    auto* view = pages->findChild<QGraphicsView*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->verticalScrollBar()->isVisible()) << "the page's foot is reached by scrolling";
+    EXPECT_FALSE(view->horizontalScrollBar()->isVisible()) << "the page is as wide as the window";
+
+    help.requests.clear();
+    QTest::keyClick(view->viewport(), Qt::Key_F1);
+    EXPECT_EQ(help.requests, (bvtest::HelpLog{{CFormReport::IDD, platform::HELP_WINDOW_TOPIC}}));
+
+    fs::create_directories(BV_BINARY_DIR "/screens");
+    EXPECT_TRUE(preview->grab().save(BV_BINARY_DIR "/screens/bvres-800-preview.png"));
+    preview->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(Frame().isVisible());
+}
+
+TEST_P(EveryFormPictureTest, EachFormPictured)
+{
     fs::create_directories(BV_BINARY_DIR "/screens");
     for (const Picture& p : kPicturePlaces) {
         SCOPED_TRACE(kPictures.at(p.form));
@@ -381,6 +550,8 @@ TEST_P(EveryFormTest, EachFormPictured)
         if (p.subTab > 0)
             GoToSubTab(p.subTab);
         ASSERT_NE(Frame().Panes().PlacedForm(p.form), nullptr);
+        if (p.form == FORMID_RANK)
+            ShowFirstRanking();
         const std::string file = std::string(BV_BINARY_DIR "/screens/bvres-800-") + kPictures.at(p.form) + ".png";
         EXPECT_TRUE(Frame().grab().save(QString::fromStdString(file)));
     }
@@ -388,6 +559,8 @@ TEST_P(EveryFormTest, EachFormPictured)
 
 INSTANTIATE_TEST_SUITE_P(Screens, EveryFormTest,
                          testing::Values(ScreenSize{"FirstSize", {}}, ScreenSize{"Large", {1280, 1024}}),
+                         [](const testing::TestParamInfo<ScreenSize>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Screens, EveryFormPictureTest, testing::Values(ScreenSize{"FirstSize", {}}),
                          [](const testing::TestParamInfo<ScreenSize>& info) { return info.param.name; });
 
 }  // namespace everyformanddialogtest

@@ -2,11 +2,13 @@
 // BVRes started in a test's own folder, with a profile of its own, and forms
 // that note what the frame does to them: each initial update (with the id
 // the form had then) and each LoadData, in one log.
+#include "Eventually.h"
 #include "QtApp.h"
 #include "ScopedEnv.h"
 #include "TempFolder.h"
 
 #include "platform/files/ProfileStore.h"
+#include "results/exchange/BVResThread.h"
 #include "results/ui/BVResApp.h"
 #include "results/ui/MainFrm.h"
 #include "results/screens/frame/FormIds.h"
@@ -21,8 +23,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -124,6 +129,64 @@ protected:
     ScopedEnv config{"XDG_CONFIG_HOME", folder.Path() + "/cfg"};
     std::unique_ptr<results::CBVResApp> app = std::make_unique<results::CBVResApp>();
     FormLog forms;
+};
+
+// A worker whose job pass hangs until the test lets it go, so that the
+// frame's stop of it runs out of time. Let go, it ends as asked: the test
+// waits for that before its folder goes.
+class HangingWorker {
+public:
+    HangingWorker() = default;
+    HangingWorker(const HangingWorker&) = delete;
+    HangingWorker& operator=(const HangingWorker&) = delete;
+    // A test that failed before letting it go lets it go now.
+    ~HangingWorker() { Release(); }
+
+    // The frame the program makes, with this worker.
+    results::CBVResApp::FrameMaker Frame() const
+    {
+        return [state = m_state](results::CBVResApp& a) {
+            auto frame = std::make_unique<results::CMainFrame>(a);
+            frame->configureWorker = [state](results::CBVResThread& worker) {
+                state->worker = &worker;
+                worker.passMs = 5;
+                worker.onJobPass = [state](const results::JobReport&) {
+                    state->hanging = true;
+                    std::unique_lock lock(state->mutex);
+                    state->released.wait(lock, [&] { return state->release; });
+                };
+            };
+            return frame;
+        };
+    }
+    // Whether its job pass came and hangs now.
+    bool Hangs() const { return Eventually([this] { return m_state->hanging.load(); }); }
+    // Lets it go; whether it then ended.
+    bool ReleaseAndEnd()
+    {
+        Release();
+        // A worker the frame gave up on is kept for the program's life.
+        return Eventually([this] { return m_state->worker == nullptr || m_state->worker.load()->running == 0; });
+    }
+
+private:
+    void Release()
+    {
+        {
+            std::lock_guard lock(m_state->mutex);
+            m_state->release = true;
+        }
+        m_state->released.notify_all();
+    }
+
+    struct State {
+        std::atomic<bool> hanging{false};
+        std::atomic<results::CBVResThread*> worker{nullptr};
+        std::mutex mutex;
+        std::condition_variable released;
+        bool release = false;
+    };
+    std::shared_ptr<State> m_state = std::make_shared<State>();
 };
 
 // A frame that counts the refreshes its timer ran.

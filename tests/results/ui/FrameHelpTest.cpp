@@ -20,6 +20,8 @@
 #include "results/ui/dialogs/DlgVerify.h"
 #include "results/ui/dialogs/ResAboutDlg.h"
 #include "results/ui/exchange/DlgImpExp.h"
+#include "results/ui/forms/FormTab.h"
+#include "results/ui/forms/FormTree.h"
 #include "results/ui/registers/DlgClub.h"
 #include "results/ui/setup/DlgDefEvent.h"
 #include "results/ui/setup/DlgDefMain.h"
@@ -86,7 +88,8 @@ TEST_F(FrameHelpTest, HelpForThePlaceOnEachTabLevelAndSubTab)
         {"administration 2", {6, 1, 1, 2, 1}, 111},
         {"administration 3", {6, 1, 1, 3, 1}, 119},
         {"administration 4", {6, 1, 1, 4, 1}, 108},
-        {"administration 5: the first page", {6, 1, 1, 5, 1}, 0},
+        {"administration 5", {6, 1, 1, 5, 1}, 162},
+        {"administration 6: the first page", {6, 1, 1, 6, 1}, 0},
         {"exchange", {7, 1, 1, 4, 1}, 116},
         {"web", {8, 1, 1, 4, 1}, 159},
         {"no tab", {0, 1, 1, 4, 1}, 0},
@@ -160,6 +163,19 @@ TEST_F(FrameHelpFolderTest, TheProgramsHelpFolderOpensThePageOfThePlace)
 class FrameHelpPagesTest : public FrameFixture {
 protected:
     static constexpr const char* kInstalled = BV_BINARY_DIR "/results";
+
+    // F1 where the focus is in a form: on the control that takes it first.
+    static void PressF1In(QWidget* form)
+    {
+        QWidget* target = form;
+        for (QWidget* w : form->findChildren<QWidget*>())
+            if (w->isVisible() && w->focusPolicy() != Qt::NoFocus) {
+                target = w;
+                break;
+            }
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_F1);
+    }
 };
 
 TEST_F(FrameHelpPagesTest, EveryPlaceFormAndDialogHasItsPage)
@@ -216,14 +232,23 @@ res team . 1 Name=Lag Size=2 RowEvent1=1 RowSubEvent1=0x101
             opened.push_back(page);
             return true;
         };
-        // F1 on the frame asks for the place; F1 in a placed form for the form.
-        std::vector<uint32_t> topics{f.Help().HelpForPlace(0)};
+        // F1 on the frame asks for the place; F1 in a placed form for the
+        // form, but in a tab strip (the main one, a sub-tab strip) and in
+        // the tree, which choose the forms, for the place again.
+        const uint32_t placeTopic = f.Help().HelpForPlace(0);
+        std::vector<uint32_t> topics{placeTopic};
         QTest::keyClick(&f, Qt::Key_F1);
         for (CResForm* form : {f.Panes().UpperForm(), f.Panes().LowerForm()}) {
             if (!form)
                 continue;
-            topics.push_back(static_cast<uint32_t>(form->TemplateId()));
-            QTest::keyClick(form, Qt::Key_F1);
+            topics.push_back(dynamic_cast<CFormTab*>(form) ? placeTopic : static_cast<uint32_t>(form->TemplateId()));
+            PressF1In(form);
+        }
+        topics.push_back(placeTopic);
+        PressF1In(f.Panes().MainTab());
+        if (f.Panes().Tree()->isVisible()) {
+            topics.push_back(placeTopic);
+            PressF1In(f.Panes().Tree());
         }
         std::vector<std::string> expected;
         for (uint32_t topic : topics) {
@@ -235,7 +260,7 @@ res team . 1 Name=Lag Size=2 RowEvent1=1 RowSubEvent1=0x101
     }
     // Every page the frame's place table names was asked for.
     for (uint32_t topic : {103u, 104u, 115u, 106u, 107u, 109u, 110u, 150u, 113u, 114u, 155u, 121u, 157u, 165u, 112u,
-                           111u, 119u, 108u, 116u, 159u, 0u})
+                           111u, 119u, 108u, 162u, 116u, 159u, 0u})
         EXPECT_TRUE(asked.count(topic)) << topic;
 
     // F1 in a dialog asks for its template.

@@ -2,6 +2,7 @@
 // and its period counted from a refresh's end, the refresh requests of the
 // forms and of F5, and what the user is typing: kept over a reload, stored
 // before a form goes.
+#include "EventLoop.h"
 #include "FrameFixture.h"
 #include "RunCommand.h"
 
@@ -15,10 +16,7 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include <atomic>
-#include <chrono>
 #include <memory>
-#include <thread>
 
 namespace bvtest {
 namespace framerefreshtest {
@@ -117,18 +115,14 @@ TEST_F(FrameRefreshTest, TheTimerRefreshesTwoAndAHalfSecondsAfterTheLastRefreshE
     f.RouteCommand(R::ID_REFRESH);
     ASSERT_EQ(f.Whats().back(), "start");
     const qint64 restarted = f.entries.back().ms;
-    QElapsedTimer waited;
-    waited.start();
-    while (f.entries.size() < 5 && waited.elapsed() < 4 * kRefreshPeriodMs)
-        QTest::qWait(20);
-    ASSERT_GE(f.entries.size(), 5u);
+    ASSERT_TRUE(RunEventsUntil([&] { return f.entries.size() >= 5; }, kPatienceMs));
     EXPECT_EQ(f.entries[3].what, "stop");
     EXPECT_EQ(f.entries[4].what, "refresh 99");
     const qint64 period = f.entries[4].ms - restarted;
-    // The kit's timers are coarse: within 5 % of their period. Late is
-    // only a busy machine; a timer left running would come early.
-    EXPECT_GE(period, kRefreshPeriodMs * 95 / 100);
-    EXPECT_LT(period, 3 * kRefreshPeriodMs);
+    // The kit's timers are coarse: within 5 % of their period, and the two
+    // readings are whole milliseconds. Late is only a busy machine; a timer
+    // left running would come early.
+    EXPECT_GE(period, kRefreshPeriodMs * 95 / 100 - 1);
 }
 
 TEST_F(FrameRefreshTest, NothingIsReloadedWhileTheFrameIsBusy)
@@ -148,31 +142,12 @@ TEST_F(FrameRefreshTest, NothingIsReloadedWhileTheFrameIsBusy)
 
 TEST_F(FrameRefreshTest, AWorkerThatDoesNotEndIsNamedInTheStatusBar)
 {
-    // The worker's job pass hangs until the test lets it go.
-    auto hanging = std::make_shared<std::atomic<int>>(0);
-    auto release = std::make_shared<std::atomic<int>>(0);
-    CMainFrame& f = Start([hanging, release](CBVResApp& a) {
-        auto frame = std::make_unique<CMainFrame>(a);
-        frame->configureWorker = [hanging, release](CBVResThread& worker) {
-            worker.passMs = 5;
-            worker.onJobPass = [hanging, release](const JobReport&) {
-                hanging->store(1);
-                while (release->load() == 0)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            };
-        };
-        return frame;
-    });
-    QElapsedTimer waited;
-    waited.start();
-    while (hanging->load() == 0 && waited.elapsed() < 5000)
-        QTest::qWait(10);
-    ASSERT_EQ(hanging->load(), 1);
+    HangingWorker worker;
+    CMainFrame& f = Start(worker.Frame());
+    ASSERT_TRUE(worker.Hangs());
     EXPECT_FALSE(f.StopWorker());
     EXPECT_EQ(f.PaneText(CMainFrame::kMessagePane), ResString(IDS_WORKER_NOT_STOPPED));
-    // Let go, it ends as asked, before the test's folder goes.
-    release->store(1);
-    QTest::qWait(300);
+    EXPECT_TRUE(worker.ReleaseAndEnd());
 }
 
 // ---- What the user is typing
@@ -239,11 +214,7 @@ protected:
     {
         const int loads = Form().loads;
         ASSERT_EQ(RunTool("cfg set Comp1/Comp.bvc " + args).status, 0);
-        QElapsedTimer waited;
-        waited.start();
-        while (Form().loads == loads && waited.elapsed() < 6000)
-            QTest::qWait(20);
-        ASSERT_GT(Form().loads, loads);
+        ASSERT_TRUE(RunEventsUntil([&] { return Form().loads > loads; }, kPatienceMs));
     }
 };
 

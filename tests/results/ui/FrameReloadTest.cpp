@@ -2,12 +2,14 @@
 // which placed forms a refresh reloads, per level and tab, the title, the
 // exchange pane, and a name being typed while another program writes.
 #include "FrameFixture.h"
+#include "LayoutCheck.h"
 #include "RunCommand.h"
 
 #include "foundation/files/ConfigItem.h"
 #include "platform/system/Codepage.h"
 #include "results/data/CompetitionItems.h"
 #include "results/ui/base/MainFrmResources.h"
+#include "results/ui/forms/FormTab.h"
 #include "results/ui/forms/FormTree.h"
 
 #include <QElapsedTimer>
@@ -165,6 +167,15 @@ TEST_F(FrameReloadTest, TheSetUpWithTheTreeOpenAsItShows)
     StoreProfile({{"Tab", 4}, {"TreeLevel", 4}, {"Event", 1}, {"Day", 1}, {"Relay", 2}});
     CMainFrame& f = Start();
     Activate();
+    // Relay 2 in the tree: its event's form above its own, both whole.
+    EXPECT_EQ(f.Panes().MainTab()->SelectedTab(), TAB_SETUP);
+    EXPECT_TRUE(f.Panes().Tree()->isVisible());
+    ASSERT_NE(f.Panes().UpperForm(), nullptr);
+    ASSERT_NE(f.Panes().LowerForm(), nullptr);
+    EXPECT_EQ(f.Panes().UpperForm()->GetFormId(), FORMID_DEFEVENT);
+    EXPECT_EQ(f.Panes().LowerForm()->GetFormId(), FORMID_DEFRELAY);
+    EXPECT_TRUE(bvtest::LaysOutWhole(f.Panes().UpperForm()));
+    EXPECT_TRUE(bvtest::LaysOutWhole(f.Panes().LowerForm()));
     std::filesystem::create_directories(BV_BINARY_DIR "/screens");
     EXPECT_TRUE(f.grab().toImage().save(BV_BINARY_DIR "/screens/bvres-tab4-tree.png"));
 }

@@ -24,15 +24,11 @@
 #include "results/ui/setup/DlgDefEvent.h"
 #include "results/ui/setup/DlgDefMain.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 
-#include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <memory>
-#include <thread>
 
 namespace bvtest {
 namespace frameswitchtest {
@@ -173,25 +169,9 @@ TEST_F(FrameSwitchTest, ASwitchAnsweredNoOrCancelledChangesNothing)
 // competition under the new one: the switch waits for another try.
 TEST_F(FrameSwitchTest, AWorkerThatDoesNotStopKeepsTheCompetitionOpen)
 {
-    auto hanging = std::make_shared<std::atomic<int>>(0);
-    auto release = std::make_shared<std::atomic<int>>(0);
-    CMainFrame& f = Start([hanging, release](CBVResApp& a) {
-        auto frame = std::make_unique<CMainFrame>(a);
-        frame->configureWorker = [hanging, release](CBVResThread& worker) {
-            worker.passMs = 5;
-            worker.onJobPass = [hanging, release](const JobReport&) {
-                hanging->store(1);
-                while (release->load() == 0)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            };
-        };
-        return frame;
-    });
-    QElapsedTimer waited;
-    waited.start();
-    while (hanging->load() == 0 && waited.elapsed() < 5000)
-        QTest::qWait(10);
-    ASSERT_EQ(hanging->load(), 1);
+    HangingWorker worker;
+    CMainFrame& f = Start(worker.Frame());
+    ASSERT_TRUE(worker.Hangs());
     const int tab = Ctx(kCtxTab);
     driver.Next(D::IDD, Choose(2));
     prompter.AnswerMessage(platform::IDYES);
@@ -201,9 +181,7 @@ TEST_F(FrameSwitchTest, AWorkerThatDoesNotStopKeepsTheCompetitionOpen)
     EXPECT_EQ(Ctx(kCtxTab), tab);
     EXPECT_EQ(f.PaneText(CMainFrame::kMessagePane), ResString(IDS_WORKER_NOT_STOPPED));
     EXPECT_FALSE(fs::exists(fs::symlink_status("print.lnk")));
-    // Let go, it ends as asked, before the test's folder goes.
-    release->store(1);
-    QTest::qWait(300);
+    EXPECT_TRUE(worker.ReleaseAndEnd());
 }
 
 // The find and data check dialogs list places of the competition left: they

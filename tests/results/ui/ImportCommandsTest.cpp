@@ -212,7 +212,7 @@ TEST_F(FrameImportTest, TheWarningsAskWhetherToGoOn)
         const std::string path = ImportFile(std::string("Bane;12.06.2027;08:00;1;") + c.row + "\r\n");
         prompter.AnswerFile(path).AnswerMessage(c.answer);
         Answer("Bane", 0);
-        std::vector<std::string> told = {Chosen(path), Box(c.question, "None", "YesNo", c.answer)};
+        std::vector<std::string> told = {Chosen(path), Box(c.question, "Question", "YesNo", c.answer)};
         if (c.answer == platform::IDYES)
             told.push_back(Summary(c.stored ? 1 : 0, c.stored ? 0 : 1));
         f.Import().ImportShooters();
@@ -325,7 +325,7 @@ TEST_F(FrameImportTest, RowsTheirFieldsCannotHoldAreCountedInTheSummaryAndNoForm
     const std::string summary = Summary(3, static_cast<int>(logged.size()));
     f.Import().ImportShooters();
     EXPECT_EQ(prompter.Log(), (std::vector<std::string>{
-                                  Chosen(path), Box(IDS_IMPORT_TARGET_OUTSIDE, "None", "YesNo", platform::IDYES),
+                                  Chosen(path), Box(IDS_IMPORT_TARGET_OUTSIDE, "Question", "YesNo", platform::IDYES),
                                   summary}));
     EXPECT_EQ(summary, Said(platform::Ansi("Importen er ferdig: 3 rader er lagret, 14 rader er ikke importert.\n"
                                            "Grunnen til hver rad som ikke er importert, står i loggen ") +

@@ -1,6 +1,7 @@
 // BVRes's main frame: the forms it places by tab, tree level and sub-tab,
 // the window's place kept in the profile, and the commands that act.
 #include "FrameFixture.h"
+#include "LayoutCheck.h"
 #include "ModalDriver.h"
 #include "RunCommand.h"
 
@@ -241,10 +242,15 @@ TEST_F(MainFrameTest, OnlyTheCommandsThatActNowAreEnabled)
         EXPECT_FALSE(f.QueryCommand(id).enabled) << id;
 }
 
+// The picture: the organiser's form under the administration strip, whole.
 TEST_F(MainFrameTest, TheAdministrationScreenAsItShows)
 {
     CMainFrame& f = Start();
     Activate();
+    EXPECT_EQ(f.Panes().MainTab()->SelectedTab(), TAB_ADMIN);
+    EXPECT_EQ(FormIdOf(f.Panes().UpperForm()), FORMID_ADMTAB);
+    ASSERT_EQ(FormIdOf(f.Panes().LowerForm()), FORMID_ADMUSER);
+    EXPECT_TRUE(bvtest::LaysOutWhole(f.Panes().LowerForm()));
     std::filesystem::create_directories(BV_BINARY_DIR "/screens");
     EXPECT_TRUE(f.grab().toImage().save(BV_BINARY_DIR "/screens/bvres-tab6.png"));
 }

@@ -43,6 +43,7 @@ public:
     }
     results::CBusyGate* BusyGate() override { return &busy; }
     void ChooseCompetition() override { ++competitionChoices; }
+    void OpenCompetition(int number) override { competitionsOpened.push_back(number); }
 
     results::CCompetition comp;
     results::CDataClub clubs;
@@ -56,6 +57,7 @@ public:
     bool workerStopped = true;
     int workerStops = 0;
     int competitionChoices = 0;
+    std::vector<int> competitionsOpened;
 };
 
 }  // namespace bvtest

@@ -1,6 +1,7 @@
 // A display set up only through the settings pages, then shown by BVVis
 // --render: the targets, the panels and the colours as set up. And the
 // screenshots of the five pages.
+#include "LayoutCheck.h"
 #include "ScopedEnv.h"
 #include "ConfigDialogFixture.h"
 #include "tests/display/ui/RenderFixture.h"
@@ -76,9 +77,11 @@ protected:
         ASSERT_EQ(prof.Grid().GetItemCount(), 2);
         EXPECT_EQ(prompter.Unanswered(), 0) << ::testing::PrintToString(prompter.Log());
     }
+    // The page as its picture shows it, judged whole first.
     void Screenshot(const std::string& name)
     {
         QApplication::processEvents();
+        EXPECT_TRUE(bvtest::LaysOutWhole(dlg.get())) << name;
         QImage shot = dlg->grab().toImage();
         std::filesystem::create_directories(BV_BINARY_DIR "/screens");
         ASSERT_TRUE(shot.save(QString::fromStdString(std::string(BV_BINARY_DIR "/screens/") + name)));

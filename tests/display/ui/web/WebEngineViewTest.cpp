@@ -1,7 +1,7 @@
 // The HTML view on the real browser engine: a local page that refreshes
 // itself into a second one, as an HTML picture of a slide show does. Runs
 // under a virtual X server; a sandbox where the engine cannot start at all
-// skips it and says why.
+// skips it and says why, except in a CI run, where that is a failure.
 #include "tests/support/EventLoop.h"
 #include <QApplication>
 #include <QElapsedTimer>
@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 
+#include "RunCommand.h"
 #include "TempFolder.h"
 #include "display/ui/FormHtml.h"
 #include "platform/ui/KitFont.h"
@@ -69,6 +70,8 @@ TEST_F(WebEngineViewTest, APageThatRefreshesItselfShowsTheNextPage)
     view.Navigate(".\\start.htm");
     if (!RunUntil([&] { return !loads.empty(); }, 30000) || !loads.front().second) {
         platform::SetHtmlPaneMaker(nullptr);
+        if (bvtest::InCi())
+            FAIL() << "the browser engine did not start (no page loaded in 30 s)";
         GTEST_SKIP() << "the browser engine did not start in this sandbox (no page loaded in 30 s)";
     }
     EXPECT_EQ(view.Pane().LoadedPage(), folder.Path() + "/start.htm");

@@ -1,6 +1,7 @@
 // The grid on screen, in a dialog of the window kit: key strokes and clicks
 // go in through the window system, as the user makes them, and the dialog's
 // log of the grid's messages comes out.
+#include "LayoutCheck.h"
 #include "QtApp.h"
 
 #include "foundation/grid/GridComboCore.h"
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace bvtest {
@@ -188,7 +190,10 @@ TEST_F(GridListTest, DoubleClickOpensTheChoiceAndItsListIsClickable)
     CGridComboList* list = combo->List();
     ASSERT_TRUE(list->isVisible());
     EXPECT_GE(list->geometry().top(), combo->mapToGlobal(QPoint(0, combo->height())).y());
-    EXPECT_EQ(list->width(), 120);
+    // Its one column as wide as it was asked for in the kit's font, inside
+    // the list's frame.
+    EXPECT_EQ(list->ColumnWidth(1), platform::ScaledWidth(list, 120));
+    EXPECT_EQ(list->width(), std::max(list->ColumnWidth(1) + 2, combo->width()));
 
     // The fourth choice is taken and the list closes; the focus stays.
     QTest::mouseClick(list, Qt::LeftButton, Qt::NoModifier, QPoint(20, list->ItemTop(3) + 3));
@@ -205,6 +210,29 @@ TEST_F(GridListTest, DoubleClickOpensTheChoiceAndItsListIsClickable)
     QPointer<CGridCombo> gone(combo);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(gone.isNull());
+}
+
+// A choice longer than the width its list column was asked for widens the
+// column: every choice shows whole, none ends in an ellipsis.
+TEST_F(GridListTest, ADroppedListIsAsWideAsItsLongestChoice)
+{
+    CGridColumn& classes = *grid().Column(2);
+    classes.m_listWidths[0] = 10;  // the codes too, asked narrower than "5"
+    classes.m_listWidths[1] = 30;
+    classes.m_texts[3] = "Charlotte Amalie Veteran";
+    Click(1, 2);
+    Click(1, 2);
+    auto* combo = dynamic_cast<CGridCombo*>(Focus());
+    ASSERT_NE(combo, nullptr);
+    Press(Qt::Key_Down);
+    CGridComboList* list = combo->List();
+    ASSERT_TRUE(list->isVisible());
+    const QFontMetrics metrics = list->fontMetrics();
+    EXPECT_GE(list->ColumnWidth(1), metrics.horizontalAdvance("Charlotte Amalie Veteran") + CGridComboList::kTextInset);
+    EXPECT_GE(list->ColumnWidth(0), metrics.horizontalAdvance("5") + CGridComboList::kTextInset);
+    EXPECT_GE(list->width(), list->ColumnWidth(0) + list->ColumnWidth(1) + 2);
+    EXPECT_TRUE(bvtest::LaysOutWhole(list));
+    Press(Qt::Key_Escape);
 }
 
 TEST_F(GridListTest, ClickElsewhereInTheGridEndsTheEditFirst)
@@ -328,6 +356,45 @@ TEST_F(GridListTest, ColumnsAreNeverNarrowerThanTheirHeadingsAndTexts)
 
 // A click on a header reaches the owner with the column and the grid's id;
 // the rows, the current cell and the widths stay as they were.
+// A grid whose widths follow what it shows: each column as wide as its
+// heading whatever width it was given, wider for a longer text, hidden and
+// shown again as wide as its heading; a column of a grid that keeps the
+// widths given comes back at that width.
+TEST_F(GridListTest, ColumnsByContentAreAsWideAsTheirHeadingsAndTexts)
+{
+    CGridList& g = grid();
+    while (g.GetColumnCount() > 0)
+        g.DeleteColumn(0);
+    g.DeleteAllItems();
+    g.m_widthsByContent = true;
+    g.InsertColumn(0, "Skive", GridAlign::Right, 40);
+    g.InsertColumn(1, "Navn", GridAlign::Left, 160);
+    g.InsertColumn(2, "Bib Nr", GridAlign::Right, 0);
+    const int skive = g.GetColumnWidth(0);
+    const int name = g.GetColumnWidth(1);
+    const QFontMetrics headings = g.findChild<QHeaderView*>()->fontMetrics();
+    EXPECT_GE(skive, headings.horizontalAdvance("Skive"));
+    EXPECT_LT(skive, platform::ScaledWidth(&g, 40));
+    EXPECT_LT(name, platform::ScaledWidth(&g, 160));
+    EXPECT_EQ(g.GetColumnWidth(2), 0);
+
+    g.InsertItem(0, "1");
+    g.SetItemText(0, 1, "Kristoffer Bj\xF8rnstad-Hansen");
+    EXPECT_GE(g.GetColumnWidth(1), g.fontMetrics().horizontalAdvance(QString::fromUtf8("Kristoffer Bjørnstad-Hansen")) + 10);
+    g.ShowColumn(2, 50);
+    EXPECT_GE(g.GetColumnWidth(2), headings.horizontalAdvance("Bib Nr"));
+    EXPECT_LT(g.GetColumnWidth(2), platform::ScaledWidth(&g, 50));
+    const int widened = g.GetColumnWidth(1);
+    g.ShowColumn(1, 160);
+    EXPECT_EQ(g.GetColumnWidth(1), widened) << "a shown column keeps its width";
+    g.ShowColumn(1, 0);
+    EXPECT_EQ(g.GetColumnWidth(1), 0);
+
+    g.m_widthsByContent = false;
+    g.ShowColumn(1, 160);
+    EXPECT_EQ(g.GetColumnWidth(1), platform::ScaledWidth(&g, 160));
+}
+
 TEST_F(GridListTest, HeaderClickReachesTheOwner)
 {
     Click(1, 1);

@@ -5,6 +5,7 @@
 // stick deleted after a question, never those of the exchange folder; the
 // folder chosen last remembered by names and results, not by delete.
 #include "tests/range/dialogs/DialogRange.h"
+#include "LayoutCheck.h"
 
 #include "foundation/files/ConfigItem.h"
 #include "foundation/settings/RangeSettings.h"
@@ -197,12 +198,16 @@ TEST_F(MediaDialogTest, DeleteOnTheMediumAsksAndSparesTheExchangeFolder)
     EXPECT_EQ(MediaPath(), "C:\\last");
 }
 
-TEST_F(MediaDialogTest, Screenshot)
+// The dialog as its picture shows it: the active relay's results ticked
+// away, the relay to choose shown, every control whole.
+TEST_F(MediaDialogTest, TheDialogShowsWholeWithTheRelayToChoose)
 {
     StartWith(0);
     auto d = Open();
     d->item(M::IDC_ACTIVE).click();
     QCoreApplication::processEvents();
+    EXPECT_TRUE(d->item(M::IDC_RELAY).visible());
+    EXPECT_TRUE(bvtest::LaysOutWhole(d.get()));
     std::filesystem::create_directories(BV_BINARY_DIR "/screens");
     ASSERT_TRUE(d->grab().toImage().save(BV_BINARY_DIR "/screens/media.png", "PNG"));
 }

@@ -5,6 +5,7 @@
 // that cannot be made; lane 100; the screen.
 #include "tests/range/dialogs/DialogRange.h"
 #include "GridDriver.h"
+#include "LayoutCheck.h"
 
 #include "foundation/files/BVFileEx.h"
 #include "range/ui/dialogs/DlgName.h"
@@ -183,7 +184,9 @@ TEST_F(NamesDialogTest, LaneHundredIsEditedLikeTheOthers)
     EXPECT_EQ(Names(), "1\t0\t0\t\t\t\t\t0\n");
 }
 
-TEST_F(NamesDialogTest, Screenshot)
+// The dialog as its picture shows it: the names typed in their cells,
+// every control whole.
+TEST_F(NamesDialogTest, TheDialogShowsWholeWithTheTypedNames)
 {
     StartRange();
     auto d = Open(1);
@@ -198,6 +201,11 @@ TEST_F(NamesDialogTest, Screenshot)
     Grid().m_currentRow = 1;
     Grid().SelectRow(1, 1);
     QCoreApplication::processEvents();
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(Cell(row, Col::kColName), names[row]);
+        EXPECT_EQ(Cell(row, Col::kColClub), clubs[row]);
+    }
+    EXPECT_TRUE(bvtest::LaysOutWhole(d.get()));
     std::filesystem::create_directories(BV_BINARY_DIR "/screens");
     ASSERT_TRUE(d->grab().toImage().save(BV_BINARY_DIR "/screens/names.png", "PNG"));
 }

@@ -3,6 +3,7 @@
 // Enter, help, and the picture of the screen.
 #include "tests/range/setup/SetupFixture.h"
 
+#include "LayoutCheck.h"
 #include "ModalDriver.h"
 
 #include "foundation/settings/CompSettings.h"
@@ -15,6 +16,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -264,7 +266,9 @@ TEST_F(DlgCompTest, F1AsksForTheDialogsTopic)
     EXPECT_EQ(help.requests, (std::vector<std::pair<uint32_t, int>>{{132, 2}}));
 }
 
-TEST_F(DlgCompTest, Screenshot)
+// The dialog as its picture shows it: each competition's row, the chosen
+// one selected, every control whole.
+TEST_F(DlgCompTest, TheDialogShowsEachCompetitionsRowWhole)
 {
     const char* const rows[][4] = {
         {"8", "Club championship", "14.09.2024", "Autumn, 15 m indoor"},
@@ -281,7 +285,18 @@ TEST_F(DlgCompTest, Screenshot)
     }
     auto dlg = Dialog();
     Run(*dlg, [&] {
-        dlg->item(CDlgComp::IDC_LIST).choose(RowOf(*dlg, "Comp09"));
+        platform::Control list = dlg->item(CDlgComp::IDC_LIST);
+        list.choose(RowOf(*dlg, "Comp09"));
+        for (const auto& r : rows) {
+            const int row = RowOf(*dlg, "Comp" + std::string(std::strlen(r[0]) < 2 ? "0" : "") + r[0]);
+            SCOPED_TRACE(row);
+            ASSERT_GE(row, 0);
+            EXPECT_EQ(list.itemText(row, 1), r[1]);
+            EXPECT_EQ(list.itemText(row, 2), r[2]);
+            EXPECT_EQ(list.itemText(row, 5), r[3]);
+        }
+        EXPECT_EQ(list.selection(), RowOf(*dlg, "Comp09"));
+        EXPECT_TRUE(bvtest::LaysOutWhole(dlg.get()));
         SaveScreen(*dlg, "comp-choice.png");
         dlg->item(CDlgComp::IDC_CANCEL).click();
     });

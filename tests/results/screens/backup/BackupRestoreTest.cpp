@@ -221,16 +221,17 @@ TEST_F(BackupRestoreTest, OnlyACompetitionsFolderIsReplaced)
 {
     struct Case {
         const char* name;
-        bool competition;
+        int competition;  // 0: none
         bool plain;
     } cases[] = {
-        {"Comp7", true, true},    {"comp99", true, true},   {"COMP1", true, true},     {"Comp0", false, true},
-        {"Comp100", false, true}, {"Comp07", false, true},  {"Comp", false, true},     {"Comp7a", false, true},
-        {"Common", false, true},  {"backup", false, true},  {"Felles", false, true},   {"", false, false},
-        {".", false, false},      {"..", false, false},     {"a\\b", false, false},    {"C:x", false, false},
+        {"Comp7", 7, true},    {"comp99", 99, true}, {"COMP1", 1, true},  {"Comp0", 0, true},   {"Comp100", 0, true},
+        {"Comp07", 0, true},   {"Comp", 0, true},    {"Comp7a", 0, true}, {"Common", 0, true},  {"backup", 0, true},
+        {"Felles", 0, true},   {"", 0, false},       {".", 0, false},     {"..", 0, false},     {"a\\b", 0, false},
+        {"C:x", 0, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(IsCompetitionFolderName(c.name), c.competition) << c.name;
+        EXPECT_EQ(CompetitionOfFolderName(c.name), c.competition) << c.name;
+        EXPECT_EQ(IsCompetitionFolderName(c.name), c.competition != 0) << c.name;
         EXPECT_EQ(IsPlainFolderName(c.name), c.plain) << c.name;
     }
 }

@@ -41,6 +41,11 @@ TEST(EntrySavePlan, TheRowDecidesWhatIsWritten)
          {.newStart = 7, .oldStart = 7, .name = "Ola", .loadedName = "Ola", .club = 3, .loadedClub = 3, .classNr = 1,
           .known = 7},
          A::Update, 7, false, false, false, S::Updated},
+        // The club typed over is another shooter of the same name: not the
+        // row's own shooter to update in place.
+        {"same number, same name, other club",
+         {.newStart = 7, .oldStart = 7, .name = "Ola", .loadedName = "Ola", .club = 4, .loadedClub = 3, .classNr = 1},
+         A::Ask, 0, false, false, false, S::None},
         {"known name typed over another",
          {.newStart = 7, .oldStart = 7, .name = "Kari", .loadedName = "Ola", .club = 3, .loadedClub = 3, .known = 9},
          A::TakeKnown, 9, true, false, true, S::FoundKnown},

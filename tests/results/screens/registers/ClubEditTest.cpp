@@ -54,13 +54,6 @@ TEST_F(ClubEditTest, ATypedNumberIsTakenZeroOutsideSixteenBitsOrAccepted)
         EXPECT_EQ(CheckClubNumber(reg, TypedClubNumber(c.typed), c.own), c.expected) << c.typed << " own " << c.own;
 }
 
-TEST_F(ClubEditTest, TheProposedNumberIsTheFirstFreeFromNineThousand)
-{
-    EXPECT_EQ(FirstFreeClubNumber(reg), 9002);
-    reg.LoadClubs(2);
-    EXPECT_EQ(FirstFreeClubNumber(reg), 9000);
-}
-
 TEST_F(ClubEditTest, AClubIsFoundInItsRecordAndRewrittenThereUnderANewKey)
 {
     const int record = FindClubRecord(reg, 9001);
@@ -79,7 +72,6 @@ TEST_F(ClubEditTest, AClubIsFoundInItsRecordAndRewrittenThereUnderANewKey)
     reg.LoadClubs(1);
     EXPECT_EQ(FindClubRecord(reg, 9500), record);
     EXPECT_EQ(FindClubRecord(reg, 9001), 0);
-    EXPECT_EQ(FirstFreeClubNumber(reg), 9001);
     ClubRecord back;
     ASSERT_EQ(reg.Get(&back, 9500, CDataClub::kClubByKey), 0);
     EXPECT_EQ(FieldsOf(back).text[kClubNumber], "9500");

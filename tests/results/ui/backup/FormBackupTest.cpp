@@ -5,6 +5,7 @@
 // restore stops short, each with the frame's busy gate held while it works,
 // every hostile or damaged archive refused whole before anything is touched,
 // and registers that another program changed since the program loaded them.
+#include "LayoutCheck.h"
 #include "QtApp.h"
 #include "RunCommand.h"
 #include "TempFolder.h"
@@ -289,6 +290,8 @@ TEST_F(FormBackupTest, AMemberThatCannotBeReadIsReportedAndNoArchiveIsLeft)
     EXPECT_EQ(Listing(".\\backup"), "");
 }
 
+// Yes to "Vil du aktivere importert stevne?" opens the competition restored:
+// the one of the folder it went into, with no choice to make.
 TEST_F(FormBackupTest, RestoreWithYesGoesIntoTheFirstFreeFolderUnderTheGate)
 {
     Open(1);
@@ -311,7 +314,8 @@ TEST_F(FormBackupTest, RestoreWithYesGoesIntoTheFirstFreeFolderUnderTheGate)
     Click(F::IDC_IMPORT);
     EXPECT_EQ(prompter.busy, (std::vector<bool>{true, true, false}));
     EXPECT_TRUE(SameCompetitionFiles("Comp1", "Comp12"));
-    EXPECT_EQ(host.competitionChoices, 1);
+    EXPECT_EQ(host.competitionChoices, 0);
+    EXPECT_EQ(host.competitionsOpened, std::vector<int>{12});
     // The chooser opens in the program's backup folder, named in full.
     std::string full = platform::Utf8ToCp1252(fs::current_path().string()) + "/backup/*.zip";
     std::replace(full.begin(), full.end(), '/', '\\');
@@ -329,10 +333,14 @@ TEST_F(FormBackupTest, RestoreWithNoGoesBackIntoTheOpenCompetitionWhichIsClosedA
     host.comp.RefreshEvents();
     ASSERT_EQ(host.comp.GetEvent(1), nullptr);
 
-    prompter.AnswerFile(".\\backup\\Comp7.zip").AnswerMessage(platform::IDNO).AnswerMessage(platform::IDNO);
+    prompter.AnswerFile(".\\backup\\Comp7.zip").AnswerMessage(platform::IDNO).AnswerMessage(platform::IDYES);
     Click(F::IDC_IMPORT);
     EXPECT_EQ(TakePrompts(), (std::vector<std::string>{Chosen(".\\backup\\Comp7.zip"), Question(kNewFolder, 7),
-                                                       Question(kActivate, 7)}));
+                                                       Question(kActivate, 6)}));
+    // Yes: the competition restored is the one open, opened again (the
+    // frame does nothing more for the number of the open one).
+    EXPECT_EQ(host.competitionsOpened, std::vector<int>{7});
+    EXPECT_EQ(host.competitionChoices, 0);
     EXPECT_EQ(ReadItem(host.comp.Comp(), CompItems::EventInUse(1)), 1);
     EXPECT_NE(host.comp.GetEvent(1), nullptr);
     EXPECT_EQ(host.comp.competition, 7);
@@ -351,9 +359,12 @@ TEST_F(FormBackupTest, TheCommonRegistersRestoredWithNoLeaveAnEmptyFolderOfTheAr
     fs::remove("Common/Person.BVD");
     ASSERT_EQ(RunTool("batch registers.txt").status, 0);
 
-    prompter.AnswerFile(".\\backup\\Felles.zip").AnswerMessage(platform::IDNO).AnswerMessage(platform::IDNO);
+    prompter.AnswerFile(".\\backup\\Felles.zip").AnswerMessage(platform::IDNO).AnswerMessage(platform::IDYES);
     Click(F::IDC_IMPORT);
     EXPECT_EQ(TakePrompts().size(), 3u);
+    // Registers alone restore no competition: Yes leaves the choice to the user.
+    EXPECT_TRUE(host.competitionsOpened.empty());
+    EXPECT_EQ(host.competitionChoices, 1);
     EXPECT_TRUE(fs::is_directory("Felles"));
     EXPECT_EQ(Listing(".\\Felles"), "");
     const ToolRun persons = RunTool("res persons list . 1");
@@ -452,6 +463,8 @@ link = zipfile.ZipInfo('Comp.bvc')
 link.create_system = 3
 link.external_attr = 0o120777 << 16
 make('symlink', [(link, b'/etc/passwd')] + [(i.filename, d) for i, d in entries if i.filename != 'Comp.bvc'])
+# The competition's files without its settings.
+make('nosettings', [(i.filename, d) for i, d in entries if i.filename.lower() != 'comp.bvc'])
 # The second entry's data damaged after the archive was made.
 make('checksum', [(i.filename, d) for i, d in entries])
 z = zipfile.ZipFile('checksum/Comp7.zip'); second = z.infolist()[1]; z.close()
@@ -492,6 +505,7 @@ open('real/Comp7.zip', 'wb').write(b)
         {"checksum", TextRestoreWhyDamaged(second)},
         {"notrecord", TextRestoreWhyNotDataFile("Comp.bvc")},
         {"symlink", TextRestoreWhySpecial("Comp.bvc")},
+        {"nosettings", TextRestoreWhyNoCompetitionFile()},
         {"declared", TextRestoreWhyTooLarge(second)},
         {"real", TextRestoreWhyDamaged(second)},
     };
@@ -625,6 +639,7 @@ TEST_F(FormBackupTest, TheFormOnTheScreen)
     Click(F::IDC_COMPETITION);
     form->resize(640, 300);
     form->show();
+    EXPECT_TRUE(bvtest::LaysOutWhole(form.get()));
     std::filesystem::create_directories(BV_BINARY_DIR "/screens");
     EXPECT_TRUE(form->grab().toImage().save(BV_BINARY_DIR "/screens/bvres-backup.png"));
 }

@@ -1,11 +1,13 @@
 // The backup form in BVRes's frame, on competition 7 of the lists fixture:
 // while it backs up or restores, the frame's gate keeps the refresh and the
 // worker away from the files, and a restore into the open competition
-// leaves the frame on the competition as restored, its tree included; a
-// restore after another program changed the registers brings them back.
+// leaves the frame on the competition as restored, its tree included, and
+// one into a new folder opens it when asked to; a restore after another
+// program changed the registers brings them back.
 #include "tests/results/lists/FixtureFolder.h"
 #include "tests/results/ui/FrameFixture.h"
 
+#include "EventLoop.h"
 #include "RunCommand.h"
 
 #include "platform/files/FileSystem.h"
@@ -75,13 +77,11 @@ protected:
         const std::vector<int32_t> path(keys);
         return app->Frame()->Panes().Tree()->FindNode(path) != 0;
     }
-    // Waits (at most 5 s) until the worker has made `more` job passes more.
+    // Whether the worker makes `more` job passes more.
     bool PassesGoOn(int more)
     {
         const int from = passes->load();
-        for (int waited = 0; waited < 5000 && passes->load() < from + more; waited += 10)
-            QTest::qWait(10);
-        return passes->load() >= from + more;
+        return RunEventsUntil([&] { return passes->load() >= from + more; }, kPatienceMs);
     }
 
     WatchingPrompter prompter;
@@ -99,22 +99,25 @@ TEST_F(FrameBackupTest, NoWorkerPassWhileTheExportHoldsTheGate)
     TempFolder::Write("Comp7/Res9.bvd", "");
     std::filesystem::resize_file("Comp7/Res9.bvd", 3ull << 30);
     int done = -1;
-    int refused = -1;
+    bool refused = false;
     bool busy = false;
     prompter.onMessage = [&](const std::string&) {
         busy = Frame().Busy().IsBusy();
+        // Once the gate has turned a pass away, none that began before is
+        // still under way: between that and two more turned away, no pass.
+        int skippedBefore = skipped->load();
+        refused = Eventually([&] { return skipped->load() > skippedBefore; });
         const int before = passes->load();
-        const int skippedBefore = skipped->load();
-        QTest::qWait(300);
+        skippedBefore = skipped->load();
+        refused = refused && Eventually([&] { return skipped->load() >= skippedBefore + 2; });
         done = passes->load() - before;
-        refused = skipped->load() - skippedBefore;
     };
     prompter.AnswerMessage(platform::IDOK);
     form->item(F::IDC_COMPETITION).click();
     form->item(F::IDC_EXPORT).click();
     EXPECT_TRUE(busy);
+    EXPECT_TRUE(refused);
     EXPECT_EQ(done, 0);
-    EXPECT_GT(refused, 0);
     EXPECT_TRUE(PassesGoOn(2));
 }
 
@@ -158,6 +161,26 @@ TEST_F(FrameBackupTest, ARestoreIntoTheOpenCompetitionClosesItAndTheTreeShowsThe
     EXPECT_EQ(Frame().windowTitle().toStdString(), title);
     EXPECT_NE(Frame().Workers().Worker(), nullptr);
     EXPECT_TRUE(PassesGoOn(2));
+}
+
+// Restored into the first free folder, Yes to "Vil du aktivere importert
+// stevne?" opens that competition at once on the set-up tab, with no choice
+// to make; its worker runs.
+TEST_F(FrameBackupTest, YesAfterARestoreIntoANewFolderOpensTheRestoredCompetition)
+{
+    form->item(F::IDC_COMPETITION).click();
+    form->item(F::IDC_EXPORT).click();
+    ASSERT_TRUE(platform::FileExists(".\\backup\\Comp7.zip"));
+    prompter.AnswerFile(".\\backup\\Comp7.zip").AnswerMessage(platform::IDYES).AnswerMessage(platform::IDYES);
+    form->item(F::IDC_IMPORT).click();
+    QApplication::processEvents();
+    EXPECT_EQ(prompter.Unanswered(), 0);
+    // Competitions 1 to 10 are there: 11 is the first free folder.
+    EXPECT_EQ(app->comp.competition, 11);
+    EXPECT_TRUE(InTree({11, 1}));
+    EXPECT_EQ(Ctx(kCtxTab), TAB_SETUP);
+    EXPECT_EQ(RunTool("cfg get Common/User.bvc 1 1 530").out, "11\n");
+    EXPECT_NE(Frame().Workers().Worker(), nullptr);
 }
 
 // The archive holds the competition's exchange log as it was that day, an

@@ -26,10 +26,10 @@ using platform::IDYES;
 
 const std::string kNotChosen = "Message Stop Ok default 0 [] Stevne er ikke valgt! -> 1";
 const std::string kCloneNotice =
-    "Message None YesNo default 0 [] NB!\nDersom stevneoppsett kopieres fra tidligere versjoner (5.x eller "
+    "Message Question YesNo default 0 [] NB!\nDersom stevneoppsett kopieres fra tidligere versjoner (5.x eller "
     "tidligere) \nm\xE5 oppsett av premiering, presseliste etc gjennomg\xE5s grunnet ny funksjonalitet i "
     "programmet -> ";
-const std::string kAskDelete = "Message None YesNo default 0 [] Er du sikker p\xE5 at du vil slette dette "
+const std::string kAskDelete = "Message Question YesNo default 0 [] Er du sikker p\xE5 at du vil slette dette "
                                "stevnet?\n\nData fra dette stevnet blir fjernet permanent! -> ";
 
 class CompChoiceDialogTest : public bvtest::CompChoiceTest {
@@ -118,7 +118,7 @@ TEST_F(CompChoiceDialogTest, RefusesWithoutASelectionAndForTheOpenCompetition)
           "f\xF8rst. -> 1"}},
         {"copy nothing", -1, D::IDC_CLONE, {IDYES, IDOK}, {kCloneNotice + "6", kNotChosen}},
         {"copy answered no", 1, D::IDC_CLONE, {IDNO}, {kCloneNotice + "7"}},
-        {"switch answered no", 1, D::IDC_SELECT, {IDNO}, {"Message None YesNo default 0 [] Vil du bytte stevne? -> 7"}},
+        {"switch answered no", 1, D::IDC_SELECT, {IDNO}, {"Message Question YesNo default 0 [] Vil du bytte stevne? -> 7"}},
         {"delete answered no", 1, D::IDC_DELETE, {IDNO}, {kAskDelete + "7"}},
     };
     for (const Case& c : cases) {

@@ -3,6 +3,7 @@
 // options, the one dialog of the program, and a closed dialog that takes
 // no more rows.
 #include "tests/results/ui/StandaloneHost.h"
+#include "LayoutCheck.h"
 #include "tests/results/ui/dialogs/ResDialogFixture.h"
 #include "tests/results/ui/dialogs/VerifyFixture.h"
 
@@ -159,11 +160,15 @@ TEST_F(DlgVerifyTest, TheCheckReportsIntoTheDialogOnlyWhileItIsOpen)
     EXPECT_EQ(d.m_errorCount, 7);
 }
 
-TEST_F(DlgVerifyTest, TheDialogWithItsFindings)
+// The dialog as its picture shows it: bvtool's findings, every control whole.
+TEST_F(DlgVerifyTest, TheDialogShowsItsFindingsWhole)
 {
     D& d = Open();
     d.resize(d.sizeHint().expandedTo(QSize(560, 420)));
     QApplication::processEvents();
+    EXPECT_EQ(Rows(), verifytest::ToolRows(""));
+    EXPECT_EQ(d.item(D::IDC_COUNT).text(), "5");
+    EXPECT_TRUE(bvtest::LaysOutWhole(&d));
     SaveScreen(d, "bvres-verify.png");
 }
 

@@ -242,7 +242,7 @@ TEST_F(WizardTest, CancelOnAStandOrNoAtTheEndMakesNothing)
         EXPECT_FALSE(fs::exists("Comp3"));
         EXPECT_EQ(script.Log(), (std::vector<std::string>{
                                     cancelOnStand ? "Beep 1"
-                                                  : "Message None YesNo default 0 [] Vil du opprette et nytt stevne? -> 7"}));
+                                                  : "Message Question YesNo default 0 [] Vil du opprette et nytt stevne? -> 7"}));
     }
     platform::SetPrompter(&prompter);
 }

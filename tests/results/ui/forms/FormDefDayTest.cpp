@@ -3,6 +3,7 @@
 // with numbers running on over the days, and a day deleted only once its
 // relays are; an event takes no 1000th relay.
 #include "DayRelayFormFixture.h"
+#include "LayoutCheck.h"
 
 #include "platform/system/Clock.h"
 #include "results/data/CompetitionItems.h"
@@ -210,12 +211,15 @@ TEST_F(FormDefDayTest, ADayIsDeletedOnlyWhenItsRelaysAre)
     EXPECT_EQ(TakeRefreshes(), (Refreshes{{FORMID_DEFDAY, REFRESH_DAY}}));
 }
 
-TEST_F(FormDefDayTest, TheFormAsItShows)
+// The form as its picture shows it: day 1's date, every control whole.
+TEST_F(FormDefDayTest, TheFormShowsWholeWithTheDaysDate)
 {
     PlaceOn(1);
     form.resize(form.sizeHint().expandedTo({360, 200}));
     form.show();
     QApplication::processEvents();
+    EXPECT_EQ(Calendar().selectedDate(), QDate(2026, 10, 24));
+    EXPECT_TRUE(LaysOutWhole(&form));
     SaveScreen(form, "bvres-day-form.png");
 }
 

@@ -4,6 +4,7 @@
 // rows 1..n, the sub-event dialog's boxes beside their labels, deleting the
 // event and adding a day.
 #include "tests/results/ui/forms/EventFormFixture.h"
+#include "LayoutCheck.h"
 
 #include "platform/system/Codepage.h"
 #include "platform/ui/ControlWidgets.h"
@@ -418,6 +419,7 @@ TEST_F(EventFormTest, Screenshot)
 {
     Open();
     QApplication::processEvents();
+    EXPECT_TRUE(bvtest::LaysOutWhole(form.get()));
     std::filesystem::create_directories(BV_BINARY_DIR "/screens");
     EXPECT_TRUE(form->grab().toImage().save(BV_BINARY_DIR "/screens/bvres-event-form.png"));
 }

@@ -2,6 +2,7 @@
 // "Sett inn pause" over the day's relays, and "Fjern lag" on an empty relay
 // only.
 #include "DayRelayFormFixture.h"
+#include "LayoutCheck.h"
 
 #include "results/data/EventItems.h"
 #include "results/data/ResStrings.h"
@@ -207,12 +208,17 @@ TEST_F(FormDefRelayTest, OnlyAnEmptyRelayIsDeletedAndEveryPressAsksForARefresh)
                         "5\t5\t1\t  5 08:10   (10)\n");
 }
 
-TEST_F(FormDefRelayTest, TheFormAsItShows)
+// The form as its picture shows it: relay 2's values, every control whole.
+TEST_F(FormDefRelayTest, TheFormShowsWholeWithTheRelaysValues)
 {
     PlaceOn(2);
     form.resize(form.sizeHint().expandedTo({420, 110}));
     form.show();
     QApplication::processEvents();
+    EXPECT_EQ(Shown(CFormDefRelay::IDC_START), "08:30");
+    EXPECT_EQ(Shown(CFormDefRelay::IDC_DURATION), "00:45");
+    EXPECT_EQ(form.item(CFormDefRelay::IDC_COMMENT).text(), "Gamle skiver");
+    EXPECT_TRUE(LaysOutWhole(&form));
     SaveScreen(form, "bvres-relay-form.png");
 }
 

@@ -6,6 +6,7 @@
 // Alt+Down in the main frame.
 #include "tests/results/ui/FrameFixture.h"
 #include "GridDriver.h"
+#include "LayoutCheck.h"
 #include "QtApp.h"
 #include "Eventually.h"
 #include "RunCommand.h"
@@ -454,6 +455,23 @@ protected:
 };
 
 using Shot = std::vector<std::string>;
+
+// At the window's first size a long name and club over the card show
+// whole, and the card's ten shots, "Sum" and "Tot" all stand in sight.
+TEST_F(FormResFrameTest, TheShooterAndTheWholeCardAreInSightAt800x600)
+{
+    Tool("res club . 1 12 'Berg og Omegn Skytterlag'");
+    Tool("res shooter . 101 'Kristoffer Bjørnstad-Hansen' --club 12 --class 1");
+    StartAt(1, 1, 2);
+    CFormRes* form = ResForm();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->item(CFormRes::IDC_CLUB).text(), "Berg og Omegn Skytterlag");
+    bvtest::LayoutCheckOptions options;
+    options.windowOnScreen = true;
+    options.columnsInSight = {{CFormRes::IDC_GRID, {"Serie", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "Sum",
+                                                    "Tot"}}};
+    EXPECT_TRUE(bvtest::LaysOutWhole(form, options));
+}
 
 TEST_F(FormResFrameTest, AShotCellOpenedAndLeftAsItWasWritesNothing)
 {

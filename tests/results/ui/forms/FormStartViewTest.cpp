@@ -30,28 +30,33 @@ Texts ChoiceTexts(const CGridColumn& column)
     return texts;
 }
 
+// A number column the event does not use is hidden (width 0) and passed
+// over; one it uses is shown as wide as its heading and its numbers.
 TEST_F(StartFormTest, TheEventChoosesTheNumberColumn)
 {
     struct Case {
         const char* mode;
-        int startNrWidth, bibWidth;
+        bool startNr, bib;
     };
-    const Case cases[] = {{"0", 50, 0}, {"1", 0, 50}, {"2", 50, 50}};
+    const Case cases[] = {{"0", true, false}, {"1", false, true}, {"2", true, true}, {"0", true, false}};
     Open();
+    const int headingRoom = Grid().fontMetrics().horizontalAdvance("Bib Nr");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         Tool(std::string("cfg set Comp1/Comp.bvc 3 1 17 ") + c.mode);
         host.comp.Comp().Refresh();
         form->LoadData();
-        EXPECT_EQ(Grid().GetColumnWidth(kColStartNr), c.startNrWidth);
-        EXPECT_EQ(Grid().GetColumnWidth(kColBib), c.bibWidth);
-        EXPECT_EQ(Grid().Column(kColStartNr)->m_skip, c.startNrWidth == 0 ? 1 : 0);
-        EXPECT_EQ(Grid().Column(kColBib)->m_skip, c.bibWidth == 0 ? 1 : 0);
+        EXPECT_EQ(Grid().GetColumnWidth(kColStartNr) > 0, c.startNr);
+        EXPECT_EQ(Grid().GetColumnWidth(kColBib) > 0, c.bib);
+        if (c.bib)
+            EXPECT_GE(Grid().GetColumnWidth(kColBib), headingRoom);
+        EXPECT_EQ(Grid().Column(kColStartNr)->m_skip, c.startNr ? 0 : 1);
+        EXPECT_EQ(Grid().Column(kColBib)->m_skip, c.bib ? 0 : 1);
         // Tab from the target's first cell passes over the hidden column.
-        QWidget* editor = bvtest::OpenGridEditor(Grid(), 1, kColStartNr + (c.startNrWidth == 0 ? 1 : 0));
+        QWidget* editor = bvtest::OpenGridEditor(Grid(), 1, kColStartNr + (c.startNr ? 0 : 1));
         ASSERT_NE(editor, nullptr);
         QTest::keyClick(editor, Qt::Key_Tab);
-        EXPECT_EQ(Grid().m_currentColumn, c.bibWidth == 0 ? kColName : kColBib + (c.startNrWidth == 0 ? 1 : 0));
+        EXPECT_EQ(Grid().m_currentColumn, !c.bib ? kColName : kColBib + (c.startNr ? 0 : 1));
         QTest::keyClick(Grid().EditorWindow(), Qt::Key_Escape);
     }
 }

@@ -3,6 +3,7 @@
 // and their names, "Kateg." without categories, the places added and
 // removed, and the prize grid following the current list.
 #include "GridDriver.h"
+#include "LayoutCheck.h"
 #include "tests/results/ui/prizes/PrizeFormFixture.h"
 
 #include "platform/system/Codepage.h"
@@ -185,6 +186,7 @@ TEST_F(FormPrizeBTest, OnTheScreen)
     TypeIntoGrid(Places(), 1, kPlaceTextColumn, "Pokal");
     form->resize(1140, 360);
     QApplication::processEvents();
+    EXPECT_TRUE(bvtest::LaysOutWhole(form.get()));
     SaveScreen(*form, "bvres-prize-combined.png");
 }
 

@@ -3,6 +3,7 @@
 // the prize names in two halves, the places added and removed, and the
 // buttons refused away from a team shooting.
 #include "tests/results/ui/prizes/PrizeFormFixture.h"
+#include "LayoutCheck.h"
 
 #include "results/ui/prizes/FormPrizeT.h"
 
@@ -137,6 +138,7 @@ TEST_F(FormPrizeTTest, OnTheScreen)
     TypeFee("200");
     form->resize(620, 300);
     QApplication::processEvents();
+    EXPECT_TRUE(bvtest::LaysOutWhole(form.get()));
     SaveScreen(*form, "bvres-prize-team.png");
 }
 

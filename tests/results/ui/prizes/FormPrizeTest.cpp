@@ -3,6 +3,7 @@
 // through the prompter, the web marks and a refresh that comes while a
 // cell is being edited.
 #include "GridDriver.h"
+#include "LayoutCheck.h"
 #include "tests/results/ui/prizes/PrizeFormFixture.h"
 
 #include "platform/system/Codepage.h"
@@ -194,11 +195,19 @@ TEST_F(FormPrizeTest, AboveAnEventAndOnTeamShootingsTheGridIsEmpty)
     EXPECT_EQ(Grid().GetItemCount(), 6);
 }
 
-TEST_F(FormPrizeTest, OnTheScreen)
+// The form as its picture shows it: the event's six lists, every control
+// and cell whole.
+TEST_F(FormPrizeTest, TheFormShowsItsListsWhole)
 {
     Open();
     form->resize(1120, 260);
     QApplication::processEvents();
+    ASSERT_EQ(Grid().GetItemCount(), 6);
+    // Lists 1 and 2 of the fixture: their shares and fees.
+    EXPECT_EQ(Grid().GetItemText(0, 4), "1/3");
+    EXPECT_EQ(Grid().GetItemText(1, 3), "25.00");
+    EXPECT_EQ(Grid().GetItemText(1, 4), "1/4");
+    EXPECT_TRUE(LaysOutWhole(form.get()));
     SaveScreen(*form, "bvres-prize.png");
 }
 

@@ -3,6 +3,7 @@
 // both orders, the number rules of the dialog, a club kept in its own record
 // when edited or renumbered, deletion through the query box, the three
 // imports and the region boxes. Writes are read back as bvtool sees them.
+#include "LayoutCheck.h"
 #include "ModalDriver.h"
 #include "QtApp.h"
 #include "RunCommand.h"
@@ -210,7 +211,7 @@ TEST_F(ClubFormTest, ANumberInUseZeroOrPastSixteenBitsIsRefusedAndTheDialogReope
         prompter.AnswerMessage(platform::IDOK);
     Item(F::IDC_NEW).click();
     EXPECT_EQ(shown, (std::vector<std::string>{
-                         "Ny forening: 9000 ",
+                         "Ny forening:  ",
                          "Ny forening: 102 Brumunddal skytterlag",
                          "Ny forening:  Brumunddal skytterlag",
                          "Ny forening: 70000 Brumunddal skytterlag",
@@ -224,13 +225,14 @@ TEST_F(ClubFormTest, ANumberInUseZeroOrPastSixteenBitsIsRefusedAndTheDialogReope
     EXPECT_EQ(ToolRows("res clubs list . 1"), before);
 }
 
-TEST_F(ClubFormTest, ANewClubGetsTheFirstFreeNumberFromNineThousandAndItsRegions)
+TEST_F(ClubFormTest, ANewClubStartsEmptyAndTakesTheNumberTypedAndItsRegions)
 {
     Open();
     std::vector<std::string> shown;
-    // Below the rows a double click opens a new club.
+    // Below the rows a double click opens a new club, every field empty.
     driver.Next(D::IDD, [&shown](platform::Dialog& d) {
         shown.push_back(d.Caption() + ": " + d.item(D::IDC_NUMBER).text());
+        bvtest::Retype(d.item(D::IDC_NUMBER).widget(), "9000");
         bvtest::Retype(d.item(D::IDC_NAME).widget(), "Stange skytterlag");
         bvtest::Retype(d.item(D::IDC_WEB).widget(), std::string(60, 'w'));
         d.item(D::IDC_REGION_A).choose(1);
@@ -243,7 +245,7 @@ TEST_F(ClubFormTest, ANewClubGetsTheFirstFreeNumberFromNineThousandAndItsRegions
         d.OnCancel();
     });
     Item(F::IDC_NEW).click();
-    EXPECT_EQ(shown, (std::vector<std::string>{"Ny forening: 9000", "Ny forening: 9001"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"Ny forening: ", "Ny forening: "}));
     const std::string stored = Tool("res clubs list . 1 --by number");
     const std::string web(50, 'w');  // 60 typed
     EXPECT_NE(stored.find("9000\tStange skytterlag\t\t\t\tVestlandet\tHedmark\t\t\t\t\t\t" + web + "\n"),
@@ -462,9 +464,11 @@ TEST_F(ClubFormTest, TheFormAndTheDialogOnTheScreen)
 {
     Open();
     form->resize(1000, 300);
+    EXPECT_TRUE(bvtest::LaysOutWhole(form.get()));
     std::filesystem::create_directories(BV_BINARY_DIR "/screens");
     EXPECT_TRUE(form->grab().toImage().save(BV_BINARY_DIR "/screens/bvres-clubs.png"));
     driver.Next(D::IDD, [](platform::Dialog& d) {
+        EXPECT_TRUE(bvtest::LaysOutWhole(&d));
         EXPECT_TRUE(d.grab().toImage().save(BV_BINARY_DIR "/screens/bvres-club-dialog.png"));
         d.OnCancel();
     });

@@ -4,6 +4,7 @@
 // "Kontrollveien", and Org.txt written out (the form saying where, or that
 // it could not) and read back. The register is
 // read back with bvtool as another program would see it.
+#include "LayoutCheck.h"
 #include "ModalDriver.h"
 #include "QtApp.h"
 #include "RunCommand.h"
@@ -450,6 +451,7 @@ TEST_F(FormAdmOrgTest, AnImportRefusesWhatTheRegisterCannotHoldAndAFileTooLarge)
 TEST_F(FormAdmOrgTest, OnTheScreen)
 {
     Item(F::IDC_VIEW_ORGS).click();
+    EXPECT_TRUE(bvtest::LaysOutWhole(&form));
     std::filesystem::create_directories(BV_BINARY_DIR "/screens");
     EXPECT_TRUE(form.grab().toImage().save(BV_BINARY_DIR "/screens/bvres-orgs.png"));
 }

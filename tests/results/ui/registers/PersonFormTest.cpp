@@ -3,6 +3,7 @@
 // and the duplicate refused, new persons stored once they have a name and a
 // club, removal, and the cleaning against bvtool's own on a copy.
 #include "GridDriver.h"
+#include "LayoutCheck.h"
 #include "QtApp.h"
 #include "RunCommand.h"
 #include "ScreenInput.h"
@@ -239,6 +240,7 @@ TEST_F(PersonFormTest, CleaningGivesWhatBvtoolsCleaningGivesOnACopy)
 
 TEST_F(PersonFormTest, TheFormOnTheScreen)
 {
+    EXPECT_TRUE(bvtest::LaysOutWhole(form.get()));
     std::filesystem::create_directories(BV_BINARY_DIR "/screens");
     EXPECT_TRUE(form->grab().toImage().save(BV_BINARY_DIR "/screens/bvres-persons.png"));
 }

@@ -3,6 +3,7 @@
 // cells each edit writes into Team.bvc, the fields, and the deletion of a
 // definition as the tree then shows it.
 #include "GridDriver.h"
+#include "LayoutCheck.h"
 #include "tests/results/ui/teams/TeamFormFixture.h"
 
 #include "results/data/ResStrings.h"
@@ -252,6 +253,7 @@ TEST_F(FormDefTeamTest, TheFormOnTheScreen)
     bvtest::TypeIntoGrid(f.Rules(), 1, kRuleMax, "2");
     form->resize(760, 420);
     form->show();
+    EXPECT_TRUE(bvtest::LaysOutWhole(form.get()));
     std::filesystem::create_directories(BV_BINARY_DIR "/screens");
     EXPECT_TRUE(form->grab().toImage().save(BV_BINARY_DIR "/screens/bvres-team-def.png"));
 }

@@ -3,6 +3,7 @@
 // what a chosen member writes into Team.bvd, the team's name and
 // representation, and teams added and removed as the tree then shows them.
 #include "tests/results/ui/teams/TeamFormFixture.h"
+#include "LayoutCheck.h"
 
 #include "foundation/text/FieldText.h"
 #include "platform/system/Codepage.h"
@@ -310,6 +311,7 @@ TEST_F(FormTeamRegTest, TheFormOnTheScreen)
     Open(1, 1);
     form->resize(620, 260);
     form->show();
+    EXPECT_TRUE(bvtest::LaysOutWhole(form.get()));
     std::filesystem::create_directories(BV_BINARY_DIR "/screens");
     EXPECT_TRUE(form->grab().toImage().save(BV_BINARY_DIR "/screens/bvres-team-entries.png"));
 }

@@ -3,6 +3,7 @@
 // User.bvc; long texts in two items, shortened texts, the web address of a
 // new file, a field left unchanged that writes nothing, the masked password,
 // the passive box, and the form on the screen.
+#include "LayoutCheck.h"
 #include "QtApp.h"
 #include "RunCommand.h"
 #include "ScreenInput.h"
@@ -176,6 +177,7 @@ TEST_F(FormAdmUserTest, TheFormOnTheScreen)
     TypeAndLeave(F::IDC_FTP_PASSWORD, "hemmelig");
     TypeAndLeave(F::IDC_FTP_FOLDER, "web/speaker");
     Item(F::IDC_ORGANISER).widget()->clearFocus();
+    EXPECT_TRUE(bvtest::LaysOutWhole(&form, {.editTexts = false}));
     std::filesystem::create_directories(BV_BINARY_DIR "/screens");
     EXPECT_TRUE(form.grab().toImage().save(BV_BINARY_DIR "/screens/bvres-organiser.png"));
 }

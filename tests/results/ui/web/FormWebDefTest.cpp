@@ -6,6 +6,7 @@
 #include "WebFormFixture.h"
 
 #include "GridDriver.h"
+#include "LayoutCheck.h"
 #include "ScreenInput.h"
 
 #include "platform/ui/ControlWidgets.h"
@@ -228,6 +229,7 @@ TEST_F(WebFormTest, TheFormOnTheScreen)
     form->LoadData();
     form->resize(760, 640);
     form->show();
+    EXPECT_TRUE(bvtest::LaysOutWhole(form.get()));
     std::filesystem::create_directories(BV_BINARY_DIR "/screens");
     EXPECT_TRUE(form->grab().toImage().save(BV_BINARY_DIR "/screens/bvres-web.png"));
 }

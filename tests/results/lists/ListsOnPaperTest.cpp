@@ -1,0 +1,279 @@
+// Every kind of list printed into a PDF file by bvtool from the lists'
+// fixture and looked at on paper: each page rendered by pdftoppm and its
+// words placed by pdftotext. No letter touches a rule (the page header's,
+// an underline, a card's frame: the ring of an "Å" above, the tail of a "j"
+// below), and no word is cut at its column's edge: its first and its last
+// letter show. The settlement's first page and its accounts are pictured in
+// <build>/screens.
+#include "RunCommand.h"
+#include "TempFolder.h"
+#include "tests/results/lists/FixtureFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace listsonpapertest {
+
+using namespace liststest;
+
+// Pixels of a rendered page: 150 per inch, grey.
+constexpr int kDotsPerInch = 150;
+constexpr int kDark = 128;
+
+struct PageImage {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> grey;
+    bool Dark(int x, int y) const
+    {
+        return x >= 0 && y >= 0 && x < width && y < height &&
+               grey[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] < kDark;
+    }
+};
+
+PageImage Render(const std::string& pdf, int page, const std::string& stem)
+{
+    const std::string p = std::to_string(page);
+    bvtest::RunCommand("pdftoppm -gray -r " + std::to_string(kDotsPerInch) + " -f " + p + " -l " + p +
+                       " -singlefile " + Quote(pdf) + " " + Quote(stem));
+    PageImage image;
+    std::ifstream in(stem + ".pgm", std::ios::binary);
+    std::string magic;
+    int maxValue = 0;
+    in >> magic >> image.width >> image.height >> maxValue;
+    in.get();
+    image.grey.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height));
+    in.read(reinterpret_cast<char*>(image.grey.data()), static_cast<std::streamsize>(image.grey.size()));
+    return image;
+}
+
+// A word as pdftotext places it, in points from the page's top left corner.
+struct Word {
+    double xMin, yMin, xMax, yMax;
+    std::string text;
+};
+struct PageWords {
+    double width = 0;
+    std::vector<Word> words;
+};
+
+std::vector<PageWords> WordsOf(const std::string& pdf)
+{
+    const std::string xhtml = bvtest::RunCommand("pdftotext -bbox " + Quote(pdf) + " - 2>/dev/null");
+    static const std::regex page(R"re(<page width="([\d.]+)")re");
+    static const std::regex word(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">(.*)</word>)re");
+    std::vector<PageWords> pages;
+    std::istringstream lines(xhtml);
+    std::string line;
+    std::smatch m;
+    while (std::getline(lines, line)) {
+        if (std::regex_search(line, m, page))
+            pages.push_back({std::stod(m[1]), {}});
+        else if (std::regex_search(line, m, word) && !pages.empty())
+            pages.back().words.push_back({std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), m[5]});
+    }
+    return pages;
+}
+
+// Rows of a page that hold a rule: a dark run across a third of the page
+// or more; consecutive rows are one rule, from `top` to `bottom`.
+struct Rule {
+    int top, bottom, left, right;
+};
+std::vector<Rule> RulesOf(const PageImage& page)
+{
+    std::vector<Rule> rules;
+    for (int y = 0; y < page.height; ++y) {
+        int run = 0, best = 0, bestLeft = 0, left = 0;
+        for (int x = 0; x < page.width; ++x) {
+            if (!page.Dark(x, y)) {
+                run = 0;
+                continue;
+            }
+            if (run++ == 0)
+                left = x;
+            if (run > best) {
+                best = run;
+                bestLeft = left;
+            }
+        }
+        if (best * 3 < page.width)
+            continue;
+        if (!rules.empty() && rules.back().bottom == y - 1)
+            rules.back().bottom = y;
+        else
+            rules.push_back({y, y, bestLeft, bestLeft + best});
+    }
+    return rules;
+}
+
+// Ink in the row just above or below a rule that is no line of its own
+// running on (a frame's side, a column's line): a letter touching the rule.
+std::vector<std::string> Touches(const PageImage& page, int number)
+{
+    std::vector<std::string> faults;
+    for (const Rule& rule : RulesOf(page)) {
+        for (int side : {-1, 1}) {
+            const int y = side < 0 ? rule.top - 1 : rule.bottom + 1;
+            for (int x = rule.left; x < rule.right; ++x) {
+                if (!page.Dark(x, y))
+                    continue;
+                bool line = true;
+                for (int k = 1; k <= 4 && line; ++k)
+                    line = page.Dark(x, y + side * k);
+                if (!line) {
+                    faults.push_back("page " + std::to_string(number) + ": a letter touches the rule at " +
+                                     std::to_string(x) + "," + std::to_string(y));
+                    break;
+                }
+            }
+        }
+    }
+    return faults;
+}
+
+// A word whose first or last letter shows no ink where pdftotext puts it:
+// the column's edge cut it (the PDF keeps the whole text behind the clip).
+std::vector<std::string> CutWords(const PageImage& image, const PageWords& page, int number)
+{
+    std::vector<std::string> faults;
+    const double scale = image.width / page.width;
+    for (const Word& w : page.words) {
+        if (w.text.size() < 2)
+            continue;
+        const int left = static_cast<int>(w.xMin * scale), right = static_cast<int>(w.xMax * scale);
+        const int top = static_cast<int>(w.yMin * scale), bottom = static_cast<int>(w.yMax * scale);
+        const double letter = static_cast<double>(right - left) / static_cast<double>(w.text.size());
+        auto ink = [&](int from, int to) {
+            for (int x = from; x <= to; ++x)
+                for (int y = top; y <= bottom; ++y)
+                    if (image.Dark(x, y))
+                        return true;
+            return false;
+        };
+        if (!ink(static_cast<int>(right - 0.9 * letter), right) || !ink(left, static_cast<int>(left + 0.9 * letter)))
+            faults.push_back("page " + std::to_string(number) + ": '" + w.text + "' is cut");
+    }
+    return faults;
+}
+
+struct ListCase {
+    const char* name;
+    const char* options;
+};
+const ListCase kLists[] = {
+    {"statistics", "--kind 0 --comp 1"},
+    {"entries", "--kind 1 --comp 1"},
+    {"settlement", "--kind 2 --comp 1"},
+    {"settlement of rifle clubs", "--kind 2 --comp 5"},
+    {"giro forms", "--kind 3 --comp 8"},
+    {"address labels", "--kind 4 --comp 8"},
+    {"press list", "--kind 5 --comp 1"},
+    {"roll call", "--kind 6 --comp 7 --event 1 --yes"},
+    {"roll call with result fields", "--kind 6 --comp 7 --event 2 --result-fields"},
+    {"relay list", "--kind 7 --comp 7 --event 1 --yes"},
+    {"shooting cards", "--kind 8 --comp 7 --event 1"},
+    {"graphic shooting cards", "--kind 9 --comp 7 --event 1"},
+    {"results by class", "--kind 10 --comp 1 --classes 1,2,3 --series 1,5,6"},
+    {"combined results", "--kind 11 --comp 1 --series 1,2 --with-prizes"},
+    {"class lists", "--kind 12 --comp 4 --classes 1,3,2 --series 1,0x101"},
+    {"a common class list", "--kind 13 --comp 4 --common --classes 1,2 --series 0x101"},
+    {"team shooting", "--kind 14 --comp 1 --team 1"},
+    {"time schedule", "--kind 15 --comp 1"},
+};
+
+class ListsOnPaperTest : public bvtest::InTempFolder {
+protected:
+    void SetUp() override
+    {
+        std::string log;
+        ASSERT_EQ(MakeFixture(work, &log), 0) << log;
+    }
+    // The list printed into a PDF file; its path.
+    std::string Print(const ListCase& list)
+    {
+        const std::string pdf = folder.File(std::string(list.name) + ".pdf");
+        const bvtest::ToolRun run =
+            bvtest::RunTool("res list " + Quote(work) + " " + list.options + " " + kNow + " --out " + Quote(pdf));
+        EXPECT_EQ(run.status, 0) << list.options << ": " << run.err;
+        return pdf;
+    }
+
+    const std::string work = folder.File("work");
+};
+
+TEST_F(ListsOnPaperTest, NoLetterTouchesARuleAndNoWordIsCut)
+{
+    for (const ListCase& list : kLists) {
+        SCOPED_TRACE(list.name);
+        const std::string pdf = Print(list);
+        const std::vector<PageWords> pages = WordsOf(pdf);
+        ASSERT_FALSE(pages.empty()) << "no page";
+        std::vector<std::string> faults;
+        for (size_t p = 0; p < pages.size(); ++p) {
+            const int number = static_cast<int>(p) + 1;
+            const PageImage image = Render(pdf, number, folder.File("page"));
+            ASSERT_GT(image.width, 0);
+            for (std::string& fault : Touches(image, number))
+                faults.push_back(std::move(fault));
+            for (std::string& fault : CutWords(image, pages[p], number))
+                faults.push_back(std::move(fault));
+        }
+        EXPECT_TRUE(faults.empty()) << testing::PrintToString(faults);
+    }
+}
+
+// The checks see what they are made for: a rule with a letter on it, and a
+// word whose end the column's edge took.
+TEST_F(ListsOnPaperTest, TheChecksFindALetterOnARuleAndACutWord)
+{
+    // A page of 40 x 20 pixels: a rule across it at row 10, an "Å" whose
+    // ring sits on the rule, and a word of which only the first half shows.
+    PageImage page{40, 20, std::vector<unsigned char>(40 * 20, 255)};
+    auto ink = [&](int x, int y) { page.grey[static_cast<size_t>(y) * 40 + static_cast<size_t>(x)] = 0; };
+    for (int x = 0; x < 40; ++x)
+        ink(x, 10);
+    EXPECT_TRUE(Touches(page, 1).empty());
+    ink(5, 11);  // the ring's foot under the rule
+    ink(5, 12);
+    EXPECT_EQ(Touches(page, 1), std::vector<std::string>{"page 1: a letter touches the rule at 5,11"});
+    for (int y = 9; y >= 0; --y)
+        ink(20, y);  // a column's line running up from the rule is none
+    EXPECT_EQ(Touches(page, 1).size(), 1u);
+
+    PageWords words{40.0, {{2, 1, 12, 5, "Senior"}}};
+    for (int x = 2; x <= 7; ++x)
+        ink(x, 3);
+    EXPECT_EQ(CutWords(page, words, 1), std::vector<std::string>{"page 1: 'Senior' is cut"});
+    for (int x = 8; x <= 12; ++x)
+        ink(x, 3);
+    EXPECT_TRUE(CutWords(page, words, 1).empty());
+}
+
+// The settlement's first page (a prize list) and its last (the accounts),
+// pictured as printed.
+TEST_F(ListsOnPaperTest, TheSettlementIsPictured)
+{
+    const std::string pdf = Print(kLists[2]);
+    const int pages = static_cast<int>(WordsOf(pdf).size());
+    ASSERT_GT(pages, 1);
+    std::filesystem::create_directories(BV_BINARY_DIR "/screens");
+    for (const auto& [page, name] : {std::pair{1, "bvres-settlement-first-page"}, std::pair{pages, "bvres-accounts"}}) {
+        const std::string p = std::to_string(page);
+        bvtest::RunCommand("pdftoppm -png -r 100 -f " + p + " -l " + p + " -singlefile " + Quote(pdf) + " " +
+                           Quote(std::string(BV_BINARY_DIR "/screens/") + name));
+        EXPECT_TRUE(std::filesystem::exists(std::string(BV_BINARY_DIR "/screens/") + name + ".png")) << name;
+    }
+    EXPECT_NE(bvtest::RunCommand("pdftotext -f " + std::to_string(pages) + " -l " + std::to_string(pages) + " " +
+                                 Quote(pdf) + " -").find("Regnskap"),
+              std::string::npos);
+}
+
+}  // namespace listsonpapertest
