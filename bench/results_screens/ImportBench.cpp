@@ -20,6 +20,7 @@
 #include "results/screens/import/ShooterImport.h"
 
 #include "bench/results/PersonRegister.h"
+#include "PeakMemory.h"
 #include "bench/results_lists/BigCompetition.h"
 
 #include <benchmark/benchmark.h>
@@ -40,28 +41,18 @@ int Capped(const char* name, int64_t size)
     return static_cast<int>(text ? std::min<int64_t>(std::max(1, std::atoi(text)), size) : size);
 }
 
-long StatusKilobytes(const std::string& name)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(name + ":", 0) == 0)
-            return std::stol(line.substr(name.size() + 1));
-    return -1;
-}
-
-// The peak set back to what the process holds now.
+// The peak set back to what the process holds now, which it gives.
 long ResetPeak()
 {
-    std::ofstream("/proc/self/clear_refs") << "5";
-    return StatusKilobytes("VmRSS");
+    bvtest::ResetPeakMemory();
+    return bvtest::MemoryKilobytes();
 }
 
 void Report(benchmark::State& state, long flushes, long heldKb, int rows)
 {
     state.counters["rows"] = rows;
     state.counters["flushes"] = static_cast<double>(flushes);
-    state.counters["peak_MB"] = static_cast<double>(StatusKilobytes("VmHWM") - heldKb) / 1024.0;
+    state.counters["peak_MB"] = static_cast<double>(bvtest::PeakMemoryKilobytes() - heldKb) / 1024.0;
 }
 
 // One event "Bane" of targets 1-200 without relays: the import makes them.
