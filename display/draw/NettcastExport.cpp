@@ -10,8 +10,7 @@
 struct NettcastExport::Pass {
     bool pictures = true;
     bool binary = false;
-    std::string local;   // ends in a separator, or empty
-    std::string remote;  // the same
+    std::string local;  // ends in a separator, or empty
     std::string writeFailed;
     bool transferFailed = false;
 };
@@ -29,7 +28,6 @@ void NettcastExport::ExportNettcast()
     pass.pictures = Nettcast::ExportsPictures(format);
     pass.binary = Nettcast::ExportsBinary(format);
     pass.local = Nettcast::LocalFolder(pic->nettcastFolder);
-    pass.remote = Nettcast::RemoteFolder(pic->ftpFolder);
 
     // The targets are drawn off-screen at the export size; the window keeps its own.
     const platform::Rect window = m_data.drawRect;
@@ -87,6 +85,7 @@ void NettcastExport::ExportNettcast()
     Nettcast::StatusFacts facts;
     facts.writeFailed = pass.writeFailed;
     facts.transferFailed = pass.transferFailed;
+    facts.ftpFailure = state.ftpFailure;
     facts.ftpState = state.ftpState;
     facts.exportCount = state.exportCount;
     facts.server = pic->ftpServer;
@@ -112,13 +111,19 @@ bool NettcastExport::Connect(const CVisPicture& pic, const platform::Rect& windo
     state.Close();
     state.indexDue = true;
     state.ftp = std::make_unique<platform::FtpSession>();
-    const platform::FtpStatus status =
+    platform::FtpStatus status =
         state.ftp->Connect(pic.ftpServer, pic.ftpUser, pic.ftpPassword, platform::FtpMode::Active, limits);
+    // The files go into the FTP folder: a folder the server does not have
+    // fails here, by its name, not as every file that could not be sent.
+    if (status == platform::kFtpOk)
+        status = state.ftp->ChangeFolder(Nettcast::RemoteFolder(pic.ftpFolder));
     if (status == platform::kFtpOk) {
         state.ftpState = 1;
+        state.ftpFailure.clear();
         return true;
     }
-    BV_LOG(m_log, 90, "Nettcast: %s", state.ftp->Error().c_str());
+    state.ftpFailure = state.ftp->Error();
+    BV_LOG(m_log, 90, "Nettcast: %s", state.ftpFailure.c_str());
     state.Close();
     state.ftpState = Nettcast::kWaitAfterFailure;
     state.indexDue = false;
@@ -132,7 +137,8 @@ bool NettcastExport::Put(const std::string& local, const std::string& remote)
         return false;
     if (state.ftp->PutFile(local, remote) == platform::kFtpOk)
         return true;
-    BV_LOG(m_log, 80, "Nettcast: %s", state.ftp->Error().c_str());
+    state.ftpFailure = state.ftp->Error();
+    BV_LOG(m_log, 80, "Nettcast: %s", state.ftpFailure.c_str());
     return false;
 }
 
@@ -165,14 +171,14 @@ void NettcastExport::ExportTarget(Pass& pass, CVisTarget& t, const std::string& 
     if (state.ftpState > 0) {
         bool pictureSent = false;
         if (pass.pictures && pictureWritten) {
-            pictureSent = Put(pass.local + png, pass.remote + png);
+            pictureSent = Put(pass.local + png, png);
             if (!pictureSent) {
                 pass.transferFailed = true;
                 state.ftpState = Nettcast::kWaitAfterFailure;
             }
         }
         if (pass.binary && shotsWritten) {
-            if (Put(pass.local + bvd, pass.remote + bvd)) {
+            if (Put(pass.local + bvd, bvd)) {
                 state.ftpState = 1;
             } else if (!pictureSent) {
                 pass.transferFailed = true;
@@ -215,11 +221,11 @@ void NettcastExport::WriteIndexFiles(Pass& pass, CVisPicture& pic)
     if (state.ftpState > 0) {
         bool sent = true;
         if (indexWritten)
-            sent = Put(pass.local + "index.txt", pass.remote + "index.txt") && sent;
+            sent = Put(pass.local + "index.txt", "index.txt") && sent;
         if (pageWritten)
-            sent = Put(pass.local + "default.htm", pass.remote + "default.htm") && sent;
+            sent = Put(pass.local + "default.htm", "default.htm") && sent;
         for (const std::string& stem : programs)
-            sent = Put(pass.local + stem + ".TXT", pass.remote + stem + ".txt") && sent;
+            sent = Put(pass.local + stem + ".TXT", stem + ".txt") && sent;
         if (!sent)
             pass.transferFailed = true;
     }

@@ -195,8 +195,14 @@ int PicturePainter::DrawClockLine(bool window)
     box.Rect = {h.left + h.Width() * 70 / 100, h.top, h.left + h.Width() * 80 / 100, h.bottom};
     m_graphic.FillBox(box.Rect, box.BackColour, pic->baseStyle.Frame);
     box.Frame = 0;
-    m_graphic.DrawBoxText(box, first.clockText, 100, Graphic::kAlignCentre);
-    std::memcpy(first.clockTextDrawn, first.clockText, sizeof first.clockTextDrawn);
+    // Beside panels that all say they cannot be shown, a clock would claim a
+    // shooting that nobody can see.
+    if (PanelTexts::AnyPanelShown(*pic)) {
+        m_graphic.DrawBoxText(box, first.clockText, 100, Graphic::kAlignCentre);
+        std::memcpy(first.clockTextDrawn, first.clockText, sizeof first.clockTextDrawn);
+    } else {
+        first.clockTextDrawn[0] = 0;
+    }
     if (window)
         EndDraw(true);
     return done;

@@ -225,7 +225,7 @@ std::string HeaderEventText(const CVisPicture& pic)
     int relay = 0;
     bool first = true;
     for (const auto& t : pic.targets) {
-        if (t->slot <= 0)
+        if (t->slot <= 0 || t->HasError())
             continue;
         if (!t->event || t->event->startNumbers)
             one = false;
@@ -244,7 +244,7 @@ bool HeaderSeriesText(const CVisPicture& pic, std::string& text)
 {
     const CVisTarget* first = nullptr;
     for (const auto& t : pic.targets) {
-        if (t->slot <= 0)
+        if (t->slot <= 0 || t->HasError())
             continue;
         if (!first)
             first = t.get();
@@ -260,6 +260,14 @@ bool HeaderSeriesText(const CVisPicture& pic, std::string& text)
     else
         text = name;
     return true;
+}
+
+bool AnyPanelShown(const CVisPicture& pic)
+{
+    for (const auto& t : pic.targets)
+        if (t->slot > 0 && !t->HasError())
+            return true;
+    return false;
 }
 
 namespace {

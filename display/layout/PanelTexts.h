@@ -83,9 +83,14 @@ struct SumLine {
 std::vector<SumLine> SumLines(const CVisTarget& t);
 
 // The header: the event and its relay (when every element shows the same
-// relay), and the series all elements are in (none when they differ).
+// relay), and the series all elements are in (none when they differ). An
+// element that shows a message instead of its panel (no contact with the
+// range, no card) tells the header nothing.
 std::string HeaderEventText(const CVisPicture& pic);
 bool HeaderSeriesText(const CVisPicture& pic, std::string& text);
+// Whether any element shows its panel: while none does, the header's clock
+// box stays empty.
+bool AnyPanelShown(const CVisPicture& pic);
 
 // The whole-picture message, and an element's message over its cell.
 std::string MessageScreenText(const CVisData& data);

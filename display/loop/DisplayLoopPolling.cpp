@@ -84,10 +84,12 @@ void DisplayLoop::LookFailed(CVisEvent& e)
     e.lost = true;
     e.data.Close();
     e.dataOpen = false;
-    if (m_data.current)
+    if (m_data.current) {
         for (auto& t : m_data.current->targets)
             if (t->event == &e)
                 t->SetError("IDS_ERROR_NOBVLEDER");
+        m_data.current->headerChanged = true;
+    }
 }
 
 int DisplayLoop::PollSources()
@@ -588,6 +590,9 @@ void DisplayLoop::StepTargets(CVisPicture& pic)
             single = false;
         previous = t.eventNumber;
         CVisEvent* e = t.event;
+        // A panel that starts or stops showing a message changes what the
+        // header may say of the relay, the series and the clock.
+        const bool hadError = t.HasError();
         // A record that could not be read while the range control wrote it
         // is tried again at the next look at the range's files.
         if (Elapsed(shotCounter) && (std::strcmp(t.errorKey, "IDS_ERROR_NOACTIVE") == 0 ||
@@ -616,6 +621,8 @@ void DisplayLoop::StepTargets(CVisPicture& pic)
             }
         }
         t.namesDue = t.shotsChanged = t.relayout = false;
+        if (t.HasError() != hadError)
+            pic.headerChanged = true;
         if ((t.viewFlags & t.redrawMask & ViewBits::kPlace) ||
             ((t.viewFlags & ViewBits::kPlace) && (t.redrawMask & ViewBits::kTotal)))
             rankDue = true;

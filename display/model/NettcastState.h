@@ -21,6 +21,9 @@ struct NettcastState {
     int exportCount = 0;
     // The status line of the last pass.
     std::string status;
+    // The FTP step that failed last and the server's answer, for the status
+    // line until the next connection is made.
+    std::string ftpFailure;
 
     // Says goodbye to the server when a connection is held.
     void Close()

@@ -8,6 +8,7 @@
 #include "platform/files/FileSystem.h"
 #include "platform/files/SystemPath.h"
 #include "platform/files/TempFile.h"
+#include "platform/system/Codepage.h"
 #include "platform/system/StringFormat.h"
 
 namespace Nettcast {
@@ -150,7 +151,7 @@ std::string StartPage(const CVisPicture& pic)
         const CVisTarget& t = *tp;
         if (t.lane > 0)
             page += platform::StringFormat("<img border=0 src=%s width=%d height=%d>",
-                           TargetFile(Stem(EventName(t)), t.lane, ".png").c_str(), pic.exportWidth,
+                           platform::UrlName(TargetFile(Stem(EventName(t)), t.lane, ".png")).c_str(), pic.exportWidth,
                            pic.exportHeight);
     }
     page += "</p>\r\n</body></html>\r\n";
@@ -212,14 +213,16 @@ std::string StatusText(const StatusFacts& f)
 {
     if (!f.writeFailed.empty())
         return "Error writing " + f.writeFailed;
+    // A failure names the step and what the server said to it.
+    const std::string why = f.ftpFailure.empty() ? std::string() : " - " + f.ftpFailure;
     if (f.transferFailed)
-        return "Error transfering files";
+        return "Error transfering files" + why;
     if (f.ftpState > 0)
         return platform::StringFormat("%s = %d", f.server.c_str(), f.exportCount);
     if (f.ftpState == 0)
         return "WEB wait to connect";
     if (!f.server.empty() && !f.ftpFolder.empty() && !f.localFolder.empty())
-        return "FTP Failed!";
+        return "FTP Failed!" + why;
     if (!f.localFolder.empty())
         return platform::StringFormat("Local %s = %d", f.localFolder.c_str(), f.exportCount);
     return "No setup found!";

@@ -67,6 +67,10 @@ std::string ShotFile(const CVisTarget& t);
 // The index: a line per target with a lane, in list order.
 std::string IndexText(const CVisPicture& pic);
 // The start page with a picture of every target with a lane, in list order.
+// A picture is named there as a browser asks for it, in UTF-8 and
+// percent-encoded, so that the page finds it under the one name it has on
+// the local disk and on the server, whatever character set the web server
+// declares for the page.
 std::string StartPage(const CVisPicture& pic);
 // The text file of an event's shooting program.
 std::string ProgramFile(CVisEvent& e);
@@ -87,6 +91,9 @@ bool WriteFile(const std::string& path, std::string_view bytes);
 struct StatusFacts {
     std::string writeFailed;  // the file a pass could not write, if any
     bool transferFailed = false;
+    // The step of the FTP session that failed last, with the server's answer
+    // ("change to folder "/live": 550 No such file"); empty when none did.
+    std::string ftpFailure;
     int ftpState = 0;
     int exportCount = 0;
     std::string server, ftpFolder, localFolder;

@@ -109,6 +109,11 @@ void CBVVisView::OnSize(int cx, int cy)
     m_data.drawRect = {0, 0, cx, cy};
     if (m_started && m_painter.laidOut && m_data.current)
         m_painter.LayoutPicture(true);
+    // What the view drew before was of the old size's layout, also where a
+    // pass drew just before the new size came (a full screen asked for by
+    // that pass's own tick): the paint that follows draws the whole window.
+    m_target.changedByView = QRegion();
+    update();
 }
 
 void CBVVisView::paintEvent(QPaintEvent* event)

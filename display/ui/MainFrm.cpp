@@ -373,8 +373,8 @@ void CMainFrame::ShowFrame()
     if (m_data.fullScreen) {
         if (!m_window->FullScreen())
             m_window->SetFullScreen(true);
-        else if (!m_window->isFullScreen())
-            m_window->showFullScreen();
+        else if (!m_window->CoversScreen())
+            m_window->ShowFullScreen();
     } else if (m_window->isMinimized() || !m_window->isVisible()) {
         m_window->showNormal();
     }

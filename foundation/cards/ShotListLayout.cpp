@@ -130,6 +130,14 @@ int HeadingTenths(const std::vector<Heading>& headings, int largest, int smalles
     return smallest;
 }
 
+std::string HeadingInRoom(const Heading& heading, const std::function<int(std::string_view text)>& width)
+{
+    std::string_view text = heading.text;
+    while (!text.empty() && width(text) > heading.room)
+        text.remove_suffix(1);
+    return std::string(text);
+}
+
 std::string Millimetres(int micrometres, double scale, std::string_view sign)
 {
     long v = std::lround(micrometres * scale);

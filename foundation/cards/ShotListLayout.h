@@ -101,6 +101,10 @@ std::vector<Heading> Headings(const ShotListSettings& settings, const Page& page
 // size, in the page's units.
 int HeadingTenths(const std::vector<Heading>& headings, int largest, int smallest,
                   const std::function<int(std::string_view text, int tenths)>& width);
+// A heading that does not fit its room even at the smallest size, cut to the
+// characters that do: it must not run into its neighbour's, where the two
+// would read as one word. width(text) measures at the size chosen.
+std::string HeadingInRoom(const Heading& heading, const std::function<int(std::string_view text)>& width);
 
 // The texts of one shot's row, by column.
 struct RowTexts {

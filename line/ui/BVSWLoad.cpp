@@ -26,25 +26,26 @@ using C = CBVSWLoad;
 constexpr uint32_t kStretch = platform::CS_STRETCH;
 
 // Controls keyed by the loader's own texts get them when it opens; the
-// service controls keep their template texts.
+// service controls keep their template texts. Three commands and three
+// figures a row: the dialog fits a screen of 800 x 600.
 const ControlTemplate kControls[] = {
     // Loading commands, with the package to load.
     {.id = C::IDC_COMMAND_GROUP, .kind = ControlKind::Group, .row = 0, .col = 0},
     {.id = C::IDC_LANGUAGE_LABEL, .kind = ControlKind::Static, .parent = C::IDC_COMMAND_GROUP, .row = 0, .col = 0},
     {.id = C::IDC_LANGUAGE, .kind = ControlKind::ComboList, .parent = C::IDC_COMMAND_GROUP, .row = 0, .col = 1,
-     .colSpan = 3},
+     .colSpan = 2},
     {.id = C::IDC_PACKAGE_LABEL, .kind = ControlKind::Static, .parent = C::IDC_COMMAND_GROUP, .row = 1, .col = 0},
     {.id = C::IDC_PACKAGE, .kind = ControlKind::ComboList, .parent = C::IDC_COMMAND_GROUP, .row = 1, .col = 1,
-     .colSpan = 3},
+     .colSpan = 2},
     {.id = C::IDC_VERSION, .kind = ControlKind::Button, .parent = C::IDC_COMMAND_GROUP, .row = 2, .col = 0},
     {.id = C::IDC_SEND, .kind = ControlKind::Button, .parent = C::IDC_COMMAND_GROUP, .row = 2, .col = 1},
     {.id = C::IDC_STOP, .kind = ControlKind::Button, .parent = C::IDC_COMMAND_GROUP, .row = 2, .col = 2},
-    {.id = C::IDC_RESTART, .kind = ControlKind::Button, .parent = C::IDC_COMMAND_GROUP, .row = 2, .col = 3},
-    {.id = C::IDC_GETCONFIG, .kind = ControlKind::Button, .parent = C::IDC_COMMAND_GROUP, .row = 3, .col = 0},
-    {.id = C::IDC_GETCOUNTERS, .kind = ControlKind::Button, .parent = C::IDC_COMMAND_GROUP, .row = 3, .col = 1},
-    {.id = C::IDC_GETLOG, .kind = ControlKind::Button, .parent = C::IDC_COMMAND_GROUP, .row = 3, .col = 2},
-    {.id = C::IDC_DELLOG, .kind = ControlKind::Button, .parent = C::IDC_COMMAND_GROUP, .row = 3, .col = 3},
-    {.id = C::IDC_TEST, .kind = ControlKind::Button, .parent = C::IDC_COMMAND_GROUP, .row = 4, .col = 0,
+    {.id = C::IDC_RESTART, .kind = ControlKind::Button, .parent = C::IDC_COMMAND_GROUP, .row = 3, .col = 0},
+    {.id = C::IDC_GETCONFIG, .kind = ControlKind::Button, .parent = C::IDC_COMMAND_GROUP, .row = 3, .col = 1},
+    {.id = C::IDC_GETCOUNTERS, .kind = ControlKind::Button, .parent = C::IDC_COMMAND_GROUP, .row = 3, .col = 2},
+    {.id = C::IDC_GETLOG, .kind = ControlKind::Button, .parent = C::IDC_COMMAND_GROUP, .row = 4, .col = 0},
+    {.id = C::IDC_DELLOG, .kind = ControlKind::Button, .parent = C::IDC_COMMAND_GROUP, .row = 4, .col = 1},
+    {.id = C::IDC_TEST, .kind = ControlKind::Button, .parent = C::IDC_COMMAND_GROUP, .row = 4, .col = 2,
      .text = "Test", .style = platform::CS_HIDDEN},
 
     // Where the units are.
@@ -122,24 +123,24 @@ const ControlTemplate kControls[] = {
      .text = "Blank"},
 
     {.id = C::IDC_FALL_GROUP, .kind = ControlKind::Group, .row = 3, .col = 3, .text = "Fallfigur"},
-    {.id = C::IDC_FALL, .kind = ControlKind::Check, .parent = C::IDC_FALL_GROUP, .row = 0, .col = 0, .colSpan = 5,
+    {.id = C::IDC_FALL, .kind = ControlKind::Check, .parent = C::IDC_FALL_GROUP, .row = 0, .col = 0, .colSpan = 3,
      .text = "Fallfigur"},
     {.id = C::IDC_FIGURE1, .kind = ControlKind::Check, .parent = C::IDC_FALL_GROUP, .row = 1, .col = 0, .text = "1"},
     {.id = C::IDC_FIGURE1 + 1, .kind = ControlKind::Check, .parent = C::IDC_FALL_GROUP, .row = 1, .col = 1,
      .text = "2"},
     {.id = C::IDC_FIGURE1 + 2, .kind = ControlKind::Check, .parent = C::IDC_FALL_GROUP, .row = 1, .col = 2,
      .text = "3"},
-    {.id = C::IDC_FIGURE1 + 3, .kind = ControlKind::Check, .parent = C::IDC_FALL_GROUP, .row = 1, .col = 3,
+    {.id = C::IDC_FIGURE1 + 3, .kind = ControlKind::Check, .parent = C::IDC_FALL_GROUP, .row = 2, .col = 0,
      .text = "4"},
-    {.id = C::IDC_FIGURE1 + 4, .kind = ControlKind::Check, .parent = C::IDC_FALL_GROUP, .row = 1, .col = 4,
+    {.id = C::IDC_FIGURE1 + 4, .kind = ControlKind::Check, .parent = C::IDC_FALL_GROUP, .row = 2, .col = 1,
      .text = "5"},
-    {.id = C::IDC_SETFALL, .kind = ControlKind::Button, .parent = C::IDC_FALL_GROUP, .row = 2, .col = 0,
-     .colSpan = 5, .text = "Sett Fallfigur"},
+    {.id = C::IDC_SETFALL, .kind = ControlKind::Button, .parent = C::IDC_FALL_GROUP, .row = 3, .col = 0,
+     .colSpan = 3, .text = "Sett Fallfigur"},
 
     {.id = C::IDC_EXIT, .kind = ControlKind::Button, .row = 4, .col = 3},
 };
 
-const platform::DialogTemplate kTemplate{.id = CBVSWLoad::IDD, .cx = 640, .cy = 400, .controls = kControls};
+const platform::DialogTemplate kTemplate{.id = CBVSWLoad::IDD, .cx = 450, .cy = 310, .controls = kControls};
 const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 // The controls that show a text of the loader's language.

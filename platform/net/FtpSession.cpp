@@ -1,11 +1,13 @@
 #include "platform/net/FtpSession.h"
 
 #include "platform/files/SystemPath.h"
+#include "platform/system/Codepage.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -15,10 +17,21 @@
 namespace platform {
 namespace {
 
+// curl reads a reply's code with strtol from its receive buffer, where the
+// reply's line ends in CR LF and no NUL: strtol stops at the line end, but
+// a checker that takes the argument for a C string (the address sanitizer's
+// strict string checks) reads on to a NUL, past the buffer's end when it
+// holds old bytes. curl's memory comes zeroed, so that past what it read
+// there is always one.
+void* ZeroedMalloc(size_t size) { return std::calloc(1, size); }
+void* ZeroedCalloc(size_t count, size_t size) { return std::calloc(count, size); }
+
 void InitialiseCurlOnce()
 {
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] {
+        curl_global_init_mem(CURL_GLOBAL_DEFAULT, ZeroedMalloc, std::free, std::realloc, strdup, ZeroedCalloc);
+    });
 }
 
 bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
@@ -51,15 +64,21 @@ bool ParsePort(std::string_view text, int& port)
     return true;
 }
 
+// The name as the server gets it: in UTF-8 (the caller's is Windows-1252).
+std::string ServerName(std::string_view name) { return Cp1252ToUtf8(name); }
+
+// Asked at every login; the '*' lets a server refuse it.
+constexpr const char* kUtf8On = "*OPTS UTF8 ON";
+
 // Every byte but letters, digits, '-' and '_' goes percent-encoded, so that
 // curl takes nothing of a remote name for URL syntax: not "." or ".." (which
 // it would fold away), nor ";type=", "?" or "#". curl decodes them again and
-// sends the name's bytes to the server unchanged.
+// sends the name's bytes, in UTF-8, to the server unchanged.
 std::string Encode(std::string_view part)
 {
     static const char hex[] = "0123456789ABCDEF";
     std::string out;
-    for (unsigned char c : part) {
+    for (unsigned char c : ServerName(part)) {
         if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
             c == '_') {
             out += static_cast<char>(c);
@@ -176,6 +195,7 @@ struct FtpSession::Request {
     curl_off_t size = 0;
     bool readFailed = false;
     std::string afterwards;  // a raw command once the folder is reached
+    bool login = false;      // the command that logs in
 
     static size_t Read(char* buffer, size_t size, size_t count, void* user)
     {
@@ -217,6 +237,7 @@ FtpStatus FtpSession::Connect(std::string_view server, const std::string& user, 
     m_folder = Path{};
     m_connected = true;  // for Perform; undone below on failure
     Request login;
+    login.login = true;
     FtpStatus status = Perform(login, "connect to " + m_host + ":" + std::to_string(m_port));
     if (status != kFtpOk)
         Drop();
@@ -245,7 +266,7 @@ FtpStatus FtpSession::MakeFolder(std::string_view name)
     // current folder.
     Request request;
     request.folder = m_folder;
-    request.afterwards = "MKD " + std::string(name);
+    request.afterwards = "MKD " + ServerName(name);
     return Perform(request, what);
 }
 
@@ -405,6 +426,10 @@ FtpStatus FtpSession::Perform(Request& request, std::string_view what)
         commands = curl_slist_append(nullptr, request.afterwards.c_str());
         curl_easy_setopt(curl, CURLOPT_POSTQUOTE, commands);
     }
+    // Right after a login, before the folders are walked: names in UTF-8.
+    curl_slist* utf8On = curl_slist_append(nullptr, kUtf8On);
+    if (request.login)
+        curl_easy_setopt(curl, CURLOPT_QUOTE, utf8On);
 
     CURLcode code = m_curl->Run();
     long reply = 0;
@@ -422,12 +447,15 @@ FtpStatus FtpSession::Perform(Request& request, std::string_view what)
         m_curl->errorText[0] = '\0';
         m_curl->lastReply.clear();
         curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, 1L);
+        curl_easy_setopt(curl, CURLOPT_QUOTE, utf8On);
         curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, std::max(1L, msLeft()));
         code = m_curl->Run();
         reply = 0;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply);
     }
     curl_slist_free_all(commands);
+    curl_easy_setopt(curl, CURLOPT_QUOTE, nullptr);
+    curl_slist_free_all(utf8On);
     m_reply = static_cast<int>(reply);
     if (code == CURLE_OK) {
         m_error.clear();

@@ -17,6 +17,14 @@
 // The user name and password travel only as the login itself: they are in no
 // text the session hands out.
 //
+// Folder and file names are given as the core keeps its texts, in
+// Windows-1252, and reach the server in UTF-8, as web servers keep their
+// files and as RFC 2640 has FTP speak: a page that refers to a file by its
+// UTF-8 name finds the copy on the server under the name it has on the local
+// disk. Every login asks the server to take names in UTF-8 (OPTS UTF8 ON),
+// for the servers that need to be told; one that does not know the command
+// goes on as it was.
+//
 // A session belongs to one thread at a time; sessions on different threads
 // do not share anything.
 #include <memory>

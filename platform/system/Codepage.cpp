@@ -54,6 +54,23 @@ std::string Cp1252ToUtf8(std::string_view cp1252)
     return out;
 }
 
+std::string UrlName(std::string_view cp1252)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : Cp1252ToUtf8(cp1252)) {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+            c == '_' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
 std::string Utf8ToCp1252(std::string_view utf8)
 {
     std::string out;

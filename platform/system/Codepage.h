@@ -20,6 +20,11 @@ std::string Utf8ToCp1252(std::string_view utf8);
 // code itself carries, e.g. Ansi("Påmelding").
 inline std::string Ansi(std::string_view utf8) { return Utf8ToCp1252(utf8); }
 
+// A file name (Windows-1252) as a web page refers to it: its UTF-8 bytes,
+// every one but letters, digits and "-._~" percent-encoded. A browser asks
+// for the file under its UTF-8 name whatever character set the page has.
+std::string UrlName(std::string_view cp1252);
+
 // Unicode code point of one Windows-1252 byte.
 char32_t Cp1252ToUnicode(unsigned char byte);
 

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
@@ -348,15 +349,37 @@ void FrameWnd::SetFullScreen(bool on)
         if (m_toolBar)
             m_toolBar->hide();
         statusBar()->hide();
-        showFullScreen();
+        m_normalGeometry = geometry();
+        ShowFullScreen();
     } else {
         menuBar()->setVisible(m_menuWasShown);
         if (m_toolBar)
             m_toolBar->setVisible(m_toolBarWasShown);
         statusBar()->setVisible(m_statusWasShown);
         showNormal();
+        // Without a window manager nobody else puts it back.
+        if (m_normalGeometry.isValid())
+            setGeometry(m_normalGeometry);
     }
     m_fullScreen = on;
+}
+
+bool FrameWnd::CoversScreen() const
+{
+    if (!isVisible() || isMinimized())
+        return false;
+    const QScreen* where = screen();
+    return isFullScreen() || (where != nullptr && geometry() == where->geometry());
+}
+
+void FrameWnd::ShowFullScreen()
+{
+    showFullScreen();
+    // Without a window manager the state alone changes nothing on the
+    // screen: the frame takes the screen's rectangle itself. A window
+    // manager gives it the same.
+    if (QScreen* where = screen())
+        setGeometry(where->geometry());
 }
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QPoint>
 #include <QPointer>
+#include <QRect>
 
 #include <map>
 #include <span>
@@ -103,6 +104,15 @@ public:
     // Menu, bars and frame give way to the client on the whole screen.
     void SetFullScreen(bool on);
     bool FullScreen() const { return m_fullScreen; }
+    // Shows the frame over its whole screen again (after it was minimised):
+    // the full-screen state, which a window manager carries out, and the
+    // screen's rectangle itself, for a screen that has none (an audience
+    // computer that starts the display alone).
+    void ShowFullScreen();
+    // Whether the frame stands over its whole screen now: in the full-screen
+    // state, or (without a window manager to keep that state) shown on the
+    // screen's rectangle.
+    bool CoversScreen() const;
 
 private:
     QAction* ActionFor(int id, const QString& text);
@@ -117,6 +127,7 @@ private:
     std::vector<QLabel*> m_panes;
     QPointer<QWidget> m_activeView;
     bool m_fullScreen = false;
+    QRect m_normalGeometry;  // where the frame stood before full screen
     bool m_toolBarWasShown = true;
     bool m_statusWasShown = true;
     bool m_menuWasShown = true;

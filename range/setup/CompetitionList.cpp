@@ -84,6 +84,21 @@ std::vector<CompetitionRow> Read(const std::string& base, int current, CProgramS
     return rows;
 }
 
+std::set<int> ProgramsInUse(const std::string& base)
+{
+    const std::string folder = base.empty() ? ".\\" : base;
+    std::set<int> programs;
+    for (int n = 0; n <= kLast; ++n) {
+        const std::string file = CompSettings::FileOf(folder, n);
+        CBVConfig store;
+        if (!platform::FileExists(file) || store.Open(file, 0) < 0 || !store.IsOpen())
+            continue;
+        if (const int program = ReadItem(store, CompSettings::kProgram); program > 0)
+            programs.insert(program);
+    }
+    return programs;
+}
+
 int NextFree(int lastComp, const std::vector<int>& used)
 {
     auto inUse = [&](int n) { return std::find(used.begin(), used.end(), n) != used.end(); };

@@ -3,6 +3,7 @@
 // one row per folder "Comp<n>" (n 1 to 99) with the name, date, program,
 // file prefix and description of its Comp.BVC, the number of a new one, and
 // the removal of one. The practice competition (Comp0) is never listed.
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,11 @@ int NumberOfFolder(std::string_view name);
 // first. Each Comp.BVC is read without being made or changed; a competition
 // whose file is missing shows its folder alone.
 std::vector<CompetitionRow> Read(const std::string& base, int current, CProgramStore& programs);
+
+// The shooting programs the competitions below base name, the practice
+// competition's among them: a deleted program they name still gives them
+// their series, so its slot is not free.
+std::set<int> ProgramsInUse(const std::string& base);
 
 // The number of a new competition: the one after lastComp (1 after 99 or
 // more), passing over the numbers in use and starting again at 1 once past

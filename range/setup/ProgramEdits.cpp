@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 using namespace ProgramItems;
 
@@ -71,19 +72,68 @@ bool EditRight(const std::string& adminCode, CBVConfig& range, int filter)
 
 bool IsTurning(int equipment) { return equipment == 1 || equipment == 129; }
 
-int NewProgramNumber(CProgramStore& store, int filter)
+int NewProgramNumber(CProgramStore& store, int filter, const std::set<int>& inUse)
 {
     // The file of the filter's programs: index 1 tells its slots used.
-    int first = filter == kPrivate ? CProgramStore::kProgramsPerFile + 1 : 1;
+    const int first = filter == kPrivate ? CProgramStore::kProgramsPerFile + 1 : 1;
     int index = 0;
     CBVConfig* file = store.FileOf(first, index);
     if (!file)
         return 0;
-    int used = std::max(0, file->ReadInt(kProgramSection, 1, kKeySlotsUsed, 0));
+    const int used = std::clamp(file->ReadInt(kProgramSection, 1, kKeySlotsUsed, 0), 0, CProgramStore::kProgramsPerFile);
+    // An empty name marks a slot a deleted program left.
+    char name[CProgramStore::kNameSize];
+    for (int i = 1; i <= used; ++i) {
+        const int n = first - 1 + i;
+        if (store.GetName(name, n)[0] == '\0' && !inUse.contains(n))
+            return n;
+    }
     // A full file has no slot left: the next number would be another file's.
     if (used >= CProgramStore::kProgramsPerFile)
         return 0;
     return first + used;
+}
+
+void PrepareSlot(CProgramStore& store, int n)
+{
+    int index = 0;
+    CBVConfig* file = store.FileOf(n, index);
+    if (!file)
+        return;
+    if (file->ReadInt(kProgramSection, 1, kKeySlotsUsed, 0) < index) {
+        file->WriteInt(kProgramSection, 1, kKeySlotsUsed, index);
+        return;  // a slot never used holds nothing
+    }
+    // Only what the slot holds is written back, unflushed: the name written
+    // after it takes the slot and flushes the file with it.
+    constexpr const char* kMissing = "\x01";
+    char value[CBVConfig::kValueSize];
+    auto reset = [&](int section, int key, const std::string& text) {
+        if (std::strcmp(file->ReadString(section, index, key, kMissing, value, sizeof value), kMissing) != 0)
+            file->WriteString(section, index, key, text.c_str());
+    };
+    file->SetWritesFlushed(false);
+    reset(kProgramSection, kKeyEquipment, "0");
+    reset(kProgramSection, kKeyCommand, "0");
+    reset(kProgramSection, kKeySerieCount, "0");
+    reset(kProgramSection, kKeyClassCount, "0");
+    reset(kProgramSection, kKeySubCount, "0");
+    reset(kProgramSection, kKeySize, std::to_string(CProgramStore::kDefaultSize));
+    for (int s = 1; s <= kMaxSeries; ++s) {
+        const int key = s + 1;
+        reset(kSerieShots, key, "0");
+        reset(kSerieTiming, key, "");
+        // A series gets its mark as the shots typed into it ask: one with
+        // shots is marked (a series without shots is not shot at all).
+        reset(kSerieMark, key, "1");
+        reset(kSerieTarget, key, "-1");
+        reset(kSerieExch, key, std::to_string(s));
+    }
+    for (int k = 1; k <= kMaxClasses; ++k)
+        reset(kClassDef, k + 1, kEmptyDef);
+    for (int k = 1; k <= kMaxSubSums; ++k)
+        reset(kSubSumDef, k + 1, kEmptyDef);
+    file->SetWritesFlushed(true);
 }
 
 std::vector<int> ListPrograms(CProgramStore& store, int filter)
@@ -104,18 +154,18 @@ std::vector<int> ListPrograms(CProgramStore& store, int filter)
     return programs;
 }
 
-int AddProgram(CProgramStore& store, int filter)
+int AddProgram(CProgramStore& store, int filter, const std::set<int>& inUse)
 {
-    int n = NewProgramNumber(store, filter);
+    const int n = NewProgramNumber(store, filter, inUse);
     int index = 0;
     CBVConfig* file = n ? store.FileOf(n, index) : nullptr;
     if (!file)
         return 0;
-    file->WriteInt(kProgramSection, 1, kKeySlotsUsed, index);
+    PrepareSlot(store, n);
+    file->WriteInt(kProgramSection, index, kKeyOrganisation, filter);
     char name[32];
     std::snprintf(name, sizeof name, "Program %d", index);
     file->WriteString(kProgramSection, index, kKeyName, name);
-    file->WriteInt(kProgramSection, index, kKeyOrganisation, filter);
     return n;
 }
 

@@ -5,6 +5,7 @@
 // writes. Every change goes to the program files at once, key by key,
 // through the editor's own CProgramStore.
 #include <functional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -54,16 +55,24 @@ bool EditRight(const std::string& adminCode, CBVConfig& range, int filter);
 // Programs for turning targets have the series timing.
 bool IsTurning(int equipment);
 
-// The number a new program of the filter gets: after the last slot used in
-// its file (Program2.BVC for the private filter, Program.BVC for the
-// others); 0 when that file already holds 100 programs or is not open.
-int NewProgramNumber(CProgramStore& store, int filter);
+// The number a new program of the filter gets, in its file (Program2.BVC
+// for the private filter, Program.BVC for the others): the first slot a
+// deleted program left, else the one after the last slot used; 0 when the
+// file's 100 slots are all taken or it is not open. A deleted program's slot
+// stays taken while a competition of the range names it (`inUse`, program
+// numbers): that competition still reads its series.
+int NewProgramNumber(CProgramStore& store, int filter, const std::set<int>& inUse = {});
+// Makes slot n ready for a new program: the slot count raised to it when it
+// lies beyond, and the keys a deleted program left there set back to what a
+// slot never used reads, so that nothing of it comes back with a series or
+// class added later. The name is not written: it takes the slot.
+void PrepareSlot(CProgramStore& store, int n);
 // The programs the filter lists, in their file's order: named slots of
 // Program2.BVC of the range's own organisation 0 for the private filter,
 // named slots of Program.BVC of that organisation for the others.
 std::vector<int> ListPrograms(CProgramStore& store, int filter);
 // Takes that slot as "Program <index>" of the filter; its number, or 0.
-int AddProgram(CProgramStore& store, int filter);
+int AddProgram(CProgramStore& store, int filter, const std::set<int>& inUse = {});
 // An empty name frees the slot.
 void DeleteProgram(CProgramStore& store, int n);
 

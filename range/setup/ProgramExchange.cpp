@@ -75,7 +75,7 @@ std::string ProgramName(const std::string& path)
     return ini.GetString("Prog", "Name");
 }
 
-int Import(CProgramStore& store, int filter, const std::string& path)
+int Import(CProgramStore& store, int filter, const std::string& path, const std::set<int>& inUse)
 {
     CBVIniFile ini;
     ini.OpenRead(path);
@@ -84,7 +84,7 @@ int Import(CProgramStore& store, int filter, const std::string& path)
     std::string name = ini.GetString("Prog", "Name").c_str();
     if (name.empty())
         return kNoProgram;
-    const int n = PE::NewProgramNumber(store, filter);
+    const int n = PE::NewProgramNumber(store, filter, inUse);
     int index = 0;
     CBVConfig* file = n ? store.FileOf(n, index) : nullptr;
     if (!file)
@@ -94,8 +94,7 @@ int Import(CProgramStore& store, int filter, const std::string& path)
     const int subs = std::clamp(ini.GetInt("Prog", "SubCount", 0), 0, PE::kMaxSubSums);
     const int classes = std::clamp(ini.GetInt("Prog", "ClassCount", 0), 0, PE::kMaxClasses);
     const int series = std::clamp(ini.GetInt("Prog", "SerieCount", 0), 0, PE::kMaxSeries);
-    file->WriteInt(kProgramSection, 1, kKeySlotsUsed, index);
-    file->WriteString(kProgramSection, index, kKeyName, name.c_str());
+    PE::PrepareSlot(store, n);
     file->WriteInt(kProgramSection, index, kKeyOrganisation, filter);
     file->WriteInt(kProgramSection, index, kKeySize, ini.GetInt("Prog", "Size", CProgramStore::kDefaultSize));
     file->WriteInt(kProgramSection, index, kKeyCommand, ini.GetInt("Prog", "Command", 0));
@@ -136,6 +135,8 @@ int Import(CProgramStore& store, int filter, const std::string& path)
         file->WriteString(kClassDef, index, c + 1,
                           ProgramDef::FromList(ini.GetString(section, "Def"), PE::kMaxClassValue).c_str());
     }
+    // The name last: it takes the slot, with everything of the program in it.
+    file->WriteString(kProgramSection, index, kKeyName, name.c_str());
 
     // Taken once: the file is left empty.
     ini.Reset();

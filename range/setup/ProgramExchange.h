@@ -12,6 +12,7 @@
 //
 // What a file says is taken within the editor's limits: 28 series, 10
 // sub-sums, 20 classes, values 0..1 and 0..7.
+#include <set>
 #include <string>
 
 class CProgramStore;
@@ -32,9 +33,10 @@ enum ImportResult : int {
     kNoProgram = -1,  // the file holds no program
     kFull = -2,       // the filter's program file has no free slot
 };
-// Makes the file's program a new program of the filter and empties the
-// file; the new program's number, or one of the results above (the file is
-// then left as it was).
-int Import(CProgramStore& store, int filter, const std::string& path);
+// Makes the file's program a new program of the filter, in the slot a new
+// program takes (ProgramEdits::NewProgramNumber, `inUse` as there), and
+// empties the file; the new program's number, or one of the results above
+// (the file is then left as it was).
+int Import(CProgramStore& store, int filter, const std::string& path, const std::set<int>& inUse = {});
 
 }  // namespace ProgramExchange

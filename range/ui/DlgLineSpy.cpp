@@ -52,7 +52,7 @@ const ControlTemplate kControls[] = {
 };
 
 const platform::DialogTemplate kTemplate{
-    .id = CDlgLineSpy::IDD, .captionKey = "IDS_SPY_TITLE", .cx = 480, .cy = 260, .controls = kControls};
+    .id = CDlgLineSpy::IDD, .captionKey = "IDS_SPY_TITLE", .cx = 450, .cy = 260, .controls = kControls};
 const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 // The kit's list adds columns only; a view change starts from none.

@@ -51,6 +51,9 @@ public:
     CBVConfig& Range() { return m_range; }
     CProgramStore& Programs() { return m_programs; }
     const CTargetTypes& Types() const { return m_types; }
+    // The language the target types are named in ("NO", "DK", "SE", "EN",
+    // "DE"), the printed cards' own.
+    void SetTypeLanguage(const std::string& code) { m_types.SetLanguage(code.c_str()); }
     int Program() { return ReadItem(m_data.CompConfig(), ConfigIntItem{2, 1, 15, 0}); }
     int Equipment() { return ReadItem(m_range, ConfigIntItem{1, 1, 1, 0}); }
 

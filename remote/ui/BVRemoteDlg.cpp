@@ -24,7 +24,9 @@ namespace {
 const ControlTemplate kControls[] = {
     {.id = 1037, .kind = ControlKind::Tab, .row = 0, .col = 0, .style = CS_STRETCH},
 };
-const DialogTemplate kMain{.id = 102, .caption = "BVRemote", .cx = 350, .cy = 250, .controls = kControls};
+// Wide enough that the names page shows every column of a relay of long
+// names, and small enough for a screen of 800 x 600.
+const DialogTemplate kMain{.id = 102, .caption = "BVRemote", .cx = 430, .cy = 250, .controls = kControls};
 const platform::TemplateListing kMainListed{kMain, __FILE__};
 
 const ControlTemplate kAboutControls[] = {

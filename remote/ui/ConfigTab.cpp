@@ -5,6 +5,7 @@
 #include "platform/ui/Prompter.h"
 #include "platform/ui/TemplateList.h"
 
+#include <QGridLayout>
 #include <QListView>
 #include <QShowEvent>
 
@@ -29,6 +30,12 @@ const platform::TemplateListing kConfigListed{kConfig, __FILE__};
 
 CConfigTab::CConfigTab(RemoteSettings& settings, QWidget* parent) : RemotePage(kConfig, settings, parent)
 {
+    // The fields take the width the labels and buttons leave: a range folder
+    // is often a long network path.
+    if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
+        grid->setColumnStretch(0, 0);
+        grid->setColumnStretch(2, 1);
+    }
     OnClick(1052, [this] { OnAdd(); });
     OnClick(1053, [this] { OnDelete(); });
     OnClick(1056, [this] { OnBrowse(); });

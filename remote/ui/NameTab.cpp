@@ -8,6 +8,7 @@
 #include "platform/ui/TemplateList.h"
 #include "platform/ui/UiText.h"
 
+#include <QGridLayout>
 #include <QPainter>
 #include <QShowEvent>
 
@@ -55,6 +56,11 @@ CNameTab::CNameTab(RemoteSettings& settings, QWidget* parent)
     SetCustomControl(IDC_GRID, m_grid);
     m_grid->SetControlId(IDC_GRID);
     m_grid->SetDrawItem([this](QPainter& painter, int row, const QRect& rect) { DrawRow(painter, row, rect); });
+    // The drop-downs take the width the labels leave, not the labels.
+    if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
+        grid->setColumnStretch(0, 0);
+        grid->setColumnStretch(3, 1);
+    }
     OnSelChange(1097, [this] {
         if (m_boxes.EventChosen()) {
             m_relay = -1;

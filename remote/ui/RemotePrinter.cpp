@@ -92,6 +92,8 @@ PrintOutcome PrintLogs(RangeCards& range, const PrintOptions& options)
     printer.pressureTexts = {T("IDS_LOG_PRESERR"), T("IDS_LOG_PRESWARN"), T("IDS_LOG_PRESNOTICE")};
     printer.copiedText = T("IDS_LOG_COPY");
     printer.compOptions = ReadItem(comp, CompSettings::kOptions);
+    // The target named as the graphical card and the range control's log name it.
+    range.SetTypeLanguage(T("IDS_PRINT_LANG"));
     const int program = range.Program();
     char name[CProgramStore::kNameSize];
     for (int s = 1; s <= 20; ++s)

@@ -6,6 +6,8 @@
 #include <cstdio>
 
 #include "DisplayFixture.h"
+
+#include "display/layout/PanelTexts.h"
 #include "RunCommand.h"
 
 namespace bvtest {
@@ -177,10 +179,17 @@ TEST_F(RangeFollowTest, AVanishedFolderShowsTheErrorAndComesBack)
 {
     Display& d = Show({{3}});
     EXPECT_EQ(Total(d.Target(0)), 1000);
+    EXPECT_EQ(PanelTexts::HeaderEventText(d.Picture()), "Bane 1 - IDS_HEAD_PART1 1");
+    d.Picture().headerChanged = false;
     range->data.Close();
     ASSERT_EQ(std::rename("R1", "R1.away"), 0);
     d.Tick(5);
     EXPECT_STREQ(d.Target(0).errorKey, "IDS_ERROR_NOBVLEDER");
+    // The header is drawn again, and claims no relay and no clock for a
+    // range it has no contact with.
+    EXPECT_TRUE(d.Picture().headerChanged);
+    EXPECT_EQ(PanelTexts::HeaderEventText(d.Picture()), "Bane 1");
+    EXPECT_FALSE(PanelTexts::AnyPanelShown(d.Picture()));
     ASSERT_EQ(std::rename("R1.away", "R1"), 0);
     d.Tick(4);
     ASSERT_FALSE(d.Picture().targets.empty());

@@ -73,7 +73,7 @@ public:
     // A card with a name and `count` shots of `value` in a series, after
     // `practice` practice shots.
     void MakeCard(int comp, int relay, int lane, const std::string& name, int series, int count, int value,
-                  int practice = 0, int startScore = 0)
+                  int practice = 0, int startScore = 0, const std::string& club = "Klubben", int targetType = 18)
     {
         CDataComp data;
         data.SetBasePath(Folder());
@@ -82,13 +82,13 @@ public:
         CDataComp::ClearCard(card);
         card.relay = static_cast<int16_t>(relay);
         card.lane = static_cast<int16_t>(lane);
-        card.targetType = 18;
+        card.targetType = static_cast<uint8_t>(targetType);
         card.valueSystem = 1;
         data.GetCard(card, 1);
         NameRecord record;
         CDataComp::ClearName(record);
         std::strncpy(record.name, name.c_str(), sizeof record.name - 1);
-        std::strcpy(record.club, "Klubben");
+        std::strncpy(record.club, club.c_str(), sizeof record.club - 1);
         record.startScore = startScore;
         data.StoreName(relay, lane, record);
         ShotListRecord list;

@@ -1,5 +1,5 @@
 // Entry point of every test executable: screens run on the offscreen
-// platform unless the caller chose another one.
+// platform, on one screen of 800 x 600, unless the caller chose another one.
 #include "RunCommand.h"
 
 #include <gtest/gtest.h>
@@ -146,7 +146,9 @@ private:
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // One screen of 800 x 600, the smallest an operator's computer has: a
+    // window that opens larger than that shows up in the screens' tests.
+    setenv("QT_QPA_PLATFORM", "offscreen:configfile=" BV_SOURCE_DIR "/tests/support/small-screen.json", 0);
     testing::InitGoogleTest(&argc, argv);
     testing::TestEventListeners& listeners = testing::UnitTest::GetInstance()->listeners();
     listeners.Append(new FailedSuiteSetUp);

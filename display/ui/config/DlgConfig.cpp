@@ -23,8 +23,9 @@ const ControlTemplate kControls[] = {
     {.id = D::IDC_ABOUT, .kind = ControlKind::Button, .row = 1, .col = 1, .key = "IDS_SELECT_ABOUT"},
     {.id = D::IDC_EXIT, .kind = ControlKind::Button, .row = 1, .col = 2, .key = "IDS_CONFIG_EXIT"},
 };
-// The caption bar carries no text.
-const DialogTemplate kConfig{.id = D::IDD, .caption = "", .cx = 500, .cy = 350, .controls = kControls};
+// The caption bar carries no text. The first size fits a screen of 800 x 600
+// with the window's frame.
+const DialogTemplate kConfig{.id = D::IDD, .caption = "", .cx = 450, .cy = 320, .controls = kControls};
 const platform::TemplateListing kConfigListed{kConfig, __FILE__};
 
 struct TabRow {

@@ -1,5 +1,6 @@
 #include "display/ui/config/DlgPict.h"
 
+#include <QGridLayout>
 #include <QPainter>
 #include <QTreeWidget>
 
@@ -39,11 +40,25 @@ enum {
     kLiveGroup = 1215,
 };
 
+// Laid out for a screen of 800 x 600 in every language: the picture list
+// with its buttons and the kind of picture on the left; the picture's data,
+// its event and its targets in the middle; what the panels show in a band
+// at the bottom. The HTML file (HTML pictures) and the export format
+// (Nettcast pictures) share their place in the data group: a picture has
+// one or the other.
+//
+//   c0            c1     c2        c3         c4          c5
+//   list          data group ....................  name style ....
+//   list          event  combo .............  targets     count
+//   list          lanes  add       grid ..................
+//   list          lanes  remove    grid
+//   new           lanes  sort      grid
+//   delete        lanes  copy      grid
+//   type          info ........... estimate   list style ....
 const ControlTemplate kControls[] = {
-    // The list fills its column; the spare height goes to the targets' row.
-    {.id = D::IDC_LIST, .kind = ControlKind::ListView, .row = 0, .col = 0, .rowSpan = 5},
-    {.id = D::IDC_NEW, .kind = ControlKind::Button, .row = 5, .col = 0, .key = "IDS_PICT_NEW"},
-    {.id = D::IDC_DELETE, .kind = ControlKind::Button, .row = 6, .col = 0, .key = "IDS_PICT_DEL"},
+    {.id = D::IDC_LIST, .kind = ControlKind::ListView, .row = 0, .col = 0, .rowSpan = 4},
+    {.id = D::IDC_NEW, .kind = ControlKind::Button, .row = 4, .col = 0, .key = "IDS_PICT_NEW"},
+    {.id = D::IDC_DELETE, .kind = ControlKind::Button, .row = 5, .col = 0, .key = "IDS_PICT_DEL"},
 
     {.id = kDataGroup, .kind = ControlKind::Group, .row = 0, .col = 1, .colSpan = 3, .key = "IDS_PICT_DATA"},
     {.id = kNameLabel, .kind = ControlKind::Static, .parent = kDataGroup, .row = 0, .col = 0, .key = "IDS_PICT_NAME"},
@@ -54,19 +69,27 @@ const ControlTemplate kControls[] = {
     {.id = D::IDC_HTML, .kind = ControlKind::Edit, .parent = kDataGroup, .row = 1, .col = 1, .style = CS_STRETCH},
     {.id = D::IDC_FINDFILE, .kind = ControlKind::Button, .parent = kDataGroup, .row = 1, .col = 2,
      .key = "IDS_PICT_FINDFILE"},
+    {.id = kLiveGroup, .kind = ControlKind::Group, .parent = kDataGroup, .row = 1, .col = 0, .colSpan = 3,
+     .key = "IDS_PICT_LIVE"},
+    {.id = D::IDC_PNG, .kind = ControlKind::Radio, .parent = kLiveGroup, .row = 0, .col = 0, .key = "IDS_PICT_PNG",
+     .style = CS_GROUP},
+    {.id = D::IDC_BIN, .kind = ControlKind::Radio, .parent = kLiveGroup, .row = 0, .col = 1, .key = "IDS_PICT_BIN"},
+    {.id = D::IDC_PNGBIN, .kind = ControlKind::Radio, .parent = kLiveGroup, .row = 0, .col = 2,
+     .key = "IDS_PICT_PNGBIN"},
 
     {.id = kEventLabel, .kind = ControlKind::Static, .row = 1, .col = 1, .key = "IDS_PICT_EVENT"},
     {.id = D::IDC_EVENT, .kind = ControlKind::ComboList, .row = 1, .col = 2, .colSpan = 2},
-    {.id = D::IDC_LANES, .kind = ControlKind::ListView, .row = 2, .col = 1, .rowSpan = 5},
-    {.id = kTargetsLabel, .kind = ControlKind::Static, .row = 2, .col = 2, .key = "IDS_PICT_SELECTED"},
-    {.id = D::IDC_COUNT, .kind = ControlKind::Edit, .row = 2, .col = 3, .style = CS_READONLY | CS_NUMBER},
-    {.id = D::IDC_ADD, .kind = ControlKind::Button, .row = 3, .col = 2, .key = "IDS_PICT_ADD"},
-    {.id = D::IDC_REMOVE, .kind = ControlKind::Button, .row = 4, .col = 2, .key = "IDS_PICT_REMOVE"},
-    {.id = D::IDC_SORT, .kind = ControlKind::Button, .row = 5, .col = 2, .key = "IDS_PICT_SORT"},
-    {.id = D::IDC_CLONE, .kind = ControlKind::Button, .row = 6, .col = 2, .key = "IDS_PICT_CLONE"},
-    {.id = D::IDC_TARGETS, .kind = ControlKind::Custom, .row = 3, .col = 3, .rowSpan = 4, .style = CS_STRETCH},
+    {.id = kTargetsLabel, .kind = ControlKind::Static, .row = 1, .col = 4, .key = "IDS_PICT_SELECTED"},
+    {.id = D::IDC_COUNT, .kind = ControlKind::Edit, .row = 1, .col = 5, .style = CS_READONLY | CS_NUMBER},
+    {.id = D::IDC_LANES, .kind = ControlKind::ListView, .row = 2, .col = 1, .rowSpan = 4},
+    {.id = D::IDC_ADD, .kind = ControlKind::Button, .row = 2, .col = 2, .key = "IDS_PICT_ADD"},
+    {.id = D::IDC_REMOVE, .kind = ControlKind::Button, .row = 3, .col = 2, .key = "IDS_PICT_REMOVE"},
+    {.id = D::IDC_SORT, .kind = ControlKind::Button, .row = 4, .col = 2, .key = "IDS_PICT_SORT"},
+    {.id = D::IDC_CLONE, .kind = ControlKind::Button, .row = 5, .col = 2, .key = "IDS_PICT_CLONE"},
+    {.id = D::IDC_TARGETS, .kind = ControlKind::Custom, .row = 2, .col = 3, .rowSpan = 4, .colSpan = 3,
+     .style = CS_STRETCH},
 
-    {.id = kTypeGroup, .kind = ControlKind::Group, .row = 0, .col = 4, .key = "IDS_PICT_TYPE"},
+    {.id = kTypeGroup, .kind = ControlKind::Group, .row = 6, .col = 0, .key = "IDS_PICT_TYPE"},
     {.id = D::IDC_TYPE, .kind = ControlKind::Radio, .parent = kTypeGroup, .row = 0, .col = 0,
      .key = "IDS_PICT_TYPE1", .style = CS_GROUP},
     {.id = D::IDC_TYPE1, .kind = ControlKind::Radio, .parent = kTypeGroup, .row = 1, .col = 0,
@@ -76,7 +99,7 @@ const ControlTemplate kControls[] = {
     {.id = D::IDC_TYPE3, .kind = ControlKind::Radio, .parent = kTypeGroup, .row = 3, .col = 0,
      .key = "IDS_PICT_TYPE4"},
 
-    {.id = kInfoGroup, .kind = ControlKind::Group, .row = 1, .col = 4, .rowSpan = 3, .key = "IDS_PICT_INFO"},
+    {.id = kInfoGroup, .kind = ControlKind::Group, .row = 6, .col = 1, .colSpan = 2, .key = "IDS_PICT_INFO"},
     {.id = D::IDC_SHOWPLACE, .kind = ControlKind::Check, .parent = kInfoGroup, .row = 0, .col = 0,
      .key = "IDS_PICT_SHOWPLACE"},
     {.id = D::IDC_ONESHOT, .kind = ControlKind::Check, .parent = kInfoGroup, .row = 1, .col = 0,
@@ -86,7 +109,7 @@ const ControlTemplate kControls[] = {
     {.id = D::IDC_NOFINAL, .kind = ControlKind::Check, .parent = kInfoGroup, .row = 3, .col = 0,
      .key = "IDS_PICT_FINALSTOP"},
 
-    {.id = kNameStyleGroup, .kind = ControlKind::Group, .row = 4, .col = 4, .rowSpan = 3,
+    {.id = kNameStyleGroup, .kind = ControlKind::Group, .row = 0, .col = 4, .colSpan = 2,
      .key = "IDS_PICT_NAMESTYLE"},
     {.id = D::IDC_NAMECLUB, .kind = ControlKind::Radio, .parent = kNameStyleGroup, .row = 0, .col = 0,
      .key = "IDS_PICT_NAMECLUB", .style = CS_GROUP},
@@ -95,7 +118,7 @@ const ControlTemplate kControls[] = {
     {.id = D::IDC_CLUBONLY, .kind = ControlKind::Radio, .parent = kNameStyleGroup, .row = 2, .col = 0,
      .key = "IDS_PICT_CLUBONLY"},
 
-    {.id = kListStyleGroup, .kind = ControlKind::Group, .row = 0, .col = 5, .rowSpan = 2,
+    {.id = kListStyleGroup, .kind = ControlKind::Group, .row = 6, .col = 4, .colSpan = 2,
      .key = "IDS_PICT_LISTSTYLE"},
     {.id = D::IDC_CLASS, .kind = ControlKind::Check, .parent = kListStyleGroup, .row = 0, .col = 0,
      .key = "IDS_PICT_CLASS"},
@@ -108,8 +131,7 @@ const ControlTemplate kControls[] = {
     {.id = D::IDC_SERIESNAME, .kind = ControlKind::Check, .parent = kListStyleGroup, .row = 4, .col = 0,
      .key = "IDS_PICT_SERIENAME"},
 
-    {.id = kEstimateGroup, .kind = ControlKind::Group, .row = 2, .col = 5, .rowSpan = 3,
-     .key = "IDS_PICT_STATIC_ESTIMATE"},
+    {.id = kEstimateGroup, .kind = ControlKind::Group, .row = 6, .col = 3, .key = "IDS_PICT_STATIC_ESTIMATE"},
     {.id = D::IDC_ESTIMATE, .kind = ControlKind::Radio, .parent = kEstimateGroup, .row = 0, .col = 0,
      .key = "IDS_PICT_RADIO_ESTIMATE", .style = CS_GROUP},
     {.id = D::IDC_ESTIMATE + 1, .kind = ControlKind::Radio, .parent = kEstimateGroup, .row = 1, .col = 0,
@@ -118,15 +140,8 @@ const ControlTemplate kControls[] = {
      .key = "IDS_PICT_RADIO_ESTIMATE2"},
     {.id = D::IDC_ESTIMATE + 3, .kind = ControlKind::Radio, .parent = kEstimateGroup, .row = 3, .col = 0,
      .key = "IDS_PICT_RADIO_ESTIMATE3"},
-
-    {.id = kLiveGroup, .kind = ControlKind::Group, .row = 5, .col = 5, .rowSpan = 2, .key = "IDS_PICT_LIVE"},
-    {.id = D::IDC_PNG, .kind = ControlKind::Radio, .parent = kLiveGroup, .row = 0, .col = 0, .key = "IDS_PICT_PNG",
-     .style = CS_GROUP},
-    {.id = D::IDC_BIN, .kind = ControlKind::Radio, .parent = kLiveGroup, .row = 1, .col = 0, .key = "IDS_PICT_BIN"},
-    {.id = D::IDC_PNGBIN, .kind = ControlKind::Radio, .parent = kLiveGroup, .row = 2, .col = 0,
-     .key = "IDS_PICT_PNGBIN"},
 };
-const DialogTemplate kPict{.id = D::IDD, .cx = 480, .cy = 300, .controls = kControls};
+const DialogTemplate kPict{.id = D::IDD, .cx = 440, .cy = 270, .controls = kControls};
 const platform::TemplateListing kPictListed{kPict, __FILE__};
 
 constexpr int kListNameWidth = 115;
@@ -166,12 +181,19 @@ CDlgPict::CDlgPict(CDlgConfig& config, QWidget* parent)
 {
     SetCustomControl(IDC_TARGETS, m_grid);
     m_grid->SetControlId(IDC_TARGETS);
+    // A larger window gives its height to the targets' rows, not to the
+    // groups above and below them.
+    if (auto* grid = qobject_cast<QGridLayout*>(layout()))
+        for (int row = 2; row <= 5; ++row)
+            grid->setRowStretch(row, 1);
+    for (int id : {kDataGroup, kNameStyleGroup, kTypeGroup, kInfoGroup, kEstimateGroup, kListStyleGroup})
+        item(id).widget()->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     m_grid->SetDrawItem([this](QPainter& painter, int row, const QRect& rect) { DrawRow(painter, row, rect); });
-    int gridWidth = 4;
-    for (int w : kGridWidths)
-        gridWidth += w;
-    // The widths are the screens' pixels of their dialog font, in the kit's.
-    m_grid->setMinimumWidth(platform::ScaledWidth(this, gridWidth));
+    // The lane, the event and the kind of panel always show; the zoom rings
+    // may take the grid's scroll bar on a small screen. The widths are the
+    // screens' pixels of their dialog font, in the kit's.
+    m_grid->setMinimumWidth(platform::ScaledWidth(this, kGridWidths[kColLane] + kGridWidths[kColEvent] +
+                                                            kGridWidths[kColView] + 4));
     item(IDC_LIST).widget()->setMinimumWidth(platform::ScaledWidth(this, kListNameWidth + kListProfileWidth + 8));
 
     OnClick(IDC_LIST, [this] { OnListClick(); });

@@ -86,8 +86,9 @@ void CShotListPrinter::DrawHead(const CardRecord& card)
             return m_dc->GetTextExtent(text).cx;
         });
     m_dc->SelectFont(m_dc->PointFont(tenths, "Arial"));
+    auto measure = [this](std::string_view text) { return m_dc->GetTextExtent(text).cx; };
     for (const ShotListLayout::Heading& h : headings)
-        Text(h.x, captions, h.text, (h.right ? TA_RIGHT : TA_LEFT) | TA_BOTTOM);
+        Text(h.x, captions, ShotListLayout::HeadingInRoom(h, measure), (h.right ? TA_RIGHT : TA_LEFT) | TA_BOTTOM);
 
     m_dc->SelectFont(m_rowFont);
     for (int column : {3, 4, 5, 12})

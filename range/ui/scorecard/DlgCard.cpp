@@ -22,6 +22,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScreen>
 
 #include <algorithm>
 #include <cstdio>
@@ -91,7 +92,7 @@ const ControlTemplate kControls[] = {
 };
 
 const platform::DialogTemplate kTemplate{
-    .id = D::IDD, .captionKey = "IDS_CARD_TITLE", .cx = 460, .cy = 300, .controls = kControls};
+    .id = D::IDD, .captionKey = "IDS_CARD_TITLE", .cx = 450, .cy = 300, .controls = kControls};
 const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 constexpr int kStretchRow = 3;
@@ -100,7 +101,28 @@ constexpr int kStretchColumn = 9;
 
 std::string Text(const char* key) { return platform::TextOfKey(key); }
 
+// Room for the frame a window manager puts around the window: borders and
+// a title bar.
+constexpr int kFrameBorder = 4;
+constexpr int kTitleBar = 30;
+
 }  // namespace
+
+QRect CDlgCard::OnScreen(QRect wanted) const
+{
+    // The rectangle kept may come from a larger screen, and the default
+    // fills a whole screen of 800 x 600: the window with its frame must lie
+    // whole on this one.
+    const QScreen* where = screen();
+    if (where == nullptr)
+        return wanted;
+    const QRect room = where->availableGeometry().adjusted(kFrameBorder, kTitleBar, -kFrameBorder, -kFrameBorder);
+    wanted.setWidth(std::min(wanted.width(), room.width()));
+    wanted.setHeight(std::min(wanted.height(), room.height()));
+    wanted.moveLeft(std::clamp(wanted.left(), room.left(), room.right() + 1 - wanted.width()));
+    wanted.moveTop(std::clamp(wanted.top(), room.top(), room.bottom() + 1 - wanted.height()));
+    return wanted;
+}
 
 CDlgCard::CDlgCard(RangeObjects& objects, RangeControl& range, QWidget* parent)
     : platform::Dialog(kTemplate, parent), m_obj(objects), m_range(range), m_cells(m_comp, [](const char* key) { return Text(key); })
@@ -184,7 +206,7 @@ bool CDlgCard::OnInitDialog()
 
     const CRangeSettings::Profile& place = m_obj.settings.profile;
     if (place.cardX1 - place.cardX0 >= 200 && place.cardY1 - place.cardY0 >= 150)
-        setGeometry(place.cardX0, place.cardY0, place.cardX1 - place.cardX0, place.cardY1 - place.cardY0);
+        setGeometry(OnScreen(QRect(place.cardX0, place.cardY0, place.cardX1 - place.cardX0, place.cardY1 - place.cardY0)));
     m_card.relay = m_relay;
     m_card.lane = m_lane;
     ShowKey(m_relay, m_lane);

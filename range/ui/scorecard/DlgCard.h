@@ -143,6 +143,8 @@ private:
     void Work(const std::function<void()>& operation);
     void ShowClipboard();
     void RememberPlace();
+    // The card's rectangle moved and shrunk onto this screen, frame and all.
+    QRect OnScreen(QRect wanted) const;
     bool TurningTargets() const;
     int Program() const;
     int SeriesShots(int series);

@@ -23,11 +23,13 @@ constexpr int kNumber = CS_NUMBER;
 const ControlTemplate kControls[] = {
     // Lanes.
     {.id = D::IDC_LANE_GROUP, .kind = ControlKind::Group, .row = 0, .col = 0, .rowSpan = 5, .key = "IDS_DEFCOMP_LANE"},
-    {.id = D::IDC_LANES, .kind = ControlKind::ListView, .parent = D::IDC_LANE_GROUP, .row = 0, .col = 0, .colSpan = 2,
+    // The two buttons under the list, not beside each other: the dialog
+    // fits a screen of 800 x 600 in every language.
+    {.id = D::IDC_LANES, .kind = ControlKind::ListView, .parent = D::IDC_LANE_GROUP, .row = 0, .col = 0,
      .style = CS_CHECKBOXES | CS_STRETCH},
     {.id = D::IDC_ALL, .kind = ControlKind::Button, .parent = D::IDC_LANE_GROUP, .row = 1, .col = 0,
      .key = "IDS_DEFCOMP_ALL"},
-    {.id = D::IDC_NONE, .kind = ControlKind::Button, .parent = D::IDC_LANE_GROUP, .row = 1, .col = 1,
+    {.id = D::IDC_NONE, .kind = ControlKind::Button, .parent = D::IDC_LANE_GROUP, .row = 2, .col = 0,
      .key = "IDS_DEFCOMP_NONE"},
 
     // The competition.
@@ -163,7 +165,7 @@ const ControlTemplate kControls[] = {
 };
 
 const DialogTemplate kTemplate{
-    .id = CDlgDefComp::IDD, .captionKey = "IDS_DEFCOMP_TITLE", .cx = 520, .cy = 270, .controls = kControls};
+    .id = CDlgDefComp::IDD, .captionKey = "IDS_DEFCOMP_TITLE", .cx = 450, .cy = 270, .controls = kControls};
 const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 const char* const kOrganisationKeys[] = {"IDS_ORG_PRIVAT", "IDS_ORG_DFS", "IDS_ORG_NSF",  "IDS_ORG_NJFF",

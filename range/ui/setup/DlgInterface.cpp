@@ -99,7 +99,8 @@ const ControlTemplate kControls[] = {
      .limit = static_cast<int>(InterfaceForm::kMaxFolder)},
     {.id = D::IDC_BROWSE, .kind = ControlKind::Button, .parent = D::IDC_RES_GROUP, .row = 1, .col = 2, .text = "..."},
 
-    // The range's equipment.
+    // The range's equipment, in two columns: the dialog fits a screen of
+    // 800 x 600.
     {.id = D::IDC_EXTERNAL_GROUP, .kind = ControlKind::Group, .row = 2, .col = 2, .rowSpan = 2,
      .key = "IDS_INTERFACE_S_EXTERNAL"},
     {.id = D::IDC_EXTERNAL0, .kind = ControlKind::Radio, .parent = D::IDC_EXTERNAL_GROUP, .row = 0, .col = 0,
@@ -108,11 +109,11 @@ const ControlTemplate kControls[] = {
      .key = "IDS_INTERFACE_S_EXTERNAL1"},
     {.id = D::IDC_EXTERNAL0 + 2, .kind = ControlKind::Radio, .parent = D::IDC_EXTERNAL_GROUP, .row = 2, .col = 0,
      .key = "IDS_INTERFACE_S_EXTERNAL2"},
-    {.id = D::IDC_EXTERNAL0 + 3, .kind = ControlKind::Radio, .parent = D::IDC_EXTERNAL_GROUP, .row = 3, .col = 0,
+    {.id = D::IDC_EXTERNAL0 + 3, .kind = ControlKind::Radio, .parent = D::IDC_EXTERNAL_GROUP, .row = 0, .col = 1,
      .key = "IDS_INTERFACE_S_EXTERNAL3"},
-    {.id = D::IDC_EXTERNAL0 + 4, .kind = ControlKind::Radio, .parent = D::IDC_EXTERNAL_GROUP, .row = 4, .col = 0,
+    {.id = D::IDC_EXTERNAL0 + 4, .kind = ControlKind::Radio, .parent = D::IDC_EXTERNAL_GROUP, .row = 1, .col = 1,
      .key = "IDS_INTERFACE_S_EXTERNAL4"},
-    {.id = D::IDC_EXTERNAL0 + 5, .kind = ControlKind::Radio, .parent = D::IDC_EXTERNAL_GROUP, .row = 5, .col = 0,
+    {.id = D::IDC_EXTERNAL0 + 5, .kind = ControlKind::Radio, .parent = D::IDC_EXTERNAL_GROUP, .row = 2, .col = 1,
      .key = "IDS_INTERFACE_S_EXTERNAL5"},
     {.id = D::IDC_MOTOR, .kind = ControlKind::Check, .row = 3, .col = 0, .key = "IDS_INTERFACE_C_MOTOR"},
     {.id = D::IDC_RANGETYPE_LABEL, .kind = ControlKind::Static, .row = 4, .col = 0, .key = "IDS_INTERFACE_RANGETYPE",
@@ -126,7 +127,7 @@ const ControlTemplate kControls[] = {
 };
 
 const DialogTemplate kTemplate{
-    .id = CDlgInterface::IDD, .captionKey = "IDS_INTERFACE_S_TITLE", .cx = 440, .cy = 330, .controls = kControls};
+    .id = CDlgInterface::IDD, .captionKey = "IDS_INTERFACE_S_TITLE", .cx = 440, .cy = 310, .controls = kControls};
 const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 // What the officer sees of a range without adapters or without the driver.

@@ -6,6 +6,7 @@
 #include "platform/ui/Prompter.h"
 #include "platform/ui/TabCtrl.h"
 #include "platform/ui/TemplateList.h"
+#include "range/setup/CompetitionList.h"
 #include "range/setup/ProgramEdits.h"
 #include "range/setup/ProgramExchange.h"
 #include "range/ui/dialogs/DlgInput.h"
@@ -13,6 +14,7 @@
 #include <QGridLayout>
 
 #include <cstdio>
+#include <set>
 #include <span>
 #include <vector>
 
@@ -406,7 +408,7 @@ void CDlgProgram::OnNewProgram()
 {
     if (Refuse())
         return;
-    if (PE::AddProgram(m_store, Filter()) == 0) {
+    if (PE::AddProgram(m_store, Filter(), CompetitionList::ProgramsInUse(m_store.GetBasePath())) == 0) {
         Stop("IDS_PROG_FULL");
         return;
     }
@@ -488,11 +490,17 @@ void CDlgProgram::OnImport()
         Stop("IDS_PROG_NOIMPORT");
         return;
     }
+    // No question when there is no slot to take the program.
+    const std::set<int> inUse = CompetitionList::ProgramsInUse(m_store.GetBasePath());
+    if (PE::NewProgramNumber(m_store, Filter(), inUse) == 0) {
+        Stop("IDS_PROG_FULL");
+        return;
+    }
     const std::string question = platform::TextOfKey("IDS_PROG_CONFIRM_IMPORT") + " '" + name + "'";
     if (platform::MessageBox(question, {}, platform::MessageIcon::Question, platform::MessageButtons::YesNo) !=
         platform::IDYES)
         return;
-    int n = ProgramExchange::Import(m_store, Filter(), ExchangeFile());
+    int n = ProgramExchange::Import(m_store, Filter(), ExchangeFile(), inUse);
     if (n == ProgramExchange::kFull)
         Stop("IDS_PROG_FULL");
     else if (n == ProgramExchange::kNoProgram)

@@ -13,7 +13,6 @@
 #include "platform/files/FileSystem.h"
 #include "platform/files/TempFile.h"
 #include "platform/net/FtpSession.h"
-#include "platform/system/Codepage.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/ResStrings.h"
 
@@ -147,8 +146,8 @@ WebUploadOutcome WebUpload::Run()
             continue;  // gone since the listing: the writer replaced it
         if (!startChanged && !m_sent.IsChanged(name, mark))
             continue;
-        // The server keeps its names as a Linux web server serves them, in UTF-8.
-        if (m_ftp->PutFile(path, platform::Cp1252ToUtf8(name)) == platform::kFtpOk) {
+        // The session names it to the server in UTF-8, as the pages refer to it.
+        if (m_ftp->PutFile(path, name) == platform::kFtpOk) {
             m_sent.Record(name, mark);
             ++outcome.sent;
             if (m_list.onFileSent)

@@ -298,6 +298,20 @@ TEST(PanelTextsTest, HeaderNamesTheRelayAndSeriesAllPanelsShare)
     Header starts({7, 7}, {"A", "A"});
     starts.event.startNumbers = true;
     EXPECT_EQ(HeaderEventText(starts.pic), "Bane 1");
+
+    // A panel that shows a message speaks for nothing in the header; when
+    // none shows its panel, the header names the event alone.
+    Header lost({1, 2, 1}, {"Serie 1", "Serie 2", "Serie 1"});
+    lost.pic.targets[1]->SetError("IDS_ERROR_NOCARD");
+    EXPECT_EQ(HeaderEventText(lost.pic), "Bane 1 - IDS_HEAD_PART1 1");
+    ASSERT_TRUE(HeaderSeriesText(lost.pic, series));
+    EXPECT_EQ(series, "Serie 1");
+    EXPECT_TRUE(AnyPanelShown(lost.pic));
+    for (auto& t : lost.pic.targets)
+        t->SetError("IDS_ERROR_NOBVLEDER");
+    EXPECT_EQ(HeaderEventText(lost.pic), "Bane 1");
+    EXPECT_FALSE(HeaderSeriesText(lost.pic, series));
+    EXPECT_FALSE(AnyPanelShown(lost.pic));
 }
 
 TEST(PanelTextsTest, MessageTextsNameTheProfileOrThePicture)

@@ -252,6 +252,12 @@ TEST(NettcastStatusTest, OneLineForEveryState)
     StatusFacts failed = facts(-100, "ftp.club.no", "live", "web/");
     failed.transferFailed = true;
     EXPECT_EQ(Nettcast::StatusText(failed), "Error transfering files");
+    // The step that failed, and what the server said to it.
+    failed.ftpFailure = "change to folder \"/live/\": 550 No such file or directory.";
+    EXPECT_EQ(Nettcast::StatusText(failed),
+              "Error transfering files - change to folder \"/live/\": 550 No such file or directory.");
+    failed.transferFailed = false;
+    EXPECT_EQ(Nettcast::StatusText(failed), "FTP Failed! - change to folder \"/live/\": 550 No such file or directory.");
     // A file not written says so before anything else.
     failed.writeFailed = "web/index.txt";
     EXPECT_EQ(Nettcast::StatusText(failed), "Error writing web/index.txt");

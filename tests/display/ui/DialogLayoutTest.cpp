@@ -1,8 +1,10 @@
 // The display's select dialog and its about box, at their first size in
-// each of the five languages, show every control whole.
+// each of the five languages, show every control whole and fit a screen of
+// 800 x 600.
 #include "FrameFixture.h"
 #include "LayoutCheck.h"
 #include "ModalDriver.h"
+#include "ScreenFit.h"
 
 #include "display/ui/VisAboutDlg.h"
 
@@ -20,12 +22,14 @@ TEST_P(DialogLayoutTest, TheSelectDialogAndTheAboutBoxShowTheirControlsWhole)
     ModalDriver driver;
     driver.Next(CDlgSelect::IDD, [](platform::Dialog& d) {
         EXPECT_TRUE(LaysOutWhole(&d));
+        EXPECT_TRUE(FitsScreen(&d));
         d.item(CDlgSelect::IDC_START).click();
     });
     Start();
     ASSERT_TRUE(Showing());
     driver.Next(CVisAboutDlg::IDD, [](platform::Dialog& about) {
         EXPECT_TRUE(LaysOutWhole(&about));
+        EXPECT_TRUE(FitsScreen(&about));
         about.OnOK();
     });
     frame->OnCommand(CMainFrame::kAboutCommand);

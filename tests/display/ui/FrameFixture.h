@@ -11,16 +11,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "ModalDriver.h"
 #include "QtApp.h"
 #include "TempFolder.h"
 #include "display/ui/DisplayText.h"
 #include "display/ui/DlgSelect.h"
 #include "display/ui/MainFrm.h"
+#include "foundation/targets/TargetTypes.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/ProfileStore.h"
 #include "platform/system/TextTable.h"
@@ -60,6 +64,28 @@ inline bool RunUntil(const std::function<bool()>& test, int ms = 20000)
 inline void RunFor(int ms)
 {
     RunUntil([] { return false; }, ms);
+}
+
+// Six lanes of relay 1 with shots spread over their faces.
+inline void SpreadShots(RangeFolder& range)
+{
+    CTargetTypes types;
+    for (int lane = 1; lane <= 6; ++lane) {
+        range.Card(1, lane);
+        for (int k = 0; k < 2 + lane % 4; ++k) {
+            const double d = 8.0 * ((lane * 7 + k * 13) % 11), a = (lane * 50 + k * 97) * M_PI / 180;
+            ShotRecord s;
+            std::memset(&s, 0, sizeof s);
+            s.state = CDataComp::kSlotShot;
+            s.flags = static_cast<uint16_t>(CDataComp::kFlagFromTarget | 0x80);
+            s.x = static_cast<int32_t>(std::lround(d * std::cos(a) * 1000));
+            s.y = static_cast<int32_t>(std::lround(d * std::sin(a) * 1000));
+            s.value = static_cast<int16_t>(types.Score(s.x / 1000.0, s.y / 1000.0, 1, types.GetBulletRadius(1)));
+            s.series = 1;
+            s.temperature = 12700;
+            ASSERT_GT(range.data.AddShot(1, lane, s, nullptr, 100, 0), 0);
+        }
+    }
 }
 
 class VisFrameTest : public InTempFolder {
@@ -105,6 +131,16 @@ protected:
             }
         }
     }
+    // Event 1 "Bane 1" on the range folder R1, and picture 1 "Finale 10 m"
+    // of its lanes 1..lanes as faces.
+    static void FinalePicture(int lanes, std::vector<std::pair<ConfigIntItem, int>> options = {})
+    {
+        DisplayFiles::Event(1, "Bane 1", "R1");
+        std::vector<Slot> faces;
+        for (int lane = 1; lane <= lanes; ++lane)
+            faces.push_back({lane, 1, 0});
+        DisplayFiles::Picture(1, "Finale 10 m", faces, std::move(options));
+    }
     // A picture of lanes 1..n of event 1, or an HTML page.
     static void Faces(int b, const std::string& name, int lanes, bool clock = false)
     {
@@ -139,6 +175,15 @@ protected:
         window->show();
         QApplication::setActiveWindow(window);
         frame->OnFirstFocus();
+    }
+    // Profile 1 "Finale" of picture 1, remembered: the select dialog's
+    // countdown starts it, full screen.
+    void StartByCountdown(ModalDriver& driver)
+    {
+        Profiles({"Finale"}, {{1, 60}});
+        profile.WriteInt("LastStart", "Profile", 1);
+        driver.Next(CDlgSelect::IDD, [](platform::Dialog& dialog) { RunUntil([&] { return !dialog.isVisible(); }); });
+        Start(20);
     }
     // Runs until the select dialog is up.
     CDlgSelect* Dialog(int ms = 20000)

@@ -3,14 +3,11 @@
 // the About box, written to <build>/screens/ for the documentation.
 #include <QPixmap>
 
-#include <cmath>
-#include <cstring>
 #include <filesystem>
 
 #include "FrameFixture.h"
 #include "ModalDriver.h"
 #include "display/ui/VisAboutDlg.h"
-#include "foundation/targets/TargetTypes.h"
 
 namespace bvtest {
 namespace {
@@ -23,39 +20,14 @@ protected:
         return std::string(BV_BINARY_DIR "/screens/display-") + name + ".png";
     }
     static void Save(QWidget* w, const std::string& name) { ASSERT_TRUE(w->grab().save(QString::fromStdString(Screen(name)))); }
-    // Six lanes with shots spread over their faces.
-    static void Shots(RangeFolder& range)
-    {
-        CTargetTypes types;
-        for (int lane = 1; lane <= 6; ++lane) {
-            range.Card(1, lane);
-            for (int k = 0; k < 2 + lane % 4; ++k) {
-                const double d = 8.0 * ((lane * 7 + k * 13) % 11), a = (lane * 50 + k * 97) * M_PI / 180;
-                ShotRecord s;
-                std::memset(&s, 0, sizeof s);
-                s.state = CDataComp::kSlotShot;
-                s.flags = static_cast<uint16_t>(CDataComp::kFlagFromTarget | 0x80);
-                s.x = static_cast<int32_t>(std::lround(d * std::cos(a) * 1000));
-                s.y = static_cast<int32_t>(std::lround(d * std::sin(a) * 1000));
-                s.value = static_cast<int16_t>(types.Score(s.x / 1000.0, s.y / 1000.0, 1, types.GetBulletRadius(1)));
-                s.series = 1;
-                s.temperature = 12700;
-                ASSERT_GT(range.data.AddShot(1, lane, s, nullptr, 100, 0), 0);
-            }
-        }
-    }
     ModalDriver driver;
 };
 
 TEST_F(FrameScreensTest, TheDisplaysWindows)
 {
     RangeFolder range("R1");
-    Shots(range);
-    DisplayFiles::Event(1, "Bane 1", "R1");
-    std::vector<Slot> faces;
-    for (int lane = 1; lane <= 6; ++lane)
-        faces.push_back({lane, 1, 0});
-    DisplayFiles::Picture(1, "Finale 10 m", faces, {{VisItems::kShowPlace, 1}});
+    SpreadShots(range);
+    FinalePicture(6, {{VisItems::kShowPlace, 1}});
     Html(2, "Velkommen", ".\\velkommen.htm");
     TempFolder::Write("velkommen.htm",
                       "<html><body style=\"background:#003070;color:white\"><h1>Velkommen til Brevandi</h1>"

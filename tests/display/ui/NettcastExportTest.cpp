@@ -368,7 +368,9 @@ TEST_F(NettcastFtpTest, NoServerWaitsTenSecondsBeforeTryingAgain)
     NettcastDisplay d;
     ASSERT_TRUE(d.TickUntil([&] { return d.State().ftpState < 0; }, 60));
     EXPECT_EQ(d.State().ftpState, -100);
-    EXPECT_EQ(d.State().status, "FTP Failed!");
+    // The status says which step failed: the connection.
+    const std::string failed = "FTP Failed! - connect to " + address + ": ";
+    EXPECT_EQ(d.State().status.rfind(failed, 0), 0u) << d.State().status;
     // The target that tried waits a little longer than the connection.
     int waiting = 0;
     for (size_t k = 0; k < kNettcastSlots.size(); ++k)
@@ -377,7 +379,7 @@ TEST_F(NettcastFtpTest, NoServerWaitsTenSecondsBeforeTryingAgain)
     // The others are written locally at the next pass.
     d.Tick(1);
     EXPECT_EQ(d.State().exportCount, 11);
-    EXPECT_EQ(d.State().status, "FTP Failed!");
+    EXPECT_EQ(d.State().status.rfind(failed, 0), 0u) << d.State().status;
     // Not a password in the log.
     EXPECT_EQ(TempFolder::Read("BVLog.txt").find(kFtpPassword), std::string::npos);
 
@@ -405,7 +407,8 @@ TEST_F(NettcastFtpTest, AHungServerHoldsTheLoopForSecondsOnly)
     ASSERT_TRUE(d.TickUntil([&] { return d.State().ftpState < 0; }, 60)) << d.State().status;
     const auto held = std::chrono::steady_clock::now() - start;
     server.Thaw();
-    EXPECT_EQ(d.State().status, "FTP Failed!");
+    EXPECT_EQ(d.State().status.rfind("FTP Failed! - connect to " + server.Address() + ": ", 0), 0u)
+        << d.State().status;
     // The connection's limit here is 2 s; the loop went on well before 10.
     EXPECT_LT(held, std::chrono::seconds(10));
     d.Tick(1);
@@ -447,12 +450,14 @@ TEST_F(NettcastFtpTest, AServerRefusingWritesTellsTransfersFailed)
     NettcastDisplay d;
     ASSERT_TRUE(d.TickUntil([&] { return d.State().ftpState < 0; }, 60)) << d.State().status;
     EXPECT_EQ(d.State().ftpState, -100);
-    EXPECT_EQ(d.State().status, "Error transfering files");
+    // The last file the server refused, and its answer.
+    const std::string refused = "send \"" + TargetFile(1, 1, ".BVD") + "\" as \"" + TargetFile(1, 1, ".BVD") + "\": 550";
+    EXPECT_EQ(d.State().status.rfind("Error transfering files - " + refused, 0), 0u) << d.State().status;
     EXPECT_TRUE(Served(TargetFile(1, 1, ".png")).empty());
     // Written locally all the same, and the next pass says why nothing was sent.
     EXPECT_FALSE(TempFolder::Read("web/" + TargetFile(1, 1, ".png")).empty());
     d.Tick(1);
-    EXPECT_EQ(d.State().status, "FTP Failed!");
+    EXPECT_EQ(d.State().status.rfind("FTP Failed! - " + refused, 0), 0u) << d.State().status;
     EXPECT_EQ(TempFolder::Read("BVLog.txt").find(kFtpPassword), std::string::npos);
 }
 

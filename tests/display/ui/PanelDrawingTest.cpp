@@ -136,10 +136,12 @@ TEST_F(PanelDrawingTest, HeaderNamesEventRelayAndSeriesAndShowsTheClockWhenAsked
         bool twoEvents;
         const char* event;  // nullptr: no event text
         bool clockDrawn;
+        bool noContact = false;  // every panel says it has no contact with the range
     } cases[] = {
         {"one event with the clock", true, false, "Bane 1 - IDS_HEAD_PART1 1", true},
         {"one event without the clock", false, false, "Bane 1 - IDS_HEAD_PART1 1", false},
         {"two events", true, true, nullptr, false},
+        {"no contact with the range", true, false, "Bane 1", false, true},
     };
     for (const Case& c : cases) {
         CVisData data;
@@ -158,15 +160,18 @@ TEST_F(PanelDrawingTest, HeaderNamesEventRelayAndSeriesAndShowsTheClockWhenAsked
             t.event = k == 1 && c.twoEvents ? &e2 : &e1;
             t.active.relay = 1;
             std::strcpy(t.values[CVisTarget::kValSeriesName].text, "Serie 1");
+            if (c.noContact)
+                t.SetError("IDS_ERROR_NOBVLEDER");
         }
         std::strcpy(pic.targets[0]->clockText, "12:34");
         pic.singleEvent = !c.twoEvents;
         ASSERT_EQ(painter.LayoutPicture(true), 0);
         window.recorder.Clear();
         painter.DrawHeader(true);
-        const platform::DrawCall* event = window.recorder.FindText("Bane 1 - IDS_HEAD_PART1 1");
+        const platform::DrawCall* event = c.event ? window.recorder.FindText(c.event) : nullptr;
         EXPECT_EQ(event != nullptr, c.event != nullptr) << c.what;
-        EXPECT_EQ(window.recorder.FindText("Serie 1") != nullptr, c.event != nullptr) << c.what;
+        EXPECT_EQ(window.recorder.FindText("Bane 1 - IDS_HEAD_PART1 1") != nullptr, c.event && !c.noContact) << c.what;
+        EXPECT_EQ(window.recorder.FindText("Serie 1") != nullptr, c.event && !c.noContact) << c.what;
         const platform::DrawCall* clock = window.recorder.FindText("12:34");
         EXPECT_EQ(clock != nullptr, c.clockDrawn) << c.what;
         if (clock) {
@@ -175,6 +180,8 @@ TEST_F(PanelDrawingTest, HeaderNamesEventRelayAndSeriesAndShowsTheClockWhenAsked
             EXPECT_GE(clock->args[0], 896);
             EXPECT_LE(clock->args[2], 1024);
             EXPECT_STREQ(pic.targets[0]->clockTextDrawn, "12:34");
+        } else if (c.noContact) {
+            EXPECT_STREQ(pic.targets[0]->clockTextDrawn, "");
         }
         EXPECT_FALSE(pic.headerChanged);
         EXPECT_EQ(painter.DrawClockLine(true), c.twoEvents ? -1 : 1) << c.what;

@@ -83,6 +83,12 @@ TEST(ShotListLayoutTest, AllHeadingsShareTheLargestSizeAtWhichEachFits)
     };
     for (const Case& c : cases)
         EXPECT_EQ(HeadingTenths(c.headings, 120, 50, width), c.tenths) << c.name;
+
+    // At the smallest size a heading too wide for its room is cut to it.
+    auto at50 = [&](std::string_view text) { return width(text, 50); };
+    EXPECT_EQ(HeadingInRoom({"Maskinvare", 0, true, 200}, at50), "Mask");
+    EXPECT_EQ(HeadingInRoom({"HW", 0, true, 200}, at50), "HW");
+    EXPECT_EQ(HeadingInRoom({"Band", 0, true, 10}, at50), "");
 }
 
 TEST(ShotListLayoutTest, CoordinatesAreMillimetresWithThreeDecimals)

@@ -238,6 +238,32 @@ TEST_F(FtpSessionTest, FoldersAreWalkedAsASessionAndARefusedChangeStaysPut)
     EXPECT_TRUE(server.Commands("DELE").empty());
 }
 
+// Names are given as the core keeps them, in Windows-1252, and reach the
+// server in UTF-8, as a web server serving the files names them: the folder
+// made, the one walked and the file sent. The login asks for UTF-8 names.
+TEST_F(FtpSessionTest, NordicNamesReachTheServerInUtf8)
+{
+    std::string picture = Local("Ær\xF8_1.png", "picture");  // "Ærø_1.png"
+    FtpSession session;
+    ASSERT_EQ(session.Connect(server.Address(), "range", kPassword, FtpMode::Passive), platform::kFtpOk)
+        << session.Error();
+    EXPECT_EQ(session.MakeFolder("live dir"), platform::kFtpOk) << session.Error();
+    EXPECT_EQ(session.MakeFolder("live dir/\xF8"), platform::kFtpOk) << session.Error();
+    EXPECT_EQ(session.ChangeFolder("/live dir/\xF8/"), platform::kFtpOk) << session.Error();
+    EXPECT_EQ(session.Folder(), "/live dir/\xF8");
+    EXPECT_EQ(session.PutFile(picture, "Hold_1__50m_Fin__\xC6r\xF8_1.png"), platform::kFtpOk) << session.Error();
+    EXPECT_EQ(session.PutFile(picture, "../\xC6.png"), platform::kFtpOk) << session.Error();
+    session.Close();
+    EXPECT_EQ(Served("live dir/ø/Hold_1__50m_Fin__Ærø_1.png"), "picture");
+    EXPECT_EQ(Served("live dir/Æ.png"), "picture");
+    EXPECT_EQ(server.Commands("OPTS").size(), 1u) << server.Log();
+    EXPECT_NE(server.Log().find("OPTS UTF8 ON"), std::string::npos) << server.Log();
+    // A failure names the step as the caller named it.
+    ASSERT_EQ(session.Connect(server.Address(), "range", kPassword, FtpMode::Passive), platform::kFtpOk);
+    EXPECT_EQ(session.ChangeFolder("/\xD8vre"), platform::kFtpRefused);
+    EXPECT_NE(session.Error().find("change to folder \"/\xD8vre\": 550"), std::string::npos) << session.Error();
+}
+
 TEST_F(FtpSessionTest, AFailedFolderChangeTellsTheFolderAndTheServersAnswer)
 {
     FtpSession session;

@@ -45,3 +45,21 @@ TEST(Codepage, CaseOfWesternLetters)
     EXPECT_EQ(Lower1252(0x8A), 0x9A);
     EXPECT_EQ(Upper1252('1'), '1');
 }
+
+// A file name as a page refers to it: the UTF-8 bytes a browser asks for,
+// nothing in it taken for URL or markup syntax.
+TEST(Codepage, UrlNamesAreUtf8PercentEncoded)
+{
+    struct Case {
+        const char* cp1252;
+        const char* url;
+    } cases[] = {
+        {"Hold_1__50m_Fin__\xC6r\xF8_5.png", "Hold_1__50m_Fin__%C3%86r%C3%B8_5.png"},
+        {"J\xFCrgen B\xF8.BVD", "J%C3%BCrgen%20B%C3%B8.BVD"},
+        {"a-b.c~d", "a-b.c~d"},
+        {"x#y?z&w=v%1\"", "x%23y%3Fz%26w%3Dv%251%22"},
+        {"\x80", "%E2%82%AC"},  // the euro sign
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(UrlName(c.cp1252), c.url) << c.url;
+}

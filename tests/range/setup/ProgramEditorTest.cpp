@@ -10,11 +10,15 @@
 
 #include "foundation/files/ConfigItem.h"
 #include "foundation/settings/RangeSettings.h"
+#include "platform/files/FileSystem.h"
 #include "range/setup/ProgramEdits.h"
 #include "range/ui/dialogs/DlgInput.h"
 #include "range/ui/setup/DlgProgram.h"
 
 #include <QHeaderView>
+
+#include <algorithm>
+#include <filesystem>
 
 namespace program_editor_test {
 
@@ -177,15 +181,141 @@ TEST_F(ProgramEditorTest, SeriesOfProgramHundredAreTheRangesOwn)
     EXPECT_EQ(SerieCell(0, PE::kColShots), "12");
     EXPECT_EQ(Cfg("Program.BVC", 25, 100, 2), "12");
     EXPECT_EQ(bvtest::OpenGridEditor(d->Programs(), 1, PE::kColName), nullptr);
-    // A full Program.BVC takes no new program, even with the code.
+    // Program.BVC counts 100 slots, but only two are named: a new program
+    // takes the first empty one and never spills into Program2.BVC.
     d->item(D::IDC_ADMIN).setText("qiv408");
     Filter(kNsf);
     ASSERT_TRUE(d->EditRight());
     Click(D::IDC_NEWPROG);
-    EXPECT_EQ(prompter.Log(),
-              std::vector<std::string>{Stop("The program file already holds 100 programs. Delete one first.")});
-    EXPECT_EQ(Cfg("Program.BVC", 29, 1, 530), "100");
+    EXPECT_TRUE(prompter.Log().empty());
+    EXPECT_EQ(Listed(), (std::vector<int>{1, 5, 100}));
+    EXPECT_EQ(CfgItems("Program.BVC", {{29, 1, 530}, {29, 1, 500}, {29, 1, 690}}),
+              (std::vector<std::string>{"100", "Program 1", "2"}));
     EXPECT_EQ(Cfg("Program2.BVC", 29, 1, 530), "1");
+}
+
+// A range whose Program.BVC holds 100 programs of NSF, program n with n
+// shots in each of its two series, and competitions that name some of them.
+class FullProgramFileTest : public ProgramEditorTest {
+protected:
+    // The range as above, afresh: no competition, the full file.
+    static void Fill()
+    {
+        using namespace ProgramItems;
+        std::filesystem::remove_all("Comp0");
+        std::filesystem::remove_all("Comp3");
+        std::filesystem::remove("Program.BVC");
+        CBVConfig file;
+        file.Open(".\\Program.BVC", 1);
+        ASSERT_TRUE(file.IsOpen());
+        file.SetWritesFlushed(false);
+        file.WriteInt(kProgramSection, 1, kKeySlotsUsed, 100);
+        for (int n = 1; n <= 100; ++n) {
+            file.WriteString(kProgramSection, n, kKeyName, ("NSF " + std::to_string(n)).c_str());
+            file.WriteInt(kProgramSection, n, kKeyOrganisation, kNsf);
+            file.WriteInt(kProgramSection, n, kKeySerieCount, 2);
+            file.WriteInt(kProgramSection, n, kKeyClassCount, 1);
+            file.WriteString(kClassDef, n, 2, "!!");
+            for (int s = 2; s <= 3; ++s) {
+                file.WriteInt(kSerieShots, n, s, n);
+                file.WriteInt(kSerieExch, n, s, 7);
+            }
+        }
+        file.SetWritesFlushed(true);
+    }
+    // Competition c shooting program n.
+    static void Competition(int c, int program)
+    {
+        const std::string folder = "Comp" + std::to_string(c);
+        ASSERT_EQ(platform::CreateFolders(folder), 0);
+        CBVConfig comp;
+        comp.Open(".\\" + folder + "\\Comp.BVC", 1);
+        comp.WriteInt(2, 1, 15, program);
+    }
+    // Deletes program n with the editor's button, answering Yes.
+    void Delete(int n)
+    {
+        const std::vector<int> listed = Listed();
+        const auto at = std::find(listed.begin(), listed.end(), n);
+        ASSERT_NE(at, listed.end()) << n;
+        SelectProgram(static_cast<int>(at - listed.begin()));
+        prompter.AnswerMessage(IDYES);
+        Click(D::IDC_DELPROG);
+    }
+};
+
+TEST_F(FullProgramFileTest, NewAndImportTakeTheSlotADeletedProgramLeftOnceNoCompetitionUsesIt)
+{
+    const std::string full = "All 100 places of the program file are taken. A deleted program gives up its place once "
+                             "no competition uses it: delete a program that no competition uses.";
+    const std::string question = "Import the program 'Luft 10m'";
+    struct Case {
+        const char* name;
+        std::vector<int> deleted;
+        std::vector<std::pair<int, int>> competitions;  // (competition, program)
+        bool import;
+        int taken;  // the slot the new program takes; 0: refused
+    };
+    const Case cases[] = {
+        {"nothing deleted: New", {}, {}, false, 0},
+        {"nothing deleted: Import asks nothing", {}, {}, true, 0},
+        {"a deleted program's slot: New", {37}, {}, false, 37},
+        {"a deleted program's slot: Import", {37}, {}, true, 37},
+        {"a competition still shoots the deleted one", {12}, {{3, 12}, {0, 12}}, false, 0},
+        {"the practice competition shoots it", {12}, {{0, 12}}, true, 0},
+        {"the first slot no competition uses", {12, 40, 60}, {{3, 12}}, false, 40},
+        {"Import past the one in use", {12, 40}, {{3, 12}}, true, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fill();
+        for (const auto& [comp, program] : c.competitions)
+            Competition(comp, program);
+        bvtest::TempFolder::Write("ProgExport.ini", "[Prog]\r\nName=Luft 10m\r\nSize=5\r\nSerieCount=1\r\n"
+                                                    "[Serie1]\r\nName=Match\r\nShots=60\r\nMark=1\r\nExch=1\r\n");
+        prompter.Clear();
+        auto d = Open();
+        d->item(D::IDC_ADMIN).setText("qiv408");
+        Filter(kNsf);
+        for (int n : c.deleted)
+            Delete(n);
+        prompter.Clear();
+        if (c.import && c.taken != 0)
+            prompter.AnswerMessage(IDYES);
+        Click(c.import ? D::IDC_IMPORT : D::IDC_NEWPROG);
+
+        std::vector<std::string> told;
+        if (c.taken == 0)
+            told.push_back(Stop(full));
+        else if (c.import)
+            told.push_back(Message("Question", "YesNo", question, IDYES));
+        EXPECT_EQ(prompter.Log(), told);
+
+        // The file's slots read back: still 100, each deleted one empty
+        // unless the new program took it, the others as they were.
+        const int n = c.taken != 0 ? c.taken : c.deleted.empty() ? 50 : c.deleted.front();
+        const std::vector<std::string> slot =
+            CfgItems("Program.BVC", {{29, 1, 530}, {29, n, 500}, {29, n, 690}, {29, n, 531}, {25, n, 2}, {25, n, 3},
+                                     {12, n, 2}, {29, n, 532}, {500, n, 2}, {29, n + 1, 500}, {25, n + 1, 2}});
+        const std::string next = std::to_string(n + 1);
+        std::vector<std::string> expected;
+        if (c.taken == 0 && c.deleted.empty())
+            expected = {"100", "NSF 50", "2", "2", "50", "50", "7", "1", "!!", "NSF " + next, next};
+        else if (c.taken == 0)  // the deleted program still gives its competition its series
+            expected = {"100", "", "2", "2", std::to_string(n), std::to_string(n), "7", "1", "!!", "NSF " + next, next};
+        else if (c.import)
+            expected = {"100", "Luft 10m", "2", "1", "60", "0", "1", "0", "                    ", "NSF " + next, next};
+        else  // a new program: nothing of the deleted one comes back
+            expected = {"100", "Program " + std::to_string(n), "2", "0", "0", "0", "1", "0", "                    ",
+                        "NSF " + next, next};
+        EXPECT_EQ(slot, expected);
+        if (c.taken != 0) {
+            const std::vector<int> listed = Listed();
+            EXPECT_NE(std::find(listed.begin(), listed.end(), c.taken), listed.end());
+            EXPECT_EQ(listed.size(), 100u - c.deleted.size() + 1);
+        }
+        d->item(D::IDC_OK).click();
+    }
 }
 
 TEST_F(ProgramEditorTest, CellEditsWriteTheirKeys)

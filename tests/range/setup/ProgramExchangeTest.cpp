@@ -120,8 +120,10 @@ TEST_F(ProgramExchangeTest, ExportedAndImportedIsTheSameProgram)
         int filter;
         int expected;  // the new program's number
     };
-    // The private filter takes the next slot of Program2.BVC, the others of Program.BVC.
-    for (const Case& c : {Case{101, 0, 102}, Case{5, 2, 6}, Case{5, 0, 103}}) {
+    // The private filter takes a slot of Program2.BVC, the others of
+    // Program.BVC: the first whose name is empty (slots 1 to 4, before
+    // program 5, were never named), else the one after the last.
+    for (const Case& c : {Case{101, 0, 102}, Case{5, 2, 1}, Case{5, 0, 103}}) {
         SCOPED_TRACE(c.program);
         ASSERT_EQ(PX::Export(store, c.program, kFile), 0);
         EXPECT_EQ(PX::ProgramName(kFile), store.GetName(nullptr, c.program));
@@ -217,9 +219,15 @@ TEST_F(ProgramExchangeTest, HostileFilesAreHeldToTheEditorsLimits)
 TEST_F(ProgramExchangeTest, AFullProgramFileTakesNoNewProgram)
 {
     WriteProgram(PlainProgram());
-    // Program.BVC with all its 100 slots used, Program2.BVC with 99.
+    // Program.BVC with all its 100 slots named, Program2.BVC with 99.
     using namespace ProgramItems;
     int index = 0;
+    for (int n = 1; n <= 199; ++n) {
+        CBVConfig* programs = store.FileOf(n, index);
+        programs->SetWritesFlushed(false);
+        if (n != 5)
+            programs->WriteString(kProgramSection, index, kKeyName, "Full");
+    }
     store.FileOf(1, index)->WriteInt(kProgramSection, 1, kKeySlotsUsed, 100);
     store.FileOf(101, index)->WriteInt(kProgramSection, 1, kKeySlotsUsed, 99);
     store.Refresh();

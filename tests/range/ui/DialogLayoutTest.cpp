@@ -1,7 +1,9 @@
 // Every dialog of the range control, opened at its first size on a running
 // range in each of the five languages, shows all its controls whole: no text
-// cut, no two controls over each other, none outside the dialog.
+// cut, no two controls over each other, none outside the dialog, and the
+// dialog within a screen of 800 x 600.
 #include "LayoutCheck.h"
+#include "ScreenFit.h"
 #include "WindowRange.h"
 
 #include "line/ui/BVSWLoad.h"
@@ -97,6 +99,7 @@ TEST_F(DialogLayoutTest, EveryDialogShowsItsControlsWholeInEveryLanguage)
             ASSERT_TRUE(dlg->Create());
             dlg->ShowWindow();
             EXPECT_TRUE(bvtest::LaysOutWhole(dlg.get()));
+            EXPECT_TRUE(bvtest::FitsScreen(dlg.get()));
             dlg->ShowWindow(false);
         }
     }

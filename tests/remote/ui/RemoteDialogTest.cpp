@@ -627,6 +627,43 @@ TEST_F(PrintCommandTest, StartNumbersShotLogsAndFailures)
     EXPECT_EQ(ReadFileText(folder.File("BVRemote.BVC")), before);
 }
 
+// A shot log in the language the remote program speaks: its target named
+// as the range control's log and the graphical card name it, and its
+// column headings each standing apart ("A:B:C:D" and the hardware's).
+TEST_F(PrintCommandTest, AShotLogNamesItsTargetAndColumnsInTheProgramsLanguage)
+{
+    range.MakeComp(1, false);
+    range.MakeCard(1, 1, 1, "Skytter", 2, 5, 1000, 0, 0, "Klubben", 0);  // target type 0
+    struct Case {
+        const char* language;
+        const char* target;
+        const char* notTarget;
+    };
+    const Case cases[] = {
+        {"EN", "Norwegian 300m", "DFS 300m"},
+        {"NO", "DFS 300m", "Norwegian 300m"},
+        {"SE", "DFS 300m (1,5m)", "Norwegian 300m"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        const std::string config = folder.File(std::string("config-") + c.language);
+        std::filesystem::create_directories(config + "/Brevandi");
+        std::ofstream(config + "/Brevandi/BVRemote.ini") << "[Context]\nLanguage=" << c.language << "\n";
+        int rc = -1;
+        const std::string out = bvtest::RunCommand("XDG_CONFIG_HOME='" + config + "' " BV_BINARY_DIR
+                                                   "/remote/BVRemote --print 1 1 log.pdf --kind log --relays 1-1 "
+                                                   "--lanes 1-1 2>&1",
+                                                   &rc);
+        ASSERT_EQ(rc, 0) << out;
+        const std::string text = PdfText(folder.File("log.pdf"));
+        EXPECT_NE(text.find(c.target), std::string::npos) << text;
+        EXPECT_EQ(text.find(c.notTarget), std::string::npos) << text;
+        EXPECT_NE(text.find("A:B:C:D"), std::string::npos) << text;
+        EXPECT_NE(text.find("HW"), std::string::npos) << text;
+        EXPECT_EQ(text.find("A:B:C:DHW"), std::string::npos) << text;
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -673,7 +710,8 @@ TEST_F(RemoteDialogTest, SendOnTheDemoWritesIntoTheRangesExchangeFolder)
     EXPECT_NE(log.find("cannot write in " + folder.File("demo") + "\\BV\\"), std::string::npos) << log;
 }
 
-// Pictures of the six pages and of a printed card page for the docs.
+// Pictures of the six pages, at the dialog's first size, and of a printed
+// card page for the docs.
 TEST_F(RemoteDialogTest, Screenshots)
 {
     bvtest::RemoteRange range("range");
@@ -689,8 +727,13 @@ TEST_F(RemoteDialogTest, Screenshots)
     }
     range.MakeCard(1, 1, 1, "Ola Nordmann", 2, 25, 1000, 2, 1550);
     range.MakeCard(1, 1, 2, "Kari Nordmann", 2, 25, 900);
+    // Names as long as the names file keeps them.
+    range.MakeCard(1, 1, 3, platform::Ansi("Åse-Marit Ørnes Haugland-Bjørk"), 2, 25, 950, 0, 98765,
+                   platform::Ansi("Sør-Trøndelag Skytterkrets Øst"));
     AddEvent("range");
-    Start();
+    dlg = std::make_unique<CBVRemoteDlg>();
+    dlg->Create();
+    platform::SetMainWindow(dlg.get());
     dlg->show();
     std::string out = BV_BINARY_DIR "/screens";
     std::filesystem::create_directories(out);

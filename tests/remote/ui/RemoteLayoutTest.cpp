@@ -1,15 +1,29 @@
 // The remote program's dialog, at its first size in each of the five
-// languages, shows every control of every tab whole.
+// languages, shows every control of every tab whole and fits a screen of
+// 800 x 600: with an event whose range folder is a long network path, and
+// shooters whose names and clubs are as long as the names file keeps them,
+// the folder shows whole and the names page every column.
 #include "LayoutCheck.h"
+#include "ModalDriver.h"
 #include "QtApp.h"
+#include "ScreenFit.h"
 #include "TempFolder.h"
+#include "tests/remote/RemoteRangeFixture.h"
 
 #include "platform/files/ProfileStore.h"
 #include "platform/system/TextTable.h"
 #include "platform/ui/KitWindow.h"
 #include "platform/ui/ScriptedPrompter.h"
+#include "foundation/files/ConfigItem.h"
+#include "foundation/settings/CompSettings.h"
+#include "foundation/settings/RangeSettings.h"
+#include "foundation/ui/grid/GridList.h"
+#include "platform/system/Codepage.h"
 #include "platform/ui/TabCtrl.h"
 #include "remote/ui/BVRemoteDlg.h"
+#include "remote/settings/RemoteSettings.h"
+#include "remote/ui/ConfigTab.h"
+#include "remote/ui/NameTab.h"
 #include "remote/ui/RemoteText.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +42,33 @@ protected:
         std::filesystem::copy_file(BV_BINARY_DIR "/lang/BVRemote.bvt", folder.File("BVRemote.bvt"));
         RemoteText::SetProfile(&profile);
     }
+    // A range on a network share, its four lanes named as long as the names
+    // file allows, and its event chosen.
+    void LongNames()
+    {
+        const std::string folder = "Skytterhuset/BVLeder/Stevner 2024/Landsskytterstevnet Alesund";
+        bvtest::RemoteRange range(folder);
+        {
+            CBVConfig settings;
+            settings.Open(range.Win("BVLeder.BVC"), 1);
+            WriteItem(settings, RangeItems::Channel(0), ChannelSetting{1, 1, 4}.Encode());
+            range.MakeComp(1, false);
+            CBVConfig comp;
+            comp.Open(range.Win("Comp1\\Comp.Bvc"), 1);
+            for (int lane = 1; lane <= 4; ++lane)
+                WriteItem(comp, CompSettings::LaneActive(lane), 1);
+        }
+        for (int lane = 1; lane <= 4; ++lane)
+            range.MakeCard(1, 1, lane, platform::Ansi("Åse-Marit Ørnes Haugland-Bjørk"), 2, 5, 1000, 0, 98765,
+                           platform::Ansi("Sør-Trøndelag Skytterkrets Øst"));
+        RemoteSettings settings;
+        settings.Open(RemoteSettings::kFileName);
+        const int e = settings.AddEvent();
+        settings.SetEventName(e, "Landsskytterstevnet");
+        settings.SetEventFolder(e, "Skytterhuset\\BVLeder\\Stevner 2024\\Landsskytterstevnet Alesund");
+        settings.RememberEvent(e);
+        settings.RememberComp(e, 1);
+    }
     ~RemoteLayoutTest() override
     {
         platform::SetMainWindow(nullptr);
@@ -44,6 +85,7 @@ protected:
 
 TEST_P(RemoteLayoutTest, EveryTabShowsItsControlsWhole)
 {
+    LongNames();
     profile.WriteString("Context", "Language", GetParam());
     dlg = std::make_unique<CBVRemoteDlg>();
     ASSERT_TRUE(dlg->Create());
@@ -54,8 +96,28 @@ TEST_P(RemoteLayoutTest, EveryTabShowsItsControlsWhole)
     for (int tab = 0; tab < tabs->GetItemCount(); ++tab) {
         SCOPED_TRACE(tabs->GetItemText(tab));
         tabs->ChooseTab(tab);
+        if (tab == 1)
+            dlg->Config().ClickRow(0);
         EXPECT_TRUE(bvtest::LaysOutWhole(dlg.get()));
+        EXPECT_TRUE(bvtest::FitsScreen(dlg.get()));
     }
+    // Every column of the names, the start score last, without scrolling.
+    dlg->ChooseTab(3);
+    CGridList& names = dlg->NamePage().Grid();
+    ASSERT_EQ(names.GetItemCount(), 4);
+    bvtest::LayoutCheckOptions everyColumn;
+    everyColumn.columnsInSight.push_back({CNameTab::IDC_GRID, {}});
+    for (int c = 0; c < names.GetColumnCount(); ++c)
+        everyColumn.columnsInSight.back().headings.push_back(platform::Cp1252ToUtf8(names.GetColumnHeader(c)));
+    EXPECT_TRUE(bvtest::LaysOutWhole(dlg.get(), everyColumn));
+    bvtest::ModalDriver driver;
+    driver.Next(100, [](platform::Dialog& about) {
+        EXPECT_TRUE(bvtest::LaysOutWhole(&about));
+        EXPECT_TRUE(bvtest::FitsScreen(&about));
+        about.OnOK();
+    });
+    dlg->ShowAbout();
+    EXPECT_TRUE(driver.Done());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, RemoteLayoutTest, testing::Values("NO", "DK", "SE", "EN", "DE"),

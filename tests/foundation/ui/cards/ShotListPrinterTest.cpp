@@ -130,27 +130,43 @@ TEST_F(ShotListPrinterTest, ACommentThatWouldRunIntoTheFootGoesOnOnANewPage)
             EXPECT_GT(call.args[1], footTop) << call.text;
 }
 
-// Captions of another language, one of them long: every column heading is
-// printed in the one size at which all of them fit their columns.
-TEST_F(ShotListPrinterTest, TheColumnHeadingsShareOneSize)
+// Captions of another language, some of them long: every column heading is
+// printed in the one size at which all of them fit their columns, and one
+// that fits at no size is cut to its column rather than run into the
+// heading beside it ("A:B:C:DMaskinvare").
+TEST_F(ShotListPrinterTest, TheColumnHeadingsShareOneSizeAndKeepToTheirColumns)
 {
-    printer.temperatureCaption = "Temperatur";
-    printer.hardwareCaption = "Maskinvare";
+    printer.temperatureCaption = "Temp";
     printer.turnCaption = "Vend";
-    ShotListRecord shots = ShotsOf(5, 10);
-    platform::DrawRecorder recorder(platform::DrawRecorder::A4(600, 0, 0));
-    ASSERT_EQ(printer.PrintTo(recorder, card, shots), CShotListPrinter::kPrinted);
-    const platform::DrawCall* value = recorder.FindText(printer.valueCaption);
-    ASSERT_NE(value, nullptr);
-    for (const std::string& caption : {printer.xCaption, printer.dateCaption, printer.turnCaption,
-                                       printer.temperatureCaption, printer.sensorCaption, printer.hardwareCaption,
-                                       printer.bandCaption, printer.commentCaption}) {
-        const platform::DrawCall* heading = recorder.FindText(caption);
-        ASSERT_NE(heading, nullptr) << caption;
-        EXPECT_EQ(heading->font.height, value->font.height) << caption;
+    for (const std::string hardware : {"HW", "Maskinvare"}) {
+        SCOPED_TRACE(hardware);
+        printer.hardwareCaption = hardware;
+        ShotListRecord shots = ShotsOf(5, 10);
+        platform::DrawRecorder recorder(platform::DrawRecorder::A4(600, 0, 0));
+        ASSERT_EQ(printer.PrintTo(recorder, card, shots), CShotListPrinter::kPrinted);
+        const platform::DrawCall* value = recorder.FindText(printer.valueCaption);
+        ASSERT_NE(value, nullptr);
+        for (const std::string& caption : {printer.xCaption, printer.dateCaption, printer.turnCaption,
+                                           printer.temperatureCaption, printer.sensorCaption, printer.bandCaption,
+                                           printer.commentCaption}) {
+            const platform::DrawCall* heading = recorder.FindText(caption);
+            ASSERT_NE(heading, nullptr) << caption;
+            EXPECT_EQ(heading->font.height, value->font.height) << caption;
+        }
+        // The hardware heading on the headings' line: whole when it fits,
+        // else the start of it.
+        std::string printed;
+        for (const platform::DrawCall& call : recorder.Calls())
+            if (call.name == "TextOut" && call.args.size() >= 2 && call.args[1] == value->args[1] &&
+                !call.text.empty() && hardware.rfind(call.text, 0) == 0)
+                printed = call.text;
+        if (hardware == "HW")
+            EXPECT_EQ(printed, "HW");
+        else
+            EXPECT_TRUE(!printed.empty() && printed.size() < hardware.size()) << printed;
+        // Smaller than the head's own size, for the long ones.
+        EXPECT_LT(std::abs(value->font.height), std::abs(recorder.FindText("Vinterstevnet")->font.height));
     }
-    // Smaller than the head's own size, for the long ones.
-    EXPECT_LT(std::abs(value->font.height), std::abs(recorder.FindText("Vinterstevnet")->font.height));
 }
 
 TEST_F(ShotListPrinterTest, ACardWithoutShotsPrintsOnlyItsStateAndComment)

@@ -1,0 +1,85 @@
+// Full screen on a real X server without a window manager, as an audience
+// computer runs the display alone: the countdown's start covers the whole
+// screen of 1280 x 1024, which the X server itself confirms, not a window of
+// the size it had. The display runs as a child of this test program on an
+// Xvfb of the test's own; a screenshot of the screen goes to <build>/screens.
+#include "FrameFixture.h"
+#include "ModalDriver.h"
+#include "RunCommand.h"
+#include "XServer.h"
+
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace bvtest {
+namespace {
+
+class FullScreenOnXTest : public VisFrameTest {
+protected:
+    ModalDriver driver;
+};
+
+// The child's part, run on the X server the test below starts.
+TEST_F(FullScreenOnXTest, DISABLED_TheCountdownStartsTheDisplayOverTheWholeScreen)
+{
+    const char* shot = std::getenv("BV_SCREEN_SHOT");
+    ASSERT_NE(shot, nullptr);
+    RangeFolder range("R1");
+    SpreadShots(range);
+    FinalePicture(6, {{VisItems::kShowPlace, 1}, {VisItems::kShowClock, 1}});
+    StartByCountdown(driver);
+    ASSERT_TRUE(Showing());
+    const QRect screen = window->screen()->geometry();
+    ASSERT_EQ(screen, QRect(0, 0, 1280, 1024));
+    ASSERT_TRUE(RunUntil([&] { return window->FullScreen() && window->CoversScreen(); }, 10000))
+        << window->geometry().x() << "," << window->geometry().y() << " " << window->geometry().width() << "x"
+        << window->geometry().height() << (window->isFullScreen() ? " full screen" : " not full screen");
+    RunFor(1000);
+    // What the X server has: the frame's window over the whole screen.
+    const std::string tree = RunCommand("xwininfo -root -tree");
+    EXPECT_NE(tree.find("\"BVVis - Finale : Finale 10 m"), std::string::npos) << tree;
+    bool whole = false;
+    for (size_t at = tree.find("\"BVVis - Finale"); at != std::string::npos; at = tree.find("\"BVVis - Finale", at + 1))
+        whole = whole || tree.substr(at, tree.find('\n', at) - at).find("1280x1024+0+0") != std::string::npos;
+    EXPECT_TRUE(whole) << tree;
+    const QImage image = window->screen()->grabWindow(0).toImage();
+    ASSERT_EQ(image.size(), QSize(1280, 1024));
+    EXPECT_TRUE(image.save(QString::fromLocal8Bit(shot)));
+}
+
+TEST(FullScreenWithoutWindowManager, TheDisplayCoversTheWholeScreen)
+{
+    TempFolder scratch;
+    XServer x;
+    if (!x.Start(1280, 1024, scratch.Path()))
+        GTEST_SKIP() << "no Xvfb (scripts/deps.sh installs it)";
+    const std::string shot = scratch.File("screen.png");
+    ChildProgram display(
+        ChildProgram::ThisProgramRunning("FullScreenOnXTest.DISABLED_TheCountdownStartsTheDisplayOverTheWholeScreen"),
+        // The sanitizer takes the X keyboard library's own string copies
+        // for overflows: it reads them whole.
+        {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + x.Display(), "BV_SCREEN_SHOT=" + shot,
+         "ASAN_OPTIONS=intercept_strndup=0:detect_leaks=0"},
+        scratch.File("display.out"));
+    ASSERT_TRUE(display.Started());
+    const int status = display.WaitForEnd(120000);
+    EXPECT_EQ(status, 0) << display.Output();
+    EXPECT_NE(display.Output().find("[  PASSED  ] 1 test"), std::string::npos) << display.Output();
+    // The picture covers the screen to its corners: the X server's own
+    // background is black, the picture's white.
+    const QImage image(QString::fromStdString(shot));
+    ASSERT_EQ(image.size(), QSize(1280, 1024));
+    for (const QPoint& corner : {QPoint(2, 2), QPoint(1277, 2), QPoint(2, 1021), QPoint(1277, 1021)})
+        EXPECT_NE(image.pixel(corner) & 0xFFFFFF, 0u) << corner.x() << "," << corner.y();
+    const std::string screens = std::string(BV_BINARY_DIR) + "/screens";
+    std::filesystem::create_directories(screens);
+    std::filesystem::copy_file(shot, screens + "/display-fullscreen-no-window-manager.png",
+                               std::filesystem::copy_options::overwrite_existing);
+}
+
+}  // namespace
+}  // namespace bvtest
