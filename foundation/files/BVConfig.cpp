@@ -58,6 +58,12 @@ int CBVConfig::Open(const std::string& path, int create)
     return rc;
 }
 
+void CBVConfig::Close()
+{
+    m_file.Close();
+    m_open = false;
+}
+
 int CBVConfig::Refresh()
 {
     // A store that did not open is asked on every tick by some readers; it

@@ -37,6 +37,7 @@ public:
     // Opens the file (creating it, and writable, when create is non-zero);
     // callers look at IsOpen afterwards. Returns the record file's result.
     int Open(const std::string& path, int create);
+    void Close();
     bool IsOpen() const { return m_open; }
     const std::string& Path() const { return m_path; }
 

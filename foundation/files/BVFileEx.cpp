@@ -450,7 +450,7 @@ int CBVFileEx::ApplyHold()
 {
     if (m_held.Shortened())
         if (int e = m_file.Truncate(m_held.CutTo()); e != 0) {
-            BV_LOG(m_log, 90, "CutToHeader(%s) Failed(%d)", m_path.c_str(), e);
+            BV_LOG(m_log, 90, "CutTo(%s) Failed(%d)", m_path.c_str(), e);
             return -1;
         }
     const auto& extents = m_held.Extents();
@@ -1271,8 +1271,10 @@ int CBVFileEx::WriteField(int n, int offset, int length, const void* data)
     return 0;
 }
 
-int CBVFileEx::CutToHeader()
+int CBVFileEx::CutTo(int count)
 {
+    if (count < 0)
+        return -4;
     if (CheckOpen() != 0)
         return -1;
     if (Lock() != 0) {
@@ -1280,17 +1282,22 @@ int CBVFileEx::CutToHeader()
         return -2;
     }
     int32_t before = m_cachedCounter;
+    const int64_t size = kHeaderSize + static_cast<int64_t>(count) * m_recSize;
+    // Nothing past it: the file stays as it is (a cut would grow it).
+    if (const int64_t now = CurrentLength(); now >= 0 && now <= size)
+        return CheckClose(0) == 0 ? 0 : -3;
     if (!BeginChanges()) {
         CheckClose(0);
-        BV_LOG(m_log, 90, "CutToHeader(%s) Failed(%d)", m_path.c_str(), EIO);
+        BV_LOG(m_log, 90, "CutTo(%s, %d) Failed(%d)", m_path.c_str(), count, EIO);
         return -3;
     }
-    m_held.Cut(kHeaderSize);
+    m_held.Cut(size);
     IncrementUnique();
     if (CheckClose(0) != 0)
         return -3;
     if (m_cacheValid) {
-        m_cachedCount = 0;
+        m_cachedCount = std::min(m_cachedCount, count);
+        m_keyIndexCount = -1;  // it may point past the records left
         AdvanceCachedCounter(before);
     }
     return 0;

@@ -117,7 +117,10 @@ public:
     // opens it again; the old file stays as a backup in tempFolder.
     int Convert(const std::string& tempFolder, int16_t newSize, int16_t newVersion);
     // Removes every record, keeping the header.
-    int CutToHeader();
+    int CutToHeader() { return CutTo(0); }
+    // Removes the records past the first count, keeping the header and
+    // those: records a writer added under a lock it still holds go again.
+    int CutTo(int count);
     // 1 when a file can be created in the folder, else 0.
     static int TestFolder(const std::string& folder);
 

@@ -165,6 +165,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Check(g_told == 0);
         Check(!f.IsOpen());
         break;
+    case OpenOutcome::Missing:  // only a file opened to read, and it is always there
+        Check(false);
+        break;
     }
     f.Close();
     if (outcome != OpenOutcome::Newer)

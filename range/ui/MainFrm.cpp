@@ -187,7 +187,11 @@ void CMainFrame::OnSetFocus()
     // starts it as the server.
     if (!m_socket && Window())
         m_socket = std::make_unique<CBVSocket>(Window());
-    m_tick.ArmFirstTick(*this);
+    // The sizes the window took while it was being made were not laid out:
+    // the panes get them now, before a box or dialog of the start-up shows
+    // over the window.
+    if (m_tick.ArmFirstTick(*this))
+        m_views.LayoutClient();
 }
 
 int CMainFrame::Startup()

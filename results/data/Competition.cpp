@@ -118,9 +118,12 @@ bool CCompetition::MakeFolder(const std::string& path)
     return platform::CreateFolder(path) == 0;
 }
 
-int CCompetition::Open(int only)
+int CCompetition::Open(int only, FileAccess access)
 {
     StopWorker();
+    m_access = access;
+    if (access == FileAccess::Read)
+        return OpenToRead(only);
     if (!platform::FolderExists(kCommonFolder)) {
         BV_LOG(ProgramLog(), 70, "Can't find directory .\\common tries to create!");
         platform::CreateFolder(kCommonFolder);
@@ -162,16 +165,44 @@ int CCompetition::Open(int only)
             BV_LOG(ProgramLog(), 80, "%d temporary file(s) of a writer that died removed from %s", removed,
                    folder.c_str());
 
-    std::string base = Folder();
-    OpenSettingsFile(m_comp, base + "Comp.bvc");
-    OpenSettingsFile(m_exch, base + "Exch.bvc");
-    OpenSettingsFile(m_web, base + "WEB.bvc");
-    m_shooters.Open(base + "Shooter.bvd");
-    OpenSettingsFile(m_team, base + "Team.bvc");
+    OpenFiles();
+    if (loadClubRegister)
+        loadClubRegister(*this);
+    if (startWorker) {
+        m_workerStarted = true;
+        startWorker(*this);
+    }
+    return 0;
+}
+
+int CCompetition::OpenToRead(int only)
+{
+    ForgetReportedFaults();
+    OpenSettingsFile(m_user, ".\\Common\\User.bvc", FileAccess::Read);
+    competition = only > 0 ? only : ::ReadItem(m_user, UserItems::kCompetition);
+    if (!platform::FileExists(Folder() + "Comp.bvc")) {
+        BV_LOG(ProgramLog(), 50, "No competition %d to read in %s", competition, Folder().c_str());
+        return kNotThere;
+    }
+    OpenFiles();
+    return 0;
+}
+
+void CCompetition::OpenFiles()
+{
+    const std::string base = Folder();
+    OpenSettingsFile(m_comp, base + "Comp.bvc", m_access);
+    OpenSettingsFile(m_exch, base + "Exch.bvc", m_access);
+    OpenSettingsFile(m_web, base + "WEB.bvc", m_access);
+    m_shooters.Open(base + "Shooter.bvd", m_access);
+    OpenSettingsFile(m_team, base + "Team.bvc", m_access);
     m_teamMembers.SetSettings(&m_team);
-    m_teamMembers.Open(base + "Team.bvd");
+    m_teamMembers.Open(base + "Team.bvd", m_access);
     m_startNr.Close();
-    m_startNr.Open(base + "StartNr.bvd", 4, 1, 1, kDataFileOptions);
+    if (m_access == FileAccess::Write)
+        m_startNr.Open(base + "StartNr.bvd", 4, 1, 1, kDataFileOptions);
+    else if (platform::FileExists(base + "StartNr.bvd"))
+        m_startNr.Open(base + "StartNr.bvd", 4, 1, 0, kReadFileOptions);
 
     LoadContext();
     if (context[kCtxTreeLevel] < 1)
@@ -182,14 +213,6 @@ int CCompetition::Open(int only)
     pwebOn = ::ReadItem(m_web, WebItems::kPWebOn);
     cardsOn = ::ReadItem(m_web, WebItems::kCardsOn);
     ftpOn = ::ReadItem(m_web, WebItems::kFtpOn) != 0;
-
-    if (loadClubRegister)
-        loadClubRegister(*this);
-    if (startWorker) {
-        m_workerStarted = true;
-        startWorker(*this);
-    }
-    return 0;
 }
 
 int CCompetition::ChangeCompetition(int n)
@@ -272,7 +295,7 @@ bool CCompetition::RefreshEvents()
         bool inUse = n <= count && ::ReadItem(m_comp, CompItems::EventInUse(n)) != 0;
         if (inUse && !GetEvent(n)) {
             CDataEvent* event = MakeEvent(n);
-            event->OpenFiles(Folder());
+            event->OpenFiles(Folder(), m_access);
             BV_LOG(ProgramLog(), 20, "Event %d created!", n);
             event->ApplySeriesType();
         } else if (!inUse && GetEvent(n)) {

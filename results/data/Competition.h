@@ -7,6 +7,7 @@
 #include "foundation/files/BVConfig.h"
 #include "foundation/files/BVFileEx.h"
 #include "results/data/DataEvent.h"
+#include "results/data/DataFileOpen.h"
 #include "results/data/DataShooter.h"
 #include "results/data/DataTeam.h"
 #include "results/data/RelayWebFlags.h"
@@ -50,7 +51,14 @@ public:
     // as it is), as the main frame does at start: .\Common, User.bvc, the
     // program's folders, the competition's files, the context and the
     // switches. 0, or -1 when .\Common cannot be had (then nothing else is open).
-    int Open(int only = 0);
+    //
+    // Opened to read, it makes nothing and repairs nothing: no folder, no
+    // file, no sweep of another writer's leftovers; its files are opened for
+    // reading only, those not there stay closed and read as empty, and its
+    // events' files alike. kNotThere when the competition has no Comp.bvc.
+    int Open(int only = 0, FileAccess access = FileAccess::Write);
+    static constexpr int kNotThere = -2;
+    FileAccess Access() const { return m_access; }
     // Saves the context, makes competition n the open one, opens it with
     // exchange off and refreshes the events.
     int ChangeCompetition(int n);
@@ -128,6 +136,9 @@ public:
     void* treeForm = nullptr;  // the frame's navigation tree, set by the frame
 
 private:
+    int OpenToRead(int only);
+    // The competition's own files, the context and the switches.
+    void OpenFiles();
     bool MakeFolder(const std::string& path);
     void StopWorker();
 
@@ -143,6 +154,7 @@ private:
     RelayWebFlags m_webFlags;
     platform::ProfileStore* m_profile = nullptr;
     bool m_workerStarted = false;
+    FileAccess m_access = FileAccess::Write;
 };
 
 }  // namespace results

@@ -66,27 +66,27 @@ CDataEvent::CDataEvent() : m_resultFile(std::make_unique<CBVFileEx>()) {}
 
 CDataEvent::~CDataEvent() { m_resultFile.reset(); }
 
-void CDataEvent::OpenFiles(const std::string& compFolder)
+void CDataEvent::OpenFiles(const std::string& compFolder, FileAccess access)
 {
     char name[32];
     std::snprintf(name, sizeof name, "Event%d.bvc", m_number);
-    OpenSettingsFile(m_settings, compFolder + name);
+    OpenSettingsFile(m_settings, compFolder + name, access);
     std::snprintf(name, sizeof name, "Res%d.bvd", m_number);
-    OpenResults(compFolder + name);
+    OpenResults(compFolder + name, access);
     m_card.SetFile(nullptr, m_number);
     std::snprintf(name, sizeof name, "Reg%d.bvd", m_number);
-    m_entries.Open(compFolder + name);
+    m_entries.Open(compFolder + name, access);
     std::snprintf(name, sizeof name, "Prize%d.bvc", m_number);
-    OpenSettingsFile(m_prizes, compFolder + name);
+    OpenSettingsFile(m_prizes, compFolder + name, access);
     std::snprintf(name, sizeof name, "Rank%d.bvd", m_number);
-    m_ranks.Open(compFolder + name);
+    m_ranks.Open(compFolder + name, access);
 }
 
-int CDataEvent::OpenResults(const std::string& path)
+int CDataEvent::OpenResults(const std::string& path, FileAccess access)
 {
     if (!m_resultsOpen)
-        m_resultsOpen =
-            OpenDataFile(*m_resultFile, path, {kResultRecordSize, kResultVersion, true, false}) == OpenOutcome::Opened;
+        m_resultsOpen = OpenDataFile(*m_resultFile, path, {kResultRecordSize, kResultVersion, true, false}, {},
+                                     access) == OpenOutcome::Opened;
     if (!m_resultsOpen)
         return 1;
     m_resultFile->CacheVerify(1);

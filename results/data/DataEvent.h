@@ -5,6 +5,7 @@
 // operations on days and relays.
 #include "foundation/files/BVConfig.h"
 #include "foundation/files/BVFileEx.h"
+#include "results/data/DataFileOpen.h"
 #include "results/data/DataRank.h"
 #include "results/data/DataReg.h"
 #include "results/values/DataRes.h"
@@ -40,11 +41,11 @@ public:
 
     // Opens the event's files from the competition folder (".\Comp<n>\") in
     // the order the program has always used: settings, results, entries,
-    // prizes, ranks.
-    void OpenFiles(const std::string& compFolder);
+    // prizes, ranks; opened to read, a missing one stays missing.
+    void OpenFiles(const std::string& compFolder, FileAccess access = FileAccess::Write);
     // Opens the result file once; 0 when open, 1 when not (an older file was
     // converted on this call and opens on the next).
-    int OpenResults(const std::string& path);
+    int OpenResults(const std::string& path, FileAccess access = FileAccess::Write);
 
     int FirstTarget();
     int LastTarget();

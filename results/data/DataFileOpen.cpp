@@ -27,14 +27,16 @@ constexpr int kVersionsAhead = 100;
 
 struct FileCheck {
     std::string fault;
-    bool newer = false;  // a real newer version: the newer-version answer, not the damaged one
+    bool newer = false;    // a real newer version: the newer-version answer, not the damaged one
+    bool missing = false;  // not there
 };
 
 FileCheck CheckFile(const std::string& path, const DataFileLayout& layout)
 {
     platform::NativeFile file;
     if (int rc = file.OpenExisting(path, platform::NativeFile::Access::Read); rc != 0)
-        return {rc == ENOENT ? std::string() : "unreadable (" + std::string(std::strerror(rc)) + ")"};
+        return rc == ENOENT ? FileCheck{.missing = true}
+                            : FileCheck{.fault = "unreadable (" + std::string(std::strerror(rc)) + ")"};
     RecordFileHeader h;
     if (file.ReadAt(&h, sizeof h, 0) != static_cast<long>(sizeof h))
         return {"truncated (no whole header)"};
@@ -139,7 +141,7 @@ std::string DataFileFault(const std::string& path, const DataFileLayout& layout)
 
 std::string SettingsFileFault(const std::string& path) { return DataFileFault(path, kSettingsLayout); }
 
-bool OpenSettingsFile(CBVConfig& settings, const std::string& path)
+bool OpenSettingsFile(CBVConfig& settings, const std::string& path, FileAccess access)
 {
     if (FileCheck check = CheckFile(path, kSettingsLayout); check.newer) {
         ReportNewerVersion(path, check.fault, true);
@@ -147,17 +149,21 @@ bool OpenSettingsFile(CBVConfig& settings, const std::string& path)
     } else if (!check.fault.empty()) {
         ReportDamaged(path, check.fault);
         return false;
+    } else if (check.missing && access == FileAccess::Read) {
+        settings.Close();
+        return false;
     }
-    settings.Open(path, 1);
+    settings.Open(path, access == FileAccess::Write ? 1 : 0);
     if (settings.IsOpen())
         ForgetDamaged(path);
     return settings.IsOpen();
 }
 
 OpenOutcome OpenDataFile(CBVFileEx& file, const std::string& path, const DataFileLayout& layout,
-                         const std::function<void(CBVFileEx&)>& fixUp)
+                         const std::function<void(CBVFileEx&)>& fixUp, FileAccess access)
 {
-    if (FileCheck check = CheckFile(path, layout); check.newer) {
+    const FileCheck check = CheckFile(path, layout);
+    if (check.newer) {
         file.Close();
         ReportNewerVersion(path, check.fault, layout.logsPath);
         return OpenOutcome::Newer;
@@ -165,6 +171,24 @@ OpenOutcome OpenDataFile(CBVFileEx& file, const std::string& path, const DataFil
         file.Close();
         ReportDamaged(path, check.fault);
         return OpenOutcome::Failed;
+    }
+    if (access == FileAccess::Read) {
+        if (check.missing) {
+            file.Close();
+            return OpenOutcome::Missing;
+        }
+        const int rc = file.Open(path, layout.recordSize, layout.version, 0, kReadFileOptions);
+        if (rc == 0) {
+            ForgetDamaged(path);
+            return OpenOutcome::Opened;
+        }
+        if (rc == -7)
+            return OpenOutcome::Missing;  // gone since the look
+        if (rc != -99)
+            return OpenOutcome::Failed;
+        // An older layout is converted as any open converts it; a newer one,
+        // made since the look, is reported the same way.
+        return OpenDataFile(file, path, layout, fixUp, FileAccess::Write);
     }
     int rc = file.Open(path, layout.recordSize, layout.version, 0, kDataFileOptions);
     if (rc == 0) {

@@ -8,6 +8,10 @@
 // (cut short, a header no program writes, a record cut off at the end) is
 // named with its fault and left exactly as it is: making it anew or
 // writing into it would lose what a repair could still save.
+//
+// A file opened only to read is opened for reading alone (read rights are
+// enough) and never made: a look at an office that has no such file yet
+// finds it empty and leaves the folder as it was.
 #include "foundation/files/BVConfig.h"
 #include "foundation/files/BVFileEx.h"
 
@@ -23,6 +27,13 @@ enum class OpenOutcome {
     Converted,  // an older file was converted and is closed again; open it once more
     Newer,      // a newer program's file: untouched, not open, the handler told when it was news
     Failed,     // neither opened nor made; a damaged file was reported
+    Missing,    // opened to read, and not there: nothing made
+};
+
+// What the file is opened for.
+enum class FileAccess {
+    Write,  // read and write; a missing file is made
+    Read,   // read only; a missing file stays missing
 };
 
 struct DataFileLayout {
@@ -39,14 +50,18 @@ struct DataFileLayout {
 // open between operations, cached.
 inline constexpr uint8_t kDataFileOptions =
     CBVFileEx::kUpdated | CBVFileEx::kWritable | CBVFileEx::kKeepOpen | CBVFileEx::kCached;
+// The same, for a file only read.
+inline constexpr uint8_t kReadFileOptions = CBVFileEx::kUpdated | CBVFileEx::kKeepOpen | CBVFileEx::kCached;
 
 // Where converted files leave their old copy.
 inline constexpr const char* kCommonFolder = ".\\Common";
 
 // Opens the file in the layout; fixUp runs on the open file right after a
-// conversion, before it is closed again.
+// conversion, before it is closed again. An older file is converted even
+// when it is opened to read: no program reads the old layout, and the
+// conversion keeps every record (and the old file in .\Common).
 OpenOutcome OpenDataFile(CBVFileEx& file, const std::string& path, const DataFileLayout& layout,
-                         const std::function<void(CBVFileEx&)>& fixUp = {});
+                         const std::function<void(CBVFileEx&)>& fixUp = {}, FileAccess access = FileAccess::Write);
 
 // The program's answer to a file of a newer version (the screens name the
 // file with message 12002 and leave it closed; bvtool prints the message and
@@ -79,9 +94,10 @@ void SetDamagedFileHandler(DamagedFileHandler handler);
 // anew names what is still damaged in it.
 void ForgetReportedFaults();
 
-// Opens a configuration file writable, making it when missing; a newer or
-// a damaged one is reported as above and left closed, so that nothing is
-// written into it. Whether it is open.
-bool OpenSettingsFile(CBVConfig& settings, const std::string& path);
+// Opens a configuration file writable, making it when missing (or, to read,
+// for reading only, leaving a missing one closed); a newer or a damaged one
+// is reported as above and left closed, so that nothing is written into it.
+// Whether it is open.
+bool OpenSettingsFile(CBVConfig& settings, const std::string& path, FileAccess access = FileAccess::Write);
 
 }  // namespace results

@@ -14,10 +14,10 @@ CDataRank::~CDataRank()
         m_file.Close();
 }
 
-int CDataRank::Open(const std::string& path)
+int CDataRank::Open(const std::string& path, FileAccess access)
 {
     if (!m_open)
-        m_open = OpenDataFile(m_file, path, {kRecordSize, kVersion, true, false}) == OpenOutcome::Opened;
+        m_open = OpenDataFile(m_file, path, {kRecordSize, kVersion, true, false}, {}, access) == OpenOutcome::Opened;
     if (m_open)
         m_file.CacheVerify(1);
     return 0;

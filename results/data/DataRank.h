@@ -3,6 +3,7 @@
 // Rank%d.bvd: rank text, gift choice and shoot-off place. Records are found
 // by their first four fields.
 #include "foundation/files/BVFileEx.h"
+#include "results/data/DataFileOpen.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -54,7 +55,7 @@ public:
 
     // Opens once (an older file is converted and opens next time), then
     // refreshes the cache; 0.
-    int Open(const std::string& path);
+    int Open(const std::string& path, FileAccess access = FileAccess::Write);
     bool IsOpen() const { return m_open != 0; }
     CBVFileEx& File() { return m_file; }
 

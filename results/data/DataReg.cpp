@@ -8,10 +8,10 @@ CDataReg::CDataReg() : m_file(std::make_unique<CBVFileEx>()) {}
 
 CDataReg::~CDataReg() = default;
 
-int CDataReg::Open(const std::string& path)
+int CDataReg::Open(const std::string& path, FileAccess access)
 {
     if (!m_open)
-        m_open = OpenDataFile(*m_file, path, {kRecordSize, kVersion, true, true}) == OpenOutcome::Opened;
+        m_open = OpenDataFile(*m_file, path, {kRecordSize, kVersion, true, true}, {}, access) == OpenOutcome::Opened;
     return m_open ? m_file->CacheVerify(1) : -1;
 }
 

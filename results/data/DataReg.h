@@ -4,6 +4,7 @@
 // worker read and write entries by key through File(); this class opens the
 // file and walks a shooter's entries.
 #include "foundation/files/BVFileEx.h"
+#include "results/data/DataFileOpen.h"
 #include "results/values/CardEvents.h"
 
 #include <cstddef>
@@ -47,7 +48,7 @@ public:
     // Opens the file once (converting an older one, which then opens on the
     // next call), then refreshes the cache: the refresh's result, or -1 when
     // the file is not open.
-    int Open(const std::string& path);
+    int Open(const std::string& path, FileAccess access = FileAccess::Write);
     bool IsOpen() const { return m_open != 0; }
     CBVFileEx& File() { return *m_file; }
 

@@ -14,11 +14,11 @@ CDataShooter::CDataShooter() : m_file(std::make_unique<CBVFileEx>()) {}
 
 CDataShooter::~CDataShooter() = default;
 
-int CDataShooter::Open(const std::string& path)
+int CDataShooter::Open(const std::string& path, FileAccess access)
 {
     if (!m_open) {
         m_indexedCount = -1;
-        m_open = OpenDataFile(*m_file, path, {kRecordSize, kVersion, true, false}, &CDataShooter::Convert) ==
+        m_open = OpenDataFile(*m_file, path, {kRecordSize, kVersion, true, false}, &CDataShooter::Convert, access) ==
                  OpenOutcome::Opened;
     }
     if (!m_open)

@@ -3,6 +3,7 @@
 // with name, club, class, category and bib number. Entries and result cards
 // know a shooter only by start number; names and clubs come from here.
 #include "foundation/files/BVFileEx.h"
+#include "results/data/DataFileOpen.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -42,8 +43,9 @@ public:
     CDataShooter& operator=(const CDataShooter&) = delete;
 
     // 0 when the file is open (its cache refreshed), 1 when not: an older
-    // file is converted on this call and opens on the next.
-    int Open(const std::string& path);
+    // file is converted on this call and opens on the next. Opened to read,
+    // a missing file stays missing.
+    int Open(const std::string& path, FileAccess access = FileAccess::Write);
     void Close();
     bool IsOpen() const { return m_open != 0; }
     CBVFileEx& File() { return *m_file; }

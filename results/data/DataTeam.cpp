@@ -18,10 +18,10 @@ void CDataTeam::Close()
     m_open = 0;
 }
 
-int CDataTeam::Open(const std::string& path)
+int CDataTeam::Open(const std::string& path, FileAccess access)
 {
     if (!m_open)
-        m_open = OpenDataFile(m_file, path, {kRecordSize, kVersion, false, false}) == OpenOutcome::Opened;
+        m_open = OpenDataFile(m_file, path, {kRecordSize, kVersion, false, false}, {}, access) == OpenOutcome::Opened;
     if (m_open)
         m_file.CacheVerify(1);
     return 0;

@@ -2,6 +2,7 @@
 // The members of the entered teams of every team competition of a
 // competition, Team.bvd, keyed by (team competition, slot, team).
 #include "foundation/files/BVFileEx.h"
+#include "results/data/DataFileOpen.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -54,7 +55,7 @@ public:
 
     // Opens once (a file of any other version is not touched), then
     // refreshes the cache; 0.
-    int Open(const std::string& path);
+    int Open(const std::string& path, FileAccess access = FileAccess::Write);
     void Close();
     bool IsOpen() const { return m_open != 0; }
     CBVFileEx& File() { return m_file; }

@@ -89,7 +89,7 @@ std::vector<ExchangeEventReport> CBVResThread::ResProc()
     if (m_shooters.Open(m_folder + "Shooter.bvd") != 0)
         m_shooters.Open(m_folder + "Shooter.bvd");  // after a conversion
     m_clubs.LoadClubs(run.orgType);
-    run.namesReadable = m_shooters.IsOpen() && m_clubs.ClubsOpen();
+    run.namesReadable = m_shooters.IsOpen() && m_clubs.ClubsReadable();
 
     // The log's entries of an event go in together once it is done.
     struct HeldLog {

@@ -5,18 +5,29 @@
 #include "platform/files/SystemPath.h"
 #include "results/data/DataFileOpen.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace results {
 namespace {
 
-bool OpenRegister(CBVFileEx& file, const std::string& path, int16_t recordSize)
+// Opens a register file to read, or to write: only a write makes it, and
+// a file open for reading only is opened again to be written. Whether it is
+// open; missing tells that a look found no file.
+bool OpenRegister(CBVFileEx& file, const std::string& path, int16_t recordSize, bool forWriting, bool& open,
+                  bool& writable, bool& missing)
 {
+    if (open && (writable || !forWriting))
+        return true;
     const DataFileLayout layout{recordSize, CDataClub::kVersion, true, false};
-    OpenOutcome outcome = OpenDataFile(file, path, layout);
+    const FileAccess access = forWriting ? FileAccess::Write : FileAccess::Read;
+    OpenOutcome outcome = OpenDataFile(file, path, layout, {}, access);
     if (outcome == OpenOutcome::Converted)
-        outcome = OpenDataFile(file, path, layout);
-    return outcome == OpenOutcome::Opened;
+        outcome = OpenDataFile(file, path, layout, {}, access);
+    open = outcome == OpenOutcome::Opened;
+    writable = open && forWriting;
+    missing = outcome == OpenOutcome::Missing;
+    return open;
 }
 
 }  // namespace
@@ -28,18 +39,40 @@ CDataClub::CDataClub(std::string folder)
 
 CDataClub::~CDataClub() = default;
 
-bool CDataClub::OpenClubs()
+bool CDataClub::OpenClubs(bool forWriting)
 {
-    if (!m_clubOpen)
-        m_clubOpen = OpenRegister(*m_clubFile, platform::JoinSystemPath(m_folder, "Club.BVD"), kClubRecordSize);
-    return m_clubOpen;
+    return OpenRegister(*m_clubFile, platform::JoinSystemPath(m_folder, "Club.BVD"), kClubRecordSize, forWriting,
+                        m_clubOpen, m_clubWritable, m_clubMissing);
 }
 
-bool CDataClub::OpenOrgs()
+bool CDataClub::OpenOrgs(bool forWriting)
 {
-    if (!m_orgOpen)
-        m_orgOpen = OpenRegister(*m_orgFile, platform::JoinSystemPath(m_folder, "Org.BVD"), kOrgRecordSize);
-    return m_orgOpen;
+    return OpenRegister(*m_orgFile, platform::JoinSystemPath(m_folder, "Org.BVD"), kOrgRecordSize, forWriting,
+                        m_orgOpen, m_orgWritable, m_orgMissing);
+}
+
+int CDataClub::EmptyClubs(int org)
+{
+    if (org == ClubOrg() && Clubs()->byName.empty())
+        return 0;
+    auto none = std::make_shared<ClubIndexes>();
+    none->org = org;
+    std::lock_guard lock(m_indexes);
+    m_clubs = std::move(none);
+    return 1;
+}
+
+int CDataClub::EmptyOrgs(int org)
+{
+    const auto now = Orgs();
+    if (org == now->org && now->orgs.empty() && now->captions == std::array<std::string, 3>{} &&
+        std::all_of(now->regions.begin(), now->regions.end(), [](const auto& r) { return r.empty(); }))
+        return 0;
+    auto none = std::make_shared<OrgIndexes>();
+    none->org = org;
+    std::lock_guard lock(m_indexes);
+    m_orgs = std::move(none);
+    return 1;
 }
 
 std::shared_ptr<const CDataClub::ClubIndexes> CDataClub::Clubs() const
@@ -64,8 +97,14 @@ std::string CDataClub::Caption(int level) const
 int CDataClub::LoadClubs(int org)
 {
     std::lock_guard files(m_files);
-    if (!OpenClubs())
-        return 0;
+    // A register that is not there (or cannot be read) lists no clubs; what
+    // is written next goes in under this organisation.
+    if (!OpenClubs(false)) {
+        int rebuilt = EmptyClubs(org);
+        if (org != OrgOrg())
+            rebuilt |= LoadOrg(org);
+        return rebuilt;
+    }
     int changed = m_clubFile->CacheVerify(1);
     // Our own writes move the file's counter in our cache too: they count as changes.
     if (m_clubsWritten.exchange(false))
@@ -105,8 +144,8 @@ int CDataClub::LoadClubs(int org)
 int CDataClub::LoadOrg(int org)
 {
     std::lock_guard files(m_files);
-    if (!OpenOrgs())
-        return 0;
+    if (!OpenOrgs(false))
+        return EmptyOrgs(org);
     int changed = m_orgFile->CacheVerify(1);
     if (m_orgsWritten.exchange(false))
         changed = 1;
@@ -175,7 +214,7 @@ int CDataClub::Get(void* buffer, int n, int request)
     const bool orgKind = kind == kOrgName || (kind >= kRegionA && kind <= kRegionC);
     if (!club && !orgKind)
         return -2;
-    if (club ? !OpenClubs() : !OpenOrgs())
+    if (club ? !OpenClubs(false) : !OpenOrgs(false))
         return -1;
     CBVFileEx& file = club ? *m_clubFile : *m_orgFile;
     switch (form) {
@@ -216,7 +255,7 @@ int CDataClub::Get(void* buffer, int n, int request)
 int CDataClub::RewriteClub(int recordNumber, const ClubRecord& record)
 {
     std::lock_guard files(m_files);
-    if (!OpenClubs() || recordNumber < 1 || recordNumber > m_clubFile->GetRecCount())
+    if (!OpenClubs(true) || recordNumber < 1 || recordNumber > m_clubFile->GetRecCount())
         return -1;
     m_clubsWritten = true;
     return m_clubFile->WriteRec(recordNumber, &record);
@@ -227,7 +266,7 @@ int CDataClub::Put(const void* record, int value, int kind)
     std::lock_guard files(m_files);
     kind &= 0x0F;
     if (kind == kClubs) {
-        if (!OpenClubs())
+        if (!OpenClubs(true))
             return -1;
         ClubRecord c;
         std::memcpy(&c, record, sizeof c);
@@ -239,7 +278,7 @@ int CDataClub::Put(const void* record, int value, int kind)
     }
     if (kind < kOrgName || kind > kRegionC)
         return kNotTaken;
-    if (!OpenOrgs())
+    if (!OpenOrgs(true))
         return -1;
     OrgRecord o;
     std::memcpy(&o, record, sizeof o);

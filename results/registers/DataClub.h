@@ -11,6 +11,10 @@
 // clubs of another listed. Indexes are built into fresh arrays and swapped in
 // under a mutex: the worker thread may reload while the screens read, and no
 // reader ever sees half an index.
+//
+// The files are opened to read by the loads and look-ups, and made only
+// by a write: an office without registers lists none, and a look leaves
+// its folder as it was.
 #include "foundation/files/BVFileEx.h"
 #include "results/registers/RegisterRecords.h"
 
@@ -39,9 +43,10 @@ public:
 
     // Nonzero when anything was rebuilt.
     int LoadClubs(int org);
-    // Whether the club register is open (LoadClubs opens it): one that
-    // cannot be read gives every shooter no club.
-    bool ClubsOpen() const { return m_clubOpen; }
+    // Whether the club register could be read at the last load (a register
+    // not there yet reads as one without clubs): one that cannot be read
+    // gives every shooter no club.
+    bool ClubsReadable() const { return m_clubOpen || m_clubMissing; }
     int LoadOrg(int org);
     // 1 organisations, 5..7 region lists A..C, 8 clubs; 0 for anything else.
     int Count(int list) const;
@@ -90,8 +95,13 @@ private:
         std::array<std::vector<uint32_t>, 3> regions;
         std::array<std::string, 3> captions;
     };
-    bool OpenClubs();
-    bool OpenOrgs();
+    // Open for reading at least, or for writing too (reopened when it was
+    // open for reading only); false when not open.
+    bool OpenClubs(bool forWriting);
+    bool OpenOrgs(bool forWriting);
+    // The indexes of a register that is not open: none, of the organisation.
+    int EmptyClubs(int org);
+    int EmptyOrgs(int org);
     std::shared_ptr<const ClubIndexes> Clubs() const;
     std::shared_ptr<const OrgIndexes> Orgs() const;
     void Report(const std::string& text, int level);
@@ -105,6 +115,10 @@ private:
     std::unique_ptr<CBVFileEx> m_orgFile;
     bool m_clubOpen = false;
     bool m_orgOpen = false;
+    bool m_clubWritable = false;
+    bool m_orgWritable = false;
+    bool m_clubMissing = false;  // the last open to read found no file
+    bool m_orgMissing = false;
     std::atomic<bool> m_clubsWritten{false};
     std::atomic<bool> m_orgsWritten{false};
     mutable std::recursive_mutex m_files;  // the record files and their caches

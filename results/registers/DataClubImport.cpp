@@ -419,7 +419,7 @@ int CDataClub::ImportClubList(const std::string& path)
 {
     LoadClubs(1);
     ListImport import(*this, path);
-    if (!m_clubOpen) {
+    if (!OpenClubs(true)) {
         Report(TextClubListMissing(std::string(platform::BaseName(path)), import.Folder()), 90);
         return -1;
     }
@@ -476,7 +476,7 @@ int CDataClub::ImportMapFile(const std::string& path)
     ListImport import(*this, path);
     if (!import.Open())
         return -1;
-    if (!OpenClubs())
+    if (!OpenClubs(true))
         return -1;
     CBVIniFile map;
     const std::string mapPath = platform::JoinSystemPath(platform::FolderOf(path), "MapID.txt");
@@ -531,7 +531,7 @@ int CDataClub::ImportNjff(const std::string& path)
     ListImport import(*this, path);
     if (!import.Open())
         return -1;
-    if (!OpenClubs())
+    if (!OpenClubs(true))
         return -1;
     CListReader reader(";", true, 2, [&](const ListLine& line) {
         if (!import.At(line))

@@ -27,13 +27,29 @@ void CDataPerson::Convert(CBVFileEx& file)
     }
 }
 
+OpenOutcome CDataPerson::Open(FileAccess access)
+{
+    const DataFileLayout layout{kRecordSize, kVersion, true, false};
+    OpenOutcome outcome = OpenDataFile(*m_file, m_path, layout, &CDataPerson::Convert, access);
+    if (outcome == OpenOutcome::Converted)
+        outcome = OpenDataFile(*m_file, m_path, layout, &CDataPerson::Convert, access);
+    m_open = outcome == OpenOutcome::Opened;
+    m_writable = m_open && access == FileAccess::Write;
+    return outcome;
+}
+
+bool CDataPerson::OpenToWrite()
+{
+    return (m_open && m_writable) || Open(FileAccess::Write) == OpenOutcome::Opened;
+}
+
 int CDataPerson::Load(uint8_t org, int /*rebuild*/)
 {
     if (!m_open) {
-        OpenOutcome outcome = OpenDataFile(*m_file, m_path, {kRecordSize, kVersion, true, false}, &CDataPerson::Convert);
-        if (outcome == OpenOutcome::Converted)
-            outcome = OpenDataFile(*m_file, m_path, {kRecordSize, kVersion, true, false}, &CDataPerson::Convert);
-        m_open = outcome == OpenOutcome::Opened;
+        if (Open(FileAccess::Read) == OpenOutcome::Missing) {
+            m_index.clear();
+            return 0;
+        }
         if (!m_open)
             return 1;
     }
@@ -67,7 +83,12 @@ int CDataPerson::Load(uint8_t org, int /*rebuild*/)
     return 0;
 }
 
-int CDataPerson::Refresh() { return m_open ? m_file->CacheVerify(1) : -1; }
+int CDataPerson::Refresh()
+{
+    if (!m_open)
+        return Open(FileAccess::Read) == OpenOutcome::Opened ? 1 : -1;
+    return m_file->CacheVerify(1);
+}
 
 bool CDataPerson::ReadAt(int position, PersonRecord& out)
 {
@@ -132,7 +153,7 @@ void CDataPerson::StampDate(PersonRecord& record)
 
 int CDataPerson::Put(const PersonRecord& record)
 {
-    if (!m_open || m_file->CheckOpen() != 0)
+    if (!OpenToWrite() || m_file->CheckOpen() != 0)
         return 0;
     int written = 0;
     if (LockShared()) {
@@ -175,7 +196,7 @@ bool CDataPerson::LockShared()
 
 bool CDataPerson::Rewrite(int recordNumber, PersonRecord record)
 {
-    if (!m_open || recordNumber < 1 || m_file->CheckOpen() != 0)
+    if (recordNumber < 1 || !OpenToWrite() || m_file->CheckOpen() != 0)
         return false;
     StampDate(record);
     bool written = false;
@@ -203,7 +224,7 @@ void CDataPerson::Free(PersonRecord& record)
 void CDataPerson::MergeDuplicates(bool merge, bool removeOld, int year)
 {
     const int n = Count();
-    if (n < 2)
+    if (n < 2 || !OpenToWrite())
         return;
     if (removeOld) {
         for (int i = 0; i < n; ++i) {

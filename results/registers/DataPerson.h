@@ -2,8 +2,11 @@
 // The person register .\Common\Person.BVD: every shooter ever entered, shared
 // by all competitions, with a name index of the persons of one organisation
 // type. The entry screens look persons up by name and club; the register form
-// lists them and cleans out duplicates and persons long unused.
+// lists them and cleans out duplicates and persons long unused. The file is
+// opened to read by a load and made only by a write: an office without the
+// register finds nobody, and a look leaves its folder as it was.
 #include "foundation/files/BVFileEx.h"
+#include "results/data/DataFileOpen.h"
 #include "results/registers/RegisterRecords.h"
 
 #include <cstdint>
@@ -23,10 +26,11 @@ public:
     virtual ~CDataPerson();
 
     // Opens the file on first use (converting an older one) and rebuilds the
-    // name index for the organisation type. 0, or 1 when the file cannot be
-    // opened.
+    // name index for the organisation type. 0 (a register not there yet has
+    // nobody in it), or 1 when the file cannot be opened.
     int Load(uint8_t org, int rebuild = 1);
-    // The file's forced cache check; -1 when never opened.
+    // The file's forced cache check: 1 changed (or made since the last
+    // look), 0 not; -1 when it is not there or cannot be opened.
     int Refresh();
     int Count() const { return static_cast<int>(m_index.size()); }
     // The person at a position of the name index: its record number, 0 when none.
@@ -53,6 +57,10 @@ public:
     const std::string& Path() const { return m_path; }
 
 private:
+    OpenOutcome Open(FileAccess access);
+    // Open for writing: made when missing, opened again when it was open
+    // for reading only.
+    bool OpenToWrite();
     bool LockShared();
     bool ReadAt(int position, PersonRecord& out);
     void Free(PersonRecord& record);
@@ -60,6 +68,7 @@ private:
     std::string m_path;
     std::unique_ptr<CBVFileEx> m_file;
     bool m_open = false;
+    bool m_writable = false;
     std::vector<uint32_t> m_index;  // record numbers in name order
     // Every record before this one is taken, as far as this object's own
     // writes since the file last changed under it tell (1: look from the start).

@@ -1,7 +1,8 @@
 // bvtool on what it cannot use: a damaged competition, a shot list that is no
 // list, an ini file that is none, names and numbers out of range. Every
 // failure exits non-zero with one line that says what is wrong, and leaves the
-// files as they were.
+// files as they were; a command that only reads leaves them so on success too.
+#include "FolderSums.h"
 #include "RecordBytes.h"
 #include "RunCommand.h"
 #include "TempFolder.h"
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -143,4 +145,35 @@ TEST_F(BvtoolFailureTest, TheSameCommandsWorkOnTheGoodRange)
     }
     EXPECT_EQ(bvtest::RunTool("ini get range/x.ini Def Name").out, "x\n");
     EXPECT_EQ(bvtest::RunTool("cfg get range/BVLeder.bvc 1 1 501").out, "Brevandi €\n");
+}
+
+// Reading never writes: every command that only looks at a range folder
+// leaves each of its files with its bytes and time, and makes nothing in a
+// folder that has no range.
+TEST_F(BvtoolFailureTest, TheReadCommandsLeaveTheRangeAsItWas)
+{
+    FreshRange();
+    TempFolder::Write("range/x.ini", "[Def]\r\nName=a\r\n");
+    fs::copy_file(std::string(BV_BINARY_DIR) + "/lang/BVRange.bvt", "range/BVRange.bvt");
+    ASSERT_EQ(bvtest::RunTool("cfg set range/BVLeder.bvc 1 1 501 Bane").status, 0);
+    fs::create_directory("empty");
+    const char* const reads[] = {
+        "active FOLDER 1 3",  "cards FOLDER 1",         "names FOLDER 1",
+        "shots FOLDER 1 1 3", "shots FOLDER 1 1 3 --full", "prog FOLDER 1",
+        "dump FOLDER/Comp1/Card.BVD", "cfg get FOLDER/BVLeder.bvc 1 1 501", "ini get FOLDER/x.ini Def Name",
+        "lang FOLDER/BVRange.bvt EN IDS_LANG", "print cards FOLDER 1 out.pdf", "print log FOLDER 1 3 out.pdf",
+    };
+    for (const char* folder : {"range", "empty"}) {
+        const auto before = bvtest::FilesBelow(folder);
+        for (std::string read : reads) {
+            read.replace(read.find("FOLDER"), 6, folder);
+            SCOPED_TRACE(read);
+            const bvtest::ToolRun run = bvtest::RunTool(read);
+            if (folder == std::string("range"))
+                EXPECT_EQ(run.status, 0) << run.err;
+            else
+                EXPECT_NE(run.status, 0);
+            EXPECT_EQ(bvtest::ChangedFiles(before, bvtest::FilesBelow(folder)), std::vector<std::string>{});
+        }
+    }
 }

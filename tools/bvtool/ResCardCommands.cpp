@@ -31,10 +31,10 @@ struct OpenCard {
     int relay = 0, target = 0;
 };
 
-bool Open(const Args& args, OpenCard& c, std::string& error)
+bool Open(const Args& args, OpenCard& c, std::string& error, FileAccess access)
 {
     long relay, target;
-    if (!EnterFolder(args[1], error) || !(c.comp = OpenCompetition(error)))
+    if (!EnterFolder(args[1], error) || !(c.comp = OpenCompetition(error, access)))
         return false;
     c.event = EventOf(*c.comp, args[2], error);
     if (!c.event || !Number(args[3], 1, 999, relay, "a relay index", error) ||
@@ -81,7 +81,7 @@ int RunCard(const Args& args)
         (o.Has("--start") && !Number(o.Get("--start"), 0, 0x7FFFFFFF, start, "a start number", error)))
         return Fail(error);
     OpenCard c;
-    if (!Open(args, c, error))
+    if (!Open(args, c, error, FileAccess::Read))
         return Fail(error);
     CDataRes& res = c.event->Card();
     const bool found = res.LoadCard(c.relay, c.target) == 0;
@@ -122,7 +122,7 @@ int RunShotEntry(const Args& args)
     if (args.size() != 8)
         return Fail("usage: bvtool res shot DIR EVENT RELAY TARGET SERIES SHOT TEXT");
     OpenCard c;
-    if (!Open(args, c, error) || !Number(args[5], 0, 255, series, "a series", error) ||
+    if (!Open(args, c, error, FileAccess::Write) || !Number(args[5], 0, 255, series, "a series", error) ||
         !Number(args[6], 0, 255, shot, "a shot", error))
         return Fail(error);
     const int rc = c.event->Card().SetShot(c.relay, c.target, static_cast<int>(series), static_cast<int>(shot),
@@ -138,7 +138,7 @@ int RunSeriesStore(const Args& args)
     if (args.size() < 6)
         return Fail("usage: bvtool res series DIR EVENT RELAY TARGET SERIES V[:X:Y:T]..");
     OpenCard c;
-    if (!Open(args, c, error) || !Number(args[5], 1, 99, series, "a series", error))
+    if (!Open(args, c, error, FileAccess::Write) || !Number(args[5], 1, 99, series, "a series", error))
         return Fail(error);
     std::vector<ShotEntry> shots;
     for (size_t i = 6; i < args.size(); ++i) {

@@ -49,6 +49,13 @@ bool ParseOptions(const Args& args, size_t from, const std::set<std::string>& wi
     return true;
 }
 
+int NothingOrFail(const std::string& path)
+{
+    if (!platform::FileExists(path))
+        return 0;
+    return Fail("cannot open " + ToScreen(std::string(platform::BaseName(path))));
+}
+
 bool Number(const std::string& text, long low, long high, long& value, const std::string& what, std::string& error)
 {
     if (!ParseInt(text, value) || value < low || value > high) {
@@ -114,9 +121,12 @@ void KeepGoingOnDamagedFiles(std::atomic<int>& named)
     SetNewerVersionHandler([nameOnce](const std::string& path) { nameOnce(path, ResString(IDS_NEWER_VERSION)); });
 }
 
-bool OpenCompetition(CCompetition& comp, std::string& error)
+bool OpenCompetition(CCompetition& comp, std::string& error, FileAccess access, int only)
 {
-    if (comp.Open() != 0) {
+    if (const int rc = comp.Open(only, access); rc == CCompetition::kNotThere) {
+        error = "no competition " + std::to_string(comp.competition);
+        return false;
+    } else if (rc != 0) {
         error = "cannot make the folder Common";
         return false;
     }
@@ -164,11 +174,11 @@ std::string WorkingFolder()
 // already made gets its files the same way, and a series type asked for.
 bool OpenAgain(CCompetition& comp, std::string& error)
 {
-    if (!OpenCompetition(comp, error))
+    if (!OpenCompetition(comp, error, comp.Access()))
         return false;
     for (int n = 1; n <= comp.EventSlots(); ++n)
         if (CDataEvent* event = comp.GetEvent(n)) {
-            event->OpenFiles(comp.Folder());
+            event->OpenFiles(comp.Folder(), comp.Access());
             event->ApplySeriesType();
         }
     return true;
@@ -176,12 +186,12 @@ bool OpenAgain(CCompetition& comp, std::string& error)
 
 }  // namespace
 
-CCompetition* OpenCompetition(std::string& error)
+CCompetition* OpenCompetition(std::string& error, FileAccess access)
 {
     KeptCompetition& kept = Kept();
     kept.used = true;
     const std::string here = WorkingFolder();
-    if (kept.comp && kept.folder == here && kept.comp->User().Refresh() >= 0 &&
+    if (kept.comp && kept.folder == here && kept.comp->Access() == access && kept.comp->User().Refresh() >= 0 &&
         ::ReadItem(kept.comp->User(), UserItems::kCompetition) == kept.comp->competition) {
         if (OpenAgain(*kept.comp, error))
             return kept.comp.get();
@@ -190,7 +200,7 @@ CCompetition* OpenCompetition(std::string& error)
     }
     kept.comp = std::make_unique<CCompetition>();
     kept.folder = here;
-    if (!OpenCompetition(*kept.comp, error)) {
+    if (!OpenCompetition(*kept.comp, error, access)) {
         kept.comp.reset();
         return nullptr;
     }
@@ -479,7 +489,7 @@ int RunRelays(const Args& args, bool renumber)
         return Fail(std::string("usage: bvtool res ") + (renumber ? "renumber" : "relays") + " DIR EVENT");
     if (!EnterFolder(args[1], error))
         return Fail(error);
-    CCompetition* opened = OpenCompetition(error);
+    CCompetition* opened = OpenCompetition(error, renumber ? FileAccess::Write : FileAccess::Read);
     if (!opened)
         return Fail(error);
     CCompetition& comp = *opened;

@@ -39,16 +39,23 @@ bool EnterFolder(const std::string& dir, std::string& error);
 // of files named, for the exit status. A file of a newer BVRes is named the
 // same way.
 void KeepGoingOnDamagedFiles(std::atomic<int>& named);
-// Opens the competition of User.bvc as BVRes does at start.
-bool OpenCompetition(results::CCompetition& comp, std::string& error);
+// Opens the competition of User.bvc (or comp.competition's, when only is
+// set) as BVRes does at start; a command that only reads opens it to read,
+// which makes and writes nothing, and fails on a competition not there.
+bool OpenCompetition(results::CCompetition& comp, std::string& error,
+                     results::FileAccess access = results::FileAccess::Write, int only = 0);
 // The competition of User.bvc in the working folder, opened as BVRes opens
-// it; null with the message. Within a batch, a line that follows a line
-// which opened the same competition in the same folder gets that one back,
-// looked at again as a fresh open would find it: its settings read anew, its
-// data files' caches checked against their change counters, every event's
-// files alike; any other line lets it go. It lives until the `res` command
-// ends, or the batch's next line.
-results::CCompetition* OpenCompetition(std::string& error);
+// it (or to read, as above); null with the message. Within a batch, a line
+// that follows a line which opened the same competition in the same folder,
+// for the same access, gets that one back, looked at again as a fresh open
+// would find it: its settings read anew, its data files' caches checked
+// against their change counters, every event's files alike; any other line
+// lets it go. It lives until the `res` command ends, or the batch's next line.
+results::CCompetition* OpenCompetition(std::string& error, results::FileAccess access = results::FileAccess::Write);
+
+// For a file a read found closed: 0 when it is not there (nothing to
+// list), else the failure naming it.
+int NothingOrFail(const std::string& path);
 
 // A whole number, in [low, high], or with the message.
 bool Number(const std::string& text, long low, long high, long& value, const std::string& what, std::string& error);
@@ -85,8 +92,9 @@ int RunList(const Args& args);
 int RunExport(const Args& args);
 int RunClub(const Args& args);
 // Opens DIR's competition (the one User.bvc names, or --comp N) in the list
-// object; false with the message.
-bool OpenListCompetition(results::CDataList& list, const Options& o, std::string& error);
+// object, as BVRes opens it or to read; false with the message.
+bool OpenListCompetition(results::CDataList& list, const Options& o, std::string& error,
+                         results::FileAccess access = results::FileAccess::Write);
 // The web pages and their upload (ResWebCommands.cpp).
 int RunWeb(const Args& args);
 int RunUpload(const Args& args);

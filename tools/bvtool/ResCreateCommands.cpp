@@ -102,7 +102,7 @@ int RunVerify(const Args& args)
 
     if (!EnterFolder(args[1], error))
         return Fail(error);
-    CCompetition* opened = OpenCompetition(error);
+    CCompetition* opened = OpenCompetition(error, FileAccess::Read);
     if (!opened)
         return Fail(error);
     CCompetition& comp = *opened;

@@ -23,7 +23,7 @@ int RunEntries(const Args& args)
         (o.Has("--relay") && !Number(o.Get("--relay"), 1, 999, relay, "a relay index", error)) ||
         !EnterFolder(args[1], error))
         return Fail(error);
-    CCompetition* opened = OpenCompetition(error);
+    CCompetition* opened = OpenCompetition(error, FileAccess::Read);
     if (!opened)
         return Fail(error);
     CCompetition& comp = *opened;
@@ -31,7 +31,7 @@ int RunEntries(const Args& args)
     if (!event)
         return Fail(error);
     if (!event->Entries().IsOpen())
-        return Fail("cannot open Reg" + args[2] + ".bvd");
+        return NothingOrFail(comp.Folder() + "Reg" + args[2] + ".bvd");
     CBVFileEx& file = event->Entries().File();
     const int count = file.GetRecCount();
     for (int n = 1; n <= count; ++n) {
@@ -54,13 +54,13 @@ int RunShooters(const Args& args)
         return Fail("usage: bvtool res shooters DIR");
     if (!EnterFolder(args[1], error))
         return Fail(error);
-    CCompetition* opened = OpenCompetition(error);
+    CCompetition* opened = OpenCompetition(error, FileAccess::Read);
     if (!opened)
         return Fail(error);
     CCompetition& comp = *opened;
     CDataShooter& shooters = comp.Shooters();
     if (!shooters.IsOpen())
-        return Fail("cannot open Shooter.bvd");
+        return NothingOrFail(comp.Folder() + "Shooter.bvd");
     const int count = shooters.File().GetRecCount();
     for (int n = 1; n <= count; ++n) {
         ShooterRecord s;

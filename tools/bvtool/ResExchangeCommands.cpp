@@ -25,21 +25,13 @@ using namespace results;
 
 namespace {
 
-// Opens the competition of --comp N, or User.bvc's, as BVRes opens it.
-bool OpenNumbered(CCompetition& comp, const Options& o, std::string& error)
+// Opens the competition of --comp N, or User.bvc's, as BVRes opens it (or to read).
+bool OpenNumbered(CCompetition& comp, const Options& o, std::string& error, FileAccess access = FileAccess::Write)
 {
     long n = 0;
     if (o.Has("--comp") && !Number(o.Get("--comp"), 1, 999, n, "a competition", error))
         return false;
-    if (comp.Open(static_cast<int>(n)) != 0) {
-        error = "cannot make the folder Common";
-        return false;
-    }
-    if (!comp.Comp().IsOpen()) {
-        error = "cannot open competition " + std::to_string(comp.competition);
-        return false;
-    }
-    return true;
+    return OpenCompetition(comp, error, access, static_cast<int>(n));
 }
 
 const char* RoleName(ExchangeRole role)
@@ -181,12 +173,14 @@ int RunLog(const Args& args)
         return Fail("usage: bvtool res log DIR [--comp N] [--clear]");
     if (!ParseOptions(args, 2, {"--comp"}, {"--clear"}, o, error) || !EnterFolder(args[1], error))
         return Fail(error);
+    // The log is a file of its own: the competition is only looked at. A
+    // log not there yet is empty (a competition not there has none either):
+    // reading or emptying it makes none.
     CCompetition comp;
-    if (!OpenNumbered(comp, o, error))
-        return Fail(error);
+    if (!OpenNumbered(comp, o, error, FileAccess::Read))
+        return comp.competition > 0 && !platform::FileExists(comp.Folder() + "Comp.bvc") ? 0 : Fail(error);
     CExchLog log;
     const std::string path = comp.Folder() + "Exch.bvd";
-    // A log not there yet is empty: reading or emptying it makes none.
     if (!platform::FileExists(path))
         return 0;
     if (log.Open(path, false) != -1)

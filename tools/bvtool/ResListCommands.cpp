@@ -311,7 +311,7 @@ bool EndsWith(const std::string& text, const std::string& end)
 
 }  // namespace
 
-bool OpenListCompetition(CDataList& list, const Options& o, std::string& error)
+bool OpenListCompetition(CDataList& list, const Options& o, std::string& error, FileAccess access)
 {
     long comp = 0;
     if (o.Has("--comp")) {
@@ -322,7 +322,10 @@ bool OpenListCompetition(CDataList& list, const Options& o, std::string& error)
             return false;
         }
     }
-    if (list.OpenCompetition(static_cast<int>(comp)) != 0 || !list.Competition().Comp().IsOpen()) {
+    if (const int rc = list.OpenCompetition(static_cast<int>(comp), access); rc == CCompetition::kNotThere) {
+        error = "no competition " + std::to_string(list.Competition().competition);
+        return false;
+    } else if (rc != 0 || !list.Competition().Comp().IsOpen()) {
         error = "cannot open competition " + std::to_string(list.Competition().competition);
         return false;
     }
@@ -412,7 +415,7 @@ int RunList(const Args& args)
         failed = failed || kind == CDataList::Message::Error;
     });
     ListRequest request;
-    if (!OpenListCompetition(list, o, error) || !FillRequest(list, request, o, error))
+    if (!OpenListCompetition(list, o, error, FileAccess::Read) || !FillRequest(list, request, o, error))
         return Fail(error);
     request.file.html = format == kHtml ? 1 : 0;
     request.file.textFile = format == kText ? 1 : 0;

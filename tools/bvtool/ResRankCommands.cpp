@@ -225,7 +225,7 @@ int RunRank(const Args& args)
     if (!ParseOptions(args, from, {"--comp"}, {}, o, error) || !EnterFolder(args[1], error))
         return Fail(error);
     CDataList rankingList;
-    if (!OpenListCompetition(rankingList, o, error))
+    if (!OpenListCompetition(rankingList, o, error, FileAccess::Read))
         return Fail(error);
     CCompetition& comp = rankingList.Competition();
     if (team) {

@@ -22,7 +22,7 @@ int RunRanks(const Args& args)
         return Fail("usage: bvtool res ranks DIR EVENT");
     if (!EnterFolder(args[1], error))
         return Fail(error);
-    CCompetition* opened = OpenCompetition(error);
+    CCompetition* opened = OpenCompetition(error, FileAccess::Read);
     if (!opened)
         return Fail(error);
     CCompetition& comp = *opened;
@@ -30,7 +30,7 @@ int RunRanks(const Args& args)
     if (!event)
         return Fail(error);
     if (!event->Ranks().IsOpen())
-        return Fail("cannot open Rank" + args[2] + ".bvd");
+        return NothingOrFail(comp.Folder() + "Rank" + args[2] + ".bvd");
     CBVFileEx& file = event->Ranks().File();
     const int count = file.GetRecCount();
     for (int n = 1; n <= count; ++n) {
@@ -53,12 +53,12 @@ int RunMembers(const Args& args)
         return Fail(error);
     if (!EnterFolder(args[1], error))
         return Fail(error);
-    CCompetition* opened = OpenCompetition(error);
+    CCompetition* opened = OpenCompetition(error, FileAccess::Read);
     if (!opened)
         return Fail(error);
     CCompetition& comp = *opened;
     if (!comp.TeamMembers().IsOpen())
-        return Fail("cannot open Team.bvd");
+        return NothingOrFail(comp.Folder() + "Team.bvd");
     CBVFileEx& file = comp.TeamMembers().File();
     const int count = file.GetRecCount();
     for (int n = 1; n <= count; ++n) {

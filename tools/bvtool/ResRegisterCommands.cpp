@@ -19,11 +19,14 @@ namespace {
 std::string Text(const char* field, size_t size) { return ToScreen(FieldText(field, size)); }
 #define FIELD(r, f) Text((r).f, sizeof (r).f)
 
-// DIR as BVRes's working folder, with the .\Common the registers live in.
-bool EnterRegisters(const std::string& dir, std::string& error)
+// DIR as BVRes's working folder, with the .\Common the registers live in
+// when they are to be written; a look at them makes nothing.
+bool EnterRegisters(const std::string& dir, bool writes, std::string& error)
 {
     if (!EnterFolder(dir, error))
         return false;
+    if (!writes)
+        return true;
     if (platform::CreateFolders(".\\Common") != 0) {
         error = "cannot make the folder Common in " + dir;
         return false;
@@ -37,7 +40,7 @@ int RunClubs(const Args& args)
     long org = 0;
     if (args.size() < 4 || (args[1] != "import" && args[1] != "list"))
         return Fail("usage: bvtool res clubs import DIR ORG [FILE] | clubs list DIR ORG [--by number]");
-    if (!EnterRegisters(args[2], error) || !Number(args[3], 1, 255, org, "ORG", error))
+    if (!EnterRegisters(args[2], args[1] == "import", error) || !Number(args[3], 1, 255, org, "ORG", error))
         return Fail(error);
     results::CDataClub clubs;
     if (args[1] == "import") {
@@ -82,7 +85,7 @@ int RunOrg(const Args& args)
     long org = 0, kind = 0, item = 0;
     if (args.size() != 6)
         return Fail("usage: bvtool res org DIR ORG KIND ITEM TEXT");
-    if (!EnterRegisters(args[1], error) || !Number(args[2], 1, 255, org, "ORG", error) ||
+    if (!EnterRegisters(args[1], true, error) || !Number(args[2], 1, 255, org, "ORG", error) ||
         !Number(args[3], 1, 7, kind, "KIND", error) || !Number(args[4], 0, 65535, item, "ITEM", error))
         return Fail(error);
     results::CDataClub clubs;
@@ -100,7 +103,7 @@ int RunOrgs(const Args& args)
     long org = 0;
     if (args.size() != 3)
         return Fail("usage: bvtool res orgs DIR ORG");
-    if (!EnterRegisters(args[1], error) || !Number(args[2], 1, 255, org, "ORG", error))
+    if (!EnterRegisters(args[1], false, error) || !Number(args[2], 1, 255, org, "ORG", error))
         return Fail(error);
     results::CDataClub clubs;
     clubs.LoadOrg(static_cast<int>(org));
@@ -122,20 +125,9 @@ int RunPersons(const Args& args)
     if (args.size() < 4)
         return Fail("usage: bvtool res persons list|put|find|clean DIR ORG ...");
     const std::string& what = args[1];
-    // A look at the register makes no file: an office without one has no persons.
     const bool reads = what == "list" || what == "find";
-    if (!(reads ? EnterFolder(args[2], error) : EnterRegisters(args[2], error)) ||
-        !Number(args[3], 1, 255, org, "ORG", error))
+    if (!EnterRegisters(args[2], !reads, error) || !Number(args[3], 1, 255, org, "ORG", error))
         return Fail(error);
-    if (reads && !platform::FileExists(".\\Common\\Person.BVD")) {
-        if (what == "find") {
-            long club = 0;
-            if (args.size() < 6 || !Number(args[4], 1, 32767, club, "CLUB", error))
-                return Fail(error.empty() ? "usage: bvtool res persons put|find DIR ORG CLUB NAME" : error);
-            std::printf("0\n");
-        }
-        return 0;
-    }
     results::CDataPerson persons;
     if (persons.Load(static_cast<uint8_t>(org)) != 0)
         return Fail("cannot open Common\\Person.BVD");

@@ -33,14 +33,14 @@ ListContext::~ListContext()
 
 // ---- the competition ------------------------------------------------------------
 
-int ListContext::OpenCompetition(int number)
+int ListContext::OpenCompetition(int number, FileAccess access)
 {
     m_followUser = number <= 0;
     m_cards.clear();
     m_comp.DropAllEvents();
     m_comp.Shooters().Close();
     m_comp.TeamMembers().Close();
-    int rc = m_comp.Open(number);
+    int rc = m_comp.Open(number, access);
     m_comp.RefreshEvents();
     return rc;
 }
@@ -50,11 +50,11 @@ void ListContext::FollowProgramCompetition()
     // The context opens the program's competition on first use, and follows
     // it when the program changes to another.
     if (m_followUser && !m_comp.User().IsOpen()) {
-        OpenCompetition(0);
+        OpenCompetition(0, m_comp.Access());
     } else if (m_followUser) {
         m_comp.User().Refresh();
         if (::ReadItem(m_comp.User(), UserItems::kCompetition) != m_comp.competition)
-            OpenCompetition(0);
+            OpenCompetition(0, m_comp.Access());
     }
 }
 

@@ -48,8 +48,10 @@ public:
     // Opens the context's own competition: the one User.bvc names (number
     // 0), which it then follows when the program changes competition, or the
     // given one. 0, or the competition's failure. The lists open the
-    // program's competition themselves when none was opened.
-    int OpenCompetition(int number = 0);
+    // program's competition themselves when none was opened. Opened to read
+    // (a list or a ranking looked at from outside the program), it makes
+    // and writes nothing, and follows the program's competition the same way.
+    int OpenCompetition(int number = 0, FileAccess access = FileAccess::Write);
     CCompetition& Competition() { return m_comp; }
     // The competition User.bvc names, when the context follows the program's.
     void FollowProgramCompetition();

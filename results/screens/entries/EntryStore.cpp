@@ -10,7 +10,8 @@
 #include "results/registers/DataPerson.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <string>
+#include <vector>
 
 namespace results {
 
@@ -34,6 +35,67 @@ EntrySaveFacts FactsOf(const EntryBuffer& edited, const EntryBuffer& loaded, int
             .classNr = edited.classNr,
             .known = known};
 }
+
+std::string EntriesFile(const CCompetition& comp, int event)
+{
+    return comp.Folder() + "Reg" + std::to_string(event) + ".bvd";
+}
+
+// The shooter file held locked across a save, from before its first write
+// until the entry is written: what the save writes into it is kept first,
+// so that when the entry cannot be written the file is put back as a
+// reader would find it had the row never been typed, the records the save
+// added gone (no other program's record comes after them meanwhile).
+class HeldShooters {
+public:
+    explicit HeldShooters(CDataShooter& shooters) : m_file(shooters.File())
+    {
+        m_held = shooters.IsOpen() && m_file.CheckOpen() == 0;
+        if (m_held && m_file.Lock() != 0) {
+            m_file.CheckClose(0);
+            m_held = false;
+        }
+        if (m_held) {
+            m_file.CacheVerify(0);
+            m_count = m_file.GetRecCount();
+        }
+    }
+    ~HeldShooters() { Release(); }
+    HeldShooters(const HeldShooters&) = delete;
+    HeldShooters& operator=(const HeldShooters&) = delete;
+
+    bool Held() const { return m_held; }
+    // Before the shooter with that number is written.
+    void Keep(int32_t startNr)
+    {
+        ShooterRecord r{};
+        r.startNr = startNr;
+        if (m_file.ReadRecKey(&r) == 0)
+            m_kept.push_back(r);
+    }
+    void Release()
+    {
+        if (m_held)
+            m_file.CheckClose(0);
+        m_held = false;
+    }
+    // Whether the file holds what it held again.
+    bool PutBack()
+    {
+        bool back = true;
+        for (auto r = m_kept.rbegin(); r != m_kept.rend(); ++r)
+            back = m_file.WriteRecKey(&*r) == 0 && back;
+        if (m_file.GetRecCount() > m_count)
+            back = m_file.CutTo(m_count) == 0 && back;
+        return back;
+    }
+
+private:
+    CBVFileEx& m_file;
+    bool m_held = false;
+    int m_count = 0;
+    std::vector<ShooterRecord> m_kept;
+};
 
 }  // namespace
 
@@ -262,10 +324,8 @@ EntrySaveResult CEntryStore::SaveOver(const EntryPlace& at, const EntryBuffer& e
     // before anything is written, and is named.
     if (plan.action != A::Nothing && plan.action != A::Ask && plan.action != A::Cancel) {
         CDataEvent* event = Event(at);
-        char name[32];
-        std::snprintf(name, sizeof name, "Reg%d.bvd", at.event);
         if (!event || !event->Entries().IsOpen())
-            result.failedFile = m_comp.Folder() + name;
+            result.failedFile = EntriesFile(m_comp, at.event);
         else if (plan.action != A::Remove && !m_comp.Shooters().IsOpen())
             result.failedFile = m_comp.Folder() + "Shooter.bvd";
         if (!result.failedFile.empty()) {
@@ -290,25 +350,17 @@ EntrySaveResult CEntryStore::SaveOver(const EntryPlace& at, const EntryBuffer& e
         LetGo(at, facts.oldStart, false);
         return result;
     }
-    case A::Update:
-        PutShooter(plan.startNr, edited);
-        SavePerson(0, PersonOf(edited));
-        BV_LOG(m_log, 20, "Oppdaterer skytter %d", plan.startNr);
+    default:
         break;
-    case A::TakeKnown:
-        if (plan.clearTyped && FindAnyEntry(at, facts.newStart) == 0) {
-            m_comp.Shooters().Put(facts.newStart, "", "", 0, 0, "");
-            BV_LOG(m_log, 20, "Startnr deleted %d (New)", facts.newStart);
-        }
-        if (plan.clearLoaded)
-            LetGo(at, facts.oldStart, true);
-        PutShooter(plan.startNr, edited);
-        BV_LOG(m_log, 20, "Hentet startnummer %d (Old)", plan.startNr);
-        break;
-    case A::Change:
-        PutShooter(plan.startNr, edited);
-        break;
-    case A::New:
+    }
+    HeldShooters shooters(m_comp.Shooters());
+    if (!shooters.Held()) {
+        result.failedFile = m_comp.Folder() + "Shooter.bvd";
+        BV_LOG(m_log, 80, "Save failed %d: %s cannot be locked", facts.newStart, result.failedFile.c_str());
+        result.writeFailed = true;
+        return result;
+    }
+    if (plan.action == A::New) {
         plan.startNr = result.plan.startNr = m_comp.NextStartNumber();
         if (plan.startNr <= 0) {
             BV_LOG(m_log, 80, "No new start number: nothing saved");
@@ -316,20 +368,48 @@ EntrySaveResult CEntryStore::SaveOver(const EntryPlace& at, const EntryBuffer& e
             return result;
         }
         BV_LOG(m_log, 20, "Lagd nytt startnummer %d", plan.startNr);
-        PutShooter(plan.startNr, edited);
-        break;
     }
+    // The row's shooter, then its entry; what the save lets go of (a number
+    // typed or loaded that the row no longer holds), and the person, only
+    // once both are stored.
+    shooters.Keep(plan.startNr);
+    PutShooter(plan.startNr, edited);
     BV_LOG(m_log, 20, "Lagrer:\r\n   %s\r\n   %d\r\n   %d", edited.name.c_str(), edited.club, edited.classNr);
     result.written = true;
     result.startNr = plan.startNr;
-    result.writeFailed = !WriteEdited(at, plan.startNr, edited, loaded);
-    if (result.writeFailed) {
-        char name[32];
-        std::snprintf(name, sizeof name, "Reg%d.bvd", at.event);
-        result.failedFile = m_comp.Folder() + name;
+    if (!WriteEdited(at, plan.startNr, edited, loaded)) {
+        result.failedFile = EntriesFile(m_comp, at.event);
+        result.writeFailed = true;
+        if (shooters.PutBack()) {
+            result.written = false;
+            result.startNr = 0;
+            BV_LOG(m_log, 80, "Save failed %d: %s not written, the shooter put back", plan.startNr,
+                   result.failedFile.c_str());
+        } else {
+            BV_LOG(m_log, 90, "Save failed %d: %s not written, and the shooter not put back", plan.startNr,
+                   result.failedFile.c_str());
+        }
+        return result;
     }
-    if (plan.action != A::Update)
-        SavePerson(plan.personAtLoaded ? loadedPerson : 0, PersonOf(edited));
+    shooters.Release();
+    switch (plan.action) {
+    case A::Update:
+        SavePerson(0, PersonOf(edited));
+        BV_LOG(m_log, 20, "Oppdaterer skytter %d", plan.startNr);
+        return result;
+    case A::TakeKnown:
+        if (plan.clearTyped && FindAnyEntry(at, facts.newStart) == 0) {
+            m_comp.Shooters().Put(facts.newStart, "", "", 0, 0, "");
+            BV_LOG(m_log, 20, "Startnr deleted %d (New)", facts.newStart);
+        }
+        if (plan.clearLoaded)
+            LetGo(at, facts.oldStart, true);
+        BV_LOG(m_log, 20, "Hentet startnummer %d (Old)", plan.startNr);
+        break;
+    default:
+        break;
+    }
+    SavePerson(plan.personAtLoaded ? loadedPerson : 0, PersonOf(edited));
     if (plan.action == A::New && plan.clearLoaded)
         LetGo(at, facts.oldStart, true);
     return result;

@@ -353,17 +353,37 @@ TEST_F(BVFileExTest, WriteRecKeyLooksForTheKeyAgainUnderTheLock)
     EXPECT_EQ(r, ItemBytes(7, "from a"));
 }
 
-TEST_F(BVFileExTest, CutToHeaderRemovesEveryRecord)
+// A cut keeps the records before it, and the cache with the keys it held
+// knows only those: a key that went is written as a new record.
+TEST_F(BVFileExTest, ACutRemovesTheRecordsPastIt)
 {
-    Put("cut.bvd", RecordHeader(3, 36, 1) + ItemBytes(1, "a") + ItemBytes(2, "b"));
-    CBVFileEx f;
-    ASSERT_EQ(f.Open("cut.bvd", 36, 1, 0, kCachedRW), 0);
-    ASSERT_EQ(f.CutToHeader(), 0);
-    EXPECT_EQ(Bytes("cut.bvd"), RecordHeader(4, 36, 1));
-    EXPECT_EQ(f.GetRecCount(), 0);
-    int n = 0;
-    ASSERT_EQ(f.AddRec(n, ItemBytes(5, "e").data()), 0);
-    EXPECT_EQ(n, 1);
+    struct Case {
+        const char* name;
+        int (*cut)(CBVFileEx&);
+        std::string left;
+        int32_t counter;  // after the cut: a cut of nothing writes nothing
+    };
+    const Case cases[] = {
+        {"CutToHeader", [](CBVFileEx& f) { return f.CutToHeader(); }, "", 4},
+        {"CutTo 1", [](CBVFileEx& f) { return f.CutTo(1); }, ItemBytes(1, "a"), 4},
+        {"CutTo past the end", [](CBVFileEx& f) { return f.CutTo(5); }, ItemBytes(1, "a") + ItemBytes(2, "b"), 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Put("cut.bvd", RecordHeader(3, 36, 1) + ItemBytes(1, "a") + ItemBytes(2, "b"));
+        CBVFileEx f;
+        ASSERT_EQ(f.Open("cut.bvd", 36, 1, 0, kCachedRW), 0);
+        std::string key2 = ItemBytes(2, "");
+        ASSERT_EQ(f.ReadRecKey(key2.data()), 0);  // the key index is made
+        ASSERT_EQ(c.cut(f), 0);
+        const int left = static_cast<int>(c.left.size() / 36);
+        EXPECT_EQ(Bytes("cut.bvd"), RecordHeader(c.counter, 36, 1) + c.left);
+        EXPECT_EQ(f.GetRecCount(), left);
+        // Key 2 is rewritten where it was kept, else added after what is left.
+        ASSERT_EQ(f.WriteRecKey(ItemBytes(2, "e").data()), 0);
+        EXPECT_EQ(f.GetRecCount(), left == 2 ? 2 : left + 1);
+        EXPECT_EQ(Bytes("cut.bvd").substr(8 + 36 * (left == 0 ? 0 : 1)), ItemBytes(2, "e"));
+    }
 }
 
 TEST_F(BVFileExTest, GetUniqueNumbersFromTheCounter)

@@ -2,8 +2,10 @@
 #include "tests/range/FrameFixture.h"
 #include "tests/range/OutsideStandIn.h"
 
+#include "foundation/comp/DataComp.h"
 #include "foundation/settings/CompSettings.h"
 #include "foundation/ui/net/BVSocket.h"
+#include "foundation/ui/windows/LockSplitter.h"
 #include "line/BVSerCom.h"
 #include "line/outside/CVI9001.h"
 #include "line/ui/BVSWLoad.h"
@@ -14,6 +16,8 @@
 #include "platform/ui/FrameWnd.h"
 #include "range/ui/DlgAsk.h"
 #include "range/ui/DlgLineSpy.h"
+#include "range/ui/FrameViews.h"
+#include "range/ui/views/FormPanel.h"
 #include "range/ui/dialogs/DlgRelay.h"
 #include "range/ui/RangeStartup.h"
 #include "range/ui/setup/DlgComp.h"
@@ -30,6 +34,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include <unistd.h>
 
@@ -108,6 +113,60 @@ TEST_F(StartupTest, WithoutACompetitionTheProgramCloses)
         ASSERT_EQ(prompter.Questions().size(), 1u);
         EXPECT_EQ(prompter.Questions()[0].text, c.message);
         EXPECT_EQ(Frame().Objects().CompetitionNumber(), -1);
+        app.reset();
+    }
+}
+
+// A box of the start-up (a file it cannot read) shows over the window as it
+// will stay: the lane list and the panel laid out at the window's size, not
+// squeezed to the sizes they were made with.
+TEST_F(StartupTest, AStartUpBoxShowsOverTheLaidOutWindow)
+{
+    // What the panes measure while the box is up.
+    struct MeasuringPrompter : platform::ScriptedPrompter {
+        std::function<void()> measure;
+        int Message(const platform::MessageRequest& request) override
+        {
+            measure();
+            return ScriptedPrompter::Message(request);
+        }
+    };
+    struct Case {
+        const char* file;  // spoilt with a header no program writes
+        const char* box;   // the box names it
+    };
+    const Case cases[] = {
+        {"BVLeder.bvc", "BVLeder.bvc: damaged header"},
+        {"Comp1/Card.BVD", "Comp1\\Card.BVD: damaged header"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        bvtest::TempFolder caseFolder;
+        bvtest::MakeRangeFolder({});
+        {
+            CDataComp comp;  // the competition's record files, as a start makes them
+            ASSERT_EQ(comp.Open(1, 1), 0);
+        }
+        const std::string bytes = bvtest::TempFolder::Read(c.file);
+        bvtest::TempFolder::Write(c.file, std::string(bytes.size(), 'x'));
+        MeasuringPrompter boxes;
+        int windowWidth = 0, listColumn = 0, minimum = 0, panelLeft = 0;
+        boxes.measure = [&] {
+            platform::FrameWnd* w = Frame().Window();
+            windowWidth = w->width();
+            Frame().Views().OuterSplitter()->GetColumnInfo(0, listColumn, minimum);
+            panelLeft = Frame().Views().Panel()->mapTo(w, QPoint(0, 0)).x();
+        };
+        platform::SetPrompter(&boxes);
+        Start();
+        Ticks(1);
+        platform::SetPrompter(&prompter);
+        ASSERT_EQ(boxes.Questions().size(), 1u);
+        EXPECT_NE(boxes.Questions()[0].text.find(c.box), std::string::npos) << boxes.Questions()[0].text;
+        const int panelWidth = Frame().Views().Panel()->PanelWidth();
+        ASSERT_GT(windowWidth, panelWidth + 100);
+        EXPECT_EQ(listColumn, windowWidth - panelWidth - 21);
+        EXPECT_GE(panelLeft, listColumn);
         app.reset();
     }
 }

@@ -7,6 +7,8 @@
 #include "foundation/grid/GridComboCore.h"
 #include "foundation/text/FieldText.h"
 #include "foundation/ui/grid/GridCombo.h"
+#include "results/data/DataFileOpen.h"
+#include "results/data/DataReg.h"
 #include "results/registers/DataClub.h"
 
 #include <QPainter>
@@ -222,6 +224,62 @@ TEST_F(StartFormTest, ARowOnADamagedEntryFileStoresNothingAndNamesTheFile)
     EXPECT_EQ(Shooters(), shooters);
     EXPECT_EQ(bvtest::TempFolder::Read("Comp1/Reg1.bvd"), damaged);
     EXPECT_EQ(Tool("res startnr ."), "1003\n");
+}
+
+// An entry file another program holds locked past the wait fails the save
+// after the row's shooter is written: the shooter file is put back as a
+// reader would find it had the row never been typed (a new shooter's record
+// gone, not left empty; a known one's as it was), nothing else is stored,
+// and the box names the file. Once the lock goes, the same row stores both.
+TEST_F(StartFormTest, ARowWhoseEntryFileIsLockedLeavesTheShootersAsTheyWere)
+{
+    struct Case {
+        const char* name;
+        int row;
+        std::vector<Step> steps;
+        const char* stored;  // the status once the lock is gone
+    };
+    const Case cases[] = {
+        {"a new shooter", 1, {Type{kColName, "Nils Berg"}, Choose{kColClub, 2}}, "Lagret nye data"},
+        {"a known shooter's class", 0, {Choose{kColClass, 2}}, "Oppdatert data"},
+    };
+    Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Texts entries = Entries();
+        const Texts shooters = Shooters();
+        const Texts persons = Persons();
+        const auto shooterBytes = std::filesystem::file_size("Comp1/Shooter.bvd");
+        const Texts numberChoices = ChoiceTexts(*Grid().Column(kColStartNr));
+        {
+            CBVFileEx other;  // another program's writer, busy past the wait
+            ASSERT_EQ(other.Open(".\\Comp1\\Reg1.bvd", CDataReg::kRecordSize, CDataReg::kVersion, 0,
+                                 kDataFileOptions),
+                      0);
+            ASSERT_EQ(other.CheckOpen(), 0);
+            ASSERT_EQ(other.Lock(), 0);
+            prompter.Clear();
+            prompter.AnswerMessage(platform::IDOK);
+            EditRow(c.row, c.steps);
+            other.CheckClose(0);
+        }
+        EXPECT_EQ(Status(), "Feil ved skriving til fil");
+        ASSERT_EQ(prompter.Log().size(), 1u) << testing::PrintToString(prompter.Log());
+        const std::string told = prompter.Log()[0];
+        EXPECT_NE(told.find("Reg1.bvd"), std::string::npos) << told;
+        EXPECT_NE(told.find("Verken skytteren eller"), std::string::npos) << told;
+        EXPECT_EQ(Shooters(), shooters);
+        EXPECT_EQ(std::filesystem::file_size("Comp1/Shooter.bvd"), shooterBytes);
+        EXPECT_EQ(Entries(), entries);
+        EXPECT_EQ(Persons(), persons);
+        form->LoadData();
+        EXPECT_EQ(ChoiceTexts(*Grid().Column(kColStartNr)), numberChoices);
+        // Typed again with the file free, the row is stored whole.
+        prompter.Clear();
+        EditRow(c.row, c.steps);
+        EXPECT_EQ(Status(), c.stored);
+        EXPECT_NE(Entries(), entries);
+    }
 }
 
 // While another program takes 500 numbers from the sequence, the form's new
