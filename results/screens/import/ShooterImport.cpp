@@ -351,6 +351,8 @@ void CShooterImport::BeginStore(CDataPerson& persons, CImportLog& log, CBVLog& p
             m_usualFields = static_cast<int>(count);
         }
     persons.Load(static_cast<uint8_t>(m_comp.orgType), 1);
+    // A load opens the register to read; the batch holds it to write.
+    persons.OpenToWrite();
     m_entries = std::make_unique<CEntryStore>(m_comp, persons, programLog);
     // The order a batch locks and writes its files in: a start number on
     // the disk before any shooter or entry that has it, a relay before the
