@@ -41,7 +41,20 @@ void TellDirection(CBVLog& log, const platform::SerialPort& port, int portNumber
                port.Device().c_str());
 }
 
+std::mutex g_sourceLock;
+CBVSerCom::PortSource& Source()
+{
+    static CBVSerCom::PortSource source;
+    return source;
+}
+
 }  // namespace
+
+void CBVSerCom::SetPortSource(PortSource source)
+{
+    std::lock_guard<std::mutex> hold(g_sourceLock);
+    Source() = std::move(source);
+}
 
 CBVSerCom::CBVSerCom() : m_channel(std::make_shared<LineChannel>()), m_firmware(UsbFirmware::Carried()) {}
 
@@ -165,6 +178,11 @@ void CBVSerCom::SetupUSB()
 int CBVSerCom::OpenSerial(std::unique_ptr<platform::Port> port, int portNumber, int mode, int portIndex)
 {
     m_channel->SetLineState(2);
+    if (!port) {
+        std::lock_guard<std::mutex> hold(g_sourceLock);
+        if (Source())
+            port = Source()(portNumber);
+    }
     if (!port) {
         auto serial = std::make_unique<platform::SerialPort>();
         char name[16];

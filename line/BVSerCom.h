@@ -47,6 +47,11 @@ public:
     // The same over a port that is already open (a pseudo-terminal or a
     // stream); portNumber names the line in the log.
     int PortOpen(std::unique_ptr<platform::Port> port, int portNumber, int mode, int portIndex);
+    // Where the serial lines opened by number get their port: the machine's
+    // COM port, unless a tool or benchmark gives a source of its own (units
+    // simulated on a wire), which may also give none for a number.
+    using PortSource = std::function<std::unique_ptr<platform::Port>(int portNumber)>;
+    static void SetPortSource(PortSource source);
     int PortClose();
 
     // Registers a lane on its slot: 0, or -1 when the slot is taken or the

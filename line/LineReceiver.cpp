@@ -35,8 +35,7 @@ void LineReceiver::Start(int64_t now)
     m_index = 0;
     m_frames = 0;
     m_burst = false;
-    m_paused = false;
-    m_burstStart = m_lastActivity = m_frameStart = now;
+    m_burstStart = m_lastActivity = now;
 }
 
 void LineReceiver::OnError() { m_state = kError; }
@@ -80,10 +79,6 @@ void LineReceiver::OnBytes(const uint8_t* bytes, size_t k, int64_t now, int64_t 
     }
     for (size_t b = 0; b < k; ++b) {
         uint8_t byte = bytes[b];
-        if (m_index == 0) {
-            m_frameStart = now;
-            m_paused = false;
-        }
         LineMessage& record = m_ring.WriteRecord();
         if (byte != SerialFrame::kEnd) {
             if (m_index < SerialFrame::kMaxReceivedFrame) {
@@ -144,7 +139,6 @@ void LineReceiver::EndBurst()
     m_burst = false;
     m_frames = 0;
     m_index = 0;
-    m_paused = false;
 }
 
 void LineReceiver::OnQuiet(int64_t now)
@@ -172,31 +166,18 @@ void LineReceiver::OnQuiet(int64_t now)
         }
         return;
     }
-    if (m_state != kError && m_index > 0) {
-        // A frame is coming: its unit still holds the bus. A pause in it is
-        // no end; the next transmission waits until the frame ends or cannot
-        // end any more, or it would run into the rest of the answer.
-        if (now - m_lastActivity < m_partialSilence)
-            return;
-        if (!m_paused) {
-            m_paused = true;
-            m_sink.AnswerCut(false);
-        }
-        if (now >= FrameBound()) {
-            m_sink.AnswerCut(true);
-            EndBurst();
-        }
-        return;
-    }
     int64_t silence = m_state == kComplete ? m_frameSilence : m_state == kError ? m_errorSilence : m_partialSilence;
-    if (now - m_lastActivity >= silence)
-        EndBurst();
+    if (now - m_lastActivity < silence)
+        return;
+    // A frame whose bytes stopped: its answer is cut off, and the line goes
+    // on (asking again) rather than wait for a rest that may never come.
+    if (m_state == kReceiving && m_index > 0)
+        m_sink.AnswerCut();
+    EndBurst();
 }
 
 int64_t LineReceiver::NextDeadline() const
 {
-    if (m_state != kIdle && m_state != kError && m_index > 0)
-        return m_paused ? FrameBound() : m_lastActivity + m_partialSilence;
     if (m_state != kIdle) {
         int64_t silence = m_state == kComplete ? m_frameSilence : m_state == kError ? m_errorSilence : m_partialSilence;
         return m_lastActivity + silence;

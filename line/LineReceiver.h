@@ -53,10 +53,9 @@ public:
     virtual void EchoSeen() = 0;
     // A frame went into the ring (for the line monitor's copies).
     virtual void FrameStored(const LineMessage& raw) = 0;
-    // The bytes of a frame stopped for longer than the partial-frame
-    // silence: once when the pause passes that silence (lost false), and
-    // again when the frame's bound passed without its end (lost true).
-    virtual void AnswerCut(bool lost) { (void)lost; }
+    // The bytes of a frame stopped for the partial-frame silence: the burst
+    // ended there without it.
+    virtual void AnswerCut() {}
 };
 
 class LineReceiver {
@@ -85,9 +84,6 @@ public:
 private:
     void CheckClock(int64_t now);
     void EndBurst();
-    // While a frame is partial: the latest its end may come, counted from
-    // its first byte (the longest frame's time), plus the partial silence.
-    int64_t FrameBound() const { return m_frameStart + m_frameTime + m_partialSilence; }
 
     LineRing& m_ring;
     LineReceiverSink& m_sink;
@@ -111,6 +107,4 @@ private:
     bool m_overflowLogged = false;
     int64_t m_burstStart = 0;    // arrival of the burst's (or frame's) first byte
     int64_t m_lastActivity = 0;  // when bytes last came
-    int64_t m_frameStart = 0;    // when the current frame's first byte was read
-    bool m_paused = false;       // the current frame's bytes stopped past the partial silence
 };

@@ -36,6 +36,13 @@ public:
     {
         return m_read.load(std::memory_order_relaxed) == m_write.load(std::memory_order_acquire);
     }
+    // Another record waits behind the oldest.
+    bool HasSecond() const
+    {
+        uint8_t r = m_read.load(std::memory_order_relaxed);
+        uint8_t w = m_write.load(std::memory_order_acquire);
+        return r != w && static_cast<uint8_t>((r + 1) % kSize) != w;
+    }
     // The oldest record the reader has not taken, or null.
     LineMessage* ReadRecord()
     {

@@ -9,11 +9,13 @@ const LineTiming kTimings[] = {
     // than the answer time: an answer held up on the way (a busy computer
     // between the bus and this program) is then taken, where giving up would
     // leave the unit's message until the next poll round, seconds later on a
-    // busy bus. So is the exchange that follows its first failure at once;
-    // a unit that keeps failing costs the answer time.
-    // baud  retry byte extra rts echo answer read frame partial error idle late
-    {9600, 1, 115, 115, 12, 12, 45, 1, 15, 40, 40, 500, 200},
-    {4800, 1, 230, 230, 25, 20, 100, 1, 15, 80, 80, 500, 200},
+    // busy bus. When even that was not enough, the unit is asked again at
+    // once and waited for a good deal longer: the answer held up further
+    // arrives in that wait, not in another unit's turn. A unit that keeps
+    // failing costs the answer time.
+    // baud  retry byte extra rts echo answer read frame partial error idle late again
+    {9600, 1, 115, 115, 12, 12, 45, 1, 15, 40, 40, 500, 200, 1000},
+    {4800, 1, 230, 230, 25, 20, 100, 1, 15, 80, 80, 500, 200, 1000},
 };
 
 }  // namespace

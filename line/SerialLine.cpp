@@ -1,5 +1,6 @@
 #include "line/SerialLine.h"
 
+#include "foundation/files/LogRepeats.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Codepage.h"
 
@@ -15,9 +16,11 @@ namespace {
 // Longest single wait of any line thread: the time within which each comes
 // back to look at its stop flag even when no event reaches it.
 constexpr int64_t kLongestWaitUs = 200000;
-// While a read keeps failing (an adapter pulled out), look again this often
-// and log only the first failure.
-constexpr unsigned kFailingPauseMs = 50;
+// While a read keeps failing (an adapter pulled out), look again this often.
+constexpr int kFailingPauseMs = 50;
+// A port that has failed for this long is opened again by its name, and
+// again this often until its device is back.
+constexpr int kLookForDeviceMs = 1000;
 
 uint32_t Bit(int event) { return 1u << event; }
 
@@ -37,8 +40,15 @@ SerialLine::~SerialLine() { ClosePort(); }
 
 int SerialLine::Prepare()
 {
-    CBVLog& log = m_channel->Log();
     std::lock_guard<std::mutex> hold(m_portLock);
+    if (int rc = SetUpPort(m_channel->Log()); rc != 0)
+        return rc;
+    m_ring.Reset();
+    return 0;
+}
+
+int SerialLine::SetUpPort(CBVLog& log)
+{
     platform::PortSettings settings;
     settings.baud = m_timing.baud;
     settings.dataBits = 8;
@@ -59,7 +69,6 @@ int SerialLine::Prepare()
     }
     m_port->SetRts(false);
     m_port->SetDtr(false);
-    m_ring.Reset();
     return 0;
 }
 
@@ -212,13 +221,14 @@ void SerialLine::FrameStored(const LineMessage& raw)
 
 void SerialLine::TransmitBody()
 {
+    LogRepeatScope folding(m_repeats);
     CBVLog log;
     m_events.Reset(kTransmitRequest);
     BV_LOG(log, 10, "Tx thread started for Com%d", m_portNumber);
     m_transmitBusy.store(false, std::memory_order_release);
     m_events.Set(kTransmitterIdle);
     m_events.Set(kTransmitterUp);
-    m_transmissionEnd.store(platform::HighResCounter(), std::memory_order_release);
+    m_transmissionEnd.store(Now(), std::memory_order_release);
 
     while (!m_stop[kTransmit].load(std::memory_order_acquire)) {
         if (!m_events.Wait(kTransmitRequest, kLongestWaitUs))
@@ -255,7 +265,7 @@ void SerialLine::PutOnWire(const LineMessage& frame, CBVLog& log)
         std::lock_guard<std::mutex> hold(m_portLock);
         m_port->SetRts(true);
     }
-    int64_t start = platform::HighResCounter();
+    int64_t start = Now();
     m_transmissionEnd.store(start, std::memory_order_release);
     m_lineReleased.store(start, std::memory_order_release);
     // Room in the driver comes at the speed of the line; a port that
@@ -274,7 +284,7 @@ void SerialLine::PutOnWire(const LineMessage& frame, CBVLog& log)
             BV_LOG(log, 80, "Failed to write 1 bytes to Com%d (%d)", m_portNumber, e);
     }
     m_writing.store(false, std::memory_order_release);
-    int64_t t0 = platform::HighResCounter();
+    int64_t t0 = Now();
     if (m_channel->CopiesWanted()) {
         // Sent frames are kept as they went out, escapes and all: the
         // line monitor shows them from the raw bytes.
@@ -306,8 +316,8 @@ void SerialLine::PutOnWire(const LineMessage& frame, CBVLog& log)
             m_port->Wake();
         return;
     }
-    platform::SleepUntilCounter(expectedEnd);
-    int64_t end = platform::HighResCounter();
+    m_port->SleepUntil(expectedEnd);
+    int64_t end = Now();
     if (end < t0) {
         BV_LOG(log, 80, "Performance timer wrapped!");
         end = t0;
@@ -321,7 +331,7 @@ void SerialLine::PutOnWire(const LineMessage& frame, CBVLog& log)
         m_port->SetRts(false);
     }
     if (broadcast)
-        platform::SleepMs(10);
+        PauseMs(10);
     m_transmitBusy.store(false, std::memory_order_release);
     m_events.Set(kTransmitterIdle);
     if (answer)
@@ -344,10 +354,11 @@ void SerialLine::PutOnWire(const LineMessage& frame, CBVLog& log)
 
 void SerialLine::ReceiveBody()
 {
+    LogRepeatScope folding(m_repeats);
     CBVLog log;
     LineReceiver receiver(m_ring, *this, m_timing, &log, m_portNumber);
     BV_LOG(log, 10, "Rx thread started for Com%d", m_portNumber);
-    receiver.Start(platform::HighResCounter());
+    receiver.Start(Now());
     m_events.Set(kReceiverUp);
 
     ReadState read;
@@ -366,17 +377,26 @@ void SerialLine::ReceiveBody()
 void SerialLine::ReadOnce(LineReceiver& receiver, ReadState& read, CBVLog& log, Which which)
 {
     auto failed = [&](const char* what, int e) {
+        // Each failure is logged; the thread's log writes a run of them once
+        // with its count.
+        BV_LOG(log, 80, "%s at  Com%d Err=%d", what, m_portNumber, e);
+        const int64_t now = Now();
         if (read.failures++ == 0)
-            BV_LOG(log, 80, "%s at  Com%d Err=%d", what, m_portNumber, e);
+            read.failingSince = now;
+        // Nothing comes from a port that fails, and the line's time goes on
+        // all the same: the wait for an answer ends, and the poll counts as
+        // unanswered, so the lanes show that their line is gone.
         receiver.OnError();
-        platform::SleepMs(read.failures > 10 ? kFailingPauseMs : static_cast<unsigned>(m_timing.retryPauseMs));
+        receiver.OnQuiet(now);
+        LookForDevice(read, log);
+        PauseMs(read.failures > 10 ? kFailingPauseMs : m_timing.retryPauseMs);
     };
 
     // Said before the deadline is taken: a transmission that ends later
     // sees it and wakes the wait; one that ended before has set what the
     // deadline looks at.
     m_receiverInPort.store(true);
-    int64_t now = platform::HighResCounter();
+    int64_t now = Now();
     int64_t deadline = receiver.NextDeadline();
     int64_t waitUs = kLongestWaitUs;
     if (deadline != INT64_MAX)
@@ -406,12 +426,13 @@ void SerialLine::ReadOnce(LineReceiver& receiver, ReadState& read, CBVLog& log, 
         failed("ClearCommError failed!", errorsFailed);
         return;
     }
-    now = platform::HighResCounter();
+    now = Now();
     if (e != 0) {
         failed("ReadFile failed!", e);
         return;
     }
     read.failures = 0;
+    read.nextLook = 0;
     if (errors & platform::kPortOverrun)
         receiver.OnError();
     if (got > 0) {
@@ -423,15 +444,34 @@ void SerialLine::ReadOnce(LineReceiver& receiver, ReadState& read, CBVLog& log, 
     }
 }
 
+void SerialLine::LookForDevice(ReadState& read, CBVLog& log)
+{
+    const int64_t now = Now();
+    if (now - read.failingSince < m_timing.Ms(kLookForDeviceMs) || now < read.nextLook)
+        return;
+    read.nextLook = now + m_timing.Ms(kLookForDeviceMs);
+    std::lock_guard<std::mutex> hold(m_portLock);
+    const int e = m_port->Reopen();
+    if (e == ENODEV) {
+        // A port not opened by name: only the officer's set-up brings it back.
+        read.nextLook = INT64_MAX;
+        return;
+    }
+    if (e != 0 || SetUpPort(log) != 0)
+        return;
+    BV_LOG(log, 80, "Com%d is back: open again", m_portNumber);
+    read.failures = 0;
+    read.nextLook = 0;
+}
+
 // ---------------------------------------------------------------- protocol
 
 void SerialLine::Transmit(const LineMessage& frame)
 {
-    m_answerCut.store(0, std::memory_order_release);
+    m_answerCut.store(false, std::memory_order_release);
     const int slot = frame.slot;
-    const bool answering = frame.answerExpected && !frame.broadcast && slot >= 1 &&
-                           slot < SerialFrame::kBroadcastSlot && StillAnswering(m_channel->Slot(slot));
-    m_answerGrace.store(answering ? m_timing.Ms(m_timing.lateAnswerMs) : 0, std::memory_order_release);
+    const bool answered = frame.answerExpected && !frame.broadcast && slot >= 1 && slot < SerialFrame::kBroadcastSlot;
+    m_answerGrace.store(answered ? m_timing.Ms(LateAnswerMs(m_channel->Slot(slot))) : 0, std::memory_order_release);
     {
         std::lock_guard<std::mutex> hold(m_transmitLock);
         m_transmitRecord = frame;
@@ -459,6 +499,7 @@ void SerialLine::ThrowRing()
 
 void SerialLine::ProtocolBody()
 {
+    LogRepeatScope folding(m_repeats);
     // A line that does not poll only listens: its receive thread stores
     // what comes, and the protocol has nothing to decide.
     CBVLog& log = m_protocolLog;
@@ -472,6 +513,7 @@ void SerialLine::ProtocolBody()
     while (!m_stop[kProtocol].load(std::memory_order_acquire))
         m_events.Wait(kStop, kLongestWaitUs);
     BV_LOG(log, 10, "Protocol thread stopped for Com%d", m_portNumber);
+    m_repeats.Flush();
     m_running[kProtocol].store(false, std::memory_order_release);
 }
 
@@ -487,14 +529,15 @@ bool SerialLine::TakeFrame(LineMessage& frame)
 
 void SerialLine::MasterBody()
 {
+    LogRepeatScope folding(m_repeats);
     CBVLog& log = m_protocolLog;
     LineReceiver receiver(m_ring, *this, m_timing, &log, m_portNumber);
     BV_LOG(log, 10, "Master protocol thread started for Com%d", m_portNumber);
     TellPriority();
     m_transmitBusy.store(false, std::memory_order_release);
-    m_transmissionEnd.store(platform::HighResCounter(), std::memory_order_release);
+    m_transmissionEnd.store(Now(), std::memory_order_release);
     m_lineReleased.store(m_transmissionEnd.load(std::memory_order_relaxed), std::memory_order_release);
-    receiver.Start(platform::HighResCounter());
+    receiver.Start(Now());
     m_state = State::Idle;
     m_currentSlot = SerialFrame::kBroadcastSlot;
     m_events.Set(kBurstEnd);  // the first turn looks for work at once
@@ -523,7 +566,7 @@ void SerialLine::MasterBody()
         if (event == kStop) {
             m_state = State::Idle;
             if (!m_stop[kProtocol].load(std::memory_order_acquire))
-                platform::SleepMs(static_cast<unsigned>(m_timing.retryPauseMs));
+                PauseMs(m_timing.retryPauseMs);
             continue;
         }
         switch (m_state) {
@@ -535,6 +578,7 @@ void SerialLine::MasterBody()
         }
     }
     BV_LOG(log, 10, "Protocol thread stopped for Com%d", m_portNumber);
+    m_repeats.Flush();
     m_running[kProtocol].store(false, std::memory_order_release);
 }
 
@@ -641,11 +685,18 @@ bool SerialLine::AnsweredLast(const LaneSlot& slot)
     return AnsweredOnce(slot) && slot.consecutiveFailures.load(std::memory_order_relaxed) == 0;
 }
 
-bool SerialLine::StillAnswering(const LaneSlot& slot)
+int SerialLine::LateAnswerMs(const LaneSlot& slot) const
 {
-    // One failure: the exchange that follows at once (the unit asked again,
-    // the message sent again) may meet the same hold-up that lost the first.
-    return AnsweredOnce(slot) && slot.consecutiveFailures.load(std::memory_order_relaxed) <= 1;
+    if (!AnsweredOnce(slot))
+        return 0;
+    // The exchange that follows a first failure at once (the unit asked
+    // again, the message sent again) may meet the answer that failure lost,
+    // held up further still: it is waited for longest.
+    switch (slot.consecutiveFailures.load(std::memory_order_relaxed)) {
+    case 0: return m_timing.lateAnswerMs;
+    case 1: return m_timing.askedAgainMs;
+    default: return 0;
+    }
 }
 
 void SerialLine::PollFailed(std::atomic<uint32_t>& counter)
@@ -733,7 +784,7 @@ void SerialLine::NoteAnswerTrouble(bool nothingCame)
     int slot = m_currentSlot;
     if (slot < 0 || slot > SerialFrame::kBroadcastSlot)
         return;
-    if (m_answerCut.exchange(0, std::memory_order_acq_rel) != 0) {
+    if (m_answerCut.exchange(false, std::memory_order_acq_rel)) {
         if (!m_cutLogged[slot])
             BV_LOG(m_protocolLog, 80, "Answer cut off at slot %d Com%d", slot, m_portNumber);
         m_cutLogged[slot] = true;
@@ -757,8 +808,20 @@ void SerialLine::WaitPollAnswerTurn(int event, bool& again)
             return;
         }
         LaneSlot& slot = Current();
-        FrameClass c = SerialFrame::Classify(*r, m_currentSlot, m_channel->AddressingMode(),
-                                             slot.targetAddress.load(std::memory_order_relaxed));
+        auto classify = [&](const LineMessage& m) {
+            return SerialFrame::Classify(m, m_currentSlot, m_channel->AddressingMode(),
+                                         slot.targetAddress.load(std::memory_order_relaxed));
+        };
+        FrameClass c = classify(*r);
+        // What is no answer (the rest of an answer cut off before, heard in
+        // this burst) is passed over when an answer follows it.
+        while (c != FrameClass::NothingToSend && c != FrameClass::MessageFromSlot &&
+               c != FrameClass::BroadcastMessage && m_ring.HasSecond()) {
+            BV_LOG(log, 70, "Throw data Com%d %02X %02X %02X", m_portNumber, r->data[0], r->data[1], r->data[2]);
+            m_ring.Pop();
+            r = m_ring.ReadRecord();
+            c = classify(*r);
+        }
         LineMessage record = *r;
         m_ring.Pop();
         m_state = State::Idle;

@@ -23,7 +23,13 @@
 // from when the thread woke to release the line; a unit that answered its
 // last exchange is waited for a while beyond the answer time; and a unit
 // whose answer was lost after that (none, cut off, garbled) is polled again
-// at once, before the next unit, and waited for as long.
+// at once, before the next unit, and waited for longer still, so that the
+// answer held up on the way lands in that wait rather than in another
+// unit's turn.
+//
+// A port whose device has gone fails every read; the line's time goes on all
+// the same, every poll counts as unanswered, and the device is looked for
+// again by its name until it is back.
 //
 // A line that does not poll only listens: a receive thread stores what
 // comes, beside a protocol and a transmit thread that wait.
@@ -31,6 +37,7 @@
 // Every wait is bounded, so each thread comes back to its stop flag; the
 // reading thread sleeps in the port until bytes come or the next time check
 // is due, never spinning.
+#include "foundation/files/LogRepeats.h"
 #include "line/LineChannel.h"
 #include "line/LineReceiver.h"
 #include "line/LineRing.h"
@@ -103,11 +110,23 @@ private:
 
     struct ReadState {
         uint8_t buffer[512];
-        int failures = 0;
+        int failures = 0;           // in a row
+        int64_t failingSince = 0;   // the first of them
+        int64_t nextLook = 0;       // when the device is looked for again
     };
     // One wait in the port, until bytes come or the receiver's next
     // deadline, and what came (or did not) handed to the receiver.
     void ReadOnce(LineReceiver& receiver, ReadState& read, CBVLog& log, Which which);
+    // A port whose reads keep failing has lost its device: it is opened
+    // again by its name now and then, and the line goes on when it is back.
+    void LookForDevice(ReadState& read, CBVLog& log);
+    // Speed, character format, errors cleared, queues purged, RTS and DTR
+    // off (under the port lock): 0 or the line's open code.
+    int SetUpPort(CBVLog& log);
+
+    // The port's time (the machine's, or a simulated wire's).
+    int64_t Now() { return m_port->Counter(); }
+    void PauseMs(int ms) { m_port->SleepUntil(Now() + m_timing.Ms(ms)); }
 
     // The protocol's turns.
     void IdleTurn(int event, bool& again);
@@ -141,7 +160,7 @@ private:
     bool KickAllowed() override { return !m_waitingForWork.load(std::memory_order_acquire); }
     void EchoSeen() override;
     void FrameStored(const LineMessage& raw) override;
-    void AnswerCut(bool lost) override { m_answerCut.fetch_or(lost ? kCutLost : kCutPaused, std::memory_order_acq_rel); }
+    void AnswerCut() override { m_answerCut.store(true, std::memory_order_release); }
     // The protocol's side of a troubled answer of the current slot: logged
     // once per lane, as every poll round would repeat it; the counts stay
     // the slot's failed poll or send.
@@ -151,8 +170,8 @@ private:
     void PollFailed(std::atomic<uint32_t>& counter);
     // The unit of the slot answered before, and its last exchange was good.
     static bool AnsweredLast(const LaneSlot& slot);
-    // ... or failed only the last: it is waited for past the answer time.
-    static bool StillAnswering(const LaneSlot& slot);
+    // How much longer than the answer time the unit of a slot is waited for.
+    int LateAnswerMs(const LaneSlot& slot) const;
     // The scheduling the line threads got, told once per program when it is
     // less than a bus master needs.
     void TellPriority();
@@ -177,8 +196,7 @@ private:
     std::atomic<bool> m_waitingForWork{false};
     std::atomic<bool> m_receiverInPort{false};  // the receive thread waits in the port
     std::atomic<bool> m_writing{false};         // a frame's bytes are being handed to the port
-    enum : int { kCutPaused = 1, kCutLost = 2 };
-    std::atomic<int> m_answerCut{0};
+    std::atomic<bool> m_answerCut{false};  // the answer to the last frame was cut off
 
     // The frame the transmitter sends next, handed over under its own lock,
     // and the frame it sent last, for telling its echo.
@@ -188,6 +206,10 @@ private:
     LineMessage m_sentRecord{};
 
     LineRing m_ring;
+
+    // Every thread of the line writes a log entry that repeats (a babbling
+    // unit, a device gone) once, and then its count.
+    LogRepeats m_repeats;
 
     // Protocol thread's own.
     CBVLog m_protocolLog;

@@ -6,13 +6,17 @@
 // from the unit's last byte on the wire until the shot is on the card in
 // Shot.BVD, written through and exported to the exchange folder.
 //
+// The units run on the range control's line thread (bvsim::Wire), so that a
+// busy machine cannot hold them up on their own: what is late is the range
+// control's (BV_BUSY_UNITS=thread gives them a thread of their own).
+//
 // Counters: cpu_bvleder, cpu_ui, cpu_line in percent of one core; shots_s
 // stored per second; lat_* in milliseconds; resent the shot messages a unit
 // had to send again (its answer lost, or not acknowledged); tick_max the
 // longest tick in milliseconds.
 //
 // With BV_BUSY_TRACE=FILE the run writes what made a shot late: every shot
-// sent more than once or stored more than 250 ms after the wire, with the
+// sent more than once or stored more than 250 ms (BV_BUSY_TRACE_MS) after the wire, with the
 // times of its sends, its acknowledgement and its storing, every tick that
 // took longer than 250 ms or came more than 400 ms after the one before
 // (milliseconds from the start of the measuring window), and the range
@@ -106,6 +110,7 @@ double Ms(int64_t counts) { return static_cast<double>(counts) * 1000.0 / platfo
 // What made shots late, for BV_BUSY_TRACE; under the log's and the frame's locks.
 void WriteTrace(const char* path, const ShotLog& shots, const TimedFrame& frame, int64_t start)
 {
+    const double lateMs = SecondsFromEnvironment("BV_BUSY_TRACE_MS", 250.0);
     FILE* f = std::fopen(path, "w");
     if (!f)
         return;
@@ -115,7 +120,7 @@ void WriteTrace(const char* path, const ShotLog& shots, const TimedFrame& frame,
         auto stored = frame.storedAt.find(key);
         auto acked = shots.ackedAt.find(key);
         double late = stored == frame.storedAt.end() ? -1 : at(stored->second) - at(times.front());
-        if (times.size() < 2 && late <= 250)
+        if (times.size() < 2 && late <= lateMs)
             continue;
         std::fprintf(f, "shot %d %d  %.1f [", key / 1000, key % 1000, at(times.front()));
         for (size_t k = 1; k < times.size(); ++k)
@@ -152,7 +157,14 @@ void BM_BusyRange(benchmark::State& state)
         tracePath = std::filesystem::absolute(path).string();
 
     ShotLog shots;
-    rangebench::Rig<TimedFrame> rig("busy-range", 1, kShotsPerUnit);
+    // The units run on the line's own thread: they are never late on their
+    // own, so what is late is the range control. BV_BUSY_UNITS=thread runs
+    // them on a thread of their own instead, as bvsim does, to see what a
+    // busy machine does to such units.
+    const char* unitsOn = std::getenv("BV_BUSY_UNITS");
+    rangebench::Rig<TimedFrame> rig("busy-range", 1, kShotsPerUnit,
+                                    unitsOn && std::string(unitsOn) == "thread" ? rangebench::UnitsOn::OwnThread
+                                                                                 : rangebench::UnitsOn::Wire);
     if (!rig.Start([&](const bvsim::BusEvent& e) { shots.Hear(e); })) {
         state.SkipWithError("no pseudo-terminal, or the range control did not start");
         return;
@@ -178,15 +190,17 @@ void BM_BusyRange(benchmark::State& state)
     shots.Clear();
     rig.frame->ticks.clear();
 
-    double uiBefore = 0, lineBefore = 0, uiAfter = 0, lineAfter = 0;
+    double uiBefore = 0, lineBefore = 0, uiAfter = 0, lineAfter = 0, unitsBefore = 0, unitsAfter = 0;
     int64_t windowStart = platform::HighResCounter();
     for (auto _ : state) {
         windowStart = platform::HighResCounter();
         uiBefore = UiThreadCpu();
         lineBefore = platform::ThreadCpuSeconds("bvline");
+        unitsBefore = rig.UnitsCpuSeconds();
         rig.Run(window);
         uiAfter = UiThreadCpu();
         lineAfter = platform::ThreadCpuSeconds("bvline");
+        unitsAfter = rig.UnitsCpuSeconds();
         state.SetIterationTime(window);
     }
 
@@ -209,7 +223,8 @@ void BM_BusyRange(benchmark::State& state)
             WriteTrace(tracePath.c_str(), shots, *rig.frame, windowStart);
     }
     double ui = 100.0 * (uiAfter - uiBefore) / window;
-    double line = 100.0 * (lineAfter - lineBefore) / window;
+    // The units' work on the line's thread is no cost of the range control.
+    double line = 100.0 * (lineAfter - lineBefore - (unitsAfter - unitsBefore)) / window;
     state.counters["cpu_ui"] = ui;
     state.counters["cpu_line"] = line;
     state.counters["cpu_bvleder"] = ui + line;

@@ -4,6 +4,11 @@
 // target units on a pseudo-terminal for each of its serial lines (COM1 for
 // lanes 1-50, COM2 for 51-100, ...), all in this process. The frame type is
 // the benchmark's, so that it can note what it measures.
+//
+// The units run on a thread of their own, or on a wire (bvsim::Wire), run
+// by the line's own thread: a busy machine cannot hold such units up on
+// their own, so whatever is late is the range control's. Their work then
+// counts in the line thread's CPU; UnitsCpuSeconds says how much.
 #include "foundation/files/BVConfig.h"
 #include "foundation/settings/CompOptions.h"
 #include "foundation/settings/CompSettings.h"
@@ -17,7 +22,9 @@
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/Prompter.h"
 #include "range/ui/MainFrm.h"
+#include "line/BVSerCom.h"
 #include "tools/bvsim/lib/Bus.h"
+#include "tools/bvsim/lib/Wire.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -101,13 +108,18 @@ inline long WakeUps(const std::string& prefix)
     return total;
 }
 
+enum class UnitsOn { OwnThread, Wire };
+
 template <class Frame> struct Rig {
     const int buses;
     const int shotsPerUnit;
+    const UnitsOn unitsOn;
     std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::path folder;
     std::vector<std::unique_ptr<platform::PseudoTerminal>> ptys;
-    std::vector<std::unique_ptr<bvsim::Bus>> bus;
+    std::vector<std::unique_ptr<bvsim::Bus>> threaded;
+    std::vector<std::unique_ptr<bvsim::Wire>> wires;
+    std::vector<bvsim::Bus*> bus;  // the units of each line
     std::unique_ptr<RangeObjects> objects;
     std::unique_ptr<Frame> frame;
     Silent silent;
@@ -115,9 +127,10 @@ template <class Frame> struct Rig {
 
     // buses lines of 50 lanes each; the program's one series holds
     // shotsPerUnit shots.
-    Rig(const char* name, int buses, int shotsPerUnit)
+    Rig(const char* name, int buses, int shotsPerUnit, UnitsOn unitsOn = UnitsOn::OwnThread)
         : buses(buses),
           shotsPerUnit(shotsPerUnit),
+          unitsOn(unitsOn),
           folder(std::filesystem::path(BV_BINARY_DIR) / (std::string(name) + "-" + std::to_string(getpid())))
     {
     }
@@ -159,24 +172,46 @@ template <class Frame> struct Rig {
     // running; listener hears what they do.
     bool StartBus(int k, const std::function<void(const bvsim::BusEvent&)>& listener)
     {
-        auto pty = std::make_unique<platform::PseudoTerminal>();
-        if (pty->Open() != 0)
-            return false;
-        auto master = std::make_unique<platform::SerialPort>();
-        if (master->Adopt(pty->ReleaseMaster()) != 0)
-            return false;
-        auto units = std::make_unique<bvsim::Bus>(std::move(master));
+        bvsim::Bus* units = nullptr;
+        if (unitsOn == UnitsOn::Wire) {
+            // In memory: no kernel worker carrying a terminal's bytes across
+            // stands between the units and the line either.
+            auto wire = std::make_unique<bvsim::Wire>(bvsim::BusOptions{}, bvsim::Wire::Time::Machine,
+                                                      bvsim::Wire::Carrier::Memory);
+            if (wire->Open() != 0)
+                return false;
+            units = &wire->Units();
+            wires.push_back(std::move(wire));
+        } else {
+            auto pty = std::make_unique<platform::PseudoTerminal>();
+            if (pty->Open() != 0)
+                return false;
+            auto master = std::make_unique<platform::SerialPort>();
+            if (master->Adopt(pty->ReleaseMaster()) != 0)
+                return false;
+            threaded.push_back(std::make_unique<bvsim::Bus>(std::move(master)));
+            units = threaded.back().get();
+            platform::SetComDevice(k + 1, pty->SlavePath());
+            ptys.push_back(std::move(pty));
+        }
         if (listener)
             units->SetListener(listener);
         for (int lane = k * kUnitsPerBus + 1; lane <= (k + 1) * kUnitsPerBus; ++lane)
             units->AddUnit(lane);
         units->SetTarget(0, 1, 1, 1, 1);
-        if (units->Start() != 0)
+        if (unitsOn == UnitsOn::OwnThread && units->Start() != 0)
             return false;
-        platform::SetComDevice(k + 1, pty->SlavePath());
-        ptys.push_back(std::move(pty));
-        bus.push_back(std::move(units));
+        bus.push_back(units);
         return true;
+    }
+
+    // CPU seconds the range control's line threads spent running the units.
+    double UnitsCpuSeconds() const
+    {
+        double total = 0;
+        for (const auto& wire : wires)
+            total += wire->UnitsCpuSeconds();
+        return total;
     }
 
     // Starts the range control on its lines; true once its tick runs with
@@ -188,6 +223,11 @@ template <class Frame> struct Rig {
         for (int k = 0; k < buses; ++k)
             if (!StartBus(k, listener))
                 return false;
+        if (unitsOn == UnitsOn::Wire)
+            CBVSerCom::SetPortSource([this](int number) -> std::unique_ptr<platform::Port> {
+                return number >= 1 && number <= static_cast<int>(wires.size()) ? wires[number - 1]->LinePort()
+                                                                                : nullptr;
+            });
         platform::SetPrompter(&silent);
         // Nobody sees the range control's own question box either: a start-up
         // question, should one come, is cancelled at once (the range as it is)
@@ -248,7 +288,8 @@ template <class Frame> struct Rig {
     {
         frame.reset();
         objects.reset();
-        for (auto& units : bus)
+        CBVSerCom::SetPortSource(nullptr);
+        for (auto& units : threaded)
             units->Stop();
         for (int k = 0; k < buses; ++k)
             platform::SetComDevice(k + 1, "");

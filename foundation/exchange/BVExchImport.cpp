@@ -1,5 +1,8 @@
 // The import half of CBVExch: the shooters' names of one relay, from what
-// the results program published or from another range folder.
+// the results program published or from another range folder. Only plain
+// files lying in the exchange folder are read: a name there that is a link
+// to somewhere else (anyone may make one in a shared folder) is refused, so
+// no text from elsewhere lands on a card.
 #include "foundation/exchange/BVExch.h"
 
 #include "foundation/exchange/ExchangeFiles.h"
@@ -73,6 +76,7 @@ void CBVExch::ImportColumnFile(int relay, int lane)
 {
     CTextFile file;
     file.SetSizeLimit(kExchangeFileMaxBytes);
+    file.RefuseLinks();
     file.Open(exchangeFolder + ExchangeFiles::NameColumnFileName(prefix, relay));
     // A lane the file does not name got no name: it keeps the one it has
     // (start number -1), rather than having it wiped.
@@ -133,6 +137,7 @@ void CBVExch::ImportNameFiles(int l)
     int start = slot;
     if (!startNumbers) {
         CExchangeIniFile result;
+        result.RefuseLinks();
         result.Open(exchangeFolder + ExchangeFiles::ResultFileName(prefix, slot, l));
         start = result.GetInt(ExchangeFiles::kStartNr, -1);
     }
@@ -141,6 +146,7 @@ void CBVExch::ImportNameFiles(int l)
         return;
     }
     CExchangeIniFile file;
+    file.RefuseLinks();
     file.Open(exchangeFolder + ExchangeFiles::NameFileName(start));
     NameRecord& name = names[l];
     ClearSlot(name, start);

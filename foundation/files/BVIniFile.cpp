@@ -213,7 +213,7 @@ int CBVIniFile::Open(const std::string& path)
         if (attempt > 1)
             platform::SleepMs(kReadPauseMs);
         platform::NativeFile file;
-        rc = file.OpenExisting(path, platform::NativeFile::Access::Read);
+        rc = file.OpenExisting(path, platform::NativeFile::Access::Read, m_followLinks);
         m_openError = rc;
         if (rc == ENOENT)
             return -1;

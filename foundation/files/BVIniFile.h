@@ -70,6 +70,9 @@ public:
     // Files from other programs and computers are read only up to this many
     // bytes (none: any size); a larger one is neither read nor rewritten.
     void SetSizeLimit(int64_t maxBytes) { m_sizeLimit = maxBytes; }
+    // A name that is a symbolic link is refused (as no plain file) rather
+    // than followed: what is read is what lies in the folder named.
+    void RefuseLinks() { m_followLinks = false; }
     // Why the last Open failed: ENOENT, EFBIG (over the limit),
     // platform::kNotRegularFile, EISDIR or another system error; 0 after a load.
     int OpenError() const { return m_openError; }
@@ -154,6 +157,7 @@ private:
 
     bool m_loaded = false;
     int64_t m_sizeLimit = INT64_MAX;
+    bool m_followLinks = true;
     int m_openError = 0;
     platform::FileIdentity m_identity;
     std::string m_text;

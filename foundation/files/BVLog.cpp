@@ -1,5 +1,6 @@
 #include "foundation/files/BVLog.h"
 
+#include "foundation/files/LogRepeats.h"
 #include "platform/system/Clock.h"
 #include "platform/files/NativeFile.h"
 #include "platform/files/PrivateProfile.h"
@@ -97,6 +98,17 @@ void CBVLog::WriteF(const char* sourcePath, int line, int level, const char* for
 }
 
 void CBVLog::Append(const char* sourcePath, int line, int level, const char* text)
+{
+    if (LogRepeats* repeats = LogRepeatScope::Current()) {
+        std::string entry = text;
+        if (repeats->Pass(sourcePath, line, level, entry))
+            AppendEntry(sourcePath, line, level, entry.c_str());
+        return;
+    }
+    AppendEntry(sourcePath, line, level, text);
+}
+
+void CBVLog::AppendEntry(const char* sourcePath, int line, int level, const char* text)
 {
     // Appends go through O_APPEND, so entries of several processes never
     // overwrite one another; the file is opened for each entry and closed again.

@@ -7,7 +7,8 @@
 // Levels: 90 errors, 80 warnings and notable events, 70 version mismatches,
 // 50, 20 cache reloads, 10 and 0 tracing. The threshold comes from
 // ".\BVLog.ini" [BVLog] Level (default 80), as the file stands when the log is
-// made; the program reads the file again only when it changed.
+// made; the program reads the file again only when it changed. A thread that
+// holds a LogRepeatScope writes an entry that repeats once, with a count.
 #include <cstdarg>
 
 class CBVLog {
@@ -28,8 +29,14 @@ public:
 
     bool IsOn(int level) const { return static_cast<short>(level) >= m_threshold; }
 
+    // Appends one entry as it stands: no threshold, no folding of repeats
+    // (LogRepeats writes its counts this way).
+    static void AppendEntry(const char* sourcePath, int line, int level, const char* text);
+
 private:
-    void Append(const char* sourcePath, int line, int level, const char* text);
+    // Appends an entry that passed the threshold, unless the calling thread
+    // folds repeats (LogRepeats) and this is one.
+    static void Append(const char* sourcePath, int line, int level, const char* text);
 
     short m_threshold;
 };

@@ -38,9 +38,11 @@ int CTextFile::Open(const std::string& path, bool write, unsigned char key)
     Close();
     m_key = key;
     int rc = write ? m_file.OpenOrCreate(path)
-                   : m_file.OpenExisting(path, platform::NativeFile::Access::Read);
+                   : m_file.OpenExisting(path, platform::NativeFile::Access::Read, m_followLinks);
     if (rc == ENOENT && !write)
         return 0;  // a missing file reads as a file of no lines, and is never made
+    if (rc == platform::kNotRegularFile && !m_followLinks)
+        BV_LOG(ProgramLog(), 80, "%s is no plain file; not read", path.c_str());
     if (rc != 0)
         return kInvalidHandle;
     if (const int64_t size = m_file.Size(); !write && size > m_sizeLimit) {

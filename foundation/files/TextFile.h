@@ -39,6 +39,9 @@ public:
     // size); Open refuses a larger one at once, logged with its name and
     // size, and gives kInvalidHandle.
     void SetSizeLimit(int64_t maxBytes) { m_sizeLimit = maxBytes; }
+    // A name that is a symbolic link is not read (kInvalidHandle, logged)
+    // rather than followed out of the folder named.
+    void RefuseLinks() { m_followLinks = false; }
     void Close();
 
     // Line n (from 1) into buffer, cut to size - 1 bytes and NUL-terminated;
@@ -73,5 +76,6 @@ private:
     platform::NativeFile m_file;
     unsigned char m_key = 0;
     int64_t m_sizeLimit = INT64_MAX;
+    bool m_followLinks = true;
     std::vector<LineEntry> m_lines;
 };

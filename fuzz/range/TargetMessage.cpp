@@ -35,6 +35,7 @@ public:
     void ShowStatusKey(const char*) override {}
     void ShowStatusFor(const char*, int) override {}
     void ShowStatusText(const std::string&) override {}
+    void ShowStatusKeyText(const char*, const std::string&) override {}
     void ShowStatusKeys(const char*, const char*, const char*) override {}
     void Message(const std::string&) override {}
     void Beep(bool) override {}

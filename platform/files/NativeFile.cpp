@@ -44,9 +44,9 @@ NativeFile& NativeFile::operator=(NativeFile&& other) noexcept
     return *this;
 }
 
-int NativeFile::OpenExisting(const std::string& systemPath, Access access)
+int NativeFile::OpenExisting(const std::string& systemPath, Access access, bool followLinks)
 {
-    return OpenExistingResolved(NativePath(systemPath), access);
+    return OpenExistingResolved(NativePath(systemPath), access, followLinks);
 }
 
 int NativeFile::CreateExclusive(const std::string& systemPath)
@@ -61,7 +61,7 @@ int NativeFile::OpenPlain(const std::string& nativePath, int flags)
     // file the flag changes nothing, so it stays.
     int fd = ::open(nativePath.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0)
-        return errno;
+        return (flags & O_NOFOLLOW) && errno == ELOOP ? kNotRegularFile : errno;
     struct statx st;
     int rc = !StatWithoutTimes(fd, "", AT_EMPTY_PATH, st) ? errno
              : S_ISREG(st.stx_mode)                      ? 0
@@ -75,9 +75,9 @@ int NativeFile::OpenPlain(const std::string& nativePath, int flags)
     return 0;
 }
 
-int NativeFile::OpenExistingResolved(const std::string& nativePath, Access access)
+int NativeFile::OpenExistingResolved(const std::string& nativePath, Access access, bool followLinks)
 {
-    return OpenPlain(nativePath, access == Access::ReadWrite ? O_RDWR : O_RDONLY);
+    return OpenPlain(nativePath, (access == Access::ReadWrite ? O_RDWR : O_RDONLY) | (followLinks ? 0 : O_NOFOLLOW));
 }
 
 int NativeFile::CreateExclusiveResolved(const std::string& nativePath)

@@ -39,8 +39,9 @@ public:
 
     // Opens an existing file. 0, or the system error (ENOENT when missing,
     // EISDIR for a folder, kNotRegularFile for anything else that is no
-    // plain file).
-    int OpenExisting(const std::string& systemPath, Access access);
+    // plain file: without followLinks a symbolic link too, so that a name in
+    // a shared folder reads what lies in that folder and nothing it points to).
+    int OpenExisting(const std::string& systemPath, Access access, bool followLinks = true);
     // Creates a new file, failing with EEXIST when one is already there, so a
     // file another program has just made is never truncated.
     int CreateExclusive(const std::string& systemPath);
@@ -50,7 +51,7 @@ public:
     // As OpenExisting and CreateExclusive for a path that NativePath has
     // already resolved: no second search for letter case, for side files
     // that are looked for often and are mostly not there.
-    int OpenExistingResolved(const std::string& nativePath, Access access);
+    int OpenExistingResolved(const std::string& nativePath, Access access, bool followLinks = true);
     int CreateExclusiveResolved(const std::string& nativePath);
 
     bool IsOpen() const { return m_fd >= 0; }

@@ -7,6 +7,10 @@
 // Results are 0 or a system error code (errno values); nothing throws.
 // One reader thread and one writer thread may use a port at the same time;
 // Wake may be called from any thread.
+#include "platform/system/Clock.h"
+#include "platform/system/Thread.h"
+
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 
@@ -67,6 +71,21 @@ public:
     virtual int Purge() = 0;
 
     virtual int Close() = 0;
+
+    // Opens the port's device again by the name it was opened with, after
+    // the device went away (an adapter pulled out and put back, the other
+    // end of a pseudo-terminal gone and made again): 0, or the system error
+    // (ENOENT while the name is still missing). A port that was not opened
+    // by name cannot (ENODEV).
+    virtual int Reopen() { return ENODEV; }
+
+    // The port's time, in counts of the high-resolution counter: the
+    // machine's, unless the port is a simulated wire whose time a test
+    // drives. A protocol that times its bus reads the time here, and waits
+    // here, so that it runs on the port's time however busy the machine is.
+    virtual int64_t Counter() { return HighResCounter(); }
+    // Waits until the port's time reaches counter.
+    virtual void SleepUntil(int64_t counter) { SleepUntilCounter(counter); }
 };
 
 }  // namespace platform

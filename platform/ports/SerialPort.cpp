@@ -156,27 +156,68 @@ int SerialPort::Open(const std::string& name)
 {
     if (m_fd >= 0)
         return EBUSY;
+    int fd = -1;
+    if (int e = OpenDevice(name, fd); e != 0)
+        return e;
+    if (int e = Start(fd); e != 0)
+        return e;
+    m_name = name;
+    m_rs485 = TakeRs485(fd);
+    return 0;
+}
+
+int SerialPort::OpenDevice(const std::string& name, int& fd)
+{
     int number = 0;
     std::string path = ParseComName(name, number) ? ComDevicePath(number) : name;
-    int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return errno;
     termios t;
     if (tcgetattr(fd, &t) != 0) {
         int e = errno;
         ::close(fd);
+        fd = -1;
         return e;
     }
     // The superuser passes TIOCEXCL; the flock stops it too.
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         int e = errno;
         ::close(fd);
+        fd = -1;
         return e == EWOULDBLOCK ? EBUSY : e;
     }
     ioctl(fd, TIOCEXCL);
     m_device = path;
-    if (int e = Start(fd); e != 0)
+    return 0;
+}
+
+int SerialPort::Reopen()
+{
+    if (m_name.empty() || m_wakeFd < 0)
+        return ENODEV;
+    int fd = -1;
+    int e = OpenDevice(m_name, fd);
+    if (e == EBUSY && m_fd >= 0) {
+        // The old descriptor itself may hold the device, still there under
+        // its name: it goes first, and the device is opened anew.
+        ioctl(m_fd, TIOCNXCL);
+        ::close(m_fd);
+        m_fd = -1;
+        e = OpenDevice(m_name, fd);
+    }
+    // While the name is missing the old descriptor stays, failing as before.
+    if (e != 0)
         return e;
+    if (m_fd >= 0) {
+        ioctl(m_fd, TIOCNXCL);
+        ::close(m_fd);
+    }
+    m_rs485Restore = false;
+    m_fd = fd;
+    m_modemLines = true;
+    m_countsKnown = false;
+    m_noCounters = false;
     m_rs485 = TakeRs485(fd);
     return 0;
 }
@@ -212,6 +253,7 @@ int SerialPort::Adopt(int fd)
     if (flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0)
         return errno;
     m_device.clear();
+    m_name.clear();
     return Start(fd);
 }
 
@@ -397,8 +439,11 @@ int SerialPort::WaitInput(int64_t timeoutUs)
     }
     if (fds[0].revents & (POLLERR | POLLNVAL))
         return -EIO;
-    // A hang-up is reported as input: the read that follows gives the error.
-    return (fds[0].revents & (POLLIN | POLLHUP)) ? 1 : 0;
+    // What came before a hang-up is still read; after it the device is gone
+    // (a serial adapter's read would say nothing of it, only the poll does).
+    if (fds[0].revents & POLLIN)
+        return 1;
+    return (fds[0].revents & POLLHUP) ? -EIO : 0;
 }
 
 void SerialPort::Wake()
@@ -467,6 +512,7 @@ int SerialPort::Close()
         m_wakeFd = -1;
     }
     m_device.clear();
+    m_name.clear();
     return rc;
 }
 

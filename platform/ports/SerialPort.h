@@ -67,6 +67,10 @@ public:
     int Open(const std::string& name);
     // Takes over an open descriptor (the master side of a pseudo-terminal).
     int Adopt(int fd);
+    // Opens the device of the name given to Open again, and lets the old
+    // descriptor go; while the name is missing the old one stays. The
+    // settings are the caller's to apply again.
+    int Reopen() override;
     bool IsOpen() const { return m_fd >= 0; }
     int Descriptor() const { return m_fd; }
     const std::string& Device() const { return m_device; }
@@ -90,6 +94,8 @@ public:
     int Close() override;
 
 private:
+    // Opens and locks the device of a name; fd is the new descriptor.
+    int OpenDevice(const std::string& name, int& fd);
     int Start(int fd);
     int SetModemLine(int line, bool on);
     // Asks the driver for its RS-485 mode; true when it took it.
@@ -99,6 +105,7 @@ private:
     int m_fd = -1;
     int m_wakeFd = -1;
     bool m_modemLines = true;
+    std::string m_name;    // as given to Open, for Reopen
     std::string m_device;
     // The driver's error counters when last taken.
     unsigned m_overruns = 0;

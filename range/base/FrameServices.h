@@ -17,10 +17,13 @@ public:
     virtual ~FrameServices() = default;
 
     // ---- Status bar: warnings by language key, held for some ticks or
-    // until the next text; information lines of one or two keys.
+    // until the next text; information lines of one or two keys. What is
+    // made of keys shows in the new language after a change of language.
     virtual void ShowStatusKey(const char* key) = 0;
     virtual void ShowStatusFor(const char* key, int ticks) = 0;
     virtual void ShowStatusText(const std::string& text) = 0;
+    // A warning of a key's text followed by a text (a folder's name).
+    virtual void ShowStatusKeyText(const char* key, const std::string& text) = 0;
     virtual void ShowStatusKeys(const char* key1, const char* key2, const char* text) = 0;
 
     // ---- The officer: a message box to confirm, a beep, the wait cursor.

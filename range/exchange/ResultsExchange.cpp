@@ -5,6 +5,7 @@
 
 #include "foundation/exchange/BVExch.h"
 #include "foundation/files/BVFileEx.h"
+#include "foundation/files/LogRepeats.h"
 #include "foundation/settings/CompSettings.h"
 #include "foundation/settings/RangeSettings.h"
 #include "line/outside/CVI9001.h"
@@ -46,7 +47,7 @@ int ResultsExchange::SendResults(int firstRelay, int lastRelay, int firstLane, i
     }
     if (outcome->statusKey) {
         if (outcome->withFolder)
-            m_services.ShowStatusText(m_obj.language.GetText(outcome->statusKey) + " " + exch.FailedFolder());
+            m_services.ShowStatusKeyText(outcome->statusKey, exch.FailedFolder());
         else
             m_services.ShowStatusKey(outcome->statusKey);
     }
@@ -76,6 +77,7 @@ void ResultsExchange::SendOfficeResults()
 
 int ResultsExchange::ImportNames(int laneLimit)
 {
+    LogRepeatScope folding(m_repeats);
     CDataComp& comp = m_obj.comp;
     int competition = m_obj.CompetitionNumber();
     if (competition <= 0)
@@ -111,7 +113,7 @@ int ResultsExchange::ImportNames(int laneLimit)
 
     if (program != 8 && CBVFileEx::TestFolder(folder) == 0) {
         FolderMissing(folder);
-        m_services.ShowStatusText(m_obj.language.GetText("IDS_WRN_FAIL_PATH") + " " + folder);
+        m_services.ShowStatusKeyText("IDS_WRN_FAIL_PATH", folder);
         return 0;
     }
     if (!CBVExch::IsValidPrefix(prefix)) {

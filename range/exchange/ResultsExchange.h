@@ -3,6 +3,7 @@
 // folder after each stored shot or on command, and the shooters' names taken
 // from it onto the lanes' cards.
 #include "foundation/files/BVLog.h"
+#include "foundation/files/LogRepeats.h"
 
 #include <memory>
 #include <string>
@@ -35,6 +36,10 @@ private:
     FrameServices& m_services;
     CBVLog m_log;
     std::string m_missingFolder;  // the folder logged as missing, empty when none
+    // The import runs after every file change, the export after every shot:
+    // a failure that repeats in them (a names folder that is no range
+    // folder) is logged once, then with its count.
+    LogRepeats m_repeats;
     // Kept from one export to the next: the export after every stored shot
     // finds the competition's files open.
     std::unique_ptr<CBVExch> m_export;

@@ -177,8 +177,8 @@ void CMainFrame::OnSetFocus()
         const CRangeSettings::Profile& p = m_obj.settings.profile;
         w->ShowStatusBar(p.statusOn != 0);
         w->ShowToolBar(p.toolOn != 0);
-        w->SetPaneText(kWarningPane, "");
-        w->SetPaneText(kInfoPane, "");
+        SetStatus(kWarningPane, {});
+        SetStatus(kInfoPane, {});
     }
     m_obj.comp.decimalSeparator = m_obj.language.GetText("IDS_COMMA");
     if (m_obj.comp.decimalSeparator.empty())
@@ -378,14 +378,24 @@ void CMainFrame::RunCommand(const Command& command, int id) { command.run(id); }
 
 // ---- The status bar and the officer
 
+void CMainFrame::SetStatus(int pane, const StatusText& text)
+{
+    m_status[pane] = text;
+    if (m_window)
+        m_window->SetPaneText(pane, text.Render(m_obj.language));
+}
+
+void CMainFrame::ShowStatusAgain()
+{
+    for (int pane : {kWarningPane, kInfoPane})
+        SetStatus(pane, m_status[pane]);
+}
+
 void CMainFrame::ShowStatusKey(const char* key)
 {
     if (!m_window)
         return;
-    std::string text = m_obj.language.GetText(key);
-    if (text.size() > 50)
-        text.resize(50);
-    m_window->SetPaneText(kWarningPane, text);
+    SetStatus(kWarningPane, StatusText().Key(key).Limit(50));
     m_tick.statusCountdown = 0;
 }
 
@@ -398,15 +408,24 @@ void CMainFrame::ShowStatusFor(const char* key, int ticks)
 void CMainFrame::ClearStatusText()
 {
     if (m_window)
-        m_window->SetPaneText(kWarningPane, "");
+        SetStatus(kWarningPane, {});
 }
 
 void CMainFrame::ShowStatusText(const std::string& text)
 {
     if (!m_window)
         return;
-    m_window->SetPaneText(kInfoPane, "");
-    m_window->SetPaneText(kWarningPane, text);
+    SetStatus(kInfoPane, {});
+    SetStatus(kWarningPane, StatusText().Text(text));
+    m_tick.statusCountdown = 0;
+}
+
+void CMainFrame::ShowStatusKeyText(const char* key, const std::string& text)
+{
+    if (!m_window)
+        return;
+    SetStatus(kInfoPane, {});
+    SetStatus(kWarningPane, StatusText().Key(key).Text(text));
     m_tick.statusCountdown = 0;
 }
 
@@ -414,13 +433,8 @@ void CMainFrame::ShowStatusKeys(const char* key1, const char* key2, const char* 
 {
     if (!m_window)
         return;
-    std::string line = m_obj.language.GetText(key1);
-    if (key2 && *key2)
-        line += " " + m_obj.language.GetText(key2);
-    if (text)
-        line += std::string(" ") + text;
-    m_window->SetPaneText(kInfoPane, line);
-    m_window->SetPaneText(kWarningPane, "");
+    SetStatus(kInfoPane, StatusText().Key(key1).Key(key2).Text(text));
+    SetStatus(kWarningPane, {});
 }
 
 void CMainFrame::Message(const std::string& text) { platform::MessageBox(text); }

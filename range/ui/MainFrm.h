@@ -16,6 +16,7 @@
 // gives it its window, whose status bar the status texts go to.
 #include "foundation/files/BVLog.h"
 #include "range/base/FrameServices.h"
+#include "range/base/StatusText.h"
 #include "range/base/RangeObjects.h"
 #include "range/run/RangeControl.h"
 #include "range/run/RelayChange.h"
@@ -137,7 +138,12 @@ public:
     void ShowStatusKey(const char* key) override;
     void ShowStatusFor(const char* key, int ticks) override;
     void ShowStatusText(const std::string& text) override;
+    void ShowStatusKeyText(const char* key, const std::string& text) override;
     void ShowStatusKeys(const char* key1, const char* key2, const char* text) override;
+    // A status pane's text, kept as it was made (kWarningPane, kInfoPane).
+    void SetStatus(int pane, const StatusText& text);
+    // The status panes again in the language now loaded.
+    void ShowStatusAgain();
     void Message(const std::string& text) override;
     void Beep(bool information) override;
     void Busy(bool on) override;
@@ -182,6 +188,8 @@ private:
     bool m_closing = false;
     bool m_closed = false;
     bool m_startFailed = false;
+    // What the warning and the information panes show.
+    StatusText m_status[kInfoPane + 1];
 
     // The officer's operations that ask through windows.
     SeriesCommands m_series{m_obj, *this, m_range, m_tick, *this};

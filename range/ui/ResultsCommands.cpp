@@ -33,13 +33,13 @@ int ResultsCommands::PrintCards(int firstRelay, int lastRelay, int firstLane, in
     CardPrintJob job;
     int cards = RangeCardPrint::Fill(obj, selection, job);
     int printed = cards > 0 && m_frame.PrintCards(job) == CardPrintJob::kPrinted ? cards : 0;
-    if (platform::FrameWnd* w = m_frame.Window()) {
-        // Information goes to the second pane.
-        std::string line = printed > 0 ? std::to_string(printed) + " " +
-                                             obj.Text(printed == 1 ? "IDS_INFO_PRINTED1" : "IDS_INFO_PRINTED")
-                                       : obj.Text("IDS_INFO_NOPRINT");
-        w->SetPaneText(CMainFrame::kInfoPane, line);
-    }
+    // Information goes to the second pane.
+    if (printed > 0)
+        m_frame.SetStatus(CMainFrame::kInfoPane, StatusText()
+                                                     .Text(std::to_string(printed))
+                                                     .Key(printed == 1 ? "IDS_INFO_PRINTED1" : "IDS_INFO_PRINTED"));
+    else
+        m_frame.SetStatus(CMainFrame::kInfoPane, StatusText().Key("IDS_INFO_NOPRINT"));
     return printed;
 }
 

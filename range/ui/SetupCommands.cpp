@@ -160,6 +160,7 @@ void SetupCommands::OnLanguage()
     }
     if (m_frame.Running())
         m_frame.Views().SetMenuTexts(false);
+    m_frame.ShowStatusAgain();
     obj.targetTypes.SetLanguage(obj.Text("IDS_LANG").c_str());
 }
 

@@ -24,7 +24,6 @@ struct FakeSink : LineReceiverSink {
     int frameSignals = 0;
     int burstEnds = 0;
     int echoes = 0;
-    int pauses = 0;
     int cuts = 0;
     std::vector<Bytes> stored;
 
@@ -46,7 +45,7 @@ struct FakeSink : LineReceiverSink {
     {
         stored.emplace_back(raw.data + 1, raw.data + 1 + raw.data[0]);
     }
-    void AnswerCut(bool lost) override { ++(lost ? cuts : pauses); }
+    void AnswerCut() override { ++cuts; }
 };
 
 class LineReceiverTest : public testing::Test {
@@ -139,28 +138,24 @@ TEST_F(LineReceiverTest, TheSecondFrameOfABurstIsSignalledAtOnce)
     EXPECT_EQ(receiver.FramesInBurst(), 0);
 }
 
-// A frame whose bytes stop is no burst end: its unit still holds the bus
-// until the rest comes or the longest frame could not end any more (its
-// first byte + 256 byte times + the partial silence: 100 + 294.4 + 40 ms).
-TEST_F(LineReceiverTest, APartialFrameHoldsTheBusUntilItEndsOrItsBound)
+// A frame whose bytes stop for the partial silence ends its burst as an
+// answer cut off; a shorter pause is no end.
+TEST_F(LineReceiverTest, APartialFrameEndsItsBurstAfterThePartialSilence)
 {
     struct Case {
         const char* name;
         double restAtMs;  // 0: the rest never comes
-        int pauses;
         bool stored;
-        double burstEndMs;  // 0: the bound
+        double burstEndMs;
     };
     const Case cases[] = {
-        {"a short pause", 130, 0, true, 145},
-        {"a pause past the partial silence", 160, 1, true, 175},
-        {"the rest never comes", 0, 1, false, 0},
+        {"a short pause", 130, true, 145},
+        {"a pause just short of the partial silence", 139.5, true, 154.5},
+        {"the rest never comes", 0, false, 140},
     };
     const LineTiming& t = LineTiming::ForBaud(9600);
-    const int64_t bound = Ms(100) + t.ByteCounts(256) + t.Ms(40);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const int64_t burstEnd = c.burstEndMs > 0 ? Ms(c.burstEndMs) : bound;
         LineRing r;
         FakeSink s;
         LineReceiver rx(r, s, t, nullptr, 1);
@@ -169,19 +164,17 @@ TEST_F(LineReceiverTest, APartialFrameHoldsTheBusUntilItEndsOrItsBound)
         rx.OnBytes(head.data(), head.size(), Ms(100));
         EXPECT_EQ(rx.State(), LineReceiver::kReceiving);
         EXPECT_EQ(rx.NextDeadline(), Ms(140));
-        const int64_t quietUntil = c.restAtMs > 0 ? Ms(c.restAtMs - 0.5) : burstEnd - 1;
+        const int64_t quietUntil = c.restAtMs > 0 ? Ms(c.restAtMs) : Ms(c.burstEndMs) - 1;
         for (int64_t at = Ms(101); at < quietUntil; at += Ms(1))
             rx.OnQuiet(at);
-        rx.OnQuiet(quietUntil);
         EXPECT_EQ(s.burstEnds, 0);
         if (c.restAtMs > 0) {
             rx.OnBytes(rest.data(), rest.size(), Ms(c.restAtMs));
             EXPECT_EQ(rx.State(), LineReceiver::kComplete);
         }
-        EXPECT_EQ(rx.NextDeadline(), burstEnd);
-        rx.OnQuiet(burstEnd);
+        EXPECT_EQ(rx.NextDeadline(), Ms(c.burstEndMs));
+        rx.OnQuiet(Ms(c.burstEndMs));
         EXPECT_EQ(s.burstEnds, 1);
-        EXPECT_EQ(s.pauses, c.pauses);
         EXPECT_EQ(s.cuts, c.stored ? 0 : 1);
         EXPECT_EQ(r.Empty(), !c.stored);
         // The next frame starts clean.

@@ -1,16 +1,19 @@
-// A line against the target-unit simulator on a pseudo-terminal: the serial
-// bus protocol end to end, with the threads, the timing and the faults of a
-// real bus. Waits are for things to happen, with generous limits, so that a
-// loaded machine only makes the tests slower.
+// A line against the target-unit simulator: the serial bus protocol end to
+// end, with the line's threads, the timing and the faults of a real bus. The
+// units sit on a pseudo-terminal wired to the line (bvsim::Wire) whose time
+// the test drives, so that a loaded machine changes nothing of what happens
+// on the bus.
 #include "tests/support/Eventually.h"
+#include "tests/line/LineMessages.h"
+#include "tests/line/LineOnWire.h"
 #include "tests/support/BusWatch.h"
 #include "line/BVSerCom.h"
 #include "platform/system/Clock.h"
 #include "platform/ports/MemoryPort.h"
-#include "platform/ports/PseudoTerminal.h"
 #include "platform/ports/SerialPort.h"
 #include "platform/system/Thread.h"
 #include "tools/bvsim/lib/Bus.h"
+#include "tools/bvsim/lib/Wire.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -34,45 +37,21 @@ constexpr int kCom = 1;
 constexpr int kPortIndex = 2;
 using bvtest::kPatienceMs;
 
-std::unique_ptr<LineMessage> Command(int lane, const Bytes& payload)
-{
-    auto m = std::make_unique<LineMessage>();
-    *m = LineMessage{};
-    for (size_t k = 0; k < payload.size(); ++k)
-        m->data[2 + k] = payload[k];
-    m->data[0] = static_cast<uint8_t>(payload.size() + 1);
-    m->targetAddress = static_cast<uint8_t>(lane);
-    return m;
-}
-
-std::unique_ptr<LineMessage> ToAll(const Bytes& payload)
-{
-    auto m = Command(60, payload);
-    m->broadcast = 1;
-    return m;
-}
-
-Bytes Payload(const LineMessage& m) { return Bytes(m.data + 2, m.data + 1 + m.data[0]); }
-
-int Count(const std::string& text, const std::string& part)
-{
-    int n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++n;
-    return n;
-}
+using linetest::Command;
+using linetest::Count;
+using linetest::Payload;
+using linetest::ToAll;
 
 // CPU time, in milliseconds, of this process's threads whose name begins so.
 double ThreadCpuMs(const std::string& prefix) { return platform::ThreadCpuSeconds(prefix) * 1000.0; }
 
-class SerialLineTest : public bvtest::InTempFolder {
+class SerialLineTest : public linetest::LineOnWireTest {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(pty.Open(), 0);
-        auto master = std::make_unique<platform::SerialPort>();
-        ASSERT_EQ(master->Adopt(pty.ReleaseMaster()), 0);
-        bus = std::make_unique<bvsim::Bus>(std::move(master));
+        wire = std::make_unique<bvsim::Wire>();
+        ASSERT_EQ(wire->Open(), 0);
+        bus = &wire->Units();
         // BVSIM_TRACE=1 shows every frame on the bus while a test runs.
         if (getenv("BVSIM_TRACE")) {
             bus->SetTrace(true);
@@ -80,25 +59,10 @@ protected:
                 fprintf(stderr, "%.3f %d %s\n", e.time / 1e6, (int)e.kind, bvsim::Hex(e.bytes).c_str());
             });
         }
-        ASSERT_EQ(bus->Start(), 0);
-        platform::SetComDevice(kCom, pty.SlavePath());
         line = std::make_unique<CBVSerCom>();
     }
-    void TearDown() override
-    {
-        line.reset();
-        bus->Stop();
-        platform::SetComDevice(kCom, "");
-    }
 
-    // The log threshold is read when the line's logs are made.
-    static void LogLevel(int level)
-    {
-        bvtest::TempFolder::Write("BVLog.ini", "[BVLog]\r\nLevel=" + std::to_string(level) + "\r\n");
-    }
-    static std::string Log() { return bvtest::TempFolder::Read("BVLog.txt"); }
-
-    void Open(int mode = 0x81) { ASSERT_EQ(line->PortOpen(kCom, mode, kPortIndex), 1); }
+    void Open(int mode = 0x81) { ASSERT_EQ(line->PortOpen(wire->LinePort(), kCom, mode, kPortIndex), 1); }
     void Units(int first, int last)
     {
         for (int lane = first; lane <= last; ++lane) {
@@ -106,59 +70,14 @@ protected:
             ASSERT_EQ(line->AddLane(lane), 0);
         }
     }
-    bool Eventually(const std::function<bool()>& test, int ms = kPatienceMs) { return bvtest::WaitOnBus(*bus, test, ms); }
-    LaneSlot& Slot(int lane) { return *line->GetLaneSlot(lane); }
-    bvsim::UnitStats Unit(int lane)
-    {
-        bvsim::UnitStats s;
-        bus->Stats(lane, s);
-        return s;
-    }
-    std::vector<std::unique_ptr<LineMessage>> Received()
-    {
-        std::vector<std::unique_ptr<LineMessage>> all;
-        while (auto m = line->GetMsg())
-            all.push_back(std::move(m));
-        return all;
-    }
-    // A command reached its unit, maybe more than once when a late
-    // acknowledgement on a loaded machine made the line try again, but then
-    // each extra copy is a failed send.
+    // Lets the line run on the wire's time until test holds, at most ms of it.
+    bool Eventually(const std::function<bool()>& test, int ms = kPatienceMs) { return bvtest::RunOnWire(*wire, test, ms); }
+    // A command reached its unit once, and went well.
     void ExpectHeard(int lane, const Bytes& command)
     {
-        std::vector<Bytes> heard = bus->Commands(lane);
-        ASSERT_GE(heard.size(), 1u);
-        for (const Bytes& h : heard)
-            EXPECT_EQ(h, command);
-        EXPECT_EQ(Slot(lane).failedSend, heard.size() - 1);
+        EXPECT_EQ(bus->Commands(lane), std::vector<Bytes>{command});
+        EXPECT_EQ(Slot(lane).failedSend, 0u);
     }
-    // Whether a run that the machine may have disturbed is judged. A busy
-    // machine that holds the simulated bus up for holdUpMs or more makes its
-    // units' answers late, or pause in their middle, by as much, which the
-    // line rightly takes for what it is; such a run is done again, and a
-    // machine that holds the bus up in every one of kRuns runs leaves
-    // nothing to judge.
-    enum class Verdict { Judge, Again, NothingToJudge };
-    static constexpr int kRuns = 8;
-    Verdict AfterRun(int holdUpMs, int attempt)
-    {
-        if (bus->TakeLongestHoldUpMs() < holdUpMs)
-            return Verdict::Judge;
-        return attempt < kRuns ? Verdict::Again : Verdict::NothingToJudge;
-    }
-
-    // Waits until every unit of the lanes has answered and its last
-    // exchange was good: the line then waits for a late answer of each.
-    bool AllAnswered(int first, int last)
-    {
-        return Eventually([&] {
-            for (int lane = first; lane <= last; ++lane)
-                if (Slot(lane).okPoll == 0 || Slot(lane).consecutiveFailures != 0)
-                    return false;
-            return true;
-        });
-    }
-
     // Waits until the line has polled a lane a few more times.
     bool MorePolls(int lane, int more)
     {
@@ -166,9 +85,7 @@ protected:
         return Eventually([&] { return Unit(lane).polls >= target; });
     }
 
-    platform::PseudoTerminal pty;
-    std::unique_ptr<bvsim::Bus> bus;
-    std::unique_ptr<CBVSerCom> line;
+    bvsim::Bus* bus = nullptr;
 };
 
 
@@ -238,20 +155,6 @@ TEST_F(SerialLineTest, TheEchoOfOurOwnFramesIsIgnored)
     ExpectHeard(8, {0x40, 0x73, 8});
 }
 
-TEST_F(SerialLineTest, AnAnswerInsideTheEchoWindowIsTakenForTheEcho)
-{
-    bus->SetEcho(true);
-    Open();
-    Units(5, 5);
-    ASSERT_TRUE(bus->SetTurnaround(5, 1));
-    ASSERT_TRUE(bus->QueueMessage(5, {0x40, 0x50, 5}));
-    ASSERT_TRUE(Eventually([&] { return Slot(5).failedPoll >= 5; }));
-    // Each answer began within the echo window; the rare one that a loaded
-    // machine delayed past it may pass, most must not.
-    EXPECT_LT(Slot(5).okPoll * 2, Slot(5).failedPoll.load());
-    EXPECT_LE(Received().size(), Slot(5).okPoll.load());
-}
-
 TEST_F(SerialLineTest, ThreeUnacknowledgedSendsThenTheMessageIsDropped)
 {
     LogLevel(70);
@@ -264,7 +167,11 @@ TEST_F(SerialLineTest, ThreeUnacknowledgedSendsThenTheMessageIsDropped)
     EXPECT_EQ(bus->Commands(6).size(), 3u);
     EXPECT_EQ(Slot(6).failedSend, 3u);
     EXPECT_EQ(Slot(6).okSend, 0u);
-    EXPECT_EQ(Count(Log(), "SendMsg failed Com1"), 3) << Log();
+    // Each failure is logged, the repeats as a count (written at the latest
+    // when the line closes).
+    line.reset();
+    EXPECT_EQ(Count(Log(), "SendMsg failed Com1"), 2) << Log();
+    EXPECT_EQ(Count(Log(), "SendMsg failed Com1 (2 times more since "), 1) << Log();
     EXPECT_EQ(Count(Log(), "Retransmit limit - send something else!! Com1"), 1);
 }
 
@@ -288,7 +195,7 @@ TEST_F(SerialLineTest, ABroadcastIsSentOnce)
     EXPECT_EQ(Bytes(heard[0].begin(), heard[0].begin() + 4), Bytes(mode.begin(), mode.begin() + 4));
     int age = heard[0][4] | heard[0][5] << 8;
     EXPECT_GE(age, 150);
-    EXPECT_LT(age, 150 + 1000);  // sent at once, even on a loaded machine
+    EXPECT_LT(age, 150 + 1000);  // sent at once
     EXPECT_EQ(Bytes(heard[0].begin() + 6, heard[0].end()), Bytes(mode.begin() + 6, mode.end()));
     EXPECT_EQ(Unit(1).commands + Unit(2).commands, 0);
     EXPECT_EQ(line->GetLaneSlot(0)->failedSend, 0u);
@@ -304,17 +211,17 @@ TEST_F(SerialLineTest, AChecksumErrorEarnsNoAcknowledgement)
     ASSERT_TRUE(Eventually([&] { return Unit(7).acknowledged == 1; }));
     // No bad frame was acknowledged (the unit would have dropped its
     // message at the first), so it went again until a good one came, and
-    // only that one arrived. Each bad frame that came in time for its poll
-    // is a failed receive (one made late by a loaded machine is merely
-    // thrown away).
-    EXPECT_GE(Unit(7).framesSent, 4);
+    // only that one arrived; each bad frame is a failed receive.
+    EXPECT_EQ(Unit(7).framesSent, 4);
     auto got = Received();
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(Payload(*got[0]), message);
     EXPECT_EQ(Slot(7).okReceive, 1u);
-    EXPECT_GE(Slot(7).failedReceive, 1u);
-    EXPECT_LE(Slot(7).failedReceive, 3u);
-    EXPECT_EQ(Count(Log(), "CRC error Com1"), static_cast<int>(Slot(7).failedReceive));
+    EXPECT_EQ(Slot(7).failedReceive, 3u);
+    // The same bad frame each time: logged once, and the repeats as a count.
+    line.reset();
+    EXPECT_EQ(Count(Log(), "CRC error Com1"), 2) << Log();
+    EXPECT_EQ(Count(Log(), "CRC error Com1 09 C7 40 (2 times more since "), 1) << Log();
 }
 
 TEST_F(SerialLineTest, FiftyUnitsArePolledInTurn)
@@ -329,129 +236,9 @@ TEST_F(SerialLineTest, FiftyUnitsArePolledInTurn)
     }, 60000));
     std::vector<int> order = bus->PollOrder();
     ASSERT_GE(order.size(), 50u);
-    // Each poll goes to the next unit, or (an answer lost on a loaded
-    // machine) to the same unit once more.
+    // Each poll goes to the next unit.
     for (size_t k = 1; k < order.size(); ++k)
-        ASSERT_TRUE(order[k] == order[k - 1] % 50 + 1 || order[k] == order[k - 1]) << "poll " << k;
-}
-
-// An answer held up on its way past the answer time (and past the silence
-// that ends a frame) is still taken from a unit that answered before: the
-// exchange counts as good and nothing goes over the bus twice.
-TEST_F(SerialLineTest, AnAnswerHeldUpPastTheAnswerTimeIsTaken)
-{
-    struct Case {
-        const char* name;
-        bool command;  // the held-up answer acknowledges a command, else it answers a poll
-    };
-    const Case cases[] = {{"a message answering a poll", false}, {"the acknowledgement of a command", true}};
-    constexpr int kDelayMs = 100;
-    // The grace less the delay and the turnaround: more makes the answer
-    // too late even for the grace.
-    constexpr int kHoldUpTooLongMs = 80;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        for (int attempt = 1;; ++attempt) {
-            line = std::make_unique<CBVSerCom>();
-            Open();
-            Units(3, 4);
-            ASSERT_TRUE(AllAnswered(3, 4));
-            bus->TakeLongestHoldUpMs();
-            const Bytes message = {0x40, 0x50, 3, 0x21};
-            const Bytes command = {0x40, 0x57, 3, 0x21};
-            ASSERT_TRUE(bus->SetDelayedAnswers(3, kDelayMs, 1));
-            if (c.command)
-                line->SendMsg(Command(3, command));
-            else
-                ASSERT_TRUE(bus->QueueMessage(3, message));
-            ASSERT_TRUE(Eventually([&] { return c.command ? Slot(3).okSend == 1 : Unit(3).acknowledged == 1; }));
-            ASSERT_TRUE(MorePolls(3, 2));
-            const Verdict verdict = AfterRun(kHoldUpTooLongMs, attempt);
-            if (verdict == Verdict::Judge) {
-                EXPECT_EQ(Slot(3).failedPoll + Slot(3).failedSend, 0u);
-                if (c.command) {
-                    EXPECT_EQ(bus->Commands(3), std::vector<Bytes>{command});
-                } else {
-                    EXPECT_EQ(Unit(3).framesSent, 1);
-                    auto got = Received();
-                    ASSERT_EQ(got.size(), 1u);
-                    EXPECT_EQ(Payload(*got[0]), message);
-                }
-            }
-            line.reset();
-            platform::SleepMs(100);
-            bus->RemoveUnit(3);
-            bus->RemoveUnit(4);
-            if (verdict == Verdict::NothingToJudge)
-                GTEST_SKIP() << "the machine held the simulated bus up in every run";
-            if (verdict == Verdict::Judge)
-                break;
-        }
-    }
-}
-
-// A unit that answered before and whose answer is then lost (none came,
-// it was garbled, it stopped in its middle) is polled again at once, before
-// the next unit: its message does not wait for the next round. A unit that
-// keeps failing is polled again only once, and then in its turn.
-TEST_F(SerialLineTest, ALostAnswerIsAskedForAgainAtOnce)
-{
-    struct Case {
-        const char* name;
-        std::function<bool(bvsim::Bus&)> fault;
-        uint32_t failedPolls, failedReceives;
-    };
-    const Case cases[] = {
-        {"no answer", [](bvsim::Bus& b) { return b.SetLostAnswers(3, 1); }, 1, 0},
-        {"a wrong checksum", [](bvsim::Bus& b) { return b.SetChecksumErrors(3, 1); }, 0, 1},
-        {"an answer cut off", [](bvsim::Bus& b) { return b.SetCutAnswers(3, 1); }, 1, 0},
-        {"no answer three times", [](bvsim::Bus& b) { return b.SetLostAnswers(3, 3); }, 3, 0},
-    };
-    // The answer time less the turnaround: a unit that failed twice in a
-    // row gets no grace, and a hold-up longer than this loses its answer too.
-    constexpr int kHoldUpThatLosesMs = 25;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        for (int attempt = 1;; ++attempt) {
-            line = std::make_unique<CBVSerCom>();
-            Open();
-            Units(1, 5);
-            ASSERT_TRUE(AllAnswered(1, 5));
-            bus->TakeLongestHoldUpMs();
-            const size_t pollsBefore = bus->PollOrder().size();
-            ASSERT_TRUE(c.fault(*bus));
-            const Bytes message = {0x40, 0x50, 3, 0x42};
-            ASSERT_TRUE(bus->QueueMessage(3, message));
-            ASSERT_TRUE(Eventually([&] { return Unit(3).acknowledged == 1; }));
-            ASSERT_TRUE(MorePolls(3, 1));
-            const Verdict verdict = AfterRun(kHoldUpThatLosesMs, attempt);
-            if (verdict == Verdict::Judge) {
-                std::vector<int> order = bus->PollOrder();
-                order.erase(order.begin(), order.begin() + static_cast<long>(std::min(pollsBefore, order.size())));
-                // Slot 3 twice in a row once, never three times.
-                int twice = 0;
-                for (size_t k = 1; k < order.size(); ++k) {
-                    twice += order[k] == 3 && order[k - 1] == 3;
-                    if (k >= 2)
-                        EXPECT_FALSE(order[k] == 3 && order[k - 1] == 3 && order[k - 2] == 3) << k;
-                }
-                EXPECT_EQ(twice, 1);
-                EXPECT_EQ(Slot(3).failedPoll, c.failedPolls);
-                EXPECT_EQ(Slot(3).failedReceive, c.failedReceives);
-                auto got = Received();
-                ASSERT_EQ(got.size(), 1u);
-                EXPECT_EQ(Payload(*got[0]), message);
-            }
-            line.reset();
-            platform::SleepMs(100);
-            for (int lane = 1; lane <= 5; ++lane)
-                bus->RemoveUnit(lane);
-            if (verdict == Verdict::NothingToJudge)
-                GTEST_SKIP() << "the machine held the simulated bus up in every run";
-            if (verdict == Verdict::Judge)
-                break;
-        }
-    }
+        ASSERT_EQ(order[k], order[k - 1] % 50 + 1) << "poll " << k;
 }
 
 TEST_F(SerialLineTest, ClosingWhileBusyEndsEveryThreadAndFreesTheQueues)
@@ -519,9 +306,8 @@ TEST_F(SerialLineTest, AFrameTooLongForTheLineIsRefusedAndCounted)
     ASSERT_TRUE(Eventually([&] { return Slot(2).failedSend == 1 && line->QueueCount(QueueKind::Send) == 0; }));
     line->SendMsg(Command(2, {0x40, 0x57, 2}));
     ASSERT_TRUE(Eventually([&] { return Slot(2).okSend == 1; }));
-    EXPECT_EQ(Slot(2).failedSend, bus->Commands(2).size());  // the refused one, and any late acknowledgement
-    for (const Bytes& heard : bus->Commands(2))
-        EXPECT_EQ(heard, (Bytes{0x40, 0x57, 2}));
+    EXPECT_EQ(Slot(2).failedSend, 1u);  // the refused one
+    EXPECT_EQ(bus->Commands(2), std::vector<Bytes>{(Bytes{0x40, 0x57, 2})});
     EXPECT_NE(Log().find("too long for Com1"), std::string::npos);
 }
 
@@ -640,7 +426,7 @@ TEST_F(SerialLineTest, AThreadThatDoesNotEndIsLeftWithWhatItUses)
     ASSERT_EQ(stuck.PortOpen(std::make_unique<HangingPort>(control), 4, 0x81, 1), 1);
     ASSERT_EQ(stuck.AddLane(1), 0);
     stuck.SendMsg(Command(1, {0x40, 0x57, 1}));
-    ASSERT_TRUE(Eventually([&] {
+    ASSERT_TRUE(bvtest::Eventually([&] {
         std::lock_guard<std::mutex> hold(control->lock);
         return control->hanging;
     }));
@@ -669,77 +455,11 @@ TEST_F(SerialLineTest, AThreadThatDoesNotEndIsLeftWithWhatItUses)
         control->hang = false;
     }
     control->released.notify_all();
-    ASSERT_TRUE(Eventually([&] {
+    ASSERT_TRUE(bvtest::Eventually([&] {
         std::lock_guard<std::mutex> hold(control->lock);
         return control->destroyed;
     }, 10000));
 }
-// A unit whose answer stops in its middle holds the bus: nothing is sent
-// until the answer has ended or can no longer end, so no frame of the line
-// meets the rest of an answer on the wire. The stop is logged once for the
-// lane however often it happens.
-TEST_F(SerialLineTest, AnAnswerThatStopsInItsMiddleHoldsTheBus)
-{
-    struct Case {
-        const char* name;
-        int pauseMs;   // the rest follows after this
-        int cuts;      // or the first answers never end
-        int messages;
-    };
-    const Case cases[] = {
-        {"a pause of 50 ms in every answer", 50, 0, 3},
-        {"two answers cut off, then whole", 0, 2, 1},
-    };
-    // The pause is the bus's: a machine that holds the bus up for the
-    // partial silence makes a pause in another unit's answer, which the line
-    // rightly logs.
-    constexpr int kHoldUpThatCutsMs = 35;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        for (int attempt = 1;; ++attempt) {
-            bvtest::TempFolder caseFolder;
-            LogLevel(70);
-            line = std::make_unique<CBVSerCom>();
-            Open();
-            Units(1, 3);
-            ASSERT_TRUE(AllAnswered(1, 3));
-            bus->TakeLongestHoldUpMs();
-            const int collisionsBefore = bus->Collisions();
-            ASSERT_TRUE(bus->SetAnswerPause(2, c.pauseMs));
-            ASSERT_TRUE(bus->SetCutAnswers(2, c.cuts));
-            for (int k = 0; k < c.messages; ++k)
-                ASSERT_TRUE(bus->QueueMessage(2, {0x40, 0x50, 2, static_cast<uint8_t>(k), 0x11, 0x22, 0x33, 0x44,
-                                                  0x55, 0x66, 0x77, 0x88, 0x99, 0xAA, 0xBB, 0xCC}));
-            ASSERT_TRUE(Eventually([&] { return Unit(2).acknowledged == c.messages; }));
-            ASSERT_TRUE(MorePolls(2, 2));
-            const Verdict verdict = AfterRun(kHoldUpThatCutsMs, attempt);
-            if (verdict == Verdict::Judge) {
-                EXPECT_EQ(bus->Collisions() - collisionsBefore, 0);
-                EXPECT_EQ(Received().size(), static_cast<size_t>(c.messages));
-                EXPECT_EQ(Slot(2).okReceive, static_cast<uint32_t>(c.messages));
-                EXPECT_EQ(Slot(2).failedPoll, static_cast<uint32_t>(c.cuts));
-                EXPECT_EQ(Slot(2).failedReceive, 0u);
-                EXPECT_EQ(Slot(1).failedPoll + Slot(3).failedPoll, 0u);
-                std::string log = Log();
-                EXPECT_EQ(Count(log, "Answer cut off at slot 2 Com1"), 1) << log;
-                EXPECT_EQ(Count(log, "Answer cut off"), 1) << log;
-                EXPECT_EQ(Count(log, "No answer at slot"), 0) << log;
-            }
-            // The next run's line starts on a quiet bus, with no answer to
-            // this line's last poll still to come.
-            line.reset();
-            platform::SleepMs(100);
-            bus->RemoveUnit(1);
-            bus->RemoveUnit(2);
-            bus->RemoveUnit(3);
-            if (verdict == Verdict::NothingToJudge)
-                GTEST_SKIP() << "the machine held the simulated bus up in every run";
-            if (verdict == Verdict::Judge)
-                break;
-        }
-    }
-}
-
 // Where the system refuses the line threads a raised priority, the log says
 // so once, however many lines open and however often. Told once per
 // program, so it runs in a program of its own: this test program again, as

@@ -6,8 +6,10 @@
 #include "foundation/settings/RangeSettings.h"
 #include "platform/files/FileSystem.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 
 namespace {
 
@@ -183,6 +185,61 @@ TEST_F(ExchangeTest, ImportRefusals)
     CRangeSettings::WriteExchangeFolder(objects->settings.Config(), ".\\Gone\\");
     EXPECT_EQ(range->exchange.ImportNames(0), 0);
     EXPECT_EQ(Warning(), "Cannot write to .\\Gone\\");
+}
+
+}  // namespace
+
+namespace {
+
+// With results program 8 the names come from another range folder, looked
+// at after every file change; an office folder that is no range folder makes
+// the same complaints every time: each is written once, and its count with
+// it again a minute later.
+TEST_F(ExchangeTest, ANamesFolderThatIsNoRangeFolderIsLoggedOnceWithItsCount)
+{
+    platform::ManualClock clock;
+    clock.now = {2026, 6, 1, 9, 0, 0, 0, 1};
+    platform::SetClock(&clock);
+    bvtest::RangeFolderSetup setup;
+    setup.resultsProgram = 8;
+    const size_t before = Log().size();
+    Open(setup);
+    auto lines = [](const std::string& log) {
+        std::vector<std::string> texts;
+        std::istringstream in(log);
+        for (std::string line; std::getline(in, line);)
+            texts.push_back(line.substr(line.find(')') + 2, line.size() - line.find(')') - 3));
+        return texts;
+    };
+    for (int change = 0; change < 24; ++change) {
+        EXPECT_EQ(range->exchange.ImportNames(0), 1);
+        clock.Advance(1000);
+    }
+    // The opening's own complaints (its line, which has no port here) and
+    // the import's, each once.
+    std::vector<std::string> once = lines(Log().substr(before));
+    once.erase(std::remove_if(once.begin(), once.end(),
+                              [](const std::string& t) { return t.find("Com1") != std::string::npos; }),
+               once.end());
+    ASSERT_FALSE(once.empty());
+    EXPECT_LE(once.size(), 5u);
+    for (const std::string& text : once)
+        EXPECT_EQ(std::count(once.begin(), once.end(), text), 1) << text;
+
+    // A minute on, each comes again with how often it came meanwhile.
+    clock.Advance(60000);
+    clock.now.minute = 1;
+    const size_t more = Log().size();
+    EXPECT_EQ(range->exchange.ImportNames(0), 1);
+    const std::vector<std::string> counted = lines(Log().substr(more));
+    ASSERT_EQ(counted.size(), once.size());
+    for (size_t k = 0; k < once.size(); ++k)
+        EXPECT_EQ(counted[k].rfind(once[k] + " (", 0), 0u) << counted[k];
+    // Once per look (the opening's and 25 changes'), and the card file nine
+    // times a look: the first written, the rest counted.
+    EXPECT_NE(Log().find("Comp.BVC) (25 times more since 09.00.00)"), std::string::npos) << Log();
+    EXPECT_NE(Log().find("CreateFile Failed (9) (225 times more since 09.00.00)"), std::string::npos) << Log();
+    platform::SetClock(nullptr);
 }
 
 }  // namespace

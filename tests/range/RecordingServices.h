@@ -60,6 +60,10 @@ public:
         warning = text;
         statusTicks = 0;
     }
+    void ShowStatusKeyText(const char* key, const std::string& text) override
+    {
+        ShowStatusText(m_language.GetText(key) + " " + text);
+    }
     void ShowStatusKeys(const char* key1, const char* key2, const char* text) override
     {
         std::string line = m_language.GetText(key1);

@@ -15,6 +15,7 @@
 #include "line/SerialFrame.h"
 #include "tools/bvsim/lib/Bus.h"
 #include "tools/bvsim/lib/UnitFrame.h"
+#include "tools/bvsim/lib/Wire.h"
 
 #include <gtest/gtest.h>
 
@@ -65,22 +66,37 @@ inline std::string BusFault(const bvsim::Bus& bus)
     return "";
 }
 
-// As Bus::WaitFor, but false at once, with the fault as a failure of the
-// test, when the bus shows a fault of the line's frames.
-inline bool WaitOnBus(bvsim::Bus& bus, const std::function<bool()>& test, int ms = kPatienceMs)
+// Runs wait (a bus's or a wire's) on test, ending it at once, with the fault
+// as a failure of the test, when the bus shows a fault of the line's frames.
+inline bool WatchBus(const bvsim::Bus& bus, const std::function<bool(const std::function<bool()>&)>& wait,
+                     const std::function<bool()>& test)
 {
     std::string fault;
-    const bool met = bus.WaitFor([&] {
+    const bool met = wait([&] {
         if (test())
             return true;
         fault = BusFault(bus);
         return !fault.empty();
-    }, ms);
+    });
     if (!fault.empty()) {
         ADD_FAILURE() << fault;
         return false;
     }
     return met;
+}
+
+// As Bus::WaitFor, watched for faults of the line's frames.
+inline bool WaitOnBus(bvsim::Bus& bus, const std::function<bool()>& test, int ms = kPatienceMs)
+{
+    return WatchBus(bus, [&](const std::function<bool()>& until) { return bus.WaitFor(until, ms); }, test);
+}
+
+// As Wire::RunUntil (the line on the wire's driven time), watched for faults
+// of the line's frames.
+inline bool RunOnWire(bvsim::Wire& wire, const std::function<bool()>& test, int ms = kPatienceMs, int stepMs = 5)
+{
+    return WatchBus(wire.Units(), [&](const std::function<bool()>& until) { return wire.RunUntil(until, ms, stepMs); },
+                    test);
 }
 
 }  // namespace bvtest

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -141,7 +142,7 @@ TEST_F(BvsimTest, HelpListsEveryCommand)
     Bvsim sim({"--help"});
     std::string all = sim.Rest();
     for (const char* word : {"--link", "--open", "--baud", "--units", "--control", "unit LANES", "shot LANE",
-                             "state LANE", "send LANE", "turnaround", "checksum", "lose", "delay LANES MS", "noack", "burst", "echo",
+                             "state LANE", "send LANE", "turnaround", "checksum", "lose", "delay LANES MS", "noack", "burst", "echo", "noise",
                              "silence", "stats", "trace", "quit", "loader LANES", "dual LANE TWIN",
                              "drop LANES", "refuse LANES", "image LANE FILE", "card LANE FILE",
                              "print LANE [abort]", "--comp", "--relay"})
@@ -207,6 +208,54 @@ TEST_F(BvsimTest, AnAnswerIsHeldUpOnRequest)
     EXPECT_EQ(sim.Line(), "error: no unit on some of these lanes");
     sim.Send("delay 2");
     EXPECT_EQ(sim.Line(), "error: delay LANES MS [COUNT]");
+    sim.Send("quit");
+    EXPECT_EQ(sim.Wait(), 0);
+}
+
+// A shot carries the competition and relay its unit is on unless the
+// command names others: units started on competition 2, relay 3, as a range
+// control on competition 2 left them, send shots it takes.
+TEST_F(BvsimTest, AShotCarriesTheUnitsCompetitionAndRelayUnlessGiven)
+{
+    struct Case {
+        const char* command;
+        int relay;
+        int competition;
+    };
+    const Case cases[] = {
+        {"shot 1 1 900", 3, 2},
+        {"shot 1 2 900 100 -100", 3, 2},
+        {"shot 1 3 900 100 -100 1", 3, 2},
+        {"shot 1 4 900 100 -100 1 5", 5, 2},
+        {"shot 1 5 900 100 -100 1 5 7", 5, 7},
+        {"shot 1 6 900 100 -100 0 300 1", 300, 1},
+    };
+    std::string link = folder.File("com1");
+    Bvsim sim({"--link", link, "--units", "1", "--comp", "2", "--relay", "3", "--turnaround", "2"});
+    ASSERT_EQ(sim.Line().rfind("pty /dev/", 0), 0u);
+    ASSERT_EQ(sim.Line(), "ready");
+    platform::SerialPort port;
+    ASSERT_EQ(port.Open(link), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        sim.Send(c.command);
+        ASSERT_EQ(sim.Line(), "ok");
+        ASSERT_GT(Exchange(port, "\x41\x0D").size(), 50u);
+        // "sent 1 HEX": the payload from position 2; the competition is at
+        // position 6, the relay at 7 (low) and 8 (high).
+        const std::string sent = sim.LineStarting("sent 1 ");
+        std::vector<int> payload;
+        std::istringstream hex(sent.substr(std::min<size_t>(7, sent.size())));
+        for (std::string b; hex >> b;)
+            payload.push_back(static_cast<int>(std::stoul(b, nullptr, 16)));
+        ASSERT_GT(payload.size(), 6u) << sent;
+        EXPECT_EQ(payload[4], c.competition);
+        EXPECT_EQ(payload[5] | payload[6] << 8, c.relay);
+        // Acknowledged, so that the next shot is the one sent.
+        size_t written = 0;
+        port.Write("\x02\x0D", 2, 1000, written);
+        EXPECT_NE(sim.LineStarting("ack 1 "), "");
+    }
     sim.Send("quit");
     EXPECT_EQ(sim.Wait(), 0);
 }

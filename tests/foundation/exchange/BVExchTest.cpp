@@ -597,6 +597,60 @@ TEST_F(NameImportTest, NameFilesThroughTheStartNumber)
     EXPECT_EQ(+unknown.names[3].startNumber, -1);  // untouched
 }
 
+// Only plain files lying in the exchange folder are read: a name there that
+// is a link, to a file elsewhere or even beside it, is refused (and logged)
+// as a missing file would be, and nothing of what it points to lands on a
+// card.
+TEST_F(NameImportTest, ALinkInTheExchangeFolderIsNotFollowed)
+{
+    struct Case {
+        const char* name;
+        int program;
+        const char* linked;  // the exchange file made a link to a copy elsewhere
+        const char* target;  // where the copy lies
+    };
+    const Case cases[] = {
+        {"a name file linking out of the folder", 0, "BV/N01234.txt", "Elsewhere/N01234.txt"},
+        {"a name file linking beside itself", 0, "BV/N01234.txt", "BV/Other.txt"},
+        {"a result file linking out", 0, "BV/H1R00103.txt", "Elsewhere/H1R00103.txt"},
+        {"a column file linking out", 3, "BV/H1-XX-s.001", "Elsewhere/H1-XX-s.001"},
+    };
+    std::string column = "3";
+    column.resize(16, ' ');
+    column += "Fra Utsiden";
+    column.resize(58, ' ');
+    column += "1\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder caseFolder;
+        fs::create_directories("BV");
+        fs::create_directories("Elsewhere");
+        CBVIniFile result;
+        result.PutInt("Def", "StartNr", 1234);
+        ASSERT_EQ(result.Write(".\\BV\\H1R00103.txt"), 0);
+        CBVIniFile name;
+        name.PutString("Shooter", "Name", "Fra Utsiden");
+        ASSERT_EQ(name.Write(".\\BV\\N01234.txt"), 0);
+        TempFolder::Write("BV/H1-XX-s.001", column);
+        fs::rename(c.linked, c.target);
+        fs::create_symlink(fs::absolute(c.target), c.linked);
+
+        CBVExch exch;
+        Ask(exch, c.program, 1, {3});
+        ASSERT_EQ(exch.ImportNames(1, 0, 1, ""), 0);
+        EXPECT_STREQ(exch.names[3].name, "");
+        EXPECT_NE(TempFolder::Read("BVLog.txt").find("is no plain file; not read"), std::string::npos)
+            << TempFolder::Read("BVLog.txt");
+        // The same file in its place is read.
+        fs::remove(c.linked);
+        fs::copy_file(c.target, c.linked);
+        CBVExch again;
+        Ask(again, c.program, 1, {3});
+        ASSERT_EQ(again.ImportNames(1, 0, 1, ""), 0);
+        EXPECT_STREQ(again.names[3].name, "Fra Utsiden");
+    }
+}
+
 TEST_F(NameImportTest, NamesOfAnotherRangeFolder)
 {
     {

@@ -14,11 +14,13 @@
 #include <optional>
 #include <string>
 #include <fstream>
+#include <memory>
 #include <thread>
 #include <vector>
 
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -364,5 +366,47 @@ TEST(SerialPort, OpeningAComNameUsesItsDeviceAndReportsAMissingOne)
     SetComDevice(7, "/nonexistent/ttyBV7");
     SerialPort missing;
     EXPECT_EQ(missing.Open("COM7"), ENOENT);
+    SetComDevice(7, "");
+}
+
+// A device that goes away (the other end of its pseudo-terminal closes, as an
+// adapter pulled out) is an error at the next wait, not input without end;
+// the port opens its name again when a device is back under it, and while
+// the name is missing it stays as it was.
+TEST(SerialPort, AGoneDeviceIsAnErrorAndItsNameIsOpenedAgain)
+{
+    bvtest::TempFolder folder;
+    const std::string link = folder.File("ttyUSB0");
+    auto gone = std::make_unique<PseudoTerminal>();
+    ASSERT_EQ(gone->Open(), 0);
+    int master = gone->ReleaseMaster();
+    ASSERT_EQ(::symlink(gone->SlavePath().c_str(), link.c_str()), 0);
+    SetComDevice(7, link);
+    SerialPort port;
+    ASSERT_EQ(port.Open("COM7"), 0);
+    ::close(master);
+    gone.reset();
+    EXPECT_LT(port.WaitInput(100000), 0);
+    ::unlink(link.c_str());
+    EXPECT_EQ(port.Reopen(), ENOENT);
+    EXPECT_TRUE(port.IsOpen());
+
+    PseudoTerminal back;
+    ASSERT_EQ(back.Open(), 0);
+    ASSERT_EQ(::symlink(back.SlavePath().c_str(), link.c_str()), 0);
+    ASSERT_EQ(port.Reopen(), 0);
+    EXPECT_EQ(port.Device(), link);
+    SerialPort theirs;
+    ASSERT_EQ(theirs.Adopt(back.ReleaseMaster()), 0);
+    size_t written = 0;
+    ASSERT_EQ(theirs.Write("\x41\x0D", 2, 1000, written), 0);
+    ASSERT_EQ(port.WaitInput(1000000), 1);
+    char got[4] = {};
+    size_t n = 0;
+    ASSERT_EQ(port.Read(got, sizeof got, n), 0);
+    EXPECT_EQ(std::string(got, n), "\x41\x0D");
+    // A port that was handed its descriptor has no name to open again.
+    SerialPort adopted;
+    EXPECT_EQ(adopted.Reopen(), ENODEV);
     SetComDevice(7, "");
 }

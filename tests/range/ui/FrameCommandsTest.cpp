@@ -161,6 +161,12 @@ TEST_F(FrameCommandsTest, TheLanguageCommandRenamesEveryMenuItemAtOnce)
     StartRange();
     CLanguageTable german;
     ASSERT_GT(german.Load(".\\BVRange.bvt", "DE"), 0);
+    // What the status bar shows says the same in the new language: the
+    // series being marked, and a warning.
+    Frame().ShowStatusKeys("IDS_INFO_MARK", "IDS_PANEL_MARK1", "Serie 2");
+    Frame().ShowStatusKey("IDS_WRN_ILLEGAL_MSG");
+    platform::FrameWnd& bar = *Frame().Window();
+    EXPECT_EQ(bar.PaneText(CMainFrame::kInfoPane), "Mark: Series Serie 2");
     ModalDriver dialogs;
     dialogs.Next(CDlgLanguage::IDD, [](platform::Dialog& d) {
         d.item(CDlgLanguage::IDC_ENGLISH + 4).click();
@@ -179,6 +185,9 @@ TEST_F(FrameCommandsTest, TheLanguageCommandRenamesEveryMenuItemAtOnce)
     EXPECT_EQ(objects->settings.profile.language, "DE");
     EXPECT_EQ(profile.GetString("Context", "Language", ""), "DE");
     EXPECT_EQ(w.Caption().rfind(german.GetText("IDR_MAINFRAME"), 0), 0u);
+    EXPECT_EQ(w.PaneText(CMainFrame::kInfoPane),
+              german.GetText("IDS_INFO_MARK") + " " + german.GetText("IDS_PANEL_MARK1") + " Serie 2");
+    EXPECT_EQ(w.PaneText(CMainFrame::kWarningPane), german.GetText("IDS_WRN_ILLEGAL_MSG").substr(0, 50));
 }
 
 TEST_F(FrameCommandsTest, SystemAdministrationAsksThePasswordThenLendsTheLineToTheLoader)

@@ -215,9 +215,11 @@ TEST_F(ShotRoadTest, AShotIsTakenAsItArrivesBetweenTicks)
 
     Frame().m_tick.pause = true;
     ASSERT_TRUE(bus->QueueMessage(3, ShotPayload(3, 0x20, 1, 1, 950, 0, 0)));
+    // The unit's own lane-state messages may go before the shot: the shot is
+    // acknowledged when nothing is left to send.
     ASSERT_TRUE(RunUntil([&] {
         bvsim::UnitStats s;
-        return bus->Stats(3, s) && s.acknowledged == 1;
+        return bus->Stats(3, s) && s.queued == 0;
     }));
     RunUntil([] { return false; }, 300);
     EXPECT_FALSE(StoredShots(3, 1));

@@ -6,8 +6,6 @@
 #include <chrono>
 #include <cstdio>
 
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace bvsim {
 namespace {
@@ -175,10 +173,11 @@ bool Bus::QueueShot(int lane, int shotNumber, int value, int x, int y, int serie
     shot.x = x;
     shot.y = y;
     shot.series = series;
-    shot.relay = relay;
-    shot.competition = competition;
     shot.hundredths = ((t.hour * 60 + t.minute) * 60 + t.second) * 100 + t.millisecond / 10;
     return lane != 0 && ForLanes(lane, [&](Unit& u) {
+        // A unit's shot carries the competition and relay it is on.
+        shot.relay = relay == kOwn ? u.relay : relay;
+        shot.competition = competition == kOwn ? u.competition : competition;
         if (shot.series == 0)
             shot.series = NextShotSeries(u);
         // The levels wander a little from shot to shot, as a real sensor's do.
@@ -356,9 +355,12 @@ bool Bus::SetRefusedAcknowledges(int lane, int count)
     return ForLanes(lane, [&](Unit& u) { u.refusedAcks = count; });
 }
 bool Bus::SetBurst(int lane) { return ForLanes(lane, [&](Unit& u) { u.burst = true; }); }
-bool Bus::SetAnswerPause(int lane, int pauseMs)
+bool Bus::SetAnswerPause(int lane, int pauseMs, int count)
 {
-    return pauseMs >= 0 && ForLanes(lane, [&](Unit& u) { u.answerPauseMs = pauseMs; });
+    return pauseMs >= 0 && ForLanes(lane, [&](Unit& u) {
+        u.answerPauseMs = pauseMs;
+        u.pausedAnswers = count;
+    });
 }
 bool Bus::SetCutAnswers(int lane, int count) { return ForLanes(lane, [&](Unit& u) { u.cutAnswers = count; }); }
 
@@ -553,6 +555,13 @@ void Bus::SetEcho(bool on)
     m_options.echo = on;
 }
 
+void Bus::SetNoise(bool on)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_noise = on;
+    m_noiseAt = -1;
+}
+
 void Bus::Silence(int ms)
 {
     std::lock_guard<std::mutex> hold(m_lock);
@@ -591,14 +600,6 @@ int Bus::Collisions() const
 {
     std::lock_guard<std::mutex> hold(m_lock);
     return m_collisions;
-}
-
-int Bus::TakeLongestHoldUpMs()
-{
-    std::lock_guard<std::mutex> hold(m_lock);
-    const int ms = static_cast<int>(m_longestHoldUp * 1000 / platform::HighResFrequency());
-    m_longestHoldUp = 0;
-    return ms;
 }
 
 std::vector<Bytes> Bus::Commands(int lane) const
@@ -658,6 +659,11 @@ int64_t Bus::ScheduleFrame(int64_t start, const Bytes& frame, int lane, bool mes
 {
     const size_t middle = (pause > 0 || cut) ? frame.size() / 2 : frame.size();
     const size_t end = cut ? middle : frame.size();
+    // A bus carries one frame at a time: an answer due while another unit's
+    // bytes (or the same unit's late ones) are still going out follows them.
+    for (const Output& o : m_outputs)
+        if (o.lane != 0)
+            start = std::max(start, o.at);
     int64_t at = start;
     for (size_t done = 0; done < end;) {
         if (done == middle)
@@ -679,7 +685,7 @@ void Bus::Heard(const Bytes& frame, int64_t end, std::vector<BusEvent>& events)
 {
     if (m_trace)
         events.push_back({BusEvent::FrameIn, 0, frame, end});
-    HeardFrame h = Hear(frame);
+    HeardFrame h = bvsim::Hear(frame);
     int awaiting = m_awaitingAck;
     m_awaitingAck = 0;
     if (h.kind == HeardFrame::Acknowledge) {
@@ -736,9 +742,14 @@ void Bus::Heard(const Bytes& frame, int64_t end, std::vector<BusEvent>& events)
             bool cut = u->cutAnswers > 0;
             if (cut)
                 --u->cutAnswers;
+            int64_t pause = 0;
+            if (u->pausedAnswers > 0) {
+                --u->pausedAnswers;
+                pause = MsToCounts(u->answerPauseMs);
+            }
             Bytes out = MessageFrame(static_cast<uint8_t>(0xC0 + u->slot), u->outbox[k], bad);
             ++u->stats.framesSent;
-            t = ScheduleFrame(t, out, u->lane, true, u->outbox[k], MsToCounts(u->answerPauseMs), cut);
+            t = ScheduleFrame(t, out, u->lane, true, u->outbox[k], pause, cut);
         }
         m_awaitingAck = u->lane;
         return;
@@ -789,65 +800,141 @@ void Bus::Heard(const Bytes& frame, int64_t end, std::vector<BusEvent>& events)
     }
 }
 
-namespace {
-
-// How long the calling thread waited for a processor while it could have
-// run, in counter counts, from the kernel's scheduling statistics; -1 where
-// the system keeps none.
-class RunDelay {
-public:
-    RunDelay() : m_fd(::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC)) {}
-    ~RunDelay()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    RunDelay(const RunDelay&) = delete;
-    RunDelay& operator=(const RunDelay&) = delete;
-
-    int64_t Total() const
-    {
-        char text[96] = {};
-        if (m_fd < 0 || ::pread(m_fd, text, sizeof text - 1, 0) <= 0)
-            return -1;
-        unsigned long long onCpu = 0, waiting = 0;
-        if (std::sscanf(text, "%llu %llu", &onCpu, &waiting) != 2)
-            return -1;
-        return static_cast<int64_t>(waiting) * platform::HighResFrequency() / 1000000000;
-    }
-
-private:
-    int m_fd;
-};
-
-}  // namespace
-
-std::unique_lock<std::mutex> Bus::TakeLock()
+void Bus::Tell(std::vector<BusEvent>& events, bool changed)
 {
-    const int64_t before = Now();
-    std::unique_lock<std::mutex> hold(m_lock);
-    m_longestHoldUp = std::max(m_longestHoldUp, Now() - before);
-    return hold;
+    std::function<void(const BusEvent&)> listener;
+    {
+        std::unique_lock<std::mutex> hold(m_lock);
+        listener = m_listener;
+    }
+    if (listener)
+        for (const BusEvent& e : events)
+            listener(e);
+    events.clear();
+    if (changed)
+        Changed();
+}
+
+void Bus::Hear(const uint8_t* bytes, size_t count, int64_t now, bool echo)
+{
+    std::vector<BusEvent> events;
+    {
+        std::unique_lock<std::mutex> hold(m_lock);
+        TakeIn(bytes, count, now, echo && m_options.echo, events);
+    }
+    Tell(events, true);
+}
+
+int64_t Bus::NextDue() const
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    int64_t next = m_outputs.empty() ? INT64_MAX : m_outputs.front().at;
+    // Noise not yet begun begins with the next look.
+    if (m_noise)
+        next = std::min(next, m_noiseAt < 0 ? 0 : m_noiseAt);
+    return next;
+}
+
+Bytes Bus::Due(int64_t now)
+{
+    std::vector<BusEvent> events;
+    Bytes out;
+    {
+        std::unique_lock<std::mutex> hold(m_lock);
+        TakeDue(now, false, out, events);
+    }
+    if (!out.empty())
+        Tell(events, true);
+    return out;
+}
+
+void Bus::TakeIn(const uint8_t* bytes, size_t count, int64_t now, bool echo, std::vector<BusEvent>& events)
+{
+    if (echo && count > 0) {
+        // A two-wire bus hears every byte as it goes out, after the bytes
+        // handed on before it.
+        m_echoAt = std::max(now, m_echoAt) + static_cast<int64_t>(count) * m_byteTime;
+        Output o{m_echoAt, Bytes(bytes, bytes + count), 0, false, {}, {}, now};
+        auto it = std::upper_bound(m_outputs.begin(), m_outputs.end(), o.at,
+                                   [](int64_t t, const Output& x) { return t < x.at; });
+        m_outputs.insert(it, std::move(o));
+    }
+    for (size_t k = 0; k < count; ++k) {
+        if (m_incoming.empty())
+            m_incomingStart = now;
+        m_incoming.push_back(bytes[k]);
+        if (bytes[k] == 0x0D) {
+            // Heard when its last byte has come over the wire.
+            int64_t end = std::max(now, m_incomingStart + static_cast<int64_t>(m_incoming.size()) * m_byteTime);
+            Heard(m_incoming, end, events);
+            m_incoming.clear();
+        } else if (m_incoming.size() > kLongestFrame) {
+            m_incoming.clear();
+        }
+    }
+}
+
+void Bus::TakeDue(int64_t now, bool catchUp, Bytes& out, std::vector<BusEvent>& events)
+{
+    if (m_noise) {
+        if (m_noiseAt < 0)
+            m_noiseAt = now + static_cast<int64_t>(kPieceBytes) * m_byteTime;
+        // Pieces of random bytes, each when its last byte is on the wire.
+        for (; m_noiseAt <= now; m_noiseAt += static_cast<int64_t>(kPieceBytes) * m_byteTime)
+            for (size_t k = 0; k < kPieceBytes; ++k) {
+                m_noiseSeed = m_noiseSeed * 1103515245u + 12345u;
+                out.push_back(static_cast<uint8_t>(m_noiseSeed >> 16));
+            }
+    }
+    auto it = m_outputs.begin();
+    while (it != m_outputs.end() && it->at <= now)
+        ++it;
+    // Held up (a busy machine): go on from now at the line's speed rather
+    // than hand on the backlog in one piece, which a reader would take for
+    // bytes that crossed the wire long ago. The rest of the frame under way
+    // comes at once with its piece: a unit does not stop in the middle of
+    // a frame because the simulator was held up, and a reader would take
+    // such a stop for an answer cut off.
+    if (catchUp && it != m_outputs.begin() &&
+        now - m_outputs.front().at > static_cast<int64_t>(kPieceBytes) * m_byteTime) {
+        int64_t late = now - m_outputs.front().at;
+        const Output& first = m_outputs.front();
+        it = m_outputs.begin() + 1;
+        while (it != m_outputs.end() && it->lane == first.lane && it->frameStart == first.frameStart)
+            ++it;
+        for (auto rest = it; rest != m_outputs.end(); ++rest) {
+            rest->at += late;
+            rest->frameStart += late;
+        }
+    }
+    for (auto o = m_outputs.begin(); o != it; ++o) {
+        out.insert(out.end(), o->bytes.begin(), o->bytes.end());
+        // A bus run by a wire hands the bytes on when the reader looks; they
+        // were on the wire at their own time all the same.
+        const int64_t at = catchUp ? now : o->at;
+        if (o->message)
+            events.push_back({BusEvent::MessageSent, o->lane, o->payload, at});
+        if (m_trace && !o->frame.empty())
+            events.push_back({BusEvent::FrameOut, o->lane, o->frame, at});
+    }
+    m_outputs.erase(m_outputs.begin(), it);
 }
 
 void Bus::Run()
 {
     uint8_t buffer[1024];
     std::vector<BusEvent> events;
-    // A busy machine holds the units up also where no byte was due yet: a
-    // frame heard late is answered late. Each turn's wait for a processor
-    // counts as a hold-up.
-    RunDelay runDelay;
-    int64_t waitedBefore = runDelay.Total();
     for (;;) {
         int64_t next = INT64_MAX;
         bool echo;
         {
-            std::unique_lock<std::mutex> hold = TakeLock();
+            std::unique_lock<std::mutex> hold(m_lock);
             if (m_stop)
                 break;
             if (!m_outputs.empty())
                 next = m_outputs.front().at;
+            if (m_noise)
+                next = std::min(next, m_noiseAt < 0 ? 0 : m_noiseAt);
             echo = m_options.echo;
         }
         int64_t now = Now();
@@ -855,12 +942,6 @@ void Bus::Run()
         if (next != INT64_MAX)
             waitUs = std::clamp<int64_t>((next - now) * 1000000 / platform::HighResFrequency(), 0, kLongestWaitUs);
         int ready = m_port->WaitInput(waitUs);
-        events.clear();
-        if (int64_t waited = runDelay.Total(); waited >= 0 && waitedBefore >= 0) {
-            std::unique_lock<std::mutex> hold = TakeLock();
-            m_longestHoldUp = std::max(m_longestHoldUp, waited - waitedBefore);
-            waitedBefore = waited;
-        }
         if (ready > 0) {
             for (;;) {
                 size_t got = 0;
@@ -871,68 +952,24 @@ void Bus::Run()
                     size_t written;
                     m_port->Write(buffer, got, 1000, written);
                 }
-                std::unique_lock<std::mutex> hold = TakeLock();
-                for (size_t k = 0; k < got; ++k) {
-                    if (m_incoming.empty())
-                        m_incomingStart = now;
-                    m_incoming.push_back(buffer[k]);
-                    if (buffer[k] == 0x0D) {
-                        // Heard when its last byte has come over the wire.
-                        int64_t end = std::max(now, m_incomingStart + static_cast<int64_t>(m_incoming.size()) * m_byteTime);
-                        Heard(m_incoming, end, events);
-                        m_incoming.clear();
-                    } else if (m_incoming.size() > kLongestFrame) {
-                        m_incoming.clear();
-                    }
-                }
+                std::unique_lock<std::mutex> hold(m_lock);
+                TakeIn(buffer, got, now, false, events);
             }
         } else if (ready < 0) {
             // The other side has gone (a hang-up): look again a little later.
             platform::SleepMs(10);
         }
-        std::vector<Output> due;
+        Bytes due;
         {
-            std::unique_lock<std::mutex> hold = TakeLock();
-            now = Now();
-            auto it = m_outputs.begin();
-            while (it != m_outputs.end() && it->at <= now)
-                ++it;
-            // Held up (a busy machine): go on from now at the line's speed
-            // rather than hand on the backlog in one piece, which a reader
-            // would take for bytes that crossed the wire long ago.
-            if (it != m_outputs.begin() && now - m_outputs.front().at > static_cast<int64_t>(kPieceBytes) * m_byteTime) {
-                int64_t late = now - m_outputs.front().at;
-                m_longestHoldUp = std::max(m_longestHoldUp, late);
-                it = m_outputs.begin() + 1;
-                for (auto rest = it; rest != m_outputs.end(); ++rest) {
-                    rest->at += late;
-                    rest->frameStart += late;
-                }
-            }
-            due.assign(std::make_move_iterator(m_outputs.begin()), std::make_move_iterator(it));
-            m_outputs.erase(m_outputs.begin(), it);
+            std::unique_lock<std::mutex> hold(m_lock);
+            TakeDue(Now(), true, due, events);
         }
-        bool trace;
-        std::function<void(const BusEvent&)> listener;
-        {
-            std::unique_lock<std::mutex> hold = TakeLock();
-            trace = m_trace;
-            listener = m_listener;
-        }
-        for (Output& o : due) {
+        if (!due.empty()) {
             size_t written = 0;
-            m_port->Write(o.bytes.data(), o.bytes.size(), 1000, written);
-            int64_t at = Now();
-            if (o.message)
-                events.push_back({BusEvent::MessageSent, o.lane, o.payload, at});
-            if (trace && !o.frame.empty())
-                events.push_back({BusEvent::FrameOut, o.lane, o.frame, at});
+            m_port->Write(due.data(), due.size(), 1000, written);
         }
-        if (listener)
-            for (const BusEvent& e : events)
-                listener(e);
-        if (ready != 0 || !due.empty())
-            Changed();
+        if (ready != 0 || !due.empty() || !events.empty())
+            Tell(events, true);
     }
 }
 

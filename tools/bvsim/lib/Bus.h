@@ -11,7 +11,8 @@
 // A unit's frame goes onto the port in pieces of a few bytes, as a
 // serial port's receive buffer hands them on, each when its last byte would
 // have come over the wire; a frame from the range control counts as heard
-// when its last byte would have arrived.
+// when its last byte would have arrived. The wire carries one frame at a
+// time: an answer due while other bytes are still going out follows them.
 #include "platform/ports/Port.h"
 #include "platform/system/Thread.h"
 #include "tools/bvsim/lib/LoaderUnit.h"
@@ -82,6 +83,16 @@ public:
     int Start();
     void Stop();
 
+    // The bus run by another thread instead of its own (a Wire runs it in
+    // the range control's line thread), on times that thread gives:
+    // Hear takes bytes of the range control that came at now (their echo
+    // too when the bus echoes and echo is asked for); Due takes the units'
+    // bytes on the wire by now, in order; NextDue tells when the next of
+    // them is (INT64_MAX when none is to come).
+    void Hear(const uint8_t* bytes, size_t count, int64_t now, bool echo);
+    int64_t NextDue() const;
+    Bytes Due(int64_t now);
+
     // Events are handed to the listener on the bus's thread, in order.
     void SetListener(std::function<void(const BusEvent&)> listener);
     void SetTrace(bool on);
@@ -92,7 +103,10 @@ public:
     // A message the unit sends when polled: payload from position 2 on.
     bool QueueMessage(int lane, Bytes payload);
     // Series 0 is the unit's own: the series the range control last gave it,
-    // or the next one of its program once that series holds its shots.
+    // or the next one of its program once that series holds its shots. A
+    // relay or competition of kOwn is the unit's own, as it was set (--comp
+    // and --relay of the simulator, SetTarget, a lane state).
+    static constexpr int kOwn = -1;
     bool QueueShot(int lane, int shotNumber, int value, int x, int y, int series = 1, int relay = 1, int competition = 1);
     bool QueueLaneState(int lane, int state, int relay = 1, int series = 1, int competition = 1);
     // What units report of themselves when the range control resets them:
@@ -127,9 +141,9 @@ public:
     bool SetDelayedAnswers(int lane, int ms, int count);
     bool SetRefusedAcknowledges(int lane, int count);
     bool SetBurst(int lane);
-    // The unit's message frames stop in their middle: for pauseMs before the
-    // rest follows (every answer), or for good (the next count answers).
-    bool SetAnswerPause(int lane, int pauseMs);
+    // The unit's next count message frames stop in their middle: for pauseMs
+    // before the rest follows, or for good.
+    bool SetAnswerPause(int lane, int pauseMs, int count);
     bool SetCutAnswers(int lane, int count);
 
     // Units of the software loader (see LoaderUnit): on is 'loader', off a
@@ -143,6 +157,9 @@ public:
     bool InspectLoader(int lane, const std::function<void(const LoaderUnit&)>& f) const;
     void SetEcho(bool on);
     void Silence(int ms);
+    // A unit left babbling: random bytes at the line's speed on the wire,
+    // over whatever the units send.
+    void SetNoise(bool on);
 
     bool Stats(int lane, UnitStats& out) const;
     std::vector<UnitStats> AllStats() const;
@@ -151,11 +168,6 @@ public:
     // Frames of the range control that began while a unit's answer was
     // still going out: on a real bus both would be lost.
     int Collisions() const;
-    // The longest time, in milliseconds, the bus was held up since the last
-    // call: a busy machine did not let it run, while bytes were due on the
-    // wire or at all (a frame is then heard, and answered, late). A held-up
-    // answer pauses on the wire as a unit's would.
-    int TakeLongestHoldUpMs();
     // Payloads of the commands a unit heard, oldest first (the last 100).
     std::vector<Bytes> Commands(int lane) const;
     std::vector<Bytes> BroadcastsHeard() const;
@@ -179,6 +191,7 @@ private:
         int refusedAcks = 0;
         bool burst = false;
         int answerPauseMs = 0;
+        int pausedAnswers = 0;
         int cutAnswers = 0;
         int laneState = 0;                 // what its lane-state message reports
         int relay = 1;
@@ -206,10 +219,13 @@ private:
     };
 
     void Run();
-    // The lock, taken by the bus's own thread: a wait for it (a caller's
-    // thread that a busy machine stopped while it held the lock) holds the
-    // units up like any other.
-    std::unique_lock<std::mutex> TakeLock();
+    // Under the lock: bytes of the range control that came at now, and the
+    // units' bytes due by now (catchUp: a bus thread woken late goes on at
+    // the line's speed from now rather than hand on its backlog at once).
+    void TakeIn(const uint8_t* bytes, size_t count, int64_t now, bool echo, std::vector<BusEvent>& events);
+    void TakeDue(int64_t now, bool catchUp, Bytes& out, std::vector<BusEvent>& events);
+    // Hands the events to the listener (without the lock) and wakes WaitFor.
+    void Tell(std::vector<BusEvent>& events, bool changed);
     void Heard(const Bytes& frame, int64_t end, std::vector<BusEvent>& events);
     // Puts a frame on the wire from start on; returns when its last byte is
     // there. A pause splits it in the middle; a cut frame is never finished.
@@ -246,8 +262,10 @@ private:
     std::deque<Bytes> m_broadcasts;
     int m_awaitingAck = 0;  // lane whose message is on the wire, waiting for the acknowledgement
     int64_t m_silentUntil = 0;
+    bool m_noise = false;
+    int64_t m_noiseAt = -1;      // when the noise's next byte is on the wire; -1 not yet begun
+    uint32_t m_noiseSeed = 12345;
     int m_collisions = 0;
-    int64_t m_longestHoldUp = 0;  // counts
     bool m_trace = false;
     std::function<void(const BusEvent&)> m_listener;
 
@@ -255,6 +273,7 @@ private:
     bool m_running = false;
     bool m_stop = false;
 
+    int64_t m_echoAt = 0;  // when the echo of the bytes heard last is through
     // The loop thread's own: bytes of the frame being heard.
     Bytes m_incoming;
     int64_t m_incomingStart = 0;

@@ -15,7 +15,9 @@ const char kCommandHelp[] =
     "  shot LANE SHOT VALUE [X Y [SERIES [RELAY [COMP]]]]\n"
     "                               the unit sends a shot message (VALUE in 1/100 ring,\n"
     "                               X and Y in micrometres; SERIES 0 or none: the unit's\n"
-    "                               own, the next of its program once that one is full)\n"
+    "                               own, the next of its program once that one is full;\n"
+    "                               no RELAY or COMP: the unit's own, as --relay and\n"
+    "                               --comp or a lane state set them)\n"
     "  sensors LANES A B C D|faulty the levels the units' sensors report (28 27 29 28);\n"
     "                               faulty: one sensor hears nothing\n"
     "  state LANE STATE [RELAY [SERIES [COMP]]]\n"
@@ -37,6 +39,8 @@ const char kCommandHelp[] =
     "  noack LANES [COUNT]          the next COUNT commands are not acknowledged\n"
     "  burst LANES                  the next answer carries two messages in one burst\n"
     "  echo on|off                  hand every frame of the range control back\n"
+    "  noise on|off                 a unit left babbling: random bytes at the line's\n"
+    "                               speed, over whatever the units send\n"
     "  loader LANES [off]           the units answer the software loader: versions,\n"
     "                               configuration, counters, loading, logs\n"
     "  dual LANE TWIN               a loader unit answers as a dual unit naming TWIN\n"
@@ -137,7 +141,9 @@ ControlResult Execute(Bus& bus, const std::string& line)
         if (!eachLane(1, [&](int lane) { return lane == 0 ? false : bus.RemoveUnit(lane); }))
             return error("no unit on some of these lanes");
     } else if (c == "shot") {
-        int v[8] = {0, 0, 0, 0, 0, 0, 1, 1};
+        // Without RELAY and COMP the unit's own, as --relay and --comp or a
+        // lane state set them.
+        int v[8] = {0, 0, 0, 0, 0, 0, Bus::kOwn, Bus::kOwn};
         if (w.size() < 4 || w.size() > 9)
             return error("shot LANE SHOT VALUE [X Y [SERIES [RELAY [COMP]]]]");
         for (size_t k = 1; k < w.size(); ++k)
@@ -274,11 +280,13 @@ ControlResult Execute(Bus& bus, const std::string& line)
     } else if (c == "burst") {
         if (!eachLane(1, [&](int lane) { return bus.SetBurst(lane); }))
             return error("no unit on some of these lanes");
-    } else if (c == "echo" || c == "trace") {
+    } else if (c == "echo" || c == "trace" || c == "noise") {
         if (w.size() != 2 || (w[1] != "on" && w[1] != "off"))
             return error(c + " on|off");
         if (c == "echo")
             bus.SetEcho(w[1] == "on");
+        else if (c == "noise")
+            bus.SetNoise(w[1] == "on");
         else
             bus.SetTrace(w[1] == "on");
     } else if (c == "silence") {

@@ -1,0 +1,358 @@
+// The serial line's timing against answers that come late, stop in their
+// middle, get lost or babble on, and against its own thread being held up:
+// the line's threads on a pseudo-terminal wired to simulated units whose
+// time the test drives (bvsim::Wire). Time moves only while the line waits,
+// so every run goes the same way however busy the machine is, and each case
+// is judged, never skipped.
+#include "tests/line/LineMessages.h"
+#include "tests/line/LineOnWire.h"
+#include "tests/support/BusWatch.h"
+#include "line/BVSerCom.h"
+#include "platform/system/Clock.h"
+#include "tools/bvsim/lib/Wire.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <mutex>
+#include <vector>
+
+namespace serial_line_timing_test {
+
+using bvsim::Bytes;
+
+constexpr int kCom = 1;
+constexpr int kPortIndex = 2;
+
+using linetest::Command;
+using linetest::Count;
+using linetest::Payload;
+
+// A message of a shot's length, so that an answer takes the wire for a while.
+Bytes Message(int lane, uint8_t tag)
+{
+    Bytes m = {0x40, 0x50, static_cast<uint8_t>(lane), tag};
+    for (uint8_t k = 0; k < 40; ++k)
+        m.push_back(static_cast<uint8_t>(0x20 + k));
+    return m;
+}
+
+class SerialLineTimingTest : public linetest::LineOnWireTest {
+protected:
+    // A line on a fresh wire with units on lanes first..last that have all
+    // answered: each has had its exchange, and is waited for past the answer
+    // time from now on.
+    void StartLine(int first, int last, bvsim::BusOptions options = {})
+    {
+        line.reset();
+        wire.reset();
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            acknowledged.clear();
+            polled.clear();
+        }
+        wire = std::make_unique<bvsim::Wire>(options);
+        ASSERT_EQ(wire->Open(), 0);
+        wire->Units().SetTrace(true);
+        wire->Units().SetListener([this](const bvsim::BusEvent& e) {
+            std::lock_guard<std::mutex> hold(m_lock);
+            if (e.kind == bvsim::BusEvent::Acknowledged)
+                acknowledged.push_back({e.lane, wire->Units().PollOrder().size(), e.time});
+            if (e.kind == bvsim::BusEvent::FrameIn && e.bytes.size() == 2 && e.bytes[0] >= 0x41 && e.bytes[0] < 0x7B)
+                polled.push_back({e.bytes[0] - 0x40, 0, e.time});
+        });
+        line = std::make_unique<CBVSerCom>();
+        ASSERT_EQ(line->PortOpen(wire->LinePort(), kCom, 0x81, kPortIndex), 1);
+        for (int lane = first; lane <= last; ++lane) {
+            ASSERT_TRUE(wire->Units().AddUnit(lane));
+            ASSERT_EQ(line->AddLane(lane), 0);
+        }
+        ASSERT_TRUE(bvtest::RunOnWire(*wire, [&] {
+            for (int lane = first; lane <= last; ++lane)
+                if (Slot(lane).okPoll == 0 || Slot(lane).consecutiveFailures != 0)
+                    return false;
+            return true;
+        }, 5000));
+    }
+
+    std::vector<int> Polls(size_t from, size_t to)
+    {
+        std::vector<int> order = wire->Units().PollOrder();
+        to = std::min(to, order.size());
+        return from < to ? std::vector<int>(order.begin() + static_cast<long>(from), order.begin() + static_cast<long>(to))
+                         : std::vector<int>{};
+    }
+
+    // What the units had acknowledged: the lane, the polls heard by then and when.
+    struct Ack {
+        int lane;
+        size_t polls;
+        int64_t at;
+    };
+    std::vector<Ack> Acks()
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        return acknowledged;
+    }
+    // Milliseconds of the wire's time between the first two polls of a slot
+    // from the nth poll of all on.
+    double AskedAgainAfterMs(int slot, size_t from)
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        std::vector<int64_t> at;
+        for (size_t k = from; k < polled.size(); ++k)
+            if (polled[k].lane == slot)
+                at.push_back(polled[k].at);
+        return at.size() < 2 ? -1 : static_cast<double>(at[1] - at[0]) * 1000.0 / platform::HighResFrequency();
+    }
+
+    // The message of a unit that had answered went out once, arrived once and
+    // was acknowledged, and its unit was asked for it at most twice with no
+    // other unit polled in between: it never waited for the next round.
+    void ExpectTakenWithoutARound(int lane, const Bytes& message, size_t pollsBefore, int asked)
+    {
+        std::vector<Ack> acks = Acks();
+        ASSERT_EQ(acks.size(), 1u);
+        EXPECT_EQ(acks[0].lane, lane);
+        std::vector<int> polls = Polls(pollsBefore, acks[0].polls);
+        while (!polls.empty() && polls.front() != lane)
+            polls.erase(polls.begin());
+        EXPECT_EQ(polls, std::vector<int>(static_cast<size_t>(asked), lane));
+        auto got = Received();
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(Payload(*got[0]), message);
+        EXPECT_EQ(Unit(lane).acknowledged, 1);
+    }
+
+    std::vector<Ack> acknowledged;
+    std::vector<Ack> polled;  // the slot polled (in lane) and when
+    std::mutex m_lock;
+};
+
+// However late a unit's answer comes up to a second after the poll, its
+// message is taken once and costs at most one more asking: one held up to
+// 200 ms past the answer time is taken in the poll's own wait; later, the
+// unit is asked again at once and waited for up to a second, and whichever
+// answer comes first (the held one, or the one asked again, which follows
+// it on the wire) is taken, the other passed over.
+TEST_F(SerialLineTimingTest, AnAnswerHeldUpToASecondCostsAtMostOneMoreAsking)
+{
+    const Bytes message = Message(3, 0x21);
+    for (int heldMs = 0; heldMs <= 1000; heldMs += 10) {
+        SCOPED_TRACE(testing::Message() << "held " << heldMs << " ms");
+        StartLine(1, 5);
+        const size_t pollsBefore = wire->Units().PollOrder().size();
+        ASSERT_TRUE(wire->Units().SetDelayedAnswers(3, heldMs, 1));
+        ASSERT_TRUE(wire->Units().QueueMessage(3, message));
+        ASSERT_TRUE(bvtest::RunOnWire(*wire, [&] { return Unit(3).acknowledged == 1; }, 5000));
+        // Whatever was still on its way has come and gone.
+        ASSERT_TRUE(wire->RunFor(2000));
+        // The grace of the poll's own wait: the answer time (45 ms) and
+        // 200 ms, less the unit's turnaround (20 ms).
+        ExpectTakenWithoutARound(3, message, pollsBefore, heldMs < 225 ? 1 : 2);
+        for (int lane : {1, 2, 4, 5})
+            EXPECT_EQ(Slot(lane).failedPoll + Slot(lane).failedReceive, 0u) << "lane " << lane;
+        if (HasFailure())
+            break;
+    }
+}
+
+// A command's acknowledgement held up the same way: the command goes again
+// at once, and the acknowledgement that comes first ends it.
+TEST_F(SerialLineTimingTest, AHeldUpAcknowledgementCostsAtMostOneMoreSending)
+{
+    const Bytes command = {0x40, 0x57, 3, 0x21, 0x22};
+    for (int heldMs : {0, 100, 220, 230, 240, 250, 300, 500, 800, 1000}) {
+        SCOPED_TRACE(testing::Message() << "held " << heldMs << " ms");
+        StartLine(1, 5);
+        ASSERT_TRUE(wire->Units().SetDelayedAnswers(3, heldMs, 1));
+        line->SendMsg(Command(3, command));
+        ASSERT_TRUE(bvtest::RunOnWire(*wire, [&] { return Slot(3).okSend == 1; }, 5000));
+        ASSERT_TRUE(wire->RunFor(2000));
+        const std::vector<Bytes> heard = wire->Units().Commands(3);
+        ASSERT_EQ(heard.size(), heldMs < 225 ? 1u : 2u);
+        for (const Bytes& h : heard)
+            EXPECT_EQ(h, command);
+        EXPECT_EQ(Slot(3).okSend, 1u);
+        EXPECT_EQ(Slot(3).failedSend, heard.size() - 1);
+        EXPECT_EQ(line->QueueCount(QueueKind::Send), 0u);
+        for (int lane : {1, 2, 4, 5})
+            EXPECT_EQ(Slot(lane).failedPoll, 0u) << "lane " << lane;
+        if (HasFailure())
+            break;
+    }
+}
+
+// An answer whose bytes stop for the partial silence (40 ms) is cut off:
+// the burst ends there, the unit is asked again at once and its whole answer
+// taken, whatever of the cut one comes late is passed over. A shorter pause
+// is no cut. The cut is logged once for the lane however often it happens.
+TEST_F(SerialLineTimingTest, ACutAnswerCostsOneMoreAsking)
+{
+    struct Case {
+        const char* name;
+        int pauseMs;  // the rest of the next answer follows after this
+        int cuts;     // the next answers stop for good
+        int asked;    // askings until the message is taken; 0: a round later
+        bool logged;
+    };
+    const Case cases[] = {
+        {"a pause of 30 ms", 30, 0, 1, false},
+        {"one answer cut off", 0, 1, 2, true},
+        {"the rest 45 ms later", 45, 0, 2, true},
+        {"the rest 100 ms later", 100, 0, 2, true},
+        {"the rest 500 ms later", 500, 0, 2, true},
+        {"two answers cut off", 0, 2, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bvtest::TempFolder caseFolder;
+        LogLevel(70);
+        StartLine(1, 5);
+        const size_t pollsBefore = wire->Units().PollOrder().size();
+        const size_t pollsFrom = [&] {
+            std::lock_guard<std::mutex> hold(m_lock);
+            return polled.size();
+        }();
+        const Bytes message = Message(3, 0x42);
+        ASSERT_TRUE(wire->Units().SetAnswerPause(3, c.pauseMs, c.pauseMs > 0 ? 1 : 0));
+        ASSERT_TRUE(wire->Units().SetCutAnswers(3, c.cuts));
+        ASSERT_TRUE(wire->Units().QueueMessage(3, message));
+        ASSERT_TRUE(bvtest::RunOnWire(*wire, [&] { return Unit(3).acknowledged == 1; }, 10000));
+        ASSERT_TRUE(wire->RunFor(2000));
+        if (c.asked > 0) {
+            ExpectTakenWithoutARound(3, message, pollsBefore, c.asked);
+            // Asked again as soon as the bytes stopped for the partial
+            // silence: the unit's turnaround, half its answer (25 bytes),
+            // 40 ms, and the poll; not the longest frame's time on top.
+            if (c.asked == 2)
+                EXPECT_LT(AskedAgainAfterMs(3, pollsFrom), 20 + 30 + 40 + 10);
+        } else {
+            auto got = Received();
+            ASSERT_EQ(got.size(), 1u);
+            EXPECT_EQ(Payload(*got[0]), message);
+        }
+        EXPECT_EQ(Slot(3).failedReceive, 0u);
+        for (int lane : {1, 2, 4, 5})
+            EXPECT_EQ(Slot(lane).failedPoll, 0u) << "lane " << lane;
+        line.reset();
+        const std::string log = Log();
+        EXPECT_EQ(Count(log, "Answer cut off at slot 3 Com1"), c.logged ? 1 : 0) << log;
+        EXPECT_EQ(Count(log, "Answer cut off"), c.logged ? 1 : 0) << log;
+    }
+}
+
+// A unit that answered before and whose answer is then lost (none came, it
+// was garbled, it stopped in its middle) is polled again at once, before the
+// next unit: its message does not wait for the next round. A unit that keeps
+// failing is polled again only once, and then in its turn.
+TEST_F(SerialLineTimingTest, ALostAnswerIsAskedForAgainAtOnce)
+{
+    struct Case {
+        const char* name;
+        std::function<bool(bvsim::Bus&)> fault;
+        uint32_t failedPolls, failedReceives;
+        int asked;  // 0: a round later
+    };
+    const Case cases[] = {
+        {"no answer", [](bvsim::Bus& b) { return b.SetLostAnswers(3, 1); }, 1, 0, 2},
+        {"a wrong checksum", [](bvsim::Bus& b) { return b.SetChecksumErrors(3, 1); }, 0, 1, 2},
+        {"an answer cut off", [](bvsim::Bus& b) { return b.SetCutAnswers(3, 1); }, 1, 0, 2},
+        {"no answer three times", [](bvsim::Bus& b) { return b.SetLostAnswers(3, 3); }, 3, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartLine(1, 5);
+        const size_t pollsBefore = wire->Units().PollOrder().size();
+        ASSERT_TRUE(c.fault(wire->Units()));
+        const Bytes message = {0x40, 0x50, 3, 0x42};
+        ASSERT_TRUE(wire->Units().QueueMessage(3, message));
+        ASSERT_TRUE(bvtest::RunOnWire(*wire, [&] { return Unit(3).acknowledged == 1; }, 10000));
+        ASSERT_TRUE(wire->RunFor(1000));
+        if (c.asked > 0)
+            ExpectTakenWithoutARound(3, message, pollsBefore, c.asked);
+        // Slot 3 twice in a row once, never three times.
+        std::vector<int> order = Polls(pollsBefore, SIZE_MAX);
+        int twice = 0;
+        for (size_t k = 1; k < order.size(); ++k) {
+            twice += order[k] == 3 && order[k - 1] == 3;
+            if (k >= 2)
+                EXPECT_FALSE(order[k] == 3 && order[k - 1] == 3 && order[k - 2] == 3) << k;
+        }
+        EXPECT_EQ(twice, 1);
+        EXPECT_EQ(Slot(3).failedPoll, c.failedPolls);
+        EXPECT_EQ(Slot(3).failedReceive, c.failedReceives);
+    }
+}
+
+// A busy computer holding the line's own thread up (after it polled, while
+// the answer comes) costs nothing: the answer waits in the port and is taken
+// when the thread runs again, however long that was.
+TEST_F(SerialLineTimingTest, TheLineThreadHeldUpLosesNoAnswer)
+{
+    const Bytes message = Message(3, 0x55);
+    for (int heldMs : {5, 30, 60, 150, 300, 700, 1500, 3000}) {
+        SCOPED_TRACE(testing::Message() << "held " << heldMs << " ms");
+        StartLine(1, 5);
+        const size_t pollsBefore = wire->Units().PollOrder().size();
+        ASSERT_TRUE(wire->Units().QueueMessage(3, message));
+        // Up to the poll of unit 3, then the thread is held.
+        ASSERT_TRUE(bvtest::RunOnWire(*wire, [&] { return Unit(3).framesSent == 1; }, 2000, 1));
+        wire->HoldLine(heldMs);
+        ASSERT_TRUE(bvtest::RunOnWire(*wire, [&] { return Unit(3).acknowledged == 1; }, 5000));
+        ASSERT_TRUE(wire->RunFor(1000));
+        ExpectTakenWithoutARound(3, message, pollsBefore, 1);
+        for (int lane = 1; lane <= 5; ++lane)
+            EXPECT_EQ(Slot(lane).failedPoll + Slot(lane).failedReceive, 0u) << "lane " << lane;
+    }
+}
+
+// An answer that begins within the echo window after the poll is taken for
+// the echo of the poll on a bus that hears itself, and the poll counts as
+// failed: every one of them, never one by chance.
+TEST_F(SerialLineTimingTest, AnAnswerInsideTheEchoWindowIsTakenForTheEcho)
+{
+    bvsim::BusOptions options;
+    options.echo = true;
+    StartLine(4, 4, options);
+    ASSERT_TRUE(wire->Units().AddUnit(5));
+    ASSERT_EQ(line->AddLane(5), 0);
+    ASSERT_TRUE(wire->Units().SetTurnaround(5, 1));
+    ASSERT_TRUE(wire->Units().QueueMessage(5, {0x40, 0x50, 5}));
+    ASSERT_TRUE(wire->RunFor(3000));
+    EXPECT_GE(Slot(5).failedPoll, 5u);
+    EXPECT_EQ(Slot(5).okPoll, 0u);
+    EXPECT_EQ(Unit(5).acknowledged, 0);
+    EXPECT_TRUE(Received().empty());
+    // Its neighbour, answering after its turnaround, is heard as ever.
+    EXPECT_EQ(Slot(4).failedPoll, 0u);
+    EXPECT_GE(Slot(4).okPoll, 5u);
+}
+
+// A unit left babbling random bytes at the line's speed for two minutes:
+// the line writes each complaint once, then its count once a minute, not
+// one line per complaint.
+TEST_F(SerialLineTimingTest, ABabblingUnitDoesNotFloodTheLog)
+{
+    platform::ManualClock clock;
+    clock.tick = 1000;
+    platform::SetClock(&clock);
+    StartLine(1, 3);
+    wire->Units().SetNoise(true);
+    for (int second = 0; second < 120; ++second) {
+        ASSERT_TRUE(wire->RunFor(1000));
+        clock.Advance(1000);
+    }
+    wire->Units().SetNoise(false);
+    line.reset();
+    platform::SetClock(nullptr);
+    const std::string log = Log();
+    const int lines = Count(log, "\n");
+    EXPECT_LE(lines, 40) << log;
+    // The line's complaint is there, and how often it came.
+    EXPECT_GE(Count(log, "Illegal event=1 in state=0 for Com1"), 2) << log;
+    EXPECT_GE(Count(log, "for Com1 ("), 1) << log;
+}
+
+}  // namespace serial_line_timing_test
