@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev qt6-webengine-dev zlib1g-dev libminizip-dev libpng-dev libcurl4-openssl-dev libssl-dev
   fonts-liberation xvfb
   pngcheck poppler-utils zip unzip python3 srecord python3-pyftpdlib strace
+  libsqlite3-dev  # bench_RecordFile measures the record file beside SQLite
   libreoffice-writer-nogui python3-html5lib tidy chromium
   # the zones the tests try times in (Oslo, New York); a minimal Debian lacks them
   tzdata

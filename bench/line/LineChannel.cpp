@@ -6,7 +6,12 @@
 // Counters: cpu_prot, cpu_rx, cpu_tx and cpu_line are the threads' CPU in
 // percent of one core (a polling line runs in its protocol thread alone, so
 // cpu_rx and cpu_tx stay 0 there); lat_* the shot latency in milliseconds;
-// shots_s the shots received per second.
+// shots_s the shots received per second; shots those the figures rest on.
+//
+// The idle line is watched for 5 s. The storm lasts until 1,000 shots came
+// in (some two and a half minutes at 9600 baud), so that its latencies and
+// its CPU a shot are those of many shots; BV_LINE_STORM_SHOTS asks for
+// fewer (CTest runs it short, to see that it works).
 #include "line/BVSerCom.h"
 #include "platform/system/Clock.h"
 #include "platform/ports/PseudoTerminal.h"
@@ -30,7 +35,13 @@ namespace {
 
 constexpr int kUnits = 50;
 constexpr int kCom = 1;
-constexpr double kWindowSeconds = 5.0;
+constexpr double kIdleSeconds = 5.0;
+const int kStormShots = [] {
+    const char* text = std::getenv("BV_LINE_STORM_SHOTS");
+    return text && std::atoi(text) > 0 ? std::atoi(text) : 1000;
+}();
+// However slow the machine, a storm ends.
+constexpr double kStormLimitSeconds = 900.0;
 
 struct Rig {
     std::filesystem::path previous = std::filesystem::current_path();
@@ -99,17 +110,21 @@ void Measure(benchmark::State& state, bool storm)
     std::vector<double> latencies;
     std::map<std::string, double> before, after;
     int shots = 0;
+    double seconds = 0;
     for (auto _ : state) {
         before = platform::ThreadCpuByName("bvline");
-        int64_t start = platform::HighResCounter();
-        int64_t end = start + static_cast<int64_t>(kWindowSeconds * platform::HighResFrequency());
-        while (platform::HighResCounter() < end) {
+        const int64_t start = platform::HighResCounter();
+        const double limit = storm ? kStormLimitSeconds : kIdleSeconds;
+        const int64_t end = start + static_cast<int64_t>(limit * platform::HighResFrequency());
+        int64_t now = start;
+        while (now < end && !(storm && shots >= kStormShots)) {
             while (auto m = rig.line.GetMsg()) {
-                int64_t now = platform::HighResCounter();
+                const int64_t received = platform::HighResCounter();
                 std::lock_guard<std::mutex> hold(rig.lock);
                 auto it = rig.sentAt.find(m->targetAddress * 1000 + m->data[10]);
                 if (it != rig.sentAt.end()) {
-                    latencies.push_back(static_cast<double>(now - it->second) * 1000.0 / platform::HighResFrequency());
+                    latencies.push_back(static_cast<double>(received - it->second) * 1000.0 /
+                                        platform::HighResFrequency());
                     rig.sentAt.erase(it);
                 }
                 ++shots;
@@ -118,9 +133,11 @@ void Measure(benchmark::State& state, bool storm)
             // not the line's.
             timespec pause{0, 250000};
             nanosleep(&pause, nullptr);
+            now = platform::HighResCounter();
         }
         after = platform::ThreadCpuByName("bvline");
-        state.SetIterationTime(kWindowSeconds);
+        seconds = static_cast<double>(now - start) / platform::HighResFrequency();
+        state.SetIterationTime(seconds);
     }
     auto pct = [&](const std::string& suffix) {
         double sum = 0;
@@ -128,13 +145,14 @@ void Measure(benchmark::State& state, bool storm)
             if (suffix.empty() || (name.size() >= suffix.size() &&
                                        name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0))
                 sum += seconds - before[name];
-        return 100.0 * sum / kWindowSeconds;
+        return seconds > 0 ? 100.0 * sum / seconds : 0.0;
     };
     state.counters["cpu_prot"] = pct("-prot");
     state.counters["cpu_rx"] = pct("-rx");
     state.counters["cpu_tx"] = pct("-tx");
     state.counters["cpu_line"] = pct("");
-    state.counters["shots_s"] = shots / kWindowSeconds;
+    state.counters["shots_s"] = seconds > 0 ? shots / seconds : 0.0;
+    state.counters["shots"] = shots;
     if (!latencies.empty()) {
         std::sort(latencies.begin(), latencies.end());
         state.counters["lat_p50"] = latencies[latencies.size() / 2];

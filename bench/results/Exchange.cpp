@@ -27,6 +27,7 @@
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
 #include "results/exchange/BVResThread.h"
+#include "bench/BenchDisk.h"
 
 #include <benchmark/benchmark.h>
 
@@ -189,14 +190,8 @@ void Prepare()
     static bool done = false;
     if (done)
         return;
-    const char* env = std::getenv("BV_BENCH_DIR");
-    const std::filesystem::path base = env && *env ? std::filesystem::path(env)
-                                                   : std::filesystem::read_symlink("/proc/self/exe").parent_path();
-    std::string pattern = (base / "bench-exchange-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        std::abort();
     g_started = std::filesystem::current_path();
-    g_folder = std::filesystem::absolute(pattern);
+    g_folder = MakeBenchDiskFolder("bench-exchange");
     std::filesystem::current_path(g_folder);
     std::filesystem::create_directories("res/BV");
     ShootTheRange();

@@ -1,7 +1,10 @@
 #pragma once
 // What the lists' benchmarks share around their competitions: a working
-// folder in memory where there is one, entered and removed with everything
-// in it at the end, and the size the tests ask for.
+// folder on the disk of the build folder (BenchDisk.h), as an office has
+// its competition on a disk, entered and removed with everything in it at
+// the end, and the size the tests ask for.
+#include "bench/BenchDisk.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -13,11 +16,9 @@ class BenchFolder {
 public:
     explicit BenchFolder(const std::string& name)
     {
-        const std::string base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : "/tmp";
-        std::string pattern = base + "/" + name + "-XXXXXX";
-        if (mkdtemp(pattern.data()) == nullptr || chdir(pattern.c_str()) != 0)
+        m_path = MakeBenchDiskFolder(name);
+        if (chdir(m_path.c_str()) != 0)
             std::abort();
-        m_path = pattern;
     }
     ~BenchFolder()
     {

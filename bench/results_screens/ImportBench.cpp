@@ -1,12 +1,17 @@
 // The imports of the office on the files of a big competition, without the
-// window: what the frame's import and the club form's import do behind it.
-//   shooters  an entry system's file of 5,000 new shooters (BV_IMPORT_ROWS)
-//             on 50 relays of 100 targets: read and mapped, then read again
-//             and stored as relays, entries, shooters and persons, into a
-//             competition whose person register holds 20,000 persons
-//   clubs     a federation's NJFF list of 5,000 clubs (BV_CLUB_LINES) into
-//             the club register
+// window: what the frame's import and the club form's import do behind it,
+// each at 1,000, 10,000 and 100,000 rows.
+//   shooters  an entry system's file of new shooters on relays of 200
+//             targets: read and mapped, then read again and stored as
+//             relays, entries, shooters and persons, into a competition
+//             whose person register holds 20,000 persons
+//   clubs     a federation's NJFF list into the club register (club numbers
+//             go round at 65,535: the later lines replace clubs)
+// Beside the time: the flushes of files, folders and the disk, and the
+// process's peak memory above what it held before (VmHWM, set back first).
+// BV_IMPORT_ROWS and BV_CLUB_LINES cap the sizes (CTest runs them small).
 #include "foundation/files/BVLog.h"
+#include "platform/files/NativeFile.h"
 #include "platform/files/ProfileStore.h"
 #include "results/data/Competition.h"
 #include "results/data/ImportLog.h"
@@ -15,10 +20,12 @@
 #include "results/screens/import/ShooterImport.h"
 
 #include "bench/results/PersonRegister.h"
+#include "PeakMemory.h"
 #include "bench/results_lists/BigCompetition.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -28,20 +35,35 @@ namespace {
 
 using namespace results;
 
-int FromEnvironment(const char* name, int fallback)
+int Capped(const char* name, int64_t size)
 {
     const char* text = std::getenv(name);
-    return text ? std::max(1, std::atoi(text)) : fallback;
+    return static_cast<int>(text ? std::min<int64_t>(std::max(1, std::atoi(text)), size) : size);
 }
 
-// One event "Bane" of targets 1-100 without relays: the import makes them.
+// The peak set back to what the process holds now, which it gives.
+long ResetPeak()
+{
+    bvtest::ResetPeakMemory();
+    return bvtest::MemoryKilobytes();
+}
+
+void Report(benchmark::State& state, long flushes, long heldKb, int rows)
+{
+    state.counters["rows"] = rows;
+    state.counters["flushes"] = static_cast<double>(flushes);
+    state.counters["peak_MB"] = static_cast<double>(bvtest::PeakMemoryKilobytes() - heldKb) / 1024.0;
+}
+
+// One event "Bane" of targets 1-200 without relays: the import makes them.
+constexpr int kTargets = 200;
 BigCompetitionShape Shape()
 {
     BigCompetitionShape shape;
     shape.folder = "bvbench-import";
     shape.events = 1;
     shape.relays = 0;
-    shape.targets = 100;
+    shape.targets = kTargets;
     shape.eventName = [](int) { return std::string("Bane"); };
     return shape;
 }
@@ -50,15 +72,16 @@ std::string ShooterFile(int rows)
 {
     std::string file;
     for (int i = 0; i < rows; ++i)
-        file += "Bane;16.05.2026;08:00;" + std::to_string(1 + i / 100) + ";" + std::to_string(1 + i % 100) + ";" +
+        file += "Bane;16.05.2026;08:00;" + std::to_string(1 + i / kTargets) + ";" + std::to_string(1 + i % kTargets) + ";" +
                 std::to_string(1 + i % 100) + ";Fornavn" + std::to_string(i) + ";Etternavn;;Senior;A\r\n";
     return file;
 }
 
 void BM_ShooterImport(benchmark::State& state)
 {
-    const int rows = FromEnvironment("BV_IMPORT_ROWS", 5000);
+    const int rows = Capped("BV_IMPORT_ROWS", state.range(0));
     const std::string file = ShooterFile(rows);
+    long flushes = 0, heldKb = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto made = std::make_unique<BigCompetition>(Shape());
@@ -73,6 +96,8 @@ void BM_ShooterImport(benchmark::State& state)
         CBVLog log;
         CImportLog importLog;
         importLog.Open("import.log");
+        heldKb = ResetPeak();
+        const long before = platform::FlushCount();
         state.ResumeTiming();
 
         CShooterImport import(comp);
@@ -82,20 +107,21 @@ void BM_ShooterImport(benchmark::State& state)
             std::abort();
 
         state.PauseTiming();
+        flushes = platform::FlushCount() - before;
+        Report(state, flushes, heldKb, rows);
         importLog.Close();
         made.reset();
         state.ResumeTiming();
     }
-    state.counters["rows"] = rows;
 }
-BENCHMARK(BM_ShooterImport)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ShooterImport)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_ClubListImport(benchmark::State& state)
 {
-    const int lines = FromEnvironment("BV_CLUB_LINES", 5000);
+    const int lines = Capped("BV_CLUB_LINES", state.range(0));
     std::string list = "Nummer;Navn\r\n";
     for (int i = 1; i <= lines; ++i)
-        list += std::to_string(i) + ";Jeger og fiskeforening " + std::to_string(i) + "\r\n";
+        list += std::to_string(1 + (i - 1) % 65535) + ";Jeger og fiskeforening " + std::to_string(i) + "\r\n";
     for (auto _ : state) {
         state.PauseTiming();
         BenchFolder folder("bvbench-clubs");
@@ -103,13 +129,17 @@ void BM_ClubListImport(benchmark::State& state)
         std::ofstream("NJFF.txt", std::ios::binary) << list;
         CDataClub clubs;
         clubs.LoadClubs(3);
+        const long heldKb = ResetPeak();
+        const long before = platform::FlushCount();
         state.ResumeTiming();
         if (clubs.ImportNjff("NJFF.txt") != 0)
             std::abort();
+        state.PauseTiming();
+        Report(state, platform::FlushCount() - before, heldKb, lines);
+        state.ResumeTiming();
     }
-    state.counters["lines"] = lines;
 }
-BENCHMARK(BM_ClubListImport)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ClubListImport)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

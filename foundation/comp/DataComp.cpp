@@ -415,7 +415,8 @@ int CDataComp::GetCard(CardRecord& card, uint8_t create)
             m_activeRec.lane = lane;
             m_activeRec.relay = card.relay;
             m_activeRec.cardRec = static_cast<int16_t>(cardNo);
-            if (m_active.WriteRecKey(&m_activeRec) != 0)
+            // The write reaches the disk with the bracket's end.
+            if (m_active.WriteRecKey(&m_activeRec) != 0 || bracket.Finish() != 0)
                 BV_LOG(m_log, 90, "Can't update ACTIVE.BVD record for lane %d", lane);
         }
     }
@@ -478,7 +479,14 @@ int CDataComp::LookUpCard(CardRecord& card, uint8_t create, int& cardNo)
         m_cardRec = card;
         m_cardRec.resultState = 0;
     }
-    bracket.reset();
+    // A new card is made only once the bracket's end put it on the disk.
+    if (bracket && bracket->Finish() != 0 && result == 1) {
+        BV_LOG(m_log, 90, "Can't create CARD.BVD record");
+        card = found;
+        card.relay = 0;
+        cardNo = 0;
+        result = -2;
+    }
     card.lane = static_cast<int16_t>(lane);
     return result;
 }

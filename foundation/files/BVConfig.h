@@ -80,6 +80,9 @@ public:
     // Off: the writes that follow are seen at once but not flushed (see
     // CBVFileEx::SetWritesFlushed).
     void SetWritesFlushed(bool flushed) { m_file.SetWritesFlushed(flushed); }
+    // The record file, for a batch of writes over several files
+    // (CRecordWriteBatch).
+    CBVFileEx& File() { return m_file; }
 
     // key + 1000 x section + 1,000,000 x index; 0 when a part is not 1..999.
     static int32_t MakeKey(int section, int index, int key);

@@ -184,7 +184,7 @@ int CBVFileEx::OpenByPath(NativeFile::Access access)
     if (!m_native.empty() && m_file.OpenExistingResolved(m_native, access) == 0)
         return 0;
     m_native = platform::NativePath(m_path);
-    if (!m_journal.Active())
+    if (!m_journal.InHold())
         m_journal.SetResolvedPath(m_native);
     return m_file.OpenExistingResolved(m_native, access);
 }
@@ -316,6 +316,16 @@ int CBVFileEx::CheckClose(int force)
     return rc;
 }
 
+void CBVFileEx::Abandon()
+{
+    m_held.Clear();
+    m_changing = false;
+    m_heldReadOffset = -1;
+    m_cacheValid = false;
+    m_cacheUnsure = true;
+    CheckClose(1);
+}
+
 // ---------------------------------------------------------------------------
 // The lock
 
@@ -351,7 +361,7 @@ int CBVFileEx::WaitLock(int pauseMs, int limit)
             }
             m_locked = true;
             m_lockLevel = m_depth;
-            UndoInterruptedWriter();
+            FinishInterruptedWriter();
             return 0;
         }
         if (pauses >= limit + 1) {
@@ -378,25 +388,17 @@ int CBVFileEx::Unlock()
     return ReleaseLock();
 }
 
-// Every write under this hold reaches the disk with one flush, then the
-// journal goes and other writers may come in.
+// The hold's changes reach the disk with one flush, of the journal, and go
+// into the file; then other writers may come in.
 int CBVFileEx::ReleaseLock()
 {
     int rc = 0;
     m_heldReadOffset = -1;
-    if (m_dirty && !m_flushWrites && !m_journal.Durable())
-        m_dirty = false;  // left to the system's write-back
-    if (m_dirty) {
-        m_dirty = false;
-        if (int e = m_file.Sync(); e != 0) {
-            BV_LOG(m_log, 90, "CheckClose(%s) Failed(%d)", m_path.c_str(), e);
-            rc = -1;
-        }
-    }
-    if (m_journal.Active() && rc == 0)
-        m_journal.Commit();
-    else
-        m_journal.EndHold();  // changes left pending: the next writer puts the old contents back
+    if (m_changing && !m_held.Empty())
+        rc = CommitHold();
+    m_held.Clear();
+    m_changing = false;
+    m_journal.EndHold();
     if (int e = m_file.Unlock(0, 4); e != 0) {
         BV_LOG(m_log, 90, "UnLock(%s) Unlock failed(%d)", m_path.c_str(), e);
         rc = -1;
@@ -405,49 +407,130 @@ int CBVFileEx::ReleaseLock()
     return rc;
 }
 
-void CBVFileEx::UndoInterruptedWriter()
+// A change that spans sectors can be torn by a power cut: only its journal,
+// on the disk before it, makes it whole again.
+bool CBVFileEx::SpansSectors() const
 {
-    int changes = m_journal.Recover(m_file);
-    if (changes == 0)
-        return;
-    if (changes < 0) {
-        BV_LOG(m_log, 90, "Recover(%s) Failed(%d)", m_path.c_str(), -changes);
-        return;
-    }
-    BV_LOG(m_log, 80, "Recover(%s) %d changes of an interrupted write undone", m_path.c_str(), changes);
-    m_cacheValid = false;
-    IncrementUnique();  // readers re-read what they may have seen half-written
-    m_dirty = true;
+    for (const auto& [offset, bytes] : m_held.Extents())
+        if (offset / m_sectorSize != (offset + static_cast<int64_t>(bytes.size()) - 1) / m_sectorSize)
+            return true;
+    return false;
 }
 
-// A reader may be the first to open a file after a writer died in the middle
-// of a write. It puts the file back when it can write it and nobody holds
-// the lock (a holder undoes it itself).
+int CBVFileEx::CommitHold()
+{
+    const bool durable = m_flushWrites || SpansSectors();
+    if (int e = m_journal.Record(m_file, m_held, durable); e != 0) {
+        // Nothing of the hold reached the file; a cache that took its
+        // changes in a bracket no longer tells the file.
+        BV_LOG(m_log, 90, "CheckClose(%s) Failed(%d)", m_path.c_str(), e);
+        m_cacheValid = false;
+        return -1;
+    }
+    Step("saved");
+    if (ApplyHold() != 0) {
+        // The journal forgets the hold, and an append goes again; what an
+        // overwrite already put in is whole, and the cache reads it anew.
+        m_journal.Revoke();
+        if (!m_held.Shortened() && m_file.Size() > m_held.StartLength())
+            m_file.Truncate(m_held.StartLength());
+        m_cacheValid = false;
+        return -1;
+    }
+    m_journal.Applied();
+    if (m_journal.Full() && m_file.Sync() == 0)
+        m_journal.Restart(m_file);
+    return 0;
+}
+
+// The hold's changes into the file: new records first, so that a full disk
+// stops the hold before anything was overwritten; the change counter last,
+// so that a reader who sees it move finds the records it tells of.
+int CBVFileEx::ApplyHold()
+{
+    if (m_held.Shortened())
+        if (int e = m_file.Truncate(m_held.CutTo()); e != 0) {
+            BV_LOG(m_log, 90, "CutTo(%s) Failed(%d)", m_path.c_str(), e);
+            return -1;
+        }
+    const auto& extents = m_held.Extents();
+    const int64_t grown = m_held.Shortened() ? m_held.CutTo() : m_held.StartLength();
+    auto put = [&](int64_t offset, const std::string& bytes) {
+        return Transfer(true, const_cast<char*>(bytes.data()), offset, static_cast<int>(bytes.size()));
+    };
+    for (auto it = extents.lower_bound(grown); it != extents.end(); ++it)
+        if (put(it->first, it->second) != 0)
+            return -1;
+    for (auto it = extents.begin(); it != extents.end() && it->first < grown; ++it)
+        if (it->first >= 4 && put(it->first, it->second) != 0)
+            return -1;
+    if (auto head = extents.begin(); head != extents.end() && head->first < 4 && put(head->first, head->second) != 0)
+        return -1;
+    if (m_file.Size() != m_held.Length())
+        if (int e = m_file.Truncate(m_held.Length()); e != 0)
+            return -1;
+    return 0;
+}
+
+void CBVFileEx::LogRecovery(int changes)
+{
+    if (changes < 0)
+        BV_LOG(m_log, 90, "Recover(%s) Failed(%d)", m_path.c_str(), -changes);
+    else if (changes > 0 && m_journal.UndidEarlierBuild())
+        BV_LOG(m_log, 80, "Recover(%s) %d changes of an interrupted write undone", m_path.c_str(), changes);
+    else if (changes > 0)
+        BV_LOG(m_log, 80, "Recover(%s) %d changes of an interrupted write finished", m_path.c_str(), changes);
+}
+
+void CBVFileEx::FinishInterruptedWriter()
+{
+    int changes = m_journal.Recover(m_file, false);
+    LogRecovery(changes);
+    if (changes <= 0)
+        return;
+    m_cacheValid = false;
+    IncrementUnique();  // readers re-read what they may have seen half-written
+}
+
+// The first program to open a file after a writer died in the middle of a
+// write finishes it, when it can write the file and nobody holds the lock
+// (a holder finishes it itself). One that opens it to write also puts back
+// what a power cut may have lost, before it writes: it waits for the lock.
 void CBVFileEx::RepairAtOpen()
 {
-    if (!m_journal.Pending())
+    const CRecordJournal::State state = m_journal.Look();
+    const bool writer = (m_options & kWritable) != 0;
+    if (state == CRecordJournal::State::Done || (state == CRecordJournal::State::Unsure && !writer))
         return;
     NativeFile repair;
     NativeFile* f = &m_file;
-    if (!(m_options & kWritable)) {
+    if (!writer) {
         if (repair.OpenExisting(m_path, NativeFile::Access::ReadWrite) != 0 || repair.Identity() != m_identity)
             return;
         f = &repair;
     }
-    if (f->TryLock(0, 4) != 0)
-        return;
-    int changes = m_journal.Recover(*f);
-    m_journal.EndHold();
+    for (int attempt = 0; f->TryLock(0, 4) != 0; ++attempt) {
+        if (!writer || attempt >= m_retries)
+            return;
+        platform::SleepMs(static_cast<unsigned>(m_wait));
+    }
+    int changes = m_journal.Recover(*f, writer);
+    LogRecovery(changes);
     if (changes > 0) {
-        BV_LOG(m_log, 80, "Recover(%s) %d changes of an interrupted write undone", m_path.c_str(), changes);
+        // Readers are told to look again, through the journal like any change.
         int32_t counter = 0;
+        CHeldChanges bump;
+        bump.Begin(f->Size());
         if (f->ReadAt(&counter, 4, 0) == 4) {
             counter = Next(counter);
-            f->WriteAt(&counter, 4, 0);
-            f->Sync();
-            m_header.changeCounter = counter;
+            bump.Write(0, &counter, 4);
+            if (m_journal.Record(*f, bump, true) == 0 && f->WriteAt(&counter, 4, 0) == 4) {
+                m_journal.Applied();
+                m_header.changeCounter = counter;
+            }
         }
     }
+    m_journal.EndHold();
     f->Unlock(0, 4);
 }
 
@@ -464,9 +547,45 @@ int CBVFileEx::ReadData(void* buffer, int64_t offset, int length)
     }
     ++m_stats.readCalls;
     m_stats.bytesRead += length;
-    return Transfer(false, buffer, offset, length);
+    if (!m_changing)
+        return Transfer(false, buffer, offset, length);
+    if (ReadHeld(buffer, offset, static_cast<size_t>(length)))
+        return 0;
+    BV_LOG(m_log, 90, "ReadData(%s)=%d H=%d S=%d R=%d", m_path.c_str(), errno, m_file.Descriptor(), length, 0);
+    return -1;
 }
 
+// Bytes as this hold sees them: the file with the hold's changes over it.
+bool CBVFileEx::ReadHeld(void* buffer, int64_t offset, size_t length)
+{
+    errno = 0;
+    long n = m_file.ReadAt(buffer, length, offset);
+    if (n < 0 || (n < static_cast<long>(length) && errno != 0))
+        return false;
+    if (!m_changing)
+        return n == static_cast<long>(length);
+    return m_held.Overlay(static_cast<char*>(buffer), offset, length, static_cast<size_t>(n));
+}
+
+int64_t CBVFileEx::CurrentLength() { return m_changing ? m_held.Length() : m_file.Size(); }
+
+// The hold's first change: the file's length as it found it.
+bool CBVFileEx::BeginChanges()
+{
+    if (m_changing)
+        return true;
+    const int64_t length = m_file.Size();
+    if (length < 0) {
+        BV_LOG(m_log, 90, "WriteData(%s)=%d H=%d S=%d R=%d", m_path.c_str(), LastError(), m_file.Descriptor(), 0, 0);
+        return false;
+    }
+    m_held.Begin(length);
+    m_changing = true;
+    return true;
+}
+
+// A write under the lock joins the hold's changes; it goes to the disk and
+// into the file when the lock is released.
 int CBVFileEx::PutData(const void* buffer, int64_t offset, int length)
 {
     if (!m_locked) {
@@ -475,11 +594,13 @@ int CBVFileEx::PutData(const void* buffer, int64_t offset, int length)
     }
     if (length <= 0)
         return 0;
+    if (!BeginChanges())
+        return -1;
     ++m_stats.writeCalls;
     m_stats.bytesWritten += length;
-    m_dirty = true;
     m_heldReadOffset = -1;
-    return Transfer(true, const_cast<void*>(buffer), offset, length);
+    m_held.Write(offset, buffer, static_cast<size_t>(length));
+    return 0;
 }
 
 // One read or write, tried again after a pause while the failure may pass (a
@@ -509,32 +630,22 @@ int CBVFileEx::Transfer(bool write, void* buffer, int64_t offset, int length)
     return -1;
 }
 
-// Overwrites bytes of existing records: their old contents go to the journal
-// first, and a failed write puts them straight back.
+// Overwrites bytes of existing records, unless they hold these bytes
+// already: then nothing changes on the disk, and nothing is written.
 int CBVFileEx::Overwrite(int64_t offset, const void* data, int length, const char* current)
 {
     const bool held = m_heldReadOffset == offset && m_heldRead.size() == static_cast<size_t>(length);
     if (current == nullptr && held)
         current = m_heldRead.data();
-    // The same bytes again change nothing on the disk: no journal, no write.
+    std::string now;
+    if (current == nullptr) {
+        now.resize(static_cast<size_t>(length));
+        if (ReadHeld(now.data(), offset, now.size()))
+            current = now.data();
+    }
     if (current != nullptr && std::memcmp(current, data, static_cast<size_t>(length)) == 0)
         return 0;
-    int e = m_journal.Save(m_file, offset, static_cast<size_t>(length), current);
-    // The disk writes a sector whole or not at all; a change over several
-    // can be cut between them, and then only a journal already on the disk
-    // brings the old record back.
-    if (e == 0 && offset / m_sectorSize != (offset + length - 1) / m_sectorSize)
-        e = m_journal.MakeDurable();
-    if (e != 0) {
-        BV_LOG(m_log, 90, "WriteData(%s)=%d H=%d S=%d R=%d", m_path.c_str(), e, m_file.Descriptor(), length, 0);
-        return -1;
-    }
-    Step("saved");
-    if (PutData(data, offset, length) == 0)
-        return 0;
-    const std::vector<char>& old = m_journal.LastSaved();
-    m_file.WriteAt(old.data(), old.size(), offset);
-    return -1;
+    return PutData(data, offset, length);
 }
 
 // Where record n (from 1) starts in the file, and in the cache, which holds
@@ -559,14 +670,14 @@ const char* CBVFileEx::CachedAsOnDisk(int n, int64_t fileRecords)
     if (!m_locked || !m_cacheValid || m_cacheUnsure || n > m_cachedCount || fileRecords != m_cachedCount)
         return nullptr;
     int32_t counter = 0;
-    if (m_file.ReadAt(&counter, 4, 0) != 4 || counter != m_loadedCounter)
+    if (!ReadHeld(&counter, 0, 4) || counter != m_loadedCounter)
         return nullptr;
     return CachedRecord(n);
 }
 
 int64_t CBVFileEx::FileRecordCount()
 {
-    int64_t size = m_file.Size();
+    int64_t size = CurrentLength();
     if (size < kHeaderSize)
         return size < 0 ? -1 : 0;
     return (size - kHeaderSize) / m_recSize;
@@ -699,7 +810,7 @@ int CBVFileEx::CacheVerify(int acknowledge)
             return -2;
         }
     }
-    int64_t size = m_file.Size();
+    int64_t size = CurrentLength();
     if (size < 0) {
         int e = LastError();
         CheckClose(0);
@@ -1016,7 +1127,7 @@ int CBVFileEx::AddRec(int& n, const void* buffer)
         return -2;
     }
     int32_t before = m_cachedCounter;
-    int64_t size = m_file.Size();
+    int64_t size = CurrentLength();
     if (size < 0) {
         int e = LastError();
         CheckClose(0);
@@ -1033,19 +1144,16 @@ int CBVFileEx::AddRec(int& n, const void* buffer)
     if (size != at)
         BV_LOG(m_log, 80, "AddRec(%s) - Odd filesize=%d", p, static_cast<int>(size));
 
-    // The record goes over the stray tail of a record that never got whole,
-    // and the file grows only by what is written: a failure leaves no record
-    // of zeros behind, and a writer that dies half-way leaves at most a stray
-    // tail, which counts as no record and goes with the next append. A
-    // journal that a later write of the same hold begins (a rewrite of the
-    // new record, say) cuts the file back to its length before the append.
-    m_journal.NoteLength(m_file);
+    // The record goes over the stray tail of a record that never got whole
+    // (left by a writer of an earlier build that died), and the file grows
+    // only by what is written: a failure leaves no record of zeros behind.
     bool ok = PutData(buffer, at, m_recSize) == 0;
     int32_t counter = 0;
     if (ok)
         ok = BumpCounter(counter) == 0;
     if (!ok) {
-        m_file.Truncate(at);
+        if (m_changing)
+            m_held.Cut(at);  // nothing of it goes to the disk
         CheckClose(0);
         return -1;
     }
@@ -1175,15 +1283,15 @@ int CBVFileEx::CutTo(int count)
     }
     int32_t before = m_cachedCounter;
     const int64_t size = kHeaderSize + static_cast<int64_t>(count) * m_recSize;
-    // Nothing past it: the file stays as it is (a truncation would grow it).
-    if (const int64_t now = m_file.Size(); now >= 0 && now <= size)
+    // Nothing past it: the file stays as it is (a cut would grow it).
+    if (const int64_t now = CurrentLength(); now >= 0 && now <= size)
         return CheckClose(0) == 0 ? 0 : -3;
-    if (int e = m_file.Truncate(size); e != 0) {
+    if (!BeginChanges()) {
         CheckClose(0);
-        BV_LOG(m_log, 90, "CutTo(%s, %d) Failed(%d)", m_path.c_str(), count, e);
+        BV_LOG(m_log, 90, "CutTo(%s, %d) Failed(%d)", m_path.c_str(), count, EIO);
         return -3;
     }
-    m_dirty = true;
+    m_held.Cut(size);
     IncrementUnique();
     if (CheckClose(0) != 0)
         return -3;

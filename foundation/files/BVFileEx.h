@@ -6,6 +6,10 @@
 // notice a change by comparing the counter with the one they saw last. Small
 // keyed files are held whole in memory and looked up by their 4-byte keys.
 //
+// Durable with one flush: a writer's changes under one hold of the lock go
+// to the file's journal, which alone is flushed, and then into the file;
+// other programs see them when the lock is released (RecordJournal.h).
+//
 // Results are 0 for success and a small negative code per failing step; every
 // failure is written to the log.
 //
@@ -15,6 +19,7 @@
 // the caller's open file and lock; only the bracket's own CheckClose releases
 // them. Brackets nest to any depth.
 #include "foundation/files/BVLog.h"
+#include "foundation/files/HeldChanges.h"
 #include "foundation/files/RecordJournal.h"
 #include "platform/files/NativeFile.h"
 
@@ -71,6 +76,11 @@ public:
 
     int CheckOpen();
     int CheckClose(int force);
+    // Ends the caller's brackets without their changes: nothing of them
+    // reaches the file, the lock goes, and the cache reads the file anew.
+    // For a batch over several files of which an earlier one could not be
+    // written.
+    void Abandon();
     // 0; -1 not open; -3 still held by another program after every pause;
     // -4 at once when the file was opened for reading only.
     int Lock();
@@ -114,11 +124,11 @@ public:
     // 1 when a file can be created in the folder, else 0.
     static int TestFolder(const std::string& folder);
 
-    // Off: the writes that follow are seen by the other programs at once but
-    // reach the disk when the system writes them back, without a flush of
-    // their own; for a heartbeat that only has to show the file changing.
-    // A change the journal had to put on the disk first is still flushed,
-    // so every record stays whole, old or new.
+    // Off: the writes that follow are seen by the other programs as soon as
+    // the lock goes but reach the disk when the system writes them back,
+    // without a flush of their own; for a heartbeat that only has to show
+    // the file changing. A change that spans sectors still has its journal
+    // flushed, so every record stays whole, old or new.
     void SetWritesFlushed(bool flushed) { m_flushWrites = flushed; }
 
     int ReadData(void* buffer, int64_t offset, int length);
@@ -135,8 +145,8 @@ public:
     const RecordFileHeader& Header() const { return m_header; }
     const IoStats& Stats() const { return m_stats; }
 
-    // Crash tests stop a writer at named steps of a write ("saved", before a
-    // record is overwritten; "converted", the new file complete before it
+    // Crash tests stop a writer at named steps of a write ("saved", the
+    // hold's changes in the journal and not yet in the file; "converted", the new file complete before it
     // replaces the old one; "replaced", just after). Null in the programs.
     static void (*s_stepHook)(const char* step);
 
@@ -150,10 +160,17 @@ private:
     int ReleaseLock();
     int WaitShared();
     int BumpCounter(int32_t& value);
-    void UndoInterruptedWriter();
+    void FinishInterruptedWriter();
     void RepairAtOpen();
+    void LogRecovery(int changes);
     int Transfer(bool write, void* buffer, int64_t offset, int length);
     int PutData(const void* buffer, int64_t offset, int length);
+    bool BeginChanges();
+    bool ReadHeld(void* buffer, int64_t offset, size_t length);
+    int64_t CurrentLength();
+    int CommitHold();
+    int ApplyHold();
+    bool SpansSectors() const;
     // current: the bytes there now, when the caller has them.
     int Overwrite(int64_t offset, const void* data, int length, const char* current = nullptr);
     const char* CachedAsOnDisk(int n, int64_t fileRecords);
@@ -204,9 +221,11 @@ private:
 
     int m_depth = 0;        // open brackets (CheckOpen without CheckClose yet)
     int m_lockLevel = 0;    // the bracket depth at which the lock was taken
-    bool m_dirty = false;   // written under this lock hold, not yet flushed
     bool m_flushWrites = true;
     CRecordJournal m_journal;
+    // This hold's changes, from its first write to the release of the lock.
+    CHeldChanges m_held;
+    bool m_changing = false;
     // A record read whole under this lock hold, as the file holds it: its
     // rewrite journals these bytes instead of reading them again.
     int64_t m_heldReadOffset = -1;

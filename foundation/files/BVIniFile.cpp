@@ -403,15 +403,14 @@ int CBVIniFile::Write(const std::string& path, bool startFresh, ArchiveMark mark
     // one the file replaced carries.
     const bool marked = mark == ArchiveMark::Set || platform::HasArchiveFlag(path);
 
-    rc = platform::WriteFileAtomically(path, bytes);
+    // The results program takes a result file in again only when it carries
+    // the archive mark: the new file has it as it takes the name, so that a
+    // reader who sees the folder unchanged knows every file's mark unchanged.
+    rc = platform::WriteFileAtomically(path, bytes, marked);
     if (rc != 0) {
         BV_LOG(m_log, 80, "Write(%s)=%d", path.c_str(), rc);
         return -1;
     }
-    // The results program takes a result file in again only when it carries
-    // the archive mark.
-    if (marked)
-        platform::SetArchiveFlag(path, true);
     Load(std::move(bytes));
     return 0;  // closing the old file releases the lock
 }

@@ -6,26 +6,35 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <random>
 
+int64_t CRecordJournal::s_restartBytes = 1 << 20;
+
 namespace {
 
-// Journal layout, little-endian:
-//   head:  "BVU3", 4 zero bytes, the hold's number (8), device (8), inode
-//          (8), length before (8), check (8) over the 40 bytes before it;
-//   entry: offset (8), length (4), 4 zero bytes, check (8) over the hold's
-//          number, offset, length and the saved bytes; then the saved bytes.
-// A done journal is zeroed over the length its hold used (by older builds,
-// its first four bytes only). The checks tell a complete head or entry from
-// one cut short when its writer died. A "BVU2" journal, left by a program of
-// an earlier build, is the same but for the entry check, which went byte by
-// byte: it is still undone.
-constexpr char kMagic[4] = {'B', 'V', 'U', '3'};
-constexpr char kByteCheckMagic[4] = {'B', 'V', 'U', '2'};
-constexpr size_t kHeadSize = 48;
-constexpr size_t kEntryHeadSize = 24;
-constexpr char kDone[4] = {0, 0, 0, 0};
+constexpr char kMagic[4] = {'B', 'V', 'J', '4'};
+constexpr size_t kSlot = 64;  // the head, and the tail after it
+constexpr size_t kEntryHead = 40;
+constexpr uint32_t kBytesEntry = 1;
+constexpr uint32_t kEndEntry = 3;          // of a hold flushed
+constexpr uint32_t kEndUnflushedEntry = 4;  // of a hold left to the system
+constexpr uint32_t kMixed = 1;  // head flag: holds of more than one start of a computer
+constexpr int kTailLost = 0;
+constexpr int kGoingIn = 1;
+constexpr int kInFile = 2;
+constexpr int64_t kGrowStep = 64 * 1024;
+
+// The undo journal of earlier builds: "BVU3" (or "BVU2", whose entry check
+// went byte by byte), 4 zero bytes, the hold's number (8), device (8), inode
+// (8), length before (8), check (8); entries of offset (8), length (4), 4
+// zero bytes, check (8) and the old bytes. Valid while its writer had not
+// finished.
+constexpr char kUndoMagic[4] = {'B', 'V', 'U', '3'};
+constexpr char kUndoByteCheckMagic[4] = {'B', 'V', 'U', '2'};
+constexpr size_t kUndoHeadSize = 48;
+constexpr size_t kUndoEntryHeadSize = 24;
 
 uint64_t Check(const void* data, size_t length, uint64_t hash = 0xcbf29ce484222325ull)
 {
@@ -37,10 +46,10 @@ uint64_t Check(const void* data, size_t length, uint64_t hash = 0xcbf29ce4842223
     return hash;
 }
 
-// The saved bytes as 64-bit words in four lanes of multiply and shift: a
-// shot list of 13 KB is checked in a microsecond, where a check byte by byte
-// took a tenth of its whole rewrite. Every step can be undone, so a word
-// changed anywhere (a sector the disk never wrote) changes the check.
+// Bytes as 64-bit words in four lanes of multiply and shift: a shot list of
+// 13 KB is checked in a microsecond, where a check byte by byte took a tenth
+// of its whole rewrite. Every step can be undone, so a word changed anywhere
+// (a sector the disk never wrote) changes the check.
 uint64_t WordCheck(const char* data, size_t length, uint64_t seed)
 {
     constexpr uint64_t kOdd = 0x9E3779B97F4A7C15ull;
@@ -68,13 +77,6 @@ uint64_t WordCheck(const char* data, size_t length, uint64_t seed)
     return mix(mix(mix(lanes[0], lanes[1]), mix(lanes[2], lanes[3])), length);
 }
 
-uint64_t EntryCheck(bool byBytes, uint64_t nonce, const char* entryHead, const char* data, size_t length)
-{
-    uint64_t check = Check(&nonce, sizeof nonce);
-    check = Check(entryHead, 12, check);
-    return byBytes ? Check(data, length, check) : WordCheck(data, length, check);
-}
-
 template <typename T>
 void Put(char* at, T value)
 {
@@ -89,43 +91,50 @@ T Get(const char* at)
     return value;
 }
 
-bool HeadValid(const char* head, size_t size)
+uint64_t BytesCheck(uint64_t generation, int64_t offset, const char* data, size_t length)
 {
-    return size >= kHeadSize &&
-           (std::memcmp(head, kMagic, sizeof kMagic) == 0 || std::memcmp(head, kByteCheckMagic, 4) == 0) &&
-           Get<uint64_t>(head + 40) == Check(head, 40);
+    return WordCheck(data, length, generation ^ static_cast<uint64_t>(offset));
 }
 
-uint64_t NewNonce()
+// An entry head's check: the generation's number and the head before it.
+uint64_t HeadCheck(uint64_t generation, const char* entryHead)
+{
+    return Check(entryHead, 32, Check(&generation, sizeof generation));
+}
+
+uint64_t NewNumber()
 {
     static thread_local std::mt19937_64 random(std::random_device{}() ^
                                                (static_cast<uint64_t>(platform::ProcessId()) << 32) ^
                                                static_cast<uint64_t>(platform::MonotonicUs()));
-    return random();
+    uint64_t n = 0;
+    while (n == 0)
+        n = random();
+    return n;
 }
-
-struct Entry {
-    int64_t offset;
-    const char* data;
-    uint32_t length;
-};
 
 int Errno(int fallback = EIO) { return errno ? errno : fallback; }
 
-// The saved bytes are the records as they were: an old password among them
-// must not outlive the change. Zeroing the journal's used length, head
-// first, ends it as the done mark does, and keeps its length and its place
-// on the disk, so the next hold's journal costs its flush no more than
-// before. A power cut that loses part of it leaves every record whole:
-// undone entries give their old records, the others keep their new ones,
-// whose flush came first. The zeroing itself costs no flush.
-int EndJournal(platform::NativeFile& journal, int64_t usedLength)
+bool UndoHeadValid(const char* head, size_t size)
 {
-    static const std::vector<char> zeros(64 * 1024, '\0');
-    const int64_t length = std::max<int64_t>(usedLength, sizeof kDone);
+    return size >= kUndoHeadSize &&
+           (std::memcmp(head, kUndoMagic, 4) == 0 || std::memcmp(head, kUndoByteCheckMagic, 4) == 0) &&
+           Get<uint64_t>(head + 40) == Check(head, 40);
+}
+
+bool HeadValid(const char* head, size_t size)
+{
+    return size >= kSlot && std::memcmp(head, kMagic, sizeof kMagic) == 0 && Get<uint64_t>(head + 56) == Check(head, 56);
+}
+
+// Zeroes the journal over the given length: what it held is gone (old
+// records among it: the old FTP password of the user settings, say).
+int Zero(platform::NativeFile& journal, int64_t from, int64_t to)
+{
+    static const std::vector<char> zeros(kGrowStep, '\0');
     errno = 0;
-    for (int64_t at = 0; at < length;) {
-        const size_t n = static_cast<size_t>(std::min<int64_t>(length - at, static_cast<int64_t>(zeros.size())));
+    for (int64_t at = from; at < to;) {
+        const size_t n = static_cast<size_t>(std::min<int64_t>(to - at, static_cast<int64_t>(zeros.size())));
         if (journal.WriteAt(zeros.data(), n, at) != static_cast<long>(n))
             return Errno();
         at += static_cast<int64_t>(n);
@@ -135,199 +144,544 @@ int EndJournal(platform::NativeFile& journal, int64_t usedLength)
 
 }  // namespace
 
+struct CRecordJournal::Hold {
+    struct Piece {
+        int64_t at;  // in the journal
+        int64_t offset;
+        const char* data;
+        uint32_t length;
+        bool valid;  // its bytes as written: not zeroed since, nor lost
+    };
+    uint64_t serial = 0;
+    bool durable = false;
+    int64_t start = 0, end = 0;  // in the journal
+    int64_t fileLength = 0;      // after the hold
+    std::vector<Piece> pieces;
+};
+
 void CRecordJournal::SetResolvedPath(const std::string& recordFileNativePath)
 {
     m_path = recordFileNativePath + ".undo";
 }
 
-bool CRecordJournal::PendingAt(const std::string& journalNativePath)
+CRecordJournal::State CRecordJournal::StateAt(const std::string& journalNativePath)
 {
     platform::NativeFile journal;
     if (journal.OpenExistingResolved(journalNativePath, platform::NativeFile::Access::Read) != 0)
-        return false;
-    char head[kHeadSize];
-    long n = journal.ReadAt(head, sizeof head, 0);
-    return n > 0 && HeadValid(head, static_cast<size_t>(n));
+        return State::Done;
+    char slots[2 * kSlot];
+    const long n = journal.ReadAt(slots, sizeof slots, 0);
+    if (n <= 0)
+        return State::Done;
+    if (UndoHeadValid(slots, static_cast<size_t>(n)))
+        return State::Unfinished;
+    if (!HeadValid(slots, static_cast<size_t>(n)))
+        return State::Done;
+    const char* tail = slots + kSlot;
+    const bool tailValid = n >= static_cast<long>(2 * kSlot) && Get<uint64_t>(tail) == Get<uint64_t>(slots + 8) &&
+                           Get<uint64_t>(tail + 56) == Check(tail, 56);
+    if (!tailValid)
+        return State::Unsure;
+    if (Get<int32_t>(tail + 32) == kGoingIn)
+        return State::Unfinished;
+    // The tail may not have reached the disk: it tells nothing of what a
+    // power cut left.
+    const bool elsewhere = Get<uint64_t>(slots + 32) != platform::BootIdentity() || (Get<uint32_t>(slots + 4) & kMixed);
+    return elsewhere ? State::Unsure : State::Done;
 }
-
-bool CRecordJournal::Pending() const { return PendingAt(m_path); }
 
 // The journal is opened once a lock hold: by Recover's look for a dead
 // writer's changes, kept for this hold's own.
 int CRecordJournal::OpenForHold()
 {
-    if (m_file.IsOpen())
+    if (m_open)
         return 0;
+    m_headValid = false;
     int rc = m_file.OpenExistingResolved(m_path, platform::NativeFile::Access::ReadWrite);
-    if (rc != ENOENT)
-        return rc;
-    rc = m_file.CreateExclusiveResolved(m_path);
-    if (rc == EEXIST)
-        return m_file.OpenExistingResolved(m_path, platform::NativeFile::Access::ReadWrite);
+    if (rc == ENOENT) {
+        rc = m_file.CreateExclusiveResolved(m_path);
+        if (rc == EEXIST) {
+            rc = m_file.OpenExistingResolved(m_path, platform::NativeFile::Access::ReadWrite);
+        } else if (rc == 0) {
+            // Once in the life of a record file: its journal's name reaches
+            // the disk before the journal is ever relied on.
+            platform::SyncFolder(platform::FolderOf(m_path).empty() ? "." : platform::FolderOf(m_path));
+        }
+    }
     if (rc != 0)
         return rc;
-    // Once in the life of a record file: its journal's name reaches the disk
-    // before the journal is ever relied on.
-    platform::SyncFolder(platform::FolderOf(m_path).empty() ? "." : platform::FolderOf(m_path));
+    m_open = true;
+    m_length = std::max<int64_t>(m_file.Size(), 0);
     return 0;
 }
 
-void CRecordJournal::NoteLength(const platform::NativeFile& target)
+int CRecordJournal::LoadHeadAndTail(const char* bytes, size_t size, const platform::NativeFile& target)
 {
-    if (!Active() && m_notedSize < 0)
-        m_notedSize = target.Size();
+    m_headValid = false;
+    if (!HeadValid(bytes, size))
+        return kTailLost;
+    const platform::FileIdentity id = target.Identity();
+    if (Get<uint64_t>(bytes + 16) != id.device || Get<uint64_t>(bytes + 24) != id.inode)
+        return kTailLost;  // left for a file that has since been replaced: nothing of this one
+    m_flags = Get<uint32_t>(bytes + 4);
+    m_generation = Get<uint64_t>(bytes + 8);
+    m_device = id.device;
+    m_inode = id.inode;
+    m_boot = Get<uint64_t>(bytes + 32);
+    m_headValid = true;
+    m_serial = 0;
+    m_end = m_holdStart = kLogStart;
+    const char* tail = bytes + kSlot;
+    if (size < 2 * kSlot || Get<uint64_t>(tail) != m_generation || Get<uint64_t>(tail + 56) != Check(tail, 56))
+        return kTailLost;
+    const int state = Get<int32_t>(tail + 32);
+    const int64_t start = Get<int64_t>(tail + 16), end = Get<int64_t>(tail + 24);
+    if ((state != kGoingIn && state != kInFile) || start < kLogStart || end < start)
+        return kTailLost;
+    m_serial = Get<uint64_t>(tail + 8);
+    m_holdStart = start;
+    m_end = end;
+    return state;
 }
 
-int CRecordJournal::Begin(const platform::NativeFile& target)
+int CRecordJournal::WriteHeadAndTail(bool head, int state)
 {
-    if (Active())
+    char slots[2 * kSlot] = {};
+    std::memcpy(slots, kMagic, sizeof kMagic);
+    Put<uint32_t>(slots + 4, m_flags);
+    Put<uint64_t>(slots + 8, m_generation);
+    Put<uint64_t>(slots + 16, m_device);
+    Put<uint64_t>(slots + 24, m_inode);
+    Put<uint64_t>(slots + 32, m_boot);
+    Put<uint64_t>(slots + 56, Check(slots, 56));
+    char* tail = slots + kSlot;
+    Put<uint64_t>(tail, m_generation);
+    Put<uint64_t>(tail + 8, m_serial);
+    Put<int64_t>(tail + 16, m_holdStart);
+    Put<int64_t>(tail + 24, m_end);
+    Put<int32_t>(tail + 32, state);
+    Put<uint64_t>(tail + 56, Check(tail, 56));
+    errno = 0;
+    const size_t from = head ? 0 : kSlot;
+    const size_t n = sizeof slots - from;
+    return m_file.WriteAt(slots + from, n, static_cast<int64_t>(from)) == static_cast<long>(n) ? 0 : Errno();
+}
+
+// The holds from a place in the journal, as long as each is whole and the
+// next in serial.
+bool CRecordJournal::ReadHolds(std::vector<Hold>& holds, std::string& bytes, int64_t from, int64_t to,
+                               uint64_t firstSerial, int limit)
+{
+    const int64_t length = std::min(to, m_file.Size());
+    if (length < from)
+        return false;
+    bytes.resize(static_cast<size_t>(length - from));
+    const long n = m_file.ReadAt(bytes.data(), bytes.size(), from);
+    bytes.resize(n < 0 ? 0 : static_cast<size_t>(n));
+
+    size_t pos = 0;
+    std::vector<uint64_t> checks;
+    for (uint64_t serial = firstSerial; static_cast<int>(holds.size()) < limit; ++serial) {
+        Hold hold;
+        hold.serial = serial;
+        hold.start = from + static_cast<int64_t>(pos);
+        checks.clear();
+        size_t p = pos;
+        bool ended = false;
+        while (p + kEntryHead <= bytes.size()) {
+            const char* e = bytes.data() + p;
+            const uint32_t kind = Get<uint32_t>(e), size = Get<uint32_t>(e + 4);
+            const int64_t offset = Get<int64_t>(e + 8);
+            if (Get<uint64_t>(e + 16) != serial || offset < 0 || Get<uint64_t>(e + 32) != HeadCheck(m_generation, e))
+                break;
+            if (kind == kBytesEntry) {
+                if (size > bytes.size() - p - kEntryHead)
+                    break;
+                const char* data = e + kEntryHead;
+                const bool valid = Get<uint64_t>(e + 24) == BytesCheck(m_generation, offset, data, size);
+                hold.pieces.push_back({from + static_cast<int64_t>(p + kEntryHead), offset, data, size, valid});
+                checks.push_back(Get<uint64_t>(e + 32));
+                p += kEntryHead + size;
+            } else {
+                const auto* list = reinterpret_cast<const char*>(checks.data());
+                ended = (kind == kEndEntry || kind == kEndUnflushedEntry) && size == 0 &&
+                        Get<uint64_t>(e + 24) == BytesCheck(m_generation, offset, list, checks.size() * 8);
+                hold.durable = kind == kEndEntry;
+                hold.fileLength = offset;
+                p += kEntryHead;
+                break;
+            }
+        }
+        if (!ended)
+            break;
+        hold.end = from + static_cast<int64_t>(p);
+        holds.push_back(std::move(hold));
+        pos = p;
+    }
+    return true;
+}
+
+// Puts the holds' changes into the file, in their order; compare: only
+// where the file differs (a file that holds them all is not written at all).
+// The number of changes made, or a negative system error.
+int CRecordJournal::Replay(platform::NativeFile& target, const std::vector<Hold>& holds, bool compare)
+{
+    int64_t length = target.Size();
+    if (length < 0)
+        return -Errno();
+    CHeldChanges all;
+    all.Begin(length);
+    // Bytes that fail their check were zeroed once a later hold covered
+    // them, or never reached the disk with a hold that was not flushed.
+    for (const Hold& hold : holds) {
+        for (const Hold::Piece& piece : hold.pieces)
+            if (piece.valid)
+                all.Write(piece.offset, piece.data, piece.length);
+        all.Cut(hold.fileLength);
+    }
+    int changes = 0;
+    std::string now;
+    for (const auto& [offset, bytes] : all.Extents()) {
+        if (compare) {
+            now.resize(bytes.size());
+            const long n = target.ReadAt(now.data(), now.size(), offset);
+            if (n == static_cast<long>(now.size()) && now == bytes)
+                continue;
+        }
+        errno = 0;
+        if (target.WriteAt(bytes.data(), bytes.size(), offset) != static_cast<long>(bytes.size()))
+            return -Errno();
+        ++changes;
+    }
+    if (!holds.empty() && target.Size() != all.Length()) {
+        if (int rc = target.Truncate(all.Length()); rc != 0)
+            return -rc;
+        ++changes;
+    }
+    return changes;
+}
+
+// The holds tell where the journal ends when the tail does not.
+int CRecordJournal::FindEnd()
+{
+    std::vector<Hold> holds;
+    std::string bytes;
+    ReadHolds(holds, bytes, kLogStart, INT64_MAX, 1, INT_MAX);
+    m_serial = holds.empty() ? 0 : holds.back().serial;
+    m_holdStart = holds.empty() ? kLogStart : holds.back().start;
+    m_end = holds.empty() ? kLogStart : holds.back().end;
+    return holds.empty() ? kInFile : kGoingIn;  // the last one may never have gone into the file
+}
+
+int CRecordJournal::Recover(platform::NativeFile& target, bool thorough)
+{
+    m_undid = false;
+    if (m_open)
+        return 0;  // this very hold's own journal
+    // Opened here for the whole hold: a hold that writes needs no second
+    // open. A file that has none yet gets it when it first needs it.
+    if (m_file.OpenExistingResolved(m_path, platform::NativeFile::Access::ReadWrite) != 0) {
+        m_headValid = false;
         return 0;
-    int64_t size = m_notedSize >= 0 ? m_notedSize : target.Size();
-    if (size < 0)
-        return Errno();
+    }
+    m_open = true;
+    m_length = std::max<int64_t>(m_file.Size(), 0);
+    char slots[2 * kSlot];
+    const long n = std::max(m_file.ReadAt(slots, sizeof slots, 0), 0L);
+    if (UndoHeadValid(slots, static_cast<size_t>(n))) {
+        m_headValid = false;
+        m_undid = true;
+        return RecoverEarlierBuild(target, slots, static_cast<size_t>(n));
+    }
+    int state = LoadHeadAndTail(slots, static_cast<size_t>(n), target);
+    if (!m_headValid)
+        return 0;  // done long ago, never begun, or another file's
+    const bool elsewhere = m_boot != platform::BootIdentity() || (m_flags & kMixed);
+    if (thorough && (elsewhere || state != kInFile)) {
+        std::vector<Hold> holds;
+        std::string bytes;
+        ReadHolds(holds, bytes, kLogStart, INT64_MAX, 1, INT_MAX);
+        const int changes = Replay(target, holds, true);
+        if (changes < 0)
+            return changes;
+        m_serial = holds.empty() ? 0 : holds.back().serial;
+        m_holdStart = holds.empty() ? kLogStart : holds.back().start;
+        m_end = holds.empty() ? kLogStart : holds.back().end;
+        // The file holds every change now. Once it is on the disk, the
+        // journal begins again as this computer's, and the next open need
+        // not compare. Holds of several computers would soon be so again.
+        if (changes > 0 || (elsewhere && !(m_flags & kMixed))) {
+            if (int rc = target.Sync(); rc != 0)
+                return -rc;
+            if (int rc = Restart(target); rc != 0)
+                return -rc;
+        } else {
+            if (state != kInFile)
+                WriteHeadAndTail(false, kInFile);
+            Sweep();
+        }
+        return changes;
+    }
+    if (state == kTailLost)
+        state = FindEnd();
+    if (state != kGoingIn)
+        return 0;
+    // The last writer died putting its hold into the file: it is put in again.
+    std::vector<Hold> holds;
+    std::string bytes;
+    ReadHolds(holds, bytes, m_holdStart, m_end, m_serial, 1);
+    int changes = 0;
+    if (holds.empty()) {
+        // Never whole in the journal, so none of it went into the file.
+        m_end = m_holdStart;
+        m_serial = m_serial > 0 ? m_serial - 1 : 0;
+    } else {
+        changes = Replay(target, holds, false);
+        if (changes < 0)
+            return changes;
+    }
+    WriteHeadAndTail(false, kInFile);
+    Sweep();  // what the dead writer's hold covers is forgotten, as it would have done
+    return changes;
+}
+
+int CRecordJournal::Record(const platform::NativeFile& target, const CHeldChanges& changes, bool durable)
+{
     if (int rc = OpenForHold(); rc != 0)
         return rc;
-    m_active = true;
-    m_unflushed = true;
-    m_flushed = false;
-    m_nonce = NewNonce();
-    platform::FileIdentity id = target.Identity();
-    std::memset(m_head, 0, sizeof m_head);
-    std::memcpy(m_head, kMagic, sizeof kMagic);
-    Put<uint64_t>(m_head + 8, m_nonce);
-    Put<uint64_t>(m_head + 16, id.device);
-    Put<uint64_t>(m_head + 24, id.inode);
-    Put<int64_t>(m_head + 32, size);
-    Put<uint64_t>(m_head + 40, Check(m_head, 40));
-    // The head goes out with the first entry, in one write.
-    m_headWritten = false;
-    m_end = kHeadSize;
-    m_originalSize = size;
-    return 0;
-}
-
-int CRecordJournal::Save(const platform::NativeFile& target, int64_t offset, size_t length, const char* current)
-{
-    m_lastSaved.clear();
-    int rc = Begin(target);
-    if (rc != 0)
-        return rc;
-    int64_t end = offset + static_cast<int64_t>(length);
-    if (end > m_originalSize)
-        end = m_originalSize;
-    const size_t n = offset >= 0 && end > offset ? static_cast<size_t>(end - offset) : 0;
-    const size_t head = m_headWritten ? 0 : kHeadSize;
-    const size_t entrySize = n > 0 ? kEntryHeadSize + n : 0;
-    if (head + entrySize == 0)
-        return 0;
-
-    std::vector<char> bytes(head + entrySize);
-    std::memcpy(bytes.data(), m_head, head);
-    if (n > 0) {
-        char* entry = bytes.data() + head;
-        errno = 0;
-        if (current != nullptr)
-            std::memcpy(entry + kEntryHeadSize, current, n);
-        else if (target.ReadAt(entry + kEntryHeadSize, n, offset) != static_cast<long>(n))
-            return Errno();
-        Put<int64_t>(entry, offset);
-        Put<uint32_t>(entry + 8, static_cast<uint32_t>(n));
-        Put<uint64_t>(entry + 16, EntryCheck(false, m_nonce, entry, entry + kEntryHeadSize, n));
+    const uint64_t boot = platform::BootIdentity();
+    bool head = false;
+    if (!m_headValid) {
+        // A journal begun: none yet, or none that counts for this file.
+        const platform::FileIdentity id = target.Identity();
+        m_generation = NewNumber();
+        m_flags = 0;
+        m_boot = boot;
+        m_device = id.device;
+        m_inode = id.inode;
+        m_serial = 0;
+        m_end = m_holdStart = kLogStart;
+        head = true;
+    } else if (m_boot != boot && !(m_flags & kMixed)) {
+        m_flags |= kMixed;
+        head = true;
     }
-    const int64_t at = m_end - static_cast<int64_t>(head);
+
+    // Entries of the hold's changes, then its end, whose bytes' check is
+    // that of their heads' checks.
+    const uint64_t serial = m_serial + 1;
+    std::string bytes;
+    std::vector<uint64_t> checks;
+    m_recorded.clear();
+    auto entry = [&](uint32_t kind, int64_t offset, const char* data, size_t length, bool stored) {
+        char e[kEntryHead];
+        Put<uint32_t>(e, kind);
+        Put<uint32_t>(e + 4, static_cast<uint32_t>(stored ? length : 0));
+        Put<int64_t>(e + 8, offset);
+        Put<uint64_t>(e + 16, serial);
+        Put<uint64_t>(e + 24, BytesCheck(m_generation, offset, data, length));
+        const uint64_t check = HeadCheck(m_generation, e);
+        Put<uint64_t>(e + 32, check);
+        bytes.append(e, kEntryHead);
+        if (stored) {
+            m_recorded.push_back({m_end + static_cast<int64_t>(bytes.size()), offset, static_cast<uint32_t>(length)});
+            bytes.append(data, length);
+        }
+        return check;
+    };
+    size_t total = kEntryHead;
+    for (const auto& [offset, piece] : changes.Extents())
+        total += kEntryHead + piece.size();
+    bytes.reserve(total);
+    for (const auto& [offset, piece] : changes.Extents())
+        checks.push_back(entry(kBytesEntry, offset, piece.data(), piece.size(), true));
+    entry(durable ? kEndEntry : kEndUnflushedEntry, changes.Length(), reinterpret_cast<const char*>(checks.data()),
+          checks.size() * 8, false);
+
+    const int64_t end = m_end + static_cast<int64_t>(bytes.size());
+    if (end > m_length) {
+        // The journal grows ahead of its holds, so that most flushes find
+        // it long enough and write no length.
+        const int64_t grown = std::max(end, std::min(2 * m_length, end + (4 << 20)));
+        const int64_t length = (std::max(grown, kGrowStep) + kGrowStep - 1) / kGrowStep * kGrowStep;
+        if (int rc = Zero(m_file, std::max(m_length, end), length); rc != 0)
+            return rc;
+        m_length = length;
+    }
+    if (head)
+        if (int rc = WriteHeadAndTail(true, kInFile); rc != 0)
+            return rc;
+    // The entries this hold covers are found among those before it.
+    if (m_indexGeneration != m_generation || m_indexSerial != m_serial || m_indexEnd != m_end)
+        Sweep();
     errno = 0;
-    const bool written = m_file.WriteAt(bytes.data(), bytes.size(), at) == static_cast<long>(bytes.size());
-    // Even a write that failed may have put a head on the disk: the end of
-    // the hold zeroes it.
-    m_headWritten = true;
-    if (!written)
+    if (m_file.WriteAt(bytes.data(), bytes.size(), m_end) != static_cast<long>(bytes.size()))
         return Errno();
-    m_end += static_cast<int64_t>(entrySize);
-    m_unflushed = true;
-    if (n > 0)
-        m_lastSaved.assign(bytes.end() - static_cast<long>(n), bytes.end());
-    return 0;
+    if (durable)
+        if (int rc = m_file.Sync(); rc != 0)
+            return rc;
+    m_durable = durable;
+    m_holdStart = m_end;
+    m_end = end;
+    m_serial = serial;
+    return WriteHeadAndTail(false, kGoingIn);
 }
 
-int CRecordJournal::MakeDurable()
+void CRecordJournal::Applied()
 {
-    if (!Active() || !m_unflushed)
+    if (!m_open)
+        return;
+    WriteHeadAndTail(false, kInFile);
+    if (m_durable)
+        Forget(m_recorded);
+    m_index.insert(m_index.end(), m_recorded.begin(), m_recorded.end());
+    m_indexSerial = m_serial;
+    m_indexEnd = m_end;
+}
+
+// Zeroes the bytes of earlier entries that these newer ones, on the disk,
+// wholly cover: the old contents of a record are gone once its new ones are
+// safe.
+void CRecordJournal::Forget(const std::vector<Entry>& newer)
+{
+    auto covered = [&](const Entry& old) {
+        for (const Entry& e : newer)
+            if (e.offset <= old.offset && old.offset + old.length <= e.offset + e.length)
+                return true;
+        return false;
+    };
+    std::erase_if(m_index, [&](const Entry& old) {
+        return covered(old) && Zero(m_file, old.at, old.at + old.length) == 0;
+    });
+}
+
+// The index of the generation's entries brought up to the journal's end,
+// when another program wrote since this one looked, or after a recovery:
+// from where it ended, within the same generation, else from the start.
+// What a flushed hold covers is forgotten on the way.
+void CRecordJournal::Sweep()
+{
+    const bool onward = m_indexGeneration == m_generation && m_indexEnd >= kLogStart && m_indexEnd <= m_end;
+    const int64_t from = onward ? m_indexEnd : kLogStart;
+    const uint64_t first = onward ? m_indexSerial + 1 : 1;
+    if (!onward)
+        m_index.clear();
+    std::vector<Hold> holds;
+    std::string bytes;
+    ReadHolds(holds, bytes, from, m_end, first, INT_MAX);
+    std::vector<Entry> entries;
+    for (const Hold& hold : holds) {
+        entries.clear();
+        for (const Hold::Piece& piece : hold.pieces)
+            if (piece.valid)
+                entries.push_back({piece.at, piece.offset, piece.length});
+        if (hold.durable)
+            Forget(entries);
+        m_index.insert(m_index.end(), entries.begin(), entries.end());
+    }
+    m_indexGeneration = m_generation;
+    m_indexSerial = holds.empty() ? first - 1 : holds.back().serial;
+    m_indexEnd = holds.empty() ? from : holds.back().end;
+}
+
+int CRecordJournal::Revoke()
+{
+    if (!m_open)
         return 0;
-    if (int rc = m_file.Sync(); rc != 0)
+    // Without its end entry the hold never counts.
+    if (int rc = Zero(m_file, m_end - static_cast<int64_t>(kEntryHead), m_end); rc != 0)
         return rc;
-    m_unflushed = false;
-    m_flushed = true;
-    return 0;
+    m_end = m_holdStart;
+    m_serial = m_serial > 0 ? m_serial - 1 : 0;
+    if (int rc = WriteHeadAndTail(false, kInFile); rc != 0)
+        return rc;
+    return m_file.Sync();
 }
 
-int CRecordJournal::Commit()
+int CRecordJournal::Restart(const platform::NativeFile& target)
 {
-    if (!Active())
-        return 0;
-    int rc = m_headWritten ? EndJournal(m_file, m_end) : 0;
-    EndHold();
-    return rc;
+    if (int rc = OpenForHold(); rc != 0)
+        return rc;
+    const platform::FileIdentity id = target.Identity();
+    const int64_t oldEnd = m_headValid ? m_end : m_length;
+    m_generation = NewNumber();
+    m_flags = 0;
+    m_boot = platform::BootIdentity();
+    m_device = id.device;
+    m_inode = id.inode;
+    m_serial = 0;
+    m_end = m_holdStart = kLogStart;
+    if (int rc = WriteHeadAndTail(true, kInFile); rc != 0) {
+        m_headValid = false;
+        return rc;
+    }
+    if (int rc = m_file.Sync(); rc != 0) {
+        m_headValid = false;
+        return rc;
+    }
+    m_headValid = true;
+    // The old holds count no more: nothing of them stays.
+    Zero(m_file, kLogStart, std::max(oldEnd, kLogStart));
+    m_index.clear();
+    m_indexGeneration = m_generation;
+    m_indexSerial = 0;
+    m_indexEnd = kLogStart;
+    return 0;
 }
 
 void CRecordJournal::EndHold()
 {
-    m_notedSize = -1;
-    m_active = false;
     m_file.Close();
-    m_lastSaved.clear();
+    m_open = false;
 }
 
-int CRecordJournal::Recover(platform::NativeFile& target)
+// An earlier build's writer died in the middle of a write: its journal holds
+// the old bytes of what it changed, and they go back, newest first, so that
+// bytes changed twice end as they were before it began.
+int CRecordJournal::RecoverEarlierBuild(platform::NativeFile& target, const char* head, size_t headSize)
 {
-    if (Active())
-        return 0;  // this very hold's own journal
-    // Opened here for the whole hold: a journal this hold begins needs no
-    // second open. A file that has none yet gets it when it first needs it.
-    if (m_file.OpenExistingResolved(m_path, platform::NativeFile::Access::ReadWrite) != 0)
-        return 0;
-    platform::NativeFile& journal = m_file;
-    char head[kHeadSize];
-    long headRead = journal.ReadAt(head, sizeof head, 0);
-    if (headRead <= 0 || !HeadValid(head, static_cast<size_t>(headRead)))
-        return 0;  // done, or cut short before its first change
-
+    (void)headSize;
+    const int64_t journalLength = m_file.Size();
     platform::FileIdentity id = target.Identity();
     if (Get<uint64_t>(head + 16) != id.device || Get<uint64_t>(head + 24) != id.inode) {
-        // Left for a file that has since been replaced: nothing of this one.
-        EndJournal(journal, journal.Size());
+        Zero(m_file, 0, std::max<int64_t>(journalLength, 4));
         return 0;
     }
-    uint64_t nonce = Get<uint64_t>(head + 8);
-    const bool byBytes = std::memcmp(head, kByteCheckMagic, sizeof kByteCheckMagic) == 0;
-    int64_t originalSize = Get<int64_t>(head + 32);
+    const uint64_t nonce = Get<uint64_t>(head + 8);
+    const bool byBytes = std::memcmp(head, kUndoByteCheckMagic, 4) == 0;
+    const int64_t originalSize = Get<int64_t>(head + 32);
 
     std::string bytes;
-    int64_t size = journal.Size();
-    if (size < 0)
+    if (journalLength < 0)
         return -Errno();
-    bytes.resize(static_cast<size_t>(size));
-    long n = journal.ReadAt(bytes.data(), bytes.size(), 0);
+    bytes.resize(static_cast<size_t>(journalLength));
+    const long n = m_file.ReadAt(bytes.data(), bytes.size(), 0);
     bytes.resize(n < 0 ? 0 : static_cast<size_t>(n));
 
-    std::vector<Entry> entries;
-    size_t pos = kHeadSize;
-    while (pos + kEntryHeadSize <= bytes.size()) {
+    struct Saved {
+        int64_t offset;
+        const char* data;
+        uint32_t length;
+    };
+    std::vector<Saved> entries;
+    for (size_t pos = kUndoHeadSize; pos + kUndoEntryHeadSize <= bytes.size();) {
         const char* e = bytes.data() + pos;
-        int64_t offset = Get<int64_t>(e);
-        uint32_t length = Get<uint32_t>(e + 8);
-        if (length > bytes.size() - pos - kEntryHeadSize || offset < 0)
+        const int64_t offset = Get<int64_t>(e);
+        const uint32_t length = Get<uint32_t>(e + 8);
+        if (length > bytes.size() - pos - kUndoEntryHeadSize || offset < 0)
             break;
-        if (Get<uint64_t>(e + 16) != EntryCheck(byBytes, nonce, e, e + kEntryHeadSize, length))
-            break;  // the entry being made when its writer died, or one of an earlier hold
-        entries.push_back({offset, e + kEntryHeadSize, length});
-        pos += kEntryHeadSize + length;
+        uint64_t check = Check(e, 12, Check(&nonce, sizeof nonce));
+        check = byBytes ? Check(e + kUndoEntryHeadSize, length, check) : WordCheck(e + kUndoEntryHeadSize, length, check);
+        if (Get<uint64_t>(e + 16) != check)
+            break;  // the entry being made when its writer died
+        entries.push_back({offset, e + kUndoEntryHeadSize, length});
+        pos += kUndoEntryHeadSize + length;
     }
 
-    int64_t fileSize = target.Size();
+    const int64_t fileSize = target.Size();
     if (fileSize < 0)
         return -Errno();
     int changes = 0;
-    // Newest first, so that bytes changed twice end as they were at the start.
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
         if (it->offset + static_cast<int64_t>(it->length) > fileSize)
             continue;  // cut away since by the same writer
@@ -343,7 +697,7 @@ int CRecordJournal::Recover(platform::NativeFile& target)
     }
     if (int rc = target.Sync(); rc != 0)
         return -rc;
-    if (int rc = EndJournal(journal, static_cast<int64_t>(bytes.size())); rc != 0)
+    if (int rc = Zero(m_file, 0, static_cast<int64_t>(bytes.size())); rc != 0)
         return -rc;
     return changes;
 }

@@ -1,31 +1,60 @@
 #pragma once
-// The undo journal of one record file.
+// The journal of one record file, the side file "<file>.undo" (the name it
+// has had since it held the old bytes of a change: programs of earlier builds
+// still find it there, and this one still undoes what they left).
 //
-// A record is overwritten in place, and a program can die half-way through
-// (killed, crashed). So before a writer changes bytes of the file, it saves
-// them as they are into a side file "<file>.undo", together with the file's
-// length before the first change. When the writer has flushed its changes and
-// releases the lock, it marks the journal done. A journal still pending when
-// the lock is next taken (or the file next opened) was left by a writer that
-// died in the middle: its saved bytes put the file back as it was before that
-// writer began, so every record holds either its old or its new contents,
-// never half of each.
+// A writer keeps its changes in memory under the lock (CHeldChanges). When
+// the hold ends they go here, as the new bytes with their checks, and the
+// journal is flushed: that one flush makes the write durable. Only then do
+// the changes go into the file itself, without a flush of their own; the
+// system writes them back when it will. A power cut may lose any of them,
+// or tear a record that spans sectors: the journal still holds them, and the
+// next program that opens the file to write puts back what is missing
+// (Recover, thorough). A writer killed half-way through putting its changes
+// into the file is finished by the next holder of the lock, or the next
+// program that opens the file.
 //
-// Once the file's changes are on the disk the journal is zeroed over what
-// the hold wrote into it, and that is not flushed itself: a power cut that
-// loses it makes the next holder put the old contents back, which leaves
-// every record whole (old or new) at the cost of one flush less per write. A
-// range control asks its units again for a shot it no longer finds. Zeroed,
-// the journal keeps no old record behind the change: the old FTP password of
-// the user settings, say.
+// Which programs must look: a power cut stops the computer and every program
+// on it. When every hold in the journal was written during this very start
+// of this computer (the head tells), the system still holds every change
+// that went into the file, and nothing can be missing. Otherwise (a start
+// since, or holds written by another computer on a shared folder) the file
+// is compared with the journal, which costs reads only, and repaired where
+// it differs.
 //
-// The side file stays once made and is only overwritten, in place: making
-// and removing a file for every write, or cutting it short, would cost the
-// disk more than the write itself.
+// The journal grows hold after hold and stays in place once written, so a
+// flush of it writes no sizes. Past a size (s_restartBytes) the file itself
+// is flushed and the journal starts again from its beginning under a new
+// generation number, whose head reaches the disk before any new hold is
+// written: a power cut never meets old holds half overwritten by new ones.
 //
-// Each lock hold starts the journal afresh with a number of its own that
-// every entry carries, so entries of an earlier hold are never taken for
-// this one's. The journal is touched only by the holder of the file's lock.
+// Layout, little-endian:
+//   head (64 bytes at 0): "BVJ4"; flags (4; bit 0: holds of more than one
+//     start of a computer); the generation's number (8); device (8) and
+//     inode (8) of the record file; the start of the computer that began
+//     the generation (8); 16 zero bytes; check (8) of the 56 before;
+//   tail (64 bytes at 64): the generation's number; the last hold's serial;
+//     where that hold starts and ends in the journal; its state (1 going into
+//     the file, 2 in it); zeros; check of the 56 before. It tells where the
+//     next hold goes and whether the last one was finished, and is never
+//     relied on after a power cut (the holds are read instead);
+//   holds from 512, one after the other, serials 1, 2, ... of the
+//     generation: entries of a 40-byte head (kind: 1 bytes of the file, 3
+//     end of a hold that was flushed, 4 end of one left to the system;
+//     length of the bytes; offset in the file, for the end the file's length
+//     after the hold; the hold's serial; check of the bytes; check of the
+//     generation's number and the 32 bytes before) and their bytes. A hold
+//     counts only with its end entry, whose bytes' check is that of the
+//     checks of its other entries' heads.
+//
+// Nothing of an old record stays behind its change (the old FTP password of
+// the user settings, say): once a hold is on the disk, the bytes of earlier
+// entries it wholly covers are zeroed. Their heads stay, so the holds still
+// count; a replay passes over bytes that fail their check, which only
+// zeroed (or never flushed) bytes do. A journal begun again is zeroed over
+// the old holds.
+// The journal is touched only by the holder of the file's lock.
+#include "foundation/files/HeldChanges.h"
 #include "platform/files/NativeFile.h"
 
 #include <cstdint>
@@ -41,65 +70,84 @@ public:
     void SetResolvedPath(const std::string& recordFileNativePath);
     const std::string& Path() const { return m_path; }
 
-    // True while this object has changes under way (between Begin and
-    // Commit or EndHold).
-    bool Active() const { return m_active; }
-    // True when the journal on disk holds changes that were never finished.
-    bool Pending() const;
-    static bool PendingAt(const std::string& journalNativePath);
+    enum class State {
+        Done,        // nothing the file may lack
+        Unfinished,  // a writer died putting its changes into the file
+        Unsure,      // a power cut or another computer: compare before writing
+    };
+    static State StateAt(const std::string& journalNativePath);
+    State Look() const { return StateAt(m_path); }
+    // True when the file may lack changes the journal holds.
+    static bool PendingAt(const std::string& journalNativePath) { return StateAt(journalNativePath) != State::Done; }
+    bool Pending() const { return Look() != State::Done; }
 
-    // Starts the journal of one lock hold: the file's identity and length.
-    // 0, or the system error.
-    int Begin(const platform::NativeFile& target);
-    // Notes the file's length before a change that needs no saving (an
-    // append) made before the hold's journal began: a journal that a later
-    // change of the same hold begins starts from that length, so that
-    // undoing it takes the append away as well.
-    void NoteLength(const platform::NativeFile& target);
-    // Saves the bytes [offset, offset + length) as they are now, starting the
-    // journal when needed. Bytes beyond the length at the start need no
-    // saving: undoing cuts the file back to that length. A caller that read
-    // those very bytes under its lock hands them over (current), and they are
-    // not read again. 0 or the system error.
-    int Save(const platform::NativeFile& target, int64_t offset, size_t length, const char* current = nullptr);
-    // The last bytes Save read, for putting them back after a failed write.
-    const std::vector<char>& LastSaved() const { return m_lastSaved; }
-    // Puts what Save wrote on the disk, for a change that a power cut could
-    // tear: one the disk writes as several sectors. 0, or the system error.
-    int MakeDurable();
-    // True when this hold's journal was put on the disk: its changes must
-    // reach the disk before the journal is done.
-    bool Durable() const { return m_active && m_flushed; }
+    // True from Recover or Record to EndHold.
+    bool InHold() const { return m_open; }
+    // True when the last Recover undid a write of an earlier build.
+    bool UndidEarlierBuild() const { return m_undid; }
 
-    // The changes have reached the disk: the journal is zeroed, which marks
-    // it done.
-    int Commit();
-    // The lock hold ends without Commit: the journal is closed, and changes
-    // under way stay pending, so that the next holder of the lock undoes
-    // those that may not have reached the disk.
+    // At the start of a lock hold, on a handle that may write: opens the
+    // journal for the hold and finishes a dead writer's changes; thorough
+    // (at open), also puts back what a power cut may have lost. The number of
+    // changes made to the file, or a negative system error.
+    int Recover(platform::NativeFile& target, bool thorough);
+
+    // Writes the hold's changes into the journal, flushed when durable. 0,
+    // or the system error (nothing is recorded then).
+    int Record(const platform::NativeFile& target, const CHeldChanges& changes, bool durable);
+    // The recorded changes are in the file.
+    void Applied();
+    // The file could not take them: the journal forgets them, on the disk.
+    int Revoke();
+    // Long enough for the file to be flushed and the journal begun again.
+    bool Full() const { return m_open && m_end - kLogStart > s_restartBytes; }
+    // The file was flushed: the journal starts again, its head on the disk.
+    int Restart(const platform::NativeFile& target);
+    // The hold ends: the journal is closed.
     void EndHold();
-    void Abandon() { EndHold(); }
 
-    // Undoes the changes of a writer that died. Call with the lock held on a
-    // handle that may write, and EndHold when the lock goes. Returns the number of changes undone (0 when
-    // nothing was pending, or the journal belongs to a file since replaced,
-    // or never got further than its start), or a negative system error; the
-    // journal is zeroed once the file is back as it was.
-    int Recover(platform::NativeFile& target);
+    // The journal's length at which it starts again; tests make it short.
+    static int64_t s_restartBytes;
+    static constexpr int64_t kLogStart = 512;
 
 private:
+    struct Hold;
+    // An entry's bytes: where in the journal, and where in the file.
+    struct Entry {
+        int64_t at;
+        int64_t offset;
+        uint32_t length;
+    };
     int OpenForHold();
+    void Forget(const std::vector<Entry>& newer);
+    void Sweep();
+    int LoadHeadAndTail(const char* bytes, size_t size, const platform::NativeFile& target);
+    bool ReadHolds(std::vector<Hold>& holds, std::string& bytes, int64_t from, int64_t to, uint64_t firstSerial,
+                   int limit);
+    int Replay(platform::NativeFile& target, const std::vector<Hold>& holds, bool compare);
+    int RecoverEarlierBuild(platform::NativeFile& target, const char* head, size_t headSize);
+    int WriteHeadAndTail(bool head, int state);
+    int FindEnd();
 
     std::string m_path;
-    platform::NativeFile m_file;  // open from Recover or Begin to the end of the hold
-    bool m_active = false;
-    char m_head[48] = {};
-    bool m_headWritten = false;
-    int64_t m_end = 0;
-    int64_t m_originalSize = 0;
-    int64_t m_notedSize = -1;  // NoteLength's, until the journal begins or the hold ends
-    uint64_t m_nonce = 0;
-    bool m_unflushed = false; // written since the last flush
-    bool m_flushed = false;   // flushed in this hold
-    std::vector<char> m_lastSaved;
+    platform::NativeFile m_file;  // open from Recover or Record to the end of the hold
+    bool m_open = false;          // m_file opened for this hold
+    bool m_headValid = false;     // a head of this file's generation
+    uint32_t m_flags = 0;
+    uint64_t m_generation = 0;
+    uint64_t m_boot = 0;
+    uint64_t m_device = 0, m_inode = 0;
+    uint64_t m_serial = 0;        // the last hold's
+    int64_t m_end = kLogStart;    // where the next hold goes
+    int64_t m_holdStart = 0;      // of the hold Record wrote
+    int64_t m_length = 0;         // the journal file's
+    bool m_undid = false;
+    bool m_durable = false;       // the hold Record wrote was flushed
+    std::vector<Entry> m_recorded;  // its entries
+    // The entries of this generation whose bytes still count, up to the end
+    // of the hold with this serial.
+    std::vector<Entry> m_index;
+    uint64_t m_indexGeneration = 0;
+    uint64_t m_indexSerial = 0;
+    int64_t m_indexEnd = -1;
 };

@@ -86,6 +86,21 @@ int SetArchiveFlag(const std::string& systemPath, bool on)
     return 0;
 }
 
+int SetArchiveFlagBeforeRename(const NativeFile& version, const std::string& systemPath)
+{
+    if (UseAttribute()) {
+        if (::fsetxattr(version.Descriptor(), kAttribute, "1", 1, 0) == 0)
+            return 0;
+        if (!NoAttributes(errno))
+            return errno;
+    }
+    int fd = ::open(MarkerOf(NativePath(systemPath)).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return errno;
+    ::close(fd);
+    return 0;
+}
+
 bool HasArchiveFlag(const std::string& systemPath) { return HasArchiveFlagResolved(NativePath(systemPath)); }
 
 bool HasArchiveFlagResolved(const std::string& native)

@@ -17,6 +17,11 @@ namespace platform {
 // Sets or clears the mark of a file (a system path); 0, or the system error
 // (ENOENT when the file is missing).
 int SetArchiveFlag(const std::string& systemPath, bool on);
+// Sets the mark of a new version of a file before it takes the file's name
+// (systemPath): the attribute on the open file, or the marker file beside
+// the name. The version then appears with its mark, in the one change of the
+// folder that its renaming is. 0, or the system error.
+int SetArchiveFlagBeforeRename(const NativeFile& version, const std::string& systemPath);
 // Whether the file carries the mark; false when it is missing.
 bool HasArchiveFlag(const std::string& systemPath);
 // Clears the mark and tells whether it was set, in one step: of two programs

@@ -1,4 +1,5 @@
 #include "platform/files/FileSystem.h"
+#include "platform/files/ArchiveFlag.h"
 
 #include "platform/system/Codepage.h"
 #include "platform/files/NativeFile.h"
@@ -163,7 +164,7 @@ int SyncFolder(const std::string& systemPath)
     return rc;
 }
 
-int WriteFileAtomically(const std::string& systemPath, std::string_view bytes)
+int WriteFileAtomically(const std::string& systemPath, std::string_view bytes, bool marked)
 {
     std::string folder = FolderOf(systemPath);
     if (folder.empty())
@@ -172,6 +173,8 @@ int WriteFileAtomically(const std::string& systemPath, std::string_view bytes)
     if (!temp.IsOpen())
         return temp.Error();
     int rc = WriteAllAndSync(temp.File(), bytes);
+    if (rc == 0 && marked)
+        rc = SetArchiveFlagBeforeRename(temp.File(), systemPath);
     if (rc == 0)
         rc = temp.TakeName(systemPath);
     if (rc != 0)

@@ -44,7 +44,9 @@ long FileReplacements();
 // the target, so a crash or a full disk never leaves half a file. 0 or the
 // system error; on failure the target is as it was. The new file is a
 // TempFile (TempFile.h): held while written, swept when its writer died.
-int WriteFileAtomically(const std::string& systemPath, std::string_view bytes);
+// marked: the new file carries the archive mark (ArchiveFlag.h) from the
+// moment it has the name.
+int WriteFileAtomically(const std::string& systemPath, std::string_view bytes, bool marked = false);
 // Reads a whole file; false when it cannot be read.
 bool ReadWholeFile(const std::string& systemPath, std::string& bytes);
 // Reads a whole file that holds at most maxBytes, its size taken from the

@@ -141,6 +141,11 @@ long NativeFile::WriteAt(const void* buffer, size_t length, int64_t offset)
         }
         done += static_cast<size_t>(n);
     }
+    if (s_changeHook && done > 0) {
+        const int saved = errno;
+        s_changeHook(*this, offset, static_cast<int64_t>(done), false);
+        errno = saved;
+    }
     return static_cast<long>(done);
 }
 
@@ -158,10 +163,15 @@ int64_t NativeFile::Size() const
 
 int NativeFile::Truncate(int64_t length)
 {
-    return ::ftruncate(m_fd, length) == 0 ? 0 : errno;
+    if (::ftruncate(m_fd, length) != 0)
+        return errno;
+    if (s_changeHook)
+        s_changeHook(*this, length, 0, true);
+    return 0;
 }
 
 void (*NativeFile::s_syncHook)(const NativeFile& file) = nullptr;
+void (*NativeFile::s_changeHook)(const NativeFile& file, int64_t offset, int64_t length, bool cut) = nullptr;
 
 int NativeFile::Sync()
 {

@@ -72,6 +72,10 @@ public:
     // Power-cut tests see what each flush made durable: called after every
     // successful Sync and SyncFileSystem. Null in the programs.
     static void (*s_syncHook)(const NativeFile& file);
+    // And every change before a flush makes it durable: called after each
+    // write that moved bytes (offset, bytes moved) and each cut (the new
+    // length, cut set). Null in the programs.
+    static void (*s_changeHook)(const NativeFile& file, int64_t offset, int64_t length, bool cut);
 
     // Exclusive lock of [offset, offset+length) without waiting. 0, or EAGAIN
     // when another open file holds it, or another system error.

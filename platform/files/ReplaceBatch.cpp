@@ -63,10 +63,12 @@ int ReplaceBatch::Stage(const std::string& systemPath, std::string_view bytes, c
 // what the version was made from, or it is left to whoever changed it.
 int ReplaceBatch::Replace(Staged& s)
 {
+    // The mark goes on before the name, so that the file appears with it.
     if (!s.source.present) {
+        if (s.mark == Mark::Set)
+            if (int rc = SetArchiveFlagBeforeRename(s.temp->File(), s.target); rc != 0)
+                return rc;
         const int rc = s.temp->TakeFreeName(s.target);
-        if (rc == 0 && s.mark == Mark::Set)
-            SetArchiveFlag(s.target, true);
         // Another writer made the file meanwhile, or the file system cannot
         // tell: the caller writes it the ordinary way.
         return rc == EEXIST || rc == EINVAL || rc == ENOSYS ? EAGAIN : rc;
@@ -78,11 +80,10 @@ int ReplaceBatch::Replace(Staged& s)
         return EAGAIN;
     // The mark read under the lock is the one the file replaced carries.
     const bool marked = s.mark == Mark::Set || HasArchiveFlag(s.target);
-    if (int rc = s.temp->TakeName(s.target); rc != 0)
-        return rc;
     if (marked)
-        SetArchiveFlag(s.target, true);
-    return 0;  // closing the old file releases its lock
+        if (int rc = SetArchiveFlagBeforeRename(s.temp->File(), s.target); rc != 0)
+            return rc;
+    return s.temp->TakeName(s.target);  // closing the old file releases its lock
 }
 
 std::vector<int> ReplaceBatch::Commit()

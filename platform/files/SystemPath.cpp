@@ -119,8 +119,8 @@ KeptListing::KeptListing(const std::string& folderSystemPath, Snapshot&& previou
         m_dir = std::exchange(previous.dir, nullptr);
         m_stamp = previous.stamp;
         m_trusted = true;
-        for (const auto& [key, name] : m_entries)
-            m_dotNames += !name.empty() && name[0] == '.';
+        m_dotNames = previous.dotNames;
+        m_takenOver = true;
     } else {
         Load();
     }
@@ -135,6 +135,7 @@ KeptListing::Snapshot KeptListing::TakeSnapshot()
     s.dir = std::exchange(m_dir, nullptr);
     s.stamp = m_stamp;
     s.trusted = m_trusted;
+    s.dotNames = m_dotNames;
     m_entries.clear();
     m_stamp = -1;
     m_dotNames = 0;
@@ -143,7 +144,7 @@ KeptListing::Snapshot KeptListing::TakeSnapshot()
 
 KeptListing::Snapshot::Snapshot(Snapshot&& other) noexcept
     : native(std::move(other.native)), entries(std::move(other.entries)), dir(std::exchange(other.dir, nullptr)),
-      stamp(other.stamp), trusted(other.trusted)
+      stamp(other.stamp), trusted(other.trusted), dotNames(other.dotNames)
 {
 }
 
@@ -157,6 +158,7 @@ KeptListing::Snapshot& KeptListing::Snapshot::operator=(Snapshot&& other) noexce
         dir = std::exchange(other.dir, nullptr);
         stamp = other.stamp;
         trusted = other.trusted;
+        dotNames = other.dotNames;
     }
     return *this;
 }
@@ -198,6 +200,7 @@ void KeptListing::Load()
 {
     // The time first: a change made while the entries are read leaves a
     // later time, and the next miss lists the folder again.
+    m_takenOver = false;
     m_stamp = ModifiedNs(m_native);
     m_trusted = m_stamp >= 0 && m_stamp <= RealTimeNs() - kTrustedAgeNs;
     m_entries.clear();
@@ -226,6 +229,7 @@ int KeptListing::FolderDescriptor() const { return m_dir ? dirfd(static_cast<DIR
 
 void KeptListing::Restamp()
 {
+    m_takenOver = false;
     m_stamp = ModifiedNs(m_native);
     m_trusted = false;  // this moment's time: too young for the next pass
 }

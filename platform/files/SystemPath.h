@@ -59,6 +59,7 @@ public:
         void* dir = nullptr;
         int64_t stamp = -1;
         bool trusted = false;
+        long dotNames = 0;
         Snapshot() = default;
         Snapshot(Snapshot&& other) noexcept;
         Snapshot& operator=(Snapshot&& other) noexcept;
@@ -96,6 +97,9 @@ public:
     void Removed(std::string_view nameOnDisk, bool fresh);
     // True when the folder's time is still the one the listing knows.
     bool Fresh() const;
+    // True when the last pass's listing stood for this one: the folder's
+    // time is the one it was listed at, and was old enough then.
+    bool TakenOver() const { return m_takenOver; }
     // The folder as it was listed, open for looks at its entries by name
     // without a walk of the path to it each time; -1 when it could not be listed.
     int FolderDescriptor() const;
@@ -116,6 +120,7 @@ private:
     void* m_dir = nullptr;  // the DIR of the last listing, kept open for FolderDescriptor
     int64_t m_stamp = -1;  // the folder's modification time in ns; -1 unknown
     bool m_trusted = false;  // m_stamp was old enough when listed
+    bool m_takenOver = false;
     long m_dotNames = 0;
     bool m_swept = false;
     KeptListing* m_outer = nullptr;

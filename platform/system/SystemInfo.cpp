@@ -3,9 +3,11 @@
 #include "platform/system/Codepage.h"
 #include "platform/files/SystemPath.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include <unistd.h>
 
@@ -27,6 +29,32 @@ std::string ComputerName()
         name.resize(15);
     return name;
 }
+
+namespace {
+std::atomic<uint64_t> g_bootForTests{0};
+}
+
+uint64_t BootIdentity()
+{
+    if (uint64_t own = g_bootForTests.load(std::memory_order_relaxed); own != 0)
+        return own;
+    static const uint64_t identity = [] {
+        std::ifstream in("/proc/sys/kernel/random/boot_id");
+        std::string text;
+        std::getline(in, text);
+        if (text.empty())
+            return uint64_t{0};
+        uint64_t hash = 0xcbf29ce484222325ull;
+        for (unsigned char c : text) {
+            hash ^= c;
+            hash *= 0x100000001b3ull;
+        }
+        return hash == 0 ? uint64_t{1} : hash;
+    }();
+    return identity;
+}
+
+void SetBootIdentityForTests(uint64_t identity) { g_bootForTests.store(identity, std::memory_order_relaxed); }
 
 std::string WorkingFolder()
 {

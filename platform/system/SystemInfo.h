@@ -1,5 +1,6 @@
 #pragma once
 // What the programs learn about the machine they run on.
+#include <cstdint>
 #include <string>
 
 namespace platform {
@@ -9,6 +10,13 @@ int ProcessId();
 // The computer's name as the system shows it to other computers of the range:
 // the host name up to its first dot, in capitals, at most 15 characters.
 std::string ComputerName();
+
+// A number of this start of the computer: another after every start of the
+// system, a power cut's among them; 0 when the system does not tell. Power-cut
+// tests set their own (SetBootIdentityForTests) to play the computer started
+// again; 0 gives back the system's.
+uint64_t BootIdentity();
+void SetBootIdentityForTests(uint64_t identity);
 
 // The program's working folder (".\") as a native path.
 std::string WorkingFolder();

@@ -59,7 +59,9 @@ void LaneRecords::ReloadShotRecord(int relay, int lane, int count)
     }
     comp.MarkSkipped(b.shots, count);
     comp.WriteShots(b.card.relay, lane, b.shots);
-    file.CheckClose(0);
+    // The list reaches the disk with the bracket's end.
+    if (file.CheckClose(0) != 0)
+        BV_LOG(m_log, 80, "Failed to write shotfile %d:%d %d", relay, lane, count);
 }
 
 void LaneRecords::SendCardOverview(int lane)

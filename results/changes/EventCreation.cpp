@@ -120,7 +120,8 @@ int SetExchange(CBVConfig& exch, CBVConfig& comp, CBVConfig& user, int event, bo
     ::WriteItem(exch, ExchItems::EventType(event), exchType);
     if (final && exchType == CDataEvent::kExchangeKme)
         ::WriteItem(exch, ExchItems::KmeFinal(event), 1);
-    exch.Unlock();
+    if (exch.Unlock() != 0)
+        BV_LOG(ProgramLog(), 80, "Can't write %s", exch.Path().c_str());
     return exchType;
 }
 
@@ -168,7 +169,8 @@ int CDataEvent::CreateEvent(int competition, int orgType, int kind, int exchType
     const int n = ::ReadItem(comp, CompItems::kEventCount) + 1;
     const int last = withFinal ? n + 1 : n;
     int drawn = last <= kLastEventNumber ? ::WriteItem(comp, CompItems::kEventCount, last) : -1;
-    comp.Unlock();
+    if (comp.Unlock() != 0 && drawn == 0)
+        drawn = -1;  // the count never reached the disk
     if (drawn != 0) {
         BV_LOG(ProgramLog(), 80, "No event number left in %s", comp.Path().c_str());
         return -1;

@@ -258,7 +258,9 @@ int CDataEvent::RenumberRelays()
     for (int r : order)
         if (int rc = ::WriteItem(m_settings, EventItems::RelayNumber(r), next++); rc != 0 && result == 0)
             result = rc;
-    m_settings.Unlock();
+    // The numbers reach the disk with the lock's release.
+    if (int rc = m_settings.Unlock(); rc != 0 && result == 0)
+        result = rc;
     return result;
 }
 

@@ -16,9 +16,11 @@ CDataShooter::~CDataShooter() = default;
 
 int CDataShooter::Open(const std::string& path, FileAccess access)
 {
-    if (!m_open)
+    if (!m_open) {
+        m_indexedCount = -1;
         m_open = OpenDataFile(*m_file, path, {kRecordSize, kVersion, true, false}, &CDataShooter::Convert, access) ==
                  OpenOutcome::Opened;
+    }
     if (!m_open)
         return 1;
     m_file->CacheVerify(1);
@@ -29,6 +31,7 @@ void CDataShooter::Close()
 {
     m_file->Close();
     m_open = 0;
+    m_indexedCount = -1;
 }
 
 void CDataShooter::Convert(CBVFileEx& file)
@@ -95,6 +98,11 @@ int CDataShooter::Put(int32_t startNr, const std::string& bib, const std::string
         if (other != 0 && other != startNr)
             BV_LOG(ProgramLog(), 90, "Shooter already in DB with different startnr");
     }
+    // The name index follows this write when it was current before it.
+    const int countBefore = m_file->GetRecCount();
+    const bool indexed = countBefore == m_indexedCount && m_file->Header().changeCounter == m_indexedCounter;
+    ShooterRecord before{};
+    const bool existed = Read(startNr, before);
     ShooterRecord r{};
     r.startNr = startNr;
     SetFieldText(r.name, sizeof r.name, name);
@@ -103,6 +111,18 @@ int CDataShooter::Put(int32_t startNr, const std::string& bib, const std::string
     SetFieldText(r.category, sizeof r.category, category);
     SetFieldText(r.bib, sizeof r.bib, bib);
     const int rc = m_file->WriteRecKey(&r);
+    if (rc == 0 && indexed) {
+        const bool sameName = existed && before.club == r.club &&
+                              CTextUtil::CompareNoCase(FieldText(before.name, sizeof before.name),
+                                                       FieldText(r.name, sizeof r.name)) == 0;
+        if (!existed || sameName) {
+            m_byName.try_emplace({FieldText(r.name, sizeof r.name), r.club}, startNr);
+            m_indexedCount = m_file->GetRecCount();
+            m_indexedCounter = m_file->Header().changeCounter;
+        } else {
+            m_indexedCount = -1;  // a number given another name: made again when asked
+        }
+    }
     if (rc == 0 && m_stored)
         m_stored(startNr);
     return rc;
@@ -126,16 +146,34 @@ int32_t CDataShooter::HighestStartNumber()
     return highest;
 }
 
-int32_t CDataShooter::FindByName(const std::string& name, int club)
+bool CDataShooter::NameAndClubLess::operator()(const std::pair<std::string, int16_t>& a,
+                                               const std::pair<std::string, int16_t>& b) const
 {
-    int count = m_open ? m_file->GetRecCount() : 0;
+    const int c = CTextUtil::CompareNoCase(a.first, b.first);
+    return c != 0 ? c < 0 : a.second < b.second;
+}
+
+void CDataShooter::IndexNames(int count)
+{
+    m_byName.clear();
     for (int n = 1; n <= count; ++n) {
         ShooterRecord r;
-        if (m_file->ReadRec(n, &r) == 0 && r.club == static_cast<int16_t>(club) &&
-            CTextUtil::CompareNoCase(FieldText(r.name, sizeof r.name), name) == 0)
-            return r.startNr;
+        if (m_file->ReadRec(n, &r) == 0)
+            m_byName.try_emplace({FieldText(r.name, sizeof r.name), r.club}, r.startNr);
     }
-    return 0;
+    m_indexedCount = count;
+    m_indexedCounter = m_file->Header().changeCounter;
+}
+
+int32_t CDataShooter::FindByName(const std::string& name, int club)
+{
+    if (!m_open)
+        return 0;
+    const int count = m_file->GetRecCount();
+    if (count != m_indexedCount || m_file->Header().changeCounter != m_indexedCounter)
+        IndexNames(count);
+    const auto it = m_byName.find({name, static_cast<int16_t>(club)});
+    return it == m_byName.end() ? 0 : it->second;
 }
 
 int CDataShooter::Search(const std::string& text, std::vector<int32_t>& numbers)

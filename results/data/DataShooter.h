@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,9 +81,22 @@ public:
     static void Convert(CBVFileEx& file);
 
 private:
+    void IndexNames(int count);
+
     std::unique_ptr<CBVFileEx> m_file;
     int m_open = 0;
     std::function<void(int32_t)> m_stored;
+    // The first start number of each name (any case) and club, made from the
+    // cache when a look-up needs it and kept up by this object's own writes:
+    // an import of thousands of shooters looks each one up in one step, not
+    // by a walk over all the others. Made again when the file changed
+    // otherwise (its record count or change counter).
+    struct NameAndClubLess {
+        bool operator()(const std::pair<std::string, int16_t>& a, const std::pair<std::string, int16_t>& b) const;
+    };
+    std::map<std::pair<std::string, int16_t>, int32_t, NameAndClubLess> m_byName;
+    int m_indexedCount = -1;
+    int32_t m_indexedCounter = 0;
 };
 
 }  // namespace results

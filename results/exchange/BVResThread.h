@@ -222,6 +222,20 @@ private:
     // The exchange folder as the last run left its listing: an idle run
     // takes it over instead of listing thousands of files again.
     platform::KeptListing::Snapshot m_lastListing;
+    // The relays whose result files the last run looked at, one by one or
+    // passing over them, and found none marked. While the folder stands as
+    // that run listed it, none of their files can have been written since:
+    // every writer puts a new file in by renaming it there, its mark already
+    // on, which changes the folder. The next run passes over them, unless
+    // which files a relay has (prefix, relay number, targets) changed, or a
+    // minute has gone by since every file was looked at.
+    struct QuietRelayFiles {
+        std::string prefix;
+        int relay = 0, first = 0, last = 0;
+        bool operator==(const QuietRelayFiles&) const = default;
+    };
+    std::map<std::pair<int, int>, QuietRelayFiles> m_quietRelays;  // by (event, relay index)
+    int64_t m_fullLookUs = 0;  // when a run last looked at every file (monotonic clock)
 
     std::mutex m_sleepMutex;
     std::condition_variable m_wake;

@@ -23,6 +23,9 @@ public:
     void Load(const std::string& folder, std::string_view pattern, platform::KeptListing::Snapshot&& last);
     // Ends the listing, handing what it knows over to the next run.
     platform::KeptListing::Snapshot Release();
+    // True when the last run's listing stood for this one (see
+    // platform::KeptListing::TakenOver): the folder did not change since.
+    bool TakenOver() const { return m_kept && m_kept->TakenOver(); }
     // The system path of the file of that name in whatever case it has;
     // empty when the folder has none, also after a fresh look when the
     // folder changed behind the listing's back.

@@ -5,6 +5,7 @@
 #include "foundation/exchange/ExchangeFiles.h"
 #include "foundation/exchange/ExchangeIniFile.h"
 #include "foundation/files/BVLog.h"
+#include "foundation/files/WriteBracket.h"
 #include "foundation/text/FieldText.h"
 #include "platform/system/Clock.h"
 #include "platform/files/ArchiveFlag.h"
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 namespace results {
@@ -34,6 +36,10 @@ namespace {
 // apart, and none is flushed: a beat a power cut loses says nothing, since
 // the reader stopped with the computer.
 constexpr int64_t kBeatEveryUs = 1'000'000;
+
+// However still the exchange folder stands, a run looks at every result file
+// this often.
+constexpr int64_t kFullLookEveryUs = 60'000'000;
 
 void Beat(CBVConfig& exch, int interval, bool& beaten, int64_t& beatUs)
 {
@@ -71,6 +77,15 @@ std::vector<ExchangeEventReport> CBVResThread::ResProc()
     run.readNow = run.readAsked || m_readAll;
     run.orgType = ::ReadItem(m_compCfg, CompItems::kOrgType);
     run.listing.Load(kExchangeFolder, "*", std::move(m_lastListing));
+    // Besides, every file is looked at once a minute: a file changed in
+    // place by some other writer, or marked after it took its name, is
+    // seen that late at the latest.
+    const int64_t now = platform::MonotonicUs();
+    run.quiet = !run.readNow && run.listing.TakenOver() && now - m_fullLookUs < kFullLookEveryUs;
+    if (!run.quiet)
+        m_fullLookUs = now;
+    run.quietRelays = std::move(m_quietRelays);  // made again by this run, if it ends
+    m_quietRelays.clear();
     if (m_shooters.Open(m_folder + "Shooter.bvd") != 0)
         m_shooters.Open(m_folder + "Shooter.bvd");  // after a conversion
     m_clubs.LoadClubs(run.orgType);
@@ -99,7 +114,12 @@ std::vector<ExchangeEventReport> CBVResThread::ResProc()
             return reports;
     }
     m_readAll = false;
-    m_marks.Prune();
+    // Files not asked after are forgotten, unless relays were passed over:
+    // their files were not asked after, and are as they were.
+    if (!run.passedOver)
+        m_marks.Prune();
+    if (!run.marksSeen)
+        m_quietRelays = std::move(run.relaysLooked);
     m_lastListing = run.listing.Release();
     // Other computers watch the file change: a run that wrote nothing for
     // an event still says it ran.
@@ -294,15 +314,42 @@ void CBVResThread::EventRun::LogFaults(const std::string& file, int series, cons
     }
 }
 
-void CBVResThread::EventRun::ClearMark(const std::string& native, const CBVIniFile& read)
+void CBVResThread::EventRun::ClearMark(const std::string& native, const platform::FileIdentity& read)
 {
     // No flush: a mark that a crash brings back only means one more read.
-    if (int rc = platform::ClearArchiveFlagOf(native, read.Identity()); rc != 0 && rc != ENOENT)
+    if (int rc = platform::ClearArchiveFlagOf(native, read); rc != 0 && rc != ENOENT)
         BV_LOG(ProgramLog(), 80, "%s: mark not cleared (%d); read again next run", native.c_str(), rc);
 }
 
 bool CBVResThread::EventRun::ImportResultFiles(int k, int relay)
 {
+    // The relay's files as the last run found them, none marked, in a
+    // folder that stands as it was: nothing to look at, file by file.
+    const QuietRelayFiles files{m_prefix, relay, m_first, m_last};
+    const std::pair<int, int> key{m_n, k};
+    if (m_run.quiet && !m_all) {
+        auto it = m_run.quietRelays.find(key);
+        if (it != m_run.quietRelays.end() && it->second == files) {
+            m_run.relaysLooked[key] = files;
+            m_run.passedOver = true;
+            return false;
+        }
+    }
+    // The relay's cards, and its entries' states, go to the disk together
+    // with one flush each. A file's mark is cleared only once its card is
+    // there: a run that dies before (killed, the power cut) leaves the file
+    // marked, and whoever reads next takes it in again.
+    bool begun = false, batched = false;
+    std::optional<CWriteBracket> entries;
+    auto begin = [&] {
+        if (begun)
+            return;
+        begun = true;
+        batched = m_card.BeginBatch();
+        if (m_event.entries.IsOpen())
+            entries.emplace(m_event.entries.File());
+    };
+    std::vector<std::pair<std::string, platform::FileIdentity>> stored;
     bool received = false;
     for (int t = m_first; t <= m_last; ++t) {
         const std::string name = ExchangeFiles::ResultFileName(m_prefix, relay, t, ExchangeFiles::Suffix::Upper);
@@ -317,6 +364,7 @@ bool CBVResThread::EventRun::ImportResultFiles(int k, int relay)
         const bool rewritten = m_worker.m_marks.Has(native);
         if (!m_all && !rewritten)
             continue;
+        m_run.marksSeen = true;
         const std::string path = m_listing.Listed(name);
         CExchangeIniFile ini;
         if (ini.Open(path) != 0) {
@@ -324,12 +372,13 @@ bool CBVResThread::EventRun::ImportResultFiles(int k, int relay)
             // it is rewritten, and the office is told of it once; any other
             // trouble may pass, and the mark brings the file back next run.
             if (ini.OpenError() == EFBIG) {
-                ClearMark(native, ini);
+                ClearMark(native, ini.Identity());
                 if (rewritten)
                     m_worker.WriteLog(kLogFileTooLarge, m_n, std::string(platform::BaseName(path)));
             }
             continue;
         }
+        begin();
         const int state = ini.GetInt(ExchangeFiles::kState, 0);
         if (state >= 1 && state <= 4)
             StoreEntryState(k, t, state, ini.GetString(ExchangeFiles::kComments, ""));
@@ -357,14 +406,11 @@ bool CBVResThread::EventRun::ImportResultFiles(int k, int relay)
             }
         }
         if (seriesRead == 0) {
-            ClearMark(native, ini);
+            ClearMark(native, ini.Identity());
             continue;
         }
         if (RelayLocked(k))
-            return received;
-        // The mark goes only once the card holds the file's shots: a run
-        // that dies before (killed, the power cut) leaves the file marked,
-        // and whoever reads next takes it in again.
+            break;
         const int rc = m_card.StoreShots(k, t, shots, targetId, targetIdDef,
                                          rewritten ? CDataRes::OverTyped::Store : CDataRes::OverTyped::Keep);
         if (m_card.LastStoreKeptTyped()) {
@@ -386,7 +432,7 @@ bool CBVResThread::EventRun::ImportResultFiles(int k, int relay)
                 removed = true;
         }
         if (rc == 0 || rc == CDataRes::kCardFull)
-            ClearMark(native, ini);
+            stored.emplace_back(native, ini.Identity());
         if (m_worker.onCardStored)
             m_worker.onCardStored(relay, t);
         if (changed)
@@ -403,6 +449,17 @@ bool CBVResThread::EventRun::ImportResultFiles(int k, int relay)
             m_worker.FlagRelayForWeb(m_n, relay);
         }
     }
+    bool durable = !batched || m_card.EndBatch() == 0;  // the one flush of the relay's cards
+    if (entries && entries->Held() && entries->Finish() != 0)
+        durable = false;
+    if (durable) {
+        for (const auto& [native, read] : stored)
+            ClearMark(native, read);
+    } else if (!stored.empty()) {
+        BV_LOG(ProgramLog(), 80, "Relay %d of event %d: cards not on the disk; their files are read again next run",
+               relay, m_n);
+    }
+    m_run.relaysLooked[key] = files;
     return received;
 }
 

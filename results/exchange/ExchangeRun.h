@@ -33,6 +33,13 @@ struct CBVResThread::RunState {
     bool heartbeat = false;  // an event wrote ExchHeartbeat
     int64_t beatUs = 0;      // when, on the monotonic clock
     bool stopped = false;    // a stop request or another reader ended the run
+    // The folder stands as the last run listed it, and that run found no
+    // result file marked: relays it looked at may be passed over.
+    bool quiet = false;
+    bool marksSeen = false;  // a result file read or left marked in this run
+    bool passedOver = false;  // a relay passed over
+    std::map<std::pair<int, int>, QuietRelayFiles> quietRelays;   // the last run's (m_quietRelays)
+    std::map<std::pair<int, int>, QuietRelayFiles> relaysLooked;  // this run's
     bool namesReadable = false;  // Shooter.bvd and the club register are open: names may go out
     int orgType = 0;
     ExchangeListing listing;  // the exchange folder, listed once
@@ -84,7 +91,7 @@ public:
 private:
     // Import (ExchangeRun.cpp, ExchangeRunLines.cpp).
     bool ImportResultFiles(int k, int relay);
-    void ClearMark(const std::string& native, const CBVIniFile& read);
+    void ClearMark(const std::string& native, const platform::FileIdentity& read);
     bool ImportQnet(int k, int relay);
     enum class LineFileRead { Stored, Locked, Unread };
     LineFileRead ReadTakenLineFile(int k, int relay, const std::string& taking, const QnetLayout& layout,

@@ -16,9 +16,11 @@
 
 #include "foundation/files/BVIniFile.h"
 #include "foundation/files/BVLog.h"
+#include "foundation/files/RecordWriteBatch.h"
 #include "foundation/text/FieldText.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/SystemPath.h"
+#include "platform/system/Clock.h"
 #include "platform/system/Codepage.h"
 #include "results/data/ImportLog.h"
 #include "results/data/ImportSource.h"
@@ -27,6 +29,8 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string_view>
 #include <vector>
 
@@ -278,11 +282,11 @@ public:
         const ImportRead read =
             reader.Feed({}) ? m_source.ReadAll([&](std::string_view block) { return reader.Feed(block); })
                             : ImportRead::Stopped;
-        if (read == ImportRead::Done) {
+        if (read == ImportRead::Done)
             reader.Finish();
-            if (m_clubs.m_progress)
-                m_clubs.m_progress(m_source.Size(), m_source.Size());
-        }
+        EndBatch();
+        if (read == ImportRead::Done && m_clubs.m_progress)
+            m_clubs.m_progress(m_source.Size(), m_source.Size());
         if (read == ImportRead::Stopped) {
             const std::string told = TextClubImportStopped(m_file, m_folder, m_line, m_stored, m_skipped);
             m_log.Line(told + "\r\n");
@@ -307,10 +311,15 @@ public:
         return true;
     }
 
+    ~ListImport() { EndBatch(); }
+
     void Store(ClubRecord& record)
     {
+        IntoBatch();
         if (m_clubs.WriteImported(record) == 0) {
             ++m_stored;
+            if (m_batch && m_batch->Active())
+                m_batchRows.push_back({m_line, record.number});
         } else {
             m_log.Line(Said("Linje ") + std::to_string(m_line) + Said(": foreningen ") + std::to_string(record.number) +
                        Said(" kunne ikke skrives i foreningsregisteret\r\n"));
@@ -337,6 +346,43 @@ public:
     const std::string& Folder() const { return m_folder; }
 
 private:
+    // Clubs go to the disk a batch at a time, with one flush: a few
+    // thousand, or what a third of a second brings, so that another
+    // computer waits on the register's lock no longer. The register object
+    // stays this import's for the batch.
+    void IntoBatch()
+    {
+        constexpr size_t kBatchRows = 2000;
+        constexpr int64_t kBatchUs = 300'000;
+        if (m_batch && m_batch->Active() &&
+            (m_batchRows.size() >= kBatchRows || platform::MonotonicUs() - m_batchStartUs >= kBatchUs))
+            EndBatch();
+        if (m_batch && m_batch->Active())
+            return;
+        m_filesHeld = std::unique_lock(m_clubs.m_files);
+        m_batch = std::make_unique<CRecordWriteBatch>(std::vector<CBVFileEx*>{m_clubs.m_clubFile.get()});
+        if (m_batch->Begin())
+            m_batchStartUs = platform::MonotonicUs();
+        else
+            m_filesHeld.unlock();  // each club then goes to the disk on its own
+    }
+    // A batch the disk did not take: its clubs are told one by one.
+    void EndBatch()
+    {
+        if (!m_batch || !m_batch->Active())
+            return;
+        if (!m_batch->Commit()) {
+            for (const auto& [line, number] : m_batchRows) {
+                m_log.Line(Said("Linje ") + std::to_string(line) + Said(": foreningen ") + std::to_string(number) +
+                           Said(" kunne ikke skrives i foreningsregisteret\r\n"));
+                --m_stored;
+                ++m_skipped;
+            }
+        }
+        m_batchRows.clear();
+        m_filesHeld.unlock();
+    }
+
     CDataClub& m_clubs;
     std::string m_path;
     std::string m_file;
@@ -349,6 +395,10 @@ private:
     int m_line = 0;
     int m_stored = 0;
     int m_skipped = 0;
+    std::unique_ptr<CRecordWriteBatch> m_batch;
+    std::unique_lock<std::recursive_mutex> m_filesHeld;
+    std::vector<std::pair<int, int>> m_batchRows;  // (line, club) stored in the batch under way
+    int64_t m_batchStartUs = 0;
 };
 
 void CDataClub::Report(const std::string& text, int level)

@@ -178,8 +178,10 @@ int CDataPerson::Put(const PersonRecord& record)
             if (m_file->AddRec(n, &record) == 0)
                 written = n;
         }
+        // The record reaches the disk with the lock's release.
+        if (m_file->Unlock() != 0)
+            written = 0;
         m_takenBefore = written != 0 ? written + 1 : 1;
-        m_file->Unlock();
     }
     m_file->CheckClose(0);
     return written;

@@ -56,11 +56,12 @@ public:
     CBVFileEx& File() { return *m_file; }
     const std::string& Path() const { return m_path; }
 
-private:
-    OpenOutcome Open(FileAccess access);
     // Open for writing: made when missing, opened again when it was open
     // for reading only.
     bool OpenToWrite();
+
+private:
+    OpenOutcome Open(FileAccess access);
     bool LockShared();
     bool ReadAt(int position, PersonRecord& out);
     void Free(PersonRecord& record);

@@ -350,9 +350,46 @@ int CDataRes::StoreShots(int relay, int target, const std::vector<ShotEntry>& sh
     }
     // A shot the full card could not take is not taken as delivered: the
     // range's next file offers it again.
-    if (keepRange && !full)
-        m_rangeShots.Write(RangeShotsPath(), m_relay, m_target, rangeToKeep);
+    if (keepRange && !full) {
+        if (m_batch)
+            m_rangeAfterBatch.push_back({m_relay, m_target, std::move(rangeToKeep)});
+        else
+            m_rangeShots.Write(RangeShotsPath(), m_relay, m_target, rangeToKeep);
+    }
     return full ? kCardFull : 0;
+}
+
+bool CDataRes::BeginBatch()
+{
+    if (m_batch || !m_resFile || m_resFile->CheckOpen() != 0)
+        return false;
+    if (m_resFile->Lock() != 0) {
+        m_resFile->CheckClose(0);
+        return false;
+    }
+    m_batch = true;
+    m_rangeAfterBatch.clear();
+    return true;
+}
+
+int CDataRes::EndBatch()
+{
+    if (!m_batch)
+        return -1;
+    m_batch = false;
+    const int rc = m_resFile->CheckClose(0);
+    if (rc != 0) {
+        BV_LOG(ProgramLog(), 90, "Error writing results ");
+        m_rangeAfterBatch.clear();
+        // What the cache took in under the batch never reached the file.
+        if (m_relay != 0 || m_target != 0)
+            LoadCard(m_relay, m_target);
+        return rc;
+    }
+    for (const KeptRange& k : m_rangeAfterBatch)
+        m_rangeShots.Write(RangeShotsPath(), k.relay, k.target, k.shots);
+    m_rangeAfterBatch.clear();
+    return 0;
 }
 
 std::string CDataRes::RangeShotsPath() const

@@ -65,6 +65,13 @@ public:
     // (LastStoreKeptTyped); with Store the shots go over it, and
     // LastStoreOverTyped says whether a shot it held was changed or taken.
     enum class OverTyped { Store, Keep };
+    // A batch of stores (an import's relay): the cards go to the disk
+    // together, with one flush, when the batch ends, and the file's lock is
+    // held from its start to its end. EndBatch: 0 when every card the batch
+    // stored is on the disk; only then are the range's shots of typed cards
+    // kept (RangeShots), so that they never run ahead of their cards.
+    bool BeginBatch();
+    int EndBatch();
     int StoreShots(int relay, int target, const std::vector<ShotEntry>& shots, int targetId = -1,
                    int targetIdDef = -1, OverTyped overTyped = OverTyped::Store);
     // Whether the last write changed the card: the same shots again write
@@ -151,6 +158,12 @@ private:
     bool m_lastStoreOverTyped = false;
     std::vector<int> m_lastHeld;
     RangeShots m_rangeShots;  // the range's shots of the cards typed on
+    bool m_batch = false;
+    struct KeptRange {
+        int relay, target;
+        RangeShots::Shots shots;
+    };
+    std::vector<KeptRange> m_rangeAfterBatch;
     std::vector<uint8_t> m_shots;
     std::vector<uint8_t> m_types;
     std::vector<std::string> m_names;

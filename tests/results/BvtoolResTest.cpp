@@ -294,16 +294,19 @@ TEST_F(BvtoolResTest, WrongCallsFailWithOneLine)
 
 // Every file under a folder with what it holds; the program log, a trace of
 // what each process did, aside.
+// The files of a tree and their sums; the log, and the record files'
+// journals (their holds carry numbers of their own), left out.
 std::map<std::string, std::string> TreeSums(const std::string& folder)
 {
+    auto counts = [](const std::string& name) { return name != "BVLog.txt" && !name.ends_with(".undo"); };
     std::map<std::string, std::string> sums;
     for (const auto& e : fs::recursive_directory_iterator(folder))
         if (e.is_directory())
             for (const auto& [name, sum] : bvtest::FolderSums(e.path().string()))
-                if (name != "BVLog.txt")
+                if (counts(name))
                     sums[fs::relative(e.path(), folder).string() + "/" + name] = sum;
     for (const auto& [name, sum] : bvtest::FolderSums(folder))
-        if (name != "BVLog.txt")
+        if (counts(name))
             sums[name] = sum;
     return sums;
 }

@@ -129,7 +129,9 @@ int CRegisterMerge::MergeOrganiser(const std::string& folder, const std::string&
         if (::WriteItem(mine, item, theirs) == 0)
             ++written;
     }
-    mine.Unlock();
+    // The items reach the disk with the lock's release.
+    if (mine.Unlock() != 0)
+        written = 0;
     if (written > 0)
         m_organiser.Refresh();
     return written;

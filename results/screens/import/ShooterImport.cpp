@@ -1,8 +1,10 @@
 #include "results/screens/import/ShooterImport.h"
 
 #include "foundation/files/BVLog.h"
+#include "foundation/files/RecordWriteBatch.h"
 #include "foundation/text/FieldText.h"
 #include "foundation/text/TextUtil.h"
+#include "platform/system/Clock.h"
 #include "platform/system/Codepage.h"
 #include "results/changes/EventSchedule.h"
 #include "results/changes/RelayTimes.h"
@@ -349,7 +351,59 @@ void CShooterImport::BeginStore(CDataPerson& persons, CImportLog& log, CBVLog& p
             m_usualFields = static_cast<int>(count);
         }
     persons.Load(static_cast<uint8_t>(m_comp.orgType), 1);
+    // A load opens the register to read; the batch holds it to write.
+    persons.OpenToWrite();
     m_entries = std::make_unique<CEntryStore>(m_comp, persons, programLog);
+    // The order a batch locks and writes its files in: a start number on
+    // the disk before any shooter or entry that has it, a relay before the
+    // entries on it, the web pages' marks last.
+    std::vector<CDataEvent*> events;
+    for (const ImportEventMap& map : m_events)
+        if (CDataEvent* event = map.event ? m_comp.GetEvent(map.event) : nullptr;
+            event && std::find(events.begin(), events.end(), event) == events.end())
+            events.push_back(event);
+    std::vector<CBVFileEx*> files{&m_comp.StartNr(), m_comp.Shooters().IsOpen() ? &m_comp.Shooters().File() : nullptr,
+                                  &persons.File(), &m_comp.Comp().File()};
+    for (CDataEvent* event : events)
+        files.push_back(&event->Settings().File());
+    for (CDataEvent* event : events)
+        if (event->Entries().IsOpen())
+            files.push_back(&event->Entries().File());
+    files.push_back(&m_comp.Web().File());
+    m_batch = std::make_unique<CRecordWriteBatch>(std::move(files));
+    m_batchRows.clear();
+}
+
+// Rows go to the disk a batch at a time: a few hundred, or what a third of a
+// second brings, so that other programs wait on the files' locks no longer.
+void CShooterImport::IntoBatch()
+{
+    constexpr size_t kBatchRows = 500;
+    constexpr int64_t kBatchUs = 300'000;
+    if (m_batch->Active() &&
+        (m_batchRows.size() >= kBatchRows || platform::MonotonicUs() - m_batchStartUs >= kBatchUs))
+        EndBatch();
+    if (!m_batch->Active() && m_batch->Begin()) {
+        m_batchStartUs = platform::MonotonicUs();
+        m_lineBeforeBatch = m_lastLineStored;
+    }
+}
+
+void CShooterImport::EndBatch()
+{
+    if (!m_batch || !m_batch->Active())
+        return;
+    if (!m_batch->Commit()) {
+        for (const BatchRow& row : m_batchRows) {
+            m_log->Line(row.name.empty() ? Format("Linje %d er ikke importert: disken tok ikke imot raden\r\n", row.line)
+                                         : Format("Linje %d: %s er ikke importert: disken tok ikke imot raden\r\n",
+                                                  row.line, row.name.c_str()));
+            --m_result.stored;
+            ++m_result.skipped;
+        }
+        m_lastLineStored = m_lineBeforeBatch;
+    }
+    m_batchRows.clear();
 }
 
 void CShooterImport::Skip(const ImportRow& row, const std::string& reason)
@@ -365,6 +419,15 @@ void CShooterImport::Skip(const ImportRow& row, const std::string& reason)
 }
 
 void CShooterImport::StoreRow(const ImportLine& line)
+{
+    IntoBatch();
+    const int storedBefore = m_result.stored;
+    StoreRowInBatch(line);
+    if (m_batch->Active() && m_result.stored > storedBefore)
+        m_batchRows.push_back({line.line, RowOf(line).Name()});
+}
+
+void CShooterImport::StoreRowInBatch(const ImportLine& line)
 {
     const ImportRow row = RowOf(line);
     const ImportEventMap* map = Mapped(row.eventName);
@@ -473,6 +536,7 @@ int CShooterImport::FindPerson(const std::string& name, int16_t club)
 
 void CShooterImport::EndStore()
 {
+    EndBatch();
     if (m_persons && !m_personsAdded.empty())
         m_persons->Load(static_cast<uint8_t>(m_comp.orgType), 1);
     m_personsAdded.clear();

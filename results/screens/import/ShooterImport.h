@@ -7,7 +7,11 @@
 // part decides and writes.
 //
 // The file is read twice, row by row, and never held: the first reading maps
-// the event names and finds the warnings, the second stores. A row that
+// the event names and finds the warnings, the second stores. The rows are
+// stored in batches of a few hundred (CRecordWriteBatch): the start numbers,
+// shooters, persons and entries of a batch reach the disk together, with a
+// flush of each file, not of each row; a batch the disk does not take is
+// logged row by row as not imported. A row that
 // cannot be stored as the file gives it (a number its field cannot hold, a
 // name longer than the register's, a NUL, fields shifted by a ';' inside a
 // name) is left out whole, with its line and the reason in the log, never
@@ -26,6 +30,7 @@
 #include <vector>
 
 class CBVLog;
+class CRecordWriteBatch;
 
 namespace results {
 
@@ -149,6 +154,7 @@ public:
     // shooter holds (logged as booked twice). A row gets its own shooter's
     // number, found by name and club, or new. A row left out writes nothing.
     void StoreRow(const ImportLine& line);
+    void StoreRowInBatch(const ImportLine& line);
     // After the last row: the person register's index made anew.
     void EndStore();
     const ImportStoreResult& Stored() const { return m_result; }
@@ -183,6 +189,9 @@ private:
     // added by this import (the index is made anew once, at the end, not
     // after each of thousands of persons).
     int FindPerson(const std::string& name, int16_t club);
+    // The batch the next row goes into, and its end.
+    void IntoBatch();
+    void EndBatch();
 
     CCompetition& m_comp;
     std::vector<ImportEventMap> m_events;
@@ -204,6 +213,14 @@ private:
     int64_t m_mappedBytes = -1;  // how far the first reading went
     int m_rowsMapped = 0;
     int m_lastLineStored = 0;
+    std::unique_ptr<CRecordWriteBatch> m_batch;
+    struct BatchRow {
+        int line;
+        std::string name;
+    };
+    std::vector<BatchRow> m_batchRows;  // stored in the batch under way
+    int64_t m_batchStartUs = 0;
+    int m_lineBeforeBatch = 0;
 };
 
 }  // namespace results

@@ -169,9 +169,9 @@ TEST_F(BVConfigTest, RefreshReportsOtherProgramsChanges)
 }
 
 // The user settings hold the FTP password as typed. Once a change is on the
-// disk, the undo journal beside the file holds nothing of the old one: not
-// after a change, nor after the next program undid a writer that died.
-TEST_F(BVConfigTest, AChangedPasswordLeavesNothingOfTheOldOneInTheUndoJournal)
+// disk, the journal beside the file holds nothing of the old one: not after
+// a change, nor after the next program finished a writer that died.
+TEST_F(BVConfigTest, AChangedPasswordLeavesNothingOfTheOldOneInTheJournal)
 {
     const std::string oldPassword = "Gammelt-8841-passord", newPassword = "Nytt-2290-passord";
     {
@@ -188,25 +188,33 @@ TEST_F(BVConfigTest, AChangedPasswordLeavesNothingOfTheOldOneInTheUndoJournal)
         EXPECT_STREQ(user.ReadString(1, 1, 504, "", buffer, 32), "Tredje-7310-passord");
     }
 
-    // A writer that died half-way through a change: its journal holds the
-    // old record until the next program puts it back.
+    // A writer that died half-way through putting a change into the file:
+    // its journal holds the new record until the next program puts it in,
+    // and then nothing of the one before.
     const std::string before = Bytes("User.bvc");
     const size_t at = before.find("Tredje-7310-passord") - 4;  // the record starts with its key
+    const std::string fourth = "Fjerde-5521-passord";
+    std::string record = before.substr(at, 36);
+    record.replace(4, fourth.size(), fourth);
     {
         CRecordJournal journal;
         journal.SetResolvedPath(platform::NativePath("User.bvc"));
         platform::NativeFile file;
         ASSERT_EQ(file.OpenExisting("User.bvc", platform::NativeFile::Access::ReadWrite), 0);
-        ASSERT_EQ(journal.Save(file, static_cast<int64_t>(at), 36), 0);
-        const std::string half = "Fj";
-        ASSERT_EQ(file.WriteAt(half.data(), half.size(), static_cast<int64_t>(at + 4)), 2);
-        journal.Abandon();
+        ASSERT_EQ(file.TryLock(0, 4), 0);
+        ASSERT_GE(journal.Recover(file, false), 0);
+        CHeldChanges change;
+        change.Begin(file.Size());
+        change.Write(static_cast<int64_t>(at), record.data(), record.size());
+        ASSERT_EQ(journal.Record(file, change, true), 0);
+        ASSERT_EQ(file.WriteAt(fourth.data(), 2, static_cast<int64_t>(at + 4)), 2);
+        journal.EndHold();
     }
     ASSERT_TRUE(CRecordJournal::PendingAt("User.bvc.undo"));
     CBVConfig next;
     next.Open(".\\User.bvc", 1);
     char buffer[32];
-    EXPECT_STREQ(next.ReadString(1, 1, 504, "", buffer, 32), "Tredje-7310-passord");
+    EXPECT_STREQ(next.ReadString(1, 1, 504, "", buffer, 32), fourth.c_str());
     EXPECT_FALSE(CRecordJournal::PendingAt("User.bvc.undo"));
     EXPECT_EQ(Bytes("User.bvc.undo").find("Tredje-7310-passord"), std::string::npos);
 }

@@ -295,39 +295,58 @@ void DieAtStep(const char* step)
 
 }  // namespace
 
-TEST_F(SharedFolder, AWriterKilledInARecordWriteLeavesTheOldRecord)
+// Killed with its change still in memory, a writer leaves the old record.
+// Killed once the change is in the journal, half-way through putting it into
+// the file, it leaves the new record half written: the next program that
+// opens the file, or the writer that had it open and locks it next, puts
+// the rest in from the journal and tells the readers to look again.
+TEST_F(SharedFolder, AWriterKilledInARecordWriteLeavesAWholeRecord)
 {
     struct Case {
         const char* name;
+        bool journalled;        // killed after its change reached the journal
         uint8_t reopenOptions;  // how the next program opens the file
         bool alreadyOpen;       // that program had it open before the crash
     };
     const Case cases[] = {
-        {"reader opening after the crash", kPlainRead, false},
-        {"writer opening after the crash", kCachedRW, false},
-        {"writer that had it open all along", kPlainRW, true},
+        {"holding its change; reader opening after the crash", false, kPlainRead, false},
+        {"holding its change; writer that had it open all along", false, kPlainRW, true},
+        {"putting it in; reader opening after the crash", true, kPlainRead, false},
+        {"putting it in; writer opening after the crash", true, kCachedRW, false},
+        {"putting it in; writer that had it open all along", true, kPlainRW, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string before = RecordHeader(3, kShotSize, 3) + ShotBytes('A') + ShotBytes('B') + ShotBytes('C');
         Put("Shot.BVD", before);
+        unlink("Shot.BVD.undo");
         CBVFileEx survivor;
         if (c.alreadyOpen)
             ASSERT_EQ(survivor.Open("Shot.BVD", kShotSize, 3, 0, c.reopenOptions), 0);
 
-        int status = Wait(Spawn([] {
-            g_dieAt = "saved";
-            g_tearFirst = true;
-            CBVFileEx::s_stepHook = DieAtStep;
+        const bool journalled = c.journalled;
+        int status = Wait(Spawn([journalled] {
             CBVFileEx f;
             if (f.Open("Shot.BVD", kShotSize, 3, 0, kPlainRW) != 0)
                 return 2;
-            f.WriteRecDirect(2, ShotBytes('N').data());
+            if (journalled) {
+                g_dieAt = "saved";
+                g_tearFirst = true;
+                CBVFileEx::s_stepHook = DieAtStep;
+                f.WriteRecDirect(2, ShotBytes('N').data());
+            } else if (f.CheckOpen() == 0 && f.Lock() == 0 && f.WriteRecDirect(2, ShotBytes('N').data()) == 0) {
+                raise(SIGKILL);
+            }
             return 3;  // never comes here
         }));
         ASSERT_EQ(status, 128 + SIGKILL);
-        ASSERT_NE(Bytes("Shot.BVD"), before);  // the crash did leave half a record
-        ASSERT_TRUE(CRecordJournal::PendingAt("Shot.BVD.undo"));
+        if (c.journalled) {
+            ASSERT_NE(Bytes("Shot.BVD"), before);  // the crash did leave half a record
+            ASSERT_TRUE(CRecordJournal::PendingAt("Shot.BVD.undo"));
+        } else {
+            ASSERT_EQ(Bytes("Shot.BVD"), before);
+            ASSERT_FALSE(CRecordJournal::PendingAt("Shot.BVD.undo"));
+        }
 
         if (c.alreadyOpen) {
             ASSERT_EQ(survivor.WriteRec(3, ShotBytes('D').data()), 0);
@@ -336,11 +355,15 @@ TEST_F(SharedFolder, AWriterKilledInARecordWriteLeavesTheOldRecord)
         }
         std::string bytes = Bytes("Shot.BVD");
         ASSERT_EQ(bytes.size(), before.size());
-        EXPECT_EQ(bytes.substr(8 + kShotSize, kShotSize), ShotBytes('B'));
+        EXPECT_EQ(bytes.substr(8 + kShotSize, kShotSize), ShotBytes(c.journalled ? 'N' : 'B'));
         EXPECT_EQ(bytes.substr(8, kShotSize), ShotBytes('A'));
         EXPECT_FALSE(CRecordJournal::PendingAt("Shot.BVD.undo"));
-        EXPECT_GT(survivor.Header().changeCounter, 3);  // readers are told to look again
-        EXPECT_TRUE(Logged("Recover(Shot.BVD) 1 changes of an interrupted write undone"));
+        if (c.journalled) {
+            EXPECT_GT(survivor.Header().changeCounter, 4);  // readers are told to look again
+            EXPECT_TRUE(Logged("changes of an interrupted write finished")) << Bytes("BVLog.txt");
+        } else {
+            EXPECT_FALSE(Logged("interrupted write"));
+        }
         survivor.Close();
         unlink("BVLog.txt");
     }

@@ -445,7 +445,8 @@ TEST_F(BVFileExTest, OperationsInsideABracketKeepTheCallersLock)
     ASSERT_EQ(other.CheckOpen(), 0);
     EXPECT_EQ(other.WaitLock(1, 2), -3);
     EXPECT_TRUE(Logged("WaitLock(b.bvd) Too many attempts (1/2)"));
-    EXPECT_TRUE(CRecordJournal::PendingAt("b.bvd.undo"));  // changes not final yet
+    // Other programs see nothing of the bracket's changes until it ends.
+    EXPECT_EQ(Bytes("b.bvd"), RecordHeader(0, 36, 1) + ItemBytes(1, "one"));
 
     EXPECT_EQ(owner.CheckClose(0), 0);
     EXPECT_FALSE(owner.IsLocked());

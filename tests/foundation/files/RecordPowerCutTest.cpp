@@ -1,10 +1,12 @@
-// A power cut in the middle of a record rewrite, simulated: every flush is
-// watched, so the test knows what each file held on the disk at the moment
-// of the cut (its contents at its last flush), and the rewrite of the record
-// itself is cut after each of the sectors the disk writes it as. Opened again,
-// the file holds the old record or the new one, whole, every time.
+// Power cuts in the middle of record writes. A file layer in the test plays
+// the disk: it keeps what each flush made durable, and every change since as
+// the sectors the disk would write for it. A cut keeps any of those sectors
+// and loses the others, and keeps a file's new length or its old one. The
+// computer then starts again, a program opens the file to write, and every
+// write acknowledged before the cut is there, every record whole.
 #include "foundation/files/BVFileEx.h"
 #include "platform/files/NativeFile.h"
+#include "platform/system/SystemInfo.h"
 #include "RecordBytes.h"
 #include "TempFolder.h"
 
@@ -12,166 +14,428 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
+#include <random>
 #include <string>
+#include <vector>
 
+namespace powercut {
 namespace {
 
+using bvtest::kKeptRW;
 using bvtest::kPlainRW;
 
-// Contents of each file (by identity) as its last flush left them.
-std::map<std::pair<uint64_t, uint64_t>, std::string> g_durable;
-int g_syncs = 0;
+using FileKey = std::pair<uint64_t, uint64_t>;
 
-void RememberFlush(const platform::NativeFile& file)
-{
-    ++g_syncs;
-    std::string bytes(static_cast<size_t>(std::max<int64_t>(file.Size(), 0)), '\0');
-    bytes.resize(static_cast<size_t>(std::max<long>(file.ReadAt(bytes.data(), bytes.size(), 0), 0)));
-    platform::FileIdentity id = file.Identity();
-    g_durable[{id.device, id.inode}] = bytes;
-}
+FileKey KeyOf(const platform::FileIdentity& id) { return {id.device, id.inode}; }
 
-std::optional<std::string> Durable(const std::string& path)
-{
-    platform::FileIdentity id = platform::IdentityOf(path);
-    auto it = g_durable.find({id.device, id.inode});
-    if (it == g_durable.end())
-        return std::nullopt;
-    return it->second;
-}
+// What the disk holds of each file, and what it may still hold of the
+// changes made since the file's last flush.
+class SimulatedDisk {
+public:
+    explicit SimulatedDisk(int sector) : m_sector(sector) {}
 
-// What the rewrite met on the disk when it began overwriting the record.
-struct AtCut {
-    std::string file;
-    std::optional<std::string> journal;  // nullopt: never flushed, so not on the disk
-};
-std::optional<AtCut> g_atCut;
-
-void CaptureAtOverwrite(const char* step)
-{
-    if (std::strcmp(step, "saved") != 0 || g_atCut)
-        return;
-    g_atCut = AtCut{*Durable("Shot.BVD"), Durable("Shot.BVD.undo")};
-}
-
-// Puts bytes into a file in place, keeping its identity (the journal names
-// the file it belongs to by it), or removes it.
-void Lay(const std::string& path, const std::optional<std::string>& bytes)
-{
-    if (!bytes) {
-        std::filesystem::remove(path);
-        return;
-    }
-    platform::NativeFile f;
-    ASSERT_EQ(f.OpenOrCreate(path), 0);
-    ASSERT_EQ(f.Truncate(0), 0);
-    ASSERT_EQ(f.WriteAt(bytes->data(), bytes->size(), 0), static_cast<long>(bytes->size()));
-}
-
-std::string Record(int size, char fill, int32_t key)
-{
-    std::string r(static_cast<size_t>(size), fill);
-    std::memcpy(r.data(), &key, 4);
-    return r;
-}
-
-class RecordPowerCutTest : public bvtest::InTempFolder {
-protected:
-    void SetUp() override
+    // A file as it is now counts as on the disk (made and flushed before).
+    void Settled(const std::string& path)
     {
-        g_durable.clear();
-        g_atCut.reset();
-        g_syncs = 0;
-        platform::NativeFile::s_syncHook = RememberFlush;
+        File& f = m_files[KeyOf(platform::IdentityOf(path))];
+        f.path = path;
+        f.durable = bvtest::TempFolder::Read(path);
+        f.pending.clear();
+        f.length = static_cast<int64_t>(f.durable.size());
     }
-    void TearDown() override
+
+    void Changed(const platform::NativeFile& file, int64_t offset, int64_t length, bool cut)
     {
-        platform::NativeFile::s_syncHook = nullptr;
-        CBVFileEx::s_stepHook = nullptr;
-    }
-};
-
-}  // namespace
-
-TEST_F(RecordPowerCutTest, ARewriteOverManySectorsCutAfterAnyOfThemLeavesTheOldOrTheNewRecord)
-{
-    constexpr int kSize = 13254;  // a shot list
-    const std::string old2 = Record(kSize, 'o', 2), new2 = Record(kSize, 'n', 2);
-    int sector = 0;
-    {
-        CBVFileEx f;
-        ASSERT_EQ(f.Open("Shot.BVD", kSize, 1, 1, kPlainRW), 0);
-        int n = 0;
-        ASSERT_EQ(f.AddRec(n, Record(kSize, 'a', 1).data()), 0);
-        ASSERT_EQ(f.AddRec(n, old2.data()), 0);
-        ASSERT_EQ(f.AddRec(n, Record(kSize, 'c', 3).data()), 0);
-        sector = f.SectorSize();
-        CBVFileEx::s_stepHook = CaptureAtOverwrite;
-        ASSERT_EQ(f.WriteRec(2, new2.data()), 0);
-        CBVFileEx::s_stepHook = nullptr;
-    }
-    ASSERT_TRUE(g_atCut);
-    ASSERT_TRUE(g_atCut->journal) << "the record was overwritten before its journal reached the disk";
-    const std::string written = bvtest::TempFolder::Read("Shot.BVD");
-
-    const int64_t start = 8 + kSize, end = start + kSize;
-    std::vector<int64_t> bounds{start};  // where the record's sectors begin
-    for (int64_t at = (start / sector + 1) * sector; at < end; at += sector)
-        bounds.push_back(at);
-    bounds.push_back(end);
-    ASSERT_GT(bounds.size(), 3u);
-    const size_t sectors = bounds.size() - 1;
-
-    // The disk may write the sectors in either order.
-    for (bool fromTheEnd : {false, true}) {
-        for (size_t k = 0; k <= sectors; ++k) {
-            SCOPED_TRACE(testing::Message() << (fromTheEnd ? "last " : "first ") << k << " of " << sectors
-                                            << " sectors written");
-            std::string onDisk = g_atCut->file;
-            for (size_t s = 0; s < k; ++s) {
-                size_t i = fromTheEnd ? sectors - 1 - s : s;
-                onDisk.replace(static_cast<size_t>(bounds[i]), static_cast<size_t>(bounds[i + 1] - bounds[i]),
-                               written, static_cast<size_t>(bounds[i]),
-                               static_cast<size_t>(bounds[i + 1] - bounds[i]));
-            }
-            Lay("Shot.BVD", onDisk);
-            Lay("Shot.BVD.undo", g_atCut->journal);
-
-            CBVFileEx f;
-            ASSERT_EQ(f.Open("Shot.BVD", kSize, 1, 0, kPlainRW), 0);
-            std::string got(kSize, '\0');
-            ASSERT_EQ(f.ReadRec(2, got.data()), 0);
-            EXPECT_TRUE(got == old2 || got == new2) << "a torn record";
-            ASSERT_EQ(f.ReadRec(1, got.data()), 0);
-            EXPECT_EQ(got, Record(kSize, 'a', 1));
-            ASSERT_EQ(f.ReadRec(3, got.data()), 0);
-            EXPECT_EQ(got, Record(kSize, 'c', 3));
+        if (++m_changes == m_cutAt)
+            TakePicture();
+        File& f = Find(file);
+        if (cut) {
+            f.pending.push_back({-1, {}, length});
+            f.length = length;
+            return;
+        }
+        f.length = std::max<int64_t>(file.Size(), 0);
+        const int64_t first = offset / m_sector, last = (offset + length - 1) / m_sector;
+        std::string all(static_cast<size_t>((last - first + 1) * m_sector), '\0');
+        all.resize(static_cast<size_t>(std::max<long>(file.ReadAt(all.data(), all.size(), first * m_sector), 0)));
+        for (int64_t s = first; s <= last; ++s) {
+            const size_t at = static_cast<size_t>((s - first) * m_sector);
+            f.pending.push_back({s, at < all.size() ? all.substr(at, static_cast<size_t>(m_sector)) : "", f.length});
         }
     }
 
-    // Cut once the rewrite is over: the file's flush is on the disk, the
-    // journal's done mark, never flushed, is not. The record is whole.
+    void Flushed(const platform::NativeFile& file)
     {
-        SCOPED_TRACE("cut after the file's flush");
-        Lay("Shot.BVD", Durable("Shot.BVD"));
-        Lay("Shot.BVD.undo", Durable("Shot.BVD.undo"));
-        CBVFileEx f;
-        ASSERT_EQ(f.Open("Shot.BVD", kSize, 1, 0, kPlainRW), 0);
-        std::string got(kSize, '\0');
-        ASSERT_EQ(f.ReadRec(2, got.data()), 0);
-        EXPECT_TRUE(got == old2 || got == new2) << "a torn record";
+        File& f = Find(file);
+        for (const Change& c : f.pending)
+            Apply(f.durable, c, true);
+        f.durable.resize(static_cast<size_t>(f.length));
+        f.pending.clear();
+    }
+
+    long Changes() const { return m_changes; }
+    // The picture is taken just before the change with this number.
+    void CutBefore(long change, uint32_t seed)
+    {
+        m_cutAt = change;
+        m_random.seed(seed);
+    }
+    bool Cut() const { return m_picture.has_value(); }
+
+    // Puts the picture in place of the files, as the disk holds them after
+    // the cut; files made after it are gone.
+    void LayPicture() const
+    {
+        for (const auto& [key, file] : m_files) {
+            auto it = m_picture->find(key);
+            if (it == m_picture->end()) {
+                std::filesystem::remove(file.path);
+                continue;
+            }
+            platform::NativeFile f;
+            ASSERT_EQ(f.OpenExisting(file.path, platform::NativeFile::Access::ReadWrite), 0) << file.path;
+            ASSERT_EQ(f.Truncate(0), 0);
+            ASSERT_EQ(f.WriteAt(it->second.data(), it->second.size(), 0), static_cast<long>(it->second.size()));
+        }
+    }
+
+private:
+    struct Change {
+        int64_t sector;  // -1: a cut
+        std::string bytes;
+        int64_t length;  // the file's length after the change
+    };
+    struct File {
+        std::string path;
+        std::string durable;
+        std::vector<Change> pending;
+        int64_t length = 0;
+    };
+
+    File& Find(const platform::NativeFile& file)
+    {
+        File& f = m_files[KeyOf(file.Identity())];
+        if (f.path.empty())
+            f.path = PathOf(file);  // made since the start: empty on the disk until flushed
+        return f;
+    }
+
+    static std::string PathOf(const platform::NativeFile& file)
+    {
+        return std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(file.Descriptor())).string();
+    }
+
+    void Apply(std::string& bytes, const Change& c, bool withLength) const
+    {
+        if (c.sector >= 0) {
+            const size_t at = static_cast<size_t>(c.sector * m_sector);
+            if (bytes.size() < at + c.bytes.size())
+                bytes.resize(at + c.bytes.size());
+            bytes.replace(at, c.bytes.size(), c.bytes);
+        }
+        if (withLength)
+            bytes.resize(static_cast<size_t>(c.length));
+    }
+
+    void TakePicture()
+    {
+        std::map<FileKey, std::string> picture;
+        for (const auto& [key, file] : m_files) {
+            if (file.durable.empty() && file.pending.empty())
+                continue;
+            std::string bytes = file.durable;
+            for (const Change& c : file.pending)
+                if (c.sector >= 0 && m_random() % 2 == 0)
+                    Apply(bytes, c, false);
+            // The file's length as the disk last wrote it, old or new.
+            const bool newLength = m_random() % 2 == 0;
+            bytes.resize(static_cast<size_t>(newLength ? file.length : static_cast<int64_t>(file.durable.size())));
+            picture[key] = std::move(bytes);
+        }
+        m_picture = std::move(picture);
+    }
+
+    int m_sector;
+    std::map<FileKey, File> m_files;
+    long m_changes = 0;
+    long m_cutAt = -1;
+    std::mt19937 m_random;
+    std::optional<std::map<FileKey, std::string>> m_picture;
+};
+
+SimulatedDisk* g_disk = nullptr;
+
+// A record the writer wrote with its number: the key, the number, and a byte
+// made of the number over the rest, so that a record made of two writes
+// shows.
+std::string Version(int size, int32_t key, uint32_t number)
+{
+    std::string r(static_cast<size_t>(size), static_cast<char>('a' + number % 26));
+    std::memcpy(r.data(), &key, 4);
+    std::memcpy(r.data() + 4, &number, 4);
+    return r;
+}
+
+bool Whole(const std::string& r, int32_t key, uint32_t& number)
+{
+    std::memcpy(&number, r.data() + 4, 4);
+    int32_t k = 0;
+    std::memcpy(&k, r.data(), 4);
+    return k == key && r == Version(static_cast<int>(r.size()), key, number);
+}
+
+// Every version each record of a file had, in order, and the number of disk
+// changes that had happened when its write was acknowledged (-1: never).
+struct History {
+    std::map<int, std::vector<std::pair<uint32_t, long>>> versions;
+    void Wrote(int n, uint32_t number) { versions[n].push_back({number, -1}); }
+    void Acknowledged(int n, uint32_t number, long at)
+    {
+        for (auto& v : versions[n])
+            if (v.first == number)
+                v.second = at;
+    }
+    // The versions record n may hold after a cut before change cutAt: the
+    // last acknowledged one or any later one; none acknowledged, any.
+    std::vector<uint32_t> Allowed(int n, long cutAt, bool& mustExist) const
+    {
+        std::vector<uint32_t> allowed;
+        mustExist = false;
+        auto it = versions.find(n);
+        if (it == versions.end())
+            return allowed;
+        size_t from = 0;
+        for (size_t i = 0; i < it->second.size(); ++i)
+            if (it->second[i].second >= 0 && it->second[i].second < cutAt) {
+                from = i;
+                mustExist = true;
+            }
+        for (size_t i = from; i < it->second.size(); ++i)
+            allowed.push_back(it->second[i].first);
+        return allowed;
+    }
+};
+
+constexpr int kShotListSize = 13254;  // a shot list, over many sectors
+constexpr int kItemSize = 36;     // a setting
+
+// The test plays the disk itself: the folder may lie in memory.
+class RecordPowerCutTest : public testing::Test {
+protected:
+    void TearDown() override
+    {
+        platform::NativeFile::s_syncHook = nullptr;
+        platform::NativeFile::s_changeHook = nullptr;
+        platform::SetBootIdentityForTests(0);
+        CRecordJournal::s_restartBytes = m_restartBytes;
+        g_disk = nullptr;
+    }
+    const int64_t m_restartBytes = CRecordJournal::s_restartBytes;
+    bvtest::TempFolder m_folder{bvtest::TempFolder::InMemory};
+};
+
+// On a disk of 512-byte sectors, as the flushes are counted.
+class RecordJournalTest : public bvtest::InTempFolder {
+protected:
+    void TearDown() override
+    {
+        platform::NativeFile::s_syncHook = nullptr;
+        CRecordJournal::s_restartBytes = m_restartBytes;
+    }
+    const int64_t m_restartBytes = CRecordJournal::s_restartBytes;
+};
+
+// One writer's work on a shot file (opened for each write) and a settings
+// file (cached, kept open), chosen by the seed: rewrites, appends, brackets
+// that write a record twice in one hold, settings written unflushed as a
+// heartbeat is.
+struct Writer {
+    History shots, items;
+    uint32_t number = 0;
+
+    void Run(uint32_t seed, SimulatedDisk& disk)
+    {
+        std::mt19937 random(seed);
+        CBVFileEx shotFile, itemFile;
+        if (shotFile.Open("Shot.BVD", kShotListSize, 1, 0, kPlainRW) != 0 ||
+            itemFile.Open("Items.bvc", kItemSize, 1, 0, kKeptRW) != 0)
+            return;
+        int shotCount = shotFile.GetRecCount();
+        for (int step = 0; step < 14; ++step) {
+            const uint32_t kind = random() % 6;
+            if (kind == 0) {
+                int n = 0;
+                const uint32_t v = ++number;
+                shots.Wrote(shotCount + 1, v);
+                if (shotFile.AddRec(n, Version(kShotListSize, shotCount + 1, v).data()) == 0) {
+                    shots.Acknowledged(n, v, disk.Changes());
+                    shotCount = n;
+                }
+            } else if (kind <= 2) {
+                const int n = 1 + static_cast<int>(random() % shotCount);
+                const uint32_t v = ++number;
+                shots.Wrote(n, v);
+                if (shotFile.WriteRec(n, Version(kShotListSize, n, v).data()) == 0)
+                    shots.Acknowledged(n, v, disk.Changes());
+            } else if (kind == 3) {
+                // Read, then one record written twice and another once, in
+                // one hold of the lock.
+                const int a = 1 + static_cast<int>(random() % shotCount), b = 1 + (a % shotCount);
+                const uint32_t first = ++number, second = ++number, other = ++number;
+                shots.Wrote(a, first);
+                shots.Wrote(a, second);
+                shots.Wrote(b, other);
+                std::string read(kShotListSize, '\0');
+                bool ok = shotFile.CheckOpen() == 0;
+                if (ok && shotFile.Lock() == 0 && shotFile.ReadRecDirect(a, read.data()) == 0) {
+                    ok = shotFile.WriteRec(a, Version(kShotListSize, a, first).data()) == 0 &&
+                         shotFile.WriteRec(b, Version(kShotListSize, b, other).data()) == 0 &&
+                         shotFile.WriteRec(a, Version(kShotListSize, a, second).data()) == 0;
+                } else {
+                    ok = false;
+                }
+                if (shotFile.CheckClose(0) == 0 && ok) {
+                    shots.Acknowledged(a, second, disk.Changes());
+                    shots.Acknowledged(b, other, disk.Changes());
+                }
+            } else {
+                // A setting, flushed or left to the system; the file holds
+                // settings 1 to 20, each its own record, and a few of them
+                // are written again and again.
+                const int key = 1 + static_cast<int>(random() % 4);
+                const bool flushed = kind == 4;
+                const uint32_t v = ++number;
+                itemFile.SetWritesFlushed(flushed);
+                items.Wrote(key, v);
+                if (itemFile.WriteRecKey(Version(kItemSize, key, v).data()) == 0 && flushed)
+                    items.Acknowledged(key, v, disk.Changes());
+                itemFile.SetWritesFlushed(true);
+            }
+        }
+    }
+};
+
+// Opens a file to write after the cut and checks every record against the
+// writer's history.
+void CheckAfterCut(const std::string& path, int size, int version, const History& history, long cutAt)
+{
+    SCOPED_TRACE(path);
+    CBVFileEx f;
+    ASSERT_EQ(f.Open(path, static_cast<int16_t>(size), static_cast<int16_t>(version), 0, kPlainRW), 0);
+    const int count = f.GetRecCount();
+    for (const auto& [n, versions] : history.versions) {
+        bool mustExist = false;
+        const std::vector<uint32_t> allowed = history.Allowed(n, cutAt, mustExist);
+        if (n > count) {
+            EXPECT_FALSE(mustExist) << "record " << n << ", acknowledged, is lost";
+            continue;
+        }
+        std::string r(static_cast<size_t>(size), '\0');
+        ASSERT_EQ(f.ReadRec(n, r.data()), 0);
+        uint32_t number = 0;
+        if (!Whole(r, n, number)) {
+            // A record the writer never touched since the start is as it was.
+            ASSERT_FALSE(mustExist) << "record " << n << " is torn";
+            ASSERT_TRUE(r == Version(size, n, 0)) << "record " << n << " is torn";
+            continue;
+        }
+        if (number == 0) {
+            EXPECT_FALSE(mustExist) << "record " << n << " lost its acknowledged write";
+            continue;
+        }
+        EXPECT_NE(std::find(allowed.begin(), allowed.end(), number), allowed.end())
+            << "record " << n << " holds write " << number << ", older than its acknowledged one";
+    }
+    EXPECT_FALSE(CRecordJournal::PendingAt(path + ".undo"));
+    // And the file takes writes again.
+    int n = 0;
+    ASSERT_EQ(f.AddRec(n, Version(size, count + 1, 0).data()), 0);
+    EXPECT_EQ(n, count + 1);
+}
+
+}  // namespace
+}  // namespace powercut
+
+using namespace powercut;
+
+TEST_F(RecordPowerCutTest, AThousandCutsLoseNoAcknowledgedWriteAndTearNoRecord)
+{
+    // The journal starts again every few shot lists, so that cuts also fall
+    // on its restarts.
+    CRecordJournal::s_restartBytes = 40 * 1024;
+    constexpr int kScenarios = 50, kCutsEach = 20;
+    std::mt19937 random(20240611);
+    int sector = 0;
+    for (int scenario = 0; scenario < kScenarios; ++scenario) {
+        long changes = 0;  // in the whole scenario, counted by a run without a cut
+        for (int cut = -1; cut < kCutsEach; ++cut) {
+            SCOPED_TRACE(testing::Message() << "scenario " << scenario << ", cut " << cut);
+            std::filesystem::remove_all("run");
+            std::filesystem::create_directory("run");
+            std::filesystem::current_path("run");
+            {
+                // Three shot lists and the settings, as they lie on the disk before.
+                std::string shots = bvtest::RecordHeader(0, kShotListSize, 1);
+                for (int n = 1; n <= 3; ++n)
+                    shots += Version(kShotListSize, n, 0);
+                bvtest::TempFolder::Write("Shot.BVD", shots);
+                std::string items = bvtest::RecordHeader(0, kItemSize, 1);
+                for (int n = 1; n <= 20; ++n)
+                    items += Version(kItemSize, n, 0);
+                bvtest::TempFolder::Write("Items.bvc", items);
+                CBVFileEx probe;
+                ASSERT_EQ(probe.Open("Shot.BVD", kShotListSize, 1, 0, kPlainRW), 0);
+                sector = probe.SectorSize();
+            }
+            platform::SetBootIdentityForTests(1000 + static_cast<uint64_t>(scenario) * 100 + static_cast<uint64_t>(cut + 1));
+            SimulatedDisk disk(sector);
+            g_disk = &disk;
+            disk.Settled("Shot.BVD");
+            disk.Settled("Items.bvc");
+            long cutAt = -1;
+            if (cut >= 0) {
+                cutAt = 1 + static_cast<long>(random() % static_cast<uint32_t>(changes));
+                disk.CutBefore(cutAt, static_cast<uint32_t>(random()));
+            }
+            platform::NativeFile::s_changeHook = [](const platform::NativeFile& f, int64_t o, int64_t l, bool c) {
+                g_disk->Changed(f, o, l, c);
+            };
+            platform::NativeFile::s_syncHook = [](const platform::NativeFile& f) { g_disk->Flushed(f); };
+            Writer writer;
+            writer.Run(static_cast<uint32_t>(scenario), disk);
+            platform::NativeFile::s_changeHook = nullptr;
+            platform::NativeFile::s_syncHook = nullptr;
+            if (cut < 0) {
+                changes = disk.Changes();
+                ASSERT_GT(changes, 20);
+            } else {
+                ASSERT_TRUE(disk.Cut());
+                disk.LayPicture();
+                // The computer starts again.
+                platform::SetBootIdentityForTests(7 + static_cast<uint64_t>(scenario) * 100 + static_cast<uint64_t>(cut));
+                CheckAfterCut("Shot.BVD", kShotListSize, 1, writer.shots, cutAt);
+                CheckAfterCut("Items.bvc", kItemSize, 1, writer.items, cutAt);
+            }
+            std::filesystem::current_path("..");
+            if (HasFatalFailure() || HasNonfatalFailure())
+                return;
+        }
     }
 }
 
-// A record the disk writes as one sector cannot be torn by a cut: its
-// rewrite keeps its single flush. One that crosses a sector's end is two
-// sectors: its journal goes to the disk first, then the file; the journal's
-// done mark is not flushed. Writes left unflushed (a heartbeat) flush
-// nothing, unless the journal had to go to the disk: then the file follows.
-TEST_F(RecordPowerCutTest, OnlyARewriteOverSeveralSectorsFlushesItsJournalFirst)
+// One flush a write, of the journal, whatever the record's size; one more
+// now and then, when the file is flushed and the journal begins again (the
+// file, then the journal's new head). Writes left unflushed flush nothing,
+// unless a change spans sectors: then its journal goes to the disk first.
+TEST_F(RecordJournalTest, OneFlushAWriteOfAnySize)
 {
+    long syncs = 0;
+    static long* counter = nullptr;
+    counter = &syncs;
+    platform::NativeFile::s_syncHook = [](const platform::NativeFile&) { ++*counter; };
     struct Case {
         const char* name;
         int size;
@@ -181,11 +445,11 @@ TEST_F(RecordPowerCutTest, OnlyARewriteOverSeveralSectorsFlushesItsJournalFirst)
     };
     const Case cases[] = {
         {"36 bytes inside a sector", 36, 2, 1},
-        {"36 bytes across a sector's end", 36, 29, 2},  // at 8 + 28 * 36 = 1016
-        {"a shot list", 13254, 2, 2},
+        {"36 bytes across a sector's end", 36, 29, 1},  // at 8 + 28 * 36 = 1016
+        {"a shot list", kShotListSize, 2, 1},
         {"36 bytes inside a sector, left unflushed", 36, 2, 0, false},
-        {"36 bytes across a sector's end, left unflushed", 36, 29, 2, false},
-        {"a shot list, left unflushed", 13254, 2, 2, false},
+        {"36 bytes across a sector's end, left unflushed", 36, 29, 1, false},
+        {"a shot list, left unflushed", kShotListSize, 2, 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -196,16 +460,32 @@ TEST_F(RecordPowerCutTest, OnlyARewriteOverSeveralSectorsFlushesItsJournalFirst)
         ASSERT_EQ(f.SectorSize(), 512) << "the cases are laid out for 512-byte sectors";
         for (int i = 1; i <= 32; ++i) {
             int n = 0;
-            ASSERT_EQ(f.AddRec(n, Record(c.size, 'a', i).data()), 0);
+            ASSERT_EQ(f.AddRec(n, Version(c.size, i, 1).data()), 0);
         }
         // The journal's first making also flushes its folder; count from
         // a journal that is there.
-        ASSERT_EQ(f.WriteRec(c.record, Record(c.size, 'b', c.record).data()), 0);
-        g_syncs = 0;
         f.SetWritesFlushed(c.flushed);
-        ASSERT_EQ(f.WriteRec(c.record, Record(c.size, 'c', c.record).data()), 0);
-        EXPECT_EQ(g_syncs, c.flushes);  // the journal (when the record crosses a sector), the file
+        for (uint32_t v = 2; v <= 5; ++v) {
+            syncs = 0;
+            ASSERT_EQ(f.WriteRec(c.record, Version(c.size, c.record, v).data()), 0);
+            EXPECT_EQ(syncs, c.flushes);
+        }
     }
+
+    // A full journal: the file is flushed, and the journal's new head.
+    CRecordJournal::s_restartBytes = 64 * 1024;
+    CBVFileEx f;
+    ASSERT_EQ(f.Open("Shot.BVD", kShotListSize, 1, 1, kPlainRW), 0);
+    int n = 0;
+    ASSERT_EQ(f.AddRec(n, Version(kShotListSize, 1, 1).data()), 0);
+    std::vector<long> flushes;
+    for (uint32_t v = 2; v <= 12; ++v) {
+        syncs = 0;
+        ASSERT_EQ(f.WriteRec(1, Version(kShotListSize, 1, v).data()), 0);
+        flushes.push_back(syncs);
+    }
+    // 13.3 KB a hold: the fifth passes 64 KB.
+    EXPECT_EQ(flushes, (std::vector<long>{1, 1, 1, 3, 1, 1, 1, 1, 3, 1, 1}));
 }
 
 namespace {
@@ -241,35 +521,46 @@ std::string EarlierBuildJournal(const platform::FileIdentity& file, int64_t leng
     return head + entryHead + Le(check) + saved;
 }
 
+void Lay(const std::string& path, const std::string& bytes)
+{
+    platform::NativeFile f;
+    ASSERT_EQ(f.OpenOrCreate(path), 0);
+    ASSERT_EQ(f.Truncate(0), 0);
+    ASSERT_EQ(f.WriteAt(bytes.data(), bytes.size(), 0), static_cast<long>(bytes.size()));
+}
+
 }  // namespace
 
 // A program of an earlier build that died in the middle of a rewrite left
-// its journal in the older layout: the next writer still puts the old
-// record back.
-TEST_F(RecordPowerCutTest, AJournalOfAnEarlierBuildIsStillUndone)
+// its journal of old bytes: the next writer still puts the old record back,
+// and then journals its own writes anew.
+TEST_F(RecordJournalTest, AJournalOfAnEarlierBuildIsStillUndone)
 {
-    constexpr int kSize = 13254;
-    const std::string old2 = Record(kSize, 'o', 2);
+    const std::string old2 = Version(kShotListSize, 2, 0);
     {
         CBVFileEx f;
-        ASSERT_EQ(f.Open("Shot.BVD", kSize, 1, 1, kPlainRW), 0);
+        ASSERT_EQ(f.Open("Shot.BVD", kShotListSize, 1, 1, kPlainRW), 0);
         for (int i = 1; i <= 3; ++i) {
             int n = 0;
-            ASSERT_EQ(f.AddRec(n, (i == 2 ? old2 : Record(kSize, 'a', i)).data()), 0);
+            ASSERT_EQ(f.AddRec(n, Version(kShotListSize, i, 0).data()), 0);
         }
     }
     const int64_t length = static_cast<int64_t>(std::filesystem::file_size("Shot.BVD"));
-    Lay("Shot.BVD.undo", EarlierBuildJournal(platform::IdentityOf("Shot.BVD"), length, 8 + kSize, old2));
+    Lay("Shot.BVD.undo", EarlierBuildJournal(platform::IdentityOf("Shot.BVD"), length, 8 + kShotListSize, old2));
     // The dead writer got half of its record onto the disk.
     platform::NativeFile torn;
     ASSERT_EQ(torn.OpenExisting("Shot.BVD", platform::NativeFile::Access::ReadWrite), 0);
-    ASSERT_EQ(torn.WriteAt(std::string(kSize / 2, 'n').data(), kSize / 2, 8 + kSize), kSize / 2);
+    ASSERT_EQ(torn.WriteAt(std::string(kShotListSize / 2, 'n').data(), kShotListSize / 2, 8 + kShotListSize), kShotListSize / 2);
     ASSERT_TRUE(CRecordJournal::PendingAt("Shot.BVD.undo"));
 
     CBVFileEx next;
-    ASSERT_EQ(next.Open("Shot.BVD", kSize, 1, 0, kPlainRW), 0);
-    std::string got(kSize, '\0');
+    ASSERT_EQ(next.Open("Shot.BVD", kShotListSize, 1, 0, kPlainRW), 0);
+    std::string got(kShotListSize, '\0');
     ASSERT_EQ(next.ReadRec(2, got.data()), 0);
     EXPECT_TRUE(got == old2) << "the old record is back";
+    EXPECT_FALSE(CRecordJournal::PendingAt("Shot.BVD.undo"));
+    ASSERT_EQ(next.WriteRec(2, Version(kShotListSize, 2, 9).data()), 0);
+    ASSERT_EQ(next.ReadRecDirect(2, got.data()), 0);
+    EXPECT_EQ(got, Version(kShotListSize, 2, 9));
     EXPECT_FALSE(CRecordJournal::PendingAt("Shot.BVD.undo"));
 }

@@ -2,6 +2,7 @@
 // file system without them, as a marker file; every case runs both ways.
 #include "platform/files/ArchiveFlag.h"
 #include "platform/files/FileSystem.h"
+#include "platform/files/ReplaceBatch.h"
 #include "platform/files/SystemPath.h"
 #include "TempFolder.h"
 
@@ -9,7 +10,9 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -103,6 +106,56 @@ TEST_P(ArchiveFlagTest, ClearingAfterTheReadSparesTheMarkOfANewerFile)
     EXPECT_FALSE(platform::HasArchiveFlagResolved(native));
     EXPECT_EQ(TempFolder::Read("H1R00101.TXT"), "[Res]\r\nSer1=91\r\n");
     EXPECT_EQ(platform::ClearArchiveFlagOf(platform::NativePath("Missing.TXT"), read), ENOENT);
+}
+
+// A writer's new file has its mark as it takes its name: nothing changes the
+// file after it appeared in the folder, so a reader who finds the folder as
+// it was knows every file's mark as it was (the idle office's worker relies
+// on it). The folder is watched for what happens to its entries.
+TEST_P(ArchiveFlagTest, AFileWrittenMarkedAppearsWithItsMark)
+{
+    std::filesystem::create_directory("BV");
+    TempFolder::Write("BV/OLD.TXT", "old");
+    const struct {
+        const char* name;
+        const char* file;
+        std::function<int()> write;
+    } writers[] = {
+        {"atomic writer, new file", "N1.TXT", [] { return platform::WriteFileAtomically(".\\BV\\N1.TXT", "new", true); }},
+        {"atomic writer over a file", "OLD.TXT",
+         [] { return platform::WriteFileAtomically(".\\BV\\OLD.TXT", "newer", true); }},
+        {"batch, new file", "N3.TXT",
+         [] {
+             platform::ReplaceBatch batch;
+             batch.Stage(".\\BV\\N3.TXT", "new", {}, platform::ReplaceBatch::Mark::Set);
+             return batch.Commit().at(0);
+         }},
+    };
+    for (const auto& w : writers) {
+        SCOPED_TRACE(w.name);
+        const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(inotify_add_watch(watch, "BV", IN_CREATE | IN_MOVED_TO | IN_ATTRIB | IN_MODIFY), 0);
+        ASSERT_EQ(w.write(), 0);
+        EXPECT_TRUE(platform::HasArchiveFlag(std::string(".\\BV\\") + w.file));
+        bool appeared = false, changedAfter = false;
+        alignas(inotify_event) char buffer[8192];
+        for (ssize_t n; (n = read(watch, buffer, sizeof buffer)) > 0;) {
+            for (char* p = buffer; p < buffer + n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(p);
+                if (e->len > 0 && std::string(e->name) == w.file) {
+                    if (e->mask & (IN_CREATE | IN_MOVED_TO))
+                        appeared = true;
+                    else if (appeared)
+                        changedAfter = true;
+                }
+                p += sizeof(inotify_event) + e->len;
+            }
+        }
+        close(watch);
+        EXPECT_TRUE(appeared);
+        EXPECT_FALSE(changedAfter) << "the file changed after it took its name";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, ArchiveFlagTest, testing::Values(ArchiveStore::Auto, ArchiveStore::MarkerFile),

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
@@ -120,10 +122,12 @@ TEST_F(InTempFolder, AReadOnlyProgramFolderListsAndWritesNothing)
     chmod(folder.Path().c_str(), 0755);
     EXPECT_TRUE(behaved);
     EXPECT_EQ(bvtest::TempFolder::Read(folder.File("BVRemote.BVC")), before);
+    // Beside the settings only the writer's journal of them.
     std::vector<std::string> entries;
     for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
         entries.push_back(entry.path().filename().string());
-    EXPECT_EQ(entries, std::vector<std::string>{"BVRemote.BVC"});
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{"BVRemote.BVC", "BVRemote.BVC.undo"}));
 }
 
 // A range folder with competitions as the range control leaves them.

@@ -169,11 +169,12 @@ TEST_F(BvtoolExchangeFilesTest, TheFirstRunRemovesTheTemporaryFilesOfDeadWriters
         << log;
 }
 
-// A worker that finds nothing new costs one system call per result file: a
-// look at its status, the mark it had at the last run taken as it was. Ten
-// relays of fifty targets, each file written and marked by the range; the
-// runs after the first of a process against the first alone.
-TEST_F(BvtoolExchangeFilesTest, AnIdleRunCostsOneSystemCallPerResultFile)
+// A worker that finds nothing new looks at each result file's status once,
+// in the run after the one that took the files in (the mark each had then
+// taken as it was); while the folder stands as that run found it, no file
+// can have been written since, and the runs after look at none of them.
+// Ten relays of fifty targets, each file written and marked by the range.
+TEST_F(BvtoolExchangeFilesTest, AnIdleRunCostsNoSystemCallPerResultFile)
 {
     if (!bvtest::HaveTool("strace"))
         GTEST_SKIP() << "strace is not installed (scripts/deps.sh)";
@@ -190,20 +191,24 @@ TEST_F(BvtoolExchangeFilesTest, AnIdleRunCostsOneSystemCallPerResultFile)
             ASSERT_EQ(platform::SetArchiveFlag(std::string(".\\res\\BV\\") + name, true), 0);
         }
     RunSteps({{"res exchange res", 0, "run\t1\t1\t500\t1\nrun\t1\t2\t0\t0\n"}});
-    // The marks were cleared a moment ago: a status that young is not
-    // trusted until the file system's clock has moved on.
+    // The marks were cleared a moment ago, and the folder written: a time
+    // that young is not trusted until the file system's clock has moved on.
     std::this_thread::sleep_for(std::chrono::milliseconds(2100));
 
+    // Each process's first run reads every file, as a worker started anew.
     const long one = SystemCalls("res exchange res --runs 1");
-    const long five = SystemCalls("res exchange res --runs 5");
-    ASSERT_GT(one, 0);
-    ASSERT_GT(five, one);
-    const long perRun = (five - one) / 4;
-    RecordProperty("calls_per_idle_run", static_cast<int>(perRun));
+    const long two = SystemCalls("res exchange res --runs 2");
+    const long six = SystemCalls("res exchange res --runs 6");
+    ASSERT_GT(two, one);
+    ASSERT_GE(six, two);
+    const long looking = two - one, idle = (six - two) / 4;
+    RecordProperty("calls_looking_run", static_cast<int>(looking));
+    RecordProperty("calls_per_idle_run", static_cast<int>(idle));
     // Beside the files, about a hundred calls a run whatever their number:
     // the settings, the listing, the sponsor text and the heartbeat.
-    EXPECT_LE(perRun, kRelays * kTargets + 150);
-    EXPECT_GE(perRun, kRelays * kTargets);
+    EXPECT_GE(looking, kRelays * kTargets);
+    EXPECT_LE(looking, kRelays * kTargets + 150);
+    EXPECT_LE(idle, 150);
 }
 
 }  // namespace

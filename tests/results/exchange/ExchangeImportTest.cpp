@@ -8,11 +8,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -343,10 +352,10 @@ TEST_F(ResultFileImportTest, OnlyCardsThatChangeAreFlushed)
         const char* step;
         bool restart;        // a new worker, which reads every file
         const char* rewrite;  // a target's file the range control rewrites first
-        int cards;           // flushes of the result file
+        int cards;           // flushes of the result file and its journal: one a relay of changed cards
         int all = -1;        // flushes of every file, when counted: the heartbeat goes unflushed
     } steps[] = {
-        {"first run", false, nullptr, 10},
+        {"first run", false, nullptr, 1},
         {"idle run", false, nullptr, 0, 0},
         {"restart, nothing new", true, nullptr, 0, 0},
         {"one file rewritten, same shots", false, "H1R00103.TXT", 0},
@@ -360,7 +369,7 @@ TEST_F(ResultFileImportTest, OnlyCardsThatChangeAreFlushed)
             worker = Reader();
         g_flushes.clear();
         Run(*worker);
-        EXPECT_EQ(g_flushes["Res1.bvd"], s.cards) << Flushes();
+        EXPECT_EQ(g_flushes["Res1.bvd"] + g_flushes["Res1.bvd.undo"], s.cards) << Flushes();
         int all = 0;
         for (const auto& [name, count] : g_flushes)
             all += count;
@@ -376,11 +385,11 @@ TEST_F(ResultFileImportTest, OnlyCardsThatChangeAreFlushed)
     EXPECT_EQ(Values(1, 1, 4, 1), "80 81 82");
 }
 
-// A card stored costs at most two flushes (the record, and its undo journal
-// when it is rewritten), and nothing else a flush per file: a relay's name
+// A relay's cards reach the disk together, with one flush of the result
+// file's journal, and nothing else costs a flush per file: a relay's name
 // files and start numbers reach the disk together, and the entries' flags
 // that say they went out are cleared in one bracket.
-TEST_F(ResultFileImportTest, AFlushPerCardStoredAndAFewPerRelay)
+TEST_F(ResultFileImportTest, AFlushPerRelayOfCardsAndAFewMore)
 {
     constexpr int kRelays = 2, kTargets = 10, kCards = kRelays * kTargets;
     auto rangeWritesAll = [&](const char* shots) {
@@ -400,11 +409,11 @@ TEST_F(ResultFileImportTest, AFlushPerCardStoredAndAFewPerRelay)
     const struct {
         const char* step;
         const char* shots;  // the range writes every file again first
-        int cardFlushes;    // of the result file and its journal
+        int cardFlushes;    // of the result file and its journal: one a relay
         int names;          // name files written
     } steps[] = {
-        {"first run: new cards, every name and start number out", nullptr, kCards, kCards},
-        {"every file rewritten: every card rewritten", "80 81 82", 2 * kCards, 0},
+        {"first run: new cards, every name and start number out", nullptr, kRelays, kCards},
+        {"every file rewritten: every card rewritten", "80 81 82", kRelays, 0},
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.step);
@@ -414,13 +423,14 @@ TEST_F(ResultFileImportTest, AFlushPerCardStoredAndAFewPerRelay)
         const long before = platform::FlushCount();
         EXPECT_EQ(Run(*worker), "1:20:" + std::to_string(s.names));
         const long all = platform::FlushCount() - before;
-        EXPECT_LE(g_flushes["Res1.bvd"] + g_flushes["Res1.bvd.undo"], s.cardFlushes) << Flushes();
+        EXPECT_EQ(g_flushes["Res1.bvd"] + g_flushes["Res1.bvd.undo"], s.cardFlushes) << Flushes();
         EXPECT_LE(g_flushes["Reg1.bvd"] + g_flushes["Reg1.bvd.undo"], kRelays) << Flushes();
         // Per relay the batch's flush of the disk and of the folder, the
         // entries, the relay's flags and its web flag; per run the settings
         // it writes, the log, the sponsor text, and in the very first the
-        // files and journals the competition makes once.
-        EXPECT_LE(all - s.cardFlushes, 5 * kRelays + 12) << Flushes();
+        // files and journals the competition makes once (the folder of a
+        // journal made is flushed).
+        EXPECT_LE(all - s.cardFlushes, 5 * kRelays + 13) << Flushes();
     }
     platform::NativeFile::s_syncHook = nullptr;
     EXPECT_EQ(Values(1, 2, 10, 2), "80 81 82");
@@ -464,6 +474,155 @@ TEST_F(ResultFileImportTest, AnIdleRunLooksOnceAtEachFile)
         EXPECT_EQ(platform::ArchiveMarkLooks() - before, s.looks);
     }
     EXPECT_EQ(Values(1, 1, 4, 1), "80 81 82");
+}
+
+// A worker's first run, killed anywhere in it: every card it stored is in
+// the result file, or its file is still marked unread. The next run of a
+// worker that ran before (and so reads only marked files) takes in what is
+// missing: no card lost, none twice, no file left marked. Twenty kills over
+// rounds of new shots: half at a random change to a file of the run, half at
+// a random moment of it.
+TEST_F(ResultFileImportTest, AFirstRunKilledAnywhereLosesNoCardAndTakesNoneInTwice)
+{
+    constexpr int kRounds = 20;
+    const int relays[] = {1, 5};  // relay indexes 1 and 2
+    auto shots = [](int round, int t) {
+        const int a = 60 + (round * 3 + t) % 40;
+        return std::to_string(a) + " " + std::to_string(a + 1) + " " + std::to_string(a + 2);
+    };
+    auto rangeWritesAll = [&](int round) {
+        for (int relay : relays)
+            for (int t = 1; t <= 10; ++t) {
+                char name[32];
+                std::snprintf(name, sizeof name, "H1R%03d%02d.TXT", relay, t);
+                RangeWrites(name, {{"Res", "Ser1", shots(round, t)}});
+            }
+    };
+    // A first run in a process of its own, killed at the given change to a
+    // file or after the given time (none: 0); when it ran to its end, the
+    // changes it made are in changes.txt.
+    static long g_changes = 0, g_killAt = 0;
+    auto firstRunKilled = [&](long atChange, long afterUs) {
+        pid_t child = fork();
+        if (child == 0) {
+            g_changes = 0;
+            g_killAt = atChange;
+            platform::NativeFile::s_changeHook = [](const platform::NativeFile&, int64_t, int64_t, bool) {
+                if (++g_changes == g_killAt)
+                    raise(SIGKILL);
+            };
+            auto worker = Reader();
+            worker->ResProc();
+            std::ofstream("changes.txt") << g_changes;
+            _exit(0);
+        }
+        if (afterUs > 0) {
+            usleep(static_cast<useconds_t>(afterUs));
+            kill(child, SIGKILL);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        return status;
+    };
+
+    // The cards made, by a worker that runs on after; then the changes a
+    // first run makes, and how long it takes, when the range sent every card
+    // anew.
+    rangeWritesAll(0);
+    auto settled = Reader();
+    EXPECT_EQ(Run(*settled), "1:20:0");
+    rangeWritesAll(kRounds + 1);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(firstRunKilled(0, 0), 0);
+    const long us = static_cast<long>(
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count());
+    const long changes = std::stol(Read("changes.txt"));
+    ASSERT_GT(changes, 20);
+    EXPECT_EQ(Run(*settled), "1:0:0");
+
+    std::mt19937 random(424242);
+    int killed = 0;
+    for (int round = 1; round <= kRounds; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        rangeWritesAll(round);
+        const bool atChange = round % 2 == 1;
+        const long at = 1 + static_cast<long>(random() % static_cast<uint32_t>(atChange ? changes : us));
+        const int status = atChange ? firstRunKilled(at, 0) : firstRunKilled(0, at);
+        ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
+        killed += WIFSIGNALED(status);
+        Run(*settled);
+        CBVFileEx& file = comp.GetEvent(1)->ResultFile();
+        file.CacheVerify(1);
+        EXPECT_EQ(file.GetRecCount(), 20) << "a card taken in twice";
+        for (int k = 1; k <= 2; ++k)
+            for (int t = 1; t <= 10; ++t) {
+                EXPECT_EQ(Values(1, k, t, 1), shots(round, t)) << "card " << k << ":" << t;
+                char name[32];
+                std::snprintf(name, sizeof name, ".\\BV\\H1R%03d%02d.TXT", relays[k - 1], t);
+                EXPECT_FALSE(platform::HasArchiveFlag(name)) << name;
+            }
+        for (int n = 1; n <= file.GetRecCount(); ++n) {
+            ResultRecord r{};
+            ASSERT_EQ(file.ReadRec(n, &r), 0);
+            EXPECT_EQ(std::count(std::begin(r.series), std::end(r.series), 1), 3) << "card " << n;
+        }
+        EXPECT_EQ(Run(*settled), "1:0:0");
+        if (HasFailure())
+            return;
+    }
+    EXPECT_GE(killed, kRounds / 2) << "runs that ended before their kill";
+}
+
+// While the exchange folder stands as a run found it, none of its result
+// files can have been written since: every writer renames a new file into
+// the folder, its mark already on. A run then looks at no file of a relay
+// whose files the last run found unmarked; a write into the folder, or a
+// relay that has other files now (its targets, its number), brings the look
+// back.
+TEST_F(ResultFileImportTest, AnIdleRunInAnUnchangedFolderLooksAtNoFile)
+{
+    auto name = [](int t) { return "H1R001" + std::string(t < 10 ? "0" : "") + std::to_string(t) + ".TXT"; };
+    for (int t = 1; t <= 11; ++t)  // target 11 lies beyond the event's targets for now
+        RangeWrites(name(t), {{"Res", "Ser1", "90 91 92"}});
+    auto worker = Reader();
+    worker->ArchiveMarks().SetTrustedAgeNs(0);
+    // The folder's time as it is a while after the last write into it: old
+    // enough that a later change cannot hide in the same tick of its clock.
+    auto age = [] {
+        struct timespec times[2];
+        times[0].tv_nsec = UTIME_OMIT;
+        clock_gettime(CLOCK_REALTIME, &times[1]);
+        times[1].tv_sec -= 10;
+        ASSERT_EQ(utimensat(AT_FDCWD, "BV", times, 0), 0);
+    };
+    const struct {
+        const char* step;
+        std::function<void()> before;
+        const char* run;
+        bool looks;  // at files one by one
+    } steps[] = {
+        {"first run", nullptr, "1:10:0", true},
+        {"the marks it cleared read once more", age, "1:0:0", true},
+        {"idle", nullptr, "1:0:0", false},
+        {"idle again", nullptr, "1:0:0", false},
+        {"one file rewritten", [&] { RangeWrites(name(4), {{"Res", "Ser1", "80 81 82"}}); }, "1:1:0", true},
+        {"its mark cleared", age, "1:0:0", true},
+        {"idle after it", nullptr, "1:0:0", false},
+        {"the event's targets up to 11",
+         [&] { ::WriteItem(comp.Comp(), CompItems::EventLastTarget(1), 11); }, "1:1:0", true},
+        {"idle with 11 targets", age, "1:0:0", true},
+        {"idle at last", nullptr, "1:0:0", false},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        if (s.before)
+            s.before();
+        const long before = platform::ArchiveMarkLooks();
+        EXPECT_EQ(Run(*worker), s.run);
+        EXPECT_EQ(platform::ArchiveMarkLooks() > before, s.looks);
+    }
+    EXPECT_EQ(Values(1, 1, 4, 1), "80 81 82");
+    EXPECT_EQ(Values(1, 1, 11, 1), "90 91 92");
 }
 
 class QnetImportTest : public restest::ExchangeTest {

@@ -7,6 +7,7 @@
 #include "TempFolder.h"
 
 #include "foundation/text/FieldText.h"
+#include "platform/files/NativeFile.h"
 #include "platform/files/SystemPath.h"
 #include "platform/system/Codepage.h"
 #include "results/data/ImportLog.h"
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -319,6 +321,43 @@ TEST_F(ClubImportTest, AListInEitherEncodingAndAStopWhereItIsAsked)
         EXPECT_EQ(Logged(), c.logged);
         EXPECT_EQ(reports, std::vector<std::string>{c.told});
     }
+}
+
+// Clubs reach the disk a batch at a time: the register flushed once for
+// thousands of them, not once a club. A batch the disk does not take is
+// told club by club, and counted as left out. (Here the register's journal
+// is no file the program can write.)
+TEST_F(ClubImportTest, ClubsReachTheDiskABatchAtATime)
+{
+    constexpr int kClubs = 3000;
+    std::string list;
+    for (int n = 1; n <= kClubs; ++n)
+        list += std::to_string(n) + ";Klubb " + std::to_string(n) + "\r\n";
+    TempFolder::Write("NJFF.txt", list);
+    static long flushes = 0;
+    flushes = 0;
+    platform::NativeFile::s_syncHook = [](const platform::NativeFile& f) {
+        const std::string name =
+            std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(f.Descriptor())).filename().string();
+        flushes += name == "Club.BVD" || name == "Club.BVD.undo";
+    };
+    reg.LoadClubs(3);
+    EXPECT_EQ(reg.ImportNjff("NJFF.txt"), 0);
+    platform::NativeFile::s_syncHook = nullptr;
+    EXPECT_EQ(reports, std::vector<std::string>{Summary("NJFF.txt", kClubs, 0)});
+    EXPECT_EQ(Listed(3).size(), static_cast<size_t>(kClubs));
+    EXPECT_LE(flushes, 10);
+
+    reports.clear();
+    std::filesystem::remove("Common/Club.BVD.undo");
+    ASSERT_EQ(mkfifo("Common/Club.BVD.undo", 0666), 0);
+    TempFolder::Write("NJFF.txt", "4001;Vang\r\n4002;Hamar\r\n");
+    EXPECT_EQ(reg.ImportNjff("NJFF.txt"), 0);
+    EXPECT_EQ(reports, std::vector<std::string>{Summary("NJFF.txt", 0, 2)});
+    EXPECT_EQ(Logged(), (std::vector<std::string>{"Linje 1: foreningen 4001 kunne ikke skrives i foreningsregisteret",
+                                                  "Linje 2: foreningen 4002 kunne ikke skrives i foreningsregisteret"}));
+    std::filesystem::remove("Common/Club.BVD.undo");
+    EXPECT_EQ(Listed(3).size(), static_cast<size_t>(kClubs));
 }
 
 // The small lists kept beside the tests, which the club register form's

@@ -307,9 +307,11 @@ TEST_F(WebUploadTest, TheToolRunsUploadsOnOneListObject)
     EXPECT_EQ(failed.out, "run\t1\ndone\t1\t0\t0\n");
     EXPECT_EQ(failed.err, platform::Cp1252ToUtf8(TextFtpConnectFailed()) + "\n");
 
-    // Nothing written by the runs holds the password.
+    // Nothing written by the runs holds the password: only the user
+    // settings where it was typed, and their journal.
     for (const auto& entry : fs::recursive_directory_iterator(folder.Path())) {
-        if (!entry.is_regular_file() || entry.path().filename() == "User.bvc")
+        const std::string name = entry.path().filename().string();
+        if (!entry.is_regular_file() || name == "User.bvc" || name == "User.bvc.undo")
             continue;
         EXPECT_EQ(bvtest::TempFolder::Read(entry.path().string()).find(kPassword), std::string::npos)
             << entry.path();

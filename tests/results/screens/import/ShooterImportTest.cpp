@@ -15,10 +15,13 @@
 #include "results/data/ImportLog.h"
 #include "results/data/ImportSource.h"
 #include "results/screens/import/ShooterImport.h"
+#include "platform/files/NativeFile.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <map>
+
+#include <sys/stat.h>
 
 namespace shooterimporttest {
 
@@ -474,6 +477,55 @@ TEST_F(ShooterImportTest, ARowLeftOutLeavesNothingBehind)
                                         "2\t3\t1005\t1\t\t0\t0\t1\t0x0\t", "2\t4\t1006\t1\t\t0\t0\t1\t0x0\t"}));
     // No relay 9: the event still has its two.
     EXPECT_EQ(importtest::Batch({"cfg get Comp1/Comp.bvc 3 1 12"}), std::vector<std::string>{"2"});
+}
+
+// The rows reach the disk a batch at a time: each file of a batch (start
+// numbers, shooters, persons, entries) is flushed once for hundreds of rows,
+// not once a row.
+TEST_F(ShooterImportTest, RowsReachTheDiskABatchAtATime)
+{
+    constexpr int kRows = 200;
+    std::string file;
+    for (int i = 0; i < kRows; ++i)
+        file += "Bane;12.06.2027;09:00;" + std::to_string(10 + i / 4) + ";" + std::to_string(i % 4 + 1) +
+                ";2;Skytter;N" + std::to_string(i) + ";;Senior;\r\n";
+    static std::map<std::string, int> flushes;
+    flushes.clear();
+    platform::NativeFile::s_syncHook = [](const platform::NativeFile& f) {
+        const std::string path = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(f.Descriptor()));
+        ++flushes[std::filesystem::path(path).filename().string()];
+    };
+    Store(file, {{"Bane", 1}});
+    platform::NativeFile::s_syncHook = nullptr;
+    EXPECT_EQ(result.stored, kRows);
+    int batchFiles = 0;
+    for (const char* name : {"StartNr.bvd", "Shooter.bvd", "Person.BVD", "Reg1.bvd"})
+        batchFiles += flushes[name] + flushes[std::string(name) + ".undo"];
+    EXPECT_LE(batchFiles, kRows / 10) << testing::PrintToString(flushes);
+    EXPECT_EQ(ToolLines("res shooters .").size(), 2u + kRows);
+}
+
+// A batch the disk does not take is told row by row, and leaves none of its
+// rows half stored: no shooter without its entry, nor an entry without its
+// shooter. (Here the shooters' journal is no file the program can write.)
+TEST_F(ShooterImportTest, ABatchTheDiskRefusesIsLoggedRowByRowAndStoresNeitherEntryNorShooter)
+{
+    const std::string journal = folder.File("Comp1/Shooter.bvd.undo");
+    std::filesystem::remove(journal);
+    ASSERT_EQ(mkfifo(journal.c_str(), 0666), 0);
+    const std::vector<std::string> entriesBefore = Sorted(ToolLines("res entries . 1"));
+    const std::vector<std::string> personsBefore = importtest::Persons();
+    EXPECT_EQ(Store("Bane;12.06.2027;09:00;5;1;2;Kari;Olsen;;Senior;\r\n"
+                    "Bane;12.06.2027;09:00;5;2;2;Liv;Lund;;Junior;\r\n",
+                    {{"Bane", 1}}),
+              (std::vector<std::string>{"Linje 1: Kari Olsen er ikke importert: disken tok ikke imot raden",
+                                        "Linje 2: Liv Lund er ikke importert: disken tok ikke imot raden"}));
+    EXPECT_EQ(result.stored, 0);
+    EXPECT_EQ(result.skipped, 2);
+    std::filesystem::remove(journal);
+    EXPECT_EQ(Sorted(ToolLines("res entries . 1")), entriesBefore);
+    EXPECT_EQ(importtest::Persons(), personsBefore);
+    EXPECT_EQ(ToolLines("res shooters .").size(), 2u);
 }
 
 // The file as it comes off the disk, UTF-8 from a newer entry system or

@@ -15,6 +15,7 @@
 
 #include "foundation/grid/GridEditorCore.h"
 #include "platform/files/ArchiveFlag.h"
+#include "platform/files/FileSystem.h"
 #include "platform/files/ProfileStore.h"
 #include "platform/system/Codepage.h"
 #include "platform/ui/ScriptedPrompter.h"
@@ -598,8 +599,8 @@ TEST_F(FormResFrameTest, AHandCorrectionOutlastsReadNowAndARestartAndTheRangeWri
     // correction, and once the typing is done the office is told so.
     QWidget* editor = bvtest::OpenGridEditor(*grid, 1, 1);
     ASSERT_NE(editor, nullptr);
-    bvtest::TempFolder::Write("BV/H7R00101.TXT", "[Res]\r\nSer1=90 95 92 93 94\r\n");
-    platform::SetArchiveFlag(".\\BV\\H7R00101.TXT", true);
+    // As the range's writer does: a new file in its place, marked.
+    ASSERT_EQ(platform::WriteFileAtomically(".\\BV\\H7R00101.TXT", "[Res]\r\nSer1=90 95 92 93 94\r\n", true), 0);
     const std::string overwritten = platform::Cp1252ToUtf8(ResString(kLogTypedOverwritten)) + " 1:1";
     ASSERT_TRUE(Within([&] { return bvtest::RunTool("res log .").out.find(overwritten) != std::string::npos; }));
     const int refreshes = TimerRefreshes();

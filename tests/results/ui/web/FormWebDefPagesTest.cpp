@@ -264,14 +264,15 @@ TEST_F(WebFormPagesTest, TheSpeakerWebGoesToTheOrganisersFtpServerAndThePassword
     EXPECT_EQ(Names(Tree(folder.File("served/stevne"))), Names(Tree("PWeb")));
     EXPECT_EQ(Tree(folder.File("served/stevne")), Tree("PWeb"));
     EXPECT_FALSE(server.Commands("STOR").empty());
-    // Only User.bvc holds it: no log, message or status text.
+    // Only User.bvc holds it, and its journal: no log, message or status text.
     EXPECT_EQ(server.Log().find(password), std::string::npos);
     for (const std::string& line : TakePrompts())
         EXPECT_EQ(line.find(password), std::string::npos) << line;
     for (const std::string& text : host.statusTexts)
         EXPECT_EQ(text.find(password), std::string::npos) << text;
     for (const auto& entry : fs::recursive_directory_iterator(work))
-        if (entry.is_regular_file() && entry.path().filename() != "User.bvc")
+        if (entry.is_regular_file() && entry.path().filename() != "User.bvc" &&
+            entry.path().filename() != "User.bvc.undo")
             EXPECT_EQ(TempFolder::Read(entry.path().string()).find(password), std::string::npos) << entry.path();
 }
 
