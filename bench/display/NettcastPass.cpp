@@ -4,6 +4,7 @@
 // file. The display loop stands still for the whole pass.
 #include <QApplication>
 
+#include "bench/BenchSize.h"
 #include "bench/OffscreenBench.h"
 #include <benchmark/benchmark.h>
 
@@ -52,9 +53,10 @@ struct Model {
 
 void BM_ExportPassOf100Targets(benchmark::State& state)
 {
-    // Under CTest a few targets show it works.
+    // Under CTest a few targets show it works; the growth table asks for a
+    // target a shooter.
     const char* fewer = std::getenv("BV_NETTCAST_TARGETS");
-    const int count = fewer ? std::atoi(fewer) : 100;
+    const int count = BenchShooters(fewer ? std::atoi(fewer) : 100);
     Model m(count);
     PicturePainter painter(m.data, m.window);
     NettcastExport exporter(m.data, painter);

@@ -14,6 +14,8 @@
 #include "results/data/EventItems.h"
 #include "results/values/DataRes.h"
 
+#include "bench/BenchSize.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -24,7 +26,7 @@ namespace {
 
 using namespace results;
 
-constexpr int kCards = 5000;
+const int kCards = BenchShooters(5000);
 constexpr int kTargets = 100;
 
 class BenchEvents : public CardEvents {

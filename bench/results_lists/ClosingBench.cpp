@@ -44,8 +44,13 @@ constexpr int kTargets = 100;
 constexpr int kClubs = 100;
 
 // Under the tests a relay of ten targets shows that it works.
-int Relays() { return CountFromEnvironment("BV_CLOSING_RELAYS", kRelays); }
-int Targets() { return CountFromEnvironment("BV_CLOSING_TARGETS", kTargets); }
+RelaysOfTargets Size()
+{
+    return SizeFromEnvironment(
+        kEvents, {CountFromEnvironment("BV_CLOSING_RELAYS", kRelays), CountFromEnvironment("BV_CLOSING_TARGETS", kTargets)});
+}
+int Relays() { return Size().relays; }
+int Targets() { return Size().targets; }
 
 BigCompetitionShape Shape()
 {

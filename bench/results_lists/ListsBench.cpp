@@ -3,8 +3,8 @@
 // of shots. Each list is made as the report form makes it (the statistics,
 // the entry list by club, the time schedule), written as an RTF file,
 // export.txt is written of all entries, and every prize list is ranked as
-// the prize form ranks it. The competition is made once, in memory,
-// through the program's own data objects.
+// the prize form ranks it. The competition is made once, on disk, through
+// the program's own data objects; BV_BENCH_SHOOTERS sets another size.
 //
 // To measure more lists, add their kinds to kKinds (and to the competition
 // what they need).
@@ -48,7 +48,9 @@ constexpr int kClubs = 100;
 constexpr int kClasses = 3;
 constexpr int kClassLists = 2;
 
-int Relays() { return CountFromEnvironment("BV_LISTS_RELAYS", kRelays); }
+RelaysOfTargets Size() { return SizeFromEnvironment(kEvents, {CountFromEnvironment("BV_LISTS_RELAYS", kRelays), kTargets}); }
+int Relays() { return Size().relays; }
+int Targets() { return Size().targets; }
 
 BigCompetitionShape Shape()
 {
@@ -61,7 +63,7 @@ BigCompetitionShape Shape()
     };
     shape.events = kEvents;
     shape.relays = Relays();
-    shape.targets = kTargets;
+    shape.targets = Targets();
     shape.days = 2;
     shape.relayTime = RelayTimeThroughTheDay;
     // Prize lists: per class ranked 1/3 and by final sum 1/4, and one of
@@ -193,7 +195,7 @@ void EveryRelay(benchmark::State& state, const std::function<int(CDataList&, Lis
             request.firstRelay = 1;
             request.lastRelay = static_cast<uint16_t>(Relays());
             request.firstTarget = 1;
-            request.lastTarget = kTargets;
+            request.lastTarget = static_cast<uint16_t>(Targets());
             if (make(list, request) == 0)
                 state.SkipWithError("no list");
             for (const ListDef& def : list.report.aListDef)
@@ -238,7 +240,7 @@ void GraphicCards(benchmark::State& state, bool pictures)
         request.firstRelay = request.lastRelay = 1;
         request.firstTarget = 1;
         // Under the tests ten targets show that it works.
-        request.lastTarget = Relays() < kRelays ? 10 : kTargets;
+        request.lastTarget = static_cast<uint16_t>(std::getenv("BV_LISTS_RELAYS") ? std::min(10, Targets()) : Targets());
         request.seriesPerSheet = 14;
         std::unique_ptr<platform::PrintJob> job;
         if (!pictures) {

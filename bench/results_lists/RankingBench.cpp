@@ -29,7 +29,8 @@ constexpr int kRingEvent = 1;
 constexpr int kFieldEvent = 2;
 constexpr int kHitSeries = 4;  // then one points series
 
-int Relays() { return CountFromEnvironment("BV_RANKING_RELAYS", 10); }
+// The same shooters in both events: BV_BENCH_SHOOTERS sizes the class.
+RelaysOfTargets Size() { return SizeFromEnvironment(1, {CountFromEnvironment("BV_RANKING_RELAYS", 10), kTargets}); }
 
 // One class of shooters from 50 clubs (none in the register), on the
 // same targets in both events.
@@ -40,8 +41,8 @@ BigCompetitionShape Shape()
     shape.classes = {"Senior"};
     shape.clubs = 50;
     shape.clubRegisters = {};
-    shape.relays = Relays();
-    shape.targets = kTargets;
+    shape.relays = Size().relays;
+    shape.targets = Size().targets;
     shape.daysBetweenEvents = 0;
     shape.eventName = [](int e) { return std::string(e == kRingEvent ? "Bane" : "Jaktfelt"); };
     shape.seriesShots = [](int e) {

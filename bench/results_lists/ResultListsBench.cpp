@@ -38,7 +38,12 @@ constexpr int kTargets = 100;
 constexpr int kClubs = 100;
 constexpr int kClassLists = 3;
 
-int Relays() { return CountFromEnvironment("BV_RESULT_LISTS_RELAYS", kRelays); }
+RelaysOfTargets Size()
+{
+    return SizeFromEnvironment(kEvents, {CountFromEnvironment("BV_RESULT_LISTS_RELAYS", kRelays), kTargets});
+}
+int Relays() { return Size().relays; }
+int Targets() { return Size().targets; }
 
 BigCompetitionShape Shape()
 {
@@ -56,7 +61,7 @@ BigCompetitionShape Shape()
     shape.clubRegisters = {1, 2};
     shape.events = kEvents;
     shape.relays = Relays();
-    shape.targets = kTargets;
+    shape.targets = Targets();
     shape.seriesShots = [](int) { return std::vector<int>{5, 5}; };
     shape.sumOfAllSeries = true;
     shape.prizeLists = [](CBVConfig& prizes, int) {
@@ -124,7 +129,7 @@ void ResultLists(benchmark::State& state)
         request.kind = static_cast<int16_t>(kind);
         request.event = static_cast<uint16_t>(e);
         request.firstTarget = 1;
-        request.lastTarget = kTargets;
+        request.lastTarget = static_cast<uint16_t>(Targets());
         request.classFilter = {1, 2};
         if (kind == kListResultsByClass)
             request.seriesFilter = {1, 2, 3};

@@ -35,8 +35,13 @@ constexpr int kClubs = 100;
 const char* const kPassword = "Bench-2231-passord";
 
 // Under the tests the benchmark only shows that it runs, on a few targets.
-int Relays() { return CountFromEnvironment("BV_WEB_BENCH_RELAYS", kRelays); }
-const int kTargets = CountFromEnvironment("BV_WEB_BENCH_TARGETS", kMaxTargets);
+RelaysOfTargets Size()
+{
+    return SizeFromEnvironment(kEvents, {CountFromEnvironment("BV_WEB_BENCH_RELAYS", kRelays),
+                                         CountFromEnvironment("BV_WEB_BENCH_TARGETS", kMaxTargets)});
+}
+int Relays() { return Size().relays; }
+const int kTargets = Size().targets;
 
 // Class and combined prize lists, all of them in the slide show.
 BigCompetitionShape Shape()

@@ -9,6 +9,7 @@
 
 #include <QGuiApplication>
 
+#include "bench/BenchSize.h"
 #include "bench/OffscreenBench.h"
 #include <benchmark/benchmark.h>
 
@@ -22,11 +23,12 @@ namespace {
 
 using namespace results;
 
-// Under the tests the benchmark only shows that it runs, on fewer rows.
+// Under the tests the benchmark only shows that it runs, on fewer rows; the
+// growth table asks for a row a shooter.
 int Rows()
 {
     const char* rows = std::getenv("BV_REPORT_ROWS");
-    return rows != nullptr && std::atoi(rows) > 0 ? std::atoi(rows) : 5000;
+    return BenchShooters(rows != nullptr && std::atoi(rows) > 0 ? std::atoi(rows) : 5000);
 }
 
 // The list a producer would make: a page frame with nine captions, a row

@@ -28,14 +28,14 @@ namespace {
 
 using namespace results;
 
-constexpr int kTargets = 100;
+RelaysOfTargets Size() { return SizeFromEnvironment(2, {CountFromEnvironment("BV_ENTRIES_RELAYS", 25), 100}); }
+const int kTargets = Size().targets;
 
 BigCompetitionShape Shape()
 {
     BigCompetitionShape shape;
     shape.folder = "bvbench-entries";
-    if (const char* relays = std::getenv("BV_ENTRIES_RELAYS"))
-        shape.relays = std::max(1, std::atoi(relays));
+    shape.relays = Size().relays;
     shape.targets = kTargets;
     return shape;
 }

@@ -7,6 +7,9 @@
 //             whose person register holds 20,000 persons
 //   clubs     a federation's NJFF list into the club register (club numbers
 //             go round at 65,535: the later lines replace clubs)
+//   club list a federation's full list at its own size: Skytterlag.txt of
+//             63,549 clubs with post codes, phones, regions and mail,
+//             4 MB, the largest list the import takes
 // Beside the time: the flushes of files, folders and the disk, and the
 // process's peak memory above what it held before (VmHWM, set back first).
 // BV_IMPORT_ROWS and BV_CLUB_LINES cap the sizes (CTest runs them small).
@@ -15,6 +18,7 @@
 #include "platform/files/ProfileStore.h"
 #include "results/data/Competition.h"
 #include "results/data/ImportLog.h"
+#include "results/data/ImportSource.h"
 #include "results/registers/DataClub.h"
 #include "results/registers/DataPerson.h"
 #include "results/screens/import/ShooterImport.h"
@@ -26,6 +30,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -140,6 +145,51 @@ void BM_ClubListImport(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ClubListImport)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Skytterlag.txt of `lines` clubs, each line padded out to the same length
+// so that the whole list comes to just under the import's bound.
+std::string FullClubList(int lines)
+{
+    const size_t lineBytes = static_cast<size_t>(kClubListLimit - 64) / static_cast<size_t>(lines);
+    std::string list;
+    list.reserve(static_cast<size_t>(kClubListLimit));
+    for (int i = 1; i <= lines; ++i) {
+        const std::string n = std::to_string(i);
+        std::string line = n + ";Skytterlag " + n + ";;;" + std::to_string(1000 + i % 9000) + ";Sted;" +
+                           std::to_string(20000000 + i) + ";;" + std::to_string(i % 50) + ";" + std::to_string(i % 400) +
+                           ";" + std::to_string(1 + i % 20) + ";;";
+        line.resize(std::max(line.size(), lineBytes - 2), 'p');  // the mail address
+        list += line + "\r\n";
+    }
+    return list;
+}
+
+void BM_ClubListOfFourMegabytes(benchmark::State& state)
+{
+    const int lines = Capped("BV_CLUB_LINES", state.range(0));
+    const std::string list = FullClubList(lines);
+    for (auto _ : state) {
+        state.PauseTiming();
+        BenchFolder folder("bvbench-clublist");
+        std::filesystem::create_directory("Common");
+        std::ofstream("Skytterlag.txt", std::ios::binary) << list;
+        CDataClub clubs;
+        std::string summary;
+        clubs.SetReport([&](const std::string& text) { summary = text; });
+        const long heldKb = ResetPeak();
+        const long before = platform::FlushCount();
+        state.ResumeTiming();
+        if (clubs.ImportClubList("Skytterlag.txt") != 0)
+            std::abort();
+        state.PauseTiming();
+        Report(state, platform::FlushCount() - before, heldKb, lines);
+        state.counters["MB"] = static_cast<double>(list.size()) / (1 << 20);
+        // What the office is told, to see that every line was a club.
+        std::fprintf(stderr, "%s\n", summary.c_str());
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ClubListOfFourMegabytes)->Arg(63549)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

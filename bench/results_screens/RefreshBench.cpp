@@ -33,7 +33,8 @@ namespace {
 
 using namespace results;
 
-int Relays() { return CountFromEnvironment("BV_REFRESH_RELAYS", 25); }
+RelaysOfTargets Size() { return SizeFromEnvironment(2, {CountFromEnvironment("BV_REFRESH_RELAYS", 25), 100}); }
+int Relays() { return Size().relays; }
 
 class NoFrame : public RefreshTarget {
 public:
@@ -72,6 +73,7 @@ BigCompetitionShape Shape()
     BigCompetitionShape shape;
     shape.folder = "bvbench-refresh";
     shape.relays = Relays();
+    shape.targets = Size().targets;
     shape.relayTime = RelayTimeThroughTheDay;
     return shape;
 }

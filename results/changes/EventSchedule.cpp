@@ -113,12 +113,16 @@ int EventSchedule::AddNextRelay(int day)
 
 int EventSchedule::PlaceRelay(int number, int date, const std::string& time)
 {
+    return PlaceFoundRelay(number, m_event.RelayIndex(number), date, time);
+}
+
+int EventSchedule::PlaceFoundRelay(int number, int relay, int date, const std::string& time)
+{
     const int days = DayCount();
     int day = 0;
     for (int d = 1; d <= days && day == 0; ++d)
         if (DayDate(d) == date)
             day = d;
-    int relay = m_event.RelayIndex(number);
     if (relay == 0) {
         if (RelayCount() >= kMostRelays)
             return 0;

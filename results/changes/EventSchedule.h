@@ -76,6 +76,9 @@ public:
     // date. The relay starts at `time`, and the index is marked. Its index;
     // 0 when a day or relay would be the event's 1000th.
     int PlaceRelay(int number, int date, const std::string& time);
+    // The same for a caller that looked the relay's index up already:
+    // `relay` as RelayIndex gives it for `number` (0: none).
+    int PlaceFoundRelay(int number, int relay, int date, const std::string& time);
     // An empty relay loses its number; its index stays unused.
     RelayRemoval RemoveRelay(int relay);
 

@@ -332,8 +332,21 @@ int CShooterImport::WarningQuestion() const
 
 int CShooterImport::PlaceRelay(const ImportRow& row)
 {
-    return EventSchedule(m_comp, *m_comp.GetEvent(row.event))
-        .PlaceRelay(static_cast<int>(row.relayNumber), row.date, row.startTime);
+    const int relay = EventSchedule(m_comp, *m_comp.GetEvent(row.event))
+                          .PlaceFoundRelay(static_cast<int>(row.relayNumber), RelayIndex(row), row.date, row.startTime);
+    if (relay != 0 && m_batch->Active())
+        m_relayIndexes[{row.event, row.relayNumber}] = relay;
+    return relay;
+}
+
+int CShooterImport::RelayIndex(const ImportRow& row)
+{
+    if (const auto known = m_relayIndexes.find({row.event, row.relayNumber}); known != m_relayIndexes.end())
+        return known->second;
+    const int relay = m_comp.GetEvent(row.event)->RelayIndex(static_cast<int>(row.relayNumber));
+    if (relay != 0 && m_batch->Active())
+        m_relayIndexes[{row.event, row.relayNumber}] = relay;
+    return relay;
 }
 
 void CShooterImport::BeginStore(CDataPerson& persons, CImportLog& log, CBVLog& programLog)
@@ -383,7 +396,11 @@ void CShooterImport::IntoBatch()
     if (m_batch->Active() &&
         (m_batchRows.size() >= kBatchRows || platform::MonotonicUs() - m_batchStartUs >= kBatchUs))
         EndBatch();
-    if (!m_batch->Active() && m_batch->Begin()) {
+    if (!m_batch->Active()) {
+        // Between batches another program may have changed the relays.
+        m_relayIndexes.clear();
+        if (!m_batch->Begin())
+            return;
         m_batchStartUs = platform::MonotonicUs();
         m_lineBeforeBatch = m_lastLineStored;
     }
@@ -448,7 +465,7 @@ void CShooterImport::StoreRowInBatch(const ImportLine& line)
     // office decides which shooter shoots there.
     const int32_t known = row.firstName.empty() ? 0 : m_comp.Shooters().FindByName(name, club);
     RegRecord held{};
-    if (const int placed = event.RelayIndex(static_cast<int>(row.relayNumber));
+    if (const int placed = RelayIndex(row);
         !row.firstName.empty() && placed != 0 && event.Entries().Read(placed, target, held) && held.startNr != 0 &&
         held.startNr != known) {
         m_log->Line(Format("Skytter %s %s er dobbeltregistrert\r\n", first, last));

@@ -184,6 +184,10 @@ private:
     // The relay index of the row's relay number, with the relay or its day
     // made or moved to the row's date and time; 0 when no relay can be made.
     int PlaceRelay(const ImportRow& row);
+    // The index of an event's relay of that number (0: none). A walk over the
+    // event's relays once a batch: while the batch holds the event's files,
+    // only this import adds relays, and relays keep their indexes.
+    int RelayIndex(const ImportRow& row);
     void Skip(const ImportRow& row, const std::string& reason);
     // The person of a name and club in the register: as it was loaded, or
     // added by this import (the index is made anew once, at the end, not
@@ -221,6 +225,7 @@ private:
     std::vector<BatchRow> m_batchRows;  // stored in the batch under way
     int64_t m_batchStartUs = 0;
     int m_lineBeforeBatch = 0;
+    std::map<std::pair<int, int64_t>, int> m_relayIndexes;  // (event, relay number) -> index, in the batch under way
 };
 
 }  // namespace results
