@@ -63,24 +63,22 @@ int CBVResThread::ThreadProc()
         return 2;
     OpenFiles();
     firstPass = 1;
-    int count = 0;
+    // The passes between jobs do nothing but wait: they are slept as one,
+    // so that an idle office wakes once a job, not twenty times (a stop
+    // still wakes it at once).
+    Sleep(kPassesPerJob);
     while (!StopRequested()) {
-        if (count >= kPassesPerJob) {
-            Job();
-            count = 0;
-        } else {
-            ++count;
-        }
-        Sleep();
+        Job();
+        Sleep(kPassesPerJob + 1);
     }
     running = 0;
     return 1;
 }
 
-void CBVResThread::Sleep()
+void CBVResThread::Sleep(int passes)
 {
     std::unique_lock lock(m_sleepMutex);
-    m_wake.wait_for(lock, std::chrono::milliseconds(passMs), [this] { return StopRequested(); });
+    m_wake.wait_for(lock, std::chrono::milliseconds(passes * passMs), [this] { return StopRequested(); });
 }
 
 void CBVResThread::RequestStop()

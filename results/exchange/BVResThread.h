@@ -173,7 +173,8 @@ private:
     void StepDown();
     std::string ReaderIdInFile();
     bool StillReader();
-    void Sleep();
+    // The wait of that many passes, ended early by a stop.
+    void Sleep(int passes);
 
     // The run's parts (ExchangeRun.h: ExchangeRun.cpp, ExchangeRunLines.cpp,
     // ExchangeRunExport.cpp).

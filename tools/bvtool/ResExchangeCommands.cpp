@@ -158,8 +158,15 @@ int RunWorker(const Args& args)
         return Fail(error);
     if (!host.Worker())
         return Fail("the worker's thread did not start");
+    // Without a count of passes only a signal ends it: this thread sleeps
+    // until one comes, and costs an idle worker nothing.
     const timespec step{0, 50 * 1000 * 1000};
     while (!done.load()) {
+        if (passes == 0) {
+            int signal = 0;
+            sigwait(&stopSignals, &signal);
+            break;
+        }
         if (sigtimedwait(&stopSignals, nullptr, &step) > 0)
             break;
     }
