@@ -82,23 +82,15 @@ bool UploadMarkOf(const std::string& path, UploadMark& mark)
 
 bool UploadTable::IsChanged(const std::string& name, const UploadMark& mark) const
 {
-    for (const Entry& entry : m_files)
-        if (entry.name == name)
-            return !(entry.mark == mark);
-    return true;
+    const auto sent = m_files.find(name);
+    return sent == m_files.end() || !(sent->second == mark);
 }
 
 bool UploadTable::Record(const std::string& name, const UploadMark& mark)
 {
     if (name.empty())
         return false;
-    for (Entry& entry : m_files) {
-        if (entry.name == name) {
-            entry.mark = mark;
-            return true;
-        }
-    }
-    m_files.push_back({name, mark});
+    m_files.insert_or_assign(name, mark);
     return true;
 }
 

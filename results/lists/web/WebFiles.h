@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace results {
@@ -55,10 +56,10 @@ struct WebUploadOutcome {
     bool Failed() const { return !noServer && (!connected || !completed || failed > 0); }
 };
 
-// The web pages' upload table: per file name, what was last sent. The
-// data files come in the order they were first sent; names are told apart
-// by case, as the server's files are. It grows with the site and is never
-// saved.
+// The web pages' upload table: per file name, what was last sent, found by
+// the name (a site of 10,000 shooters has tens of thousands of files, each
+// asked after on every run); names are told apart by case, as the server's
+// files are. It grows with the site and is never saved.
 class UploadTable {
 public:
     // Whether the named data file differs from what was last sent of it (a
@@ -75,13 +76,9 @@ public:
     }
 
 private:
-    struct Entry {
-        std::string name;
-        UploadMark mark;
-    };
     bool m_startSent = false;
     UploadMark m_start;
-    std::vector<Entry> m_files;
+    std::unordered_map<std::string, UploadMark> m_files;
 };
 
 }  // namespace results
