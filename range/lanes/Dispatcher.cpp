@@ -58,8 +58,8 @@ void Dispatcher::DispatchMessages()
             signal();
 }
 
-// A shot opens the take; a card print, which may take its time, gets the
-// files free first. What else comes meanwhile joins the take.
+// What the lanes write (shots, series, card states) goes into the take; a
+// card print, which may take its time, gets the files free first.
 void Dispatcher::JoinTake(const LineMessage& m)
 {
     const int lane = LaneOf(m);
@@ -67,7 +67,7 @@ void Dispatcher::JoinTake(const LineMessage& m)
     const bool fetching = LaneTable::IsLane(lane) && m_obj.lanes[lane].fetchRunning;
     if (command == Msg::kMonitorPrint || (command == Msg::kShot && fetching))
         m_take.End();
-    else if (command == Msg::kShot)
+    else
         m_take.Begin();
 }
 

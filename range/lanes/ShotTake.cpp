@@ -4,6 +4,8 @@
 #include "range/base/RangeObjects.h"
 #include "range/exchange/ResultsExchange.h"
 
+#include <vector>
+
 ShotTake::ShotTake(RangeObjects& objects, FrameServices& services, ResultsExchange& exchange)
     : m_obj(objects), m_services(services), m_exchange(exchange)
 {
@@ -73,8 +75,15 @@ void ShotTake::End()
             m_services.RedrawRow(at.first);
         return;
     }
+    // The office's result files of every lane in the take, with one flush.
+    std::vector<std::pair<int, int>> exports;
     for (auto& [at, shots] : stored)
-        Announce(at, shots);
+        if (shots.exportResults)
+            exports.emplace_back(at.second, at.first);
+    if (!exports.empty())
+        m_exchange.SendShotResults(exports);
+    for (auto& [at, shots] : stored)
+        Announce(at, {shots.counter, false});
 }
 
 void ShotTake::Announce(const LaneRelay& at, const Shots& shots)
