@@ -61,7 +61,9 @@ int ResultsExchange::SendResults(int firstRelay, int lastRelay, int firstLane, i
 
 void ResultsExchange::SendShotResults(const std::vector<std::pair<int, int>>& relayLanes)
 {
-    platform::ReplaceBatch batch;
+    // A handful of files: each flushed by itself, so that the shots never
+    // wait for what other programs left unwritten on the disk.
+    platform::ReplaceBatch batch(platform::ReplaceBatch::Flush::EachFile);
     // Each export's staged files, by the export.
     std::vector<std::pair<size_t, size_t>> staged;
     m_export->StageInto(&batch);

@@ -24,7 +24,7 @@ public:
     // (the exchange folder when none); 0 when exported, else -1.
     int SendResults(int firstRelay, int lastRelay, int firstLane, int shooters, const char* folder = nullptr);
     // The results of the lanes' shots just stored, each pair a relay and a
-    // lane, reaching the disk together: one flush for the lot. A result
+    // lane, put in place together after each is flushed, the folder once. A result
     // file the results program rewrote meanwhile is written again by
     // itself, over what it wrote.
     void SendShotResults(const std::vector<std::pair<int, int>>& relayLanes);

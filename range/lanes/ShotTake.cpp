@@ -75,7 +75,7 @@ void ShotTake::End()
             m_services.RedrawRow(at.first);
         return;
     }
-    // The office's result files of every lane in the take, with one flush.
+    // The office's result files of every lane in the take, put in place together.
     std::vector<std::pair<int, int>> exports;
     for (auto& [at, shots] : stored)
         if (shots.exportResults)

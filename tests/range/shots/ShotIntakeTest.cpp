@@ -269,9 +269,10 @@ std::string ResultFilesText()
 }
 
 // A burst of shots the window takes from the line in one go costs a flush
-// per file, not several a shot: the shot file, the active records, and the
-// office's result files together. Until the take is on the disk nothing of
-// it is in the files, and the lanes do not count its shots as stored.
+// per file, not several a shot: the shot file, the active records, each
+// lane's result file for the office and their folder. Until the take is on
+// the disk nothing of it is in the files, and the lanes do not count its
+// shots as stored.
 TEST_F(ShotIntakeTest, BurstInOneTakeFlushesEachFileOnce)
 {
     Open();
@@ -305,8 +306,9 @@ TEST_F(ShotIntakeTest, BurstInOneTakeFlushesEachFileOnce)
     EXPECT_EQ(ResultFilesText(), resultsBefore);
     EXPECT_EQ(Lane(3).cardCounter, counterBefore);
     range->take.End();
-    // The shot file, the active records, the result files and their folder.
-    EXPECT_LE(platform::FlushCount() - flushesBefore, 4);
+    // The shot file, the active records, each lane's result file, and the
+    // folder they were put in once (one by one: some thirty).
+    EXPECT_EQ(platform::FlushCount() - flushesBefore, 2 + 4 + 1);
 
     EXPECT_EQ(ValuesOnDisk(1), (std::vector<int>{950, 912, 913}));
     EXPECT_EQ(ValuesOnDisk(3), (std::vector<int>{950, 932}));
