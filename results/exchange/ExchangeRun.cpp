@@ -442,6 +442,7 @@ bool CBVResThread::EventRun::ImportResultFiles(int k, int relay)
             continue;
         }
         BeginGroup();
+        m_startNrRead[name] = {ini.Identity(), ini.GetInt(ExchangeFiles::kStartNr, -1)};
         const int state = ini.GetInt(ExchangeFiles::kState, 0);
         if (state >= 1 && state <= 4)
             StoreEntryState(k, t, state, ini.GetString(ExchangeFiles::kComments, ""));

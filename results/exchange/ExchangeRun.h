@@ -134,9 +134,8 @@ private:
     // The name files and start numbers of the relays exported since they
     // last went to the disk, and the entries whose changed flags are cleared
     // once they are there: one flush of the disk for the lot. A group ends
-    // after the relay that takes it to half the files the program may hold
-    // open (each waits in a temporary file held open), and at the end of the
-    // event's export.
+    // after the relay that takes it to NameFilesPerFlush files (each waits
+    // in a temporary file held open), and at the end of the event's export.
     struct NameGroup {
         CIniWriteBatch batch;
         struct Sent {
@@ -181,6 +180,14 @@ private:
     ExchangeListing& m_listing;     // the run's listing of the exchange folder
     ImportGroup m_group;
     NameGroup m_names;
+    // The start number each result file the import read holds, by the
+    // file's name, with the file it was read from: the export need not read
+    // it again while the file is that one (every writer replaces it whole).
+    struct StartNrRead {
+        platform::FileIdentity file;
+        int startNr;
+    };
+    std::map<std::string, StartNrRead> m_startNrRead;
 };
 
 }  // namespace results

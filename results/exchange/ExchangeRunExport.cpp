@@ -40,11 +40,12 @@ constexpr const char* kKmeStartList = "kminew.txt";
 constexpr const char* kKmeStartListTaken = "kmi.upd";  // present until the KME system took the list
 constexpr int kNameColumnTargets = 99;  // the name column file has two digits for the target
 // The most name files and start numbers an export holds before they go to
-// the disk together: each waits in a temporary file held open, and half of
-// the files the program may hold open stay for the rest of it.
+// the disk together: each waits in a temporary file held open, and in memory
+// with what it was merged from (some kilobytes), so the group takes at most
+// half the files the program may hold open, and a few megabytes.
 size_t NameFilesPerFlush()
 {
-    static const size_t files = static_cast<size_t>(std::clamp(platform::OpenFileLimit() / 2, 100, 5000));
+    static const size_t files = static_cast<size_t>(std::clamp(platform::OpenFileLimit() / 2, 100, 2000));
     return files;
 }
 
@@ -189,7 +190,11 @@ std::unique_ptr<CExchangeIniFile> CBVResThread::EventRun::StartNumberFile(int re
         ExchangeFiles::ResultFileName(m_prefix, relay, entry.target, ExchangeFiles::Suffix::Upper);
     const std::string found = m_listing.Find(name);
     int inFile = -1;
-    if (!found.empty()) {
+    const auto read = m_startNrRead.find(name);
+    if (!found.empty() && read != m_startNrRead.end() &&
+        platform::IdentityOfResolved(m_listing.NativeFind(name)) == read->second.file) {
+        inFile = read->second.startNr;
+    } else if (!found.empty()) {
         CExchangeIniFile ini;
         ini.Open(found);
         if (ini.OpenError() == EFBIG)
