@@ -406,23 +406,32 @@ TEST_F(ResultFileImportTest, AFlushPerGroupOfRelaysAndAFewMore)
             PutEntry(1, k, t, 100 * k + t);
     rangeWritesAll("90 91 92");
     auto worker = Reader();
+    // The run's clock moves only as a card is stored: a group is cut by its
+    // time as the step says, however loaded the machine.
+    platform::ManualClock clock;
+    platform::SetClock(&clock);
+    int64_t usPerCard = 0;
+    worker->onCardStored = [&](int, int) { clock.monotonic += usPerCard; };
     platform::NativeFile::s_syncHook = CountFlush;
     const struct {
         const char* step;
         const char* shots;  // the range writes every file again first
         int cardsPerFlush;
+        int64_t usPerCard;
         int groups;         // flushes of the result file and its journal
         int names;          // name files written
     } steps[] = {
-        {"first run: new cards, every name and start number out", nullptr, 1000, 1, kCards},
-        {"every file rewritten: every card rewritten", "80 81 82", 1000, 1, 0},
-        {"every file rewritten, a group a relay", "70 71 72", kTargets, kRelays, 0},
+        {"first run: new cards, every name and start number out", nullptr, 1000, 0, 1, kCards},
+        {"every file rewritten: every card rewritten", "80 81 82", 1000, 0, 1, 0},
+        {"every file rewritten, a group a relay by its cards", "70 71 72", kTargets, 0, kRelays, 0},
+        {"every file rewritten, a group a relay by its time", "60 61 62", 1000, 40'000, kRelays, 0},
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.step);
         if (s.shots)
             rangeWritesAll(s.shots);
         worker->cardsPerFlush = s.cardsPerFlush;
+        usPerCard = s.usPerCard;
         g_flushes.clear();
         const long before = platform::FlushCount();
         EXPECT_EQ(Run(*worker), "1:20:" + std::to_string(s.names));
@@ -438,7 +447,8 @@ TEST_F(ResultFileImportTest, AFlushPerGroupOfRelaysAndAFewMore)
         EXPECT_LE(all - s.groups, 2 * s.groups + 16) << Flushes();
     }
     platform::NativeFile::s_syncHook = nullptr;
-    EXPECT_EQ(Values(1, 2, 10, 2), "70 71 72");
+    platform::SetClock(nullptr);
+    EXPECT_EQ(Values(1, 2, 10, 2), "60 61 62");
     EXPECT_EQ(Entry(1, 2, 10).changed, 0);
     EXPECT_TRUE(Exists("BV/N00210.TXT"));
     EXPECT_NE(Read("BV/H1R00510.TXT").find("StartNr=210"), std::string::npos);
