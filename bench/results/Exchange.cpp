@@ -30,6 +30,7 @@
 #include "bench/BenchDisk.h"
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -221,6 +222,11 @@ void Report(benchmark::State& state, long syncs, long read, long listings = -1)
     state.counters["flushes"] = static_cast<double>(syncs) / static_cast<double>(state.iterations());
 }
 
+// Marks a moment of the run for a tracer (strace -e trace=access shows the
+// name): the system calls between "first-run-begins" and "first-run-ends"
+// are the timed run's and nothing else's.
+void MarkForTracer(const char* name) { (void)::access(name, F_OK); }
+
 // The very first run on the exported files: every file read, every name
 // and start number written.
 void BM_ExchangeFirstRun(benchmark::State& state)
@@ -236,10 +242,14 @@ void BM_ExchangeFirstRun(benchmark::State& state)
         std::filesystem::current_path("..");
         const long before = g_syncs.load();
         const long listedBefore = platform::FolderListings();
+        MarkForTracer("bench-exchange-first-run-begins");
         state.ResumeTiming();
         read += Run(*worker);
+        state.PauseTiming();
+        MarkForTracer("bench-exchange-first-run-ends");
         syncs += g_syncs.load() - before;
         listings += platform::FolderListings() - listedBefore;
+        state.ResumeTiming();
     }
     Report(state, syncs, read, listings);
 }

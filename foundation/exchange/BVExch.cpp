@@ -382,7 +382,10 @@ int CBVExch::ExportResults(int competition, int firstRelay, int lastRelay, int f
             std::string path = exch + (startNumbers ? ExchangeFiles::ResultFileNameByStart(prefix, shooter.relay)
                                                     : ExchangeFiles::ResultFileName(prefix, shooter.relay, lane));
             // Merged into what the results side wrote (its start number).
-            ini.Write(path, false);
+            if (m_batch)
+                ini.Stage(path, *m_batch);
+            else
+                ini.Write(path, false);
             ++written;
         }
     }

@@ -23,6 +23,10 @@
 #include "foundation/files/BVLog.h"
 #include "foundation/comp/DataComp.h"
 
+namespace platform {
+class ReplaceBatch;
+}
+
 class CBVExch {
 public:
     // One slot per lane, indexed by the lane (slot 0 is not used).
@@ -73,6 +77,11 @@ public:
     // Output of ImportNames: start number -1 for a lane that got no name.
     NameRecord names[kSlots];
 
+    // With a batch, the result files of ExportResults in the results
+    // program's own format go into it (CBVIniFile::Stage) instead of each
+    // onto the disk by itself; the caller commits it. Null: written at once.
+    void StageInto(platform::ReplaceBatch* batch) { m_batch = batch; }
+
     const std::string& FailedFile() const { return m_failedFile; }
     const std::string& FailedFolder() const { return m_failedFolder; }
 
@@ -91,6 +100,7 @@ private:
     bool Asked(int slotLane, int lane) const;
 
     std::string m_folder = ".\\";
+    platform::ReplaceBatch* m_batch = nullptr;
     std::string m_failedFile = "NoFile";
     std::string m_failedFolder;
     std::unique_ptr<Opened> m_opened;  // the files of the last export

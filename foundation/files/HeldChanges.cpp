@@ -34,18 +34,22 @@ void CHeldChanges::Write(int64_t offset, const void* data, size_t length)
     auto last = first;
     while (last != m_extents.end() && last->first <= end)
         ++last;
-    if (first != last && std::next(first) == last && first->first <= start) {
-        // Within or at the end of one extent (records added one after the
-        // other): written in place, not copied whole for every record.
-        std::string& extent = first->second;
-        const auto at = static_cast<size_t>(start - first->first);
-        if (extent.size() < at + length)
-            extent.resize(at + length);
-        std::memcpy(extent.data() + at, bytes, length);
-    } else if (first != last) {
+    if (first != last) {
         const int64_t mergedStart = std::min(start, first->first);
         auto back = std::prev(last);
         const int64_t mergedEnd = std::max(end, back->first + static_cast<int64_t>(back->second.size()));
+        if (first->first == mergedStart) {
+            // Grown in place: records appended one after the other cost no
+            // copy of the ones before.
+            std::string& merged = first->second;
+            merged.resize(static_cast<size_t>(mergedEnd - mergedStart));
+            for (auto it = std::next(first); it != last; ++it)
+                std::memcpy(merged.data() + (it->first - mergedStart), it->second.data(), it->second.size());
+            std::memcpy(merged.data() + (start - mergedStart), bytes, length);
+            m_extents.erase(std::next(first), last);
+            m_length = std::max(m_length, end);
+            return;
+        }
         std::string merged(static_cast<size_t>(mergedEnd - mergedStart), '\0');
         for (auto it = first; it != last; ++it)
             std::memcpy(merged.data() + (it->first - mergedStart), it->second.data(), it->second.size());

@@ -99,7 +99,7 @@ std::vector<int> ReplaceBatch::Commit()
         const uint64_t device = file.Identity().device;
         if (flushedWhole.count(device))
             continue;
-        if (FlushesWhole(file)) {
+        if (m_flush == Flush::Together && FlushesWhole(file)) {
             results[i] = file.SyncFileSystem();
             if (results[i] != 0)
                 for (size_t j = i + 1; j < staged.size(); ++j)

@@ -50,7 +50,13 @@ public:
     // file it replaces.
     enum class Mark { Set, Keep };
 
-    ReplaceBatch() = default;
+    // How the versions reach the disk: with one flush of the file system
+    // where it flushes whole (a batch of many files), or each by itself (a
+    // few files, written while other programs may hold much unwritten data
+    // on the same disk that a flush of the whole would wait for).
+    enum class Flush { Together, EachFile };
+
+    explicit ReplaceBatch(Flush flush = Flush::Together) : m_flush(flush) {}
     ~ReplaceBatch() = default;  // the temporary files of versions never committed go
     ReplaceBatch(const ReplaceBatch&) = delete;
     ReplaceBatch& operator=(const ReplaceBatch&) = delete;
@@ -75,6 +81,7 @@ private:
     };
     int Replace(Staged& staged);
 
+    Flush m_flush;
     std::vector<Staged> m_staged;
 };
 

@@ -3,17 +3,27 @@
 #include "platform/system/Codepage.h"
 #include "platform/files/SystemPath.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace platform {
 
 int ProcessId() { return static_cast<int>(::getpid()); }
+
+int OpenFileLimit()
+{
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return 1024;
+    return static_cast<int>(std::min<rlim_t>(limit.rlim_cur, 1'000'000));  // no limit reads as infinite
+}
 
 std::string ComputerName()
 {

@@ -18,6 +18,10 @@ std::string ComputerName();
 uint64_t BootIdentity();
 void SetBootIdentityForTests(uint64_t identity);
 
+// How many files this process may hold open at once (its soft limit); 1024
+// when the system does not tell.
+int OpenFileLimit();
+
 // The program's working folder (".\") as a native path.
 std::string WorkingFolder();
 

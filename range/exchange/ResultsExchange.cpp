@@ -9,6 +9,7 @@
 #include "foundation/settings/CompSettings.h"
 #include "foundation/settings/RangeSettings.h"
 #include "line/outside/CVI9001.h"
+#include "platform/files/ReplaceBatch.h"
 #include "range/base/FrameServices.h"
 #include "range/base/RangeObjects.h"
 #include "range/exchange/ExportTriggers.h"
@@ -56,6 +57,33 @@ int ResultsExchange::SendResults(int firstRelay, int lastRelay, int firstLane, i
     if (outcome->beep)
         m_services.Beep(rc == 0);
     return rc == 0 ? 0 : -1;
+}
+
+void ResultsExchange::SendShotResults(const std::vector<std::pair<int, int>>& relayLanes)
+{
+    // A handful of files: each flushed by itself, so that the shots never
+    // wait for what other programs left unwritten on the disk.
+    platform::ReplaceBatch batch(platform::ReplaceBatch::Flush::EachFile);
+    // Each export's staged files, by the export.
+    std::vector<std::pair<size_t, size_t>> staged;
+    m_export->StageInto(&batch);
+    for (const auto& [relay, lane] : relayLanes) {
+        const size_t before = batch.Size();
+        SendResults(relay, relay, lane, 1);
+        staged.emplace_back(before, batch.Size());
+    }
+    m_export->StageInto(nullptr);
+    if (batch.Size() == 0)
+        return;
+    const std::vector<int> results = batch.Commit();
+    for (size_t k = 0; k < relayLanes.size(); ++k) {
+        const auto [first, end] = staged[k];
+        bool placed = true;
+        for (size_t i = first; i < end && i < results.size(); ++i)
+            placed = placed && results[i] == 0;
+        if (!placed)
+            SendResults(relayLanes[k].first, relayLanes[k].first, relayLanes[k].second, 1);
+    }
 }
 
 void ResultsExchange::FolderMissing(const std::string& folder)

@@ -7,6 +7,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class CBVExch;
 struct RangeObjects;
@@ -21,6 +23,11 @@ public:
     // the first lane on, at most `shooters` (0: all), into the folder given
     // (the exchange folder when none); 0 when exported, else -1.
     int SendResults(int firstRelay, int lastRelay, int firstLane, int shooters, const char* folder = nullptr);
+    // The results of the lanes' shots just stored, each pair a relay and a
+    // lane, put in place together after each is flushed, the folder once. A result
+    // file the results program rewrote meanwhile is written again by
+    // itself, over what it wrote.
+    void SendShotResults(const std::vector<std::pair<int, int>>& relayLanes);
     // The export of the send results command.
     void SendOfficeResults();
     // Takes the shooters' names from the results program: every active lane,

@@ -7,15 +7,16 @@
 #include "range/lanes/LaneCards.h"
 #include "range/lanes/LaneRecords.h"
 #include "range/lanes/LineChannels.h"
+#include "range/lanes/ShotTake.h"
 #include "range/lanes/TargetMessages.h"
 
 #include <cstdio>
 #include <cstring>
 
 Dispatcher::Dispatcher(RangeObjects& objects, FrameServices& services, TickCounters& tick, LineChannels& channels,
-                       LaneRecords& records, LaneCards& cards, DispatchReceivers& receivers)
+                       LaneRecords& records, LaneCards& cards, ShotTake& take, DispatchReceivers& receivers)
     : m_obj(objects), m_services(services), m_tick(tick), m_channels(channels), m_records(records), m_cards(cards),
-      m_receivers(receivers)
+      m_take(take), m_receivers(receivers)
 {
 }
 
@@ -38,12 +39,14 @@ void Dispatcher::DispatchMessages()
             m_tick.MessageCame();
             m->portIndex = static_cast<uint8_t>(k);
             found = true;
+            JoinTake(*m);
             Dispatch(k, *m);
         }
         if (!found)
             break;
         ++sweepsWithMessages;
     }
+    m_take.End();
     // Rating the lines costs a pass over every lane; under load it waits.
     if (sweepsWithMessages <= 1)
         m_channels.UpdateLineStatus();
@@ -53,6 +56,19 @@ void Dispatcher::DispatchMessages()
     if (sweepsWithMessages == kMaxSweeps)
         if (std::function<void()> signal = m_services.MessageSignal())
             signal();
+}
+
+// What the lanes write (shots, series, card states) goes into the take; a
+// card print, which may take its time, gets the files free first.
+void Dispatcher::JoinTake(const LineMessage& m)
+{
+    const int lane = LaneOf(m);
+    const int command = CommandOf(m);
+    const bool fetching = LaneTable::IsLane(lane) && m_obj.lanes[lane].fetchRunning;
+    if (command == Msg::kMonitorPrint || (command == Msg::kShot && fetching))
+        m_take.End();
+    else
+        m_take.Begin();
 }
 
 void Dispatcher::Dispatch(int channel, const LineMessage& m)

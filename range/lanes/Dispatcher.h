@@ -15,6 +15,7 @@ class FrameServices;
 class LaneCards;
 class LaneRecords;
 class LineChannels;
+class ShotTake;
 class TickCounters;
 
 // The owners above the lanes of what the dispatcher hands on: the shot
@@ -35,14 +36,16 @@ public:
     static constexpr int kMaxSweeps = 6;
 
     Dispatcher(RangeObjects& objects, FrameServices& services, TickCounters& tick, LineChannels& channels,
-               LaneRecords& records, LaneCards& cards, DispatchReceivers& receivers);
+               LaneRecords& records, LaneCards& cards, ShotTake& take, DispatchReceivers& receivers);
 
-    // Takes what the open channels received, a message per channel in turn.
+    // Takes what the open channels received, a message per channel in turn;
+    // the shots among them are stored in one take (ShotTake).
     void DispatchMessages();
     // Checks and handles one message as taken from a channel.
     void Dispatch(int channel, const LineMessage& m);
 
 private:
+    void JoinTake(const LineMessage& m);
     void OnLaneState(int lane, const LineMessage& m);
     void OnShotFile(int lane, const LineMessage& m);
 
@@ -52,6 +55,7 @@ private:
     LineChannels& m_channels;
     LaneRecords& m_records;
     LaneCards& m_cards;
+    ShotTake& m_take;
     DispatchReceivers& m_receivers;
     CBVLog m_log;
 };

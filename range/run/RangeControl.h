@@ -15,6 +15,7 @@
 #include "range/lanes/LaneRecords.h"
 #include "range/lanes/LineChannels.h"
 #include "range/lanes/ShotFlags.h"
+#include "range/lanes/ShotTake.h"
 #include "range/print/MonitorPrint.h"
 #include "range/run/TickSchedule.h"
 #include "range/shots/OutsidePoll.h"
@@ -38,6 +39,7 @@ public:
     LaneCards cards;
     ResultsExchange exchange;
     FileChecks files;
+    ShotTake take;
     ShotIntake intake;
     TwinSums sums;
     Simulation simulation;

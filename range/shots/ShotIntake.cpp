@@ -10,12 +10,12 @@
 #include "range/base/FrameServices.h"
 #include "range/base/RangeObjects.h"
 #include "range/base/TickCounters.h"
-#include "range/exchange/ResultsExchange.h"
 #include "range/lanes/Commands.h"
 #include "range/lanes/FileChecks.h"
 #include "range/lanes/LaneCards.h"
 #include "range/lanes/LaneCommands.h"
 #include "range/lanes/LaneRecords.h"
+#include "range/lanes/ShotTake.h"
 #include "range/shots/ShotMessage.h"
 #include "range/shots/ShotRequests.h"
 
@@ -120,12 +120,11 @@ void ShotIntake::StoreShot(int relay, int lane, ShotRecord& shot)
     if (m_obj.CompInt(CompSettings::kMarkKind) <= 2)
         shot.flags |= CDataComp::kFlagShown;
 
+    int32_t counter = 0;
     if (b.active.relay != 0) {
         int limit = m_obj.programs.GetSerieShots(shot.series, 0);
         bool hadList = b.card.shotRec != 0;
-        int32_t counter = comp.AddShot(relay, lane, shot, &b.shots, limit, frameShot ? 1 : 0);
-        if (counter > 0)
-            b.cardCounter = counter;
+        counter = comp.AddShot(relay, lane, shot, &b.shots, limit, frameShot ? 1 : 0);
         if (!hadList) {
             // The card got its shot list with this shot.
             m_links.cards.TakeLaneSettings(lane);
@@ -148,8 +147,9 @@ void ShotIntake::StoreShot(int relay, int lane, ShotRecord& shot)
     SendLaneText(lane, 0, false);
     // A burst of shots raises the shared change counters once.
     m_tick.fileTouchCountdown = TickCounters::kShotTouchTicks;
-    if (m_obj.RangeInt(RangeItems::kResultsProgram) == 0 && options.IsOn(CompOptions::SendResultsAutomatically))
-        m_links.exchange.SendResults(relay, relay, lane, 1);
+    const bool exportResults =
+        m_obj.RangeInt(RangeItems::kResultsProgram) == 0 && options.IsOn(CompOptions::SendResultsAutomatically);
+    m_links.take.Stored(relay, lane, counter, exportResults);
 }
 
 void ShotIntake::RequestMissingShots(int lane)

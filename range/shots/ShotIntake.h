@@ -16,7 +16,7 @@ class LaneCommands;
 class LaneRecords;
 class LaneCards;
 class FileChecks;
-class ResultsExchange;
+class ShotTake;
 
 class ShotIntake {
 public:
@@ -31,7 +31,8 @@ public:
         LaneRecords& records;
         LaneCards& cards;
         FileChecks& files;
-        ResultsExchange& exchange;
+        // Stores the shot's counter and exports its results once its take is on the disk.
+        ShotTake& take;
     };
     ShotIntake(RangeObjects& objects, FrameServices& services, TickCounters& tick, const Links& parts);
 

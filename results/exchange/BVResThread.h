@@ -111,6 +111,10 @@ public:
 
     // --- Set before the thread starts ---
     int passMs = 50;  // sleep between passes; a job runs every 21st pass
+    // The most cards an exchange run's import holds before they go to the
+    // disk together (with the relays' flags and marks): the run waits on
+    // the disk once per group of relays, not once per relay.
+    int cardsPerFlush = 1000;
     // This worker's id in ExchReaderId: "pid computer", at most 31 characters.
     std::string readerId;
     // The web step (the list layer's InstallWebStep sets it); it tells the

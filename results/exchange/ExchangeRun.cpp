@@ -41,6 +41,10 @@ constexpr int64_t kBeatEveryUs = 1'000'000;
 // this often.
 constexpr int64_t kFullLookEveryUs = 60'000'000;
 
+// The longest an import holds a group of relays before their cards go to the
+// disk: other programs wait for the result file's lock meanwhile.
+constexpr int64_t kGroupUs = 300'000;
+
 void Beat(CBVConfig& exch, int interval, bool& beaten, int64_t& beatUs)
 {
     const int64_t now = platform::MonotonicUs();
@@ -242,8 +246,10 @@ CBVResThread::EventRun::EventRun(CBVResThread& worker, RunState& run, WorkerEven
 bool CBVResThread::EventRun::Import()
 {
     for (int k = 1; k <= m_relays; ++k) {
-        if (m_worker.StopRequested())
+        if (m_worker.StopRequested()) {
+            EndGroup();
             return false;
+        }
         const int relay = ::ReadItem(m_event.settings, EventItems::RelayNumber(k));
         if (relay == 0 || (::ReadItem(m_event.settings, EventItems::RelayFlags(k)) & RelayFlag::kResultsLocked))
             continue;
@@ -252,11 +258,79 @@ bool CBVResThread::EventRun::Import()
             ImportKme();
             return true;
         }
-        const bool received = m_type == kExchangeQnet ? ImportQnet(k, relay) : ImportResultFiles(k, relay);
-        if (received)
-            MarkReceived(k);
+        if (m_type == kExchangeQnet) {
+            if (ImportQnet(k, relay))
+                MarkReceived(k);
+            continue;
+        }
+        if (ImportResultFiles(k, relay))
+            m_group.received.push_back(k);
+        if (GroupDue())
+            EndGroup();
     }
+    EndGroup();
     return true;
+}
+
+void CBVResThread::EventRun::BeginGroup()
+{
+    if (m_group.open)
+        return;
+    m_group.open = true;
+    m_group.startUs = platform::MonotonicUs();
+    m_group.batched = m_card.BeginBatch();
+}
+
+bool CBVResThread::EventRun::GroupDue() const
+{
+    return m_group.open && (m_group.cards >= m_worker.cardsPerFlush ||
+                            platform::MonotonicUs() - m_group.startUs >= kGroupUs);
+}
+
+void CBVResThread::EventRun::EndGroup()
+{
+    if (!m_group.open)
+        return;
+    ImportGroup group = std::move(m_group);
+    m_group = ImportGroup{};
+    // The one flush of the group's cards, then of its entries' states. Only
+    // then are the files' marks cleared: a run that dies before (killed, the
+    // power cut) leaves them marked, and whoever reads next takes them in
+    // again.
+    bool durable = !group.batched || m_card.EndBatch() == 0;
+    if (group.entries && group.entries->Held() && group.entries->Finish() != 0)
+        durable = false;
+    group.entries.reset();
+    if (durable) {
+        for (const auto& [native, read] : group.stored)
+            ClearMark(native, read);
+    } else if (!group.stored.empty()) {
+        std::string relays;
+        for (int relay : group.relays) {
+            if (!relays.empty())
+                relays += ',';
+            relays += std::to_string(relay);
+        }
+        BV_LOG(ProgramLog(), 80, "Relays %s of event %d: cards not on the disk; their files are read again next run",
+               relays.c_str(), m_n);
+    }
+    // The relays' flags, and the web pages' marks, each file written once
+    // under its lock for the whole group.
+    if (!group.received.empty()) {
+        const bool held = m_event.settings.Lock() == 0;
+        for (int k : group.received)
+            MarkReceived(k);
+        if (held)
+            m_event.settings.Unlock();
+    }
+    if (!group.webRelays.empty()) {
+        CBVConfig& web = m_worker.m_webCfg;
+        const bool held = web.Lock() == 0;
+        for (int relay : group.webRelays)
+            m_worker.FlagRelayForWeb(m_n, relay);
+        if (held)
+            web.Unlock();
+    }
 }
 
 bool CBVResThread::EventRun::RelayLocked(int k)
@@ -287,7 +361,9 @@ int CBVResThread::EventRun::RelayIndex(int relay)
 void CBVResThread::EventRun::StoreEntryState(int k, int target, int state, const std::string& comments)
 {
     // On the entry as the file holds it now: the entry screen may be writing
-    // the same record.
+    // the same record. The group's entries go to the disk together.
+    if (!m_group.entries && m_event.entries.IsOpen())
+        m_group.entries = std::make_unique<CWriteBracket>(m_event.entries.File());
     bool changed = false;
     const bool written = m_event.entries.Update(k, target, [&](RegRecord& entry, bool found) {
         if (!found)
@@ -335,21 +411,8 @@ bool CBVResThread::EventRun::ImportResultFiles(int k, int relay)
             return false;
         }
     }
-    // The relay's cards, and its entries' states, go to the disk together
-    // with one flush each. A file's mark is cleared only once its card is
-    // there: a run that dies before (killed, the power cut) leaves the file
-    // marked, and whoever reads next takes it in again.
-    bool begun = false, batched = false;
-    std::optional<CWriteBracket> entries;
-    auto begin = [&] {
-        if (begun)
-            return;
-        begun = true;
-        batched = m_card.BeginBatch();
-        if (m_event.entries.IsOpen())
-            entries.emplace(m_event.entries.File());
-    };
-    std::vector<std::pair<std::string, platform::FileIdentity>> stored;
+    // The relay's cards join the group's (EndGroup): a file's mark is
+    // cleared once its card is on the disk.
     bool received = false;
     for (int t = m_first; t <= m_last; ++t) {
         const std::string name = ExchangeFiles::ResultFileName(m_prefix, relay, t, ExchangeFiles::Suffix::Upper);
@@ -378,7 +441,8 @@ bool CBVResThread::EventRun::ImportResultFiles(int k, int relay)
             }
             continue;
         }
-        begin();
+        BeginGroup();
+        m_startNrRead[name] = {ini.Identity(), ini.GetInt(ExchangeFiles::kStartNr, -1)};
         const int state = ini.GetInt(ExchangeFiles::kState, 0);
         if (state >= 1 && state <= 4)
             StoreEntryState(k, t, state, ini.GetString(ExchangeFiles::kComments, ""));
@@ -432,7 +496,8 @@ bool CBVResThread::EventRun::ImportResultFiles(int k, int relay)
                 removed = true;
         }
         if (rc == 0 || rc == CDataRes::kCardFull)
-            stored.emplace_back(native, ini.Identity());
+            m_group.stored.emplace_back(native, ini.Identity());
+        ++m_group.cards;
         if (m_worker.onCardStored)
             m_worker.onCardStored(relay, t);
         if (changed)
@@ -446,19 +511,11 @@ bool CBVResThread::EventRun::ImportResultFiles(int k, int relay)
         received = true;
         if (news) {
             newCards.Add(relay);
-            m_worker.FlagRelayForWeb(m_n, relay);
+            m_group.webRelays.insert(relay);
         }
     }
-    bool durable = !batched || m_card.EndBatch() == 0;  // the one flush of the relay's cards
-    if (entries && entries->Held() && entries->Finish() != 0)
-        durable = false;
-    if (durable) {
-        for (const auto& [native, read] : stored)
-            ClearMark(native, read);
-    } else if (!stored.empty()) {
-        BV_LOG(ProgramLog(), 80, "Relay %d of event %d: cards not on the disk; their files are read again next run",
-               relay, m_n);
-    }
+    if (m_group.open && (m_group.relays.empty() || m_group.relays.back() != relay))
+        m_group.relays.push_back(relay);
     m_run.relaysLooked[key] = files;
     return received;
 }

@@ -7,6 +7,8 @@
 // texts out).
 #include "foundation/exchange/ExchangeIniFile.h"
 #include "foundation/files/BVIniFile.h"
+#include "foundation/files/IniWriteBatch.h"
+#include "foundation/files/WriteBracket.h"
 #include "results/data/DataReg.h"
 #include "results/exchange/BVResThread.h"
 #include "results/exchange/ExchangeListing.h"
@@ -90,6 +92,29 @@ public:
 
 private:
     // Import (ExchangeRun.cpp, ExchangeRunLines.cpp).
+    //
+    // The relays imported since their writes last went to the disk: their
+    // cards, held in one batch of the result file, their entries' states in
+    // one bracket, and what is written once they are there: the files'
+    // unread marks cleared, the relays' flags and their marks for the web
+    // pages. A group ends after the relay that takes it to the worker's
+    // cardsPerFlush cards or kGroupUs of work, and at the end of the event's
+    // import, however it ends: the result file's lock, held throughout, is
+    // never kept long from the office's screens.
+    struct ImportGroup {
+        bool open = false;
+        bool batched = false;  // the cards' batch holds the result file
+        int64_t startUs = 0;
+        int cards = 0;
+        std::unique_ptr<CWriteBracket> entries;  // taken at the first state stored
+        std::vector<std::pair<std::string, platform::FileIdentity>> stored;  // marks to clear
+        std::vector<int> relays;      // relay numbers, for the log
+        std::vector<int> received;    // relay indexes that received data
+        std::set<int> webRelays;      // relay numbers whose cards changed
+    };
+    void BeginGroup();
+    bool GroupDue() const;
+    void EndGroup();
     bool ImportResultFiles(int k, int relay);
     void ClearMark(const std::string& native, const platform::FileIdentity& read);
     bool ImportQnet(int k, int relay);
@@ -105,6 +130,24 @@ private:
     void LogFaults(const std::string& file, int series, const SeriesFromLists& lists);
 
     // Export (ExchangeRunExport.cpp).
+    //
+    // The name files and start numbers of the relays exported since they
+    // last went to the disk, and the entries whose changed flags are cleared
+    // once they are there: one flush of the disk for the lot. A group ends
+    // after the relay that takes it to NameFilesPerFlush files (each waits
+    // in a temporary file held open), and at the end of the event's export.
+    struct NameGroup {
+        CIniWriteBatch batch;
+        struct Sent {
+            RegRecord entry;
+            int relay;
+            bool name;  // a name file, else the start number in the result file
+            std::string path;
+        };
+        std::vector<Sent> sent;  // in the order added to the batch
+        std::vector<RegRecord> toClear;
+    };
+    void EndNameGroup();
     void ExportRelay(int k, int relay, bool all);
     void ExportKmeRelay(int k, int relay, bool all);
     void WriteNameColumnFile(int k, int relay, bool all);
@@ -135,6 +178,16 @@ private:
     bool m_kmeListNoted = false;
     bool m_entriesChanged = false;  // by another program since the worker's last look
     ExchangeListing& m_listing;     // the run's listing of the exchange folder
+    ImportGroup m_group;
+    NameGroup m_names;
+    // The start number each result file the import read holds, by the
+    // file's name, with the file it was read from: the export need not read
+    // it again while the file is that one (every writer replaces it whole).
+    struct StartNrRead {
+        platform::FileIdentity file;
+        int startNr;
+    };
+    std::map<std::string, StartNrRead> m_startNrRead;
 };
 
 }  // namespace results

@@ -17,6 +17,7 @@
 #include "platform/files/FileSystem.h"
 #include "platform/files/NativeFile.h"
 #include "platform/files/SystemPath.h"
+#include "platform/system/SystemInfo.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
 #include "results/exchange/ExchangeRun.h"
@@ -24,6 +25,7 @@
 #include "results/exchange/NameLines.h"
 #include "results/registers/RegisterRecords.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
@@ -37,6 +39,15 @@ constexpr int kStartScoreOfEntry = 99;
 constexpr const char* kKmeStartList = "kminew.txt";
 constexpr const char* kKmeStartListTaken = "kmi.upd";  // present until the KME system took the list
 constexpr int kNameColumnTargets = 99;  // the name column file has two digits for the target
+// The most name files and start numbers an export holds before they go to
+// the disk together: each waits in a temporary file held open, and in memory
+// with what it was merged from (some kilobytes), so the group takes at most
+// half the files the program may hold open, and a few megabytes.
+size_t NameFilesPerFlush()
+{
+    static const size_t files = static_cast<size_t>(std::clamp(platform::OpenFileLimit() / 2, 100, 2000));
+    return files;
+}
 
 // The entry as it was sent and as it is now are the same, the flag aside.
 bool SameButChanged(const RegRecord& a, const RegRecord& b)
@@ -70,8 +81,10 @@ bool CBVResThread::EventRun::Export()
         m_event.kmeMarkerPending = false;
     }
     for (int k = 1; k <= m_relays; ++k) {
-        if (m_worker.StopRequested())
+        if (m_worker.StopRequested()) {
+            EndNameGroup();
             return false;
+        }
         const int relay = ::ReadItem(m_event.settings, EventItems::RelayNumber(k));
         if (relay == 0)
             continue;
@@ -79,7 +92,10 @@ bool CBVResThread::EventRun::Export()
             ExportKmeRelay(k, relay, m_all);
         else
             ExportRelay(k, relay, m_all);
+        if (m_names.batch.Size() >= NameFilesPerFlush())
+            EndNameGroup();
     }
+    EndNameGroup();
     if (m_type == kExchangeKmeType && m_kmeListNoted && !CreateKmeMarker())
         m_event.kmeMarkerPending = true;
     return true;
@@ -174,7 +190,11 @@ std::unique_ptr<CExchangeIniFile> CBVResThread::EventRun::StartNumberFile(int re
         ExchangeFiles::ResultFileName(m_prefix, relay, entry.target, ExchangeFiles::Suffix::Upper);
     const std::string found = m_listing.Find(name);
     int inFile = -1;
-    if (!found.empty()) {
+    const auto read = m_startNrRead.find(name);
+    if (!found.empty() && read != m_startNrRead.end() &&
+        platform::IdentityOfResolved(m_listing.NativeFind(name)) == read->second.file) {
+        inFile = read->second.startNr;
+    } else if (!found.empty()) {
         CExchangeIniFile ini;
         ini.Open(found);
         if (ini.OpenError() == EFBIG)
@@ -193,17 +213,9 @@ void CBVResThread::EventRun::ExportRelay(int k, int relay, bool all)
 {
     if (m_type == kExchangeQnet)
         WriteNameColumnFile(k, relay, all);
-    // The relay's files go into place together, with one flush for all;
-    // the entries' flags are cleared once the names they sent are on the
-    // disk, so a write lost in a crash goes out again next run.
-    CIniWriteBatch batch;
-    struct Sent {
-        RegRecord entry;
-        bool name;  // a name file, else the start number in the result file
-        std::string path;
-    };
-    std::vector<Sent> sent;
-    std::vector<RegRecord> toClear;
+    // The relay's files join the group's (EndNameGroup), and the entries'
+    // flags are cleared once the names they sent are on the disk, so a write
+    // lost in a crash goes out again next run.
     for (int t = m_first; t <= m_last; ++t) {
         RegRecord entry;
         if (!m_event.entries.Read(k, t, entry))
@@ -211,24 +223,29 @@ void CBVResThread::EventRun::ExportRelay(int k, int relay, bool all)
         std::string path;
         if (entry.startNr > 0 && (entry.changed || all)) {
             if (auto ini = NameFile(entry, StartScore(entry), path)) {
-                batch.Add(std::move(ini), path);
-                sent.push_back({entry, true, path});
+                m_names.batch.Add(std::move(ini), path);
+                m_names.sent.push_back({entry, relay, true, path});
             } else {
                 written.Add(relay);
                 if (entry.changed)
-                    toClear.push_back(entry);
+                    m_names.toClear.push_back(entry);
             }
         }
         // The range control's file keeps its "unread" mark as it was: our
         // start number is no news for this program's import.
         if (auto ini = StartNumberFile(relay, entry, path)) {
-            batch.Add(std::move(ini), path, CBVIniFile::ArchiveMark::Keep);
-            sent.push_back({entry, false, path});
+            m_names.batch.Add(std::move(ini), path, CBVIniFile::ArchiveMark::Keep);
+            m_names.sent.push_back({entry, relay, false, path});
         }
     }
-    const std::vector<int> results = batch.Commit();
-    for (size_t i = 0; i < sent.size(); ++i) {
-        const Sent& s = sent[i];
+}
+
+void CBVResThread::EventRun::EndNameGroup()
+{
+    NameGroup& group = m_names;
+    const std::vector<int> results = group.batch.Commit();
+    for (size_t i = 0; i < group.sent.size(); ++i) {
+        const NameGroup::Sent& s = group.sent[i];
         const std::string name(platform::BaseName(s.path));
         if (results[i] != 0) {
             if (s.name)
@@ -240,12 +257,14 @@ void CBVResThread::EventRun::ExportRelay(int k, int relay, bool all)
         m_listing.Add(name);
         if (!s.name)
             continue;
-        written.Add(relay);
-        newNames.Add(relay);
+        written.Add(s.relay);
+        newNames.Add(s.relay);
         if (s.entry.changed)
-            toClear.push_back(s.entry);
+            group.toClear.push_back(s.entry);
     }
-    ClearChanged(toClear);
+    ClearChanged(group.toClear);
+    group.sent.clear();
+    group.toClear.clear();
 }
 
 void CBVResThread::EventRun::WriteNameColumnFile(int k, int relay, bool all)

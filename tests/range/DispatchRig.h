@@ -20,7 +20,8 @@ struct DispatchRig {
         : services(objects.language, notes),
           range(objects, services, tick),
           receivers(notes),
-          dispatcher(objects, services, tick, range.channels, range.records, range.cards, receivers)
+          dispatcher(objects, services, tick, range.channels, range.records, range.cards, range.take,
+                     receivers)
     {
     }
     void Dispatch(int channel, const LineMessage& m) { dispatcher.Dispatch(channel, m); }

@@ -34,10 +34,16 @@ protected:
     {
         setup.shotsPerSeries = 2;
         MakeRangeFolder(setup);
+        Start(setup.competition);
+    }
+    // The range control started afresh on the folder as it is.
+    void Start(int competition = 1)
+    {
+        Close();
         objects = std::make_unique<RangeObjects>();
         ASSERT_GE(objects->language.Load(".\\BVRange.bvt", "EN"), 0);
         objects->settings.OpenConfig();
-        ASSERT_EQ(objects->comp.Open(setup.competition, 1), 0);
+        ASSERT_EQ(objects->comp.Open(competition, 1), 0);
         tick = TickSchedule();
         services = std::make_unique<RecordingServices>(objects->language, notes);
         range = std::make_unique<RangeControl>(*objects, *services, tick);

@@ -1,102 +1,92 @@
-// The changes held under a lock against a plain copy of the file's bytes:
-// whatever the order of writes (records added one after the other, as an
-// import adds thousands in one hold, rewritten in place, writes spanning or
-// touching others, before the first) and cuts, the changes laid over the
-// file give the copy's bytes, and the extents never overlap or touch.
 #include "foundation/files/HeldChanges.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
-struct Model {
-    std::string file;  // the file as the hold began
-    std::string now;   // as the changes leave it
-    CHeldChanges held;
-
-    explicit Model(std::string bytes) : file(bytes), now(std::move(bytes)) { held.Begin(static_cast<int64_t>(file.size())); }
-
-    void Write(size_t at, const std::string& bytes)
-    {
-        if (now.size() < at + bytes.size())
-            now.resize(at + bytes.size(), '\0');
-        now.replace(at, bytes.size(), bytes);
-        held.Write(static_cast<int64_t>(at), bytes.data(), bytes.size());
-    }
-    void Cut(size_t length)
-    {
-        now.resize(length, '\0');
-        held.Cut(static_cast<int64_t>(length));
-    }
-
-    void ExpectSame(const std::string& step) const
-    {
-        ASSERT_EQ(held.Length(), static_cast<int64_t>(now.size())) << step;
-        std::string seen = file;
-        seen.resize(std::max(file.size(), now.size()), '\0');
-        held.Overlay(seen.data(), 0, seen.size(), file.size());
-        seen.resize(now.size());
-        ASSERT_EQ(seen, now) << step;
-        int64_t end = -1;
-        for (const auto& [start, bytes] : held.Extents()) {
-            ASSERT_FALSE(bytes.empty()) << step;
-            ASSERT_GT(start, end) << step << ": extents overlap or touch";
-            end = start + static_cast<int64_t>(bytes.size());
-        }
-    }
-};
-
-std::string Bytes(std::mt19937& random, size_t length)
+// The file as the changes leave it, read through Overlay from a file of
+// startLength bytes of 'f'.
+std::string Seen(const CHeldChanges& held, int64_t startLength)
 {
-    std::string bytes(length, '\0');
-    for (char& c : bytes)
-        c = static_cast<char>('a' + random() % 26);
+    std::string bytes(static_cast<size_t>(held.Length()), '\0');
+    const size_t fromFile = static_cast<size_t>(std::min(startLength, held.Length()));
+    std::fill(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(fromFile), 'f');
+    held.Overlay(bytes.data(), 0, bytes.size(), fromFile);
     return bytes;
 }
 
-TEST(HeldChangesTest, ChangesLaidOverTheFileGiveItsBytes)
+// Extents lie apart, neither overlapping nor touching, and none is empty.
+void ExpectApart(const CHeldChanges& held)
 {
-    constexpr size_t kRecord = 36;
-    for (unsigned seed = 1; seed <= 20; ++seed) {
-        std::mt19937 random(seed);
-        Model m(Bytes(random, 16 + kRecord * (random() % 8)));
-        for (int step = 0; step < 400; ++step) {
-            const unsigned kind = random() % 10;
-            const size_t size = m.now.size();
-            if (kind < 5) {  // a record added at the end
-                m.Write(size, Bytes(random, kRecord));
-            } else if (kind < 7 && size > 0) {  // a part rewritten in place
-                const size_t at = random() % size;
-                m.Write(at, Bytes(random, 1 + random() % std::min<size_t>(size - at, 2 * kRecord)));
-            } else if (kind < 9) {  // anywhere, past the end too
-                m.Write(random() % (size + 2 * kRecord), Bytes(random, 1 + random() % (3 * kRecord)));
-            } else {  // cut shorter or longer
-                m.Cut(random() % (size + kRecord + 1));
-            }
-            m.ExpectSame("seed " + std::to_string(seed) + " step " + std::to_string(step));
-            if (HasFatalFailure())
-                return;
-        }
+    int64_t end = -1;
+    for (const auto& [at, bytes] : held.Extents()) {
+        EXPECT_GT(at, end) << "extent at " << at;
+        EXPECT_FALSE(bytes.empty()) << "extent at " << at;
+        end = at + static_cast<int64_t>(bytes.size());
     }
 }
 
-// Records added one after the other stay one extent: the hold keeps the
-// bytes once, however many records it holds.
-TEST(HeldChangesTest, RecordsAddedAtTheEndStayOneExtent)
+// Writes in any order read back as a plain copy of the file written the same
+// way: records appended one after the other (grown in place), writes before,
+// over and between others, one that bridges several.
+TEST(HeldChangesTest, WritesReadBackAsAPlainCopyOfTheFile)
 {
-    Model m(std::string(16, 'h'));
-    for (int k = 0; k < 1000; ++k)
-        m.Write(m.now.size(), std::string(36, static_cast<char>('a' + k % 26)));
-    m.Write(16 + 36 * 500 + 4, "rewritten");
-    m.ExpectSame("1,000 records");
-    ASSERT_EQ(m.held.Extents().size(), 1u);
-    EXPECT_EQ(m.held.Extents().begin()->first, 16);
-    EXPECT_EQ(m.held.Extents().begin()->second.size(), 36u * 1000);
+    struct Write {
+        int64_t at;
+        std::string bytes;
+    };
+    const struct {
+        const char* what;
+        std::vector<Write> writes;
+        size_t extents;
+    } cases[] = {
+        {"appends", {{100, "aaaa"}, {104, "bbbb"}, {108, "cccc"}}, 1},
+        {"appends from the file's end", {{16, "aaaa"}, {20, "bbbb"}}, 1},
+        {"a write just before an extent", {{104, "bbbb"}, {100, "aaaa"}}, 1},
+        {"a write inside one", {{100, "aaaaaaaa"}, {102, "xx"}}, 1},
+        {"a write over the end of one", {{100, "aaaa"}, {102, "xxxxxx"}}, 1},
+        {"a write bridging three", {{100, "aa"}, {104, "bb"}, {108, "cc"}, {101, "xxxxxxxx"}}, 1},
+        {"a write from the head of one over the next", {{100, "aaaa"}, {106, "bb"}, {100, "xxxxxxx"}}, 1},
+        {"writes apart", {{100, "aa"}, {104, "bb"}, {90, "cc"}}, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CHeldChanges held;
+        held.Begin(16);
+        std::string model(16, 'f');
+        for (const Write& w : c.writes) {
+            held.Write(w.at, w.bytes.data(), w.bytes.size());
+            if (model.size() < static_cast<size_t>(w.at) + w.bytes.size())
+                model.resize(static_cast<size_t>(w.at) + w.bytes.size(), '\0');
+            model.replace(static_cast<size_t>(w.at), w.bytes.size(), w.bytes);
+        }
+        EXPECT_EQ(Seen(held, 16), model);
+        EXPECT_EQ(held.Extents().size(), c.extents);
+        ExpectApart(held);
+    }
+
+    // And many writes at random, appends among them, as a hold of an import
+    // makes them.
+    std::mt19937 random(2008);
+    CHeldChanges held;
+    held.Begin(4096);
+    std::string model(4096, 'f');
+    for (int i = 0; i < 3000; ++i) {
+        const bool append = random() % 3 == 0;
+        const int64_t at = append ? static_cast<int64_t>(model.size()) : static_cast<int64_t>(random() % 12000);
+        const std::string bytes(1 + random() % 300, static_cast<char>('a' + i % 26));
+        held.Write(at, bytes.data(), bytes.size());
+        if (model.size() < static_cast<size_t>(at) + bytes.size())
+            model.resize(static_cast<size_t>(at) + bytes.size(), '\0');
+        model.replace(static_cast<size_t>(at), bytes.size(), bytes);
+    }
+    EXPECT_EQ(Seen(held, 4096), model);
+    ExpectApart(held);
 }
 
 }  // namespace

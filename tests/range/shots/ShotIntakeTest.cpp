@@ -3,12 +3,20 @@
 #include "tests/range/RangeOnFolder.h"
 
 #include "foundation/settings/CompSettings.h"
+#include "platform/files/NativeFile.h"
 #include "range/shots/ShotRequests.h"
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -233,6 +241,143 @@ TEST_F(ShotIntakeTest, StateReportAsksForWhatIsMissing)
     EXPECT_EQ(list.shots[2].state, CDataComp::kSlotSkipped);
     EXPECT_EQ(Lane(2).shotTimers[1], 15);
     EXPECT_EQ(Lane(2).shotTimers[2], 17);
+}
+
+// What another program (the display, the remote, the office) finds on the
+// disk: the lane's shots in the order of their slots, as their values.
+std::vector<int> ValuesOnDisk(int lane)
+{
+    CDataComp reader;
+    std::vector<int> values;
+    if (reader.Open(1, 0) != 0)
+        return {-1};
+    ShotListRecord list;
+    if (reader.ReadShots(1, lane, list) != 0)
+        return values;
+    for (const ShotRecord& shot : list.shots)
+        if (shot.state == CDataComp::kSlotShot)
+            values.push_back(shot.value);
+    return values;
+}
+
+std::string ResultFilesText()
+{
+    std::string all;
+    for (const auto& entry : std::filesystem::directory_iterator("BV"))
+        all += bvtest::TempFolder::Read("BV/" + entry.path().filename().string());
+    return all;
+}
+
+// A burst of shots the window takes from the line in one go costs a flush
+// per file, not several a shot: the shot file, the active records, each
+// lane's result file for the office and their folder. Until the take is on
+// the disk nothing of it is in the files, and the lanes do not count its
+// shots as stored.
+TEST_F(ShotIntakeTest, BurstInOneTakeFlushesEachFileOnce)
+{
+    Open();
+    // Every lane's card has its shot list already (its first shot makes it).
+    for (int lane = 1; lane <= 4; ++lane) {
+        Shot first;
+        first.lane = lane;
+        range->dispatcher.Dispatch(0, Message(first));
+    }
+    const int32_t counterBefore = Lane(3).cardCounter;
+    std::vector<Shot> burst;
+    for (int lane = 1; lane <= 4; ++lane)
+        for (int number = 2; number <= (lane <= 2 ? 3 : 2); ++number) {
+            Shot s;
+            s.lane = lane;
+            s.number = number;
+            s.count = number;
+            s.value = 900 + 10 * lane + number;
+            burst.push_back(s);
+        }
+    ASSERT_EQ(burst.size(), 6u);
+    const std::string resultsBefore = ResultFilesText();
+    const std::string shotFileBefore = bvtest::TempFolder::Read("Comp1/Shot.BVD");
+
+    const long flushesBefore = platform::FlushCount();
+    ASSERT_TRUE(range->take.Begin());
+    for (const Shot& s : burst)
+        range->dispatcher.Dispatch(0, Message(s));
+    // (A reader waits for the take: look at the bytes.)
+    EXPECT_EQ(bvtest::TempFolder::Read("Comp1/Shot.BVD"), shotFileBefore);
+    EXPECT_EQ(ResultFilesText(), resultsBefore);
+    EXPECT_EQ(Lane(3).cardCounter, counterBefore);
+    range->take.End();
+    // The shot file, the active records, each lane's result file, and the
+    // folder they were put in once (one by one: some thirty).
+    EXPECT_EQ(platform::FlushCount() - flushesBefore, 2 + 4 + 1);
+
+    EXPECT_EQ(ValuesOnDisk(1), (std::vector<int>{950, 912, 913}));
+    EXPECT_EQ(ValuesOnDisk(3), (std::vector<int>{950, 932}));
+    EXPECT_GT(Lane(3).cardCounter, counterBefore);
+    const std::string results = ResultFilesText();
+    for (int value : {91, 92, 93, 94})
+        EXPECT_NE(results.find(" " + std::to_string(value)), std::string::npos) << value;
+}
+
+// A range control killed within a take: the shots stored before it stay,
+// the take's are on the disk whole or not at all (a take whose shot file
+// reached its journal is finished by the next writer), and the unit's
+// shots sent again are stored once.
+TEST_F(ShotIntakeTest, KillWithinATakeLosesNoStoredShotAndDoublesNone)
+{
+    struct Case {
+        const char* name;
+        const char* dieAt;  // the step of the shot file's commit, or null: before the take ends
+        std::vector<int> takeOnDisk;
+    };
+    const Case cases[] = {
+        {"before the take ends", nullptr, {950}},
+        {"shot file in its journal", "saved", {950, 902, 903}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open();
+        Shot first;
+        range->dispatcher.Dispatch(0, Message(first));
+        std::vector<Shot> burst;
+        for (int number : {2, 3}) {
+            Shot s;
+            s.number = number;
+            s.count = number;
+            s.value = 900 + number;
+            burst.push_back(s);
+        }
+        pid_t child = fork();
+        if (child == 0) {
+            static const char* dieAt;
+            dieAt = c.dieAt;
+            range->take.Begin();
+            for (const Shot& s : burst)
+                range->dispatcher.Dispatch(0, Message(s));
+            if (!dieAt)
+                raise(SIGKILL);
+            CBVFileEx::s_stepHook = [](const char* step) {
+                if (std::strcmp(step, dieAt) == 0)
+                    raise(SIGKILL);
+            };
+            range->take.End();
+            _exit(1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+
+        Start();
+        // The next writer finishes what the journal holds.
+        range->take.Begin();
+        range->take.End();
+        EXPECT_EQ(ValuesOnDisk(2), c.takeOnDisk);
+        // The unit sends what it holds again (asked for its gaps): each once.
+        range->dispatcher.Dispatch(0, Message(first));
+        for (const Shot& s : burst)
+            range->dispatcher.Dispatch(0, Message(s));
+        EXPECT_EQ(ValuesOnDisk(2), (std::vector<int>{950, 902, 903}));
+        Close();
+    }
 }
 
 }  // namespace

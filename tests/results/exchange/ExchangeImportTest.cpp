@@ -385,11 +385,12 @@ TEST_F(ResultFileImportTest, OnlyCardsThatChangeAreFlushed)
     EXPECT_EQ(Values(1, 1, 4, 1), "80 81 82");
 }
 
-// A relay's cards reach the disk together, with one flush of the result
-// file's journal, and nothing else costs a flush per file: a relay's name
-// files and start numbers reach the disk together, and the entries' flags
-// that say they went out are cleared in one bracket.
-TEST_F(ResultFileImportTest, AFlushPerRelayOfCardsAndAFewMore)
+// The cards of a group of relays reach the disk together, with one flush of
+// the result file's journal, and nothing else costs a flush per file or per
+// relay: the group's relay flags and web marks go in with one flush each, the
+// name files and start numbers with one flush of the disk and of the folder,
+// and the entries' flags that say they went out are cleared in one bracket.
+TEST_F(ResultFileImportTest, AFlushPerGroupOfRelaysAndAFewMore)
 {
     constexpr int kRelays = 2, kTargets = 10, kCards = kRelays * kTargets;
     auto rangeWritesAll = [&](const char* shots) {
@@ -405,35 +406,49 @@ TEST_F(ResultFileImportTest, AFlushPerRelayOfCardsAndAFewMore)
             PutEntry(1, k, t, 100 * k + t);
     rangeWritesAll("90 91 92");
     auto worker = Reader();
+    // The run's clock moves only as a card is stored: a group is cut by its
+    // time as the step says, however loaded the machine.
+    platform::ManualClock clock;
+    platform::SetClock(&clock);
+    int64_t usPerCard = 0;
+    worker->onCardStored = [&](int, int) { clock.monotonic += usPerCard; };
     platform::NativeFile::s_syncHook = CountFlush;
     const struct {
         const char* step;
         const char* shots;  // the range writes every file again first
-        int cardFlushes;    // of the result file and its journal: one a relay
+        int cardsPerFlush;
+        int64_t usPerCard;
+        int groups;         // flushes of the result file and its journal
         int names;          // name files written
     } steps[] = {
-        {"first run: new cards, every name and start number out", nullptr, kRelays, kCards},
-        {"every file rewritten: every card rewritten", "80 81 82", kRelays, 0},
+        {"first run: new cards, every name and start number out", nullptr, 1000, 0, 1, kCards},
+        {"every file rewritten: every card rewritten", "80 81 82", 1000, 0, 1, 0},
+        {"every file rewritten, a group a relay by its cards", "70 71 72", kTargets, 0, kRelays, 0},
+        {"every file rewritten, a group a relay by its time", "60 61 62", 1000, 40'000, kRelays, 0},
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.step);
         if (s.shots)
             rangeWritesAll(s.shots);
+        worker->cardsPerFlush = s.cardsPerFlush;
+        usPerCard = s.usPerCard;
         g_flushes.clear();
         const long before = platform::FlushCount();
         EXPECT_EQ(Run(*worker), "1:20:" + std::to_string(s.names));
         const long all = platform::FlushCount() - before;
-        EXPECT_EQ(g_flushes["Res1.bvd"] + g_flushes["Res1.bvd.undo"], s.cardFlushes) << Flushes();
-        EXPECT_LE(g_flushes["Reg1.bvd"] + g_flushes["Reg1.bvd.undo"], kRelays) << Flushes();
-        // Per relay the batch's flush of the disk and of the folder, the
-        // entries, the relay's flags and its web flag; per run the settings
-        // it writes, the log, the sponsor text, and in the very first the
-        // files and journals the competition makes once (the folder of a
-        // journal made is flushed).
-        EXPECT_LE(all - s.cardFlushes, 5 * kRelays + 13) << Flushes();
+        EXPECT_EQ(g_flushes["Res1.bvd"] + g_flushes["Res1.bvd.undo"], s.groups) << Flushes();
+        EXPECT_LE(g_flushes["Event1.bvc"] + g_flushes["Event1.bvc.undo"], s.groups) << Flushes();
+        EXPECT_LE(g_flushes["Reg1.bvd"] + g_flushes["Reg1.bvd.undo"], 1) << Flushes();
+        // Per group its relays' flags and web marks; per run the name files
+        // (the disk and the folder), the entries, the settings it writes,
+        // the log, the sponsor text, and in the very first the files and
+        // journals the competition makes once (the folder of a journal made
+        // is flushed).
+        EXPECT_LE(all - s.groups, 2 * s.groups + 16) << Flushes();
     }
     platform::NativeFile::s_syncHook = nullptr;
-    EXPECT_EQ(Values(1, 2, 10, 2), "80 81 82");
+    platform::SetClock(nullptr);
+    EXPECT_EQ(Values(1, 2, 10, 2), "60 61 62");
     EXPECT_EQ(Entry(1, 2, 10).changed, 0);
     EXPECT_TRUE(Exists("BV/N00210.TXT"));
     EXPECT_NE(Read("BV/H1R00510.TXT").find("StartNr=210"), std::string::npos);
@@ -481,7 +496,8 @@ TEST_F(ResultFileImportTest, AnIdleRunLooksOnceAtEachFile)
 // worker that ran before (and so reads only marked files) takes in what is
 // missing: no card lost, none twice, no file left marked. Twenty kills over
 // rounds of new shots: half at a random change to a file of the run, half at
-// a random moment of it.
+// a random moment of it; the run holding both relays' cards for one flush,
+// or each relay's for one of its own.
 TEST_F(ResultFileImportTest, AFirstRunKilledAnywhereLosesNoCardAndTakesNoneInTwice)
 {
     constexpr int kRounds = 20;
@@ -502,7 +518,7 @@ TEST_F(ResultFileImportTest, AFirstRunKilledAnywhereLosesNoCardAndTakesNoneInTwi
     // file or after the given time (none: 0); when it ran to its end, the
     // changes it made are in changes.txt.
     static long g_changes = 0, g_killAt = 0;
-    auto firstRunKilled = [&](long atChange, long afterUs) {
+    auto firstRunKilled = [&](long atChange, long afterUs, int cardsPerFlush = 1000) {
         pid_t child = fork();
         if (child == 0) {
             g_changes = 0;
@@ -512,6 +528,7 @@ TEST_F(ResultFileImportTest, AFirstRunKilledAnywhereLosesNoCardAndTakesNoneInTwi
                     raise(SIGKILL);
             };
             auto worker = Reader();
+            worker->cardsPerFlush = cardsPerFlush;
             worker->ResProc();
             std::ofstream("changes.txt") << g_changes;
             _exit(0);
@@ -546,8 +563,9 @@ TEST_F(ResultFileImportTest, AFirstRunKilledAnywhereLosesNoCardAndTakesNoneInTwi
         SCOPED_TRACE(testing::Message() << "round " << round);
         rangeWritesAll(round);
         const bool atChange = round % 2 == 1;
+        const int cardsPerFlush = round % 4 < 2 ? 1000 : 10;  // one group, or one a relay
         const long at = 1 + static_cast<long>(random() % static_cast<uint32_t>(atChange ? changes : us));
-        const int status = atChange ? firstRunKilled(at, 0) : firstRunKilled(0, at);
+        const int status = atChange ? firstRunKilled(at, 0, cardsPerFlush) : firstRunKilled(0, at, cardsPerFlush);
         ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
         killed += WIFSIGNALED(status);
         Run(*settled);

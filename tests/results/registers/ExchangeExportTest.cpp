@@ -98,6 +98,34 @@ TEST_F(NameExportTest, OnlyChangedEntriesGoOutAgain)
     EXPECT_EQ(Read("BV/H1R00103.TXT"), "[Def]\r\nStartNr=101\r\n");
 }
 
+// The export takes a result file's start number from the import's read of
+// it, while the file is that one: a file the range control replaced in
+// between (without our start number) gets it again, its new shots kept.
+TEST_F(NameExportTest, AResultFileReplacedAfterItWasReadGetsItsStartNumberAgain)
+{
+    ExchangeEvent(1, 1, "H1", {{3, 3}}, 2);
+    PutEntry(1, 1, 3, 101, 1);
+    PutEntry(1, 2, 4, 102, 1);
+    RangeWrites("H1R00103.TXT", {{"Res", "Ser1", "90"}});
+    RangeWrites("H1R00204.TXT", {{"Res", "Ser1", "91"}});
+    EXPECT_EQ(Run(*Reader()), "1:2:2");
+    ASSERT_EQ(Read("BV/H1R00103.TXT"), "[Res]\r\nSer1=90\r\n[Def]\r\nStartNr=101\r\n");
+    // A worker new to the event reads both files, their start numbers
+    // right; the range control writes relay 1's file anew meanwhile.
+    auto worker = Reader();
+    worker->onCardStored = [](int relay, int) {
+        if (relay != 1)
+            return;
+        CBVIniFile fresh;
+        fresh.PutString("Res", "Ser1", "80");
+        ASSERT_EQ(fresh.Write(".\\BV\\H1R00103.TXT", true), 0);
+    };
+    EXPECT_EQ(Run(*worker), "1:2:2");
+    EXPECT_EQ(Read("BV/H1R00103.TXT"), "[Res]\r\nSer1=80\r\n[Def]\r\nStartNr=101\r\n");
+    EXPECT_EQ(Read("BV/H1R00204.TXT"), "[Res]\r\nSer1=91\r\n[Def]\r\nStartNr=102\r\n");
+    TakeLog();
+}
+
 TEST_F(NameExportTest, ANameFileNotWrittenIsSentAgain)
 {
     ExchangeEvent(1, 1, "H1", {{3, 3}});
