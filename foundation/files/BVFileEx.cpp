@@ -159,6 +159,7 @@ void CBVFileEx::Close()
     if (m_locked)
         ReleaseLock();
     m_depth = 0;
+    m_journal.Close();
     if (m_file.IsOpen()) {
         if (int e = m_file.Close(); e != 0)
             BV_LOG(m_log, 90, "Failed to close(%s) - Close failed (%d)", m_path.c_str(), e);
@@ -247,7 +248,8 @@ bool CBVFileEx::HandleStillCurrent()
     platform::FileIdentity named = platform::IdentityOfResolved(m_native);
     if (named == platform::FileIdentity{})
         named = platform::IdentityOf(m_path);
-    return named == platform::FileIdentity{} || named == m_file.Identity();
+    // m_identity is the open handle's, taken when it was opened.
+    return named == platform::FileIdentity{} || named == m_identity;
 }
 
 // A read through a handle kept open looks at the header's change counter
@@ -274,6 +276,7 @@ bool CBVFileEx::NameCheckDue()
 
 int CBVFileEx::Reopen()
 {
+    m_journal.Close();
     m_file.Close();
     return OpenHandle();
 }
@@ -308,6 +311,7 @@ int CBVFileEx::CheckClose(int force)
     if (m_locked && (force || m_lockLevel >= level))
         rc = ReleaseLock();
     if (m_depth == 0 && m_file.IsOpen() && (force || !(m_options & kKeepOpen))) {
+        m_journal.Close();
         if (int e = m_file.Close(); e != 0) {
             BV_LOG(m_log, 90, "CheckClose(%s) Failed(%d)", m_path.c_str(), e);
             rc = -1;
@@ -361,6 +365,7 @@ int CBVFileEx::WaitLock(int pauseMs, int limit)
             }
             m_locked = true;
             m_lockLevel = m_depth;
+            ForgetHoldLooks();
             FinishInterruptedWriter();
             return 0;
         }
@@ -398,7 +403,9 @@ int CBVFileEx::ReleaseLock()
         rc = CommitHold();
     m_held.Clear();
     m_changing = false;
-    m_journal.EndHold();
+    ForgetHoldLooks();
+    // A handle kept open keeps its journal open too.
+    m_journal.EndHold((m_options & kKeepOpen) != 0);
     if (int e = m_file.Unlock(0, 4); e != 0) {
         BV_LOG(m_log, 90, "UnLock(%s) Unlock failed(%d)", m_path.c_str(), e);
         rc = -1;
@@ -466,7 +473,12 @@ int CBVFileEx::ApplyHold()
             return -1;
     if (auto head = extents.begin(); head != extents.end() && head->first < 4 && put(head->first, head->second) != 0)
         return -1;
-    if (m_file.Size() != m_held.Length())
+    // The file's length now follows from the hold's: it was looked at under
+    // this lock, and the writes above all went in whole.
+    int64_t length = grown;
+    if (!extents.empty())
+        length = std::max(length, extents.rbegin()->first + static_cast<int64_t>(extents.rbegin()->second.size()));
+    if (length != m_held.Length())
         if (int e = m_file.Truncate(m_held.Length()); e != 0)
             return -1;
     return 0;
@@ -484,10 +496,11 @@ void CBVFileEx::LogRecovery(int changes)
 
 void CBVFileEx::FinishInterruptedWriter()
 {
-    int changes = m_journal.Recover(m_file, false);
+    int changes = m_journal.Recover(m_file, m_identity, false);
     LogRecovery(changes);
     if (changes <= 0)
         return;
+    ForgetHoldLooks();
     m_cacheValid = false;
     IncrementUnique();  // readers re-read what they may have seen half-written
 }
@@ -567,14 +580,43 @@ bool CBVFileEx::ReadHeld(void* buffer, int64_t offset, size_t length)
     return m_held.Overlay(static_cast<char*>(buffer), offset, length, static_cast<size_t>(n));
 }
 
-int64_t CBVFileEx::CurrentLength() { return m_changing ? m_held.Length() : m_file.Size(); }
+// The counter at the head of the file as this hold sees it.
+bool CBVFileEx::ReadHeldCounter(int32_t& counter)
+{
+    if (m_locked && m_heldCounterKnown) {
+        counter = m_heldCounter;
+        return true;
+    }
+    if (ReadData(&counter, 0, 4) != 0)
+        return false;
+    m_heldCounter = counter;
+    m_heldCounterKnown = m_locked;
+    return true;
+}
+
+void CBVFileEx::ForgetHoldLooks()
+{
+    m_heldFileLength = -1;
+    m_heldCounterKnown = false;
+}
+
+int64_t CBVFileEx::CurrentLength()
+{
+    if (m_changing)
+        return m_held.Length();
+    if (!m_locked)
+        return m_file.Size();
+    if (m_heldFileLength < 0)
+        m_heldFileLength = m_file.Size();
+    return m_heldFileLength;
+}
 
 // The hold's first change: the file's length as it found it.
 bool CBVFileEx::BeginChanges()
 {
     if (m_changing)
         return true;
-    const int64_t length = m_file.Size();
+    const int64_t length = CurrentLength();
     if (length < 0) {
         BV_LOG(m_log, 90, "WriteData(%s)=%d H=%d S=%d R=%d", m_path.c_str(), LastError(), m_file.Descriptor(), 0, 0);
         return false;
@@ -599,6 +641,8 @@ int CBVFileEx::PutData(const void* buffer, int64_t offset, int length)
     ++m_stats.writeCalls;
     m_stats.bytesWritten += length;
     m_heldReadOffset = -1;
+    if (offset < 4)
+        m_heldCounterKnown = false;
     m_held.Write(offset, buffer, static_cast<size_t>(length));
     return 0;
 }
@@ -670,7 +714,7 @@ const char* CBVFileEx::CachedAsOnDisk(int n, int64_t fileRecords)
     if (!m_locked || !m_cacheValid || m_cacheUnsure || n > m_cachedCount || fileRecords != m_cachedCount)
         return nullptr;
     int32_t counter = 0;
-    if (!ReadHeld(&counter, 0, 4) || counter != m_loadedCounter)
+    if (!ReadHeldCounter(counter) || counter != m_loadedCounter)
         return nullptr;
     return CachedRecord(n);
 }
@@ -702,7 +746,7 @@ int CBVFileEx::BumpCounter(int32_t& value)
         return -1;
     }
     int32_t counter = 0;
-    if (ReadData(&counter, 0, 4) != 0) {
+    if (!ReadHeldCounter(counter)) {
         BV_LOG(m_log, 90, "IncrementUnique(%s) Read failed", m_path.c_str());
         return -2;
     }

@@ -167,6 +167,8 @@ private:
     int PutData(const void* buffer, int64_t offset, int length);
     bool BeginChanges();
     bool ReadHeld(void* buffer, int64_t offset, size_t length);
+    bool ReadHeldCounter(int32_t& counter);
+    void ForgetHoldLooks();
     int64_t CurrentLength();
     int CommitHold();
     int ApplyHold();
@@ -230,5 +232,10 @@ private:
     // rewrite journals these bytes instead of reading them again.
     int64_t m_heldReadOffset = -1;
     std::vector<char> m_heldRead;
+    // What this lock hold has seen of the file (-1, or unknown: not yet):
+    // nobody else changes it while the lock is held, so it is looked at once.
+    int64_t m_heldFileLength = -1;
+    bool m_heldCounterKnown = false;
+    int32_t m_heldCounter = 0;
     int32_t m_lastUnique = 0;
 };

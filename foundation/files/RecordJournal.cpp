@@ -161,7 +161,10 @@ struct CRecordJournal::Hold {
 
 void CRecordJournal::SetResolvedPath(const std::string& recordFileNativePath)
 {
-    m_path = recordFileNativePath + ".undo";
+    std::string path = recordFileNativePath + ".undo";
+    if (path != m_path)
+        Close();
+    m_path = std::move(path);
 }
 
 CRecordJournal::State CRecordJournal::StateAt(const std::string& journalNativePath)
@@ -197,30 +200,52 @@ int CRecordJournal::OpenForHold()
     if (m_open)
         return 0;
     m_headValid = false;
-    int rc = m_file.OpenExistingResolved(m_path, platform::NativeFile::Access::ReadWrite);
+    int rc = OpenExisting();
     if (rc == ENOENT) {
         rc = m_file.CreateExclusiveResolved(m_path);
         if (rc == EEXIST) {
-            rc = m_file.OpenExistingResolved(m_path, platform::NativeFile::Access::ReadWrite);
+            rc = OpenExisting();
         } else if (rc == 0) {
             // Once in the life of a record file: its journal's name reaches
             // the disk before the journal is ever relied on.
             platform::SyncFolder(platform::FolderOf(m_path).empty() ? "." : platform::FolderOf(m_path));
+            m_fileIdentity = m_file.Identity();
+            m_length = 0;
         }
     }
     if (rc != 0)
         return rc;
     m_open = true;
+    return 0;
+}
+
+// The journal under its name, opened, or kept from this handle's last hold
+// while the name still leads to it: another writer may have begun it again
+// in place since (the head read next tells), but one that removed it or put
+// another in its place must not leave this one writing to a file nobody
+// reads. One look at the name also tells the journal's length.
+int CRecordJournal::OpenExisting()
+{
+    if (m_file.IsOpen()) {
+        int64_t size = 0;
+        if (platform::IdentityOfResolved(m_path, &size) == m_fileIdentity) {
+            m_length = std::max<int64_t>(size, 0);
+            return 0;
+        }
+        Close();
+    }
+    if (int rc = m_file.OpenExistingResolved(m_path, platform::NativeFile::Access::ReadWrite); rc != 0)
+        return rc;
+    m_fileIdentity = m_file.Identity();
     m_length = std::max<int64_t>(m_file.Size(), 0);
     return 0;
 }
 
-int CRecordJournal::LoadHeadAndTail(const char* bytes, size_t size, const platform::NativeFile& target)
+int CRecordJournal::LoadHeadAndTail(const char* bytes, size_t size, const platform::FileIdentity& id)
 {
     m_headValid = false;
     if (!HeadValid(bytes, size))
         return kTailLost;
-    const platform::FileIdentity id = target.Identity();
     if (Get<uint64_t>(bytes + 16) != id.device || Get<uint64_t>(bytes + 24) != id.inode)
         return kTailLost;  // left for a file that has since been replaced: nothing of this one
     m_flags = Get<uint32_t>(bytes + 4);
@@ -373,19 +398,18 @@ int CRecordJournal::FindEnd()
     return holds.empty() ? kInFile : kGoingIn;  // the last one may never have gone into the file
 }
 
-int CRecordJournal::Recover(platform::NativeFile& target, bool thorough)
+int CRecordJournal::Recover(platform::NativeFile& target, const platform::FileIdentity& targetIdentity, bool thorough)
 {
     m_undid = false;
     if (m_open)
         return 0;  // this very hold's own journal
     // Opened here for the whole hold: a hold that writes needs no second
     // open. A file that has none yet gets it when it first needs it.
-    if (m_file.OpenExistingResolved(m_path, platform::NativeFile::Access::ReadWrite) != 0) {
+    if (OpenExisting() != 0) {
         m_headValid = false;
         return 0;
     }
     m_open = true;
-    m_length = std::max<int64_t>(m_file.Size(), 0);
     char slots[2 * kSlot];
     const long n = std::max(m_file.ReadAt(slots, sizeof slots, 0), 0L);
     if (UndoHeadValid(slots, static_cast<size_t>(n))) {
@@ -393,7 +417,7 @@ int CRecordJournal::Recover(platform::NativeFile& target, bool thorough)
         m_undid = true;
         return RecoverEarlierBuild(target, slots, static_cast<size_t>(n));
     }
-    int state = LoadHeadAndTail(slots, static_cast<size_t>(n), target);
+    int state = LoadHeadAndTail(slots, static_cast<size_t>(n), targetIdentity);
     if (!m_headValid)
         return 0;  // done long ago, never begun, or another file's
     const bool elsewhere = m_boot != platform::BootIdentity() || (m_flags & kMixed);
@@ -629,9 +653,17 @@ int CRecordJournal::Restart(const platform::NativeFile& target)
     return 0;
 }
 
-void CRecordJournal::EndHold()
+void CRecordJournal::EndHold(bool keepOpen)
+{
+    if (!keepOpen)
+        m_file.Close();
+    m_open = false;
+}
+
+void CRecordJournal::Close()
 {
     m_file.Close();
+    m_fileIdentity = {};
     m_open = false;
 }
 

@@ -89,8 +89,10 @@ public:
     // At the start of a lock hold, on a handle that may write: opens the
     // journal for the hold and finishes a dead writer's changes; thorough
     // (at open), also puts back what a power cut may have lost. The number of
-    // changes made to the file, or a negative system error.
-    int Recover(platform::NativeFile& target, bool thorough);
+    // changes made to the file, or a negative system error. The target's
+    // identity as the caller knows it, or looked up.
+    int Recover(platform::NativeFile& target, const platform::FileIdentity& targetIdentity, bool thorough);
+    int Recover(platform::NativeFile& target, bool thorough) { return Recover(target, target.Identity(), thorough); }
 
     // Writes the hold's changes into the journal, flushed when durable. 0,
     // or the system error (nothing is recorded then).
@@ -103,8 +105,12 @@ public:
     bool Full() const { return m_open && m_end - kLogStart > s_restartBytes; }
     // The file was flushed: the journal starts again, its head on the disk.
     int Restart(const platform::NativeFile& target);
-    // The hold ends: the journal is closed.
-    void EndHold();
+    // The hold ends; keepOpen: the journal stays open for this handle's
+    // next hold (a record file kept open between operations), which makes
+    // sure it is still the one under the name before it trusts it.
+    void EndHold(bool keepOpen = false);
+    // The record file's handle closes: so does the journal.
+    void Close();
 
     // The journal's length at which it starts again; tests make it short.
     static int64_t s_restartBytes;
@@ -119,9 +125,10 @@ private:
         uint32_t length;
     };
     int OpenForHold();
+    int OpenExisting();
     void Forget(const std::vector<Entry>& newer);
     void Sweep();
-    int LoadHeadAndTail(const char* bytes, size_t size, const platform::NativeFile& target);
+    int LoadHeadAndTail(const char* bytes, size_t size, const platform::FileIdentity& target);
     bool ReadHolds(std::vector<Hold>& holds, std::string& bytes, int64_t from, int64_t to, uint64_t firstSerial,
                    int limit);
     int Replay(platform::NativeFile& target, const std::vector<Hold>& holds, bool compare);
@@ -130,8 +137,9 @@ private:
     int FindEnd();
 
     std::string m_path;
-    platform::NativeFile m_file;  // open from Recover or Record to the end of the hold
-    bool m_open = false;          // m_file opened for this hold
+    platform::NativeFile m_file;  // open from Recover or Record to the end of the hold, or kept
+    platform::FileIdentity m_fileIdentity;  // m_file's, while open
+    bool m_open = false;          // m_file in use for this hold
     bool m_headValid = false;     // a head of this file's generation
     uint32_t m_flags = 0;
     uint64_t m_generation = 0;

@@ -231,11 +231,13 @@ FileIdentity NativeFile::Identity() const
 
 FileIdentity IdentityOf(const std::string& systemPath) { return IdentityOfResolved(NativePath(systemPath)); }
 
-FileIdentity IdentityOfResolved(const std::string& nativePath)
+FileIdentity IdentityOfResolved(const std::string& nativePath, int64_t* size)
 {
     struct statx st;
     if (!StatWithoutTimes(AT_FDCWD, nativePath.c_str(), 0, st))
         return {};
+    if (size != nullptr)
+        *size = static_cast<int64_t>(st.stx_size);
     return IdentityFrom(st);
 }
 

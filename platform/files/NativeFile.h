@@ -95,14 +95,15 @@ private:
     int m_fd = -1;
 };
 
-// Identity of the file a path names now; a zero identity when missing.
 // How many flushes (of a file, a folder or a whole file system) this
 // process has asked of the system: tests and benchmarks count what a piece
 // of work costs the disk.
 long FlushCount();
 void CountFlush();
 
+// Identity of the file a path names now; a zero identity when missing. With
+// size, also its length, from the same look.
 FileIdentity IdentityOf(const std::string& systemPath);
-FileIdentity IdentityOfResolved(const std::string& nativePath);
+FileIdentity IdentityOfResolved(const std::string& nativePath, int64_t* size = nullptr);
 
 }  // namespace platform
