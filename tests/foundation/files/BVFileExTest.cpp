@@ -604,6 +604,34 @@ TEST_F(BVFileExTest, AWriterOfTheOldLayoutNeverWritesIntoAConvertedFile)
     EXPECT_TRUE(Logged("Open(r.bvd) Wrong file version(2/1)"));
 }
 
+// A writer that keeps its file open keeps the journal open between its
+// writes too; once the name no longer leads to that journal (removed, or
+// another file put in its place), the next write goes to the journal under
+// the name: one that nobody reads would make no write durable.
+TEST_F(BVFileExTest, AKeptWriterWritesToTheJournalUnderTheName)
+{
+    struct Case {
+        const char* what;
+        bool another;
+    };
+    for (const Case& c : {Case{"removed", false}, Case{"replaced", true}}) {
+        SCOPED_TRACE(c.what);
+        Put("r.bvd", RecordHeader(1, 36, 1) + ItemBytes(1, "old"));
+        unlink("r.bvd.undo");
+        CBVFileEx kept;
+        ASSERT_EQ(kept.Open("r.bvd", 36, 1, 0, kKeptRW), 0);
+        ASSERT_EQ(kept.WriteRec(1, ItemBytes(1, "before").data()), 0);
+        ASSERT_NE(Bytes("r.bvd.undo").find(ItemBytes(1, "before")), std::string::npos);
+
+        ASSERT_EQ(unlink("r.bvd.undo"), 0);
+        if (c.another)
+            Put("r.bvd.undo", std::string(4096, '\0'));
+        ASSERT_EQ(kept.WriteRec(1, ItemBytes(1, "after").data()), 0);
+        EXPECT_NE(Bytes("r.bvd.undo").find(ItemBytes(1, "after")), std::string::npos);
+        EXPECT_EQ(Bytes("r.bvd"), RecordHeader(3, 36, 1) + ItemBytes(1, "after"));
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Failures that must leave nothing behind
 
