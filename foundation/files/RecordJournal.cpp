@@ -22,6 +22,7 @@ constexpr uint32_t kEndEntry = 3;          // of a hold flushed
 constexpr uint32_t kEndUnflushedEntry = 4;  // of a hold left to the system
 constexpr uint32_t kMixed = 1;  // head flag: holds of more than one start of a computer
 constexpr int kTailLost = 0;
+constexpr int64_t kUnknown = 0;  // where the journal was last flushed to
 constexpr int kGoingIn = 1;
 constexpr int kInFile = 2;
 constexpr int64_t kGrowStep = 64 * 1024;
@@ -256,6 +257,7 @@ int CRecordJournal::LoadHeadAndTail(const char* bytes, size_t size, const platfo
     m_headValid = true;
     m_serial = 0;
     m_end = m_holdStart = kLogStart;
+    m_flushedTo = kUnknown;
     const char* tail = bytes + kSlot;
     if (size < 2 * kSlot || Get<uint64_t>(tail) != m_generation || Get<uint64_t>(tail + 56) != Check(tail, 56))
         return kTailLost;
@@ -266,6 +268,10 @@ int CRecordJournal::LoadHeadAndTail(const char* bytes, size_t size, const platfo
     m_serial = Get<uint64_t>(tail + 8);
     m_holdStart = start;
     m_end = end;
+    // Zero from the writers of earlier builds, who flushed the whole journal
+    // or nothing: not known then.
+    const int64_t flushedTo = Get<int64_t>(tail + 40);
+    m_flushedTo = flushedTo >= kLogStart && flushedTo <= end ? flushedTo : kUnknown;
     return state;
 }
 
@@ -285,6 +291,7 @@ int CRecordJournal::WriteHeadAndTail(bool head, int state)
     Put<int64_t>(tail + 16, m_holdStart);
     Put<int64_t>(tail + 24, m_end);
     Put<int32_t>(tail + 32, state);
+    Put<int64_t>(tail + 40, m_flushedTo);
     Put<uint64_t>(tail + 56, Check(tail, 56));
     errno = 0;
     const size_t from = head ? 0 : kSlot;
@@ -395,6 +402,7 @@ int CRecordJournal::FindEnd()
     m_serial = holds.empty() ? 0 : holds.back().serial;
     m_holdStart = holds.empty() ? kLogStart : holds.back().start;
     m_end = holds.empty() ? kLogStart : holds.back().end;
+    m_flushedTo = kUnknown;
     return holds.empty() ? kInFile : kGoingIn;  // the last one may never have gone into the file
 }
 
@@ -431,6 +439,7 @@ int CRecordJournal::Recover(platform::NativeFile& target, const platform::FileId
         m_serial = holds.empty() ? 0 : holds.back().serial;
         m_holdStart = holds.empty() ? kLogStart : holds.back().start;
         m_end = holds.empty() ? kLogStart : holds.back().end;
+        m_flushedTo = kUnknown;  // holds of another computer, or read after a power cut
         // The file holds every change now. Once it is on the disk, the
         // journal begins again as this computer's, and the next open need
         // not compare. Holds of several computers would soon be so again.
@@ -459,6 +468,7 @@ int CRecordJournal::Recover(platform::NativeFile& target, const platform::FileId
         // Never whole in the journal, so none of it went into the file.
         m_end = m_holdStart;
         m_serial = m_serial > 0 ? m_serial - 1 : 0;
+        m_flushedTo = std::min(m_flushedTo, m_end);
     } else {
         changes = Replay(target, holds, false);
         if (changes < 0)
@@ -485,6 +495,7 @@ int CRecordJournal::Record(const platform::NativeFile& target, const CHeldChange
         m_inode = id.inode;
         m_serial = 0;
         m_end = m_holdStart = kLogStart;
+        m_flushedTo = kUnknown;
         head = true;
     } else if (m_boot != boot && !(m_flags & kMixed)) {
         m_flags |= kMixed;
@@ -538,12 +549,25 @@ int CRecordJournal::Record(const platform::NativeFile& target, const CHeldChange
     // The entries this hold covers are found among those before it.
     if (m_indexGeneration != m_generation || m_indexSerial != m_serial || m_indexEnd != m_end)
         Sweep();
+    // When every hold before this one is on the disk (the head too), the
+    // flush of this hold's own bytes makes the chain whole: the journal's
+    // other changes since its last flush (the tail, bytes zeroed) are left to
+    // the system, which keeps the flush to the one place on the disk. A hold
+    // left to the system, or a head written, is flushed with the whole
+    // journal, as is everything after a power cut or another build's writer.
     errno = 0;
-    if (m_file.WriteAt(bytes.data(), bytes.size(), m_end) != static_cast<long>(bytes.size()))
-        return Errno();
-    if (durable)
-        if (int rc = m_file.Sync(); rc != 0)
+    if (durable && !head && m_flushedTo == m_end) {
+        if (int rc = m_file.WriteDurableAt(bytes.data(), bytes.size(), m_end); rc != 0)
             return rc;
+    } else {
+        if (m_file.WriteAt(bytes.data(), bytes.size(), m_end) != static_cast<long>(bytes.size()))
+            return Errno();
+        if (durable)
+            if (int rc = m_file.Sync(); rc != 0)
+                return rc;
+    }
+    if (durable)
+        m_flushedTo = end;
     m_durable = durable;
     m_holdStart = m_end;
     m_end = end;
@@ -617,9 +641,15 @@ int CRecordJournal::Revoke()
         return rc;
     m_end = m_holdStart;
     m_serial = m_serial > 0 ? m_serial - 1 : 0;
+    m_flushedTo = m_end;  // by the flush next
     if (int rc = WriteHeadAndTail(false, kInFile); rc != 0)
         return rc;
-    return m_file.Sync();
+    if (int rc = m_file.Sync(); rc != 0) {
+        m_flushedTo = kUnknown;
+        WriteHeadAndTail(false, kInFile);
+        return rc;
+    }
+    return 0;
 }
 
 int CRecordJournal::Restart(const platform::NativeFile& target)
@@ -635,6 +665,7 @@ int CRecordJournal::Restart(const platform::NativeFile& target)
     m_inode = id.inode;
     m_serial = 0;
     m_end = m_holdStart = kLogStart;
+    m_flushedTo = kLogStart;  // once the head is on the disk, just below
     if (int rc = WriteHeadAndTail(true, kInFile); rc != 0) {
         m_headValid = false;
         return rc;

@@ -149,6 +149,7 @@ private:
     int64_t m_end = kLogStart;    // where the next hold goes
     int64_t m_holdStart = 0;      // of the hold Record wrote
     int64_t m_length = 0;         // the journal file's
+    int64_t m_flushedTo = 0;      // every hold before it on the disk; 0 not known
     bool m_undid = false;
     bool m_durable = false;       // the hold Record wrote was flushed
     std::vector<Entry> m_recorded;  // its entries

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace platform {
@@ -171,6 +172,7 @@ int NativeFile::Truncate(int64_t length)
 }
 
 void (*NativeFile::s_syncHook)(const NativeFile& file) = nullptr;
+void (*NativeFile::s_rangeSyncHook)(const NativeFile& file, int64_t offset, int64_t length) = nullptr;
 void (*NativeFile::s_changeHook)(const NativeFile& file, int64_t offset, int64_t length, bool cut) = nullptr;
 
 int NativeFile::Sync()
@@ -179,6 +181,40 @@ int NativeFile::Sync()
     if (::fdatasync(m_fd) != 0)
         return errno;
     if (s_syncHook)
+        s_syncHook(*this);
+    return 0;
+}
+
+int NativeFile::WriteDurableAt(const void* buffer, size_t length, int64_t offset)
+{
+    CountFlush();
+    iovec piece{const_cast<void*>(buffer), length};
+    ssize_t n;
+    do
+        n = ::pwritev2(m_fd, &piece, 1, offset, RWF_DSYNC);
+    while (n < 0 && errno == EINTR);
+    if (n < 0 && (errno == EOPNOTSUPP || errno == EINVAL || errno == ENOSYS)) {
+        // A system or file system without writes flushed on their own.
+        errno = 0;
+        if (WriteAt(buffer, length, offset) != static_cast<long>(length))
+            return errno ? errno : EIO;
+        return Sync();
+    }
+    if (n < 0)
+        return errno;
+    if (s_changeHook && n > 0)
+        s_changeHook(*this, offset, n, false);
+    if (static_cast<size_t>(n) < length) {
+        // Only a part went in: the rest the ordinary way, then a flush of all.
+        errno = 0;
+        const auto* p = static_cast<const char*>(buffer) + n;
+        if (WriteAt(p, length - static_cast<size_t>(n), offset + n) != static_cast<long>(length - static_cast<size_t>(n)))
+            return errno ? errno : EIO;
+        return Sync();
+    }
+    if (s_rangeSyncHook)
+        s_rangeSyncHook(*this, offset, static_cast<int64_t>(length));
+    else if (s_syncHook)
         s_syncHook(*this);
     return 0;
 }

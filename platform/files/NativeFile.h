@@ -66,12 +66,20 @@ public:
     int64_t Size() const;  // -1 when it cannot be read (errno set)
     int Truncate(int64_t length);
     int Sync();  // data (and the size when it changed) reach the disk
+    // A whole write whose bytes reach the disk before it returns, as a write
+    // followed by Sync would make them, but without the file's other changes
+    // since its last flush: those the system writes back when it will. 0, or
+    // the system error (the bytes may then be partly written, not durable).
+    int WriteDurableAt(const void* buffer, size_t length, int64_t offset);
     // Every file written on the file system that holds this one reaches the
     // disk, in one flush: for many files made together (ReplaceBatch).
     int SyncFileSystem();
     // Power-cut tests see what each flush made durable: called after every
     // successful Sync and SyncFileSystem. Null in the programs.
     static void (*s_syncHook)(const NativeFile& file);
+    // Called instead after each WriteDurableAt, with the bytes it made
+    // durable; when null, s_syncHook is (tests that count flushes).
+    static void (*s_rangeSyncHook)(const NativeFile& file, int64_t offset, int64_t length);
     // And every change before a flush makes it durable: called after each
     // write that moved bytes (offset, bytes moved) and each cut (the new
     // length, cut set). Null in the programs.

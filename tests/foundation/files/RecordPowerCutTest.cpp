@@ -76,6 +76,25 @@ public:
         f.pending.clear();
     }
 
+    // A write flushed on its own: its sectors are on the disk, and the
+    // file's length as far as they reach; the file's other changes since its
+    // last flush are not.
+    void FlushedRange(const platform::NativeFile& file, int64_t offset, int64_t length)
+    {
+        File& f = Find(file);
+        const int64_t first = offset / m_sector, last = (offset + length - 1) / m_sector;
+        std::vector<Change> rest;
+        for (const Change& c : f.pending) {
+            if (c.sector >= first && c.sector <= last)
+                Apply(f.durable, c, false);
+            else
+                rest.push_back(c);
+        }
+        f.pending = std::move(rest);
+        if (static_cast<int64_t>(f.durable.size()) < offset + length)
+            f.durable.resize(static_cast<size_t>(offset + length));
+    }
+
     long Changes() const { return m_changes; }
     // The picture is taken just before the change with this number.
     void CutBefore(long change, uint32_t seed)
@@ -228,6 +247,7 @@ protected:
     void TearDown() override
     {
         platform::NativeFile::s_syncHook = nullptr;
+        platform::NativeFile::s_rangeSyncHook = nullptr;
         platform::NativeFile::s_changeHook = nullptr;
         platform::SetBootIdentityForTests(0);
         CRecordJournal::s_restartBytes = m_restartBytes;
@@ -404,10 +424,14 @@ TEST_F(RecordPowerCutTest, AThousandCutsLoseNoAcknowledgedWriteAndTearNoRecord)
                 g_disk->Changed(f, o, l, c);
             };
             platform::NativeFile::s_syncHook = [](const platform::NativeFile& f) { g_disk->Flushed(f); };
+            platform::NativeFile::s_rangeSyncHook = [](const platform::NativeFile& f, int64_t o, int64_t l) {
+                g_disk->FlushedRange(f, o, l);
+            };
             Writer writer;
             writer.Run(static_cast<uint32_t>(scenario), disk);
             platform::NativeFile::s_changeHook = nullptr;
             platform::NativeFile::s_syncHook = nullptr;
+            platform::NativeFile::s_rangeSyncHook = nullptr;
             if (cut < 0) {
                 changes = disk.Changes();
                 ASSERT_GT(changes, 20);
