@@ -4,8 +4,8 @@
 // still find it there, and this one still undoes what they left).
 //
 // A writer keeps its changes in memory under the lock (CHeldChanges). When
-// the hold ends they go here, as the new bytes with their checks, and the
-// journal is flushed: that one flush makes the write durable. Only then do
+// the hold ends they go here, as the new bytes with their checks, and they
+// are flushed: that one flush makes the write durable. Only then do
 // the changes go into the file itself, without a flush of their own; the
 // system writes them back when it will. A power cut may lose any of them,
 // or tear a record that spans sectors: the journal still holds them, and the
@@ -22,6 +22,15 @@
 // is compared with the journal, which costs reads only, and repaired where
 // it differs.
 //
+// The flush is of the hold's own bytes alone when every hold before it is
+// on the disk already (the tail tells how far the journal is): the tail and
+// the bytes zeroed since (below) are left to the system, so the flush writes
+// one place on the disk, not three. A hold that follows one left unflushed,
+// or a new head, flushes the whole journal, so that the holds stay a chain
+// of whole holds from the start on the disk; so does every writer after a
+// power cut, another computer, or a writer of an earlier build, whose tails
+// do not tell.
+//
 // The journal grows hold after hold and stays in place once written, so a
 // flush of it writes no sizes. Past a size (s_restartBytes) the file itself
 // is flushed and the journal starts again from its beginning under a new
@@ -35,9 +44,12 @@
 //     the generation (8); 16 zero bytes; check (8) of the 56 before;
 //   tail (64 bytes at 64): the generation's number; the last hold's serial;
 //     where that hold starts and ends in the journal; its state (1 going into
-//     the file, 2 in it); zeros; check of the 56 before. It tells where the
-//     next hold goes and whether the last one was finished, and is never
-//     relied on after a power cut (the holds are read instead);
+//     the file, 2 in it); 4 zero bytes; where in the journal every hold
+//     before is on the disk (8; 0 not known: earlier builds write zeros
+//     there and pass over it); zeros; check of the 56 before. It tells where
+//     the next hold goes, whether the last one was finished and whether the
+//     next flush may be of its hold alone, and is never relied on after a
+//     power cut (the holds are read instead);
 //   holds from 512, one after the other, serials 1, 2, ... of the
 //     generation: entries of a 40-byte head (kind: 1 bytes of the file, 3
 //     end of a hold that was flushed, 4 end of one left to the system;
@@ -49,7 +61,9 @@
 //
 // Nothing of an old record stays behind its change (the old FTP password of
 // the user settings, say): once a hold is on the disk, the bytes of earlier
-// entries it wholly covers are zeroed. Their heads stay, so the holds still
+// entries it wholly covers are zeroed, in the page cache at once (no program
+// reads them from there) and on the disk when the system writes them back,
+// within half a minute, or with the next flush of the whole journal. Their heads stay, so the holds still
 // count; a replay passes over bytes that fail their check, which only
 // zeroed (or never flushed) bytes do. A journal begun again is zeroed over
 // the old holds.

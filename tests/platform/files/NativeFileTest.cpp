@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -100,4 +103,41 @@ TEST_F(NativeFileTest, OnlyPlainFilesOpenAndNothingWaitsForAWriter)
     ASSERT_EQ(plain.OpenExisting("N00002.TXT", NativeFile::Access::Read), 0);
     char text[9];
     EXPECT_EQ(plain.ReadAt(text, sizeof text, 0), 9);
+}
+
+// A write flushed on its own puts its bytes where asked, grows the file, is
+// counted as a flush, and tells the power-cut tests which bytes it made
+// durable (or, to tests that only count flushes, that a flush happened);
+// on a handle that cannot write it fails with the system's error.
+TEST_F(NativeFileTest, AWriteFlushedOnItsOwnIsAFlushOfItsBytes)
+{
+    static std::vector<std::pair<int64_t, int64_t>> ranges;
+    static int wholeFlushes = 0;
+    ranges.clear();
+    wholeFlushes = 0;
+    NativeFile f;
+    ASSERT_EQ(f.CreateExclusive("j.undo"), 0);
+    ASSERT_EQ(f.WriteAt("abcdefgh", 8, 0), 8);
+
+    NativeFile::s_syncHook = [](const NativeFile&) { ++wholeFlushes; };
+    NativeFile::s_rangeSyncHook = [](const NativeFile&, int64_t offset, int64_t length) {
+        ranges.push_back({offset, length});
+    };
+    const long flushes = FlushCount();
+    EXPECT_EQ(f.WriteDurableAt("XYZ", 3, 2), 0);
+    EXPECT_EQ(f.WriteDurableAt("tail", 4, 10), 0);
+    NativeFile::s_rangeSyncHook = nullptr;
+    EXPECT_EQ(f.WriteDurableAt("!", 1, 0), 0);
+    NativeFile::s_syncHook = nullptr;
+
+    EXPECT_EQ(FlushCount() - flushes, 3);
+    EXPECT_EQ(ranges, (std::vector<std::pair<int64_t, int64_t>>{{2, 3}, {10, 4}}));
+    EXPECT_EQ(wholeFlushes, 1);
+    char bytes[14] = {};
+    ASSERT_EQ(f.ReadAt(bytes, sizeof bytes, 0), 14);
+    EXPECT_EQ(std::string(bytes, 14), std::string("!bXYZfgh\0\0tail", 14));
+
+    NativeFile reader;
+    ASSERT_EQ(reader.OpenExisting("j.undo", NativeFile::Access::Read), 0);
+    EXPECT_EQ(reader.WriteDurableAt("x", 1, 0), EBADF);
 }
