@@ -187,7 +187,6 @@ int NativeFile::Sync()
 
 int NativeFile::WriteDurableAt(const void* buffer, size_t length, int64_t offset)
 {
-    CountFlush();
     iovec piece{const_cast<void*>(buffer), length};
     ssize_t n;
     do
@@ -200,15 +199,17 @@ int NativeFile::WriteDurableAt(const void* buffer, size_t length, int64_t offset
             return errno ? errno : EIO;
         return Sync();
     }
+    CountFlush();
     if (n < 0)
         return errno;
     if (s_changeHook && n > 0)
         s_changeHook(*this, offset, n, false);
     if (static_cast<size_t>(n) < length) {
-        // Only a part went in: the rest the ordinary way, then a flush of all.
+        // Only a part went in (a full disk, say): the rest the ordinary way,
+        // then a flush of all.
         errno = 0;
-        const auto* p = static_cast<const char*>(buffer) + n;
-        if (WriteAt(p, length - static_cast<size_t>(n), offset + n) != static_cast<long>(length - static_cast<size_t>(n)))
+        const size_t rest = length - static_cast<size_t>(n);
+        if (WriteAt(static_cast<const char*>(buffer) + n, rest, offset + n) != static_cast<long>(rest))
             return errno ? errno : EIO;
         return Sync();
     }
