@@ -30,12 +30,13 @@ void FollowLaneAnswers(const LaneTable& lanes, QuestionBox& question, TickCounte
 int StartupWaitTicks(int unitsOnBusiestLine, bool slowLine, bool outside)
 {
     constexpr int kTickMs = 200;
-    constexpr int kUnitMs = 150;  // at 9600 baud
+    constexpr int kUnitMs = 150;      // at 9600 baud
+    constexpr int kPollRoundMs = 50;  // a unit's share of a poll round
     constexpr int kSpareMs = 1000;
     const int fixed = outside ? 45 : 15;
     if (unitsOnBusiestLine <= 0)
         return fixed;
-    const int busMs = unitsOnBusiestLine * kUnitMs * (slowLine ? 2 : 1) + kSpareMs;
+    const int busMs = unitsOnBusiestLine * (kUnitMs + kPollRoundMs) * (slowLine ? 2 : 1) + kSpareMs;
     return std::max(fixed, (busMs + kTickMs - 1) / kTickMs);
 }
 

@@ -39,9 +39,12 @@ void FollowLaneAnswers(const LaneTable& lanes, QuestionBox& question, TickCounte
 // After the start-up mode and the reset every unit reports once, one after
 // the other on its bus, so the wait follows the busiest line: about 150 ms a
 // unit at 9600 baud (a poll, the confirmation and the lane state with their
-// acknowledgements), twice that at 4800, and a second to spare; never less
-// than the fixed wait (15 ticks, 45 with an outside range system). The
-// question still comes as soon as every lane has answered.
+// acknowledgements), twice that at 4800, and a spare of a second and one
+// more poll round: a unit whose report was missed once (its answer late on
+// a busy computer) is heard when the polls come round to it again, and an
+// officer is not asked about targets that were only slow. Never less than
+// the fixed wait (15 ticks, 45 with an outside range system). The question
+// still comes as soon as every lane has answered.
 int StartupWaitTicks(int unitsOnBusiestLine, bool slowLine, bool outside);
 // The same for the range's open serial and USB channels and active lanes.
 int StartupWaitTicks(const PortTable& ports, const LaneTable& lanes, bool outside);

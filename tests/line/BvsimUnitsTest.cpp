@@ -3,7 +3,7 @@
 // the answers to mode commands, to the reset of every lane, to a series
 // given to the lanes and to the status query, shots as a target measures
 // them, and answers that keep clear of the master's echo window at the lower
-// speed.
+// speed or when the simulator is held up.
 #include "tests/support/BusWatch.h"
 #include "tests/support/Eventually.h"
 #include "line/BVSerCom.h"
@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -277,6 +278,41 @@ TEST_F(BvsimUnits, AnswersAtTheLowerSpeedClearTheEchoWindow)
     ASSERT_NE(slot, nullptr);
     // A loaded machine may lose the odd one; before, only one in ten came through.
     EXPECT_GE(slot->okPoll.load(), 50u);
+}
+
+// The simulator's thread held up 35 ms whenever it hears a poll (a busy
+// machine): the unit's answer, already late, still goes at the line's speed
+// from then on. Handed on in one piece, its length would date its start back
+// onto the poll, and the line would take it for the poll's echo.
+TEST_F(BvsimUnits, AnAnswerHeldUpByABusySimulatorIsStillHeard)
+{
+    Start(9600, 0x81, 1, 1);
+    LaneSlot* slot = line.GetLaneSlot(1);
+    ASSERT_NE(slot, nullptr);
+    ASSERT_TRUE(bvtest::WaitOnBus(*bus, [&] { return slot->okPoll.load() >= 3; }, kPatienceMs));
+    std::atomic<int> held{0};
+    bus->SetTrace(true);
+    bus->SetListener([&](const bvsim::BusEvent& e) {
+        if (e.kind == bvsim::BusEvent::FrameIn && e.bytes == Bytes{0x41, 0x0D}) {
+            ++held;
+            platform::SleepMs(35);
+        }
+    });
+    bvsim::UnitStats before, after;
+    ASSERT_TRUE(bus->Stats(1, before));
+    const Bytes payload = {0x40, 0x50, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
+    for (int k = 0; k < 3; ++k)
+        ASSERT_TRUE(bus->QueueMessage(1, payload));
+    int heard = 0;
+    LineMessage m{};
+    while (heard < 3 && Receive([](const LineMessage& r) { return r.data[3] == 0x50; }, m))
+        ++heard;
+    bus->SetListener(nullptr);
+    EXPECT_EQ(heard, 3);
+    EXPECT_GE(held.load(), 3);
+    // Each message went once: none was lost for an echo and sent again.
+    ASSERT_TRUE(bus->Stats(1, after));
+    EXPECT_EQ(after.framesSent - before.framesSent, 3);
 }
 
 }  // namespace

@@ -32,7 +32,12 @@ struct SimBus {
         ASSERT_EQ(pty.Open(), 0);
         auto master = std::make_unique<platform::SerialPort>();
         ASSERT_EQ(master->Adopt(pty.ReleaseMaster()), 0);
-        bus = std::make_unique<bvsim::Bus>(std::move(master));
+        // The units answer soon after the echo window: the search asks each
+        // lane once, and a simulator held up past the line's answer time by
+        // a busy machine would have its unit's answer counted for the next.
+        bvsim::BusOptions options;
+        options.turnaroundMs = 14;
+        bus = std::make_unique<bvsim::Bus>(std::move(master), options);
         ASSERT_EQ(bus->Start(), 0);
         for (int lane = firstLane; lane <= lastLane; ++lane)
             ASSERT_TRUE(bus->AddUnit(lane));

@@ -889,19 +889,17 @@ void Bus::TakeDue(int64_t now, bool catchUp, Bytes& out, std::vector<BusEvent>& 
     auto it = m_outputs.begin();
     while (it != m_outputs.end() && it->at <= now)
         ++it;
-    // Held up (a busy machine): go on from now at the line's speed rather
-    // than hand on the backlog in one piece, which a reader would take for
-    // bytes that crossed the wire long ago. The rest of the frame under way
-    // comes at once with its piece: a unit does not stop in the middle of
-    // a frame because the simulator was held up, and a reader would take
-    // such a stop for an answer cut off.
+    // Held up (a busy machine): the first piece due goes now and everything
+    // after it follows from now at the line's speed, the rest of its frame
+    // included. Handing on the backlog, or the rest of a frame, in one piece
+    // would be bytes no wire carries: a reader dates a frame's start by its
+    // length, and a frame that came in one piece would seem to have begun
+    // long before it did (on the range's own poll, where it is taken for the
+    // poll's echo).
     if (catchUp && it != m_outputs.begin() &&
         now - m_outputs.front().at > static_cast<int64_t>(kPieceBytes) * m_byteTime) {
-        int64_t late = now - m_outputs.front().at;
-        const Output& first = m_outputs.front();
+        const int64_t late = now - m_outputs.front().at;
         it = m_outputs.begin() + 1;
-        while (it != m_outputs.end() && it->lane == first.lane && it->frameStart == first.frameStart)
-            ++it;
         for (auto rest = it; rest != m_outputs.end(); ++rest) {
             rest->at += late;
             rest->frameStart += late;
