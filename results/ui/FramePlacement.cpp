@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -66,10 +67,21 @@ void FramePlacement::PlaceWindow(bool again)
             m_placing = false;
             m_settling = true;
             m_settlingSince.start();
+            LookAgainWhileSettling();
         }
         m_lastPlaced = target;
     }
     m_placed = true;
+}
+
+void FramePlacement::LookAgainWhileSettling()
+{
+    // A window manager tells its frame as a property of the window, which
+    // may come after the move and size it answered with and brings no event
+    // of its own: a busy machine would leave the window placed as if it had
+    // no frame. Looked at again a few times before the settling ends.
+    for (int ms : {100, 300, 700, 1500, 2500})
+        QTimer::singleShot(ms, &m_frame, [this] { Track(); });
 }
 
 void FramePlacement::Track()

@@ -32,6 +32,7 @@ public:
 private:
     // `again`: placed even where Qt believes the window stands already.
     void PlaceWindow(bool again);
+    void LookAgainWhileSettling();
 
     CMainFrame& m_frame;
     bool m_placed = false;
