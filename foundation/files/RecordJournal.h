@@ -63,10 +63,10 @@
 // the user settings, say): once a hold is on the disk, the bytes of earlier
 // entries it wholly covers are zeroed, in the page cache at once (no program
 // reads them from there) and on the disk when the system writes them back,
-// within half a minute, or with the next flush of the whole journal. Their heads stay, so the holds still
-// count; a replay passes over bytes that fail their check, which only
-// zeroed (or never flushed) bytes do. A journal begun again is zeroed over
-// the old holds.
+// within half a minute, or with the next flush of the whole journal. Their
+// heads stay, so the holds still count; a replay passes over bytes that fail
+// their check, which only zeroed (or never flushed) bytes do. A journal
+// begun again is zeroed over the old holds.
 // The journal is touched only by the holder of the file's lock.
 #include "foundation/files/HeldChanges.h"
 #include "platform/files/NativeFile.h"
