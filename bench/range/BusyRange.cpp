@@ -4,7 +4,8 @@
 // (60 unless set): the CPU the range control uses (its user-interface thread
 // and its line's threads, in percent of one core) and, per shot, the time
 // from the unit's last byte on the wire until the shot is on the card in
-// Shot.BVD, written through and exported to the exchange folder.
+// Shot.BVD, written through, and its lane's row is painted (the office's
+// result file is written after that).
 //
 // The units run on the range control's line thread (bvsim::Wire), so that a
 // busy machine cannot hold them up on their own: what is late is the range

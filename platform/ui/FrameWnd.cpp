@@ -120,6 +120,12 @@ void FrameWnd::SetPopupText(std::initializer_list<int> path, std::string_view te
         m->setTitle(ToQt(text));
 }
 
+void FrameWnd::PaintNow()
+{
+    // A widget's update asks its top-level window to paint at its next turn.
+    QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
+}
+
 void FrameWnd::SetMenuTexts()
 {
     for (auto& [action, key] : m_keyedActions)

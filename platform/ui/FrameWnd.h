@@ -58,6 +58,9 @@ public:
     void SetPopupText(std::initializer_list<int> path, std::string_view text);
     // Every menu text that has a key, from the text table.
     void SetMenuTexts();
+    // Paints at once what waits to be painted, as before a step that keeps
+    // the program from its window for a while.
+    void PaintNow();
 
     void LoadAccelerators(std::span<const Accelerator> table);
     void LoadToolBar(std::span<const ToolButton> buttons);

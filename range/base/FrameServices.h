@@ -34,6 +34,9 @@ public:
     // ---- Views: a lane's row, the panel's clock, the ranking of the lane
     // list; the panel read again and the lane list rebuilt.
     virtual void RedrawRow(int lane) = 0;
+    // What was redrawn is painted now, not when the window next waits: a
+    // slow step follows (the office's files, flushed on a busy disk).
+    virtual void ShowRedrawnRows() {}
     virtual void RefreshPanel() = 0;
     virtual void RankLanes() = 0;
     virtual void RefreshViews() = 0;

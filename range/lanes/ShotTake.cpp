@@ -60,12 +60,19 @@ void ShotTake::End()
         return;
     m_open = false;
     CDataComp& comp = m_obj.comp;
-    // The shots first, then the records that tell the other programs of them.
-    const bool shotsStored = comp.ShotFile().CheckClose(0) == 0;
-    if (comp.ActiveFile().CheckClose(0) != 0)
-        BV_LOG(m_log, 80, "Failed to write the lanes' active records");
     std::map<LaneRelay, Shots> stored;
     stored.swap(m_stored);
+    // The shots first: on the disk they are stored, and the officer sees them
+    // while the records that tell the other programs of them, and then the
+    // office's result files, take their flushes.
+    const bool shotsStored = comp.ShotFile().CheckClose(0) == 0;
+    if (shotsStored && !stored.empty()) {
+        for (auto& [at, shots] : stored)
+            Announce(at, {shots.counter, false});
+        m_services.ShowRedrawnRows();
+    }
+    if (comp.ActiveFile().CheckClose(0) != 0)
+        BV_LOG(m_log, 80, "Failed to write the lanes' active records");
     if (!shotsStored) {
         // None of the take's shots is on the disk: the lanes show what is,
         // and the units are asked for the gaps their next shots leave.
@@ -82,18 +89,18 @@ void ShotTake::End()
             exports.emplace_back(at.second, at.first);
     if (!exports.empty())
         m_exchange.SendShotResults(exports);
-    for (auto& [at, shots] : stored)
-        Announce(at, {shots.counter, false});
 }
 
 void ShotTake::Announce(const LaneRelay& at, const Shots& shots)
 {
     const auto [lane, relay] = at;
-    if (shots.exportResults)
-        m_exchange.SendResults(relay, relay, lane, 1);
     if (shots.counter > 0 && LaneTable::IsLane(lane)) {
         m_obj.lanes[lane].cardCounter = shots.counter;
         m_services.RedrawRow(lane);
+    }
+    if (shots.exportResults) {
+        m_services.ShowRedrawnRows();
+        m_exchange.SendResults(relay, relay, lane, 1);
     }
 }
 

@@ -4,11 +4,14 @@
 // record, and each write under a lock of its own costs a flush: under a busy
 // disk that is slower than the shots come. For a take the shot file and then
 // the active records' file (the order every writer of both keeps) are held
-// locked, so each is flushed once for the lot; the lanes' result files for
-// the office are written after that, once per lane, from what is now on the
-// disk. Only then does a shot count as stored: its lane's card counter moves
-// and its row is redrawn. What the line acknowledged and a kill took before
-// the take's end is asked for again from the unit, as a gap on its card.
+// locked, so each is flushed once for the lot. Once the shot file is on the
+// disk a shot counts as stored: its lane's card counter moves and its row is
+// painted. The active records and the lanes' result files for the office
+// (once per lane, from what is now on the disk) are written after that: on a
+// busy disk each flush can take a tenth of a second, and the officer need
+// not wait for the other programs' copies to see the shots. What the line
+// acknowledged and a kill took before the take's end is asked for again from
+// the unit, as a gap on its card.
 #include "foundation/files/BVLog.h"
 
 #include <cstdint>

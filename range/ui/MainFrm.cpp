@@ -464,6 +464,12 @@ void CMainFrame::RedrawRow(int lane)
         list->RedrawRows(lane, lane);
 }
 
+void CMainFrame::ShowRedrawnRows()
+{
+    if (m_window)
+        m_window->PaintNow();
+}
+
 // The tick's and the dispatcher's look at the panel: the clock.
 void CMainFrame::RefreshPanel()
 {

@@ -148,6 +148,7 @@ public:
     void Beep(bool information) override;
     void Busy(bool on) override;
     void RedrawRow(int lane) override;
+    void ShowRedrawnRows() override;
     std::function<void()> MessageSignal() override;
     void RefreshPanel() override;
     void RankLanes() override;

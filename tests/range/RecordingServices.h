@@ -12,6 +12,7 @@
 #include "range/lanes/Dispatcher.h"
 #include "range/print/CardPrintJob.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,13 @@ public:
     }
     void Busy(bool) override {}
     void RedrawRow(int) override { ++redrawn; }
+    // Called where the window paints what was redrawn at once.
+    std::function<void()> onShowRows;
+    void ShowRedrawnRows() override
+    {
+        if (onShowRows)
+            onShowRows();
+    }
     void RefreshPanel() override {}
     void RankLanes() override {}
     void RefreshViews() override {}

@@ -305,7 +305,18 @@ TEST_F(ShotIntakeTest, BurstInOneTakeFlushesEachFileOnce)
     EXPECT_EQ(bvtest::TempFolder::Read("Comp1/Shot.BVD"), shotFileBefore);
     EXPECT_EQ(ResultFilesText(), resultsBefore);
     EXPECT_EQ(Lane(3).cardCounter, counterBefore);
+    // The lanes show the take's shots as soon as the shot file is on the
+    // disk, before the other programs' copies take their flushes.
+    int shown = 0;
+    services->onShowRows = [&] {
+        ++shown;
+        EXPECT_EQ(ValuesOnDisk(1), (std::vector<int>{950, 912, 913}));
+        EXPECT_GT(Lane(3).cardCounter, counterBefore);
+        EXPECT_EQ(platform::FlushCount() - flushesBefore, 1);
+        EXPECT_EQ(ResultFilesText(), resultsBefore);
+    };
     range->take.End();
+    EXPECT_EQ(shown, 1);
     // The shot file, the active records, each lane's result file, and the
     // folder they were put in once (one by one: some thirty).
     EXPECT_EQ(platform::FlushCount() - flushesBefore, 2 + 4 + 1);
