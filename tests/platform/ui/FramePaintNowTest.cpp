@@ -5,6 +5,7 @@
 #include "platform/ui/FrameWnd.h"
 
 #include <QPaintEvent>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -27,9 +28,10 @@ TEST(FramePaintNow, PaintsWhatWaitsBeforeTheNextTurn)
     frame.SetClient(client);
     frame.resize(400, 300);
     frame.show();
+    // Under a window manager the window is shown, and painted, once it is mapped.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client->painted >= 1; }));
     QApplication::processEvents();
     const int shown = client->painted;
-    ASSERT_GE(shown, 1);
 
     frame.PaintNow();  // nothing waits
     EXPECT_EQ(client->painted, shown);
