@@ -380,12 +380,13 @@ bool FrameWnd::CoversScreen() const
 
 void FrameWnd::ShowFullScreen()
 {
-    showFullScreen();
     // Without a window manager the state alone changes nothing on the
-    // screen: the frame takes the screen's rectangle itself. A window
-    // manager gives it the same.
+    // screen: the frame takes the screen's rectangle itself. It does so
+    // before it asks for the state, as a rectangle set afterwards takes a
+    // window manager's full screen away again (its panels stay on top).
     if (QScreen* where = screen())
         setGeometry(where->geometry());
+    showFullScreen();
 }
 
 }  // namespace platform

@@ -366,6 +366,11 @@ constexpr KitTextRow kRows[] = {
     {"QLineEdit", "Delete", {"Slett", "Slet", "Ta bort", "Delete", "Löschen"}},
     {"QLineEdit", "Select All", {"Merk alt", "Markér alt", "Markera allt", "Select All", "Alles auswählen"}},
 
+    // The keys a menu shows beside its entries (Redo is Ctrl+Shift+Z under
+    // most desktops).
+    {"QShortcut", "Ctrl", {"Ctrl", "Ctrl", "Ctrl", "Ctrl", "Strg"}},
+    {"QShortcut", "Shift", {"Skift", "Skift", "Skift", "Shift", "Umschalt"}},
+
     // The tips of the file dialog's tools and of a tab strip's arrows.
     {"QFileDialog", "Go back", {"Gå tilbake", "Gå tilbage", "Gå bakåt", "Go back", "Zurück"}},
     {"QFileDialog", "Go forward", {"Gå fremover", "Gå frem", "Gå framåt", "Go forward", "Vorwärts"}},

@@ -1,8 +1,11 @@
-// Full screen on a real X server without a window manager, as an audience
-// computer runs the display alone: the countdown's start covers the whole
-// screen of 1280 x 1024, which the X server itself confirms, not a window of
-// the size it had. The display runs as a child of this test program on an
-// Xvfb of the test's own; a screenshot of the screen goes to <build>/screens.
+// Full screen on a real X server, as an audience computer runs the display:
+// alone, and under a window manager (openbox) as on a desktop. The
+// countdown's start covers the whole screen of 1280 x 1024, which the X
+// server itself confirms, not a window of the size it had; under a window
+// manager the window also holds the manager's full-screen state, without
+// which a desktop's panels stay over the picture. The display runs as a
+// child of this test program on an Xvfb of the test's own; a screenshot of
+// the screen goes to <build>/screens.
 #include "FrameFixture.h"
 #include "ModalDriver.h"
 #include "RunCommand.h"
@@ -14,6 +17,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace bvtest {
 namespace {
@@ -46,25 +51,36 @@ TEST_F(FullScreenOnXTest, DISABLED_TheCountdownStartsTheDisplayOverTheWholeScree
     for (size_t at = tree.find("\"BVVis - Finale"); at != std::string::npos; at = tree.find("\"BVVis - Finale", at + 1))
         whole = whole || tree.substr(at, tree.find('\n', at) - at).find("1280x1024+0+0") != std::string::npos;
     EXPECT_TRUE(whole) << tree;
+    if (std::getenv("BV_WINDOW_MANAGER") != nullptr) {
+        EXPECT_TRUE(window->isFullScreen());
+        const std::string state = RunCommand("xprop -id " + std::to_string(window->winId()) + " _NET_WM_STATE");
+        EXPECT_NE(state.find("_NET_WM_STATE_FULLSCREEN"), std::string::npos) << state;
+    }
     const QImage image = window->screen()->grabWindow(0).toImage();
     ASSERT_EQ(image.size(), QSize(1280, 1024));
     EXPECT_TRUE(image.save(QString::fromLocal8Bit(shot)));
 }
 
-TEST(FullScreenWithoutWindowManager, TheDisplayCoversTheWholeScreen)
+// Runs the part above as a child on an X server of its own, with or without
+// a window manager, and looks at the screen it left.
+void RunOnX(bool manager, const std::string& screenName)
 {
     TempFolder scratch;
     XServer x;
     if (!x.Start(1280, 1024, scratch.Path()))
         GTEST_SKIP() << "no Xvfb (scripts/deps.sh installs it)";
+    if (manager && !x.StartWindowManager())
+        GTEST_SKIP() << "no openbox (scripts/deps.sh installs it)";
     const std::string shot = scratch.File("screen.png");
+    std::vector<std::string> env = {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + x.Display(), "BV_SCREEN_SHOT=" + shot,
+                                    // The sanitizer takes the X keyboard library's own string copies
+                                    // for overflows: it reads them whole.
+                                    "ASAN_OPTIONS=intercept_strndup=0:detect_leaks=0"};
+    if (manager)
+        env.push_back("BV_WINDOW_MANAGER=1");
     ChildProgram display(
         ChildProgram::ThisProgramRunning("FullScreenOnXTest.DISABLED_TheCountdownStartsTheDisplayOverTheWholeScreen"),
-        // The sanitizer takes the X keyboard library's own string copies
-        // for overflows: it reads them whole.
-        {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + x.Display(), "BV_SCREEN_SHOT=" + shot,
-         "ASAN_OPTIONS=intercept_strndup=0:detect_leaks=0"},
-        scratch.File("display.out"));
+        env, scratch.File("display.out"));
     ASSERT_TRUE(display.Started());
     const int status = display.WaitForEnd(120000);
     EXPECT_EQ(status, 0) << display.Output();
@@ -77,8 +93,17 @@ TEST(FullScreenWithoutWindowManager, TheDisplayCoversTheWholeScreen)
         EXPECT_NE(image.pixel(corner) & 0xFFFFFF, 0u) << corner.x() << "," << corner.y();
     const std::string screens = std::string(BV_BINARY_DIR) + "/screens";
     std::filesystem::create_directories(screens);
-    std::filesystem::copy_file(shot, screens + "/display-fullscreen-no-window-manager.png",
-                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(shot, screens + "/" + screenName, std::filesystem::copy_options::overwrite_existing);
+}
+
+TEST(FullScreenWithoutWindowManager, TheDisplayCoversTheWholeScreen)
+{
+    RunOnX(false, "display-fullscreen-no-window-manager.png");
+}
+
+TEST(FullScreenUnderWindowManager, TheDisplayCoversTheWholeScreenInTheManagersFullScreen)
+{
+    RunOnX(true, "display-fullscreen-window-manager.png");
 }
 
 }  // namespace

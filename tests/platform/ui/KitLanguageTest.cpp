@@ -26,6 +26,7 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -393,6 +394,31 @@ TEST_F(KitLanguageTest, NothingReadsInEnglishOutsideEnglish)
             EXPECT_TRUE(left.empty()) << "still English: " << texts[i] << " ('" << left.front().toStdString() << "')";
         }
     }
+}
+
+// The keys beside a menu's entries read in the language, whatever keys the
+// desktop gives an entry (Redo is Ctrl+Shift+Z under a window manager,
+// Ctrl+Y without one).
+TEST(KitKeys, MenuKeysReadInTheLanguage)
+{
+    QtApp();
+    platform::UseKitTexts();
+    const QKeySequence redo(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+    const struct {
+        TextLanguage language;
+        const char* shown;
+    } kCases[] = {
+        {TextLanguage::Norwegian, "Ctrl+Skift+Z"}, {TextLanguage::Danish, "Ctrl+Skift+Z"},
+        {TextLanguage::Swedish, "Ctrl+Skift+Z"},   {TextLanguage::English, "Ctrl+Shift+Z"},
+        {TextLanguage::German, "Strg+Umschalt+Z"},
+    };
+    for (const auto& c : kCases) {
+        TableIn table(c.language);
+        platform::SetTextTable(&table);
+        EXPECT_EQ(redo.toString(QKeySequence::NativeText).toStdString(), c.shown)
+            << kLanguageNames[static_cast<int>(c.language)];
+    }
+    platform::SetTextTable(nullptr);
 }
 
 // Every row of the kit's texts has its text in all five languages, and the

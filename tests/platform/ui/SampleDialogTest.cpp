@@ -2,6 +2,7 @@
 // screen: typed texts, clicks, choices and prompter answers, then the members
 // and the questions asked.
 #include "RecordingHelp.h"
+#include "ScreenInput.h"
 #include "QtApp.h"
 #include "SampleDialog.h"
 
@@ -50,15 +51,7 @@ protected:
         platform::SetTextTable(nullptr);
         platform::SetHelpService(nullptr);
     }
-    // Shows a dialog as the window that has the keyboard, so focus and keys
-    // go where they go for the user.
-    static void Activate(QWidget* w)
-    {
-        w->show();
-        QApplication::setActiveWindow(w);
-        w->activateWindow();
-        QCoreApplication::processEvents();
-    }
+    static void Activate(QWidget* w) { bvtest::Activate(w); }
     // Replaces an edit's text by typing, as the user does.
     static void Retype(platform::Control c, const char* text)
     {

@@ -6,6 +6,7 @@
 // in simulation), the frame ticks only when the test lets the event loop
 // run, and help requests are recorded.
 #include "RecordingHelp.h"
+#include "ScreenInput.h"
 #include "tests/range/FrameFixture.h"
 
 #include "foundation/files/BVConfig.h"
@@ -72,15 +73,7 @@ protected:
         prompter.Clear();
     }
 
-    // Shows a window as the one that has the keyboard, so keys go where
-    // they go for the user.
-    static void Activate(QWidget* w)
-    {
-        w->show();
-        QApplication::setActiveWindow(w);
-        w->activateWindow();
-        QCoreApplication::processEvents();
-    }
+    static void Activate(QWidget* w) { bvtest::Activate(w); }
 
     // Opens the editor of a cell as the officer does: a click to make the
     // cell current, another to edit it.

@@ -3,6 +3,7 @@
 // hear when the dialogs open and are used, and how their answers fill the
 // dialogs.
 #include "RecordingHelp.h"
+#include "ScreenInput.h"
 #include "tests/range/FrameFixture.h"
 
 #include "foundation/grid/GridEditCore.h"
@@ -138,13 +139,7 @@ protected:
             QTest::keyClick(next, Qt::Key_Escape);
         EXPECT_EQ(Grid().EditorWindow(), nullptr);
     }
-    static void Activate(QWidget* w)
-    {
-        w->show();
-        QApplication::setActiveWindow(w);
-        w->activateWindow();
-        QCoreApplication::processEvents();
-    }
+    static void Activate(QWidget* w) { bvtest::Activate(w); }
 
     platform::PseudoTerminal pty;
     std::unique_ptr<bvsim::Bus> bus;
