@@ -23,7 +23,8 @@ protected:
         view = std::make_unique<CBVVisView>(data);
         view->resize(320, 200);
         view->show();
-        QApplication::processEvents();
+        // A window manager maps the window a moment later; nothing paints before.
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
     }
     ~BVVisViewTest() override { platform::SetHelpService(nullptr); }
     void Mouse(QEvent::Type type, int x, int y, Qt::MouseButton button = Qt::NoButton)

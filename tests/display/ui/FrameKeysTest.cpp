@@ -167,12 +167,13 @@ TEST_F(FrameKeysTest, APausedPictureStaysAndAFinalLockIgnoresHome)
 TEST_F(FrameKeysTest, TheWindowsPlaceIsKeptOnlyWhileItIsAWindow)
 {
     StartByHand({{1, 10}});
+    // A window manager moves the window a moment after it is asked to.
     window->setGeometry(120, 130, 500, 300);
-    QApplication::processEvents();
-    EXPECT_EQ(frame->windowRect, (platform::Rect{120, 130, 620, 430}));
+    EXPECT_TRUE(RunUntil([&] { return frame->windowRect == platform::Rect{120, 130, 620, 430}; }, 3000));
     Key(Qt::Key_F11);
+    ASSERT_TRUE(RunUntil([&] { return window->isFullScreen(); }, 3000));
     window->setGeometry(10, 10, 200, 100);
-    QApplication::processEvents();
+    RunFor(300);
     EXPECT_EQ(frame->windowRect, (platform::Rect{120, 130, 620, 430})) << "full screen";
     Key(Qt::Key_F11);
     frame.reset();

@@ -3,6 +3,7 @@
 
 #include "platform/system/TextTable.h"
 #include "platform/ui/FrameWnd.h"
+#include "platform/ui/ScreenPrompter.h"
 #include "range/ui/DlgAsk.h"
 
 #include <gtest/gtest.h>
@@ -119,6 +120,8 @@ TEST(DlgAsk, ButtonsAnswersAndProgress)
 TEST(DlgAsk, AnUnseenQuestionAnswersCancelInTime)
 {
     bvtest::QtApp();
+    if (!platform::BoxesUnseen())
+        GTEST_SKIP() << "a screen shows the question: someone is there to answer it";
     setenv("BV_UNSEEN_ANSWER_MS", "100", 1);
     AnswerFrame frame;
     CDlgAsk ask(&frame);

@@ -108,6 +108,7 @@ protected:
         set("BV_DEMO_PROGRAMS", "BVLeder BVRes");
         set("DISPLAY", "");
         set("WAYLAND_DISPLAY", "");
+        set("QT_QPA_PLATFORM", "");  // the script's own choice for a computer without a display
         script = std::make_unique<bvtest::OutputProcess>(folder.File("run.out"),
                                                          std::vector<std::string>{"/bin/bash", BV_SOURCE_DIR "/scripts/run.sh"});
     }

@@ -5,6 +5,7 @@
 #include "Eventually.h"
 #include "QtApp.h"
 #include "ScopedEnv.h"
+#include "ScreenInput.h"
 #include "TempFolder.h"
 
 #include "platform/files/ProfileStore.h"
@@ -89,12 +90,7 @@ protected:
     void Exit() { app.reset(); }
 
     // The window is the active one, so that the focus moves as a user's.
-    void Activate()
-    {
-        QApplication::setActiveWindow(&Frame());
-        Frame().activateWindow();
-        QApplication::processEvents();
-    }
+    void Activate() { bvtest::Activate(&Frame()); }
 
     // A right click over a row of a grid, as the mouse gives it (no keyboard
     // focus taken); `act` runs while the frame's menu is open.

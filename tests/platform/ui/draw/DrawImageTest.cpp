@@ -10,6 +10,7 @@
 #include "QtApp.h"
 
 #include <QPaintEvent>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -429,6 +430,8 @@ TEST_F(DrawImageTest, WindowShowsWhatIsDrawnInAndOutsideItsPainting)
     DrawWindowTarget target(&window);
     window.target = &target;
     window.show();
+    // A window manager maps the window a moment later, and it paints then.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QCoreApplication::processEvents();
     DrawSurface s;
     ASSERT_TRUE(s.Attach(&target));

@@ -43,9 +43,13 @@ protected:
         const std::string job = kJob + ("=" + folder.Path() + "\t" + std::to_string(target) + "\t" + name + "\t" + club);
         std::vector<std::string> env;
         for (char** e = environ; *e != nullptr; ++e)
-            if (std::string(*e).rfind(std::string(kJob) + "=", 0) != 0)
+            if (std::string(*e).rfind(std::string(kJob) + "=", 0) != 0 &&
+                std::string(*e).rfind("QT_QPA_PLATFORM=", 0) != 0)
                 env.emplace_back(*e);
         env.push_back(job);
+        // The other computer's screen is not this one's: its window takes
+        // nothing from the window typed into here.
+        env.push_back("QT_QPA_PLATFORM=offscreen");
         std::vector<char*> envp;
         for (std::string& e : env)
             envp.push_back(e.data());
