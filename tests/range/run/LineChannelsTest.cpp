@@ -298,7 +298,13 @@ TEST_F(LineChannelsTest, LineStatusFollowsSilenceAndAnswers)
     // And answers again.
     ASSERT_TRUE(a.bus->SetLostAnswers(1, 0));
     ASSERT_TRUE(Until([&] { return Lane(1).lineStatus == LineStatus::kAnswers; }));
-    EXPECT_EQ(Lane(3).lineStatus, LineStatus::kNoContact);
+    // Lane 3 is never proven. A "nothing to send" names no unit: one from
+    // lane 2 held up past its time (a loaded machine holds the simulated
+    // units up) is heard in lane 3's turn, which then shows as waiting until
+    // its failures run out again.
+    EXPECT_TRUE(Lane(3).lineStatus == LineStatus::kNoContact ||
+                (Lane(3).lineStatus >= LineStatus::kPending && Lane(3).lineStatus <= LineStatus::kPendingFailingLong))
+        << int(Lane(3).lineStatus);
 }
 
 TEST_F(LineChannelsTest, SimulationOpensNoLine)
