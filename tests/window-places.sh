@@ -7,8 +7,6 @@
 #   profile's rectangle as it was. BVRes keeps its outer rectangle, frame
 #   included; BVLeder and BVVis the one inside the frame. BVRemote, a dialog
 #   that keeps no place, stands at every start where it stood at the first.
-# - BVRes, whose placing a window manager answers with another size at
-#   once, three times: its window stands where its profile says.
 # - The demo's three windows, placed by scripts/run.sh under the window
 #   manager, cover none of each other, frames included.
 #
@@ -214,47 +212,11 @@ starts_keep_their_place() {  # NAME MODE
     done
 }
 
-# BVRes under a window manager that answers its placing with another size
-# (openbox may first answer with the size it found the window at): here the
-# answer is sent as soon as the window shows. Whatever the last answer, the
-# window comes to stand where its profile says, and the profile keeps where
-# it stands.
-bvres_answered_elsewhere() {
-    local ini pid w= seen kept status
-    ini=$(profile_of BVRes)
-    store_rect "$ini" ${place[BVRes]}
-    (run_program BVRes) >"$work/BVRes-elsewhere.out" 2>&1 &
-    pid=$!
-    for _ in $(seq 3000); do
-        w=$(xdotool search --onlyvisible --pid "$pid" --name "^$(title_of BVRes)" 2>/dev/null | head -n 1 || true)
-        [ -z "$w" ] || break
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.01
-    done
-    if [ -z "$w" ]; then
-        fail "BVRes, answered elsewhere: no window"
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-        return
-    fi
-    xdotool windowsize "$w" 400 300 2>/dev/null || true
-    # BVRes takes what comes in its first three seconds as the manager's answer.
-    sleep 4
-    seen=$(settled_rect outer_of "$w")
-    kill -TERM "$pid"
-    status=0
-    wait "$pid" || status=$?
-    kept=$(stored_rect "$ini")
-    echo "BVRes, answered elsewhere: window $seen, profile $kept, status $status"
-    [ "$seen" = "$kept" ] || fail "BVRes, answered elsewhere: the window stands at $seen, its profile keeps $kept"
-}
-
 for mode in openbox none; do
     [ "$mode" = none ] || start_manager
     for name in BVLeder BVVis BVRes BVRemote; do
         starts_keep_their_place "$name" "$mode"
     done
-    [ "$mode" = none ] || for _ in 1 2 3; do bvres_answered_elsewhere; done
     [ "$mode" = none ] || stop_manager
 done
 

@@ -37,11 +37,7 @@ QMargins FrameMargins(const QWidget& w)
 
 }  // namespace
 
-void FramePlacement::Place()
-{
-    m_placedAgain = false;
-    PlaceWindow(false);
-}
+void FramePlacement::Place() { PlaceWindow(false); }
 
 void FramePlacement::PlaceWindow(bool again)
 {
@@ -86,31 +82,6 @@ void FramePlacement::LookAgainWhileSettling()
     // no frame. Looked at again a few times before the settling ends.
     for (int ms : {100, 300, 700, 1500, 2500})
         QTimer::singleShot(ms, &m_frame, [this] { Track(); });
-    // The settling of the latest placing ends; an earlier one's time is over
-    // before it.
-    const int placing = ++m_placings;
-    QTimer::singleShot(kSettleMs, &m_frame, [this, placing] {
-        if (placing == m_placings)
-            EndSettling();
-    });
-}
-
-void FramePlacement::EndSettling()
-{
-    CMainFrame& w = m_frame;
-    if (!m_settling || m_placing || w.isMaximized() || w.isMinimized())
-        return;
-    // A window manager may answer a placing that came before it had taken
-    // the window with the rectangle it found the window at, and nothing more
-    // comes: placed once more. What it answers to that is where it keeps
-    // the window, and stored as such.
-    if (w.frameGeometry() != m_lastPlaced && !m_placedAgain) {
-        m_placedAgain = true;
-        PlaceWindow(true);
-        return;
-    }
-    m_settling = false;
-    Track();
 }
 
 void FramePlacement::Track()

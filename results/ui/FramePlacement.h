@@ -33,9 +33,6 @@ private:
     // `again`: placed even where Qt believes the window stands already.
     void PlaceWindow(bool again);
     void LookAgainWhileSettling();
-    // The settling's time is over: the window stands where it was placed,
-    // is placed once more, or is kept where it stands.
-    void EndSettling();
 
     CMainFrame& m_frame;
     bool m_placed = false;
@@ -48,10 +45,6 @@ private:
     // manager reports meanwhile is its answer, not a move of the user's.
     bool m_settling = false;
     QElapsedTimer m_settlingSince;
-    // Since the last focus: the window was placed once more at the end of a
-    // settling.
-    bool m_placedAgain = false;
-    int m_placings = 0;  // placings so far, to tell the latest one's settling
 };
 
 }  // namespace results
