@@ -28,7 +28,10 @@ inline void Activate(QWidget* w)
         QCoreApplication::processEvents();
         if (!managed)
             return;
-        if (QTest::qWaitForWindowActive(w) && (QTest::qWait(20), QApplication::activeWindow() == w))
+        if (!QTest::qWaitForWindowActive(w))
+            continue;
+        QTest::qWait(20);  // what the manager does next
+        if (QApplication::activeWindow() == w)
             return;
     }
     ADD_FAILURE() << "the window never kept the keyboard";
