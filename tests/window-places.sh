@@ -10,6 +10,9 @@
 # - The demo's three windows, placed by scripts/run.sh under the window
 #   manager, cover none of each other, frames included.
 #
+# - Each of the three, sized by someone else the moment its window shows,
+#   keeps in its profile the rectangle the window then stands at.
+#
 #   tests/window-places.sh SOURCE BUILD   SOURCE the checkout, BUILD a build
 #                                         folder with the programs and bvtool
 set -euo pipefail
@@ -212,11 +215,52 @@ starts_keep_their_place() {  # NAME MODE
     done
 }
 
+# Sized by someone else the moment it shows (the user, or the window manager
+# answering late), while the program may still take what comes for the
+# manager's answer to its placing: once the window has settled, its profile
+# keeps it as it stands, so that the next start shows it so.
+sized_as_it_shows_is_kept() {  # NAME
+    local name=$1 ini pid w seen kept
+    ini=$(profile_of "$name")
+    store_rect "$ini" ${place[$name]}
+    (run_program "$name") >"$work/$name-sized.out" 2>&1 &
+    pid=$!
+    for _ in $(seq 3000); do
+        w=$(xdotool search --all --onlyvisible --pid "$pid" --name "^$(title_of "$name")" 2>/dev/null | head -n 1 || true)
+        [ -z "$w" ] || break
+        sleep 0.01
+    done
+    if [ -z "$w" ]; then
+        fail "$name sized as it shows: no window"
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+        return
+    fi
+    # As a user drags a corner: a size, and another a moment later.
+    xdotool windowsize "$w" 400 300 2>/dev/null || true
+    sleep 1
+    xdotool windowsize "$w" 420 320 2>/dev/null || true
+    seen=$(settled_rect "$(rect_kept "$name")" "$w")
+    # Past the time the program gives the manager to answer a placing.
+    sleep 5
+    seen=$(settled_rect "$(rect_kept "$name")" "$w")
+    kill -TERM "$pid"
+    wait "$pid" || true
+    kept=$(stored_rect "$ini")
+    echo "$name sized as it shows: window $seen, profile $kept"
+    [ "$seen" = "$kept" ] || fail "$name sized as it shows: the window stands at $seen, its profile keeps $kept"
+}
+
 for mode in openbox none; do
     [ "$mode" = none ] || start_manager
     for name in BVLeder BVVis BVRes BVRemote; do
         starts_keep_their_place "$name" "$mode"
     done
+    if [ "$mode" = openbox ]; then
+        for name in BVLeder BVVis BVRes; do
+            sized_as_it_shows_is_kept "$name"
+        done
+    fi
     [ "$mode" = none ] || stop_manager
 done
 

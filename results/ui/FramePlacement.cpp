@@ -82,6 +82,11 @@ void FramePlacement::LookAgainWhileSettling()
     // no frame. Looked at again a few times before the settling ends.
     for (int ms : {100, 300, 700, 1500, 2500})
         QTimer::singleShot(ms, &m_frame, [this] { Track(); });
+    // And once after it (a precise timer: a coarse one may come early): a
+    // window left elsewhere meanwhile, sized by the user or by the manager
+    // after it had placed it, is taken where it stands, so that the window
+    // and the stored rectangle agree.
+    QTimer::singleShot(kSettleMs + 100, Qt::PreciseTimer, &m_frame, [this] { Track(); });
 }
 
 void FramePlacement::Track()

@@ -1,7 +1,7 @@
 #pragma once
 // The frame window's rectangle, kept in the competition's context as the
-// outer rectangle, frame included: the window placed there when the frame
-// takes the focus, shrunk to the screen less 2 pixels; the user's moves and
+// outer rectangle, frame included: the window placed there before it shows
+// and whenever it takes the focus, shrunk to the screen less 2 pixels; the user's moves and
 // sizes stored back, never the frame's own placing nor the window manager's
 // answer to it; a maximised window stored as a normal one over the whole
 // screen, for the next start.
@@ -24,6 +24,8 @@ public:
     // Whether the window has been placed once: until then the panes are not
     // laid out and nothing is stored.
     bool Placed() const { return m_placed; }
+    // Whether the window manager may still be answering the last placing.
+    bool Settling() const { return m_settling; }
     // The window moved or changed its size.
     void Track();
     // The window was maximised.

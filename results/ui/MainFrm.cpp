@@ -105,6 +105,9 @@ bool CMainFrame::Create()
 
 void CMainFrame::ShowPlaced()
 {
+    // Placed before it shows: a window manager maps it at its place and
+    // size, and has no earlier size of it to answer a placing with.
+    m_placement.Place();
     show();
     // A screen without a window manager never reports the focus.
     OnSetFocus();

@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QScreen>
 #include <QTest>
@@ -91,6 +92,26 @@ protected:
 
     // The window is the active one, so that the focus moves as a user's.
     void Activate() { bvtest::Activate(&Frame()); }
+    // The window stands still where it was placed or sized, as a user sees
+    // it: a window manager frames a window after it shows and answers its
+    // placing and sizes a while later.
+    void WaitUntilPlaced()
+    {
+        QRect last = Frame().geometry();
+        QElapsedTimer still, waited;
+        still.start();
+        waited.start();
+        while (waited.elapsed() < 15000) {
+            QTest::qWait(20);
+            if (Frame().geometry() != last) {
+                last = Frame().geometry();
+                still.restart();
+            } else if (!Frame().Placement().Settling() && still.elapsed() >= 300) {
+                return;
+            }
+        }
+        ADD_FAILURE() << "the window never stood still";
+    }
 
     // A right click over a row of a grid, as the mouse gives it (no keyboard
     // focus taken); `act` runs while the frame's menu is open.

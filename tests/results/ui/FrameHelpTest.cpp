@@ -125,7 +125,7 @@ TEST_F(FrameHelpTest, F1InADialogAsksForItsTemplate)
     ASSERT_TRUE(f.RouteCommand(R::ID_SOK));
     CDlgFind* find = f.Dialogs().FindDialog();
     ASSERT_NE(find, nullptr);
-    QApplication::setActiveWindow(find);
+    bvtest::Activate(find);
     find->item(CDlgFind::IDC_NAME).focus();
     QApplication::processEvents();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);

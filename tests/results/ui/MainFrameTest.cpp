@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 namespace bvtest {
 namespace mainframetest {
@@ -94,6 +95,34 @@ TEST_F(MainFrameTest, MaximisingStoresTheScreenLessTwoPixels)
     EXPECT_EQ(Ctx(kCtxWindowY0), 0);
     EXPECT_EQ(Ctx(kCtxWindowX1), Screen().width() - 2);
     EXPECT_EQ(Ctx(kCtxWindowY1), Screen().height() - 2);
+}
+
+// The frame's rectangle at the moment it is first shown.
+class FirstShowRecorder : public QObject {
+public:
+    std::optional<QRect> rect;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && !rect)
+            if (auto* frame = dynamic_cast<CMainFrame*>(watched))
+                rect = frame->frameGeometry();
+        return false;
+    }
+};
+
+TEST_F(MainFrameTest, TheWindowShowsAtItsStoredPlaceAndSize)
+{
+    // Shown first elsewhere and placed after, a window manager could answer
+    // the placing late with the size it mapped the window at.
+    StoreProfile({{"WindowX0", 20}, {"WindowY0", 30}, {"WindowX1", 620}, {"WindowY1", 480}});
+    FirstShowRecorder recorder;
+    qApp->installEventFilter(&recorder);
+    Start();
+    qApp->removeEventFilter(&recorder);
+    ASSERT_TRUE(recorder.rect.has_value());
+    EXPECT_EQ(*recorder.rect, QRect(20, 30, 600, 450));
 }
 
 // One step of the user's and what the panes hold afterwards.

@@ -49,14 +49,14 @@ protected:
     {
         StoreProfile({{"Tab", TAB_SETUP}, {"TreeLevel", level}, {"Event", 1}, {"Day", 1}, {"Relay", 1}});
         CMainFrame& f = Start();
-        QApplication::processEvents();
+        WaitUntilPlaced();
         return f;
     }
     // The window made larger than the screen, as on a large one.
     void Enlarge(int width, int height)
     {
         Frame().resize(width, height);
-        QApplication::processEvents();
+        WaitUntilPlaced();
     }
     QScrollArea* Scroll(int row) { return Frame().Panes().InnerSplitter()->PaneScrollArea(row, 0); }
     bool Scrolls(int row) { return Scroll(row)->verticalScrollBar()->isVisible(); }
