@@ -41,7 +41,10 @@ fail() {
 }
 
 # --- An X server of our own, on a display number it chooses ---
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" 2>"$work/Xvfb.log" &
+# -noreset: without it the server starts afresh each time its last client
+# leaves, and a program that connects meanwhile (on a loaded machine a
+# while) is turned away.
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/Xvfb.log" &
 server=$!
 for _ in $(seq 100); do
     [ -s "$work/display" ] && break

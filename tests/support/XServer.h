@@ -20,10 +20,12 @@ public:
             return false;
         m_scratch = scratch;
         // Xvfb picks a free display and says which on standard output.
+        // -noreset: it would start afresh whenever its last client leaves,
+        // and turn away a client that connects meanwhile.
         m_server = std::make_unique<ChildProgram>(
             std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", "1", "-screen", "0",
                                      std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten",
-                                     "tcp"},
+                                     "tcp", "-noreset"},
             std::vector<std::string>{}, scratch + "/xvfb.out");
         if (!m_server->Started() || !Eventually([&] { return Number() >= 0; }, kPatienceMs))
             return false;
