@@ -1,10 +1,11 @@
 #pragma once
 // The frame window's rectangle, kept in the competition's context as the
 // outer rectangle, frame included: the window placed there before it shows
-// and whenever it takes the focus, shrunk to the screen less 2 pixels; the user's moves and
-// sizes stored back, never the frame's own placing nor the window manager's
-// answer to it; a maximised window stored as a normal one over the whole
-// screen, for the next start.
+// and whenever it takes the focus, shrunk to the screen less 2 pixels; the
+// user's moves and sizes stored back, never the frame's own placing nor the
+// window manager's answer to it (a window that stands elsewhere once the
+// answer's time is over is stored as it stands); a maximised window stored
+// as a normal one over the whole screen, for the next start.
 #include <QElapsedTimer>
 #include <QMargins>
 #include <QRect>
