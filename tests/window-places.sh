@@ -85,16 +85,17 @@ outer_of() {  # WINDOW: the inner rectangle and the frame the window manager dre
     [ -z "$extents" ] || read -r left right top bottom <<<"$extents"
     echo "$((x0 - left)) $((y0 - top)) $((x1 + right)) $((y1 + bottom))"
 }
-# The program's visible window whose title starts with TITLE. Prints its id.
-window_of() {  # PID TITLE
-    local w
-    for _ in $(seq 600); do
+# The program's visible window whose title starts with TITLE, looked for
+# every PAUSE seconds (0.2 unless given) for up to two minutes. Prints its id.
+window_of() {  # PID TITLE [PAUSE]
+    local w end=$((SECONDS + 120))
+    while [ "$SECONDS" -lt "$end" ]; do
         w=$(for id in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
                 case "$(xdotool getwindowname "$id" 2>/dev/null)" in "$2"*) echo "$id" ;; esac
             done | head -n 1)
         [ -z "$w" ] || { echo "$w"; return 0; }
         kill -0 "$1" 2>/dev/null || return 1
-        sleep 0.2
+        sleep "${3:-0.2}"
     done
     return 1
 }
@@ -228,12 +229,7 @@ sized_as_it_shows_is_kept() {  # NAME
     store_rect "$ini" ${place[$name]}
     (run_program "$name") >"$work/$name-sized.out" 2>&1 &
     pid=$!
-    for _ in $(seq 3000); do
-        w=$(xdotool search --all --onlyvisible --pid "$pid" --name "^$(title_of "$name")" 2>/dev/null | head -n 1 || true)
-        [ -z "$w" ] || break
-        sleep 0.01
-    done
-    if [ -z "$w" ]; then
+    if ! w=$(window_of "$pid" "$(title_of "$name")" 0.01); then
         fail "$name sized as it shows: no window"
         kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
@@ -243,8 +239,9 @@ sized_as_it_shows_is_kept() {  # NAME
     xdotool windowsize "$w" 400 300 2>/dev/null || true
     sleep 1
     xdotool windowsize "$w" 420 320 2>/dev/null || true
-    seen=$(settled_rect "$(rect_kept "$name")" "$w")
-    # Past the time the program gives the manager to answer a placing.
+    # Standing still, and past the time the program gives the manager to
+    # answer a placing.
+    settled_rect "$(rect_kept "$name")" "$w" >/dev/null
     sleep 5
     seen=$(settled_rect "$(rect_kept "$name")" "$w")
     kill -TERM "$pid"
