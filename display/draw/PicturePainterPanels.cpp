@@ -85,7 +85,7 @@ void PicturePainter::DrawPanel(CVisTarget& t, bool window)
             if (!due(1 << k))
                 continue;
             FramedBox(boxes[kName + k]);
-            m_graphic.DrawBoxText(boxes[kName + k], t.values[CVisTarget::kValName + k].text, -1, 0);
+            m_graphic.DrawFittedText(boxes[kName + k], t.values[CVisTarget::kValName + k].text);
         }
         if (due(ViewBits::kShotCount) && t.seriesShots != 1) {
             FramedBox(boxes[kShotCount]);

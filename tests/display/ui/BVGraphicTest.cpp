@@ -112,6 +112,52 @@ TEST_F(BVGraphicTest, FitBoxTextFitsTheTextItselfInsideTheFrame)
     g.Close();
 }
 
+// A shooter's text too long for its box's font: a smaller font down to two
+// thirds of the box's, then dots; it ends 2 pixels before the box beside it.
+TEST_F(BVGraphicTest, FittedTextShrinksThenEndsInDotsWithinItsBox)
+{
+    platform::DrawRecorder recorder(platform::DrawRecorder::A4(96, 0, 0));
+    platform::DrawSurface dc;
+    ASSERT_TRUE(dc.Attach(&recorder));
+    FixedLetters g;
+    ASSERT_EQ(g.Open(&dc), 0);
+    CGraphicStyle box;
+    box.Rect = {0, 0, 200, 36};
+    box.Frame = 0;
+    box.Options = 0;
+    box.Align = Graphic::kAlignLeft;
+    box.FontKey = 30;
+    g.AddFont(30);
+    struct Case {
+        const char* text;
+        int height;  // of the font drawn
+        bool dots;
+    } cases[] = {
+        {"Kari", 30, false},
+        // 196 pixels between 2 in from the left and 2 before the right: 12
+        // letters of 27 are 194 wide, of 28 already 201.
+        {"Skytterlaget", 27, false},
+        {"Aer og Sondre Skytterlag av 1890", 20, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        recorder.Clear();
+        ASSERT_EQ(g.DrawFittedText(box, c.text), 0);
+        const platform::DrawCall* call = recorder.FindText(c.text);
+        ASSERT_NE(call, nullptr);
+        EXPECT_EQ(call->font.height, -c.height);
+        EXPECT_EQ((call->flags & platform::DT_END_ELLIPSIS) != 0, c.dots);
+        EXPECT_EQ(call->args[0], 2);
+        EXPECT_EQ(call->args[2], 198);
+    }
+    // Drawn again, the texts are not measured again.
+    const int measured = g.measured;
+    for (const Case& c : cases)
+        g.DrawFittedText(box, c.text);
+    EXPECT_EQ(g.measured, measured);
+    g.Close();
+}
+
 TEST_F(BVGraphicTest, FullFontCacheDropsTheFontUsedLongestAgo)
 {
     FixedLetters g;
