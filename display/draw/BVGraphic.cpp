@@ -289,7 +289,7 @@ int CBVGraphic::DrawFittedText(const CGraphicStyle& style, std::string_view text
     CGraphicStyle fitted = style;
     fitted.FontKey = key;
     AddFont(key);
-    return DrawTextIn(fitted, text, r, align, whole ? 0 : platform::DT_END_ELLIPSIS);
+    return DrawTextIn(fitted, text, r, align, whole ? 0u : static_cast<unsigned>(platform::DT_END_ELLIPSIS));
 }
 
 int CBVGraphic::DrawTextIn(const CGraphicStyle& style, std::string_view text, const Rect& r, int align,

@@ -41,6 +41,10 @@ void PicturePainter::DrawPanel(CVisTarget& t, bool window)
     CVisPicture* pic = Picture();
     if (!pic)
         return;
+    // Nothing due and no message coming or going: every tick asks each
+    // panel, and most have nothing to draw.
+    if (t.redrawMask == 0 && t.HasError() == t.messageShown)
+        return;
     if (window && BeginDraw(true) != 0) {
         EndDraw(true);
         return;

@@ -97,7 +97,11 @@ void DisplayLoop::LookFailed(CVisEvent& e)
 
 bool DisplayLoop::LookForRange(CVisEvent& e)
 {
-    e.rangeSettings.Open(platform::JoinSystemPath(e.rangeFolder, "BVLeder.bvc"), 0);
+    // Still gone: nothing to open, and nothing for the log every 2 s.
+    const std::string settings = platform::JoinSystemPath(e.rangeFolder, "BVLeder.bvc");
+    if (platform::FileStatus(settings) == ENOENT)
+        return false;
+    e.rangeSettings.Open(settings, 0);
     const int comp = e.rangeSettings.IsOpen() ? ReadItem(e.rangeSettings, kRangeCompetition) : -1;
     if (comp < 0)
         return false;

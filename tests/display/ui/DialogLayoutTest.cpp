@@ -20,6 +20,7 @@ struct Language {
     const char* code;
     const char* selectTitle;
 };
+void PrintTo(const Language& language, std::ostream* os) { *os << language.code; }
 
 class DialogLayoutTest : public VisFrameTest, public testing::WithParamInterface<Language> {};
 
@@ -55,7 +56,8 @@ TEST_P(DialogLayoutTest, TheSelectDialogAndTheAboutBoxShowTheirControlsWhole)
         EXPECT_GE(GapBeforeStartText(d), 4) << d.item(CDlgSelect::IDC_START).text();
         d.item(CDlgSelect::IDC_START).click();
     });
-    Start();
+    // Seconds long enough that the first number is up when the dialog is looked at.
+    Start(5000);
     ASSERT_TRUE(Showing());
     driver.Next(CVisAboutDlg::IDD, [](platform::Dialog& about) {
         EXPECT_TRUE(LaysOutWhole(&about));
