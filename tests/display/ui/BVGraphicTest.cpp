@@ -25,6 +25,17 @@ protected:
     }
 };
 
+// A box without frame or shadow, its text aligned as asked.
+CGraphicStyle PlainBox(const Rect& r, int align)
+{
+    CGraphicStyle box;
+    box.Rect = r;
+    box.Frame = 0;
+    box.Options = 0;
+    box.Align = align;
+    return box;
+}
+
 class BVGraphicTest : public testing::Test {
 protected:
     static void SetUpTestSuite() { bvtest::QtApp(); }
@@ -121,11 +132,7 @@ TEST_F(BVGraphicTest, FittedTextShrinksThenEndsInDotsWithinItsBox)
     ASSERT_TRUE(dc.Attach(&recorder));
     FixedLetters g;
     ASSERT_EQ(g.Open(&dc), 0);
-    CGraphicStyle box;
-    box.Rect = {0, 0, 200, 36};
-    box.Frame = 0;
-    box.Options = 0;
-    box.Align = Graphic::kAlignLeft;
+    CGraphicStyle box = PlainBox({0, 0, 200, 36}, Graphic::kAlignLeft);
     box.FontKey = 30;
     g.AddFont(30);
     struct Case {
@@ -245,11 +252,7 @@ TEST_F(BVGraphicTest, DecimalsSplitTheWholeAndThePartAtOnePlace)
     ASSERT_TRUE(dc.Attach(&recorder));
     CBVGraphic g;
     ASSERT_EQ(g.Open(&dc), 0);
-    CGraphicStyle box;
-    box.Rect = {100, 100, 300, 140};
-    box.Frame = 0;
-    box.Options = 0;
-    box.Align = Graphic::kAlignRight;
+    CGraphicStyle box = PlainBox({100, 100, 300, 140}, Graphic::kAlignRight);
     box.FontKey = g.FitFont(box.Rect, 6, false);
     struct Case {
         int value, divisor;
