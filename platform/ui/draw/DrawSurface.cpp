@@ -3,9 +3,11 @@
 #include "platform/files/SystemPath.h"
 #include "platform/ui/UiText.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QStaticText>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
@@ -81,10 +83,24 @@ namespace {
 // most of them the same from pass to pass. Keyed by the font as made for the
 // device (its size, scale and resolution) and the text; emptied when large.
 constexpr size_t kMostFontMeasures = 256;
-constexpr size_t kMostTexts = 8192;
+constexpr size_t kMostTexts = 4096;
 thread_local std::unordered_map<std::string, std::pair<double, double>> t_fontMeasures;
 thread_local std::unordered_map<std::string, double> t_textWidths;
 thread_local std::unordered_map<std::string, QStaticText> t_laidTexts;
+
+// The user-interface thread's laid-out texts hold font engines, which must go
+// before the application object takes the fonts down, not at the program's
+// very end.
+void ForgetLaidTexts() { t_laidTexts.clear(); }
+void ForgetLaidTextsWithTheApplication()
+{
+    static const bool registered = [] {
+        if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
+            qAddPostRoutine(ForgetLaidTexts);
+        return true;
+    }();
+    (void)registered;
+}
 
 std::string TextKey(const std::string& fontKey, const QString& text)
 {
@@ -111,6 +127,7 @@ const QStaticText& LaidText(const QFont& font, const std::string& fontKey, const
     std::string key = TextKey(fontKey, text);
     auto known = t_laidTexts.find(key);
     if (known == t_laidTexts.end()) {
+        ForgetLaidTextsWithTheApplication();
         if (t_laidTexts.size() >= kMostTexts)
             t_laidTexts.clear();
         QStaticText laid(text);
