@@ -92,8 +92,13 @@ private:
     void CheckFinalLock(CVisPicture& pic);
     void OneShotWindow(CVisPicture& pic);
     void LookFailed(CVisEvent& event);
+    // A lost range folder opened again: true when it is back.
+    bool LookForRange(CVisEvent& event);
+    void RangeBack(CVisEvent& event);
     // 1 when Shot.BVD was written since the last look, 0 not, -1 unreadable.
     static int ShotFileMoved(CVisEvent& event);
+    // False when the range's active file is not there at all (its folder gone).
+    static bool RangeThere(CVisEvent& event);
     int LaneStartScore(CVisEvent& event, const ActiveRecord& active);
     bool Elapsed(CTickCounter& c) { return c.Elapsed(false, false); }
 
