@@ -86,12 +86,29 @@ constexpr size_t kMostFontMeasures = 256;
 constexpr size_t kMostTexts = 4096;
 thread_local std::unordered_map<std::string, std::pair<double, double>> t_fontMeasures;
 thread_local std::unordered_map<std::string, double> t_textWidths;
-thread_local std::unordered_map<std::string, QStaticText> t_laidTexts;
 
-// The user-interface thread's laid-out texts hold font engines, which must go
-// before the application object takes the fonts down, not at the program's
-// very end.
-void ForgetLaidTexts() { t_laidTexts.clear(); }
+// A thread's laid-out texts, reached through a plain pointer: the user-interface
+// thread's must go before the application object takes the fonts down, and an
+// application object that outlives the thread's own objects (one kept in a
+// static, destroyed after them at exit) must then find them gone, not freed.
+using LaidTexts = std::unordered_map<std::string, QStaticText>;
+thread_local LaidTexts* t_laidTexts = nullptr;
+struct LaidTextsOwner {
+    LaidTexts texts;
+    LaidTextsOwner() { t_laidTexts = &texts; }
+    ~LaidTextsOwner() { t_laidTexts = nullptr; }
+};
+LaidTexts& ThreadsLaidTexts()
+{
+    thread_local LaidTextsOwner owner;
+    return owner.texts;
+}
+
+void ForgetLaidTexts()
+{
+    if (t_laidTexts != nullptr)
+        t_laidTexts->clear();
+}
 void ForgetLaidTextsWithTheApplication()
 {
     static const bool registered = [] {
@@ -125,15 +142,16 @@ double CachedWidth(const QFont& font, const std::string& fontKey, const QString&
 const QStaticText& LaidText(const QFont& font, const std::string& fontKey, const QString& text)
 {
     std::string key = TextKey(fontKey, text);
-    auto known = t_laidTexts.find(key);
-    if (known == t_laidTexts.end()) {
+    LaidTexts& laidTexts = ThreadsLaidTexts();
+    auto known = laidTexts.find(key);
+    if (known == laidTexts.end()) {
         ForgetLaidTextsWithTheApplication();
-        if (t_laidTexts.size() >= kMostTexts)
-            t_laidTexts.clear();
+        if (laidTexts.size() >= kMostTexts)
+            laidTexts.clear();
         QStaticText laid(text);
         laid.setTextFormat(Qt::PlainText);
         laid.prepare(QTransform(), font);
-        known = t_laidTexts.emplace(std::move(key), std::move(laid)).first;
+        known = laidTexts.emplace(std::move(key), std::move(laid)).first;
     }
     return known->second;
 }
