@@ -2,6 +2,7 @@
 // after a change, the splitters' layout, the stored rectangle, the list views
 // by key and tab, the help by where it is asked, and what the panel's buttons
 // and the list's clicks call.
+#include "LayoutCheck.h"
 #include "WindowRange.h"
 
 #include "foundation/settings/ProgramStore.h"
@@ -111,6 +112,34 @@ TEST_F(MainWindowTest, TextsInTheLanguageAndAgainAfterAChange)
                                                     T("IDS_TAB_STRING4"), T("IDS_TAB_STRING5"),
                                                     T("IDS_TAB_STRING6")}));
     EXPECT_EQ(Frame().Window()->Caption(), T("IDR_MAINFRAME") + " - Test 1");
+}
+
+// At the width the demo gives the window on a screen of 1280 x 800, after a
+// switch to each language, the six views' tabs stand whole above the list:
+// none cut, none behind a scroll bar of their pane. Each language's window
+// is pictured.
+TEST_F(MainWindowTest, TheViewsTabsStandWholeAtTheDemosWidthInEveryLanguage)
+{
+    Range();
+    profile.WriteInt("Context", "Tab", 3);
+    StartProgram();
+    Frame().Window()->resize(624, 560);
+    for (const char* language : {"NO", "DK", "SE", "EN", "DE"}) {
+        SCOPED_TRACE(language);
+        ASSERT_GE(objects->language.Load(".\\BVRange.bvt", language), 0);
+        Frame().Views().SetMenuTexts(false);
+        QCoreApplication::processEvents();
+        const std::vector<std::string> faults = bvtest::LayoutFaults(Frame().Window());
+        std::vector<std::string> tabFaults;
+        for (const std::string& f : faults)
+            if (f.find("QTabBar") != std::string::npos)
+                tabFaults.push_back(f);
+        EXPECT_TRUE(tabFaults.empty()) << testing::PrintToString(tabFaults);
+        std::string name = std::string("main-") + language + ".png";
+        for (char& c : name)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        Screenshot(name);
+    }
 }
 
 // The panel keeps its width; the tab strip has its height or none at all.
