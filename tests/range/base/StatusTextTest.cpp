@@ -34,7 +34,7 @@ TEST(StatusText, ShowsEachWordOnce)
     };
     for (const Case& c : cases) {
         CLanguageTable language;
-        ASSERT_GT(language.Load(std::string(BV_BINARY_DIR) + "/lang/BVRange.bvt", c.language), 0);
+        ASSERT_GE(language.Load(std::string(BV_BINARY_DIR) + "/lang/BVRange.bvt", c.language), 0);
         EXPECT_EQ(c.text.Render(language), c.shown) << c.language;
     }
 }

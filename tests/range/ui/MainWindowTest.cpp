@@ -19,6 +19,8 @@
 #include <QMenu>
 #include <QTest>
 
+#include <algorithm>
+
 namespace main_window_test {
 
 using bvtest::RangeFolderSetup;
@@ -114,31 +116,32 @@ TEST_F(MainWindowTest, TextsInTheLanguageAndAgainAfterAChange)
     EXPECT_EQ(Frame().Window()->Caption(), T("IDR_MAINFRAME") + " - Test 1");
 }
 
-// At the width the demo gives the window on a screen of 1280 x 800, after a
-// switch to each language, the six views' tabs stand whole above the list:
-// none cut, none behind a scroll bar of their pane. Each language's window
-// is pictured.
-TEST_F(MainWindowTest, TheViewsTabsStandWholeAtTheDemosWidthInEveryLanguage)
+// At the widths the demo gives the window (on screens of 1280 x 800 and
+// 1366 x 768), after a switch to each language, the six views' tabs stand
+// whole above the list: none cut, none behind a scroll bar of their pane.
+// Each language's window is pictured at the first.
+TEST_F(MainWindowTest, TheViewsTabsStandWholeAtTheDemosWidthsInEveryLanguage)
 {
     Range();
     profile.WriteInt("Context", "Tab", 3);
     StartProgram();
-    Frame().Window()->resize(624, 560);
-    for (const char* language : {"NO", "DK", "SE", "EN", "DE"}) {
-        SCOPED_TRACE(language);
-        ASSERT_GE(objects->language.Load(".\\BVRange.bvt", language), 0);
-        Frame().Views().SetMenuTexts(false);
-        QCoreApplication::processEvents();
-        const std::vector<std::string> faults = bvtest::LayoutFaults(Frame().Window());
-        std::vector<std::string> tabFaults;
-        for (const std::string& f : faults)
-            if (f.find("QTabBar") != std::string::npos)
-                tabFaults.push_back(f);
-        EXPECT_TRUE(tabFaults.empty()) << testing::PrintToString(tabFaults);
-        std::string name = std::string("main-") + language + ".png";
-        for (char& c : name)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        Screenshot(name);
+    for (int width : {550, 624}) {
+        Frame().Window()->resize(width, 560);
+        for (const char* language : {"NO", "DK", "SE", "EN", "DE"}) {
+            SCOPED_TRACE(std::string(language) + " " + std::to_string(width));
+            ASSERT_GE(objects->language.Load(".\\BVRange.bvt", language), 0);
+            Frame().Views().SetMenuTexts(false);
+            QCoreApplication::processEvents();
+            std::vector<std::string> tabFaults;
+            for (const std::string& f : bvtest::LayoutFaults(Frame().Window()))
+                if (f.find("QTabBar") != std::string::npos)
+                    tabFaults.push_back(f);
+            EXPECT_TRUE(tabFaults.empty()) << testing::PrintToString(tabFaults);
+            std::string name = std::string("main-") + language + ".png";
+            std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+            if (width == 624)
+                Screenshot(name);
+        }
     }
 }
 

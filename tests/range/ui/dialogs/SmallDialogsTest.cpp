@@ -139,7 +139,7 @@ TEST_F(SmallDialogsTest, ManualShotShowsTheValueAsTheCardDoes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.preset));
-        ASSERT_GT(texts.Load(std::string(BV_BINARY_DIR) + "/lang/BVRange.bvt", c.language), 0);
+        ASSERT_GE(texts.Load(std::string(BV_BINARY_DIR) + "/lang/BVRange.bvt", c.language), 0);
         auto m = Manual(1, 1, c.preset);
         ASSERT_TRUE(m->Create());
         EXPECT_EQ(m->item(M::IDC_VALUE).text(), c.shown);

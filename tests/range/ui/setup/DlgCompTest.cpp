@@ -182,6 +182,7 @@ TEST_F(DlgCompTest, DeleteRefusesTheOpenCompetitionAndRemovesAnotherAfterYes)
     auto dlg = Dialog();
     Run(*dlg, [&] {
         platform::Control list = dlg->item(CDlgComp::IDC_LIST);
+        list.setSelection(-1);
         dlg->item(CDlgComp::IDC_DELETE).click();  // nothing selected
         list.choose(RowOf(*dlg, ">Comp01"));
         dlg->item(CDlgComp::IDC_DELETE).click();  // the open one
