@@ -302,8 +302,8 @@ TEST_F(DlgCompTest, F1AsksForTheDialogsTopic)
     EXPECT_EQ(help.requests, (std::vector<std::pair<uint32_t, int>>{{132, 2}}));
 }
 
-// The dialog as its picture shows it: each competition's row, the chosen
-// one selected, every control whole.
+// The dialog as its picture shows it when it opens: each competition's row,
+// the one the range works on selected, every control whole.
 TEST_F(DlgCompTest, TheDialogShowsEachCompetitionsRowWhole)
 {
     const char* const rows[][4] = {
@@ -322,7 +322,6 @@ TEST_F(DlgCompTest, TheDialogShowsEachCompetitionsRowWhole)
     auto dlg = Dialog();
     Run(*dlg, [&] {
         platform::Control list = dlg->item(CDlgComp::IDC_LIST);
-        list.choose(RowOf(*dlg, "Comp09"));
         for (const auto& r : rows) {
             const int row = RowOf(*dlg, "Comp" + std::string(std::strlen(r[0]) < 2 ? "0" : "") + r[0]);
             SCOPED_TRACE(row);
@@ -331,7 +330,7 @@ TEST_F(DlgCompTest, TheDialogShowsEachCompetitionsRowWhole)
             EXPECT_EQ(list.itemText(row, 2), r[2]);
             EXPECT_EQ(list.itemText(row, 5), r[3]);
         }
-        EXPECT_EQ(list.selection(), RowOf(*dlg, "Comp09"));
+        EXPECT_EQ(list.selection(), RowOf(*dlg, ">Comp01"));
         EXPECT_TRUE(bvtest::LaysOutWhole(dlg.get()));
         SaveScreen(*dlg, "comp-choice.png");
         dlg->item(CDlgComp::IDC_CANCEL).click();
