@@ -369,11 +369,23 @@ bool CGridListCore::FitColumn(int index, int room)
     if (index < 0 || index >= GetColumnCount())
         return false;
     HeaderColumn& column = m_header[static_cast<size_t>(index)];
+    if (column.most > 0)
+        room = std::min(room, column.most);
     if (column.width <= 0 || room <= column.width)
         return false;
     column.width = room;
     m_view->RedrawAll();
     return true;
+}
+
+void CGridListCore::SetColumnMost(int index, int most)
+{
+    if (index < 0 || index >= GetColumnCount())
+        return;
+    HeaderColumn& column = m_header[static_cast<size_t>(index)];
+    column.most = std::max(0, most);
+    if (column.most > 0 && column.width > column.most)
+        SetColumnWidth(index, column.most);
 }
 
 void CGridListCore::FitCell(int column, std::string_view text)

@@ -209,8 +209,12 @@ public:
     // width given (as InsertColumn takes it), or as its heading when the
     // widths follow the content. A shown column keeps its width.
     void ShowColumn(int index, int width);
-    // Widens a shown column to a room the view measured; true when it grew.
+    // Widens a shown column to a room the view measured, no further than its
+    // most; true when it grew.
     bool FitColumn(int index, int room);
+    // The most a column grows to for its texts (0: no bound); a longer text
+    // shows cut. A column wider than that is narrowed to it.
+    void SetColumnMost(int index, int most);
     // Widens a shown column to show a cell's text whole.
     void FitCell(int column, std::string_view text);
     GridAlign GetColumnFormat(int index) const;
@@ -321,6 +325,7 @@ private:
         std::string header;
         GridAlign format = GridAlign::Left;
         int width = 0;
+        int most = 0;
     };
     struct Item {
         std::vector<std::string> texts;

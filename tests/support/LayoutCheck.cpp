@@ -375,6 +375,25 @@ QRect VisiblePart(QWidget* control, std::vector<std::string>& faults)
     return r;
 }
 
+// A main window's tab strip is how the user moves between its views: each
+// tab whole where the user sees it (`seen`, in window coordinates), never
+// behind a scroll bar of its pane.
+void CheckTabsInSight(QTabBar* bar, const QRect& seen, std::vector<std::string>& faults)
+{
+    for (int i = 0; i < bar->count(); ++i) {
+        const QRect tab = bar->tabRect(i);
+        const QRect shown(bar->mapTo(bar->window(), tab.topLeft()), tab.size());
+        if (seen.contains(shown))
+            continue;
+        std::ostringstream out;
+        out << "out of sight: " << Name(bar) << " tab '" << Shown(bar->tabText(i)).toStdString() << "' at "
+            << shown.x() << ',' << shown.y() << ' ' << shown.width() << 'x' << shown.height() << ", seen "
+            << seen.x() << ',' << seen.y() << ' ' << seen.width() << 'x' << seen.height();
+        faults.push_back(out.str());
+        return;
+    }
+}
+
 // Every choice of an open grid drop-down whole in its columns.
 void CheckDropList(const CGridComboList& list, std::vector<std::string>& faults)
 {
@@ -506,6 +525,8 @@ std::vector<std::string> LayoutFaults(QWidget* root, const LayoutCheckOptions& o
     for (QWidget* control : controls) {
         checker.Check(control);
         places.emplace_back(control, VisiblePart(control, checker.faults));
+        if (auto* bar = qobject_cast<QTabBar*>(control); bar && qobject_cast<QMainWindow*>(control->window()))
+            CheckTabsInSight(bar, places.back().second, checker.faults);
         for (const NeededColumns& needed : options.columnsInSight)
             if (needed.controlId != 0 && KitId(control) == needed.controlId)
                 CheckColumnsInSight(control, needed, places.back().second, checker.faults);

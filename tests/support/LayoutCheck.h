@@ -5,7 +5,8 @@
 // and cells of list views and grids), no control lower than it needs, no
 // two controls over each other (but for a decoration the mouse passes
 // through, drawn over a control on purpose), and none outside its pane
-// unless a scroll bar reaches it; where asked, the window no larger than
+// unless a scroll bar reaches it (but a main window's tab strip, which is
+// whole in sight or a fault); where asked, the window no larger than
 // its screen's work area and the columns the caller names in sight without
 // scrolling sideways. An open grid drop-down, a window of its own, is judged when it
 // is passed itself: every choice's texts whole in their columns.

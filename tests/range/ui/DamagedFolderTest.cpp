@@ -126,6 +126,8 @@ TEST_F(DamagedFolderTest, NamesTheFileAndLeavesItAlone)
             setenv("XDG_CONFIG_HOME", r.folder.c_str(), 1);
             setenv("BV_UNSEEN_ANSWER_MS", "300", 1);
             setenv("BV_CLOCK_PORT", "0", 1);
+            // A computer whose language the program lacks: it speaks English.
+            setenv("LC_ALL", "C", 1);
             execl(kBVLeder, kBVLeder, static_cast<char*>(nullptr));
             _exit(127);
         }
