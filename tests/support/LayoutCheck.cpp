@@ -235,6 +235,10 @@ private:
         CheckHeight(control);
         if (!m_options.editTexts || edit->displayText().isEmpty())
             return;
+        // A name shown cut where the fields beside it need the room, whole
+        // in the field's tip.
+        if (edit->toolTip() == edit->displayText())
+            return;
         const QMargins margins = edit->textMargins();
         const int frame = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit) : 0;
         const int needs = edit->fontMetrics().horizontalAdvance(edit->displayText()) + margins.left() +
@@ -324,7 +328,9 @@ private:
                 Cut(grid, "heading '" + heading.toStdString() + "'", needs, width);
                 continue;
             }
-            if (grid->GetColumnType(c) == GRID_CHECK)
+            // A check column shows a box; a column that gives way shows a
+            // long text cut, whole in the grid's tip.
+            if (grid->GetColumnType(c) == GRID_CHECK || grid->ColumnGivesWay(c))
                 continue;
             const int rows = std::min(grid->GetItemCount(), 500);
             for (int r = 0; r < rows; ++r) {

@@ -77,6 +77,9 @@ void CFormTeamReg::OnInitialUpdate()
     CGridList& g = *m_grid;
     DefineTeamColumns(g, kTeamMemberColumns, !m_defined);
     m_defined = true;
+    // A member's long name or club shows cut beside the sums.
+    g.SetColumnGivesWay(kMemberName, true);
+    g.SetColumnGivesWay(kMemberClub, true);
     g.m_firstColumn = kFirstMemberColumn;
     g.m_defaultLastColumn = kFirstMemberColumn;
     LoadData();

@@ -1,6 +1,7 @@
 // Every form of BVRes where the frame places it, at each tree level that
 // places it, and every dialog where the program opens it, at the window's
-// first size (800 x 600) and on a large screen (1280 x 1024): no control
+// first size (800 x 600) and on a large screen (1280 x 1024), with names
+// as long as their fields take (30 characters, Nordic letters): no control
 // cut, none over another, none outside its pane without a scroll bar to
 // reach it, none larger than the screen; what a form's task needs in sight
 // without scrolling sideways; every drop-down's choices whole, and F1 in
@@ -145,6 +146,32 @@ const ColumnsOfTask kColumnsInSight[] = {
                                                          "Antall i presselisten (99 -> alle)"}}},
 };
 
+// The fixture's shooters, clubs, teams and persons under the longest names
+// their fields take, as a federation's club list and the entries bring
+// them: 30 characters, wide Nordic capitals among them.
+const char* const kLongNames[] = {
+    "res club . 1 11 'Øvre Ærøskøbing Skytterlag Øst'",
+    "res club . 1 12 'Mørkved og Bøfjellå Skyttarlag'",
+    "res club . 1 13 'Ærø Åsen og Østre Skytterlaget'",
+    "res club . 1 14 'Sørbygda og Vågåmo Skyttarlaug'",
+    "res shooter . 1 'Åsmund Ødegård-Bjørnstad Haugå' --club 11 --class 1 --cat A --bib N-101",
+    "res shooter . 2 'Kari-Ånne Ødegårdsløkken Bjørå' --club 11 --class 2 --cat B",
+    "res shooter . 3 'Pål Ærøskøbing Brønnøysund Øye' --club 12 --class 1 --cat A",
+    "res shooter . 4 'Åse Mørkved-Sæterøy Bølgåsen Ø' --club 13 --class 3",
+    "res shooter . 5 'Bjørn Åmodt-Wågsæther Løvåsjøe' --club 13 --class 1 --cat AB",
+    "res shooter . 6 'Liv-Åse Øvergård Brækkeløkkenæ' --club 14 --class 2 --cat B",
+    "res shooter . 7 'Øystein Ålgård-Mæhlumsveen Bøe' --club 15 --class 1 --cat A",
+    "res shooter . 8 'Jon Sørli-Ødegård Wærnes Ålvik' --club 12 --class 3 --cat A",
+    "res shooter . 9 'Mari Dalsbøttenøy-Wikstrøm Ærø' --club 11 --class 1 --cat A",
+    "res shooter . 10 'Tor Bakkeløkken-Østmoe Sætherå' --club 13 --class 2 --cat B",
+    "res shooter . 11 'Siri Holmsbøe-Ånestad Vågsøy Ø' --club 14 --class 1 --cat A",
+    "res shooter . 12 'Eva Lundesgård-Ørmen Bækkevågå' --club 12 --class 2 --cat A",
+    "res team . 1 'EntryName1=Ærøskøbing og Ørsta Lag nr. 12' 'EntryName2=Sørbygda Vågåmo Skyttarlaug 2.'"
+    " 'EntryName3=Øvre Ærøskøbing Skytterlag 1.l' 'EntryName4=Mørkved Bøfjellå Skyttarlag lg'",
+    "res persons put . 1 11 'Åsmund Ødegård-Bjørnstad Haugå' --class Senior --bib N-101",
+    "res persons put . 1 12 'Pål Ærøskøbing Brønnøysund Øye' --class Senior",
+};
+
 struct ScreenSize {
     const char* name;
     QSize size;  // empty: the window as it opens on the screen of the tests, 800 x 600
@@ -164,6 +191,10 @@ protected:
             "res comp . 1 --classes 'Senior,Junior,Veteran,Rekrutt,Eldre rekrutt,Junior 2,Senior 2,Veteran 65,"
             "Veteran 73,Kvinner,Menn,Åpen,Jeger,Lag'");
         ASSERT_EQ(classes.status, 0) << classes.err;
+        for (const char* command : kLongNames) {
+            const bvtest::ToolRun named = bvtest::RunTool(command);
+            ASSERT_EQ(named.status, 0) << command << ": " << named.err;
+        }
         StoreProfile({{"Tab", TAB_ENTRIES}, {"TreeLevel", LEVEL_COMP}, {"Event", 1}, {"Day", 1}, {"Relay", 1}});
         platform::SetHelpService(&help);
         Start();
