@@ -865,6 +865,11 @@ void CGridListCore::ClickListItem(int row, unsigned modifiers)
 void CGridListCore::OnLButtonDown(int x, int y, unsigned modifiers)
 {
     Call call(*this);
+    // The click that brings the focus to the grid only makes its cell
+    // current, wherever the focus came from: the keys that start a row
+    // (Enter types into the current cell) are then the same however the
+    // row was reached. A second click on the current cell opens it.
+    const bool hadFocus = m_focus && m_focusAt == FocusAt::Grid;
     ClickListItem(SubItemHitTest(x, y).row, modifiers);
     struct KeepSelection {
         bool& flag;
@@ -883,7 +888,7 @@ void CGridListCore::OnLButtonDown(int x, int y, unsigned modifiers)
             ToggleCell(hit.row, hit.column);
         return;
     }
-    if (m_focus && hit.row == m_currentRow && hit.column == m_currentColumn) {
+    if (hadFocus && hit.row == m_currentRow && hit.column == m_currentColumn) {
         if (GetColumnType(hit.column) != 0 && InEditableRange(hit.row, hit.column))
             EditCell(hit.row, hit.column);
         return;

@@ -5,7 +5,8 @@
 // cut, none over another, none outside its pane without a scroll bar to
 // reach it, none larger than the screen; what a form's task needs in sight
 // without scrolling sideways; every drop-down's choices whole, and F1 in
-// each dialog opening its page. The user moves as the user does: a click on
+// each dialog, and in the tree at each node, opening the page of what is
+// shown. The user moves as the user does: a click on
 // a tab, a node chosen in the tree, a command, a button, a double click on a
 // row. At the first size each form and the print preview are pictured in
 // <build>/screens as bvres-800-<form>.png.
@@ -282,6 +283,24 @@ protected:
         }
         EXPECT_TRUE(TabsInSight(Frame().Panes().MainTab())) << place;
     }
+    // F1 with the tree at the node opens the page of the form the frame
+    // shows for it: the lower one where it shows two, else the one.
+    void HelpFromTree(const std::string& place)
+    {
+        auto topicOf = [](CResForm* form) -> uint32_t {
+            if (!form || form->GetFormId() == FORMID_NONE || dynamic_cast<CFormTab*>(form))
+                return 0;
+            return static_cast<uint32_t>(form->TemplateId());
+        };
+        const uint32_t lower = topicOf(Frame().Panes().LowerForm());
+        const uint32_t shown = lower != 0 ? lower : topicOf(Frame().Panes().UpperForm());
+        help.requests.clear();
+        QWidget* tree = TreeControl().widget();
+        tree->setFocus();
+        QTest::keyClick(tree, Qt::Key_F1);
+        ASSERT_EQ(help.requests.size(), 1u) << place;
+        EXPECT_EQ(help.requests[0].first, shown) << place;
+    }
     // A strip shows all its tabs in its pane as it stands, none of them
     // behind a scroll bar.
     static testing::AssertionResult TabsInSight(CFormTab* strip)
@@ -359,7 +378,9 @@ TEST_P(EveryFormTest, EveryFormShowsWholeWhereverTheFramePlacesIt)
         GoToTab(tab);
         for (Node node : kAllNodes) {
             GoTo(node);
-            JudgeForms("tab " + std::to_string(tab) + " at the " + kNodeNames.at(node), node);
+            const std::string place = "tab " + std::to_string(tab) + " at the " + kNodeNames.at(node);
+            JudgeForms(place, node);
+            HelpFromTree(place);
         }
     }
     // The report form shows other boxes for each kind of list.
@@ -380,6 +401,7 @@ TEST_P(EveryFormTest, EveryFormShowsWholeWhereverTheFramePlacesIt)
         for (Node node : kAllNodes) {
             GoTo(node);
             JudgeForms("prize tab " + std::to_string(sub) + " at the " + kNodeNames.at(node), node);
+            HelpFromTree("prize tab " + std::to_string(sub) + " at the " + kNodeNames.at(node));
             if (sub == 4 && node == Node::Event) {
                 ShowFirstRanking();
                 JudgeForms("the first ranking of prize tab 4", node);
