@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -488,6 +489,22 @@ void CheckWindowOnScreen(QWidget* window, std::vector<std::string>& faults)
     }
 }
 
+// The title of a dialog whole in its title bar, whose icon and buttons a
+// window manager puts beside it take some 120 pixels (a box 148 pixels wide
+// showed "BVRes" as "B…es"); titles are set bold.
+void CheckTitle(QWidget* window, std::vector<std::string>& faults)
+{
+    constexpr int kTitleBarControls = 120;
+    if (qobject_cast<QDialog*>(window) == nullptr || window->windowTitle().isEmpty())
+        return;
+    QFont font = window->font();
+    font.setBold(true);
+    const int needs = QFontMetrics(font).horizontalAdvance(window->windowTitle()) + kTitleBarControls;
+    if (needs > window->width())
+        faults.push_back("cut: title '" + window->windowTitle().toStdString() + "' needs " + std::to_string(needs) +
+                         " px, has " + std::to_string(window->width()));
+}
+
 }  // namespace
 
 std::vector<std::string> LayoutFaults(QWidget* root, const LayoutCheckOptions& options)
@@ -506,6 +523,8 @@ std::vector<std::string> LayoutFaults(QWidget* root, const LayoutCheckOptions& o
     Checker checker(options);
     if (options.windowOnScreen)
         CheckWindowOnScreen(root->window(), checker.faults);
+    if (options.titleWhole)
+        CheckTitle(root->window(), checker.faults);
     if (auto* drop = dynamic_cast<CGridComboList*>(root))
         CheckDropList(*drop, checker.faults);
     std::vector<std::pair<QWidget*, QRect>> places;

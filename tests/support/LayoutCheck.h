@@ -48,6 +48,10 @@ struct LayoutCheckOptions {
     // controls off its edges that nobody can reach. Off only for a frame a
     // test has made larger than the screen on purpose.
     bool windowOnScreen = true;
+    // A dialog's title shows whole in the title bar a window manager gives
+    // it, beside the program's icon and the window's buttons: "cut: title
+    // 'BVRes' needs 160 px, has 148".
+    bool titleWhole = false;
 };
 
 // One line per fault, naming the control by its kit id (or its class) and
