@@ -308,7 +308,9 @@ private:
                 // its flags allow.
                 if (c == 0 && item->data(0, Qt::CheckStateRole).isValid())
                     needs += style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, list);
-                if (!item->text(c).isEmpty() && needs > width) {
+                // A name shown cut where the columns beside it need the
+                // room, whole in the cell's tip.
+                if (!item->text(c).isEmpty() && needs > width && item->toolTip(c) != item->text(c)) {
                     Cut(list, "cell '" + item->text(c).toStdString() + "'", needs, width);
                     break;
                 }

@@ -2,9 +2,9 @@
 // Whether a window, as it is shown now, lets the user read every control:
 // no control's text wider than its rectangle (labels, buttons, check boxes,
 // group titles, edits, the widest entry of a drop-down, tabs, the headings
-// and cells of list views and grids; but for an edit whose tip holds its
-// text and a grid column that gives way, which show a long name cut and
-// whole in a tip), no control lower than it needs, no
+// and cells of list views and grids; but for an edit or a list view's cell
+// whose tip holds its text and a grid column that gives way, which show a
+// long name cut and whole in a tip), no control lower than it needs, no
 // two controls over each other (but for a decoration the mouse passes
 // through, drawn over a control on purpose), and none outside its pane
 // unless a scroll bar reaches it; where asked, the window no larger than

@@ -173,6 +173,13 @@ const char* const kLongNames[] = {
     "res persons put . 1 12 'Pål Ærøskøbing Brønnøysund Øye' --class Senior",
 };
 
+// What a dialog's task needs side by side at every size: what the find
+// dialog found, every column of a row.
+const std::map<int, bvtest::NeededColumns> kDialogColumns = {
+    {CDlgFind::IDD,
+     {CDlgFind::IDC_LIST, {"S.nr.", "Øvelse", "Lag", "Skive", "Navn", "Forening", "Klasse"}}},
+};
+
 struct ScreenSize {
     const char* name;
     QSize size;  // empty: the window as it opens on the screen of the tests, 800 x 600
@@ -334,7 +341,10 @@ protected:
     void Judge(platform::Dialog& d)
     {
         QApplication::processEvents();
-        EXPECT_TRUE(bvtest::LaysOutWhole(&d, Options())) << "dialog " << d.TemplateId();
+        bvtest::LayoutCheckOptions options = Options();
+        if (const auto columns = kDialogColumns.find(d.TemplateId()); columns != kDialogColumns.end())
+            options.columnsInSight.push_back(columns->second);
+        EXPECT_TRUE(bvtest::LaysOutWhole(&d, options)) << "dialog " << d.TemplateId();
         help.requests.clear();
         QWidget* focus = QApplication::focusWidget();
         QTest::keyClick(focus != nullptr && d.isAncestorOf(focus) ? focus : &d, Qt::Key_F1);
