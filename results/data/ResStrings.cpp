@@ -132,7 +132,7 @@ constexpr Entry kTable[] = {
     {IDS_ACCOUNT_STAKE, "Premie"},
     {IDS_ACCOUNT_SUM, "Tot."},
     {IDS_PRIZES_PAID, "Prem ut"},
-    {IDS_ACCOUNT_TEAMS, "Lagskt"},
+    {IDS_ACCOUNT_TEAMS, "Lagskyting"},
     {IDS_ACCOUNT_COMBINED, "Sammensatt"},
     {IDS_PAYMENT_LIST, "Betalingsliste"},
     {IDS_PRIZE_SUM, "Premiesum"},

@@ -126,7 +126,7 @@ enum ResStringId : int {
     IDS_ACCOUNT_STAKE = 16239,       // "Premie"
     IDS_ACCOUNT_SUM = 16240,         // "Tot."
     IDS_PRIZES_PAID = 16241,         // "Prem ut"
-    IDS_ACCOUNT_TEAMS = 16243,       // "Lagskt"
+    IDS_ACCOUNT_TEAMS = 16243,       // "Lagskyting"
     IDS_ACCOUNT_COMBINED = 16244,    // "Sammensatt"
     IDS_PAYMENT_LIST = 16245,        // "Betalingsliste"
     IDS_PRIZE_SUM = 16246,           // "Premiesum"

@@ -314,6 +314,21 @@ TEST_F(FormTeamRegTest, TheFormOnTheScreen)
     EXPECT_TRUE(bvtest::LaysOutWhole(form.get()));
     std::filesystem::create_directories(BV_BINARY_DIR "/screens");
     EXPECT_TRUE(form->grab().toImage().save(BV_BINARY_DIR "/screens/bvres-team-entries.png"));
+
+    // On a wide screen the spare width goes beside the fields, not into a
+    // button; the count and the sum, which nobody types, do not look like
+    // fields to type in.
+    form->resize(1200, 400);
+    QApplication::processEvents();
+    for (int id : {F::IDC_NEW_TEAM, F::IDC_REMOVE_TEAM}) {
+        QWidget* button = Item(id).widget();
+        EXPECT_LE(button->width(), button->sizeHint().width() * 3 / 2) << id;
+    }
+    for (int id : {F::IDC_COUNT, F::IDC_SUM}) {
+        QWidget* field = Item(id).widget();
+        EXPECT_EQ(field->palette().color(QPalette::Base), form->palette().color(QPalette::Window)) << id;
+    }
+    EXPECT_NE(Item(F::IDC_NAME).widget()->palette().color(QPalette::Base), form->palette().color(QPalette::Window));
 }
 
 }  // namespace regtest
