@@ -415,9 +415,13 @@ int CBVFileEx::ReleaseLock()
 }
 
 // A change that spans sectors can be torn by a power cut: only its journal,
-// on the disk before it, makes it whole again.
-bool CBVFileEx::SpansSectors() const
+// on the disk before it, makes it whole again. So can a change of the
+// file's length, whose new records may reach the disk later than the length
+// (a record of zeros): its journal tells the length, and which records.
+bool CBVFileEx::NeedsJournalFirst() const
 {
+    if (m_held.Length() != m_held.StartLength())
+        return true;
     for (const auto& [offset, bytes] : m_held.Extents())
         if (offset / m_sectorSize != (offset + static_cast<int64_t>(bytes.size()) - 1) / m_sectorSize)
             return true;
@@ -426,7 +430,7 @@ bool CBVFileEx::SpansSectors() const
 
 int CBVFileEx::CommitHold()
 {
-    const bool durable = m_flushWrites || SpansSectors();
+    const bool durable = m_flushWrites || NeedsJournalFirst();
     if (int e = m_journal.Record(m_file, m_held, durable); e != 0) {
         // Nothing of the hold reached the file; a cache that took its
         // changes in a bracket no longer tells the file.
