@@ -304,10 +304,9 @@ void CBVResThread::EventRun::EndGroup()
     // The one flush of the group's cards, then of its entries' states. Only
     // then are the files' marks cleared: a run that dies before (killed, the
     // power cut) leaves them marked, and whoever reads next takes them in
-    // again.
-    // Nothing of the cards counts before they are there: the shooters read,
-    // the relays' flags, the web pages' marks and the log's entries of
-    // changed shots all wait for the flush.
+    // again. Nor does anything else of the cards count before they are
+    // there: the shooters read, the relays' flags, the web pages' marks and
+    // the log's entries of changed shots all wait for the flush.
     bool durable = !group.batched || m_card.EndBatch() == 0;
     if (group.entries && group.entries->Held() && group.entries->Finish() != 0)
         durable = false;

@@ -100,6 +100,25 @@ protected:
         return -1;
     }
 
+    // A computer become the writer, with the slide show of two pages on.
+    std::unique_ptr<Computer> ShowWriter()
+    {
+        ::WriteItem(comp.Web(), WebItems::kAWebOn, 1);
+        ::WriteItem(comp.Web(), WebItems::kAWebPageCount, 2);
+        auto c = MakeComputer("1 A");
+        EXPECT_GT(UntilWriter(*c), 0);
+        return c;
+    }
+    // The marks' values in WEB.bvc, spaced.
+    std::string Marks(std::initializer_list<ConfigIntItem> items)
+    {
+        comp.Web().Refresh();
+        std::string out;
+        for (const ConfigIntItem& item : items)
+            out += (out.empty() ? "" : " ") + std::to_string(::ReadItem(comp.Web(), item));
+        return out;
+    }
+
     int Dirty(int n)
     {
         comp.Web().Refresh();
@@ -167,15 +186,9 @@ TEST_F(WebStepTest, DirtyEventsWaitTenPassesAndTheTeamsFollowOnTheSamePass)
 // pass, makes them no more. A mark whose site is off waits for it.
 TEST_F(WebStepTest, CommonAndIndexMarksAreTakenBackOnceTheirPagesAreMade)
 {
-    ::WriteItem(comp.Web(), WebItems::kAWebOn, 1);
-    ::WriteItem(comp.Web(), WebItems::kAWebPageCount, 2);
-    auto c = MakeComputer("1 A");
-    ASSERT_GT(UntilWriter(*c), 0);
-    auto marks = [this] {
-        comp.Web().Refresh();
-        return std::to_string(::ReadItem(comp.Web(), WebItems::kCommonDirty)) + " " +
-               std::to_string(::ReadItem(comp.Web(), WebItems::kIndexDirty));
-    };
+    auto c = ShowWriter();
+    ASSERT_FALSE(HasFailure());
+    auto marks = [this] { return Marks({WebItems::kCommonDirty, WebItems::kIndexDirty}); };
     auto madeAfterTen = [&](std::initializer_list<int> events) {
         for (int e : events)
             ::WriteItem(comp.Web(), WebItems::EventDirty(e), 1);
@@ -211,16 +224,9 @@ TEST_F(WebStepTest, CommonAndIndexMarksAreTakenBackOnceTheirPagesAreMade)
 // is not told as made; ten passes later they are made again.
 TEST_F(WebStepTest, MarksOfPagesNotWrittenComeBackAndThePagesAreMadeAgain)
 {
-    ::WriteItem(comp.Web(), WebItems::kAWebOn, 1);
-    ::WriteItem(comp.Web(), WebItems::kAWebPageCount, 2);
-    auto c = MakeComputer("1 A");
-    ASSERT_GT(UntilWriter(*c), 0);
-    auto marks = [this] {
-        comp.Web().Refresh();
-        return std::to_string(::ReadItem(comp.Web(), WebItems::EventDirty(1))) + " " +
-               std::to_string(::ReadItem(comp.Web(), WebItems::kCommonDirty)) + " " +
-               std::to_string(::ReadItem(comp.Web(), WebItems::kIndexDirty));
-    };
+    auto c = ShowWriter();
+    ASSERT_FALSE(HasFailure());
+    auto marks = [this] { return Marks({WebItems::EventDirty(1), WebItems::kCommonDirty, WebItems::kIndexDirty}); };
     auto tenPasses = [&] {
         std::vector<std::string> all;
         std::vector<int> made;
