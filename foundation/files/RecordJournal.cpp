@@ -365,8 +365,8 @@ bool CRecordJournal::ReadHolds(std::vector<Hold>& holds, std::string& bytes, int
 // when any was dropped.
 bool CRecordJournal::KeepWholeHolds(std::vector<Hold>& holds)
 {
-    // From the last back: what the whole flushed holds after a hold hold
-    // covers the pieces of it that they zeroed.
+    // From the last back: the pieces of the whole flushed holds after a
+    // hold cover those of its pieces that they zeroed.
     std::vector<const Hold::Piece*> covering;
     auto covered = [&](const Hold::Piece& p) {
         for (const Hold::Piece* c : covering)
