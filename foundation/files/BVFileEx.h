@@ -127,8 +127,9 @@ public:
     // Off: the writes that follow are seen by the other programs as soon as
     // the lock goes but reach the disk when the system writes them back,
     // without a flush of their own; for a heartbeat that only has to show
-    // the file changing. A change that spans sectors still has its journal
-    // flushed, so every record stays whole, old or new.
+    // the file changing. A change that spans sectors or changes the file's
+    // length still has its journal flushed, so every record stays whole, old
+    // or new, and no record appears that was never written.
     void SetWritesFlushed(bool flushed) { m_flushWrites = flushed; }
 
     int ReadData(void* buffer, int64_t offset, int length);
@@ -172,7 +173,7 @@ private:
     int64_t CurrentLength();
     int CommitHold();
     int ApplyHold();
-    bool SpansSectors() const;
+    bool NeedsJournalFirst() const;
     // current: the bytes there now, when the caller has them.
     int Overwrite(int64_t offset, const void* data, int length, const char* current = nullptr);
     const char* CachedAsOnDisk(int n, int64_t fileRecords);

@@ -3,6 +3,7 @@
 // program runs on or closes with a failing status, and the damaged file is
 // left as it was.
 #include "tests/range/RangeFolder.h"
+#include "Eventually.h"
 #include "TempFolder.h"
 
 #include "foundation/comp/DataComp.h"
@@ -146,16 +147,35 @@ TEST_F(DamagedFolderTest, NamesTheFileAndLeavesItAlone)
         return !r.c->closes &&
                bvtest::TempFolder::Read(r.folder + "/BVLog.txt").find(r.c->logged) != std::string::npos;
     };
-    for (int waited = 0; waited < 120000; waited += 50) {
+    EXPECT_TRUE(bvtest::Eventually([&] {
         bool all = true;
         for (Run& r : runs)
             all = done(r) && all;
-        if (all)
-            break;
-        platform::SleepMs(50);
-    }
-    // Two seconds more of running on, so that a fault logged again shows.
-    platform::SleepMs(2000);
+        return all;
+    }, 2 * bvtest::kPatienceMs));
+    // What runs on does so for a whole period of its file touch (25 ticks,
+    // with its file checks among them), so that a fault logged again
+    // shows: the touch moves Active.BVD's change counter, twice from now.
+    auto counter = [](const Run& r) { return bvtest::TempFolder::Read(r.folder + "/Comp1/Active.BVD").substr(0, 4); };
+    std::vector<std::vector<std::string>> counters(runs.size());
+    EXPECT_TRUE(bvtest::Eventually([&] {
+        bool all = true;
+        for (size_t k = 0; k < runs.size(); ++k) {
+            Run& r = runs[k];
+            int status = 0;
+            if (r.status != -1)
+                continue;
+            if (waitpid(r.pid, &status, WNOHANG) == r.pid) {
+                r.status = status;
+                continue;
+            }
+            std::vector<std::string>& seen = counters[k];
+            if (seen.empty() || seen.back() != counter(r))
+                seen.push_back(counter(r));
+            all = all && seen.size() >= 3;
+        }
+        return all;
+    }));
     // What still runs is told to stop, and killed if it does not.
     for (Run& r : runs) {
         if (r.status != -1)

@@ -4,6 +4,7 @@
 // reason in klubbimport.log, the one message each import gives, and lists
 // larger than any federation's.
 #include "PeakMemory.h"
+#include "RefusedFlushes.h"
 #include "TempFolder.h"
 
 #include "foundation/text/FieldText.h"
@@ -19,6 +20,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -348,16 +350,28 @@ TEST_F(ClubImportTest, ClubsReachTheDiskABatchAtATime)
     EXPECT_EQ(Listed(3).size(), static_cast<size_t>(kClubs));
     EXPECT_LE(flushes, 10);
 
-    reports.clear();
-    std::filesystem::remove("Common/Club.BVD.undo");
-    ASSERT_EQ(mkfifo("Common/Club.BVD.undo", 0666), 0);
-    TempFolder::Write("NJFF.txt", "4001;Vang\r\n4002;Hamar\r\n");
-    EXPECT_EQ(reg.ImportNjff("NJFF.txt"), 0);
-    EXPECT_EQ(reports, std::vector<std::string>{Summary("NJFF.txt", 0, 2)});
-    EXPECT_EQ(Logged(), (std::vector<std::string>{"Linje 1: foreningen 4001 kunne ikke skrives i foreningsregisteret",
-                                                  "Linje 2: foreningen 4002 kunne ikke skrives i foreningsregisteret"}));
-    std::filesystem::remove("Common/Club.BVD.undo");
-    EXPECT_EQ(Listed(3).size(), static_cast<size_t>(kClubs));
+    // A batch the disk does not take: its journal no file the program can
+    // write, or its flush refused. Every line is told, none stored.
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "journal no file" : "flush refused");
+        reports.clear();
+        std::optional<bvtest::RefusedFlushes> disk;
+        if (fifo) {
+            std::filesystem::remove("Common/Club.BVD.undo");
+            ASSERT_EQ(mkfifo("Common/Club.BVD.undo", 0666), 0);
+        } else {
+            disk.emplace(std::vector<std::string>{"/Common/Club.BVD"});
+        }
+        TempFolder::Write("NJFF.txt", "4001;Vang\r\n4002;Hamar\r\n");
+        EXPECT_EQ(reg.ImportNjff("NJFF.txt"), 0);
+        EXPECT_EQ(reports, std::vector<std::string>{Summary("NJFF.txt", 0, 2)});
+        EXPECT_EQ(Logged(), (std::vector<std::string>{"Linje 1: foreningen 4001 kunne ikke skrives i foreningsregisteret",
+                                                      "Linje 2: foreningen 4002 kunne ikke skrives i foreningsregisteret"}));
+        if (fifo)
+            std::filesystem::remove("Common/Club.BVD.undo");
+        disk.reset();
+        EXPECT_EQ(Listed(3).size(), static_cast<size_t>(kClubs));
+    }
 }
 
 // The small lists kept beside the tests, which the club register form's

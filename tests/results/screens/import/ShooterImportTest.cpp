@@ -5,6 +5,7 @@
 #include "tests/results/screens/import/ImportFixture.h"
 
 #include "PeakMemory.h"
+#include "RefusedFlushes.h"
 
 #include "foundation/files/BVLog.h"
 #include "platform/files/ProfileStore.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <map>
 
 #include <sys/stat.h>
@@ -507,25 +509,36 @@ TEST_F(ShooterImportTest, RowsReachTheDiskABatchAtATime)
 
 // A batch the disk does not take is told row by row, and leaves none of its
 // rows half stored: no shooter without its entry, nor an entry without its
-// shooter. (Here the shooters' journal is no file the program can write.)
+// shooter. The shooters' journal is no file the program can write, or the
+// disk refuses to flush it.
 TEST_F(ShooterImportTest, ABatchTheDiskRefusesIsLoggedRowByRowAndStoresNeitherEntryNorShooter)
 {
     const std::string journal = folder.File("Comp1/Shooter.bvd.undo");
-    std::filesystem::remove(journal);
-    ASSERT_EQ(mkfifo(journal.c_str(), 0666), 0);
-    const std::vector<std::string> entriesBefore = Sorted(ToolLines("res entries . 1"));
-    const std::vector<std::string> personsBefore = importtest::Persons();
-    EXPECT_EQ(Store("Bane;12.06.2027;09:00;5;1;2;Kari;Olsen;;Senior;\r\n"
-                    "Bane;12.06.2027;09:00;5;2;2;Liv;Lund;;Junior;\r\n",
-                    {{"Bane", 1}}),
-              (std::vector<std::string>{"Linje 1: Kari Olsen er ikke importert: disken tok ikke imot raden",
-                                        "Linje 2: Liv Lund er ikke importert: disken tok ikke imot raden"}));
-    EXPECT_EQ(result.stored, 0);
-    EXPECT_EQ(result.skipped, 2);
-    std::filesystem::remove(journal);
-    EXPECT_EQ(Sorted(ToolLines("res entries . 1")), entriesBefore);
-    EXPECT_EQ(importtest::Persons(), personsBefore);
-    EXPECT_EQ(ToolLines("res shooters .").size(), 2u);
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "journal no file" : "flush refused");
+        std::optional<bvtest::RefusedFlushes> disk;
+        if (fifo) {
+            std::filesystem::remove(journal);
+            ASSERT_EQ(mkfifo(journal.c_str(), 0666), 0);
+        } else {
+            disk.emplace(std::vector<std::string>{"/Comp1/Shooter.bvd"});
+        }
+        const std::vector<std::string> entriesBefore = Sorted(ToolLines("res entries . 1"));
+        const std::vector<std::string> personsBefore = importtest::Persons();
+        EXPECT_EQ(Store("Bane;12.06.2027;09:00;5;1;2;Kari;Olsen;;Senior;\r\n"
+                        "Bane;12.06.2027;09:00;5;2;2;Liv;Lund;;Junior;\r\n",
+                        {{"Bane", 1}}),
+                  (std::vector<std::string>{"Linje 1: Kari Olsen er ikke importert: disken tok ikke imot raden",
+                                            "Linje 2: Liv Lund er ikke importert: disken tok ikke imot raden"}));
+        EXPECT_EQ(result.stored, 0);
+        EXPECT_EQ(result.skipped, 2);
+        if (fifo)
+            std::filesystem::remove(journal);
+        disk.reset();
+        EXPECT_EQ(Sorted(ToolLines("res entries . 1")), entriesBefore);
+        EXPECT_EQ(importtest::Persons(), personsBefore);
+        EXPECT_EQ(ToolLines("res shooters .").size(), 2u);
+    }
 }
 
 // The file as it comes off the disk, UTF-8 from a newer entry system or
