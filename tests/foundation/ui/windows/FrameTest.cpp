@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace bvtest {
 namespace {
@@ -315,6 +316,43 @@ TEST_F(FrameTest, CommandsGoToTheActiveViewFirstThenTheFrame)
     frame.UpdateCommandUI();
     EXPECT_TRUE(frame.MenuAction(ID_PAGE_6)->isChecked());
     EXPECT_FALSE(frame.MenuAction(ID_PAGE_1)->isChecked());
+}
+
+// The tool bar follows its commands' states once the program is idle after
+// something happened; a frame left alone is not woken to ask them again.
+TEST_F(FrameTest, ToolBarAsksItsStatesAfterAnEventAndNotWhileLeftAlone)
+{
+    TestFrame frame;
+    int asked = 0;
+    bool liftAllowed = false;
+    frame.OnUpdateCommand(ID_LIFT, [&](CommandUI& ui) {
+        ++asked;
+        ui.Enable(liftAllowed);
+    });
+    Activate(&frame);
+    auto waitFor = [](const std::function<bool()>& done) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!done() && waited.elapsed() < 5000)
+            QTest::qWait(10);
+        return done();
+    };
+    ASSERT_TRUE(waitFor([&] { return asked > 0; }));
+    EXPECT_FALSE(frame.MenuAction(ID_LIFT)->isEnabled());
+
+    // Left alone for what would be several rounds of a timer that asks
+    // every 300 ms; nothing in the program happens meanwhile (the focus in
+    // the list, where no cursor blinks).
+    frame.list->item(IDC_LIST).focus();
+    QTest::qWait(400);
+    const int settled = asked;
+    QTest::qWait(1200);
+    EXPECT_EQ(asked, settled);
+
+    // A message changes what the command may do: the button follows.
+    liftAllowed = true;
+    PostMessage(&frame, WM_FORM_CHANGED, 1);
+    EXPECT_TRUE(waitFor([&] { return frame.MenuAction(ID_LIFT)->isEnabled(); }));
 }
 
 TEST_F(FrameTest, AcceleratorsAndMenusRunTheirCommands)
