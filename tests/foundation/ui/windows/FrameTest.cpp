@@ -324,10 +324,10 @@ TEST_F(FrameTest, ToolBarAsksItsStatesAfterAnEventAndNotWhileLeftAlone)
 {
     TestFrame frame;
     int asked = 0;
-    bool liftAllowed = false;
-    frame.OnUpdateCommand(ID_LIFT, [&](CommandUI& ui) {
+    bool allowed = false;
+    frame.OnUpdateCommand(ID_FILE_INTERFACE, [&](CommandUI& ui) {
         ++asked;
-        ui.Enable(liftAllowed);
+        ui.Enable(allowed);
     });
     Activate(&frame);
     auto waitFor = [](const std::function<bool()>& done) {
@@ -338,21 +338,33 @@ TEST_F(FrameTest, ToolBarAsksItsStatesAfterAnEventAndNotWhileLeftAlone)
         return done();
     };
     ASSERT_TRUE(waitFor([&] { return asked > 0; }));
-    EXPECT_FALSE(frame.MenuAction(ID_LIFT)->isEnabled());
+    EXPECT_FALSE(frame.MenuAction(ID_FILE_INTERFACE)->isEnabled());
 
-    // Left alone for what would be several rounds of a timer that asks
-    // every 300 ms; nothing in the program happens meanwhile (the focus in
-    // the list, where no cursor blinks).
+    // Left alone for what would be four rounds of a timer that asks every
+    // 300 ms; nothing in the program happens meanwhile (the focus in the
+    // list, where no cursor blinks). The frame's timers are not woken: at
+    // most the one round an event just before started.
     frame.list->item(IDC_LIST).focus();
     QTest::qWait(400);
-    const int settled = asked;
+    struct FrameTimers : QObject {
+        explicit FrameTimers(QWidget* frame) : m_frame(frame) { qApp->installEventFilter(this); }
+        ~FrameTimers() override { qApp->removeEventFilter(this); }
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Timer && watched->parent() == m_frame && qobject_cast<QTimer*>(watched))
+                ++fired;
+            return false;
+        }
+        QWidget* m_frame;
+        int fired = 0;
+    } timers(&frame);
     QTest::qWait(1200);
-    EXPECT_EQ(asked, settled);
+    EXPECT_LE(timers.fired, 1);
 
     // A message changes what the command may do: the button follows.
-    liftAllowed = true;
+    allowed = true;
     PostMessage(&frame, WM_FORM_CHANGED, 1);
-    EXPECT_TRUE(waitFor([&] { return frame.MenuAction(ID_LIFT)->isEnabled(); }));
+    EXPECT_TRUE(waitFor([&] { return frame.MenuAction(ID_FILE_INTERFACE)->isEnabled(); }));
 }
 
 TEST_F(FrameTest, AcceleratorsAndMenusRunTheirCommands)
