@@ -46,11 +46,14 @@ int Capped(const char* name, int64_t size)
     return static_cast<int>(text ? std::min<int64_t>(std::max(1, std::atoi(text)), size) : size);
 }
 
-// The peak set back to what the process holds now, which it gives.
+// The peak set back to what the process holds now, which it gives. The
+// peak is read, not the present size: the two are read at different
+// moments, and memory given back between them made the growth come out
+// below nothing.
 long ResetPeak()
 {
     bvtest::ResetPeakMemory();
-    return bvtest::MemoryKilobytes();
+    return bvtest::PeakMemoryKilobytes();
 }
 
 void Report(benchmark::State& state, long flushes, long heldKb, int rows)
