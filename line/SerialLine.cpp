@@ -21,8 +21,22 @@ constexpr int kFailingPauseMs = 50;
 // A port that has failed for this long is opened again by its name, and
 // again this often until its device is back.
 constexpr int kLookForDeviceMs = 1000;
+// A unit is waited for the answer time only once this many of its misses in
+// a row were found lost, and then for this many misses before it is waited
+// for as before once more.
+constexpr int kLostToJudge = 2;
+constexpr int kMissesWithoutGrace = 16;
 
 uint32_t Bit(int event) { return 1u << event; }
+
+// A slot nobody answered on yet (a lane without its unit, at the start)
+// gets nothing beyond the answer time, or a range of absent units would take
+// seconds for its first round.
+bool AnsweredOnce(const LaneSlot& slot)
+{
+    return slot.okPoll.load(std::memory_order_relaxed) != 0 || slot.okSend.load(std::memory_order_relaxed) != 0 ||
+           slot.okReceive.load(std::memory_order_relaxed) != 0;
+}
 
 }  // namespace
 
@@ -87,12 +101,10 @@ int SerialLine::StartThreads()
     std::snprintf(names[kReceive], sizeof names[0], "bvline%d-rx", m_portNumber);
     std::snprintf(names[kTransmit], sizeof names[0], "bvline%d-tx", m_portNumber);
     // The polling side runs its bus in one thread: handing each poll from
-    // thread to thread cost more wake-ups than the poll itself. It times the
-    // bus, so it runs before the computer's other work where it may: a
-    // thread that woke late would take a unit's answer for the echo of its
-    // own frame, or give up on it.
+    // thread to thread cost more wake-ups than the poll itself. It raises
+    // itself further once it knows its port (TakePriority).
     const Start master[] = {
-        {kProtocol, names[kProtocol], platform::ThreadPriority::TimeCritical, &SerialLine::MasterBody, -110},
+        {kProtocol, names[kProtocol], platform::ThreadPriority::Highest, &SerialLine::MasterBody, -110},
     };
     const Start listener[] = {
         {kProtocol, names[kProtocol], platform::ThreadPriority::Normal, &SerialLine::ProtocolBody, -110},
@@ -185,12 +197,34 @@ bool SerialLine::IsOwnFrame(const uint8_t* bytes, int length)
            std::memcmp(bytes, m_sentRecord.data + 1, static_cast<size_t>(length)) == 0;
 }
 
-void SerialLine::TellPriority()
+void SerialLine::TakePriority()
+{
+    // A thread that must drop RTS as soon as its frame has left runs before
+    // the computer's other work where it may: woken late, it would still
+    // hold the bus when the unit answers. Where the driver keys the bus, or
+    // there is no RTS, nothing of the bus waits on the thread's waking (the
+    // answers are timed from the frame's end, and what came meanwhile is
+    // read before any deadline is looked at), and the fixed-priority class
+    // would only make each of its wake-ups cost twice the time: a raised
+    // priority does.
+    bool keysRts = true;
+    {
+        std::lock_guard<std::mutex> hold(m_portLock);
+        keysRts = m_port->CallerKeysRts();
+    }
+    const platform::ThreadPriority wanted =
+        keysRts ? platform::ThreadPriority::TimeCritical : platform::ThreadPriority::Highest;
+    if (platform::CurrentThreadPriority() != wanted)
+        platform::SetCurrentThreadPriority(wanted);
+    TellPriority(wanted);
+}
+
+void SerialLine::TellPriority(platform::ThreadPriority wanted)
 {
     // Said once per program: the range reopens its lines at every set-up.
     static std::atomic<bool> told{false};
     platform::ThreadPriority got = platform::CurrentThreadPriority();
-    if (got == platform::ThreadPriority::TimeCritical || told.exchange(true))
+    if (got >= wanted || told.exchange(true))
         return;
     if (got == platform::ThreadPriority::Normal)
         BV_LOG(m_protocolLog, 80, "Com%d: no raised priority for the line threads (not allowed here); a busy "
@@ -206,8 +240,11 @@ void SerialLine::EchoSeen()
     m_port->SetRts(false);
 }
 
-void SerialLine::FrameStored(const LineMessage& raw)
+void SerialLine::FrameStored(const LineMessage& raw, int64_t began)
 {
+    // The first frame after a transmission is the answer to it, if any.
+    int64_t none = INT64_MIN;
+    m_answerBegan.compare_exchange_strong(none, began, std::memory_order_acq_rel);
     if (!m_channel->CopiesWanted())
         return;
     LineMessage copy = raw;
@@ -388,7 +425,9 @@ void SerialLine::ReadOnce(LineReceiver& receiver, ReadState& read, CBVLog& log, 
         // unanswered, so the lanes show that their line is gone.
         receiver.OnError();
         receiver.OnQuiet(now);
-        LookForDevice(read, log);
+        // A device back under its name may key its bus otherwise.
+        if (LookForDevice(read, log) && which == kProtocol)
+            TakePriority();
         PauseMs(read.failures > 10 ? kFailingPauseMs : m_timing.retryPauseMs);
     };
 
@@ -444,24 +483,25 @@ void SerialLine::ReadOnce(LineReceiver& receiver, ReadState& read, CBVLog& log, 
     }
 }
 
-void SerialLine::LookForDevice(ReadState& read, CBVLog& log)
+bool SerialLine::LookForDevice(ReadState& read, CBVLog& log)
 {
     const int64_t now = Now();
     if (now - read.failingSince < m_timing.Ms(kLookForDeviceMs) || now < read.nextLook)
-        return;
+        return false;
     read.nextLook = now + m_timing.Ms(kLookForDeviceMs);
     std::lock_guard<std::mutex> hold(m_portLock);
     const int e = m_port->Reopen();
     if (e == ENODEV) {
         // A port not opened by name: only the officer's set-up brings it back.
         read.nextLook = INT64_MAX;
-        return;
+        return false;
     }
     if (e != 0 || SetUpPort(log) != 0)
-        return;
+        return false;
     BV_LOG(log, 80, "Com%d is back: open again", m_portNumber);
     read.failures = 0;
     read.nextLook = 0;
+    return true;
 }
 
 // ---------------------------------------------------------------- protocol
@@ -469,9 +509,17 @@ void SerialLine::LookForDevice(ReadState& read, CBVLog& log)
 void SerialLine::Transmit(const LineMessage& frame)
 {
     m_answerCut.store(false, std::memory_order_release);
+    m_answerBegan.store(INT64_MIN, std::memory_order_release);
     const int slot = frame.slot;
     const bool answered = frame.answerExpected && !frame.broadcast && slot >= 1 && slot < SerialFrame::kBroadcastSlot;
-    m_answerGrace.store(answered ? m_timing.Ms(LateAnswerMs(m_channel->Slot(slot))) : 0, std::memory_order_release);
+    const int graceMs = answered ? LateAnswerMs(slot, &m_graceWithheld) : 0;
+    m_graceWithheld = answered && m_graceWithheld;
+    m_inGrace = graceMs > 0;
+    m_answerGrace.store(m_timing.Ms(graceMs), std::memory_order_release);
+    // The unit asked again after a miss may still send its first answer.
+    m_askedAgain.store(answered && AnsweredOnce(m_channel->Slot(slot)) &&
+                           m_channel->Slot(slot).consecutiveFailures.load(std::memory_order_relaxed) == 1,
+                       std::memory_order_release);
     {
         std::lock_guard<std::mutex> hold(m_transmitLock);
         m_transmitRecord = frame;
@@ -533,7 +581,7 @@ void SerialLine::MasterBody()
     CBVLog& log = m_protocolLog;
     LineReceiver receiver(m_ring, *this, m_timing, &log, m_portNumber);
     BV_LOG(log, 10, "Master protocol thread started for Com%d", m_portNumber);
-    TellPriority();
+    TakePriority();
     m_transmitBusy.store(false, std::memory_order_release);
     m_transmissionEnd.store(Now(), std::memory_order_release);
     m_lineReleased.store(m_transmissionEnd.load(std::memory_order_relaxed), std::memory_order_release);
@@ -667,36 +715,86 @@ void SerialLine::PollSlot(int slot)
     m_state = State::WaitPollAnswer;
 }
 
-namespace {
-
-// A slot nobody answered on yet (a lane without its unit, at the start)
-// gets nothing beyond the answer time, or a range of absent units would take
-// seconds for its first round.
-bool AnsweredOnce(const LaneSlot& slot)
-{
-    return slot.okPoll.load(std::memory_order_relaxed) != 0 || slot.okSend.load(std::memory_order_relaxed) != 0 ||
-           slot.okReceive.load(std::memory_order_relaxed) != 0;
-}
-
-}  // namespace
-
 bool SerialLine::AnsweredLast(const LaneSlot& slot)
 {
     return AnsweredOnce(slot) && slot.consecutiveFailures.load(std::memory_order_relaxed) == 0;
 }
 
-int SerialLine::LateAnswerMs(const LaneSlot& slot) const
+int SerialLine::LateAnswerMs(int slotIndex, bool* withheld) const
 {
+    const LaneSlot& slot = m_channel->Slot(slotIndex);
+    if (withheld)
+        *withheld = false;
     if (!AnsweredOnce(slot))
         return 0;
     // The exchange that follows a first failure at once (the unit asked
     // again, the message sent again) may meet the answer that failure lost,
     // held up further still: it is waited for longest.
+    int ms = 0;
     switch (slot.consecutiveFailures.load(std::memory_order_relaxed)) {
-    case 0: return m_timing.lateAnswerMs;
-    case 1: return m_timing.askedAgainMs;
+    case 0: ms = m_timing.lateAnswerMs; break;
+    case 1: ms = m_timing.askedAgainMs; break;
     default: return 0;
     }
+    // A unit that loses its answers has nothing late to wait for.
+    if (m_history[slotIndex].withoutGrace > 0) {
+        if (withheld)
+            *withheld = true;
+        return 0;
+    }
+    return ms;
+}
+
+bool SerialLine::AsUsual(const AnswerHistory& history, int64_t delay) const
+{
+    if (history.promptKept == 0)
+        return false;
+    const int64_t* kept = history.prompt;
+    const auto [low, high] = std::minmax_element(kept, kept + history.promptKept);
+    // As near as the reads tell where answers begin: two bytes either way.
+    const int64_t slack = 2 * m_timing.ByteCounts(1);
+    return delay >= *low - slack && delay <= *high + slack;
+}
+
+void SerialLine::Missed()
+{
+    AnswerHistory& h = m_history[m_currentSlot];
+    h.missed = true;
+    h.missedInGrace = m_inGrace;
+    if (m_graceWithheld && h.withoutGrace > 0)
+        --h.withoutGrace;
+}
+
+void SerialLine::Answered(bool poll)
+{
+    AnswerHistory& h = m_history[m_currentSlot];
+    const int64_t began = m_answerBegan.load(std::memory_order_acquire);
+    const bool missed = std::exchange(h.missed, false);
+    if (!poll || began == INT64_MIN)
+        return;
+    const int64_t delay = began - TransmissionEnd();
+    if (missed) {
+        if (AsUsual(h, delay)) {
+            // The unit answered when it always does: the answer missed
+            // before was lost, not late. Judged on a miss that was waited for
+            // past the answer time, for only such a wait shows it.
+            if (h.missedInGrace && ++h.lostInARow >= kLostToJudge)
+                h.withoutGrace = kMissesWithoutGrace;
+            return;
+        }
+        h.lostInARow = 0;
+        h.withoutGrace = 0;
+        return;
+    }
+    if (delay > m_timing.Ms(m_timing.answerTimeMs)) {
+        // Late, and taken in the grace: a unit whose answers come late.
+        h.lostInARow = 0;
+        h.withoutGrace = 0;
+        return;
+    }
+    h.prompt[h.promptNext] = delay;
+    h.promptNext = (h.promptNext + 1) % AnswerHistory::kKept;
+    h.promptKept = std::min(h.promptKept + 1, AnswerHistory::kKept);
 }
 
 void SerialLine::PollFailed(std::atomic<uint32_t>& counter)
@@ -707,6 +805,7 @@ void SerialLine::PollFailed(std::atomic<uint32_t>& counter)
     // turn, so that it costs the bus no more than before.
     if (AnsweredLast(slot))
         m_askAgainSlot = m_currentSlot;
+    Missed();
     slot.Failed(counter);
 }
 
@@ -756,9 +855,11 @@ void SerialLine::WaitAcknowledgeTurn(int event, bool& again)
         FrameClass c = SerialFrame::Classify(*r, m_currentSlot, m_channel->AddressingMode(),
                                              Current().targetAddress.load(std::memory_order_relaxed));
         if (c == FrameClass::Acknowledge) {
+            Answered(false);
             Current().Good(Current().okSend);
             m_channel->DropSend(m_sentId);
         } else {
+            Missed();
             Current().Failed(Current().failedSend);
             BV_LOG(log, 80, "Msg is not ack Com%d %02X %02X %02X", m_portNumber, r->data[0], r->data[1], r->data[2]);
         }
@@ -768,12 +869,14 @@ void SerialLine::WaitAcknowledgeTurn(int event, bool& again)
     }
     if (event == kBurstEnd) {
         BV_LOG(log, 70, "SendMsg failed Com%d", m_portNumber);
+        Missed();
         Current().Failed(Current().failedSend);
         m_state = State::Idle;
         again = true;
         return;
     }
     BV_LOG(log, 80, "%s Com%d", platform::Ansi("Hæææ").c_str(), m_portNumber);
+    Missed();
     Current().Failed(Current().failedSend);
     BV_LOG(log, 80, "Illegal event=%d in state=%d for Com%d", event, static_cast<int>(m_state), m_portNumber);
     m_state = State::Idle;
@@ -827,6 +930,7 @@ void SerialLine::WaitPollAnswerTurn(int event, bool& again)
         m_state = State::Idle;
         switch (c) {
         case FrameClass::NothingToSend:
+            Answered(true);
             slot.Good(slot.okPoll);
             again = event == kBurstEnd;
             return;
@@ -839,6 +943,7 @@ void SerialLine::WaitPollAnswerTurn(int event, bool& again)
                 again = event == kBurstEnd;
                 return;
             }
+            Answered(true);
             slot.okPoll.fetch_add(1, std::memory_order_relaxed);
             slot.Good(slot.okReceive);
             m_channel->PutReceived(std::make_unique<LineMessage>(record));
