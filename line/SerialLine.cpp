@@ -512,8 +512,9 @@ void SerialLine::Transmit(const LineMessage& frame)
     m_answerBegan.store(INT64_MIN, std::memory_order_release);
     const int slot = frame.slot;
     const bool answered = frame.answerExpected && !frame.broadcast && slot >= 1 && slot < SerialFrame::kBroadcastSlot;
-    const int graceMs = answered ? LateAnswerMs(slot, &m_graceWithheld) : 0;
-    m_graceWithheld = answered && m_graceWithheld;
+    bool withheld = false;
+    const int graceMs = answered ? LateAnswerMs(slot, &withheld) : 0;
+    m_graceWithheld = withheld;
     m_inGrace = graceMs > 0;
     m_answerGrace.store(m_timing.Ms(graceMs), std::memory_order_release);
     // The unit asked again after a miss may still send its first answer.

@@ -2,8 +2,9 @@
 // The machinery of one serial bus: the port and its lock, the line events,
 // the receive ring, and the threads that run the bus.
 //
-// A polling line (the bus master) runs in one thread, time-critical where
-// the system allows it, that does in turn what the bus needs:
+// A polling line (the bus master) runs in one thread, raised, and
+// time-critical where it keys RTS itself and the system allows it, that
+// does in turn what the bus needs:
 //  - the protocol sends the message at the head of the send queue, or polls
 //    the next registered unit, and reads the answers from the ring
 //    (acknowledging messages, counting failures in the lane slots, queuing
@@ -259,7 +260,7 @@ private:
     bool m_nothingToDoLogged = false;
     bool m_inGrace = false;       // the exchange is waited for past the answer time
     bool m_graceWithheld = false; // ... or would be, but for the unit's misses found lost
-    AnswerHistory m_history[SerialFrame::kBroadcastSlot + 1];
+    AnswerHistory m_history[SerialFrame::kSlotCount];
     bool m_cutLogged[SerialFrame::kBroadcastSlot + 1] = {};
     bool m_silentLogged[SerialFrame::kBroadcastSlot + 1] = {};
 };
