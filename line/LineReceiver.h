@@ -85,6 +85,7 @@ public:
     int64_t NextDeadline() const;
 
     int State() const { return m_state; }
+    bool InBurst() const { return m_burst; }
     int FramesInBurst() const { return m_frames; }
 
 private:

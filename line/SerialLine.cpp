@@ -26,6 +26,15 @@ constexpr int kLookForDeviceMs = 1000;
 // for as before once more.
 constexpr int kLostToJudge = 2;
 constexpr int kMissesWithoutGrace = 16;
+// An idle bus wakes its thread twice a poll: when the answer comes, and when
+// the silence after it has lasted. Where the port hears no echo of our own
+// frames (none in this many), a unit whose last answers were timed is slept
+// for without watching the port until its nothing-to-send would have ended,
+// and its burst ends then: one wake-up a poll. Every this-many-th poll of a
+// unit is watched again, so that its answers' timing stays known.
+constexpr int kFramesToTrustNoEcho = 64;
+constexpr int kQuietPollsBetweenTimed = 7;
+const uint8_t kNothingToSend[] = {0x01, SerialFrame::kEnd};
 
 uint32_t Bit(int event) { return 1u << event; }
 
@@ -236,6 +245,7 @@ void SerialLine::TellPriority(platform::ThreadPriority wanted)
 
 void SerialLine::EchoSeen()
 {
+    m_framesWithoutEcho.store(0, std::memory_order_relaxed);
     std::lock_guard<std::mutex> hold(m_portLock);
     m_port->SetRts(false);
 }
@@ -311,14 +321,16 @@ void SerialLine::PutOnWire(const LineMessage& frame, CBVLog& log)
     size_t written = 0;
     m_writing.store(true, std::memory_order_release);
     {
+        // The whole frame in one write: the driver takes it at once all the
+        // same, and on a pseudo-terminal or a USB adapter each write costs
+        // the system a wake-up of its own, at every poll of an idle bus.
         std::lock_guard<std::mutex> hold(m_portLock);
-        if (int e = m_port->Write(frame.data + 1, size - 1, writeLimitMs, written); e != 0)
-            BV_LOG(log, 80, "Failed to write %d-1 bytes to Com%d (%d)", size, m_portNumber, e);
-    }
-    {
-        std::lock_guard<std::mutex> hold(m_portLock);
-        if (int e = m_port->Write(frame.data + size, 1, writeLimitMs, written); e != 0)
-            BV_LOG(log, 80, "Failed to write 1 bytes to Com%d (%d)", m_portNumber, e);
+        if (int e = m_port->Write(frame.data + 1, size, writeLimitMs, written); e != 0) {
+            if (written + 1 < static_cast<size_t>(size))
+                BV_LOG(log, 80, "Failed to write %d-1 bytes to Com%d (%d)", size, m_portNumber, e);
+            else
+                BV_LOG(log, 80, "Failed to write 1 bytes to Com%d (%d)", m_portNumber, e);
+        }
     }
     m_writing.store(false, std::memory_order_release);
     int64_t t0 = Now();
@@ -438,8 +450,13 @@ void SerialLine::ReadOnce(LineReceiver& receiver, ReadState& read, CBVLog& log, 
     int64_t now = Now();
     int64_t deadline = receiver.NextDeadline();
     int64_t waitUs = kLongestWaitUs;
-    if (deadline != INT64_MAX)
+    const int64_t quietEnd = which == kProtocol ? QuietAnswerEnd(receiver) : INT64_MIN;
+    if (quietEnd != INT64_MIN) {
+        m_port->SleepUntil(quietEnd);
+        waitUs = 0;
+    } else if (deadline != INT64_MAX) {
         waitUs = std::clamp<int64_t>((deadline - now) * 1000000 / platform::HighResFrequency(), 0, kLongestWaitUs);
+    }
     const int64_t waitStart = now;
     int ready = m_port->WaitInput(waitUs);
     m_receiverInPort.store(false);
@@ -474,7 +491,14 @@ void SerialLine::ReadOnce(LineReceiver& receiver, ReadState& read, CBVLog& log, 
     read.nextLook = 0;
     if (errors & platform::kPortOverrun)
         receiver.OnError();
-    if (got > 0) {
+    if (quietEnd != INT64_MIN && got == sizeof kNothingToSend &&
+        std::memcmp(read.buffer, kNothingToSend, got) == 0) {
+        // The unit's nothing-to-send, all of it: taken as come when its
+        // answers come, so that its silence has lasted by now.
+        const int64_t came = quietEnd - m_timing.Ms(m_timing.frameSilenceMs);
+        m_answerAssumed = true;
+        receiver.OnBytes(read.buffer, got, came, came - m_timing.ByteCounts(static_cast<int>(got)));
+    } else if (got > 0) {
         // A wait that slept found the port empty when it began.
         bool slept = now - waitStart >= m_timing.ByteCounts(1);
         receiver.OnBytes(read.buffer, got, now, slept ? waitStart : INT64_MIN);
@@ -510,6 +534,9 @@ void SerialLine::Transmit(const LineMessage& frame)
 {
     m_answerCut.store(false, std::memory_order_release);
     m_answerBegan.store(INT64_MIN, std::memory_order_release);
+    m_quietTried = false;
+    m_answerAssumed = false;
+    m_framesWithoutEcho.fetch_add(1, std::memory_order_relaxed);
     const int slot = frame.slot;
     const bool answered = frame.answerExpected && !frame.broadcast && slot >= 1 && slot < SerialFrame::kBroadcastSlot;
     bool withheld = false;
@@ -757,6 +784,30 @@ bool SerialLine::AsUsual(const AnswerHistory& history, int64_t delay) const
     return delay >= *low - slack && delay <= *high + slack;
 }
 
+int64_t SerialLine::QuietAnswerEnd(const LineReceiver& receiver)
+{
+    if (m_quietTried || m_state != State::WaitPollAnswer || receiver.State() != LineReceiver::kIdle ||
+        receiver.InBurst() || !AnswerPending() || EarlierAnswerDue() ||
+        m_framesWithoutEcho.load(std::memory_order_relaxed) < kFramesToTrustNoEcho)
+        return INT64_MIN;
+    m_quietTried = true;
+    const LaneSlot& slot = Current();
+    AnswerHistory& h = m_history[m_currentSlot];
+    if (!AnsweredLast(slot) || h.missed || h.promptKept < AnswerHistory::kKept ||
+        h.quietPolls >= kQuietPollsBetweenTimed)
+        return INT64_MIN;
+    // The latest any of its timed answers began: one that begins no later
+    // has been silent for the frame silence by then.
+    const int64_t latest = *std::max_element(h.prompt, h.prompt + h.promptKept);
+    const int64_t end = TransmissionEnd() + latest + m_timing.ByteCounts(static_cast<int>(sizeof kNothingToSend)) +
+                        m_timing.Ms(m_timing.frameSilenceMs);
+    // Never past the answer's own deadline: a unit that is late is watched.
+    if (end > receiver.NextDeadline())
+        return INT64_MIN;
+    ++h.quietPolls;
+    return end;
+}
+
 void SerialLine::Missed()
 {
     AnswerHistory& h = m_history[m_currentSlot];
@@ -773,6 +824,10 @@ void SerialLine::Answered(bool poll)
     const bool missed = std::exchange(h.missed, false);
     if (!poll || began == INT64_MIN)
         return;
+    // An answer slept for unwatched tells nothing of when it came.
+    if (m_answerAssumed)
+        return;
+    h.quietPolls = 0;
     const int64_t delay = began - TransmissionEnd();
     if (missed) {
         if (AsUsual(h, delay)) {

@@ -169,6 +169,7 @@ private:
         bool missedInGrace = false;  // ... though it was waited for past the answer time
         int lostInARow = 0;          // misses found lost, not late, since one was found late
         int withoutGrace = 0;        // misses still to be waited for the answer time only
+        int quietPolls = 0;          // polls since its answer's start was last seen
     };
     // The current slot's exchange failed, or brought a usable answer (poll:
     // to a poll, whose timing tells whether a miss before it was lost).
@@ -176,6 +177,10 @@ private:
     void Answered(bool poll);
     // The answer began when the unit's answers to a first asking begin.
     bool AsUsual(const AnswerHistory& history, int64_t delay) const;
+    // When the burst of the polled unit's nothing-to-send ends, if it comes
+    // as its answers do, where the line may sleep until then without watching
+    // the port; INT64_MIN where it must watch.
+    int64_t QuietAnswerEnd(const LineReceiver& receiver);
 
     // LineReceiverSink
     int64_t TransmissionEnd() override { return m_transmissionEnd.load(std::memory_order_acquire); }
@@ -260,6 +265,9 @@ private:
     bool m_nothingToDoLogged = false;
     bool m_inGrace = false;       // the exchange is waited for past the answer time
     bool m_graceWithheld = false; // ... or would be, but for the unit's misses found lost
+    bool m_quietTried = false;    // the exchange's answer was slept for unwatched
+    bool m_answerAssumed = false; // ... and came: when it began was not seen
+    std::atomic<int> m_framesWithoutEcho{0};  // sent since our own frame was last heard back
     AnswerHistory m_history[SerialFrame::kSlotCount];
     bool m_cutLogged[SerialFrame::kBroadcastSlot + 1] = {};
     bool m_silentLogged[SerialFrame::kBroadcastSlot + 1] = {};

@@ -25,6 +25,7 @@
 #include <unistd.h>
 
 #include <condition_variable>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -362,14 +363,15 @@ TEST_F(SerialLineTest, RtsIsKeyedAroundEveryFrame)
     std::vector<std::string> steps;
     for (std::string s; trace >> s;)
         steps.push_back(s);
-    ASSERT_GE(steps.size(), 8u);
-    // Every frame: RTS on, all bytes but the last, the last, RTS off.
-    size_t complete = steps.size() - steps.size() % 4;
-    for (size_t k = 0; k < complete; k += 4) {
+    ASSERT_GE(steps.size(), 6u);
+    // Every frame: RTS on, all its bytes (at least a poll's two) in one
+    // write, RTS off.
+    size_t complete = steps.size() - steps.size() % 3;
+    for (size_t k = 0; k < complete; k += 3) {
         EXPECT_EQ(steps[k], "R") << k;
         EXPECT_EQ(steps[k + 1][0], 'w') << k;
-        EXPECT_EQ(steps[k + 2], "w1") << k;
-        EXPECT_EQ(steps[k + 3], "r") << k;
+        EXPECT_GE(std::atoi(steps[k + 1].c_str() + 1), 2) << k;
+        EXPECT_EQ(steps[k + 2], "r") << k;
     }
     EXPECT_EQ(slow.PortClose(), 0);
     EXPECT_FALSE(port == nullptr);

@@ -412,6 +412,68 @@ TEST_F(SerialLineTimingTest, AUnitLateNowAndThenKeepsItsGrace)
         EXPECT_EQ(Slot(lane).failedPoll + Slot(lane).failedReceive, 0u) << "lane " << lane;
 }
 
+// An idle bus costs its line's thread one sleep a poll, not two (until the
+// answer comes, then for the silence after it), where the port hears no echo
+// of our own frames: a unit that answers as it always does is slept for until
+// its nothing-to-send has been silent for the frame silence. The polls come
+// as often as when every answer is watched, and what is not the usual answer
+// (a message, a nothing-to-send late, none) is still taken as before. A bus
+// that echoes our frames is watched at every poll.
+TEST_F(SerialLineTimingTest, AnIdleBusSleepsOnceAPoll)
+{
+    struct Case {
+        const char* name;
+        bool echo;
+        double sleepsPerPoll;  // at most; at least for a bus that echoes
+    };
+    for (const Case& c : {Case{"no echo", false, 1.25}, Case{"echo", true, 2.0}}) {
+        SCOPED_TRACE(c.name);
+        bvsim::BusOptions options;
+        options.echo = c.echo;
+        StartLine(1, 5, options);
+        // The line learns when each unit answers, and that no echo comes.
+        ASSERT_TRUE(wire->RunFor(5000));
+        const size_t from = PolledSoFar();
+        const long sleepsBefore = wire->LineSleeps();
+        ASSERT_TRUE(wire->RunFor(10000));
+        const long sleeps = wire->LineSleeps() - sleepsBefore;
+        std::vector<double> gaps;  // from a poll to the next, all of them
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            for (size_t k = from + 1; k < polled.size(); ++k)
+                gaps.push_back(MsSince(polled[k - 1].at, polled[k].at));
+        }
+        ASSERT_GE(gaps.size(), 100u);
+        const double perPoll = static_cast<double>(sleeps) / static_cast<double>(gaps.size());
+        if (c.echo)
+            EXPECT_GE(perPoll, c.sleepsPerPoll);
+        else
+            EXPECT_LE(perPoll, c.sleepsPerPoll);
+        // The poll (3.4 ms), the turnaround (20 ms), the answer (2.3 ms) and
+        // the silence (15 ms), and the echo's time where it comes: never more.
+        for (double gap : gaps)
+            EXPECT_LT(gap, c.echo ? 44.0 : 41.5) << "sleeps a poll " << perPoll;
+
+        // A nothing-to-send later than usual, within the poll's wait or past
+        // it, and a message, each taken at its asking.
+        for (int heldMs : {3, 12, 25, 120}) {
+            SCOPED_TRACE(testing::Message() << "held " << heldMs << " ms");
+            ASSERT_TRUE(wire->Units().SetDelayedAnswers(3, heldMs, 1));
+            ASSERT_TRUE(wire->RunFor(600));  // some rounds
+        }
+        const size_t pollsBefore = wire->Units().PollOrder().size();
+        const Bytes message = Message(3, 0x61);
+        ASSERT_TRUE(wire->Units().QueueMessage(3, message));
+        ASSERT_TRUE(bvtest::RunOnWire(*wire, [&] { return Unit(3).acknowledged == 1; }, 5000));
+        ASSERT_TRUE(wire->RunFor(1000));
+        ExpectTakenWithoutARound(3, message, pollsBefore, 1);
+        for (int lane = 1; lane <= 5; ++lane)
+            EXPECT_EQ(Slot(lane).failedPoll + Slot(lane).failedReceive, 0u) << "lane " << lane;
+        if (HasFailure())
+            return;
+    }
+}
+
 // A busy computer holding the line's own thread up (after it polled, while
 // the answer comes) costs nothing: the answer waits in the port and is taken
 // when the thread runs again, however long that was.
