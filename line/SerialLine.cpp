@@ -796,10 +796,12 @@ int64_t SerialLine::QuietAnswerEnd(const LineReceiver& receiver)
     if (!AnsweredLast(slot) || h.missed || h.promptKept < AnswerHistory::kKept ||
         h.quietPolls >= kQuietPollsBetweenTimed)
         return INT64_MIN;
-    // The latest any of its timed answers began: one that begins no later
-    // has been silent for the frame silence by then.
-    const int64_t latest = *std::max_element(h.prompt, h.prompt + h.promptKept);
-    const int64_t end = TransmissionEnd() + latest + m_timing.ByteCounts(static_cast<int>(sizeof kNothingToSend)) +
+    // A unit's answers begin when they always do; a read woken late only
+    // ever sees one later, so the earliest seen is the truest. An answer
+    // that begins by then has been silent for the frame silence at the end;
+    // one a little later is whole all the same, and its unit done.
+    const int64_t usual = *std::min_element(h.prompt, h.prompt + h.promptKept);
+    const int64_t end = TransmissionEnd() + usual + m_timing.ByteCounts(static_cast<int>(sizeof kNothingToSend)) +
                         m_timing.Ms(m_timing.frameSilenceMs);
     // Never past the answer's own deadline: a unit that is late is watched.
     if (end > receiver.NextDeadline())
