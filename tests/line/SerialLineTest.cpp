@@ -19,14 +19,18 @@
 #include <gtest/gtest.h>
 
 #include <grp.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 namespace serial_line_test {
@@ -365,14 +369,15 @@ TEST_F(SerialLineTest, RtsIsKeyedAroundEveryFrame)
     std::vector<std::string> steps;
     for (std::string s; trace >> s;)
         steps.push_back(s);
-    ASSERT_GE(steps.size(), 8u);
-    // Every frame: RTS on, all bytes but the last, the last, RTS off.
-    size_t complete = steps.size() - steps.size() % 4;
-    for (size_t k = 0; k < complete; k += 4) {
+    ASSERT_GE(steps.size(), 6u);
+    // Every frame: RTS on, all its bytes (at least a poll's two) in one
+    // write, RTS off.
+    size_t complete = steps.size() - steps.size() % 3;
+    for (size_t k = 0; k < complete; k += 3) {
         EXPECT_EQ(steps[k], "R") << k;
         EXPECT_EQ(steps[k + 1][0], 'w') << k;
-        EXPECT_EQ(steps[k + 2], "w1") << k;
-        EXPECT_EQ(steps[k + 3], "r") << k;
+        EXPECT_GE(std::atoi(steps[k + 1].c_str() + 1), 2) << k;
+        EXPECT_EQ(steps[k + 2], "r") << k;
     }
     EXPECT_EQ(slow.PortClose(), 0);
     EXPECT_FALSE(port == nullptr);
@@ -492,6 +497,57 @@ TEST(SerialLinePriority, ARefusedPriorityIsLoggedOnce)
         GTEST_SKIP() << "this user may raise its threads";
     const std::string log = bvtest::TempFolder::Read("BVLog.txt");
     EXPECT_EQ(Count(log, "no raised priority for the line threads"), 1) << log;
+}
+
+// The line's thread runs in the real-time class only where it drops RTS
+// itself after each frame (and the process may use that class): on a port
+// whose RTS nobody keys, a pseudo-terminal here, nothing waits on its waking,
+// and each of its wake-ups would cost about twice the time there.
+TEST(SerialLinePriority, OnlyALineThatKeysRtsRunsInTheRealTimeClass)
+{
+    bvtest::TempFolder place;
+    bool mayUseRealTime = false;
+    std::thread probe([&] {
+        sched_param param{};
+        param.sched_priority = 1;
+        mayUseRealTime = sched_setscheduler(0, SCHED_FIFO, &param) == 0;
+    });
+    probe.join();
+    // The scheduling class of the named thread of this process; -1 none.
+    auto policyOf = [](const std::string& name) {
+        for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+            if (bvtest::TempFolder::Read(task.path().string() + "/comm") != name + "\n")
+                continue;
+            const int policy = sched_getscheduler(std::stoi(task.path().filename().string()));
+            return policy < 0 ? -1 : policy & ~SCHED_RESET_ON_FORK;
+        }
+        return -1;
+    };
+    struct Case {
+        const char* name;
+        bool keysRts;
+    };
+    for (const Case& c : {Case{"a port the line keys RTS on", true}, Case{"a pseudo-terminal", false}}) {
+        SCOPED_TRACE(c.name);
+        bvsim::Wire wire;
+        ASSERT_EQ(wire.Open(), 0);
+        auto ends = platform::MemoryPort::MakePair();
+        std::unique_ptr<platform::Port> port = c.keysRts ? std::unique_ptr<platform::Port>(std::move(ends.first))
+                                                         : wire.LinePort();
+        ASSERT_EQ(port->CallerKeysRts(), c.keysRts);
+        CBVSerCom line;
+        ASSERT_EQ(line.PortOpen(std::move(port), 4, 0x81, 0), 1);
+        const int wanted = c.keysRts && mayUseRealTime ? SCHED_FIFO : SCHED_OTHER;
+        const int64_t until = platform::HighResCounter() + 5 * platform::HighResFrequency();
+        int policy = policyOf("bvline4-prot");
+        // It takes its class as it starts.
+        while (policy != wanted && platform::HighResCounter() < until) {
+            platform::SleepMs(5);
+            policy = policyOf("bvline4-prot");
+        }
+        EXPECT_EQ(policy, wanted) << (mayUseRealTime ? "may" : "may not") << " use the real-time class";
+        EXPECT_EQ(line.PortClose(), 0);
+    }
 }
 
 // The program of the test above: two lines opened and closed twice.

@@ -343,11 +343,20 @@ bool Bus::SetTurnaround(int lane, int ms)
 
 bool Bus::SetChecksumErrors(int lane, int count) { return ForLanes(lane, [&](Unit& u) { u.checksumErrors = count; }); }
 bool Bus::SetLostAnswers(int lane, int count) { return ForLanes(lane, [&](Unit& u) { u.lostAnswers = count; }); }
-bool Bus::SetDelayedAnswers(int lane, int ms, int count)
+bool Bus::SetDelayedAnswers(int lane, int ms, int count, bool deaf)
 {
     return ms >= 0 && ForLanes(lane, [&](Unit& u) {
         u.answerDelayMs = ms;
         u.delayedAnswers = count;
+        u.deafWhileHeld = deaf;
+    });
+}
+bool Bus::SetFlaky(int lane, int oneIn, bool atRandom)
+{
+    return oneIn >= 0 && ForLanes(lane, [&](Unit& u) {
+        u.flakyOneIn = oneIn;
+        u.flakyAtRandom = atRandom;
+        u.flakyPolls = 0;
     });
 }
 bool Bus::SetRefusedAcknowledges(int lane, int count)
@@ -644,14 +653,28 @@ int64_t Bus::Turnaround(const Unit& u) const
     return MsToCounts(u.turnaroundMs >= 0 ? u.turnaroundMs : m_options.turnaroundMs);
 }
 
-int64_t Bus::AnswerAt(Unit& u, int64_t end)
+int64_t Bus::AnswerAt(Unit& u, int64_t end, bool& held)
 {
     int64_t at = end + Turnaround(u);
-    if (u.delayedAnswers > 0) {
+    held = u.delayedAnswers > 0;
+    if (held) {
         --u.delayedAnswers;
         at += MsToCounts(u.answerDelayMs);
     }
     return at;
+}
+
+bool Bus::Hears(Unit& u, int64_t end, bool poll)
+{
+    if (end < u.deafUntil)
+        return false;
+    if (!poll || u.flakyOneIn <= 0)
+        return true;
+    if (u.flakyAtRandom) {
+        m_flakySeed = m_flakySeed * 1103515245u + 12345u;
+        return (m_flakySeed >> 16) % static_cast<uint32_t>(u.flakyOneIn) != 0;
+    }
+    return ++u.flakyPolls % u.flakyOneIn != 0;
 }
 
 int64_t Bus::ScheduleFrame(int64_t start, const Bytes& frame, int lane, bool message, const Bytes& payload,
@@ -688,6 +711,9 @@ void Bus::Heard(const Bytes& frame, int64_t end, std::vector<BusEvent>& events)
     HeardFrame h = bvsim::Hear(frame);
     int awaiting = m_awaitingAck;
     m_awaitingAck = 0;
+    // A unit deaf while its answer goes out still waits for its acknowledgement.
+    if (Unit* a = awaiting ? UnitOfLane(awaiting) : nullptr; a && end < a->deafUntil)
+        m_awaitingAck = awaiting;
     if (h.kind == HeardFrame::Acknowledge) {
         Unit* u = awaiting ? UnitOfLane(awaiting) : nullptr;
         if (u && !u->outbox.empty()) {
@@ -713,7 +739,7 @@ void Bus::Heard(const Bytes& frame, int64_t end, std::vector<BusEvent>& events)
         if (m_pollOrder.size() > kPollOrderKept)
             m_pollOrder.pop_front();
         Unit* u = UnitOnSlot(h.slot);
-        if (!u)
+        if (!u || !Hears(*u, end, true))
             return;
         ++u->stats.polls;
         if (silent)
@@ -722,7 +748,8 @@ void Bus::Heard(const Bytes& frame, int64_t end, std::vector<BusEvent>& events)
             --u->lostAnswers;
             return;
         }
-        int64_t t = AnswerAt(*u, end);
+        bool held = false;
+        int64_t t = AnswerAt(*u, end, held);
         if (u->outbox.empty() && u->loader) {
             Bytes list;
             if (u->loader->TakeAcknowledgements(list))
@@ -730,7 +757,9 @@ void Bus::Heard(const Bytes& frame, int64_t end, std::vector<BusEvent>& events)
         }
         if (u->outbox.empty()) {
             ++u->stats.nothing;
-            ScheduleFrame(t, {0x01, 0x0D}, u->lane, false, {});
+            t = ScheduleFrame(t, {0x01, 0x0D}, u->lane, false, {});
+            if (held && u->deafWhileHeld)
+                u->deafUntil = t;
             return;
         }
         size_t count = (u->burst && u->outbox.size() >= 2) ? 2 : 1;
@@ -751,12 +780,14 @@ void Bus::Heard(const Bytes& frame, int64_t end, std::vector<BusEvent>& events)
             ++u->stats.framesSent;
             t = ScheduleFrame(t, out, u->lane, true, u->outbox[k], pause, cut);
         }
+        if (held && u->deafWhileHeld)
+            u->deafUntil = t;
         m_awaitingAck = u->lane;
         return;
     }
     case HeardFrame::Message: {
         Unit* u = UnitOnSlot(h.slot);
-        if (!u)
+        if (!u || !Hears(*u, end, false))
             return;
         if (!h.checksumOk) {
             ++u->stats.badCommands;
@@ -779,7 +810,10 @@ void Bus::Heard(const Bytes& frame, int64_t end, std::vector<BusEvent>& events)
             --u->refusedAcks;
             return;
         }
-        ScheduleFrame(AnswerAt(*u, end), {0x02, 0x0D}, u->lane, false, {});
+        bool held = false;
+        const int64_t acknowledged = ScheduleFrame(AnswerAt(*u, end, held), {0x02, 0x0D}, u->lane, false, {});
+        if (held && u->deafWhileHeld)
+            u->deafUntil = acknowledged;
         return;
     }
     case HeardFrame::Broadcast:
