@@ -359,7 +359,8 @@ TEST_F(FormBackupTest, AnArchiveOfAnotherCompetitionReplacesTheOpenOneOnlyWhenAs
     ASSERT_EQ(WriteBackup(PlanBackup({.competition = true, .persons = true, .clubs = true, .organiser = true}, 2))
                   .result,
               BackupResult::Written);
-    fs::rename("backup/Comp2.zip", "backup/Comp1.zip");
+    const std::string backups = platform::NativePath(".\\backup");
+    fs::rename(backups + "/Comp2.zip", backups + "/Comp1.zip");
     Open(1);
     const std::string name = ReadItem(host.comp.Comp(), CompItems::kName);
     fs::copy("Comp1", "before", fs::copy_options::recursive);
@@ -382,7 +383,8 @@ TEST_F(FormBackupTest, AnArchiveOfAnotherCompetitionReplacesTheOpenOneOnlyWhenAs
     Click(F::IDC_IMPORT);
     EXPECT_EQ(TakePrompts(), (std::vector<std::string>{Chosen(".\\backup\\Comp1.zip"), Question(kNewFolder, 7),
                                                        asked(6), Question(kActivate, 7)}));
-    EXPECT_TRUE(SameCompetitionFiles("Comp1", "Comp2"));
+    // Competition 2's files, opened again since as competition 1.
+    EXPECT_EQ(CompetitionFiles("Comp1"), CompetitionFiles("Comp2"));
     EXPECT_EQ(ReadItem(host.comp.Comp(), CompItems::kName), "Hostcup");
     EXPECT_EQ(TextAskReplaceOtherCompetition("Comp1.zip", 2, "Hostcup", 1, "Vaarcup", true),
               platform::Ansi("Sikkerhetskopien Comp1.zip er av stevne 2 «Hostcup», ikke av stevne 1 «Vaarcup», som er "
