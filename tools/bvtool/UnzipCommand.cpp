@@ -53,7 +53,9 @@ int RunUnzip(const Args& args)
 
 [[maybe_unused]] const bool registered = Register(
     {"unzip", "bvtool unzip ARCHIVE FOLDER",
-     "unpacks a zip archive into FOLDER with its folders and file times; refuses unsafe names", &RunUnzip});
+     "unpacks a zip archive into FOLDER with its folders and file times; refuses unsafe names, and an "
+     "archive past what a competition can be or the disk holds, before writing anything",
+     &RunUnzip});
 
 }  // namespace
 }  // namespace bvtool
