@@ -3,11 +3,13 @@
 // the profile, the picture, and every file of the range it shows. The run
 // names the file once with its fault and writes no picture, the log names
 // it once however many ticks met it, and every file is left as it was.
+#include "FileDamage.h"
+#include "FolderSums.h"
 #include "RenderFixture.h"
 #include "ScopedEnv.h"
+#include "TextLines.h"
 
 #include <filesystem>
-#include <map>
 #include <vector>
 
 namespace bvtest {
@@ -15,7 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Damage { Cut, Garbage, Newer };
+using Damage = bvtest::FileDamage;
 
 struct Case {
     const char* name;
@@ -43,49 +45,6 @@ const Case kCases[] = {
     {"ShotsNewer", "R1/Comp1/Shot.BVD", Damage::Newer, "R1\\Comp1\\Shot.BVD: newer version"},
     {"LanesGarbage", "R1/Comp1/Active.BVD", Damage::Garbage, "R1\\Comp1\\Active.BVD: damaged header (version 30840"},
 };
-
-void Spoil(const std::string& path, Damage damage)
-{
-    std::string bytes = TempFolder::Read(path);
-    ASSERT_GE(bytes.size(), 8u) << path;
-    switch (damage) {
-    case Damage::Cut: bytes.resize(5); break;
-    case Damage::Garbage: bytes.assign(bytes.size(), 'x'); break;
-    case Damage::Newer: bytes[6] = static_cast<char>(bytes[6] + 1); break;
-    }
-    TempFolder::Write(path, bytes);
-}
-
-std::map<std::string, std::string> Snapshot()
-{
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator("."))
-        if (entry.is_regular_file() && entry.path().filename() != "BVLog.txt" && entry.path().filename() != "bvvis.err")
-            files[entry.path().string()] = TempFolder::Read(entry.path().string());
-    return files;
-}
-
-// The files that differ between two snapshots, by name.
-std::vector<std::string> Changed(const std::map<std::string, std::string>& before,
-                                 const std::map<std::string, std::string>& after)
-{
-    std::vector<std::string> changed;
-    for (const auto& [path, bytes] : after)
-        if (auto it = before.find(path); it == before.end() || it->second != bytes)
-            changed.push_back(path);
-    for (const auto& [path, bytes] : before)
-        if (!after.count(path))
-            changed.push_back(path);
-    return changed;
-}
-
-size_t Count(const std::string& text, const std::string& part)
-{
-    size_t n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++n;
-    return n;
-}
 
 class DamagedFilesRenderTest : public InTempFolder {
 protected:
@@ -129,17 +88,18 @@ TEST_F(DamagedFilesRenderTest, NamesTheFileOnceWritesNothingAndFails)
         SCOPED_TRACE(c.name);
         WorkOnACopy();
         fs::remove("out.png");
-        Spoil(c.file, c.damage);
-        const auto before = Snapshot();
+        bvtest::DamageFile(c.file, c.damage);
+        const auto before = FilesBelow(".");
         // A second of ordinary ticks on top: the file is met again and again.
         const ProgramRun run = RunBVVis("--render 1 1 out.png --seconds 1");
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err.rfind("BVVis: cannot read " + std::string(c.named), 0), 0u) << run.err;
-        EXPECT_EQ(Count(run.err, "\n"), 1u) << run.err;
+        EXPECT_EQ(bvtest::Occurrences(run.err, "\n"), 1u) << run.err;
         EXPECT_FALSE(fs::exists("out.png"));
         const std::string log = TempFolder::Read("BVLog.txt");
-        EXPECT_EQ(Count(log, std::string("Can't read ") + c.named), 1u) << log;
-        EXPECT_EQ(Changed(before, Snapshot()), std::vector<std::string>{});
+        EXPECT_EQ(bvtest::Occurrences(log, std::string("Can't read ") + c.named), 1u) << log;
+        fs::remove("bvvis.err");
+        EXPECT_EQ(ChangedFiles(before, FilesBelow(".")), std::vector<std::string>{});
     }
 }
 

@@ -6,9 +6,12 @@
 // with a failing status, and every file is left as it was. The pages on
 // such a folder name the file in a box and print, list, save or send
 // nothing from it.
+#include "FileDamage.h"
+#include "FolderSums.h"
 #include "QtApp.h"
 #include "RunCommand.h"
 #include "TempFolder.h"
+#include "TextLines.h"
 #include "tests/remote/RemoteRangeFixture.h"
 
 #include "foundation/files/BVConfig.h"
@@ -27,7 +30,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <vector>
 #include <string>
 
@@ -36,7 +38,7 @@ namespace damagedrangefolder {
 namespace fs = std::filesystem;
 using bvtest::TempFolder;
 
-enum class Damage { Cut, Garbage, Newer, CutMidRecord };
+using Damage = bvtest::FileDamage;
 
 struct Case {
     const char* name;
@@ -76,50 +78,7 @@ const Case kCases[] = {
      "range\\Comp1\\Shot.BVD: truncated (the shots of card 1 2, record 2, are not there)"},
 };
 
-void Spoil(const std::string& path, Damage damage)
-{
-    std::string bytes = TempFolder::Read(path);
-    switch (damage) {
-    case Damage::Cut: bytes.resize(5); break;
-    case Damage::Garbage: bytes.assign(bytes.size(), 'x'); break;
-    case Damage::Newer: bytes[6] = static_cast<char>(bytes[6] + 1); break;
-    case Damage::CutMidRecord: bytes.resize(bytes.size() - sizeof(ShotListRecord) / 2); break;
-    }
-    TempFolder::Write(path, bytes);
-}
-
 // Every file below the folder with its bytes.
-std::map<std::string, std::string> Snapshot(const std::string& folder)
-{
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        if (entry.is_regular_file() && entry.path().filename() != "BVLog.txt")
-            files[entry.path().string()] = TempFolder::Read(entry.path().string());
-    return files;
-}
-
-// The files that differ between two snapshots, by name.
-std::vector<std::string> Changed(const std::map<std::string, std::string>& before,
-                                 const std::map<std::string, std::string>& after)
-{
-    std::vector<std::string> changed;
-    for (const auto& [path, bytes] : after)
-        if (auto it = before.find(path); it == before.end() || it->second != bytes)
-            changed.push_back(path);
-    for (const auto& [path, bytes] : before)
-        if (!after.count(path))
-            changed.push_back(path);
-    return changed;
-}
-
-size_t Count(const std::string& text, const std::string& part)
-{
-    size_t n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++n;
-    return n;
-}
-
 class DamagedRangeFolderTest : public bvtest::InTempFolder {
 protected:
     // In "whole": two competitions of two cards each, one on program 1 of
@@ -188,28 +147,28 @@ TEST_F(DamagedRangeFolderTest, NamesTheFilePrintsNothingAndFails)
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         WorkOnACopy();
-        Spoil(c.file, c.damage);
-        const auto before = Snapshot(".");
+        bvtest::DamageFile(c.file, c.damage, sizeof(ShotListRecord));
+        const auto before = bvtest::FilesBelow(".");
 
         const Run run = Print(c.comp);
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(Count(run.err, "\n"), 1u) << run.err;
-        EXPECT_EQ(Count(run.err, c.named), 1u) << run.err;
+        EXPECT_EQ(bvtest::Occurrences(run.err, "\n"), 1u) << run.err;
+        EXPECT_EQ(bvtest::Occurrences(run.err, c.named), 1u) << run.err;
         EXPECT_EQ(run.err.rfind("BVRemote: Cannot read the file ", 0), 0u) << run.err;
         EXPECT_NE(run.err.find(c.damage == Damage::Newer ? "Use a newer BVRemote" : "Put the file back from a backup"),
                   std::string::npos)
             << run.err;
         EXPECT_FALSE(fs::exists("out.pdf"));
-        EXPECT_EQ(Changed(before, Snapshot(".")), std::vector<std::string>{});
+        EXPECT_EQ(bvtest::ChangedFiles(before, bvtest::FilesBelow(".")), std::vector<std::string>{});
     }
 }
 
 TEST_F(DamagedRangeFolderTest, ThePagesNameTheFileAndLeaveItAlone)
 {
     WorkOnACopy();
-    Spoil("range/Comp1/Card.BVD", Damage::Garbage);
-    const auto before = Snapshot("range");
+    bvtest::DamageFile("range/Comp1/Card.BVD", Damage::Garbage);
+    const auto before = bvtest::FilesBelow("range");
     const std::string named = "range\\Comp1\\Card.BVD: damaged header (version 30840, record size 30840)";
     const std::string box = "Cannot read the file\n" + named +
                             "\n\nThe file is damaged. BVRemote does not write to it and prints nothing from it. "
@@ -262,7 +221,7 @@ TEST_F(DamagedRangeFolderTest, ThePagesNameTheFileAndLeaveItAlone)
     for (size_t i = 2; i < 5; ++i)
         EXPECT_EQ(prompter.Questions()[i].text, box);
 
-    EXPECT_EQ(Changed(before, Snapshot("range")), std::vector<std::string>{});
+    EXPECT_EQ(bvtest::ChangedFiles(before, bvtest::FilesBelow("range")), std::vector<std::string>{});
 }
 
 }  // namespace damagedrangefolder
