@@ -67,26 +67,19 @@ protected:
         DisplayFiles::Profile({{1, 10}});
         fs::current_path(folder.Path());
     }
-    void WorkOnACopy()
-    {
-        fs::current_path(folder.Path());
-        fs::remove_all("work");
-        fs::copy("whole", "work", fs::copy_options::recursive);
-        fs::current_path("work");
-    }
     // The display's own profile (its language) stays in the test's folder.
     ScopedEnv configHome{"XDG_CONFIG_HOME", folder.Path()};
 };
 
 TEST_F(DamagedFilesRenderTest, NamesTheFileOnceWritesNothingAndFails)
 {
-    WorkOnACopy();
+    bvtest::WorkInACopy(folder.Path(), "whole");
     const ProgramRun whole = RunBVVis("--render 1 1 out.png --seconds 1");
     ASSERT_EQ(whole.status, 0) << whole.err;
     ASSERT_FALSE(TempFolder::Read("out.png").empty());
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        WorkOnACopy();
+        bvtest::WorkInACopy(folder.Path(), "whole");
         fs::remove("out.png");
         bvtest::DamageFile(c.file, c.damage);
         const auto before = FilesBelow(".");

@@ -110,14 +110,6 @@ protected:
         second.WriteInt(2, 1, 15, 101);
         fs::current_path(folder.Path());
     }
-    // A copy of the whole folder to work in.
-    void WorkOnACopy()
-    {
-        fs::current_path(folder.Path());
-        fs::remove_all("work");
-        fs::copy("whole", "work", fs::copy_options::recursive);
-        fs::current_path("work");
-    }
     struct Run {
         int status = -1;
         std::string out, err;
@@ -138,7 +130,7 @@ TEST_F(DamagedRangeFolderTest, NamesTheFilePrintsNothingAndFails)
 {
     // The folder as it is prints both competitions' cards.
     for (int comp = 1; comp <= 2; ++comp) {
-        WorkOnACopy();
+        bvtest::WorkInACopy(folder.Path(), "whole");
         const Run whole = Print(comp);
         ASSERT_EQ(whole.status, 0) << whole.err;
         const std::string out = folder.File("work/out.pdf");
@@ -146,7 +138,7 @@ TEST_F(DamagedRangeFolderTest, NamesTheFilePrintsNothingAndFails)
     }
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        WorkOnACopy();
+        bvtest::WorkInACopy(folder.Path(), "whole");
         bvtest::DamageFile(c.file, c.damage, sizeof(ShotListRecord));
         const auto before = bvtest::FilesBelow(".");
 
@@ -166,7 +158,7 @@ TEST_F(DamagedRangeFolderTest, NamesTheFilePrintsNothingAndFails)
 
 TEST_F(DamagedRangeFolderTest, ThePagesNameTheFileAndLeaveItAlone)
 {
-    WorkOnACopy();
+    bvtest::WorkInACopy(folder.Path(), "whole");
     bvtest::DamageFile("range/Comp1/Card.BVD", Damage::Garbage);
     const auto before = bvtest::FilesBelow("range");
     const std::string named = "range\\Comp1\\Card.BVD: damaged header (version 30840, record size 30840)";
