@@ -101,9 +101,9 @@ bool DisplayLoop::LookForRange(CVisEvent& e)
     const std::string settings = platform::JoinSystemPath(e.rangeFolder, "BVLeder.bvc");
     if (platform::FileStatus(settings) == ENOENT)
         return false;
-    e.rangeSettings.Open(settings, 0);
+    OpenSettings(e.rangeSettings, settings);
     const int comp = e.rangeSettings.IsOpen() ? ReadItem(e.rangeSettings, kRangeCompetition) : -1;
-    if (comp < 0)
+    if (comp < 0 || !RangeFilesRead(e, comp))
         return false;
     e.data.SetBasePath(e.rangeFolder);
     if (e.data.Open(comp, 0) != 0 || !e.data.IsOpen()) {
@@ -256,6 +256,10 @@ void DisplayLoop::OpenEventData(CVisEvent& e)
 {
     if (e.data.IsOpen())
         e.data.Close();
+    // A competition whose files do not read stays closed: its targets say
+    // the range cannot be reached, rather than show what could not be read.
+    if (!RangeFilesRead(e, e.competition))
+        return;
     e.data.SetBasePath(e.rangeFolder);
     e.data.Open(e.competition, 0);
     e.programs.SetBasePath(e.rangeFolder);
@@ -357,7 +361,7 @@ int DisplayLoop::LoadPicture()
         char path[32];
         std::snprintf(path, sizeof path, ".\\Pict%d.bvc", pic.number);
         if (!pic.store.IsOpen())
-            pic.store.Open(path, 0);
+            OpenSettings(pic.store, path);
         if (!pic.store.IsOpen()) {
             pic.SetError("IDS_ERROR_NOPICTCONFIG");
             return -1;
@@ -452,7 +456,7 @@ int DisplayLoop::LoadTargets(CVisPicture& pic)
             CopyText(e->name, sizeof e->name, ReadItem(m_data.settings, VisItems::EventName(t.eventNumber)));
             e->rangeFolder =
                 VisItems::ReadLongItem(m_data.settings, 3, t.eventNumber, VisItems::kEventFolderKey);
-            e->rangeSettings.Open(platform::JoinSystemPath(e->rangeFolder, "BVLeder.bvc"), 0);
+            OpenSettings(e->rangeSettings, platform::JoinSystemPath(e->rangeFolder, "BVLeder.bvc"));
         }
         t.event = e;
         if (e->rangeSettingsState == 0) {

@@ -15,6 +15,8 @@
 #include "display/ui/ClockLinks.h"
 #include "display/ui/DisplayText.h"
 #include "platform/files/FileSystem.h"
+#include "foundation/comp/FileFaults.h"
+#include "foundation/files/BVLog.h"
 #include "platform/system/Codepage.h"
 #include "platform/system/CommandLine.h"
 #include "foundation/ui/net/BVSocket.h"
@@ -35,7 +37,9 @@ const char* const kUsage =
     "  --ready makes FILE once the picture is drawn; with --until the display runs on until FILE is\n"
     "  there (S seconds at most), and then until it has looked at every file of the picture once more.\n"
     "  A Nettcast picture runs its export passes instead; the window shows their status line, and\n"
-    "  --report adds: export STATE COUNTER \"STATUS\".";
+    "  --report adds: export STATE COUNTER \"STATUS\".\n"
+    "  A file of the display's or of a range's that cannot be read is named on standard error, and\n"
+    "  nothing is written (exit 1).";
 
 namespace {
 
@@ -230,6 +234,11 @@ int Render(const std::vector<std::string>& args)
         return Fail("no folder " + folder);
 
     // The profile and its place, and what picture stands there.
+    if (std::string fault = PresentConfigFault(".\\Profil.bvc"); !fault.empty()) {
+        CBVLog log;
+        BV_LOG(log, 90, "Can't read %s", fault.c_str());
+        return Fail("cannot read " + platform::Cp1252ToUtf8(fault));
+    }
     CBVConfig profiles;
     profiles.Open(".\\Profil.bvc", 0);
     if (!profiles.IsOpen() || profile > ReadItem(profiles, VisItems::kProfileCount) ||
@@ -293,6 +302,8 @@ int Render(const std::vector<std::string>& args)
         data.SetError(frame.errorKey.c_str());
         view.Painter().DrawMessageScreen();
     } else if (!drawn) {
+        if (!data.damagedFiles.empty())
+            return Fail("cannot read " + platform::Cp1252ToUtf8(data.damagedFiles.front()));
         return Fail("the picture at place " + args[1] + " was not drawn");
     } else {
         // A caller that stores shots while the display looks waits for this.
@@ -318,6 +329,10 @@ int Render(const std::vector<std::string>& args)
         }
     }
     Events(0);
+    // A file that cannot be read keeps the picture from being drawn as it
+    // is: the run names it and writes nothing.
+    if (!data.damagedFiles.empty())
+        return Fail("cannot read " + platform::Cp1252ToUtf8(data.damagedFiles.front()));
 
     const QImage& shown = view.Picture();
     platform::CBitmapDC picture;

@@ -173,7 +173,10 @@ void CNameTab::showEvent(QShowEvent* event)
 
 void CNameTab::FillList()
 {
-    m_relay = m_list.Fill(m_boxes.chooser.rangeFolder, m_boxes.SelectedComp(), m_relay);
+    // A competition whose files do not read lists no lane, so that no name
+    // is changed in them.
+    const int comp = m_boxes.FilesRead(false) ? m_boxes.SelectedComp() : 0;
+    m_relay = m_list.Fill(m_boxes.chooser.rangeFolder, comp, m_relay);
     CGridList& g = *m_grid;
     g.DeleteAllItems();
     g.m_lastColumn.clear();

@@ -2,6 +2,9 @@
 
 #include "results/data/DataFileOpen.h"
 #include "results/data/ResStrings.h"
+#include "results/values/RangeShots.h"
+
+#include "platform/files/SystemPath.h"
 
 #include <algorithm>
 #include <mutex>
@@ -62,6 +65,11 @@ std::string CDamagedFileNotices::Message(const std::vector<DamagedFileNotice>& n
     for (const DamagedFileNotice& n : notices)
         text += ResString(n.newer ? IDS_NEWER_FILE : IDS_DAMAGED_FILE) + " " + n.path + "\n";
     text += '\n' + ResString(IDS_FILE_LEFT_ALONE);
+    // What the office loses by going on without a file that holds no part
+    // of the competition shown, but keeps its corrections apart.
+    for (const DamagedFileNotice& n : notices)
+        if (RangeShots::IsRangeShotsFile(n.path))
+            text += '\n' + TextRangeShotsLost(std::string(platform::BaseName(n.path)));
     const auto any = [&](bool newer) {
         return std::any_of(notices.begin(), notices.end(), [newer](const DamagedFileNotice& n) { return n.newer == newer; });
     };

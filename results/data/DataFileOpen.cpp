@@ -4,6 +4,7 @@
 #include "foundation/files/RecordJournal.h"
 #include "platform/files/NativeFile.h"
 #include "platform/files/SystemPath.h"
+#include "results/values/RangeShots.h"
 
 #include <cerrno>
 #include <cstring>
@@ -113,6 +114,15 @@ void ReportNewerVersion(const std::string& path, const std::string& fault, bool 
     BV_LOG(ProgramLog(), 90, "File version is newer than program in %s", path.c_str());
     ReportNewer(path);
 }
+
+// The range's shots of the corrected cards open through the same door as
+// every other data file, so that a damaged one is named and left alone.
+bool OpenRangeShots(CBVFileEx& file, const std::string& path, bool write)
+{
+    const DataFileLayout layout{sizeof(ResultRecord), RangeShots::kVersion, false, true};
+    return OpenDataFile(file, path, layout, {}, write ? FileAccess::Write : FileAccess::Read) == OpenOutcome::Opened;
+}
+[[maybe_unused]] const bool kRangeShotsOpenHere = (RangeShots::SetOpener(&OpenRangeShots), true);
 
 }  // namespace
 

@@ -241,6 +241,22 @@ int64_t ImportNumber(std::string_view text)
     return negative ? -value : value;
 }
 
+bool ImportWholeNumber(std::string_view text, int64_t& value)
+{
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    std::string_view digits = text;
+    if (!digits.empty() && (digits.front() == '-' || digits.front() == '+'))
+        digits.remove_prefix(1);
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos)
+        return false;
+    value = ImportNumber(text);
+    return true;
+}
+
 std::string MegabytesText(int64_t bytes)
 {
     const int64_t tenths = (bytes * 10 + (1 << 20) / 2) / (1 << 20);

@@ -538,6 +538,18 @@ std::string TextClubNumberOutOfRange() { return platform::Ansi("Foreningsnummer 
 // The backup form.
 std::string TextNotValidZip() { return platform::Ansi("Filen er ikke en gyldig zip-fil. Ingenting er endret."); }
 std::string TextAskRestoreNewFolder() { return "Importere i ny mappe velg Ja, i samme comp velg Nei"; }
+std::string TextAskReplaceOtherCompetition(const std::string& archiveFile, int archivedNumber,
+                                           const std::string& archivedName, int targetNumber,
+                                           const std::string& targetName, bool targetOpen)
+{
+    const std::string target = "stevne " + std::to_string(targetNumber);
+    return platform::Ansi("Sikkerhetskopien ") + archiveFile + platform::Ansi(" er av ") +
+           (archivedNumber > 0 ? "stevne " + std::to_string(archivedNumber) + " " : std::string("stevnet ")) +
+           platform::Ansi("«") + archivedName + platform::Ansi("», ikke av ") + target + platform::Ansi(" «") +
+           targetName + platform::Ansi("»") + (targetOpen ? platform::Ansi(", som er åpent nå") : std::string()) +
+           platform::Ansi(". Vil du likevel erstatte ") + target +
+           platform::Ansi(" med den? Det som står i ") + target + platform::Ansi(" nå, går tapt.");
+}
 std::string TextAskActivateRestored() { return "Vil du aktivere importert stevne?"; }
 std::string TextNoFreeCompetitionFolder()
 {
@@ -718,6 +730,12 @@ std::string TextImportLogFull(int more)
     return platform::Ansi("Loggen tar bare med de første linjene; ") + Counted(more, "linje til", "linjer til") +
            platform::Ansi(" er ikke skrevet.");
 }
+std::string TextRangeShotsLost(const std::string& file)
+{
+    return platform::Ansi("Uten ") + file +
+           platform::Ansi(" kan ikke BVRes skille rettelsene på kortene fra banens skudd: sender banen et rettet kort "
+                          "på nytt, går banens skudd over rettelsene, og nye skudd til et rettet kort tas ikke inn.");
+}
 std::string TextClubListMissing(const std::string& file, const std::string& folder)
 {
     return platform::Ansi("Finner ikke filen ") + file + platform::Ansi(" i mappen ") + folder + ".";
@@ -738,26 +756,45 @@ std::string TextClubListImporting(int percent)
 {
     return "Importerer foreninger: " + std::to_string(percent) + " %";
 }
+namespace {
+// The lines of a list that named a club already stored from a line above.
+std::string Replaced(int replaced)
+{
+    if (replaced == 0)
+        return {};
+    return Counted(replaced, "linje gjentok en forening lenger opp i listen og erstattet den",
+                   "linjer gjentok en forening lenger opp i listen og erstattet den") +
+           ", ";
+}
+}  // namespace
 std::string TextClubImportStopped(const std::string& file, const std::string& folder, int line, int stored,
-                                  int skipped)
+                                  int skipped, int replaced)
 {
     return platform::Ansi("Importen av foreningslisten ") + file + platform::Ansi(" i mappen ") + folder +
            platform::Ansi(" ble stoppet etter linje ") + std::to_string(line) + platform::Ansi(": ") +
-           Counted(stored, "forening er lagret", "foreninger er lagret") + ", " +
+           Counted(stored, "forening er lagret", "foreninger er lagret") + ", " + Replaced(replaced) +
            Counted(skipped, "linje er utelatt", "linjer er utelatt") +
            platform::Ansi("; resten av listen er ikke importert.");
 }
 std::string TextClubImportSummary(const std::string& file, const std::string& folder, int stored, int skipped,
-                                  const std::string& log, bool logWritten)
+                                  const std::string& log, bool logWritten, int replaced)
 {
     std::string text = platform::Ansi("Foreningslisten ") + file + platform::Ansi(" i mappen ") + folder +
                        platform::Ansi(" er lest: ") + Counted(stored, "forening er lagret", "foreninger er lagret") +
-                       ", " + Counted(skipped, "linje er utelatt.", "linjer er utelatt.");
+                       ", " + Replaced(replaced) + Counted(skipped, "linje er utelatt.", "linjer er utelatt.");
     if (!logWritten)
         return text + platform::Ansi("\nLoggen kunne ikke skrives.");
+    if (replaced > 0)
+        return text + platform::Ansi("\nHver gjentatt og utelatt linje står i loggen ") + log + ".";
     if (skipped > 0)
         return text + platform::Ansi("\nGrunnen til hver utelatt linje står i loggen ") + log + ".";
     return text;
+}
+std::string TextClubLineReplaced(int line, int club, int earlier)
+{
+    return platform::Ansi("Linje ") + std::to_string(line) + platform::Ansi(": foreningen ") + std::to_string(club) +
+           platform::Ansi(" står også på linje ") + std::to_string(earlier) + platform::Ansi(", og linje ") +
+           std::to_string(line) + platform::Ansi(" er lagret i stedet");
 }
 
 }  // namespace results

@@ -319,6 +319,12 @@ std::string TextClubNumberOutOfRange();  // a number the register's 16-bit key c
 // when a backup or a restore could not be done whole.
 std::string TextNotValidZip();
 std::string TextAskRestoreNewFolder();  // Yes: a new competition folder, No: the archive's own
+// A restore "into the same competition" whose archive holds another one:
+// the archive's file, its competition (number 0: not known) and name, and
+// the competition of the folder it would replace.
+std::string TextAskReplaceOtherCompetition(const std::string& archiveFile, int archivedNumber,
+                                           const std::string& archivedName, int targetNumber,
+                                           const std::string& targetName, bool targetOpen);
 std::string TextAskActivateRestored();
 std::string TextNoFreeCompetitionFolder();
 std::string TextRestoreWorkerRunning();  // the worker did not end: nothing restored
@@ -388,16 +394,23 @@ std::string TextImportStopped(int line);
 std::string TextImportSummary(int stored, int skipped, const std::string& log, bool logWritten);
 // The last line of an import log that stopped writing at its limit.
 std::string TextImportLogFull(int more);
+// What is lost while the range's shots of the corrected cards (Range1.bvd)
+// cannot be read.
+std::string TextRangeShotsLost(const std::string& file);
 // The club list imports.
 std::string TextClubListMissing(const std::string& file, const std::string& folder);
 std::string TextClubListTooLarge(const std::string& file, const std::string& folder, const std::string& size,
                                  const std::string& limit);
 std::string TextClubListReadError(const std::string& file, const std::string& folder);
-// The import stopped after a line (the program was asked to end).
+// The import stopped after a line (the program was asked to end). Stored
+// counts the clubs now in the register from the list; replaced, the lines
+// that repeated a club of a line above them and took its place.
 std::string TextClubImportStopped(const std::string& file, const std::string& folder, int line, int stored,
-                                  int skipped);
+                                  int skipped, int replaced = 0);
 std::string TextClubListImporting(int percent);
 std::string TextClubImportSummary(const std::string& file, const std::string& folder, int stored, int skipped,
-                                  const std::string& log, bool logWritten);
+                                  const std::string& log, bool logWritten, int replaced = 0);
+// The log's line of a line that repeated a club of a line above it.
+std::string TextClubLineReplaced(int line, int club, int earlier);
 
 }  // namespace results

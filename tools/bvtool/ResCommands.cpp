@@ -90,9 +90,10 @@ bool EnterFolder(const std::string& dir, std::string& error)
         error = "cannot work in " + dir;
         return false;
     }
-    // A file of a newer BVRes is not touched: say so the way BVRes does, and stop.
-    SetNewerVersionHandler([](const std::string&) {
-        Fail(ToScreen(ResString(IDS_NEWER_VERSION)));
+    // A file of a newer BVRes is not touched: name it, say so the way BVRes
+    // does, and stop.
+    SetNewerVersionHandler([](const std::string& path) {
+        Fail(ToScreen(path + ": " + ResString(IDS_NEWER_VERSION)));
         std::exit(1);
     });
     // Nor is a damaged one: name it with its fault, and stop before anything

@@ -7,6 +7,7 @@
 #include "TempFolder.h"
 
 #include "foundation/comp/DataComp.h"
+#include "foundation/files/BVConfig.h"
 #include "platform/system/Clock.h"
 
 #include <gtest/gtest.h>
@@ -62,7 +63,24 @@ const Case kCases[] = {
     // Without its texts the program runs on with the English built into it.
     {"LanguageMissing", "BVRange.bvt", Damage::Missing, "BVRange.bvt: missing", false},
     {"LanguageGarbage", "BVRange.bvt", Damage::Garbage, "BVRange.bvt: unreadable", false},
+    {"NameGarbage", "Comp1/Name.BVD", Damage::Garbage, "Comp1\\Name.BVD: damaged header (version 30840", true},
+    {"NameNewer", "Comp1/Name.BVD", Damage::Newer, "Comp1\\Name.BVD: newer version", true},
+    {"ActiveTruncated", "Comp1/Active.BVD", Damage::Truncated, "Comp1\\Active.BVD: truncated", true},
+    // Without a file of shooting programs the range runs on; the box says
+    // what a competition of those programs goes without. Programs 101 to
+    // 200 lie in Program2.BVC, which the range folder gets here.
+    {"ProgramGarbage", "Program.BVC", Damage::Garbage, "Program.BVC: damaged header (version 30840", false},
+    {"Program2Truncated", "Program2.BVC", Damage::Truncated, "Program2.BVC: truncated", false},
+    {"Program2Garbage", "Program2.BVC", Damage::Garbage, "Program2.BVC: damaged header (version 30840", false},
+    {"Program2Newer", "Program2.BVC", Damage::Newer, "Program2.BVC: newer version", false},
 };
+
+// A file of shooting programs that cannot be read is shown in a box, though
+// the range runs on.
+bool WarnsOnScreen(const Case& c)
+{
+    return !c.closes && c.damage != Damage::Missing && std::string(c.file).starts_with("Program");
+}
 
 void Spoil(const std::string& path, Damage damage)
 {
@@ -109,6 +127,11 @@ TEST_F(DamagedFolderTest, NamesTheFileAndLeavesItAlone)
         {
             CDataComp comp;  // the competition's record files, as a start makes them
             ASSERT_EQ(comp.Open(1, 1), 0);
+        }
+        if (std::string(c.file) == "Program2.BVC") {
+            CBVConfig made;  // as the program editor makes it
+            made.Open(c.file, 1);
+            made.WriteString(29, 1, 500, "Fri");
         }
         Spoil(c.file, c.damage);
         r.before = bvtest::TempFolder::Read(c.file);
@@ -210,6 +233,13 @@ TEST_F(DamagedFolderTest, NamesTheFileAndLeavesItAlone)
                     << err;
         } else {
             EXPECT_TRUE(ranOn) << err;
+        }
+        if (WarnsOnScreen(*r.c)) {
+            EXPECT_EQ(Count(err, r.c->logged), 1u) << err;
+            EXPECT_NE(err.find("BVLeder goes on without the shooting programs in the file"), std::string::npos) << err;
+            EXPECT_NE(err.find(r.c->damage == Damage::Newer ? "Use a newer BVLeder" : "Put the file back from a backup"),
+                      std::string::npos)
+                << err;
         }
         if (r.c->damage != Damage::Missing)
             EXPECT_EQ(bvtest::TempFolder::Read(r.folder + "/" + r.c->file), r.before);

@@ -146,6 +146,9 @@ protected:
             {"res entry res 1 1 1 101"},
             {"res shootoff res 1 10 1 1 101 1"},
             {"res series res 1 1 1 1 100 90", 0, "result\t0\n"},
+            // A shot corrected by hand: the range's shots of the card are
+            // kept apart, in Range1.bvd.
+            {"res shot res 1 1 1 1 2 8", 0, "result\t0\n"},
         });
         s_folder = fs::current_path() / "res";
     }
@@ -258,6 +261,37 @@ std::string CaseName(const testing::TestParamInfo<Case>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(DamagedFiles, EveryFileEveryDamage, testing::ValuesIn(AllCases()), CaseName);
+
+// The range's shots of the corrected cards, damaged: the worker meets the
+// file when the range sends the corrected card again. It is named once, with
+// what the office loses by going on without it, and left as it is.
+class RangeShotsDamaged : public DamagedFilesFrameTest, public testing::WithParamInterface<Damage> {};
+
+TEST_P(RangeShotsDamaged, TheFileIsNamedOnceWithWhatIsLost)
+{
+    const bool newer = GetParam() == Damage::Version99;
+    LayDamaged({"Comp1/Range1.bvd", ".\\Comp1\\Range1.bvd"}, GetParam());
+    TempFolder::Write("BV/H1R00101.TXT", "[Res]\r\nSer1=100 90 70\r\n");
+    StartWithQuickWorker();
+    WorkerTakesPart();
+    EXPECT_TRUE(RunEventsUntil([&] { return !prompter.Questions().empty(); }, kPatienceMs));
+    WorkerPassesTwice();
+    Exit();
+
+    ASSERT_EQ(prompter.Questions().size(), 1u) << testing::PrintToString(prompter.Log());
+    EXPECT_EQ(prompter.Questions()[0].text,
+              ResString(newer ? IDS_NEWER_FILE : IDS_DAMAGED_FILE) + " .\\Comp1\\Range1.bvd\n\n" +
+                  ResString(IDS_FILE_LEFT_ALONE) + "\n" + TextRangeShotsLost("Range1.bvd") + "\n" +
+                  ResString(newer ? IDS_NEWER_VERSION : IDS_RESTORE_ADVICE));
+    EXPECT_EQ(TempFolder::Read("Comp1/Range1.bvd"), damaged);
+    EXPECT_EQ(fs::last_write_time("Comp1/Range1.bvd"), time);
+}
+
+INSTANTIATE_TEST_SUITE_P(DamagedFiles, RangeShotsDamaged,
+                         testing::Values(Damage::MidRecord, Damage::Random, Damage::Version99),
+                         [](const testing::TestParamInfo<Damage>& info) {
+                             return std::string(kDamageNames[static_cast<int>(info.param)]);
+                         });
 
 // An office that reads the box slowly: the refresh timer and the worker run
 // on under it, and no second box comes over it or after it. Two files
