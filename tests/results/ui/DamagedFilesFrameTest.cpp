@@ -197,6 +197,19 @@ protected:
     {
         EXPECT_TRUE(RunEventsUntil([&] { return reader || jobs >= 12; }, kPatienceMs));
     }
+    // The frame with its worker taking part; the worker meets the files
+    // again twice, and the frame refreshes, two times over.
+    CMainFrame& StartAndMeetTheFilesAgain()
+    {
+        CMainFrame& frame = StartWithQuickWorker();
+        WorkerTakesPart();
+        for (int cycle = 0; cycle < 2; ++cycle) {
+            WorkerPassesTwice();
+            frame.RefreshBetweenTimers(REFRESH_TIMER);
+            QApplication::processEvents();
+        }
+        return frame;
+    }
     // The worker meets the files again, twice, while the frame's events run.
     void WorkerPassesTwice()
     {
@@ -225,13 +238,7 @@ TEST_P(EveryFileEveryDamage, TheFileIsNamedOnceOnScreenAndLeftAsItIs)
     const bool newer = GetParam().damage == Damage::Version99;
     LayDamaged(kind, GetParam().damage);
     const std::thread::id screens = std::this_thread::get_id();
-    CMainFrame& frame = StartWithQuickWorker();
-    WorkerTakesPart();
-    for (int cycle = 0; cycle < 2; ++cycle) {
-        WorkerPassesTwice();
-        frame.RefreshBetweenTimers(REFRESH_TIMER);
-        QApplication::processEvents();
-    }
+    StartAndMeetTheFilesAgain();
     Exit();
 
     ASSERT_EQ(prompter.Questions().size(), 1u) << testing::PrintToString(prompter.Log());
@@ -345,13 +352,7 @@ TEST_F(DamagedFilesFrameTest, FilesTheUserMayNotWriteAreShownAndNamedOnce)
     }
     StoreProfile({{"ExchangeOff", 1}, {"Tab", TAB_ENTRIES}, {"TreeLevel", LEVEL_RELAY}, {"Event", 1}, {"Day", 1},
                   {"Relay", 1}, {"Target", 2}});
-    CMainFrame& frame = StartWithQuickWorker();
-    WorkerTakesPart();
-    for (int cycle = 0; cycle < 2; ++cycle) {
-        WorkerPassesTwice();
-        frame.RefreshBetweenTimers(REFRESH_TIMER);
-        QApplication::processEvents();
-    }
+    CMainFrame& frame = StartAndMeetTheFilesAgain();
     const std::vector<std::string> opened = prompter.Log();
     const std::string named = prompter.Questions().empty() ? "" : prompter.Questions()[0].text;
     // Target 1's entry with its shooter's name and club.

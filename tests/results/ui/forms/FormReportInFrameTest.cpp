@@ -13,7 +13,9 @@
 #include "results/ui/forms/FormReport.h"
 #include "results/ui/forms/FormTab.h"
 
+#include <QDialog>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <filesystem>
@@ -125,17 +127,31 @@ TEST_F(FormReportInFrameTest, TheTickedPrizeListsStayWhenTheTabIsLeftAndTheProgr
     EXPECT_EQ(Ticks(), "000000");
 }
 
+// The scripted answers, each given in a window of its own over the frame,
+// as a message box takes the focus from the frame and gives it back.
+class BoxPrompter : public platform::ScriptedPrompter {
+public:
+    int Message(const platform::MessageRequest& request) override
+    {
+        QDialog box(QApplication::activeWindow());
+        box.setModal(true);
+        QTimer::singleShot(50, &box, &QDialog::accept);
+        box.exec();
+        return ScriptedPrompter::Message(request);
+    }
+};
+
 // A list without rows, whatever it is sent to: the preview, "Skriv ut" and
 // "Til fil" (a text, RTF or HTML file for the web) each write and print
 // nothing and leave "Fant ingen data for rapport!" in the status bar, where
-// the office looks once the dialog of the command has gone.
+// the office looks once the question or dialog of the command has gone.
 TEST_F(FormReportInFrameTest, AListWithoutRowsSaysSoForEveryOutput)
 {
     // Competition 7's event 1 has nobody on relay 2.
     ASSERT_EQ(bvtest::RunTool("cfg set Common/User.bvc 1 1 530 7").status, 0);
     StoreProfile({{"Tab", TAB_REPORT}, {"TreeLevel", LEVEL_RELAY}, {"Event", 1}, {"Day", 1}, {"Relay", 2},
                   {"ReportSel", kListRollCall}});
-    platform::ScriptedPrompter prompter;
+    BoxPrompter prompter;
     platform::ScopedPrompter scoped{prompter};
     Start();
     Activate();
@@ -172,7 +188,7 @@ TEST_F(FormReportInFrameTest, AListWithoutRowsSaysSoForEveryOutput)
                                            bvtest::kPatienceMs));
         // What the window shows once it is the active one again.
         Activate();
-        QTest::qWait(100);
+        QApplication::processEvents();
         EXPECT_EQ(Frame().PaneText(CMainFrame::kMessagePane), ResString(IDS_NO_LIST_DATA));
         EXPECT_FALSE(std::filesystem::exists(pdf));
         EXPECT_TRUE(!std::filesystem::exists("Comp7/Print") || std::filesystem::is_empty("Comp7/Print"));
