@@ -110,6 +110,10 @@ int CBVFileEx::Open(const std::string& path, int16_t recordSize, int16_t version
             break;
         if (rc == ENOENT && platform::FileStatus(path) == ENOENT)
             return -7;  // simply not there: no pause, no log
+        // Another owner's file, or one a copy left read-only, stays so
+        // however long one waits: the caller may read it instead.
+        if (access == NativeFile::Access::ReadWrite && (rc == EACCES || rc == EPERM || rc == EROFS))
+            return kNotWritable;
         if (++failures >= 6) {
             BV_LOG(m_log, 80, "Open(%s) Attempt > 5*%d (%d)", p, m_wait, rc);
             return -7;

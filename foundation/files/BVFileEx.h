@@ -62,6 +62,8 @@ public:
         long nameChecks = 0;  // looks at whether the path still leads to the open file
     };
 
+    static constexpr int kNotWritable = -9;
+
     CBVFileEx();
     virtual ~CBVFileEx();
     CBVFileEx(const CBVFileEx&) = delete;
@@ -69,8 +71,10 @@ public:
 
     // 0; -2 path length; -3 record size; -4 status of the path unreadable;
     // -5 create failed; -6 header write failed; -7 file missing or attempts
-    // exhausted; -8 header unreadable; -99 another version or record size in
-    // the file (GetVersion tells the version found; Convert may follow).
+    // exhausted; -8 header unreadable; kNotWritable, at once, for a file
+    // opened writable that the user may not write; -99 another version or
+    // record size in the file (GetVersion tells the version found; Convert
+    // may follow).
     int Open(const std::string& path, int16_t recordSize, int16_t version, uint8_t create, uint8_t options);
     void Close();
 

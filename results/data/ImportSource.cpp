@@ -266,4 +266,25 @@ std::string MegabytesText(int64_t bytes)
     return text;
 }
 
+namespace {
+
+// "4 194 478 byte": the digits in groups of three, as Norwegian prints them.
+std::string BytesText(int64_t bytes)
+{
+    std::string digits = std::to_string(bytes);
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(static_cast<size_t>(at), " ");
+    return digits + " byte";
+}
+
+}  // namespace
+
+SizeBeyondLimit SizeBeyondLimitTexts(int64_t size, int64_t limit)
+{
+    SizeBeyondLimit texts{MegabytesText(size), MegabytesText(limit)};
+    if (texts.size == texts.limit)
+        texts = {BytesText(size), BytesText(limit)};
+    return texts;
+}
+
 }  // namespace results

@@ -101,4 +101,13 @@ private:
 // The file's size as the office is told it: "52,4 MB".
 std::string MegabytesText(int64_t bytes);
 
+// A file's size beyond a limit, and the limit, as the office is told them:
+// in megabytes, or in bytes ("4 194 478 byte" and "4 194 304 byte") where
+// the megabytes would read the same and hide why the file was refused.
+struct SizeBeyondLimit {
+    std::string size;
+    std::string limit;
+};
+SizeBeyondLimit SizeBeyondLimitTexts(int64_t size, int64_t limit);
+
 }  // namespace results

@@ -21,6 +21,10 @@ constexpr Entry kTable[] = {
     {IDS_DAMAGED_FILE, "Filen er skadet og kan ikke leses:"},
     {IDS_NEWER_FILE, "Filen er laget av en nyere BVRes:"},
     {IDS_FILE_LEFT_ALONE, "BVRes skriver ikke i filen, og viser stevnet uten det som står i den."},
+    {IDS_READ_ONLY_FILE, "BVRes har ikke lov til å skrive i filen:"},
+    {IDS_READ_ONLY_ADVICE,
+     "Det som står i filen vises, men kan ikke endres her. Gi brukeren skrivetilgang til filen (eller kopier "
+     "stevnet på nytt uten skrivebeskyttelse), og start BVRes på nytt."},
     {IDS_RESTORE_ADVICE,
      "Les inn en sikkerhetskopi av stevnet (6. Administrasjon, Sikkerhetskopi), eller rett filen og start BVRes "
      "på nytt."},
@@ -144,6 +148,7 @@ constexpr Entry kTable[] = {
     {16819, "Skudd fjernet på:"},
     {16824, "Håndrettet kort overskrevet fra skiva:"},
     {16825, "For stor fil, ikke lest:"},
+    {16826, "Skudd i serier øvelsen ikke har, ikke lagret på"},
 
     {IDS_FTP_FOLDER_ERROR, "Feil med tilgang til folder på ftp server"},
     {IDS_FTP_TRANSFER_ERROR, "Feil med overføring av fil - se bvlog.txt for detaljer"},
@@ -523,6 +528,15 @@ std::string TextCannotStartPrint() { return "Could not start print job."; }
 std::string TextPrintFailed() { return "The print job could not be completed."; }
 
 std::string TextFtpConnectFailed() { return platform::Ansi("Feil med tilkobling til ftp server"); }
+std::string TextFtpFolderFailed(int messageId, const std::string& server, const std::string& folder,
+                                const std::string& answer)
+{
+    return ResString(messageId) + " " + server + platform::Ansi(".\n\nMappe: ") + folder +
+           platform::Ansi("\nServeren svarte: ") + answer +
+           platform::Ansi("\n\nKontroller at mappen er riktig skrevet under 6. Administrasjon, Arrangør, og at "
+                          "brukeren har lov til å lage mapper og skrive filer der på serveren (spør den som driver "
+                          "serveren). Websidene sendes på nytt ved neste oppdatering.");
+}
 
 // The event form and its sub-event dialog.
 std::string TextRemoveShootersFirst() { return platform::Ansi("Fjern skytterne på disse skivene først!"); }
@@ -623,6 +637,12 @@ std::string TextAskRemovePrize() { return "Vil du fjerne premiering?"; }
 std::string TextDeleteTeamsBeforeDefinition()
 {
     return platform::Ansi("Slett alle lag i lagskytingen før sletting av definisjon");
+}
+std::string TextMemberInOtherTeam(const std::string& shooter, const std::string& team)
+{
+    return shooter + platform::Ansi(" er allerede med på laget \"") + team +
+           platform::Ansi("\" i denne lagskytingen (lagt inn fra en annen maskin eller et annet program), og er ikke "
+                          "lagt inn her. Listen er oppdatert.");
 }
 // The exchange form and its media dialog.
 std::string TextFieldEmpty() { return platform::Ansi("Feltet kan ikke være tomt!"); }

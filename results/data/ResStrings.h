@@ -18,6 +18,9 @@ enum ResStringId : int {
     IDS_NEWER_FILE = 12004,
     IDS_FILE_LEFT_ALONE = 12005,  // what the program does with such a file
     IDS_RESTORE_ADVICE = 12006,   // what the office can do about a damaged one
+    // A data file the user may read but not write, named once: followed by its path.
+    IDS_READ_ONLY_FILE = 12007,
+    IDS_READ_ONLY_ADVICE = 12008,  // what BVRes does with it, and what the office can do
     IDS_MONDAY = 13100,          // weekday names, Monday first ...
     IDS_SUNDAY = 13106,
     IDS_EXPORTED_TO = 10012,     // an export is done: followed by the file's name in quotes
@@ -302,6 +305,11 @@ std::string TextPrintFailed();        // the printer gave up half-way
 
 // The upload could not reach the server, or the server refused the login.
 std::string TextFtpConnectFailed();
+// The upload could not go into a folder on the server, nor make it: the
+// message of the step (IDS_FTP_FOLDER_ERROR, IDS_FTP_MAKE_FOLDER_ERROR)
+// with the server, the folder, what the server answered and what to do.
+std::string TextFtpFolderFailed(int messageId, const std::string& server, const std::string& folder,
+                                const std::string& answer);
 
 // The event form and its sub-event dialog.
 std::string TextRemoveShootersFirst();  // a narrower target range would leave entries outside it
@@ -355,6 +363,9 @@ std::string TextRestoreNotReplaced();
 std::string TextAskRemovePrize();
 // The team shooting definition form: a definition with teams is not deleted.
 std::string TextDeleteTeamsBeforeDefinition();
+// The team entries form: the shooter picked for a slot stands in a team of
+// the same team shooting already (put there from elsewhere meanwhile).
+std::string TextMemberInOtherTeam(const std::string& shooter, const std::string& team);
 // The exchange form and its media dialog.
 std::string TextFieldEmpty();         // a field that must have a value was left empty
 std::string TextBadPrefix();          // a file prefix the range system cannot take

@@ -19,6 +19,7 @@
 #include "results/data/RelayWebFlags.h"
 #include "results/exchange/ExchangeRun.h"
 #include "results/exchange/SeriesLists.h"
+#include "results/values/ResultRecord.h"
 #include "results/values/ValueSystems.h"
 
 #include <algorithm>
@@ -406,6 +407,29 @@ void CBVResThread::EventRun::LogFaults(const std::string& file, int series, cons
     }
 }
 
+int CBVResThread::EventRun::ShotsPastSeries(CExchangeIniFile& ini, int seriesCount, std::string& series)
+{
+    int shots = 0;
+    for (int s = seriesCount + 1; s <= kMaxSeries; ++s) {
+        std::string ser;
+        if (!ini.Lookup(ExchangeFiles::kSeriesSection, ExchangeFiles::SeriesKey(s), &ser) || ser == "#")
+            continue;
+        int here = 0;
+        for (size_t at = ser.find_first_not_of(' '); at != std::string::npos; at = ser.find_first_not_of(' ', at)) {
+            const size_t end = std::min(ser.find(' ', at), ser.size());
+            // 255 marks a place without a shot.
+            if (ser.compare(at, end - at, "255") != 0)
+                ++here;
+            at = end;
+        }
+        if (here == 0)
+            continue;
+        shots += here;
+        series += (series.empty() ? "Ser" : ", Ser") + std::to_string(s);
+    }
+    return shots;
+}
+
 void CBVResThread::EventRun::ClearMark(const std::string& native, const platform::FileIdentity& read)
 {
     // No flush: a mark that a crash brings back only means one more read.
@@ -484,6 +508,15 @@ bool CBVResThread::EventRun::ImportResultFiles(int k, int relay)
                 shots.push_back(e);
                 given.push_back(e.shot <= lists.given);
             }
+        }
+        // Series the event does not have (the range control's units left in
+        // a later series than the event's program): stored nowhere, so the
+        // office is told, once each time the range control writes the file.
+        std::string pastSeries;
+        if (const int past = ShotsPastSeries(ini, m_card.GetSeriesCount(), pastSeries); past > 0 && rewritten) {
+            BV_LOG(ProgramLog(), 80, "%s: %s past the event's %d series; %d shot(s) not stored",
+                   std::string(platform::BaseName(path)).c_str(), pastSeries.c_str(), m_card.GetSeriesCount(), past);
+            m_worker.WriteLogShotsPastSeries(m_n, relay, t, past);
         }
         if (seriesRead == 0) {
             ClearMark(native, ini.Identity());

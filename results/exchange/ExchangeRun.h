@@ -148,6 +148,9 @@ private:
     void StoreEntryState(int k, int target, int state, const std::string& comments);
     int RelayIndex(int relay);
     void LogFaults(const std::string& file, int series, const SeriesFromLists& lists);
+    // The shots of series past the event's last one in a result file: the
+    // card has no place for them. How many, and the series, for the log.
+    int ShotsPastSeries(CExchangeIniFile& ini, int seriesCount, std::string& series);
 
     // Export (ExchangeRunExport.cpp).
     //

@@ -298,7 +298,8 @@ public:
             const std::string told = TextClubImportStopped(m_file, m_folder, m_line, m_stored, m_skipped, m_replaced);
             m_log.Line(told + "\r\n");
             m_log.Close();
-            m_clubs.Report(told, 50);
+            // The program is ending: BVLog.txt keeps where the import stopped.
+            m_clubs.Report(told, 80);
             return false;
         }
         m_log.Close();

@@ -49,6 +49,14 @@ bool ParseOptions(const Args& args, size_t from, const std::set<std::string>& wi
     return true;
 }
 
+std::string NoCompetition(int competition)
+{
+    if (competition > 0)
+        return "no competition " + std::to_string(competition);
+    char folder[4096];
+    return std::string("no competition in ") + (getcwd(folder, sizeof folder) ? folder : ".");
+}
+
 int NothingOrFail(const std::string& path)
 {
     if (!platform::FileExists(path))
@@ -125,7 +133,7 @@ void KeepGoingOnDamagedFiles(std::atomic<int>& named)
 bool OpenCompetition(CCompetition& comp, std::string& error, FileAccess access, int only)
 {
     if (const int rc = comp.Open(only, access); rc == CCompetition::kNotThere) {
-        error = "no competition " + std::to_string(comp.competition);
+        error = NoCompetition(comp.competition);
         return false;
     } else if (rc != 0) {
         error = "cannot make the folder Common";

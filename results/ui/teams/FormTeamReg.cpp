@@ -2,10 +2,12 @@
 
 #include "foundation/grid/GridMessages.h"
 #include "foundation/ui/grid/GridList.h"
+#include "platform/ui/Prompter.h"
 #include "platform/ui/TemplateList.h"
 #include "results/changes/TeamShootings.h"
 #include "results/data/Competition.h"
 #include "results/data/CompetitionItems.h"
+#include "results/data/DataShooter.h"
 #include "results/data/DataTeam.h"
 #include "results/data/ResStrings.h"
 #include "results/registers/DataClub.h"
@@ -252,8 +254,17 @@ void CFormTeamReg::OnGridEndEdit(const GridEditRecord& record)
     const int t = TeamShooting();
     const int r = static_cast<int>(g.GetItemData(record.row));
     const int event = r > 0 ? results::TeamShooting(comp.Team(), t).RowEvent(r) : 0;
-    if (WriteMember(comp, t, record.row + 1, Team(), startNr, std::max(event, 0)) != 0)
+    int heldBy = 0;
+    const int rc = WriteMember(comp, t, record.row + 1, Team(), startNr, std::max(event, 0), &heldBy);
+    if (rc == kMemberElsewhere) {
+        // Picked from a list another office or program has since made old:
+        // the slot stays as the file has it, and the list is made anew.
+        platform::MessageBox(TextMemberInOtherTeam(comp.Shooters().GetName(startNr), TeamName(comp.Team(), t, heldBy)),
+                             {}, platform::MessageIcon::Stop);
+        FillMemberChoices(record.row);
+    } else if (rc != 0) {
         BV_LOG(m_log, 50, "Team member %d of team %d not written", record.row + 1, Team());
+    }
     ShowRow(record.row);
     ShowCount();
 }

@@ -215,6 +215,12 @@ TEST_F(ImportStopTest, TheSystemsStopEndsEachImportWhereItIs)
             EXPECT_GT(stored, 3u);
             EXPECT_LE(stored, upTo);
         }
+        // The box that says where it stopped goes with the program: the
+        // program's log keeps it.
+        if (std::string(c.kind) != "shooters") {
+            const std::string log = bvtest::TempFolder::Read("BVLog.txt");
+            EXPECT_NE(log.find("ble stoppet etter linje"), std::string::npos) << log;
+        }
         std::filesystem::current_path(home);
     }
 }

@@ -16,6 +16,8 @@ constexpr size_t kLongestFrame = 600;  // anything longer is noise
 constexpr int64_t kLongestWaitUs = 100000;
 // A serial port's receive buffer hands bytes on in small pieces.
 constexpr size_t kPieceBytes = 4;
+// The flags of the lane set-up that comes with a new card.
+constexpr uint8_t kNewCardSetup = 0x5A;
 
 int64_t Now() { return platform::HighResCounter(); }
 int64_t MsToCounts(int ms) { return static_cast<int64_t>(ms) * platform::HighResFrequency() / 1000; }
@@ -457,6 +459,15 @@ void Bus::Respond(Unit& u, const Bytes& p, bool broadcast)
         // The reset of every lane: each unit reports its lane state.
         if (p.size() >= 4 && p[3] == 0xA0)
             u.outbox.push_back(LaneState(u));
+        // A new card for the lane (new shooters on the line): the unit starts
+        // it empty, on the relay and at the series the set-up gives, and
+        // reports them as a target does (bytes 14 and 15, 38 of the set-up).
+        else if (lane == u.lane && p.size() >= 38 && p[3] == kNewCardSetup && p[36] >= 1 && p[36] <= 28) {
+            u.relay = (p[12] << 8) | p[13];
+            u.series = p[36];
+            u.shots.clear();
+            u.outbox.push_back(LaneState(u));
+        }
         break;
     case 'Q':
         // Shoot or mark a series: the unit goes to the series and reports it,
