@@ -436,10 +436,7 @@ TEST_F(ClubImportTest, ClubsReachTheDiskABatchAtATime)
         } else {
             disk.emplace(std::vector<std::string>{"/Common/Club.BVD"});
         }
-        TempFolder::Write("NJFF.txt", "4001;Vang
-4002;Hamar
-4001;Elverum
-");
+        TempFolder::Write("NJFF.txt", "4001;Vang\r\n4002;Hamar\r\n4001;Elverum\r\n");
         EXPECT_EQ(reg.ImportNjff("NJFF.txt"), 0);
         EXPECT_EQ(reports, std::vector<std::string>{Summary("NJFF.txt", 0, 3)});
         EXPECT_EQ(Logged(), (std::vector<std::string>{TextClubLineReplaced(3, 4001, 1),
