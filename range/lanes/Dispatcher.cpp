@@ -20,9 +20,10 @@ Dispatcher::Dispatcher(RangeObjects& objects, FrameServices& services, TickCount
 {
 }
 
-void Dispatcher::DispatchMessages()
+int Dispatcher::DispatchMessages()
 {
     int sweepsWithMessages = 0;
+    int taken = 0;
     // One message per channel and sweep, so a busy channel cannot starve the
     // others, and a bounded number of sweeps keeps the tick short.
     for (int sweep = 0; sweep < kMaxSweeps; ++sweep) {
@@ -39,6 +40,7 @@ void Dispatcher::DispatchMessages()
             m_tick.MessageCame();
             m->portIndex = static_cast<uint8_t>(k);
             found = true;
+            ++taken;
             JoinTake(*m);
             Dispatch(k, *m);
         }
@@ -56,6 +58,7 @@ void Dispatcher::DispatchMessages()
     if (sweepsWithMessages == kMaxSweeps)
         if (std::function<void()> signal = m_services.MessageSignal())
             signal();
+    return taken;
 }
 
 // What the lanes write (shots, series, card states) goes into the take; a

@@ -39,8 +39,9 @@ public:
                LaneRecords& records, LaneCards& cards, ShotTake& take, DispatchReceivers& receivers);
 
     // Takes what the open channels received, a message per channel in turn;
-    // the shots among them are stored in one take (ShotTake).
-    void DispatchMessages();
+    // the shots among them are stored in one take (ShotTake). The number of
+    // messages taken.
+    int DispatchMessages();
     // Checks and handles one message as taken from a channel.
     void Dispatch(int channel, const LineMessage& m);
 
