@@ -430,14 +430,27 @@ void Bus::Respond(Unit& u, const Bytes& p, bool broadcast)
     switch (code) {
     case 'S':
         // A shot request: the shots first..last that the unit has sent go
-        // again, marked as sent on request.
-        if (p.size() >= 7 && lane == u.lane)
-            for (int shot = p[5]; shot <= p[6]; ++shot)
-                if (auto it = u.shots.find(shot); it != u.shots.end()) {
-                    Bytes again = it->second;
-                    again[3] = 0x21;
-                    u.outbox.push_back(std::move(again));
-                }
+        // again, marked as sent on request, at its next turns: the range
+        // control asks again if they do not come within seconds, however
+        // much else the unit has to say. A shot already waiting to go again
+        // goes once.
+        if (p.size() >= 7 && lane == u.lane) {
+            // The request ended any wait for an acknowledgement (see Heard):
+            // the shots asked for go first, after those asked for before.
+            size_t at = 0;
+            while (at < u.outbox.size() && u.outbox[at].size() > 3 && u.outbox[at][1] == 'C' && u.outbox[at][3] == 0x21)
+                ++at;
+            for (int shot = p[5]; shot <= p[6]; ++shot) {
+                auto it = u.shots.find(shot);
+                if (it == u.shots.end())
+                    continue;
+                Bytes again = it->second;
+                again[3] = 0x21;
+                if (std::find(u.outbox.begin(), u.outbox.end(), again) != u.outbox.end())
+                    continue;
+                u.outbox.insert(u.outbox.begin() + static_cast<long>(at++), std::move(again));
+            }
+        }
         break;
     case 'r':
         // A mode command: the unit confirms with its lane state.

@@ -2,7 +2,8 @@
 // A bus of simulated target units, the other end of a range control's
 // serial line. Units answer polls by address after their turnaround time,
 // send the messages queued for them until the range control acknowledges
-// them, acknowledge the commands they hear, and take the wire time of the
+// them (a shot asked for again before the rest), acknowledge the commands
+// they hear, and take the wire time of the
 // bus's speed for every frame. Faults can be injected per unit: wrong
 // checksums, lost answers, answers held up, missing acknowledgements, two
 // frames in one burst, answers too early; and for the bus: the echo of every frame of the
