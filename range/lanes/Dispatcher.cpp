@@ -165,6 +165,11 @@ void Dispatcher::Dispatch(int channel, const LineMessage& m)
     }
     m_services.RefreshPanel();
     m_services.RedrawRow(lane);
+    // After the message itself: a shot it brought is on the card already.
+    if (!b.reported && PortRecord::IsLine(p.type)) {
+        b.reported = 1;
+        m_receivers.AskPastTheCard(lane);
+    }
 }
 
 void Dispatcher::OnLaneState(int lane, const LineMessage& m)

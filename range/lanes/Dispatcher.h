@@ -27,6 +27,9 @@ public:
     // 'Y': a lane's monitor asks for its card to be printed, or aborts.
     virtual void OnMonitorPrintMsg(const LineMessage& m) = 0;
     virtual void RequestMissingShots(int lane) = 0;
+    // The lane's first report since its line opened: its unit is asked for
+    // the shots it holds beyond the card's last.
+    virtual void AskPastTheCard(int lane) = 0;
     virtual void SendLaneText(int lane, int series, bool force) = 0;
 };
 

@@ -71,6 +71,7 @@ private:
     void OnShotMsg(const LineMessage& m) override;
     void OnMonitorPrintMsg(const LineMessage& m) override { monitorPrint.OnMonitorPrintMsg(m); }
     void RequestMissingShots(int lane) override { intake.RequestMissingShots(lane); }
+    void AskPastTheCard(int lane) override { intake.AskPastTheCard(lane); }
     void SendLaneText(int lane, int series, bool force) override { intake.SendLaneText(lane, series, force); }
 
     void SendStartupMode() override;

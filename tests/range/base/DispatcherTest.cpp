@@ -89,6 +89,22 @@ TEST_F(DispatcherTest, LaneFieldsFromTheTargets)
     EXPECT_EQ(rig->calls(), (std::vector<std::string>{"light 6"}));
 }
 
+// A lane's first message since its line opened asks its unit for what it
+// holds beyond the card, once; lines opened afresh ask again. Refused
+// messages are no report.
+TEST_F(DispatcherTest, EachLanesFirstReportAsksPastItsCard)
+{
+    rig->Dispatch(0, UnitMessage(0xB2, 5, 7));
+    rig->Dispatch(0, UnitMessage(0xB2, 5, 7));
+    rig->Dispatch(1, UnitMessage(0xB2, 5, 60));
+    rig->Dispatch(0, UnitMessage(0xB2, 5, 60));  // not its channel
+    rig->Dispatch(0, UnitMessage(0xB2, 5, 3));
+    EXPECT_EQ(rig->receivers.askedPastCard, (std::vector<int>{7, 60, 3}));
+    objects->lanes.AssignChannels(objects->ports);
+    rig->Dispatch(0, UnitMessage(0xB2, 5, 7));
+    EXPECT_EQ(rig->receivers.askedPastCard, (std::vector<int>{7, 60, 3, 7}));
+}
+
 TEST_F(DispatcherTest, LaneStateOfTheTarget)
 {
     // The lane's channel has a line without a bus: what goes to the lane
