@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -96,6 +97,12 @@ public:
         std::lock_guard<std::mutex> hold(m_lock);
         return m_count;
     }
+    // Waits, at most ms, until the shot is acknowledged.
+    bool WaitFor(const LaneShot& shot, int ms)
+    {
+        std::unique_lock<std::mutex> hold(m_lock);
+        return m_changed.wait_for(hold, std::chrono::milliseconds(ms), [&] { return m_shots.count(shot) != 0; });
+    }
 
 private:
     std::mutex m_lock;
@@ -132,6 +139,10 @@ protected:
         setup.lastLane = laneRanges.back().second;
         setup.shotsPerSeries = kShotsPerLane;
         bvtest::MakeRangeFolder(setup);
+        // The language chosen before: a start asks nothing (a kill never
+        // stores the profile).
+        std::filesystem::create_directories("Brevandi");
+        bvtest::TempFolder::Write("Brevandi/BVLeder.ini", "[Context]\r\nLanguage=EN\r\n");
         CBVConfig range;
         range.Open(".\\BVLeder.bvc", 1);
         ASSERT_TRUE(range.IsOpen());
@@ -163,7 +174,7 @@ protected:
         const int before = acknowledged.Starts();
         std::vector<std::string> env = {"BV_CLOCK_PORT=" + std::to_string(bvtest::FreePort()),
                                         "QT_QPA_PLATFORM=offscreen", "XDG_CONFIG_HOME=" + folder.Path(),
-                                        // A first start asks for the language; nobody answers here.
+                                        // Nobody answers a question the start may ask.
                                         "BV_UNSEEN_ANSWER_MS=300"};
         for (const UnitLine& line : lines)
             env.push_back("BV_COM" + std::to_string(line.com) + "=" + line.pty.SlavePath());
@@ -173,25 +184,31 @@ protected:
         ASSERT_TRUE(acknowledged.WaitForStart(before, static_cast<int>(lines.size()))) << bvleder->Output();
     }
 
-    // A unit on a lane drawn at random fires its next shot.
-    void FireOne()
+    // A unit fires its next shot: on the lane given, or one drawn at random
+    // up to lastRandomLane.
+    void FireOne(int lane = 0)
     {
-        std::uniform_int_distribution<size_t> anyLine(0, lines.size() - 1);
-        UnitLine& line = lines[anyLine(random)];
-        std::uniform_int_distribution<int> anyLane(line.first, line.last);
-        const int lane = anyLane(random);
+        if (lane == 0) {
+            std::uniform_int_distribution<int> anyLane(lines.front().first, lastRandomLane);
+            lane = anyLane(random);
+        }
+        UnitLine* line = nullptr;
+        for (UnitLine& l : lines)
+            if (lane >= l.first && lane <= l.last)
+                line = &l;
+        ASSERT_NE(line, nullptr);
         if (fired[lane] >= kShotsPerLane - 10)
             return;
         const int shot = ++fired[lane];
-        ASSERT_TRUE(line.bus->QueueShot(lane, shot, 1000, NamingX(lane, shot), 0));
+        ASSERT_TRUE(line->bus->QueueShot(lane, shot, 1000, NamingX(lane, shot), 0));
     }
-    // Units fire, a shot every few milliseconds, for ms milliseconds.
-    void FireFor(int ms)
+    // Units fire, a shot every everyMs on the range, for ms milliseconds.
+    void FireFor(int ms, int everyMs)
     {
         const int64_t until = platform::MonotonicUs() + static_cast<int64_t>(ms) * 1000;
         while (platform::MonotonicUs() < until) {
             FireOne();
-            platform::SleepMs(8);
+            platform::SleepMs(static_cast<unsigned>(everyMs));
         }
     }
 
@@ -208,6 +225,15 @@ protected:
         }
         std::uniform_int_distribution<int> moment(0, maxMs);
         platform::SleepMs(static_cast<unsigned>(moment(random)));
+    }
+
+    // The lane's unit fires a shot; returns as soon as it is acknowledged,
+    // or a few seconds later: the shot, or none.
+    LaneShot FireOneAndWait(int lane)
+    {
+        FireOne(lane);
+        const LaneShot shot{lane, fired[lane]};
+        return acknowledged.WaitFor(shot, 5000) ? shot : LaneShot{0, 0};
     }
 
     // The acknowledged shots missing from the lanes' cards in Shot.BVD,
@@ -246,6 +272,7 @@ protected:
 
     std::vector<UnitLine> lines;
     std::map<int, int> fired;  // shots fired per lane
+    int lastRandomLane = 0;  // lanes after it fire only when told
     Acknowledged acknowledged;
     std::unique_ptr<ChildProgram> bvleder;
     int starts = 0;
@@ -260,6 +287,7 @@ class KillStormTest : public RangeUnderFire {};
 
 TEST_F(SystemStopTest, EveryStopKeepsTheShotsAcknowledged)
 {
+    lastRandomLane = 30;
     ASSERT_NO_FATAL_FAILURE(MakeRange({{1, 15}, {16, 30}}));
     const int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
     std::uniform_int_distribution<int> moment(100, 800);
@@ -267,7 +295,9 @@ TEST_F(SystemStopTest, EveryStopKeepsTheShotsAcknowledged)
         const int signal = kSignals[stop % 3];
         SCOPED_TRACE("stop " + std::to_string(stop + 1) + " by signal " + std::to_string(signal));
         ASSERT_NO_FATAL_FAILURE(StartRangeControl());
-        FireFor(moment(random));
+        // Forty shots a second: more than the lines carry, so that the
+        // units always have shots to send.
+        FireFor(moment(random), 25);
         FireUntilAcknowledged(30);
         bvleder->Signal(signal);
         ASSERT_EQ(bvleder->WaitForEnd(), 0) << bvleder->Output();
@@ -280,25 +310,50 @@ TEST_F(SystemStopTest, EveryStopKeepsTheShotsAcknowledged)
     EXPECT_GT(acknowledged.Shots().size(), 100u);
 }
 
-// Killed again and again, at random moments, half of them right after a
+// Killed again and again, at random moments, many of them right after a
 // unit saw a shot acknowledged: at the end every shot the units saw
-// acknowledged is on its card, the gaps found at each lane's first report
-// and asked for until they came.
+// acknowledged is on its card, the gaps asked for until they came. The
+// storm's last kills each take a lane's only shot between its
+// acknowledgement and its store (another program holds the shot file a
+// moment): no later shot of the lane shows that gap, the lane's first
+// report after the restart has to find it.
 TEST_F(KillStormTest, NoShotAcknowledgedStaysOffItsCard)
 {
-    ASSERT_NO_FATAL_FAILURE(MakeRange({{1, 10}}));
+    lastRandomLane = 6;
+    const int kKills = 50, kLastKills = 5;
+    // The lanes of the last kills on a line of their own, whose units have
+    // little to say: their shot goes at once.
+    ASSERT_NO_FATAL_FAILURE(MakeRange({{1, lastRandomLane}, {lastRandomLane + 1, lastRandomLane + kLastKills}}));
     std::uniform_int_distribution<int> moment(50, 800);
-    for (int kill = 0; kill < 50; ++kill) {
+    int tailGaps = 0;
+    for (int kill = 0; kill < kKills; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill + 1));
         ASSERT_NO_FATAL_FAILURE(StartRangeControl());
-        FireFor(moment(random));
-        // Half of them between the acknowledgement of a shot and its store,
-        // or just after.
-        if (kill % 2 == 0)
-            FireUntilAcknowledged(15);
+        CDataComp holder;
+        LaneShot last{0, 0};
+        if (kill < kKills - kLastKills) {
+            // About half what the line carries.
+            FireFor(moment(random), 150);
+            if (kill % 2 == 0)
+                FireUntilAcknowledged(15);
+        } else {
+            // A writer's hold: a reader's would not keep the store waiting.
+            ASSERT_EQ(holder.Open(1, 1), 0);
+            ASSERT_EQ(holder.ShotFile().CheckOpen(), 0);
+            ASSERT_EQ(holder.ShotFile().Lock(), 0);
+            last = FireOneAndWait(lastRandomLane + kill - (kKills - kLastKills) + 1);
+        }
         bvleder->Signal(SIGKILL);
         bvleder->WaitForEnd();
+        if (holder.ShotFile().IsOpen()) {
+            holder.ShotFile().Unlock();
+            holder.ShotFile().CheckClose(0);
+        }
+        // The kill took it: acknowledged, and off its card.
+        if (last.first != 0 && !Missing({last}, false).empty())
+            ++tailGaps;
     }
+    EXPECT_GT(tailGaps, 0);
     // The last start takes what the kills left over; no unit fires now.
     ASSERT_NO_FATAL_FAILURE(StartRangeControl());
     std::vector<std::string> missing;

@@ -455,19 +455,19 @@ void Bus::Respond(Unit& u, const Bytes& p, bool broadcast)
     case 'r':
         // A mode command: the unit confirms with its lane state.
         if (named)
-            u.outbox.push_back({0x40, 0xB2, static_cast<uint8_t>(u.lane), static_cast<uint8_t>(u.laneState)});
+            Report(u, {0x40, 0xB2, static_cast<uint8_t>(u.lane), static_cast<uint8_t>(u.laneState)});
         break;
     case 's':
         // The reset of every lane: each unit reports its lane state.
         if (p.size() >= 4 && p[3] == 0xA0)
-            u.outbox.push_back(LaneState(u));
+            Report(u, LaneState(u));
         break;
     case 'Q':
         // Shoot or mark a series: the unit goes to the series and reports it,
         // which ends the range control's wait for the lane's new series.
         if (p.size() >= 5 && named && p[4] >= 1 && p[4] <= 28) {
             u.series = p[4];
-            u.outbox.push_back(LaneState(u));
+            Report(u, LaneState(u));
         }
         break;
     case 'v':
@@ -503,6 +503,16 @@ void Bus::Respond(Unit& u, const Bytes& p, bool broadcast)
     default:
         break;
     }
+}
+
+void Bus::Report(Unit& u, Bytes report)
+{
+    for (Bytes& waiting : u.outbox)
+        if (waiting.size() > 1 && waiting[1] == report[1]) {
+            waiting = std::move(report);
+            return;
+        }
+    u.outbox.push_back(std::move(report));
 }
 
 Bytes Bus::LaneState(const Unit& u)

@@ -241,6 +241,10 @@ private:
     template <typename F> bool ForLanes(int lane, F f);
     // What a unit does beyond acknowledging a message it heard.
     void Respond(Unit& u, const Bytes& payload, bool broadcast);
+    // A report of the unit's state (its lane state, its mode confirmed):
+    // one already waiting to go says the present state instead, as a
+    // unit asked again before it answered reports once.
+    static void Report(Unit& u, Bytes report);
     // The lane-state message of what the unit is set to.
     static Bytes LaneState(const Unit& u);
     // The unit's series for its next shot.
