@@ -106,6 +106,16 @@ TEST_F(BvsimUnits, AShotAskedForGoesBeforeTheUnitsBacklogAndOnce)
     ASSERT_TRUE(bus->QueueShot(2, 5, 1045, 1200, -800));
     LineMessage m{};
     ASSERT_TRUE(Receive([](const LineMessage& r) { return r.data[3] == 'C' && r.data[5] == 0x20; }, m));
+    // On a busy computer the acknowledgement may come too late for the
+    // unit, which then sends the shot again: it has been heard once the
+    // unit has nothing left, and the line queued it before acknowledging.
+    ASSERT_TRUE(bvtest::WaitOnBus(*bus, [&] {
+        bvsim::UnitStats s;
+        bus->Stats(2, s);
+        return s.queued == 0;
+    }, kPatienceMs));
+    while (line.GetMsg()) {
+    }
     // The unit holds its answers while the backlog and the requests come.
     ASSERT_TRUE(bus->SetLostAnswers(2, 1000000));
     for (int k = 0; k < 4; ++k)
