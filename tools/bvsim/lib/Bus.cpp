@@ -432,8 +432,8 @@ void Bus::Respond(Unit& u, const Bytes& p, bool broadcast)
         // A shot request: the shots first..last that the unit has sent go
         // again, marked as sent on request, at its next turns: the range
         // control asks again if they do not come within seconds, however
-        // much else the unit has to say. A shot already waiting to go again
-        // goes once.
+        // much else the unit has to say. A shot already waiting to go again,
+        // or still waiting to go the first time, goes once.
         if (p.size() >= 7 && lane == u.lane) {
             // The request ended any wait for an acknowledgement (see Heard):
             // the shots asked for go first, after those asked for before.
@@ -443,6 +443,10 @@ void Bus::Respond(Unit& u, const Bytes& p, bool broadcast)
             for (int shot = p[5]; shot <= p[6]; ++shot) {
                 auto it = u.shots.find(shot);
                 if (it == u.shots.end())
+                    continue;
+                // A shot not sent yet goes as it is, in its turn: asked
+                // for, it would reach the range control twice.
+                if (std::find(u.outbox.begin(), u.outbox.end(), it->second) != u.outbox.end())
                     continue;
                 Bytes again = it->second;
                 again[3] = 0x21;
