@@ -131,9 +131,8 @@ int CBVSerCom::OpenUsb(int portNumber, int mode, int portIndex)
     return 1;
 }
 
-int CBVSerCom::CloseUsb(int portNumber)
+void CBVSerCom::StopUsbThread()
 {
-    int note = 0;
     {
         std::lock_guard<std::mutex> hold(m_usb->lock);
         m_usb->stopWanted = true;
@@ -142,6 +141,12 @@ int CBVSerCom::CloseUsb(int portNumber)
     }
     for (int round = 0; round < kCloseRounds * 10 && m_usb->running.load(std::memory_order_acquire); ++round)
         platform::SleepMs(kCloseRoundMs / 10);
+}
+
+int CBVSerCom::CloseUsb(int portNumber)
+{
+    int note = 0;
+    StopUsbThread();
     if (m_usb->running.load(std::memory_order_acquire)) {
         // Never killed (see the serial line): the thread keeps what it uses
         // and ends on its own; the line object goes on with a fresh channel.
@@ -206,6 +211,32 @@ int CBVSerCom::OpenSerial(std::unique_ptr<platform::Port> port, int portNumber, 
     return 1;
 }
 
+void CBVSerCom::StopSerialThreads()
+{
+    m_serial->RequestStop();
+    for (int round = 0; round < kCloseRounds && m_serial->AnyRunning(); ++round) {
+        // Look often, so that a stop costs what the threads need.
+        for (unsigned ms = 0; ms < kCloseRoundMs && m_serial->AnyRunning(); ms += 5)
+            platform::SleepMs(5);
+        m_serial->RequestStop();
+    }
+}
+
+int CBVSerCom::StopTraffic()
+{
+    if (PortNumber() == 0)
+        return -100;
+    // A serial line acknowledges only what it has queued as received: once
+    // its threads have ended, the queue holds everything a unit was told we
+    // have. A USB adapter answers the units itself; what it handed on is
+    // queued.
+    if (m_usb)
+        StopUsbThread();
+    if (m_serial)
+        StopSerialThreads();
+    return 0;
+}
+
 int CBVSerCom::PortClose()
 {
     int portNumber = PortNumber();
@@ -217,13 +248,7 @@ int CBVSerCom::PortClose()
     if (m_usb)
         note = CloseUsb(portNumber);
     if (m_serial) {
-        m_serial->RequestStop();
-        for (int round = 0; round < kCloseRounds && m_serial->AnyRunning(); ++round) {
-            // Look often, so that a close costs what the threads need.
-            for (unsigned ms = 0; ms < kCloseRoundMs && m_serial->AnyRunning(); ms += 5)
-                platform::SleepMs(5);
-            m_serial->RequestStop();
-        }
+        StopSerialThreads();
         struct Named {
             SerialLine::Which which;
             const char* name;

@@ -53,6 +53,11 @@ public:
     using PortSource = std::function<std::unique_ptr<platform::Port>(int portNumber)>;
     static void SetPortSource(PortSource source);
     int PortClose();
+    // Stops the bus and leaves the line open: no poll, message or
+    // acknowledgement goes out any more, and what the units were told was
+    // received stays for GetMsg until PortClose. A program that ends takes
+    // those messages before it closes its lines. 0, or -100 on a closed line.
+    int StopTraffic();
 
     // Registers a lane on its slot: 0, or -1 when the slot is taken or the
     // lane has none.
@@ -100,6 +105,9 @@ private:
     int OpenSerial(std::unique_ptr<platform::Port> port, int portNumber, int mode, int portIndex);
     int OpenUsb(int portNumber, int mode, int portIndex);
     int CloseUsb(int portNumber);
+    // Tells the threads to end and waits for them, a bounded time.
+    void StopUsbThread();
+    void StopSerialThreads();
 
     // What the USB thread shares with the line object; held by both, so a
     // thread that does not end in time keeps it alive.

@@ -31,6 +31,10 @@ void OnStopSignal(int)
     [[maybe_unused]] ssize_t n = ::write(g_stopPipe[1], &c, 1);
 }
 
+// The stops the system asks for: the service manager's, Ctrl+C, and the end
+// of the session the program runs in (its terminal or desktop gone).
+constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
 // How often the stop looks again whether the modal runs have unwound, and
 // how long it waits for them before it ends every loop itself: a run that
 // does not end when asked must not keep the program alive.
@@ -55,15 +59,15 @@ public:
             EndModalRunsForQuit();
             StopWhenUnwound();
         });
-        std::signal(SIGTERM, OnStopSignal);
-        std::signal(SIGINT, OnStopSignal);
+        for (int signal : kStopSignals)
+            std::signal(signal, OnStopSignal);
     }
     ~StopPipe()
     {
         if (!m_notifier)
             return;
-        std::signal(SIGTERM, SIG_DFL);
-        std::signal(SIGINT, SIG_DFL);
+        for (int signal : kStopSignals)
+            std::signal(signal, SIG_DFL);
         m_notifier.reset();
         ::close(g_stopPipe[0]);
         ::close(g_stopPipe[1]);

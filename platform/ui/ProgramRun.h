@@ -1,8 +1,9 @@
 #pragma once
 // The run of a windowed program from main() to its end: the application
 // object, the command line as typed, and a stop asked by the system (the
-// service manager's SIGTERM, Ctrl+C) brought onto the user-interface thread,
-// where the program closes the way its window does. A message box or modal
+// service manager's SIGTERM, Ctrl+C, the end of the session it runs in)
+// brought onto the user-interface thread, where the program closes the way
+// its window does. A message box or modal
 // dialog open at that moment does not hold the stop up: every modal run
 // ends as cancelled (QuitRequest.h), the code that asked goes on as after
 // Escape, and the program's close runs once back in the main loop. Every

@@ -1,5 +1,5 @@
 #pragma once
-// A stop the system asks for (SIGTERM, Ctrl+C) while the user is being asked
+// A stop the system asks for (SIGTERM, Ctrl+C, a session's end) while the user is being asked
 // something. The program can only end from its own event loop, so every
 // modal run open ends first: message boxes and choosers as cancelled, the
 // kit's dialogs with IDCANCEL, popup menus closed. From then on a box or a

@@ -2,6 +2,9 @@
 
 #include "line/BVSerCom.h"
 
+#include <algorithm>
+#include <iterator>
+
 uint8_t RateLineStatus(uint8_t old, const SlotCounts& c, bool shotWarning, int lineState)
 {
     uint32_t f = c.failures;
@@ -108,6 +111,10 @@ void LaneTable::AssignChannels(const PortTable& ports)
         b.lineStatus = LineStatus::kNoContact;
         b.targetRelay = -1;
         b.targetCompetition = -1;
+        // Lines opened afresh: every gap gets its requests anew, and each
+        // lane's first report asks for what its unit holds beyond the card.
+        b.reported = 0;
+        std::fill(std::begin(b.shotAsks), std::end(b.shotAsks), uint8_t{0});
         for (int k = 0; k < static_cast<int>(ports.size()); ++k) {
             if (ports[k].Serves(lane)) {
                 b.channel = static_cast<uint8_t>(k);

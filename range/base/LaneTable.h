@@ -89,6 +89,14 @@ struct LaneBlock {
     int32_t pendingMode = 0;    // mode commands still to repeat until the target confirms
     int32_t cardCountdown = 0;  // ticks until the card summary goes out
     int32_t shotTimers[250] = {};
+    // How often each gap of the card of relay asksRelay was asked for since
+    // the lines opened (ShotRequests::kMostAsks and on: given up).
+    uint8_t shotAsks[250] = {};
+    int16_t asksRelay = 0;
+    // The lane reported since its line opened, and the shots its unit holds
+    // beyond the card's last were asked for then: one the line acknowledged
+    // before the program was killed, and that never reached the card.
+    uint8_t reported = 0;
     int32_t fetchTimers[250] = {};
     int32_t fetchStates[250] = {};
     uint8_t cardCheckRequested = 0;

@@ -20,9 +20,10 @@ Dispatcher::Dispatcher(RangeObjects& objects, FrameServices& services, TickCount
 {
 }
 
-void Dispatcher::DispatchMessages()
+int Dispatcher::DispatchMessages()
 {
     int sweepsWithMessages = 0;
+    int taken = 0;
     // One message per channel and sweep, so a busy channel cannot starve the
     // others, and a bounded number of sweeps keeps the tick short.
     for (int sweep = 0; sweep < kMaxSweeps; ++sweep) {
@@ -39,6 +40,7 @@ void Dispatcher::DispatchMessages()
             m_tick.MessageCame();
             m->portIndex = static_cast<uint8_t>(k);
             found = true;
+            ++taken;
             JoinTake(*m);
             Dispatch(k, *m);
         }
@@ -56,6 +58,7 @@ void Dispatcher::DispatchMessages()
     if (sweepsWithMessages == kMaxSweeps)
         if (std::function<void()> signal = m_services.MessageSignal())
             signal();
+    return taken;
 }
 
 // What the lanes write (shots, series, card states) goes into the take; a
@@ -162,6 +165,25 @@ void Dispatcher::Dispatch(int channel, const LineMessage& m)
     }
     m_services.RefreshPanel();
     m_services.RedrawRow(lane);
+    // After the message itself: a shot it brought is on the card already.
+    if (!b.reported && PortRecord::IsLine(p.type) && OnTheLanesCard(b)) {
+        b.reported = 1;
+        // A shot message tells how many shots the unit holds, and the gaps
+        // up to there are asked for already; other reports tell nothing of
+        // the shots, so the unit is asked.
+        if (command != Msg::kShot)
+            m_receivers.AskPastTheCard(lane);
+    }
+}
+
+// Only a unit known to shoot the lane's relay of the open competition is
+// asked for shots: one still on another card would answer with that card's
+// shots, refused here, or in practice move the lane to its relay.
+bool Dispatcher::OnTheLanesCard(const LaneBlock& b) const
+{
+    const int competition = m_obj.CompetitionNumber();
+    return competition >= 0 && b.active.relay != 0 && b.targetRelay == b.active.relay &&
+           b.targetCompetition == competition;
 }
 
 void Dispatcher::OnLaneState(int lane, const LineMessage& m)

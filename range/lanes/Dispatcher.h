@@ -11,6 +11,7 @@
 #include <cstdint>
 
 struct RangeObjects;
+struct LaneBlock;
 class FrameServices;
 class LaneCards;
 class LaneRecords;
@@ -27,6 +28,10 @@ public:
     // 'Y': a lane's monitor asks for its card to be printed, or aborts.
     virtual void OnMonitorPrintMsg(const LineMessage& m) = 0;
     virtual void RequestMissingShots(int lane) = 0;
+    // The lane's first report since its line opened from a unit on the
+    // lane's card (a shot message aside, which tells what its unit holds):
+    // its unit is asked for the shots it holds beyond the card's last.
+    virtual void AskPastTheCard(int lane) = 0;
     virtual void SendLaneText(int lane, int series, bool force) = 0;
 };
 
@@ -39,8 +44,9 @@ public:
                LaneRecords& records, LaneCards& cards, ShotTake& take, DispatchReceivers& receivers);
 
     // Takes what the open channels received, a message per channel in turn;
-    // the shots among them are stored in one take (ShotTake).
-    void DispatchMessages();
+    // the shots among them are stored in one take (ShotTake). The number of
+    // messages taken.
+    int DispatchMessages();
     // Checks and handles one message as taken from a channel.
     void Dispatch(int channel, const LineMessage& m);
 
@@ -48,6 +54,7 @@ private:
     void JoinTake(const LineMessage& m);
     void OnLaneState(int lane, const LineMessage& m);
     void OnShotFile(int lane, const LineMessage& m);
+    bool OnTheLanesCard(const LaneBlock& b) const;
 
     RangeObjects& m_obj;
     FrameServices& m_services;

@@ -145,6 +145,23 @@ void LineChannels::ClosePorts()
     }
 }
 
+void LineChannels::StopTraffic()
+{
+    for (PortRecord& p : m_obj.ports)
+        if (p.line)
+            p.line->StopTraffic();
+}
+
+bool LineChannels::AnyReceived() const
+{
+    // The lines the dispatcher takes from.
+    for (const PortRecord& p : m_obj.ports)
+        if (p.type != PortRecord::kOutsideSystem && p.state == PortState::Open && p.line &&
+            p.line->QueueCount(QueueKind::Received) != 0)
+            return true;
+    return false;
+}
+
 void LineChannels::UpdateOutsideControl()
 {
     for (const PortRecord& p : m_obj.ports)

@@ -22,6 +22,11 @@ public:
     // Closes and opens the four channels from the range configuration.
     void OpenPorts();
     void ClosePorts();
+    // Every open line stops polling and acknowledging; what the units were
+    // told was received stays in the lines' queues until ClosePorts.
+    void StopTraffic();
+    // Some open line holds a received message.
+    bool AnyReceived() const;
     // The line status of a lane a command goes to.
     void MarkLane(int lane, uint8_t value);
     // Rates every serial or USB lane from its slot's counters.

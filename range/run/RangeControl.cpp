@@ -60,3 +60,20 @@ void RangeControl::OnShotMsg(const LineMessage& m)
 void RangeControl::SendStartupMode() { commands.SendMode(kStartupMode, 0, 0); }
 
 int RangeControl::Competition() { return m_obj.CompetitionNumber(); }
+
+void RangeControl::CloseLines()
+{
+    channels.StopTraffic();
+    // A take holds a few messages of each line; the queues hold what came
+    // in the lines' last moments.
+    int taken = 0;
+    while (channels.AnyReceived()) {
+        const int now = dispatcher.DispatchMessages();
+        if (now == 0)
+            break;
+        taken += now;
+    }
+    if (taken > 0)
+        files.TouchFiles();
+    channels.ClosePorts();
+}

@@ -57,6 +57,13 @@ public:
     // the names imported, every view rebuilt.
     void RefreshAll();
 
+    // The lines close the one way that loses nothing: they stop
+    // acknowledging, every message they acknowledged is taken as a tick
+    // takes it (a shot stored, then shown, sent and exported), the shared
+    // files are touched for the other programs when that stored anything,
+    // and then they close.
+    void CloseLines();
+
     // The logic's half of the tick.
     TickLogic& TickSteps() { return *this; }
 
@@ -64,6 +71,7 @@ private:
     void OnShotMsg(const LineMessage& m) override;
     void OnMonitorPrintMsg(const LineMessage& m) override { monitorPrint.OnMonitorPrintMsg(m); }
     void RequestMissingShots(int lane) override { intake.RequestMissingShots(lane); }
+    void AskPastTheCard(int lane) override { intake.AskPastTheCard(lane); }
     void SendLaneText(int lane, int series, bool force) override { intake.SendLaneText(lane, series, force); }
 
     void SendStartupMode() override;

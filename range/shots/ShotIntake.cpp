@@ -19,6 +19,10 @@
 #include "range/shots/ShotMessage.h"
 #include "range/shots/ShotRequests.h"
 
+#include <algorithm>
+#include <iterator>
+#include <string>
+
 ShotIntake::ShotIntake(RangeObjects& objects, FrameServices& services, TickCounters& tick, const Links& parts)
     : m_obj(objects), m_services(services), m_tick(tick), m_links(parts)
 {
@@ -161,19 +165,63 @@ void ShotIntake::RequestMissingShots(int lane)
     int32_t* timers = b.fetchRunning ? b.fetchTimers : b.shotTimers;
     for (int i = 0; i < CDataComp::kSlots; ++i)
         states[i] = b.fetchRunning ? static_cast<uint8_t>(b.fetchStates[i]) : b.shots.shots[i].state;
-    ShotRequest r = ShotRequests::Plan(states, timers);
+    // The gaps of a card are counted while the lane shows it; a print
+    // fetch asks for its shots as long as it runs.
+    uint8_t* asks = nullptr;
+    if (!b.fetchRunning) {
+        if (b.asksRelay != b.active.relay) {
+            std::fill(std::begin(b.shotAsks), std::end(b.shotAsks), uint8_t{0});
+            b.asksRelay = b.active.relay;
+        }
+        asks = b.shotAsks;
+        TellGivenUpGap(lane, states);
+    }
+    ShotRequest r = ShotRequests::Plan(states, timers, asks);
     if (r.first == 0)
         return;
     b.cardCountdown = kCardSummaryTicks;
+    SendShotRequest(lane, r.first, r.last);
+}
+
+void ShotIntake::TellGivenUpGap(int lane, const uint8_t* states)
+{
+    LaneBlock& b = m_obj.lanes[lane];
+    const int shot = ShotRequests::TakeGivenUp(states, b.shotTimers, b.shotAsks);
+    if (shot == 0)
+        return;
+    BV_LOG(m_log, 80, "Shot %d of lane %d never came from its target", shot, lane);
+    m_services.ShowStatusKeyText("IDS_WRN_GAP_OPEN", std::to_string(lane) + "/" + std::to_string(shot));
+    m_services.RedrawRow(lane);
+}
+
+void ShotIntake::SendShotRequest(int lane, int first, int last)
+{
     ShotRequestCmd c;
     c.lane = lane;
-    c.first = r.first;
-    c.last = r.last;
-    c.fetching = b.fetchRunning != 0;
+    c.first = first;
+    c.last = last;
+    c.fetching = m_obj.lanes[lane].fetchRunning != 0;
     LineMessage m;
     c.Build(m);
     // The request names its lane inside; every open line carries it.
     m_links.commands.SendCommand(0, m, Cmd::kEveryLine);
+}
+
+void ShotIntake::AskPastTheCard(int lane)
+{
+    if (!LaneTable::IsLane(lane))
+        return;
+    LaneBlock& b = m_obj.lanes[lane];
+    if (b.active.relay == 0 || b.fetchRunning || !PortRecord::IsLine(b.channelType))
+        return;
+    // The shots after the card's last, as far as one request reaches: a
+    // unit answers with those it holds, and sends nothing when it holds none.
+    int count = 0;
+    while (count < CDataComp::kSlots && b.shots.shots[count].state != CDataComp::kSlotFree)
+        ++count;
+    if (count >= CDataComp::kSlots)
+        return;
+    SendShotRequest(lane, count + 1, std::min(count + 1 + ShotRequests::kSpan, CDataComp::kSlots));
 }
 
 void ShotIntake::SendCardSummary(int lane)

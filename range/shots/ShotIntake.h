@@ -43,8 +43,13 @@ public:
     // Stores a shot of the lane's relay on its card and in the shot file;
     // the record is the caller's.
     void StoreShot(int relay, int lane, ShotRecord& shot);
-    // Asks the lane's target for the next shots missing on its card.
+    // Asks the lane's target for the next shots missing on its card; tells
+    // the officer of a gap asked for in vain until its requests ran out.
     void RequestMissingShots(int lane);
+    // Asks the lane's target for the shots it holds beyond the card's last:
+    // the first report of a lane after the lines opened finds so a shot the
+    // line acknowledged but a killed program never stored.
+    void AskPastTheCard(int lane);
     void SendCardSummary(int lane);
     // The competition's lane text to the lane's monitor once the lane's
     // series (0: its current one) is complete; again only when it changed,
@@ -55,6 +60,9 @@ public:
     void LaneWork();
 
 private:
+    void TellGivenUpGap(int lane, const uint8_t* states);
+    // The shot request to all lines: shots first..last of the lane.
+    void SendShotRequest(int lane, int first, int last);
     // The competition's text for the monitors when a series is complete.
     std::string LaneText();
 

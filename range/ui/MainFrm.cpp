@@ -136,7 +136,9 @@ CMainFrame::CMainFrame(RangeObjects& objects) : m_obj(objects), m_range(objects,
 
 CMainFrame::~CMainFrame()
 {
-    ClosePorts();
+    // A frame that never closed (a test's) takes nothing more: its views
+    // may be gone.
+    m_range.channels.ClosePorts();
     m_socket.reset();
     m_dialogs.CloseLightDialog();
     m_dialogs.CloseStatusDialog();
@@ -234,16 +236,22 @@ void CMainFrame::CloseFrame(bool noQuestion)
         m_question.Ask(AskState::Exit);
         return;
     }
+    // From here on the program ends, however it was asked to: no tick and
+    // no message between ticks is taken any more but what the close takes.
+    m_closed = true;
+    KillTimer();
+    // The lines stop acknowledging first, and what they acknowledged is
+    // stored before anything else closes; the other programs see the last
+    // shots stored.
+    ClosePorts();
+    m_range.files.TouchFiles();
     m_socket.reset();
     m_obj.settings.SaveProfile();
     m_dialogs.CloseLineMonitor();
     m_dialogs.CloseLightDialog();
     m_dialogs.CloseStatusDialog();
     m_dialogs.CloseCardDialog();
-    ClosePorts();
-    KillTimer();
     m_competitions.SetComputerName(false);
-    m_closed = true;
     m_closing = true;
     m_question.CloseAsk();
     if (Window())
@@ -254,15 +262,28 @@ void CMainFrame::CloseFrame(bool noQuestion)
 
 void CMainFrame::OpenPorts()
 {
+    // Lines open already close as any close does, keeping what they took.
+    CloseLines();
     m_range.channels.OpenPorts();
     // The displays of the range connect to the clock link.
     if (m_socket)
         m_socket->Connect(1, m_clockPort, "");
 }
 
+void CMainFrame::CloseLines()
+{
+    // What the lines acknowledged is taken first, as a tick would take it;
+    // in a long command's pause, while the competition's data change hands,
+    // it is not (as no tick takes it then).
+    if (m_tick.pause)
+        m_range.channels.ClosePorts();
+    else
+        m_range.CloseLines();
+}
+
 void CMainFrame::ClosePorts()
 {
-    m_range.channels.ClosePorts();
+    CloseLines();
     if (m_socket)
         m_socket->Close();
 }

@@ -103,6 +103,8 @@ public:
     std::string commandLine;
 
     // ---- Lanes and line channels; the clock link opens and closes with them.
+    // A close keeps what the lines acknowledged: it is taken and stored
+    // first (RangeControl::CloseLines).
     void OpenPorts();
     void ClosePorts();
     void SendClock() override;
@@ -176,6 +178,8 @@ protected:
     void RedrawClock() override;
 
 private:
+    // The lines close as RangeControl::CloseLines does, outside a pause.
+    void CloseLines();
     class FrameWindow;
 
     // Whether closing asks first: lines are open or shots are simulated.

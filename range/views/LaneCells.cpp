@@ -2,8 +2,10 @@
 
 #include "foundation/settings/CompSettings.h"
 #include "range/base/RangeObjects.h"
+#include "range/shots/ShotRequests.h"
 #include "range/views/LaneColumns.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -45,6 +47,15 @@ const ShotRecord* ShotOfCell(const LaneBlock& b, int cell)
     if (slot >= CDataComp::kSlots)
         return nullptr;
     return &b.shots.shots[slot];
+}
+
+// The slot states of the lane's card, as the shot requests read them.
+std::array<uint8_t, CDataComp::kSlots> GapStates(const LaneBlock& b)
+{
+    std::array<uint8_t, CDataComp::kSlots> states{};
+    for (int i = 0; i < CDataComp::kSlots; ++i)
+        states[static_cast<size_t>(i)] = b.shots.shots[i].state;
+    return states;
 }
 
 const char* LiftKey(int code)
@@ -195,6 +206,11 @@ Colours ColoursOf(RangeObjects& objects, int lane, uint8_t code)
         return c;
     }
     switch (code) {
+    case kLane:
+        // A shot its target never sent again, however often it was asked.
+        if (ShotRequests::OpenGap(GapStates(b).data(), b.shotAsks) != 0)
+            c.background = Colour::Red;
+        break;
     case LaneColumns::kRelay:
         if (b.targetCompetition != competition || b.targetRelay != b.active.relay)
             c.text = Colour::Red;

@@ -126,6 +126,10 @@ public:
     void OnShotMsg(const LineMessage& m) override { m_log.Note("shot", m.data[4]); }
     void OnMonitorPrintMsg(const LineMessage& m) override { m_log.Note("print", m.data[4]); }
     void RequestMissingShots(int lane) override { m_log.Note("missing", lane); }
+    // Kept apart from the log: every lane's first message asks.
+    void AskPastTheCard(int lane) override { askedPastCard.push_back(lane); }
+
+    std::vector<int> askedPastCard;
     void SendLaneText(int lane, int series, bool force) override { m_log.Note("text", lane, series, force); }
 
 private:

@@ -1,4 +1,4 @@
-// A stop the system asks for (SIGTERM) while the program asks the user
+// A stop the system asks for (SIGTERM, SIGINT, SIGHUP) while the program asks the user
 // something: a program of the kit's own, this test program run again as a
 // process on the offscreen platform, is stopped with a message box, a
 // modal dialog, a box over a dialog, a folder chooser or a popup menu open.
@@ -158,12 +158,13 @@ std::vector<std::string> ChildLines(const std::string& output)
 
 class ProgramStopTest : public bvtest::InTempFolder {};
 
-TEST_F(ProgramStopTest, ASigtermEndsTheProgramWhileItAsksTheUser)
+TEST_F(ProgramStopTest, AStopEndsTheProgramWhileItAsksTheUser)
 {
     struct Case {
         const char* ask;
         std::vector<std::string> lines;  // after "asking"
         bool display = true;  // false: started where there is no display
+        int signal = SIGTERM;
     };
     const Case cases[] = {
         // Cancel, then the next box answers No at once without showing.
@@ -172,14 +173,15 @@ TEST_F(ProgramStopTest, ASigtermEndsTheProgramWhileItAsksTheUser)
         // The box is cancelled and the dialog ends with Cancel although its
         // screen asked for OK after the box.
         {"box over dialog", {"box 2", "dialog 2", "stop", "exit 0"}},
-        {"folder", {"folder cancelled", "stop", "exit 0"}},
-        {"popup menu", {"menu closed", "stop", "exit 0"}},
+        // Ctrl+C, and the end of the session the program runs in.
+        {"folder", {"folder cancelled", "stop", "exit 0"}, true, SIGINT},
+        {"popup menu", {"menu closed", "stop", "exit 0"}, true, SIGHUP},
         // Without a display to show its windows on, the program runs on the
         // offscreen platform and says so, rather than ending at start.
         {"dialog", {"dialog 2", "stop", "exit 0"}, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.ask) + (c.display ? "" : ", no display"));
+        SCOPED_TRACE(std::string(c.ask) + (c.display ? "" : ", no display") + ", signal " + std::to_string(c.signal));
         std::vector<std::string> env = {std::string(kCase) + "=" + c.ask,
                                         // Nobody answers: only the stop ends the question.
                                         "BV_UNSEEN_ANSWER_MS=600000"};
@@ -191,7 +193,7 @@ TEST_F(ProgramStopTest, ASigtermEndsTheProgramWhileItAsksTheUser)
                            folder.File("child.txt"));
         ASSERT_TRUE(child.Started());
         ASSERT_TRUE(child.WaitForText("child: asking\n")) << child.Output();
-        child.Signal(SIGTERM);
+        child.Signal(c.signal);
         EXPECT_EQ(child.WaitForEnd(), 0) << child.Output();
         std::vector<std::string> lines = {"asking"};
         lines.insert(lines.end(), c.lines.begin(), c.lines.end());

@@ -86,4 +86,37 @@ TEST(ShotRequests, AskedAgainAfterItsWait)
     EXPECT_EQ(slots.timers[1], 17);  // the second one running now
 }
 
+// A gap asked for in vain is asked no more once its requests ran out; the
+// officer is told once its last wait is over, and it shows as open until
+// its shot comes.
+TEST(ShotRequests, AGapAskedForInVainIsGivenUp)
+{
+    Slots slots("oso");
+    uint8_t asks[250] = {};
+    int requests = 0, told = 0, tellTick = 0;
+    for (int tick = 1; tick <= 2000; ++tick) {
+        for (int32_t& t : slots.timers)
+            if (t != 0)
+                --t;
+        if (int shot = ShotRequests::TakeGivenUp(slots.states, slots.timers, asks)) {
+            EXPECT_EQ(shot, 2);
+            ++told;
+            tellTick = tick;
+        }
+        if (ShotRequests::Plan(slots.states, slots.timers, asks).first == 2)
+            ++requests;
+    }
+    EXPECT_EQ(requests, ShotRequests::kMostAsks);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(tellTick, ShotRequests::kMostAsks * ShotRequests::WaitTicks(1) + 1);
+    EXPECT_EQ(ShotRequests::OpenGap(slots.states, asks), 2);
+    // A gap behind it is still asked for.
+    slots.states[3] = 254;
+    slots.states[4] = 128;
+    EXPECT_EQ(ShotRequests::Plan(slots.states, slots.timers, asks).first, 4);
+    // The shot came after all: nothing is open.
+    slots.states[1] = 128;
+    EXPECT_EQ(ShotRequests::OpenGap(slots.states, asks), 0);
+}
+
 }  // namespace

@@ -441,24 +441,41 @@ void Bus::Respond(Unit& u, const Bytes& p, bool broadcast)
     switch (code) {
     case 'S':
         // A shot request: the shots first..last that the unit has sent go
-        // again, marked as sent on request.
-        if (p.size() >= 7 && lane == u.lane)
-            for (int shot = p[5]; shot <= p[6]; ++shot)
-                if (auto it = u.shots.find(shot); it != u.shots.end()) {
-                    Bytes again = it->second;
-                    again[3] = 0x21;
-                    u.outbox.push_back(std::move(again));
-                }
+        // again, marked as sent on request, at its next turns: the range
+        // control asks again if they do not come within seconds, however
+        // much else the unit has to say. A shot already waiting to go again,
+        // or still waiting to go the first time, goes once.
+        if (p.size() >= 7 && lane == u.lane) {
+            // The request ended any wait for an acknowledgement (see Heard):
+            // the shots asked for go first, after those asked for before.
+            size_t at = 0;
+            while (at < u.outbox.size() && u.outbox[at].size() > 3 && u.outbox[at][1] == 'C' && u.outbox[at][3] == 0x21)
+                ++at;
+            for (int shot = p[5]; shot <= p[6]; ++shot) {
+                auto it = u.shots.find(shot);
+                if (it == u.shots.end())
+                    continue;
+                // A shot not sent yet goes as it is, in its turn: asked
+                // for, it would reach the range control twice.
+                if (std::find(u.outbox.begin(), u.outbox.end(), it->second) != u.outbox.end())
+                    continue;
+                Bytes again = it->second;
+                again[3] = 0x21;
+                if (std::find(u.outbox.begin(), u.outbox.end(), again) != u.outbox.end())
+                    continue;
+                u.outbox.insert(u.outbox.begin() + static_cast<long>(at++), std::move(again));
+            }
+        }
         break;
     case 'r':
         // A mode command: the unit confirms with its lane state.
         if (named)
-            u.outbox.push_back({0x40, 0xB2, static_cast<uint8_t>(u.lane), static_cast<uint8_t>(u.laneState)});
+            Report(u, {0x40, 0xB2, static_cast<uint8_t>(u.lane), static_cast<uint8_t>(u.laneState)});
         break;
     case 's':
         // The reset of every lane: each unit reports its lane state.
         if (p.size() >= 4 && p[3] == 0xA0)
-            u.outbox.push_back(LaneState(u));
+            Report(u, LaneState(u));
         // A new card for the lane (new shooters on the line): the unit starts
         // it empty, on the relay and at the series the set-up gives, and
         // reports them as a target does (bytes 14 and 15, 38 of the set-up).
@@ -466,7 +483,7 @@ void Bus::Respond(Unit& u, const Bytes& p, bool broadcast)
             u.relay = (p[12] << 8) | p[13];
             u.series = p[36];
             u.shots.clear();
-            u.outbox.push_back(LaneState(u));
+            Report(u, LaneState(u));
         }
         break;
     case 'Q':
@@ -474,7 +491,7 @@ void Bus::Respond(Unit& u, const Bytes& p, bool broadcast)
         // which ends the range control's wait for the lane's new series.
         if (p.size() >= 5 && named && p[4] >= 1 && p[4] <= 28) {
             u.series = p[4];
-            u.outbox.push_back(LaneState(u));
+            Report(u, LaneState(u));
         }
         break;
     case 'v':
@@ -510,6 +527,16 @@ void Bus::Respond(Unit& u, const Bytes& p, bool broadcast)
     default:
         break;
     }
+}
+
+void Bus::Report(Unit& u, Bytes report)
+{
+    for (Bytes& waiting : u.outbox)
+        if (waiting.size() > 1 && waiting[1] == report[1]) {
+            waiting = std::move(report);
+            return;
+        }
+    u.outbox.push_back(std::move(report));
 }
 
 Bytes Bus::LaneState(const Unit& u)

@@ -2,7 +2,8 @@
 // A bus of simulated target units, the other end of a range control's
 // serial line. Units answer polls by address after their turnaround time,
 // send the messages queued for them until the range control acknowledges
-// them, acknowledge the commands they hear, and take the wire time of the
+// them (a shot asked for again before the rest), acknowledge the commands
+// they hear, and take the wire time of the
 // bus's speed for every frame. Faults can be injected per unit: wrong
 // checksums, lost answers, answers held up, missing acknowledgements, two
 // frames in one burst, answers too early; and for the bus: the echo of every frame of the
@@ -254,6 +255,10 @@ private:
     template <typename F> bool ForLanes(int lane, F f);
     // What a unit does beyond acknowledging a message it heard.
     void Respond(Unit& u, const Bytes& payload, bool broadcast);
+    // A report of the unit's state (its lane state, its mode confirmed):
+    // one already waiting to go says the present state instead, as a
+    // unit asked again before it answered reports once.
+    static void Report(Unit& u, Bytes report);
     // The lane-state message of what the unit is set to.
     static Bytes LaneState(const Unit& u);
     // The unit's series for its next shot.

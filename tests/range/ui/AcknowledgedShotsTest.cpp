@@ -1,0 +1,370 @@
+// Every shot a target unit saw acknowledged ends on its card, however the
+// range control ends: stopped by the system (SIGTERM, Ctrl+C, the end of its
+// session) or killed. BVLeder runs as its own process on a range folder,
+// again and again, its lines on pseudo-terminals where simulated units fire
+// all the while; the test keeps what the units saw acknowledged and reads
+// the cards.
+#include "tests/range/RangeFolder.h"
+#include "ChildProgram.h"
+#include "Eventually.h"
+#include "LoopbackPort.h"
+#include "TempFolder.h"
+
+#include "foundation/comp/DataComp.h"
+#include "foundation/exchange/ExchangeFiles.h"
+#include "platform/ports/PseudoTerminal.h"
+#include "platform/ports/SerialPort.h"
+#include "platform/system/Clock.h"
+#include "tools/bvsim/lib/Bus.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace acknowledgedshots {
+
+using bvtest::ChildProgram;
+
+const char kBVLeder[] = BV_BINARY_DIR "/range/BVLeder";
+
+// The shots of a lane's program series: more than a lane fires here.
+constexpr int kShotsPerLane = 60;
+
+// A lane and a shot number.
+using LaneShot = std::pair<int, int>;
+
+// A shot's x in micrometres names it in the lane's result file, whose x
+// line holds tenths of millimetres: lane 7's shot 12 is 712 there.
+int NamingX(int lane, int shot) { return (lane * 100 + shot) * 100; }
+
+// What the units of every line saw: the shots the range control
+// acknowledged, and when the last one was.
+class Acknowledged {
+public:
+    void Heard(const bvsim::BusEvent& e)
+    {
+        if (e.kind == bvsim::BusEvent::Broadcast && e.bytes.size() > 3 && e.bytes[1] == 'r' && e.bytes[3] == 48) {
+            std::lock_guard<std::mutex> hold(m_lock);
+            ++m_starts;
+            m_changed.notify_all();
+            return;
+        }
+        // A shot message, sent first or again on request.
+        if (e.kind != bvsim::BusEvent::Acknowledged || e.bytes.size() < 49 || e.bytes[1] != 'C' ||
+            (e.bytes[3] & 0xF0) != 0x20)
+            return;
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_shots.insert({e.lane, e.bytes[8]});
+        ++m_count;
+        m_changed.notify_all();
+    }
+    std::set<LaneShot> Shots()
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        return m_shots;
+    }
+    // The mode command of a range control's start, heard on the lines.
+    int Starts()
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        return m_starts;
+    }
+    // Waits until a range control's start has been heard on every line
+    // since `before` starts were.
+    bool WaitForStart(int before, int lines)
+    {
+        std::unique_lock<std::mutex> hold(m_lock);
+        return m_changed.wait_for(hold, std::chrono::milliseconds(bvtest::kPatienceMs),
+                                  [&] { return m_starts >= before + lines; });
+    }
+    // Acknowledged shots so far.
+    int Count()
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        return m_count;
+    }
+    // Waits, at most ms, until the shot is acknowledged.
+    bool WaitFor(const LaneShot& shot, int ms)
+    {
+        std::unique_lock<std::mutex> hold(m_lock);
+        return m_changed.wait_for(hold, std::chrono::milliseconds(ms), [&] { return m_shots.count(shot) != 0; });
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    std::set<LaneShot> m_shots;
+    int m_count = 0;
+    int m_starts = 0;
+};
+
+// One line of units on a pseudo-terminal, as COM n.
+struct UnitLine {
+    int com = 0;
+    int first = 0, last = 0;
+    platform::PseudoTerminal pty;
+    std::unique_ptr<bvsim::Bus> bus;
+};
+
+class RangeUnderFire : public bvtest::InTempFolder {
+protected:
+    void TearDown() override
+    {
+        bvleder.reset();
+        for (UnitLine& line : lines)
+            if (line.bus)
+                line.bus->Stop();
+    }
+
+    // A range folder with competition 1 on lanes first..last of the lines
+    // given, their units firing for relay 1 of competition 1.
+    void MakeRange(const std::vector<std::pair<int, int>>& laneRanges)
+    {
+        bvtest::RangeFolderSetup setup;
+        setup.firstLane = laneRanges.front().first;
+        setup.lastLane = laneRanges.back().second;
+        setup.shotsPerSeries = kShotsPerLane;
+        bvtest::MakeRangeFolder(setup);
+        // The language chosen before: a start asks nothing (a kill never
+        // stores the profile).
+        std::filesystem::create_directories("Brevandi");
+        bvtest::TempFolder::Write("Brevandi/BVLeder.ini", "[Context]\r\nLanguage=EN\r\n");
+        CBVConfig range;
+        range.Open(".\\BVLeder.bvc", 1);
+        ASSERT_TRUE(range.IsOpen());
+        lines = std::vector<UnitLine>(laneRanges.size());
+        for (size_t k = 0; k < laneRanges.size(); ++k) {
+            UnitLine& line = lines[k];
+            line.com = static_cast<int>(k) + 1;
+            line.first = laneRanges[k].first;
+            line.last = laneRanges[k].second;
+            ASSERT_EQ(CRangeSettings::WriteChannel(range, static_cast<int>(k), {line.com, line.first, line.last}), 0);
+            ASSERT_EQ(line.pty.Open(), 0);
+            auto master = std::make_unique<platform::SerialPort>();
+            ASSERT_EQ(master->Adopt(line.pty.ReleaseMaster()), 0);
+            line.bus = std::make_unique<bvsim::Bus>(std::move(master));
+            for (int lane = line.first; lane <= line.last; ++lane)
+                ASSERT_TRUE(line.bus->AddUnit(lane));
+            ASSERT_TRUE(line.bus->SetTarget(0, 1, 1, 1, 1));
+            line.bus->SetListener([this](const bvsim::BusEvent& e) { acknowledged.Heard(e); });
+            ASSERT_EQ(line.bus->Start(), 0);
+            for (int lane = line.first; lane <= line.last; ++lane)
+                fired[lane] = 0;
+        }
+    }
+
+    // BVLeder started afresh; returns once its lines run (its start-up's
+    // mode command heard on each).
+    void StartRangeControl()
+    {
+        const int before = acknowledged.Starts();
+        std::vector<std::string> env = {"BV_CLOCK_PORT=" + std::to_string(bvtest::FreePort()),
+                                        "QT_QPA_PLATFORM=offscreen", "XDG_CONFIG_HOME=" + folder.Path(),
+                                        // Nobody answers a question the start may ask.
+                                        "BV_UNSEEN_ANSWER_MS=300"};
+        for (const UnitLine& line : lines)
+            env.push_back("BV_COM" + std::to_string(line.com) + "=" + line.pty.SlavePath());
+        bvleder = std::make_unique<ChildProgram>(std::vector<std::string>{kBVLeder}, env,
+                                                 folder.File("bvleder" + std::to_string(++starts) + ".txt"));
+        ASSERT_TRUE(bvleder->Started());
+        ASSERT_TRUE(acknowledged.WaitForStart(before, static_cast<int>(lines.size()))) << bvleder->Output();
+    }
+
+    // A unit fires its next shot: on the lane given, or one drawn at random
+    // up to lastRandomLane.
+    void FireOne(int lane = 0)
+    {
+        if (lane == 0) {
+            std::uniform_int_distribution<int> anyLane(lines.front().first, lastRandomLane);
+            lane = anyLane(random);
+        }
+        UnitLine* line = nullptr;
+        for (UnitLine& l : lines)
+            if (lane >= l.first && lane <= l.last)
+                line = &l;
+        ASSERT_NE(line, nullptr);
+        if (fired[lane] >= kShotsPerLane - 10)
+            return;
+        const int shot = ++fired[lane];
+        ASSERT_TRUE(line->bus->QueueShot(lane, shot, 1000, NamingX(lane, shot), 0));
+    }
+    // Units fire, a shot every everyMs on the range, for ms milliseconds.
+    void FireFor(int ms, int everyMs)
+    {
+        const int64_t until = platform::MonotonicUs() + static_cast<int64_t>(ms) * 1000;
+        while (platform::MonotonicUs() < until) {
+            FireOne();
+            platform::SleepMs(static_cast<unsigned>(everyMs));
+        }
+    }
+
+    // Units fire until a shot is acknowledged (a few seconds at most), and
+    // on for a random moment of up to maxMs: the moment a program ends
+    // between the acknowledgement of a shot and its store, or just after.
+    void FireUntilAcknowledged(int maxMs)
+    {
+        const int seen = acknowledged.Count();
+        const int64_t giveUp = platform::MonotonicUs() + 5000000;
+        while (acknowledged.Count() == seen && platform::MonotonicUs() < giveUp) {
+            FireOne();
+            platform::SleepMs(2);
+        }
+        std::uniform_int_distribution<int> moment(0, maxMs);
+        platform::SleepMs(static_cast<unsigned>(moment(random)));
+    }
+
+    // The lane's unit fires a shot; returns as soon as it is acknowledged,
+    // or a few seconds later: the shot, or none.
+    LaneShot FireOneAndWait(int lane)
+    {
+        FireOne(lane);
+        const LaneShot shot{lane, fired[lane]};
+        return acknowledged.WaitFor(shot, 5000) ? shot : LaneShot{0, 0};
+    }
+
+    // The acknowledged shots missing from the lanes' cards in Shot.BVD,
+    // and, with results, from their result files for the office.
+    static std::vector<std::string> Missing(const std::set<LaneShot>& shots, bool results)
+    {
+        std::vector<std::string> missing;
+        CDataComp reader;
+        if (reader.Open(1, 0) != 0)
+            return {"competition 1 does not open"};
+        std::map<int, ShotListRecord> lists;
+        std::map<int, std::set<std::string>> xs;
+        for (const auto& [lane, shot] : shots) {
+            if (!lists.count(lane)) {
+                ShotListRecord list{};
+                reader.ReadShots(1, lane, list);
+                lists[lane] = list;
+                std::istringstream text(
+                    bvtest::TempFolder::Read("BV/" + ExchangeFiles::ResultFileName("H1", 1, lane)));
+                for (std::string line; std::getline(text, line);)
+                    if (line.size() > 1 && line[0] == 'X' && std::isdigit(static_cast<unsigned char>(line[1]))) {
+                        std::istringstream values(line.substr(line.find('=') + 1));
+                        for (std::string v; values >> v;)
+                            xs[lane].insert(v);
+                    }
+            }
+            const ShotRecord& stored = lists[lane].shots[shot - 1];
+            const std::string name = "lane " + std::to_string(lane) + " shot " + std::to_string(shot);
+            if (stored.state != CDataComp::kSlotShot || stored.shotNumber != shot)
+                missing.push_back(name + " (card)");
+            else if (results && !xs[lane].count(std::to_string(NamingX(lane, shot) / 100)))
+                missing.push_back(name + " (result file)");
+        }
+        return missing;
+    }
+
+    std::vector<UnitLine> lines;
+    std::map<int, int> fired;  // shots fired per lane
+    int lastRandomLane = 0;  // lanes after it fire only when told
+    Acknowledged acknowledged;
+    std::unique_ptr<ChildProgram> bvleder;
+    int starts = 0;
+    std::mt19937 random{std::random_device{}()};
+};
+
+// Stopped by the system at a random moment while 30 lanes on two lines
+// fire, often just after a shot was acknowledged: the lines stop acknowledging, and what they acknowledged is on the
+// cards and in the lanes' result files before the program ends.
+class SystemStopTest : public RangeUnderFire {};
+class KillStormTest : public RangeUnderFire {};
+
+TEST_F(SystemStopTest, EveryStopKeepsTheShotsAcknowledged)
+{
+    lastRandomLane = 30;
+    ASSERT_NO_FATAL_FAILURE(MakeRange({{1, 15}, {16, 30}}));
+    const int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+    std::uniform_int_distribution<int> moment(100, 800);
+    for (int stop = 0; stop < 20; ++stop) {
+        const int signal = kSignals[stop % 3];
+        SCOPED_TRACE("stop " + std::to_string(stop + 1) + " by signal " + std::to_string(signal));
+        ASSERT_NO_FATAL_FAILURE(StartRangeControl());
+        // Forty shots a second: more than the lines carry, so that the
+        // units always have shots to send.
+        FireFor(moment(random), 25);
+        FireUntilAcknowledged(30);
+        bvleder->Signal(signal);
+        ASSERT_EQ(bvleder->WaitForEnd(), 0) << bvleder->Output();
+        const std::set<LaneShot> shots = acknowledged.Shots();
+        const std::vector<std::string> missing = Missing(shots, true);
+        ASSERT_TRUE(missing.empty()) << missing.size() << " of " << shots.size() << " missing, first "
+                                     << missing.front();
+    }
+    // The lines were busy all along.
+    EXPECT_GT(acknowledged.Shots().size(), 100u);
+}
+
+// Killed again and again, at random moments, many of them right after a
+// unit saw a shot acknowledged: at the end every shot the units saw
+// acknowledged is on its card, the gaps asked for until they came. The
+// storm's last kills each take a lane's only shot between its
+// acknowledgement and its store (another program holds the shot file a
+// moment): no later shot of the lane shows that gap, the lane's first
+// report after the restart has to find it.
+TEST_F(KillStormTest, NoShotAcknowledgedStaysOffItsCard)
+{
+    lastRandomLane = 6;
+    const int kKills = 50, kLastKills = 5;
+    // The lanes of the last kills on a line of their own, whose units have
+    // little to say: their shot goes at once.
+    ASSERT_NO_FATAL_FAILURE(MakeRange({{1, lastRandomLane}, {lastRandomLane + 1, lastRandomLane + kLastKills}}));
+    std::uniform_int_distribution<int> moment(50, 800);
+    int tailGaps = 0;
+    for (int kill = 0; kill < kKills; ++kill) {
+        SCOPED_TRACE("kill " + std::to_string(kill + 1));
+        ASSERT_NO_FATAL_FAILURE(StartRangeControl());
+        CDataComp holder;
+        LaneShot last{0, 0};
+        if (kill < kKills - kLastKills) {
+            // About half what the line carries.
+            FireFor(moment(random), 150);
+            if (kill % 2 == 0)
+                FireUntilAcknowledged(15);
+        } else {
+            // A writer's hold: a reader's would not keep the store waiting.
+            ASSERT_EQ(holder.Open(1, 1), 0);
+            ASSERT_EQ(holder.ShotFile().CheckOpen(), 0);
+            ASSERT_EQ(holder.ShotFile().Lock(), 0);
+            last = FireOneAndWait(lastRandomLane + kill - (kKills - kLastKills) + 1);
+        }
+        bvleder->Signal(SIGKILL);
+        bvleder->WaitForEnd();
+        if (holder.ShotFile().IsOpen()) {
+            holder.ShotFile().Unlock();
+            holder.ShotFile().CheckClose(0);
+        }
+        // The kill took it: acknowledged, and off its card.
+        if (last.first != 0 && !Missing({last}, false).empty())
+            ++tailGaps;
+    }
+    EXPECT_GT(tailGaps, 0);
+    // The last start takes what the kills left over; no unit fires now.
+    ASSERT_NO_FATAL_FAILURE(StartRangeControl());
+    std::vector<std::string> missing;
+    const bool whole = bvtest::Eventually([&] {
+        missing = Missing(acknowledged.Shots(), false);
+        return missing.empty();
+    });
+    EXPECT_TRUE(whole) << missing.size() << " of " << acknowledged.Shots().size() << " missing, first "
+                       << missing.front();
+    bvleder->Signal(SIGTERM);
+    EXPECT_EQ(bvleder->WaitForEnd(), 0) << bvleder->Output();
+}
+
+}  // namespace acknowledgedshots
