@@ -42,6 +42,16 @@ protected:
         std::filesystem::copy_file(BV_BINARY_DIR "/lang/BVRemote.bvt", folder.File("BVRemote.bvt"));
         RemoteText::SetProfile(&profile);
     }
+    // The layout check asking for every column of the names page, under its
+    // heading, without scrolling.
+    static bvtest::LayoutCheckOptions EveryColumnInSight(CGridList& names)
+    {
+        bvtest::LayoutCheckOptions everyColumn;
+        everyColumn.columnsInSight.push_back({CNameTab::IDC_GRID, {}});
+        for (int c = 0; c < names.GetColumnCount(); ++c)
+            everyColumn.columnsInSight.back().headings.push_back(platform::Cp1252ToUtf8(names.GetColumnHeader(c)));
+        return everyColumn;
+    }
     // A range on a network share, its four lanes named as long as the names
     // file allows, and its event chosen.
     void LongNames(const std::string& name = "Åse-Marit Ørnes Haugland-Bjørk",
@@ -104,10 +114,7 @@ TEST_P(RemoteLayoutTest, EveryTabShowsItsControlsWhole)
     dlg->ChooseTab(3);
     CGridList& names = dlg->NamePage().Grid();
     ASSERT_EQ(names.GetItemCount(), 4);
-    bvtest::LayoutCheckOptions everyColumn;
-    everyColumn.columnsInSight.push_back({CNameTab::IDC_GRID, {}});
-    for (int c = 0; c < names.GetColumnCount(); ++c)
-        everyColumn.columnsInSight.back().headings.push_back(platform::Cp1252ToUtf8(names.GetColumnHeader(c)));
+    const bvtest::LayoutCheckOptions everyColumn = EveryColumnInSight(names);
     EXPECT_TRUE(bvtest::LaysOutWhole(dlg.get(), everyColumn));
     bvtest::ModalDriver driver;
     driver.Next(100, [](platform::Dialog& about) {
@@ -132,10 +139,7 @@ TEST_P(RemoteLayoutTest, TheStartScoreStaysInSightBesideTheWidestNames)
     dlg->ChooseTab(3);
     CGridList& names = dlg->NamePage().Grid();
     ASSERT_EQ(names.GetItemCount(), 4);
-    bvtest::LayoutCheckOptions everyColumn;
-    everyColumn.columnsInSight.push_back({CNameTab::IDC_GRID, {}});
-    for (int c = 0; c < names.GetColumnCount(); ++c)
-        everyColumn.columnsInSight.back().headings.push_back(platform::Cp1252ToUtf8(names.GetColumnHeader(c)));
+    const bvtest::LayoutCheckOptions everyColumn = EveryColumnInSight(names);
     std::vector<std::string> hidden;
     for (const std::string& fault : bvtest::LayoutFaults(dlg.get(), everyColumn))
         if (fault.rfind("out of sight", 0) == 0 || fault.find("heading") != std::string::npos)

@@ -40,6 +40,16 @@ protected:
     std::string Label(NavNode node) { return TreeControl().treeItemText(node); }
     int Children(NavNode node) { return TreeControl().treeChildCount(node); }
     NavNode Selected() { return TreeControl().selectedTreeItem(); }
+    // BVRes started on relay 1's form, as the user left it: its start picker
+    // (null when the form is not there).
+    QTimeEdit* StartOnRelayOne()
+    {
+        StoreProfile({{"Tab", 4}, {"TreeLevel", 4}, {"Event", 1}, {"Day", 1}, {"Relay", 1}});
+        Start();
+        Activate();
+        auto* relay = dynamic_cast<CFormDefRelay*>(Frame().Panes().PlacedForm(FORMID_DEFRELAY));
+        return relay ? static_cast<QTimeEdit*>(relay->item(CFormDefRelay::IDC_START).widget()) : nullptr;
+    }
     static std::string Get(const std::string& args)
     {
         std::string out = RunTool("cfg get " + args).out;
@@ -182,17 +192,13 @@ TEST_F(DayAndRelayInFrameTest, AStartTimeIsTypedAsInTheOfficesOtherPrograms)
     for (const TimeCase& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(RunTool("res relay . 1 1 --time 08:00").status, 0);
-        StoreProfile({{"Tab", 4}, {"TreeLevel", 4}, {"Event", 1}, {"Day", 1}, {"Relay", 1}});
-        Start();
-        Activate();
-        auto* relay = dynamic_cast<CFormDefRelay*>(Frame().Panes().PlacedForm(FORMID_DEFRELAY));
-        ASSERT_NE(relay, nullptr);
-        auto* start = static_cast<QTimeEdit*>(relay->item(CFormDefRelay::IDC_START).widget());
+        QTimeEdit* start = StartOnRelayOne();
+        ASSERT_NE(start, nullptr);
         ASSERT_EQ(start->time(), QTime(8, 0));
         c.keys(*start);
         // The user goes on to the relay's comment (the form may be a new one
         // by now, placed again for the relay's new time): the time stands.
-        relay = dynamic_cast<CFormDefRelay*>(Frame().Panes().PlacedForm(FORMID_DEFRELAY));
+        auto* relay = dynamic_cast<CFormDefRelay*>(Frame().Panes().PlacedForm(FORMID_DEFRELAY));
         ASSERT_NE(relay, nullptr);
         relay->item(CFormDefRelay::IDC_COMMENT).focus();
         QApplication::processEvents();
@@ -205,12 +211,8 @@ TEST_F(DayAndRelayInFrameTest, AStartTimeIsTypedAsInTheOfficesOtherPrograms)
 // Tab from the minutes leaves the picker for the next control.
 TEST_F(DayAndRelayInFrameTest, TabFromTheMinutesLeavesThePicker)
 {
-    StoreProfile({{"Tab", 4}, {"TreeLevel", 4}, {"Event", 1}, {"Day", 1}, {"Relay", 1}});
-    Start();
-    Activate();
-    auto* relay = dynamic_cast<CFormDefRelay*>(Frame().Panes().PlacedForm(FORMID_DEFRELAY));
-    ASSERT_NE(relay, nullptr);
-    auto* start = static_cast<QTimeEdit*>(relay->item(CFormDefRelay::IDC_START).widget());
+    QTimeEdit* start = StartOnRelayOne();
+    ASSERT_NE(start, nullptr);
     ClickBefore(*start, 4);
     ASSERT_TRUE(start->hasFocus());
     Key(Qt::Key_Tab);
