@@ -167,8 +167,9 @@ const char* const kLongNames[] = {
     "res shooter . 10 'Tor Bakkeløkken-Østmoe Sætherå' --club 13 --class 2 --cat B",
     "res shooter . 11 'Siri Holmsbøe-Ånestad Vågsøy Ø' --club 14 --class 1 --cat A",
     "res shooter . 12 'Eva Lundesgård-Ørmen Bækkevågå' --club 12 --class 2 --cat A",
-    "res team . 1 'EntryName1=Ærøskøbing og Ørsta Lag nr. 12' 'EntryName2=Sørbygda Vågåmo Skyttarlaug 2.'"
-    " 'EntryName3=Øvre Ærøskøbing Skytterlag 1.l' 'EntryName4=Mørkved Bøfjellå Skyttarlag lg'",
+    // One command, in two pieces for the line's length.
+    ("res team . 1 'EntryName1=Ærøskøbing og Ørsta Lag nr. 12' 'EntryName2=Sørbygda Vågåmo Skyttarlaug 2.'"
+     " 'EntryName3=Øvre Ærøskøbing Skytterlag 1.l' 'EntryName4=Mørkved Bøfjellå Skyttarlag lg'"),
     "res persons put . 1 11 'Åsmund Ødegård-Bjørnstad Haugå' --class Senior --bib N-101",
     "res persons put . 1 12 'Pål Ærøskøbing Brønnøysund Øye' --class Senior",
 };
