@@ -565,14 +565,17 @@ void CDlgCard::Save()
 {
     TakeValues();
     const bool matchChanged = m_card.matchChanged;
+    bool stored = true;
     if (m_card.stateChanged) {
         int state = std::max(0, item(IDC_STATE).selection());
-        m_card.StoreState(m_comp, static_cast<uint8_t>(state));
-        m_card.stateChanged = false;
+        if (m_card.StoreState(m_comp, static_cast<uint8_t>(state)) == 0)
+            m_card.stateChanged = false;
+        else
+            stored = false;
     }
     // A card without rows still keeps its comment.
-    if (m_card.matchChanged || m_card.commentChanged)
-        m_card.StoreShots(m_comp, CommentForField(m_comment));
+    if ((m_card.matchChanged || m_card.commentChanged) && m_card.StoreShots(m_comp, CommentForField(m_comment)) == 0)
+        stored = false;
     m_range.ReadFilesAgain(true, true);
     const int lane = m_card.lane;
     if (CDataComp::IsLane(lane) && matchChanged) {
@@ -582,8 +585,18 @@ void CDlgCard::Save()
             m_range.intake.SendLaneText(lane, b.active.seriesState & 0x7F, true);
         }
     }
-    m_card.ClearChanges();
+    if (stored) {
+        m_card.ClearChanges();
+    } else {
+        // What was not stored stays marked as changed, to be saved again.
+        WarnNotStored();
+    }
     RedrawList();
+}
+
+void CDlgCard::WarnNotStored()
+{
+    platform::MessageBox(Text("IDS_WRN_CARD_NOT_STORED"), {}, platform::MessageIcon::Exclamation);
 }
 
 void CDlgCard::InsertShot()
@@ -603,7 +616,8 @@ void CDlgCard::InsertShot()
         return;
     ShotRecord shot =
         ManualShot(manual.m_value, manual.m_serie, manual.m_shotNr, m_card.lane, m_range.files.markKind, platform::Now());
-    m_comp.AddShot(m_card.relay, m_card.lane, shot, nullptr, 0, 0);
+    if (m_comp.AddShot(m_card.relay, m_card.lane, shot, nullptr, 0, 0) == 0)
+        WarnNotStored();
     m_range.ReadFilesAgain(true, true);
     Fill(true, true);
 }
@@ -633,11 +647,13 @@ void CDlgCard::EditShot()
         ShotRecord corrected = shot;
         if (!CorrectShot(corrected, entered, m_range.files.markKind))
             return;
-        m_comp.ChangeShots(m_card.relay, m_card.lane, [&](ShotListRecord& list) {
+        const int32_t changed = m_comp.ChangeShots(m_card.relay, m_card.lane, [&](ShotListRecord& list) {
             ShotRecord& stored = list.shots[slot];
             if (stored.state != CDataComp::kSlotFree)
                 CorrectShot(stored, entered, m_range.files.markKind);
         });
+        if (changed == 0)
+            WarnNotStored();
         m_range.ReadFilesAgain(true, true);
         Refresh();
         return;
@@ -653,7 +669,7 @@ void CDlgCard::ToggleSuperFlag(int slot)
     property.m_lowest = flagged ? 1 : 0;
     if (property.DoModal() != platform::IDOK || (property.m_lowest != 0) == flagged)
         return;
-    m_comp.ChangeShots(m_card.relay, m_card.lane, [&](ShotListRecord& list) {
+    const int32_t changed = m_comp.ChangeShots(m_card.relay, m_card.lane, [&](ShotListRecord& list) {
         ShotRecord& stored = list.shots[slot];
         if (stored.state == CDataComp::kSlotFree)
             return;
@@ -662,6 +678,8 @@ void CDlgCard::ToggleSuperFlag(int slot)
         else
             stored.flags |= CDataComp::kFlagFlagged;
     });
+    if (changed == 0)
+        WarnNotStored();
     m_range.ReadFilesAgain(true, true);
     Refresh();
 }
@@ -690,7 +708,9 @@ void CDlgCard::PasteShots()
                                       platform::MessageButtons::YesNo);
     if (answer != platform::IDYES)
         return;
-    m_clipboard.Paste(m_comp, m_card.relay, m_card.lane);
+    const int copied = m_clipboard.Count();
+    if (m_clipboard.Paste(m_comp, m_card.relay, m_card.lane) < copied)
+        WarnNotStored();
     ShowClipboard();
     update();
     m_range.ReadFilesAgain(true, true);

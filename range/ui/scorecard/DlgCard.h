@@ -136,6 +136,8 @@ private:
     intptr_t OnBeginEdit(intptr_t wParam);
     void DrawRow(QPainter& painter, int row, const QRect& rect);
     void ToggleSuperFlag(int slot);
+    // Tells the officer that a change of the card did not reach the file.
+    void WarnNotStored();
     // The key typed in the edits; false while one holds no number.
     bool KeyOfEdits(int& relay, int& lane) const;
     void ShowKey(int relay, int lane);

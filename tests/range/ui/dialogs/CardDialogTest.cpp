@@ -3,6 +3,7 @@
 // detail level, the match shots and sums, start numbers, and every editing
 // operation as bvtool and the record files see it afterwards.
 #include "RecordingHelp.h"
+#include "RefusedFlushes.h"
 #include "tests/range/FrameFixture.h"
 #include "RunCommand.h"
 #include "tests/range/ScoreCardFixture.h"
@@ -457,6 +458,61 @@ TEST_F(CardDialogTest, InsertStoresAShotEnteredByHand)
     OnModal([](QWidget* w) { w->close(); });
     Item(C::IDC_INSERT).click();
     EXPECT_EQ(LineOf(Full(1, 2), "slot=9 "), "");
+}
+
+// A change the disk does not take (here every flush of the competition's
+// files refused) is named to the officer, whichever operation made it; a
+// saved change that did not reach the file stays to be saved again.
+TEST_F(CardDialogTest, AChangeTheFileDoesNotTakeIsNamedNeverDroppedInSilence)
+{
+    const std::string notStored = "The change was not stored on the card. Try again. The log says why.";
+    StartRange();
+    Open(1, 2);
+    List().SetItemSelected(0, true);
+    Key(Qt::Key_C);
+    List().SetItemSelected(0, false);
+    {
+        bvtest::RefusedFlushes refused({"Comp1"});
+        const struct {
+            const char* operation;
+            std::function<void()> act;
+        } operations[] = {
+            {"correct a manual shot",
+             [&] {
+                 List().SetItemSelected(3, true);
+                 AnswerManual("8.7", 1, "2");
+                 DoubleClick(3);
+             }},
+            {"insert a shot",
+             [&] {
+                 AnswerManual("9.5", 1, "4");
+                 Item(C::IDC_INSERT).click();
+             }},
+            {"paste copied shots",
+             [&] {
+                 prompter.AnswerMessage(IDYES);
+                 Key(Qt::Key_V);
+             }},
+            {"save a comment",
+             [&] {
+                 Item(C::IDC_COMMENT).setText("Protest");
+                 Item(C::IDC_SAVE).click();
+             }},
+        };
+        for (const auto& o : operations) {
+            const size_t asked = prompter.Questions().size();
+            o.act();
+            ASSERT_GT(prompter.Questions().size(), asked) << o.operation << ": nothing said";
+            EXPECT_EQ(prompter.Questions().back().text, notStored) << o.operation;
+            EXPECT_EQ(prompter.Questions().back().icon, platform::MessageIcon::Exclamation) << o.operation;
+        }
+        EXPECT_GT(refused.Refused(), 0);
+    }
+    // The disk takes flushes again: the comment is saved with the next Save.
+    const size_t asked = prompter.Questions().size();
+    Item(C::IDC_SAVE).click();
+    EXPECT_EQ(prompter.Questions().size(), asked);
+    EXPECT_EQ(LineOf(Full(1, 2), "comment: "), "comment: Protest");
 }
 
 TEST_F(CardDialogTest, InsertIsRefusedInThePracticeCompetition)
