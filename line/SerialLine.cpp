@@ -31,9 +31,13 @@ constexpr int kMissesWithoutGrace = 16;
 // frames (none in this many), a unit whose last answers were timed is slept
 // for without watching the port until its nothing-to-send would have ended,
 // and its burst ends then: one wake-up a poll. Every this-many-th poll of a
-// unit is watched again, so that its answers' timing stays known.
+// unit is watched again, so that its answers' timing stays known. Rarely:
+// each watched poll costs a wake-up more, and a unit whose answers come later
+// than they did is watched at once all the same (its sleep finds no answer,
+// or not all of it), so the watching only keeps the earliest start seen from
+// growing stale.
 constexpr int kFramesToTrustNoEcho = 64;
-constexpr int kQuietPollsBetweenTimed = 7;
+constexpr int kQuietPollsBetweenTimed = 31;
 const uint8_t kNothingToSend[] = {0x01, SerialFrame::kEnd};
 
 uint32_t Bit(int event) { return 1u << event; }
@@ -498,6 +502,9 @@ void SerialLine::ReadOnce(LineReceiver& receiver, ReadState& read, CBVLog& log, 
         const int64_t came = quietEnd - m_timing.Ms(m_timing.frameSilenceMs);
         m_answerAssumed = true;
         receiver.OnBytes(read.buffer, got, came, came - m_timing.ByteCounts(static_cast<int>(got)));
+        // Its silence has lasted: the burst ends now, without another look
+        // at the port.
+        receiver.OnQuiet(now);
     } else if (got > 0) {
         // A wait that slept found the port empty when it began.
         bool slept = now - waitStart >= m_timing.ByteCounts(1);

@@ -417,8 +417,9 @@ TEST_F(SerialLineTimingTest, AUnitLateNowAndThenKeepsItsGrace)
 // of our own frames: a unit that answers as it always does is slept for until
 // its nothing-to-send has been silent for the frame silence. The polls come
 // as often as when every answer is watched, and what is not the usual answer
-// (a message, a nothing-to-send late, none) is still taken as before. A bus
-// that echoes our frames is watched at every poll.
+// (a message, a nothing-to-send late, none) is still taken as before. Each
+// unit's answers are watched again only now and then, for each watched poll
+// costs a sleep more. A bus that echoes our frames is watched at every poll.
 TEST_F(SerialLineTimingTest, AnIdleBusSleepsOnceAPoll)
 {
     struct Case {
@@ -426,7 +427,7 @@ TEST_F(SerialLineTimingTest, AnIdleBusSleepsOnceAPoll)
         bool echo;
         double sleepsPerPoll;  // at most; at least for a bus that echoes
     };
-    for (const Case& c : {Case{"no echo", false, 1.25}, Case{"echo", true, 2.0}}) {
+    for (const Case& c : {Case{"no echo", false, 1.1}, Case{"echo", true, 2.0}}) {
         SCOPED_TRACE(c.name);
         bvsim::BusOptions options;
         options.echo = c.echo;
