@@ -137,7 +137,7 @@ void PackRuns(const unsigned char* raw, size_t size, std::vector<unsigned char>&
         size_t run = RunLength(p, end, value);
         p += run;
         while (run >= 3) {
-            const size_t length = run > 258 ? (run - 258 < 3 ? run - 3 : 258) : run;
+            const size_t length = run < 258 ? run : 258;  // what stays below 3 goes as literals
             bits.Put(kCopies[length].bits, kCopies[length].length);
             run -= length;
         }

@@ -21,7 +21,7 @@ std::vector<unsigned char> Unpacked(const std::vector<unsigned char>& packed, si
 }
 
 // A run of `length` bytes of value after a different byte, and a tail.
-std::vector<unsigned char> Run(size_t length, unsigned char value)
+std::vector<unsigned char> RunBetween(size_t length, unsigned char value)
 {
     std::vector<unsigned char> bytes{static_cast<unsigned char>(value ^ 1)};
     bytes.insert(bytes.end(), length, value);
@@ -40,7 +40,7 @@ TEST(RunPackingTest, EveryStreamUnpacksToItsBytes)
     std::vector<std::pair<std::string, std::vector<unsigned char>>> cases;
     for (size_t length : {0, 1, 2, 3, 4, 10, 11, 257, 258, 259, 260, 261, 262, 515, 516, 517, 518, 519, 5000})
         for (unsigned char value : {0x00, 0x8F, 0x90, 0xFF})
-            cases.push_back({"run of " + std::to_string(length) + " x " + std::to_string(value), Run(length, value)});
+            cases.push_back({"run of " + std::to_string(length) + " x " + std::to_string(value), RunBetween(length, value)});
     cases.push_back({"nothing", {}});
     cases.push_back({"one byte", {0xFF}});
     cases.push_back({"all white from the start", std::vector<unsigned char>(100000, 0xFF)});
