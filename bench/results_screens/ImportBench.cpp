@@ -35,12 +35,16 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -52,21 +56,67 @@ int Capped(const char* name, int64_t size)
     return static_cast<int>(text ? std::min<int64_t>(std::max(1, std::atoi(text)), size) : size);
 }
 
-// The peak set back to what the process holds now, which it gives. The
-// peak is read, not the present size: the two are read at different
-// moments, and memory given back between them made the growth come out
-// below nothing.
-long ResetPeak()
-{
-    bvtest::ResetPeakMemory();
-    return bvtest::PeakMemoryKilobytes();
-}
+// The process's peak memory while an import runs, above what it held when
+// the import began. The kernel's own peak (VmHWM, set back to the present
+// size first) is taken from a rough count and only brought up to date at
+// some moments, so that memory given back before it is read can be missed
+// and the figure came out below nothing; a thread beside the work reads the
+// exact present size every few milliseconds as well, and the higher of the
+// two counts. It never comes out below the size the import began at.
+class PeakWatch {
+public:
+    PeakWatch()
+    {
+        bvtest::ResetPeakMemory();
+        m_startKb = bvtest::MemoryKilobytes();
+        m_highKb = m_startKb;
+        m_thread = std::thread([this] {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            while (!m_done) {
+                lock.unlock();
+                const long now = bvtest::MemoryKilobytes();
+                lock.lock();
+                m_highKb = std::max(m_highKb, now);
+                m_wake.wait_for(lock, std::chrono::milliseconds(2));
+            }
+        });
+    }
+    ~PeakWatch() { Stop(); }
+    PeakWatch(const PeakWatch&) = delete;
+    PeakWatch& operator=(const PeakWatch&) = delete;
 
-void Report(benchmark::State& state, long flushes, long heldKb, int rows)
+    // The growth in MB; the watch stops at the first call.
+    double GrowthMb()
+    {
+        Stop();
+        const long high = std::max({m_highKb, bvtest::PeakMemoryKilobytes(), bvtest::MemoryKilobytes()});
+        return static_cast<double>(high - m_startKb) / 1024.0;
+    }
+
+private:
+    void Stop()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_done = true;
+        }
+        m_wake.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    long m_startKb = 0;
+    long m_highKb = 0;
+    bool m_done = false;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::thread m_thread;
+};
+
+void Report(benchmark::State& state, long flushes, PeakWatch& peak, int rows)
 {
     state.counters["rows"] = rows;
     state.counters["flushes"] = static_cast<double>(flushes);
-    state.counters["peak_MB"] = static_cast<double>(bvtest::PeakMemoryKilobytes() - heldKb) / 1024.0;
+    state.counters["peak_MB"] = peak.GrowthMb();
 }
 
 // One event "Bane" of targets 1-200 without relays: the import makes them.
@@ -95,7 +145,7 @@ void BM_ShooterImport(benchmark::State& state)
 {
     const int rows = Capped("BV_IMPORT_ROWS", state.range(0));
     const std::string file = ShooterFile(rows);
-    long flushes = 0, heldKb = 0;
+    long flushes = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto made = std::make_unique<BigCompetition>(Shape());
@@ -110,7 +160,7 @@ void BM_ShooterImport(benchmark::State& state)
         CBVLog log;
         CImportLog importLog;
         importLog.Open("import.log");
-        heldKb = ResetPeak();
+        PeakWatch peak;
         const long before = platform::FlushCount();
         state.ResumeTiming();
 
@@ -122,7 +172,7 @@ void BM_ShooterImport(benchmark::State& state)
 
         state.PauseTiming();
         flushes = platform::FlushCount() - before;
-        Report(state, flushes, heldKb, rows);
+        Report(state, flushes, peak, rows);
         importLog.Close();
         made.reset();
         state.ResumeTiming();
@@ -143,13 +193,13 @@ void BM_ClubListImport(benchmark::State& state)
         std::ofstream("NJFF.txt", std::ios::binary) << list;
         CDataClub clubs;
         clubs.LoadClubs(3);
-        const long heldKb = ResetPeak();
+        PeakWatch peak;
         const long before = platform::FlushCount();
         state.ResumeTiming();
         if (clubs.ImportNjff("NJFF.txt") != 0)
             std::abort();
         state.PauseTiming();
-        Report(state, platform::FlushCount() - before, heldKb, lines);
+        Report(state, platform::FlushCount() - before, peak, lines);
         state.ResumeTiming();
     }
 }
@@ -185,13 +235,13 @@ void BM_ClubListOfFourMegabytes(benchmark::State& state)
         CDataClub clubs;
         std::string summary;
         clubs.SetReport([&](const std::string& text) { summary = text; });
-        const long heldKb = ResetPeak();
+        PeakWatch peak;
         const long before = platform::FlushCount();
         state.ResumeTiming();
         if (clubs.ImportClubList("Skytterlag.txt") != 0)
             std::abort();
         state.PauseTiming();
-        Report(state, platform::FlushCount() - before, heldKb, lines);
+        Report(state, platform::FlushCount() - before, peak, lines);
         state.counters["MB"] = static_cast<double>(list.size()) / (1 << 20);
         // What the office is told, to see that every line was a club.
         std::fprintf(stderr, "%s\n", summary.c_str());
@@ -229,14 +279,14 @@ void BM_OrgImport(benchmark::State& state)
         BenchFolder folder("bvbench-orgs");
         std::filesystem::create_directory("Common");
         std::ofstream("Org.txt", std::ios::binary) << text;
-        const long heldKb = ResetPeak();
+        PeakWatch peak;
         const long before = platform::FlushCount();
         state.ResumeTiming();
         const OrgImport import = ImportOrgText(".\\Org.txt", ".\\Common");
         state.PauseTiming();
         if (import.failed || import.badLine != 0 || import.written == 0)
             std::abort();
-        Report(state, platform::FlushCount() - before, heldKb, import.written);
+        Report(state, platform::FlushCount() - before, peak, import.written);
         state.counters["MB"] = static_cast<double>(text.size()) / (1 << 20);
         state.ResumeTiming();
     }

@@ -1,4 +1,5 @@
 #include "platform/files/FileSystem.h"
+#include "platform/files/PageFiles.h"
 #include "platform/files/ArchiveFlag.h"
 
 #include "platform/system/Codepage.h"
@@ -164,7 +165,12 @@ int SyncFolder(const std::string& systemPath)
     return rc;
 }
 
-int WriteFileAtomically(const std::string& systemPath, std::string_view bytes, bool marked)
+namespace {
+
+// The gathering of this thread, when one lives.
+thread_local GatheredFolderFlushes* g_gathered = nullptr;
+
+int ReplaceWhole(const std::string& systemPath, std::string_view bytes, bool marked, GatheredFolderFlushes* gathered)
 {
     std::string folder = FolderOf(systemPath);
     if (folder.empty())
@@ -179,8 +185,45 @@ int WriteFileAtomically(const std::string& systemPath, std::string_view bytes, b
         rc = temp.TakeName(systemPath);
     if (rc != 0)
         return rc;
-    SyncFolder(folder);
+    if (gathered)
+        gathered->Add(folder);
+    else
+        SyncFolder(folder);
     return 0;
+}
+
+}  // namespace
+
+GatheredFolderFlushes::GatheredFolderFlushes() : m_outer(g_gathered) { g_gathered = this; }
+
+GatheredFolderFlushes::~GatheredFolderFlushes()
+{
+    g_gathered = m_outer;
+    for (const std::string& folder : m_folders)
+        if (m_outer)
+            m_outer->Add(folder);
+        else
+            SyncFolder(folder);
+}
+
+void GatheredFolderFlushes::Add(const std::string& folder)
+{
+    if (std::find(m_folders.begin(), m_folders.end(), folder) == m_folders.end())
+        m_folders.push_back(folder);
+}
+
+int WriteFileAtomically(const std::string& systemPath, std::string_view bytes, bool marked)
+{
+    return ReplaceWhole(systemPath, bytes, marked, nullptr);
+}
+
+int WriteFileUnlessSame(const std::string& systemPath, std::string_view bytes)
+{
+    // A file longer than the new version differs, and is not read.
+    std::string present;
+    if (ReadFileUpTo(systemPath, present, static_cast<int64_t>(bytes.size())) == 0 && present == bytes)
+        return 0;
+    return ReplaceWhole(systemPath, bytes, false, g_gathered);
 }
 
 int CreateFileAtomically(const std::string& systemPath, std::string_view bytes)

@@ -10,18 +10,15 @@
 namespace platform {
 namespace {
 
-bool Lookup(const std::string& section, const std::string& key, const std::string& systemPath, std::string& value)
+bool Find(std::string_view bytes, const std::string& section, std::string_view key, std::string& value)
 {
-    std::string bytes;
-    if (!ReadWholeFile(systemPath, bytes))
-        return false;
     bool inSection = false;
     size_t pos = 0;
     while (pos < bytes.size()) {
         size_t end = bytes.find('\n', pos);
         if (end == std::string::npos)
             end = bytes.size();
-        std::string_view line = std::string_view(bytes).substr(pos, end - pos);
+        std::string_view line = bytes.substr(pos, end - pos);
         pos = end + 1;
         std::string_view name;
         if (IniSectionName(line, name)) {
@@ -38,6 +35,14 @@ bool Lookup(const std::string& section, const std::string& key, const std::strin
     }
     return false;
 }
+
+bool Lookup(const std::string& section, const std::string& key, const std::string& systemPath, std::string& value)
+{
+    std::string bytes;
+    return ReadWholeFile(systemPath, bytes) && Find(bytes, section, key, value);
+}
+
+int Number(const std::string& value) { return static_cast<int>(std::strtol(value.c_str(), nullptr, 10)); }
 
 }  // namespace
 
@@ -56,7 +61,26 @@ int GetPrivateProfileInt(const std::string& section, const std::string& key, int
     std::string value;
     if (!Lookup(section, key, systemPath, value))
         return defaultValue;
-    return static_cast<int>(std::strtol(value.c_str(), nullptr, 10));
+    return Number(value);
+}
+
+std::vector<int> GetPrivateProfileInts(const std::string& section, std::initializer_list<const char*> keys,
+                                       int defaultValue, const std::string& systemPath)
+{
+    std::vector<int> numbers(keys.size(), defaultValue);
+    // A missing file is looked for once, not once a key: on a disk whose
+    // names are matched without regard to case, each look lists the folder.
+    std::string bytes;
+    if (!ReadWholeFile(systemPath, bytes))
+        return numbers;
+    size_t i = 0;
+    for (const char* key : keys) {
+        std::string value;
+        if (Find(bytes, section, key, value))
+            numbers[i] = Number(value);
+        ++i;
+    }
+    return numbers;
 }
 
 }  // namespace platform

@@ -10,6 +10,8 @@
 #include "results/lists/clubfiles/ClubSettlementFiles.h"
 #include "results/lists/exports/EntryExports.h"
 #include "results/lists/files/WriteListFile.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/PageFiles.h"
 #include "results/lists/forms/AddressLabels.h"
 #include "results/lists/forms/BankGiro.h"
 #include "results/lists/overview/EntryList.h"
@@ -251,7 +253,13 @@ int CDataList::ExportSiusStartList(ListRequest& request, int relayNumber)
 
 bool CDataList::MakeWebPages(ListRequest& request, int number, int aweb, int prize)
 {
-    const bool made = WebListPages(*this, request).Make(number, aweb, prize);
+    bool made = false;
+    {
+        // The folders flushed once for the pass, not after every page: the
+        // worker makes every page again when it starts.
+        platform::GatheredFolderFlushes flushes;
+        made = WebListPages(*this, request).Make(number, aweb, prize);
+    }
     // The framed site goes to the organiser's server after every run of
     // pages, when this computer sends it.
     CCompetition& comp = Competition();
@@ -260,9 +268,17 @@ bool CDataList::MakeWebPages(ListRequest& request, int number, int aweb, int pri
     return made;
 }
 
-bool CDataList::MakeFramePages(uint16_t pageCount) { return WebSitePages(*this).MakeFramePages(pageCount); }
+bool CDataList::MakeFramePages(uint16_t pageCount)
+{
+    platform::GatheredFolderFlushes flushes;
+    return WebSitePages(*this).MakeFramePages(pageCount);
+}
 
-bool CDataList::MakeWebIndex() { return WebSitePages(*this).MakeIndex(); }
+bool CDataList::MakeWebIndex()
+{
+    platform::GatheredFolderFlushes flushes;
+    return WebSitePages(*this).MakeIndex();
+}
 
 CDataList::UploadOutcome CDataList::UploadWeb() { return WebUpload(*this, m_uploaded).Run(); }
 

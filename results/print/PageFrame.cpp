@@ -85,10 +85,12 @@ void StartLine(std::vector<ReportLine>& lines, int l, int firstColumn, bool unde
 
 void CPageFrame::ReadMargins(CReport& report)
 {
-    report.m_marginLeft = platform::GetPrivateProfileInt("Margin", "Left", 0, kIniFile);
-    report.m_marginTop = platform::GetPrivateProfileInt("Margin", "Top", 0, kIniFile);
-    report.m_marginRight = platform::GetPrivateProfileInt("Margin", "Right", 0, kIniFile);
-    report.m_marginBottom = platform::GetPrivateProfileInt("Margin", "Bottom", 0, kIniFile);
+    const std::vector<int> margins =
+        platform::GetPrivateProfileInts("Margin", {"Left", "Top", "Right", "Bottom"}, 0, kIniFile);
+    report.m_marginLeft = margins[0];
+    report.m_marginTop = margins[1];
+    report.m_marginRight = margins[2];
+    report.m_marginBottom = margins[3];
 }
 
 void CPageFrame::SetupHeader(ListDef& def, int captions)

@@ -26,9 +26,6 @@ constexpr const char* kPictureText = "grafiske filer";
 
 // The text chunk that tells what a picture holds without unpacking it.
 constexpr const char* kDigestKey = "Picture digest";
-// The quick packing's level: in tests on card sheets level 2 packed faster
-// than 1 and as small as 3.
-constexpr int kQuickLevel = 2;
 
 // 64 bits of the pixels and of how they are saved, as 16 hex digits. Four
 // lanes of multiply and shift keep it to a fraction of a millisecond for a
@@ -232,10 +229,10 @@ bool CBitmapDC::Write(std::FILE* file, bool interlaced, bool useTransparent, Col
         job.timeFlag = 1;
         job.transparencyCount = useTransparent ? 1 : 0;
         job.transparentColour = useTransparent ? &colour : nullptr;
-        if (m_packing == PngPacking::Quick) {
-            job.compressionLevel = kQuickLevel;
+        // Quick: our own run packing (level 0), in a fraction of the
+        // library's time.
+        if (m_packing == PngPacking::Quick)
             job.unfiltered = 1;
-        }
         return DibToPng(job, file) == 1;
     } catch (const std::bad_alloc&) {
         return false;

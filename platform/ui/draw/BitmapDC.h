@@ -60,9 +60,9 @@ public:
     Saved SaveAsPngIfChanged(const std::string& systemPath, bool interlaced, bool useTransparent, Colour transparent);
 
     // How the pictures are packed. Small: the compression library's default,
-    // every row filtered as suits it. Quick: a fast level, rows unfiltered;
-    // for pictures made by the thousand, packed in a fraction of the time
-    // for a few per cent more bytes.
+    // every row filtered as suits it. Quick: runs of one byte only, rows
+    // unfiltered; for pictures made by the thousand, packed in a fraction
+    // of the time for some more bytes.
     enum class PngPacking { Small, Quick };
     void SetPngPacking(PngPacking packing) { m_packing = packing; }
 

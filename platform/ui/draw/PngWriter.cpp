@@ -1,5 +1,7 @@
 #include "platform/ui/draw/PngWriter.h"
 
+#include "platform/ui/draw/RunPacking.h"
+
 #include <png.h>
 #include <zlib.h>
 
@@ -152,10 +154,8 @@ bool QuickWritable(const PngJob& job, const Prepared& d)
     return true;
 }
 
-// The quick packing's strategy: runs of one byte only. A card sheet is
-// mostly white, its drawing grey on white; runs are all there is to find,
-// and looking for nothing else packs it in a fraction of the time, smaller
-// than the library's fast levels do.
+// The quick packing's strategy at a level asked for: runs of one byte only,
+// smaller than the library's fast levels pack a card sheet.
 constexpr int kQuickStrategy = Z_RLE;
 
 // Adam7's passes: first column and row, and their steps.
@@ -243,14 +243,23 @@ void LayOut(const Prepared& d, const Pass* passes, int passCount, const unsigned
     }
 }
 
-// The laid-out rows as one zlib stream, in one call on this thread; its
-// bytes, or null. The buffer is kept from picture to picture and never
-// shrinks: growing it again would clear megabytes each time.
+// The laid-out rows as one zlib stream, on this thread; its bytes, or
+// null. Without a level asked for, runs are all it looks for (RunPacking.h):
+// a card sheet is mostly white, its drawing grey on white, and looking for
+// nothing else packs it in a fraction of the library's time. A level asked
+// for is the library's, with its run strategy. The buffer is kept from
+// picture to picture and never shrinks: growing it again would clear
+// megabytes each time.
 const unsigned char* Pack(const unsigned char* raw, size_t size, int level, size_t& packed)
 {
     thread_local std::vector<unsigned char> stream;
+    if (level == 0) {
+        PackRuns(raw, size, stream);
+        packed = stream.size();
+        return stream.data();
+    }
     z_stream zs{};
-    if (deflateInit2(&zs, level == 0 ? Z_DEFAULT_COMPRESSION : level, Z_DEFLATED, 15, 8, kQuickStrategy) != Z_OK)
+    if (deflateInit2(&zs, level, Z_DEFLATED, 15, 8, kQuickStrategy) != Z_OK)
         return nullptr;
     const size_t bound = deflateBound(&zs, static_cast<uLong>(size));
     if (stream.size() < bound)

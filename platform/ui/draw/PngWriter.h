@@ -61,7 +61,9 @@ struct PngJob {
     int compressionLevel = 0;          // nonzero: the compression library's level
     // Nonzero: rows without a filter. A 32-bit picture then goes the quick
     // way, for pictures made by the thousand: packed for runs of one byte
-    // only, and in one byte a pixel where every pixel is grey.
+    // only (at level 0 by our own packer, RunPacking.h, else by the
+    // library at that level), and in one byte a pixel where every pixel is
+    // grey.
     int unfiltered = 0;
 };
 

@@ -8,6 +8,7 @@
 #include "results/lists/files/TextListFile.h"
 
 #include "platform/files/FileSystem.h"
+#include "platform/files/PageFiles.h"
 #include "platform/system/Clock.h"
 
 #include <cerrno>
@@ -46,12 +47,14 @@ std::string ListFileBytes(ListContext& list, const ListFileOptions& file, bool t
 }
 
 int WriteListFile(ListContext& list, const ListFileOptions& file, bool textFile, bool header, bool footer,
-                  const std::string& path, bool pressList)
+                  const std::string& path, bool pressList, ListFileWrite how)
 {
     const std::string bytes = ListFileBytes(list, file, textFile, header, footer, pressList);
     // Whole or not at all: a reader never finds half a list, and a file that
     // cannot be written leaves the one before it in place.
-    int rc = path.empty() ? ENOENT : platform::WriteFileAtomically(path, bytes);
+    int rc = path.empty()                         ? ENOENT
+             : how == ListFileWrite::UnlessSame ? platform::WriteFileUnlessSame(path, bytes)
+                                                : platform::WriteFileAtomically(path, bytes);
     if (rc != 0) {
         BV_LOG(list.Log(), 80, "List file %s not written (%d)", path.c_str(), rc);
         list.Report(ResString(IDS_WRITE_ERROR) + " \"" + path + "\"", ListContext::Message::Error);

@@ -14,9 +14,13 @@ struct ListFileOptions;
 
 std::string ListFileBytes(ListContext& list, const ListFileOptions& file, bool textFile, bool header, bool footer,
                           bool pressList);
+// Always: the file is written anew. UnlessSame: a file that holds the very
+// bytes already is left as it is (a web page remade as it was).
+enum class ListFileWrite { Always, UnlessSame };
+
 // Writes the file, then empties the report. 0; or -1 when the file cannot
 // be written, which is reported and leaves the report as it is.
 int WriteListFile(ListContext& list, const ListFileOptions& file, bool textFile, bool header, bool footer,
-                  const std::string& path, bool pressList);
+                  const std::string& path, bool pressList, ListFileWrite how = ListFileWrite::Always);
 
 }  // namespace results

@@ -2,6 +2,7 @@
 
 #include "foundation/files/BVLog.h"
 #include "platform/files/FileSystem.h"
+#include "platform/files/PageFiles.h"
 #include "platform/files/SystemPath.h"
 #include "results/data/ResStrings.h"
 #include "results/lists/base/ListContext.h"
@@ -25,7 +26,8 @@ std::string WebCharsetLine() { return "<meta http-equiv=\"Content-Type\" content
 
 bool WriteWebFile(ListContext& list, const std::string& path, const std::string& bytes, const char* failure)
 {
-    if (platform::WriteFileAtomically(path, bytes) != 0) {
+    // The web step remakes pages that mostly come out as they were.
+    if (platform::WriteFileUnlessSame(path, bytes) != 0) {
         BV_LOG(list.Log(), 80, "Cannot write %s", path.c_str());
         list.Report(failure ? std::string(failure) : ResString(IDS_WEB_WRITE_ERROR), ListContext::Message::Error);
         return false;

@@ -81,7 +81,8 @@ bool WebListPages::Make(int number, int aweb, int prize)
     auto write = [this, &allWritten](const std::string& path, const std::string& title, const std::string& message) {
         bool written = true;
         if (m_report.m_currentDef > 0) {
-            written = WriteListFile(m_list, m_request.file, false, true, false, path, false) == 0;
+            written =
+                WriteListFile(m_list, m_request.file, false, true, false, path, false, ListFileWrite::UnlessSame) == 0;
             if (written && m_list.onPageWritten)
                 m_list.onPageWritten(path);
         } else {

@@ -1,6 +1,7 @@
 #include "platform/system/Clock.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/NativeFile.h"
+#include "platform/files/PageFiles.h"
 #include "platform/system/SystemInfo.h"
 #include "platform/files/SystemPath.h"
 #include "ScopedPlace.h"
@@ -284,4 +285,70 @@ TEST(SystemInfo, ComputerNameAndProcess)
     for (char c : name)
         EXPECT_FALSE(c >= 'a' && c <= 'z') << name;
     EXPECT_EQ(ProcessId(), static_cast<int>(getpid()));
+}
+
+// A page remade as it was is left alone: same file, nothing flushed. One
+// that differs in a byte, in length, or is not there yet gets its new
+// version, flushed and renamed over it as every replacement is.
+TEST_F(FileSystemTest, WriteUnlessSameLeavesAFileHoldingTheBytesAlone)
+{
+    struct Case {
+        const char* name;
+        const char* present;  // null: no file
+        const char* wanted;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"same", "<html>abc</html>", "<html>abc</html>", false},
+        {"a byte differs", "<html>abc</html>", "<html>abd</html>", true},
+        {"longer there", "<html>abc</html>!", "<html>abc</html>", true},
+        {"shorter there", "<html>abc", "<html>abc</html>", true},
+        {"empty", "", "", false},
+        {"not there", nullptr, "<html></html>", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = std::string(c.name) + ".htm";
+        std::filesystem::remove(path);
+        ino_t before = 0;
+        if (c.present != nullptr) {
+            ASSERT_EQ(WriteFileAtomically(path, c.present), 0);
+            struct stat st {};
+            ASSERT_EQ(::stat(path.c_str(), &st), 0);
+            before = st.st_ino;
+        }
+        const long flushes = FlushCount();
+        ASSERT_EQ(WriteFileUnlessSame(path, c.wanted), 0);
+        std::string now;
+        ASSERT_TRUE(ReadWholeFile(path, now));
+        EXPECT_EQ(now, c.wanted);
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_ino != before, c.replaced);
+        EXPECT_EQ(FlushCount() != flushes, c.replaced);
+    }
+}
+
+// Pages written in a gathering flush each file, and their folder once at its
+// end, not after every page; the pages are there, whole, all the while.
+TEST_F(FileSystemTest, GatheredPagesFlushTheirFolderOnceAtTheEnd)
+{
+    ASSERT_EQ(CreateFolder("PWeb"), 0);
+    const long before = FlushCount();
+    {
+        GatheredFolderFlushes flushes;
+        {
+            GatheredFolderFlushes inner;  // the outer one flushes
+            for (const char* name : {"PWeb\\1.htm", "PWeb\\2.htm", "PWeb\\3.htm"})
+                ASSERT_EQ(WriteFileUnlessSame(name, name), 0);
+        }
+        EXPECT_EQ(FlushCount() - before, 3);  // the three files, no folder yet
+        std::string page;
+        ASSERT_TRUE(ReadWholeFile("PWeb\\2.htm", page));
+        EXPECT_EQ(page, "PWeb\\2.htm");
+    }
+    EXPECT_EQ(FlushCount() - before, 4);  // and the folder, once
+    // Without one, each page flushes its folder as well.
+    ASSERT_EQ(WriteFileUnlessSame("PWeb\\4.htm", "4"), 0);
+    EXPECT_EQ(FlushCount() - before, 6);
 }

@@ -17,3 +17,13 @@ TEST_F(PrivateProfileTest, ReadsValuesWithoutRegardToCase)
     EXPECT_EQ(GetPrivateProfileString("BVLOG", "NAME", "", ".\\BVLog.ini"), "a b");
     EXPECT_EQ(GetPrivateProfileInt("BVLog", "Level", 80, ".\\none.ini"), 80);
 }
+
+// Several keys read at once give what each read alone gives: the section's
+// own value, never another section's, the default for a key or a file not there.
+TEST_F(PrivateProfileTest, ReadsSeveralNumbersOfASectionAtOnce)
+{
+    bvtest::TempFolder::Write("BVRes.ini", "[Other]\r\nTop=9\r\n[margin]\r\nleft = 15\r\nRight=7x\r\nBottom=-3\r\n");
+    EXPECT_EQ(GetPrivateProfileInts("Margin", {"Left", "Top", "Right", "Bottom"}, 0, ".\\bvres.ini"),
+              (std::vector<int>{15, 0, 7, -3}));
+    EXPECT_EQ(GetPrivateProfileInts("Margin", {"Left", "Top"}, 4, ".\\none.ini"), (std::vector<int>{4, 4}));
+}
