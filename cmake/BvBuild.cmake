@@ -14,7 +14,11 @@ if(BV_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "BV_FUZZ needs clang")
   endif()
-  # Coverage counters in every library, so the fuzzers see into the code they drive.
+  # Coverage counters (with comparison tracing) in the fuzz targets and the
+  # libraries they link, so that the fuzzers see into the code they drive.
+  # bv_compile_settings takes them out of every other target: the test
+  # programs, benchmarks and tools would only pay for them (at -O0 a quarter
+  # of a test program's compile time, and every comparison the tests make).
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
@@ -63,6 +67,11 @@ endfunction()
 # own, and bvtool registers each command under one name: those stay apart.
 option(BV_UNITY "Compile the logic libraries and the test programs in batches" OFF)
 set(BV_UNITY_EXCLUDE "_ui$|^bvtool$|^BV[A-Z]" CACHE STRING "Targets that never build in batches")
+# A test program's files share far more than a library's (GoogleTest's and
+# Qt's templates, which unoptimised code emits once per batch): batches of 32
+# compile in 60 % of the time batches of 8 take.
+set(BV_UNITY_BATCH 8 CACHE STRING "Sources in a batch of a library")
+set(BV_UNITY_TEST_BATCH 32 CACHE STRING "Sources in a batch of a test program")
 
 # Whether a target links a library whose name matches pattern, directly or
 # through the libraries it links.
@@ -89,6 +98,42 @@ function(bv_links_to out target pattern)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
+# bv_fuzz_covered(out)
+# The project's libraries the fuzz targets link, directly or through other
+# libraries: the code that gets the coverage counters.
+function(bv_fuzz_covered out)
+  get_property(todo GLOBAL PROPERTY BV_FUZZ_TARGETS)
+  set(seen)
+  set(libs)
+  while(todo)
+    list(POP_FRONT todo t)
+    if(NOT TARGET ${t} OR t MATCHES "::")
+      continue()
+    endif()
+    get_target_property(real ${t} ALIASED_TARGET)
+    if(real)
+      set(t ${real})
+    endif()
+    if(t IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    get_target_property(type ${t} TYPE)
+    if(type MATCHES "^(STATIC|SHARED|MODULE)_LIBRARY$")
+      list(APPEND libs ${t})
+    endif()
+    get_target_property(direct ${t} LINK_LIBRARIES)
+    get_target_property(passed ${t} INTERFACE_LINK_LIBRARIES)
+    foreach(l IN LISTS direct passed)
+      if(l)
+        list(APPEND todo ${l})
+      endif()
+    endforeach()
+  endwhile()
+  get_property(fuzzers GLOBAL PROPERTY BV_FUZZ_TARGETS)
+  set(${out} ${libs} ${fuzzers} PARENT_SCOPE)
+endfunction()
+
 # bv_compile_settings(dir...)
 # Precompiled headers, and batches where BV_UNITY asks for them, for every
 # library and program of the folders with more than a couple of sources (a
@@ -100,6 +145,14 @@ function(bv_compile_settings)
     get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
     foreach(t IN LISTS targets)
       get_target_property(type ${t} TYPE)
+      if(BV_FUZZ AND type MATCHES "^(STATIC|SHARED|MODULE|OBJECT)_LIBRARY$|^EXECUTABLE$"
+         AND NOT t IN_LIST BV_FUZZ_COVERED)
+        get_target_property(options ${t} COMPILE_OPTIONS)
+        if(options)
+          list(REMOVE_ITEM options -fsanitize=fuzzer-no-link)
+          set_property(TARGET ${t} PROPERTY COMPILE_OPTIONS ${options})
+        endif()
+      endif()
       if(NOT type MATCHES "^(STATIC_LIBRARY|EXECUTABLE|SHARED_LIBRARY|MODULE_LIBRARY)$")
         continue()
       endif()
@@ -120,7 +173,11 @@ function(bv_compile_settings)
       endif()
       bv_precompile(${t} ${kinds})
       if(BV_UNITY AND NOT t MATCHES "${BV_UNITY_EXCLUDE}")
-        set_target_properties(${t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+        if(gtest)
+        set_target_properties(${t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${BV_UNITY_TEST_BATCH})
+      else()
+        set_target_properties(${t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${BV_UNITY_BATCH})
+      endif()
       endif()
     endforeach()
   endforeach()
@@ -223,6 +280,7 @@ function(bv_fuzzer name)
   endif()
   add_executable(${name} ${F_SOURCE})
   target_compile_options(${name} PRIVATE ${BV_TEST_CODE_OPTIONS})
+  set_property(GLOBAL APPEND PROPERTY BV_FUZZ_TARGETS ${name})
   target_link_libraries(${name} PRIVATE ${F_LIBS} bv_sanitizer_defaults)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}.corpus)
