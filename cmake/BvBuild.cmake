@@ -67,11 +67,6 @@ endfunction()
 # own, and bvtool registers each command under one name: those stay apart.
 option(BV_UNITY "Compile the logic libraries and the test programs in batches" OFF)
 set(BV_UNITY_EXCLUDE "_ui$|^bvtool$|^BV[A-Z]" CACHE STRING "Targets that never build in batches")
-# A test program's files share far more than a library's (GoogleTest's and
-# Qt's templates, which unoptimised code emits once per batch): batches of 32
-# compile in 60 % of the time batches of 8 take.
-set(BV_UNITY_BATCH 8 CACHE STRING "Sources in a batch of a library")
-set(BV_UNITY_TEST_BATCH 32 CACHE STRING "Sources in a batch of a test program")
 
 # Whether a target links a library whose name matches pattern, directly or
 # through the libraries it links.
@@ -173,11 +168,7 @@ function(bv_compile_settings)
       endif()
       bv_precompile(${t} ${kinds})
       if(BV_UNITY AND NOT t MATCHES "${BV_UNITY_EXCLUDE}")
-        if(gtest)
-        set_target_properties(${t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${BV_UNITY_TEST_BATCH})
-      else()
-        set_target_properties(${t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${BV_UNITY_BATCH})
-      endif()
+        set_target_properties(${t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
       endif()
     endforeach()
   endforeach()
