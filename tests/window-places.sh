@@ -185,7 +185,8 @@ declare -A place=(
 )
 
 starts_keep_their_place() {  # NAME MODE
-    local name=$1 mode=$2 ini= pid w seen kept status wanted=${place[$name]:-}
+    local name=$1 mode=$2 ini= pid w seen kept status wanted
+    wanted=${place[$name]:-}
     if [ -n "$wanted" ]; then
         ini=$(profile_of "$name")
         store_rect "$ini" $wanted
