@@ -17,7 +17,7 @@ if(BV_FUZZ)
   # Coverage counters (with comparison tracing) in the fuzz targets and the
   # libraries they link, so that the fuzzers see into the code they drive.
   # bv_compile_settings takes them out of every other target: the test
-  # programs, benchmarks and tools would only pay for them (at -O0 a quarter
+  # programs, benchmarks and tools would only pay for them (at -O0 a third
   # of a test program's compile time, and every comparison the tests make).
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
