@@ -34,10 +34,11 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-failures=0
+# Failures are counted in a file: the programs' starts run side by side, in
+# shells of their own.
 fail() {
     echo "FAIL: $*"
-    failures=$((failures + 1))
+    echo "$*" >>"$work/failures"
 }
 
 # --- An X server of our own, on a display number it chooses ---
@@ -184,7 +185,8 @@ declare -A place=(
 )
 
 starts_keep_their_place() {  # NAME MODE
-    local name=$1 mode=$2 ini= pid w seen kept status wanted=${place[$name]:-}
+    local name=$1 mode=$2 ini= pid w seen kept status wanted
+    wanted=${place[$name]:-}
     if [ -n "$wanted" ]; then
         ini=$(profile_of "$name")
         store_rect "$ini" $wanted
@@ -223,7 +225,7 @@ starts_keep_their_place() {  # NAME MODE
 # answering late), while the program may still take what comes for the
 # manager's answer to its placing: once the window has settled, its profile
 # keeps it as it stands, so that the next start shows it so.
-sized_as_it_shows_is_kept() {  # NAME
+sized_as_it_shows_is_kept() {  # NAME [MODE]
     local name=$1 ini pid w seen kept
     ini=$(profile_of "$name")
     store_rect "$ini" ${place[$name]}
@@ -251,15 +253,32 @@ sized_as_it_shows_is_kept() {  # NAME
     [ "$seen" = "$kept" ] || fail "$name sized as it shows: the window stands at $seen, its profile keeps $kept"
 }
 
+# Most of a start is waiting (for the window, for it to stand still), so the
+# three programs that keep a place start side by side, each in its own
+# place; their reports follow one another.
+side_by_side() {  # CHECK MODE NAME...: CHECK NAME MODE for each NAME at once
+    local check=$1 mode=$2 name pids=()
+    shift 2
+    for name in "$@"; do
+        "$check" "$name" "$mode" >"$work/$check-$name-$mode.log" 2>&1 &
+        pids+=("$!")
+    done
+    for pid in "${pids[@]}"; do
+        wait "$pid" || fail "$check ($mode) ended early"
+    done
+    for name in "$@"; do
+        cat "$work/$check-$name-$mode.log"
+    done
+}
+
 for mode in openbox none; do
     [ "$mode" = none ] || start_manager
-    for name in BVLeder BVVis BVRes BVRemote; do
-        starts_keep_their_place "$name" "$mode"
-    done
+    side_by_side starts_keep_their_place "$mode" BVLeder BVVis BVRes
+    # BVRemote asks for no place: a window manager puts it where other
+    # windows leave room, so it starts alone.
+    starts_keep_their_place BVRemote "$mode"
     if [ "$mode" = openbox ]; then
-        for name in BVLeder BVVis BVRes; do
-            sized_as_it_shows_is_kept "$name"
-        done
+        side_by_side sized_as_it_shows_is_kept "$mode" BVLeder BVVis BVRes
     fi
     [ "$mode" = none ] || stop_manager
 done
@@ -301,5 +320,5 @@ kill -TERM "$demo" 2>/dev/null || true
 wait "$demo" 2>/dev/null || true
 demo=
 
-[ "$failures" -eq 0 ] || { echo "$failures failures"; exit 1; }
+[ ! -s "$work/failures" ] || { echo "$(wc -l <"$work/failures") failures"; exit 1; }
 echo "every window kept its place"
