@@ -152,7 +152,9 @@ const ColumnsOfTask kColumnsInSight[] = {
 // task is done: the competition's classes an event takes, ticked in the
 // event form wherever the frame shows it (under the competition, over a
 // day's calendar or a relay's times). At the first size, as many as the
-// pane leaves beside the other controls; on a large screen every one.
+// pane leaves beside the other controls when a window manager's frame takes
+// its share of the 800 x 600 (offscreen one more); on a large screen every
+// one.
 struct RowsOfTask {
     FormId form;
     Node node;
@@ -160,9 +162,9 @@ struct RowsOfTask {
     int atFirstSize;
 };
 const RowsOfTask kRowsInSight[] = {
-    {FORMID_DEFEVENT, Node::Event, CFormDefEvent::IDC_CLASSES, 10},
-    {FORMID_DEFEVENT, Node::Day, CFormDefEvent::IDC_CLASSES, 10},
-    {FORMID_DEFEVENT, Node::Relay, CFormDefEvent::IDC_CLASSES, 14},
+    {FORMID_DEFEVENT, Node::Event, CFormDefEvent::IDC_CLASSES, 9},
+    {FORMID_DEFEVENT, Node::Day, CFormDefEvent::IDC_CLASSES, 9},
+    {FORMID_DEFEVENT, Node::Relay, CFormDefEvent::IDC_CLASSES, 12},
 };
 
 // The fixture's shooters, clubs, teams and persons under the longest names
