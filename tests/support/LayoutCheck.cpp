@@ -480,6 +480,29 @@ void CheckColumnsInSight(QWidget* control, const NeededColumns& needed, const QR
     }
 }
 
+// So many rows of a list view whole in its rows' area and inside the part
+// of the list its panes show (`seen`, in window coordinates).
+void CheckRowsInSight(QWidget* control, const NeededRows& needed, const QRect& seen, std::vector<std::string>& faults)
+{
+    auto* list = qobject_cast<QTreeWidget*>(control);
+    if (list == nullptr) {
+        faults.push_back("out of sight: " + Name(control) + " has no rows to count");
+        return;
+    }
+    const QRect area(list->viewport()->mapTo(list->window(), QPoint(0, 0)), list->viewport()->size());
+    const QRect shown = area.intersected(seen);
+    int whole = 0;
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        const QRect r = list->visualItemRect(list->topLevelItem(row));
+        if (r.isValid() && shown.contains(QRect(list->viewport()->mapTo(list->window(), r.topLeft()), r.size())))
+            ++whole;
+    }
+    const int wanted = std::min(needed.rows, list->topLevelItemCount());
+    if (whole < wanted)
+        faults.push_back("out of sight: " + Name(control) + " shows " + std::to_string(whole) + " of its " +
+                         std::to_string(list->topLevelItemCount()) + " rows, needs " + std::to_string(wanted));
+}
+
 // The window no larger than the work area of its screen. Its own size is
 // judged: the frame a window manager puts around it is the manager's.
 void CheckWindowOnScreen(QWidget* window, std::vector<std::string>& faults)
@@ -557,9 +580,15 @@ std::vector<std::string> LayoutFaults(QWidget* root, const LayoutCheckOptions& o
         for (const NeededColumns& needed : options.columnsInSight)
             if (needed.controlId != 0 && KitId(control) == needed.controlId)
                 CheckColumnsInSight(control, needed, places.back().second, checker.faults);
+        for (const NeededRows& needed : options.rowsInSight)
+            if (needed.controlId != 0 && KitId(control) == needed.controlId)
+                CheckRowsInSight(control, needed, places.back().second, checker.faults);
     }
     // A list named that is not shown has no columns in sight either.
     for (const NeededColumns& needed : options.columnsInSight)
+        if (std::none_of(controls.begin(), controls.end(), [&](QWidget* c) { return KitId(c) == needed.controlId; }))
+            checker.faults.push_back("out of sight: no list " + std::to_string(needed.controlId) + " is shown");
+    for (const NeededRows& needed : options.rowsInSight)
         if (std::none_of(controls.begin(), controls.end(), [&](QWidget* c) { return KitId(c) == needed.controlId; }))
             checker.faults.push_back("out of sight: no list " + std::to_string(needed.controlId) + " is shown");
     for (size_t i = 0; i < places.size(); ++i)

@@ -10,7 +10,7 @@
 // unless a scroll bar reaches it (but a main window's tab strip, which is
 // whole in sight or a fault); where asked, the window no larger than
 // its screen's work area and the columns the caller names in sight without
-// scrolling sideways. An open grid drop-down, a window of its own, is judged when it
+// scrolling sideways and the rows they name in sight. An open grid drop-down, a window of its own, is judged when it
 // is passed itself: every choice's texts whole in their columns.
 //
 // It works on a whole dialog or on one form placed in a frame: pass the form
@@ -35,6 +35,14 @@ struct NeededColumns {
     std::vector<std::string> headings;
 };
 
+// The rows of one list view (by its kit id) that a screen's task needs to
+// see at once: at least `rows` of them whole without scrolling, or every
+// row when it holds fewer.
+struct NeededRows {
+    int controlId = 0;
+    int rows = 0;
+};
+
 struct LayoutCheckOptions {
     // An edit whose text is wider than the edit is a fault too; off for a
     // screen whose edits hold free texts of any length (the user scrolls).
@@ -43,6 +51,9 @@ struct LayoutCheckOptions {
     // user sees without scrolling sideways: "out of sight: grid 1002 column
     // 'Tot' at 540..590, seen 0..560".
     std::vector<NeededColumns> columnsInSight;
+    // So many rows of each list whole in the part of it that the user sees:
+    // "out of sight: list 1005 shows 5 of its 14 rows, needs 9".
+    std::vector<NeededRows> rowsInSight;
     // A dialog or main window fits its screen's work area (the tests'
     // screen is 800 x 600): a dialog with the title bar and borders a window
     // manager puts around it, since a dialog larger than the screen has

@@ -8,6 +8,7 @@
 #include "results/data/ResStrings.h"
 #include "results/screens/frame/FormIds.h"
 
+#include <QLayout>
 #include <QLocale>
 #include <QWidget>
 
@@ -20,8 +21,10 @@ const platform::ControlTemplate kDayControls[] = {
     {.id = CFormDefDay::IDC_DATE, .kind = ControlKind::MonthCal, .row = 0, .col = 0, .rowSpan = 3},
     {.id = CFormDefDay::IDC_NEW_RELAY, .kind = ControlKind::Button, .row = 0, .col = 1, .text = "Nytt lag"},
     {.id = CFormDefDay::IDC_DELETE_DAY, .kind = ControlKind::Button, .row = 1, .col = 1, .text = "Fjern dag"},
-    // The pane's spare room, below and right of the controls, which keep their size.
-    {.id = 0, .kind = ControlKind::Static, .row = 3, .col = 2, .style = platform::CS_STRETCH},
+    // The pane's spare room, right of the controls and below the buttons, in
+    // the calendar's rows: the form is no higher than its calendar, so the
+    // event form above keeps the rest of the pane for its lists.
+    {.id = 0, .kind = ControlKind::Static, .row = 2, .col = 2, .style = platform::CS_STRETCH},
 };
 const platform::DialogTemplate kDayForm{.id = CFormDefDay::IDD, .cx = 220, .cy = 110, .controls = kDayControls};
 const platform::TemplateListing kDayFormListed{kDayForm, __FILE__};
@@ -40,6 +43,9 @@ CFormDefDay::CFormDefDay(FormHost& host, QWidget* parent) : CResForm(kDayForm, h
     calendar->setLocale(QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
     // Its day names are wider than the numbers the calendar measures by.
     calendar->setMinimumWidth(calendar->sizeHint().width() * 8 / 7);
+    // It keeps its height at the top of a higher pane.
+    calendar->setSizePolicy(calendar->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
+    layout()->setAlignment(calendar, Qt::AlignTop | Qt::AlignLeft);
     OnSelChange(IDC_DATE, [this] { OnDateChange(); });
     OnClick(IDC_NEW_RELAY, [this] { OnNewRelay(); });
     OnClick(IDC_DELETE_DAY, [this] { OnDeleteDay(); });

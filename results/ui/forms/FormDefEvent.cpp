@@ -46,33 +46,36 @@ const ControlTemplate kControls[] = {
     {.id = F::IDC_LAST_TARGET, .kind = ControlKind::Edit, .row = 2, .col = 1, .style = platform::CS_NUMBER},
     {.id = F::IDC_LAST_TARGET_SPIN, .kind = ControlKind::Spin, .row = 2, .col = 2, .buddy = F::IDC_LAST_TARGET,
      .min = kFirstTargetNumber, .max = kLastTargetNumber},
-    {.id = F::IDC_SHOT_CHECK_GROUP, .kind = ControlKind::Group, .row = 1, .col = 4, .rowSpan = 3, .colSpan = 3,
+    // The shot check's three choices side by side and the four flags in one
+    // row: over a day's calendar or a relay's times the form has little
+    // height, and what it saves here the class list shows as rows.
+    {.id = F::IDC_SHOT_CHECK_GROUP, .kind = ControlKind::Group, .row = 1, .col = 4, .rowSpan = 2, .colSpan = 3,
      .text = "Kontroll av skuddverdier"},
     {.id = F::IDC_SHOT_CHECK_NONE, .kind = ControlKind::Radio, .parent = F::IDC_SHOT_CHECK_GROUP, .row = 0, .col = 0,
      .text = "Ingen", .style = platform::CS_GROUP},
-    {.id = F::IDC_SHOT_CHECK_RISING, .kind = ControlKind::Radio, .parent = F::IDC_SHOT_CHECK_GROUP, .row = 1,
-     .col = 0, .text = "Stigende"},
-    {.id = F::IDC_SHOT_CHECK_FALLING, .kind = ControlKind::Radio, .parent = F::IDC_SHOT_CHECK_GROUP, .row = 2,
-     .col = 0, .text = "Synkende"},
+    {.id = F::IDC_SHOT_CHECK_RISING, .kind = ControlKind::Radio, .parent = F::IDC_SHOT_CHECK_GROUP, .row = 0,
+     .col = 1, .text = "Stigende"},
+    {.id = F::IDC_SHOT_CHECK_FALLING, .kind = ControlKind::Radio, .parent = F::IDC_SHOT_CHECK_GROUP, .row = 0,
+     .col = 2, .text = "Synkende"},
     {.id = F::IDC_START_NR, .kind = ControlKind::Check, .row = 3, .col = 0, .colSpan = 2, .text = "Bruk start nr"},
     {.id = F::IDC_DECIMAL_SUM, .kind = ControlKind::Check, .row = 3, .col = 2, .colSpan = 2,
      .text = "Desimal summering"},
-    {.id = F::IDC_FINAL, .kind = ControlKind::Check, .row = 4, .col = 0, .colSpan = 2, .text = "Finale\xF8velse"},
-    {.id = F::IDC_EXCLUDED, .kind = ControlKind::Check, .row = 4, .col = 2, .colSpan = 4,
+    {.id = F::IDC_FINAL, .kind = ControlKind::Check, .row = 3, .col = 4, .text = "Finale\xF8velse"},
+    {.id = F::IDC_EXCLUDED, .kind = ControlKind::Check, .row = 3, .col = 5, .colSpan = 3,
      .text = "Ekskluder \xF8velse fra stevnet"},
-    {.id = F::IDC_CLASSES_LABEL, .kind = ControlKind::Static, .row = 5, .col = 0, .colSpan = 2, .text = "Klasser"},
-    {.id = F::IDC_CATEGORIES_LABEL, .kind = ControlKind::Static, .row = 5, .col = 2, .colSpan = 2,
+    {.id = F::IDC_CLASSES_LABEL, .kind = ControlKind::Static, .row = 4, .col = 0, .colSpan = 2, .text = "Klasser"},
+    {.id = F::IDC_CATEGORIES_LABEL, .kind = ControlKind::Static, .row = 4, .col = 2, .colSpan = 2,
      .text = "Kategorier"},
-    {.id = F::IDC_SERIES_LABEL, .kind = ControlKind::Static, .row = 5, .col = 4, .colSpan = 2, .text = "Skyteprogram"},
-    {.id = F::IDC_SUB_EVENTS_LABEL, .kind = ControlKind::Static, .row = 5, .col = 6, .colSpan = 2,
+    {.id = F::IDC_SERIES_LABEL, .kind = ControlKind::Static, .row = 4, .col = 4, .colSpan = 2, .text = "Skyteprogram"},
+    {.id = F::IDC_SUB_EVENTS_LABEL, .kind = ControlKind::Static, .row = 4, .col = 6, .colSpan = 2,
      .text = "Del\xF8velser"},
-    {.id = F::IDC_CLASSES, .kind = ControlKind::ListView, .row = 6, .col = 0, .colSpan = 2,
+    {.id = F::IDC_CLASSES, .kind = ControlKind::ListView, .row = 5, .col = 0, .colSpan = 2,
      .style = platform::CS_CHECKBOXES | platform::CS_STRETCH | platform::CS_GRIDLINES},
-    {.id = F::IDC_CATEGORIES, .kind = ControlKind::ListView, .row = 6, .col = 2, .colSpan = 2,
+    {.id = F::IDC_CATEGORIES, .kind = ControlKind::ListView, .row = 5, .col = 2, .colSpan = 2,
      .style = platform::CS_CHECKBOXES | platform::CS_STRETCH | platform::CS_GRIDLINES},
-    {.id = F::IDC_SERIES, .kind = ControlKind::ListView, .row = 6, .col = 4, .colSpan = 2,
+    {.id = F::IDC_SERIES, .kind = ControlKind::ListView, .row = 5, .col = 4, .colSpan = 2,
      .style = platform::CS_STRETCH | platform::CS_GRIDLINES},
-    {.id = F::IDC_SUB_EVENTS, .kind = ControlKind::ListView, .row = 6, .col = 6, .colSpan = 2,
+    {.id = F::IDC_SUB_EVENTS, .kind = ControlKind::ListView, .row = 5, .col = 6, .colSpan = 2,
      .style = platform::CS_STRETCH | platform::CS_GRIDLINES},
 };
 const platform::DialogTemplate kTemplate{.id = F::IDD, .cx = 420, .cy = 220, .controls = kControls};
@@ -98,7 +101,7 @@ constexpr int kFlagIds[] = {F::IDC_START_NR, F::IDC_DECIMAL_SUM, F::IDC_FINAL, F
 constexpr int kLists[kEventLists] = {F::IDC_CLASSES, F::IDC_CATEGORIES, F::IDC_SERIES, F::IDC_SUB_EVENTS};
 constexpr int kListLabels[kEventLists] = {F::IDC_CLASSES_LABEL, F::IDC_CATEGORIES_LABEL, F::IDC_SERIES_LABEL,
                                           F::IDC_SUB_EVENTS_LABEL};
-constexpr int kListsRow = 5;
+constexpr int kListsRow = 4;
 constexpr int kListGap = 5;
 // The column of each list that gives way where the room is short (its name
 // or description), and its row in kColumns.
@@ -456,6 +459,20 @@ void CFormDefEvent::OnNewDay()
 // The four lists stand side by side under their labels, 5 pixels apart,
 // and reach down to the form's bottom; each gets its share of the width.
 void CFormDefEvent::OnSize(int cx, int cy) { ArrangeLists(cx); }
+
+QSize CFormDefEvent::sizeHint() const
+{
+    QSize size = CResForm::sizeHint();
+    auto* list = static_cast<QTreeWidget*>(const_cast<CFormDefEvent*>(this)->item(IDC_CLASSES).widget());
+    const int rows = list->topLevelItemCount();
+    if (rows == 0)
+        return size;
+    const int needs = 2 * list->frameWidth() + list->header()->sizeHint().height() +
+                      rows * list->sizeHintForRow(0) +
+                      (list->horizontalScrollBar()->isVisible() ? list->horizontalScrollBar()->height() : 0);
+    size.rheight() += std::max(0, needs - list->sizeHint().height());
+    return size;
+}
 
 void CFormDefEvent::PlaceListsInARow()
 {

@@ -59,6 +59,9 @@ public:
     void OnInitialUpdate() override;
     void LoadData() override;
     void OnSize(int cx, int cy) override;
+    // High enough for every class of the competition in its list: where the
+    // frame has the room, the form above a day or a relay shows them all.
+    QSize sizeHint() const override;
 
 private:
     void SetUp();

@@ -65,6 +65,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <climits>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -145,6 +146,25 @@ const ColumnsOfTask kColumnsInSight[] = {
     // A ranking's place in the press list and how many it gives.
     {FORMID_PRESS, Node::Event, {CFormPress::IDC_GRID, {"Aktiv", "Øvelse", "Liste",
                                                          "Antall i presselisten (99 -> alle)"}}},
+};
+
+// What a form's task needs to see of a list at once, at the node where the
+// task is done: the competition's classes an event takes, ticked in the
+// event form wherever the frame shows it (under the competition, over a
+// day's calendar or a relay's times). At the first size, as many as the
+// pane leaves beside the other controls when a window manager's frame takes
+// its share of the 800 x 600 (offscreen one more); on a large screen every
+// one.
+struct RowsOfTask {
+    FormId form;
+    Node node;
+    int list;
+    int atFirstSize;
+};
+const RowsOfTask kRowsInSight[] = {
+    {FORMID_DEFEVENT, Node::Event, CFormDefEvent::IDC_CLASSES, 9},
+    {FORMID_DEFEVENT, Node::Day, CFormDefEvent::IDC_CLASSES, 9},
+    {FORMID_DEFEVENT, Node::Relay, CFormDefEvent::IDC_CLASSES, 12},
 };
 
 // The fixture's shooters, clubs, teams and persons under the longest names
@@ -267,8 +287,8 @@ protected:
         QApplication::processEvents();
     }
 
-    // Every form placed now, judged whole, with the columns its task needs
-    // at that node in sight; the placeholder has no controls of its own.
+    // Every form placed now, judged whole, with the columns and rows its
+    // task needs at that node in sight; the placeholder has no controls of its own.
     void JudgeForms(const std::string& place, std::optional<Node> node = std::nullopt)
     {
         for (CResForm* form : {Frame().Panes().UpperForm(), Frame().Panes().LowerForm()}) {
@@ -278,6 +298,11 @@ protected:
             for (const ColumnsOfTask& task : kColumnsInSight)
                 if (task.form == form->GetFormId() && node == task.node)
                     options.columnsInSight.push_back(task.columns);
+            for (const RowsOfTask& task : kRowsInSight)
+                if (task.form == form->GetFormId() && node == task.node) {
+                    options.rowsInSight.push_back({task.list, FirstSize() ? task.atFirstSize : INT_MAX});
+                    rowTasksSeen.insert({task.form, task.node});
+                }
             EXPECT_TRUE(bvtest::LaysOutWhole(form, options)) << place << ", form " << form->GetFormId();
             if (!options.columnsInSight.empty())
                 tasksSeen.insert(static_cast<FormId>(form->GetFormId()));
@@ -377,6 +402,7 @@ protected:
     bvtest::RecordingHelp help;
     std::set<FormId> judged;
     std::set<FormId> tasksSeen;
+    std::set<std::pair<FormId, Node>> rowTasksSeen;
     std::set<int> dialogs;
     platform::ScriptedPrompter prompter;
     bvtest::ModalDriver driver;
@@ -429,6 +455,9 @@ TEST_P(EveryFormTest, EveryFormShowsWholeWhereverTheFramePlacesIt)
         EXPECT_TRUE(judged.count(form)) << name << " was never placed";
     for (const ColumnsOfTask& task : kColumnsInSight)
         EXPECT_TRUE(tasksSeen.count(task.form)) << kPictures.at(task.form) << " was never placed at its task's node";
+    for (const RowsOfTask& task : kRowsInSight)
+        EXPECT_TRUE(rowTasksSeen.count({task.form, task.node}))
+            << kPictures.at(task.form) << " was never placed at the " << kNodeNames.at(task.node);
 }
 
 TEST_P(EveryFormTest, EveryDialogShowsWholeAndOpensItsHelpWhereTheProgramOpensIt)

@@ -266,6 +266,46 @@ TEST_F(StartTypingFrameTest, RowAfterRowWithShiftEnterAndEnter)
     }
 }
 
+// However the secretary came to target 2's row, the same keys start it:
+// the first Enter opens the row's first cell, the second the name. A click
+// that brings the focus from the tree to the grid makes a cell current and
+// opens nothing, even on the cell that was current already.
+TEST_F(StartTypingFrameTest, TheKeysThatStartARowAreTheSameHoweverTheRowWasReached)
+{
+    struct Way {
+        const char* name;
+        int startTarget;  // current when the form shows, the focus in the tree
+        bool click;       // a click on target 2's first cell, else F6, F6 and Down
+    };
+    const Way ways[] = {
+        {"a click on the current cell", 2, true},
+        {"a click on the cell of the next row", 1, true},
+        {"the keys: F6 to the grid, Down", 1, false},
+    };
+    for (const auto& [startNrMode, firstColumn] : {std::pair{0, int(kColStartNr)}, std::pair{1, int(kColBib)}})
+        for (const Way& way : ways) {
+            SCOPED_TRACE(std::string(way.name) + ", number column mode " + std::to_string(startNrMode));
+            startformtest::Tool("res entry . 1 1 2 0");
+            startformtest::Tool("cfg set Comp1/Comp.bvc 3 1 17 " + std::to_string(startNrMode));
+            StartOnEntries(way.startTarget);
+            if (way.click) {
+                Click(1, firstColumn);
+            } else {
+                Press(Qt::Key_F6);
+                Press(Qt::Key_F6);
+                Press(Qt::Key_Down);
+            }
+            EXPECT_EQ(EditorAt(), std::make_pair(-1, -1));
+            Press(Qt::Key_Return);
+            EXPECT_EQ(EditorAt(), std::make_pair(1, firstColumn));
+            Press(Qt::Key_Return);
+            EXPECT_EQ(EditorAt(), std::make_pair(1, int(kColName)));
+            Press(Qt::Key_Escape);
+            Exit();
+            app = std::make_unique<CBVResApp>();
+        }
+}
+
 // ---- The name editor
 
 // What the secretary does in the name cell of target 2 after typing a name
