@@ -2,6 +2,7 @@
 // pseudo-terminal, the range control running on its own timer on the
 // offscreen platform, and the files and the clock link it writes.
 #include "ScopedEnv.h"
+#include "SlowFlushes.h"
 #include "tests/range/FrameFixture.h"
 #include "tests/range/OutsideStandIn.h"
 
@@ -28,6 +29,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -251,6 +253,77 @@ TEST_F(ShotRoadTest, AShotIsTakenAsItArrivesBetweenTicks)
     Frame().m_tick.TakeMessagesNow(Frame().Range().TickSteps());
     ASSERT_TRUE(RunUntil([&] { return StoredShots(3, 4) && StoredShots(4, 4); }))
         << Frame().Objects().ports[0].line->QueueCount(QueueKind::Received) << " messages left with the line";
+}
+
+// A flush that waits on the disk holds neither the window's ticks nor the
+// lanes: the units' next shots are acknowledged meanwhile and wait with the
+// line, the waiting shot is neither counted on its lane nor with the office,
+// and all of them reach their cards once the disk has the first.
+TEST_F(ShotRoadTest, AFlushThatWaitsHoldsNeitherTheTicksNorTheLanes)
+{
+    StartRange();
+    const std::string exportFile = "BV/H1R00102.txt";
+    ASSERT_TRUE(bus->QueueMessage(2, ShotPayload(2, 0x20, 1, 1, 1047, 0, 0)));
+    ASSERT_TRUE(RunUntil([&] { return StoredShots(2, 1) && !bvtest::TempFolder::Read(exportFile).empty(); }));
+    const std::string exported = bvtest::TempFolder::Read(exportFile);
+    const int32_t counter = Lane(2).cardCounter;
+
+    bvtest::SlowFlushes slow(10000);
+    ASSERT_TRUE(bus->QueueMessage(2, ShotPayload(2, 0x20, 2, 2, 1033, 0, 0)));
+    ASSERT_TRUE(RunUntil([&] { return slow.Waiting() > 0; }, 10000));
+    const int ticks = Frame().m_tick.QuietTicks();
+    std::vector<std::pair<int, Bytes>> later;  // lane and shot
+    for (int lane : {3, 4})
+        later.emplace_back(lane, ShotPayload(lane, 0x20, 1, 1, 900 + lane, 0, 0));
+    for (const auto& [lane, shot] : later)
+        ASSERT_TRUE(bus->QueueMessage(lane, shot));
+    ASSERT_TRUE(RunUntil([&] {
+        return std::all_of(later.begin(), later.end(),
+                           [&](const auto& sent) { return Acknowledged(sent.first, sent.second); });
+    }, 10000));
+    ASSERT_TRUE(RunUntil([&] { return Frame().m_tick.QuietTicks() >= ticks + 3; }, 10000));
+    EXPECT_GT(slow.Waiting(), 0);
+    EXPECT_EQ(Lane(2).cardCounter, counter);
+    EXPECT_EQ(bvtest::TempFolder::Read(exportFile), exported);
+    EXPECT_GE(Frame().Objects().ports[0].line->QueueCount(QueueKind::Received), later.size());
+
+    slow.Release();
+    ASSERT_TRUE(RunUntil([&] { return StoredShots(2, 2) && StoredShots(3, 1) && StoredShots(4, 1); }));
+    EXPECT_EQ(slow.Overdue(), 0);
+    EXPECT_TRUE(RunUntil([&] { return Lane(2).cardCounter != counter; }, 5000));
+    EXPECT_TRUE(RunUntil([&] { return bvtest::TempFolder::Read(exportFile) != exported; }, 5000));
+}
+
+// Stopped while a flush waits on the disk, the range control stores every
+// shot its line acknowledged before it closes.
+TEST_F(ShotRoadTest, AStopWhileAFlushWaitsStoresEveryShotAcknowledged)
+{
+    StartRange();
+    bvtest::SlowFlushes slow(30000);
+    ASSERT_TRUE(bus->QueueMessage(2, ShotPayload(2, 0x20, 1, 1, 1047, 0, 0)));
+    ASSERT_TRUE(RunUntil([&] { return slow.Waiting() > 0; }, 10000));
+    std::vector<std::pair<int, Bytes>> later;
+    for (int lane : {3, 4})
+        for (int n = 1; n <= 2; ++n)
+            later.emplace_back(lane, ShotPayload(lane, 0x20, n, n, 900 + n, 0, 0));
+    for (const auto& [lane, shot] : later)
+        ASSERT_TRUE(bus->QueueMessage(lane, shot));
+    ASSERT_TRUE(RunUntil([&] {
+        return std::all_of(later.begin(), later.end(),
+                           [&](const auto& sent) { return Acknowledged(sent.first, sent.second); });
+    }, 20000));
+    // The close waits for the disk, which takes a moment more.
+    std::thread disk([&] {
+        platform::SleepMs(300);
+        slow.Release();
+    });
+    Frame().CloseFrame(true);
+    disk.join();
+    ASSERT_TRUE(Frame().Closed());
+    EXPECT_EQ(slow.Overdue(), 0);
+    EXPECT_TRUE(StoredShots(2, 1));
+    EXPECT_TRUE(StoredShots(3, 2));
+    EXPECT_TRUE(StoredShots(4, 2));
 }
 
 TEST_F(ShotRoadTest, ADroppedShotIsAskedForAndArrives)
