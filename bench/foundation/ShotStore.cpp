@@ -86,7 +86,14 @@ void BM_StoreOneShot(benchmark::State& state)
     state.counters["flushes_per_shot"] =
         benchmark::Counter(static_cast<double>(flushes), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_StoreOneShot);
+// BV_SHOT_STORE_SHOTS=N stores exactly N shots in one run, so that a count
+// of the system calls from outside (strace -f -c) can be set against it.
+benchmark::internal::Benchmark* const g_storeOneShot = [] {
+    auto* b = benchmark::RegisterBenchmark("BM_StoreOneShot", BM_StoreOneShot);
+    if (const char* n = std::getenv("BV_SHOT_STORE_SHOTS"); n && std::atoi(n) > 0)
+        b->Iterations(std::atoi(n));
+    return b;
+}();
 
 void BM_ReadShotList(benchmark::State& state)
 {
