@@ -199,6 +199,7 @@ function(bv_test_suites name)
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -D EXE=$<TARGET_FILE:${name}> -D PREFIX=${name}
             -D WORKDIR=${CMAKE_CURRENT_BINARY_DIR} -D OUT=${list_file}
+            -D COSTS=${PROJECT_SOURCE_DIR}/tests/suite-costs.txt
             -P ${PROJECT_SOURCE_DIR}/cmake/TestSuites.cmake
     COMMENT "Test suites of ${name}" VERBATIM)
   # Before the program is built there are no suites, and a test that fails

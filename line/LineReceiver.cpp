@@ -97,13 +97,16 @@ void LineReceiver::OnBytes(const uint8_t* bytes, size_t k, int64_t now, int64_t 
         m_burst = true;
         m_overflowLogged = false;
         // A burst that began within the echo window after our frame left the
-        // wire is its echo; so is a copy of our frame that began before the
-        // transmitter, woken late, released the line (the bytes read then
-        // tell nothing of when they came).
+        // wire is its echo (no unit answers that soon), unless an answer to an
+        // earlier asking may come then and this is not our frame; so is a copy
+        // of our frame that began before the transmitter, woken late, released
+        // the line (the bytes read then tell nothing of when they came).
+        auto ours = [&] {
+            return m_index <= SerialFrame::kMaxReceivedFrame && m_sink.IsOwnFrame(record.data + 1, m_index);
+        };
         const bool echo =
-            m_burstStart <= transmissionEnd + m_echoWindow ||
-            (m_burstStart <= m_sink.LineReleased() + m_echoWindow && m_index <= SerialFrame::kMaxReceivedFrame &&
-             m_sink.IsOwnFrame(record.data + 1, m_index));
+            (m_burstStart <= transmissionEnd + m_echoWindow && (!m_sink.EarlierAnswerDue() || ours())) ||
+            (m_burstStart <= m_sink.LineReleased() + m_echoWindow && ours());
         if (echo) {
             // Our own frame heard back from the bus.
             m_sink.EchoSeen();
@@ -119,7 +122,7 @@ void LineReceiver::OnBytes(const uint8_t* bytes, size_t k, int64_t now, int64_t 
         if (m_ring.IsFullAfterThis()) {
             RX_LOG(80, "No receive buffer available!!! Com%d", m_portNumber);
         } else {
-            m_sink.FrameStored(record);
+            m_sink.FrameStored(record, m_burstStart);
             m_ring.Publish();
         }
         m_index = 0;

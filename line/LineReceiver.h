@@ -38,6 +38,10 @@ public:
     // counter counts): a unit that answered its last exchange gets time for
     // an answer held up on the way, one that did not gets none.
     virtual int64_t LateAnswerGrace() { return 0; }
+    // The unit asked is asked again at once after a miss, and its answer to
+    // the first asking may still be on its way, at any moment: a frame that is
+    // not ours is then never taken for our echo, however soon it came.
+    virtual bool EarlierAnswerDue() { return false; }
     virtual bool TransmitBusy() = 0;
     // The transmitter sent a frame that expects an answer, and none has begun.
     virtual bool AnswerPending() = 0;
@@ -51,8 +55,10 @@ public:
     virtual bool KickAllowed() = 0;
     // The echo of our own frame came back: make sure RTS is off.
     virtual void EchoSeen() = 0;
-    // A frame went into the ring (for the line monitor's copies).
-    virtual void FrameStored(const LineMessage& raw) = 0;
+    // A frame went into the ring (for the line monitor's copies); began is
+    // when its first byte came, as near as the reads tell (for a later frame
+    // of a burst, when the one before it ended).
+    virtual void FrameStored(const LineMessage& raw, int64_t began) = 0;
     // The bytes of a frame stopped for the partial-frame silence: the burst
     // ended there without it.
     virtual void AnswerCut() {}
@@ -79,6 +85,7 @@ public:
     int64_t NextDeadline() const;
 
     int State() const { return m_state; }
+    bool InBurst() const { return m_burst; }
     int FramesInBurst() const { return m_frames; }
 
 private:

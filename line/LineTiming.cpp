@@ -12,7 +12,8 @@ const LineTiming kTimings[] = {
     // busy bus. When even that was not enough, the unit is asked again at
     // once and waited for a good deal longer: the answer held up further
     // arrives in that wait, not in another unit's turn. A unit that keeps
-    // failing costs the answer time.
+    // failing costs the answer time, and so does one whose misses were found
+    // lost rather than late (a loose cable: see SerialLine).
     // baud  retry byte extra rts echo answer read frame partial error idle late again
     {9600, 1, 115, 115, 12, 12, 45, 1, 15, 40, 40, 500, 200, 1000},
     {4800, 1, 230, 230, 25, 20, 100, 1, 15, 80, 80, 500, 200, 1000},

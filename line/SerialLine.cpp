@@ -21,8 +21,31 @@ constexpr int kFailingPauseMs = 50;
 // A port that has failed for this long is opened again by its name, and
 // again this often until its device is back.
 constexpr int kLookForDeviceMs = 1000;
+// A unit is waited for the answer time only once this many of its misses in
+// a row were found lost, and then for this many misses before it is waited
+// for as before once more.
+constexpr int kLostToJudge = 2;
+constexpr int kMissesWithoutGrace = 16;
+// An idle bus wakes its thread twice a poll: when the answer comes, and when
+// the silence after it has lasted. Where the port hears no echo of our own
+// frames (none in this many), a unit whose last answers were timed is slept
+// for without watching the port until its nothing-to-send would have ended,
+// and its burst ends then: one wake-up a poll. Every this-many-th poll of a
+// unit is watched again, so that its answers' timing stays known.
+constexpr int kFramesToTrustNoEcho = 64;
+constexpr int kQuietPollsBetweenTimed = 7;
+const uint8_t kNothingToSend[] = {0x01, SerialFrame::kEnd};
 
 uint32_t Bit(int event) { return 1u << event; }
+
+// A slot nobody answered on yet (a lane without its unit, at the start)
+// gets nothing beyond the answer time, or a range of absent units would take
+// seconds for its first round.
+bool AnsweredOnce(const LaneSlot& slot)
+{
+    return slot.okPoll.load(std::memory_order_relaxed) != 0 || slot.okSend.load(std::memory_order_relaxed) != 0 ||
+           slot.okReceive.load(std::memory_order_relaxed) != 0;
+}
 
 }  // namespace
 
@@ -87,12 +110,10 @@ int SerialLine::StartThreads()
     std::snprintf(names[kReceive], sizeof names[0], "bvline%d-rx", m_portNumber);
     std::snprintf(names[kTransmit], sizeof names[0], "bvline%d-tx", m_portNumber);
     // The polling side runs its bus in one thread: handing each poll from
-    // thread to thread cost more wake-ups than the poll itself. It times the
-    // bus, so it runs before the computer's other work where it may: a
-    // thread that woke late would take a unit's answer for the echo of its
-    // own frame, or give up on it.
+    // thread to thread cost more wake-ups than the poll itself. It raises
+    // itself further once it knows its port (TakePriority).
     const Start master[] = {
-        {kProtocol, names[kProtocol], platform::ThreadPriority::TimeCritical, &SerialLine::MasterBody, -110},
+        {kProtocol, names[kProtocol], platform::ThreadPriority::Highest, &SerialLine::MasterBody, -110},
     };
     const Start listener[] = {
         {kProtocol, names[kProtocol], platform::ThreadPriority::Normal, &SerialLine::ProtocolBody, -110},
@@ -185,12 +206,34 @@ bool SerialLine::IsOwnFrame(const uint8_t* bytes, int length)
            std::memcmp(bytes, m_sentRecord.data + 1, static_cast<size_t>(length)) == 0;
 }
 
-void SerialLine::TellPriority()
+void SerialLine::TakePriority()
+{
+    // A thread that must drop RTS as soon as its frame has left runs before
+    // the computer's other work where it may: woken late, it would still
+    // hold the bus when the unit answers. Where the driver keys the bus, or
+    // there is no RTS, nothing of the bus waits on the thread's waking (the
+    // answers are timed from the frame's end, and what came meanwhile is
+    // read before any deadline is looked at), and the fixed-priority class
+    // would only make each of its wake-ups cost twice the time: a raised
+    // priority does.
+    bool keysRts = true;
+    {
+        std::lock_guard<std::mutex> hold(m_portLock);
+        keysRts = m_port->CallerKeysRts();
+    }
+    const platform::ThreadPriority wanted =
+        keysRts ? platform::ThreadPriority::TimeCritical : platform::ThreadPriority::Highest;
+    if (platform::CurrentThreadPriority() != wanted)
+        platform::SetCurrentThreadPriority(wanted);
+    TellPriority(wanted);
+}
+
+void SerialLine::TellPriority(platform::ThreadPriority wanted)
 {
     // Said once per program: the range reopens its lines at every set-up.
     static std::atomic<bool> told{false};
     platform::ThreadPriority got = platform::CurrentThreadPriority();
-    if (got == platform::ThreadPriority::TimeCritical || told.exchange(true))
+    if (got >= wanted || told.exchange(true))
         return;
     if (got == platform::ThreadPriority::Normal)
         BV_LOG(m_protocolLog, 80, "Com%d: no raised priority for the line threads (not allowed here); a busy "
@@ -202,12 +245,16 @@ void SerialLine::TellPriority()
 
 void SerialLine::EchoSeen()
 {
+    m_framesWithoutEcho.store(0, std::memory_order_relaxed);
     std::lock_guard<std::mutex> hold(m_portLock);
     m_port->SetRts(false);
 }
 
-void SerialLine::FrameStored(const LineMessage& raw)
+void SerialLine::FrameStored(const LineMessage& raw, int64_t began)
 {
+    // The first frame after a transmission is the answer to it, if any.
+    int64_t none = INT64_MIN;
+    m_answerBegan.compare_exchange_strong(none, began, std::memory_order_acq_rel);
     if (!m_channel->CopiesWanted())
         return;
     LineMessage copy = raw;
@@ -274,14 +321,16 @@ void SerialLine::PutOnWire(const LineMessage& frame, CBVLog& log)
     size_t written = 0;
     m_writing.store(true, std::memory_order_release);
     {
+        // The whole frame in one write: the driver takes it at once all the
+        // same, and on a pseudo-terminal or a USB adapter each write costs
+        // the system a wake-up of its own, at every poll of an idle bus.
         std::lock_guard<std::mutex> hold(m_portLock);
-        if (int e = m_port->Write(frame.data + 1, size - 1, writeLimitMs, written); e != 0)
-            BV_LOG(log, 80, "Failed to write %d-1 bytes to Com%d (%d)", size, m_portNumber, e);
-    }
-    {
-        std::lock_guard<std::mutex> hold(m_portLock);
-        if (int e = m_port->Write(frame.data + size, 1, writeLimitMs, written); e != 0)
-            BV_LOG(log, 80, "Failed to write 1 bytes to Com%d (%d)", m_portNumber, e);
+        if (int e = m_port->Write(frame.data + 1, size, writeLimitMs, written); e != 0) {
+            if (written + 1 < static_cast<size_t>(size))
+                BV_LOG(log, 80, "Failed to write %d-1 bytes to Com%d (%d)", size, m_portNumber, e);
+            else
+                BV_LOG(log, 80, "Failed to write 1 bytes to Com%d (%d)", m_portNumber, e);
+        }
     }
     m_writing.store(false, std::memory_order_release);
     int64_t t0 = Now();
@@ -388,7 +437,9 @@ void SerialLine::ReadOnce(LineReceiver& receiver, ReadState& read, CBVLog& log, 
         // unanswered, so the lanes show that their line is gone.
         receiver.OnError();
         receiver.OnQuiet(now);
-        LookForDevice(read, log);
+        // A device back under its name may key its bus otherwise.
+        if (LookForDevice(read, log) && which == kProtocol)
+            TakePriority();
         PauseMs(read.failures > 10 ? kFailingPauseMs : m_timing.retryPauseMs);
     };
 
@@ -399,8 +450,13 @@ void SerialLine::ReadOnce(LineReceiver& receiver, ReadState& read, CBVLog& log, 
     int64_t now = Now();
     int64_t deadline = receiver.NextDeadline();
     int64_t waitUs = kLongestWaitUs;
-    if (deadline != INT64_MAX)
+    const int64_t quietEnd = which == kProtocol ? QuietAnswerEnd(receiver) : INT64_MIN;
+    if (quietEnd != INT64_MIN) {
+        m_port->SleepUntil(quietEnd);
+        waitUs = 0;
+    } else if (deadline != INT64_MAX) {
         waitUs = std::clamp<int64_t>((deadline - now) * 1000000 / platform::HighResFrequency(), 0, kLongestWaitUs);
+    }
     const int64_t waitStart = now;
     int ready = m_port->WaitInput(waitUs);
     m_receiverInPort.store(false);
@@ -435,7 +491,14 @@ void SerialLine::ReadOnce(LineReceiver& receiver, ReadState& read, CBVLog& log, 
     read.nextLook = 0;
     if (errors & platform::kPortOverrun)
         receiver.OnError();
-    if (got > 0) {
+    if (quietEnd != INT64_MIN && got == sizeof kNothingToSend &&
+        std::memcmp(read.buffer, kNothingToSend, got) == 0) {
+        // The unit's nothing-to-send, all of it: taken as come when its
+        // answers come, so that its silence has lasted by now.
+        const int64_t came = quietEnd - m_timing.Ms(m_timing.frameSilenceMs);
+        m_answerAssumed = true;
+        receiver.OnBytes(read.buffer, got, came, came - m_timing.ByteCounts(static_cast<int>(got)));
+    } else if (got > 0) {
         // A wait that slept found the port empty when it began.
         bool slept = now - waitStart >= m_timing.ByteCounts(1);
         receiver.OnBytes(read.buffer, got, now, slept ? waitStart : INT64_MIN);
@@ -444,24 +507,25 @@ void SerialLine::ReadOnce(LineReceiver& receiver, ReadState& read, CBVLog& log, 
     }
 }
 
-void SerialLine::LookForDevice(ReadState& read, CBVLog& log)
+bool SerialLine::LookForDevice(ReadState& read, CBVLog& log)
 {
     const int64_t now = Now();
     if (now - read.failingSince < m_timing.Ms(kLookForDeviceMs) || now < read.nextLook)
-        return;
+        return false;
     read.nextLook = now + m_timing.Ms(kLookForDeviceMs);
     std::lock_guard<std::mutex> hold(m_portLock);
     const int e = m_port->Reopen();
     if (e == ENODEV) {
         // A port not opened by name: only the officer's set-up brings it back.
         read.nextLook = INT64_MAX;
-        return;
+        return false;
     }
     if (e != 0 || SetUpPort(log) != 0)
-        return;
+        return false;
     BV_LOG(log, 80, "Com%d is back: open again", m_portNumber);
     read.failures = 0;
     read.nextLook = 0;
+    return true;
 }
 
 // ---------------------------------------------------------------- protocol
@@ -469,9 +533,21 @@ void SerialLine::LookForDevice(ReadState& read, CBVLog& log)
 void SerialLine::Transmit(const LineMessage& frame)
 {
     m_answerCut.store(false, std::memory_order_release);
+    m_answerBegan.store(INT64_MIN, std::memory_order_release);
+    m_quietTried = false;
+    m_answerAssumed = false;
+    m_framesWithoutEcho.fetch_add(1, std::memory_order_relaxed);
     const int slot = frame.slot;
     const bool answered = frame.answerExpected && !frame.broadcast && slot >= 1 && slot < SerialFrame::kBroadcastSlot;
-    m_answerGrace.store(answered ? m_timing.Ms(LateAnswerMs(m_channel->Slot(slot))) : 0, std::memory_order_release);
+    bool withheld = false;
+    const int graceMs = answered ? LateAnswerMs(slot, &withheld) : 0;
+    m_graceWithheld = withheld;
+    m_inGrace = graceMs > 0;
+    m_answerGrace.store(m_timing.Ms(graceMs), std::memory_order_release);
+    // The unit asked again after a miss may still send its first answer.
+    m_askedAgain.store(answered && AnsweredOnce(m_channel->Slot(slot)) &&
+                           m_channel->Slot(slot).consecutiveFailures.load(std::memory_order_relaxed) == 1,
+                       std::memory_order_release);
     {
         std::lock_guard<std::mutex> hold(m_transmitLock);
         m_transmitRecord = frame;
@@ -533,7 +609,7 @@ void SerialLine::MasterBody()
     CBVLog& log = m_protocolLog;
     LineReceiver receiver(m_ring, *this, m_timing, &log, m_portNumber);
     BV_LOG(log, 10, "Master protocol thread started for Com%d", m_portNumber);
-    TellPriority();
+    TakePriority();
     m_transmitBusy.store(false, std::memory_order_release);
     m_transmissionEnd.store(Now(), std::memory_order_release);
     m_lineReleased.store(m_transmissionEnd.load(std::memory_order_relaxed), std::memory_order_release);
@@ -667,36 +743,116 @@ void SerialLine::PollSlot(int slot)
     m_state = State::WaitPollAnswer;
 }
 
-namespace {
-
-// A slot nobody answered on yet (a lane without its unit, at the start)
-// gets nothing beyond the answer time, or a range of absent units would take
-// seconds for its first round.
-bool AnsweredOnce(const LaneSlot& slot)
-{
-    return slot.okPoll.load(std::memory_order_relaxed) != 0 || slot.okSend.load(std::memory_order_relaxed) != 0 ||
-           slot.okReceive.load(std::memory_order_relaxed) != 0;
-}
-
-}  // namespace
-
 bool SerialLine::AnsweredLast(const LaneSlot& slot)
 {
     return AnsweredOnce(slot) && slot.consecutiveFailures.load(std::memory_order_relaxed) == 0;
 }
 
-int SerialLine::LateAnswerMs(const LaneSlot& slot) const
+int SerialLine::LateAnswerMs(int slotIndex, bool* withheld) const
 {
+    const LaneSlot& slot = m_channel->Slot(slotIndex);
+    if (withheld)
+        *withheld = false;
     if (!AnsweredOnce(slot))
         return 0;
     // The exchange that follows a first failure at once (the unit asked
     // again, the message sent again) may meet the answer that failure lost,
     // held up further still: it is waited for longest.
+    int ms = 0;
     switch (slot.consecutiveFailures.load(std::memory_order_relaxed)) {
-    case 0: return m_timing.lateAnswerMs;
-    case 1: return m_timing.askedAgainMs;
+    case 0: ms = m_timing.lateAnswerMs; break;
+    case 1: ms = m_timing.askedAgainMs; break;
     default: return 0;
     }
+    // A unit that loses its answers has nothing late to wait for.
+    if (m_history[slotIndex].withoutGrace > 0) {
+        if (withheld)
+            *withheld = true;
+        return 0;
+    }
+    return ms;
+}
+
+bool SerialLine::AsUsual(const AnswerHistory& history, int64_t delay) const
+{
+    if (history.promptKept == 0)
+        return false;
+    const int64_t* kept = history.prompt;
+    const auto [low, high] = std::minmax_element(kept, kept + history.promptKept);
+    // As near as the reads tell where answers begin: two bytes either way.
+    const int64_t slack = 2 * m_timing.ByteCounts(1);
+    return delay >= *low - slack && delay <= *high + slack;
+}
+
+int64_t SerialLine::QuietAnswerEnd(const LineReceiver& receiver)
+{
+    if (m_quietTried || m_state != State::WaitPollAnswer || receiver.State() != LineReceiver::kIdle ||
+        receiver.InBurst() || !AnswerPending() || EarlierAnswerDue() ||
+        m_framesWithoutEcho.load(std::memory_order_relaxed) < kFramesToTrustNoEcho)
+        return INT64_MIN;
+    m_quietTried = true;
+    const LaneSlot& slot = Current();
+    AnswerHistory& h = m_history[m_currentSlot];
+    if (!AnsweredLast(slot) || h.missed || h.promptKept < AnswerHistory::kKept ||
+        h.quietPolls >= kQuietPollsBetweenTimed)
+        return INT64_MIN;
+    // A unit's answers begin when they always do; a read woken late only
+    // ever sees one later, so the earliest seen is the truest. An answer
+    // that begins by then has been silent for the frame silence at the end;
+    // one a little later is whole all the same, and its unit done.
+    const int64_t usual = *std::min_element(h.prompt, h.prompt + h.promptKept);
+    const int64_t end = TransmissionEnd() + usual + m_timing.ByteCounts(static_cast<int>(sizeof kNothingToSend)) +
+                        m_timing.Ms(m_timing.frameSilenceMs);
+    // Never past the answer's own deadline: a unit that is late is watched.
+    if (end > receiver.NextDeadline())
+        return INT64_MIN;
+    ++h.quietPolls;
+    return end;
+}
+
+void SerialLine::Missed()
+{
+    AnswerHistory& h = m_history[m_currentSlot];
+    h.missed = true;
+    h.missedInGrace = m_inGrace;
+    if (m_graceWithheld && h.withoutGrace > 0)
+        --h.withoutGrace;
+}
+
+void SerialLine::Answered(bool poll)
+{
+    AnswerHistory& h = m_history[m_currentSlot];
+    const int64_t began = m_answerBegan.load(std::memory_order_acquire);
+    const bool missed = std::exchange(h.missed, false);
+    if (!poll || began == INT64_MIN)
+        return;
+    // An answer slept for unwatched tells nothing of when it came.
+    if (m_answerAssumed)
+        return;
+    h.quietPolls = 0;
+    const int64_t delay = began - TransmissionEnd();
+    if (missed) {
+        if (AsUsual(h, delay)) {
+            // The unit answered when it always does: the answer missed
+            // before was lost, not late. Judged on a miss that was waited for
+            // past the answer time, for only such a wait shows it.
+            if (h.missedInGrace && ++h.lostInARow >= kLostToJudge)
+                h.withoutGrace = kMissesWithoutGrace;
+            return;
+        }
+        h.lostInARow = 0;
+        h.withoutGrace = 0;
+        return;
+    }
+    if (delay > m_timing.Ms(m_timing.answerTimeMs)) {
+        // Late, and taken in the grace: a unit whose answers come late.
+        h.lostInARow = 0;
+        h.withoutGrace = 0;
+        return;
+    }
+    h.prompt[h.promptNext] = delay;
+    h.promptNext = (h.promptNext + 1) % AnswerHistory::kKept;
+    h.promptKept = std::min(h.promptKept + 1, AnswerHistory::kKept);
 }
 
 void SerialLine::PollFailed(std::atomic<uint32_t>& counter)
@@ -707,6 +863,7 @@ void SerialLine::PollFailed(std::atomic<uint32_t>& counter)
     // turn, so that it costs the bus no more than before.
     if (AnsweredLast(slot))
         m_askAgainSlot = m_currentSlot;
+    Missed();
     slot.Failed(counter);
 }
 
@@ -756,9 +913,11 @@ void SerialLine::WaitAcknowledgeTurn(int event, bool& again)
         FrameClass c = SerialFrame::Classify(*r, m_currentSlot, m_channel->AddressingMode(),
                                              Current().targetAddress.load(std::memory_order_relaxed));
         if (c == FrameClass::Acknowledge) {
+            Answered(false);
             Current().Good(Current().okSend);
             m_channel->DropSend(m_sentId);
         } else {
+            Missed();
             Current().Failed(Current().failedSend);
             BV_LOG(log, 80, "Msg is not ack Com%d %02X %02X %02X", m_portNumber, r->data[0], r->data[1], r->data[2]);
         }
@@ -768,12 +927,14 @@ void SerialLine::WaitAcknowledgeTurn(int event, bool& again)
     }
     if (event == kBurstEnd) {
         BV_LOG(log, 70, "SendMsg failed Com%d", m_portNumber);
+        Missed();
         Current().Failed(Current().failedSend);
         m_state = State::Idle;
         again = true;
         return;
     }
     BV_LOG(log, 80, "%s Com%d", platform::Ansi("Hæææ").c_str(), m_portNumber);
+    Missed();
     Current().Failed(Current().failedSend);
     BV_LOG(log, 80, "Illegal event=%d in state=%d for Com%d", event, static_cast<int>(m_state), m_portNumber);
     m_state = State::Idle;
@@ -827,6 +988,7 @@ void SerialLine::WaitPollAnswerTurn(int event, bool& again)
         m_state = State::Idle;
         switch (c) {
         case FrameClass::NothingToSend:
+            Answered(true);
             slot.Good(slot.okPoll);
             again = event == kBurstEnd;
             return;
@@ -839,6 +1001,7 @@ void SerialLine::WaitPollAnswerTurn(int event, bool& again)
                 again = event == kBurstEnd;
                 return;
             }
+            Answered(true);
             slot.okPoll.fetch_add(1, std::memory_order_relaxed);
             slot.Good(slot.okReceive);
             m_channel->PutReceived(std::make_unique<LineMessage>(record));

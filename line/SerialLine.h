@@ -2,8 +2,9 @@
 // The machinery of one serial bus: the port and its lock, the line events,
 // the receive ring, and the threads that run the bus.
 //
-// A polling line (the bus master) runs in one thread, time-critical where
-// the system allows it, that does in turn what the bus needs:
+// A polling line (the bus master) runs in one thread, raised, and
+// time-critical where it keys RTS itself and the system allows it, that
+// does in turn what the bus needs:
 //  - the protocol sends the message at the head of the send queue, or polls
 //    the next registered unit, and reads the answers from the ring
 //    (acknowledging messages, counting failures in the lane slots, queuing
@@ -25,7 +26,17 @@
 // whose answer was lost after that (none, cut off, garbled) is polled again
 // at once, before the next unit, and waited for longer still, so that the
 // answer held up on the way lands in that wait rather than in another
-// unit's turn.
+// unit's turn, and is not taken for the echo of the asking again when it
+// comes just after it.
+//
+// A loose cable must not cost the bus more than a late answer: what the
+// asking again brings tells the two apart. An answer that begins when the
+// unit's answers begin says the missed one was lost; anything else (an answer
+// sooner or later than that) says it was late. A unit whose last two misses
+// were lost is waited for the answer time only, like a unit that never
+// answered, but still asked again at once; one miss in seventeen it is
+// waited for as before, so that a unit whose answers have since become late
+// is known again.
 //
 // A port whose device has gone fails every read; the line's time goes on all
 // the same, every poll counts as unanswered, and the device is looked for
@@ -48,6 +59,8 @@
 #include "platform/system/Thread.h"
 
 #include <atomic>
+#include <climits>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 
@@ -118,8 +131,9 @@ private:
     // deadline, and what came (or did not) handed to the receiver.
     void ReadOnce(LineReceiver& receiver, ReadState& read, CBVLog& log, Which which);
     // A port whose reads keep failing has lost its device: it is opened
-    // again by its name now and then, and the line goes on when it is back.
-    void LookForDevice(ReadState& read, CBVLog& log);
+    // again by its name now and then, and the line goes on when it is back
+    // (true).
+    bool LookForDevice(ReadState& read, CBVLog& log);
     // Speed, character format, errors cleared, queues purged, RTS and DTR
     // off (under the port lock): 0 or the line's open code.
     int SetUpPort(CBVLog& log);
@@ -144,6 +158,30 @@ private:
     void SendAcknowledge();
     LaneSlot& Current() { return m_channel->Slot(m_currentSlot); }
 
+    // What the line has learnt of a unit's answers and misses (the protocol
+    // thread's own).
+    struct AnswerHistory {
+        static constexpr int kKept = 8;
+        int64_t prompt[kKept] = {};  // when its last answers to a first asking began, after our frame
+        int promptKept = 0;
+        int promptNext = 0;
+        bool missed = false;         // its last exchange brought no usable answer
+        bool missedInGrace = false;  // ... though it was waited for past the answer time
+        int lostInARow = 0;          // misses found lost, not late, since one was found late
+        int withoutGrace = 0;        // misses still to be waited for the answer time only
+        int quietPolls = 0;          // polls since its answer's start was last seen
+    };
+    // The current slot's exchange failed, or brought a usable answer (poll:
+    // to a poll, whose timing tells whether a miss before it was lost).
+    void Missed();
+    void Answered(bool poll);
+    // The answer began when the unit's answers to a first asking begin.
+    bool AsUsual(const AnswerHistory& history, int64_t delay) const;
+    // When the burst of the polled unit's nothing-to-send ends, if it comes
+    // as its answers do, where the line may sleep until then without watching
+    // the port; INT64_MIN where it must watch.
+    int64_t QuietAnswerEnd(const LineReceiver& receiver);
+
     // LineReceiverSink
     int64_t TransmissionEnd() override { return m_transmissionEnd.load(std::memory_order_acquire); }
     int64_t LineReleased() override { return m_lineReleased.load(std::memory_order_acquire); }
@@ -152,6 +190,7 @@ private:
     {
         return m_answerGrace.load(std::memory_order_acquire);
     }
+    bool EarlierAnswerDue() override { return m_askedAgain.load(std::memory_order_acquire); }
     bool TransmitBusy() override { return m_transmitBusy.load(std::memory_order_acquire); }
     bool AnswerPending() override { return m_events.IsSet(kAnswer); }
     void ClearAnswer() override { m_events.Reset(kAnswer); }
@@ -159,7 +198,7 @@ private:
     void SignalBurstEnd() override { m_events.Set(kBurstEnd); }
     bool KickAllowed() override { return !m_waitingForWork.load(std::memory_order_acquire); }
     void EchoSeen() override;
-    void FrameStored(const LineMessage& raw) override;
+    void FrameStored(const LineMessage& raw, int64_t began) override;
     void AnswerCut() override { m_answerCut.store(true, std::memory_order_release); }
     // The protocol's side of a troubled answer of the current slot: logged
     // once per lane, as every poll round would repeat it; the counts stay
@@ -170,11 +209,13 @@ private:
     void PollFailed(std::atomic<uint32_t>& counter);
     // The unit of the slot answered before, and its last exchange was good.
     static bool AnsweredLast(const LaneSlot& slot);
-    // How much longer than the answer time the unit of a slot is waited for.
-    int LateAnswerMs(const LaneSlot& slot) const;
-    // The scheduling the line threads got, told once per program when it is
-    // less than a bus master needs.
-    void TellPriority();
+    // How much longer than the answer time the unit of a slot is waited for;
+    // withheld: set when only the unit's misses found lost keep it from more.
+    int LateAnswerMs(int slot, bool* withheld = nullptr) const;
+    // The polling thread's scheduling, as its port needs it, and what it
+    // got, told once per program when that is less.
+    void TakePriority();
+    void TellPriority(platform::ThreadPriority wanted);
 
     std::shared_ptr<LineChannel> m_channel;
     std::unique_ptr<platform::Port> m_port;
@@ -197,6 +238,8 @@ private:
     std::atomic<bool> m_receiverInPort{false};  // the receive thread waits in the port
     std::atomic<bool> m_writing{false};         // a frame's bytes are being handed to the port
     std::atomic<bool> m_answerCut{false};  // the answer to the last frame was cut off
+    std::atomic<bool> m_askedAgain{false};  // the frame sent asks a unit again after a miss
+    std::atomic<int64_t> m_answerBegan{INT64_MIN};  // when the first frame after it began
 
     // The frame the transmitter sends next, handed over under its own lock,
     // and the frame it sent last, for telling its echo.
@@ -220,6 +263,12 @@ private:
     uint16_t m_pollCycles = 0;
     uint64_t m_sentId = 0;
     bool m_nothingToDoLogged = false;
+    bool m_inGrace = false;       // the exchange is waited for past the answer time
+    bool m_graceWithheld = false; // ... or would be, but for the unit's misses found lost
+    bool m_quietTried = false;    // the exchange's answer was slept for unwatched
+    bool m_answerAssumed = false; // ... and came: when it began was not seen
+    std::atomic<int> m_framesWithoutEcho{0};  // sent since our own frame was last heard back
+    AnswerHistory m_history[SerialFrame::kSlotCount];
     bool m_cutLogged[SerialFrame::kBroadcastSlot + 1] = {};
     bool m_silentLogged[SerialFrame::kBroadcastSlot + 1] = {};
 };

@@ -80,13 +80,26 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
     export QT_QPA_PLATFORM=offscreen
     echo "No display: BVLeder runs on Qt's offscreen platform (no window is shown)."
 fi
-# A first start asks for the language; the demo speaks English unless one
-# was chosen before.
+# A first start speaks the machine's language (LC_ALL, LC_MESSAGES or LANG)
+# when the programs have it: Norwegian, Danish, Swedish, English or German.
+# On another machine BVLeder would ask for one: the demo speaks English
+# there, unless one was chosen before. File > Language chooses another.
 CONFIG="${XDG_CONFIG_HOME:-$HOME/.config}/Brevandi"
 mkdir -p "$CONFIG"
 profile() { "$BVTOOL" ini get "$CONFIG/$1.ini" "$2" "$3" 2>/dev/null || true; }
-if [ -z "$(profile BVLeder Context Language)" ]; then
-    "$BVTOOL" ini set "$CONFIG/BVLeder.ini" Context Language EN >/dev/null
+machine_locale=${LC_ALL:-${LC_MESSAGES:-${LANG:-}}}
+case ${machine_locale%%[_.@]*} in
+nb | nn | no | da | sv | en | de) ;;
+*)
+    if [ -z "$(profile BVLeder Context Language)" ]; then
+        "$BVTOOL" ini set "$CONFIG/BVLeder.ini" Context Language EN >/dev/null
+    fi
+    ;;
+esac
+# A first start shows the shots view, the lane list with every shot of the
+# series, as the pictures of the README show it (Alt+1 to Alt+6 the others).
+if [ -z "$(profile BVLeder Context Tab)" ]; then
+    "$BVTOOL" ini set "$CONFIG/BVLeder.ini" Context Tab 3 >/dev/null
 fi
 # The windows on one screen side by side, none over another
 # (scripts/demo-places.sh): the range control on the left, the display at the

@@ -40,15 +40,13 @@ bool Tool(const std::string& args)
     return std::system((kBvtool + " " + args + " >/dev/null 2>&1").c_str()) == 0;
 }
 
+// The events for a while, in one loop as the program's own: a loop made
+// and woken every 20 ms cost the thread more than the display it measured.
 void Pump(double seconds)
 {
-    const int64_t end =
-        platform::HighResCounter() + static_cast<int64_t>(seconds * platform::HighResFrequency());
-    while (platform::HighResCounter() < end) {
-        QEventLoop loop;
-        QTimer::singleShot(20, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
+    QEventLoop loop;
+    QTimer::singleShot(static_cast<int>(seconds * 1000), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 struct Rig {

@@ -5,10 +5,12 @@
 // worker on files that are all there (each start of the program), an idle
 // run (nothing new) and a run after the range control rewrote 100 files.
 // Beside the time, the durable writes (flushes of files, folders and the
-// disk) per shooter read in.
+// disk) per shooter read in. Last, the whole program BVRes left open on the
+// office once its files are in: its CPU over a minute.
 //
-// BV_EXCH_BENCH_RELAYS and BV_EXCH_BENCH_TARGETS make the field smaller
-// (CTest runs it small, to see that it works). The files lie in a folder of
+// BV_BENCH_SHOOTERS gives the growth table's size (500, 5,000, 10,000
+// cards); BV_EXCH_BENCH_RELAYS and BV_EXCH_BENCH_TARGETS make the field
+// smaller (CTest runs it small, to see that it works). The files lie in a folder of
 // their own under BV_BENCH_DIR or beside this program, removed at the end;
 // with BV_EXCH_BENCH_KEEP set they stay, and the folder is named on standard
 // error: BVRes's working folder is its "res", for `bvtool res exchange` and
@@ -28,15 +30,24 @@
 #include "results/data/EventItems.h"
 #include "results/exchange/BVResThread.h"
 #include "bench/BenchDisk.h"
+#include "bench/results_lists/BenchFolder.h"
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <thread>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -51,8 +62,10 @@ int Setting(const char* name, int fallback)
     const char* text = std::getenv(name);
     return text && std::atoi(text) > 0 ? std::atoi(text) : fallback;
 }
-const int kRelays = Setting("BV_EXCH_BENCH_RELAYS", 25);
-const int kTargets = Setting("BV_EXCH_BENCH_TARGETS", 100);
+const RelaysOfTargets kSize =
+    SizeFromEnvironment(kEvents, {Setting("BV_EXCH_BENCH_RELAYS", 25), Setting("BV_EXCH_BENCH_TARGETS", 100)});
+const int kRelays = kSize.relays;
+const int kTargets = kSize.targets;
 
 // Every flush of a file, a folder or the disk (platform::FlushCount).
 struct Flushes {
@@ -337,6 +350,145 @@ void BM_ExchangeChangedFiles(benchmark::State& state)
     state.counters["files"] = kTargets;
 }
 BENCHMARK(BM_ExchangeChangedFiles)->Unit(benchmark::kMillisecond);
+
+// ---- BVRes left open on the office
+
+// A thread's CPU, in seconds, as the scheduler counts it.
+double TaskCpuSeconds(const std::string& task)
+{
+    std::ifstream stat(task + "/schedstat");
+    double ns = 0;
+    return stat >> ns ? ns / 1e9 : 0;
+}
+
+// The program's own CPU, its threads gone included (/proc/PID/stat), and
+// that of its user-interface thread and its worker, in seconds.
+struct ProgramCpu {
+    double all = 0;
+    double ui = 0;
+    double worker = 0;
+};
+
+ProgramCpu CpuOf(pid_t pid)
+{
+    ProgramCpu cpu;
+    const std::string proc = "/proc/" + std::to_string(pid);
+    std::string stat;
+    std::getline(std::ifstream(proc + "/stat"), stat);
+    // After the name: state, then utime and stime as fields 12 and 13.
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+    std::string field;
+    double ticks = 0;
+    for (int k = 1; k <= 13 && fields >> field; ++k)
+        if (k >= 12)
+            ticks += std::atof(field.c_str());
+    cpu.all = ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+    cpu.ui = TaskCpuSeconds(proc + "/task/" + std::to_string(pid));
+    std::error_code ec;
+    for (const auto& task : std::filesystem::directory_iterator(proc + "/task", ec)) {
+        std::string comm;
+        std::getline(std::ifstream(task.path() / "comm"), comm);
+        if (comm == "BVResWorker")
+            cpu.worker += TaskCpuSeconds(task.path().string());
+    }
+    return cpu;
+}
+
+double LoadAverage()
+{
+    double load = -1;
+    std::ifstream("/proc/loadavg") >> load;
+    return load;
+}
+
+// BVRes started on the office in .\res, the window on the results tab at
+// relay 1 of event 1, this computer taking part in the exchange; stopped
+// when this goes. BV_BVRES names another build of the program.
+class OfficeProgram {
+public:
+    OfficeProgram()
+    {
+        const std::filesystem::path res = g_folder / "res";
+        const std::filesystem::path profile = res / "config" / "Brevandi";
+        std::filesystem::create_directories(profile);
+        std::ofstream(profile / "BVRes.ini") << "[Context]\nExchangeOff=1\nTab=2\nEvent=1\nDay=1\nRelay=1\nTarget=1\n"
+                                                "TreeLevel=4\n";
+        const char* own = std::getenv("BV_BVRES");
+        const std::string program = own && *own ? own : BV_BINARY_DIR "/results/BVRes";
+        m_pid = fork();
+        if (m_pid == 0) {
+            if (chdir(res.c_str()) != 0)
+                _exit(127);
+            setenv("XDG_CONFIG_HOME", (res / "config").c_str(), 1);
+            setenv("QT_QPA_PLATFORM", "offscreen", 0);
+            const int out = ::open("BVRes.out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(out, 1);
+            dup2(out, 2);
+            execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~OfficeProgram()
+    {
+        if (m_pid <= 0)
+            return;
+        ::kill(m_pid, SIGTERM);
+        int status = 0;
+        ::waitpid(m_pid, &status, 0);
+    }
+    pid_t Pid() const { return m_pid; }
+    bool Running() const { return m_pid > 0 && ::waitpid(m_pid, nullptr, WNOHANG) == 0; }
+
+private:
+    pid_t m_pid = -1;
+};
+
+// The whole program left open on the office that took every file in, its
+// worker reading the exchange every other pass: after BV_OFFICE_SETTLE
+// seconds (20 unless set) for its start and its worker's first run, the CPU
+// over BV_OFFICE_SECONDS (60 unless set). Counters in percent of one core:
+// cpu_bvres the whole program, cpu_ui its user-interface thread (the
+// refresh timer, the forms), cpu_worker the worker; the load average before
+// and after.
+void BM_OfficeLeftOpen(benchmark::State& state)
+{
+    Prepare();
+    SettledWorker();
+    {
+        std::filesystem::current_path("res");
+        platform::MemoryProfileStore profile;
+        CCompetition comp;
+        comp.SetProfile(&profile);
+        comp.Open();
+        ::WriteItem(comp.Exch(), ExchItems::kOn, 1);
+        ::WriteItem(comp.Exch(), ExchItems::kInterval, 2);
+        std::filesystem::current_path("..");
+    }
+    const double settle = Setting("BV_OFFICE_SETTLE", 20);
+    const double window = Setting("BV_OFFICE_SECONDS", 60);
+    ProgramCpu before, after;
+    double loadBefore = 0, loadAfter = 0;
+    for (auto _ : state) {
+        OfficeProgram program;
+        std::this_thread::sleep_for(std::chrono::duration<double>(settle));
+        loadBefore = LoadAverage();
+        before = CpuOf(program.Pid());
+        std::this_thread::sleep_for(std::chrono::duration<double>(window));
+        after = CpuOf(program.Pid());
+        loadAfter = LoadAverage();
+        if (!program.Running())
+            state.SkipWithError("BVRes ended (see res/BVRes.out)");
+        state.SetIterationTime(window);
+    }
+    auto percent = [window](double seconds) { return 100.0 * seconds / window; };
+    state.counters["files"] = kEvents * kRelays * kTargets;
+    state.counters["cpu_bvres"] = percent(after.all - before.all);
+    state.counters["cpu_ui"] = percent(after.ui - before.ui);
+    state.counters["cpu_worker"] = percent(after.worker - before.worker);
+    state.counters["load_before"] = loadBefore;
+    state.counters["load_after"] = loadAfter;
+}
+BENCHMARK(BM_OfficeLeftOpen)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 
 }  // namespace
 

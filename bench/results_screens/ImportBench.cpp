@@ -10,9 +10,13 @@
 //   club list a federation's full list at its own size: Skytterlag.txt of
 //             63,549 clubs with post codes, phones, regions and mail,
 //             4 MB, the largest list the import takes
+//   orgs      Org.txt into the organisation register: 10,000 lines, and a
+//             file of 4 MB (just under the import's bound) of elements of
+//             the seven kinds and many organisations
 // Beside the time: the flushes of files, folders and the disk, and the
 // process's peak memory above what it held before (VmHWM, set back first).
-// BV_IMPORT_ROWS and BV_CLUB_LINES cap the sizes (CTest runs them small).
+// BV_IMPORT_ROWS, BV_CLUB_LINES and BV_ORG_LINES cap the sizes (CTest runs
+// them small).
 #include "foundation/files/BVLog.h"
 #include "platform/files/NativeFile.h"
 #include "platform/files/ProfileStore.h"
@@ -21,6 +25,7 @@
 #include "results/data/ImportSource.h"
 #include "results/registers/DataClub.h"
 #include "results/registers/DataPerson.h"
+#include "results/screens/registers/OrgFile.h"
 #include "results/screens/import/ShooterImport.h"
 
 #include "bench/results/PersonRegister.h"
@@ -33,6 +38,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -46,11 +52,14 @@ int Capped(const char* name, int64_t size)
     return static_cast<int>(text ? std::min<int64_t>(std::max(1, std::atoi(text)), size) : size);
 }
 
-// The peak set back to what the process holds now, which it gives.
+// The peak set back to what the process holds now, which it gives. The
+// peak is read, not the present size: the two are read at different
+// moments, and memory given back between them made the growth come out
+// below nothing.
 long ResetPeak()
 {
     bvtest::ResetPeakMemory();
-    return bvtest::MemoryKilobytes();
+    return bvtest::PeakMemoryKilobytes();
 }
 
 void Report(benchmark::State& state, long flushes, long heldKb, int rows)
@@ -190,6 +199,49 @@ void BM_ClubListOfFourMegabytes(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ClubListOfFourMegabytes)->Arg(63549)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Org.txt of `lines` elements, no more than `bytes` of them; the texts
+// filled out to their 30 characters. Each line is another element:
+// organisations 1 to 255, kinds 1 to 7, items up from 0.
+std::string OrgText(int lines, int64_t bytes)
+{
+    std::string text;
+    for (int i = 0; i < lines; ++i) {
+        std::string element = "Element " + std::to_string(i);
+        element.resize(30, '.');
+        const std::string line = std::to_string(1 + i % 255) + "\t" + std::to_string(1 + (i / 255) % 7) + "\t" +
+                                 std::to_string(i / (255 * 7)) + "\t" + element + "\r\n";
+        if (static_cast<int64_t>(text.size() + line.size()) > bytes)
+            break;
+        text += line;
+    }
+    return text;
+}
+
+void BM_OrgImport(benchmark::State& state)
+{
+    // 0: as many lines as come to just under the import's bound of 4 MB.
+    const bool full = state.range(0) == 0;
+    const int lines = Capped("BV_ORG_LINES", full ? std::numeric_limits<int>::max() : state.range(0));
+    const std::string text = OrgText(lines, full ? kOrgListLimit - 64 : kOrgListLimit);
+    for (auto _ : state) {
+        state.PauseTiming();
+        BenchFolder folder("bvbench-orgs");
+        std::filesystem::create_directory("Common");
+        std::ofstream("Org.txt", std::ios::binary) << text;
+        const long heldKb = ResetPeak();
+        const long before = platform::FlushCount();
+        state.ResumeTiming();
+        const OrgImport import = ImportOrgText(".\\Org.txt", ".\\Common");
+        state.PauseTiming();
+        if (import.failed || import.badLine != 0 || import.written == 0)
+            std::abort();
+        Report(state, platform::FlushCount() - before, heldKb, import.written);
+        state.counters["MB"] = static_cast<double>(text.size()) / (1 << 20);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OrgImport)->Arg(10000)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -245,7 +245,55 @@ int CBVGraphic::DrawBoxText(const CGraphicStyle& style, std::string_view text, i
     return DrawTextIn(style, text, r, align);
 }
 
-int CBVGraphic::DrawTextIn(const CGraphicStyle& style, std::string_view text, const Rect& r, int align)
+std::pair<int, bool> CBVGraphic::FitTextWidth(int largest, std::string_view text, int width)
+{
+    const auto fit = std::make_tuple(width, std::string(text), largest);
+    if (auto known = m_widthFits.find(fit); known != m_widthFits.end())
+        return known->second;
+    const auto widthAt = [&](int key) { return MeasureText(FontOf(key), text).cx; };
+    std::pair<int, bool> found{largest, true};
+    if (widthAt(largest) > width) {
+        const int boldBit = largest & Graphic::kBold;
+        const int top = Graphic::FontHeightOf(largest);
+        const int floor = std::max(7, top * 2 / 3);
+        Graphic::FontSearch search = Graphic::SearchFontHeight(
+            [&](int h) { return h <= floor || (h <= top && widthAt(h | boldBit) <= width); });
+        const int key = std::min(search.height, top) | boldBit;
+        found = {key, widthAt(key) <= width};
+    }
+    if (m_widthFits.size() >= 4 * FontCache::kSlots)
+        m_widthFits.clear();
+    m_widthFits[fit] = found;
+    return found;
+}
+
+int CBVGraphic::DrawFittedText(const CGraphicStyle& style, std::string_view text)
+{
+    if (!Attached(__LINE__))
+        return -1;
+    if (const Rect inner = Graphic::InnerRect(style.Rect, style.Frame); inner.Height() < 4 || inner.Width() < 4)
+        return -1;
+    if (!FindFont(style.FontKey)) {
+        BV_LOG(m_log, 90, "Font not found");
+        return -1;
+    }
+    int position = -1, align = 0;
+    Rect r = TextRect(style, position, align);
+    if (align & Graphic::kAlignLeft)
+        r.right -= 2;
+    else if (align & Graphic::kAlignRight)
+        r.left += 2;
+    if (r.Width() < 1)
+        return -1;
+    const auto [key, whole] = FitTextWidth(style.FontKey, text, r.Width());
+    CGraphicStyle fitted = style;
+    fitted.FontKey = key;
+    AddFont(key);
+    return DrawTextIn(fitted, text, r, align, whole ? 0u : static_cast<unsigned>(platform::DT_END_ELLIPSIS));
+}
+
+int CBVGraphic::DrawTextIn(const CGraphicStyle& style, std::string_view text, const Rect& r, int align,
+                           unsigned extra)
 {
     platform::DrawSurface& dc = *m_dc;
     std::optional<DrawFont> font = FindFont(style.FontKey);
@@ -253,7 +301,7 @@ int CBVGraphic::DrawTextIn(const CGraphicStyle& style, std::string_view text, co
         BV_LOG(m_log, 90, "Font not found");
         return -1;
     }
-    unsigned format = platform::DT_SINGLELINE;
+    unsigned format = platform::DT_SINGLELINE | extra;
     if (align & Graphic::kAlignLeft)
         format |= platform::DT_LEFT;
     else if (align & Graphic::kAlignRight)

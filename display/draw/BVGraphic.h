@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 
 #include "display/layout/FontCache.h"
 #include "display/layout/GraphicGeometry.h"
@@ -59,6 +60,12 @@ public:
     // (negative: the box's own alignment), placement an Align value. 0, or
     // -1 when the box is too small or its font is not cached.
     int DrawBoxText(const CGraphicStyle& style, std::string_view text, int position, int placement);
+    // A shooter's text (name, club, class, category) in its box, at the
+    // box's alignment: in the box's font, or a smaller one where the text
+    // would not fit whole, down to two thirds of the box's; a text longer
+    // still ends in dots at a whole letter. It keeps 2 pixels from the box
+    // beside it, so it never runs into the next box's text.
+    int DrawFittedText(const CGraphicStyle& style, std::string_view text);
 
 protected:
     // The size of a text in a font: the surface's own measure; tests put
@@ -70,8 +77,13 @@ private:
     // Where DrawBoxText writes: the box inside its frame, narrowed to the
     // side of the position that the placement writes on.
     static platform::Rect TextRect(const CGraphicStyle& style, int& position, int& align);
-    // A text in the box's font and colours, aligned in the rectangle r.
-    int DrawTextIn(const CGraphicStyle& style, std::string_view text, const platform::Rect& r, int align);
+    // A text in the box's font and colours, aligned in the rectangle r;
+    // extra adds DrawText flags (the dots of a text cut short).
+    int DrawTextIn(const CGraphicStyle& style, std::string_view text, const platform::Rect& r, int align,
+                   unsigned extra = 0);
+    // The font DrawFittedText takes for a text of `width` pixels at most,
+    // and whether the text fits whole in it.
+    std::pair<int, bool> FitTextWidth(int largest, std::string_view text, int width);
 
     platform::DrawSurface* m_dc = nullptr;
     int m_saved = 0;
@@ -83,5 +95,9 @@ private:
     // Texts fitted: (width, height, text, largest key) -> key; few texts
     // change (a header's relay or series), so the map is emptied when large.
     std::map<std::tuple<int, int, std::string, int>, int> m_textFits;
+    // Shooters' texts fitted: (width, text, largest key) -> key and whether
+    // the text fits whole; a panel drawn again measures nothing. A picture
+    // of 100 rows holds some 500; the map is emptied when it holds more.
+    std::map<std::tuple<int, std::string, int>, std::pair<int, bool>> m_widthFits;
     CBVLog m_log;
 };

@@ -41,6 +41,10 @@ void PicturePainter::DrawPanel(CVisTarget& t, bool window)
     CVisPicture* pic = Picture();
     if (!pic)
         return;
+    // Nothing due and no message coming or going: every tick asks each
+    // panel, and most have nothing to draw.
+    if (t.redrawMask == 0 && t.HasError() == t.messageShown)
+        return;
     if (window && BeginDraw(true) != 0) {
         EndDraw(true);
         return;
@@ -85,7 +89,7 @@ void PicturePainter::DrawPanel(CVisTarget& t, bool window)
             if (!due(1 << k))
                 continue;
             FramedBox(boxes[kName + k]);
-            m_graphic.DrawBoxText(boxes[kName + k], t.values[CVisTarget::kValName + k].text, -1, 0);
+            m_graphic.DrawFittedText(boxes[kName + k], t.values[CVisTarget::kValName + k].text);
         }
         if (due(ViewBits::kShotCount) && t.seriesShots != 1) {
             FramedBox(boxes[kShotCount]);

@@ -1,8 +1,11 @@
 #include "display/loop/DisplayLoop.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "display/settings/VisSettings.h"
+#include "foundation/comp/FileFaults.h"
+#include "platform/files/SystemPath.h"
 
 namespace {
 const char* const kStatusTexts[] = {"", "DNF", "DNS", "DSQ", "NOE", "MOV", "PEN"};
@@ -30,10 +33,35 @@ void DisplayLoop::OnFirstFocus(const LoopIntervals& intervals)
 bool DisplayLoop::OpenStores()
 {
     if (!m_data.settings.IsOpen())
-        m_data.settings.Open(".\\BVVis.bvc", 0);
+        OpenSettings(m_data.settings, ".\\BVVis.bvc");
     if (!m_data.profiles.IsOpen())
-        m_data.profiles.Open(".\\Profil.bvc", 0);
+        OpenSettings(m_data.profiles, ".\\Profil.bvc");
     return m_data.settings.IsOpen() && m_data.profiles.IsOpen();
+}
+
+bool DisplayLoop::NoteDamaged(const std::string& fileAndFault)
+{
+    if (fileAndFault.empty())
+        return false;
+    auto& noted = m_data.damagedFiles;
+    if (std::find(noted.begin(), noted.end(), fileAndFault) == noted.end()) {
+        noted.push_back(fileAndFault);
+        BV_LOG(m_log, 90, "Can't read %s", fileAndFault.c_str());
+    }
+    return true;
+}
+
+void DisplayLoop::OpenSettings(CBVConfig& store, const std::string& path)
+{
+    // A damaged file is left closed, as a missing one is: the display shows
+    // its message screen, and nothing is read from what could not be read.
+    if (!NoteDamaged(PresentConfigFault(path)))
+        store.Open(path, 0);
+}
+
+bool DisplayLoop::RangeFilesRead(CVisEvent& e, int competition)
+{
+    return !NoteDamaged(RangeFolderFault(platform::FolderWithSeparator(e.rangeFolder), competition));
 }
 
 int DisplayLoop::DisplayTick()

@@ -92,8 +92,20 @@ private:
     void CheckFinalLock(CVisPicture& pic);
     void OneShotWindow(CVisPicture& pic);
     void LookFailed(CVisEvent& event);
+    // A lost range folder opened again: true when it is back.
+    bool LookForRange(CVisEvent& event);
+    void RangeBack(CVisEvent& event);
+    // A file found that cannot be read ("path: fault"; empty: none): named
+    // in the log once, however often the loop meets it. Whether there was one.
+    bool NoteDamaged(const std::string& fileAndFault);
+    // Opens a settings file unless it is there and cannot be read.
+    void OpenSettings(CBVConfig& store, const std::string& path);
+    // Whether the files of the event's competition read (noted when not).
+    bool RangeFilesRead(CVisEvent& event, int competition);
     // 1 when Shot.BVD was written since the last look, 0 not, -1 unreadable.
     static int ShotFileMoved(CVisEvent& event);
+    // False when the range's active file is not there at all (its folder gone).
+    static bool RangeThere(CVisEvent& event);
     int LaneStartScore(CVisEvent& event, const ActiveRecord& active);
     bool Elapsed(CTickCounter& c) { return c.Elapsed(false, false); }
 

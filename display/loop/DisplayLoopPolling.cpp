@@ -2,6 +2,7 @@
 // profile's pictures, the current picture's targets and events, and each
 // target's active record, card and names.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -10,6 +11,7 @@
 #include "foundation/exchange/BVExch.h"
 #include "foundation/settings/CompSettings.h"
 #include "foundation/settings/RangeSettings.h"
+#include "platform/files/FileSystem.h"
 #include "platform/files/SystemPath.h"
 
 namespace {
@@ -79,9 +81,10 @@ void DisplayLoop::LookFailed(CVisEvent& e)
     if (++e.failedLooks < CVisEvent::kLostAfter || e.lost)
         return;
     // The range folder is gone (or unreadable): its targets say so instead of
-    // showing what they held last. The Config interval tries to open it again.
+    // showing what they held last, until it is found again.
     BV_LOG(m_log, 80, "Range folder %s lost", e.rangeFolder.c_str());
     e.lost = true;
+    e.ticksLost = 0;
     e.data.Close();
     e.dataOpen = false;
     if (m_data.current) {
@@ -92,10 +95,49 @@ void DisplayLoop::LookFailed(CVisEvent& e)
     }
 }
 
+bool DisplayLoop::LookForRange(CVisEvent& e)
+{
+    // Still gone: nothing to open, and nothing for the log every 2 s.
+    const std::string settings = platform::JoinSystemPath(e.rangeFolder, "BVLeder.bvc");
+    if (platform::FileStatus(settings) == ENOENT)
+        return false;
+    OpenSettings(e.rangeSettings, settings);
+    const int comp = e.rangeSettings.IsOpen() ? ReadItem(e.rangeSettings, kRangeCompetition) : -1;
+    if (comp < 0 || !RangeFilesRead(e, comp))
+        return false;
+    e.data.SetBasePath(e.rangeFolder);
+    if (e.data.Open(comp, 0) != 0 || !e.data.IsOpen()) {
+        e.data.Close();
+        return false;
+    }
+    // The picture's load takes the range's settings and competition afresh.
+    e.competition = -1;
+    RangeBack(e);
+    return true;
+}
+
+void DisplayLoop::RangeBack(CVisEvent& e)
+{
+    BV_LOG(m_log, 80, "Range folder %s back", e.rangeFolder.c_str());
+    e.lost = false;
+    e.failedLooks = 0;
+    e.ticksLost = 0;
+}
+
 int DisplayLoop::PollSources()
 {
     CVisPicture* pic = m_data.current;
     const bool configDue = Elapsed(configCounter);
+    // A lost range folder is looked for on the Config interval, and on a
+    // count of its own: the Config interval starts again with every picture,
+    // so with pictures that change faster it would never come. Found, the
+    // picture loads afresh.
+    for (auto& e : m_data.events)
+        if (e->lost && (configDue || ++e->ticksLost >= CVisEvent::kLookAgainTicks)) {
+            e->ticksLost = 0;
+            if (LookForRange(*e))
+                m_data.rebuild = true;
+        }
     if (m_data.rebuild || configDue) {
         bool changed = m_data.settings.Refresh() > 0;
         changed = (m_data.profiles.Refresh() > 0) || changed;
@@ -104,27 +146,6 @@ int DisplayLoop::PollSources()
             changed = (pic->store.Refresh() > 0) || changed;
         if (changed)
             m_data.rebuild = true;
-        if (configDue) {
-            // A lost range folder is looked for again; when it is back the
-            // picture loads afresh.
-            for (auto& e : m_data.events) {
-                if (!e->lost)
-                    continue;
-                e->rangeSettings.Open(platform::JoinSystemPath(e->rangeFolder, "BVLeder.bvc"), 0);
-                int comp = e->rangeSettings.IsOpen() ? ReadItem(e->rangeSettings, kRangeCompetition) : -1;
-                if (comp >= 0) {
-                    e->data.SetBasePath(e->rangeFolder);
-                    if (e->data.Open(comp, 0) == 0 && e->data.IsOpen()) {
-                        e->lost = false;
-                        e->failedLooks = 0;
-                        e->competition = -1;
-                        m_data.rebuild = true;
-                    } else {
-                        e->data.Close();
-                    }
-                }
-            }
-        }
         if (m_data.rebuild) {
             configCounter.Reset();
             return 1;
@@ -176,7 +197,12 @@ int DisplayLoop::PollSources()
         // error: a lane the range control gives a card later is seen then.
         if (e->shotCheck == 0 && e->data.IsOpen()) {
             int r = 0;
-            if (shotDue) {
+            if ((shotDue || configDue) && !RangeThere(*e)) {
+                // A folder that is not there is not opened file by file:
+                // each open would wait out the pauses meant for a share that
+                // hiccups, and the pictures stand still meanwhile.
+                r = -1;
+            } else if (shotDue) {
                 int a = e->data.ActiveFile().CacheVerify(1);
                 int s = ShotFileMoved(*e);
                 r = a < 0 || s < 0 ? -1 : (a > 0 || s > 0 ? 1 : 0);
@@ -205,6 +231,11 @@ int DisplayLoop::PollSources()
     return 0;
 }
 
+bool DisplayLoop::RangeThere(CVisEvent& e)
+{
+    return platform::FileStatus(e.data.ActiveFile().Path()) != ENOENT;
+}
+
 int DisplayLoop::ShotFileMoved(CVisEvent& e)
 {
     CBVFileEx& f = e.data.ShotFile();
@@ -225,6 +256,10 @@ void DisplayLoop::OpenEventData(CVisEvent& e)
 {
     if (e.data.IsOpen())
         e.data.Close();
+    // A competition whose files do not read stays closed: its targets say
+    // the range cannot be reached, rather than show what could not be read.
+    if (!RangeFilesRead(e, e.competition))
+        return;
     e.data.SetBasePath(e.rangeFolder);
     e.data.Open(e.competition, 0);
     e.programs.SetBasePath(e.rangeFolder);
@@ -306,7 +341,7 @@ int DisplayLoop::LoadPicture()
     // 2. The final is over when the range control's final record has no relay.
     if (pic.finalLock && shotDue && !pic.targets.empty()) {
         CVisEvent* e = pic.targets.front()->event;
-        if (e && e->data.IsOpen()) {
+        if (e && e->data.IsOpen() && e->failedLooks == 0) {
             ActiveRecord f;
             CDataComp::ClearActive(f);
             f.lane = 0;
@@ -326,7 +361,7 @@ int DisplayLoop::LoadPicture()
         char path[32];
         std::snprintf(path, sizeof path, ".\\Pict%d.bvc", pic.number);
         if (!pic.store.IsOpen())
-            pic.store.Open(path, 0);
+            OpenSettings(pic.store, path);
         if (!pic.store.IsOpen()) {
             pic.SetError("IDS_ERROR_NOPICTCONFIG");
             return -1;
@@ -421,7 +456,7 @@ int DisplayLoop::LoadTargets(CVisPicture& pic)
             CopyText(e->name, sizeof e->name, ReadItem(m_data.settings, VisItems::EventName(t.eventNumber)));
             e->rangeFolder =
                 VisItems::ReadLongItem(m_data.settings, 3, t.eventNumber, VisItems::kEventFolderKey);
-            e->rangeSettings.Open(platform::JoinSystemPath(e->rangeFolder, "BVLeder.bvc"), 0);
+            OpenSettings(e->rangeSettings, platform::JoinSystemPath(e->rangeFolder, "BVLeder.bvc"));
         }
         t.event = e;
         if (e->rangeSettingsState == 0) {
@@ -438,6 +473,9 @@ int DisplayLoop::LoadTargets(CVisPicture& pic)
             if (comp >= 0 && (state == 1 || !e->data.IsOpen())) {
                 OpenEventData(*e);
                 state = 1;
+                // A picture that loads takes up a lost range that is back.
+                if (e->lost && e->data.IsOpen())
+                    RangeBack(*e);
             }
             e->rangeSettingsState = state;
             t.relayout = true;
@@ -451,7 +489,7 @@ void DisplayLoop::CheckFinalLock(CVisPicture& pic)
     for (auto& tp : pic.targets) {
         CVisTarget& t = *tp;
         CVisEvent* e = t.event;
-        if (t.slot <= 0 || !e || !e->data.IsOpen())
+        if (t.slot <= 0 || !e || !e->data.IsOpen() || e->failedLooks > 0)
             continue;
         ActiveRecord f;
         CDataComp::ClearActive(f);
@@ -500,11 +538,19 @@ bool DisplayLoop::FindFinalLane(CVisEvent& e, const ActiveRecord& f, int& lane, 
 int DisplayLoop::ReadTargetRecords(CVisPicture& pic, CVisTarget& t)
 {
     CVisEvent& e = *t.event;
+    // The range's last look found its files out of reach: the panel says so
+    // without trying them (each try waits), until a look finds them again.
+    if (e.failedLooks > 0) {
+        t.SetError("IDS_ERROR_NOBVLEDER");
+        return -1;
+    }
     ActiveRecord a;
     CDataComp::ClearActive(a);
     a.lane = pic.finalLock ? 0 : t.lane;
     if (e.data.ActiveFile().ReadRecKey(&a) != 0) {
-        t.SetError("IDS_ERROR_NOACTIVE");
+        // A file that cannot be read says nothing of the lane: the panel
+        // says the range is out of reach until a look finds it again.
+        t.SetError(e.data.ActiveFile().IsCacheValid() ? "IDS_ERROR_NOACTIVE" : "IDS_ERROR_NOBVLEDER");
         return -1;
     }
     if (pic.finalLock) {
@@ -543,6 +589,12 @@ int DisplayLoop::ReadTargetRecords(CVisPicture& pic, CVisTarget& t)
     if (a.cardRec != 0) {
         if (e.data.CardFile().ReadRec(a.cardRec, &card) != 0) {
             BV_LOG(m_log, 80, "IDS_ERROR_NOCARD %s", e.rangeFolder.c_str());
+            if (!e.data.CardFile().IsCacheValid()) {
+                // Not a card missing: the file is out of reach. The panel
+                // says so rather than show the lane empty.
+                t.SetError("IDS_ERROR_NOBVLEDER");
+                return -1;
+            }
             CDataComp::ClearCard(card);
         } else {
             if (card.shotRec != t.card.shotRec) {
@@ -593,10 +645,12 @@ void DisplayLoop::StepTargets(CVisPicture& pic)
         // A panel that starts or stops showing a message changes what the
         // header may say of the relay, the series and the clock.
         const bool hadError = t.HasError();
-        // A record that could not be read while the range control wrote it
-        // is tried again at the next look at the range's files.
+        // A record that could not be read while the range control wrote it,
+        // or while the range was out of reach, is tried again at the next
+        // look at the range's files (a range still lost says so again below).
         if (Elapsed(shotCounter) && (std::strcmp(t.errorKey, "IDS_ERROR_NOACTIVE") == 0 ||
-                                     std::strcmp(t.errorKey, "IDS_ERROR_NOSHOTFILE") == 0)) {
+                                     std::strcmp(t.errorKey, "IDS_ERROR_NOSHOTFILE") == 0 ||
+                                     std::strcmp(t.errorKey, "IDS_ERROR_NOBVLEDER") == 0)) {
             t.errorKey[0] = 0;
             t.shotsChanged = true;
         }

@@ -3,6 +3,7 @@
 // and the events (ranges) they belong to. Filled by the display loop; the
 // picture view only reads it, apart from the layout fields.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "display/model/NettcastState.h"
@@ -34,6 +35,9 @@ public:
     // The program's target types, in its language (the Swedish figures).
     CTargetTypes targetTypes;
     NettcastState nettcast;
+    // The files found that cannot be read, each with its fault, named once
+    // (the log has them; a render tells them).
+    std::vector<std::string> damagedFiles;
 
     CVisPicture& AddPicture(int place);
     void RemoveAllPictures();

@@ -61,6 +61,12 @@ public:
     // that already had shots changes neither Active.BVD nor Card.BVD.
     int32_t shotFileCounter = 0;
     bool lost = false;
+    // Ticks since the folder was last looked for while lost.
+    int ticksLost = 0;
 
     static constexpr int kLostAfter = 3;
+    // A lost folder is looked for again every 2 s: a network share back after
+    // a drop shows on the audience screens within that, whatever the
+    // pictures' display times.
+    static constexpr int kLookAgainTicks = 20;
 };

@@ -1,7 +1,10 @@
 #include "display/ui/BVVisApp.h"
 
+#include "display/ui/DisplayText.h"
 #include "display/ui/VisAboutDlg.h"
 #include "display/ui/config/DlgConfig.h"
+
+#include "foundation/settings/ProgramText.h"
 
 #include "platform/files/ProfileStore.h"
 #include "platform/ui/FrameWnd.h"
@@ -17,6 +20,8 @@ CBVVisApp::~CBVVisApp()
 bool CBVVisApp::InitInstance(bool countdownInWindow)
 {
     platform::SetProgramName("BVVis");
+    // A first start speaks the machine's language when it is one of ours.
+    TakeMachineLanguage(DisplayText::Profile());
     m_frame = std::make_unique<CMainFrame>();
     m_frame->Loop().countdownInWindow = countdownInWindow;
     // The select dialog's settings and language buttons open the settings

@@ -1,6 +1,9 @@
 #include "display/ui/DlgSelect.h"
 
+#include <algorithm>
+
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -38,8 +41,8 @@ constexpr int kListWidth = 250;
 constexpr int kNumberLeft = 30;
 constexpr int kNumberTop = 2;
 constexpr int kNumberPoints = 24;
-// Tall enough for the countdown's figures, and wide enough that they stand
-// left of the button's centred text.
+// Tall enough for the countdown's figures; at least this wide, and wider
+// where the figures would otherwise come near the button's centred text.
 constexpr int kStartButtonHeight = 46;
 constexpr int kStartButtonWidth = 150;
 
@@ -56,11 +59,12 @@ CDlgSelect::CDlgSelect(CBVConfig& profiles, CBVConfig& settings, QWidget* parent
 
     QWidget* start = item(IDC_START).widget();
     start->setMinimumHeight(kStartButtonHeight);
-    start->setMinimumWidth(kStartButtonWidth);
     m_countdown = new QLabel(this);
     QFont font = m_countdown->font();
     font.setPointSize(kNumberPoints);
     m_countdown->setFont(font);
+    m_startText = platform::TextOfKey("IDS_SELECT_START");
+    FitStartButton();
     m_countdown->setForegroundRole(QPalette::ButtonText);
     m_countdown->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_countdown->setAttribute(Qt::WA_TranslucentBackground);
@@ -141,10 +145,23 @@ std::string CDlgSelect::NoticeText() const
     return m_notice->isHidden() ? std::string() : platform::FromQt(m_notice->text());
 }
 
+void CDlgSelect::FitStartButton()
+{
+    QWidget* start = item(IDC_START).widget();
+    const QFontMetrics number(m_countdown->font());
+    const QFontMetrics text(start->font());
+    // From the button's edge: the margin, the widest number, two blanks of
+    // the button's font, then the text; as much again on its other side.
+    const int half = kNumberLeft + number.horizontalAdvance(QString::number(kCountdownSeconds)) +
+                     2 * text.horizontalAdvance(QLatin1Char(' '));
+    start->setMinimumWidth(std::max(kStartButtonWidth, 2 * half + text.horizontalAdvance(platform::ToQt(m_startText))));
+}
+
 void CDlgSelect::FillList()
 {
     Relabel();
     m_startText = platform::TextOfKey("IDS_SELECT_START");
+    FitStartButton();
     platform::Control list = item(IDC_LIST);
     list.setColumnHeader(0, platform::TextOfKey("IDS_SELECT_LIST_H0"));
     list.resetContent();

@@ -78,6 +78,9 @@ private:
     // A click or key in the list, or the About box: no start by itself any more.
     void StopCountdown();
     void PlaceCountdown();
+    // The start button wide enough that the countdown's widest number and
+    // the button's centred text stand apart, in the language shown.
+    void FitStartButton();
     void ShowNotice(const std::string& text);
     bool OpenStores();
     int NamedProfiles();

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
 
@@ -13,6 +14,9 @@
 #include "display/ui/BVVisView.h"
 #include "display/ui/ClockLinks.h"
 #include "display/ui/DisplayText.h"
+#include "platform/files/FileSystem.h"
+#include "foundation/comp/FileFaults.h"
+#include "foundation/files/BVLog.h"
 #include "platform/system/Codepage.h"
 #include "platform/system/CommandLine.h"
 #include "foundation/ui/net/BVSocket.h"
@@ -25,12 +29,17 @@ const char* const kUsage =
     "usage: BVVis [--window]   the display: the select dialog, then the profile's pictures (full\n"
     "                          screen when its countdown starts them, in a window with --window)\n"
     "       BVVis --render PROFILE PLACE OUT.png [--folder DIR] [--size WxH] [--seconds S] [--report]\n"
+    "                      [--ready FILE] [--until FILE]\n"
     "  runs profile PROFILE of the display's working folder DIR (default: the current one) with the\n"
     "  picture at place PLACE held, in a window of W x H pixels (default 1280x720), until the picture is\n"
     "  loaded and drawn, then S seconds more (default 0); what the window shows goes to OUT.png.\n"
     "  --report prints the picture, its header, its targets and its faces.\n"
+    "  --ready makes FILE once the picture is drawn; with --until the display runs on until FILE is\n"
+    "  there (S seconds at most), and then until it has looked at every file of the picture once more.\n"
     "  A Nettcast picture runs its export passes instead; the window shows their status line, and\n"
-    "  --report adds: export STATE COUNTER \"STATUS\".";
+    "  --report adds: export STATE COUNTER \"STATUS\".\n"
+    "  A file of the display's or of a range's that cannot be read is named on standard error, and\n"
+    "  nothing is written (exit 1).";
 
 namespace {
 
@@ -190,7 +199,7 @@ int Render(const std::vector<std::string>& args)
     if (!ParseNumber(args[1], place) || place < 1)
         return Fail("a place is a number from 1: " + args[1]);
     const std::string out = platform::FromCommandFolder(args[2]);
-    std::string folder;
+    std::string folder, ready, until;
     int width = 1280, height = 720, seconds = 0;
     bool report = false;
     for (size_t i = 3; i < args.size(); ++i) {
@@ -204,6 +213,10 @@ int Render(const std::vector<std::string>& args)
         const std::string& value = args[++i];
         if (a == "--folder") {
             folder = value;
+        } else if (a == "--ready") {
+            ready = platform::FromCommandFolder(value);
+        } else if (a == "--until") {
+            until = platform::FromCommandFolder(value);
         } else if (a == "--seconds") {
             if (!ParseNumber(value, seconds) || seconds > 3600)
                 return Fail("seconds are a number from 0 to 3600: " + value);
@@ -221,6 +234,11 @@ int Render(const std::vector<std::string>& args)
         return Fail("no folder " + folder);
 
     // The profile and its place, and what picture stands there.
+    if (std::string fault = PresentConfigFault(".\\Profil.bvc"); !fault.empty()) {
+        CBVLog log;
+        BV_LOG(log, 90, "Can't read %s", fault.c_str());
+        return Fail("cannot read " + platform::Cp1252ToUtf8(fault));
+    }
     CBVConfig profiles;
     profiles.Open(".\\Profil.bvc", 0);
     if (!profiles.IsOpen() || profile > ReadItem(profiles, VisItems::kProfileCount) ||
@@ -284,17 +302,37 @@ int Render(const std::vector<std::string>& args)
         data.SetError(frame.errorKey.c_str());
         view.Painter().DrawMessageScreen();
     } else if (!drawn) {
+        if (!data.damagedFiles.empty())
+            return Fail("cannot read " + platform::Cp1252ToUtf8(data.damagedFiles.front()));
         return Fail("the picture at place " + args[1] + " was not drawn");
     } else {
+        // A caller that stores shots while the display looks waits for this.
+        if (!ready.empty() && platform::WriteFileAtomically(ready, "drawn\n") != 0)
+            return Fail("not written: " + ready);
         // Ordinary ticks, on time.
         QElapsedTimer clock;
         clock.start();
-        for (int tick = 1; tick <= seconds * 10; ++tick) {
+        for (int tick = 1; tick <= seconds * 10 && (until.empty() || !platform::FileExists(until)); ++tick) {
             loop.DisplayTick();
             Events(static_cast<int>(std::max<qint64>(0, tick * 100 - clock.elapsed())));
         }
+        // Told the files are as they are to be shown: every interval of the
+        // loop (its settings, names and shots) runs out once more, so that
+        // it has looked at each of them since.
+        if (!until.empty()) {
+            const int more = std::max({loop.configCounter.GetLimit(), loop.nameCounter.GetLimit(),
+                                       loop.shotCounter.GetLimit()}) + 1;
+            for (int tick = 0; tick < more; ++tick) {
+                loop.DisplayTick();
+                Events(0);
+            }
+        }
     }
     Events(0);
+    // A file that cannot be read keeps the picture from being drawn as it
+    // is: the run names it and writes nothing.
+    if (!data.damagedFiles.empty())
+        return Fail("cannot read " + platform::Cp1252ToUtf8(data.damagedFiles.front()));
 
     const QImage& shown = view.Picture();
     platform::CBitmapDC picture;

@@ -1,25 +1,29 @@
 #include "foundation/comp/FileFaults.h"
 
+#include <cerrno>
+
 #include "foundation/comp/DataComp.h"
 #include "foundation/files/BVConfig.h"
 #include "foundation/files/BVFileEx.h"
+#include "foundation/files/ConfigItem.h"
 #include "foundation/settings/CompSettings.h"
+#include "foundation/settings/ProgramStore.h"
 #include "platform/files/FileSystem.h"
+#include "platform/files/NativeFile.h"
 #include "platform/files/SystemPath.h"
 
 std::string RecordFileFault(const std::string& path, const RecordLayout& layout, bool writing)
 {
-    if (!platform::FileExists(path))
-        return "missing";
-    CBVFileEx file;
-    int rc = file.Open(path, layout.size, layout.version, 0, CBVFileEx::kUpdated);
-    if (rc == 0)
-        return {};
-    if (rc == -8)
+    // The header is read as bytes, without the record file's own open: a
+    // reader that looks at a damaged file every second logs nothing each time.
+    platform::NativeFile file;
+    if (const int rc = file.OpenExisting(path, platform::NativeFile::Access::Read); rc != 0)
+        return rc == ENOENT ? "missing" : "unreadable";
+    RecordFileHeader h;
+    if (file.ReadAt(&h, sizeof h, 0) != static_cast<long>(sizeof h))
         return "truncated (no whole header)";
-    if (rc != -99)
-        return "unreadable";
-    const RecordFileHeader& h = file.Header();
+    if (h.version == layout.version && h.recordSize == layout.size)
+        return {};
     // A version this far beyond the program's, or none at all, is no version
     // any program wrote: the header itself is damaged.
     constexpr int kVersionsAhead = 100;
@@ -60,3 +64,30 @@ std::string CompetitionFault(const std::string& rangeFolder, int comp, bool writ
     }
     return {};
 }
+
+std::string PresentConfigFault(const std::string& path)
+{
+    if (!platform::FileExists(path))
+        return {};
+    const std::string fault = ConfigFileFault(path);
+    return fault.empty() ? fault : path + ": " + fault;
+}
+
+std::string RangeFolderFault(const std::string& folder, int comp)
+{
+    if (comp <= 0 || !platform::FileExists(CompSettings::FileOf(folder, comp)))
+        return {};
+    if (std::string fault = CompetitionFault(folder, comp, false, true); !fault.empty())
+        return CompSettings::FolderOf(folder, comp) + "\\" + fault;
+    if (std::string fault = PresentConfigFault(folder + "BVLeder.BVC"); !fault.empty())
+        return fault;
+    CBVConfig settings;
+    settings.Open(CompSettings::FileOf(folder, comp), 0);
+    // A competition that names no program (or none there can be) is read
+    // with the first file's.
+    const int program = ReadItem(settings, CompSettings::kProgram);
+    const bool second = program > CProgramStore::kProgramsPerFile && program <= CProgramStore::kMaxProgram;
+    return PresentConfigFault(folder + (second ? "Program2.BVC" : "Program.BVC"));
+}
+
+bool IsNewerFault(const std::string& fault) { return fault.find(": newer version") != std::string::npos; }

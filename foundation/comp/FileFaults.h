@@ -24,3 +24,22 @@ std::string ConfigFileFault(const std::string& path);
 // could not read, named with its fault; empty when every file reads. With
 // madeWhenMissing, a missing file is no fault: the range control makes it.
 std::string CompetitionFault(const std::string& rangeFolder, int comp, bool writing, bool madeWhenMissing = false);
+
+// A configuration file that is there and does not read, named by its path
+// with its fault ("BVRemote.BVC: truncated (no whole header)"); empty when
+// it reads or is not there.
+std::string PresentConfigFault(const std::string& path);
+
+// What a reader of a range folder (ending in a backslash) meets for
+// competition comp: the first file it needs that does not read, named from
+// the folder with its fault ("<folder>Comp1\Shot.BVD: truncated (no whole
+// header)"). Those are the competition's own files (one the range control
+// makes when it is missing is no fault), the range settings, and the file
+// of the competition's shooting program (programs 101 to 200 lie in
+// Program2.BVC, the others, and none, in Program.BVC). Empty when they all
+// read, or when the competition has no settings at all (there is no
+// competition).
+std::string RangeFolderFault(const std::string& folder, int comp);
+
+// Whether a fault named above is a newer program's file, not a damaged one.
+bool IsNewerFault(const std::string& fault);

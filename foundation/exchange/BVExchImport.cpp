@@ -11,6 +11,7 @@
 #include "foundation/files/TextFile.h"
 #include "foundation/text/TextUtil.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -147,8 +148,14 @@ void CBVExch::ImportNameFiles(int l)
     }
     CExchangeIniFile file;
     file.RefuseLinks();
-    file.Open(exchangeFolder + ExchangeFiles::NameFileName(start));
     NameRecord& name = names[l];
+    // A name file that is there but is not read (a link, one too large, one
+    // the disk will not give) says nothing of the lane: it keeps its name.
+    // One that is not there says the start number has none.
+    if (file.Open(exchangeFolder + ExchangeFiles::NameFileName(start)) != 0 && file.OpenError() != ENOENT) {
+        ClearSlot(name, -1);
+        return;
+    }
     ClearSlot(name, start);
     SetFieldText(name.name, sizeof name.name, file.GetString(ExchangeFiles::kShooterName));
     SetFieldText(name.club, sizeof name.club, file.GetString(ExchangeFiles::kShooterClub));

@@ -1,4 +1,5 @@
 #include "foundation/files/BVFileEx.h"
+#include "foundation/files/RecordLockWait.h"
 #include "platform/files/SharedLock.h"
 
 #include "platform/system/Clock.h"
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <utility>
 
 using platform::NativeFile;
 
@@ -109,6 +111,10 @@ int CBVFileEx::Open(const std::string& path, int16_t recordSize, int16_t version
             break;
         if (rc == ENOENT && platform::FileStatus(path) == ENOENT)
             return -7;  // simply not there: no pause, no log
+        // Another owner's file, or one a copy left read-only, stays so
+        // however long one waits: the caller may read it instead.
+        if (access == NativeFile::Access::ReadWrite && (rc == EACCES || rc == EPERM || rc == EROFS))
+            return kNotWritable;
         if (++failures >= 6) {
             BV_LOG(m_log, 80, "Open(%s) Attempt > 5*%d (%d)", p, m_wait, rc);
             return -7;
@@ -338,8 +344,33 @@ void CBVFileEx::Abandon()
 // ---------------------------------------------------------------------------
 // The lock
 
-int CBVFileEx::Lock() { return WaitLock(m_retries, m_wait); }
+namespace {
+constexpr int64_t kLongestHoldUs = 10'000'000;
+int64_t g_longestHoldUs = kLongestHoldUs;
+// Set by Lock for the WaitLock it calls: wait out other writers' holds.
+thread_local bool t_waitOutHolds = false;
+}  // namespace
 
+void SetLongestLockHoldForTests(int ms) { g_longestHoldUs = ms > 0 ? ms * int64_t{1000} : kLongestHoldUs; }
+
+// The file's own pauses alone (7 ms, 251 of them for the shot file) are
+// about two seconds: on a busy computer a writer storing a burst of shots
+// with its flush holds the lock longer than that, and another that keeps
+// coming back can find it taken at every look. A writer that gave up then
+// lost what it had to store, a shot typed on the card among it. So Lock
+// waits for other writers as long as they keep the file moving, and gives
+// up only on a lock that nobody has let go of for the longest hold a writer
+// may take. WaitLock alone waits the pauses it is given.
+int CBVFileEx::Lock()
+{
+    t_waitOutHolds = true;
+    const int rc = WaitLock(m_retries, m_wait);
+    t_waitOutHolds = false;
+    return rc;
+}
+
+// Gives up after limit + 1 pauses in which no other writer changed the file,
+// and, for Lock, not before the longest hold since one last did.
 int CBVFileEx::WaitLock(int pauseMs, int limit)
 {
     GateScope gate(m_gate);
@@ -349,8 +380,12 @@ int CBVFileEx::WaitLock(int pauseMs, int limit)
     }
     if (m_locked)
         return 0;
+    const int64_t longestHoldUs = std::exchange(t_waitOutHolds, false) ? g_longestHoldUs : 0;
     int pauses = 0;
     int reopens = 0;
+    int32_t counterSeen = 0;
+    bool counterKnown = false;
+    int64_t movedAtUs = platform::SystemClock().MonotonicUs();
     for (;;) {
         int rc = m_file.TryLock(0, 4);
         if (rc == EBADF) {
@@ -375,7 +410,21 @@ int CBVFileEx::WaitLock(int pauseMs, int limit)
             FinishInterruptedWriter();
             return 0;
         }
-        if (pauses >= limit + 1) {
+        if (longestHoldUs > 0) {
+            // Readers look at the counter without the lock; so may a writer
+            // waiting for it.
+            int32_t counter = 0;
+            if (m_file.ReadAt(&counter, 4, 0) == 4 && (!counterKnown || counter != counterSeen)) {
+                if (counterKnown) {
+                    pauses = 0;
+                    movedAtUs = platform::SystemClock().MonotonicUs();
+                }
+                counterSeen = counter;
+                counterKnown = true;
+            }
+        }
+        if (pauses >= limit + 1 &&
+            (longestHoldUs <= 0 || platform::SystemClock().MonotonicUs() - movedAtUs >= longestHoldUs)) {
             BV_LOG(m_log, 90, "WaitLock(%s) Too many attempts (%d/%d)", m_path.c_str(), pauseMs, limit);
             return -3;
         }
@@ -422,9 +471,13 @@ int CBVFileEx::ReleaseLock()
 }
 
 // A change that spans sectors can be torn by a power cut: only its journal,
-// on the disk before it, makes it whole again.
-bool CBVFileEx::SpansSectors() const
+// on the disk before it, makes it whole again. So can a change of the
+// file's length, whose new records may reach the disk later than the length
+// (a record of zeros): its journal tells the length, and which records.
+bool CBVFileEx::NeedsJournalFirst() const
 {
+    if (m_held.Length() != m_held.StartLength())
+        return true;
     for (const auto& [offset, bytes] : m_held.Extents())
         if (offset / m_sectorSize != (offset + static_cast<int64_t>(bytes.size()) - 1) / m_sectorSize)
             return true;
@@ -433,7 +486,7 @@ bool CBVFileEx::SpansSectors() const
 
 int CBVFileEx::CommitHold()
 {
-    const bool durable = m_flushWrites || SpansSectors();
+    const bool durable = m_flushWrites || NeedsJournalFirst();
     if (int e = m_journal.Record(m_file, m_held, durable); e != 0) {
         // Nothing of the hold reached the file; a cache that took its
         // changes in a bracket no longer tells the file.

@@ -63,6 +63,8 @@ public:
         long nameChecks = 0;  // looks at whether the path still leads to the open file
     };
 
+    static constexpr int kNotWritable = -9;
+
     CBVFileEx();
     virtual ~CBVFileEx();
     CBVFileEx(const CBVFileEx&) = delete;
@@ -70,8 +72,10 @@ public:
 
     // 0; -2 path length; -3 record size; -4 status of the path unreadable;
     // -5 create failed; -6 header write failed; -7 file missing or attempts
-    // exhausted; -8 header unreadable; -99 another version or record size in
-    // the file (GetVersion tells the version found; Convert may follow).
+    // exhausted; -8 header unreadable; kNotWritable, at once, for a file
+    // opened writable that the user may not write; -99 another version or
+    // record size in the file (GetVersion tells the version found; Convert
+    // may follow).
     int Open(const std::string& path, int16_t recordSize, int16_t version, uint8_t create, uint8_t options);
     void Close();
 
@@ -128,8 +132,9 @@ public:
     // Off: the writes that follow are seen by the other programs as soon as
     // the lock goes but reach the disk when the system writes them back,
     // without a flush of their own; for a heartbeat that only has to show
-    // the file changing. A change that spans sectors still has its journal
-    // flushed, so every record stays whole, old or new.
+    // the file changing. A change that spans sectors or changes the file's
+    // length still has its journal flushed, so every record stays whole, old
+    // or new, and no record appears that was never written.
     void SetWritesFlushed(bool flushed) { m_flushWrites = flushed; }
 
     int ReadData(void* buffer, int64_t offset, int length);
@@ -189,7 +194,7 @@ private:
     int64_t CurrentLength();
     int CommitHold();
     int ApplyHold();
-    bool SpansSectors() const;
+    bool NeedsJournalFirst() const;
     // current: the bytes there now, when the caller has them.
     int Overwrite(int64_t offset, const void* data, int length, const char* current = nullptr);
     const char* CachedAsOnDisk(int n, int64_t fileRecords);

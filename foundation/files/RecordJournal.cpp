@@ -299,8 +299,9 @@ int CRecordJournal::WriteHeadAndTail(bool head, int state)
     return m_file.WriteAt(slots + from, n, static_cast<int64_t>(from)) == static_cast<long>(n) ? 0 : Errno();
 }
 
-// The holds from a place in the journal, as long as each is whole and the
-// next in serial.
+// The holds from a place in the journal, as long as each has its end and is
+// the next in serial. True when a hold was begun after them that has no end
+// entry: one whose writing a power cut interrupted.
 bool CRecordJournal::ReadHolds(std::vector<Hold>& holds, std::string& bytes, int64_t from, int64_t to,
                                uint64_t firstSerial, int limit)
 {
@@ -313,6 +314,7 @@ bool CRecordJournal::ReadHolds(std::vector<Hold>& holds, std::string& bytes, int
 
     size_t pos = 0;
     std::vector<uint64_t> checks;
+    bool begun = false;
     for (uint64_t serial = firstSerial; static_cast<int>(holds.size()) < limit; ++serial) {
         Hold hold;
         hold.serial = serial;
@@ -326,6 +328,7 @@ bool CRecordJournal::ReadHolds(std::vector<Hold>& holds, std::string& bytes, int
             const int64_t offset = Get<int64_t>(e + 8);
             if (Get<uint64_t>(e + 16) != serial || offset < 0 || Get<uint64_t>(e + 32) != HeadCheck(m_generation, e))
                 break;
+            begun = true;
             if (kind == kBytesEntry) {
                 if (size > bytes.size() - p - kEntryHead)
                     break;
@@ -345,12 +348,49 @@ bool CRecordJournal::ReadHolds(std::vector<Hold>& holds, std::string& bytes, int
             }
         }
         if (!ended)
-            break;
+            return begun;
+        begun = false;
         hold.end = from + static_cast<int64_t>(p);
         holds.push_back(std::move(hold));
         pos = p;
     }
-    return true;
+    return false;
+}
+
+// A hold counts whole or not at all. A piece whose bytes fail their check
+// was either zeroed once a later flushed hold that wholly covers it was on
+// the disk, or it never reached the disk: then the flush that was to make
+// its hold durable never ended, so neither that hold nor any written after
+// it was acknowledged. Keeps the holds, from the first, that are whole; true
+// when any was dropped.
+bool CRecordJournal::KeepWholeHolds(std::vector<Hold>& holds)
+{
+    // From the last back: the pieces of the whole flushed holds after a
+    // hold cover those of its pieces that they zeroed.
+    std::vector<const Hold::Piece*> covering;
+    auto covered = [&](const Hold::Piece& p) {
+        for (const Hold::Piece* c : covering)
+            if (c->offset <= p.offset && p.offset + p.length <= c->offset + c->length)
+                return true;
+        return false;
+    };
+    size_t whole = holds.size();
+    for (size_t i = holds.size(); i-- > 0;) {
+        const Hold& hold = holds[i];
+        const bool lost = std::any_of(hold.pieces.begin(), hold.pieces.end(),
+                                      [&](const Hold::Piece& p) { return !p.valid && !covered(p); });
+        if (lost) {
+            whole = i;
+            continue;
+        }
+        if (hold.durable)
+            for (const Hold::Piece& p : hold.pieces)
+                if (p.valid)
+                    covering.push_back(&p);
+    }
+    const bool dropped = whole < holds.size();
+    holds.resize(whole);
+    return dropped;
 }
 
 // Puts the holds' changes into the file, in their order; compare: only
@@ -363,8 +403,8 @@ int CRecordJournal::Replay(platform::NativeFile& target, const std::vector<Hold>
         return -Errno();
     CHeldChanges all;
     all.Begin(length);
-    // Bytes that fail their check were zeroed once a later hold covered
-    // them, or never reached the disk with a hold that was not flushed.
+    // Whole holds only (KeepWholeHolds): bytes that fail their check were
+    // zeroed once a later hold covered them.
     for (const Hold& hold : holds) {
         for (const Hold::Piece& piece : hold.pieces)
             if (piece.valid)
@@ -399,6 +439,7 @@ int CRecordJournal::FindEnd()
     std::vector<Hold> holds;
     std::string bytes;
     ReadHolds(holds, bytes, kLogStart, INT64_MAX, 1, INT_MAX);
+    KeepWholeHolds(holds);
     m_serial = holds.empty() ? 0 : holds.back().serial;
     m_holdStart = holds.empty() ? kLogStart : holds.back().start;
     m_end = holds.empty() ? kLogStart : holds.back().end;
@@ -432,7 +473,8 @@ int CRecordJournal::Recover(platform::NativeFile& target, const platform::FileId
     if (thorough && (elsewhere || state != kInFile)) {
         std::vector<Hold> holds;
         std::string bytes;
-        ReadHolds(holds, bytes, kLogStart, INT64_MAX, 1, INT_MAX);
+        const bool torn = ReadHolds(holds, bytes, kLogStart, INT64_MAX, 1, INT_MAX);
+        const bool dropped = KeepWholeHolds(holds) || torn;
         const int changes = Replay(target, holds, true);
         if (changes < 0)
             return changes;
@@ -443,7 +485,10 @@ int CRecordJournal::Recover(platform::NativeFile& target, const platform::FileId
         // The file holds every change now. Once it is on the disk, the
         // journal begins again as this computer's, and the next open need
         // not compare. Holds of several computers would soon be so again.
-        if (changes > 0 || (elsewhere && !(m_flags & kMixed))) {
+        // A torn hold's bytes must never count either: were a new hold
+        // written in its place, what lies behind the new one could be read
+        // as the next.
+        if (changes > 0 || dropped || (elsewhere && !(m_flags & kMixed))) {
             if (int rc = target.Sync(); rc != 0)
                 return -rc;
             if (int rc = Restart(target); rc != 0)
@@ -463,6 +508,7 @@ int CRecordJournal::Recover(platform::NativeFile& target, const platform::FileId
     std::vector<Hold> holds;
     std::string bytes;
     ReadHolds(holds, bytes, m_holdStart, m_end, m_serial, 1);
+    KeepWholeHolds(holds);
     int changes = 0;
     if (holds.empty()) {
         // Never whole in the journal, so none of it went into the file.
@@ -558,13 +604,13 @@ int CRecordJournal::Record(const platform::NativeFile& target, const CHeldChange
     errno = 0;
     if (durable && !head && m_flushedTo == m_end) {
         if (int rc = m_file.WriteDurableAt(bytes.data(), bytes.size(), m_end); rc != 0)
-            return rc;
+            return Unrecorded(rc, end);
     } else {
         if (m_file.WriteAt(bytes.data(), bytes.size(), m_end) != static_cast<long>(bytes.size()))
-            return Errno();
+            return Unrecorded(Errno(), end);
         if (durable)
             if (int rc = m_file.Sync(); rc != 0)
-                return rc;
+                return Unrecorded(rc, end);
     }
     if (durable)
         m_flushedTo = end;
@@ -573,6 +619,17 @@ int CRecordJournal::Record(const platform::NativeFile& target, const CHeldChange
     m_end = end;
     m_serial = serial;
     return WriteHeadAndTail(false, kGoingIn);
+}
+
+// The hold's write or its flush failed: it was never acknowledged, and
+// without its end entry it never counts, not even once the system writes
+// the journal back on its own. What the disk holds of the journal after a
+// failed flush is not known: the next hold flushes all of it.
+int CRecordJournal::Unrecorded(int rc, int64_t end)
+{
+    Zero(m_file, end - static_cast<int64_t>(kEntryHead), end);
+    m_flushedTo = kUnknown;
+    return rc;
 }
 
 void CRecordJournal::Applied()

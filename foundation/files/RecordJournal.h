@@ -64,9 +64,16 @@
 // entries it wholly covers are zeroed, in the page cache at once (no program
 // reads them from there) and on the disk when the system writes them back,
 // within half a minute, or with the next flush of the whole journal. Their
-// heads stay, so the holds still count; a replay passes over bytes that fail
-// their check, which only zeroed (or never flushed) bytes do. A journal
-// begun again is zeroed over the old holds.
+// heads stay, so the holds still count; a replay passes over bytes zeroed so.
+//
+// A hold is one unit. A power cut in the middle of its flush may leave any of
+// its sectors on the disk and not others: a hold with bytes that fail their
+// check and that no later flushed hold covers was never acknowledged, and it
+// is dropped whole, its length too, with every hold after it (they were not
+// acknowledged either). A replay puts in the whole holds before it, and
+// leaves the file as long as the last of them says. A write or flush of a
+// hold that fails leaves it without its end entry, so it never counts.
+// A journal begun again is zeroed over the old holds.
 // The journal is touched only by the holder of the file's lock.
 #include "foundation/files/HeldChanges.h"
 #include "platform/files/NativeFile.h"
@@ -145,6 +152,8 @@ private:
     int LoadHeadAndTail(const char* bytes, size_t size, const platform::FileIdentity& target);
     bool ReadHolds(std::vector<Hold>& holds, std::string& bytes, int64_t from, int64_t to, uint64_t firstSerial,
                    int limit);
+    static bool KeepWholeHolds(std::vector<Hold>& holds);
+    int Unrecorded(int rc, int64_t end);
     int Replay(platform::NativeFile& target, const std::vector<Hold>& holds, bool compare);
     int RecoverEarlierBuild(platform::NativeFile& target, const char* head, size_t headSize);
     int WriteHeadAndTail(bool head, int state);

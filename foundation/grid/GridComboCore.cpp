@@ -172,11 +172,29 @@ void CGridComboCore::FieldClick()
         SetDropped(!m_dropped);
 }
 
+void CGridComboCore::SelectAllTyped()
+{
+    // What the field shows becomes the text that is selected.
+    TakeOver();
+    m_caret = static_cast<int16_t>(m_typed.size());
+    m_allSelected = !m_typed.empty();
+}
+
 bool CGridComboCore::OnKeyDown(int key, unsigned modifiers)
 {
     bool shift = (modifiers & GM_SHIFT) != 0;
     bool free = FreeText();
     int n = ItemCount();
+    // Ctrl+A selects the whole text, as in every other field; any other key
+    // that moves the caret ends the selection.
+    if (free && key == 'A' && (modifiers & GM_CTRL) && !(modifiers & GM_ALT)) {
+        SelectAllTyped();
+        Changed();
+        return false;
+    }
+    if (key == GK_HOME || key == GK_END || key == GK_LEFT || key == GK_RIGHT || key == GK_UP || key == GK_DOWN ||
+        key == GK_PRIOR || key == GK_NEXT || key == GK_F4)
+        m_allSelected = false;
     if (modifiers & GM_ALT) {
         // Alt+Up and Alt+Down open and close the list, as in any drop-down.
         if (key == GK_UP || key == GK_DOWN) {
@@ -257,8 +275,13 @@ bool CGridComboCore::OnKeyDown(int key, unsigned modifiers)
         break;
     case GK_DELETE:
         m_deleteFlag = 1;
-        if (free && m_caret < static_cast<int>(m_typed.size()))
+        if (free && m_allSelected) {
+            m_typed.clear();
+            m_caret = 0;
+            m_allSelected = false;
+        } else if (free && m_caret < static_cast<int>(m_typed.size())) {
             m_typed.resize(m_caret);
+        }
         m_column.m_currentChoice = -1;
         SelectListItem(-1);
         break;
@@ -334,6 +357,17 @@ void CGridComboCore::OrdinaryChar(int ch, unsigned modifiers)
     m_deleteFlag = 0;
     if (modifiers & (GM_CTRL | GM_ALT))
         return;
+    // A character typed over the selected text replaces it; Backspace
+    // takes it away.
+    if (free && m_allSelected) {
+        m_allSelected = false;
+        m_typed.clear();
+        m_caret = 0;
+        m_column.m_currentChoice = -1;
+        SelectListItem(-1);
+        if (ch == '\b')
+            return;
+    }
     if (ch == '\b') {
         if (free) {
             if (m_caret > 0) {
@@ -440,6 +474,11 @@ CGridComboCore::FieldText CGridComboCore::Field()
         m_caret = static_cast<int16_t>(m_typed.size());
     else
         m_caret = static_cast<int16_t>(std::min<size_t>(std::max<int>(0, m_caret), m_typed.size()));
+    if (FreeText() && m_allSelected) {
+        // The whole text in the highlight colours.
+        field.completion = m_typed;
+        return field;
+    }
     field.plain = m_typed.substr(0, m_caret);
     if (m_listSel >= 0) {
         std::string_view text = m_column.m_texts[m_listSel].view();

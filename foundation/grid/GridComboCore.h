@@ -57,6 +57,9 @@ public:
 
     int ItemHeight() const { return m_itemHeight; }
     int Caret() const { return m_caret; }
+    // Ctrl+A in a free-text cell selected the whole text: what is typed
+    // next replaces it, Backspace and Delete take it away.
+    bool AllSelected() const { return m_allSelected; }
     const std::string& Typed() const { return m_typed; }
     bool DeleteFlag() const { return m_deleteFlag != 0; }
     int ListSelection() const { return m_listSel; }
@@ -80,6 +83,7 @@ private:
     void ScrollTo(int top);
     void ShowSelection();
     void OrdinaryChar(int ch, unsigned modifiers);
+    void SelectAllTyped();
     void Search();
     bool TickByLetter(unsigned char ch, bool untick);
 
@@ -91,4 +95,5 @@ private:
     int m_listSel = -1;
     int m_topIndex = 0;
     bool m_dropped = false;
+    bool m_allSelected = false;
 };

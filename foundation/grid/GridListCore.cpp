@@ -316,7 +316,9 @@ int CGridListCore::InsertColumn(int index, std::string_view header, GridAlign fo
     width = width <= 0            ? 0
             : m_widthsByContent ? m_view->HeadingRoom(header)
                                 : std::max(m_view->ScaledColumnWidth(width), m_view->HeadingRoom(header));
-    m_header.insert(m_header.begin() + index, HeaderColumn{std::string(header), format, width});
+    m_header.insert(m_header.begin() + index,
+                    HeaderColumn{.header = std::string(header), .format = format, .width = width, .least = width,
+                                 .wish = width});
     for (Item& item : m_items)
         if (static_cast<int>(item.texts.size()) > index)
             item.texts.insert(item.texts.begin() + index, std::string());
@@ -348,7 +350,13 @@ void CGridListCore::SetColumnWidth(int index, int width)
 {
     if (index < 0 || index >= GetColumnCount())
         return;
-    m_header[index].width = std::max(0, width);
+    HeaderColumn& column = m_header[static_cast<size_t>(index)];
+    column.width = std::max(0, width);
+    // The user's drag, or a column hidden or shown: what it gives way from.
+    column.least = std::min(column.least, column.width);
+    column.wish = column.width;
+    if (column.least == 0)
+        column.least = column.width;
     m_scrollX = std::min(m_scrollX, MaxScrollX());
     m_view->RedrawAll();
 }
@@ -362,6 +370,7 @@ void CGridListCore::ShowColumn(int index, int width)
         SetColumnWidth(index, 0);
     else if (GetColumnWidth(index) <= 0)
         SetColumnWidth(index, m_widthsByContent ? heading : std::max(m_view->ScaledColumnWidth(width), heading));
+    ShareRoom();
 }
 
 bool CGridListCore::FitColumn(int index, int room)
@@ -369,11 +378,114 @@ bool CGridListCore::FitColumn(int index, int room)
     if (index < 0 || index >= GetColumnCount())
         return false;
     HeaderColumn& column = m_header[static_cast<size_t>(index)];
-    if (column.width <= 0 || room <= column.width)
+    if (column.most > 0)
+        room = std::min(room, column.most);
+    if (column.width <= 0)
+        return false;
+    if (column.givesWay) {
+        if (room <= column.wish)
+            return false;
+        column.wish = room;
+        const int before = column.width;
+        ShareRoom();
+        return column.width != before;
+    }
+    if (room <= column.width)
         return false;
     column.width = room;
-    m_view->RedrawAll();
+    column.wish = room;
+    if (!ShareRoom())
+        m_view->RedrawAll();
     return true;
+}
+
+void CGridListCore::SetColumnMost(int index, int most)
+{
+    if (index < 0 || index >= GetColumnCount())
+        return;
+    HeaderColumn& column = m_header[static_cast<size_t>(index)];
+    column.most = std::max(0, most);
+    if (column.most > 0 && column.width > column.most)
+        SetColumnWidth(index, column.most);
+}
+
+void CGridListCore::SetColumnGivesWay(int index, bool givesWay)
+{
+    if (index < 0 || index >= GetColumnCount())
+        return;
+    HeaderColumn& column = m_header[static_cast<size_t>(index)];
+    column.givesWay = givesWay;
+    column.wish = std::max(column.wish, column.width);
+    if (column.least <= 0)
+        column.least = column.width;
+    ShareRoom();
+}
+
+bool CGridListCore::ColumnGivesWay(int index) const
+{
+    return index >= 0 && index < GetColumnCount() && m_header[static_cast<size_t>(index)].givesWay;
+}
+
+int CGridListCore::ColumnWish(int index) const
+{
+    if (index < 0 || index >= GetColumnCount())
+        return 0;
+    const HeaderColumn& column = m_header[static_cast<size_t>(index)];
+    return column.width <= 0 ? 0 : std::max(column.wish, column.width);
+}
+
+bool CGridListCore::ShareRoom()
+{
+    // The room the columns that do not give way leave in the window.
+    std::vector<size_t> giving;
+    int room = m_view->ClientWidth();
+    for (size_t c = 0; c < m_header.size(); ++c) {
+        if (m_header[c].givesWay && m_header[c].width > 0)
+            giving.push_back(c);
+        else
+            room -= m_header[c].width;
+    }
+    if (giving.empty())
+        return false;
+    auto least = [&](size_t c) { return std::max(1, m_header[c].least); };
+    auto wish = [&](size_t c) { return std::max(least(c), m_header[c].wish); };
+    // Each gets its wish up to a common cap, never less than its least: the
+    // highest cap whose widths fit the room.
+    auto widthAt = [&](size_t c, int cap) { return std::max(least(c), std::min(wish(c), cap)); };
+    auto total = [&](int cap) {
+        int sum = 0;
+        for (size_t c : giving)
+            sum += widthAt(c, cap);
+        return sum;
+    };
+    int high = 0;
+    for (size_t c : giving)
+        high = std::max(high, wish(c));
+    int cap = high;
+    if (total(high) > room) {
+        int low = 0;
+        while (low < high) {
+            const int middle = (low + high + 1) / 2;
+            if (total(middle) <= room)
+                low = middle;
+            else
+                high = middle - 1;
+        }
+        cap = low;
+    }
+    bool changed = false;
+    for (size_t c : giving) {
+        const int width = widthAt(c, cap);
+        if (width != m_header[c].width) {
+            m_header[c].width = width;
+            changed = true;
+        }
+    }
+    if (changed) {
+        m_scrollX = std::min(m_scrollX, MaxScrollX());
+        m_view->RedrawAll();
+    }
+    return changed;
 }
 
 void CGridListCore::FitCell(int column, std::string_view text)
@@ -765,6 +877,11 @@ void CGridListCore::ClickListItem(int row, unsigned modifiers)
 void CGridListCore::OnLButtonDown(int x, int y, unsigned modifiers)
 {
     Call call(*this);
+    // The click that brings the focus to the grid only makes its cell
+    // current, wherever the focus came from: the keys that start a row
+    // (Enter types into the current cell) are then the same however the
+    // row was reached. A second click on the current cell opens it.
+    const bool hadFocus = m_focus && m_focusAt == FocusAt::Grid;
     ClickListItem(SubItemHitTest(x, y).row, modifiers);
     struct KeepSelection {
         bool& flag;
@@ -783,7 +900,7 @@ void CGridListCore::OnLButtonDown(int x, int y, unsigned modifiers)
             ToggleCell(hit.row, hit.column);
         return;
     }
-    if (m_focus && hit.row == m_currentRow && hit.column == m_currentColumn) {
+    if (hadFocus && hit.row == m_currentRow && hit.column == m_currentColumn) {
         if (GetColumnType(hit.column) != 0 && InEditableRange(hit.row, hit.column))
             EditCell(hit.row, hit.column);
         return;

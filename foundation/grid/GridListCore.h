@@ -209,8 +209,27 @@ public:
     // width given (as InsertColumn takes it), or as its heading when the
     // widths follow the content. A shown column keeps its width.
     void ShowColumn(int index, int width);
-    // Widens a shown column to a room the view measured; true when it grew.
+    // Widens a shown column to a room the view measured, no further than its
+    // most; true when it grew. A column that gives way takes the room as its
+    // wish (below).
     bool FitColumn(int index, int room);
+    // The most a column grows to for its texts (0: no bound); a longer text
+    // shows cut. A column wider than that is narrowed to it.
+    void SetColumnMost(int index, int most);
+    // A column that gives way (a name, a club, a prize's text) is as wide
+    // as its texts ask only while the other columns leave it that room in
+    // the grid's window; else it shows them cut (the grid tips a cut text
+    // whole), never below its heading. So the numbers and money beside it
+    // stay in sight however long the names are. Columns that give way
+    // share what is left: the widest is cut first.
+    void SetColumnGivesWay(int index, bool givesWay);
+    bool ColumnGivesWay(int index) const;
+    // The room a column's texts and heading ask for (its width where it
+    // does not give way).
+    int ColumnWish(int index) const;
+    // The columns that give way share the room anew (the window changed its
+    // width); true when a width changed.
+    bool ShareRoom();
     // Widens a shown column to show a cell's text whole.
     void FitCell(int column, std::string_view text);
     GridAlign GetColumnFormat(int index) const;
@@ -321,6 +340,12 @@ private:
         std::string header;
         GridAlign format = GridAlign::Left;
         int width = 0;
+        int most = 0;
+        // A column that gives way: the width it had when shown (it never
+        // gets less) and the room its texts ask for.
+        bool givesWay = false;
+        int least = 0;
+        int wish = 0;
     };
     struct Item {
         std::vector<std::string> texts;

@@ -3,6 +3,7 @@
 #include "foundation/files/TextFile.h"
 
 #include <array>
+#include <cstdlib>
 #include <string_view>
 
 namespace {
@@ -17,6 +18,17 @@ constexpr std::array<LanguageCode, 6> kCodes = {{
     {"NO", 0}, {"DK", 1}, {"SE", 2}, {"EN", 3}, {"US", 3}, {"DE", 4},
 }};
 constexpr int kFirstTextField = 4;
+
+// The machine's languages that are one of ours, by the language part of a
+// locale's name ("nb" of "nb_NO.UTF-8"): both Norwegian written forms and the
+// older "no" speak Norwegian.
+struct MachineLanguageCode {
+    std::string_view language;
+    const char* code;
+};
+constexpr std::array<MachineLanguageCode, 7> kMachineCodes = {{
+    {"nb", "NO"}, {"nn", "NO"}, {"no", "NO"}, {"da", "DK"}, {"sv", "SE"}, {"en", "EN"}, {"de", "DE"},
+}};
 // A line longer than this is cut; no text comes near it.
 constexpr size_t kMaxLine = 1000;
 
@@ -62,6 +74,24 @@ int CLanguageTable::ColumnOf(const std::string& code)
         if (code == c.code)
             return c.column;
     return -1;
+}
+
+std::string CLanguageTable::MachineLanguage()
+{
+    // The variables in the order the C library weighs them for messages:
+    // the first one set decides, a language we lack included.
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value == nullptr || *value == '\0')
+            continue;
+        std::string_view locale(value);
+        const std::string_view language = locale.substr(0, locale.find_first_of("_.@"));
+        for (const MachineLanguageCode& m : kMachineCodes)
+            if (language == m.language)
+                return m.code;
+        return {};
+    }
+    return {};
 }
 
 int CLanguageTable::Load(const std::string& path, const std::string& code)

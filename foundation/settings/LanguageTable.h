@@ -61,6 +61,11 @@ public:
     // The column of a language code, -1 when the code is not one of them.
     static int ColumnOf(const std::string& code);
 
+    // The code of the language this machine is set to (LC_ALL, LC_MESSAGES
+    // or LANG, as the system weighs them: "nb_NO.UTF-8" gives "NO"); empty
+    // when it is none of the five, or "C".
+    static std::string MachineLanguage();
+
 private:
     // Adds a key's text, escapes expanded, unless the key is there already.
     void Add(std::string_view key, std::string_view raw);

@@ -28,6 +28,14 @@ void ProgramText::Use()
     platform::SetTextTable(&m_table);
 }
 
+bool TakeMachineLanguage(platform::ProfileStore& profile)
+{
+    if (!profile.GetString("Context", "Language", "").empty())
+        return false;
+    const std::string code = CLanguageTable::MachineLanguage();
+    return !code.empty() && profile.WriteString("Context", "Language", code);
+}
+
 ProgramText& ProgramTextOf(const std::string& program, const std::string& file)
 {
     // One program asks for its own texts only; a map keeps this honest when

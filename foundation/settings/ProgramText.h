@@ -36,6 +36,11 @@ private:
     CLanguageTable m_table;
 };
 
+// A program's first start (no language in its profile, Context / Language)
+// speaks the machine's language when it is one of the five: it is kept in
+// the profile as if the user had chosen it there. True when it was taken.
+bool TakeMachineLanguage(platform::ProfileStore& profile);
+
 // The one ProgramText of a program (its profile's name and its language
 // file), made at the first call and kept for the program's life.
 ProgramText& ProgramTextOf(const std::string& program, const std::string& file);

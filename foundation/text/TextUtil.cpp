@@ -303,24 +303,29 @@ int CTextUtil::IntToBytes(uint32_t value, unsigned char* buffer, size_t bufferSi
 void CTextUtil::SortStrings(std::vector<Text32>& texts, std::vector<uint32_t>& parallel, bool descending)
 {
     // Equal names keep their order (lists of clubs and persons show them as
-    // they were entered), so the chosen element moves ahead of the others
-    // instead of trading places with the element at i.
+    // they were entered). A club register of tens of thousands of names is
+    // sorted on every start: a stable sort of their places, not a pass over
+    // the rest of the list for every name.
     auto view = [](const Text32& t) { return std::string_view(t.data(), strnlen(t.data(), t.size())); };
-    for (size_t i = 0; i < texts.size(); ++i) {
-        size_t best = i;
-        for (size_t j = i + 1; j < texts.size(); ++j) {
-            int c = CompareNoCase(view(texts[j]), view(texts[best]));
-            if (descending ? c > 0 : c < 0)
-                best = j;
-        }
-        if (best == i)
-            continue;
-        std::rotate(texts.begin() + static_cast<ptrdiff_t>(i), texts.begin() + static_cast<ptrdiff_t>(best),
-                    texts.begin() + static_cast<ptrdiff_t>(best) + 1);
-        if (best < parallel.size())
-            std::rotate(parallel.begin() + static_cast<ptrdiff_t>(i), parallel.begin() + static_cast<ptrdiff_t>(best),
-                        parallel.begin() + static_cast<ptrdiff_t>(best) + 1);
-    }
+    std::vector<size_t> order(texts.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        const int c = CompareNoCase(view(texts[a]), view(texts[b]));
+        return descending ? c > 0 : c < 0;
+    });
+    std::vector<Text32> sorted(texts.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        sorted[i] = texts[order[i]];
+    texts.swap(sorted);
+    // The parallel values follow their names (values past the last name
+    // stay); a list shorter than the names has no value for some of them
+    // and is left as it is.
+    if (parallel.size() < order.size())
+        return;
+    std::vector<uint32_t> moved(parallel.begin(), parallel.begin() + static_cast<ptrdiff_t>(order.size()));
+    for (size_t i = 0; i < order.size(); ++i)
+        parallel[i] = moved[order[i]];
 }
 
 int CTextUtil::FindSorted(const std::vector<uint32_t>& values, uint32_t value)

@@ -61,8 +61,9 @@ public:
     // 0. Returns the number of bytes written.
     static int IntToBytes(uint32_t value, unsigned char* buffer, size_t bufferSize, int n);
 
-    // Selection sort of 32-byte names by CompareNoCase; equal names keep
-    // their order and the parallel values follow their names.
+    // Sorts 32-byte names by CompareNoCase; equal names keep their order
+    // and the parallel values follow their names (a parallel list shorter
+    // than the names stays as it is).
     static void SortStrings(std::vector<Text32>& texts, std::vector<uint32_t>& parallel, bool descending);
     // Binary search in values sorted ascending as unsigned numbers; -1 when absent.
     static int FindSorted(const std::vector<uint32_t>& values, uint32_t value);

@@ -24,6 +24,7 @@ struct Sink : LineReceiverSink {
     int64_t end = 0;
     int64_t released = 0;
     int64_t grace = 0;
+    bool earlierDue = false;
     uint8_t own[2] = {0, SerialFrame::kEnd};
     bool answer = false;
     int64_t TransmissionEnd() override { return end; }
@@ -33,6 +34,7 @@ struct Sink : LineReceiverSink {
         return length == 2 && std::memcmp(bytes, own, 2) == 0;
     }
     int64_t LateAnswerGrace() override { return grace; }
+    bool EarlierAnswerDue() override { return earlierDue; }
     bool TransmitBusy() override { return false; }
     bool AnswerPending() override { return answer; }
     void ClearAnswer() override { answer = false; }
@@ -40,7 +42,7 @@ struct Sink : LineReceiverSink {
     void SignalBurstEnd() override {}
     bool KickAllowed() override { return true; }
     void EchoSeen() override {}
-    void FrameStored(const LineMessage&) override {}
+    void FrameStored(const LineMessage&, int64_t) override {}
 };
 
 void Check(bool ok)
@@ -92,6 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     int slot = size ? data[0] & 0x3F : 0;
     sink.own[0] = static_cast<uint8_t>(SerialFrame::kPollBase + slot);
     sink.grace = (slot & 1) ? 2000 * tenth : 0;
+    sink.earlierDue = (slot & 2) != 0;
     while (at < size) {
         uint8_t control = data[at++];
         if (control & 0x80) {

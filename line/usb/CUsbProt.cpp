@@ -9,7 +9,6 @@
 namespace {
 
 constexpr unsigned kCommandPauseMs = 50;   // the adapter digests a command
-constexpr unsigned kRetryOpenMs = 1000;    // an absent adapter is looked for once a second
 constexpr int kStatusWaitMs = 3000;
 constexpr int kRunWaitMs = 50;
 constexpr uint32_t kResultWaitMs = 1000;   // a send result later than this is not coming
@@ -95,7 +94,7 @@ void CUsbProt::NotReadyStep()
             m_open = true;
             m_noAnswer = 0;
         } else {
-            Pause(kRetryOpenMs);
+            Pause(s_retryOpenMs.load(std::memory_order_relaxed));
             m_adapter.ResetDevice();
         }
         return;

@@ -42,6 +42,10 @@ public:
 
     int State() const { return m_state.load(std::memory_order_acquire); }
 
+    // An absent adapter is looked for once a second; a test makes the pause
+    // long, to see that a close need not wait for it.
+    static inline std::atomic<unsigned> s_retryOpenMs{1000};
+
     // Handles a frame taken from the adapter: what units sent, failure
     // counts, send results. The USB thread's; the fuzz target calls it too.
     void HandleFrame(const uint8_t* frame, size_t size);

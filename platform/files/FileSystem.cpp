@@ -244,8 +244,16 @@ bool CanCreateFileIn(const std::string& folderSystemPath)
     return true;
 }
 
+namespace {
+std::atomic<int> g_sectorSizeForTests{0};
+}
+
+void SetSectorSizeForTests(int bytes) { g_sectorSizeForTests.store(bytes, std::memory_order_relaxed); }
+
 int SectorSize(const std::string& systemPath)
 {
+    if (const int played = g_sectorSizeForTests.load(std::memory_order_relaxed); played > 0)
+        return played;
     constexpr int kDefault = 512;
     struct stat st;
     if (::stat(NativePath(systemPath.empty() ? "." : systemPath).c_str(), &st) != 0)

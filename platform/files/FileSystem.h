@@ -71,8 +71,10 @@ bool CanCreateFileIn(const std::string& folderSystemPath);
 
 // Bytes per sector of the disk that holds the path (an existing file or
 // folder), or 512 when the system does not tell or tells something outside
-// 8..8192.
+// 8..8192. Tests play a disk of other sectors (SetSectorSizeForTests; 0
+// gives back the disk's own).
 int SectorSize(const std::string& systemPath);
+void SetSectorSizeForTests(int bytes);
 
 // Last write time of a file in local time; false when missing.
 bool GetModifiedTime(const std::string& systemPath, LocalTime& out);

@@ -174,10 +174,14 @@ int NativeFile::Truncate(int64_t length)
 void (*NativeFile::s_syncHook)(const NativeFile& file) = nullptr;
 void (*NativeFile::s_rangeSyncHook)(const NativeFile& file, int64_t offset, int64_t length) = nullptr;
 void (*NativeFile::s_changeHook)(const NativeFile& file, int64_t offset, int64_t length, bool cut) = nullptr;
+int (*NativeFile::s_flushRefusal)(const NativeFile& file) = nullptr;
 
 int NativeFile::Sync()
 {
     CountFlush();
+    if (s_flushRefusal)
+        if (int rc = s_flushRefusal(*this); rc != 0)
+            return rc;
     if (::fdatasync(m_fd) != 0)
         return errno;
     if (s_syncHook)
@@ -187,6 +191,12 @@ int NativeFile::Sync()
 
 int NativeFile::WriteDurableAt(const void* buffer, size_t length, int64_t offset)
 {
+    if (s_flushRefusal)
+        if (int rc = s_flushRefusal(*this); rc != 0) {
+            CountFlush();
+            WriteAt(buffer, length, offset);
+            return rc;
+        }
     iovec piece{const_cast<void*>(buffer), length};
     ssize_t n;
     do
@@ -223,6 +233,9 @@ int NativeFile::WriteDurableAt(const void* buffer, size_t length, int64_t offset
 int NativeFile::SyncFileSystem()
 {
     CountFlush();
+    if (s_flushRefusal)
+        if (int rc = s_flushRefusal(*this); rc != 0)
+            return rc;
     if (::syncfs(m_fd) != 0)
         return errno;
     if (s_syncHook)

@@ -84,6 +84,12 @@ public:
     // write that moved bytes (offset, bytes moved) and each cut (the new
     // length, cut set). Null in the programs.
     static void (*s_changeHook)(const NativeFile& file, int64_t offset, int64_t length, bool cut);
+    // A disk that refuses flushes, for tests of what a program does when
+    // one fails (a full disk, an I/O error, a share that refuses it): asked
+    // before each flush, whose failure it gives (0: the flush goes ahead).
+    // The bytes of a WriteDurableAt refused are written, not durable. Null
+    // in the programs.
+    static int (*s_flushRefusal)(const NativeFile& file);
 
     // Exclusive lock of [offset, offset+length) without waiting. 0, or EAGAIN
     // when another open file holds it, or another system error.

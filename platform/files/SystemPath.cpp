@@ -364,7 +364,7 @@ std::string NativePath(std::string_view systemPath)
         while (pos < path.size() && path[pos] == '/')
             ++pos;
     } else if (!path.empty() && path[0] == '/') {
-        prefix = "/";
+        prefix = '/';
         pos = 1;
     }
 

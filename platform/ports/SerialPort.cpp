@@ -58,7 +58,7 @@ bool NoModemLinesError(int e) { return e == ENOTTY || e == EINVAL || e == ENOTSU
 
 }  // namespace
 
-std::string ComDevicePath(int n)
+std::string ComDeviceBeforeProfile(int n)
 {
     {
         std::lock_guard<std::mutex> hold(g_mapLock);
@@ -70,6 +70,13 @@ std::string ComDevicePath(int n)
     std::snprintf(name, sizeof name, "BV_COM%d", n);
     if (const char* env = std::getenv(name); env && *env)
         return env;
+    return {};
+}
+
+std::string ComDevicePath(int n)
+{
+    if (std::string given = ComDeviceBeforeProfile(n); !given.empty())
+        return given;
     {
         std::lock_guard<std::mutex> hold(g_mapLock);
         auto it = ProfileComMap().find(n);

@@ -31,6 +31,10 @@ namespace platform {
 std::string ComDevicePath(int n);
 // Maps COM port n to a device; an empty path removes the mapping.
 void SetComDevice(int n, const std::string& devicePath);
+// The device of COM port n when it is given before the profile (by
+// SetComDevice or BV_COM<n>), so that the profile's device is not the one
+// opened; empty when the profile decides.
+std::string ComDeviceBeforeProfile(int n);
 
 // What this computer's profile says COM port n opens; an empty path
 // removes it.

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
@@ -16,6 +17,50 @@
 #include <QToolBar>
 
 namespace platform {
+namespace {
+
+// Starts the idle timer when something that may change a command's state
+// happens anywhere in the program: input, a timer (not its own), a signal
+// from another thread, a posted message. Lives as long as the frame.
+class IdleAfterEvents : public QObject {
+public:
+    IdleAfterEvents(QTimer* idle, QObject* frame) : QObject(frame), m_idle(idle) { qApp->installEventFilter(this); }
+    ~IdleAfterEvents() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (MayChangeCommandState(event->type()) && m_idle && watched != m_idle && !m_idle->isActive())
+            m_idle->start();
+        return false;
+    }
+
+private:
+    static bool MayChangeCommandState(QEvent::Type type)
+    {
+        switch (type) {
+        case QEvent::Timer:
+        case QEvent::MetaCall:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::FocusIn:
+        case QEvent::WindowActivate:
+        case QEvent::Show:
+            return true;
+        default:
+            // The programs' own posted messages.
+            return type >= QEvent::User && type <= QEvent::MaxUser;
+        }
+    }
+
+    QPointer<QTimer> m_idle;  // the frame's children go one by one
+};
+
+}  // namespace
 
 FrameWnd::FrameWnd(QWidget* parent) : QMainWindow(parent), KitWindow(this)
 {
@@ -26,14 +71,18 @@ FrameWnd::FrameWnd(QWidget* parent) : QMainWindow(parent), KitWindow(this)
         if (view && view != this)
             SetActiveView(view);
     });
-    // The tool bar's buttons follow their commands' state while the program
-    // is idle, as the menu items do when their menu opens.
+    // The tool bar's buttons follow their commands' state once the program
+    // is idle after something happened (input, a timer, a message), as the
+    // menu items do when their menu opens. A program left alone is not woken
+    // to ask states that nothing could have changed.
     m_idle = new QTimer(this);
+    m_idle->setSingleShot(true);
     m_idle->setInterval(300);
     connect(m_idle, &QTimer::timeout, this, [this] {
         if (m_toolBar && m_toolBar->isVisible())
             UpdateCommandUI();
     });
+    new IdleAfterEvents(m_idle, this);
     m_idle->start();
 }
 

@@ -5,16 +5,21 @@
 #include "platform/files/SystemPath.h"
 #include "platform/ui/QuitRequest.h"
 #include "platform/ui/KitTexts.h"
+#include "platform/ui/KitWindow.h"
 #include "platform/ui/UiText.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPointer>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QTimer>
 
 #include <algorithm>
@@ -78,6 +83,83 @@ QWidget* Owner()
 {
     QWidget* w = QApplication::activeModalWidget();
     return w ? w : QApplication::activeWindow();
+}
+
+// F1 in a box or a dialog of the system opens the page of the form or
+// dialog it came from: the key goes, as if pressed there, to the control
+// that had the focus when the question was asked (or to the window that
+// asked), whose own F1 knows its page. Made before the dialog takes the
+// focus.
+class HelpWhereAsked : public QObject {
+public:
+    HelpWhereAsked() : m_from(AskedFrom()) {}
+    ~HelpWhereAsked() override
+    {
+        if (m_dialog)
+            qApp->removeEventFilter(this);
+    }
+    // F1 in the dialog, wherever its focus is, while it is open.
+    void Serve(QDialog& dialog)
+    {
+        m_dialog = &dialog;
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1 ||
+            (static_cast<QKeyEvent*>(event)->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || !m_dialog || widget->window() != m_dialog)
+            return false;
+        Ask();
+        return true;
+    }
+
+private:
+    // Where the question is asked from: the program's dialog that is open
+    // (at its control with the focus), else the control with the focus, else
+    // the window in front; never a dialog that has closed already.
+    static QWidget* AskedFrom()
+    {
+        QWidget* focus = QApplication::focusWidget();
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible())
+            return focus && focus->isVisible() && focus->window() == modal ? focus : modal;
+        if (focus && focus->isVisible())
+            return focus;
+        if (QWidget* active = QApplication::activeWindow(); active && active->isVisible())
+            return active;
+        KitWindow* main = MainWindow();
+        return main ? main->Host() : nullptr;
+    }
+    void Ask()
+    {
+        if (!m_from)
+            return;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+        QApplication::sendEvent(m_from.data(), &press);
+    }
+    QPointer<QWidget> m_from;
+    QPointer<QDialog> m_dialog;
+};
+
+// Room a window manager's title bar takes beside the title: the program's
+// icon and the window's buttons, some 120 pixels, and room to spare for a
+// larger title font.
+constexpr int kTitleBarButtons = 150;
+
+// A box as wide as its title with the window's buttons beside it, so that
+// a short text ("Finnes fra før!") does not leave the title cut to "B…s".
+void WideEnoughForTitle(QMessageBox& box)
+{
+    QFont title = box.font();
+    title.setBold(true);
+    const int width = QFontMetrics(title).horizontalAdvance(box.windowTitle()) + kTitleBarButtons;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                      grid->columnCount());
 }
 
 }  // namespace
@@ -147,9 +229,11 @@ int ScreenPrompter::Message(const MessageRequest& request)
 {
     if (QuitRequested())
         return CancelAnswer(request.buttons);
+    HelpWhereAsked help;
     QMessageBox box(Owner());
     box.setText(ToQt(request.text));
     box.setWindowTitle(ToQt(request.caption.empty() ? ProgramName() : request.caption));
+    help.Serve(box);
     switch (request.icon) {
     case MessageIcon::Stop: box.setIcon(QMessageBox::Critical); break;
     case MessageIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
@@ -178,6 +262,7 @@ int ScreenPrompter::Message(const MessageRequest& request)
                      ? static_cast<size_t>(request.defaultButton)
                      : 0;
     box.setDefaultButton(buttons[def].first);
+    WideEnoughForTitle(box);
     // Escape (and the close box) answers Cancel where there is one; a box
     // without it answers with its only or its No button, as the user meant
     // not to go on.
@@ -217,8 +302,10 @@ bool ScreenPrompter::ChooseFile(const FileRequest& request, std::string& path)
         return false;
     QString start = request.initialPath.empty() ? QString() : QString::fromStdString(NativePath(request.initialPath));
     QString filter = ToQt(QtFileFilter(request.filter));
+    HelpWhereAsked help;
     QFileDialog dialog(Owner(), ToQt(request.title), start, filter);
     UseKitDialog(dialog);
+    help.Serve(dialog);
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.save || !request.mustExist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (!request.defaultExtension.empty())
@@ -237,8 +324,10 @@ bool ScreenPrompter::ChooseFolder(const FolderRequest& request, std::string& fol
         return false;
     QString start = request.initialFolder.empty() ? QString()
                                                   : QString::fromStdString(NativePath(request.initialFolder));
+    HelpWhereAsked help;
     QFileDialog dialog(Owner(), ToQt(request.title), start);
     UseKitDialog(dialog);
+    help.Serve(dialog);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty() || QuitRequested())
@@ -296,7 +385,9 @@ bool ScreenPrompter::ChoosePrinter(PrinterChoice& choice)
     }
     printer.setCopyCount(choice.copies);
     printer.setPageOrientation(choice.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    HelpWhereAsked help;
     QPrintDialog dialog(&printer, Owner());
+    help.Serve(dialog);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     if (choice.fromPage > 0) {
         dialog.setPrintRange(QAbstractPrintDialog::PageRange);

@@ -49,15 +49,15 @@ int ParseTrimmed(std::string text)
 
 }  // namespace
 
-std::string ManualValueText(uint16_t value)
+std::string ManualValueText(uint16_t value, std::string_view decimalSign)
 {
+    if (value == 0)
+        return {};
     // Two decimals always: "9.5" would read back as 950, not 905.
-    char text[16];
-    if (value < kInnerTen)
-        std::snprintf(text, sizeof text, "%d.%02d", value / 100, value % 100);
-    else
-        std::snprintf(text, sizeof text, "*.%02d", value % 100);
-    return text;
+    char decimals[8];
+    std::snprintf(decimals, sizeof decimals, "%02d", value % 100);
+    const std::string whole = value < kInnerTen ? std::to_string(value / 100) : "*";
+    return whole + std::string(decimalSign) + decimals;
 }
 
 uint16_t ParseManualValue(std::string_view typed)

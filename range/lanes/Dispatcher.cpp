@@ -170,10 +170,24 @@ void Dispatcher::Dispatch(int channel, const LineMessage& m)
     m_services.RefreshPanel();
     m_services.RedrawRow(lane);
     // After the message itself: a shot it brought is on the card already.
-    if (!b.reported && PortRecord::IsLine(p.type)) {
+    if (!b.reported && PortRecord::IsLine(p.type) && OnTheLanesCard(b)) {
         b.reported = 1;
-        m_receivers.AskPastTheCard(lane);
+        // A shot message tells how many shots the unit holds, and the gaps
+        // up to there are asked for already; other reports tell nothing of
+        // the shots, so the unit is asked.
+        if (command != Msg::kShot)
+            m_receivers.AskPastTheCard(lane);
     }
+}
+
+// Only a unit known to shoot the lane's relay of the open competition is
+// asked for shots: one still on another card would answer with that card's
+// shots, refused here, or in practice move the lane to its relay.
+bool Dispatcher::OnTheLanesCard(const LaneBlock& b) const
+{
+    const int competition = m_obj.CompetitionNumber();
+    return competition >= 0 && b.active.relay != 0 && b.targetRelay == b.active.relay &&
+           b.targetCompetition == competition;
 }
 
 void Dispatcher::OnLaneState(int lane, const LineMessage& m)

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 struct RangeObjects;
+struct LaneBlock;
 class FrameServices;
 class LaneCards;
 class LaneRecords;
@@ -27,8 +28,9 @@ public:
     // 'Y': a lane's monitor asks for its card to be printed, or aborts.
     virtual void OnMonitorPrintMsg(const LineMessage& m) = 0;
     virtual void RequestMissingShots(int lane) = 0;
-    // The lane's first report since its line opened: its unit is asked for
-    // the shots it holds beyond the card's last.
+    // The lane's first report since its line opened from a unit on the
+    // lane's card (a shot message aside, which tells what its unit holds):
+    // its unit is asked for the shots it holds beyond the card's last.
     virtual void AskPastTheCard(int lane) = 0;
     virtual void SendLaneText(int lane, int series, bool force) = 0;
 };
@@ -52,6 +54,7 @@ private:
     void JoinTake(const LineMessage& m);
     void OnLaneState(int lane, const LineMessage& m);
     void OnShotFile(int lane, const LineMessage& m);
+    bool OnTheLanesCard(const LaneBlock& b) const;
 
     RangeObjects& m_obj;
     FrameServices& m_services;

@@ -1,6 +1,7 @@
 #include "range/ui/BVLederApp.h"
 
 #include "foundation/files/BVLog.h"
+#include "foundation/settings/ProgramText.h"
 #include "foundation/ui/net/BVSocket.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/ProfileStore.h"
@@ -38,6 +39,10 @@ int CBVLederApp::InitInstance(const std::string& commandLine)
     settings.LoadProfile();
     // Before the first line opens: the COM ports as this computer has them.
     ComPortMap::ApplyProfile(platform::Profile());
+    // A first start speaks the machine's language when it is one of ours;
+    // on another machine the start-up asks for one.
+    if (settings.profile.language.empty() && TakeMachineLanguage(platform::Profile()))
+        settings.profile.language = platform::Profile().GetString(CRangeSettings::kProfileSection, "Language", "");
     std::string language = settings.profile.language.empty() ? "EN" : settings.profile.language;
     LoadRangeLanguage(m_obj.language, language);
     platform::SetTextTable(&m_obj.language);

@@ -60,8 +60,15 @@ int RangeStartup::Run()
     else if (std::string fault = ConfigFileFault(CRangeSettings::kConfigPath); !fault.empty())
         return Refuse("BVLeder.bvc: " + fault);
     // Without its shooting programs the range runs on; the lanes get none.
-    if (std::string fault = ConfigFileFault(".\\Program.BVC"); !fault.empty())
-        BV_LOG(m_log, 80, "Program.BVC: %s", fault.c_str());
+    // A range without programs of its own has no Program.BVC yet, and most
+    // have no Program2.BVC (programs 101 to 200) at all: only a file that is
+    // there and cannot be read is the officer's business.
+    if (!platform::FileExists(".\\Program.BVC"))
+        BV_LOG(m_log, 80, "Program.BVC: missing");
+    for (const char* file : {"Program.BVC", "Program2.BVC"})
+        if (std::string path = std::string(".\\") + file; platform::FileExists(path))
+            if (std::string fault = ConfigFileFault(path); !fault.empty())
+                WarnPrograms(std::string(file) + ": " + fault);
 
     obj.settings.OpenConfig();
     CBVConfig& config = obj.settings.Config();
@@ -129,6 +136,15 @@ int RangeStartup::Run()
     // every menu, view and title text is the language's.
     m_frame.Views().SetMenuTexts(false);
     return obj.CompetitionNumber();
+}
+
+void RangeStartup::WarnPrograms(const std::string& fileAndFault)
+{
+    BV_LOG(m_log, 90, "%s", fileAndFault.c_str());
+    CLanguageTable& texts = m_frame.Objects().language;
+    platform::MessageBox(texts.GetText("IDS_WRN_DAMAGED") + "\n" + fileAndFault + "\n\n" +
+                         texts.GetText("IDS_WRN_PROGRAMS_LOST") + " " +
+                         texts.GetText(IsNewerFault(fileAndFault) ? "IDS_WRN_NEWER_DO" : "IDS_WRN_RESTORE_DO"));
 }
 
 int RangeStartup::Refuse(const std::string& fileAndFault)

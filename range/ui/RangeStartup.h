@@ -1,7 +1,9 @@
 #pragma once
 // What the first tick does before the range runs: the working folder must be
 // writable; a range configuration or competition file that cannot be read
-// stops the start (named once, left as it is); a range that never chose its
+// stops the start (named once, left as it is), a shooting program file that
+// cannot be read is named once and the range runs on without its programs; a
+// range that never chose its
 // language chooses it, one without any line channel runs the interface
 // dialog, one whose competition is missing or cannot be written runs the
 // competition choice; then the competition opens, the computer name is
@@ -30,6 +32,9 @@ public:
 private:
     // Logs and shows the file that cannot be read, and marks the start failed.
     int Refuse(const std::string& fileAndFault);
+    // Logs and shows a shooting program file that cannot be read, and what
+    // the range goes on without; the start goes on.
+    void WarnPrograms(const std::string& fileAndFault);
 
     CMainFrame& m_frame;
     CBVLog m_log;

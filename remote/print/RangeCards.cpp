@@ -1,5 +1,7 @@
 #include "remote/print/RangeCards.h"
 
+#include "foundation/comp/FileFaults.h"
+
 #include "foundation/settings/CompSettings.h"
 #include "foundation/text/FieldText.h"
 #include "platform/files/FileSystem.h"
@@ -8,6 +10,9 @@ bool RangeCards::Open(const std::string& folder, int comp, const std::string& de
 {
     m_folder = WithBackslash(folder);
     if (comp <= 0 || !platform::FileExists(CompSettings::FileOf(m_folder, comp)))
+        return false;
+    m_fault = RangeFolderFault(m_folder, comp);
+    if (!m_fault.empty())
         return false;
     m_data.SetBasePath(m_folder);
     m_data.decimalSeparator = decimalSign;
@@ -31,8 +36,13 @@ bool RangeCards::Read(int relay, int lane, Card& out)
     if (m_data.GetCard(out.card, 0) < 0)
         return false;
     out.named = out.card.nameRec != 0 && m_data.ReadName(out.card, out.name) == 0;
-    if (out.card.shotRec != 0 && m_data.ShotFile().ReadRecDirect(out.card.shotRec, &out.shots) != 0)
-        CDataComp::ClearShots(out.shots);
+    if (out.card.shotRec != 0 && m_data.ShotFile().ReadRecDirect(out.card.shotRec, &out.shots) != 0) {
+        if (m_fault.empty())
+            m_fault = CompSettings::FolderOf(m_folder, m_data.GetComp()) + "\\Shot.BVD: truncated (the shots of card " +
+                      std::to_string(relay) + " " + std::to_string(lane) + ", record " +
+                      std::to_string(out.card.shotRec) + ", are not there)";
+        return false;
+    }
     return true;
 }
 

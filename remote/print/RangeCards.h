@@ -21,12 +21,19 @@
 class RangeCards {
 public:
     // Opens competition comp of the folder (ending in a backslash). False
-    // when its cards cannot be read.
+    // when its cards cannot be read: no competition, or a file that does not
+    // read (Fault names it).
     bool Open(const std::string& folder, int comp, const std::string& decimalSign = ",");
+    // The first file that could not be read, with its fault, as
+    // RangeFolderFault names it; a card whose shots cannot be read makes
+    // Shot.BVD this file. Empty while all read.
+    const std::string& Fault() const { return m_fault; }
     bool StartNumbers() const { return m_data.StartNumberMode(); }
 
     // The card of a key with its name (when it has one) and shots (cleared
-    // when it has none or they cannot be read); false when there is no card.
+    // when it has none); false when there is no card, or when its shots
+    // cannot be read (then Fault says so: such a card is never printed
+    // empty, as if it were the card).
     struct Card {
         CardRecord card{};
         bool named = false;
@@ -62,6 +69,7 @@ private:
     void FillFront(const SecondCompetition& second, const PrintOptions& options, int startNumber, PrintCard& out);
 
     std::string m_folder;
+    std::string m_fault;
     CDataComp m_data;
     CBVConfig m_range;  // BVLeder.BVC of the folder
     CProgramStore m_programs;

@@ -7,11 +7,13 @@
 #include "remote/ui/NameTab.h"
 #include "remote/ui/PrintTab.h"
 #include "remote/ui/RemoteText.h"
+#include "foundation/comp/FileFaults.h"
 
 #include "foundation/ui/windows/HtmlHelp.h"
 #include "platform/system/Codepage.h"
 #include "platform/system/TextTable.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Prompter.h"
 #include "platform/ui/TabCtrl.h"
 
 #include <QContextMenuEvent>
@@ -95,6 +97,10 @@ bool CBVRemoteDlg::OnInitDialog()
         AddPage(pages[i], kTabs[i].tab, i);
     }
     SetCaption(TextOfKey(kTabs[kLanguage].title));
+    // Its own settings that cannot be read list no event; the file is left
+    // as it is, and the secretary is told which it is.
+    if (std::string fault = PresentConfigFault(RemoteSettings::kFileName); !fault.empty())
+        platform::MessageBox(RemoteText::DamagedFile(fault), {}, platform::MessageIcon::Stop);
     return true;
 }
 

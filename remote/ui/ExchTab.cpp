@@ -98,7 +98,11 @@ void CExchTab::showEvent(QShowEvent* event)
 
 void CExchTab::LoadParameters()
 {
-    ExchangeParameters p = ExchangeParameters::Load(m_boxes.chooser.rangeFolder, m_boxes.SelectedComp());
+    // A competition whose files do not read shows no parameters, and none
+    // can be saved or sent from it.
+    ExchangeParameters p = m_boxes.FilesRead(false)
+                               ? ExchangeParameters::Load(m_boxes.chooser.rangeFolder, m_boxes.SelectedComp())
+                               : ExchangeParameters{};
     item(1063).setText(p.officeFolder);
     item(1064).setText(p.prefix);
     item(1068).setSelection(p.startScoreMode);
@@ -115,6 +119,8 @@ void CExchTab::OnBrowse()
 
 void CExchTab::OnSave()
 {
+    if (!m_boxes.FilesRead(true))
+        return;
     int comp = m_boxes.SelectedComp();
     // Without settings that were read there is nothing to change.
     if (comp <= 0 || ExchangeParameters::Load(m_boxes.chooser.rangeFolder, comp).startScoreMode < 0) {
@@ -133,6 +139,8 @@ void CExchTab::OnSave()
 
 void CExchTab::OnSend()
 {
+    if (!m_boxes.FilesRead(true))
+        return;
     int comp = m_boxes.SelectedComp();
     if (comp <= 0 || ExchangeParameters::Load(m_boxes.chooser.rangeFolder, comp).startScoreMode < 0) {
         CurrentPrompter().Beep(BeepKind::Stop);

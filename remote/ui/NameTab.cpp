@@ -8,6 +8,7 @@
 #include "platform/ui/TemplateList.h"
 #include "platform/ui/UiText.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QPainter>
 #include <QShowEvent>
@@ -45,6 +46,8 @@ const Column kColumns[NameList::kColumns] = {
     {"IDS_NAME_H2", 130, GRID_TEXT, true},  {"IDS_NAME_H3", 55, GRID_TEXT, true},
     {"IDS_NAME_H4", 55, GRID_TEXT, true},   {"IDS_NAME_H5", 75, GRID_TEXT, false},
 };
+constexpr int kNameColumn = 1;
+constexpr int kClubColumn = 2;
 constexpr int kFirstEditable = 1;
 constexpr int kLastEditable = NameList::kColumns - 1;
 
@@ -56,6 +59,7 @@ CNameTab::CNameTab(RemoteSettings& settings, QWidget* parent)
     SetCustomControl(IDC_GRID, m_grid);
     m_grid->SetControlId(IDC_GRID);
     m_grid->SetDrawItem([this](QPainter& painter, int row, const QRect& rect) { DrawRow(painter, row, rect); });
+    m_grid->viewport()->installEventFilter(this);
     // The drop-downs take the width the labels leave, not the labels.
     if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
         grid->setColumnStretch(0, 0);
@@ -111,6 +115,28 @@ void CNameTab::DefineColumns()
     }
     g.m_firstColumn = kFirstEditable;
     g.m_defaultLastColumn = kLastEditable;
+    ShareNameColumns();
+}
+
+void CNameTab::ShareNameColumns()
+{
+    CGridList& g = *m_grid;
+    if (g.GetColumnCount() < NameList::kColumns)
+        return;
+    int others = 0;
+    for (int c = 0; c < NameList::kColumns; ++c)
+        if (c != kNameColumn && c != kClubColumn)
+            others += g.GetColumnWidth(c);
+    const int share = (g.viewport()->width() - others) / 2;
+    for (int c : {kNameColumn, kClubColumn})
+        g.SetColumnMost(c, std::max(FittedWidth(c, 0), share));
+}
+
+bool CNameTab::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_grid->viewport() && event->type() == QEvent::Resize)
+        ShareNameColumns();
+    return RemotePage::eventFilter(watched, event);
 }
 
 // A column at least as wide as its heading, so that no language cuts it.
@@ -134,6 +160,7 @@ void CNameTab::SetTexts()
     for (int c = 0; c < NameList::kColumns; ++c)
         g.InsertColumn(c, TextOfKey(kColumns[c].key), kColumns[c].left ? GridAlign::Left : GridAlign::Right,
                        FittedWidth(c, widths[c]));
+    ShareNameColumns();
     ShowRows();
 }
 
@@ -146,7 +173,10 @@ void CNameTab::showEvent(QShowEvent* event)
 
 void CNameTab::FillList()
 {
-    m_relay = m_list.Fill(m_boxes.chooser.rangeFolder, m_boxes.SelectedComp(), m_relay);
+    // A competition whose files do not read lists no lane, so that no name
+    // is changed in them.
+    const int comp = m_boxes.FilesRead(false) ? m_boxes.SelectedComp() : 0;
+    m_relay = m_list.Fill(m_boxes.chooser.rangeFolder, comp, m_relay);
     CGridList& g = *m_grid;
     g.DeleteAllItems();
     g.m_lastColumn.clear();

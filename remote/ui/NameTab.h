@@ -37,6 +37,11 @@ private:
     void OnClearLine();
     void OnClearRelay();
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The name and the club share what the lane, class, category and start
+    // score leave of the grid's width: a long name shows cut (whole in its
+    // editor), the start score always in sight.
+    void ShareNameColumns();
 
     CGridList* m_grid;
     ChooserBoxes m_boxes;

@@ -1,10 +1,12 @@
 #include "remote/ui/PrintCommand.h"
 
 #include "remote/print/PrintOptions.h"
+#include "foundation/comp/FileFaults.h"
 #include "remote/settings/RemoteSettings.h"
 #include "remote/ui/RemotePrinter.h"
 #include "remote/ui/RemoteText.h"
 
+#include "platform/system/Codepage.h"
 #include "platform/system/CommandLine.h"
 #include "platform/ui/Prompter.h"
 
@@ -107,6 +109,8 @@ int Print(const std::vector<std::string>& args)
 
     RemoteText::Load();
     // Read-only: a run from the command line changes no stored option.
+    if (std::string fault = PresentConfigFault(RemoteSettings::kFileName); !fault.empty())
+        return Fail(platform::Cp1252ToUtf8(RemoteText::DamagedFile(fault, true)));
     RemoteSettings settings;
     settings.OpenReadOnly(RemoteSettings::kFileName);
     if (!settings.InUse(event))
@@ -136,6 +140,8 @@ int Print(const std::vector<std::string>& args)
         return Fail("no competition " + args[1] + " in event " + args[0]);
     case PrintOutcome::kNoCards:
         return Fail("no card in the relays and lanes chosen");
+    case PrintOutcome::kDamaged:
+        return Fail(platform::Cp1252ToUtf8(RemoteText::DamagedFile(outcome.damaged, true)));
     default:
         break;
     }

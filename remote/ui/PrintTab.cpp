@@ -2,6 +2,7 @@
 
 #include "platform/ui/TemplateList.h"
 #include "remote/ui/RemotePrinter.h"
+#include "remote/ui/RemoteText.h"
 
 #include "foundation/settings/CompOptions.h"
 #include "foundation/settings/CompSettings.h"
@@ -224,7 +225,9 @@ void CPrintTab::OnPrint()
         return;
     }
     m_boxes.chooser.chosenComp = comp;
-    PrintRange(m_boxes.chooser.rangeFolder, comp, m_options);
+    const PrintOutcome outcome = PrintRange(m_boxes.chooser.rangeFolder, comp, m_options);
+    if (outcome.status == PrintOutcome::kDamaged)
+        MessageBox(RemoteText::DamagedFile(outcome.damaged), {}, MessageIcon::Stop);
 }
 
 void CPrintTab::OnLeavePage() { m_boxes.chooser.Leave(); }

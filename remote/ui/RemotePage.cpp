@@ -1,6 +1,9 @@
 #include "remote/ui/RemotePage.h"
 
 #include "platform/ui/Controls.h"
+#include "platform/ui/Prompter.h"
+#include "foundation/comp/FileFaults.h"
+#include "remote/ui/RemoteText.h"
 
 RemotePage::RemotePage(const platform::DialogTemplate& tmpl, RemoteSettings& settings, QWidget* parent)
     : Dialog(tmpl, parent), m_settings(settings)
@@ -15,6 +18,20 @@ ChooserBoxes::ChooserBoxes(platform::KitWindow& window, RemoteSettings& settings
     // A competition the range made since the page was filled shows when the
     // box is opened.
     window.OnDropDown(compBox, [this] { FillCompetitions(); });
+}
+
+bool ChooserBoxes::FilesRead(bool asked)
+{
+    const std::string fault = RangeFolderFault(chooser.rangeFolder, SelectedComp());
+    if (fault.empty()) {
+        m_told.clear();
+        return true;
+    }
+    if (asked || fault != m_told) {
+        m_told = fault;
+        platform::MessageBox(RemoteText::DamagedFile(fault), {}, platform::MessageIcon::Stop);
+    }
+    return false;
 }
 
 void ChooserBoxes::FillEvents()

@@ -7,6 +7,8 @@
 
 #include "platform/ui/Dialog.h"
 
+#include <string>
+
 class RemotePage : public platform::Dialog {
 public:
     RemotePage(const platform::DialogTemplate& tmpl, RemoteSettings& settings, QWidget* parent);
@@ -31,9 +33,14 @@ public:
     bool CompChosen();
     // The selected competition's number, or -1.
     int SelectedComp() const;
+    // Whether the selected competition's files read. A file that does not
+    // is named in a box: once while the page meets it again on its own, and
+    // again each time the user asks for something (`asked`).
+    bool FilesRead(bool asked);
 
 private:
     void ShowComps();
+    std::string m_told;  // the fault last named
     platform::KitWindow& m_window;
     int m_eventBox;
     int m_compBox;

@@ -50,6 +50,10 @@ PrintOutcome PrintCards(RangeCards& range, const PrintOptions& options)
     printer.captions[CardPrintSettings::kStartNumber] = T("IDS_PRINT_STARTNR");
 
     auto keys = range.FillCards(options, SecondCompetition::Read(), [&] { return printer.AddCard(); });
+    if (!range.Fault().empty()) {
+        printer.FreeCards();
+        return {PrintOutcome::kDamaged, {}, range.Fault()};
+    }
     int i = 0;
     for (PrintCard* card = printer.FirstCard(); card != nullptr; card = card->next, ++i)
         outcome.cards.push_back({keys[static_cast<size_t>(i)].first, keys[static_cast<size_t>(i)].second,
@@ -101,8 +105,13 @@ PrintOutcome PrintLogs(RangeCards& range, const PrintOptions& options)
     const int equipment = range.Programs().GetEquipment(program) == 129 ? 129 : range.Equipment();
     CardFill::Options fill = range.FillOptions(options);
 
+    // Every card is read before the first is printed: a file that cannot
+    // be read prints none of them.
+    const auto keys = range.Keys(options);
+    if (!range.Fault().empty())
+        return {PrintOutcome::kDamaged, {}, range.Fault()};
     outcome.status = PrintOutcome::kPrinted;
-    for (auto key : range.Keys(options)) {
+    for (auto key : keys) {
         RangeCards::Card card;
         if (!range.Read(key.first, key.second, card))
             continue;
@@ -138,7 +147,8 @@ PrintOutcome PrintRange(const std::string& folder, int comp, const PrintOptions&
 {
     RangeCards range;
     if (!range.Open(folder, comp, T("IDS_PRINT_COMMA")))
-        return {PrintOutcome::kNoCompetition, {}};
+        return range.Fault().empty() ? PrintOutcome{PrintOutcome::kNoCompetition, {}, {}}
+                                     : PrintOutcome{PrintOutcome::kDamaged, {}, range.Fault()};
     PrintOptions o = options.Clamped();
     return o.kind == PrintOptions::kLog ? PrintLogs(range, o) : PrintCards(range, o);
 }

@@ -16,9 +16,11 @@ struct PrintedCard {
 };
 
 struct PrintOutcome {
-    enum Status { kPrinted, kNoCompetition, kNoCards, kNotPrinted };
+    // kDamaged: a file of the range folder cannot be read; nothing printed.
+    enum Status { kPrinted, kNoCompetition, kNoCards, kNotPrinted, kDamaged };
     Status status = kNotPrinted;
     std::vector<PrintedCard> cards;  // in print order
+    std::string damaged;             // kDamaged: the file and its fault
 };
 
 // Prints for the range folder (ending in a backslash) and competition with

@@ -1,6 +1,8 @@
 #include "remote/ui/RemoteText.h"
 
 #include "foundation/settings/ProgramText.h"
+#include "platform/system/TextTable.h"
+#include "foundation/comp/FileFaults.h"
 
 namespace RemoteText {
 namespace {
@@ -19,6 +21,12 @@ void Load(const std::string& code)
 {
     Texts().LoadTable(Texts().LanguageOr(code));
     Texts().Use();
+}
+
+std::string DamagedFile(const std::string& fileAndFault, bool oneLine)
+{
+    const std::string what = platform::TextOfKey(IsNewerFault(fileAndFault) ? "IDS_NEWER_DO" : "IDS_DAMAGED_DO");
+    return platform::TextOfKey("IDS_DAMAGED") + (oneLine ? " " : "\n") + fileAndFault + (oneLine ? ". " : "\n\n") + what;
 }
 
 }  // namespace RemoteText

@@ -18,4 +18,9 @@ std::string LanguageCode();
 // Loads the table for the profile's language (or the code given) and puts it in use.
 void Load(const std::string& code = {});
 
+// What a page or the command line says of a file of a range folder that
+// cannot be read (RangeFolderFault): the file with its fault, and what the
+// secretary can do. One line for the command line, else a box's paragraphs.
+std::string DamagedFile(const std::string& fileAndFault, bool oneLine = false);
+
 }  // namespace RemoteText

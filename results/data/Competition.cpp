@@ -178,7 +178,12 @@ int CCompetition::Open(int only, FileAccess access)
 int CCompetition::OpenToRead(int only)
 {
     ForgetReportedFaults();
-    OpenSettingsFile(m_user, ".\\Common\\User.bvc", FileAccess::Read);
+    // A folder no office has worked in has no User.bvc: nothing names a
+    // competition, and nothing is there to read (not even a log line).
+    if (!OpenSettingsFile(m_user, ".\\Common\\User.bvc", FileAccess::Read) && only <= 0) {
+        competition = 0;
+        return kNotThere;
+    }
     competition = only > 0 ? only : ::ReadItem(m_user, UserItems::kCompetition);
     if (!platform::FileExists(Folder() + "Comp.bvc")) {
         BV_LOG(ProgramLog(), 50, "No competition %d to read in %s", competition, Folder().c_str());

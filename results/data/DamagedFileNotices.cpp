@@ -2,6 +2,9 @@
 
 #include "results/data/DataFileOpen.h"
 #include "results/data/ResStrings.h"
+#include "results/values/RangeShots.h"
+
+#include "platform/files/SystemPath.h"
 
 #include <algorithm>
 #include <mutex>
@@ -36,12 +39,14 @@ CDamagedFileNotices::CDamagedFileNotices(std::function<void()> wake) : m_queue(s
         queue->Add({.path = path, .fault = fault});
     });
     SetNewerVersionHandler([queue](const std::string& path) { queue->Add({.path = path, .newer = true}); });
+    SetReadOnlyFileHandler([queue](const std::string& path) { queue->Add({.path = path, .readOnly = true}); });
 }
 
 CDamagedFileNotices::~CDamagedFileNotices()
 {
     SetDamagedFileHandler(nullptr);
     SetNewerVersionHandler(nullptr);
+    SetReadOnlyFileHandler(nullptr);
 }
 
 std::vector<DamagedFileNotice> CDamagedFileNotices::Take()
@@ -58,17 +63,31 @@ bool CDamagedFileNotices::Pending() const
 
 std::string CDamagedFileNotices::Message(const std::vector<DamagedFileNotice>& notices)
 {
+    const auto any = [&](const auto& is) { return std::any_of(notices.begin(), notices.end(), is); };
+    const bool unusable = any([](const DamagedFileNotice& n) { return !n.readOnly; });
     std::string text;
     for (const DamagedFileNotice& n : notices)
-        text += ResString(n.newer ? IDS_NEWER_FILE : IDS_DAMAGED_FILE) + " " + n.path + "\n";
-    text += '\n' + ResString(IDS_FILE_LEFT_ALONE);
-    const auto any = [&](bool newer) {
-        return std::any_of(notices.begin(), notices.end(), [newer](const DamagedFileNotice& n) { return n.newer == newer; });
-    };
-    if (any(false))
+        if (!n.readOnly)
+            text += ResString(n.newer ? IDS_NEWER_FILE : IDS_DAMAGED_FILE) + " " + n.path + "\n";
+    if (unusable)
+        text += '\n' + ResString(IDS_FILE_LEFT_ALONE);
+    // What the office loses by going on without a file that holds no part
+    // of the competition shown, but keeps its corrections apart.
+    for (const DamagedFileNotice& n : notices)
+        if (!n.readOnly && RangeShots::IsRangeShotsFile(n.path))
+            text += '\n' + TextRangeShotsLost(std::string(platform::BaseName(n.path)));
+    if (any([](const DamagedFileNotice& n) { return !n.readOnly && !n.newer; }))
         text += '\n' + ResString(IDS_RESTORE_ADVICE);
-    if (any(true))
+    if (any([](const DamagedFileNotice& n) { return n.newer; }))
         text += '\n' + ResString(IDS_NEWER_VERSION);
+    if (!any([](const DamagedFileNotice& n) { return n.readOnly; }))
+        return text;
+    if (unusable)
+        text += "\n\n";
+    for (const DamagedFileNotice& n : notices)
+        if (n.readOnly)
+            text += ResString(IDS_READ_ONLY_FILE) + " " + n.path + "\n";
+    text += '\n' + ResString(IDS_READ_ONLY_ADVICE);
     return text;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // What the office is told of the data files it cannot use: a damaged file,
-// or one of a newer BVRes. The data files report them from whichever thread
+// one of a newer BVRes, or one it may read but not write. The data files report them from whichever thread
 // opened them, the worker's among them, once until the file reads again
 // (DataFileOpen.h); the notices keep them under a lock and wake the screens,
 // which take them on the user-interface thread and show them in one message
@@ -14,8 +14,9 @@ namespace results {
 
 struct DamagedFileNotice {
     std::string path;   // the system path the program opened (".\Comp1\Reg1.bvd")
-    std::string fault;  // as logged; empty for a newer program's file
+    std::string fault;  // as logged; empty for a newer program's file and one not writable
     bool newer = false;
+    bool readOnly = false;  // the user may read it, not write it: shown, not written
     bool operator==(const DamagedFileNotice&) const = default;
 };
 
@@ -36,7 +37,7 @@ public:
 
     // The message box's text: each file named, what BVRes does with it and
     // what the office can do (a restore of the competition's backup, a newer
-    // BVRes for a newer file).
+    // BVRes for a newer file, the right to write for one it may not write).
     static std::string Message(const std::vector<DamagedFileNotice>& notices);
 
 private:

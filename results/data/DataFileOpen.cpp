@@ -4,6 +4,7 @@
 #include "foundation/files/RecordJournal.h"
 #include "platform/files/NativeFile.h"
 #include "platform/files/SystemPath.h"
+#include "results/values/RangeShots.h"
 
 #include <cerrno>
 #include <cstring>
@@ -17,6 +18,7 @@ namespace {
 std::mutex g_handlerMutex;
 NewerVersionHandler g_handler;
 DamagedFileHandler g_damagedHandler;
+ReadOnlyFileHandler g_readOnlyHandler;
 // The files reported as damaged or newer, with their fault: the worker looks
 // at them every pass, and the log and the program's answer hear it once.
 std::map<std::string, std::string> g_faultsLogged;
@@ -91,6 +93,23 @@ void ForgetDamaged(const std::string& path)
     g_faultsLogged.erase(path);
 }
 
+// The fault a file that cannot be written is remembered under.
+constexpr const char* kReadOnlyFault = "not writable";
+
+void ReportReadOnly(const std::string& path)
+{
+    if (!FirstReport(path, kReadOnlyFault))
+        return;
+    BV_LOG(ProgramLog(), 90, "No right to write %s: shown as it is, nothing written into it", path.c_str());
+    ReadOnlyFileHandler handler;
+    {
+        std::lock_guard<std::mutex> lock(g_handlerMutex);
+        handler = g_readOnlyHandler;
+    }
+    if (handler)
+        handler(path);
+}
+
 const DataFileLayout kSettingsLayout{CBVConfig::kRecordSize, CBVConfig::kVersion, false, false};
 
 void ReportNewer(const std::string& path)
@@ -114,6 +133,15 @@ void ReportNewerVersion(const std::string& path, const std::string& fault, bool 
     ReportNewer(path);
 }
 
+// The range's shots of the corrected cards open through the same door as
+// every other data file, so that a damaged one is named and left alone.
+bool OpenRangeShots(CBVFileEx& file, const std::string& path, bool write)
+{
+    const DataFileLayout layout{sizeof(ResultRecord), RangeShots::kVersion, false, true};
+    return OpenDataFile(file, path, layout, {}, write ? FileAccess::Write : FileAccess::Read) == OpenOutcome::Opened;
+}
+[[maybe_unused]] const bool kRangeShotsOpenHere = (RangeShots::SetOpener(&OpenRangeShots), true);
+
 }  // namespace
 
 void SetNewerVersionHandler(NewerVersionHandler handler)
@@ -126,6 +154,12 @@ void SetDamagedFileHandler(DamagedFileHandler handler)
 {
     std::lock_guard<std::mutex> lock(g_handlerMutex);
     g_damagedHandler = std::move(handler);
+}
+
+void SetReadOnlyFileHandler(ReadOnlyFileHandler handler)
+{
+    std::lock_guard<std::mutex> lock(g_handlerMutex);
+    g_readOnlyHandler = std::move(handler);
 }
 
 void ForgetReportedFaults()
@@ -153,7 +187,11 @@ bool OpenSettingsFile(CBVConfig& settings, const std::string& path, FileAccess a
         settings.Close();
         return false;
     }
-    settings.Open(path, access == FileAccess::Write ? 1 : 0);
+    if (settings.Open(path, access == FileAccess::Write ? 1 : 0) == CBVFileEx::kNotWritable &&
+        settings.Open(path, 0) == 0) {
+        ReportReadOnly(path);
+        return true;
+    }
     if (settings.IsOpen())
         ForgetDamaged(path);
     return settings.IsOpen();
@@ -193,6 +231,11 @@ OpenOutcome OpenDataFile(CBVFileEx& file, const std::string& path, const DataFil
     int rc = file.Open(path, layout.recordSize, layout.version, 0, kDataFileOptions);
     if (rc == 0) {
         ForgetDamaged(path);
+        return OpenOutcome::Opened;
+    }
+    if (rc == CBVFileEx::kNotWritable &&
+        file.Open(path, layout.recordSize, layout.version, 0, kReadFileOptions) == 0) {
+        ReportReadOnly(path);
         return OpenOutcome::Opened;
     }
     if (rc == -99) {

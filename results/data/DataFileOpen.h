@@ -90,13 +90,22 @@ std::string SettingsFileFault(const std::string& path);
 using DamagedFileHandler = std::function<void(const std::string& path, const std::string& fault)>;
 void SetDamagedFileHandler(DamagedFileHandler handler);
 
+// The program's answer to a file the user may read but not write (another
+// owner's, or one a copy left read-only): a file opened to write opens to
+// read instead, so that what it holds is shown, and every write into it is
+// refused. Called once for the file, as for a damaged one, from whichever
+// thread opened it. Null: the log line alone.
+using ReadOnlyFileHandler = std::function<void(const std::string& path)>;
+void SetReadOnlyFileHandler(ReadOnlyFileHandler handler);
+
 // Every file reported so far counts as news again: a competition opened
 // anew names what is still damaged in it.
 void ForgetReportedFaults();
 
 // Opens a configuration file writable, making it when missing (or, to read,
 // for reading only, leaving a missing one closed); a newer or a damaged one
-// is reported as above and left closed, so that nothing is written into it.
+// is reported as above and left closed, so that nothing is written into it,
+// and one the user may not write is opened to read and reported as such.
 // Whether it is open.
 bool OpenSettingsFile(CBVConfig& settings, const std::string& path, FileAccess access = FileAccess::Write);
 

@@ -241,6 +241,22 @@ int64_t ImportNumber(std::string_view text)
     return negative ? -value : value;
 }
 
+bool ImportWholeNumber(std::string_view text, int64_t& value)
+{
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    std::string_view digits = text;
+    if (!digits.empty() && (digits.front() == '-' || digits.front() == '+'))
+        digits.remove_prefix(1);
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos)
+        return false;
+    value = ImportNumber(text);
+    return true;
+}
+
 std::string MegabytesText(int64_t bytes)
 {
     const int64_t tenths = (bytes * 10 + (1 << 20) / 2) / (1 << 20);
@@ -248,6 +264,27 @@ std::string MegabytesText(int64_t bytes)
     std::snprintf(text, sizeof text, "%lld,%lld MB", static_cast<long long>(tenths / 10),
                   static_cast<long long>(tenths % 10));
     return text;
+}
+
+namespace {
+
+// "4 194 478 byte": the digits in groups of three, as Norwegian prints them.
+std::string BytesText(int64_t bytes)
+{
+    std::string digits = std::to_string(bytes);
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(static_cast<size_t>(at), " ");
+    return digits + " byte";
+}
+
+}  // namespace
+
+SizeBeyondLimit SizeBeyondLimitTexts(int64_t size, int64_t limit)
+{
+    SizeBeyondLimit texts{MegabytesText(size), MegabytesText(limit)};
+    if (texts.size == texts.limit)
+        texts = {BytesText(size), BytesText(limit)};
+    return texts;
 }
 
 }  // namespace results

@@ -77,6 +77,12 @@ private:
 // largest, so that no field's check is fooled by a wrap.
 int64_t ImportNumber(std::string_view text);
 
+// A field that holds a whole number and nothing else: blanks around it, a
+// sign, digits (too many for 64 bits read as the largest, as above). False
+// for an empty field and for one with anything more in it ("12x", "1 2"),
+// which an import refuses with its line rather than store as 12 or 1.
+bool ImportWholeNumber(std::string_view text, int64_t& value);
+
 // UTF-8 text in Windows-1252 as it comes, block by block: a character cut
 // between two blocks is finished with the next. The first bytes' byte order
 // mark goes; a character the code page lacks, or bytes that are no UTF-8,
@@ -94,5 +100,14 @@ private:
 
 // The file's size as the office is told it: "52,4 MB".
 std::string MegabytesText(int64_t bytes);
+
+// A file's size beyond a limit, and the limit, as the office is told them:
+// in megabytes, or in bytes ("4 194 478 byte" and "4 194 304 byte") where
+// the megabytes would read the same and hide why the file was refused.
+struct SizeBeyondLimit {
+    std::string size;
+    std::string limit;
+};
+SizeBeyondLimit SizeBeyondLimitTexts(int64_t size, int64_t limit);
 
 }  // namespace results

@@ -21,6 +21,10 @@ constexpr Entry kTable[] = {
     {IDS_DAMAGED_FILE, "Filen er skadet og kan ikke leses:"},
     {IDS_NEWER_FILE, "Filen er laget av en nyere BVRes:"},
     {IDS_FILE_LEFT_ALONE, "BVRes skriver ikke i filen, og viser stevnet uten det som står i den."},
+    {IDS_READ_ONLY_FILE, "BVRes har ikke lov til å skrive i filen:"},
+    {IDS_READ_ONLY_ADVICE,
+     "Det som står i filen vises, men kan ikke endres her. Gi brukeren skrivetilgang til filen (eller kopier "
+     "stevnet på nytt uten skrivebeskyttelse), og start BVRes på nytt."},
     {IDS_RESTORE_ADVICE,
      "Les inn en sikkerhetskopi av stevnet (6. Administrasjon, Sikkerhetskopi), eller rett filen og start BVRes "
      "på nytt."},
@@ -132,7 +136,7 @@ constexpr Entry kTable[] = {
     {IDS_ACCOUNT_STAKE, "Premie"},
     {IDS_ACCOUNT_SUM, "Tot."},
     {IDS_PRIZES_PAID, "Prem ut"},
-    {IDS_ACCOUNT_TEAMS, "Lagskt"},
+    {IDS_ACCOUNT_TEAMS, "Lagskyting"},
     {IDS_ACCOUNT_COMBINED, "Sammensatt"},
     {IDS_PAYMENT_LIST, "Betalingsliste"},
     {IDS_PRIZE_SUM, "Premiesum"},
@@ -144,6 +148,7 @@ constexpr Entry kTable[] = {
     {16819, "Skudd fjernet på:"},
     {16824, "Håndrettet kort overskrevet fra skiva:"},
     {16825, "For stor fil, ikke lest:"},
+    {16826, "Skudd i serier øvelsen ikke har, ikke lagret på"},
 
     {IDS_FTP_FOLDER_ERROR, "Feil med tilgang til folder på ftp server"},
     {IDS_FTP_TRANSFER_ERROR, "Feil med overføring av fil - se bvlog.txt for detaljer"},
@@ -523,6 +528,15 @@ std::string TextCannotStartPrint() { return "Could not start print job."; }
 std::string TextPrintFailed() { return "The print job could not be completed."; }
 
 std::string TextFtpConnectFailed() { return platform::Ansi("Feil med tilkobling til ftp server"); }
+std::string TextFtpFolderFailed(int messageId, const std::string& server, const std::string& folder,
+                                const std::string& answer)
+{
+    return ResString(messageId) + " " + server + platform::Ansi(".\n\nMappe: ") + folder +
+           platform::Ansi("\nServeren svarte: ") + answer +
+           platform::Ansi("\n\nKontroller at mappen er riktig skrevet under 6. Administrasjon, Arrangør, og at "
+                          "brukeren har lov til å lage mapper og skrive filer der på serveren (spør den som driver "
+                          "serveren). Websidene sendes på nytt ved neste oppdatering.");
+}
 
 // The event form and its sub-event dialog.
 std::string TextRemoveShootersFirst() { return platform::Ansi("Fjern skytterne på disse skivene først!"); }
@@ -538,6 +552,18 @@ std::string TextClubNumberOutOfRange() { return platform::Ansi("Foreningsnummer 
 // The backup form.
 std::string TextNotValidZip() { return platform::Ansi("Filen er ikke en gyldig zip-fil. Ingenting er endret."); }
 std::string TextAskRestoreNewFolder() { return "Importere i ny mappe velg Ja, i samme comp velg Nei"; }
+std::string TextAskReplaceOtherCompetition(const std::string& archiveFile, int archivedNumber,
+                                           const std::string& archivedName, int targetNumber,
+                                           const std::string& targetName, bool targetOpen)
+{
+    const std::string target = "stevne " + std::to_string(targetNumber);
+    return platform::Ansi("Sikkerhetskopien ") + archiveFile + platform::Ansi(" er av ") +
+           (archivedNumber > 0 ? "stevne " + std::to_string(archivedNumber) + " " : std::string("stevnet ")) +
+           platform::Ansi("«") + archivedName + platform::Ansi("», ikke av ") + target + platform::Ansi(" «") +
+           targetName + platform::Ansi("»") + (targetOpen ? platform::Ansi(", som er åpent nå") : std::string()) +
+           platform::Ansi(". Vil du likevel erstatte ") + target +
+           platform::Ansi(" med den? Det som står i ") + target + platform::Ansi(" nå, går tapt.");
+}
 std::string TextAskActivateRestored() { return "Vil du aktivere importert stevne?"; }
 std::string TextNoFreeCompetitionFolder()
 {
@@ -611,6 +637,12 @@ std::string TextAskRemovePrize() { return "Vil du fjerne premiering?"; }
 std::string TextDeleteTeamsBeforeDefinition()
 {
     return platform::Ansi("Slett alle lag i lagskytingen før sletting av definisjon");
+}
+std::string TextMemberInOtherTeam(const std::string& shooter, const std::string& team)
+{
+    return shooter + platform::Ansi(" er allerede med på laget \"") + team +
+           platform::Ansi("\" i denne lagskytingen (lagt inn fra en annen maskin eller et annet program), og er ikke "
+                          "lagt inn her. Listen er oppdatert.");
 }
 // The exchange form and its media dialog.
 std::string TextFieldEmpty() { return platform::Ansi("Feltet kan ikke være tomt!"); }
@@ -718,6 +750,12 @@ std::string TextImportLogFull(int more)
     return platform::Ansi("Loggen tar bare med de første linjene; ") + Counted(more, "linje til", "linjer til") +
            platform::Ansi(" er ikke skrevet.");
 }
+std::string TextRangeShotsLost(const std::string& file)
+{
+    return platform::Ansi("Uten ") + file +
+           platform::Ansi(" kan ikke BVRes skille rettelsene på kortene fra banens skudd: sender banen et rettet kort "
+                          "på nytt, går banens skudd over rettelsene, og nye skudd til et rettet kort tas ikke inn.");
+}
 std::string TextClubListMissing(const std::string& file, const std::string& folder)
 {
     return platform::Ansi("Finner ikke filen ") + file + platform::Ansi(" i mappen ") + folder + ".";
@@ -738,26 +776,45 @@ std::string TextClubListImporting(int percent)
 {
     return "Importerer foreninger: " + std::to_string(percent) + " %";
 }
+namespace {
+// The lines of a list that named a club already stored from a line above.
+std::string Replaced(int replaced)
+{
+    if (replaced == 0)
+        return {};
+    return Counted(replaced, "linje gjentok en forening lenger opp i listen og erstattet den",
+                   "linjer gjentok en forening lenger opp i listen og erstattet den") +
+           ", ";
+}
+}  // namespace
 std::string TextClubImportStopped(const std::string& file, const std::string& folder, int line, int stored,
-                                  int skipped)
+                                  int skipped, int replaced)
 {
     return platform::Ansi("Importen av foreningslisten ") + file + platform::Ansi(" i mappen ") + folder +
            platform::Ansi(" ble stoppet etter linje ") + std::to_string(line) + platform::Ansi(": ") +
-           Counted(stored, "forening er lagret", "foreninger er lagret") + ", " +
+           Counted(stored, "forening er lagret", "foreninger er lagret") + ", " + Replaced(replaced) +
            Counted(skipped, "linje er utelatt", "linjer er utelatt") +
            platform::Ansi("; resten av listen er ikke importert.");
 }
 std::string TextClubImportSummary(const std::string& file, const std::string& folder, int stored, int skipped,
-                                  const std::string& log, bool logWritten)
+                                  const std::string& log, bool logWritten, int replaced)
 {
     std::string text = platform::Ansi("Foreningslisten ") + file + platform::Ansi(" i mappen ") + folder +
                        platform::Ansi(" er lest: ") + Counted(stored, "forening er lagret", "foreninger er lagret") +
-                       ", " + Counted(skipped, "linje er utelatt.", "linjer er utelatt.");
+                       ", " + Replaced(replaced) + Counted(skipped, "linje er utelatt.", "linjer er utelatt.");
     if (!logWritten)
         return text + platform::Ansi("\nLoggen kunne ikke skrives.");
+    if (replaced > 0)
+        return text + platform::Ansi("\nHver gjentatt og utelatt linje står i loggen ") + log + ".";
     if (skipped > 0)
         return text + platform::Ansi("\nGrunnen til hver utelatt linje står i loggen ") + log + ".";
     return text;
+}
+std::string TextClubLineReplaced(int line, int club, int earlier)
+{
+    return platform::Ansi("Linje ") + std::to_string(line) + platform::Ansi(": foreningen ") + std::to_string(club) +
+           platform::Ansi(" står også på linje ") + std::to_string(earlier) + platform::Ansi(", og linje ") +
+           std::to_string(line) + platform::Ansi(" er lagret i stedet");
 }
 
 }  // namespace results

@@ -18,6 +18,9 @@ enum ResStringId : int {
     IDS_NEWER_FILE = 12004,
     IDS_FILE_LEFT_ALONE = 12005,  // what the program does with such a file
     IDS_RESTORE_ADVICE = 12006,   // what the office can do about a damaged one
+    // A data file the user may read but not write, named once: followed by its path.
+    IDS_READ_ONLY_FILE = 12007,
+    IDS_READ_ONLY_ADVICE = 12008,  // what BVRes does with it, and what the office can do
     IDS_MONDAY = 13100,          // weekday names, Monday first ...
     IDS_SUNDAY = 13106,
     IDS_EXPORTED_TO = 10012,     // an export is done: followed by the file's name in quotes
@@ -126,7 +129,7 @@ enum ResStringId : int {
     IDS_ACCOUNT_STAKE = 16239,       // "Premie"
     IDS_ACCOUNT_SUM = 16240,         // "Tot."
     IDS_PRIZES_PAID = 16241,         // "Prem ut"
-    IDS_ACCOUNT_TEAMS = 16243,       // "Lagskt"
+    IDS_ACCOUNT_TEAMS = 16243,       // "Lagskyting"
     IDS_ACCOUNT_COMBINED = 16244,    // "Sammensatt"
     IDS_PAYMENT_LIST = 16245,        // "Betalingsliste"
     IDS_PRIZE_SUM = 16246,           // "Premiesum"
@@ -302,6 +305,11 @@ std::string TextPrintFailed();        // the printer gave up half-way
 
 // The upload could not reach the server, or the server refused the login.
 std::string TextFtpConnectFailed();
+// The upload could not go into a folder on the server, nor make it: the
+// message of the step (IDS_FTP_FOLDER_ERROR, IDS_FTP_MAKE_FOLDER_ERROR)
+// with the server, the folder, what the server answered and what to do.
+std::string TextFtpFolderFailed(int messageId, const std::string& server, const std::string& folder,
+                                const std::string& answer);
 
 // The event form and its sub-event dialog.
 std::string TextRemoveShootersFirst();  // a narrower target range would leave entries outside it
@@ -319,6 +327,12 @@ std::string TextClubNumberOutOfRange();  // a number the register's 16-bit key c
 // when a backup or a restore could not be done whole.
 std::string TextNotValidZip();
 std::string TextAskRestoreNewFolder();  // Yes: a new competition folder, No: the archive's own
+// A restore "into the same competition" whose archive holds another one:
+// the archive's file, its competition (number 0: not known) and name, and
+// the competition of the folder it would replace.
+std::string TextAskReplaceOtherCompetition(const std::string& archiveFile, int archivedNumber,
+                                           const std::string& archivedName, int targetNumber,
+                                           const std::string& targetName, bool targetOpen);
 std::string TextAskActivateRestored();
 std::string TextNoFreeCompetitionFolder();
 std::string TextRestoreWorkerRunning();  // the worker did not end: nothing restored
@@ -349,6 +363,9 @@ std::string TextRestoreNotReplaced();
 std::string TextAskRemovePrize();
 // The team shooting definition form: a definition with teams is not deleted.
 std::string TextDeleteTeamsBeforeDefinition();
+// The team entries form: the shooter picked for a slot stands in a team of
+// the same team shooting already (put there from elsewhere meanwhile).
+std::string TextMemberInOtherTeam(const std::string& shooter, const std::string& team);
 // The exchange form and its media dialog.
 std::string TextFieldEmpty();         // a field that must have a value was left empty
 std::string TextBadPrefix();          // a file prefix the range system cannot take
@@ -388,16 +405,23 @@ std::string TextImportStopped(int line);
 std::string TextImportSummary(int stored, int skipped, const std::string& log, bool logWritten);
 // The last line of an import log that stopped writing at its limit.
 std::string TextImportLogFull(int more);
+// What is lost while the range's shots of the corrected cards (Range1.bvd)
+// cannot be read.
+std::string TextRangeShotsLost(const std::string& file);
 // The club list imports.
 std::string TextClubListMissing(const std::string& file, const std::string& folder);
 std::string TextClubListTooLarge(const std::string& file, const std::string& folder, const std::string& size,
                                  const std::string& limit);
 std::string TextClubListReadError(const std::string& file, const std::string& folder);
-// The import stopped after a line (the program was asked to end).
+// The import stopped after a line (the program was asked to end). Stored
+// counts the clubs now in the register from the list; replaced, the lines
+// that repeated a club of a line above them and took its place.
 std::string TextClubImportStopped(const std::string& file, const std::string& folder, int line, int stored,
-                                  int skipped);
+                                  int skipped, int replaced = 0);
 std::string TextClubListImporting(int percent);
 std::string TextClubImportSummary(const std::string& file, const std::string& folder, int stored, int skipped,
-                                  const std::string& log, bool logWritten);
+                                  const std::string& log, bool logWritten, int replaced = 0);
+// The log's line of a line that repeated a club of a line above it.
+std::string TextClubLineReplaced(int line, int club, int earlier);
 
 }  // namespace results

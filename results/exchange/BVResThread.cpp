@@ -242,6 +242,11 @@ void CBVResThread::WriteLog(int messageId, int event, const std::string& file)
     AppendLog(kExchLogTarget, event, ExchLogFileText(messageId, file));
 }
 
+void CBVResThread::WriteLogShotsPastSeries(int event, int relay, int target, int shots)
+{
+    AppendLog(kExchLogTarget, event, ExchLogShotsPastSeriesText(relay, target, shots));
+}
+
 void CBVResThread::AppendLog(uint8_t kind, int event, const std::string& text)
 {
     if (m_holdLog) {

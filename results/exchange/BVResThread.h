@@ -88,6 +88,9 @@ public:
     void WriteLog(int messageId, int event, int a, int b);
     // An entry naming a file of the exchange folder.
     void WriteLog(int messageId, int event, const std::string& file);
+    // An error entry: shots of a target (relay number, target) in series
+    // the event does not have, not stored.
+    void WriteLogShotsPastSeries(int event, int relay, int target, int shots);
     // The results of relay number r of event n changed: for the web pages of
     // this computer (the relay web flags) and of whichever makes them (WEB.bvc).
     void FlagRelayForWeb(int event, int relay);

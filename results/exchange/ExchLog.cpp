@@ -43,6 +43,14 @@ std::string ExchLogFileText(int messageId, const std::string& file)
     return ResString(messageId) + " " + file;
 }
 
+std::string ExchLogShotsPastSeriesText(int relay, int target, int shots)
+{
+    char text[128];
+    std::snprintf(text, sizeof text, "%s %d:%d (%d skudd)", ResString(kLogShotsPastSeries).c_str(), relay, target,
+                  shots);
+    return text;
+}
+
 CExchLog::CExchLog() = default;
 
 CExchLog::~CExchLog() { Close(); }

@@ -44,12 +44,16 @@ enum ExchLogId : int {
     kLogShotsRemoved = 16819,
     kLogTypedOverwritten = 16824,  // a card typed by hand got the range's shots; a: relay number; b: target
     kLogFileTooLarge = 16825,      // a result file refused unread; the file's name
+    kLogShotsPastSeries = 16826,   // shots in series the event lacks, not stored: relay:target and how many
 };
 
 // The text and kind of an entry, as WriteLog builds it (Windows-1252).
 std::string ExchLogText(int messageId, int a, int b, uint8_t& kind);
 // An entry naming a file: an error of the exchange (kind 3).
 std::string ExchLogFileText(int messageId, const std::string& file);
+// The error entry of shots not stored, for being in series the event does
+// not have: "... på 1:3 (100 skudd)", relay number and target.
+std::string ExchLogShotsPastSeriesText(int relay, int target, int shots);
 
 class CExchLog {
 public:

@@ -19,6 +19,7 @@
 #include "results/data/RelayWebFlags.h"
 #include "results/exchange/ExchangeRun.h"
 #include "results/exchange/SeriesLists.h"
+#include "results/values/ResultRecord.h"
 #include "results/values/ValueSystems.h"
 
 #include <algorithm>
@@ -133,12 +134,17 @@ std::vector<ExchangeEventReport> CBVResThread::ResProc()
         Beat(m_exchCfg, m_exchangeInterval, run.heartbeat, run.beatUs);
     }
 
-    // The KME systems' result files taken in this run are done with. The
-    // marker goes only when no new result file came meanwhile; else it
-    // stays, and the next run reads the new one.
+    // The KME systems' result files taken in this run are done with, once
+    // every card of their lines is on the disk. The marker goes only when no
+    // new result file came meanwhile; else it stays, and the next run reads
+    // the new one.
     for (auto& [native, taken] : run.kme) {
         if (taken.files.empty())
             continue;
+        if (taken.notStored) {
+            BV_LOG(ProgramLog(), 80, "KME results in %s kept; read again next run", taken.folder.c_str());
+            continue;
+        }
         for (const std::string& file : taken.files)
             if (int rc = platform::RemoveFile(file); rc != 0 && rc != ENOENT)
                 BV_LOG(ProgramLog(), 80, "F3 Error = %d", rc);
@@ -212,7 +218,10 @@ bool CBVResThread::RunEvent(int n, RunState& run, ExchangeEventReport& report)
     if (er.written.count > 0 && !nothingNew)
         WriteLog(kLogWrittenSeveral, n, er.written.count, er.written.LogRelay());
     er.WriteSponsorTexts();
-    event->handled = run.namesReadable;
+    // An event whose cards did not all reach the disk is read whole again,
+    // as when it is new: files the run read without a mark (a new worker,
+    // ExchReadNow) carry none to bring them back.
+    event->handled = run.namesReadable && !er.CardsLost();
 
     m_exchCfg.Refresh();
     m_exchangeInterval = ::ReadItem(m_exchCfg, ExchItems::kInterval);
@@ -296,15 +305,15 @@ void CBVResThread::EventRun::EndGroup()
     // The one flush of the group's cards, then of its entries' states. Only
     // then are the files' marks cleared: a run that dies before (killed, the
     // power cut) leaves them marked, and whoever reads next takes them in
-    // again.
+    // again. Nor does anything else of the cards count before they are
+    // there: the shooters read, the relays' flags, the web pages' marks and
+    // the log's entries of changed shots all wait for the flush.
     bool durable = !group.batched || m_card.EndBatch() == 0;
     if (group.entries && group.entries->Held() && group.entries->Finish() != 0)
         durable = false;
     group.entries.reset();
-    if (durable) {
-        for (const auto& [native, read] : group.stored)
-            ClearMark(native, read);
-    } else if (!group.stored.empty()) {
+    if (!durable) {
+        m_cardsLost = true;
         std::string relays;
         for (int relay : group.relays) {
             if (!relays.empty())
@@ -313,7 +322,15 @@ void CBVResThread::EventRun::EndGroup()
         }
         BV_LOG(ProgramLog(), 80, "Relays %s of event %d: cards not on the disk; their files are read again next run",
                relays.c_str(), m_n);
+        return;
     }
+    for (const auto& [native, read] : group.stored)
+        ClearMark(native, read);
+    this->read.Add(group.read);
+    newCards.Add(group.newCards);
+    highestRelay = std::max(highestRelay, group.highestRelay);
+    for (const ImportGroup::LogEntry& e : group.log)
+        m_worker.WriteLog(e.messageId, m_n, e.relay, e.target);
     // The relays' flags, and the web pages' marks, each file written once
     // under its lock for the whole group.
     if (!group.received.empty()) {
@@ -388,6 +405,29 @@ void CBVResThread::EventRun::LogFaults(const std::string& file, int series, cons
             BV_LOG(ProgramLog(), 80, "%s: %c%d shot %d '%s' is no 16-bit number; 0 stored", file.c_str(), f.list,
                    series, f.shot, f.token.c_str());
     }
+}
+
+int CBVResThread::EventRun::ShotsPastSeries(CExchangeIniFile& ini, int seriesCount, std::string& series)
+{
+    int shots = 0;
+    for (int s = seriesCount + 1; s <= kMaxSeries; ++s) {
+        std::string ser;
+        if (!ini.Lookup(ExchangeFiles::kSeriesSection, ExchangeFiles::SeriesKey(s), &ser) || ser == "#")
+            continue;
+        int here = 0;
+        for (size_t at = ser.find_first_not_of(' '); at != std::string::npos; at = ser.find_first_not_of(' ', at)) {
+            const size_t end = std::min(ser.find(' ', at), ser.size());
+            // 255 marks a place without a shot.
+            if (ser.compare(at, end - at, "255") != 0)
+                ++here;
+            at = end;
+        }
+        if (here == 0)
+            continue;
+        shots += here;
+        series += (series.empty() ? "Ser" : ", Ser") + std::to_string(s);
+    }
+    return shots;
 }
 
 void CBVResThread::EventRun::ClearMark(const std::string& native, const platform::FileIdentity& read)
@@ -469,6 +509,15 @@ bool CBVResThread::EventRun::ImportResultFiles(int k, int relay)
                 given.push_back(e.shot <= lists.given);
             }
         }
+        // Series the event does not have (the range control's units left in
+        // a later series than the event's program): stored nowhere, so the
+        // office is told, once each time the range control writes the file.
+        std::string pastSeries;
+        if (const int past = ShotsPastSeries(ini, m_card.GetSeriesCount(), pastSeries); past > 0 && rewritten) {
+            BV_LOG(ProgramLog(), 80, "%s: %s past the event's %d series; %d shot(s) not stored",
+                   std::string(platform::BaseName(path)).c_str(), pastSeries.c_str(), m_card.GetSeriesCount(), past);
+            m_worker.WriteLogShotsPastSeries(m_n, relay, t, past);
+        }
         if (seriesRead == 0) {
             ClearMark(native, ini.Identity());
             continue;
@@ -495,22 +544,28 @@ bool CBVResThread::EventRun::ImportResultFiles(int k, int relay)
             else
                 removed = true;
         }
-        if (rc == 0 || rc == CDataRes::kCardFull)
-            m_group.stored.emplace_back(native, ini.Identity());
         ++m_group.cards;
         if (m_worker.onCardStored)
             m_worker.onCardStored(relay, t);
+        if (rc != 0 && rc != CDataRes::kCardFull) {
+            // Stored by itself (the batch could not be had) and refused.
+            BV_LOG(ProgramLog(), 80, "Card %d:%d of event %d not on the disk; its file is read again next run", relay,
+                   t, m_n);
+            m_cardsLost = true;
+            continue;
+        }
+        m_group.stored.emplace_back(native, ini.Identity());
         if (changed)
-            m_worker.WriteLog(kLogValuesChanged, m_n, relay, t);
+            m_group.log.push_back({kLogValuesChanged, relay, t});
         if (removed)
-            m_worker.WriteLog(kLogShotsRemoved, m_n, relay, t);
+            m_group.log.push_back({kLogShotsRemoved, relay, t});
         if (m_card.LastStoreOverTyped())
-            m_worker.WriteLog(kLogTypedOverwritten, m_n, relay, t);
-        read.Add(relay);
-        highestRelay = std::max(highestRelay, relay);
+            m_group.log.push_back({kLogTypedOverwritten, relay, t});
+        m_group.read.Add(relay);
+        m_group.highestRelay = std::max(m_group.highestRelay, relay);
         received = true;
         if (news) {
-            newCards.Add(relay);
+            m_group.newCards.Add(relay);
             m_group.webRelays.insert(relay);
         }
     }

@@ -46,11 +46,13 @@ struct CBVResThread::RunState {
     int orgType = 0;
     ExchangeListing listing;  // the exchange folder, listed once
     // KME folders whose result files this run took: the files, to be
-    // deleted at the end, and their lines.
+    // deleted at the end unless a card of their lines was not stored, and
+    // their lines.
     struct KmeTaken {
         std::string folder;
         std::vector<std::string> files;
         std::vector<std::vector<std::string>> lines;
+        bool notStored = false;
     };
     std::map<std::string, KmeTaken> kme;  // by the folder's native path
 };
@@ -62,6 +64,11 @@ public:
     {
         count += shooters;
         m_relay = m_relay == 0 ? relay : m_relay == relay ? relay : -1;
+    }
+    void Add(const RelayCount& other)
+    {
+        if (other.count > 0)
+            Add(other.m_relay > 0 ? other.m_relay : -1, other.count);
     }
     // The relay number for the log when all came from one relay, else -1.
     int LogRelay() const { return m_relay > 0 ? m_relay : -1; }
@@ -89,6 +96,8 @@ public:
     RelayCount newNames;
     bool ReadsAll() const { return m_all; }
     int highestRelay = 0;  // highest relay number with data
+    // A card the disk did not take: its file is read again next run.
+    bool CardsLost() const { return m_cardsLost; }
 
 private:
     // Import (ExchangeRun.cpp, ExchangeRunLines.cpp).
@@ -111,6 +120,15 @@ private:
         std::vector<int> relays;      // relay numbers, for the log
         std::vector<int> received;    // relay indexes that received data
         std::set<int> webRelays;      // relay numbers whose cards changed
+        // What the cards tell once they are on the disk: the shooters read
+        // and the news among them, and the exchange log's entries of shots
+        // changed, removed or typed over.
+        RelayCount read, newCards;
+        int highestRelay = 0;
+        struct LogEntry {
+            int messageId, relay, target;
+        };
+        std::vector<LogEntry> log;
     };
     void BeginGroup();
     bool GroupDue() const;
@@ -122,12 +140,17 @@ private:
     LineFileRead ReadTakenLineFile(int k, int relay, const std::string& taking, const QnetLayout& layout,
                                    bool& received);
     void ImportKme();
-    const RunState::KmeTaken& TakeKmeFiles();
+    RunState::KmeTaken& TakeKmeFiles();
+    // A store of lines the disk did not take: told, and the run goes on.
+    void LinesNotStored(const std::string& file, int relay, int target);
     bool RelayLocked(int k);
     void MarkReceived(int k);
     void StoreEntryState(int k, int target, int state, const std::string& comments);
     int RelayIndex(int relay);
     void LogFaults(const std::string& file, int series, const SeriesFromLists& lists);
+    // The shots of series past the event's last one in a result file: the
+    // card has no place for them. How many, and the series, for the log.
+    int ShotsPastSeries(CExchangeIniFile& ini, int seriesCount, std::string& series);
 
     // Export (ExchangeRunExport.cpp).
     //
@@ -179,6 +202,7 @@ private:
     bool m_entriesChanged = false;  // by another program since the worker's last look
     ExchangeListing& m_listing;     // the run's listing of the exchange folder
     ImportGroup m_group;
+    bool m_cardsLost = false;
     NameGroup m_names;
     // The start number each result file the import read holds, by the
     // file's name, with the file it was read from: the export need not read

@@ -73,8 +73,9 @@ bool CBVResThread::EventRun::Export()
     // Entries changed since the worker last looked: before this event's
     // import, or by another program while it ran.
     const bool changed = m_entriesChanged || (m_event.entries.IsOpen() && m_event.entries.File().CacheVerify(1) == 1);
-    if (!changed && !m_all)
+    if (!changed && !m_all && !m_event.namesPending)
         return true;
+    m_event.namesPending = false;
     if (m_type == kExchangeKmeType && m_event.kmeMarkerPending) {
         if (!CreateKmeMarker())
             return true;  // the list written waits for its marker
@@ -248,6 +249,7 @@ void CBVResThread::EventRun::EndNameGroup()
         const NameGroup::Sent& s = group.sent[i];
         const std::string name(platform::BaseName(s.path));
         if (results[i] != 0) {
+            m_event.namesPending = true;
             if (s.name)
                 BV_LOG(ProgramLog(), 80, "%s not written; sent again next run", s.path.c_str());
             else
@@ -299,6 +301,7 @@ void CBVResThread::EventRun::WriteNameColumnFile(int k, int relay, bool all)
         m_listing.PathOf(ExchangeFiles::NameColumnFileName(m_prefix, relay, ExchangeFiles::Suffix::Upper));
     if (int rc = platform::WriteFileAtomically(path, text); rc != 0) {
         BV_LOG(ProgramLog(), 80, "%s not written (%d); sent again next run", path.c_str(), rc);
+        m_event.namesPending = true;
         return;
     }
     m_listing.Add(platform::BaseName(path));
@@ -350,6 +353,7 @@ void CBVResThread::EventRun::ExportKmeRelay(int k, int relay, bool all)
     }
     if (rc != 0) {
         BV_LOG(ProgramLog(), 80, "%s not written (%d); sent again next run", path.c_str(), rc);
+        m_event.namesPending = true;
         return;
     }
     m_kmeListNoted = true;

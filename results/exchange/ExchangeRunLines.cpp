@@ -138,9 +138,15 @@ CBVResThread::EventRun::LineFileRead CBVResThread::EventRun::ReadTakenLineFile(i
         if (RelayLocked(k))
             return LineFileRead::Locked;  // read again, whole, once the relay is open
         m_card.LoadCard(k, line.target);
-        m_card.StoreShots(k, line.target, Entered(line.shots, layout, m_run.orgType));
+        const int rc = m_card.StoreShots(k, line.target, Entered(line.shots, layout, m_run.orgType));
         if (m_worker.onCardStored)
             m_worker.onCardStored(relay, line.target);
+        if (rc != 0 && rc != CDataRes::kCardFull) {
+            // The file stays taken, under its "$$" name, and is read first
+            // next run: the lines stored before this one go in twice, harmlessly.
+            LinesNotStored(taking, relay, line.target);
+            return LineFileRead::Unread;
+        }
         if (m_card.LastStoreOverTyped())
             m_worker.WriteLog(kLogTypedOverwritten, m_n, relay, line.target);
         read.Add(relay);
@@ -155,7 +161,14 @@ CBVResThread::EventRun::LineFileRead CBVResThread::EventRun::ReadTakenLineFile(i
     return LineFileRead::Stored;
 }
 
-const CBVResThread::RunState::KmeTaken& CBVResThread::EventRun::TakeKmeFiles()
+void CBVResThread::EventRun::LinesNotStored(const std::string& file, int relay, int target)
+{
+    m_cardsLost = true;
+    BV_LOG(ProgramLog(), 80, "%s: card %d:%d of event %d not on the disk; the file is read again next run",
+           file.c_str(), relay, target, m_n);
+}
+
+CBVResThread::RunState::KmeTaken& CBVResThread::EventRun::TakeKmeFiles()
 {
     // Two events may share a KME folder; the files are taken once a run.
     const std::string native = platform::NativePath(m_kmeFolder);
@@ -204,7 +217,7 @@ void CBVResThread::EventRun::ImportKme()
         BV_LOG(ProgramLog(), 80, "KME %s: event %d has no KME folder", m_prefix.c_str(), m_n);
         return;
     }
-    const RunState::KmeTaken& taken = TakeKmeFiles();
+    RunState::KmeTaken& taken = TakeKmeFiles();
     std::vector<int> received;
     for (const std::vector<std::string>& fields : taken.lines) {
         if (fields.size() <= static_cast<size_t>(kKmeTarget) || fields[kKmeId] != m_prefix)
@@ -254,9 +267,15 @@ void CBVResThread::EventRun::ImportKme()
         if (RelayLocked(k))
             continue;
         m_card.LoadCard(k, static_cast<int>(target));
-        m_card.StoreShots(k, static_cast<int>(target), shots);
+        const int rc = m_card.StoreShots(k, static_cast<int>(target), shots);
         if (m_worker.onCardStored)
             m_worker.onCardStored(static_cast<int>(relay), static_cast<int>(target));
+        if (rc != 0 && rc != CDataRes::kCardFull) {
+            // The taken files stay, to be read first next run.
+            taken.notStored = true;
+            LinesNotStored(taken.folder, static_cast<int>(relay), static_cast<int>(target));
+            continue;
+        }
         if (m_card.LastStoreOverTyped())
             m_worker.WriteLog(kLogTypedOverwritten, m_n, static_cast<int>(relay), static_cast<int>(target));
         read.Add(static_cast<int>(relay));

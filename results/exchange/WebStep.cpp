@@ -98,19 +98,31 @@ void CWebStep::MakeEvent(CBVResThread& worker, int number, bool framePages, bool
         if (::ReadItem(web, item) != 0)
             ::WriteItem(web, item, 0);
     };
+    bool made = true;
     if (::ReadItem(web, WebItems::kAWebOn)) {
         if (framePages) {
             unmark(WebItems::kCommonDirty);
-            m_pages->MakeFramePages(::ReadItem(web, WebItems::kAWebPageCount));
+            if (!m_pages->MakeFramePages(::ReadItem(web, WebItems::kAWebPageCount))) {
+                MarkFramePages(web);
+                made = false;
+            }
         }
-        m_pages->MakeWebPages(number, 1, 0);
+        made = m_pages->MakeWebPages(number, 1, 0) && made;
     }
     if (::ReadItem(web, WebItems::kPWebOn)) {
-        m_pages->MakeWebPages(number, 0, 0);
+        made = m_pages->MakeWebPages(number, 0, 0) && made;
         if (index) {
             unmark(WebItems::kIndexDirty);
-            m_pages->MakeWebIndex();
+            if (!m_pages->MakeWebIndex()) {
+                MarkIndexPage(web);
+                made = false;
+            }
         }
+    }
+    if (!made) {
+        BV_LOG(ProgramLog(), 80, "Web pages of %d not all written; made again", number);
+        MarkOwnerPages(web, number);
+        return;
     }
     worker.webPass.events.push_back(number);
 }

@@ -12,7 +12,8 @@
 // An event found dirty is remade ten passes later, so the shots of several
 // targets go into one page run; its pages then make every team competition
 // dirty, and those follow on the same pass. The first pass as writer remakes
-// everything.
+// everything. A mark goes before its pages are made, and comes back when a
+// page was not written (a full disk, say): they are made again.
 //
 // The pages themselves are made above this layer, by a list object of the
 // worker's own, behind WebPageMaker.
@@ -30,9 +31,10 @@ public:
     // Before a writer's pass: the maker brings its settings up to date.
     virtual void BeginPass(CBVResThread& worker) = 0;
     virtual void ResetSelection() = 0;
-    virtual void MakeFramePages(int pageCount) = 0;
-    virtual void MakeWebPages(int number, int aweb, int prize) = 0;
-    virtual void MakeWebIndex() = 0;
+    // Each: true when every page was written.
+    virtual bool MakeFramePages(int pageCount) = 0;
+    virtual bool MakeWebPages(int number, int aweb, int prize) = 0;
+    virtual bool MakeWebIndex() = 0;
 };
 
 class CWebStep {

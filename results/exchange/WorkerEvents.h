@@ -31,6 +31,9 @@ struct WorkerEvent {
     // A KME start list was written but its marker could not be made: the
     // list waits for the marker, and nothing more is appended before it.
     bool kmeMarkerPending = false;
+    // Names or start lists that did not reach the disk: the next run looks
+    // at the entries again, changed since or not, and sends them.
+    bool namesPending = false;
     // Every file of the event is open. One that cannot be read (logged
     // with its fault when opening) keeps the event out of the run: nothing
     // is imported into it or exported from it until it reads again.

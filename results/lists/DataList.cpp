@@ -249,19 +249,20 @@ int CDataList::ExportSiusStartList(ListRequest& request, int relayNumber)
 
 // ---- web pages ----------------------------------------------------------------------
 
-void CDataList::MakeWebPages(ListRequest& request, int number, int aweb, int prize)
+bool CDataList::MakeWebPages(ListRequest& request, int number, int aweb, int prize)
 {
-    WebListPages(*this, request).Make(number, aweb, prize);
+    const bool made = WebListPages(*this, request).Make(number, aweb, prize);
     // The framed site goes to the organiser's server after every run of
     // pages, when this computer sends it.
     CCompetition& comp = Competition();
     if (comp.ftpOn && comp.context[kCtxWebExchange] && !StopRequested())
         UploadWeb();
+    return made;
 }
 
-void CDataList::MakeFramePages(uint16_t pageCount) { WebSitePages(*this).MakeFramePages(pageCount); }
+bool CDataList::MakeFramePages(uint16_t pageCount) { return WebSitePages(*this).MakeFramePages(pageCount); }
 
-void CDataList::MakeWebIndex() { WebSitePages(*this).MakeIndex(); }
+bool CDataList::MakeWebIndex() { return WebSitePages(*this).MakeIndex(); }
 
 CDataList::UploadOutcome CDataList::UploadWeb() { return WebUpload(*this, m_uploaded).Run(); }
 

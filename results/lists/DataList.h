@@ -69,11 +69,12 @@ public:
     // puts the prize column in the result lists. The pages' lists are made
     // on the request, which comes back with its kind, event and tree
     // selection as they were.
-    void MakeWebPages(ListRequest& request, int number, int aweb, int prize);
+    // Each of the three: true when every page was written (not stopped).
+    bool MakeWebPages(ListRequest& request, int number, int aweb, int prize);
     // Every slide-show page, pageCount of them in the cycle.
-    void MakeFramePages(uint16_t pageCount);
+    bool MakeFramePages(uint16_t pageCount);
     // The framed site's start frame, blank page, banner and contents.
-    void MakeWebIndex();
+    bool MakeWebIndex();
     // One upload run of the framed site; what it did. What was sent is
     // remembered from run to run.
     using UploadOutcome = WebUploadOutcome;

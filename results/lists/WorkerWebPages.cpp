@@ -35,12 +35,12 @@ public:
         comp.webRebuildAll = static_cast<uint8_t>(worker.webRebuildAll.load() != 0);
     }
     void ResetSelection() override { m_request.ResetSelection(); }
-    void MakeFramePages(int pageCount) override { m_list->MakeFramePages(static_cast<uint16_t>(pageCount)); }
-    void MakeWebPages(int number, int aweb, int prize) override
+    bool MakeFramePages(int pageCount) override { return m_list->MakeFramePages(static_cast<uint16_t>(pageCount)); }
+    bool MakeWebPages(int number, int aweb, int prize) override
     {
-        m_list->MakeWebPages(m_request, number, aweb, prize);
+        return m_list->MakeWebPages(m_request, number, aweb, prize);
     }
-    void MakeWebIndex() override { m_list->MakeWebIndex(); }
+    bool MakeWebIndex() override { return m_list->MakeWebIndex(); }
 
 private:
     std::unique_ptr<CDataList> m_list;

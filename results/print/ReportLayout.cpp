@@ -276,7 +276,10 @@ void CReport::LayoutDefinition(DrawSurface& dc, PrintInfo& info, int d)
     def.headerCharWidth = def.headerLineHeight = 0;
     if (!def.headerLines.empty()) {
         LayoutFrameColumns(dc, def, def.headerColumns, def.headerLines, kHeaderColumns, width);
-        def.headerLineHeight += kLineSpacing;
+        // Each header line keeps room below its text as a body line does:
+        // the header's rule lies under the title, whose "g" or "p" reaches
+        // the foot of its font.
+        def.headerLineHeight += kLineSpacing + def.headerLineHeight / kTextTopDivisor;
     }
     def.footerCharWidth = def.footerLineHeight = 0;
     if (!def.footerLines.empty()) {

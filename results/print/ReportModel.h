@@ -107,7 +107,7 @@ struct ListDef {
     // Measured by the layout, in device units.
     int largestBodyLineHeight = 0;
     int headerCharWidth = 0;
-    int headerLineHeight = 0;                 // 4 units of spacing included
+    int headerLineHeight = 0;                 // room below the text included
     int footerCharWidth = 0;
     int footerLineHeight = 0;
     // [0] the height of a whole body row, [l] the bottom of body line l from

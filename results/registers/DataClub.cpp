@@ -30,6 +30,20 @@ bool OpenRegister(CBVFileEx& file, const std::string& path, int16_t recordSize, 
     return open;
 }
 
+// The records in the order of their club numbers. A federation's register
+// holds tens of thousands of clubs, each number once: a sort in n log n
+// keeps the start of an office with such a register short.
+void SortByNumber(const std::vector<uint32_t>& numbers, std::vector<uint32_t>& records)
+{
+    std::vector<size_t> order(numbers.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&numbers](size_t a, size_t b) { return numbers[a] < numbers[b]; });
+    const std::vector<uint32_t> before = records;
+    for (size_t i = 0; i < order.size(); ++i)
+        records[i] = before[order[i]];
+}
+
 }  // namespace
 
 CDataClub::CDataClub(std::string folder)
@@ -129,7 +143,7 @@ int CDataClub::LoadClubs(int org)
         }
         if (!names.empty()) {
             CTextUtil::SortStrings(names, fresh->byName, false);
-            CTextUtil::SortDWords(numbers, fresh->byNumber, false);
+            SortByNumber(numbers, fresh->byNumber);
         }
         std::lock_guard lock(m_indexes);
         m_clubs = std::move(fresh);

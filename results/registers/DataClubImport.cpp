@@ -11,7 +11,8 @@
 // a format's last one are ignored and the field count starts again at every
 // line end, so a stray field cannot start a garbage club; the end of the
 // file ends the last club as a line end would. At the end one message tells
-// the office what was stored and left out, and where the log is.
+// the office how many clubs were stored, how many lines repeated a club of a
+// line above them, what was left out, and where the log is.
 #include "results/registers/DataClub.h"
 
 #include "foundation/files/BVIniFile.h"
@@ -160,16 +161,22 @@ std::string Cut(std::string text, size_t n)
     return text;
 }
 
-// A club number 1..65535, else 0.
+// A club number 1..65535 and nothing else in the field, else 0.
 int ClubNumber(const std::string& text)
 {
-    size_t i = 0;
-    while (i < text.size() && text[i] == ' ')
-        ++i;
-    if (i == text.size() || text[i] < '0' || text[i] > '9')
+    int64_t n = 0;
+    if (!ImportWholeNumber(text, n))
         return 0;
-    const int64_t n = ImportNumber(text);
     return n >= 1 && n <= kMaxNumber ? static_cast<int>(n) : 0;
+}
+
+// A region 0..65535, an empty field being 0; -1 for anything else.
+int64_t RegionNumber(const std::string& text)
+{
+    if (text.find_first_not_of(" \t") == std::string::npos)
+        return 0;
+    int64_t n = 0;
+    return ImportWholeNumber(text, n) && n >= 0 && n <= kMaxNumber ? n : -1;
 }
 
 std::string Trimmed(const std::string& text)
@@ -288,10 +295,11 @@ public:
         if (read == ImportRead::Done && m_clubs.m_progress)
             m_clubs.m_progress(m_source.Size(), m_source.Size());
         if (read == ImportRead::Stopped) {
-            const std::string told = TextClubImportStopped(m_file, m_folder, m_line, m_stored, m_skipped);
+            const std::string told = TextClubImportStopped(m_file, m_folder, m_line, m_stored, m_skipped, m_replaced);
             m_log.Line(told + "\r\n");
             m_log.Close();
-            m_clubs.Report(told, 50);
+            // The program is ending: BVLog.txt keeps where the import stopped.
+            m_clubs.Report(told, 80);
             return false;
         }
         m_log.Close();
@@ -306,20 +314,31 @@ public:
             return false;
         }
         m_clubs.Report(TextClubImportSummary(m_file, m_folder, m_stored, m_skipped, platform::ShownPath(m_logPath),
-                                             m_logged),
+                                             m_logged, m_replaced),
                        50);
         return true;
     }
 
     ~ListImport() { EndBatch(); }
 
+    // A club the list named on a line above is stored again, over it: the
+    // register holds it once, so it counts as one club stored, and the line
+    // as one that replaced another.
     void Store(ClubRecord& record)
     {
         IntoBatch();
         if (m_clubs.WriteImported(record) == 0) {
-            ++m_stored;
+            int& stored = m_storedAt[record.number];
+            const int earlier = stored;
+            if (earlier != 0) {
+                m_log.Line(TextClubLineReplaced(m_line, record.number, earlier) + "\r\n");
+                ++m_replaced;
+            } else {
+                ++m_stored;
+            }
+            stored = m_line;
             if (m_batch && m_batch->Active())
-                m_batchRows.push_back({m_line, record.number});
+                m_batchRows.push_back({m_line, record.number, earlier});
         } else {
             m_log.Line(Said("Linje ") + std::to_string(m_line) + Said(": foreningen ") + std::to_string(record.number) +
                        Said(" kunne ikke skrives i foreningsregisteret\r\n"));
@@ -372,10 +391,14 @@ private:
         if (!m_batch || !m_batch->Active())
             return;
         if (!m_batch->Commit()) {
-            for (const auto& [line, number] : m_batchRows) {
-                m_log.Line(Said("Linje ") + std::to_string(line) + Said(": foreningen ") + std::to_string(number) +
-                           Said(" kunne ikke skrives i foreningsregisteret\r\n"));
-                --m_stored;
+            for (const BatchRow& row : m_batchRows)
+                m_log.Line(Said("Linje ") + std::to_string(row.line) + Said(": foreningen ") +
+                           std::to_string(row.club) + Said(" kunne ikke skrives i foreningsregisteret\r\n"));
+            // Last first, so that a club the batch named twice is back at
+            // the line that stored it before the batch, or at none.
+            for (auto row = m_batchRows.rbegin(); row != m_batchRows.rend(); ++row) {
+                m_storedAt[row->club] = row->earlier;
+                --(row->earlier != 0 ? m_replaced : m_stored);
                 ++m_skipped;
             }
         }
@@ -393,11 +416,17 @@ private:
     CImportLog m_log;
     bool m_logged = false;
     int m_line = 0;
-    int m_stored = 0;
+    int m_stored = 0;    // clubs, each once however many lines named it
+    int m_replaced = 0;  // lines that named a club a line above had stored
     int m_skipped = 0;
+    std::vector<int> m_storedAt = std::vector<int>(kMaxNumber + 1, 0);  // per club: the line that stored it
     std::unique_ptr<CRecordWriteBatch> m_batch;
     std::unique_lock<std::recursive_mutex> m_filesHeld;
-    std::vector<std::pair<int, int>> m_batchRows;  // (line, club) stored in the batch under way
+    struct BatchRow {
+        int line, club;
+        int earlier;  // the line that had stored the club before, 0 none
+    };
+    std::vector<BatchRow> m_batchRows;  // stored in the batch under way
     int64_t m_batchStartUs = 0;
 };
 
@@ -442,8 +471,8 @@ int CDataClub::ImportClubList(const std::string& path)
         auto col = [&](size_t n) { return n <= columns.size() ? columns[n - 1] : std::string(); };
         uint16_t regions[3] = {};  // B, C, A as the columns give them
         for (size_t k = 0; k < 3; ++k) {
-            const int64_t region = ImportNumber(col(9 + k));
-            if (region < 0 || region > kMaxNumber)
+            const int64_t region = RegionNumber(col(9 + k));
+            if (region < 0)
                 return import.Skip(Said("regionnummer ") + Quoted(col(9 + k)) + Said(" i kolonne ") +
                                    std::to_string(9 + k) + Said(" er ikke et tall fra 0 til 65535"));
             regions[k] = static_cast<uint16_t>(region);
@@ -498,7 +527,7 @@ int CDataClub::ImportMapFile(const std::string& path)
             return import.Skip(Said("foreningen ") + Quoted(fields[1]) + Said(" (") + id +
                                Said(") står ikke i MapID.txt i mappen ") + import.Folder());
         const int number = ClubNumber(mapped);
-        if (number == 0 || ImportNumber(mapped) > kMaxNumber)
+        if (number == 0)
             return import.Skip(Said("foreningen ") + Quoted(fields[1]) + Said(" har nummer ") + Quoted(Cut(mapped, 20)) +
                                Said(" i MapID.txt, ikke et tall fra 1 til 65535"));
         const std::string name = ReplacedName(fields[1]);

@@ -5,6 +5,7 @@
 #include "results/ui/BVResApp.h"
 #include "results/ui/MainFrm.h"
 #include "results/ui/base/MainFrmResources.h"
+#include "results/ui/base/ResForm.h"
 #include "results/ui/forms/StartListMenu.h"
 
 namespace results {
@@ -53,6 +54,15 @@ void FrameCommands::Build()
         {ids({R::ID_CONTEXT_HELP}), "HelpForPlace", [f](int) { f->WinHelp(0, platform::HELP_CONTROL_TOPIC); }},
         {ids({R::ID_APP_ABOUT}), "OnAppAbout", [f](int) { f->App().OnAppAbout(); }},
         {ids({R::ID_APP_EXIT}), "Exit", [f](int) { f->close(); }},
+        // Alt+Up and Alt+Down step the target wherever the focus is, the
+        // tree's as it is at the start too: the results form takes them on
+        // the results tab, the start list on the entries tab.
+        {ids({R::ID_PREV_TARGET, R::ID_NEXT_TARGET}), "StepTarget",
+         [f](int id) {
+             for (FormId form : {FORMID_RES, FORMID_START})
+                 if (CResForm* placed = f->Panes().PlacedForm(form); placed && placed->OnCmdMsg(id))
+                     return;
+         }},
         {ids({R::ID_NEXT_PANE}), "OnNextPane", [f](int) { f->Panes().OnNextPane(true); }},
         {ids({R::ID_PREV_PANE}), "OnNextPane", [f](int) { f->Panes().OnNextPane(false); }},
     };
@@ -83,6 +93,10 @@ PopupPlace FrameCommands::PlaceNow()
 
 bool FrameCommands::Greyed(int id)
 {
+    // The target keys step the start list's target: nothing to step where
+    // neither the start list nor the card is shown.
+    if (id == R::ID_PREV_TARGET || id == R::ID_NEXT_TARGET)
+        return !m_frame.Panes().PlacedForm(FORMID_RES) && !m_frame.Panes().PlacedForm(FORMID_START);
     // The bars ask for their commands' states all the time: the place is
     // read only for the menu's items.
     for (const PopupRule& rule : PopupRules())

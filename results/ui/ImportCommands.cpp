@@ -64,6 +64,7 @@ void ImportCommands::ImportShooterFile(const std::string& path)
             progress.Show(TextImportReading(percent), percent == 0);
             return !platform::QuitRequested();
         });
+    progress.Done();
     switch (read) {
     case ImportRead::Stopped: platform::MessageBox(ResString(IDS_IMPORT_CANCELLED)); return;
     case ImportRead::TooLarge:
@@ -97,6 +98,7 @@ void ImportCommands::ImportShooterFile(const std::string& path)
             progress.Show(TextImportStoring(percent, line), percent == 0);
             return !platform::QuitRequested();
         });
+        progress.Done();
         if (storing == ImportRead::Stopped)
             log.Line(TextImportStopped(import.LastLineStored()) + "\r\n");
         log.Close();

@@ -13,6 +13,7 @@
 #include <QToolBar>
 
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace results {
@@ -129,7 +130,11 @@ NavState CMainFrame::Nav()
 void CMainFrame::OnSetFocus()
 {
     m_placement.Place();
-    SetPaneText(kMessagePane, "");
+    // What a command said while its dialog was over the window is what the
+    // user comes back to ("Fant ingen data for rapport!" after "Til fil"):
+    // it stays; anything older goes.
+    if (!std::exchange(m_messageWhileAway, false))
+        SetPaneText(kMessagePane, "");
     UpdateExchangePane();
     m_panes.Layout();
 }
@@ -158,7 +163,11 @@ void CMainFrame::changeEvent(QEvent* event)
 
 // ---- What the forms ask
 
-void CMainFrame::SetStatusText(std::string_view text) { SetPaneText(kMessagePane, text); }
+void CMainFrame::SetStatusText(std::string_view text)
+{
+    SetPaneText(kMessagePane, text);
+    m_messageWhileAway = !isActiveWindow();
+}
 
 void CMainFrame::PostRefresh(int formId, int level) { platform::PostMessage(this, WM_FRAME_REFRESH, formId, level); }
 void CMainFrame::ReloadForms() { m_cycle->ReloadForms(); }

@@ -174,6 +174,9 @@ private:
     // through its post box.
     platform::PostBox m_posts{*this};
     bool m_shutDown = false;
+    // A status text set while another window (a command's dialog) was the
+    // active one: kept when the frame becomes active again.
+    bool m_messageWhileAway = false;
     CChildView* m_childView = nullptr;
 
     // The frame's parts.

@@ -1,18 +1,45 @@
 #include "results/values/RangeShots.h"
 
 #include "foundation/files/BVLog.h"
+#include "platform/files/FileSystem.h"
 #include "platform/files/SystemPath.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 namespace results {
 namespace {
 
-constexpr int16_t kVersion = 1;
 constexpr uint8_t kOptions = CBVFileEx::kUpdated | CBVFileEx::kWritable | CBVFileEx::kKeepOpen | CBVFileEx::kCached;
 
+RangeShots::Opener& TheOpener()
+{
+    static RangeShots::Opener opener = nullptr;
+    return opener;
+}
+
+bool OpenPlainly(CBVFileEx& file, const std::string& path, bool write)
+{
+    return file.Open(path, sizeof(ResultRecord), RangeShots::kVersion, write ? 1 : 0, kOptions) == 0;
+}
+
 }  // namespace
+
+void RangeShots::SetOpener(Opener opener) { TheOpener() = opener; }
+
+bool RangeShots::IsRangeShotsFile(const std::string& path)
+{
+    const std::string_view name = platform::BaseName(path);
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    std::string folded;
+    for (char c : name)
+        folded += lower(c);
+    if (!folded.starts_with("range") || !folded.ends_with(".bvd"))
+        return false;
+    const std::string_view number = std::string_view(folded).substr(5, folded.size() - 9);
+    return !number.empty() && number.find_first_not_of("0123456789") == std::string_view::npos;
+}
 
 RangeShots::RangeShots() = default;
 
@@ -28,19 +55,18 @@ std::string RangeShots::PathFor(const std::string& resultPath, int event)
 
 bool RangeShots::Use(const std::string& path, bool create)
 {
-    if (m_open && path == m_path)
+    if (m_open && path == m_path && (m_writable || !create))
         return true;
     if (!m_file || path != m_path) {
         m_file = std::make_unique<CBVFileEx>();
         m_path = path;
-        m_open = false;
     }
     // A reader makes no file: none means no card was corrected yet.
-    const int rc = m_file->Open(path, sizeof(ResultRecord), kVersion, create ? 1 : 0, kOptions);
-    m_open = rc == 0;
-    if (!m_open && (create || rc != -7))
-        BV_LOG(ProgramLog(), 80, "%s not open (%d): corrections are not kept apart from the range's shots",
-               path.c_str(), rc);
+    const Opener opener = TheOpener();
+    m_open = (opener ? opener : &OpenPlainly)(*m_file, path, create);
+    m_writable = m_open && create;
+    if (!m_open && (create || platform::FileExists(path)))
+        BV_LOG(ProgramLog(), 80, "%s not open: corrections are not kept apart from the range's shots", path.c_str());
     return m_open;
 }
 

@@ -12,6 +12,7 @@
 
 #include <map>
 #include <memory>
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -21,6 +22,17 @@ class RangeShots {
 public:
     // (series, shot) -> the shot as the range delivered it.
     using Shots = std::map<std::pair<int, int>, ShotEntry>;
+    static constexpr int16_t kVersion = 1;
+
+    // How the file is opened: every data file of the results program opens
+    // through one door, which names a damaged or newer file to the office
+    // once and writes nothing into it. That door, in a folder above this
+    // one, puts itself here; without it the file is opened plainly. With
+    // `write` a missing file is made. Whether the file is open.
+    using Opener = bool (*)(CBVFileEx& file, const std::string& path, bool write);
+    static void SetOpener(Opener opener);
+    // Whether a path names a file of this kind ("Range1.bvd").
+    static bool IsRangeShotsFile(const std::string& path);
 
     RangeShots();
     ~RangeShots();
@@ -51,6 +63,7 @@ private:
     std::unique_ptr<CBVFileEx> m_file;
     std::string m_path;
     bool m_open = false;
+    bool m_writable = false;  // opened to write, not only to read
 };
 
 }  // namespace results

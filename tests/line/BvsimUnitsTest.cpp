@@ -99,19 +99,31 @@ TEST_F(BvsimUnits, AStoredShotGoesAgainOnRequest)
 
 // A unit with much to say still answers a shot request at its next turn,
 // before the rest, as the range control's wait for the answer expects; a
-// shot asked for twice before it went goes once.
+// shot asked for twice before it went goes once, and one asked for before
+// it went the first time goes once, in its turn.
 TEST_F(BvsimUnits, AShotAskedForGoesBeforeTheUnitsBacklogAndOnce)
 {
     Start(9600, 0x81, 1, 3);
     ASSERT_TRUE(bus->QueueShot(2, 5, 1045, 1200, -800));
     LineMessage m{};
     ASSERT_TRUE(Receive([](const LineMessage& r) { return r.data[3] == 'C' && r.data[5] == 0x20; }, m));
+    // On a busy computer the acknowledgement may come too late for the
+    // unit, which then sends the shot again: it has been heard once the
+    // unit has nothing left, and the line queued it before acknowledging.
+    ASSERT_TRUE(bvtest::WaitOnBus(*bus, [&] {
+        bvsim::UnitStats s;
+        bus->Stats(2, s);
+        return s.queued == 0;
+    }, kPatienceMs));
+    while (line.GetMsg()) {
+    }
     // The unit holds its answers while the backlog and the requests come.
     ASSERT_TRUE(bus->SetLostAnswers(2, 1000000));
     for (int k = 0; k < 4; ++k)
         ASSERT_TRUE(bus->QueueLaneState(2, 1));
+    ASSERT_TRUE(bus->QueueShot(2, 6, 1046, 1300, -700));
     for (int k = 0; k < 2; ++k)
-        line.SendMsg(Message(0, {0x40, 'S', 2, 2, 0, 5, 5, 2}, true));
+        line.SendMsg(Message(0, {0x40, 'S', 2, 2, 0, 5, 6, 2}, true));
     ASSERT_TRUE(bvtest::WaitOnBus(*bus, [&] {
         bvsim::UnitStats s;
         bus->Stats(2, s);
@@ -125,9 +137,10 @@ TEST_F(BvsimUnits, AShotAskedForGoesBeforeTheUnitsBacklogAndOnce)
                 said.emplace_back(r->data[3], r->data[5]);
         bvsim::UnitStats s;
         bus->Stats(2, s);
-        return s.queued == 0 && said.size() >= 5;
+        return s.queued == 0 && said.size() >= 6;
     }, kPatienceMs));
-    const std::vector<std::pair<int, int>> expected = {{'C', 0x21}, {0xB3, 0}, {0xB3, 0}, {0xB3, 0}, {0xB3, 0}};
+    const std::vector<std::pair<int, int>> expected = {{'C', 0x21}, {0xB3, 0}, {0xB3, 0},
+                                                       {0xB3, 0},   {0xB3, 0}, {'C', 0x20}};
     EXPECT_EQ(said, expected);
 }
 

@@ -18,6 +18,7 @@ struct FakeSink : LineReceiverSink {
     int64_t lineReleased = -1;  // -1: at the transmission's end
     std::vector<uint8_t> ownFrame;
     int64_t grace = 0;
+    bool earlierDue = false;
     bool busy = false;
     bool answer = false;
     bool kickAllowed = true;
@@ -26,6 +27,7 @@ struct FakeSink : LineReceiverSink {
     int echoes = 0;
     int cuts = 0;
     std::vector<Bytes> stored;
+    std::vector<int64_t> began;
 
     int64_t TransmissionEnd() override { return transmissionEnd; }
     int64_t LineReleased() override { return lineReleased < 0 ? transmissionEnd : lineReleased; }
@@ -34,6 +36,7 @@ struct FakeSink : LineReceiverSink {
         return static_cast<size_t>(length) == ownFrame.size() && std::equal(ownFrame.begin(), ownFrame.end(), bytes);
     }
     int64_t LateAnswerGrace() override { return grace; }
+    bool EarlierAnswerDue() override { return earlierDue; }
     bool TransmitBusy() override { return busy; }
     bool AnswerPending() override { return answer; }
     void ClearAnswer() override { answer = false; }
@@ -41,9 +44,10 @@ struct FakeSink : LineReceiverSink {
     void SignalBurstEnd() override { ++burstEnds; }
     bool KickAllowed() override { return kickAllowed; }
     void EchoSeen() override { ++echoes; }
-    void FrameStored(const LineMessage& raw) override
+    void FrameStored(const LineMessage& raw, int64_t at) override
     {
         stored.emplace_back(raw.data + 1, raw.data + 1 + raw.data[0]);
+        began.push_back(at);
     }
     void AnswerCut() override { ++cuts; }
 };
@@ -276,6 +280,48 @@ TEST_F(LineReceiverTest, TheGraceForALateAnswerLengthensTheWait)
 // left the wire at 1000 ms. The unit's answer, already in the port then,
 // is the answer and not the echo; a copy of our own frame read then is the
 // echo, as is anything that began within the echo window of the frame's end.
+// A unit asked again at once after a miss may send its answer to the first
+// asking at any moment, also just as the asking again has left: what is not
+// our own frame is then that answer, not our echo, however soon it began.
+// Our frame heard back is still the echo; and without an earlier answer due,
+// anything beginning that soon is the echo, as ever.
+TEST_F(LineReceiverTest, AnAnswerToAnEarlierAskingIsNoEchoOfTheAskingAgain)
+{
+    const Bytes poll = {0x45, 0x0D};
+    struct Case {
+        const char* name;
+        bool earlierDue;
+        Bytes bytes;
+        double firstByteMs;  // after our frame's end
+        std::vector<Bytes> stored;
+    };
+    const Case cases[] = {
+        {"an answer 3 ms after the asking again", true, kMessage, 3, {kMessage}},
+        {"an answer begun before the asking again ended", true, kNothing, -1, {kNothing}},
+        {"our frame heard back", true, poll, 0, {}},
+        {"our frame heard back, then the answer", true, {0x45, 0x0D, 0x01, 0x0D}, 0, {kNothing}},
+        {"an answer 3 ms after a first asking", false, kMessage, 3, {}},
+        {"an answer 20 ms after a first asking", false, kMessage, 20, {kMessage}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LineRing r;
+        FakeSink s;
+        const LineTiming& t = LineTiming::ForBaud(9600);
+        LineReceiver rx(r, s, t, nullptr, 1);
+        rx.Start(0);
+        s.transmissionEnd = Ms(1000);
+        s.ownFrame = poll;
+        s.earlierDue = c.earlierDue;
+        const int64_t start = Ms(1000 + c.firstByteMs);
+        const int64_t read = start + t.ByteCounts(static_cast<int>(c.bytes.size()));
+        rx.OnBytes(c.bytes.data(), c.bytes.size(), read, start);
+        EXPECT_EQ(s.stored, c.stored);
+        if (c.stored.size() == 1 && c.bytes == c.stored[0])
+            EXPECT_EQ(s.began, std::vector<int64_t>{start});  // when the answer's first byte came
+    }
+}
+
 TEST_F(LineReceiverTest, AnAnswerReadAfterALateReleaseIsNoEcho)
 {
     const Bytes poll = {0x45, 0x0D};

@@ -19,14 +19,18 @@
 #include <gtest/gtest.h>
 
 #include <grp.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 namespace serial_line_test {
@@ -94,8 +98,9 @@ TEST_F(SerialLineTest, PollMessageAndAcknowledgement)
     Open();
     Units(3, 3);
     ASSERT_TRUE(bus->QueueShot(3, 7, 1050, 1200, -340));
-    uint32_t before = platform::TickCount();
+    const uint32_t before = platform::TickCount();
     ASSERT_TRUE(Eventually([&] { return line->QueueCount(QueueKind::Received) == 1; }));
+    const uint32_t after = platform::TickCount();
     auto shot = line->GetMsg();
     EXPECT_EQ(shot->data[0], 50);
     EXPECT_EQ(shot->data[3], 'C');
@@ -108,7 +113,8 @@ TEST_F(SerialLineTest, PollMessageAndAcknowledgement)
     EXPECT_EQ(shot->portIndex, kPortIndex);
     EXPECT_EQ(shot->broadcast, 0);
     EXPECT_EQ(shot->raw, 0);
-    EXPECT_LE(shot->tick - before, 60000u);
+    // Stamped when it arrived.
+    EXPECT_LE(shot->tick - before, after - before);
     ASSERT_TRUE(Eventually([&] { return Unit(3).acknowledged == 1; }));
     EXPECT_EQ(Slot(3).okReceive, 1u);
     EXPECT_GE(Slot(3).okPoll, 1u);
@@ -183,19 +189,22 @@ TEST_F(SerialLineTest, ABroadcastIsSentOnce)
     // when it leaves.
     const Bytes mode = {0x40, 0x72, 0, 0x05, 0, 0, 12, 30, 0};
     auto message = ToAll(mode);
-    message->tick = platform::TickCount() - 1500;
+    const uint32_t queued = platform::TickCount();
+    message->tick = queued - 1500;
     message->agePosition = 6;
     message->ageMode = 0x22;
     line->SendMsg(std::move(message));
     ASSERT_TRUE(Eventually([&] { return line->GetLaneSlot(0)->okSend == 1; }));
+    const uint32_t sent = platform::TickCount();
     ASSERT_TRUE(MorePolls(1, 3));
     std::vector<Bytes> heard = bus->BroadcastsHeard();
     ASSERT_EQ(heard.size(), 1u);
     ASSERT_EQ(heard[0].size(), mode.size());
     EXPECT_EQ(Bytes(heard[0].begin(), heard[0].begin() + 4), Bytes(mode.begin(), mode.begin() + 4));
     int age = heard[0][4] | heard[0][5] << 8;
+    // Its age when it left: what it had, and what passed until then.
     EXPECT_GE(age, 150);
-    EXPECT_LT(age, 150 + 1000);  // sent at once
+    EXPECT_LE(age, 150 + static_cast<int>((sent - queued) / 10) + 1);
     EXPECT_EQ(Bytes(heard[0].begin() + 6, heard[0].end()), Bytes(mode.begin() + 6, mode.end()));
     EXPECT_EQ(Unit(1).commands + Unit(2).commands, 0);
     EXPECT_EQ(line->GetLaneSlot(0)->failedSend, 0u);
@@ -251,9 +260,10 @@ TEST_F(SerialLineTest, ClosingWhileBusyEndsEveryThreadAndFreesTheQueues)
     for (int k = 0; k < 30; ++k)
         line->SendMsg(Command(1 + k % 10, {0x40, 0x57, static_cast<uint8_t>(1 + k % 10), 'X'}));
     ASSERT_TRUE(Eventually([&] { return line->QueueCount(QueueKind::Received) >= 3; }));
-    int64_t start = platform::MonotonicUs();
+    // The line's time stands still while it closes: only threads woken for
+    // the close end, and the close gives up on any other (a failure, and
+    // "did not stop" in the log).
     EXPECT_EQ(line->PortClose(), 0);
-    EXPECT_LT(platform::MonotonicUs() - start, 2000000);
     EXPECT_EQ(line->QueueCount(QueueKind::Received), 0u);
     EXPECT_EQ(line->QueueCount(QueueKind::Send), 0u);
     EXPECT_EQ(line->GetLaneSlot(1)->active, 0);
@@ -314,8 +324,8 @@ TEST_F(SerialLineTest, AFrameTooLongForTheLineIsRefusedAndCounted)
 TEST_F(SerialLineTest, AnIdleLineDoesNotSpin)
 {
     Open();
-    // No lanes: nothing to poll, nothing to send.
-    platform::SleepMs(300);
+    // No lanes: nothing to poll, nothing to send; measured once it says so.
+    ASSERT_TRUE(bvtest::Eventually([&] { return Count(Log(), "Nothing to do!! Com1") == 1; }));
     double before = ThreadCpuMs("bvline1-");
     platform::SleepMs(1000);
     double used = ThreadCpuMs("bvline1-") - before;
@@ -359,14 +369,15 @@ TEST_F(SerialLineTest, RtsIsKeyedAroundEveryFrame)
     std::vector<std::string> steps;
     for (std::string s; trace >> s;)
         steps.push_back(s);
-    ASSERT_GE(steps.size(), 8u);
-    // Every frame: RTS on, all bytes but the last, the last, RTS off.
-    size_t complete = steps.size() - steps.size() % 4;
-    for (size_t k = 0; k < complete; k += 4) {
+    ASSERT_GE(steps.size(), 6u);
+    // Every frame: RTS on, all its bytes (at least a poll's two) in one
+    // write, RTS off.
+    size_t complete = steps.size() - steps.size() % 3;
+    for (size_t k = 0; k < complete; k += 3) {
         EXPECT_EQ(steps[k], "R") << k;
         EXPECT_EQ(steps[k + 1][0], 'w') << k;
-        EXPECT_EQ(steps[k + 2], "w1") << k;
-        EXPECT_EQ(steps[k + 3], "r") << k;
+        EXPECT_GE(std::atoi(steps[k + 1].c_str() + 1), 2) << k;
+        EXPECT_EQ(steps[k + 2], "r") << k;
     }
     EXPECT_EQ(slow.PortClose(), 0);
     EXPECT_FALSE(port == nullptr);
@@ -488,6 +499,57 @@ TEST(SerialLinePriority, ARefusedPriorityIsLoggedOnce)
     EXPECT_EQ(Count(log, "no raised priority for the line threads"), 1) << log;
 }
 
+// The line's thread runs in the real-time class only where it drops RTS
+// itself after each frame (and the process may use that class): on a port
+// whose RTS nobody keys, a pseudo-terminal here, nothing waits on its waking,
+// and each of its wake-ups would cost about twice the time there.
+TEST(SerialLinePriority, OnlyALineThatKeysRtsRunsInTheRealTimeClass)
+{
+    bvtest::TempFolder place;
+    bool mayUseRealTime = false;
+    std::thread probe([&] {
+        sched_param param{};
+        param.sched_priority = 1;
+        mayUseRealTime = sched_setscheduler(0, SCHED_FIFO, &param) == 0;
+    });
+    probe.join();
+    // The scheduling class of the named thread of this process; -1 none.
+    auto policyOf = [](const std::string& name) {
+        for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+            if (bvtest::TempFolder::Read(task.path().string() + "/comm") != name + "\n")
+                continue;
+            const int policy = sched_getscheduler(std::stoi(task.path().filename().string()));
+            return policy < 0 ? -1 : policy & ~SCHED_RESET_ON_FORK;
+        }
+        return -1;
+    };
+    struct Case {
+        const char* name;
+        bool keysRts;
+    };
+    for (const Case& c : {Case{"a port the line keys RTS on", true}, Case{"a pseudo-terminal", false}}) {
+        SCOPED_TRACE(c.name);
+        bvsim::Wire wire;
+        ASSERT_EQ(wire.Open(), 0);
+        auto ends = platform::MemoryPort::MakePair();
+        std::unique_ptr<platform::Port> port = c.keysRts ? std::unique_ptr<platform::Port>(std::move(ends.first))
+                                                         : wire.LinePort();
+        ASSERT_EQ(port->CallerKeysRts(), c.keysRts);
+        CBVSerCom line;
+        ASSERT_EQ(line.PortOpen(std::move(port), 4, 0x81, 0), 1);
+        const int wanted = c.keysRts && mayUseRealTime ? SCHED_FIFO : SCHED_OTHER;
+        const int64_t until = platform::HighResCounter() + 5 * platform::HighResFrequency();
+        int policy = policyOf("bvline4-prot");
+        // It takes its class as it starts.
+        while (policy != wanted && platform::HighResCounter() < until) {
+            platform::SleepMs(5);
+            policy = policyOf("bvline4-prot");
+        }
+        EXPECT_EQ(policy, wanted) << (mayUseRealTime ? "may" : "may not") << " use the real-time class";
+        EXPECT_EQ(line.PortClose(), 0);
+    }
+}
+
 // The program of the test above: two lines opened and closed twice.
 TEST(SerialLinePriority, DISABLED_LinesOfAUserWithoutTheRight)
 {
@@ -503,7 +565,12 @@ TEST(SerialLinePriority, DISABLED_LinesOfAUserWithoutTheRight)
             ends.push_back(platform::MemoryPort::MakePair());
             ASSERT_EQ(line->PortOpen(std::move(ends.back().first), line == &first ? 4 : 5, 0x81, 0), 1);
         }
-        platform::SleepMs(100);
+        // Each line's threads have looked at their priority once they find
+        // nothing to do.
+        ASSERT_TRUE(bvtest::Eventually([&] {
+            const std::string log = bvtest::TempFolder::Read("BVLog.txt");
+            return Count(log, "Nothing to do!! Com4") > round && Count(log, "Nothing to do!! Com5") > round;
+        }));
         EXPECT_EQ(first.PortClose(), 0);
         EXPECT_EQ(second.PortClose(), 0);
     }

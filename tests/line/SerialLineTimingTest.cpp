@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -107,6 +108,25 @@ protected:
         return at.size() < 2 ? -1 : static_cast<double>(at[1] - at[0]) * 1000.0 / platform::HighResFrequency();
     }
 
+    size_t PolledSoFar()
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        return polled.size();
+    }
+    // When a slot was first polled from the nth poll of all on (-1: not yet).
+    int64_t FirstPollOf(int slot, size_t from)
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        for (size_t k = from; k < polled.size(); ++k)
+            if (polled[k].lane == slot)
+                return polled[k].at;
+        return -1;
+    }
+    static double MsSince(int64_t from, int64_t to)
+    {
+        return static_cast<double>(to - from) * 1000.0 / platform::HighResFrequency();
+    }
+
     // The message of a unit that had answered went out once, arrived once and
     // was acknowledged, and its unit was asked for it at most twice with no
     // other unit polled in between: it never waited for the next round.
@@ -134,27 +154,49 @@ protected:
 // message is taken once and costs at most one more asking: one held up to
 // 200 ms past the answer time is taken in the poll's own wait; later, the
 // unit is asked again at once and waited for up to a second, and whichever
-// answer comes first (the held one, or the one asked again, which follows
-// it on the wire) is taken, the other passed over.
+// answer comes first is taken, the other passed over. That holds whether the
+// unit still hears the bus while it holds its answer (it answers the asking
+// again too, after the held answer) or hears nothing until its answer is out;
+// and where the held answer meets the asking again (its first bytes just
+// before or just after that poll, looked at in steps of 2 ms), it is not
+// taken for the poll's echo, so the line never waits out the second for an
+// answer that already came.
 TEST_F(SerialLineTimingTest, AnAnswerHeldUpToASecondCostsAtMostOneMoreAsking)
 {
     const Bytes message = Message(3, 0x21);
-    for (int heldMs = 0; heldMs <= 1000; heldMs += 10) {
-        SCOPED_TRACE(testing::Message() << "held " << heldMs << " ms");
-        StartLine(1, 5);
-        const size_t pollsBefore = wire->Units().PollOrder().size();
-        ASSERT_TRUE(wire->Units().SetDelayedAnswers(3, heldMs, 1));
-        ASSERT_TRUE(wire->Units().QueueMessage(3, message));
-        ASSERT_TRUE(bvtest::RunOnWire(*wire, [&] { return Unit(3).acknowledged == 1; }, 5000));
-        // Whatever was still on its way has come and gone.
-        ASSERT_TRUE(wire->RunFor(2000));
-        // The grace of the poll's own wait: the answer time (45 ms) and
-        // 200 ms, less the unit's turnaround (20 ms).
-        ExpectTakenWithoutARound(3, message, pollsBefore, heldMs < 225 ? 1 : 2);
-        for (int lane : {1, 2, 4, 5})
-            EXPECT_EQ(Slot(lane).failedPoll + Slot(lane).failedReceive, 0u) << "lane " << lane;
-        if (HasFailure())
-            break;
+    std::vector<int> holds;
+    for (int heldMs = 0; heldMs <= 1000; heldMs += 10)
+        holds.push_back(heldMs);
+    for (int heldMs = 212; heldMs <= 258; heldMs += 2)
+        if (heldMs % 10 != 0)
+            holds.push_back(heldMs);
+    std::sort(holds.begin(), holds.end());
+    for (bool deaf : {false, true}) {
+        for (int heldMs : holds) {
+            SCOPED_TRACE(testing::Message() << "held " << heldMs << " ms" << (deaf ? ", deaf meanwhile" : ""));
+            StartLine(1, 5);
+            const size_t pollsBefore = wire->Units().PollOrder().size();
+            const size_t pollsFrom = PolledSoFar();
+            ASSERT_TRUE(wire->Units().SetDelayedAnswers(3, heldMs, 1, deaf));
+            ASSERT_TRUE(wire->Units().QueueMessage(3, message));
+            ASSERT_TRUE(bvtest::RunOnWire(*wire, [&] { return Unit(3).acknowledged == 1; }, 5000));
+            // Whatever was still on its way has come and gone.
+            ASSERT_TRUE(wire->RunFor(2000));
+            // The grace of the poll's own wait: the answer time (45 ms) and
+            // 200 ms, less the unit's turnaround (20 ms) and the time of the
+            // first bytes the port hands on (4 bytes, 5 ms).
+            ExpectTakenWithoutARound(3, message, pollsBefore, heldMs <= 220 ? 1 : 2);
+            // From the poll to the acknowledgement: the turnaround, the hold,
+            // the answer on the wire (55 ms), the answer to the asking again
+            // behind it, and the silence that ends them; never a second more.
+            const std::vector<Ack> acks = Acks();
+            ASSERT_FALSE(acks.empty());
+            EXPECT_LT(MsSince(FirstPollOf(3, pollsFrom), acks[0].at), heldMs + 20 + 2 * 55 + 15 + 10);
+            for (int lane : {1, 2, 4, 5})
+                EXPECT_EQ(Slot(lane).failedPoll + Slot(lane).failedReceive, 0u) << "lane " << lane;
+            if (HasFailure())
+                return;
+        }
     }
 }
 
@@ -163,24 +205,31 @@ TEST_F(SerialLineTimingTest, AnAnswerHeldUpToASecondCostsAtMostOneMoreAsking)
 TEST_F(SerialLineTimingTest, AHeldUpAcknowledgementCostsAtMostOneMoreSending)
 {
     const Bytes command = {0x40, 0x57, 3, 0x21, 0x22};
-    for (int heldMs : {0, 100, 220, 230, 240, 250, 300, 500, 800, 1000}) {
-        SCOPED_TRACE(testing::Message() << "held " << heldMs << " ms");
-        StartLine(1, 5);
-        ASSERT_TRUE(wire->Units().SetDelayedAnswers(3, heldMs, 1));
-        line->SendMsg(Command(3, command));
-        ASSERT_TRUE(bvtest::RunOnWire(*wire, [&] { return Slot(3).okSend == 1; }, 5000));
-        ASSERT_TRUE(wire->RunFor(2000));
-        const std::vector<Bytes> heard = wire->Units().Commands(3);
-        ASSERT_EQ(heard.size(), heldMs < 225 ? 1u : 2u);
-        for (const Bytes& h : heard)
-            EXPECT_EQ(h, command);
-        EXPECT_EQ(Slot(3).okSend, 1u);
-        EXPECT_EQ(Slot(3).failedSend, heard.size() - 1);
-        EXPECT_EQ(line->QueueCount(QueueKind::Send), 0u);
-        for (int lane : {1, 2, 4, 5})
-            EXPECT_EQ(Slot(lane).failedPoll, 0u) << "lane " << lane;
-        if (HasFailure())
-            break;
+    for (bool deaf : {false, true}) {
+        for (int heldMs : {0, 100, 220, 226, 230, 234, 240, 250, 300, 500, 800, 1000}) {
+            SCOPED_TRACE(testing::Message() << "held " << heldMs << " ms" << (deaf ? ", deaf meanwhile" : ""));
+            StartLine(1, 5);
+            ASSERT_TRUE(wire->Units().SetDelayedAnswers(3, heldMs, 1, deaf));
+            line->SendMsg(Command(3, command));
+            ASSERT_TRUE(bvtest::RunOnWire(*wire, [&] { return Slot(3).okSend == 1; }, 5000));
+            ASSERT_TRUE(wire->RunFor(2000));
+            const std::vector<Bytes> heard = wire->Units().Commands(3);
+            // A deaf unit does not hear the command sent again while it holds
+            // its acknowledgement, unless that is out by then.
+            if (deaf && heldMs >= 225)
+                ASSERT_LE(heard.size(), 2u);
+            else
+                ASSERT_EQ(heard.size(), heldMs < 225 ? 1u : 2u);
+            for (const Bytes& h : heard)
+                EXPECT_EQ(h, command);
+            EXPECT_EQ(Slot(3).okSend, 1u);
+            EXPECT_EQ(Slot(3).failedSend, heldMs < 225 ? 0u : 1u);
+            EXPECT_EQ(line->QueueCount(QueueKind::Send), 0u);
+            for (int lane : {1, 2, 4, 5})
+                EXPECT_EQ(Slot(lane).failedPoll, 0u) << "lane " << lane;
+            if (HasFailure())
+                return;
+        }
     }
 }
 
@@ -211,10 +260,7 @@ TEST_F(SerialLineTimingTest, ACutAnswerCostsOneMoreAsking)
         LogLevel(70);
         StartLine(1, 5);
         const size_t pollsBefore = wire->Units().PollOrder().size();
-        const size_t pollsFrom = [&] {
-            std::lock_guard<std::mutex> hold(m_lock);
-            return polled.size();
-        }();
+        const size_t pollsFrom = PolledSoFar();
         const Bytes message = Message(3, 0x42);
         ASSERT_TRUE(wire->Units().SetAnswerPause(3, c.pauseMs, c.pauseMs > 0 ? 1 : 0));
         ASSERT_TRUE(wire->Units().SetCutAnswers(3, c.cuts));
@@ -283,6 +329,148 @@ TEST_F(SerialLineTimingTest, ALostAnswerIsAskedForAgainAtOnce)
         EXPECT_EQ(twice, 1);
         EXPECT_EQ(Slot(3).failedPoll, c.failedPolls);
         EXPECT_EQ(Slot(3).failedReceive, c.failedReceives);
+    }
+}
+
+// A unit that loses answers (a loose cable) costs the bus about the answer
+// time a miss. Its first misses are waited for past the answer time, as a
+// late answer would be; once two were lost (the asking again answered within
+// the answer time), it is waited for the answer time only, asked again at
+// once as ever, so its messages still never wait for a round. One miss in
+// seventeen is waited for as at first, so that a unit whose answers have
+// become late is known again.
+TEST_F(SerialLineTimingTest, AUnitThatLosesAnswersCostsTheAnswerTime)
+{
+    StartLine(1, 5);
+    const size_t from = PolledSoFar();
+    ASSERT_TRUE(wire->Units().SetFlaky(3, 2));  // every other poll it hears
+    ASSERT_TRUE(wire->RunFor(30000));
+    // Each miss: a poll of unit 3 followed by the next one to unit 3, the
+    // answer time (and any grace) after the poll's 3.4 ms on the wire.
+    std::vector<double> waits;
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        for (size_t k = from + 1; k < polled.size(); ++k)
+            if (polled[k].lane == 3 && polled[k - 1].lane == 3)
+                waits.push_back(MsSince(polled[k - 1].at, polled[k].at));
+    }
+    ASSERT_GE(waits.size(), 40u);  // two of the seventeenth misses among them
+    std::string shape;  // L a wait past the answer time, s the answer time
+    for (double w : waits) {
+        EXPECT_TRUE((w > 245 && w < 255) || (w > 45 && w < 55)) << w;
+        shape += w > 245 ? 'L' : 's';
+    }
+    const std::string sixteen(16, 's');
+    std::string expected = "LL";
+    while (expected.size() < shape.size())
+        expected += sixteen + "L";
+    EXPECT_EQ(shape, expected.substr(0, shape.size()));
+
+    // Its message comes at its next poll, or at the asking again after it.
+    const size_t pollsBefore = wire->Units().PollOrder().size();
+    const Bytes message = Message(3, 0x31);
+    ASSERT_TRUE(wire->Units().QueueMessage(3, message));
+    ASSERT_TRUE(bvtest::RunOnWire(*wire, [&] { return Unit(3).acknowledged == 1; }, 5000));
+    ASSERT_TRUE(wire->RunFor(1000));
+    const std::vector<Ack> acks = Acks();
+    ASSERT_EQ(acks.size(), 1u);
+    std::vector<int> polls = Polls(pollsBefore, acks[0].polls);
+    while (!polls.empty() && polls.front() != 3)
+        polls.erase(polls.begin());
+    EXPECT_TRUE(polls == std::vector<int>{3} || polls == (std::vector<int>{3, 3}))
+        << testing::PrintToString(polls) << " shape " << shape;
+    auto got = Received();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(Payload(*got[0]), message);
+    for (int lane : {1, 2, 4, 5})
+        EXPECT_EQ(Slot(lane).failedPoll + Slot(lane).failedReceive, 0u) << "lane " << lane;
+}
+
+// A unit whose answers come late now and then keeps its grace, however its
+// lateness falls: each message is taken with at most one more asking.
+TEST_F(SerialLineTimingTest, AUnitLateNowAndThenKeepsItsGrace)
+{
+    StartLine(1, 5);
+    int sent = 0;
+    for (int heldMs : {300, 226, 500, 240, 1000, 260, 250, 700, 150, 236, 400}) {
+        SCOPED_TRACE(testing::Message() << "held " << heldMs << " ms");
+        const size_t pollsBefore = wire->Units().PollOrder().size();
+        ASSERT_TRUE(wire->Units().SetDelayedAnswers(3, heldMs, 1, true));
+        ASSERT_TRUE(wire->Units().QueueMessage(3, Message(3, static_cast<uint8_t>(0x40 + sent))));
+        ++sent;
+        ASSERT_TRUE(bvtest::RunOnWire(*wire, [&] { return Unit(3).acknowledged == sent; }, 5000));
+        ASSERT_TRUE(wire->RunFor(1000));
+        const std::vector<Ack> acks = Acks();
+        ASSERT_EQ(acks.size(), static_cast<size_t>(sent));
+        std::vector<int> polls = Polls(pollsBefore, acks.back().polls);
+        while (!polls.empty() && polls.front() != 3)
+            polls.erase(polls.begin());
+        EXPECT_EQ(polls, std::vector<int>(heldMs <= 220 ? 1 : 2, 3));
+        EXPECT_EQ(Received().size(), 1u);
+    }
+    for (int lane : {1, 2, 4, 5})
+        EXPECT_EQ(Slot(lane).failedPoll + Slot(lane).failedReceive, 0u) << "lane " << lane;
+}
+
+// An idle bus costs its line's thread one sleep a poll, not two (until the
+// answer comes, then for the silence after it), where the port hears no echo
+// of our own frames: a unit that answers as it always does is slept for until
+// its nothing-to-send has been silent for the frame silence. The polls come
+// as often as when every answer is watched, and what is not the usual answer
+// (a message, a nothing-to-send late, none) is still taken as before. A bus
+// that echoes our frames is watched at every poll.
+TEST_F(SerialLineTimingTest, AnIdleBusSleepsOnceAPoll)
+{
+    struct Case {
+        const char* name;
+        bool echo;
+        double sleepsPerPoll;  // at most; at least for a bus that echoes
+    };
+    for (const Case& c : {Case{"no echo", false, 1.25}, Case{"echo", true, 2.0}}) {
+        SCOPED_TRACE(c.name);
+        bvsim::BusOptions options;
+        options.echo = c.echo;
+        StartLine(1, 5, options);
+        // The line learns when each unit answers, and that no echo comes.
+        ASSERT_TRUE(wire->RunFor(5000));
+        const size_t from = PolledSoFar();
+        const long sleepsBefore = wire->LineSleeps();
+        ASSERT_TRUE(wire->RunFor(10000));
+        const long sleeps = wire->LineSleeps() - sleepsBefore;
+        std::vector<double> gaps;  // from a poll to the next, all of them
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            for (size_t k = from + 1; k < polled.size(); ++k)
+                gaps.push_back(MsSince(polled[k - 1].at, polled[k].at));
+        }
+        ASSERT_GE(gaps.size(), 100u);
+        const double perPoll = static_cast<double>(sleeps) / static_cast<double>(gaps.size());
+        if (c.echo)
+            EXPECT_GE(perPoll, c.sleepsPerPoll);
+        else
+            EXPECT_LE(perPoll, c.sleepsPerPoll);
+        // The poll (3.4 ms), the turnaround (20 ms), the answer (2.3 ms) and
+        // the silence (15 ms), and the echo's time where it comes: never more.
+        for (double gap : gaps)
+            EXPECT_LT(gap, c.echo ? 44.0 : 41.5) << "sleeps a poll " << perPoll;
+
+        // A nothing-to-send later than usual, within the poll's wait or past
+        // it, and a message, each taken at its asking.
+        for (int heldMs : {3, 12, 25, 120}) {
+            SCOPED_TRACE(testing::Message() << "held " << heldMs << " ms");
+            ASSERT_TRUE(wire->Units().SetDelayedAnswers(3, heldMs, 1));
+            ASSERT_TRUE(wire->RunFor(600));  // some rounds
+        }
+        const size_t pollsBefore = wire->Units().PollOrder().size();
+        const Bytes message = Message(3, 0x61);
+        ASSERT_TRUE(wire->Units().QueueMessage(3, message));
+        ASSERT_TRUE(bvtest::RunOnWire(*wire, [&] { return Unit(3).acknowledged == 1; }, 5000));
+        ASSERT_TRUE(wire->RunFor(1000));
+        ExpectTakenWithoutARound(3, message, pollsBefore, 1);
+        for (int lane = 1; lane <= 5; ++lane)
+            EXPECT_EQ(Slot(lane).failedPoll + Slot(lane).failedReceive, 0u) << "lane " << lane;
+        if (HasFailure())
+            return;
     }
 }
 

@@ -206,7 +206,7 @@ TEST_F(BvtoolResTest, AFileOfANewerBVResStopsTheToolAndStaysAsItIs)
     TempFolder::Write("res/Comp1/Shooter.bvd", newer);
     bvtest::ToolRun run = RunTool("res startnr res");
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "bvtool: Du må bruke en nyere BVRes på disse filene!!!\n");
+    EXPECT_EQ(run.err, "bvtool: .\\Comp1\\Shooter.bvd: Du må bruke en nyere BVRes på disse filene!!!\n");
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(TempFolder::Read("res/Comp1/Shooter.bvd"), newer);
 }

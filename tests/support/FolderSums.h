@@ -79,4 +79,15 @@ inline std::vector<std::string> ChangedFiles(const std::map<std::string, FileSta
     return changed;
 }
 
+// Works in a fresh copy of the folder `whole` of `parent`, made as `work`
+// beside it: each case of a table starts from the same files.
+inline void WorkInACopy(const std::string& parent, const std::string& whole, const std::string& work = "work")
+{
+    namespace fs = std::filesystem;
+    fs::current_path(parent);
+    fs::remove_all(work);
+    fs::copy(whole, work, fs::copy_options::recursive);
+    fs::current_path(work);
+}
+
 }  // namespace bvtest

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -235,6 +236,10 @@ private:
         CheckHeight(control);
         if (!m_options.editTexts || edit->displayText().isEmpty())
             return;
+        // A name shown cut where the fields beside it need the room, whole
+        // in the field's tip.
+        if (edit->toolTip() == edit->displayText())
+            return;
         const QMargins margins = edit->textMargins();
         const int frame = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit) : 0;
         const int needs = edit->fontMetrics().horizontalAdvance(edit->displayText()) + margins.left() +
@@ -303,7 +308,9 @@ private:
                 // its flags allow.
                 if (c == 0 && item->data(0, Qt::CheckStateRole).isValid())
                     needs += style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, list);
-                if (!item->text(c).isEmpty() && needs > width) {
+                // A name shown cut where the columns beside it need the
+                // room, whole in the cell's tip.
+                if (!item->text(c).isEmpty() && needs > width && item->toolTip(c) != item->text(c)) {
                     Cut(list, "cell '" + item->text(c).toStdString() + "'", needs, width);
                     break;
                 }
@@ -324,7 +331,9 @@ private:
                 Cut(grid, "heading '" + heading.toStdString() + "'", needs, width);
                 continue;
             }
-            if (grid->GetColumnType(c) == GRID_CHECK)
+            // A check column shows a box; a column that gives way shows a
+            // long text cut, whole in the grid's tip.
+            if (grid->GetColumnType(c) == GRID_CHECK || grid->ColumnGivesWay(c))
                 continue;
             const int rows = std::min(grid->GetItemCount(), 500);
             for (int r = 0; r < rows; ++r) {
@@ -373,6 +382,25 @@ QRect VisiblePart(QWidget* control, std::vector<std::string>& faults)
             break;  // scrolled out of sight: nothing of it shows further out
     }
     return r;
+}
+
+// A main window's tab strip is how the user moves between its views: each
+// tab whole where the user sees it (`seen`, in window coordinates), never
+// behind a scroll bar of its pane.
+void CheckTabsInSight(QTabBar* bar, const QRect& seen, std::vector<std::string>& faults)
+{
+    for (int i = 0; i < bar->count(); ++i) {
+        const QRect tab = bar->tabRect(i);
+        const QRect shown(bar->mapTo(bar->window(), tab.topLeft()), tab.size());
+        if (seen.contains(shown))
+            continue;
+        std::ostringstream out;
+        out << "out of sight: " << Name(bar) << " tab '" << Shown(bar->tabText(i)).toStdString() << "' at "
+            << shown.x() << ',' << shown.y() << ' ' << shown.width() << 'x' << shown.height() << ", seen "
+            << seen.x() << ',' << seen.y() << ' ' << seen.width() << 'x' << seen.height();
+        faults.push_back(out.str());
+        return;
+    }
 }
 
 // Every choice of an open grid drop-down whole in its columns.
@@ -482,6 +510,22 @@ void CheckWindowOnScreen(QWidget* window, std::vector<std::string>& faults)
     }
 }
 
+// The title of a dialog whole in its title bar, whose icon and buttons a
+// window manager puts beside it take some 120 pixels (a box 148 pixels wide
+// showed "BVRes" as "B…es"); titles are set bold.
+void CheckTitle(QWidget* window, std::vector<std::string>& faults)
+{
+    constexpr int kTitleBarControls = 120;
+    if (qobject_cast<QDialog*>(window) == nullptr || window->windowTitle().isEmpty())
+        return;
+    QFont font = window->font();
+    font.setBold(true);
+    const int needs = QFontMetrics(font).horizontalAdvance(window->windowTitle()) + kTitleBarControls;
+    if (needs > window->width())
+        faults.push_back("cut: title '" + window->windowTitle().toStdString() + "' needs " + std::to_string(needs) +
+                         " px, has " + std::to_string(window->width()));
+}
+
 }  // namespace
 
 std::vector<std::string> LayoutFaults(QWidget* root, const LayoutCheckOptions& options)
@@ -500,12 +544,16 @@ std::vector<std::string> LayoutFaults(QWidget* root, const LayoutCheckOptions& o
     Checker checker(options);
     if (options.windowOnScreen)
         CheckWindowOnScreen(root->window(), checker.faults);
+    if (options.titleWhole)
+        CheckTitle(root->window(), checker.faults);
     if (auto* drop = dynamic_cast<CGridComboList*>(root))
         CheckDropList(*drop, checker.faults);
     std::vector<std::pair<QWidget*, QRect>> places;
     for (QWidget* control : controls) {
         checker.Check(control);
         places.emplace_back(control, VisiblePart(control, checker.faults));
+        if (auto* bar = qobject_cast<QTabBar*>(control); bar && qobject_cast<QMainWindow*>(control->window()))
+            CheckTabsInSight(bar, places.back().second, checker.faults);
         for (const NeededColumns& needed : options.columnsInSight)
             if (needed.controlId != 0 && KitId(control) == needed.controlId)
                 CheckColumnsInSight(control, needed, places.back().second, checker.faults);

@@ -2,10 +2,13 @@
 // Whether a window, as it is shown now, lets the user read every control:
 // no control's text wider than its rectangle (labels, buttons, check boxes,
 // group titles, edits, the widest entry of a drop-down, tabs, the headings
-// and cells of list views and grids), no control lower than it needs, no
+// and cells of list views and grids; but for an edit or a list view's cell
+// whose tip holds its text and a grid column that gives way, which show a
+// long name cut and whole in a tip), no control lower than it needs, no
 // two controls over each other (but for a decoration the mouse passes
 // through, drawn over a control on purpose), and none outside its pane
-// unless a scroll bar reaches it; where asked, the window no larger than
+// unless a scroll bar reaches it (but a main window's tab strip, which is
+// whole in sight or a fault); where asked, the window no larger than
 // its screen's work area and the columns the caller names in sight without
 // scrolling sideways. An open grid drop-down, a window of its own, is judged when it
 // is passed itself: every choice's texts whole in their columns.
@@ -46,6 +49,10 @@ struct LayoutCheckOptions {
     // controls off its edges that nobody can reach. Off only for a frame a
     // test has made larger than the screen on purpose.
     bool windowOnScreen = true;
+    // A dialog's title shows whole in the title bar a window manager gives
+    // it, beside the program's icon and the window's buttons: "cut: title
+    // 'BVRes' needs 160 px, has 148".
+    bool titleWhole = false;
 };
 
 // One line per fault, naming the control by its kit id (or its class) and

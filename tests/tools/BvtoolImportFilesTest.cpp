@@ -55,7 +55,9 @@ TEST_F(BvtoolImportFilesTest, AFifoAndAHugeNameFileAreLoggedAndSkipped)
     TempFolder::Write("BV/N00002.TXT", "[Shooter]\r\nName=Ola\r\n");
     ASSERT_EQ(::truncate("BV/N00002.TXT", 300l << 20), 0);
     TempFolder::Write("BV/N00003.TXT", "[Shooter]\r\nName=Kari Nordmann\r\n");
-    ImportGives("  1      1 \n  2      2 \n  3      3 Kari Nordmann\n",
+    // The two files not read say nothing of their lanes: they keep the
+    // names their cards have, and are not listed as imported.
+    ImportGives("  3      3 Kari Nordmann\n",
                 {"BV\\N00001.txt is no plain file; not read",
                  "BV\\N00002.txt: 314572800 bytes, more than 1048576; not read"});
 }

@@ -77,4 +77,28 @@ TEST_F(BvtoolUnzipTest, RefusesTwoNamesOfOneFileAndWritesNothing)
     EXPECT_FALSE(fs::exists("out"));
 }
 
+// An archive that would unpack past what a competition can be is refused
+// whole, in the words BVRes refuses it with; nothing is written.
+TEST_F(BvtoolUnzipTest, RefusesAnArchivePastTheBoundAsBVResDoes)
+{
+    int made = -1;
+    // The entry says it unpacks to a gibibyte and one byte.
+    bvtest::RunPython("import struct, zipfile\n"
+                      "z = zipfile.ZipFile('big.zip', 'w')\n"
+                      "z.writestr('small.txt', b'fine')\n"
+                      "z.writestr('Comp1/Res1.bvd', b'x' * 100)\n"
+                      "z.close()\n"
+                      "b = bytearray(open('big.zip', 'rb').read())\n"
+                      "for sig, at in ((b'PK\\x03\\x04', 22), (b'PK\\x01\\x02', 24)):\n"
+                      "    i = b.rfind(sig)\n"
+                      "    struct.pack_into('<I', b, i + at, (1 << 30) + 1)\n"
+                      "open('big.zip', 'wb').write(b)\n",
+                      {}, &made);
+    ASSERT_EQ(made, 0);
+    ToolRun r = RunTool("unzip big.zip out");
+    EXPECT_TRUE(bvtest::FailedWithOneLine(r));
+    EXPECT_EQ(r.err, "bvtool: refused: \u00abComp1\\Res1.bvd\u00bb er st\u00f8rre enn et stevne kan bli; nothing was written\n");
+    EXPECT_FALSE(fs::exists("out"));
+}
+
 }  // namespace

@@ -49,6 +49,14 @@ bool ParseOptions(const Args& args, size_t from, const std::set<std::string>& wi
     return true;
 }
 
+std::string NoCompetition(int competition)
+{
+    if (competition > 0)
+        return "no competition " + std::to_string(competition);
+    char folder[4096];
+    return std::string("no competition in ") + (getcwd(folder, sizeof folder) ? folder : ".");
+}
+
 int NothingOrFail(const std::string& path)
 {
     if (!platform::FileExists(path))
@@ -90,9 +98,10 @@ bool EnterFolder(const std::string& dir, std::string& error)
         error = "cannot work in " + dir;
         return false;
     }
-    // A file of a newer BVRes is not touched: say so the way BVRes does, and stop.
-    SetNewerVersionHandler([](const std::string&) {
-        Fail(ToScreen(ResString(IDS_NEWER_VERSION)));
+    // A file of a newer BVRes is not touched: name it, say so the way BVRes
+    // does, and stop.
+    SetNewerVersionHandler([](const std::string& path) {
+        Fail(ToScreen(path + ": " + ResString(IDS_NEWER_VERSION)));
         std::exit(1);
     });
     // Nor is a damaged one: name it with its fault, and stop before anything
@@ -124,7 +133,7 @@ void KeepGoingOnDamagedFiles(std::atomic<int>& named)
 bool OpenCompetition(CCompetition& comp, std::string& error, FileAccess access, int only)
 {
     if (const int rc = comp.Open(only, access); rc == CCompetition::kNotThere) {
-        error = "no competition " + std::to_string(comp.competition);
+        error = NoCompetition(comp.competition);
         return false;
     } else if (rc != 0) {
         error = "cannot make the folder Common";

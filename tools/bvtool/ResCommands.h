@@ -53,6 +53,11 @@ bool OpenCompetition(results::CCompetition& comp, std::string& error,
 // lets it go. It lives until the `res` command ends, or the batch's next line.
 results::CCompetition* OpenCompetition(std::string& error, results::FileAccess access = results::FileAccess::Write);
 
+// What a command says of a competition not there: "no competition N", or,
+// where nothing names one (no Common\User.bvc: no office has worked in the
+// folder), "no competition in FOLDER".
+std::string NoCompetition(int competition);
+
 // For a file a read found closed: 0 when it is not there (nothing to
 // list), else the failure naming it.
 int NothingOrFail(const std::string& path);

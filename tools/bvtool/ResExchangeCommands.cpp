@@ -187,8 +187,13 @@ int RunLog(const Args& args)
     // log not there yet is empty (a competition not there has none either):
     // reading or emptying it makes none.
     CCompetition comp;
-    if (!OpenNumbered(comp, o, error, FileAccess::Read))
-        return comp.competition > 0 && !platform::FileExists(comp.Folder() + "Comp.bvc") ? 0 : Fail(error);
+    if (!OpenNumbered(comp, o, error, FileAccess::Read)) {
+        if (comp.competition > 0 && platform::FileExists(comp.Folder() + "Comp.bvc"))
+            return Fail(error);
+        // Said, and nothing listed.
+        std::fprintf(stderr, "bvtool: %s\n", error.c_str());
+        return 0;
+    }
     CExchLog log;
     const std::string path = comp.Folder() + "Exch.bvd";
     if (!platform::FileExists(path))

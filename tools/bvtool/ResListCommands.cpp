@@ -326,7 +326,7 @@ bool OpenListCompetition(CDataList& list, const Options& o, std::string& error, 
         }
     }
     if (const int rc = list.OpenCompetition(static_cast<int>(comp), access); rc == CCompetition::kNotThere) {
-        error = "no competition " + std::to_string(list.Competition().competition);
+        error = NoCompetition(list.Competition().competition);
         return false;
     } else if (rc != 0 || !list.Competition().Comp().IsOpen()) {
         error = "cannot open competition " + std::to_string(list.Competition().competition);

@@ -25,8 +25,13 @@ bool EnterRegisters(const std::string& dir, bool writes, std::string& error)
 {
     if (!EnterFolder(dir, error))
         return false;
-    if (!writes)
+    if (!writes) {
+        // A folder no office has worked in (no Common): likely not the one
+        // meant. Its registers are empty, and said to be of no competition.
+        if (!platform::FolderExists(".\\Common"))
+            std::fprintf(stderr, "bvtool: %s\n", NoCompetition(0).c_str());
         return true;
+    }
     if (platform::CreateFolders(".\\Common") != 0) {
         error = "cannot make the folder Common in " + dir;
         return false;

@@ -3,6 +3,7 @@
 #include "Command.h"
 
 #include "foundation/files/Unzip.h"
+#include "results/data/ResStrings.h"
 
 namespace bvtool {
 namespace {
@@ -30,6 +31,16 @@ int RunUnzip(const Args& args)
                     "' name one file; nothing was written");
     }
     const std::string folder = ToFile(args[1]);
+    // An archive past the bound of what a competition can be, or past the
+    // disk's room, is refused whole, in the words BVRes refuses it with.
+    const ArchiveCheck check = zip.CheckArchive(folder, false);
+    if (check.fault == ArchiveFault::TooLarge)
+        return Fail("refused: " + ToScreen(results::TextRestoreWhyTooLarge(check.name)) + "; nothing was written");
+    if (check.fault == ArchiveFault::NoRoom)
+        return Fail("refused: " +
+                    ToScreen(results::TextRestoreWhyNoRoom(
+                        static_cast<int>(((check.bytes + UnzipLimits::kSpareBytes) >> 20) + 1))) +
+                    "; nothing was written");
     zip.GotoFile();
     do {
         ZipEntryInfo info;
@@ -42,7 +53,9 @@ int RunUnzip(const Args& args)
 
 [[maybe_unused]] const bool registered = Register(
     {"unzip", "bvtool unzip ARCHIVE FOLDER",
-     "unpacks a zip archive into FOLDER with its folders and file times; refuses unsafe names", &RunUnzip});
+     "unpacks a zip archive into FOLDER with its folders and file times; refuses unsafe names, and an "
+     "archive past what a competition can be or the disk holds, before writing anything",
+     &RunUnzip});
 
 }  // namespace
 }  // namespace bvtool

@@ -279,9 +279,9 @@ void CCardPrinter::DrawBox(const CardLayout::TextBox& box)
     Clip(box.rect);
     if (!box.text.empty()) {
         m_dc->SelectFont(box.font == 1 ? m_font8 : box.font == 3 ? m_font24 : m_font12);
-        // A quarter millimetre above the box's foot: the tail of a "j" stays
-        // clear of the line under it.
-        Text(box.rect.left + u / 2, box.rect.bottom - u / 4, box.text, TA_LEFT | TA_BOTTOM);
+        // Half a millimetre above the box's foot: the tail of a "j" stays
+        // clear of the line under it, on paper and in the preview.
+        Text(box.rect.left + u / 2, box.rect.bottom - u / 2, box.text, TA_LEFT | TA_BOTTOM);
     }
     if (!box.caption.empty()) {
         m_dc->SelectFont(m_font8);

@@ -11,12 +11,14 @@
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTimer>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cstdlib>
@@ -286,6 +288,8 @@ void CGridList::DrawCell(QPainter& painter, const QRect& cell, int column, std::
         }
         QString shown = painter.fontMetrics().elidedText(whole, Qt::ElideRight, std::max(0, area.width()));
         painter.drawText(area, Qt::AlignVCenter | Qt::TextSingleLine | (left ? Qt::AlignLeft : Qt::AlignRight), shown);
+        if (shown != whole && painter.device() == viewport())
+            m_cutCells.push_back({painter.transform().mapRect(cell), whole});
     }
     painter.restore();
 }
@@ -306,8 +310,11 @@ void CGridList::DrawRowCells(QPainter& painter, int row, const QRect& rect, cons
     }
 }
 
-void CGridList::paintEvent(QPaintEvent*)
+void CGridList::paintEvent(QPaintEvent* event)
 {
+    // The cells painted now are drawn again: their tips follow.
+    const QRect painted = event->rect();
+    std::erase_if(m_cutCells, [&painted](const CutCell& cut) { return cut.cell.intersects(painted); });
     QPainter painter(viewport());
     painter.fillRect(viewport()->rect(), Color(GridColor::Window));
     int first = GetTopIndex();
@@ -424,6 +431,35 @@ void CGridList::resizeEvent(QResizeEvent* event)
     // position within the list.
     SetScrollPosition(GetScrollX(), GetTopIndex());
     SyncScrollBars();
+}
+
+bool CGridList::viewportEvent(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Resize:
+        // A scroll bar came or went: the columns that give way take the
+        // room the window has now.
+        if (!m_layingOut)
+            ShareRoom();
+        break;
+    case QEvent::ToolTip: {
+        auto* help = static_cast<QHelpEvent*>(event);
+        ShowCutText(help->pos(), help->globalPos());
+        return true;
+    }
+    default: break;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+void CGridList::ShowCutText(const QPoint& at, const QPoint& global)
+{
+    for (const CutCell& cut : m_cutCells)
+        if (cut.cell.contains(at)) {
+            QToolTip::showText(global, cut.text, viewport(), cut.cell);
+            return;
+        }
+    QToolTip::hideText();
 }
 
 void CGridList::scrollContentsBy(int, int)

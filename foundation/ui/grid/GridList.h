@@ -15,6 +15,8 @@
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QPointer>
+#include <QRect>
+#include <QString>
 
 #include <functional>
 #include <memory>
@@ -94,6 +96,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 
 private:
@@ -125,6 +128,14 @@ private:
     mutable std::vector<int> m_wantedRoom;
     mutable bool m_fitQueued = false;
     void FitDrawnCells();
+    // The cells drawn cut, with their whole texts: the tip over such a cell
+    // shows it.
+    struct CutCell {
+        QRect cell;
+        QString text;
+    };
+    mutable std::vector<CutCell> m_cutCells;
+    void ShowCutText(const QPoint& at, const QPoint& global);
     QPointer<QWidget> m_editorWindow;
     DrawItem m_drawItem;
     int m_rowHeight;

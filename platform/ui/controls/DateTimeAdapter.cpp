@@ -3,10 +3,174 @@
 #include "platform/ui/KitWindow.h"
 
 #include <QDateEdit>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QSignalBlocker>
 #include <QTimeEdit>
 
+#include <functional>
+
 namespace platform {
+namespace {
+
+// A time of day typed as in the users' other programs. A click selects the
+// part under it (hours, minutes, seconds), the focus by Tab the first part
+// and by Shift+Tab the last. Digits replace the selected part: the second
+// digit, or a first that no second could follow ("7" for an hour), ends
+// the part and selects the next one. Tab and Shift+Tab go from part to part
+// before they leave the picker. A part typed half (a single "0") counts
+// once Enter is pressed or the picker is left. The program hears of a part
+// when it is ended, not of each digit.
+class TimePicker : public QTimeEdit {
+public:
+    explicit TimePicker(QWidget* parent) : QTimeEdit(parent)
+    {
+        lineEdit()->installEventFilter(this);
+        QObject::connect(this, &QDateTimeEdit::dateTimeChanged, this, [this] {
+            if (!m_quiet && m_changed)
+                m_changed();
+        });
+    }
+    void OnChange(std::function<void()> changed) { m_changed = std::move(changed); }
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(e);
+            const bool back = key->key() == Qt::Key_Backtab ||
+                              (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
+            if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+                !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+                TakeHalfTyped();
+                const int next = currentSectionIndex() + (back ? -1 : 1);
+                if (next >= 0 && next < sectionCount()) {
+                    SelectPart(next);
+                    return true;
+                }
+            }
+        }
+        return QTimeEdit::event(e);
+    }
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        const int key = e->key();
+        if (key >= Qt::Key_0 && key <= Qt::Key_9 && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            TypeDigit(key - Qt::Key_0);
+            e->accept();
+            return;
+        }
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            TakeHalfTyped();
+        else
+            m_half = -1;
+        QTimeEdit::keyPressEvent(e);
+        // The arrows change the part that is selected; it stays selected.
+        if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right)
+            SelectPart(currentSectionIndex());
+    }
+    void focusInEvent(QFocusEvent* e) override
+    {
+        QTimeEdit::focusInEvent(e);
+        m_half = -1;
+        if (e->reason() == Qt::TabFocusReason)
+            SelectPart(0);
+        else if (e->reason() == Qt::BacktabFocusReason)
+            SelectPart(sectionCount() - 1);
+        else if (e->reason() != Qt::MouseFocusReason)
+            SelectPart(currentSectionIndex());
+    }
+    void focusOutEvent(QFocusEvent* e) override
+    {
+        if (e->reason() != Qt::PopupFocusReason)
+            TakeHalfTyped();
+        QTimeEdit::focusOutEvent(e);
+    }
+    // A click in the text selects the part it hit, once the text's own
+    // handling has placed the cursor there.
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched == lineEdit() && e->type() == QEvent::MouseButtonRelease) {
+            QTimeEdit::eventFilter(watched, e);
+            m_half = -1;
+            SelectPart(currentSectionIndex());
+            return false;
+        }
+        return QTimeEdit::eventFilter(watched, e);
+    }
+
+private:
+    void SelectPart(int index)
+    {
+        if (index < 0 || index >= sectionCount())
+            return;
+        setCurrentSectionIndex(index);
+        setSelectedSection(sectionAt(index));
+    }
+    // The highest first digit a part can take and still need a second.
+    int HighestFirst(Section part) const { return part == HourSection ? 2 : 5; }
+    int Limit(Section part) const { return part == HourSection ? 23 : 59; }
+    QTime WithPart(Section part, int value) const
+    {
+        const QTime t = time();
+        switch (part) {
+        case HourSection: return QTime(value, t.minute(), t.second());
+        case MinuteSection: return QTime(t.hour(), value, t.second());
+        case SecondSection: return QTime(t.hour(), t.minute(), value);
+        default: return t;
+        }
+    }
+    void Show(const QTime& t, bool quiet)
+    {
+        m_quiet = quiet;
+        setTime(t);
+        m_quiet = false;
+    }
+    void TypeDigit(int digit)
+    {
+        const int index = currentSectionIndex();
+        const Section part = sectionAt(index);
+        if (part != HourSection && part != MinuteSection && part != SecondSection)
+            return;
+        if (m_half < 0 && digit <= HighestFirst(part)) {
+            // The first of two digits: shown, and counted when the part ends.
+            m_half = digit;
+            Show(WithPart(part, digit), true);
+            SelectPart(index);
+            return;
+        }
+        int value = m_half < 0 ? digit : m_half * 10 + digit;
+        if (value > Limit(part))
+            value = digit;
+        m_half = -1;
+        EndPart(part, value);
+        SelectPart(std::min(index + 1, sectionCount() - 1));
+    }
+    void EndPart(Section part, int value)
+    {
+        const QTime t = WithPart(part, value);
+        const bool same = t == time();
+        Show(t, false);
+        // The half typed digit already shows this value: the program has
+        // not heard of it yet.
+        if (same && m_changed)
+            m_changed();
+    }
+    void TakeHalfTyped()
+    {
+        if (m_half < 0)
+            return;
+        const int value = m_half;
+        m_half = -1;
+        EndPart(sectionAt(currentSectionIndex()), value);
+    }
+
+    std::function<void()> m_changed;
+    int m_half = -1;  // the first digit of the part being typed, -1 none
+    bool m_quiet = false;
+};
+
+}  // namespace
 
 std::unique_ptr<ControlAdapter> DateTimeAdapter::BuildDate(const ControlTemplate& t, ControlBuild& build)
 {
@@ -18,7 +182,7 @@ std::unique_ptr<ControlAdapter> DateTimeAdapter::BuildDate(const ControlTemplate
 
 std::unique_ptr<ControlAdapter> DateTimeAdapter::BuildTime(const ControlTemplate& t, ControlBuild& build)
 {
-    auto* time = new QTimeEdit(build.parent);
+    auto* time = new TimePicker(build.parent);
     time->setDisplayFormat((t.style & CS_NO_SECONDS) ? QStringLiteral("HH:mm") : QStringLiteral("HH:mm:ss"));
     return std::make_unique<DateTimeAdapter>(time, t.id);
 }
@@ -35,8 +199,14 @@ DateTimeAdapter::DateTimeAdapter(QDateTimeEdit* edit, int id) : ControlAdapter(e
 
 void DateTimeAdapter::Wire(KitWindow& window, QObject* context)
 {
-    QObject::connect(m_edit, &QDateTimeEdit::dateTimeChanged, context,
-                     [w = &window, id = Id()] { w->SendNotify(id, Notify::SelChange); });
+    auto notify = [w = &window, id = Id()] { w->SendNotify(id, Notify::SelChange); };
+    if (auto* picker = dynamic_cast<TimePicker*>(m_edit)) {
+        picker->OnChange(notify);
+        // Nothing is told once the window's connections are gone.
+        QObject::connect(context, &QObject::destroyed, picker, [picker] { picker->OnChange({}); });
+        return;
+    }
+    QObject::connect(m_edit, &QDateTimeEdit::dateTimeChanged, context, notify);
 }
 
 void DateTimeAdapter::SetTime(const LocalTime& t)

@@ -4,11 +4,27 @@
 #include "platform/ui/UiText.h"
 
 #include <QLineEdit>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 
 namespace platform {
+namespace {
+
+// A field the user cannot type in shows the window's colour behind its
+// text, as read-only fields do in the users' other programs: a count or a
+// sum shown in a form does not look like a field to type in.
+void ShowReadOnly(QLineEdit* edit, bool on)
+{
+    edit->setReadOnly(on);
+    QPalette palette = edit->palette();
+    const QPalette plain = edit->parentWidget() ? edit->parentWidget()->palette() : QPalette();
+    palette.setColor(QPalette::Base, on ? plain.color(QPalette::Window) : plain.color(QPalette::Base));
+    edit->setPalette(palette);
+}
+
+}  // namespace
 
 std::unique_ptr<ControlAdapter> EditAdapter::Build(const ControlTemplate& t, ControlBuild& build)
 {
@@ -25,7 +41,7 @@ std::unique_ptr<ControlAdapter> EditAdapter::Build(const ControlTemplate& t, Con
         edit->setMaxLength(t.limit);
     if (t.style & CS_NUMBER)
         edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), edit));
-    edit->setReadOnly(t.style & CS_READONLY);
+    ShowReadOnly(edit, (t.style & CS_READONLY) != 0);
     edit->setFrame(!(t.style & CS_NOBORDER));
     if (t.style & CS_PASSWORD)
         edit->setEchoMode(QLineEdit::Password);
@@ -59,7 +75,7 @@ std::string EditAdapter::Text() const
 
 void EditAdapter::SetReadOnly(bool on)
 {
-    m_edit->setReadOnly(on);
+    ShowReadOnly(m_edit, on);
 }
 
 void EditAdapter::SelectAll()

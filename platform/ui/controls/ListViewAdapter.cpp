@@ -5,6 +5,7 @@
 #include "platform/ui/KitWindow.h"
 #include "platform/ui/UiText.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -24,13 +25,13 @@ int HeadingWidth(QTreeWidget* list, const QString& text)
     return header->fontMetrics().horizontalAdvance(text) + 2 * margin + 4;
 }
 
-// The room a cell's text needs: the text, the item's margins on both sides
-// and, in the first column of a list with check boxes, the box.
-int CellWidth(const ListViewCtrl* list, int column, const QString& text)
+// The room around a cell's text: the item's margins on both sides and, in
+// the first column of a list with check boxes, the box.
+int CellMargins(const ListViewCtrl* list, int column)
 {
     QStyle* style = list->style();
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
-    int width = list->fontMetrics().horizontalAdvance(text) + 2 * margin + 4;
+    int width = 2 * margin + 4;
     if (column == 0 && list->checkBoxes)
         width += style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, list) + 2 * margin;
     return width;
@@ -133,9 +134,29 @@ void ListViewAdapter::FitColumn(int column, const QString& text)
     const int width = m_list->columnWidth(column);
     if (width <= 0 || text.isEmpty() || column >= m_list->columnCount())
         return;
-    const int room = CellWidth(m_list, column, text);
+    const int room = CellMargins(m_list, column) + TextWidth(text);
     if (room > width)
         m_list->setColumnWidth(column, room);
+}
+
+int ListViewAdapter::TextWidth(const QString& text)
+{
+    if (m_letterWidthsFont != m_list->font() || !m_letterWidthsKnown) {
+        m_letterWidthsFont = m_list->font();
+        const QFontMetrics metrics(m_letterWidthsFont);
+        for (size_t c = 0; c < m_letterWidths.size(); ++c)
+            m_letterWidths[c] = metrics.horizontalAdvance(QChar(static_cast<char16_t>(c)));
+        m_letterWidthsKnown = true;
+    }
+    // The letters side by side; a pair set wider apart than the letters'
+    // own widths is rare, and a pixel in eight letters covers it.
+    int sum = 0;
+    for (QChar c : text) {
+        if (c.unicode() >= m_letterWidths.size())
+            return QFontMetrics(m_list->font()).horizontalAdvance(text) + 1;
+        sum += m_letterWidths[c.unicode()];
+    }
+    return sum + static_cast<int>(text.size()) / 8 + 1;
 }
 
 intptr_t ListViewAdapter::ItemData(int index) const

@@ -5,7 +5,10 @@
 // and the texts of their cells.
 #include "platform/ui/controls/ControlAdapter.h"
 
+#include <QFont>
 #include <QString>
+
+#include <array>
 
 class QTreeWidgetItem;
 
@@ -50,6 +53,13 @@ private:
     void MarkTick(QTreeWidgetItem* item, bool ticked);
     // Widens a shown column to show a cell's text whole.
     void FitColumn(int column, const QString& text);
+    // The width of a text in the list's font, from the widths of its
+    // letters kept for the list's font: a register of tens of thousands of
+    // rows fills without laying out each text that its columns hold.
+    int TextWidth(const QString& text);
+    QFont m_letterWidthsFont;
+    std::array<int, 256> m_letterWidths{};
+    bool m_letterWidthsKnown = false;
 };
 
 }  // namespace platform

@@ -3,13 +3,18 @@
 #include "platform/files/SystemPath.h"
 #include "platform/ui/UiText.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QStaticText>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <string>
+#include <unordered_map>
 #include <utility>
 
 namespace platform {
@@ -64,9 +69,94 @@ struct DrawSurface::DeviceText {
     QFont font;
     double ascent = 0;
     double descent = 0;
+    std::string key;  // the font as made for the device, for the caches below
     double Height() const { return ascent + descent; }
     double Width(const QString& text) const { return QFontMetricsF(font).horizontalAdvance(text); }
 };
+
+namespace {
+
+// What fonts and texts measure, and texts laid out for a raster surface,
+// kept across passes by each thread that draws: a font's metrics look its
+// engine up anew each time, and a text is shaped again for every width
+// asked and every drawing. A picture draws hundreds of texts in a few fonts,
+// most of them the same from pass to pass. Keyed by the font as made for the
+// device (its size, scale and resolution) and the text; emptied when large.
+constexpr size_t kMostFontMeasures = 256;
+constexpr size_t kMostTexts = 4096;
+thread_local std::unordered_map<std::string, std::pair<double, double>> t_fontMeasures;
+thread_local std::unordered_map<std::string, double> t_textWidths;
+
+// A thread's laid-out texts, reached through a plain pointer: the user-interface
+// thread's must go before the application object takes the fonts down, and an
+// application object that outlives the thread's own objects (one kept in a
+// static, destroyed after them at exit) must then find them gone, not freed.
+using LaidTexts = std::unordered_map<std::string, QStaticText>;
+thread_local LaidTexts* t_laidTexts = nullptr;
+struct LaidTextsOwner {
+    LaidTexts texts;
+    LaidTextsOwner() { t_laidTexts = &texts; }
+    ~LaidTextsOwner() { t_laidTexts = nullptr; }
+};
+LaidTexts& ThreadsLaidTexts()
+{
+    thread_local LaidTextsOwner owner;
+    return owner.texts;
+}
+
+void ForgetLaidTexts()
+{
+    if (t_laidTexts != nullptr)
+        t_laidTexts->clear();
+}
+void ForgetLaidTextsWithTheApplication()
+{
+    static const bool registered = [] {
+        if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
+            qAddPostRoutine(ForgetLaidTexts);
+        return true;
+    }();
+    (void)registered;
+}
+
+std::string TextKey(const std::string& fontKey, const QString& text)
+{
+    std::string key = fontKey;
+    key += '\n';
+    key += text.toStdString();
+    return key;
+}
+
+double CachedWidth(const QFont& font, const std::string& fontKey, const QString& text)
+{
+    std::string key = TextKey(fontKey, text);
+    if (auto known = t_textWidths.find(key); known != t_textWidths.end())
+        return known->second;
+    if (t_textWidths.size() >= kMostTexts)
+        t_textWidths.clear();
+    const double width = QFontMetricsF(font).horizontalAdvance(text);
+    t_textWidths.emplace(std::move(key), width);
+    return width;
+}
+
+const QStaticText& LaidText(const QFont& font, const std::string& fontKey, const QString& text)
+{
+    std::string key = TextKey(fontKey, text);
+    LaidTexts& laidTexts = ThreadsLaidTexts();
+    auto known = laidTexts.find(key);
+    if (known == laidTexts.end()) {
+        ForgetLaidTextsWithTheApplication();
+        if (laidTexts.size() >= kMostTexts)
+            laidTexts.clear();
+        QStaticText laid(text);
+        laid.setTextFormat(Qt::PlainText);
+        laid.prepare(QTransform(), font);
+        known = laidTexts.emplace(std::move(key), std::move(laid)).first;
+    }
+    return known->second;
+}
+
+}  // namespace
 
 DrawSurface::DrawSurface() = default;
 
@@ -438,9 +528,24 @@ DrawSurface::DeviceText DrawSurface::Realise(const DrawFont& font) const
 {
     DeviceText t;
     t.font = DeviceFont(font);
-    QFontMetricsF m(t.font);
-    t.ascent = m.ascent();
-    t.descent = m.descent();
+    // The key's bytes as they stand: it is made for every text drawn.
+    struct {
+        int height, weight, italic, underline, dpiX, dpiY;
+        double scale;
+    } const head{font.height, font.weight, font.italic ? 1 : 0, font.underline ? 1 : 0, DpiX(), DpiY(),
+                 std::abs(ScaleY())};
+    t.key.reserve(sizeof head + font.face.size());
+    t.key.assign(reinterpret_cast<const char*>(&head), sizeof head);
+    t.key += font.face;
+    auto known = t_fontMeasures.find(t.key);
+    if (known == t_fontMeasures.end()) {
+        if (t_fontMeasures.size() >= kMostFontMeasures)
+            t_fontMeasures.clear();
+        QFontMetricsF m(t.font);
+        known = t_fontMeasures.emplace(t.key, std::make_pair(m.ascent(), m.descent())).first;
+    }
+    t.ascent = known->second.first;
+    t.descent = known->second.second;
     return t;
 }
 
@@ -449,7 +554,7 @@ Size DrawSurface::GetTextExtent(std::string_view text) const
     if (m_target == nullptr)
         return {};
     DeviceText t = Realise(m_state.font);
-    Size size{Round(t.Width(ToQt(text))), Round(t.ascent) + Round(t.descent)};
+    Size size{Round(CachedWidth(t.font, t.key, ToQt(text))), Round(t.ascent) + Round(t.descent)};
     DPtoLP(size);
     return size;
 }
@@ -554,9 +659,12 @@ int DrawSurface::DrawText(std::string_view text, const Rect& rect, unsigned form
         p->setFont(t.font);
         p->setPen(QtColour(m_state.textColour));
     }
+    // A line written from the left on a clear background needs no width:
+    // measuring would shape it once more than drawing does.
+    const bool widthNeeded = (format & (DT_RIGHT | DT_CENTER | DT_END_ELLIPSIS)) || m_state.bkMode == OPAQUE;
     for (size_t i = 0; i < lines.size(); ++i) {
         QString line = lines[i];
-        double width = t.Width(line);
+        double width = widthNeeded ? CachedWidth(t.font, t.key, line) : 0;
         if ((format & DT_END_ELLIPSIS) && width > box.width()) {
             // The longest start of the line that still fits with the dots.
             int low = 0, high = static_cast<int>(line.size());
@@ -586,7 +694,10 @@ int DrawSurface::DrawText(std::string_view text, const Rect& rect, unsigned form
             QRectF cell(left, top, width, lineHeight);
             if (m_state.bkMode == OPAQUE)
                 p->fillRect(cell, QtColour(m_state.bkColour));
-            p->drawText(QPointF(left, top + t.ascent), line);
+            if (m_raster)
+                p->drawStaticText(QPointF(left, top), LaidText(t.font, t.key, line));
+            else
+                p->drawText(QPointF(left, top + t.ascent), line);
         }
     }
     if (p != nullptr)

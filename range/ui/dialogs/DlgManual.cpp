@@ -52,7 +52,9 @@ bool CDlgManual::OnInitDialog()
         series.addItem(m_programs.GetSerieName(s, name, m_program), s);
     }
     series.setSelection(m_serie - 1);
-    item(IDC_VALUE).setText(ManualValueText(m_value));
+    // The decimal sign the score card shows its values with.
+    const std::string sign = platform::TextOfKey("IDS_COMMA");
+    item(IDC_VALUE).setText(ManualValueText(m_value, sign == "," ? "," : "."));
     item(IDC_SHOT).setNumber(m_shotNr);
     return true;
 }

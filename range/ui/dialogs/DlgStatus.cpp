@@ -36,12 +36,12 @@ struct Column {
     int width;
     bool right;
 };
-// Wide enough for the longest version texts ("3.07 2019.04.12 HW=40H") and
-// counters (655415535) in the screen's font.
+// The seven side by side in the dialog's first size, the model last; a
+// column takes the room of its heading and of the texts the units send.
 const Column kColumnDefs[D::kColumns] = {
-    {"IDS_DLGSTATUS_H0", 40, true},  {"IDS_DLGSTATUS_H1", 120, false}, {"IDS_DLGSTATUS_H2", 190, false},
-    {"IDS_DLGSTATUS_H3", 80, true},  {"IDS_DLGSTATUS_H4", 80, true},   {"IDS_DLGSTATUS_H5", 60, true},
-    {"IDS_DLGSTATUS_H6", 75, true},
+    {"IDS_DLGSTATUS_H0", 40, true},  {"IDS_DLGSTATUS_H1", 100, false}, {"IDS_DLGSTATUS_H2", 150, false},
+    {"IDS_DLGSTATUS_H3", 75, true},  {"IDS_DLGSTATUS_H4", 75, true},   {"IDS_DLGSTATUS_H5", 45, true},
+    {"IDS_DLGSTATUS_H6", 60, true},
 };
 
 }  // namespace

@@ -95,13 +95,24 @@ void CDlgComp::Fill()
 {
     platform::Control list = item(IDC_LIST);
     list.resetContent();
-    for (const CompetitionRow& r : CompetitionList::Read(".\\", m_obj.CompetitionNumber(), m_obj.programs)) {
+    const int current = m_obj.CompetitionNumber();
+    int currentRow = -1;
+    for (const CompetitionRow& r : CompetitionList::Read(".\\", current, m_obj.programs)) {
         int row = list.addItem(r.folder, r.number);
         list.setItemText(row, 1, r.name);
         list.setItemText(row, 2, r.date);
         list.setItemText(row, 3, r.program);
         list.setItemText(row, 4, r.prefix);
         list.setItemText(row, 5, r.description);
+        if (r.number == current)
+            currentRow = row;
+    }
+    // The competition the range works on is the choice at hand: Enter takes
+    // it, the arrow keys move from it.
+    if (currentRow >= 0) {
+        list.setSelection(currentRow);
+        list.ensureVisible(currentRow);
+        list.focus();
     }
 }
 

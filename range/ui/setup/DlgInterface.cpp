@@ -338,19 +338,29 @@ void CDlgInterface::UpdateRangeType()
     types.setSelection(types.findItemData(OutsideRangeTypes::Chosen()));
 }
 
+// A port given its device before the profile (the simulator's BV_COM1 in
+// the demo) runs on that device whatever the profile says: the officer sees
+// the device in use, and the profile's entry stays as it was.
 void CDlgInterface::ShowComDevice()
 {
     Control ports = item(IDC_COMMAP_PORT);
     int row = ports.selection();
-    if (row >= 0)
-        item(IDC_COMMAP_DEVICE).setText(m_comPorts.Device(static_cast<int>(ports.itemData(row))));
+    if (row < 0)
+        return;
+    const int port = static_cast<int>(ports.itemData(row));
+    const std::string given = ComDeviceBeforeProfile(port);
+    Control device = item(IDC_COMMAP_DEVICE);
+    m_showingGiven = true;
+    device.setText(given.empty() ? m_comPorts.Device(port) : Utf8ToCp1252(given));
+    m_showingGiven = !given.empty();
+    device.enable(given.empty());
 }
 
 void CDlgInterface::TakeComDevice()
 {
     Control ports = item(IDC_COMMAP_PORT);
     int row = ports.selection();
-    if (row >= 0)
+    if (row >= 0 && !m_showingGiven)
         m_comPorts.SetDevice(static_cast<int>(ports.itemData(row)), item(IDC_COMMAP_DEVICE).text());
 }
 

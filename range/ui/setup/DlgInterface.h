@@ -155,6 +155,9 @@ private:
     CFTD2XX m_usb;
     InterfaceForm m_form;
     ComPortMap m_comPorts;
+    // The device field shows a device given before the profile, not one of
+    // the profile's.
+    bool m_showingGiven = false;
     std::array<int, InterfaceForm::kChannels> m_codes{};
     std::string m_adapterText;
     std::unique_ptr<PortSearch> m_search;

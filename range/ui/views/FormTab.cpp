@@ -5,8 +5,14 @@
 #include "platform/ui/TemplateList.h"
 #include "range/ui/views/FrameNavigation.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QLayout>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QTabBar>
+
+#include <algorithm>
 
 namespace {
 
@@ -21,10 +27,27 @@ const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
 }  // namespace
 
+// The application's style, with the room around a tab's text that the tab
+// view gives it.
+class CFormTab::TabSpacing : public QProxyStyle {
+public:
+    TabSpacing() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (metric == PM_TabBarTabHSpace && space >= 0)
+            return space;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+    // The style's own room.
+    int Own(const QWidget* bar) const { return QProxyStyle::pixelMetric(PM_TabBarTabHSpace, nullptr, bar); }
+    int space = -1;  // the style's own
+};
+
 CFormTab::CFormTab(FrameNavigation& navigation, QWidget* parent)
-    : platform::FormView(kTemplate, parent), m_navigation(navigation)
+    : platform::FormView(kTemplate, parent), m_navigation(navigation), m_spacing(std::make_unique<TabSpacing>())
 {
     m_tabs = new CFormTabCtrl(this);
+    m_tabs->Bar()->setStyle(m_spacing.get());
     SetCustomControl(IDC_TABS, m_tabs);
     // The strip fills the view; no page area is shown below it.
     if (layout())
@@ -34,6 +57,8 @@ CFormTab::CFormTab(FrameNavigation& navigation, QWidget* parent)
     OnSelChange(IDC_TABS, [this] { OnTabChanged(); });
 }
 
+// The strip, a child, goes after its style: a widget forgets a style that
+// is gone and takes the application's.
 CFormTab::~CFormTab() = default;
 
 void CFormTab::OnInitialUpdate()
@@ -53,6 +78,56 @@ void CFormTab::SetTabTexts()
     }
     if (current >= 0)
         m_tabs->SetCurSel(current);
+    if (parentWidget())
+        FitTabs(parentWidget()->width());
+}
+
+int CFormTab::TabSpace() const { return m_spacing->space >= 0 ? m_spacing->space : m_spacing->Own(m_tabs->Bar()); }
+
+// The view lies in its pane's scrolling area, whose width is the room: the
+// view itself is never narrower than its tabs ask.
+bool CFormTab::event(QEvent* event)
+{
+    if (event->type() == QEvent::ParentAboutToChange && parentWidget())
+        parentWidget()->removeEventFilter(this);
+    if (event->type() == QEvent::ParentChange && parentWidget()) {
+        parentWidget()->installEventFilter(this);
+        FitTabs(parentWidget()->width());
+    }
+    return platform::FormView::event(event);
+}
+
+bool CFormTab::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        FitTabs(parentWidget()->width());
+    return platform::FormView::eventFilter(watched, event);
+}
+
+void CFormTab::FitTabs(int room)
+{
+    QTabBar* bar = m_tabs->Bar();
+    const int count = bar->count();
+    if (count == 0)
+        return;
+    const QMargins margins = layout() ? layout()->contentsMargins() : QMargins();
+    room -= margins.left() + margins.right();
+    auto relayout = [bar] {
+        QEvent changed(QEvent::StyleChange);
+        QApplication::sendEvent(bar, &changed);
+    };
+    const int own = m_spacing->Own(bar);
+    m_spacing->space = own;
+    relayout();
+    const int natural = bar->sizeHint().width();
+    int space = own;
+    if (natural > room)
+        space = std::max(kLeastTabSpace, own - (natural - room + count - 1) / count);
+    if (space != own) {
+        m_spacing->space = space;
+        relayout();
+    }
+    updateGeometry();
 }
 
 void CFormTab::SelectTab(int view)

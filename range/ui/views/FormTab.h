@@ -4,8 +4,11 @@
 // Alt+1 to Alt+6. The frame can hide it.
 #include "platform/ui/Dialog.h"
 
+#include <memory>
+
 class CFormTabCtrl;
 class FrameNavigation;
+class QProxyStyle;
 
 class CFormTab : public platform::FormView {
 public:
@@ -28,9 +31,24 @@ public:
 
     bool OnHelpInfo(int controlId) override;
 
+    // The room around each tab's text, in pixels: the style's own while the
+    // pane is wide enough, less as it narrows (never below kLeastTabSpace),
+    // so that the six tabs stand whole in it.
+    int TabSpace() const;
+    static constexpr int kLeastTabSpace = 8;
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void OnTabChanged();
+    // Gives the tabs the room around their texts that lets all six stand in
+    // a pane of this width.
+    void FitTabs(int room);
 
     FrameNavigation& m_navigation;
     CFormTabCtrl* m_tabs;
+    class TabSpacing;
+    std::unique_ptr<TabSpacing> m_spacing;
 };

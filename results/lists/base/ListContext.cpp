@@ -41,7 +41,10 @@ int ListContext::OpenCompetition(int number, FileAccess access)
     m_comp.Shooters().Close();
     m_comp.TeamMembers().Close();
     int rc = m_comp.Open(number, access);
-    m_comp.RefreshEvents();
+    // A competition not there has no events to look for (and no Comp.bvc
+    // to read them from).
+    if (rc != CCompetition::kNotThere)
+        m_comp.RefreshEvents();
     return rc;
 }
 

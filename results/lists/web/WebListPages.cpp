@@ -13,6 +13,7 @@
 
 #include "platform/files/SystemPath.h"
 #include "foundation/exchange/ExchangeFiles.h"
+#include "results/changes/WebMarks.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
 #include "results/data/RelayFlagsChange.h"
@@ -50,7 +51,7 @@ bool WebListPages::RelayHasShots(int relayIndex)
     return false;
 }
 
-void WebListPages::Make(int number, int aweb, int prize)
+bool WebListPages::Make(int number, int aweb, int prize)
 {
     m_list.PrepareRows();
     m_request.selection = 0;
@@ -76,13 +77,18 @@ void WebListPages::Make(int number, int aweb, int prize)
         m_report.m_currentDef = 0;
         m_report.m_defCount = 0;
     };
-    auto write = [this](const std::string& path, const std::string& title, const std::string& message) {
+    bool allWritten = true;
+    auto write = [this, &allWritten](const std::string& path, const std::string& title, const std::string& message) {
+        bool written = true;
         if (m_report.m_currentDef > 0) {
-            if (WriteListFile(m_list, m_request.file, false, true, false, path, false) == 0 && m_list.onPageWritten)
+            written = WriteListFile(m_list, m_request.file, false, true, false, path, false) == 0;
+            if (written && m_list.onPageWritten)
                 m_list.onPageWritten(path);
         } else {
-            WriteEmptyPage(m_list, path, title, message);
+            written = WriteEmptyPage(m_list, path, title, message);
         }
+        allWritten = allWritten && written;
+        return written;
     };
     auto flagged = [this, &web](int e, int r) {
         const RelayWebFlags& flags = m_list.relayFlags ? *m_list.relayFlags : m_comp.WebFlags();
@@ -92,6 +98,11 @@ void WebListPages::Make(int number, int aweb, int prize)
         (m_list.relayFlags ? *m_list.relayFlags : m_comp.WebFlags()).Clear(e, r);
         if (r <= 999 && ::ReadItem(web, WebItems::RelayChanged(e, r)) != 0)
             ::WriteItem(web, WebItems::RelayChanged(e, r), 0);
+    };
+    // The flag goes before the page is made, so that a change meanwhile asks
+    // again; a page not written asks again too.
+    auto flagAgain = [this, &web](int e, int r) {
+        FlagRelayForWeb(m_list.relayFlags ? *m_list.relayFlags : m_comp.WebFlags(), web, e, r);
     };
 
     if ((number & kTeamBit) == 0) {
@@ -144,7 +155,10 @@ void WebListPages::Make(int number, int aweb, int prize)
                     if (!m_comp.cardsOn)
                         clearFlag(e, r);
                     // A relay the site links to always has its page.
-                    write(kPWebDataFolder + Name("%d-Relay-%d.htm", e, r), relayTitle(r), ResString(IDS_WEB_NO_ENTRIES));
+                    if (!write(kPWebDataFolder + Name("%d-Relay-%d.htm", e, r), relayTitle(r),
+                               ResString(IDS_WEB_NO_ENTRIES)) &&
+                        !m_comp.cardsOn)
+                        flagAgain(e, r);
                 }
 
                 if (m_comp.cardsOn && ::ReadItem(m_comp.Exch(), ExchItems::EventType(e)) == kExchangeBv2000) {
@@ -243,6 +257,7 @@ void WebListPages::Make(int number, int aweb, int prize)
     m_request.treeSelection = savedTree;
     m_request.event = savedEvent;
     m_request.kind = savedKind;
+    return allWritten && !m_list.StopRequested();
 }
 
 }  // namespace results

@@ -15,8 +15,9 @@ public:
     // The pages of event `number`, or of every team competition when bit
     // 0x80 is set; aweb 1 for the slide show, 0 for the framed site; prize 1
     // puts the prize column in the result lists. The request comes back as
-    // it was.
-    void Make(int number, int aweb, int prize);
+    // it was. True when every page was written; a relay whose page was not
+    // keeps its web flag.
+    bool Make(int number, int aweb, int prize);
 
 private:
     // True when a card of the relay index, on a target of the request's

@@ -48,7 +48,7 @@ std::string SlidePage(const std::string& refresh, const std::string& frame)
 
 }  // namespace
 
-void WebSitePages::MakeFramePages(uint16_t pageCount)
+bool WebSitePages::MakeFramePages(uint16_t pageCount)
 {
     m_list.PrepareRows();
     // The slide show's folder listed once for its pages' sweep and names.
@@ -132,9 +132,10 @@ void WebSitePages::MakeFramePages(uint16_t pageCount)
                                    "<META HTTP-EQUIV=\"REFRESH\" CONTENT=\"1; URL=../Startpage.htm\">\r\n" +
                                    WebTitleLine() + "</HEAD>\r\nSiden er fjernet !!!</HTML>\r\n",
                                nullptr);
+    return !failed;
 }
 
-void WebSitePages::MakeIndex()
+bool WebSitePages::MakeIndex()
 {
     m_list.PrepareRows();
     // The data folder listed once (a picture per card in it) for the pages'
@@ -157,14 +158,14 @@ void WebSitePages::MakeIndex()
                           "<p>This side uses framse, but your browser doesn't support them.</p>\r\n</body>\r\n</noframes>\r\n"
                           "</frameset>\r\n</html>\r\n",
                       nullptr))
-        return;
+        return false;
     if (m_list.StopRequested())
-        return;
+        return false;
     if (!WriteWebFile(m_list, kPWebDataFolder + "blank.htm",
                       "<html>\r\n<head>\r\n" + WebCharsetLine() + WebTitleLine() +
                           "</head>\r\n<body bgcolor=\"#FFFFDF\">\r\n</body>\r\n</html>\r\n",
                       nullptr))
-        return;
+        return false;
     CBVConfig& comp = m_comp.Comp();
     m_comp.User().Refresh();
     if (!WriteWebFile(m_list, kPWebDataFolder + "banner.htm",
@@ -174,9 +175,9 @@ void WebSitePages::MakeIndex()
                           HtmlText(::ReadItem(m_comp.User(), UserItems::kOrganiser)) + "</h1></center></p>\r\n" +
                           "<p><FONT SIZE=\"2\" Align=Right>Sist oppdatert " + time + "</font></p></body>\r\n",
                       "Error writing to file"))
-        return;
+        return false;
     if (m_list.StopRequested())
-        return;
+        return false;
 
     std::string page = "<html>\r\n<head>\r\n" + WebCharsetLine() + "<base target=\"main\">\r\n" + noCache +
                        WebTitleLine() +
@@ -291,7 +292,7 @@ void WebSitePages::MakeIndex()
     page += "</p>\r\n<p>&nbsp;</p>\r\n<p>\r\n<font size=\"2\" color = \"red\">\r\nBVRes - ";
     page += kMakerWebAddress;
     page += "\r\n</font>\r\n</p>\r\n</body>\r\n</html>\r\n";
-    WriteWebFile(m_list, kPWebDataFolder + "contents.htm", page, nullptr);
+    return WriteWebFile(m_list, kPWebDataFolder + "contents.htm", page, nullptr);
 }
 
 }  // namespace results

@@ -15,10 +15,11 @@ class WebSitePages {
 public:
     explicit WebSitePages(ListContext& list) : m_list(list), m_comp(list.Competition()) {}
     // Every slide-show page, pageCount of them in the cycle; the pages no
-    // longer in the show lead back to its start.
-    void MakeFramePages(uint16_t pageCount);
+    // longer in the show lead back to its start. Both: true when every page
+    // was written.
+    bool MakeFramePages(uint16_t pageCount);
     // The framed site's start frame, blank page, banner and contents.
-    void MakeIndex();
+    bool MakeIndex();
 
 private:
     ListContext& m_list;

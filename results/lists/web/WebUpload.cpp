@@ -62,6 +62,37 @@ void WebUpload::LogTransferFailure(const std::string& name)
     BV_LOG(m_list.Log(), kFailureLevel, "%s (%d)", m_ftp->Error().c_str(), m_ftp->Reply());
 }
 
+bool WebUpload::EnterFolder(const std::string& folder)
+{
+    if (m_ftp->ChangeFolder(folder) == platform::kFtpOk)
+        return true;
+    if (!m_ftp->IsConnected())
+        return false;
+    // A folder the server does not have is made where the server lets the
+    // user, part by part from where the path starts; the answer of the step
+    // that failed stays for the message.
+    if (!folder.empty() && folder.front() == '/' && m_ftp->ChangeFolder("/") != platform::kFtpOk)
+        return false;
+    size_t start = 0;
+    while (start < folder.size()) {
+        size_t end = folder.find('/', start);
+        if (end == std::string::npos)
+            end = folder.size();
+        const std::string part = folder.substr(start, end - start);
+        start = end + 1;
+        if (part.empty() || part == ".")
+            continue;
+        if (m_ftp->ChangeFolder(part) == platform::kFtpOk)
+            continue;
+        if (!m_ftp->IsConnected() || m_ftp->MakeFolder(part) != platform::kFtpOk ||
+            m_ftp->ChangeFolder(part) != platform::kFtpOk)
+            return false;
+        BV_LOG(m_list.Log(), 80, "Folder %s made on ftp server %s", m_ftp->Folder().c_str(),
+               Server(m_comp.User()).c_str());
+    }
+    return true;
+}
+
 void WebUpload::Close()
 {
     if (m_ftp)
@@ -91,10 +122,11 @@ WebUploadOutcome WebUpload::Run()
     } closer{*this};
 
     const std::string folder = ReadItem(m_comp.User(), UserItems::kFtpFolder) + "/";
-    if (m_ftp->ChangeFolder(folder) != platform::kFtpOk) {
-        BV_LOG(m_list.Log(), kFailureLevel, "Error with folder on ftp server %s - error nr %d", folder.c_str(),
-               static_cast<int16_t>(m_ftp->Reply()));
-        m_list.Report(ResString(IDS_FTP_FOLDER_ERROR), ListContext::Message::Error);
+    if (!EnterFolder(folder)) {
+        BV_LOG(m_list.Log(), kFailureLevel, "Error with folder on ftp server %s - error nr %d: %s", folder.c_str(),
+               static_cast<int16_t>(m_ftp->Reply()), m_ftp->Error().c_str());
+        m_list.Report(TextFtpFolderFailed(IDS_FTP_FOLDER_ERROR, Server(m_comp.User()), folder, m_ftp->Error()),
+                      ListContext::Message::Error);
         return outcome;
     }
 
@@ -119,17 +151,13 @@ WebUploadOutcome WebUpload::Run()
         }
     }
 
-    if (m_ftp->ChangeFolder("data") != platform::kFtpOk) {
-        if (m_ftp->MakeFolder("data") != platform::kFtpOk) {
-            BV_LOG(m_list.Log(), kFailureLevel, "Error with creating folder %s", (folder + "data").c_str());
-            m_list.Report(ResString(IDS_FTP_MAKE_FOLDER_ERROR), ListContext::Message::Error);
-            return outcome;
-        }
-        if (m_ftp->ChangeFolder("data") != platform::kFtpOk) {
-            BV_LOG(m_list.Log(), kFailureLevel, "Error with changing to folder %s", (folder + "data").c_str());
-            m_list.Report(ResString(IDS_FTP_MAKE_FOLDER_ERROR), ListContext::Message::Error);
-            return outcome;
-        }
+    if (!EnterFolder("data")) {
+        BV_LOG(m_list.Log(), kFailureLevel, "Error with creating or changing to folder %s: %s", (folder + "data").c_str(),
+               m_ftp->Error().c_str());
+        m_list.Report(
+            TextFtpFolderFailed(IDS_FTP_MAKE_FOLDER_ERROR, Server(m_comp.User()), folder + "data", m_ftp->Error()),
+            ListContext::Message::Error);
+        return outcome;
     }
 
     int failedData = 0;

@@ -33,6 +33,9 @@ public:
 
 private:
     bool Connect();
+    // Goes into the folder, made first where the server has none and lets
+    // the user make it; false with the session's error telling the step.
+    bool EnterFolder(const std::string& folder);
     void Close();
     void LogTransferFailure(const std::string& name);
 

@@ -8,6 +8,7 @@
 #include "platform/files/NativeFile.h"
 #include "platform/files/SystemPath.h"
 #include "platform/system/Codepage.h"
+#include "results/data/CompetitionItems.h"
 #include "results/data/DataEvent.h"
 #include "results/data/DataFileOpen.h"
 #include "results/data/DataRank.h"
@@ -21,6 +22,7 @@
 #include "results/screens/backup/BackupArchive.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <vector>
 
 #include <unistd.h>
@@ -287,6 +289,40 @@ RestoreVerdict CBackupRestore::Prepare(const std::string& archive)
     }
     m_staging = std::move(staging);
     return verdict;
+}
+
+CBackupRestore::Archived CBackupRestore::Competition() const
+{
+    Archived archived;
+    if (!m_staging || !m_competition)
+        return archived;
+    CBVConfig comp;
+    comp.Open(Join(m_staging->CompetitionFolder(), "Comp.bvc"), 0);
+    archived.name = ::ReadItem(comp, CompItems::kName);
+    const UnpackedRegisters registers = Registers();
+    if (!registers.organiser.empty()) {
+        CBVConfig user;
+        user.Open(Join(m_staging->RegisterFolder(), registers.organiser), 0);
+        // An organiser's file that never chose a competition names none.
+        const ConfigTextItem chosen{UserItems::kCompetition.section, UserItems::kCompetition.index,
+                                    UserItems::kCompetition.key, ""};
+        if (const std::string number = ::ReadItem(user, chosen); !number.empty())
+            archived.number = std::atoi(number.c_str());
+    }
+    return archived;
+}
+
+bool CBackupRestore::ReplacesAnother(const std::string& target) const
+{
+    const std::string settings = Join(target, "Comp.bvc");
+    if (!m_competition || !platform::FileExists(settings))
+        return false;
+    const Archived archived = Competition();
+    if (archived.number > 0)
+        return archived.number != CompetitionOfFolderName(platform::BaseName(target));
+    CBVConfig comp;
+    comp.Open(settings, 0);
+    return ::ReadItem(comp, CompItems::kName) != archived.name;
 }
 
 std::string CBackupRestore::RegisterFolder() const { return m_staging ? m_staging->RegisterFolder() : std::string(); }

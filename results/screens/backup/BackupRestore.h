@@ -91,6 +91,19 @@ public:
     RestoreVerdict Prepare(const std::string& archive);
 
     bool HasCompetition() const { return m_competition; }
+    // The competition the archive holds: its name, and the number it had
+    // when it was backed up, as the organiser's file that went with it says
+    // (0 when the archive has none).
+    struct Archived {
+        int number = 0;
+        std::string name;
+    };
+    Archived Competition() const;
+    // Whether putting the archive's competition in the place of `target`
+    // would replace another competition than the one backed up: the folder
+    // holds a competition, and its number is not the archive's (or, the
+    // number unknown, its name is not).
+    bool ReplacesAnother(const std::string& target) const;
     // The unpacked registers, for the merge.
     std::string RegisterFolder() const;
     UnpackedRegisters Registers() const;

@@ -1,37 +1,40 @@
 #include "results/screens/frame/HelpPlace.h"
 
-#include <span>
-
 namespace results {
 namespace {
 
-// The topic of a tab whose one form does not change with the tree; 0 for a
-// tab that chooses by tree level or sub-tab.
-constexpr uint32_t kTabTopics[] = {0, 103, 104, 115, 0, 0, 0, 116, 159};
-// The set-up tab's forms by tree level 1..4, the team shootings' form.
-constexpr uint32_t kSetupTopics[] = {106, 107, 109, 110};
-constexpr uint32_t kTeamSetupTopic = 150;
-// The prize tab's sub-tabs 1..6 and the administration's 1..5.
-constexpr uint32_t kPrizeTopics[] = {113, 114, 155, 121, 157, 165};
-constexpr uint32_t kAdminTopics[] = {112, 111, 119, 108, 162};
-
-// Entry `n` (1-based) of a table, or the default topic.
-uint32_t Nth(std::span<const uint32_t> table, int n)
-{
-    return n >= 1 && n <= static_cast<int>(table.size()) ? table[static_cast<size_t>(n) - 1] : kHelpDefaultTopic;
-}
+// Each form's help page: the number of its dialog template.
+struct FormTopic {
+    FormId form;
+    uint32_t topic;
+};
+constexpr FormTopic kFormTopics[] = {
+    {FORMID_START, 103},    {FORMID_RES, 104},      {FORMID_DEFCOMP, 106},  {FORMID_DEFEVENT, 107},
+    {FORMID_ADMUSER, 108},  {FORMID_DEFDAY, 109},   {FORMID_DEFRELAY, 110}, {FORMID_ADMCLUB, 111},
+    {FORMID_ADMORG, 112},   {FORMID_PRIZE, 113},    {FORMID_PRIZEB, 114},   {FORMID_REPORT, 115},
+    {FORMID_EXCHANGE, 116}, {FORMID_PERSON, 119},   {FORMID_RANK, 121},     {FORMID_DEFTEAM, 150},
+    {FORMID_TEAMREG, 153},  {FORMID_PRIZET, 155},   {FORMID_RANKT, 157},    {FORMID_WEBDEF, 159},
+    {FORMID_BACKUP, 162},   {FORMID_PRESS, 165},
+};
 
 }  // namespace
 
+uint32_t HelpTopicOfForm(FormId form)
+{
+    for (const FormTopic& t : kFormTopics)
+        if (t.form == form)
+            return t.topic;
+    return kHelpDefaultTopic;
+}
+
 uint32_t HelpTopicForPlace(const NavState& at)
 {
-    switch (at.tab) {
-    case TAB_SETUP: return at.event == EVENT_TEAMS ? kTeamSetupTopic : Nth(kSetupTopics, at.treeLevel);
-    case TAB_PRIZE: return Nth(kPrizeTopics, at.tabPrize);
-    case TAB_ADMIN: return Nth(kAdminTopics, at.tabAdm);
-    default: return at.tab >= 1 && at.tab < static_cast<int>(std::size(kTabTopics)) ? kTabTopics[at.tab]
-                                                                                    : kHelpDefaultTopic;
-    }
+    // The form of the node chosen is the lower one where the frame places
+    // two (the event's under the competition's, the card under the start
+    // list, a sub-tab's form under its strip), else the one form shown.
+    const PaneLayout layout = SwitchLayout(at);
+    const uint32_t lower = HelpTopicOfForm(layout.lower);
+    return lower != kHelpDefaultTopic ? lower : HelpTopicOfForm(layout.upper);
 }
 
 }  // namespace results

@@ -13,10 +13,12 @@ inline constexpr uint32_t kHelpDefaultTopic = 0;
 // The help command that asks the frame for the page of the place shown.
 inline constexpr int kHelpPlaceCommand = 4;
 
-// The topic of the form at that place: by main tab, on the set-up tab by
-// tree level (the branch of team shootings has one form), on the prize and
-// administration tabs by sub-tab (the backup form's fifth among them). The
-// default topic outside the table.
+// The page of a form: its template's number; the default topic for a strip
+// or the placeholder.
+uint32_t HelpTopicOfForm(FormId form);
+// The page of the form the frame shows at that place for the node chosen:
+// the form the frame's layout puts in the lower pane, or in the only one.
+// The default topic where it shows none.
 uint32_t HelpTopicForPlace(const NavState& at);
 
 }  // namespace results

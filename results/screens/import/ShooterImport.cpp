@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <limits>
 
 namespace results {
 namespace {
@@ -68,6 +69,15 @@ std::string Format(const char* utf8Format, ...)
         std::vsnprintf(text.data(), text.size() + 1, format.c_str(), again);
     va_end(again);
     return text;
+}
+
+// A number field's value, or `otherwise` when the field holds anything but
+// one whole number: "1 2" is no club 1, "3b" no target 3.
+constexpr int64_t kNotANumber = std::numeric_limits<int64_t>::min();
+int64_t WholeNumber(std::string_view field, int64_t otherwise)
+{
+    int64_t value = 0;
+    return ImportWholeNumber(field, value) ? value : otherwise;
 }
 
 }  // namespace
@@ -150,11 +160,12 @@ ImportRow CShooterImport::RowOf(const ImportLine& line) const
     row.date = ParseImportDate(f[1]);
     row.startTime = ImportStartTime(f[2]);
     row.relayText = std::string(Trimmed(f[3]));
-    row.relayNumber = ImportNumber(f[3]);
+    row.relayNumber = WholeNumber(f[3], kNotANumber);
     row.targetText = std::string(Trimmed(f[4]));
-    row.target = ImportNumber(f[4]);
+    row.target = WholeNumber(f[4], kNotANumber);
     row.clubText = std::string(Trimmed(f[5]));
-    row.club = ImportNumber(f[5]);
+    // A shooter of no club leaves the field empty.
+    row.club = WholeNumber(f[5], row.clubText.empty() ? 0 : kNotANumber);
     row.firstName = std::string(Trimmed(f[6]));
     row.lastName = std::string(Trimmed(f[7]));
     row.extra = f[8];
@@ -190,6 +201,8 @@ bool CShooterImport::Unfit(const ImportLine& line, const ImportRow& row, std::st
         return say("lagnummer \"%s\" er ikke et tall fra 1 til %d", row.relayText.c_str(), kImportMaxRelay);
     if (row.club < 0 || row.club > kImportMaxClub)
         return say("foreningsnummer \"%s\" er ikke et tall fra 0 til %d", row.clubText.c_str(), kImportMaxClub);
+    if (row.target == kNotANumber)
+        return say("skive \"%s\" er ikke et tall", row.targetText.c_str());
     if (row.date == 0)
         return say("ugyldig dato \"%s\"", row.dateText.c_str());
     if (const size_t length = row.firstName.size() + (row.lastName.empty() ? 0 : 1 + row.lastName.size());

@@ -12,6 +12,9 @@ struct RankGridColumn {
     int width;     // pixels
     int16_t kind;  // GridCellKind; 0: the cell is never edited
     bool left;     // the text starts at the left edge, else it ends at the right
+    // A name or a prize's text: shown cut where the numbers beside it need
+    // the room (CGridListCore::SetColumnGivesWay).
+    bool givesWay = false;
 };
 
 // The ranking form: the ranked shooters of one prize list.

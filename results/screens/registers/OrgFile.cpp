@@ -1,10 +1,12 @@
 #include "results/screens/registers/OrgFile.h"
 
 #include "foundation/files/BVFileEx.h"
+#include "foundation/files/RecordWriteBatch.h"
 #include "foundation/text/FieldText.h"
 #include "foundation/text/TextUtil.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/SystemPath.h"
+#include "platform/system/Clock.h"
 #include "platform/system/Codepage.h"
 #include "results/data/DataFileOpen.h"
 #include "results/data/ImportSource.h"
@@ -12,6 +14,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 namespace results {
 namespace {
@@ -188,6 +192,65 @@ OrgExport ExportOrgText(const std::string& folder, const std::string& path)
     return done;
 }
 
+namespace {
+
+// The elements go to the register a batch at a time, one flush each: a few
+// thousand, or what a third of a second brings, so that another computer
+// waits on the register's lock no longer than it does for the club list.
+class OrgBatches {
+public:
+    explicit OrgBatches(CBVFileEx& file) : m_file(file) {}
+    ~OrgBatches() { End(); }
+
+    // Writes the element of the line; false when it could not be written.
+    bool Write(const OrgRecord& record, int line)
+    {
+        constexpr int kBatchRows = 2000;
+        constexpr int64_t kBatchUs = 300'000;
+        if (m_batch && m_batch->Active() &&
+            (m_rows >= kBatchRows || platform::MonotonicUs() - m_startUs >= kBatchUs) && !End())
+            return false;
+        if (!m_batch || !m_batch->Active()) {
+            m_batch = std::make_unique<CRecordWriteBatch>(std::vector<CBVFileEx*>{&m_file});
+            m_rows = 0;
+            m_firstLine = line;
+            m_startUs = platform::MonotonicUs();
+            // Without the lock each element goes to the disk on its own.
+            if (!m_batch->Begin())
+                m_batch.reset();
+        }
+        if (m_file.WriteRecKey(&record) != 0)
+            return false;
+        ++m_rows;
+        return true;
+    }
+    // The batch under way to the disk; false when the disk did not take it,
+    // and then none of its elements counts.
+    bool End()
+    {
+        if (!m_batch || !m_batch->Active())
+            return true;
+        const bool written = m_batch->Commit();
+        if (!written)
+            m_lost = m_rows;
+        m_rows = 0;
+        return written;
+    }
+    // Of a batch the disk did not take: its elements, and its first line.
+    int Lost() const { return m_lost; }
+    int FirstLine() const { return m_firstLine; }
+
+private:
+    CBVFileEx& m_file;
+    std::unique_ptr<CRecordWriteBatch> m_batch;
+    int m_rows = 0;
+    int m_lost = 0;
+    int m_firstLine = 0;
+    int64_t m_startUs = 0;
+};
+
+}  // namespace
+
 OrgImport ImportOrgText(const std::string& path, const std::string& folder, const OrgImportProgress& progress)
 {
     OrgImport import;
@@ -200,37 +263,58 @@ OrgImport ImportOrgText(const std::string& path, const std::string& folder, cons
     }
     if (opened != ImportRead::Done)
         return import;
+    // The file is read whole before anything is written: what is stored is
+    // what it held then, and another program replacing or rewriting it
+    // while the register is written cannot cut the import short. Four
+    // megabytes at most.
+    std::string text;
+    text.reserve(static_cast<size_t>(import.size));
+    const ImportRead read = source.ReadAll([&](std::string_view block) {
+        text.append(block);
+        return true;
+    });
+    if (read == ImportRead::TooLarge) {
+        // It grew past the bound while it was read.
+        import.tooLarge = true;
+        import.size = kOrgListLimit + 1;
+        return import;
+    }
+    if (read != ImportRead::Done)
+        return import;
     import.opened = true;
     CBVFileEx file;
     if (!OpenOrgRegister(file, folder)) {
         import.failed = true;
         return import;
     }
-    // Each element is written as its line is read: a file of any size is
-    // held one line at a time, and a stop leaves the lines before it stored.
-    COrgTextReader reader([&](const OrgRecord& record, int) {
-        if (progress && !progress(reader.Fed(), import.size)) {
+    const int64_t size = static_cast<int64_t>(text.size());
+    OrgBatches batches(file);
+    COrgTextReader reader([&](const OrgRecord& record, int line) {
+        if (progress && !progress(reader.Fed(), size)) {
             import.stopped = true;
             return false;
         }
-        if (file.WriteRecKey(&record) != 0) {
+        if (!batches.Write(record, line)) {
             import.failed = true;
             return false;
         }
         ++import.written;
         return true;
     });
-    const ImportRead read = source.ReadAll([&](std::string_view block) { return reader.Feed(block); });
-    if (read == ImportRead::Done)
+    if (reader.Feed(text))
         reader.Finish();
-    else if (read == ImportRead::ReadError || read == ImportRead::TooLarge)
-        import.failed = true;
     import.badLine = reader.BadLine();
     import.why = reader.Why();
-    if (import.stopped)
-        import.lastLine = reader.LinesRead() - 1;
-    else
-        import.lastLine = reader.LinesRead();
+    import.lastLine = import.stopped || import.failed ? reader.LinesRead() - 1 : reader.LinesRead();
+    if (!batches.End() || import.failed) {
+        // What the disk did not take of the last batch is not stored: the
+        // import ended before that batch's first line.
+        import.failed = true;
+        if (batches.Lost() > 0) {
+            import.written -= batches.Lost();
+            import.lastLine = batches.FirstLine() - 1;
+        }
+    }
     return import;
 }
 

@@ -93,13 +93,15 @@ struct OrgImport {
     int lastLine = 0;         // the last line read whole
 };
 
-// Told before each element is written: the text read and the file's size.
-// False stops the import after the element (the program is to end).
+// Told before each element is written: how much of the text is read, of all
+// of it. False stops the import after the element (the program is to end).
 using OrgImportProgress = std::function<bool(int64_t done, int64_t size)>;
 
 // The elements of `path` (Windows-1252 or UTF-8, at most kOrgListLimit
-// bytes) written into the register in `folder`, each under its key as its
-// line is read. A failed write stops there.
+// bytes) written into the register in `folder`, each under its key. The
+// file is read once, whole, before the first element is written; the
+// elements reach the disk in batches. A failed write stops there, and a
+// batch the disk did not take counts none of its elements.
 OrgImport ImportOrgText(const std::string& path, const std::string& folder, const OrgImportProgress& progress = {});
 
 }  // namespace results

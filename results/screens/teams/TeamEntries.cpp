@@ -9,6 +9,7 @@
 #include "results/screens/teams/TeamColumns.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 namespace results {
@@ -107,16 +108,12 @@ std::vector<TeamChoice> RepresentationChoices(CDataClub& clubs, int orgType, int
 
 namespace {
 
-// The start numbers the team shooting's teams hold in event e, slot s of
-// team g left out: each such slot counts the shooter's card of that event.
-std::set<int32_t> MembersElsewhere(CCompetition& comp, int t, int g, int s, int e)
+// Every member the team shooting's teams hold in event e, slot s of team g
+// left out, as the file's cache has them: each such slot counts the
+// shooter's card of that event. `held` gets the start number and the team.
+void ForMembersElsewhere(CCompetition& comp, CBVFileEx& file, int t, int g, int s, int e,
+                         const std::function<void(int32_t startNr, int team)>& held)
 {
-    std::set<int32_t> held;
-    CDataTeam& members = comp.TeamMembers();
-    if (!members.IsOpen())
-        return held;
-    CBVFileEx& file = members.File();
-    file.CacheVerify(1);
     const int count = file.GetRecCount();
     for (int n = 1; n <= count; ++n) {
         TeamMemberRecord member{};
@@ -124,8 +121,19 @@ std::set<int32_t> MembersElsewhere(CCompetition& comp, int t, int g, int s, int 
             member.startNr == 0 || member.event != e || (member.team == g && member.slot == s))
             continue;
         if (!TeamRemoved(comp.Team(), t, member.team))
-            held.insert(member.startNr);
+            held(member.startNr, member.team);
     }
+}
+
+// The start numbers held elsewhere, as the file holds them now.
+std::set<int32_t> MembersElsewhere(CCompetition& comp, int t, int g, int s, int e)
+{
+    std::set<int32_t> held;
+    CDataTeam& members = comp.TeamMembers();
+    if (!members.IsOpen())
+        return held;
+    members.File().CacheVerify(1);
+    ForMembersElsewhere(comp, members.File(), t, g, s, e, [&](int32_t startNr, int) { held.insert(startNr); });
     return held;
 }
 
@@ -179,14 +187,40 @@ TeamMemberRecord ReadMember(CCompetition& comp, int t, int s, int g)
     return member;
 }
 
-int WriteMember(CCompetition& comp, int t, int s, int g, int32_t startNr, int32_t event)
+int WriteMember(CCompetition& comp, int t, int s, int g, int32_t startNr, int32_t event, int* heldBy)
 {
     CDataTeam& members = comp.TeamMembers();
     if (!members.IsOpen())
         return -1;
+    CBVFileEx& file = members.File();
+    if (file.CheckOpen() != 0)
+        return -1;
+    if (file.Lock() != 0) {
+        file.CheckClose(0);
+        return -1;
+    }
+    // The list the shooter was picked from may be older than the file: under
+    // the lock, as another office or program left it, the shooter must still
+    // be free.
+    file.CacheVerify(0);
+    comp.Team().Refresh();
+    int holding = 0;
+    if (startNr != 0)
+        ForMembersElsewhere(comp, file, t, g, s, event, [&](int32_t held, int team) {
+            if (held == startNr && holding == 0)
+                holding = team;
+        });
+    if (holding != 0) {
+        file.CheckClose(0);
+        if (heldBy)
+            *heldBy = holding;
+        return kMemberElsewhere;
+    }
     TeamMemberRecord member{static_cast<uint8_t>(t), static_cast<uint8_t>(s), static_cast<int16_t>(g), startNr,
                             event};
-    return members.File().WriteRecKey(&member);
+    const int rc = file.WriteRecKey(&member);
+    // The write reaches the other programs with the lock's release.
+    return file.CheckClose(0) == 0 ? rc : -1;
 }
 
 std::string MemberCell(CCompetition& comp, CDataClub& clubs, int t, int g, int s, int r, int column)

@@ -49,8 +49,13 @@ std::string MemberCell(CCompetition& comp, CDataClub& clubs, int t, int g, int s
 // there is none.
 TeamMemberRecord ReadMember(CCompetition& comp, int t, int s, int g);
 // Writes slot s of team g: the start number and the event its result
-// counts in. 0 when written.
-int WriteMember(CCompetition& comp, int t, int s, int g, int32_t startNr, int32_t event);
+// counts in. 0 when written; kMemberElsewhere, and nothing written, when
+// another slot of the team shooting's teams holds the shooter in that event
+// as the file stands under its lock (another office or program put him
+// there since the list was offered), with that slot's team in heldBy;
+// negative when the file could not be written.
+inline constexpr int kMemberElsewhere = 1;
+int WriteMember(CCompetition& comp, int t, int s, int g, int32_t startNr, int32_t event, int* heldBy = nullptr);
 
 // A new team after the last: represents 0, named by its number, no members
 // (a number that served a team before keeps none of its members). Its number.

@@ -1,5 +1,6 @@
 #include "results/ui/backup/FormBackup.h"
 
+#include "foundation/files/BVConfig.h"
 #include "foundation/files/BVLog.h"
 #include "foundation/settings/CompSettings.h"
 #include "platform/files/FileSystem.h"
@@ -8,6 +9,7 @@
 #include "platform/ui/TemplateList.h"
 #include "platform/ui/WaitCursor.h"
 #include "results/data/Competition.h"
+#include "results/data/CompetitionItems.h"
 #include "results/data/ResStrings.h"
 #include "results/exchange/BusyGate.h"
 #include "results/registers/DataPerson.h"
@@ -216,6 +218,19 @@ bool CFormBackup::Restore(bool& reopened, int& restored)
         // them first and opens them again afterwards, as they are then.
         CCompetition& comp = Host().Competition();
         const bool open = platform::SameNameNoCase(target, CompSettings::FolderOf(".\\", comp.competition));
+        // An archive renamed after another competition goes over a
+        // competition it is not a backup of only when the office says so,
+        // knowing both.
+        if (restore.ReplacesAnother(target)) {
+            const CBackupRestore::Archived archived = restore.Competition();
+            CBVConfig settings;
+            settings.Open(platform::JoinSystemPath(target, "Comp.bvc"), 0);
+            if (!AskYes(TextAskReplaceOtherCompetition(std::string(platform::BaseName(archive)), archived.number,
+                                                       archived.name,
+                                                       CompetitionOfFolderName(platform::BaseName(target)),
+                                                       ::ReadItem(settings, CompItems::kName), open)))
+                return false;
+        }
         if (open) {
             comp.DropAllEvents();
             comp.Shooters().Close();

@@ -21,8 +21,7 @@ CProgressPane::~CProgressPane()
         app->removeEventFilter(this);
     if (m_window)
         m_window->removeEventFilter(this);
-    if (m_setText && !m_shown.empty())
-        m_setText("");
+    Done();
     if (m_closeAsked && m_window)
         QTimer::singleShot(0, m_window.data(), [window = m_window] {
             if (window)
@@ -42,6 +41,13 @@ void CProgressPane::Show(const std::string& text, bool now)
     }
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     m_lastPump = std::chrono::steady_clock::now();
+}
+
+void CProgressPane::Done()
+{
+    if (m_setText && !m_shown.empty())
+        m_setText("");
+    m_shown.clear();
 }
 
 int CProgressPane::Percent(int64_t done, int64_t whole)

@@ -29,6 +29,9 @@ public:
     // part of the work begins), else at most every tenth of a second, so a
     // fast import spends its time importing.
     void Show(const std::string& text, bool now = false);
+    // The part shown is over: the pane says nothing more of it, so that a
+    // message box about its end does not stand over "lagrer, 88 %".
+    void Done();
 
     // The percentage of a part done, 0..100.
     static int Percent(int64_t done, int64_t whole);

@@ -11,7 +11,14 @@
 
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QHeaderView>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTreeWidget>
 #include <QWidget>
+
+#include <algorithm>
 
 #include <iterator>
 #include <string>
@@ -52,6 +59,10 @@ struct ListColumn {
 // S.nr., Øvelse, Lag, Skive, Navn, Forening, Klasse.
 constexpr ListColumn kColumns[] = {{40, true}, {70, false}, {40, true}, {40, true},
                                    {150, false}, {120, false}, {45, false}};
+constexpr int kNameColumn = 4;
+constexpr int kClubColumn = 5;
+// The borders a window manager puts round a dialog, on both sides.
+constexpr int kWindowFrame = 8;
 
 void Fill(platform::Control box, const std::vector<SearchChoice>& choices)
 {
@@ -146,10 +157,63 @@ void CDlgFind::OnSearch()
         list.setItemText(row, 5, f.clubName);
         list.setItemText(row, 6, f.className);
     }
+    ShowEveryColumn();
     if (!m_found.empty()) {
         list.setSelection(0);
         list.focus();
     }
+}
+
+// What was found shows every column side by side, the class at the end
+// too: the dialog widens for them as far as the screen lets it, and beyond
+// that the name and the club give way, cut and whole in their tips.
+void CDlgFind::ShowEveryColumn()
+{
+    auto* list = qobject_cast<QTreeWidget*>(item(IDC_LIST).widget());
+    if (!list)
+        return;
+    auto columnsWidth = [list] {
+        int sum = 0;
+        for (int c = 0; c < list->columnCount(); ++c)
+            sum += list->columnWidth(c);
+        return sum;
+    };
+    // The room beside a vertical scroll bar, which the rows may come to need.
+    auto room = [list] {
+        return list->width() - 2 * list->frameWidth() - list->verticalScrollBar()->sizeHint().width();
+    };
+    int missing = columnsWidth() - room();
+    if (missing <= 0)
+        return;
+    if (const QScreen* shown = screen()) {
+        const QRect area = shown->availableGeometry();
+        const int grow = std::min(missing, area.width() - kWindowFrame - width());
+        if (grow > 0) {
+            resize(width() + grow, height());
+            if (layout())
+                layout()->activate();
+            if (x() + width() + kWindowFrame > area.right())
+                move(std::max(area.left(), area.right() - width() - kWindowFrame), y());
+            missing = columnsWidth() - room();
+        }
+    }
+    for (int c : {kNameColumn, kClubColumn}) {
+        if (missing <= 0)
+            break;
+        // Never narrower than the column's heading.
+        const QStyle* style = list->header()->style();
+        const int least = list->header()->fontMetrics().horizontalAdvance(list->headerItem()->text(c)) +
+                          2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, list->header()) + 4;
+        const int give = std::min(missing, std::max(0, list->columnWidth(c) - least));
+        list->setColumnWidth(c, list->columnWidth(c) - give);
+        missing -= give;
+    }
+    // A text that shows cut is whole in its tip.
+    for (int c : {kNameColumn, kClubColumn})
+        for (int row = 0; row < list->topLevelItemCount(); ++row) {
+            QTreeWidgetItem* entry = list->topLevelItem(row);
+            entry->setToolTip(c, entry->text(c));
+        }
 }
 
 // The frame shows the results tab at the registration's place.

@@ -62,6 +62,7 @@ public:
 
 private:
     void Refuse(const std::string& text);
+    void ShowEveryColumn();
 
     FormHost& m_host;
     CBVLog m_log;

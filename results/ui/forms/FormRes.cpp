@@ -66,6 +66,8 @@ constexpr int kResSubIds[CResultSheet::kSubSums] = {CFormRes::IDC_SUB1, CFormRes
 
 // Pixels a value field keeps beside its text (a line edit's own inset).
 constexpr int kValueRoom = 6;
+// The name and the club fields show at least this many characters.
+constexpr int kLeastNameChars = 8;
 
 // A status text stays until the grid has reported this many selections.
 constexpr int16_t kResStatusReports = 2;
@@ -120,8 +122,10 @@ void CFormRes::DoDataExchange(platform::DataExchange& dx)
         FitValuesToText();
 }
 
-// The shooter's name, club and class and the total are read, not typed: each
-// field is as wide as what it shows, the room to spare shared out after.
+// The shooter's name, club and class and the total are read, not typed. The
+// class and the total are as wide as what they show; the name and the club
+// share what is left and show a long text cut, whole in their tips, so that
+// the total stays whole beside them however long the names are.
 void CFormRes::FitValuesToText()
 {
     for (int id : {IDC_NAME, IDC_CLUB, IDC_CLASS, IDC_TOTAL}) {
@@ -130,8 +134,15 @@ void CFormRes::FitValuesToText()
             continue;
         const int frame = 2 * edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
         const QMargins margins = edit->textMargins();
-        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(edit->text()) + frame + margins.left() +
-                              margins.right() + kValueRoom);
+        const int room = frame + margins.left() + margins.right() + kValueRoom;
+        if (id == IDC_NAME || id == IDC_CLUB) {
+            edit->setMinimumWidth(std::min(edit->fontMetrics().horizontalAdvance(edit->text()),
+                                           kLeastNameChars * edit->fontMetrics().averageCharWidth()) +
+                                  room);
+            edit->setToolTip(edit->text());
+        } else {
+            edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(edit->text()) + room);
+        }
     }
 }
 

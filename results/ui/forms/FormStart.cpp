@@ -103,6 +103,10 @@ void CFormStart::DefineList()
             const EntryColumnDef& def = kEntryColumns[static_cast<size_t>(c)];
             g.InsertColumn(c, ResString(def.captionId), def.leftAlign ? GridAlign::Left : GridAlign::Right, def.width);
         }
+        // A long name or club shows cut rather than push the start score
+        // and the remarks out of the pane.
+        g.SetColumnGivesWay(kColName, true);
+        g.SetColumnGivesWay(kColClub, true);
         m_defined = true;
     }
     ApplyStartNrMode();

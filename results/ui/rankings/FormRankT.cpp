@@ -103,6 +103,18 @@ void CFormRankT::OnGridEndEdit(const GridEditRecord& record)
     m_grid->RedrawItems(record.row, record.row);
 }
 
-void CFormRankT::DrawRow(QPainter& painter, int row, const QRect& rect) { DrawRankGridRow(*m_grid, painter, row, rect); }
+void CFormRankT::DrawRow(QPainter& painter, int row, const QRect& rect)
+{
+    if (row >= m_grid->m_rowCount)
+        return;
+    // Only the shoot-off order is typed; the place, the team, its points and
+    // its prize are read in the text's own colour, not greyed as cells
+    // nothing can be typed in would be.
+    CGridList& grid = *m_grid;
+    grid.DrawRowCells(painter, row, rect, [&grid](QPainter& p, int, int) {
+        if (p.pen().color() == grid.Color(GridColor::GrayText))
+            p.setPen(grid.Color(GridColor::WindowText));
+    });
+}
 
 }  // namespace results

@@ -20,6 +20,7 @@ void DefineRankGrid(CGridList& grid, std::span<const RankGridColumn> columns)
         grid.InsertColumn(n, ResString(column.header), column.left ? GridAlign::Left : GridAlign::Right, column.width);
         grid.SetColumnType(n, column.kind, 0);
         grid.Column(n)->m_leftAlign = column.left ? 1 : 0;
+        grid.SetColumnGivesWay(n, column.givesWay);
     }
     grid.m_lastColumn.clear();
     grid.m_rowCount = 0;

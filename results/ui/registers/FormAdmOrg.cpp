@@ -1,5 +1,6 @@
 #include "results/ui/registers/FormAdmOrg.h"
 
+#include "foundation/files/BVLog.h"
 #include "foundation/files/ConfigItem.h"
 #include "foundation/text/FieldText.h"
 #include "platform/files/SystemPath.h"
@@ -295,14 +296,18 @@ void CFormAdmOrg::OnImport()
     }
     const std::string where = FullNativePath(kOrgTextFile);
     if (import.tooLarge) {
-        platform::MessageBox(TextOrgFileTooLarge(where, MegabytesText(import.size), MegabytesText(kOrgListLimit)), {},
-                             platform::MessageIcon::Stop);
+        const SizeBeyondLimit sizes = SizeBeyondLimitTexts(import.size, kOrgListLimit);
+        platform::MessageBox(TextOrgFileTooLarge(where, sizes.size, sizes.limit), {}, platform::MessageIcon::Stop);
     } else if (!import.opened) {
         Exclaim(TextOrgFileMissing());
     } else if (import.badLine > 0) {
         Exclaim(TextOrgImportStopped(import.badLine, import.why, import.written));
     } else if (import.stopped) {
-        Exclaim(TextOrgImportQuit(import.lastLine, import.written));
+        // The box goes with the program, which is ending: the log keeps
+        // where the import stopped.
+        const std::string told = TextOrgImportQuit(import.lastLine, import.written);
+        BV_LOG(ProgramLog(), 80, "%s", told.c_str());
+        Exclaim(told);
     } else if (import.failed) {
         platform::CurrentPrompter().Beep(platform::BeepKind::Stop);
         platform::MessageBox(TextOrgImportFailed(import.lastLine, import.written), {}, platform::MessageIcon::Stop);

@@ -2,10 +2,12 @@
 
 #include "foundation/grid/GridMessages.h"
 #include "foundation/ui/grid/GridList.h"
+#include "platform/ui/Prompter.h"
 #include "platform/ui/TemplateList.h"
 #include "results/changes/TeamShootings.h"
 #include "results/data/Competition.h"
 #include "results/data/CompetitionItems.h"
+#include "results/data/DataShooter.h"
 #include "results/data/DataTeam.h"
 #include "results/data/ResStrings.h"
 #include "results/registers/DataClub.h"
@@ -14,6 +16,8 @@
 #include "results/screens/teams/TeamEntries.h"
 #include "results/ui/base/FormLogTexts.h"
 #include "results/ui/teams/TeamGrid.h"
+
+#include <QGridLayout>
 
 #include <algorithm>
 #include <utility>
@@ -36,8 +40,10 @@ const ControlTemplate kControls[] = {
     {.id = F::IDC_COUNT, .kind = ControlKind::Edit, .row = 2, .col = 4, .style = platform::CS_READONLY},
     {.id = F::IDC_SUM_LABEL, .kind = ControlKind::Static, .row = 2, .col = 5, .text = "<Sum>"},
     {.id = F::IDC_SUM, .kind = ControlKind::Edit, .row = 2, .col = 6, .style = platform::CS_READONLY},
-    {.id = F::IDC_GRID, .kind = ControlKind::Custom, .row = 3, .col = 0, .colSpan = 7, .style = platform::CS_STRETCH},
+    {.id = F::IDC_GRID, .kind = ControlKind::Custom, .row = 3, .col = 0, .colSpan = 8, .style = platform::CS_STRETCH},
 };
+// The column right of the fields that takes the spare width.
+constexpr int kSpareColumn = 7;
 const platform::DialogTemplate kTemplate{.id = F::IDD, .cx = 348, .cy = 100, .controls = kControls};
 const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 
@@ -46,6 +52,12 @@ const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
 CFormTeamReg::CFormTeamReg(FormHost& host, QWidget* parent)
     : CResForm(kTemplate, host, parent), m_grid(PlaceGrid(IDC_GRID))
 {
+    // The members' grid takes the spare room; the buttons and fields above
+    // it keep their own widths, the spare width going right of them.
+    if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
+        grid->setColumnStretch(0, 0);
+        grid->setColumnStretch(kSpareColumn, 1);
+    }
     OnSelChange(IDC_REPRESENTS, [this] { OnRepresentsChange(); });
     OnKillFocus(IDC_NAME, [this] { OnNameKillFocus(); });
     OnKillFocus(IDC_REPRESENTS, [this] { OnRepresentsKillFocus(); });
@@ -77,6 +89,9 @@ void CFormTeamReg::OnInitialUpdate()
     CGridList& g = *m_grid;
     DefineTeamColumns(g, kTeamMemberColumns, !m_defined);
     m_defined = true;
+    // A member's long name or club shows cut beside the sums.
+    g.SetColumnGivesWay(kMemberName, true);
+    g.SetColumnGivesWay(kMemberClub, true);
     g.m_firstColumn = kFirstMemberColumn;
     g.m_defaultLastColumn = kFirstMemberColumn;
     LoadData();
@@ -239,8 +254,17 @@ void CFormTeamReg::OnGridEndEdit(const GridEditRecord& record)
     const int t = TeamShooting();
     const int r = static_cast<int>(g.GetItemData(record.row));
     const int event = r > 0 ? results::TeamShooting(comp.Team(), t).RowEvent(r) : 0;
-    if (WriteMember(comp, t, record.row + 1, Team(), startNr, std::max(event, 0)) != 0)
+    int heldBy = 0;
+    const int rc = WriteMember(comp, t, record.row + 1, Team(), startNr, std::max(event, 0), &heldBy);
+    if (rc == kMemberElsewhere) {
+        // Picked from a list another office or program has since made old:
+        // the slot stays as the file has it, and the list is made anew.
+        platform::MessageBox(TextMemberInOtherTeam(comp.Shooters().GetName(startNr), TeamName(comp.Team(), t, heldBy)),
+                             {}, platform::MessageIcon::Stop);
+        FillMemberChoices(record.row);
+    } else if (rc != 0) {
         BV_LOG(m_log, 50, "Team member %d of team %d not written", record.row + 1, Team());
+    }
     ShowRow(record.row);
     ShowCount();
 }

@@ -25,6 +25,17 @@ protected:
     }
 };
 
+// A box without frame or shadow, its text aligned as asked.
+CGraphicStyle PlainBox(const Rect& r, int align)
+{
+    CGraphicStyle box;
+    box.Rect = r;
+    box.Frame = 0;
+    box.Options = 0;
+    box.Align = align;
+    return box;
+}
+
 class BVGraphicTest : public testing::Test {
 protected:
     static void SetUpTestSuite() { bvtest::QtApp(); }
@@ -109,6 +120,48 @@ TEST_F(BVGraphicTest, FitBoxTextFitsTheTextItselfInsideTheFrame)
         EXPECT_EQ(key, c.key);
         EXPECT_TRUE(g.FindFont(key).has_value());
     }
+    g.Close();
+}
+
+// A shooter's text too long for its box's font: a smaller font down to two
+// thirds of the box's, then dots; it ends 2 pixels before the box beside it.
+TEST_F(BVGraphicTest, FittedTextShrinksThenEndsInDotsWithinItsBox)
+{
+    platform::DrawRecorder recorder(platform::DrawRecorder::A4(96, 0, 0));
+    platform::DrawSurface dc;
+    ASSERT_TRUE(dc.Attach(&recorder));
+    FixedLetters g;
+    ASSERT_EQ(g.Open(&dc), 0);
+    CGraphicStyle box = PlainBox({0, 0, 200, 36}, Graphic::kAlignLeft);
+    box.FontKey = 30;
+    g.AddFont(30);
+    struct Case {
+        const char* text;
+        int height;  // of the font drawn
+        bool dots;
+    } cases[] = {
+        {"Kari", 30, false},
+        // 196 pixels between 2 in from the left and 2 before the right: 12
+        // letters of 27 are 194 wide, of 28 already 201.
+        {"Skytterlaget", 27, false},
+        {"Aer og Sondre Skytterlag av 1890", 20, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        recorder.Clear();
+        ASSERT_EQ(g.DrawFittedText(box, c.text), 0);
+        const platform::DrawCall* call = recorder.FindText(c.text);
+        ASSERT_NE(call, nullptr);
+        EXPECT_EQ(call->font.height, -c.height);
+        EXPECT_EQ((call->flags & platform::DT_END_ELLIPSIS) != 0, c.dots);
+        EXPECT_EQ(call->args[0], 2);
+        EXPECT_EQ(call->args[2], 198);
+    }
+    // Drawn again, the texts are not measured again.
+    const int measured = g.measured;
+    for (const Case& c : cases)
+        g.DrawFittedText(box, c.text);
+    EXPECT_EQ(g.measured, measured);
     g.Close();
 }
 
@@ -199,11 +252,7 @@ TEST_F(BVGraphicTest, DecimalsSplitTheWholeAndThePartAtOnePlace)
     ASSERT_TRUE(dc.Attach(&recorder));
     CBVGraphic g;
     ASSERT_EQ(g.Open(&dc), 0);
-    CGraphicStyle box;
-    box.Rect = {100, 100, 300, 140};
-    box.Frame = 0;
-    box.Options = 0;
-    box.Align = Graphic::kAlignRight;
+    CGraphicStyle box = PlainBox({100, 100, 300, 140}, Graphic::kAlignRight);
     box.FontKey = g.FitFont(box.Rect, 6, false);
     struct Case {
         int value, divisor;

@@ -65,6 +65,29 @@ TEST_F(FrameScreensTest, TheDisplaysWindows)
     EXPECT_TRUE(driver.Done());
 }
 
+// The select dialog in Norwegian at its first size, with the countdown's two
+// figures beside the start button's text.
+TEST_F(FrameScreensTest, TheSelectDialogInNorwegian)
+{
+    profile.WriteString("Context", "Language", "NO");
+    DisplayFiles::Event(1, "Bane 1", "R1");
+    Faces(1, "Finale 10 m", 2);
+    Profiles({"Morgen", "Kveld", "Finale og premieutdeling"}, {{1, 60}});
+    profile.WriteInt("LastStart", "Profile", 3);
+    driver.Next(CDlgSelect::IDD, [&](platform::Dialog& dialog) {
+        auto& d = static_cast<CDlgSelect&>(dialog);
+        RunUntil([&] { return d.isVisible(); });
+        RunFor(100);
+        EXPECT_EQ(d.CountdownText(), "10");
+        Save(&d, "select-no");
+        d.item(CDlgSelect::IDC_START).click();
+    });
+    // Seconds long enough that the first number is still up for the picture.
+    Start(5000);
+    ASSERT_TRUE(Showing());
+    EXPECT_TRUE(driver.Done());
+}
+
 // The select dialog telling, under its list, that the profile started last
 // is gone, while it counts down to the first one.
 TEST_F(FrameScreensTest, TheSelectDialogsNotice)

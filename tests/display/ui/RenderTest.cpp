@@ -51,6 +51,36 @@ protected:
         DisplayFiles::Profile({{1, 10}, {2, 10}});
     }
     static std::string Png(const std::string& name) { return TempFolder::Read(name).empty() ? "" : name; }
+
+    // BVVis running while the shots come: it says when its picture is drawn
+    // (the shots may come then), and is told when they are all stored (it
+    // then looks at every file once more and writes the picture).
+    struct Looking {
+        Looking(const std::string& args, const std::string& name)
+            : ready(name + ".ready"), stored(name + ".stored"),
+              run(args + " --seconds " + std::to_string(kPatienceMs / 1000) + " --ready " + ready + " --until " +
+                      stored,
+                  name)
+        {
+        }
+        std::string ready, stored;
+        Background run;
+    };
+    // Each has drawn its picture.
+    static bool Drawn(const std::vector<const Looking*>& displays)
+    {
+        return Eventually([&] {
+            for (const Looking* d : displays)
+                if (!platform::FileExists(d->ready))
+                    return false;
+            return true;
+        });
+    }
+    static void Stored(const std::vector<const Looking*>& displays)
+    {
+        for (const Looking* d : displays)
+            TempFolder::Write(d->stored, "stored\n");
+    }
 };
 
 TEST_F(RenderTest, RefusesWhatItCannotDrawWithOneLine)
@@ -124,14 +154,13 @@ TEST_F(RenderTest, ARangeWrittenByBvtoolWhileTheDisplayPolls)
     std::vector<KnownShot> known;
     for (int round = 0; round < 2; ++round) {
         const std::string n = std::to_string(round + 1);
-        // Long enough after its first picture that a busy machine still
-        // stores every shot before the display stops looking.
-        Background faces("--render 1 1 faces" + n + ".png --seconds 6 --report", "faces" + n);
-        Background list("--render 1 2 list" + n + ".png --seconds 6 --report", "list" + n);
-        // The shots come while the display looks: some at once, the rest a moment later.
+        Looking faces("--render 1 1 faces" + n + ".png --report", "faces" + n);
+        Looking list("--render 1 2 list" + n + ".png --report", "list" + n);
+        // The shots come while the displays look, once they have drawn
+        // their pictures: some at once, the rest after them.
+        ASSERT_TRUE(Drawn({&faces, &list}));
         std::vector<KnownShot> shots = SpreadShots(kLanes, round, round == 0 ? 3 : 2, 0);
         for (size_t half = 0; half < 2; ++half) {
-            platform::SleepMs(500);
             std::string lines;
             for (size_t i = half; i < shots.size(); i += 2) {
                 const KnownShot& s = shots[i];
@@ -147,9 +176,10 @@ TEST_F(RenderTest, ARangeWrittenByBvtoolWhileTheDisplayPolls)
         for (size_t half = 0; half < 2; ++half)
             for (size_t i = half; i < shots.size(); i += 2)
                 known.push_back(shots[i]);
+        Stored({&faces, &list});
         SCOPED_TRACE("round " + n);
-        CheckRender(faces.Finish(), "faces" + n + ".png", known, kLanes, true);
-        CheckRender(list.Finish(), "list" + n + ".png", known, kLanes, false);
+        CheckRender(faces.run.Finish(), "faces" + n + ".png", known, kLanes, true);
+        CheckRender(list.run.Finish(), "list" + n + ".png", known, kLanes, false);
     }
 }
 
@@ -223,20 +253,36 @@ TEST_F(RenderTest, ARangeRunByTheRangeControlWithTenUnits)
     std::map<int, int> fired;
     for (int round = 0; round < 2; ++round) {
         const std::string n = std::to_string(round + 1);
-        Background faces("--render 1 1 faces" + n + ".png --seconds 10 --report", "faces" + n);
-        Background list("--render 1 2 list" + n + ".png --seconds 10 --report", "list" + n);
-        platform::SleepMs(500);
+        Looking faces("--render 1 1 faces" + n + ".png --report", "faces" + n);
+        Looking list("--render 1 2 list" + n + ".png --report", "list" + n);
+        ASSERT_TRUE(Drawn({&faces, &list}));
         std::vector<KnownShot> shots = SpreadShots(kLanes, round, round == 0 ? 2 : 1, type);
         for (const KnownShot& s : shots)
             ASSERT_TRUE(bus.QueueShot(s.lane, ++fired[s.lane], s.value, static_cast<int>(s.x * 1000),
                                       static_cast<int>(s.y * 1000), 1, active[s.lane].relay, 1));
         known.insert(known.end(), shots.begin(), shots.end());
-        ProgramRun faceRun = faces.Finish();
-        ProgramRun listRun = list.Finish();
-        // What the range control stored is what the units sent.
+        // Once the range control has stored every shot the units sent.
         CDataComp now;
         now.SetBasePath("range");
         ASSERT_EQ(now.Open(1, 0), 0);
+        auto storedCount = [&](int lane) {
+            ShotListRecord list;
+            int count = 0;
+            if (now.ReadShots(active[lane].relay, lane, list) == 0)
+                for (const ShotRecord& shot : list.shots)
+                    count += shot.state == CDataComp::kSlotShot;
+            return count;
+        };
+        EXPECT_TRUE(Eventually([&] {
+            for (int lane : kLanes)
+                if (storedCount(lane) < fired[lane])
+                    return false;
+            return true;
+        }));
+        Stored({&faces, &list});
+        ProgramRun faceRun = faces.run.Finish();
+        ProgramRun listRun = list.run.Finish();
+        // What the range control stored is what the units sent.
         for (int lane : kLanes) {
             ShotListRecord stored;
             ASSERT_EQ(now.ReadShots(active[lane].relay, lane, stored), 0) << lane << "\n" << faceRun.out;

@@ -85,6 +85,24 @@ TEST_F(ScreensTest, PicturesAsTheAudienceSeesThem)
     }
     Shot(range, 41, -350, 150, 33);
     Shot(range, 42, 250, -120, 34);
+    // Long Nordic names and clubs beside their class and category: each text
+    // stays in its own box, smaller or cut short with dots.
+    const char* const longNames[][4] = {{"Åsmund Ødegård-Bjørnstad", "Ærø & Søndre Skytterlag", "V55", "Åpen"},
+                                        {"Kristin Sæther", "Øvre Årdal Skyttarlag", "Senior", "Kvinner"},
+                                        {"Bjørn Åge Lie", "Sør-Østerdal skyttersamlag", "Junior", "Rekrutt"},
+                                        {"Märta Fjällström", "Fjällbacka Skytteförening", "V65", "Damer"}};
+    for (int k = 0; k < 4; ++k) {
+        const int lane = 45 + k;
+        Card(range, lane, 1);
+        char text[300];
+        std::snprintf(text, sizeof text, "[Def]\r\nStartNr=%d\r\n", 200 + lane);
+        TempFolder::Write("R1/X/H1R001" + std::to_string(lane) + ".txt", text);
+        std::snprintf(text, sizeof text, "[Shooter]\r\nName=%s\r\nClub=%s\r\n[H1]\r\nClass=%s\r\nCat=%s\r\n",
+                      platform::Ansi(longNames[k][0]).c_str(), platform::Ansi(longNames[k][1]).c_str(),
+                      platform::Ansi(longNames[k][2]).c_str(), platform::Ansi(longNames[k][3]).c_str());
+        TempFolder::Write("R1/X/N00" + std::to_string(200 + lane) + ".txt", text);
+        Shot(range, lane, 20.0 * k, -15.0, 1);
+    }
     DisplayFiles::Event(1, "Bane 1", "R1");
     std::vector<Slot> ten, forty, mixedSlots, figureSlots;
     for (int lane = 1; lane <= 10; ++lane)
@@ -97,15 +115,19 @@ TEST_F(ScreensTest, PicturesAsTheAudienceSeesThem)
         mixedSlots.push_back({lane});
     for (const auto& f : figures)
         figureSlots.push_back({f[0]});
+    std::vector<Slot> longSlots;
+    for (int lane = 45; lane <= 48; ++lane)
+        longSlots.push_back({lane});
     DisplayFiles::Picture(1, "Finale", ten, {{VisItems::kShowPlace, 1}, {VisItems::kShowClock, 1}});
     DisplayFiles::Picture(2, "Resultater", forty, {{VisItems::kShowPlace, 1}});
     DisplayFiles::Picture(3, "Finale og liste", mixedSlots, {{VisItems::kShowPlace, 1}});
     DisplayFiles::Picture(4, "Figurer", figureSlots);
-    DisplayFiles::Profile({{1, 10}, {2, 10}, {3, 10}, {4, 10}, {9, 10}});  // no picture file 9
+    DisplayFiles::Picture(5, "Lange navn", longSlots, {{VisItems::kPictureFlags, 0xF}});
+    DisplayFiles::Profile({{1, 10}, {2, 10}, {3, 10}, {4, 10}, {9, 10}, {5, 10}});  // no picture file 9
 
     std::filesystem::create_directories(BV_BINARY_DIR "/screens");
-    const char* const shots[] = {"faces", "list", "mixed", "figures", "message"};
-    for (int place = 1; place <= 5; ++place) {
+    const char* const shots[] = {"faces", "list", "mixed", "figures", "message", "faces-long-names"};
+    for (int place = 1; place <= 6; ++place) {
         const std::string png = std::string(BV_BINARY_DIR "/screens/display-") + shots[place - 1] + ".png";
         ProgramRun run = RunBVVis("--render 1 " + std::to_string(place) + " '" + png + "' --report");
         ASSERT_EQ(run.status, 0) << run.err;

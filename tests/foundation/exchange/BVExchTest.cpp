@@ -598,9 +598,9 @@ TEST_F(NameImportTest, NameFilesThroughTheStartNumber)
 }
 
 // Only plain files lying in the exchange folder are read: a name there that
-// is a link, to a file elsewhere or even beside it, is refused (and logged)
-// as a missing file would be, and nothing of what it points to lands on a
-// card.
+// is a link, to a file elsewhere or even beside it, is refused (and logged),
+// nothing of what it points to lands on a card, and the lane keeps the name
+// it has.
 TEST_F(NameImportTest, ALinkInTheExchangeFolderIsNotFollowed)
 {
     struct Case {
@@ -639,6 +639,8 @@ TEST_F(NameImportTest, ALinkInTheExchangeFolderIsNotFollowed)
         Ask(exch, c.program, 1, {3});
         ASSERT_EQ(exch.ImportNames(1, 0, 1, ""), 0);
         EXPECT_STREQ(exch.names[3].name, "");
+        // A file not read changes nothing: the lane keeps the name on its card.
+        EXPECT_EQ(+exch.names[3].startNumber, -1);
         EXPECT_NE(TempFolder::Read("BVLog.txt").find("is no plain file; not read"), std::string::npos)
             << TempFolder::Read("BVLog.txt");
         // The same file in its place is read.

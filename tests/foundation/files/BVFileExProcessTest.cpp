@@ -3,6 +3,7 @@
 // objects of its own (made after the fork: an open file and its lock must not
 // be shared with the parent).
 #include "foundation/files/BVFileEx.h"
+#include "foundation/files/RecordLockWait.h"
 #include "foundation/files/WriteBracket.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/NativeFile.h"
@@ -207,41 +208,81 @@ TEST_F(SharedFolder, FourWritersAddingAndRewritingOneRecordLoseNothing)
     EXPECT_EQ(f.Header().changeCounter, 1 + 4 * kWriters * kRounds);
 }
 
-TEST_F(SharedFolder, AHeldLockMakesAnotherWriterGiveUpWithinItsBound)
+// A writer waits for another that holds the lock, as long as that one keeps
+// the file moving: through a hold longer than the file's own pauses (a burst
+// and its flush on a busy computer) and through another writer's holds one
+// after the other. It gives up only on a lock that nobody lets go of for the
+// longest hold, having written nothing.
+TEST_F(SharedFolder, AWriterWaitsForOthersThatKeepTheFileMovingAndGivesUpOnlyOnAStuckLock)
 {
-    Put("Comp.bvc", RecordHeader(0, 36, 1) + std::string(36, '\0'));
-    int toChild[2], toParent[2];
-    ASSERT_EQ(pipe(toChild), 0);
-    ASSERT_EQ(pipe(toParent), 0);
-    pid_t holder = Spawn([&] {
-        CBVFileEx f;
-        if (f.Open("Comp.bvc", 36, 1, 0, kCachedRW) != 0 || f.CheckOpen() != 0 || f.Lock() != 0)
-            return 2;
-        char c = 'L';
-        if (write(toParent[1], &c, 1) != 1 || read(toChild[0], &c, 1) != 1)
-            return 3;
-        return f.CheckClose(0) == 0 ? 0 : 4;
-    });
-    char c = 0;
-    ASSERT_EQ(read(toParent[0], &c, 1), 1);
+    struct Case {
+        const char* name;
+        int holds;          // 0: one hold, until the test lets go
+        int holdMs;
+        int longestHoldMs;  // 0: the programs' own
+    };
+    const Case cases[] = {
+        {"one hold longer than the pauses", 1, 600, 0},
+        {"another writer's holds one after the other", 6, 400, 1500},
+        {"a lock nobody lets go of", 0, 0, 300},
+    };
+    struct Restore {
+        ~Restore() { SetLongestLockHoldForTests(0); }
+    } restore;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Put("Comp.bvc", RecordHeader(0, 36, 1) + std::string(36, '\0'));
+        Put("BVLog.txt", "");
+        SetLongestLockHoldForTests(c.longestHoldMs);
+        int toChild[2], toParent[2];
+        ASSERT_EQ(pipe(toChild), 0);
+        ASSERT_EQ(pipe(toParent), 0);
+        pid_t holder = Spawn([&] {
+            CBVFileEx f;
+            if (f.Open("Comp.bvc", 36, 1, 0, kCachedRW) != 0)
+                return 2;
+            for (int k = 0; k < std::max(c.holds, 1); ++k) {
+                if (f.CheckOpen() != 0 || f.Lock() != 0)
+                    return 3;
+                std::string rec(36, static_cast<char>('a' + k));
+                char signal = 'L';
+                if (f.WriteRec(1, rec.data()) != 0 || (k == 0 && write(toParent[1], &signal, 1) != 1))
+                    return 4;
+                if (c.holds == 0 ? read(toChild[0], &signal, 1) != 1 : usleep(c.holdMs * 1000) != 0)
+                    return 5;
+                if (f.CheckClose(0) != 0)
+                    return 6;
+            }
+            return 0;
+        });
+        char signal = 0;
+        ASSERT_EQ(read(toParent[0], &signal, 1), 1);
 
-    CBVFileEx writer;
-    ASSERT_EQ(writer.Open("Comp.bvc", 36, 1, 0, kCachedRW), 0);
-    // A small file: 7 attempts' worth of pause (7 ms) and a limit of 25, so
-    // the writer gives up after 26 pauses of 7 ms.
-    ASSERT_EQ(writer.Retries(), 7);
-    ASSERT_EQ(writer.WaitMs(), 25);
-    std::string rec(36, 'x');
-    auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(writer.WriteRec(1, rec.data()), -3);
-    auto elapsed = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(elapsed, std::chrono::milliseconds(26 * 7));
-    EXPECT_TRUE(Logged("WaitLock(Comp.bvc) Too many attempts (7/25)"));
-    EXPECT_EQ(Bytes("Comp.bvc"), RecordHeader(0, 36, 1) + std::string(36, '\0'));
-
-    ASSERT_EQ(write(toChild[1], "x", 1), 1);
-    EXPECT_EQ(Wait(holder), 0);
-    EXPECT_EQ(writer.WriteRec(1, rec.data()), 0);
+        CBVFileEx writer;
+        ASSERT_EQ(writer.Open("Comp.bvc", 36, 1, 0, kCachedRW), 0);
+        // A small file: a pause of 7 ms and a limit of 25.
+        ASSERT_EQ(writer.Retries(), 7);
+        ASSERT_EQ(writer.WaitMs(), 25);
+        std::string rec(36, 'x');
+        const auto start = std::chrono::steady_clock::now();
+        const int rc = writer.WriteRec(1, rec.data());
+        const auto elapsed = std::chrono::steady_clock::now() - start;
+        if (c.holds > 0) {
+            EXPECT_EQ(rc, 0);
+            EXPECT_FALSE(Logged("Too many attempts")) << Bytes("BVLog.txt");
+            EXPECT_EQ(Wait(holder), 0);
+        } else {
+            EXPECT_EQ(rc, -3);
+            EXPECT_GE(elapsed, std::chrono::milliseconds(std::max(26 * 7, c.longestHoldMs)));
+            EXPECT_TRUE(Logged("WaitLock(Comp.bvc) Too many attempts (7/25)"));
+            EXPECT_EQ(Bytes("Comp.bvc"), RecordHeader(0, 36, 1) + std::string(36, '\0'));
+            ASSERT_EQ(write(toChild[1], "x", 1), 1);
+            EXPECT_EQ(Wait(holder), 0);
+            EXPECT_EQ(writer.WriteRec(1, rec.data()), 0);
+        }
+        for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]})
+            close(fd);
+    }
 }
 
 TEST_F(SharedFolder, TheChangeCounterTellsAnotherProgramOfAWrite)

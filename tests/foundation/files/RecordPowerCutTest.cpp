@@ -1,10 +1,13 @@
 // Power cuts in the middle of record writes. A file layer in the test plays
 // the disk: it keeps what each flush made durable, and every change since as
-// the sectors the disk would write for it. A cut keeps any of those sectors
-// and loses the others, and keeps a file's new length or its old one. The
-// computer then starts again, a program opens the file to write, and every
-// write acknowledged before the cut is there, every record whole.
+// the sectors the disk would write for it. A cut, between two changes or
+// while a flush is under way, keeps any of those sectors and loses the
+// others, and keeps a file's new length or its old one. The computer then
+// starts again, a program opens the file to write, and every write
+// acknowledged before the cut is there, every record whole, and no record
+// that was never acknowledged is added.
 #include "foundation/files/BVFileEx.h"
+#include "platform/files/FileSystem.h"
 #include "platform/files/NativeFile.h"
 #include "platform/system/SystemInfo.h"
 #include "RecordBytes.h"
@@ -12,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -32,7 +36,8 @@ using FileKey = std::pair<uint64_t, uint64_t>;
 FileKey KeyOf(const platform::FileIdentity& id) { return {id.device, id.inode}; }
 
 // What the disk holds of each file, and what it may still hold of the
-// changes made since the file's last flush.
+// changes made since the file's last flush. Its steps are the changes and
+// the flushes, counted from 1.
 class SimulatedDisk {
 public:
     explicit SimulatedDisk(int sector) : m_sector(sector) {}
@@ -49,8 +54,7 @@ public:
 
     void Changed(const platform::NativeFile& file, int64_t offset, int64_t length, bool cut)
     {
-        if (++m_changes == m_cutAt)
-            TakePicture();
+        Step();
         File& f = Find(file);
         if (cut) {
             f.pending.push_back({-1, {}, length});
@@ -67,8 +71,11 @@ public:
         }
     }
 
+    // A flush has ended. Cut while it was under way, the disk holds any of
+    // the sectors it was writing.
     void Flushed(const platform::NativeFile& file)
     {
+        m_flushSteps.push_back(Step());
         File& f = Find(file);
         for (const Change& c : f.pending)
             Apply(f.durable, c, true);
@@ -81,6 +88,7 @@ public:
     // last flush are not.
     void FlushedRange(const platform::NativeFile& file, int64_t offset, int64_t length)
     {
+        m_flushSteps.push_back(Step());
         File& f = Find(file);
         const int64_t first = offset / m_sector, last = (offset + length - 1) / m_sector;
         std::vector<Change> rest;
@@ -95,11 +103,13 @@ public:
             f.durable.resize(static_cast<size_t>(offset + length));
     }
 
-    long Changes() const { return m_changes; }
-    // The picture is taken just before the change with this number.
-    void CutBefore(long change, uint32_t seed)
+    long Steps() const { return m_steps; }
+    const std::vector<long>& FlushSteps() const { return m_flushSteps; }
+    // The picture is taken at the step with this number: just before a
+    // change, or in the middle of a flush.
+    void CutAt(long step, uint32_t seed)
     {
-        m_cutAt = change;
+        m_cutAt = step;
         m_random.seed(seed);
     }
     bool Cut() const { return m_picture.has_value(); }
@@ -159,6 +169,13 @@ private:
             bytes.resize(static_cast<size_t>(c.length));
     }
 
+    long Step()
+    {
+        if (++m_steps == m_cutAt)
+            TakePicture();
+        return m_steps;
+    }
+
     void TakePicture()
     {
         std::map<FileKey, std::string> picture;
@@ -179,7 +196,8 @@ private:
 
     int m_sector;
     std::map<FileKey, File> m_files;
-    long m_changes = 0;
+    long m_steps = 0;
+    std::vector<long> m_flushSteps;
     long m_cutAt = -1;
     std::mt19937 m_random;
     std::optional<std::map<FileKey, std::string>> m_picture;
@@ -206,8 +224,8 @@ bool Whole(const std::string& r, int32_t key, uint32_t& number)
     return k == key && r == Version(static_cast<int>(r.size()), key, number);
 }
 
-// Every version each record of a file had, in order, and the number of disk
-// changes that had happened when its write was acknowledged (-1: never).
+// Every version each record of a file had, in order, and the disk's step
+// when its write was acknowledged (-1: never).
 struct History {
     std::map<int, std::vector<std::pair<uint32_t, long>>> versions;
     void Wrote(int n, uint32_t number) { versions[n].push_back({number, -1}); }
@@ -217,8 +235,8 @@ struct History {
             if (v.first == number)
                 v.second = at;
     }
-    // The versions record n may hold after a cut before change cutAt: the
-    // last acknowledged one or any later one; none acknowledged, any.
+    // The versions record n may hold after a cut at step cutAt: the last
+    // acknowledged one or any later one; none acknowledged, any.
     std::vector<uint32_t> Allowed(int n, long cutAt, bool& mustExist) const
     {
         std::vector<uint32_t> allowed;
@@ -250,6 +268,7 @@ protected:
         platform::NativeFile::s_rangeSyncHook = nullptr;
         platform::NativeFile::s_changeHook = nullptr;
         platform::SetBootIdentityForTests(0);
+        platform::SetSectorSizeForTests(0);
         CRecordJournal::s_restartBytes = m_restartBytes;
         g_disk = nullptr;
     }
@@ -257,12 +276,13 @@ protected:
     bvtest::TempFolder m_folder{bvtest::TempFolder::InMemory};
 };
 
-// On a disk of 512-byte sectors, as the flushes are counted.
+// Flushes counted on a disk of the sectors a test plays.
 class RecordJournalTest : public bvtest::InTempFolder {
 protected:
     void TearDown() override
     {
         platform::NativeFile::s_syncHook = nullptr;
+        platform::SetSectorSizeForTests(0);
         CRecordJournal::s_restartBytes = m_restartBytes;
     }
     const int64_t m_restartBytes = CRecordJournal::s_restartBytes;
@@ -291,7 +311,7 @@ struct Writer {
                 const uint32_t v = ++number;
                 shots.Wrote(shotCount + 1, v);
                 if (shotFile.AddRec(n, Version(kShotListSize, shotCount + 1, v).data()) == 0) {
-                    shots.Acknowledged(n, v, disk.Changes());
+                    shots.Acknowledged(n, v, disk.Steps());
                     shotCount = n;
                 }
             } else if (kind <= 2) {
@@ -299,7 +319,7 @@ struct Writer {
                 const uint32_t v = ++number;
                 shots.Wrote(n, v);
                 if (shotFile.WriteRec(n, Version(kShotListSize, n, v).data()) == 0)
-                    shots.Acknowledged(n, v, disk.Changes());
+                    shots.Acknowledged(n, v, disk.Steps());
             } else if (kind == 3) {
                 // Read, then one record written twice and another once, in
                 // one hold of the lock.
@@ -318,8 +338,8 @@ struct Writer {
                     ok = false;
                 }
                 if (shotFile.CheckClose(0) == 0 && ok) {
-                    shots.Acknowledged(a, second, disk.Changes());
-                    shots.Acknowledged(b, other, disk.Changes());
+                    shots.Acknowledged(a, second, disk.Steps());
+                    shots.Acknowledged(b, other, disk.Steps());
                 }
             } else {
                 // A setting, flushed or left to the system; the file holds
@@ -331,7 +351,7 @@ struct Writer {
                 itemFile.SetWritesFlushed(flushed);
                 items.Wrote(key, v);
                 if (itemFile.WriteRecKey(Version(kItemSize, key, v).data()) == 0 && flushed)
-                    items.Acknowledged(key, v, disk.Changes());
+                    items.Acknowledged(key, v, disk.Steps());
                 itemFile.SetWritesFlushed(true);
             }
         }
@@ -339,13 +359,17 @@ struct Writer {
 };
 
 // Opens a file to write after the cut and checks every record against the
-// writer's history.
-void CheckAfterCut(const std::string& path, int size, int version, const History& history, long cutAt)
+// writer's history: each whole, of an allowed version, and no more records
+// than the writer wrote, the file's length that of whole records.
+void CheckAfterCut(const std::string& path, int size, int recordsBefore, const History& history, long cutAt)
 {
     SCOPED_TRACE(path);
     CBVFileEx f;
-    ASSERT_EQ(f.Open(path, static_cast<int16_t>(size), static_cast<int16_t>(version), 0, kPlainRW), 0);
+    ASSERT_EQ(f.Open(path, static_cast<int16_t>(size), 1, 0, kPlainRW), 0);
     const int count = f.GetRecCount();
+    EXPECT_EQ(std::filesystem::file_size(path), static_cast<uintmax_t>(8 + int64_t{count} * size));
+    const int written = history.versions.empty() ? 0 : history.versions.rbegin()->first;
+    EXPECT_LE(count, std::max(recordsBefore, written)) << "a record was added";
     for (const auto& [n, versions] : history.versions) {
         bool mustExist = false;
         const std::vector<uint32_t> allowed = history.Allowed(n, cutAt, mustExist);
@@ -358,8 +382,9 @@ void CheckAfterCut(const std::string& path, int size, int version, const History
         uint32_t number = 0;
         if (!Whole(r, n, number)) {
             // A record the writer never touched since the start is as it was.
-            ASSERT_FALSE(mustExist) << "record " << n << " is torn";
-            ASSERT_TRUE(r == Version(size, n, 0)) << "record " << n << " is torn";
+            const char* zeros = r == std::string(r.size(), '\0') ? " (all zeros)" : "";
+            ASSERT_FALSE(mustExist) << "record " << n << " is torn" << zeros;
+            ASSERT_TRUE(r == Version(size, n, 0)) << "record " << n << " is torn" << zeros;
             continue;
         }
         if (number == 0) {
@@ -381,22 +406,30 @@ void CheckAfterCut(const std::string& path, int size, int version, const History
 
 using namespace powercut;
 
-TEST_F(RecordPowerCutTest, AThousandCutsLoseNoAcknowledgedWriteAndTearNoRecord)
+// Half of each scenario's cuts fall anywhere, half in the middle of a flush,
+// on disks of 512-byte and of 4 KiB sectors: over a thousand cuts in all,
+// half of them inside flushes, as many runs as the test made before it cut
+// inside flushes (a busy machine gives it no more time).
+TEST_F(RecordPowerCutTest, CutsAnywhereAndInsideFlushesLoseNoAcknowledgedWriteAndAddOrTearNoRecord)
 {
     // The journal starts again every few shot lists, so that cuts also fall
     // on its restarts.
     CRecordJournal::s_restartBytes = 40 * 1024;
-    constexpr int kScenarios = 50, kCutsEach = 20;
+    constexpr int kScenarios = 13, kCutsEach = 40;
     std::mt19937 random(20240611);
-    int sector = 0;
-    for (int scenario = 0; scenario < kScenarios; ++scenario) {
-        long changes = 0;  // in the whole scenario, counted by a run without a cut
-        for (int cut = -1; cut < kCutsEach; ++cut) {
-            SCOPED_TRACE(testing::Message() << "scenario " << scenario << ", cut " << cut);
-            std::filesystem::remove_all("run");
-            std::filesystem::create_directory("run");
-            std::filesystem::current_path("run");
-            {
+    for (const int sector : {512, 4096}) {
+        platform::SetSectorSizeForTests(sector);
+        for (int scenario = 0; scenario < kScenarios; ++scenario) {
+            // The scenario's steps and its flushes, from a run without a cut.
+            long steps = 0;
+            std::vector<long> flushes;
+            for (int cut = -1; cut < kCutsEach; ++cut) {
+                const bool insideFlush = cut % 2 == 1;
+                SCOPED_TRACE(testing::Message() << sector << "-byte sectors, scenario " << scenario << ", cut " << cut
+                                                << (insideFlush ? " inside a flush" : ""));
+                std::filesystem::remove_all("run");
+                std::filesystem::create_directory("run");
+                std::filesystem::current_path("run");
                 // Three shot lists and the settings, as they lie on the disk before.
                 std::string shots = bvtest::RecordHeader(0, kShotListSize, 1);
                 for (int n = 1; n <= 3; ++n)
@@ -406,46 +439,48 @@ TEST_F(RecordPowerCutTest, AThousandCutsLoseNoAcknowledgedWriteAndTearNoRecord)
                 for (int n = 1; n <= 20; ++n)
                     items += Version(kItemSize, n, 0);
                 bvtest::TempFolder::Write("Items.bvc", items);
-                CBVFileEx probe;
-                ASSERT_EQ(probe.Open("Shot.BVD", kShotListSize, 1, 0, kPlainRW), 0);
-                sector = probe.SectorSize();
+                platform::SetBootIdentityForTests(1000 + static_cast<uint64_t>(scenario) * 100 +
+                                                  static_cast<uint64_t>(cut + 1));
+                SimulatedDisk disk(sector);
+                g_disk = &disk;
+                disk.Settled("Shot.BVD");
+                disk.Settled("Items.bvc");
+                long cutAt = -1;
+                if (cut >= 0) {
+                    cutAt = insideFlush ? flushes[random() % flushes.size()]
+                                        : 1 + static_cast<long>(random() % static_cast<uint32_t>(steps));
+                    disk.CutAt(cutAt, static_cast<uint32_t>(random()));
+                }
+                platform::NativeFile::s_changeHook = [](const platform::NativeFile& f, int64_t o, int64_t l, bool c) {
+                    g_disk->Changed(f, o, l, c);
+                };
+                platform::NativeFile::s_syncHook = [](const platform::NativeFile& f) { g_disk->Flushed(f); };
+                platform::NativeFile::s_rangeSyncHook = [](const platform::NativeFile& f, int64_t o, int64_t l) {
+                    g_disk->FlushedRange(f, o, l);
+                };
+                Writer writer;
+                writer.Run(static_cast<uint32_t>(scenario), disk);
+                platform::NativeFile::s_changeHook = nullptr;
+                platform::NativeFile::s_syncHook = nullptr;
+                platform::NativeFile::s_rangeSyncHook = nullptr;
+                if (cut < 0) {
+                    steps = disk.Steps();
+                    flushes = disk.FlushSteps();
+                    ASSERT_GT(steps, 20);
+                    ASSERT_FALSE(flushes.empty());
+                } else {
+                    ASSERT_TRUE(disk.Cut());
+                    disk.LayPicture();
+                    // The computer starts again.
+                    platform::SetBootIdentityForTests(7 + static_cast<uint64_t>(scenario) * 100 +
+                                                      static_cast<uint64_t>(cut));
+                    CheckAfterCut("Shot.BVD", kShotListSize, 3, writer.shots, cutAt);
+                    CheckAfterCut("Items.bvc", kItemSize, 20, writer.items, cutAt);
+                }
+                std::filesystem::current_path("..");
+                if (HasFatalFailure() || HasNonfatalFailure())
+                    return;
             }
-            platform::SetBootIdentityForTests(1000 + static_cast<uint64_t>(scenario) * 100 + static_cast<uint64_t>(cut + 1));
-            SimulatedDisk disk(sector);
-            g_disk = &disk;
-            disk.Settled("Shot.BVD");
-            disk.Settled("Items.bvc");
-            long cutAt = -1;
-            if (cut >= 0) {
-                cutAt = 1 + static_cast<long>(random() % static_cast<uint32_t>(changes));
-                disk.CutBefore(cutAt, static_cast<uint32_t>(random()));
-            }
-            platform::NativeFile::s_changeHook = [](const platform::NativeFile& f, int64_t o, int64_t l, bool c) {
-                g_disk->Changed(f, o, l, c);
-            };
-            platform::NativeFile::s_syncHook = [](const platform::NativeFile& f) { g_disk->Flushed(f); };
-            platform::NativeFile::s_rangeSyncHook = [](const platform::NativeFile& f, int64_t o, int64_t l) {
-                g_disk->FlushedRange(f, o, l);
-            };
-            Writer writer;
-            writer.Run(static_cast<uint32_t>(scenario), disk);
-            platform::NativeFile::s_changeHook = nullptr;
-            platform::NativeFile::s_syncHook = nullptr;
-            platform::NativeFile::s_rangeSyncHook = nullptr;
-            if (cut < 0) {
-                changes = disk.Changes();
-                ASSERT_GT(changes, 20);
-            } else {
-                ASSERT_TRUE(disk.Cut());
-                disk.LayPicture();
-                // The computer starts again.
-                platform::SetBootIdentityForTests(7 + static_cast<uint64_t>(scenario) * 100 + static_cast<uint64_t>(cut));
-                CheckAfterCut("Shot.BVD", kShotListSize, 1, writer.shots, cutAt);
-                CheckAfterCut("Items.bvc", kItemSize, 1, writer.items, cutAt);
-            }
-            std::filesystem::current_path("..");
-            if (HasFatalFailure() || HasNonfatalFailure())
-                return;
         }
     }
 }
@@ -454,6 +489,8 @@ TEST_F(RecordPowerCutTest, AThousandCutsLoseNoAcknowledgedWriteAndTearNoRecord)
 // now and then, when the file is flushed and the journal begins again (the
 // file, then the journal's new head). Writes left unflushed flush nothing,
 // unless a change spans sectors: then its journal goes to the disk first.
+// On disks of 512-byte sectors and of 4 KiB: a record across a sector's end
+// is found for the sector size.
 TEST_F(RecordJournalTest, OneFlushAWriteOfAnySize)
 {
     long syncs = 0;
@@ -463,38 +500,56 @@ TEST_F(RecordJournalTest, OneFlushAWriteOfAnySize)
     struct Case {
         const char* name;
         int size;
-        int record;  // rewritten
+        bool acrossSectors;  // the record rewritten lies across a sector's end, else inside one
         int flushes;
         bool flushed = true;
     };
     const Case cases[] = {
-        {"36 bytes inside a sector", 36, 2, 1},
-        {"36 bytes across a sector's end", 36, 29, 1},  // at 8 + 28 * 36 = 1016
-        {"a shot list", kShotListSize, 2, 1},
-        {"36 bytes inside a sector, left unflushed", 36, 2, 0, false},
-        {"36 bytes across a sector's end, left unflushed", 36, 29, 1, false},
-        {"a shot list, left unflushed", kShotListSize, 2, 1, false},
+        {"36 bytes inside a sector", 36, false, 1},
+        {"36 bytes across a sector's end", 36, true, 1},
+        {"a shot list", kShotListSize, true, 1},
+        {"36 bytes inside a sector, left unflushed", 36, false, 0, false},
+        {"36 bytes across a sector's end, left unflushed", 36, true, 1, false},
+        {"a shot list, left unflushed", kShotListSize, true, 1, false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::filesystem::remove("r.bvd");
-        std::filesystem::remove("r.bvd.undo");
-        CBVFileEx f;
-        ASSERT_EQ(f.Open("r.bvd", static_cast<int16_t>(c.size), 1, 1, kPlainRW), 0);
-        ASSERT_EQ(f.SectorSize(), 512) << "the cases are laid out for 512-byte sectors";
-        for (int i = 1; i <= 32; ++i) {
-            int n = 0;
-            ASSERT_EQ(f.AddRec(n, Version(c.size, i, 1).data()), 0);
-        }
-        // The journal's first making also flushes its folder; count from
-        // a journal that is there.
-        f.SetWritesFlushed(c.flushed);
-        for (uint32_t v = 2; v <= 5; ++v) {
+    for (const int sector : {512, 4096}) {
+        platform::SetSectorSizeForTests(sector);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << ", " << sector << "-byte sectors");
+            // The record: the second, or the first past the first that lies
+            // across a sector's end.
+            int record = 2;
+            auto across = [&](int n) { return (8 + (n - 1) * c.size) / sector != (8 + n * c.size - 1) / sector; };
+            while (c.acrossSectors && !across(record))
+                ++record;
+            ASSERT_EQ(across(record), c.acrossSectors);
+            std::filesystem::remove("r.bvd");
+            std::filesystem::remove("r.bvd.undo");
+            CBVFileEx f;
+            ASSERT_EQ(f.Open("r.bvd", static_cast<int16_t>(c.size), 1, 1, kPlainRW), 0);
+            ASSERT_EQ(f.SectorSize(), sector);
+            const int records = std::max(32, record + 1);
+            for (int i = 1; i <= records; ++i) {
+                int n = 0;
+                ASSERT_EQ(f.AddRec(n, Version(c.size, i, 1).data()), 0);
+            }
+            // The journal's first making also flushes its folder; count from
+            // a journal that is there.
+            f.SetWritesFlushed(c.flushed);
+            for (uint32_t v = 2; v <= 5; ++v) {
+                syncs = 0;
+                ASSERT_EQ(f.WriteRec(record, Version(c.size, record, v).data()), 0);
+                EXPECT_EQ(syncs, c.flushes);
+            }
+            // A record added, left unflushed or not: its journal goes to
+            // the disk first, for the file's new length.
             syncs = 0;
-            ASSERT_EQ(f.WriteRec(c.record, Version(c.size, c.record, v).data()), 0);
-            EXPECT_EQ(syncs, c.flushes);
+            int n = 0;
+            ASSERT_EQ(f.AddRec(n, Version(c.size, records + 1, 1).data()), 0);
+            EXPECT_EQ(syncs, 1);
         }
     }
+    platform::SetSectorSizeForTests(0);
 
     // A full journal: the file is flushed, and the journal's new head.
     CRecordJournal::s_restartBytes = 64 * 1024;

@@ -1,6 +1,9 @@
 #include "foundation/settings/LanguageTable.h"
+#include "foundation/settings/ProgramText.h"
+#include "platform/files/ProfileStore.h"
 #include "platform/system/Codepage.h"
 #include "RunCommand.h"
+#include "ScopedEnv.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -219,3 +222,35 @@ TEST(LanguageFiles, BuiltFilesCarryEverySourceTextInAllFiveLanguages)
 }
 
 }  // namespace
+
+// The machine's language as the system weighs its variables, and a first
+// start taking it: only a profile without a language, only one of the five.
+TEST(MachineLanguage, AFirstStartTakesTheMachinesLanguageWhenItIsOneOfOurs)
+{
+    struct Case {
+        const char* all;
+        const char* messages;
+        const char* lang;
+        const char* code;  // of the machine; the first start keeps it
+    };
+    const Case cases[] = {
+        {"", "", "nb_NO.UTF-8", "NO"},      {"", "", "nn_NO", "NO"},       {"", "", "no", "NO"},
+        {"", "", "da_DK.UTF-8", "DK"},      {"", "", "sv_FI.UTF-8", "SE"}, {"", "", "en_GB.UTF-8", "EN"},
+        {"", "", "de_AT@euro", "DE"},       {"", "", "fr_FR.UTF-8", ""},   {"", "", "C", ""},
+        {"", "", "", ""},                   {"C", "", "nb_NO.UTF-8", ""},  {"de_DE.UTF-8", "C", "nb_NO.UTF-8", "DE"},
+        {"", "sv_SE.UTF-8", "en_US.UTF-8", "SE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.all) + "|" + c.messages + "|" + c.lang);
+        bvtest::ScopedEnv all("LC_ALL", c.all), messages("LC_MESSAGES", c.messages), lang("LANG", c.lang);
+        EXPECT_EQ(CLanguageTable::MachineLanguage(), c.code);
+        platform::MemoryProfileStore fresh;
+        EXPECT_EQ(TakeMachineLanguage(fresh), *c.code != '\0');
+        EXPECT_EQ(fresh.GetString("Context", "Language", ""), c.code);
+        // A language chosen before stays.
+        platform::MemoryProfileStore chosen;
+        chosen.WriteString("Context", "Language", "SE");
+        EXPECT_FALSE(TakeMachineLanguage(chosen));
+        EXPECT_EQ(chosen.GetString("Context", "Language", ""), "SE");
+    }
+}

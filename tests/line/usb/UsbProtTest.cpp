@@ -5,6 +5,7 @@
 #include "ScopedEnv.h"
 #include "line/BVSerCom.h"
 #include "line/usb/CFTD2XX.h"
+#include "line/usb/CUsbProt.h"
 #include "line/usb/UsbFrame.h"
 #include "line/usb/UsbInbox.h"
 #include "platform/ports/MemoryPort.h"
@@ -53,15 +54,9 @@ private:
     std::atomic<uint32_t> m_tick{100000};
 };
 
-bool Within(int ms, const std::function<bool()>& done)
-{
-    for (int waited = 0; waited < ms; waited += 10) {
-        if (done())
-            return true;
-        platform::SleepMs(10);
-    }
-    return done();
-}
+// The adapter's thread runs on the machine's time: it gets there, however
+// busy the machine, within the patience.
+bool Within(const std::function<bool()>& done) { return bvtest::Eventually(done, bvtest::kPatienceMs); }
 
 // An image of three pages with the bytes that need escaping in it.
 UsbFirmwareImage TestImage(uint8_t major, uint8_t minor)
@@ -94,6 +89,7 @@ protected:
         line.PortClose();
         Command("reset");
         platform::SetClock(nullptr);
+        CUsbProt::s_retryOpenMs = 1000;
     }
 
     // Frames from the program in the stand-in's log, status requests left out.
@@ -122,9 +118,9 @@ protected:
         ASSERT_EQ(line.PortOpen(11, 0xA1, 1), 1);
         for (int lane : lanes)
             ASSERT_EQ(line.AddLane(lane), 0);
-        ASSERT_TRUE(Within(8000, [&] { return line.UsbState() == 1; })) << Log();
+        ASSERT_TRUE(Within([&] { return line.UsbState() == 1; })) << Log();
         // Running begins with the set-up.
-        ASSERT_TRUE(Within(2000, [&] { return Log().find("> 10 06 ") != std::string::npos; })) << Log();
+        ASSERT_TRUE(Within([&] { return Log().find("> 10 06 ") != std::string::npos; })) << Log();
     }
 
     HeldTick tick;
@@ -141,12 +137,12 @@ TEST_F(UsbProtTest, AnAdapterAtTheCarriedVersionIsStartedAndGetsItsSetUpOnce)
     EXPECT_EQ(line.LineState(), 2);
     // The set-up goes once the application reports, and only once: the
     // whole run below holds no other.
-    ASSERT_TRUE(Within(2000, [&] { return Sent().size() >= 2; }));
+    ASSERT_TRUE(Within([&] { return Sent().size() >= 2; }));
     EXPECT_EQ(ProgramLog().find("Oppdaterer"), std::string::npos);
 
     // A lane added later gives the adapter its new range, from the USB thread.
     ASSERT_EQ(line.AddLane(9), 0);
-    ASSERT_TRUE(Within(2000, [&] { return Sent().size() >= 3; }));
+    ASSERT_TRUE(Within([&] { return Sent().size() >= 3; }));
 
     // Closed, the adapter leaves the bus and steps aside for the next run.
     line.PortClose();
@@ -184,7 +180,7 @@ TEST_F(UsbProtTest, AnUnacknowledgedPageEndsTheUpdateAfterEightSends)
     line.SetUsbFirmware(&image);
     line.SetUsbSerial("BV100003");
     ASSERT_EQ(line.PortOpen(12, 0xA1, 0), 1);
-    ASSERT_TRUE(Within(15000, [&] { return ProgramLog().find("TIMEOUT:: Fikk ingen kvittering") != std::string::npos; }));
+    ASSERT_TRUE(Within([&] { return ProgramLog().find("TIMEOUT:: Fikk ingen kvittering") != std::string::npos; }));
     EXPECT_NE(ProgramLog().find("USBSoftWareSend: TIMEOUT:: Fikk ingen kvittering p\xE5 Page 0, Pagedel: 1"),
               std::string::npos);
     EXPECT_EQ(line.LineState(), 1);  // shown as taking firmware until it runs
@@ -209,7 +205,7 @@ TEST_F(UsbProtTest, MessageFramesAreEscapedAndTheirResultsCounted)
         m->ageMode = 0x21;
         size_t before = Sent().size();
         line.SendMsg(std::move(m));
-        ASSERT_TRUE(Within(3000, [&] { return line.QueueCount(QueueKind::Send) == 0; }));
+        ASSERT_TRUE(Within([&] { return line.QueueCount(QueueKind::Send) == 0; }));
         std::vector<std::string> sent = Sent();
         ASSERT_EQ(sent.size(), before + 1);
         // 0xFF at position 15 goes as FE 0F; both length bytes count the escape.
@@ -237,11 +233,11 @@ TEST_F(UsbProtTest, MessageFramesAreEscapedAndTheirResultsCounted)
     m->targetAddress = 3;
     const size_t before = Sent().size();
     line.SendMsg(std::move(m));
-    ASSERT_TRUE(Within(3000, [&] { return Sent().size() == before + 1; }));
+    ASSERT_TRUE(Within([&] { return Sent().size() == before + 1; }));
     tick.Advance(1000);
     EXPECT_EQ(line.QueueCount(QueueKind::Send), 1u);
     tick.Advance(1);
-    ASSERT_TRUE(Within(3000, [&] { return line.QueueCount(QueueKind::Send) == 0; }));
+    ASSERT_TRUE(Within([&] { return line.QueueCount(QueueKind::Send) == 0; }));
     EXPECT_EQ(line.GetLaneSlot(3)->failedSend, 1u);
 }
 
@@ -252,13 +248,13 @@ TEST_F(UsbProtTest, WhatUnitsSendAndTheFailureCountsReachTheirLanes)
     line.GetLaneSlot(40)->consecutiveFailures = 2;
 
     Command("counts BV100005 3 7 8 9 10");  // length 9: four counts
-    ASSERT_TRUE(Within(2000, [&] { return line.GetLaneSlot(6)->consecutiveFailures == 10; }));
+    ASSERT_TRUE(Within([&] { return line.GetLaneSlot(6)->consecutiveFailures == 10; }));
     EXPECT_EQ(line.GetLaneSlot(3)->consecutiveFailures, 7u);
     EXPECT_EQ(line.GetLaneSlot(4)->consecutiveFailures, 8u);
     EXPECT_EQ(line.GetLaneSlot(5)->consecutiveFailures, 9u);
 
     Command("unit BV100005 40 405A28FEFF01");
-    ASSERT_TRUE(Within(2000, [&] { return line.QueueCount(QueueKind::Received) == 1; }));
+    ASSERT_TRUE(Within([&] { return line.QueueCount(QueueKind::Received) == 1; }));
     auto m = line.GetMsg();
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->data[0], 7);  // n: payload at 2..7
@@ -278,7 +274,7 @@ TEST_F(UsbProtTest, WhatUnitsSendAndTheFailureCountsReachTheirLanes)
     Command("raw BV100005 12 0E 00 C8 08 00 00 00 00 00 01 C8 40 FF");  // address 200
     Command("raw BV100005 12 05 00 03 FF");                             // too short to hold a message
     Command("unit BV100005 40 405A28FEFF02");
-    ASSERT_TRUE(Within(2000, [&] { return line.QueueCount(QueueKind::Received) > 0; }));
+    ASSERT_TRUE(Within([&] { return line.QueueCount(QueueKind::Received) > 0; }));
     m = line.GetMsg();
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->targetAddress, 40);
@@ -293,7 +289,7 @@ TEST_F(UsbProtTest, AnUnpluggedAdapterFailsItsLanesAndRunsAgainWhenPluggedBack)
     Command("adapter BV100006");
     OpenRunning("BV100006", {2, 7});
     Command("unplug BV100006");
-    ASSERT_TRUE(Within(2000, [&] { return line.GetLaneSlot(7)->consecutiveFailures == 250; }));
+    ASSERT_TRUE(Within([&] { return line.GetLaneSlot(7)->consecutiveFailures == 250; }));
     EXPECT_EQ(line.GetLaneSlot(2)->consecutiveFailures, 250u);
     EXPECT_EQ(line.LineState(), 2);  // kept while the adapter is away
     // Looked for again and again, a pause of a second between two looks: a
@@ -306,10 +302,10 @@ TEST_F(UsbProtTest, AnUnpluggedAdapterFailsItsLanesAndRunsAgainWhenPluggedBack)
         return n;
     };
     const int64_t unplugged = platform::MonotonicUs();
-    ASSERT_TRUE(Within(bvtest::kPatienceMs, [&] { return refused() >= 2; }));
+    ASSERT_TRUE(Within([&] { return refused() >= 2; }));
     EXPECT_LE(refused(), static_cast<size_t>((platform::MonotonicUs() - unplugged) / 1000000 + 2));
     Command("plug BV100006");
-    ASSERT_TRUE(Within(8000, [&] { return line.UsbState() == 1; }));
+    ASSERT_TRUE(Within([&] { return line.UsbState() == 1; }));
 }
 
 TEST_F(UsbProtTest, WithoutCarriedFirmwareAnAdapterRunsAtItsOwnVersion)
@@ -318,7 +314,7 @@ TEST_F(UsbProtTest, WithoutCarriedFirmwareAnAdapterRunsAtItsOwnVersion)
     line.SetUsbFirmware(nullptr);
     line.SetUsbSerial("BV100008");
     ASSERT_EQ(line.PortOpen(11, 0xA1, 0), 1);
-    ASSERT_TRUE(Within(8000, [&] { return line.UsbState() == 1; })) << Log();
+    ASSERT_TRUE(Within([&] { return line.UsbState() == 1; })) << Log();
     EXPECT_EQ(Sent().at(0), "E9 03 FF");
     EXPECT_EQ(Log().find("> E2"), std::string::npos);
     EXPECT_EQ(Log().find("> 19"), std::string::npos);
@@ -377,15 +373,17 @@ TEST(UsbFirmwareTest, AnImageFileMustHoldWholePages)
 TEST_F(UsbProtTest, WithoutTheLibraryAUsbLineOpensAndWaits)
 {
     setenv("BV_FTD2XX", (folder.Path() + "/none/libftd2xx.so").c_str(), 1);
+    CUsbProt::s_retryOpenMs = 10 * 60 * 1000;
     line.SetUsbSerial("BV100007");
     ASSERT_EQ(line.PortOpen(11, 0xA1, 0), 1);
     ASSERT_EQ(line.AddLane(1), 0);
-    ASSERT_TRUE(Within(3000, [&] { return ProgramLog().find("USB driver library") != std::string::npos; }));
+    ASSERT_TRUE(Within([&] { return ProgramLog().find("USB driver library") != std::string::npos; }));
     EXPECT_EQ(line.LineState(), 0);
     EXPECT_EQ(line.UsbState(), 0);
-    int64_t start = platform::MonotonicUs();
+    // The retry pause gives way to the close, which would else give up on
+    // the line's thread ("did not stop").
     EXPECT_EQ(line.PortClose(), 0);
-    EXPECT_LT(platform::MonotonicUs() - start, 1000000);  // the retry pause gives way to the close
+    EXPECT_EQ(ProgramLog().find("did not stop"), std::string::npos) << ProgramLog();
     EXPECT_NE(ProgramLog().find("USB driver library"), std::string::npos);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/net/FtpSession.h"
 #include "platform/system/Codepage.h"
 
+#include "Eventually.h"
 #include "FtpServer.h"
 #include "TempFolder.h"
 
@@ -400,10 +401,14 @@ TEST_F(FtpSessionTest, NoServerHoldsOneCommandBeyondItsAllowance)
         SCOPED_TRACE(freeze ? "frozen half-way" : "slow");
         FtpSession session;
         ASSERT_EQ(session.Connect(server.Address(), "range", kPassword, FtpMode::Passive, limits), platform::kFtpOk);
+        // Frozen half-way: once part of the file has come in (what the slow
+        // case left of it gone first).
+        std::filesystem::remove(folder.File("site/big.bin"));
         std::thread freezer;
         if (freeze)
             freezer = std::thread([this] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                std::error_code none;
+                bvtest::Eventually([&] { return std::filesystem::file_size(folder.File("site/big.bin"), none) > 0; });
                 server.Freeze();
             });
         const auto start = Clock::now();
@@ -431,10 +436,7 @@ TEST_F(FtpSessionTest, AConnectionTheServerDroppedIsMadeAgainInTheSameFolder)
     ASSERT_EQ(session.Connect(server.Address(), "range", kPassword, FtpMode::Active), platform::kFtpOk);
     ASSERT_EQ(session.ChangeFolder("web/data"), platform::kFtpOk) << session.Error();
     // The server drops the silent connection after its idle second.
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (server.Log().find("-> 421") == std::string::npos && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_NE(server.Log().find("-> 421"), std::string::npos) << server.Log();
+    ASSERT_TRUE(bvtest::Eventually([&] { return server.Log().find("-> 421") != std::string::npos; })) << server.Log();
     EXPECT_EQ(session.PutFile(page, "page.htm"), platform::kFtpOk) << session.Error();
     EXPECT_EQ(Served("web/data/page.htm"), "page");
     EXPECT_EQ(server.Commands("USER").size(), 2u) << server.Log();

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTabBar>
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -270,6 +271,54 @@ TEST(LayoutCheck, AWindowLargerThanTheScreenIsAFault)
         LayoutCheckOptions largerOnPurpose;
         largerOnPurpose.windowOnScreen = false;
         EXPECT_TRUE(LayoutFaults(window.get(), largerOnPurpose).empty());
+    }
+}
+
+// A main window's tab strip in a pane that scrolls, as the range control's
+// views stand above its lane list: whole in a pane wide enough; in a narrow
+// one its scroll bar lies over the tabs, and the tabs the pane cuts are out
+// of sight. Anywhere else a scroll bar that reaches a control is enough.
+TEST(LayoutCheck, AMainWindowsTabStripIsWholeInSight)
+{
+    QtApp();
+    struct Case {
+        const char* name;
+        bool mainWindow;
+        int paneWidth;
+        const char* fault;  // the start of the one fault expected; nullptr for none
+    };
+    const Case cases[] = {
+        {"a pane wide enough", true, 560, nullptr},
+        {"a pane narrower than the tabs", true, 200, "out of sight: QTabBar tab '"},
+        {"the same pane in a window of another kind", false, 200, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QWidget> window = c.mainWindow ? std::make_unique<QMainWindow>() : std::make_unique<QWidget>();
+        window->resize(600, 200);
+        auto* pane = new QScrollArea;
+        pane->setWidgetResizable(true);
+        auto* strip = new QWidget;
+        auto* tabs = new QTabBar(strip);
+        for (const char* text : {"Opprop", "Program", "Skudd", "Summer", "Heis", "Egendefinert"})
+            tabs->addTab(text);
+        tabs->setUsesScrollButtons(false);
+        tabs->adjustSize();
+        strip->setMinimumSize(tabs->size());
+        pane->setWidget(strip);
+        if (auto* main = qobject_cast<QMainWindow*>(window.get()))
+            main->setCentralWidget(pane);
+        else
+            pane->setParent(window.get());
+        pane->setFixedSize(c.paneWidth, tabs->height() + 4);
+        window->show();
+        const std::vector<std::string> faults = LayoutFaults(window.get());
+        if (c.fault == nullptr) {
+            EXPECT_TRUE(faults.empty()) << faults.front();
+            continue;
+        }
+        ASSERT_EQ(faults.size(), 1u) << (faults.empty() ? std::string("none") : faults.back());
+        EXPECT_EQ(faults[0].rfind(c.fault, 0), 0u) << faults[0];
     }
 }
 

@@ -4,6 +4,7 @@
 #include "range/base/RangeObjects.h"
 
 #include "tests/range/DispatchRig.h"
+#include "tests/range/RangeFolder.h"
 #include "tests/range/UnitMessage.h"
 
 #include "TempFolder.h"
@@ -89,20 +90,51 @@ TEST_F(DispatcherTest, LaneFieldsFromTheTargets)
     EXPECT_EQ(rig->calls(), (std::vector<std::string>{"light 6"}));
 }
 
-// A lane's first message since its line opened asks its unit for what it
-// holds beyond the card, once; lines opened afresh ask again. Refused
-// messages are no report.
+// A lane's first report since its line opened asks its unit for what it
+// holds beyond the card, once, and only when the unit is known to shoot the
+// lane's relay of the open competition: one not heard of yet (targets
+// unknown after the lines opened), or on another card, would answer with
+// shots of that card. A shot message tells what its unit holds and asks for
+// nothing more. Lines opened afresh ask again.
 TEST_F(DispatcherTest, EachLanesFirstReportAsksPastItsCard)
 {
-    rig->Dispatch(0, UnitMessage(0xB2, 5, 7));
-    rig->Dispatch(0, UnitMessage(0xB2, 5, 7));
+    bvtest::MakeRangeFolder({});
+    ASSERT_EQ(objects->comp.Open(1, 1), 0);
+    auto onCard = [&](int lane, int relay, int competition) {
+        Lane(lane).active.relay = 1;
+        Lane(lane).targetRelay = static_cast<int16_t>(relay);
+        Lane(lane).targetCompetition = static_cast<int16_t>(competition);
+    };
+    for (int lane : {3, 4, 5, 7, 9, 60})
+        Lane(lane).active.relay = 1;
+    onCard(3, 1, 1);
+    onCard(4, 2, 1);  // another relay
+    onCard(5, 1, 7);  // another competition
+    onCard(60, 1, 1);
+    onCard(8, 1, 1);
+    Lane(8).active.relay = 0;  // no card on the lane
+    Lane(9).enabled = 1;
+    for (int lane : {3, 4, 5, 7, 8})
+        rig->Dispatch(0, UnitMessage(0xB2, 5, lane));
+    rig->Dispatch(0, UnitMessage(0xB2, 5, 3));
     rig->Dispatch(1, UnitMessage(0xB2, 5, 60));
     rig->Dispatch(0, UnitMessage(0xB2, 5, 60));  // not its channel
-    rig->Dispatch(0, UnitMessage(0xB2, 5, 3));
-    EXPECT_EQ(rig->receivers.askedPastCard, (std::vector<int>{7, 60, 3}));
+    EXPECT_EQ(rig->receivers.askedPastCard, (std::vector<int>{3, 60}));
+
+    // Lane 7's unit tells its card: relay 1 of competition 1; its next
+    // report asks. Lane 9's first report is a shot.
+    rig->Dispatch(0, UnitMessage(0xB3, 15, 7, {0, 1, 0, 1, 1, 0, 1, 0}));
+    EXPECT_EQ(Lane(7).targetRelay, 1);
+    onCard(9, 1, 1);
+    rig->Dispatch(0, UnitMessage('C', 16, 9));
+    rig->Dispatch(0, UnitMessage(0xB2, 5, 9));
+    EXPECT_EQ(rig->receivers.askedPastCard, (std::vector<int>{3, 60, 7}));
+
     objects->lanes.AssignChannels(objects->ports);
-    rig->Dispatch(0, UnitMessage(0xB2, 5, 7));
-    EXPECT_EQ(rig->receivers.askedPastCard, (std::vector<int>{7, 60, 3, 7}));
+    rig->Dispatch(0, UnitMessage(0xB2, 5, 3));  // not heard of since
+    onCard(3, 1, 1);
+    rig->Dispatch(0, UnitMessage(0xB2, 5, 3));
+    EXPECT_EQ(rig->receivers.askedPastCard, (std::vector<int>{3, 60, 7, 3}));
 }
 
 TEST_F(DispatcherTest, LaneStateOfTheTarget)

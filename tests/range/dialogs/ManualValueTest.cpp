@@ -47,22 +47,29 @@ TEST(ManualValue, TypedTexts)
         EXPECT_EQ(ParseManualValue(c.text), c.value) << "'" << c.text << "' (" << c.text.size() << ")";
 }
 
+// Each value as the officer reads it beside the score card: in the
+// language's decimal sign, an empty field for no value.
 TEST(ManualValue, ShownTexts)
 {
     struct Case {
         int value;
+        const char* sign;
         const char* text;
     };
-    const Case cases[] = {{1090, "10.90"}, {900, "9.00"}, {905, "9.05"}, {950, "9.50"},
-                          {1150, "*.50"},  {1100, "*.00"}, {1199, "*.99"}, {100, "1.00"}};
+    const Case cases[] = {{1090, ".", "10.90"}, {900, ".", "9.00"}, {905, ".", "9.05"}, {950, ".", "9.50"},
+                          {1150, ".", "*.50"},  {1100, ".", "*.00"}, {1199, ".", "*.99"}, {100, ".", "1.00"},
+                          {980, ",", "9,80"},   {1090, ",", "10,90"}, {1150, ",", "*,50"}, {0, ",", ""},
+                          {0, ".", ""}};
     for (const Case& c : cases)
-        EXPECT_EQ(ManualValueText(static_cast<uint16_t>(c.value)), c.text) << c.value;
+        EXPECT_EQ(ManualValueText(static_cast<uint16_t>(c.value), c.sign), c.text) << c.value;
 }
 
-TEST(ManualValue, EveryValueReadsBackAsItself)
+TEST(ManualValue, EveryValueReadsBackAsItselfInEitherSign)
 {
-    for (int v = 100; v <= 1199; ++v)
-        ASSERT_EQ(ParseManualValue(ManualValueText(static_cast<uint16_t>(v))), v) << ManualValueText(static_cast<uint16_t>(v));
+    for (const char* sign : {".", ","})
+        for (int v = 100; v <= 1199; ++v)
+            ASSERT_EQ(ParseManualValue(ManualValueText(static_cast<uint16_t>(v), sign)), v)
+                << ManualValueText(static_cast<uint16_t>(v), sign);
 }
 
 }  // namespace

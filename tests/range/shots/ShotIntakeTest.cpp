@@ -6,6 +6,7 @@
 
 #include "foundation/settings/CompSettings.h"
 #include "platform/files/NativeFile.h"
+#include "RefusedFlushes.h"
 #include "range/shots/ShotRequests.h"
 
 #include <gtest/gtest.h>
@@ -330,6 +331,50 @@ TEST_F(ShotIntakeTest, BurstInOneTakeFlushesEachFileOnce)
     const std::string results = ResultFilesText();
     for (int value : {91, 92, 93, 94})
         EXPECT_NE(results.find(" " + std::to_string(value)), std::string::npos) << value;
+}
+
+// A shot whose store the disk refuses to flush, stored by itself or in a
+// take: not on the card, the lane's card counter where it was, no result
+// file for the office, the failure logged; the unit's shot sent again once
+// the disk takes flushes is stored once.
+TEST_F(ShotIntakeTest, AShotTheDiskRefusesIsNotCountedNorSentOnAndIsStoredWhenSentAgain)
+{
+    for (const bool inATake : {false, true}) {
+        SCOPED_TRACE(inATake ? "in a take" : "by itself");
+        bvtest::TempFolder caseFolder;
+        Open();
+        Shot first;
+        range->dispatcher.Dispatch(0, Message(first));
+        ASSERT_EQ(ValuesOnDisk(2), (std::vector<int>{950}));
+        const int32_t counterBefore = Lane(2).cardCounter;
+        const std::string resultsBefore = ResultFilesText();
+        Shot second;
+        second.number = second.count = 2;
+        second.value = 902;
+        auto store = [&] {
+            if (inATake)
+                ASSERT_TRUE(range->take.Begin());
+            range->dispatcher.Dispatch(0, Message(second));
+            if (inATake)
+                range->take.End();
+        };
+        {
+            bvtest::RefusedFlushes disk({"/Comp1/Shot.BVD"});
+            store();
+            EXPECT_GT(bvtest::RefusedFlushes::Refused(), 0);
+        }
+        EXPECT_EQ(ValuesOnDisk(2), (std::vector<int>{950}));
+        EXPECT_EQ(Lane(2).cardCounter, counterBefore);
+        EXPECT_NE(Lane(2).shots.shots[1].state, CDataComp::kSlotShot);
+        EXPECT_EQ(ResultFilesText(), resultsBefore);
+        EXPECT_NE(Log().find("Failed to write shot rec!"), std::string::npos) << Log();
+
+        store();
+        EXPECT_EQ(ValuesOnDisk(2), (std::vector<int>{950, 902}));
+        EXPECT_NE(Lane(2).cardCounter, counterBefore);
+        EXPECT_NE(ResultFilesText(), resultsBefore);
+        Close();
+    }
 }
 
 // A range control killed within a take: the shots stored before it stay,

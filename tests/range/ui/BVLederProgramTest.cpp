@@ -163,6 +163,9 @@ TEST_F(BVLederProgramTest, ASigtermEndsItWhileItAsksTheOfficer)
         bvtest::ChildProgram bvleder({kBVLeder},
                                      {"BV_COM1=" + pty.SlavePath(), "BV_CLOCK_PORT=" + std::to_string(FreePort()),
                                       "QT_QPA_PLATFORM=offscreen", "XDG_CONFIG_HOME=" + here.Path(),
+                                      // A computer whose language the program lacks: a
+                                      // first start asks for one.
+                                      "LC_ALL=C",
                                       // Nobody answers: only the stop ends the question.
                                       "BV_UNSEEN_ANSWER_MS=600000"},
                                      here.File("bvleder.txt"));

@@ -3,9 +3,11 @@
 // program runs on or closes with a failing status, and the damaged file is
 // left as it was.
 #include "tests/range/RangeFolder.h"
+#include "Eventually.h"
 #include "TempFolder.h"
 
 #include "foundation/comp/DataComp.h"
+#include "foundation/files/BVConfig.h"
 #include "platform/system/Clock.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +63,24 @@ const Case kCases[] = {
     // Without its texts the program runs on with the English built into it.
     {"LanguageMissing", "BVRange.bvt", Damage::Missing, "BVRange.bvt: missing", false},
     {"LanguageGarbage", "BVRange.bvt", Damage::Garbage, "BVRange.bvt: unreadable", false},
+    {"NameGarbage", "Comp1/Name.BVD", Damage::Garbage, "Comp1\\Name.BVD: damaged header (version 30840", true},
+    {"NameNewer", "Comp1/Name.BVD", Damage::Newer, "Comp1\\Name.BVD: newer version", true},
+    {"ActiveTruncated", "Comp1/Active.BVD", Damage::Truncated, "Comp1\\Active.BVD: truncated", true},
+    // Without a file of shooting programs the range runs on; the box says
+    // what a competition of those programs goes without. Programs 101 to
+    // 200 lie in Program2.BVC, which the range folder gets here.
+    {"ProgramGarbage", "Program.BVC", Damage::Garbage, "Program.BVC: damaged header (version 30840", false},
+    {"Program2Truncated", "Program2.BVC", Damage::Truncated, "Program2.BVC: truncated", false},
+    {"Program2Garbage", "Program2.BVC", Damage::Garbage, "Program2.BVC: damaged header (version 30840", false},
+    {"Program2Newer", "Program2.BVC", Damage::Newer, "Program2.BVC: newer version", false},
 };
+
+// A file of shooting programs that cannot be read is shown in a box, though
+// the range runs on.
+bool WarnsOnScreen(const Case& c)
+{
+    return !c.closes && c.damage != Damage::Missing && std::string(c.file).starts_with("Program");
+}
 
 void Spoil(const std::string& path, Damage damage)
 {
@@ -109,6 +128,11 @@ TEST_F(DamagedFolderTest, NamesTheFileAndLeavesItAlone)
             CDataComp comp;  // the competition's record files, as a start makes them
             ASSERT_EQ(comp.Open(1, 1), 0);
         }
+        if (std::string(c.file) == "Program2.BVC") {
+            CBVConfig made;  // as the program editor makes it
+            made.Open(c.file, 1);
+            made.WriteString(29, 1, 500, "Fri");
+        }
         Spoil(c.file, c.damage);
         r.before = bvtest::TempFolder::Read(c.file);
         ASSERT_EQ(chdir(top.c_str()), 0);
@@ -126,6 +150,8 @@ TEST_F(DamagedFolderTest, NamesTheFileAndLeavesItAlone)
             setenv("XDG_CONFIG_HOME", r.folder.c_str(), 1);
             setenv("BV_UNSEEN_ANSWER_MS", "300", 1);
             setenv("BV_CLOCK_PORT", "0", 1);
+            // A computer whose language the program lacks: it speaks English.
+            setenv("LC_ALL", "C", 1);
             execl(kBVLeder, kBVLeder, static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -144,16 +170,35 @@ TEST_F(DamagedFolderTest, NamesTheFileAndLeavesItAlone)
         return !r.c->closes &&
                bvtest::TempFolder::Read(r.folder + "/BVLog.txt").find(r.c->logged) != std::string::npos;
     };
-    for (int waited = 0; waited < 120000; waited += 50) {
+    EXPECT_TRUE(bvtest::Eventually([&] {
         bool all = true;
         for (Run& r : runs)
             all = done(r) && all;
-        if (all)
-            break;
-        platform::SleepMs(50);
-    }
-    // Two seconds more of running on, so that a fault logged again shows.
-    platform::SleepMs(2000);
+        return all;
+    }, 2 * bvtest::kPatienceMs));
+    // What runs on does so for a whole period of its file touch (25 ticks,
+    // with its file checks among them), so that a fault logged again
+    // shows: the touch moves Active.BVD's change counter, twice from now.
+    auto counter = [](const Run& r) { return bvtest::TempFolder::Read(r.folder + "/Comp1/Active.BVD").substr(0, 4); };
+    std::vector<std::vector<std::string>> counters(runs.size());
+    EXPECT_TRUE(bvtest::Eventually([&] {
+        bool all = true;
+        for (size_t k = 0; k < runs.size(); ++k) {
+            Run& r = runs[k];
+            int status = 0;
+            if (r.status != -1)
+                continue;
+            if (waitpid(r.pid, &status, WNOHANG) == r.pid) {
+                r.status = status;
+                continue;
+            }
+            std::vector<std::string>& seen = counters[k];
+            if (seen.empty() || seen.back() != counter(r))
+                seen.push_back(counter(r));
+            all = all && seen.size() >= 3;
+        }
+        return all;
+    }));
     // What still runs is told to stop, and killed if it does not.
     for (Run& r : runs) {
         if (r.status != -1)
@@ -188,6 +233,13 @@ TEST_F(DamagedFolderTest, NamesTheFileAndLeavesItAlone)
                     << err;
         } else {
             EXPECT_TRUE(ranOn) << err;
+        }
+        if (WarnsOnScreen(*r.c)) {
+            EXPECT_EQ(Count(err, r.c->logged), 1u) << err;
+            EXPECT_NE(err.find("BVLeder goes on without the shooting programs in the file"), std::string::npos) << err;
+            EXPECT_NE(err.find(r.c->damage == Damage::Newer ? "Use a newer BVLeder" : "Put the file back from a backup"),
+                      std::string::npos)
+                << err;
         }
         if (r.c->damage != Damage::Missing)
             EXPECT_EQ(bvtest::TempFolder::Read(r.folder + "/" + r.c->file), r.before);

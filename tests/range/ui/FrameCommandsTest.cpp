@@ -4,6 +4,7 @@
 // running, the language renames the whole menu at once, the system
 // administration asks its password and hands the line to the loader, and a
 // first start asks for what the range lacks in its order.
+#include "ScopedEnv.h"
 #include "GridDriver.h"
 #include "ModalDriver.h"
 #include "RunCommand.h"
@@ -185,8 +186,8 @@ TEST_F(FrameCommandsTest, TheLanguageCommandRenamesEveryMenuItemAtOnce)
     EXPECT_EQ(objects->settings.profile.language, "DE");
     EXPECT_EQ(profile.GetString("Context", "Language", ""), "DE");
     EXPECT_EQ(w.Caption().rfind(german.GetText("IDR_MAINFRAME"), 0), 0u);
-    EXPECT_EQ(w.PaneText(CMainFrame::kInfoPane),
-              german.GetText("IDS_INFO_MARK") + " " + german.GetText("IDS_PANEL_MARK1") + " Serie 2");
+    // German marks a "Serie": the series "Serie 2" says it once.
+    EXPECT_EQ(w.PaneText(CMainFrame::kInfoPane), german.GetText("IDS_INFO_MARK") + " Serie 2");
     EXPECT_EQ(w.PaneText(CMainFrame::kWarningPane), german.GetText("IDS_WRN_ILLEGAL_MSG").substr(0, 50));
 }
 
@@ -270,30 +271,46 @@ TEST_F(FrameCommandsTest, LaneSettingsAreStoredOnTheCards)
 
 // A folder with only the language file: the language, the interface and
 // the competition are asked in this order; without a competition the
-// program says so and closes.
+// program says so and closes. A machine set to one of the program's
+// languages is not asked for one: its own is taken and kept.
 TEST_F(FrameCommandsTest, AFirstStartAsksLanguageInterfaceAndCompetition)
 {
-    bvtest::CopyLanguageFile();
-    profile.WriteString("Context", "Language", "");
-    ModalDriver dialogs;
-    dialogs.Next(CDlgLanguage::IDD, [](platform::Dialog& d) {
-        d.item(CDlgLanguage::IDC_ENGLISH + 1).click();
-        d.item(CDlgLanguage::IDC_OK).click();
-    });
-    dialogs.Cancel(CDlgInterface::IDD);
-    dialogs.Cancel(CDlgComp::IDD);
-    Start();
-    Ticks(1);
-    EXPECT_TRUE(dialogs.Done());
-    EXPECT_EQ(dialogs.Seen(), (std::vector<int>{CDlgLanguage::IDD, CDlgInterface::IDD, CDlgComp::IDD}));
-    EXPECT_TRUE(Frame().Closed());
-    std::vector<std::string> log = prompter.Log();
-    ASSERT_EQ(log.size(), 1u);
-    CLanguageTable norwegian;
-    ASSERT_GE(norwegian.Load(".\\BVRange.bvt", "NO"), 0);
-    ASSERT_FALSE(norwegian.GetText("IDS_WRN_NOCOMP").empty());
-    EXPECT_NE(log[0].find(norwegian.GetText("IDS_WRN_NOCOMP")), std::string::npos) << log[0];
-    EXPECT_EQ(profile.GetString("Context", "Language", ""), "NO");
+    struct Case {
+        const char* machine;  // LC_ALL
+        bool asked;           // the language dialog, where the officer picks Norwegian
+    };
+    for (const Case c : {Case{"C", true}, Case{"fr_FR.UTF-8", true}, Case{"nb_NO.UTF-8", false}}) {
+        SCOPED_TRACE(c.machine);
+        bvtest::ScopedEnv machine("LC_ALL", c.machine);
+        bvtest::CopyLanguageFile();
+        profile.WriteString("Context", "Language", "");
+        prompter.Clear();
+        ModalDriver dialogs;
+        if (c.asked)
+            dialogs.Next(CDlgLanguage::IDD, [](platform::Dialog& d) {
+                d.item(CDlgLanguage::IDC_ENGLISH + 1).click();
+                d.item(CDlgLanguage::IDC_OK).click();
+            });
+        dialogs.Cancel(CDlgInterface::IDD);
+        dialogs.Cancel(CDlgComp::IDD);
+        Start();
+        Ticks(1);
+        EXPECT_TRUE(dialogs.Done());
+        std::vector<int> seen = {CDlgInterface::IDD, CDlgComp::IDD};
+        if (c.asked)
+            seen.insert(seen.begin(), CDlgLanguage::IDD);
+        EXPECT_EQ(dialogs.Seen(), seen);
+        EXPECT_TRUE(Frame().Closed());
+        std::vector<std::string> log = prompter.Log();
+        ASSERT_EQ(log.size(), 1u);
+        CLanguageTable norwegian;
+        ASSERT_GE(norwegian.Load(".\\BVRange.bvt", "NO"), 0);
+        ASSERT_FALSE(norwegian.GetText("IDS_WRN_NOCOMP").empty());
+        EXPECT_NE(log[0].find(norwegian.GetText("IDS_WRN_NOCOMP")), std::string::npos) << log[0];
+        EXPECT_EQ(profile.GetString("Context", "Language", ""), "NO");
+        app.reset();
+        objects.reset();
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // after a change, the splitters' layout, the stored rectangle, the list views
 // by key and tab, the help by where it is asked, and what the panel's buttons
 // and the list's clicks call.
+#include "LayoutCheck.h"
 #include "WindowRange.h"
 
 #include "foundation/settings/ProgramStore.h"
@@ -17,6 +18,8 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QTest>
+
+#include <algorithm>
 
 namespace main_window_test {
 
@@ -111,6 +114,38 @@ TEST_F(MainWindowTest, TextsInTheLanguageAndAgainAfterAChange)
                                                     T("IDS_TAB_STRING4"), T("IDS_TAB_STRING5"),
                                                     T("IDS_TAB_STRING6")}));
     EXPECT_EQ(Frame().Window()->Caption(), T("IDR_MAINFRAME") + " - Test 1");
+}
+
+// At the width the demo gives the window on a screen of 1280 x 800, after a
+// switch to each language, the six views' tabs stand whole above the list:
+// none cut, none behind a scroll bar of their pane; each language's window
+// is pictured. On a laptop's 1366 x 768 the demo's window is narrower, and
+// its Norwegian tabs whole too.
+TEST_F(MainWindowTest, TheViewsTabsStandWholeAtTheDemosWidthsInEveryLanguage)
+{
+    Range();
+    profile.WriteInt("Context", "Tab", 3);
+    StartProgram();
+    const std::pair<int, std::vector<const char*>> widths[] = {{624, {"NO", "DK", "SE", "EN", "DE"}},
+                                                               {550, {"NO"}}};
+    for (const auto& [width, languages] : widths) {
+        Frame().Window()->resize(width, 560);
+        for (const char* language : languages) {
+            SCOPED_TRACE(std::string(language) + " " + std::to_string(width));
+            ASSERT_GE(objects->language.Load(".\\BVRange.bvt", language), 0);
+            Frame().Views().SetMenuTexts(false);
+            QCoreApplication::processEvents();
+            std::vector<std::string> tabFaults;
+            for (const std::string& f : bvtest::LayoutFaults(Frame().Window()))
+                if (f.find("QTabBar") != std::string::npos)
+                    tabFaults.push_back(f);
+            EXPECT_TRUE(tabFaults.empty()) << testing::PrintToString(tabFaults);
+            std::string name = std::string("main-") + language + ".png";
+            std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+            if (width == 624)
+                Screenshot(name);
+        }
+    }
 }
 
 // The panel keeps its width; the tab strip has its height or none at all.

@@ -11,6 +11,7 @@
 // the units carrying five rounds of lane set-ups, three welcomes and a
 // hundred shots with their answers, as a real line would. It is one story
 // on purpose: every step stands on what the ones before left.
+#include "ScopedEnv.h"
 #include "GridDriver.h"
 #include "ModalDriver.h"
 #include "RunCommand.h"
@@ -168,6 +169,8 @@ TEST_F(OfficersDayTest, FromAnEmptyRangeFolderToTheTargetsInPractice)
 {
     bvtest::CopyLanguageFile();
     profile.WriteString("Context", "Language", "");
+    // A machine whose own language the program lacks: the officer is asked.
+    bvtest::ScopedEnv machine("LC_ALL", "C");
     OfficeFiles();
     // The units of a new range are on the practice competition.
     StartUnits(1, kLanes, 0);

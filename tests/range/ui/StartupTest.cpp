@@ -25,6 +25,7 @@
 #include "platform/ports/SerialPort.h"
 #include "tools/bvsim/lib/Bus.h"
 
+#include "Eventually.h"
 #include "ModalDriver.h"
 
 #include <QApplication>
@@ -467,14 +468,26 @@ TEST_F(StartupTest, TheTimerRunsTheTick)
     ASSERT_TRUE(RunUntil([&] { return Frame().m_tick.startState == TickSchedule::StartState::Running; }, 5000));
     EXPECT_EQ(Frame().Objects().CompetitionNumber(), 1);
     // The file touch runs every 25 ticks (5 s): other programs see the
-    // change counter of Active.BVD move.
+    // change counter of Active.BVD move, when the countdown the timer's
+    // ticks take down comes round. However late the test looks, the ticks
+    // still to come are at least the timer's period apart (a coarse timer
+    // may fire 5 % early).
     auto counter = [] { return bvtest::TempFolder::Read("Comp1/Active.BVD").substr(0, 4); };
-    std::string before = counter();
+    const std::string before = counter();
     ASSERT_EQ(before.size(), 4u);
     QElapsedTimer t;
     t.start();
-    ASSERT_TRUE(RunUntil([&] { return counter() != before; }, 10000));
-    EXPECT_GT(t.elapsed(), 3000);
+    const int ticksToTouch = Frame().m_tick.fileTouchCountdown;
+    int countdown = ticksToTouch;
+    bool cameRound = false;
+    ASSERT_TRUE(RunUntil([&] {
+        const int now = Frame().m_tick.fileTouchCountdown;
+        cameRound = cameRound || now > countdown;
+        countdown = now;
+        return counter() != before;
+    }, bvtest::kPatienceMs));
+    EXPECT_TRUE(cameRound || Frame().m_tick.fileTouchCountdown == TickCounters::kFileTouchTicks);
+    EXPECT_GE(t.elapsed(), (ticksToTouch - 1) * TickCounters::kTickMs * 95 / 100);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // take it up again by themselves when the device is back under its name.
 #include "tests/range/ui/WindowRange.h"
 #include "tests/support/PluggedUnits.h"
+#include "Eventually.h"
+#include "line/BVSerCom.h"
 
 #include <algorithm>
 #include <vector>
@@ -33,6 +35,28 @@ protected:
         return true;
     }
 
+    // A lane off the way its statuses must go, found as soon as it shows:
+    // a status out of the order expected, or a line that counted far more
+    // failures than its status says (no contact from 100 in a row). A fault
+    // fails the test then, not when the wait runs out.
+    std::string OffTheWay(const std::vector<uint8_t>& expected)
+    {
+        Note();
+        for (int lane = 1; lane <= 3; ++lane) {
+            const std::vector<uint8_t>& statuses = seen[static_cast<size_t>(lane)];
+            if (statuses.size() > expected.size() || !std::equal(statuses.begin(), statuses.end(), expected.begin()))
+                return "lane " + std::to_string(lane) + " went through " + testing::PrintToString(statuses);
+            const LaneBlock& b = Lane(lane);
+            const PortRecord& port = Frame().Objects().ports[b.channel];
+            const LaneSlot* slot = port.line ? port.line->GetLaneSlot(lane) : nullptr;
+            const uint32_t failures = slot ? slot->consecutiveFailures.load() : 0;
+            if (failures >= 150 && b.lineStatus != LineStatus::kNoContact)
+                return "lane " + std::to_string(lane) + " failed " + std::to_string(failures) + " times in a row and shows " +
+                       std::to_string(b.lineStatus);
+        }
+        return {};
+    }
+
     std::vector<std::vector<uint8_t>> seen;
 };
 
@@ -52,11 +76,16 @@ TEST_F(VanishedLineTest, LanesShowTheirLineGoneAndTakeItUpAgainWhenTheDeviceIsBa
     // after 100 in a row shows no contact.
     Watch();
     units.reset();
-    ASSERT_TRUE(RunUntil([&] { return AllLanes({LineStatus::kNoContact}); }, 120000));
+    const std::vector<uint8_t> expected = {LineStatus::kAnswers, LineStatus::kFailing, LineStatus::kFailingLong,
+                                           LineStatus::kNoContact};
+    std::string off;
+    ASSERT_TRUE(RunUntil([&] {
+        off = OffTheWay(expected);
+        return !off.empty() || AllLanes({LineStatus::kNoContact});
+    }, 2 * bvtest::kPatienceMs));
+    ASSERT_EQ(off, "");
     for (int lane = 1; lane <= 3; ++lane) {
         SCOPED_TRACE(lane);
-        const std::vector<uint8_t> expected = {LineStatus::kAnswers, LineStatus::kFailing, LineStatus::kFailingLong,
-                                               LineStatus::kNoContact};
         EXPECT_EQ(seen[static_cast<size_t>(lane)], expected);
     }
 

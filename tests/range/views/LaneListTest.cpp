@@ -14,7 +14,7 @@
 
 #include <cstring>
 
-namespace {
+namespace lane_list_test {
 
 using namespace LaneColumns;
 using LaneCells::Colour;
@@ -421,4 +421,4 @@ TEST_F(ShotFlagsTest, TheLowestShotOfAColumn)
     EXPECT_EQ(flags.LowestShotLane({}, 1), 0);
 }
 
-}  // namespace
+}  // namespace lane_list_test

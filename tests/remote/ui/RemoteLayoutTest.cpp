@@ -30,6 +30,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -41,9 +42,20 @@ protected:
         std::filesystem::copy_file(BV_BINARY_DIR "/lang/BVRemote.bvt", folder.File("BVRemote.bvt"));
         RemoteText::SetProfile(&profile);
     }
+    // The layout check asking for every column of the names page, under its
+    // heading, without scrolling.
+    static bvtest::LayoutCheckOptions EveryColumnInSight(CGridList& names)
+    {
+        bvtest::LayoutCheckOptions everyColumn;
+        everyColumn.columnsInSight.push_back({CNameTab::IDC_GRID, {}});
+        for (int c = 0; c < names.GetColumnCount(); ++c)
+            everyColumn.columnsInSight.back().headings.push_back(platform::Cp1252ToUtf8(names.GetColumnHeader(c)));
+        return everyColumn;
+    }
     // A range on a network share, its four lanes named as long as the names
     // file allows, and its event chosen.
-    void LongNames()
+    void LongNames(const std::string& name = "Åse-Marit Ørnes Haugland-Bjørk",
+                   const std::string& club = "Sør-Trøndelag Skytterkrets Øst")
     {
         const std::string folder = "Skytterhuset/BVLeder/Stevner 2024/Landsskytterstevnet Alesund";
         bvtest::RemoteRange range(folder);
@@ -58,8 +70,7 @@ protected:
                 WriteItem(comp, CompSettings::LaneActive(lane), 1);
         }
         for (int lane = 1; lane <= 4; ++lane)
-            range.MakeCard(1, 1, lane, platform::Ansi("Åse-Marit Ørnes Haugland-Bjørk"), 2, 5, 1000, 0, 98765,
-                           platform::Ansi("Sør-Trøndelag Skytterkrets Øst"));
+            range.MakeCard(1, 1, lane, platform::Ansi(name), 2, 5, 1000, 0, 98765, platform::Ansi(club));
         RemoteSettings settings;
         settings.Open(RemoteSettings::kFileName);
         const int e = settings.AddEvent();
@@ -103,10 +114,7 @@ TEST_P(RemoteLayoutTest, EveryTabShowsItsControlsWhole)
     dlg->ChooseTab(3);
     CGridList& names = dlg->NamePage().Grid();
     ASSERT_EQ(names.GetItemCount(), 4);
-    bvtest::LayoutCheckOptions everyColumn;
-    everyColumn.columnsInSight.push_back({CNameTab::IDC_GRID, {}});
-    for (int c = 0; c < names.GetColumnCount(); ++c)
-        everyColumn.columnsInSight.back().headings.push_back(platform::Cp1252ToUtf8(names.GetColumnHeader(c)));
+    const bvtest::LayoutCheckOptions everyColumn = EveryColumnInSight(names);
     EXPECT_TRUE(bvtest::LaysOutWhole(dlg.get(), everyColumn));
     bvtest::ModalDriver driver;
     driver.Next(100, [](platform::Dialog& about) {
@@ -115,6 +123,29 @@ TEST_P(RemoteLayoutTest, EveryTabShowsItsControlsWhole)
     });
     dlg->ShowAbout();
     EXPECT_TRUE(driver.Done());
+}
+
+// Names of the most characters the names file keeps, in the widest
+// letters: the name and the club share what the other columns leave, shown
+// cut, and the start score stays in sight with its heading.
+TEST_P(RemoteLayoutTest, TheStartScoreStaysInSightBesideTheWidestNames)
+{
+    LongNames(std::string(30, 'W'), std::string(30, 'M'));
+    profile.WriteString("Context", "Language", GetParam());
+    dlg = std::make_unique<CBVRemoteDlg>();
+    ASSERT_TRUE(dlg->Create());
+    platform::SetMainWindow(dlg.get());
+    dlg->ShowWindow();
+    dlg->ChooseTab(3);
+    CGridList& names = dlg->NamePage().Grid();
+    ASSERT_EQ(names.GetItemCount(), 4);
+    const bvtest::LayoutCheckOptions everyColumn = EveryColumnInSight(names);
+    std::vector<std::string> hidden;
+    for (const std::string& fault : bvtest::LayoutFaults(dlg.get(), everyColumn))
+        if (fault.rfind("out of sight", 0) == 0 || fault.find("heading") != std::string::npos)
+            hidden.push_back(fault);
+    EXPECT_TRUE(hidden.empty()) << testing::PrintToString(hidden);
+    EXPECT_EQ(names.GetItemText(0, 1), std::string(30, 'W'));  // cut on the screen only
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, RemoteLayoutTest, testing::Values("NO", "DK", "SE", "EN", "DE"),

@@ -39,6 +39,7 @@ enum class Scope {
     Competition,  // the whole exchange: nothing at all may change
     Event,        // event 1: event 2 still takes its results and sends its names
     Names,        // every name going out: the results still come in
+    Corrections,  // the corrections kept apart: all the rest goes on
 };
 
 struct FileKind {
@@ -63,10 +64,14 @@ const std::set<std::string> kMayChange[] = {
     {},
     {"Comp1/Res2.bvd", "Comp1/Reg2.bvd", "Comp1/Event2.bvc", "Comp1/Exch.bvc", "Comp1/Exch.bvd", "Comp1/WEB.bvc",
      "BV/H2R00101.TXT", "BV/H2R00102.TXT", "BV/N00201.TXT", "BV/N00202.TXT", "BV/Sponsor.TXT"},
-    {"Comp1/Res1.bvd", "Comp1/Res2.bvd", "Comp1/Event1.bvc", "Comp1/Event2.bvc", "Comp1/Exch.bvc", "Comp1/Exch.bvd",
-     "Comp1/WEB.bvc"},
+    {"Comp1/Res1.bvd", "Comp1/Res2.bvd", "Comp1/Range1.bvd", "Comp1/Event1.bvc", "Comp1/Event2.bvc", "Comp1/Exch.bvc",
+     "Comp1/Exch.bvd", "Comp1/WEB.bvc"},
+    {"Comp1/Res1.bvd", "Comp1/Res2.bvd", "Comp1/Reg1.bvd", "Comp1/Reg2.bvd", "Comp1/Event1.bvc", "Comp1/Event2.bvc",
+     "Comp1/Exch.bvc", "Comp1/Exch.bvd", "Comp1/WEB.bvc", "BV/H1R00101.TXT", "BV/H1R00102.TXT", "BV/H2R00101.TXT",
+     "BV/H2R00102.TXT", "BV/N00101.TXT", "BV/N00102.TXT", "BV/N00201.TXT", "BV/N00202.TXT", "BV/Sponsor.TXT"},
 };
-const std::set<std::string> kMustChange[] = {{}, {"Comp1/Res2.bvd"}, {"Comp1/Res1.bvd", "Comp1/Res2.bvd"}};
+const std::set<std::string> kMustChange[] = {
+    {}, {"Comp1/Res2.bvd"}, {"Comp1/Res1.bvd", "Comp1/Res2.bvd"}, {"Comp1/Res1.bvd", "Comp1/Res2.bvd"}};
 
 int16_t HeaderField(const std::string& bytes, size_t at)
 {
@@ -178,6 +183,15 @@ protected:
         for (const char* file : kResultFiles)
             RangeWrites(file, "100 90 80");
         RunSteps({{"res exchange res --read-now", 0, "run\t1\t1\t2\t2\nrun\t1\t2\t2\t2\n"}});
+        // A shot corrected by hand keeps the range's shots of its card apart
+        // (Range1.bvd); a shoot-off place, a prize list and a person of the
+        // register give the files only commands read.
+        RunSteps({
+            {"res shot res 1 1 1 1 2 8", 0, "result\t0\n"},
+            {"res shootoff res 1 10 1 1 101 1"},
+            {"res prize res 1 class 1 Share=50"},
+            {"res persons put res 1 7 'Kari Ås'", 0, "1\n"},
+        });
         s_folder = fs::current_path() / "res";
     }
     static void TearDownTestSuite() { s_fixture.reset(); }
@@ -199,6 +213,11 @@ protected:
         m_path = system;
     }
 
+    // The two checks, for the files both a command and the exchange read,
+    // and for those only one of them reads.
+    void ReadingNamesTheFileAndChangesNothing();
+    void ExchangeLeavesWhatDependsOnTheFileAlone();
+
     TempFolder m_folder;
     std::string m_named;  // the file and its fault, as standard error names them
     std::string m_path;   // the file as the log names it
@@ -208,19 +227,22 @@ private:
     static inline fs::path s_folder;
 };
 
-TEST_P(DamagedFilesTest, ReadingNamesTheFileAndChangesNothing)
+TEST_P(DamagedFilesTest, ReadingNamesTheFileAndChangesNothing) { ReadingNamesTheFileAndChangesNothing(); }
+
+TEST_P(DamagedFilesTest, ExchangeLeavesWhatDependsOnTheFileAlone) { ExchangeLeavesWhatDependsOnTheFileAlone(); }
+
+void DamagedFilesTest::ReadingNamesTheFileAndChangesNothing()
 {
     const auto before = Snapshot("res");
     const bvtest::ToolRun run = RunTool(GetParam().kind.reads);
     EXPECT_TRUE(bvtest::FailedWithOneLine(run));
-    // The newer version's message is BVRes's own, without a file.
-    const std::string line = GetParam().damage == Damage::Newer ? FaultOf({}, {}, Damage::Newer) : m_named;
-    EXPECT_EQ(run.err, "bvtool: " + line + "\n");
+    // The newer version's message is BVRes's own, after the file.
+    EXPECT_EQ(run.err, "bvtool: " + m_named + "\n");
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(ChangedFiles(before, Snapshot("res")), std::set<std::string>{});
 }
 
-TEST_P(DamagedFilesTest, ExchangeLeavesWhatDependsOnTheFileAlone)
+void DamagedFilesTest::ExchangeLeavesWhatDependsOnTheFileAlone()
 {
     const auto before = Snapshot("res");
     fs::remove("res/BVLog.txt");
@@ -239,6 +261,8 @@ TEST_P(DamagedFilesTest, ExchangeLeavesWhatDependsOnTheFileAlone)
     std::set<std::string> changed = ChangedFiles(before, Snapshot("res"));
     for (const std::string& file : kMustChange[static_cast<int>(scope)])
         EXPECT_TRUE(changed.count(file)) << file << " did not change";
+    // The damaged file least of all.
+    EXPECT_EQ(changed.count(GetParam().kind.path), 0u);
     std::erase_if(changed, [&may](const std::string& file) {
         const std::string journalOf = file.ends_with(".undo") ? file.substr(0, file.size() - 5) : file;
         return may.count(journalOf) != 0;
@@ -259,17 +283,47 @@ std::string CaseName(const testing::TestParamInfo<Case>& info)
     return name.substr(0, name.find('.')) + "_" + DamageName(info.param.damage);
 }
 
-std::vector<Case> AllCases()
+template <size_t N>
+std::vector<Case> AllCases(const FileKind (&kinds)[N])
 {
     std::vector<Case> cases;
-    for (const FileKind& kind : kKinds)
+    for (const FileKind& kind : kinds)
         for (Damage d : {Damage::Empty, Damage::ThreeBytes, Damage::Random, Damage::HalfTruncated, Damage::Header,
                          Damage::Newer})
             cases.push_back({kind, d});
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryFileEveryDamage, DamagedFilesTest, testing::ValuesIn(AllCases()), CaseName);
+INSTANTIATE_TEST_SUITE_P(EveryFileEveryDamage, DamagedFilesTest, testing::ValuesIn(AllCases(kKinds)), CaseName);
+
+// Files a command reads that the exchange does not: the shoot-off places,
+// the prize lists and the person register.
+constexpr FileKind kReadKinds[] = {
+    {"Comp1/Rank1.bvd", Scope::Event, "res ranks res 1"},
+    {"Comp1/Prize1.bvc", Scope::Event, "res list res --kind 10 --event 1 --out -"},
+    {"Common/Person.BVD", Scope::Names, "res persons list res 1"},
+};
+
+class DamagedReadFilesTest : public DamagedFilesTest {};
+
+TEST_P(DamagedReadFilesTest, ReadingNamesTheFileAndChangesNothing) { ReadingNamesTheFileAndChangesNothing(); }
+
+INSTANTIATE_TEST_SUITE_P(EveryFileEveryDamage, DamagedReadFilesTest, testing::ValuesIn(AllCases(kReadKinds)),
+                         CaseName);
+
+// The range's shots of the corrected cards, which only the exchange reads,
+// when the range sends a corrected card again: the results still come in,
+// and the run says it could not keep the corrections apart.
+constexpr FileKind kExchangeKinds[] = {
+    {"Comp1/Range1.bvd", Scope::Corrections, nullptr},
+};
+
+class DamagedExchangeFilesTest : public DamagedFilesTest {};
+
+TEST_P(DamagedExchangeFilesTest, ExchangeLeavesWhatDependsOnTheFileAlone) { ExchangeLeavesWhatDependsOnTheFileAlone(); }
+
+INSTANTIATE_TEST_SUITE_P(EveryFileEveryDamage, DamagedExchangeFilesTest,
+                         testing::ValuesIn(AllCases(kExchangeKinds)), CaseName);
 
 // A settings file that reads can still hold any count: events, relays and
 // targets are settings indexes, and a run looks no further than they go.

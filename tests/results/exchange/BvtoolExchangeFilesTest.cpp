@@ -155,7 +155,10 @@ TEST_F(BvtoolExchangeFilesTest, TheFirstRunRemovesTheTemporaryFilesOfDeadWriters
     ASSERT_EQ(working.CreateExclusive(".\\res\\BV\\~bvwBEEF.TMP"), 0);
     ASSERT_EQ(working.TryLock(0, 0), 0);
     Aged("res/BV/~bvwBEEF.TMP");
+    // A file a writer made a moment ago: stamped ahead, so that it is still
+    // young when a busy machine comes round to the run.
     TempFolder::Write("res/BV/~bvwCAFE.TMP", "");
+    fs::last_write_time("res/BV/~bvwCAFE.TMP", fs::file_time_type::clock::now() + std::chrono::hours(1));
 
     RunSteps({{"res exchange res", 0, "run\t1\t1\t1\t1\nrun\t1\t2\t0\t0\n"}});
     auto after = bvtest::FolderSums("res/BV");

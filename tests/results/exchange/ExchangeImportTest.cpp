@@ -238,6 +238,74 @@ TEST_F(ResultFileImportTest, ChangedAndRemovedShotsAreLoggedPerTarget)
     }
 }
 
+// The range control's units left in a later series than the event has (new
+// shooters on the line without a new series): the file holds a series the
+// card has no place for. What fits is stored as before; the shots of the
+// other series are told, once each time the range control writes the file,
+// in the exchange log's error list (kind 3) and in BVLog.txt, with the
+// relay, the target and how many.
+TEST_F(ResultFileImportTest, ShotsOfASeriesPastTheEventAreTold)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::vector<std::string>> keys;  // of target `target`'s file on relay 1
+        const char* values1;
+        const char* values2;
+        Log log;
+    };
+    const auto told = [](int target, int shots) {
+        return "Skudd i serier \xC3\xB8velsen ikke har, ikke lagret p\xC3\xA5 1:" + std::to_string(target) + " (" +
+               std::to_string(shots) + " skudd)";
+    };
+    const Case cases[] = {
+        {"a third series beside the two",
+         {{"Res", "Ser1", "90 91 92"}, {"Res", "Ser2", "80 81 82"}, {"Res", "Ser3", "70 71 72"}},
+         "90 91 92",
+         "80 81 82",
+         {told(1, 3), "1 skyttere lest inn fra lag 1"}},
+        {"only series past the event, one with a place without a shot",
+         {{"Res", "Ser1", "#"}, {"Res", "Ser3", "70 255 72"}, {"Res", "Ser12", "100"}},
+         "255 255 255",
+         "255 255 255",
+         {told(2, 3)}},
+        {"series past the event without shots", {{"Res", "Ser1", "90"}, {"Res", "Ser3", "#"}, {"Res", "Ser4", ""}},
+         "90 255 255", "255 255 255", {"1 skyttere lest inn fra lag 1"}},
+    };
+    auto worker = Reader();
+    int target = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++target;
+        std::filesystem::remove("BVLog.txt");
+        RangeWrites("H1R0010" + std::to_string(target) + ".TXT", c.keys);
+        Run(*worker);
+        EXPECT_EQ(Values(1, 1, target, 1), c.values1);
+        EXPECT_EQ(Values(1, 1, target, 2), c.values2);
+        // The exchange form's error list holds the entries of kind 3.
+        CExchLog exch;
+        exch.Open(".\\Comp1\\Exch.bvd");
+        for (int i = 1; i <= exch.Count(); ++i) {
+            ExchLogRecord r;
+            ASSERT_TRUE(exch.Read(i, r));
+            if (FieldText(r.text, sizeof r.text).rfind("Skudd i serier", 0) == 0)
+                EXPECT_EQ(+r.kind, +kExchLogTarget);
+        }
+        exch.Close();
+        Log log = TakeLog();
+        std::erase_if(log, [](const std::string& line) { return line.find("lagt ut") != std::string::npos; });
+        EXPECT_EQ(log, c.log);
+        const bool dropped = c.log.front().rfind("Skudd", 0) == 0;
+        const std::string bvlog = Read("BVLog.txt");
+        EXPECT_EQ(bvlog.find("shot(s) not stored") != std::string::npos, dropped) << bvlog;
+        // Read again without the range control writing it: not told again.
+        ::WriteItem(comp.Exch(), ExchItems::kReadNow, 1);
+        Run(*worker);
+        ::WriteItem(comp.Exch(), ExchItems::kReadNow, 0);
+        for (const std::string& line : TakeLog())
+            EXPECT_EQ(line.find("Skudd i serier"), std::string::npos) << line;
+    }
+}
+
 TEST_F(ResultFileImportTest, TokensTheCardCannotTakeAreLogged)
 {
     RangeWrites("H1R00101.TXT", {{"Res", "Ser1", "300 95 9.5"}, {"Res", "X1", "1 2 3"}, {"Res", "T1", "40000 7 8"}});

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,21 +19,31 @@ namespace {
 
 using namespace results;
 
-// What the step asked the pages for, one text per call.
+// What the step asked the pages for, one text per call; the calls in
+// notWritten report a page not written (a disk that refused it).
 class RecordingMaker : public WebPageMaker {
 public:
-    explicit RecordingMaker(std::vector<std::string>& calls) : m_calls(calls) {}
+    RecordingMaker(std::vector<std::string>& calls, const std::set<std::string>& notWritten)
+        : m_calls(calls), m_notWritten(notWritten)
+    {
+    }
     void BeginPass(CBVResThread&) override {}
     void ResetSelection() override {}
-    void MakeFramePages(int count) override { m_calls.push_back("frames " + std::to_string(count)); }
-    void MakeWebPages(int number, int aweb, int prize) override
+    bool MakeFramePages(int count) override { return Call("frames " + std::to_string(count)); }
+    bool MakeWebPages(int number, int aweb, int prize) override
     {
-        m_calls.push_back("pages " + std::to_string(number) + " " + std::to_string(aweb) + " " + std::to_string(prize));
+        return Call("pages " + std::to_string(number) + " " + std::to_string(aweb) + " " + std::to_string(prize));
     }
-    void MakeWebIndex() override { m_calls.push_back("index"); }
+    bool MakeWebIndex() override { return Call("index"); }
 
 private:
+    bool Call(const std::string& call)
+    {
+        m_calls.push_back(call);
+        return m_notWritten.count(call) == 0;
+    }
     std::vector<std::string>& m_calls;
+    const std::set<std::string>& m_notWritten;
 };
 
 class WebStepTest : public restest::CompetitionTest {
@@ -52,6 +64,7 @@ protected:
         std::unique_ptr<CBVResThread> worker;
         std::unique_ptr<CWebStep> step;
         std::vector<std::string> calls;
+        std::set<std::string> notWritten;
         JobReport last;
 
         void Pass()
@@ -69,7 +82,7 @@ protected:
         c->worker->readerId = id;
         c->worker->webTakePart = webExchange ? 1 : 0;
         c->worker->firstPass = 1;
-        c->step = std::make_unique<CWebStep>(std::make_unique<RecordingMaker>(c->calls));
+        c->step = std::make_unique<CWebStep>(std::make_unique<RecordingMaker>(c->calls, c->notWritten));
         Computer* raw = c.get();
         c->worker->webStep = [raw](CBVResThread& w) { raw->step->Run(w); };
         c->worker->onJobPass = [raw](const JobReport& r) { raw->last = r; };
@@ -85,6 +98,25 @@ protected:
                 return pass;
         }
         return -1;
+    }
+
+    // A computer become the writer, with the slide show of two pages on.
+    std::unique_ptr<Computer> ShowWriter()
+    {
+        ::WriteItem(comp.Web(), WebItems::kAWebOn, 1);
+        ::WriteItem(comp.Web(), WebItems::kAWebPageCount, 2);
+        auto c = MakeComputer("1 A");
+        EXPECT_GT(UntilWriter(*c), 0);
+        return c;
+    }
+    // The marks' values in WEB.bvc, spaced.
+    std::string Marks(std::initializer_list<ConfigIntItem> items)
+    {
+        comp.Web().Refresh();
+        std::string out;
+        for (const ConfigIntItem& item : items)
+            out += (out.empty() ? "" : " ") + std::to_string(::ReadItem(comp.Web(), item));
+        return out;
     }
 
     int Dirty(int n)
@@ -154,15 +186,9 @@ TEST_F(WebStepTest, DirtyEventsWaitTenPassesAndTheTeamsFollowOnTheSamePass)
 // pass, makes them no more. A mark whose site is off waits for it.
 TEST_F(WebStepTest, CommonAndIndexMarksAreTakenBackOnceTheirPagesAreMade)
 {
-    ::WriteItem(comp.Web(), WebItems::kAWebOn, 1);
-    ::WriteItem(comp.Web(), WebItems::kAWebPageCount, 2);
-    auto c = MakeComputer("1 A");
-    ASSERT_GT(UntilWriter(*c), 0);
-    auto marks = [this] {
-        comp.Web().Refresh();
-        return std::to_string(::ReadItem(comp.Web(), WebItems::kCommonDirty)) + " " +
-               std::to_string(::ReadItem(comp.Web(), WebItems::kIndexDirty));
-    };
+    auto c = ShowWriter();
+    ASSERT_FALSE(HasFailure());
+    auto marks = [this] { return Marks({WebItems::kCommonDirty, WebItems::kIndexDirty}); };
     auto madeAfterTen = [&](std::initializer_list<int> events) {
         for (int e : events)
             ::WriteItem(comp.Web(), WebItems::EventDirty(e), 1);
@@ -191,6 +217,49 @@ TEST_F(WebStepTest, CommonAndIndexMarksAreTakenBackOnceTheirPagesAreMade)
     ::WriteItem(comp.Web(), WebItems::kIndexDirty, 1);
     EXPECT_EQ(madeAfterTen({1}), (std::vector<std::string>{"frames 2", "pages 1 1 0", "pages 129 1 0"}));
     EXPECT_EQ(marks(), "0 1");
+}
+
+// Pages not written (a disk that refused them) leave their marks set: the
+// event's, the show's frame pages' and the site's contents', and the event
+// is not told as made; ten passes later they are made again.
+TEST_F(WebStepTest, MarksOfPagesNotWrittenComeBackAndThePagesAreMadeAgain)
+{
+    auto c = ShowWriter();
+    ASSERT_FALSE(HasFailure());
+    auto marks = [this] { return Marks({WebItems::EventDirty(1), WebItems::kCommonDirty, WebItems::kIndexDirty}); };
+    auto tenPasses = [&] {
+        std::vector<std::string> all;
+        std::vector<int> made;
+        for (int pass = 1; pass <= 10; ++pass) {
+            c->Pass();
+            all.insert(all.end(), c->calls.begin(), c->calls.end());
+            made.insert(made.end(), c->last.webEvents.begin(), c->last.webEvents.end());
+        }
+        return std::make_pair(all, made);
+    };
+    ::WriteItem(comp.Web(), WebItems::EventDirty(1), 1);
+    const struct {
+        const char* step;
+        std::set<std::string> notWritten;
+        std::vector<int> made;
+        const char* marks;  // the event's, the frame pages', the contents'
+    } steps[] = {
+        {"the site's relay page not written", {"pages 1 0 0"}, {129}, "1 0 0"},
+        // The teams' pages, made after the event, take the frame pages and the contents too.
+        {"the show's frame pages and the contents not written", {"frames 2", "index"}, {}, "1 1 1"},
+        // The teams first, still marked, then the event ten passes on.
+        {"all written", {}, {129, 1, 129}, "0 0 0"},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        ::WriteItem(comp.Web(), WebItems::kCommonDirty, 1);
+        ::WriteItem(comp.Web(), WebItems::kIndexDirty, 1);
+        c->notWritten = s.notWritten;
+        const auto [calls, made] = tenPasses();
+        EXPECT_NE(std::find(calls.begin(), calls.end(), "pages 1 0 0"), calls.end()) << "made again";
+        EXPECT_EQ(made, s.made) << testing::PrintToString(calls);
+        EXPECT_EQ(marks(), s.marks);
+    }
 }
 
 TEST_F(WebStepTest, AnEventMadeWhileTheWorkerRunsGetsItsCountdown)

@@ -117,24 +117,40 @@ std::vector<Rule> RulesOf(const PageImage& page)
     return rules;
 }
 
-// Ink in the row just above or below a rule that is no line of its own
-// running on (a frame's side, a column's line): a letter touching the rule.
-std::vector<std::string> Touches(const PageImage& page, int number)
+// Rows kept clear of ink above and below a rule: at the preview's
+// resolution a narrower gap closes and the letter stands on the rule.
+constexpr int kClearRows = 2;
+
+// Ink in the rows just above or below a rule: a letter touching or crossing
+// the rule. Ink that runs on as a line of its own (a frame's side, a
+// column's line) is none, unless it stands within a word's place: the stem
+// of a "p" or a "g" that crosses the rule runs on too.
+std::vector<std::string> Touches(const PageImage& page, const PageWords& words, int number)
 {
     std::vector<std::string> faults;
+    const double scale = words.width > 0 ? page.width / words.width : 0;
+    auto inWord = [&](int x, int y) {
+        for (const Word& w : words.words)
+            if (x >= w.xMin * scale && x <= w.xMax * scale && y >= w.yMin * scale && y <= w.yMax * scale)
+                return true;
+        return false;
+    };
     for (const Rule& rule : RulesOf(page)) {
         for (int side : {-1, 1}) {
-            const int y = side < 0 ? rule.top - 1 : rule.bottom + 1;
-            for (int x = rule.left; x < rule.right; ++x) {
-                if (!page.Dark(x, y))
-                    continue;
-                bool line = true;
-                for (int k = 1; k <= 4 && line; ++k)
-                    line = page.Dark(x, y + side * k);
-                if (!line) {
-                    faults.push_back("page " + std::to_string(number) + ": a letter touches the rule at " +
-                                     std::to_string(x) + "," + std::to_string(y));
-                    break;
+            bool found = false;
+            for (int gap = 1; gap <= kClearRows && !found; ++gap) {
+                const int y = side < 0 ? rule.top - gap : rule.bottom + gap;
+                for (int x = rule.left; x < rule.right && !found; ++x) {
+                    if (!page.Dark(x, y))
+                        continue;
+                    bool line = true;
+                    for (int k = 1; k <= 4 && line; ++k)
+                        line = page.Dark(x, y + side * k);
+                    if (!line || inWord(x, y)) {
+                        faults.push_back("page " + std::to_string(number) + ": a letter touches the rule at " +
+                                         std::to_string(x) + "," + std::to_string(y));
+                        found = true;
+                    }
                 }
             }
         }
@@ -224,7 +240,7 @@ TEST_F(ListsOnPaperTest, NoLetterTouchesARuleAndNoWordIsCut)
             const int number = static_cast<int>(p) + 1;
             const PageImage image = Render(pdf, number, folder.File("page"));
             ASSERT_GT(image.width, 0);
-            for (std::string& fault : Touches(image, number))
+            for (std::string& fault : Touches(image, pages[p], number))
                 faults.push_back(std::move(fault));
             for (std::string& fault : CutWords(image, pages[p], number))
                 faults.push_back(std::move(fault));
@@ -243,13 +259,18 @@ TEST_F(ListsOnPaperTest, TheChecksFindALetterOnARuleAndACutWord)
     auto ink = [&](int x, int y) { page.grey[static_cast<size_t>(y) * 40 + static_cast<size_t>(x)] = 0; };
     for (int x = 0; x < 40; ++x)
         ink(x, 10);
-    EXPECT_TRUE(Touches(page, 1).empty());
+    const PageWords none{40.0, {}};
+    EXPECT_TRUE(Touches(page, none, 1).empty());
     ink(5, 11);  // the ring's foot under the rule
     ink(5, 12);
-    EXPECT_EQ(Touches(page, 1), std::vector<std::string>{"page 1: a letter touches the rule at 5,11"});
+    EXPECT_EQ(Touches(page, none, 1), std::vector<std::string>{"page 1: a letter touches the rule at 5,11"});
     for (int y = 9; y >= 0; --y)
         ink(20, y);  // a column's line running up from the rule is none
-    EXPECT_EQ(Touches(page, 1).size(), 1u);
+    EXPECT_EQ(Touches(page, none, 1).size(), 1u);
+    // ... but the stem of a "p" crossing the rule, where a word stands, is.
+    const PageWords title{40.0, {{18, 2, 26, 9.5, "Regnskap"}}};
+    EXPECT_EQ(Touches(page, title, 1), (std::vector<std::string>{"page 1: a letter touches the rule at 20,9",
+                                                                  "page 1: a letter touches the rule at 5,11"}));
 
     PageWords words{40.0, {{2, 1, 12, 5, "Senior"}}};
     for (int x = 2; x <= 7; ++x)

@@ -180,9 +180,9 @@ TEST_F(SplitFilesTest, EntryListAndSettlementByClub)
          {"Oppgjorlink.htm", "Fjellby.htm", "Nordvik.htm", "ero_<&{.htm", "Sorbygda.htm", "Oppgjorsark.htm",
           "Nordvik_6.htm", "Betalingsliste.rtf", "Regnskap.rtf"}},
     };
+    // Without LibreOffice (a CI run fails then) the RTF files go unread, and
+    // the test says so as a skip once the rest is checked.
     const bool libreOffice = HaveLibreOffice();
-    if (!libreOffice)
-        std::cout << "no LibreOffice: the RTF files go unread\n";
     // The split files of every case and the models of the same lists, in
     // one run: the "file" lines name the case by their folder, and each
     // model starts with its "list" line.
@@ -270,6 +270,8 @@ TEST_F(SplitFilesTest, EntryListAndSettlementByClub)
     ASSERT_EQ(texts.size(), read.size());
     for (size_t k = 0; k < read.size(); ++k)
         EXPECT_EQ(FirstCellMissing(texts[k], {want[k]}), "") << read[k];
+    if (!libreOffice)
+        GTEST_SKIP() << "no LibreOffice: the RTF files went unread";
 }
 
 // Printed, the split box leaves the lists whole: the report's printout

@@ -4,6 +4,7 @@
 // reason in klubbimport.log, the one message each import gives, and lists
 // larger than any federation's.
 #include "PeakMemory.h"
+#include "RefusedFlushes.h"
 #include "TempFolder.h"
 
 #include "foundation/text/FieldText.h"
@@ -19,6 +20,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -61,9 +63,10 @@ protected:
         return lines;
     }
     static std::string Here() { return platform::ShownPath("."); }
-    static std::string Summary(const char* file, int stored, int skipped)
+    static std::string Summary(const char* file, int stored, int skipped, int replaced = 0)
     {
-        return TextClubImportSummary(file, Here(), stored, skipped, platform::ShownPath("klubbimport.log"), true);
+        return TextClubImportSummary(file, Here(), stored, skipped, platform::ShownPath("klubbimport.log"), true,
+                                     replaced);
     }
     CDataClub reg;
     std::vector<std::string> reports;
@@ -183,8 +186,8 @@ TEST_F(ClubImportTest, MissingAndHugeListsAreToldWithTheirFolder)
 // whole, never wrapped, cut or split at the NUL.
 TEST_F(ClubImportTest, LinesThatAreNoClubAreLeftOutWithTheReason)
 {
-    TempFolder::Write("MapID.txt",
-                      "[ID]\r\nGR01000000=21\r\nGR02000000=22\r\nGR03000000=23\r\nGR04000000=24\r\n");
+    TempFolder::Write("MapID.txt", "[ID]\r\nGR01000000=21\r\nGR02000000=22\r\nGR03000000=23\r\nGR04000000=24\r\n"
+                                   "GR05000000=12x\r\nGR06000000=1 2\r\nGR07000000= 25 \r\n");
     const std::string name30 = "Nordre Land og Torpa Sportsskl";
     const std::string name31 = name30 + "x";
     struct Case {
@@ -213,6 +216,22 @@ TEST_F(ClubImportTest, LinesThatAreNoClubAreLeftOutWithTheReason)
         {3, "26;Elverum\0JFF\r\n"s, "linjen har et NUL-tegn"},
         {3, "26\0;Elverum JFF\r\n"s, "linjen har et NUL-tegn"},
         {3, "27;" + name31 + "\r\n", "navnet \"Nordre Land og Torpa Sportssklx\" har 31 tegn, mer enn 30"},
+        // A number field holds a number and nothing else: "12x" is no club
+        // 12, "1 2" no club 1; blanks around a number are no part of it,
+        // and an empty region is region 0.
+        {1, "12x;Bokstav;;;;;;;;;;\r\n", "foreningsnummer \"12x\" er ikke et tall fra 1 til 65535"},
+        {1, "1 2;Mellomrom;;;;;;;;;;\r\n", "foreningsnummer \"1 2\" er ikke et tall fra 1 til 65535"},
+        {1, "1.5;Desimal;;;;;;;;;;\r\n", "foreningsnummer \"1.5\" er ikke et tall fra 1 til 65535"},
+        {1, " 12 ;Blanke rundt;;;;;;;1;; 3 ;\r\n", nullptr},
+        {1, "22;Region;;;;;;;3b;0;0;\r\n", "regionnummer \"3b\" i kolonne 9 er ikke et tall fra 0 til 65535"},
+        {1, "22;Region;;;;;;;0;1 2;0;\r\n", "regionnummer \"1 2\" i kolonne 10 er ikke et tall fra 0 til 65535"},
+        {2, "GR05000000;Bokstav;;;;;;;;;;\r\n",
+         "foreningen \"Bokstav\" har nummer \"12x\" i MapID.txt, ikke et tall fra 1 til 65535"},
+        {2, "GR06000000;Mellomrom;;;;;;;;;;\r\n",
+         "foreningen \"Mellomrom\" har nummer \"1 2\" i MapID.txt, ikke et tall fra 1 til 65535"},
+        {2, "GR07000000;Blanke rundt;;;;;;;;;;\r\n", nullptr},
+        {3, "12x;Bokstav\r\n", "foreningsnummer \"12x\" er ikke et tall fra 1 til 65535"},
+        {3, "1 2;Mellomrom\r\n", "foreningsnummer \"1 2\" er ikke et tall fra 1 til 65535"},
     };
     const char* const files[] = {"", "Skytterlag.txt", "Klubbliste.txt", "NJFF.txt"};
     const std::string lead[] = {"", "20;Vang;;;;;;;;;;\r\n", "GR01000000;Vang;;;;;;;;;;\r\n", "20;Vang\r\n"};
@@ -236,6 +255,62 @@ TEST_F(ClubImportTest, LinesThatAreNoClubAreLeftOutWithTheReason)
     TempFolder::Write("Skytterlag.txt", "21;Region 65535;;;;;;;65535;65535;65535;\r\n23;" + name30 + ";;;;;;;;;;\r\n");
     reg.ImportClubList("Skytterlag.txt");
     EXPECT_EQ(Listed(1), (std::vector<std::string>{"21 Region 65535||65535 65535 65535|", "23 " + name30 + "||0 0 0|"}));
+}
+
+// A list that names a club on more than one line stores it once, the last
+// line over the ones above: the message counts the clubs the register got
+// from the list and, apart, the lines that replaced a line above them, and
+// the log names each such line with the one it replaced.
+TEST_F(ClubImportTest, LinesThatRepeatAClubAreCountedApartFromTheClubsStored)
+{
+    TempFolder::Write("MapID.txt", "[ID]\r\nGR01000000=21\r\nGR09000000=21\r\nGR02000000=22\r\n");
+    struct Case {
+        int org;
+        std::string list;
+        std::vector<std::string> clubs;  // number and name, as the register holds them
+        int stored, replaced, skipped;
+        std::vector<std::string> logged;
+    };
+    const Case cases[] = {
+        {1, "6;Vang;;;;;;;;;;\r\n6;Hamar;;;;;;;;;;\r\n6;Elverum;;;;;;;;;;\r\n", {"6 Elverum"}, 1, 2, 0,
+         {TextClubLineReplaced(2, 6, 1), TextClubLineReplaced(3, 6, 2)}},
+        {1, "6;Vang;;;;;;;;;;\r\n7;Hamar;;;;;;;;;;\r\nx;Ingen;;;;;;;;;;\r\n6;Elverum;;;;;;;;;;\r\n",
+         {"6 Elverum", "7 Hamar"}, 2, 1, 1,
+         {"Linje 3 er utelatt: foreningsnummer \"x\" er ikke et tall fra 1 til 65535", TextClubLineReplaced(4, 6, 1)}},
+        // Two identifiers the map gives one number.
+        {2, "GR01000000;Vang;;;;;;;;;;\r\nGR02000000;Hamar;;;;;;;;;;\r\nGR09000000;Elverum;;;;;;;;;;\r\n",
+         {"21 Elverum", "22 Hamar"}, 2, 1, 0, {TextClubLineReplaced(3, 21, 1)}},
+        {3, "6;Vang\r\n6;Hamar\r\n", {"6 Hamar"}, 1, 1, 0, {TextClubLineReplaced(2, 6, 1)}},
+    };
+    const char* const files[] = {"", "Skytterlag.txt", "Klubbliste.txt", "NJFF.txt"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        std::filesystem::remove("Common/Club.BVD");
+        reports.clear();
+        CDataClub clubs;
+        clubs.SetReport([this](const std::string& text) { reports.push_back(text); });
+        clubs.LoadClubs(c.org);
+        TempFolder::Write(files[c.org], c.list);
+        const int result = c.org == 1   ? clubs.ImportClubList(files[c.org])
+                           : c.org == 2 ? clubs.ImportMapFile(files[c.org])
+                                        : clubs.ImportNjff(files[c.org]);
+        EXPECT_EQ(result, 0);
+        clubs.LoadClubs(c.org);
+        std::vector<std::string> stored;
+        ClubRecord club;
+        for (int i = 0; clubs.Get(&club, i, 72) == 0; ++i)
+            stored.push_back(std::to_string(club.number) + " " + FieldText(club.name, 32));
+        EXPECT_EQ(stored, c.clubs);
+        EXPECT_EQ(static_cast<int>(stored.size()), c.stored);
+        EXPECT_EQ(reports, std::vector<std::string>{Summary(files[c.org], c.stored, c.skipped, c.replaced)});
+        EXPECT_EQ(Logged(), c.logged);
+    }
+    EXPECT_EQ(Summary("NJFF.txt", 1, 0, 63548),
+              platform::Ansi("Foreningslisten NJFF.txt i mappen ") + Here() +
+                  platform::Ansi(" er lest: 1 forening er lagret, 63548 linjer gjentok en forening lenger opp i "
+                                 "listen og erstattet den, 0 linjer er utelatt.\nHver gjentatt og utelatt linje står "
+                                 "i loggen ") +
+                  platform::ShownPath("klubbimport.log") + ".");
 }
 
 // A list just under the limit is read block by block: half of it one line
@@ -348,16 +423,31 @@ TEST_F(ClubImportTest, ClubsReachTheDiskABatchAtATime)
     EXPECT_EQ(Listed(3).size(), static_cast<size_t>(kClubs));
     EXPECT_LE(flushes, 10);
 
-    reports.clear();
-    std::filesystem::remove("Common/Club.BVD.undo");
-    ASSERT_EQ(mkfifo("Common/Club.BVD.undo", 0666), 0);
-    TempFolder::Write("NJFF.txt", "4001;Vang\r\n4002;Hamar\r\n");
-    EXPECT_EQ(reg.ImportNjff("NJFF.txt"), 0);
-    EXPECT_EQ(reports, std::vector<std::string>{Summary("NJFF.txt", 0, 2)});
-    EXPECT_EQ(Logged(), (std::vector<std::string>{"Linje 1: foreningen 4001 kunne ikke skrives i foreningsregisteret",
-                                                  "Linje 2: foreningen 4002 kunne ikke skrives i foreningsregisteret"}));
-    std::filesystem::remove("Common/Club.BVD.undo");
-    EXPECT_EQ(Listed(3).size(), static_cast<size_t>(kClubs));
+    // A batch the disk does not take: its journal no file the program can
+    // write, or its flush refused. Every line is told, none stored; a club
+    // the batch named twice is left out twice, and replaced nothing.
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "journal no file" : "flush refused");
+        reports.clear();
+        std::optional<bvtest::RefusedFlushes> disk;
+        if (fifo) {
+            std::filesystem::remove("Common/Club.BVD.undo");
+            ASSERT_EQ(mkfifo("Common/Club.BVD.undo", 0666), 0);
+        } else {
+            disk.emplace(std::vector<std::string>{"/Common/Club.BVD"});
+        }
+        TempFolder::Write("NJFF.txt", "4001;Vang\r\n4002;Hamar\r\n4001;Elverum\r\n");
+        EXPECT_EQ(reg.ImportNjff("NJFF.txt"), 0);
+        EXPECT_EQ(reports, std::vector<std::string>{Summary("NJFF.txt", 0, 3)});
+        EXPECT_EQ(Logged(), (std::vector<std::string>{TextClubLineReplaced(3, 4001, 1),
+                                                      "Linje 1: foreningen 4001 kunne ikke skrives i foreningsregisteret",
+                                                      "Linje 2: foreningen 4002 kunne ikke skrives i foreningsregisteret",
+                                                      "Linje 3: foreningen 4001 kunne ikke skrives i foreningsregisteret"}));
+        if (fifo)
+            std::filesystem::remove("Common/Club.BVD.undo");
+        disk.reset();
+        EXPECT_EQ(Listed(3).size(), static_cast<size_t>(kClubs));
+    }
 }
 
 // The small lists kept beside the tests, which the club register form's

@@ -9,6 +9,7 @@
 #include "EventLoop.h"
 #include "Eventually.h"
 #include "FrameFixture.h"
+#include "GridDriver.h"
 #include "RunCommand.h"
 #include "TextLines.h"
 
@@ -16,7 +17,9 @@
 #include "platform/ui/ScriptedPrompter.h"
 #include "results/data/ResStrings.h"
 #include "results/exchange/BVResThread.h"
+#include "results/screens/entries/EntryColumns.h"
 #include "results/screens/frame/FormIds.h"
+#include "results/ui/forms/FormStart.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -29,6 +32,8 @@
 #include <memory>
 #include <random>
 #include <thread>
+
+#include <unistd.h>
 
 namespace bvtest {
 namespace damagedfilesframe {
@@ -146,6 +151,9 @@ protected:
             {"res entry res 1 1 1 101"},
             {"res shootoff res 1 10 1 1 101 1"},
             {"res series res 1 1 1 1 100 90", 0, "result\t0\n"},
+            // A shot corrected by hand: the range's shots of the card are
+            // kept apart, in Range1.bvd.
+            {"res shot res 1 1 1 1 2 8", 0, "result\t0\n"},
         });
         s_folder = fs::current_path() / "res";
     }
@@ -192,6 +200,19 @@ protected:
     {
         EXPECT_TRUE(RunEventsUntil([&] { return reader || jobs >= 12; }, kPatienceMs));
     }
+    // The frame with its worker taking part; the worker meets the files
+    // again twice, and the frame refreshes, two times over.
+    CMainFrame& StartAndMeetTheFilesAgain()
+    {
+        CMainFrame& frame = StartWithQuickWorker();
+        WorkerTakesPart();
+        for (int cycle = 0; cycle < 2; ++cycle) {
+            WorkerPassesTwice();
+            frame.RefreshBetweenTimers(REFRESH_TIMER);
+            QApplication::processEvents();
+        }
+        return frame;
+    }
     // The worker meets the files again, twice, while the frame's events run.
     void WorkerPassesTwice()
     {
@@ -205,10 +226,11 @@ protected:
     std::atomic<bool> reader{false};
     std::string damaged;
     fs::file_time_type time;
+    // The competition, made once for the suite.
+    static inline fs::path s_folder;
 
 private:
     static inline std::unique_ptr<TempFolder> s_fixture;
-    static inline fs::path s_folder;
 };
 
 class EveryFileEveryDamage : public DamagedFilesFrameTest, public testing::WithParamInterface<Case> {};
@@ -219,13 +241,7 @@ TEST_P(EveryFileEveryDamage, TheFileIsNamedOnceOnScreenAndLeftAsItIs)
     const bool newer = GetParam().damage == Damage::Version99;
     LayDamaged(kind, GetParam().damage);
     const std::thread::id screens = std::this_thread::get_id();
-    CMainFrame& frame = StartWithQuickWorker();
-    WorkerTakesPart();
-    for (int cycle = 0; cycle < 2; ++cycle) {
-        WorkerPassesTwice();
-        frame.RefreshBetweenTimers(REFRESH_TIMER);
-        QApplication::processEvents();
-    }
+    StartAndMeetTheFilesAgain();
     Exit();
 
     ASSERT_EQ(prompter.Questions().size(), 1u) << testing::PrintToString(prompter.Log());
@@ -258,6 +274,37 @@ std::string CaseName(const testing::TestParamInfo<Case>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(DamagedFiles, EveryFileEveryDamage, testing::ValuesIn(AllCases()), CaseName);
+
+// The range's shots of the corrected cards, damaged: the worker meets the
+// file when the range sends the corrected card again. It is named once, with
+// what the office loses by going on without it, and left as it is.
+class RangeShotsDamaged : public DamagedFilesFrameTest, public testing::WithParamInterface<Damage> {};
+
+TEST_P(RangeShotsDamaged, TheFileIsNamedOnceWithWhatIsLost)
+{
+    const bool newer = GetParam() == Damage::Version99;
+    LayDamaged({"Comp1/Range1.bvd", ".\\Comp1\\Range1.bvd"}, GetParam());
+    TempFolder::Write("BV/H1R00101.TXT", "[Res]\r\nSer1=100 90 70\r\n");
+    StartWithQuickWorker();
+    WorkerTakesPart();
+    EXPECT_TRUE(RunEventsUntil([&] { return !prompter.Questions().empty(); }, kPatienceMs));
+    WorkerPassesTwice();
+    Exit();
+
+    ASSERT_EQ(prompter.Questions().size(), 1u) << testing::PrintToString(prompter.Log());
+    EXPECT_EQ(prompter.Questions()[0].text,
+              ResString(newer ? IDS_NEWER_FILE : IDS_DAMAGED_FILE) + " .\\Comp1\\Range1.bvd\n\n" +
+                  ResString(IDS_FILE_LEFT_ALONE) + "\n" + TextRangeShotsLost("Range1.bvd") + "\n" +
+                  ResString(newer ? IDS_NEWER_VERSION : IDS_RESTORE_ADVICE));
+    EXPECT_EQ(TempFolder::Read("Comp1/Range1.bvd"), damaged);
+    EXPECT_EQ(fs::last_write_time("Comp1/Range1.bvd"), time);
+}
+
+INSTANTIATE_TEST_SUITE_P(DamagedFiles, RangeShotsDamaged,
+                         testing::Values(Damage::MidRecord, Damage::Random, Damage::Version99),
+                         [](const testing::TestParamInfo<Damage>& info) {
+                             return std::string(kDamageNames[static_cast<int>(info.param)]);
+                         });
 
 // An office that reads the box slowly: the refresh timer and the worker run
 // on under it, and no second box comes over it or after it. Two files
@@ -308,6 +355,76 @@ TEST_F(DamagedFilesFrameTest, TheProgramStoppedUnderTheBoxEnds)
     EXPECT_NE(TempFolder::Read(ProfileFile()).find("Tab=1"), std::string::npos);
     EXPECT_EQ(TempFolder::Read("Comp1/Reg1.bvd"), damaged);
     EXPECT_EQ(fs::last_write_time("Comp1/Reg1.bvd"), time);
+}
+
+// An office folder copied with another owner, or files a copy left
+// read-only: the user may read Reg1.bvd and Shooter.bvd but not write them.
+// The entries and names are shown as the files hold them, both files are
+// named once in one box with what to do, and a typed row is refused with
+// the file named; the files keep their bytes. Permissions do not bind the
+// super-user: run as root, the test runs itself again as the user nobody
+// (setpriv), whom the files' modes (0444) bind as they bind any user.
+TEST_F(DamagedFilesFrameTest, FilesTheUserMayNotWriteAreShownAndNamedOnce)
+{
+    if (geteuid() == 0) {
+        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+        int status = -1;
+        const std::string out = RunCommand(
+            "setpriv --reuid=65534 --regid=65534 --clear-groups '" + fs::read_symlink("/proc/self/exe").string() +
+                "' --gtest_filter='" + test->test_suite_name() + "." + test->name() + "' 2>&1",
+            &status);
+        EXPECT_EQ(status, 0) << out;
+        EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
+        return;
+    }
+    fs::copy(s_folder, ".", fs::copy_options::recursive);
+    const char* const files[] = {"Comp1/Reg1.bvd", "Comp1/Shooter.bvd"};
+    std::vector<std::string> before;
+    for (const char* file : files) {
+        fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        before.push_back(TempFolder::Read(file));
+    }
+    StoreProfile({{"ExchangeOff", 1}, {"Tab", TAB_ENTRIES}, {"TreeLevel", LEVEL_RELAY}, {"Event", 1}, {"Day", 1},
+                  {"Relay", 1}, {"Target", 2}});
+    CMainFrame& frame = StartAndMeetTheFilesAgain();
+    const std::vector<std::string> opened = prompter.Log();
+    const std::string named = prompter.Questions().empty() ? "" : prompter.Questions()[0].text;
+    // Target 1's entry with its shooter's name and club.
+    auto* form = dynamic_cast<CFormStart*>(frame.Panes().PlacedForm(FORMID_START));
+    std::vector<std::string> shown;
+    std::vector<std::string> refused;
+    if (form) {
+        for (int column : {kColStartNr, kColName, kColClub})
+            shown.push_back(form->CellText(0, column));
+        // A new shooter typed onto target 2: refused, the file named.
+        prompter.Clear();
+        prompter.AnswerMessage(platform::IDOK);
+        Activate();
+        QWidget* editor = OpenGridEditor(form->Grid(), 1, kColName);
+        if (editor) {
+            QTest::keyClicks(editor, "Nils Berg");
+            QTest::keyClick(editor, Qt::Key_Return);
+            if (QWidget* club = QApplication::focusWidget()) {
+                QTest::keyClicks(club, "N");
+                QTest::keyClick(club, Qt::Key_Return, Qt::ShiftModifier);
+            }
+            QApplication::processEvents();
+        }
+        for (const auto& question : prompter.Questions())
+            refused.push_back(question.text);
+    }
+    Exit();
+
+    ASSERT_EQ(opened.size(), 1u) << testing::PrintToString(opened);
+    EXPECT_EQ(named, ResString(IDS_READ_ONLY_FILE) + " .\\Comp1\\Shooter.bvd\n" + ResString(IDS_READ_ONLY_FILE) +
+                         " .\\Comp1\\Reg1.bvd\n\n" + ResString(IDS_READ_ONLY_ADVICE));
+    EXPECT_EQ(shown, (std::vector<std::string>{"101", platform::Ansi("Kari Ås"), "Nordre"}));
+    ASSERT_EQ(refused.size(), 1u) << testing::PrintToString(refused);
+    EXPECT_NE(refused[0].find("Shooter.bvd"), std::string::npos) << refused[0];
+    for (size_t i = 0; i < std::size(files); ++i)
+        EXPECT_EQ(TempFolder::Read(files[i]), before[i]) << files[i];
+    const std::string log = TempFolder::Read("BVLog.txt");
+    EXPECT_EQ(Occurrences(log, "Attempt > 5"), 0u) << log;
 }
 
 }  // namespace damagedfilesframe

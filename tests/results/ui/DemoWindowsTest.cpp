@@ -1,7 +1,8 @@
 // The places scripts/run.sh gives the demo's three windows on one screen:
 // on screens large and small, every window lies on the screen above the task
 // bar, none covers another (frames included), and BVRes has its first size
-// of 800 x 600 wherever the screen has room for it beside the range control.
+// of 800 x 600 wherever the screen has room for it beside the range control,
+// which keeps a useful width, and the display a useful height.
 #include "RunCommand.h"
 
 #include <QRect>
@@ -53,11 +54,15 @@ TEST(DemoWindows, TheThreeWindowsShareTheScreenWithoutCoveringEachOther)
                 if (other < name)
                     EXPECT_FALSE(outer.intersects(place)) << name << " and " << other;
         }
+        // BVRes at its first size wherever the range control keeps its
+        // panel and the first columns of its lane list beside it (a laptop's
+        // 1366 x 768 among them).
         const QRect res = places.at("BVRes");
-        if (screen.width() >= 1600 && screen.height() - kTaskBar >= 900)
+        if (screen.width() >= 800 + 8 + 460 && screen.height() - kTaskBar >= 600)
             EXPECT_EQ(res.size(), QSize(800, 600));
-        // The display keeps a useful picture above BVRes.
-        EXPECT_GE(places.at("BVVis").height(), 150);
+        EXPECT_GE(places.at("BVLeder").width(), 460);
+        // The display keeps a useful picture for its faces and their labels.
+        EXPECT_GE(places.at("BVVis").height(), 230);
     }
 }
 

@@ -1,10 +1,12 @@
 // Every form of BVRes where the frame places it, at each tree level that
 // places it, and every dialog where the program opens it, at the window's
-// first size (800 x 600) and on a large screen (1280 x 1024): no control
+// first size (800 x 600) and on a large screen (1280 x 1024), with names
+// as long as their fields take (30 characters, Nordic letters): no control
 // cut, none over another, none outside its pane without a scroll bar to
 // reach it, none larger than the screen; what a form's task needs in sight
 // without scrolling sideways; every drop-down's choices whole, and F1 in
-// each dialog opening its page. The user moves as the user does: a click on
+// each dialog, and in the tree at each node, opening the page of what is
+// shown. The user moves as the user does: a click on
 // a tab, a node chosen in the tree, a command, a button, a double click on a
 // row. At the first size each form and the print preview are pictured in
 // <build>/screens as bvres-800-<form>.png.
@@ -145,6 +147,40 @@ const ColumnsOfTask kColumnsInSight[] = {
                                                          "Antall i presselisten (99 -> alle)"}}},
 };
 
+// The fixture's shooters, clubs, teams and persons under the longest names
+// their fields take, as a federation's club list and the entries bring
+// them: 30 characters, wide Nordic capitals among them.
+const char* const kLongNames[] = {
+    "res club . 1 11 'Øvre Ærøskøbing Skytterlag Øst'",
+    "res club . 1 12 'Mørkved og Bøfjellå Skyttarlag'",
+    "res club . 1 13 'Ærø Åsen og Østre Skytterlaget'",
+    "res club . 1 14 'Sørbygda og Vågåmo Skyttarlaug'",
+    "res shooter . 1 'Åsmund Ødegård-Bjørnstad Haugå' --club 11 --class 1 --cat A --bib N-101",
+    "res shooter . 2 'Kari-Ånne Ødegårdsløkken Bjørå' --club 11 --class 2 --cat B",
+    "res shooter . 3 'Pål Ærøskøbing Brønnøysund Øye' --club 12 --class 1 --cat A",
+    "res shooter . 4 'Åse Mørkved-Sæterøy Bølgåsen Ø' --club 13 --class 3",
+    "res shooter . 5 'Bjørn Åmodt-Wågsæther Løvåsjøe' --club 13 --class 1 --cat AB",
+    "res shooter . 6 'Liv-Åse Øvergård Brækkeløkkenæ' --club 14 --class 2 --cat B",
+    "res shooter . 7 'Øystein Ålgård-Mæhlumsveen Bøe' --club 15 --class 1 --cat A",
+    "res shooter . 8 'Jon Sørli-Ødegård Wærnes Ålvik' --club 12 --class 3 --cat A",
+    "res shooter . 9 'Mari Dalsbøttenøy-Wikstrøm Ærø' --club 11 --class 1 --cat A",
+    "res shooter . 10 'Tor Bakkeløkken-Østmoe Sætherå' --club 13 --class 2 --cat B",
+    "res shooter . 11 'Siri Holmsbøe-Ånestad Vågsøy Ø' --club 14 --class 1 --cat A",
+    "res shooter . 12 'Eva Lundesgård-Ørmen Bækkevågå' --club 12 --class 2 --cat A",
+    // One command, in two pieces for the line's length.
+    ("res team . 1 'EntryName1=Ærøskøbing og Ørsta Lag nr. 12' 'EntryName2=Sørbygda Vågåmo Skyttarlaug 2.'"
+     " 'EntryName3=Øvre Ærøskøbing Skytterlag 1.l' 'EntryName4=Mørkved Bøfjellå Skyttarlag lg'"),
+    "res persons put . 1 11 'Åsmund Ødegård-Bjørnstad Haugå' --class Senior --bib N-101",
+    "res persons put . 1 12 'Pål Ærøskøbing Brønnøysund Øye' --class Senior",
+};
+
+// What a dialog's task needs side by side at every size: what the find
+// dialog found, every column of a row.
+const std::map<int, bvtest::NeededColumns> kDialogColumns = {
+    {CDlgFind::IDD,
+     {CDlgFind::IDC_LIST, {"S.nr.", "Øvelse", "Lag", "Skive", "Navn", "Forening", "Klasse"}}},
+};
+
 struct ScreenSize {
     const char* name;
     QSize size;  // empty: the window as it opens on the screen of the tests, 800 x 600
@@ -164,6 +200,10 @@ protected:
             "res comp . 1 --classes 'Senior,Junior,Veteran,Rekrutt,Eldre rekrutt,Junior 2,Senior 2,Veteran 65,"
             "Veteran 73,Kvinner,Menn,Åpen,Jeger,Lag'");
         ASSERT_EQ(classes.status, 0) << classes.err;
+        for (const char* command : kLongNames) {
+            const bvtest::ToolRun named = bvtest::RunTool(command);
+            ASSERT_EQ(named.status, 0) << command << ": " << named.err;
+        }
         StoreProfile({{"Tab", TAB_ENTRIES}, {"TreeLevel", LEVEL_COMP}, {"Event", 1}, {"Day", 1}, {"Relay", 1}});
         platform::SetHelpService(&help);
         Start();
@@ -251,6 +291,24 @@ protected:
         }
         EXPECT_TRUE(TabsInSight(Frame().Panes().MainTab())) << place;
     }
+    // F1 with the tree at the node opens the page of the form the frame
+    // shows for it: the lower one where it shows two, else the one.
+    void HelpFromTree(const std::string& place)
+    {
+        auto topicOf = [](CResForm* form) -> uint32_t {
+            if (!form || form->GetFormId() == FORMID_NONE || dynamic_cast<CFormTab*>(form))
+                return 0;
+            return static_cast<uint32_t>(form->TemplateId());
+        };
+        const uint32_t lower = topicOf(Frame().Panes().LowerForm());
+        const uint32_t shown = lower != 0 ? lower : topicOf(Frame().Panes().UpperForm());
+        help.requests.clear();
+        QWidget* tree = TreeControl().widget();
+        tree->setFocus();
+        QTest::keyClick(tree, Qt::Key_F1);
+        ASSERT_EQ(help.requests.size(), 1u) << place;
+        EXPECT_EQ(help.requests[0].first, shown) << place;
+    }
     // A strip shows all its tabs in its pane as it stands, none of them
     // behind a scroll bar.
     static testing::AssertionResult TabsInSight(CFormTab* strip)
@@ -284,7 +342,10 @@ protected:
     void Judge(platform::Dialog& d)
     {
         QApplication::processEvents();
-        EXPECT_TRUE(bvtest::LaysOutWhole(&d, Options())) << "dialog " << d.TemplateId();
+        bvtest::LayoutCheckOptions options = Options();
+        if (const auto columns = kDialogColumns.find(d.TemplateId()); columns != kDialogColumns.end())
+            options.columnsInSight.push_back(columns->second);
+        EXPECT_TRUE(bvtest::LaysOutWhole(&d, options)) << "dialog " << d.TemplateId();
         help.requests.clear();
         QWidget* focus = QApplication::focusWidget();
         QTest::keyClick(focus != nullptr && d.isAncestorOf(focus) ? focus : &d, Qt::Key_F1);
@@ -328,7 +389,9 @@ TEST_P(EveryFormTest, EveryFormShowsWholeWhereverTheFramePlacesIt)
         GoToTab(tab);
         for (Node node : kAllNodes) {
             GoTo(node);
-            JudgeForms("tab " + std::to_string(tab) + " at the " + kNodeNames.at(node), node);
+            const std::string place = "tab " + std::to_string(tab) + " at the " + kNodeNames.at(node);
+            JudgeForms(place, node);
+            HelpFromTree(place);
         }
     }
     // The report form shows other boxes for each kind of list.
@@ -349,6 +412,7 @@ TEST_P(EveryFormTest, EveryFormShowsWholeWhereverTheFramePlacesIt)
         for (Node node : kAllNodes) {
             GoTo(node);
             JudgeForms("prize tab " + std::to_string(sub) + " at the " + kNodeNames.at(node), node);
+            HelpFromTree("prize tab " + std::to_string(sub) + " at the " + kNodeNames.at(node));
             if (sub == 4 && node == Node::Event) {
                 ShowFirstRanking();
                 JudgeForms("the first ranking of prize tab 4", node);

@@ -67,7 +67,8 @@ const std::map<int, std::string> kHandlers = {
     {57667, "WinHelp"}, {57670, "HelpForPlace"}, {57669, "HelpForPlace"},
     {57664, "OnAppAbout"}, {57665, "Exit"},
     {57680, "OnNextPane"}, {57681, "OnNextPane"},
-    // The target keys are the entry and results forms' own; none is placed.
+    // The target keys step the start list's target; with recording forms
+    // in the panes there is none to step.
     {32786, ""}, {32787, ""},
     // No handler anywhere.
     {57634, ""}, {57635, ""}, {57637, ""}, {57643, ""}, {32782, ""}, {32784, ""}, {32785, ""}, {32788, ""},
@@ -165,6 +166,31 @@ TEST_F(FrameCommandsTest, EachTabKeyChoosesItsTabEveryTime)
             EXPECT_EQ(Ctx(kCtxTab), tab);
             EXPECT_EQ(f.Panes().MainTab()->SelectedTab(), tab);
         }
+}
+
+// Alt+Down and Alt+Up step the target on the entries and results tabs
+// wherever the focus is: in the tree, as at the start, too.
+TEST_F(FrameCommandsTest, TheTargetKeysStepTheTargetFromTheTree)
+{
+    TempFolder::Write("competition.txt", startformtest::kCompetition);
+    startformtest::Tool("batch competition.txt");
+    for (int tab : {TAB_RESULTS, TAB_ENTRIES}) {
+        SCOPED_TRACE("tab " + std::to_string(tab));
+        StoreProfile({{"Tab", tab}, {"TreeLevel", LEVEL_RELAY}, {"Event", 1}, {"Day", 1}, {"Relay", 1}, {"Target", 1}});
+        Start();
+        Activate();
+        QWidget* tree = Frame().Panes().Tree()->item(CFormTree::kTreeControl).widget();
+        tree->setFocus();
+        QApplication::processEvents();
+        const std::pair<Qt::Key, int> steps[] = {{Qt::Key_Down, 2}, {Qt::Key_Down, 3}, {Qt::Key_Up, 2}};
+        for (auto [key, target] : steps) {
+            QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+            QApplication::processEvents();
+            EXPECT_EQ(Ctx(kCtxTarget), target);
+        }
+        Exit();
+        app = std::make_unique<CBVResApp>();
+    }
 }
 
 TEST_F(FrameCommandsTest, TheUtskriftAndSikkerhetskopiButtonsAreEnabledAndDoNothing)

@@ -77,7 +77,9 @@ TEST_F(FrameHelpTest, HelpForThePlaceOnEachTabLevelAndSubTab)
         {"set-up, event", {4, 2, 1, 4, 1}, 107},
         {"set-up, day", {4, 3, 1, 4, 1}, 109},
         {"set-up, relay", {4, 4, 1, 4, 1}, 110},
-        {"set-up, team shootings", {4, 2, EVENT_TEAMS, 4, 1}, 150},
+        {"set-up, the branch of team shootings: the competition's form", {4, 2, EVENT_TEAMS, 4, 1}, 106},
+        {"set-up, a team shooting", {4, 3, EVENT_TEAMS, 4, 1}, 150},
+        {"entries, a team shooting", {1, 3, EVENT_TEAMS, 4, 1}, 153},
         {"prizes 1", {5, 2, 1, 4, 1}, 113},
         {"prizes 2", {5, 2, 1, 4, 2}, 114},
         {"prizes 3", {5, 2, 1, 4, 3}, 155},
@@ -89,7 +91,7 @@ TEST_F(FrameHelpTest, HelpForThePlaceOnEachTabLevelAndSubTab)
         {"administration 3", {6, 1, 1, 3, 1}, 119},
         {"administration 4", {6, 1, 1, 4, 1}, 108},
         {"administration 5", {6, 1, 1, 5, 1}, 162},
-        {"administration 6: the first page", {6, 1, 1, 6, 1}, 0},
+        {"administration 6: the backup form", {6, 1, 1, 6, 1}, 162},
         {"exchange", {7, 1, 1, 4, 1}, 116},
         {"web", {8, 1, 1, 4, 1}, 159},
         {"no tab", {0, 1, 1, 4, 1}, 0},
@@ -259,7 +261,7 @@ res team . 1 Name=Lag Size=2 RowEvent1=1 RowSubEvent1=0x101
         Exit();
     }
     // Every page the frame's place table names was asked for.
-    for (uint32_t topic : {103u, 104u, 115u, 106u, 107u, 109u, 110u, 150u, 113u, 114u, 155u, 121u, 157u, 165u, 112u,
+    for (uint32_t topic : {103u, 153u, 104u, 115u, 106u, 107u, 109u, 110u, 150u, 113u, 114u, 155u, 121u, 157u, 165u, 112u,
                            111u, 119u, 108u, 162u, 116u, 159u, 0u})
         EXPECT_TRUE(asked.count(topic)) << topic;
 

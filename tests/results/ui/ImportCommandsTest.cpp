@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include <unistd.h>
 
@@ -45,6 +46,19 @@ public:
         CMainFrame::Refresh(level);
     }
     std::vector<std::string> noted;
+};
+
+// Notes what the message pane says while each message box is open.
+class PaneNotingPrompter : public platform::ScriptedPrompter {
+public:
+    int Message(const platform::MessageRequest& request) override
+    {
+        if (pane)
+            panes.push_back(pane());
+        return ScriptedPrompter::Message(request);
+    }
+    std::function<std::string()> pane;
+    std::vector<std::string> panes;
 };
 
 class FrameImportTest : public bvtest::FrameFixture {
@@ -105,7 +119,7 @@ protected:
     std::string Chosen(const std::string& path) const { return "File [] -> " + path; }
     std::string LogPath() const { return folder.File("import.log"); }
 
-    platform::ScriptedPrompter prompter;
+    PaneNotingPrompter prompter;
     bvtest::ModalDriver driver;
 };
 
@@ -409,6 +423,7 @@ TEST_F(FrameImportTest, AnImportUnderWayIsShownInThePaneAndTheWindowClosesOnlyAf
         }
     });
     watch.start(0);
+    prompter.pane = [&f] { return f.PaneText(CMainFrame::kMessagePane); };
     f.Import().ImportShooters();
     ASSERT_GE(shown.size(), 2u);
     EXPECT_EQ(shown.front(), "Importerer skyttere: leser filen, 0 %");
@@ -416,6 +431,8 @@ TEST_F(FrameImportTest, AnImportUnderWayIsShownInThePaneAndTheWindowClosesOnlyAf
     EXPECT_TRUE(busyMeanwhile);
     // Everything was stored and told before the window went.
     EXPECT_EQ(prompter.Log(), (std::vector<std::string>{Chosen(path), summary}));
+    // The summary stands alone: the pane no longer tells of the storing.
+    EXPECT_EQ(prompter.panes, std::vector<std::string>{""});
     EXPECT_EQ(ToolLines("res shooters .").size(), 2u + 200u);
     EXPECT_EQ(f.PaneText(CMainFrame::kMessagePane), "");
     EXPECT_TRUE(f.isVisible());

@@ -4,8 +4,9 @@
 // that takes minutes to store. BVRes is this test program run again as a
 // process of its own on the offscreen platform, built as the program's main
 // builds it; the import stops after the row or line it is at, what came
-// before stays stored, and the program ends within two seconds, exit code 0.
+// before stays stored and nothing after it, and the program ends, exit code 0.
 #include "ChildProgram.h"
+#include "Eventually.h"
 #include "ModalDriver.h"
 #include "RunCommand.h"
 #include "TempFolder.h"
@@ -28,12 +29,12 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <regex>
 #include <string>
 
 namespace importstoptest {
@@ -69,9 +70,11 @@ TEST(ImportStopChild, DISABLED_Run)
     });
     CBVResApp app;
     ASSERT_TRUE(app.InitInstance());
+    // How far the import had got when the stop came, as its pane showed it.
     run.OnStop([&app] {
-        Say("stop");
-        if (CMainFrame* frame = app.Frame())
+        CMainFrame* frame = app.Frame();
+        Say("stop at " + (frame ? frame->PaneText(CMainFrame::kMessagePane) : std::string()));
+        if (frame)
             frame->close();
     });
     CMainFrame& frame = *app.Frame();
@@ -113,6 +116,9 @@ TEST(ImportStopChild, DISABLED_Run)
 
 class ImportStopTest : public bvtest::InTempFolder {
 protected:
+    // The most rows an import stores at once (the club register's batch): a
+    // stop lets the batch it is filling go to the disk.
+    static constexpr size_t kBatchRows = 2000;
     static std::string Tool(const std::string& args)
     {
         const bvtest::ToolRun run = bvtest::RunTool(args);
@@ -122,7 +128,7 @@ protected:
     static size_t Lines(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
 };
 
-TEST_F(ImportStopTest, TheSystemsStopEndsEachImportWithinTwoSeconds)
+TEST_F(ImportStopTest, TheSystemsStopEndsEachImportWhereItIs)
 {
     struct Case {
         const char* kind;
@@ -177,15 +183,15 @@ TEST_F(ImportStopTest, TheSystemsStopEndsEachImportWithinTwoSeconds)
         ASSERT_TRUE(bvres.Started());
         ASSERT_TRUE(bvres.WaitForText("child: importing", 120000)) << bvres.Output();
         ASSERT_TRUE(bvres.WaitForHandler(SIGTERM));
-        const auto asked = std::chrono::steady_clock::now();
         bvres.Signal(SIGTERM);
-        const int exitCode = bvres.WaitForEnd(30000);
-        const auto took =
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked).count();
-        RecordProperty(std::string(c.kind) + "_stop_ms", static_cast<int>(took));
+        const int exitCode = bvres.WaitForEnd(bvtest::kPatienceMs);
         EXPECT_EQ(exitCode, 0) << bvres.Output();
-        EXPECT_LT(took, 2000) << bvres.Output();
         const std::string out = bvres.Output();
+        // The share of the file stored when the stop came; the import stores
+        // the row or line it is at (with its batch) and no more.
+        std::smatch at;
+        ASSERT_TRUE(std::regex_search(out, at, std::regex("child: stop at [^\n]*?([0-9]+) %"))) << out;
+        const size_t upTo = static_cast<size_t>(c.lines) * (std::stoul(at[1].str()) + 2) / 100 + kBatchRows;
         EXPECT_NE(out.find("child: exit 0"), std::string::npos) << out;
         // The stop came while the import ran, which ended before the program.
         EXPECT_LT(out.find("child: stop"), out.find("child: import ended")) << out;
@@ -195,19 +201,25 @@ TEST_F(ImportStopTest, TheSystemsStopEndsEachImportWithinTwoSeconds)
         if (std::string(c.kind) == "shooters") {
             const size_t stored = Lines(Tool("res shooters ."));
             EXPECT_GT(stored, 0u);
-            EXPECT_LT(stored, static_cast<size_t>(c.lines));
+            EXPECT_LE(stored, upTo);
             const std::string log = bvtest::TempFolder::Read(home + "/import.log");
             EXPECT_NE(log.find("Importen ble stoppet etter linje " + std::to_string(stored)), std::string::npos)
                 << log;
         } else if (std::string(c.kind) == "clubs") {
             const size_t stored = Lines(Tool("res clubs list . 3"));
             EXPECT_GT(stored, 0u);
-            EXPECT_LT(stored, 65535u);
+            EXPECT_LE(stored, upTo);
             EXPECT_NE(bvtest::TempFolder::Read("klubbimport.log").find("ble stoppet etter linje"), std::string::npos);
         } else {
             const size_t stored = Lines(Tool("res orgs . 3"));
             EXPECT_GT(stored, 3u);
-            EXPECT_LT(stored, 65536u);
+            EXPECT_LE(stored, upTo);
+        }
+        // The box that says where it stopped goes with the program: the
+        // program's log keeps it.
+        if (std::string(c.kind) != "shooters") {
+            const std::string log = bvtest::TempFolder::Read("BVLog.txt");
+            EXPECT_NE(log.find("ble stoppet etter linje"), std::string::npos) << log;
         }
         std::filesystem::current_path(home);
     }

@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -152,6 +153,35 @@ TEST_F(NoReadWritesTest, ALookAtWhatIsNotThereMakesNothing)
             EXPECT_EQ(ChangedFiles(before, FilesBelow(".")), std::vector<std::string>{});
         }
         fs::current_path(home);
+    }
+}
+
+// A read where no office has worked yet: a fresh empty folder. Each read
+// that looks at a folder says on standard error that it holds no
+// competition, and the folder keeps its bytes and its time: no log line, no
+// Common, nothing made and nothing made and taken away again.
+TEST_F(NoReadWritesTest, AReadInAnEmptyFolderLeavesItAsItWas)
+{
+    const fs::path home = fs::current_path();
+    for (const Read& read : kReads) {
+        const std::string args = read.args;
+        if (args.find(" .") == std::string::npos)
+            continue;  // no folder looked at
+        SCOPED_TRACE(args);
+        fs::create_directory("empty");
+        fs::last_write_time("empty", fs::last_write_time("empty") - std::chrono::hours(1));
+        const auto time = fs::last_write_time("empty");
+        fs::current_path("empty");
+        const ToolRun run = RunTool(args);
+        fs::current_path(home);
+        EXPECT_EQ(run.status, read.newStatus) << run.err;
+        EXPECT_NE(run.err.find("no competition"), std::string::npos) << run.err;
+        std::vector<std::string> made;
+        for (const auto& entry : fs::recursive_directory_iterator("empty"))
+            made.push_back(entry.path().string());
+        EXPECT_EQ(made, std::vector<std::string>{});
+        EXPECT_EQ(fs::last_write_time("empty"), time);
+        fs::remove_all("empty");
     }
 }
 

@@ -16,6 +16,8 @@ constexpr size_t kLongestFrame = 600;  // anything longer is noise
 constexpr int64_t kLongestWaitUs = 100000;
 // A serial port's receive buffer hands bytes on in small pieces.
 constexpr size_t kPieceBytes = 4;
+// The flags of the lane set-up that comes with a new card.
+constexpr uint8_t kNewCardSetup = 0x5A;
 
 int64_t Now() { return platform::HighResCounter(); }
 int64_t MsToCounts(int ms) { return static_cast<int64_t>(ms) * platform::HighResFrequency() / 1000; }
@@ -343,11 +345,20 @@ bool Bus::SetTurnaround(int lane, int ms)
 
 bool Bus::SetChecksumErrors(int lane, int count) { return ForLanes(lane, [&](Unit& u) { u.checksumErrors = count; }); }
 bool Bus::SetLostAnswers(int lane, int count) { return ForLanes(lane, [&](Unit& u) { u.lostAnswers = count; }); }
-bool Bus::SetDelayedAnswers(int lane, int ms, int count)
+bool Bus::SetDelayedAnswers(int lane, int ms, int count, bool deaf)
 {
     return ms >= 0 && ForLanes(lane, [&](Unit& u) {
         u.answerDelayMs = ms;
         u.delayedAnswers = count;
+        u.deafWhileHeld = deaf;
+    });
+}
+bool Bus::SetFlaky(int lane, int oneIn, bool atRandom)
+{
+    return oneIn >= 0 && ForLanes(lane, [&](Unit& u) {
+        u.flakyOneIn = oneIn;
+        u.flakyAtRandom = atRandom;
+        u.flakyPolls = 0;
     });
 }
 bool Bus::SetRefusedAcknowledges(int lane, int count)
@@ -432,8 +443,8 @@ void Bus::Respond(Unit& u, const Bytes& p, bool broadcast)
         // A shot request: the shots first..last that the unit has sent go
         // again, marked as sent on request, at its next turns: the range
         // control asks again if they do not come within seconds, however
-        // much else the unit has to say. A shot already waiting to go again
-        // goes once.
+        // much else the unit has to say. A shot already waiting to go again,
+        // or still waiting to go the first time, goes once.
         if (p.size() >= 7 && lane == u.lane) {
             // The request ended any wait for an acknowledgement (see Heard):
             // the shots asked for go first, after those asked for before.
@@ -443,6 +454,10 @@ void Bus::Respond(Unit& u, const Bytes& p, bool broadcast)
             for (int shot = p[5]; shot <= p[6]; ++shot) {
                 auto it = u.shots.find(shot);
                 if (it == u.shots.end())
+                    continue;
+                // A shot not sent yet goes as it is, in its turn: asked
+                // for, it would reach the range control twice.
+                if (std::find(u.outbox.begin(), u.outbox.end(), it->second) != u.outbox.end())
                     continue;
                 Bytes again = it->second;
                 again[3] = 0x21;
@@ -461,6 +476,15 @@ void Bus::Respond(Unit& u, const Bytes& p, bool broadcast)
         // The reset of every lane: each unit reports its lane state.
         if (p.size() >= 4 && p[3] == 0xA0)
             Report(u, LaneState(u));
+        // A new card for the lane (new shooters on the line): the unit starts
+        // it empty, on the relay and at the series the set-up gives, and
+        // reports them as a target does (bytes 14 and 15, 38 of the set-up).
+        else if (lane == u.lane && p.size() >= 38 && p[3] == kNewCardSetup && p[36] >= 1 && p[36] <= 28) {
+            u.relay = (p[12] << 8) | p[13];
+            u.series = p[36];
+            u.shots.clear();
+            Report(u, LaneState(u));
+        }
         break;
     case 'Q':
         // Shoot or mark a series: the unit goes to the series and reports it,
@@ -667,14 +691,28 @@ int64_t Bus::Turnaround(const Unit& u) const
     return MsToCounts(u.turnaroundMs >= 0 ? u.turnaroundMs : m_options.turnaroundMs);
 }
 
-int64_t Bus::AnswerAt(Unit& u, int64_t end)
+int64_t Bus::AnswerAt(Unit& u, int64_t end, bool& held)
 {
     int64_t at = end + Turnaround(u);
-    if (u.delayedAnswers > 0) {
+    held = u.delayedAnswers > 0;
+    if (held) {
         --u.delayedAnswers;
         at += MsToCounts(u.answerDelayMs);
     }
     return at;
+}
+
+bool Bus::Hears(Unit& u, int64_t end, bool poll)
+{
+    if (end < u.deafUntil)
+        return false;
+    if (!poll || u.flakyOneIn <= 0)
+        return true;
+    if (u.flakyAtRandom) {
+        m_flakySeed = m_flakySeed * 1103515245u + 12345u;
+        return (m_flakySeed >> 16) % static_cast<uint32_t>(u.flakyOneIn) != 0;
+    }
+    return ++u.flakyPolls % u.flakyOneIn != 0;
 }
 
 int64_t Bus::ScheduleFrame(int64_t start, const Bytes& frame, int lane, bool message, const Bytes& payload,
@@ -711,6 +749,9 @@ void Bus::Heard(const Bytes& frame, int64_t end, std::vector<BusEvent>& events)
     HeardFrame h = bvsim::Hear(frame);
     int awaiting = m_awaitingAck;
     m_awaitingAck = 0;
+    // A unit deaf while its answer goes out still waits for its acknowledgement.
+    if (Unit* a = awaiting ? UnitOfLane(awaiting) : nullptr; a && end < a->deafUntil)
+        m_awaitingAck = awaiting;
     if (h.kind == HeardFrame::Acknowledge) {
         Unit* u = awaiting ? UnitOfLane(awaiting) : nullptr;
         if (u && !u->outbox.empty()) {
@@ -736,7 +777,7 @@ void Bus::Heard(const Bytes& frame, int64_t end, std::vector<BusEvent>& events)
         if (m_pollOrder.size() > kPollOrderKept)
             m_pollOrder.pop_front();
         Unit* u = UnitOnSlot(h.slot);
-        if (!u)
+        if (!u || !Hears(*u, end, true))
             return;
         ++u->stats.polls;
         if (silent)
@@ -745,7 +786,8 @@ void Bus::Heard(const Bytes& frame, int64_t end, std::vector<BusEvent>& events)
             --u->lostAnswers;
             return;
         }
-        int64_t t = AnswerAt(*u, end);
+        bool held = false;
+        int64_t t = AnswerAt(*u, end, held);
         if (u->outbox.empty() && u->loader) {
             Bytes list;
             if (u->loader->TakeAcknowledgements(list))
@@ -753,7 +795,9 @@ void Bus::Heard(const Bytes& frame, int64_t end, std::vector<BusEvent>& events)
         }
         if (u->outbox.empty()) {
             ++u->stats.nothing;
-            ScheduleFrame(t, {0x01, 0x0D}, u->lane, false, {});
+            t = ScheduleFrame(t, {0x01, 0x0D}, u->lane, false, {});
+            if (held && u->deafWhileHeld)
+                u->deafUntil = t;
             return;
         }
         size_t count = (u->burst && u->outbox.size() >= 2) ? 2 : 1;
@@ -774,12 +818,14 @@ void Bus::Heard(const Bytes& frame, int64_t end, std::vector<BusEvent>& events)
             ++u->stats.framesSent;
             t = ScheduleFrame(t, out, u->lane, true, u->outbox[k], pause, cut);
         }
+        if (held && u->deafWhileHeld)
+            u->deafUntil = t;
         m_awaitingAck = u->lane;
         return;
     }
     case HeardFrame::Message: {
         Unit* u = UnitOnSlot(h.slot);
-        if (!u)
+        if (!u || !Hears(*u, end, false))
             return;
         if (!h.checksumOk) {
             ++u->stats.badCommands;
@@ -802,7 +848,10 @@ void Bus::Heard(const Bytes& frame, int64_t end, std::vector<BusEvent>& events)
             --u->refusedAcks;
             return;
         }
-        ScheduleFrame(AnswerAt(*u, end), {0x02, 0x0D}, u->lane, false, {});
+        bool held = false;
+        const int64_t acknowledged = ScheduleFrame(AnswerAt(*u, end, held), {0x02, 0x0D}, u->lane, false, {});
+        if (held && u->deafWhileHeld)
+            u->deafUntil = acknowledged;
         return;
     }
     case HeardFrame::Broadcast:

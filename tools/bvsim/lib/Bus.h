@@ -138,8 +138,14 @@ public:
     bool SetChecksumErrors(int lane, int count);
     bool SetLostAnswers(int lane, int count);
     // The unit's next count answers (to a poll or a command) come ms later
-    // than its turnaround, as an answer held up on the way would.
-    bool SetDelayedAnswers(int lane, int ms, int count);
+    // than its turnaround, as an answer held up on the way would. Meanwhile
+    // the unit hears the bus and answers what it hears after the held answer;
+    // deaf, it hears nothing until the held answer is out, as a unit busy
+    // with its answer.
+    bool SetDelayedAnswers(int lane, int ms, int count, bool deaf = false);
+    // The unit misses one in oneIn of the polls it hears, as on a loose
+    // cable: every oneIn-th, or at random with that chance; 0: none.
+    bool SetFlaky(int lane, int oneIn, bool atRandom = false);
     bool SetRefusedAcknowledges(int lane, int count);
     bool SetBurst(int lane);
     // The unit's next count message frames stop in their middle: for pauseMs
@@ -189,6 +195,11 @@ private:
         int lostAnswers = 0;
         int delayedAnswers = 0;
         int answerDelayMs = 0;
+        bool deafWhileHeld = false;
+        int64_t deafUntil = 0;             // hears nothing before this
+        int flakyOneIn = 0;
+        bool flakyAtRandom = false;
+        int flakyPolls = 0;
         int refusedAcks = 0;
         bool burst = false;
         int answerPauseMs = 0;
@@ -236,8 +247,11 @@ private:
     Unit* UnitOfLane(int lane);
     int64_t Turnaround(const Unit& u) const;
     // When the unit's answer to a frame heard at end begins: its turnaround
-    // later, and a held-up answer's delay on top.
-    int64_t AnswerAt(Unit& u, int64_t end);
+    // later, and a held-up answer's delay on top (held).
+    int64_t AnswerAt(Unit& u, int64_t end, bool& held);
+    // Whether the unit hears a frame that ends at end: not while deaf, nor
+    // the polls a loose cable loses.
+    bool Hears(Unit& u, int64_t end, bool poll);
     template <typename F> bool ForLanes(int lane, F f);
     // What a unit does beyond acknowledging a message it heard.
     void Respond(Unit& u, const Bytes& payload, bool broadcast);
@@ -270,6 +284,7 @@ private:
     bool m_noise = false;
     int64_t m_noiseAt = -1;      // when the noise's next byte is on the wire; -1 not yet begun
     uint32_t m_noiseSeed = 12345;
+    uint32_t m_flakySeed = 4711;
     int m_collisions = 0;
     bool m_trace = false;
     std::function<void(const BusEvent&)> m_listener;

@@ -51,6 +51,7 @@ struct Wire::State {
     int64_t now = 0;       // driven time
     int64_t horizon = 0;   // driven time: the line may go this far
     int64_t holdUp = 0;    // the line's next wait ends this much later
+    long sleeps = 0;       // driven time: the line's waits that slept
     bool waiting = false;  // the line stands at the horizon
     bool wake = false;
     bool closed = false;
@@ -240,6 +241,8 @@ public:
             return;
         }
         std::unique_lock<std::mutex> hold(m_s->lock);
+        if (counter > m_s->now)
+            ++m_s->sleeps;
         m_s->Advance(hold, counter, false);
     }
 
@@ -266,6 +269,9 @@ private:
         // A wait always takes some time, or a line looking again just short
         // of a deadline would never get there.
         const int64_t target = s.now + std::max<int64_t>(UsToCounts(timeoutUs), UsToCounts(1));
+        // A port looked at without a time-out does not sleep.
+        if (timeoutUs > 0)
+            ++s.sleeps;
         if (!s.Advance(hold, target, true))
             return woken();
         return s.pending > 0 ? 1 : 0;
@@ -375,6 +381,12 @@ double Wire::NowMs() const
 {
     std::lock_guard<std::mutex> hold(m_state->lock);
     return static_cast<double>(m_state->Now() - m_state->start) * 1000.0 / platform::HighResFrequency();
+}
+
+long Wire::LineSleeps() const
+{
+    std::lock_guard<std::mutex> hold(m_state->lock);
+    return m_state->sleeps;
 }
 
 void Wire::HoldLine(int ms)

@@ -52,6 +52,9 @@ public:
     bool RunUntil(const std::function<bool()>& test, int maxMs, int stepMs = 5);
     // The wire's time, in milliseconds since it opened.
     double NowMs() const;
+    // Driven time: how often the line's thread went to sleep on the wire,
+    // as it would in the system (a wait with a time-out, a pause), so far.
+    long LineSleeps() const;
     // A busy machine holds the line's thread up: its next wait on the port
     // ends ms later than it asked, with what came meanwhile waiting.
     void HoldLine(int ms);

@@ -24,6 +24,12 @@ using Page = CVisConfigFiles::Page;
 
 class SetUpAndShowTest : public ConfigDialogTest {
 protected:
+    // Typed into a field and left: the field holds what was typed.
+    static void Type(platform::Control edit, const std::string& text, platform::Control next)
+    {
+        TypeAndLeave(edit, text, next);
+        EXPECT_EQ(edit.text(), text);
+    }
     // Two events, two pictures (faces of lanes 1-4, and a list), a
     // profile, the blue preset: all by the pages' controls.
     void SetUpByThePages()
@@ -33,19 +39,19 @@ protected:
         events.item(CDlgEvent::IDC_NEW).click();
         events.item(CDlgEvent::IDC_NEW).click();
         ClickRow(events.item(CDlgEvent::IDC_LIST), 0);
-        TypeAndLeave(events.item(CDlgEvent::IDC_NAME), "Bane 1", events.item(CDlgEvent::IDC_FOLDER));
-        TypeAndLeave(events.item(CDlgEvent::IDC_FOLDER), "R1", events.item(CDlgEvent::IDC_NAME));
-        TypeAndLeave(events.item(CDlgEvent::IDC_LAST), "4", events.item(CDlgEvent::IDC_NAME));
+        Type(events.item(CDlgEvent::IDC_NAME), "Bane 1", events.item(CDlgEvent::IDC_FOLDER));
+        Type(events.item(CDlgEvent::IDC_FOLDER), "R1", events.item(CDlgEvent::IDC_NAME));
+        Type(events.item(CDlgEvent::IDC_LAST), "4", events.item(CDlgEvent::IDC_NAME));
         ClickRow(events.item(CDlgEvent::IDC_LIST), 1);
-        TypeAndLeave(events.item(CDlgEvent::IDC_NAME), "Finale", events.item(CDlgEvent::IDC_FOLDER));
-        TypeAndLeave(events.item(CDlgEvent::IDC_FOLDER), "C:\\Skyting\\Finale", events.item(CDlgEvent::IDC_NAME));
+        Type(events.item(CDlgEvent::IDC_NAME), "Finale", events.item(CDlgEvent::IDC_FOLDER));
+        Type(events.item(CDlgEvent::IDC_FOLDER), "C:\\Skyting\\Finale", events.item(CDlgEvent::IDC_NAME));
 
         dlg->ChooseTab(Page::kPictures);
         CDlgPict& pict = dlg->Pictures();
         pict.item(CDlgPict::IDC_NEW).click();
         pict.item(CDlgPict::IDC_NEW).click();
         ClickRow(pict.item(CDlgPict::IDC_LIST), 0);
-        TypeAndLeave(pict.item(CDlgPict::IDC_NAME), "Skiver", pict.item(CDlgPict::IDC_LIST));
+        Type(pict.item(CDlgPict::IDC_NAME), "Skiver", pict.item(CDlgPict::IDC_LIST));
         ClickRow(pict.item(CDlgPict::IDC_LANES), 0);
         for (int i = 0; i < 4; ++i)
             pict.item(CDlgPict::IDC_ADD).click();
@@ -58,7 +64,7 @@ protected:
             rings.m_checks[k] = k == 1;
         QTest::keyClick(grid.EditorWindow(), Qt::Key_Return);
         ClickRow(pict.item(CDlgPict::IDC_LIST), 1);
-        TypeAndLeave(pict.item(CDlgPict::IDC_NAME), "Resultatliste", pict.item(CDlgPict::IDC_LIST));
+        Type(pict.item(CDlgPict::IDC_NAME), "Resultatliste", pict.item(CDlgPict::IDC_LIST));
         pict.item(CDlgPict::IDC_TYPE3).click();
 
         dlg->ChooseTab(Page::kColours);
@@ -69,7 +75,7 @@ protected:
         CDlgProfil& prof = dlg->Profiles();
         prof.item(CDlgProfil::IDC_NEW).click();
         ClickRow(prof.item(CDlgProfil::IDC_PROFILES), 0);
-        TypeAndLeave(prof.item(CDlgProfil::IDC_NAME), "Stevnet", prof.item(CDlgProfil::IDC_PROFILES));
+        Type(prof.item(CDlgProfil::IDC_NAME), "Stevnet", prof.item(CDlgProfil::IDC_PROFILES));
         ClickRow(prof.item(CDlgProfil::IDC_PICTURES), 0);
         prof.item(CDlgProfil::IDC_ADD).click();
         ClickRow(prof.item(CDlgProfil::IDC_PICTURES), 1);
@@ -114,6 +120,7 @@ TEST_F(SetUpAndShowTest, APictureSetUpByThePagesIsShownAsSetUp)
     CheckRender(run, "out.png", shots, lanes, true);
     Report r = Report::Parse(run.out);
     EXPECT_NE(r.picture.find("\"Skiver\""), std::string::npos) << run.out;
+    EXPECT_NE(r.header.find("Bane 1"), std::string::npos) << run.out;
     // Places are shown: four lanes ranked 1 .. 4 among themselves.
     for (int lane : lanes)
         EXPECT_GT(r.targets[lane].place, 0) << lane;
@@ -160,8 +167,8 @@ TEST_F(SetUpAndShowTest, ScreenshotsOfTheFivePages)
     dlg->ChooseTab(Page::kColours);
     Screenshot("config-colours.png");
     dlg->ChooseTab(Page::kUser);
-    TypeAndLeave(dlg->User().item(CDlgUser::IDC_LOCAL), "C:\\Nettcast\\ut", dlg->User().item(CDlgUser::IDC_USER));
-    TypeAndLeave(dlg->User().item(CDlgUser::IDC_SERVER), "ftp.skyting.no", dlg->User().item(CDlgUser::IDC_USER));
+    Type(dlg->User().item(CDlgUser::IDC_LOCAL), "C:\\Nettcast\\ut", dlg->User().item(CDlgUser::IDC_USER));
+    Type(dlg->User().item(CDlgUser::IDC_SERVER), "ftp.skyting.no", dlg->User().item(CDlgUser::IDC_USER));
     Screenshot("config-user.png");
 }
 

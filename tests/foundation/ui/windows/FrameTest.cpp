@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace bvtest {
 namespace {
@@ -315,6 +316,55 @@ TEST_F(FrameTest, CommandsGoToTheActiveViewFirstThenTheFrame)
     frame.UpdateCommandUI();
     EXPECT_TRUE(frame.MenuAction(ID_PAGE_6)->isChecked());
     EXPECT_FALSE(frame.MenuAction(ID_PAGE_1)->isChecked());
+}
+
+// The tool bar follows its commands' states once the program is idle after
+// something happened; a frame left alone is not woken to ask them again.
+TEST_F(FrameTest, ToolBarAsksItsStatesAfterAnEventAndNotWhileLeftAlone)
+{
+    TestFrame frame;
+    int asked = 0;
+    bool allowed = false;
+    frame.OnUpdateCommand(ID_FILE_INTERFACE, [&](CommandUI& ui) {
+        ++asked;
+        ui.Enable(allowed);
+    });
+    Activate(&frame);
+    auto waitFor = [](const std::function<bool()>& done) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!done() && waited.elapsed() < 5000)
+            QTest::qWait(10);
+        return done();
+    };
+    ASSERT_TRUE(waitFor([&] { return asked > 0; }));
+    EXPECT_FALSE(frame.MenuAction(ID_FILE_INTERFACE)->isEnabled());
+
+    // Left alone for what would be four rounds of a timer that asks every
+    // 300 ms; nothing in the program happens meanwhile (the focus in the
+    // list, where no cursor blinks). The frame's timers are not woken: at
+    // most the one round an event just before started.
+    frame.list->item(IDC_LIST).focus();
+    QTest::qWait(400);
+    struct FrameTimers : QObject {
+        explicit FrameTimers(QWidget* frame) : m_frame(frame) { qApp->installEventFilter(this); }
+        ~FrameTimers() override { qApp->removeEventFilter(this); }
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Timer && watched->parent() == m_frame && qobject_cast<QTimer*>(watched))
+                ++fired;
+            return false;
+        }
+        QWidget* m_frame;
+        int fired = 0;
+    } timers(&frame);
+    QTest::qWait(1200);
+    EXPECT_LE(timers.fired, 1);
+
+    // A message changes what the command may do: the button follows.
+    allowed = true;
+    PostMessage(&frame, WM_FORM_CHANGED, 1);
+    EXPECT_TRUE(waitFor([&] { return frame.MenuAction(ID_FILE_INTERFACE)->isEnabled(); }));
 }
 
 TEST_F(FrameTest, AcceleratorsAndMenusRunTheirCommands)

@@ -2,6 +2,7 @@
 // simulated target units on a bus behind a pseudo-terminal: what the units
 // hear when the dialogs open and are used, and how their answers fill the
 // dialogs.
+#include "LayoutCheck.h"
 #include "RecordingHelp.h"
 #include "ScreenInput.h"
 #include "tests/range/FrameFixture.h"
@@ -10,6 +11,7 @@
 #include "foundation/ui/grid/GridList.h"
 #include "line/LineMessage.h"
 #include "platform/ports/PseudoTerminal.h"
+#include "platform/system/Codepage.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/Help.h"
 #include "range/ui/dialogs/DlgLC.h"
@@ -358,6 +360,49 @@ TEST_F(LightStatusDialogTest, OpeningAgainReplacesAndClosingTheProgramEndsBoth)
     EXPECT_TRUE(status.isNull());
     EXPECT_EQ(Frame().Dialogs().LightDialog(), nullptr);
     EXPECT_EQ(Frame().Dialogs().StatusDialog(), nullptr);
+}
+
+// At its first size, in each language, with the widest texts the units
+// send, every column of the unit status stands in sight side by side: the
+// model too, without scrolling sideways.
+TEST_F(LightStatusDialogTest, EveryColumnOfTheUnitStatusInSightAtFirstSize)
+{
+    StartRange();
+    LineMessage version;
+    std::memset(&version, 0, sizeof version);
+    version.data[0] = 10;
+    version.data[3] = 0x86;
+    const uint8_t widest[] = {10, 99, 20, 99, 12, 31};
+    std::memcpy(&version.data[5], widest, sizeof widest);
+    LineMessage status = version;
+    status.data[0] = 26;
+    status.data[3] = 0x87;
+    for (int at = 11; at <= 18; ++at)
+        status.data[at] = 255;
+    status.data[22] = 255;
+    status.data[25] = 0x4F;
+    status.data[26] = 10;  // "BV-T10"
+    for (const char* language : {"NO", "DK", "SE", "EN", "DE"}) {
+        SCOPED_TRACE(language);
+        ASSERT_GE(objects->language.Load(".\\BVRange.bvt", language), 0);
+        Frame().Dialogs().OpenStatusDialog();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CDlgStatus& dlg = *Frame().Dialogs().StatusDialog();
+        for (int lane = 1; lane <= 4; ++lane) {
+            version.data[4] = status.data[4] = static_cast<uint8_t>(lane);
+            dlg.SetVersion(version);
+            dlg.SetStatus(status);
+        }
+        platform::Control list = dlg.item(St::IDC_LIST);
+        ASSERT_EQ(list.itemText(3, St::kColModel), "BV-T10");
+        bvtest::LayoutCheckOptions allColumns;
+        allColumns.columnsInSight.push_back({St::IDC_LIST, {}});
+        for (int c = 0; c < St::kColumns; ++c)
+            allColumns.columnsInSight.back().headings.push_back(
+                platform::Cp1252ToUtf8(objects->language.GetText("IDS_DLGSTATUS_H" + std::to_string(c))));
+        Activate(&dlg);
+        EXPECT_TRUE(bvtest::LaysOutWhole(&dlg, allColumns));
+    }
 }
 
 TEST_F(LightStatusDialogTest, Screenshots)

@@ -6,6 +6,7 @@
 #include "RunCommand.h"
 #include "tests/range/ui/WindowRange.h"
 
+#include "foundation/settings/CompSettings.h"
 #include "foundation/settings/RangeSettings.h"
 #include "range/ui/dialogs/DlgRelay.h"
 #include "tools/bvsim/lib/Control.h"
@@ -85,6 +86,59 @@ protected:
         return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
     }
 };
+
+// New shooters ("Nye skyttere", Alt+N) while the units still stand in the
+// program's last series: every lane's new card starts at series 1. The
+// set-up that comes with the card tells each unit so (its series bytes),
+// the units start their new cards there, and the next shot a unit fires on
+// its own series lands in series 1 of the new relay, not past the program.
+TEST_F(RelayPrintRoadTest, NewShootersStartEveryUnitAtSeriesOne)
+{
+    StartRange();
+    for (int lane = 1; lane <= 4; ++lane)
+        ASSERT_TRUE(bus->QueueShot(lane, 6, 1000, 100, 100, 2, 1, 1));
+    ASSERT_TRUE(RunUntil([&] {
+        for (int lane = 1; lane <= 4; ++lane)
+            if (StoredShots(1, lane) != 1 || (Lane(lane).active.seriesState & 0x7F) != 2)
+                return false;
+        return true;
+    }, 20000));
+    const size_t before = Heard().size();
+    bvtest::ModalDriver dialogs;
+    dialogs.Next(CDlgRelay::IDD, [](platform::Dialog& d) { d.item(CDlgRelay::IDC_OK).click(); });
+    Command(32850, dialogs);
+    ASSERT_TRUE(RunUntil([&] {
+        int setups = 0;
+        std::vector<bvsim::BusEvent> heard = Heard();
+        for (size_t i = before; i < heard.size(); ++i) {
+            const bvsim::Bytes& b = heard[i].bytes;
+            if (heard[i].kind == bvsim::BusEvent::Command && b.size() >= 38 && b[1] == 's' && b[3] == 0x5A) {
+                // Bytes 38 and 39 of the set-up: the series, twice.
+                EXPECT_EQ(+b[36], 1) << "lane " << heard[i].lane;
+                EXPECT_EQ(+b[37], 1) << "lane " << heard[i].lane;
+                ++setups;
+            }
+        }
+        return setups >= 4;
+    }, 20000));
+    // Each unit is on series 1 of relay 2, and the range control has it so.
+    ASSERT_TRUE(RunUntil([&] {
+        for (int lane = 1; lane <= 4; ++lane)
+            if (bus->SeriesOf(lane) != 1 || Lane(lane).active.seriesState != 1)
+                return false;
+        return true;
+    }, 20000));
+    EXPECT_EQ(objects->CompInt(CompSettings::kCurrentSeries), 1);
+    ASSERT_TRUE(bus->QueueShot(3, 1, 950, 100, 100, 0, bvsim::Bus::kOwn, bvsim::Bus::kOwn));
+    ASSERT_TRUE(RunUntil([&] { return StoredShots(2, 3) == 1; }, 20000));
+    CDataComp reader;
+    ASSERT_EQ(reader.Open(1, 0), 0);
+    ShotListRecord list;
+    ASSERT_EQ(reader.ReadShots(2, 3, list), 0);
+    for (const ShotRecord& shot : list.shots)
+        if (shot.state == CDataComp::kSlotShot)
+            EXPECT_EQ(shot.series & 0x7F, 1);
+}
 
 // A new relay on four lanes: new cards, active records waiting for their
 // targets (series byte 129), mode 48 to all and each lane's set-up 0x5A.

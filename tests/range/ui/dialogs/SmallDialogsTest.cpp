@@ -122,6 +122,34 @@ TEST_F(SmallDialogsTest, ManualShotShowsThePresetsAndGivesBackWhatWasTyped)
     EXPECT_TRUE(prompter.Questions().empty());
 }
 
+// The value field speaks the score card's language: its decimal sign, and
+// nothing to type over for a new shot; either sign is taken back.
+TEST_F(SmallDialogsTest, ManualShotShowsTheValueAsTheCardDoes)
+{
+    struct Case {
+        const char* language;
+        int preset;
+        const char* shown;
+        const char* typed;
+        int value;
+    };
+    const Case cases[] = {
+        {"NO", 0, "", "9,8", 980},        {"NO", 980, "9,80", "10.4", 1040}, {"DE", 1150, "*,50", "*,5", 1150},
+        {"EN", 0, "", "9.8", 980},        {"EN", 980, "9.80", "9,75", 975},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.preset));
+        ASSERT_GE(texts.Load(std::string(BV_BINARY_DIR) + "/lang/BVRange.bvt", c.language), 0);
+        auto m = Manual(1, 1, c.preset);
+        ASSERT_TRUE(m->Create());
+        EXPECT_EQ(m->item(M::IDC_VALUE).text(), c.shown);
+        m->item(M::IDC_VALUE).setText(c.typed);
+        m->item(M::IDC_OK).click();
+        EXPECT_EQ(m->Result(), IDOK);
+        EXPECT_EQ(m->m_value, c.value);
+    }
+}
+
 TEST_F(SmallDialogsTest, ManualShotWithoutASeriesIsRefused)
 {
     // Series 0, or one the program does not have, selects nothing.

@@ -182,6 +182,7 @@ TEST_F(DlgCompTest, DeleteRefusesTheOpenCompetitionAndRemovesAnotherAfterYes)
     auto dlg = Dialog();
     Run(*dlg, [&] {
         platform::Control list = dlg->item(CDlgComp::IDC_LIST);
+        list.setSelection(-1);
         dlg->item(CDlgComp::IDC_DELETE).click();  // nothing selected
         list.choose(RowOf(*dlg, ">Comp01"));
         dlg->item(CDlgComp::IDC_DELETE).click();  // the open one
@@ -220,21 +221,56 @@ TEST_F(DlgCompTest, PracticeNamesThePracticeCompetitionAndOpensIt)
               std::string::npos);
 }
 
-TEST_F(DlgCompTest, EnterSelectsTheRowAndNeverEndsWithoutOne)
+// The dialog opens on the competition the range works on, selected and with
+// the keyboard's focus: Enter takes it, Down the next. With none open (the
+// first start) no row is chosen and Enter is refused until one is clicked.
+TEST_F(DlgCompTest, OpensOnTheCurrentCompetitionAndEnterTakesTheChosenRow)
 {
-    prompter.AnswerMessage(IDOK);
-    auto dlg = Dialog();
-    EXPECT_EQ(Run(*dlg, [&] {
-                  QTest::keyClick(dlg.get(), Qt::Key_Return);  // no row yet: refused
-                  EXPECT_TRUE(dlg->isVisible());
-                  dlg->item(CDlgComp::IDC_LIST).choose(RowOf(*dlg, "Comp09"));
-                  QTest::keyClick(dlg->item(CDlgComp::IDC_LIST).widget(), Qt::Key_Return);
-              }),
-              IDOK);
-    EXPECT_EQ(dlg->ChosenCompetition(), 9);
-    EXPECT_FALSE(dlg->Created());
-    EXPECT_EQ(prompter.Log(), (std::vector<std::string>{
-                                  "Message Stop Ok default 0 [] Select a competition in the list first -> 1"}));
+    struct Case {
+        bool open;                 // competition 1 open
+        const char* selected;      // the row selected when the dialog shows
+        std::vector<Qt::Key> keys;  // then typed where the focus is
+        const char* clicked;       // then this row clicked, and Enter
+        int chosen;
+        std::vector<std::string> messages;
+    };
+    const std::string refused = "Message Stop Ok default 0 [] Select a competition in the list first -> 1";
+    const Case cases[] = {
+        {true, ">Comp01", {Qt::Key_Return}, nullptr, 1, {}},
+        {true, ">Comp01", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}, nullptr, 9, {}},
+        {false, "", {Qt::Key_Return}, "Comp09", 9, {refused}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        prompter.Clear();
+        if (c.open)
+            ASSERT_EQ(objects->comp.Open(1, 1), 0);
+        else
+            objects->comp.Close();
+        if (!c.messages.empty())
+            prompter.AnswerMessage(IDOK);
+        auto dlg = Dialog();
+        EXPECT_EQ(Run(*dlg, [&] {
+                      platform::Control list = dlg->item(CDlgComp::IDC_LIST);
+                      const int selected = list.selection();
+                      EXPECT_EQ(selected < 0 ? std::string() : list.itemText(selected), c.selected);
+                      if (c.open)
+                          EXPECT_EQ(dlg->focusWidget(), list.widget());
+                      for (Qt::Key key : c.keys)
+                          QTest::keyClick(dlg->focusWidget() ? dlg->focusWidget() : dlg.get(), key);
+                      if (c.clicked) {
+                          EXPECT_TRUE(dlg->isVisible());
+                          list.choose(RowOf(*dlg, c.clicked));
+                          QTest::keyClick(list.widget(), Qt::Key_Return);
+                      }
+                      if (dlg->isVisible())
+                          dlg->item(CDlgComp::IDC_CANCEL).click();
+                  }),
+                  IDOK);
+        EXPECT_EQ(dlg->ChosenCompetition(), c.chosen);
+        EXPECT_FALSE(dlg->Created());
+        EXPECT_EQ(prompter.Log(), c.messages);
+    }
 }
 
 TEST_F(DlgCompTest, EditChangesAnyListedCompetition)
@@ -266,8 +302,8 @@ TEST_F(DlgCompTest, F1AsksForTheDialogsTopic)
     EXPECT_EQ(help.requests, (std::vector<std::pair<uint32_t, int>>{{132, 2}}));
 }
 
-// The dialog as its picture shows it: each competition's row, the chosen
-// one selected, every control whole.
+// The dialog as its picture shows it when it opens: each competition's row,
+// the one the range works on selected, every control whole.
 TEST_F(DlgCompTest, TheDialogShowsEachCompetitionsRowWhole)
 {
     const char* const rows[][4] = {
@@ -286,7 +322,6 @@ TEST_F(DlgCompTest, TheDialogShowsEachCompetitionsRowWhole)
     auto dlg = Dialog();
     Run(*dlg, [&] {
         platform::Control list = dlg->item(CDlgComp::IDC_LIST);
-        list.choose(RowOf(*dlg, "Comp09"));
         for (const auto& r : rows) {
             const int row = RowOf(*dlg, "Comp" + std::string(std::strlen(r[0]) < 2 ? "0" : "") + r[0]);
             SCOPED_TRACE(row);
@@ -295,7 +330,7 @@ TEST_F(DlgCompTest, TheDialogShowsEachCompetitionsRowWhole)
             EXPECT_EQ(list.itemText(row, 2), r[2]);
             EXPECT_EQ(list.itemText(row, 5), r[3]);
         }
-        EXPECT_EQ(list.selection(), RowOf(*dlg, "Comp09"));
+        EXPECT_EQ(list.selection(), RowOf(*dlg, ">Comp01"));
         EXPECT_TRUE(bvtest::LaysOutWhole(dlg.get()));
         SaveScreen(*dlg, "comp-choice.png");
         dlg->item(CDlgComp::IDC_CANCEL).click();

@@ -3,6 +3,7 @@
 // the exchange folder, the USB adapter list against our stand-in of the
 // driver library, the outside system's range type, help and the picture of
 // the screen.
+#include "ScopedEnv.h"
 #include "tests/range/setup/SetupFixture.h"
 
 #include "foundation/settings/RangeSettings.h"
@@ -410,6 +411,35 @@ TEST_F(DlgInterfaceTest, TheComPortsOfThisComputerAreReadAndWrittenInTheProfile)
         EXPECT_EQ(d.item(D::IDC_COMMAP_DEVICE).text(), "/dev/ttyUSB7");
         d.item(D::IDC_CANCEL).click();
     });
+}
+
+// A port whose device is given before the profile (the demo's simulator on
+// BV_COM1) shows the device the line runs on, and cannot be changed there;
+// the profile keeps its own entry. The other ports show the profile's.
+TEST_F(DlgInterfaceTest, APortGivenItsDeviceOutsideShowsTheDeviceInUse)
+{
+    const std::string simulator = folder.File("demo/COM1");
+    bvtest::ScopedEnv given("BV_COM1", simulator);
+    profile.WriteString("ComPorts", "COM1", "/dev/ttyUSB0");
+    CRangeSettings::WriteChannel(Range(), 0, {1, 1, 10});
+    ASSERT_EQ(Run([&](D& d) {
+                  platform::Control port = d.item(D::IDC_COMMAP_PORT);
+                  platform::Control device = d.item(D::IDC_COMMAP_DEVICE);
+                  EXPECT_EQ(port.itemText(port.selection()), "COM1");
+                  EXPECT_EQ(device.text(), simulator);
+                  EXPECT_FALSE(device.enabled());
+                  port.choose(1);
+                  EXPECT_EQ(device.text(), "/dev/ttyS1");
+                  EXPECT_TRUE(device.enabled());
+                  device.setText("/dev/ttyUSB3");
+                  port.choose(0);
+                  EXPECT_EQ(device.text(), simulator);
+                  d.item(D::IDC_OK).click();
+              }),
+              IDOK);
+    EXPECT_EQ(profile.GetString("ComPorts", "COM1", ""), "/dev/ttyUSB0");
+    EXPECT_EQ(profile.GetString("ComPorts", "COM2", ""), "/dev/ttyUSB3");
+    EXPECT_EQ(platform::ComDevicePath(1), simulator);
 }
 
 TEST_F(DlgInterfaceTest, UndoShowsTheStoredValuesAgain)

@@ -451,7 +451,7 @@ TEST_F(AccountsTest, EveryClassListAndTeamWithItsSeparatorsAndTotals)
                               "Bane||||||||",
                               "Senior|2|0,-|0,-|0,-|0,-|0,-|2|0",
                               "||||||||",
-                              "Lagskt||||||||",
+                              "Lagskyting||||||||",
                               "Lagkonk|2|300,-|600,-|0,-|0,-|0,-|0|0",
                               "||||||||",
                               "Totalt|8||1471,-||295,-|168,-|3|1",

@@ -7,6 +7,7 @@
 #include "tests/results/lists/ListsFixture.h"
 
 #include "QtApp.h"
+#include "RefusedFlushes.h"
 #include "RunCommand.h"
 #include "TempFolder.h"
 #include "platform/system/Clock.h"
@@ -21,6 +22,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -259,6 +261,31 @@ TEST_F(WebPagesTest, EmptyPageAndPagesThatCannotBeWritten)
     List().MakeWebIndex();
     EXPECT_EQ(messages, (std::vector<std::string>{"error: Feil ved skriving til fil !"}));
     EXPECT_EQ(written.back(), ".\\PWeb\\StartFrame.htm");
+}
+
+// Pages the disk does not take (their flushes refused) are told as not
+// written, and a relay's page keeps its flags, the program's and WEB.bvc's,
+// so that the next pass makes it; once the disk takes them, all is made.
+TEST_F(WebPagesTest, PagesTheDiskRefusesAreToldAndTheirRelaysKeepTheirFlags)
+{
+    List().Competition().WebFlags().Set(1, 1);
+    ::WriteItem(comp.Web(), WebItems::RelayChanged(1, 1), 1);
+    const struct {
+        const char* step;
+        bool refused;
+    } steps[] = {{"the disk refuses", true}, {"the disk takes them", false}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        std::optional<bvtest::RefusedFlushes> disk;
+        if (s.refused)
+            disk.emplace(std::vector<std::string>{"/PWeb/"});
+        EXPECT_EQ(List().MakeWebPages(request, 1, 0, 0), !s.refused);
+        EXPECT_EQ(List().MakeWebIndex(), !s.refused);
+        EXPECT_EQ(List().Competition().WebFlags().Get(1, 1), s.refused);
+        EXPECT_EQ(WebItem(WebItems::RelayChanged(1, 1)), s.refused ? 1 : 0);
+        EXPECT_EQ(fs::exists(folder.File("PWeb/data/1-Relay-1.htm")), !s.refused);
+    }
+    EXPECT_NE(Text("PWeb/data/1-Relay-1.htm").find("Arne Aas"), std::string::npos);
 }
 
 TEST_F(WebPagesTest, AStopRequestEndsThePagesBetweenTwo)

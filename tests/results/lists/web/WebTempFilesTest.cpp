@@ -133,9 +133,15 @@ TEST_F(WebTempFilesTest, KilledPassesLeaveOnlyTemporaryFilesThatAreNeverSentAndT
     EXPECT_TRUE(sentTemps().empty()) << sentTemps().front();
 
     // Once older than a living writer's moment between making its file and
-    // holding it, the next pass takes them all; its upload sends none.
-    for (const std::string& name : left)
-        fs::last_write_time(folder.File("PWeb/data/" + name), fs::file_time_type::clock::now() - std::chrono::seconds(60));
+    // holding it, the next pass takes them all; its upload sends none. On a
+    // busy machine the kills and the upload may have taken longer than that
+    // moment, and a writer before may have taken some already.
+    for (const std::string& name : left) {
+        std::error_code gone;
+        fs::last_write_time(folder.File("PWeb/data/" + name), fs::file_time_type::clock::now() - std::chrono::seconds(60),
+                            gone);
+        EXPECT_TRUE(!gone || !fs::exists(folder.File("PWeb/data/" + name))) << name << ": " << gone.message();
+    }
     const pid_t next = StartPass();
     int status = -1;
     waitpid(next, &status, 0);

@@ -118,7 +118,10 @@ protected:
     void SetUp() override
     {
         ListTest::SetUp();
-        ASSERT_TRUE(server.Start(folder.File("served"), {{"arr", kPassword, "", bvtest::kFtpAllRights}}))
+        // "les" may look but not make folders or write files, as the
+        // account of a club's web host often is.
+        ASSERT_TRUE(server.Start(folder.File("served"), {{"arr", kPassword, "", bvtest::kFtpAllRights},
+                                                         {"les", kPassword, "", bvtest::kFtpReadOnly}}))
             << server.Error();
         fs::create_directories(folder.File("served/stevne"));
         UseServer(server.Address(), "stevne");
@@ -130,11 +133,11 @@ protected:
         Page("data/Øvelse_1_1_3.png", std::string("\x89PNG\r\n\x1a\n", 8) + std::string(40, '\0'));
     }
 
-    void UseServer(const std::string& address, const std::string& remoteFolder)
+    void UseServer(const std::string& address, const std::string& remoteFolder, const std::string& account = "arr")
     {
         CBVConfig& user = comp.User();
         ASSERT_EQ(WriteItem(user, UserItems::kFtpServer, address), 0);
-        ASSERT_EQ(::WriteItem(user, UserItems::kFtpUser, std::string("arr")), 0);
+        ASSERT_EQ(::WriteItem(user, UserItems::kFtpUser, account), 0);
         ASSERT_EQ(::WriteItem(user, UserItems::kFtpPassword, std::string(kPassword)), 0);
         ASSERT_EQ(WriteItem(user, UserItems::kFtpFolder, remoteFolder), 0);
     }
@@ -226,22 +229,36 @@ TEST_F(WebUploadTest, ThePassiveItemChoosesTheModeOfEveryTransfer)
     EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(WebUploadTest, AMissingRemoteFolderSendsNothingAndAMissingDataFolderIsMade)
+// The organiser's folder missing on the server: made, folder by folder,
+// where the server lets the user make folders, and the site sent into it.
+// Where it does not, nothing is sent, and the office is told the server,
+// the folder, what the server answered and what to do.
+TEST_F(WebUploadTest, AMissingRemoteFolderIsMadeWhereTheServerAllowsIt)
 {
-    ASSERT_EQ(WriteItem(comp.User(), UserItems::kFtpFolder, std::string("finnes-ikke")), 0);
+    UseServer(server.Address(), "sesong/stevne-2");
     CDataList::UploadOutcome outcome;
-    EXPECT_TRUE(Run(&outcome).empty());
-    EXPECT_TRUE(outcome.Failed());
-    EXPECT_EQ(Stores(), 0u);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], "error: " + platform::Cp1252ToUtf8(ResString(IDS_FTP_FOLDER_ERROR)));
-
-    // The folder made by hand: the next run sends everything, making data/.
-    fs::create_directories(folder.File("served/finnes-ikke"));
     EXPECT_EQ(Run(&outcome).size(), 5u);
     EXPECT_FALSE(outcome.Failed());
-    EXPECT_EQ(server.Commands("MKD").size(), 1u);
-    EXPECT_EQ(Tree(folder.File("served/finnes-ikke")), Tree(folder.File("PWeb")));
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(server.Commands("MKD").size(), 3u);  // sesong, stevne-2, data
+    EXPECT_EQ(Tree(folder.File("served/sesong/stevne-2")), Tree(folder.File("PWeb")));
+
+    UseServer(server.Address(), "finnes-ikke", "les");
+    messages.clear();
+    Page("StartFrame.htm", "<html>start, new</html>\r\n");
+    EXPECT_TRUE(Run(&outcome).empty());
+    EXPECT_TRUE(outcome.Failed());
+    EXPECT_FALSE(fs::exists(folder.File("served/finnes-ikke")));
+    ASSERT_EQ(messages.size(), 1u);
+    const std::string& told = messages[0];
+    EXPECT_EQ(told.rfind("error: " + platform::Cp1252ToUtf8(ResString(IDS_FTP_FOLDER_ERROR)) + " " + server.Address(), 0),
+              0u)
+        << told;
+    EXPECT_NE(told.find("Mappe: finnes-ikke/"), std::string::npos) << told;
+    // The server's own answer to the making of the folder.
+    EXPECT_NE(told.find("Serveren svarte: make folder \"finnes-ikke\": 550"), std::string::npos) << told;
+    EXPECT_NE(told.find("6. Administrasjon, Arrang\xC3\xB8r"), std::string::npos) << told;
+    EXPECT_EQ(told.find(kPassword), std::string::npos);
 }
 
 TEST_F(WebUploadTest, AFileTheServerRefusedGoesAgainOnTheNextRun)
@@ -380,7 +397,10 @@ TEST_F(WebUploadTest, AFileCutOffByADeadOrFrozenServerIsSentWholeOnTheNextRun)
             << bvtest::TempFolder::Read(folder.File("BVLog.txt"));
 
         server.Stop();
-        ASSERT_TRUE(server.Start(folder.File("served"), {{"arr", kPassword, "", bvtest::kFtpAllRights}}))
+        // "les" may look but not make folders or write files, as the
+        // account of a club's web host often is.
+        ASSERT_TRUE(server.Start(folder.File("served"), {{"arr", kPassword, "", bvtest::kFtpAllRights},
+                                                         {"les", kPassword, "", bvtest::kFtpReadOnly}}))
             << server.Error();
         UseServer(server.Address(), "stevne");
         EXPECT_EQ(Run(&outcome), (std::vector<std::string>{"data/Big.htm", "data/Team-1.htm", "data/banner.htm",
@@ -403,7 +423,7 @@ TEST_F(WebUploadTest, FailuresAreInTheLogAtItsDefaultThreshold)
     const Case cases[] = {
         {"a file refused", [&] { fs::create_directories(folder.File("served/stevne/data/Team-1.htm")); },
          "Error with transfering file Team-1.htm"},
-        {"no remote folder", [&] { UseServer(server.Address(), "finnes-ikke"); },
+        {"no remote folder", [&] { UseServer(server.Address(), "finnes-ikke", "les"); },
          "Error with folder on ftp server finnes-ikke/"},
         {"no server answers", [&] { server.Stop(); }, "Error with connecting to ftp server 127.0.0.1:"},
     };

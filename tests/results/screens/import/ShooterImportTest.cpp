@@ -5,6 +5,7 @@
 #include "tests/results/screens/import/ImportFixture.h"
 
 #include "PeakMemory.h"
+#include "RefusedFlushes.h"
 
 #include "foundation/files/BVLog.h"
 #include "platform/files/ProfileStore.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <map>
 
 #include <sys/stat.h>
@@ -310,6 +312,19 @@ TEST_F(ShooterImportTest, RowsTheirFieldsCannotHoldAreLeftOutWithTheReason)
         {"a category of 11", "112;1;1;Cat;Eleven;;Senior;ABCDEFGHIJK", "kategorien \"ABCDEFGHIJK\" har mer enn 10 tegn"},
         {"a field of 300 characters", "113;1;1;Long;Field;" + std::string(300, 'x') + ";Senior;",
          "et felt har mer enn 299 tegn"},
+        // A number field holds a number and nothing else: "1 2" is no club
+        // 1, "2b" no target 2; blanks around a number are no part of it,
+        // and an empty club field is a shooter of no club.
+        {"relay 12x", "12x;1;1;Ola;Bokstav;;Senior;", "lagnummer \"12x\" er ikke et tall fra 1 til 999"},
+        {"relay 1 2", "1 2;1;1;Ola;Mellomrom;;Senior;", "lagnummer \"1 2\" er ikke et tall fra 1 til 999"},
+        {"relay empty", ";1;1;Ola;Tom;;Senior;", "lagnummer \"\" er ikke et tall fra 1 til 999"},
+        {"target 2b", "114;2b;1;Kari;Bokstav;;Senior;", "skive \"2b\" er ikke et tall"},
+        {"target 1.5", "114;1.5;1;Kari;Desimal;;Senior;", "skive \"1.5\" er ikke et tall"},
+        {"target empty", "114;;1;Kari;Tom;;Senior;", "skive \"\" er ikke et tall"},
+        {"club 1 2", "115;1;1 2;Per;Mellomrom;;Senior;", "foreningsnummer \"1 2\" er ikke et tall fra 0 til 32767"},
+        {"club 7x", "115;1;7x;Per;Bokstav;;Senior;", "foreningsnummer \"7x\" er ikke et tall fra 0 til 32767"},
+        {"club empty", "116;1;;Per;Uten;;Senior;", nullptr},
+        {"numbers with blanks around", " 117 ; 2 ; 3 ;Per;Blanke;;Senior;", nullptr},
     };
     std::string file;
     std::vector<std::string> logged;
@@ -337,9 +352,11 @@ TEST_F(ShooterImportTest, RowsTheirFieldsCannotHoldAreLeftOutWithTheReason)
     for (const std::string& name : stored)
         EXPECT_EQ(club.count(platform::Cp1252ToUtf8(name)), 1u) << name;
     EXPECT_EQ(club["Per Club"], "32767");
+    EXPECT_EQ(club["Per Blanke"], "3");
+    EXPECT_EQ(club["Per Uten"], "0");
     EXPECT_EQ(club["Anne-Margrethe Kristiansen-Hau"], "1");
     EXPECT_EQ(importtest::Batch({"cfg get Comp1/Comp.bvc 3 1 12", "cfg get Comp1/Event1.bvc 5 3 530"}),
-              (std::vector<std::string>{"9", "999"}));
+              (std::vector<std::string>{"11", "999"}));
 }
 
 }  // namespace shooterimporttest
@@ -507,25 +524,36 @@ TEST_F(ShooterImportTest, RowsReachTheDiskABatchAtATime)
 
 // A batch the disk does not take is told row by row, and leaves none of its
 // rows half stored: no shooter without its entry, nor an entry without its
-// shooter. (Here the shooters' journal is no file the program can write.)
+// shooter. The shooters' journal is no file the program can write, or the
+// disk refuses to flush it.
 TEST_F(ShooterImportTest, ABatchTheDiskRefusesIsLoggedRowByRowAndStoresNeitherEntryNorShooter)
 {
     const std::string journal = folder.File("Comp1/Shooter.bvd.undo");
-    std::filesystem::remove(journal);
-    ASSERT_EQ(mkfifo(journal.c_str(), 0666), 0);
-    const std::vector<std::string> entriesBefore = Sorted(ToolLines("res entries . 1"));
-    const std::vector<std::string> personsBefore = importtest::Persons();
-    EXPECT_EQ(Store("Bane;12.06.2027;09:00;5;1;2;Kari;Olsen;;Senior;\r\n"
-                    "Bane;12.06.2027;09:00;5;2;2;Liv;Lund;;Junior;\r\n",
-                    {{"Bane", 1}}),
-              (std::vector<std::string>{"Linje 1: Kari Olsen er ikke importert: disken tok ikke imot raden",
-                                        "Linje 2: Liv Lund er ikke importert: disken tok ikke imot raden"}));
-    EXPECT_EQ(result.stored, 0);
-    EXPECT_EQ(result.skipped, 2);
-    std::filesystem::remove(journal);
-    EXPECT_EQ(Sorted(ToolLines("res entries . 1")), entriesBefore);
-    EXPECT_EQ(importtest::Persons(), personsBefore);
-    EXPECT_EQ(ToolLines("res shooters .").size(), 2u);
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "journal no file" : "flush refused");
+        std::optional<bvtest::RefusedFlushes> disk;
+        if (fifo) {
+            std::filesystem::remove(journal);
+            ASSERT_EQ(mkfifo(journal.c_str(), 0666), 0);
+        } else {
+            disk.emplace(std::vector<std::string>{"/Comp1/Shooter.bvd"});
+        }
+        const std::vector<std::string> entriesBefore = Sorted(ToolLines("res entries . 1"));
+        const std::vector<std::string> personsBefore = importtest::Persons();
+        EXPECT_EQ(Store("Bane;12.06.2027;09:00;5;1;2;Kari;Olsen;;Senior;\r\n"
+                        "Bane;12.06.2027;09:00;5;2;2;Liv;Lund;;Junior;\r\n",
+                        {{"Bane", 1}}),
+                  (std::vector<std::string>{"Linje 1: Kari Olsen er ikke importert: disken tok ikke imot raden",
+                                            "Linje 2: Liv Lund er ikke importert: disken tok ikke imot raden"}));
+        EXPECT_EQ(result.stored, 0);
+        EXPECT_EQ(result.skipped, 2);
+        if (fifo)
+            std::filesystem::remove(journal);
+        disk.reset();
+        EXPECT_EQ(Sorted(ToolLines("res entries . 1")), entriesBefore);
+        EXPECT_EQ(importtest::Persons(), personsBefore);
+        EXPECT_EQ(ToolLines("res shooters .").size(), 2u);
+    }
 }
 
 // The file as it comes off the disk, UTF-8 from a newer entry system or

@@ -182,6 +182,37 @@ TEST_F(OrgFileRegisterTest, AnImportWritesWhatCameBeforeTheBadLine)
     EXPECT_EQ(orgs.find("region\tC\t2\t"), std::string::npos) << orgs;
 }
 
+// Org.txt rewritten in place by another program (an editor saving it, a
+// copy over it) while the import writes the register: the import stores
+// what the file held when it began, every line of it, and the file the
+// other program wrote is left to the next import.
+TEST_F(OrgFileRegisterTest, AFileRewrittenDuringTheImportIsImportedAsItWasRead)
+{
+    // Some hundred kilobytes: more than one block of the disk's reading.
+    std::string file;
+    const int lines = 8000;
+    for (int item = 1; item <= lines; ++item)
+        file += "3\t5\t" + std::to_string(item) + "\tRegion nummer " + std::to_string(item) + "\r\n";
+    bvtest::TempFolder::Write("Org.txt", file);
+    bool rewritten = false;
+    const OrgImport import = ImportOrgText(".\\Org.txt", ".\\Common", [&](int64_t, int64_t) {
+        if (!rewritten) {
+            // Cut in the middle of its second line, as a copy half-way.
+            bvtest::TempFolder::Write("Org.txt", "3\t5\t1\tAnnen fil\r\n3\t5\t2\tAn");
+            rewritten = true;
+        }
+        return true;
+    });
+    ASSERT_TRUE(rewritten);
+    EXPECT_EQ(import.badLine, 0) << import.why;
+    EXPECT_FALSE(import.failed);
+    EXPECT_EQ(import.written, lines);
+    EXPECT_EQ(import.lastLine, lines);
+    const std::string orgs = Tool("res orgs . 3");
+    EXPECT_NE(orgs.find("region\tA\t1\tRegion nummer 1\n"), std::string::npos);
+    EXPECT_NE(orgs.find("region\tA\t8000\tRegion nummer 8000\n"), std::string::npos);
+}
+
 // The import's bounds: a file larger than any register's text is refused
 // unread; one in UTF-8 is read as UTF-8; a stop asked for (the program is
 // to end) leaves the lines before it stored and says which.
@@ -235,11 +266,13 @@ TEST_F(OrgFileRegisterTest, AnImportIsBoundedReadsUtf8AndStopsWhereItIsAsked)
 }
 
 // A file just under the limit, of elements and of lines that stop nothing,
-// is read line by line: the memory the import takes stays far below the
-// file's size. Measured in a child of the test program (PeakMemory.h).
-TEST_F(OrgFileRegisterTest, AFileJustUnderTheLimitIsReadInLittleMemory)
+// is held once, as its text: the memory the import takes stays below twice
+// the file's size (the text, and the few megabytes the program's files and
+// first reads take), whatever its lines. Measured in a child of the test
+// program (PeakMemory.h).
+TEST_F(OrgFileRegisterTest, AFileJustUnderTheLimitIsHeldOnce)
 {
-    if (bvtest::PeakGrowthCheckedInChild(kOrgListLimit >> 10))
+    if (bvtest::PeakGrowthCheckedInChild(2 * (kOrgListLimit >> 10)))
         return;
     // Lines of kind 0 hold nothing and write nothing: the test spends its
     // time on bytes, and a few thousand elements stand among them.
@@ -255,6 +288,7 @@ TEST_F(OrgFileRegisterTest, AFileJustUnderTheLimitIsReadInLittleMemory)
     }
     bvtest::TempFolder::Write("Org.txt", file);
     file = std::string();
+    file.shrink_to_fit();
     ASSERT_TRUE(bvtest::ResetPeakMemory());
     const long before = bvtest::MemoryKilobytes();
     const OrgImport import = ImportOrgText(".\\Org.txt", ".\\Common");

@@ -349,6 +349,49 @@ TEST_F(FormBackupTest, RestoreWithNoGoesBackIntoTheOpenCompetitionWhichIsClosedA
     EXPECT_EQ(host.refreshes, (std::vector<std::pair<int, int>>{{FORMID_BACKUP, REFRESH_INIT}}));
 }
 
+// The archive of competition 2 under competition 1's name: "Nei" (into the
+// same competition) puts it over the open competition 1 only when the
+// office, asked with both competitions named, says so.
+TEST_F(FormBackupTest, AnArchiveOfAnotherCompetitionReplacesTheOpenOneOnlyWhenAskedWithBothNamed)
+{
+    ASSERT_EQ(RunTool("cfg set Common/User.bvc 1 1 530 2").status, 0);
+    ASSERT_EQ(RunTool("cfg set Comp2/Comp.bvc 2 1 500 Hostcup").status, 0);
+    ASSERT_EQ(WriteBackup(PlanBackup({.competition = true, .persons = true, .clubs = true, .organiser = true}, 2))
+                  .result,
+              BackupResult::Written);
+    const std::string backups = platform::NativePath(".\\backup");
+    fs::rename(backups + "/Comp2.zip", backups + "/Comp1.zip");
+    Open(1);
+    const std::string name = ReadItem(host.comp.Comp(), CompItems::kName);
+    fs::copy("Comp1", "before", fs::copy_options::recursive);
+    const auto asked = [&](int answer) {
+        return Question(TextAskReplaceOtherCompetition("Comp1.zip", 2, "Hostcup", 1, name, true), answer);
+    };
+
+    prompter.AnswerFile(".\\backup\\Comp1.zip").AnswerMessage(platform::IDNO).AnswerMessage(platform::IDNO);
+    Click(F::IDC_IMPORT);
+    EXPECT_EQ(TakePrompts(), (std::vector<std::string>{Chosen(".\\backup\\Comp1.zip"), Question(kNewFolder, 7),
+                                                       asked(7)}));
+    EXPECT_TRUE(SameCompetitionFiles("Comp1", "before"));
+    EXPECT_EQ(ReadItem(host.comp.Comp(), CompItems::kName), name);
+    EXPECT_TRUE(host.competitionsOpened.empty());
+
+    prompter.AnswerFile(".\\backup\\Comp1.zip")
+        .AnswerMessage(platform::IDNO)
+        .AnswerMessage(platform::IDYES)
+        .AnswerMessage(platform::IDNO);
+    Click(F::IDC_IMPORT);
+    EXPECT_EQ(TakePrompts(), (std::vector<std::string>{Chosen(".\\backup\\Comp1.zip"), Question(kNewFolder, 7),
+                                                       asked(6), Question(kActivate, 7)}));
+    // Competition 2's files, opened again since as competition 1.
+    EXPECT_EQ(CompetitionFiles("Comp1"), CompetitionFiles("Comp2"));
+    EXPECT_EQ(ReadItem(host.comp.Comp(), CompItems::kName), "Hostcup");
+    EXPECT_EQ(TextAskReplaceOtherCompetition("Comp1.zip", 2, "Hostcup", 1, "Vaarcup", true),
+              platform::Ansi("Sikkerhetskopien Comp1.zip er av stevne 2 «Hostcup», ikke av stevne 1 «Vaarcup», som er "
+                             "åpent nå. Vil du likevel erstatte stevne 1 med den? Det som står i stevne 1 nå, går "
+                             "tapt."));
+}
+
 TEST_F(FormBackupTest, TheCommonRegistersRestoredWithNoLeaveAnEmptyFolderOfTheArchivesName)
 {
     Open(1);

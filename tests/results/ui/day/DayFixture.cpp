@@ -1,7 +1,10 @@
 #include "tests/results/ui/day/DayFixture.h"
 
+#include "Eventually.h"
+#include "foundation/files/BVConfig.h"
 #include "platform/files/SystemPath.h"
 #include "platform/system/Codepage.h"
+#include "results/data/CompetitionItems.h"
 #include "results/data/ResStrings.h"
 #include "results/ui/dialogs/DlgCompChoice.h"
 #include "results/ui/dialogs/DlgEditFields.h"
@@ -633,16 +636,39 @@ void DayFixture::WebPages()
     EXPECT_EQ(prompter.Log().size(), said) << testing::PrintToString(prompter.Log());
     // No list is in the slide show yet: the audience web makes no page.
     ASSERT_FALSE(Tree("PWeb").empty());
-    // The worker makes the marked pages too and sends them: wait until the
-    // server holds what the folder holds, twice in a row.
-    const fs::path sent = fs::path(ftpRoot) / kFtpFolder;
-    int same = 0;
-    EXPECT_TRUE(Within(60000, [&] {
-        same = Tree(sent) == Tree("PWeb") ? same + 1 : 0;
-        if (same < 2)
-            QTest::qWait(300);
-        return same >= 2;
+    // The worker makes the marked pages too and sends them. Its web step is
+    // done once no page of an event in use is marked and it has written its
+    // heartbeat twice since (at the start of each pass, and before each
+    // event's pages): the pages it was making when their mark went are made
+    // and sent by then. The server then holds what the folder holds.
+    const std::string base = ".\\Comp" + std::to_string(competition) + "\\";
+    CBVConfig compFile, webFile;
+    compFile.Open(base + "Comp.BVC", 0);
+    webFile.Open(base + "WEB.bvc", 0);
+    auto marked = [&] {
+        compFile.Refresh();
+        webFile.Refresh();
+        bool any = ::ReadItem(webFile, WebItems::kIndexDirty) != 0 || ::ReadItem(webFile, WebItems::kCommonDirty) != 0;
+        for (int n = 1; n <= ::ReadItem(compFile, CompItems::kEventCount); ++n)
+            any = any || (::ReadItem(compFile, CompItems::EventInUse(n)) != 0 && ::ReadItem(webFile, WebItems::EventDirty(n)) != 0);
+        return any;
+    };
+    int beats = 0;
+    int heartbeat = -1;
+    EXPECT_TRUE(Within(kPatienceMs, [&] {
+        if (marked()) {
+            beats = 0;
+            heartbeat = -1;
+            return false;
+        }
+        const int now = ::ReadItem(webFile, WebItems::kHeartbeat);
+        if (heartbeat >= 0 && now != heartbeat)
+            ++beats;
+        heartbeat = now;
+        return beats >= 2;
     })) << ftp.Log().substr(0, 2000);
+    const fs::path sent = fs::path(ftpRoot) / kFtpFolder;
+    EXPECT_TRUE(Tree(sent) == Tree("PWeb")) << ftp.Log().substr(0, 2000);
 }
 
 void DayFixture::BackupAndExit()

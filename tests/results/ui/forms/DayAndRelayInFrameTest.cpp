@@ -9,9 +9,11 @@
 #include "results/ui/forms/FormDefRelay.h"
 #include "results/ui/forms/FormTree.h"
 
+#include <QLineEdit>
 #include <QTime>
 #include <QTimeEdit>
 
+#include <functional>
 #include <vector>
 
 namespace bvtest {
@@ -38,6 +40,16 @@ protected:
     std::string Label(NavNode node) { return TreeControl().treeItemText(node); }
     int Children(NavNode node) { return TreeControl().treeChildCount(node); }
     NavNode Selected() { return TreeControl().selectedTreeItem(); }
+    // BVRes started on relay 1's form, as the user left it: its start picker
+    // (null when the form is not there).
+    QTimeEdit* StartOnRelayOne()
+    {
+        StoreProfile({{"Tab", 4}, {"TreeLevel", 4}, {"Event", 1}, {"Day", 1}, {"Relay", 1}});
+        Start();
+        Activate();
+        auto* relay = dynamic_cast<CFormDefRelay*>(Frame().Panes().PlacedForm(FORMID_DEFRELAY));
+        return relay ? static_cast<QTimeEdit*>(relay->item(CFormDefRelay::IDC_START).widget()) : nullptr;
+    }
     static std::string Get(const std::string& args)
     {
         std::string out = RunTool("cfg get " + args).out;
@@ -121,6 +133,90 @@ TEST_F(DayAndRelayInFrameTest, ARemovedRelayLeavesTheDaysFormsInItsPlace)
     relay = dynamic_cast<CFormDefRelay*>(Frame().Panes().PlacedForm(FORMID_DEFRELAY));
     ASSERT_NE(relay, nullptr);
     EXPECT_EQ(static_cast<QTimeEdit*>(relay->item(CFormDefRelay::IDC_START).widget())->time(), QTime(9, 30));
+}
+
+// ---- Typing a relay's start time
+
+// A click in the picker's text just before its character `at` ("08:00": 0
+// before the hours, as a click at its left end falls, 3 before the minutes).
+void ClickBefore(QTimeEdit& picker, int at)
+{
+    auto* text = picker.findChild<QLineEdit*>();
+    ASSERT_NE(text, nullptr);
+    const int y = text->height() / 2;
+    int x = 0;
+    while (x < text->width() && text->cursorPositionAt(QPoint(x, y)) < at)
+        ++x;
+    QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(x + 1, y));
+    QApplication::processEvents();
+}
+
+// What the secretary does with relay 1's start time (08:00), the keys going
+// where the focus is, and the time the tree shows for the relay after.
+struct TimeCase {
+    const char* name;
+    std::function<void(QTimeEdit&)> keys;
+    const char* label;
+};
+
+void Keys(const char* text)
+{
+    QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(text));
+    QApplication::processEvents();
+}
+void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    QApplication::processEvents();
+}
+
+TEST_F(DayAndRelayInFrameTest, AStartTimeIsTypedAsInTheOfficesOtherPrograms)
+{
+    const TimeCase cases[] = {
+        {"a click before the hours, then the digits", [](QTimeEdit& t) { ClickBefore(t, 0); Keys("0930"); },
+         "  1 09:30   (10)"},
+        {"a click in the minutes, then the digits", [](QTimeEdit& t) { ClickBefore(t, 4); Keys("45"); },
+         "  1 08:45   (10)"},
+        {"Tab from the hours goes to the minutes", [](QTimeEdit& t) { ClickBefore(t, 0); Key(Qt::Key_Tab); Keys("15"); },
+         "  1 08:15   (10)"},
+        {"Shift+Tab from the minutes goes back to the hours",
+         [](QTimeEdit& t) { ClickBefore(t, 4); Key(Qt::Key_Tab, Qt::ShiftModifier); Keys("11"); },
+         "  1 11:00   (10)"},
+        {"fast typing and Enter", [](QTimeEdit& t) { ClickBefore(t, 0); Keys("1045"); Key(Qt::Key_Return); },
+         "  1 10:45   (10)"},
+        {"one digit of the minutes and Enter", [](QTimeEdit& t) { ClickBefore(t, 4); Keys("5"); Key(Qt::Key_Return); },
+         "  1 08:05   (10)"},
+        {"an hour that takes no second digit moves on at once",
+         [](QTimeEdit& t) { ClickBefore(t, 0); Keys("720"); }, "  1 07:20   (10)"},
+    };
+    for (const TimeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(RunTool("res relay . 1 1 --time 08:00").status, 0);
+        QTimeEdit* start = StartOnRelayOne();
+        ASSERT_NE(start, nullptr);
+        ASSERT_EQ(start->time(), QTime(8, 0));
+        c.keys(*start);
+        // The user goes on to the relay's comment (the form may be a new one
+        // by now, placed again for the relay's new time): the time stands.
+        auto* relay = dynamic_cast<CFormDefRelay*>(Frame().Panes().PlacedForm(FORMID_DEFRELAY));
+        ASSERT_NE(relay, nullptr);
+        relay->item(CFormDefRelay::IDC_COMMENT).focus();
+        QApplication::processEvents();
+        EXPECT_EQ(Label(Node({1, 1, 1, 1})), c.label);
+        Exit();
+        app = std::make_unique<CBVResApp>();
+    }
+}
+
+// Tab from the minutes leaves the picker for the next control.
+TEST_F(DayAndRelayInFrameTest, TabFromTheMinutesLeavesThePicker)
+{
+    QTimeEdit* start = StartOnRelayOne();
+    ASSERT_NE(start, nullptr);
+    ClickBefore(*start, 4);
+    ASSERT_TRUE(start->hasFocus());
+    Key(Qt::Key_Tab);
+    EXPECT_FALSE(start->hasFocus());
 }
 
 }  // namespace dayandrelayinframetest

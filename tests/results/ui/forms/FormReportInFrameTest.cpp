@@ -4,9 +4,18 @@
 #include "tests/results/lists/FixtureFolder.h"
 #include "tests/results/ui/FrameFixture.h"
 
+#include "EventLoop.h"
+#include "ModalDriver.h"
+
+#include "platform/ui/ScriptedPrompter.h"
+#include "results/data/ResStrings.h"
+#include "results/ui/dialogs/DlgFileName.h"
 #include "results/ui/forms/FormReport.h"
 #include "results/ui/forms/FormTab.h"
 
+#include <QDialog>
+#include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <filesystem>
@@ -116,6 +125,75 @@ TEST_F(FormReportInFrameTest, TheTickedPrizeListsStayWhenTheTabIsLeftAndTheProgr
     ChooseTab(TAB_PRIZE);
     ChooseTab(TAB_REPORT);
     EXPECT_EQ(Ticks(), "000000");
+}
+
+// The scripted answers, each given in a window of its own over the frame,
+// as a message box takes the focus from the frame and gives it back.
+class BoxPrompter : public platform::ScriptedPrompter {
+public:
+    int Message(const platform::MessageRequest& request) override
+    {
+        QDialog box(QApplication::activeWindow());
+        box.setModal(true);
+        QTimer::singleShot(50, &box, &QDialog::accept);
+        box.exec();
+        return ScriptedPrompter::Message(request);
+    }
+};
+
+// A list without rows, whatever it is sent to: the preview, "Skriv ut" and
+// "Til fil" (a text, RTF or HTML file for the web) each write and print
+// nothing and leave "Fant ingen data for rapport!" in the status bar, where
+// the office looks once the question or dialog of the command has gone.
+TEST_F(FormReportInFrameTest, AListWithoutRowsSaysSoForEveryOutput)
+{
+    // Competition 7's event 1 has nobody on relay 2.
+    ASSERT_EQ(bvtest::RunTool("cfg set Common/User.bvc 1 1 530 7").status, 0);
+    StoreProfile({{"Tab", TAB_REPORT}, {"TreeLevel", LEVEL_RELAY}, {"Event", 1}, {"Day", 1}, {"Relay", 2},
+                  {"ReportSel", kListRollCall}});
+    BoxPrompter prompter;
+    platform::ScopedPrompter scoped{prompter};
+    Start();
+    Activate();
+    ASSERT_EQ(Report().Kind(), kListRollCall);
+    struct Case {
+        const char* what;
+        int button;
+        int fileOption;  // the file name dialog's format, 0 none
+    };
+    const Case cases[] = {
+        {"the preview", F::IDC_VIEW, 0},
+        {"print", F::IDC_PRINT, 0},
+        {"a text file", F::IDC_FILE, CDlgFileName::IDC_TEXT_FILE},
+        {"an RTF file", F::IDC_FILE, -1},
+        {"an HTML file", F::IDC_FILE, CDlgFileName::IDC_HTML},
+    };
+    const std::string pdf = folder.File("list.pdf");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Frame().SetPaneText(CMainFrame::kMessagePane, "");
+        // The empty relay is not wanted in the list.
+        prompter.AnswerMessage(platform::IDNO);
+        prompter.AnswerPrinter(true, {.pdfPath = pdf});
+        bvtest::ModalDriver driver;
+        if (c.button == F::IDC_FILE)
+            driver.Next(CDlgFileName::IDD, [&c](platform::Dialog& d) {
+                if (c.fileOption > 0)
+                    d.item(c.fileOption).click();
+                d.item(platform::IDOK).click();
+            });
+        QMetaObject::invokeMethod(
+            &Report(), [this, &c] { Report().item(c.button).click(); }, Qt::QueuedConnection);
+        ASSERT_TRUE(bvtest::RunEventsUntil([&] { return driver.Done() && !QApplication::activeModalWidget(); },
+                                           bvtest::kPatienceMs));
+        // What the window shows once it is the active one again.
+        Activate();
+        QApplication::processEvents();
+        EXPECT_EQ(Frame().PaneText(CMainFrame::kMessagePane), ResString(IDS_NO_LIST_DATA));
+        EXPECT_FALSE(std::filesystem::exists(pdf));
+        EXPECT_TRUE(!std::filesystem::exists("Comp7/Print") || std::filesystem::is_empty("Comp7/Print"));
+        prompter.Clear();
+    }
 }
 
 }  // namespace formreportinframetest

@@ -104,6 +104,7 @@ struct KeysCase {
     std::function<void()> keys;
     std::string shooter;  // the stored shooter of target 2
     std::pair<int, int> editorAfter;
+    int startTarget = 1;  // the target current when the form shows
 };
 
 TEST_F(StartTypingFrameTest, TheKeysOfANewRow)
@@ -184,12 +185,39 @@ TEST_F(StartTypingFrameTest, TheKeysOfANewRow)
              Press(Qt::Key_Return, Qt::ShiftModifier);
          },
          "Tor Lie\t0\t0", {-1, -1}},
+        // The form shows with target 2's row current, the focus in the tree:
+        // a click on the row's current cell brings the focus to the start
+        // list and no more, so Enter starts the row there as it does after
+        // the keys.
+        {"a click on the current cell from the tree, then Enter, Enter to the name", 0,
+         [&] {
+             Click(1, kColStartNr);
+             EXPECT_EQ(EditorAt(), std::make_pair(-1, -1));
+             Press(Qt::Key_Return);
+             EXPECT_EQ(EditorAt(), std::make_pair(1, int(kColStartNr)));
+             Press(Qt::Key_Return);
+             EXPECT_EQ(EditorAt(), std::make_pair(1, int(kColName)));
+             Type("Siv Holm");
+             Press(Qt::Key_Return, Qt::ShiftModifier);
+         },
+         "Siv Holm\t0\t0", {-1, -1}, 2},
+        // In the start list already, a second click on the current cell
+        // opens it.
+        {"a second click on the current cell opens it", 0,
+         [&] {
+             Click(1, kColName);
+             Click(1, kColName);
+             EXPECT_EQ(EditorAt(), std::make_pair(1, int(kColName)));
+             Type("Siv Holm");
+             Press(Qt::Key_Return, Qt::ShiftModifier);
+         },
+         "Siv Holm\t0\t0", {-1, -1}},
     };
     for (const KeysCase& c : cases) {
         SCOPED_TRACE(c.name);
         startformtest::Tool("res entry . 1 1 2 0");
         startformtest::Tool("cfg set Comp1/Comp.bvc 3 1 17 " + std::to_string(c.startNrMode));
-        StartOnEntries(1);
+        StartOnEntries(c.startTarget);
         c.keys();
         const int number = NumberAt(2);
         EXPECT_NE(number, 0) << "nothing stored";
@@ -233,6 +261,83 @@ TEST_F(StartTypingFrameTest, RowAfterRowWithShiftEnterAndEnter)
         }
         EXPECT_EQ(ShooterOf(NumberAt(2)), "Nils Berg\t3\t0");
         EXPECT_EQ(ShooterOf(NumberAt(3)), "Lise Dahl\t3\t0");
+        Exit();
+        app = std::make_unique<CBVResApp>();
+    }
+}
+
+// ---- The name editor
+
+// What the secretary does in the name cell of target 2 after typing a name
+// there, and the name the row is stored with. The name cell offers the
+// persons of the register and takes any name typed.
+struct NameCase {
+    const char* name;
+    const char* first;            // typed into the empty cell first
+    std::function<void()> keys;   // then
+    const char* stored;
+};
+
+TEST_F(StartTypingFrameTest, TheNameCellTakesWhatIsTypedAsEveryOtherField)
+{
+    const NameCase cases[] = {
+        {"Ctrl+A and a new name put the new name in the old one's place", "Jorunn B\xf8" "e",
+         [] {
+             Press(Qt::Key_A, Qt::ControlModifier);
+             Type("Nils Berg");
+         },
+         "Nils Berg"},
+        {"Ctrl+A over a person the list completed", "Ka",
+         [] {
+             Press(Qt::Key_A, Qt::ControlModifier);
+             Type("Nils Berg");
+         },
+         "Nils Berg"},
+        {"Ctrl+A and Backspace empty the cell for the next name", "Per Dal",
+         [] {
+             Press(Qt::Key_A, Qt::ControlModifier);
+             Press(Qt::Key_Backspace);
+             Type("Nils Berg");
+         },
+         "Nils Berg"},
+        {"Ctrl+A and Delete empty the cell for the next name", "Per Dal",
+         [] {
+             Press(Qt::Key_A, Qt::ControlModifier);
+             Press(Qt::Key_Delete);
+             Type("Nils Berg");
+         },
+         "Nils Berg"},
+        {"Home puts what is typed in front", "Berg",
+         [] {
+             Press(Qt::Key_Home);
+             Type("Nils ");
+         },
+         "Nils Berg"},
+        {"End after Ctrl+A goes on at the end", "Odd",
+         [] {
+             Press(Qt::Key_A, Qt::ControlModifier);
+             Press(Qt::Key_End);
+             Type(" Vik");
+         },
+         "Odd Vik"},
+    };
+    for (const NameCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        startformtest::Tool("res entry . 1 1 2 0");
+        startformtest::Tool("cfg set Comp1/Comp.bvc 3 1 17 0");
+        StartOnEntries(1);
+        Click(1, kColName);
+        Press(Qt::Key_Return);
+        ASSERT_EQ(EditorAt(), std::make_pair(1, int(kColName)));
+        ASSERT_TRUE(Combo() != nullptr) << "the name cell offers the register's persons";
+        Type(c.first);
+        c.keys();
+        Press(Qt::Key_Tab);
+        Type("H");  // Hamar
+        Press(Qt::Key_Return, Qt::ShiftModifier);
+        const int number = NumberAt(2);
+        EXPECT_NE(number, 0) << "nothing stored";
+        EXPECT_EQ(ShooterOf(number), std::string(c.stored) + "\t3\t0");
         Exit();
         app = std::make_unique<CBVResApp>();
     }

@@ -10,6 +10,8 @@
 #include "results/screens/rankings/RankColumns.h"
 #include "results/ui/rankings/FormRankT.h"
 
+#include <algorithm>
+
 namespace formrankttest {
 
 using namespace rankformtest;
@@ -77,6 +79,37 @@ TEST_F(FormRankTTest, TheGridIsBvtoolsTeamRankingWithPrizeTextsOfTheFirstPlaces)
     At(LEVEL_DAY, EVENT_TEAMS);
     form->LoadData();
     SaveScreen("rank-team");
+}
+
+// Only the shoot-off order is typed, yet every row shows its team, points
+// and prize in the text's colour: none is greyed as if it could not be
+// used. Text drawn grey on white is nowhere darker than the grey itself, so
+// each cell of every row but the current one must hold ink darker than that.
+TEST_F(FormRankTTest, EveryRowIsDrawnInTheTextsColour)
+{
+    Tool("res team . 1 PrizeText1=Gull PrizeText2=Sølv PrizeCount=2");
+    Place<F>(FORMID_RANKT, LEVEL_DAY, EVENT_TEAMS, 1);
+    form->resize(800, 500);
+    form->show();
+    QApplication::processEvents();
+    const QImage shown = grid->viewport()->grab().toImage();
+    ASSERT_LE(grid->CellRect(grid->m_rowCount - 1, 0).bottom(), shown.height()) << "every row in sight";
+    const int grey = qGray(grid->Color(GridColor::GrayText).rgb());
+    ASSERT_LT(qGray(grid->Color(GridColor::WindowText).rgb()), grey);
+    for (int r = 0; r < grid->m_rowCount; ++r) {
+        if (r == grid->m_currentRow)
+            continue;
+        for (int c : {TEAMRANK_PLACE, TEAMRANK_NAME, TEAMRANK_POINTS, TEAMRANK_PRIZE}) {
+            if (grid->GetItemText(r, c).empty())
+                continue;
+            const QRect cell = grid->CellRect(r, c).adjusted(2, 1, -1, -1);
+            int darkest = 255;
+            for (int y = cell.top(); y <= cell.bottom(); ++y)
+                for (int x = cell.left(); x <= cell.right(); ++x)
+                    darkest = std::min(darkest, qGray(shown.pixel(x, y)));
+            EXPECT_LT(darkest, grey) << "row " << r << " column " << c << " '" << grid->GetItemText(r, c) << "'";
+        }
+    }
 }
 
 TEST_F(FormRankTTest, ShootOffNumbersGoIntoTheTeamsOwnSlotAndOrderTheNextLoad)

@@ -15,6 +15,7 @@
 #include "platform/files/ProfileStore.h"
 #include "platform/system/Codepage.h"
 #include "platform/ui/ScriptedPrompter.h"
+#include "results/data/ImportSource.h"
 #include "results/screens/frame/FormIds.h"
 #include "results/screens/registers/OrgElements.h"
 #include "results/ui/dialogs/DlgEditFields.h"
@@ -418,9 +419,15 @@ TEST_F(FormAdmOrgTest, AnImportRefusesWhatTheRegisterCannotHoldAndAFileTooLarge)
     struct Case {
         const char* what;
         std::string bytes;
-        std::string told;  // the question's line
+        std::string told;     // the question's line
+        int64_t size = 0;     // a file of this size instead (sparse)
     };
     const std::string thirty(30, 'n');
+    const auto tooLarge = [&](const std::string& size, const std::string& limit) {
+        return "Message Stop Ok default 0 [] Filen \"" + where + platform::Ansi("\" er på ") + size +
+               platform::Ansi(". Organisasjonsregisteret som tekst kan være på høyst ") + limit +
+               platform::Ansi(", så ingenting er importert. -> 1");
+    };
     const Case cases[] = {
         {"a text of 31 characters", "1\t6\t9\tVest\r\n1\t6\t8\t" + thirty + "X\r\n",
          Refusal("Importen stoppet ved linje 2 i ORG.TXT: teksten \"" + thirty +
@@ -428,18 +435,17 @@ TEST_F(FormAdmOrgTest, AnImportRefusesWhatTheRegisterCannotHoldAndAFileTooLarge)
         {"a NUL", "1\t6\t9\tVest\r\n1\t6\t8\tA\0st\r\n"s,
          Refusal("Importen stoppet ved linje 2 i ORG.TXT: linjen har et NUL-tegn. 1 element fra linjene foran er "
                  "lagret.")},
-        {"larger than 4 MB", std::string(),
-         "Message Stop Ok default 0 [] Filen \"" + where + platform::Ansi("\" er på 5,0 MB. Organisasjonsregisteret "
-                                                                          "som tekst kan være på høyst 4,0 MB, så "
-                                                                          "ingenting er importert. -> 1")},
+        {"larger than 4 MB", std::string(), tooLarge("5,0 MB", "4,0 MB"), 5 << 20},
+        // In megabytes the two would read the same.
+        {"174 bytes over 4 MB", std::string(), tooLarge("4 194 478 byte", "4 194 304 byte"), kOrgListLimit + 174},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         prompter.Clear();
         prompter.AnswerMessage(platform::IDOK);
         bvtest::TempFolder::Write("Org.txt", c.bytes);
-        if (c.bytes.empty())
-            std::filesystem::resize_file("Org.txt", 5 << 20);  // sparse
+        if (c.size > 0)
+            std::filesystem::resize_file("Org.txt", static_cast<uintmax_t>(c.size));  // sparse
         Item(F::IDC_IMPORT).click();
         EXPECT_EQ(prompter.Log(), Lines{c.told});
         if (!c.bytes.empty())

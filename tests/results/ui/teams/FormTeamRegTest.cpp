@@ -10,6 +10,7 @@
 #include "results/data/ResStrings.h"
 #include "results/registers/DataClub.h"
 #include "results/screens/teams/TeamColumns.h"
+#include "results/screens/teams/TeamEntries.h"
 #include "results/ui/teams/FormTeamReg.h"
 
 namespace teamformtest {
@@ -207,6 +208,31 @@ TEST_F(FormTeamRegTest, AShooterPickedIsOfferedByNoOtherSlot)
     EXPECT_TRUE(offers(2));
 }
 
+// Another office or program puts a shooter into a team while this form
+// offers him for a slot of another team of the same team shooting: the
+// pick is checked against Team.bvd as it stands when stored, refused with
+// the team that has him, and the slot stays as the file holds it.
+TEST_F(FormTeamRegTest, APickRacingAnotherWriterIsRefused)
+{
+    Tool("res team . 1 RowOption1=2 RowCodes1=1,2 member=2:1:0:0");
+    F& f = Open(1, 1);
+    prompter.AnswerMessage(platform::IDOK);
+    ChooseTextInGrid(f.Grid(), 1, kMemberName, "Mari Dal", [] { Tool("res team . 1 member=2:1:9:1"); });
+    EXPECT_EQ(Member(1, 2, 1), (std::pair<int, int>{0, 0}));
+    EXPECT_EQ(Member(1, 1, 2), (std::pair<int, int>{9, 1}));
+    const std::vector<std::string> told = TakePrompts();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("Message Stop"), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find("Mari Dal er allerede med p\xE5 laget \"" + TeamName(host.comp.Team(), 1, 2) + "\""),
+              std::string::npos)
+        << told[0];
+    EXPECT_EQ(Row(1), (Texts{"2", "Felt 10 skudd", "", "", "", "", ""}));
+    EXPECT_EQ(Item(F::IDC_COUNT).text(), "2");
+    // The list no longer offers her.
+    const Texts offered = Offered(2);
+    EXPECT_EQ(std::find(offered.begin(), offered.end(), "9 Mari Dal Fjellby"), offered.end());
+}
+
 TEST_F(FormTeamRegTest, ATeamNamedByItsNumberTakesItsClubsName)
 {
     Tool("res team . 1 EntryName2=2");
@@ -314,6 +340,21 @@ TEST_F(FormTeamRegTest, TheFormOnTheScreen)
     EXPECT_TRUE(bvtest::LaysOutWhole(form.get()));
     std::filesystem::create_directories(BV_BINARY_DIR "/screens");
     EXPECT_TRUE(form->grab().toImage().save(BV_BINARY_DIR "/screens/bvres-team-entries.png"));
+
+    // On a wide screen the spare width goes beside the fields, not into a
+    // button; the count and the sum, which nobody types, do not look like
+    // fields to type in.
+    form->resize(1200, 400);
+    QApplication::processEvents();
+    for (int id : {F::IDC_NEW_TEAM, F::IDC_REMOVE_TEAM}) {
+        QWidget* button = Item(id).widget();
+        EXPECT_LE(button->width(), button->sizeHint().width() * 3 / 2) << id;
+    }
+    for (int id : {F::IDC_COUNT, F::IDC_SUM}) {
+        QWidget* field = Item(id).widget();
+        EXPECT_EQ(field->palette().color(QPalette::Base), form->palette().color(QPalette::Window)) << id;
+    }
+    EXPECT_NE(Item(F::IDC_NAME).widget()->palette().color(QPalette::Base), form->palette().color(QPalette::Window));
 }
 
 }  // namespace regtest

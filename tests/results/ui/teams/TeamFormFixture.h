@@ -37,6 +37,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -203,8 +204,10 @@ protected:
         EXPECT_EQ(grid.EditorWindow(), nullptr);
     }
 
-    // Picks the choice with this text in a cell's list.
-    static void ChooseTextInGrid(CGridList& grid, int row, int column, const std::string& text)
+    // Picks the choice with this text in a cell's list; `meanwhile` runs
+    // with the list open, before the pick.
+    static void ChooseTextInGrid(CGridList& grid, int row, int column, const std::string& text,
+                                 const std::function<void()>& meanwhile = {})
     {
         QWidget* editor = bvtest::OpenGridEditor(grid, row, column);
         ASSERT_NE(editor, nullptr) << "row " << row << " column " << column;
@@ -213,6 +216,8 @@ protected:
         auto* combo = dynamic_cast<CGridComboCore*>(grid.Editor());
         ASSERT_NE(combo, nullptr);
         QTest::keyClick(editor, Qt::Key_Down);
+        if (meanwhile)
+            meanwhile();
         for (int guard = 0; combo->ListSelection() != wanted && guard < 200; ++guard)
             QTest::keyClick(editor, combo->ListSelection() < wanted ? Qt::Key_Down : Qt::Key_Up);
         ASSERT_EQ(combo->ListSelection(), wanted);

@@ -125,7 +125,11 @@ TEST_F(WebFormPagesTest, TheWorkerRemakesEveryPageFromWhenWebMakingIsSwitchedOnH
     // Passes until event 1's pages are made (a marked event waits ten passes
     // as writer; team pages come at once).
     auto pass = [this] {
-        fs::remove_all("PWeb/data");
+        // The pages go, their folder stays, as the site's set-up made it: in
+        // a folder gone no page could be written, and the pass would say so.
+        if (fs::exists("PWeb/data"))
+            for (const auto& page : fs::directory_iterator("PWeb/data"))
+                fs::remove_all(page.path());
         for (int passes = 0; passes < 80; ++passes) {
             worker->Job();
             const auto& made = worker->webPass.events;

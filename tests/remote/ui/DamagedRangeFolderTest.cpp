@@ -1,0 +1,219 @@
+// BVRemote --print on a range folder, and on its own settings, with one file
+// damaged each way a range computer leaves one: cut short, filled with
+// garbage, made by a newer program, and the shots cut off in the middle of
+// a card's record. The run names the file once with its fault and what to
+// do, prints no card (never an empty card as if it were the card), exits
+// with a failing status, and every file is left as it was. The pages on
+// such a folder name the file in a box and print, list, save or send
+// nothing from it.
+#include "FileDamage.h"
+#include "FolderSums.h"
+#include "QtApp.h"
+#include "RunCommand.h"
+#include "TempFolder.h"
+#include "TextLines.h"
+#include "tests/remote/RemoteRangeFixture.h"
+
+#include "foundation/files/BVConfig.h"
+#include "platform/files/ProfileStore.h"
+#include "platform/system/TextTable.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/KitWindow.h"
+#include "platform/ui/ScriptedPrompter.h"
+#include "remote/settings/RemoteSettings.h"
+#include "remote/ui/BVRemoteDlg.h"
+#include "remote/ui/ExchTab.h"
+#include "remote/ui/PrintTab.h"
+#include "remote/ui/RemoteText.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <vector>
+#include <string>
+
+namespace damagedrangefolder {
+
+namespace fs = std::filesystem;
+using bvtest::TempFolder;
+
+using Damage = bvtest::FileDamage;
+
+struct Case {
+    const char* name;
+    const char* file;   // below the working folder
+    Damage damage;
+    int comp;           // printed: 1 uses program 1, 2 program 101
+    const char* named;  // the file and its fault as the line names them
+};
+
+const Case kCases[] = {
+    {"OwnSettingsCut", "BVRemote.BVC", Damage::Cut, 1, "BVRemote.BVC: truncated (no whole header)"},
+    {"OwnSettingsGarbage", "BVRemote.BVC", Damage::Garbage, 1, "BVRemote.BVC: damaged header (version 30840"},
+    {"RangeSettingsCut", "range/BVLeder.BVC", Damage::Cut, 1, "range\\BVLeder.BVC: truncated (no whole header)"},
+    {"RangeSettingsNewer", "range/BVLeder.BVC", Damage::Newer, 1, "range\\BVLeder.BVC: newer version 2"},
+    {"ProgramsGarbage", "range/Program.BVC", Damage::Garbage, 1, "range\\Program.BVC: damaged header (version 30840"},
+    {"ProgramsNewer", "range/Program.BVC", Damage::Newer, 1, "range\\Program.BVC: newer version 2"},
+    {"SecondProgramsCut", "range/Program2.BVC", Damage::Cut, 2, "range\\Program2.BVC: truncated (no whole header)"},
+    {"SecondProgramsGarbage", "range/Program2.BVC", Damage::Garbage, 2,
+     "range\\Program2.BVC: damaged header (version 30840"},
+    {"SecondProgramsNewer", "range/Program2.BVC", Damage::Newer, 2, "range\\Program2.BVC: newer version 2"},
+    {"CompetitionCut", "range/Comp1/Comp.Bvc", Damage::Cut, 1, "range\\Comp1\\Comp.BVC: truncated (no whole header)"},
+    {"CompetitionGarbage", "range/Comp1/Comp.Bvc", Damage::Garbage, 1,
+     "range\\Comp1\\Comp.BVC: damaged header (version 30840"},
+    {"CardsCut", "range/Comp1/Card.BVD", Damage::Cut, 1, "range\\Comp1\\Card.BVD: truncated (no whole header)"},
+    {"CardsGarbage", "range/Comp1/Card.BVD", Damage::Garbage, 1,
+     "range\\Comp1\\Card.BVD: damaged header (version 30840"},
+    {"CardsNewer", "range/Comp1/Card.BVD", Damage::Newer, 1, "range\\Comp1\\Card.BVD: newer version"},
+    {"NamesGarbage", "range/Comp1/Name.BVD", Damage::Garbage, 1,
+     "range\\Comp1\\Name.BVD: damaged header (version 30840"},
+    {"NamesNewer", "range/Comp1/Name.BVD", Damage::Newer, 1, "range\\Comp1\\Name.BVD: newer version"},
+    {"ShotsCut", "range/Comp1/Shot.BVD", Damage::Cut, 1, "range\\Comp1\\Shot.BVD: truncated (no whole header)"},
+    {"ShotsGarbage", "range/Comp1/Shot.BVD", Damage::Garbage, 1,
+     "range\\Comp1\\Shot.BVD: damaged header (version 30840"},
+    {"ShotsNewer", "range/Comp1/Shot.BVD", Damage::Newer, 1, "range\\Comp1\\Shot.BVD: newer version"},
+    // The last card's shots lost their end: the cards before it read.
+    {"ShotsCutMidRecord", "range/Comp1/Shot.BVD", Damage::CutMidRecord, 1,
+     "range\\Comp1\\Shot.BVD: truncated (the shots of card 1 2, record 2, are not there)"},
+};
+
+// Every file below the folder with its bytes.
+class DamagedRangeFolderTest : public bvtest::InTempFolder {
+protected:
+    // In "whole": two competitions of two cards each, one on program 1 of
+    // Program.BVC, the other on program 101 of Program2.BVC; BVRemote's
+    // event 1 is the range folder. Each case works on a copy of it.
+    void SetUp() override
+    {
+        fs::create_directory("whole");
+        fs::current_path("whole");
+        fs::copy_file(BV_BINARY_DIR "/lang/BVRemote.bvt", "BVRemote.bvt");
+        RemoteSettings settings;
+        settings.Open(RemoteSettings::kFileName);
+        settings.SetEventFolder(settings.AddEvent(), "range");
+        bvtest::RemoteRange range("range");
+        {
+            CBVConfig second;
+            second.Open(range.Win("Program2.BVC"), 1);
+            second.WriteInt(29, 1, 531, 2);
+            second.WriteInt(25, 1, 3, 10);
+            second.WriteString(8, 1, 3, "Grunnlag");
+        }
+        for (int comp = 1; comp <= 2; ++comp) {
+            range.MakeComp(comp, false);
+            range.MakeCard(comp, 1, 1, "Kari", 2, 5, 1000);
+            range.MakeCard(comp, 1, 2, "Ola", 2, 5, 900);
+        }
+        CBVConfig second;
+        second.Open(range.Win("Comp2\\Comp.Bvc"), 1);
+        second.WriteInt(2, 1, 15, 101);
+        fs::current_path(folder.Path());
+    }
+    struct Run {
+        int status = -1;
+        std::string out, err;
+    };
+    Run Print(int comp)
+    {
+        Run run;
+        run.out = bvtest::RunCommand(std::string(BV_BINARY_DIR "/remote/BVRemote --print 1 ") + std::to_string(comp) +
+                                         " out.pdf 2>err.txt",
+                                     &run.status);
+        run.err = TempFolder::Read("err.txt");
+        fs::remove("err.txt");
+        return run;
+    }
+};
+
+TEST_F(DamagedRangeFolderTest, NamesTheFilePrintsNothingAndFails)
+{
+    // The folder as it is prints both competitions' cards.
+    for (int comp = 1; comp <= 2; ++comp) {
+        bvtest::WorkInACopy(folder.Path(), "whole");
+        const Run whole = Print(comp);
+        ASSERT_EQ(whole.status, 0) << whole.err;
+        const std::string out = folder.File("work/out.pdf");
+        EXPECT_EQ(whole.out, "card 1 1 5 " + out + "\ncard 1 2 5 " + out + "\n");
+    }
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        bvtest::WorkInACopy(folder.Path(), "whole");
+        bvtest::DamageFile(c.file, c.damage, sizeof(ShotListRecord));
+        const auto before = bvtest::FilesBelow(".");
+
+        const Run run = Print(c.comp);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(bvtest::Occurrences(run.err, "\n"), 1u) << run.err;
+        EXPECT_EQ(bvtest::Occurrences(run.err, c.named), 1u) << run.err;
+        EXPECT_EQ(run.err.rfind("BVRemote: Cannot read the file ", 0), 0u) << run.err;
+        EXPECT_NE(run.err.find(c.damage == Damage::Newer ? "Use a newer BVRemote" : "Put the file back from a backup"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_FALSE(fs::exists("out.pdf"));
+        EXPECT_EQ(bvtest::ChangedFiles(before, bvtest::FilesBelow(".")), std::vector<std::string>{});
+    }
+}
+
+TEST_F(DamagedRangeFolderTest, ThePagesNameTheFileAndLeaveItAlone)
+{
+    bvtest::WorkInACopy(folder.Path(), "whole");
+    bvtest::DamageFile("range/Comp1/Card.BVD", Damage::Garbage);
+    const auto before = bvtest::FilesBelow("range");
+    const std::string named = "range\\Comp1\\Card.BVD: damaged header (version 30840, record size 30840)";
+    const std::string box = "Cannot read the file\n" + named +
+                            "\n\nThe file is damaged. BVRemote does not write to it and prints nothing from it. "
+                            "Put the file back from a backup, or choose another competition.";
+    bvtest::QtApp();
+    platform::MemoryProfileStore profile;
+    RemoteText::SetProfile(&profile);
+    platform::ScriptedPrompter prompter;
+    platform::ScopedPrompter scoped(prompter);
+    {
+        RemoteSettings settings;
+        settings.Open(RemoteSettings::kFileName);
+        settings.RememberEvent(1);
+        settings.RememberComp(1, 1);
+    }
+    auto dlg = std::make_unique<CBVRemoteDlg>();
+    // Whatever the test meets, the program-wide objects are left as found.
+    struct Restore {
+        std::unique_ptr<CBVRemoteDlg>& dlg;
+        ~Restore()
+        {
+            platform::SetMainWindow(nullptr);
+            dlg.reset();
+            RemoteText::SetProfile(nullptr);
+            platform::SetTextTable(nullptr);
+        }
+    } restore{dlg};
+    dlg->Create();
+    platform::SetMainWindow(dlg.get());
+
+    // Printing: the box, and no print dialog.
+    dlg->ChooseTab(2);
+    dlg->PrintPage().item(1039).click();
+    ASSERT_EQ(prompter.Questions().size(), 1u) << ::testing::PrintToString(prompter.Log());
+    EXPECT_EQ(prompter.Questions()[0].text, box);
+    // The names page lists no lane of it, and says why once, however often
+    // it fills its list.
+    dlg->ChooseTab(3);
+    dlg->ChooseTab(4);
+    dlg->ChooseTab(3);
+    ASSERT_EQ(prompter.Questions().size(), 2u) << ::testing::PrintToString(prompter.Log());
+    EXPECT_EQ(prompter.Questions()[1].text, box);
+    // The exchange page: once on entering it, and again for each Save or
+    // Send, which write and send nothing.
+    dlg->ChooseTab(5);
+    dlg->Exchange().item(1064).setText("Z9");
+    dlg->Exchange().item(1076).click();
+    dlg->Exchange().item(1071).click();
+    ASSERT_EQ(prompter.Questions().size(), 5u) << ::testing::PrintToString(prompter.Log());
+    for (size_t i = 2; i < 5; ++i)
+        EXPECT_EQ(prompter.Questions()[i].text, box);
+
+    EXPECT_EQ(bvtest::ChangedFiles(before, bvtest::FilesBelow("range")), std::vector<std::string>{});
+}
+
+}  // namespace damagedrangefolder

@@ -1,0 +1,55 @@
+#pragma once
+// A disk that refuses flushes (a full disk, an I/O error, a share that
+// refuses them): while one of these lives, every flush of a file whose path
+// holds one of the given parts fails with EIO, its bytes written but not
+// durable. Flushes of other files go ahead.
+#include "platform/files/NativeFile.h"
+
+#include <cerrno>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <unistd.h>
+
+namespace bvtest {
+
+class RefusedFlushes {
+public:
+    explicit RefusedFlushes(std::vector<std::string> pathParts)
+    {
+        s_parts = std::move(pathParts);
+        s_refused = 0;
+        platform::NativeFile::s_flushRefusal = &Refuse;
+    }
+    ~RefusedFlushes()
+    {
+        platform::NativeFile::s_flushRefusal = nullptr;
+        s_parts.clear();
+    }
+    RefusedFlushes(const RefusedFlushes&) = delete;
+    RefusedFlushes& operator=(const RefusedFlushes&) = delete;
+
+    // How many flushes were refused.
+    static int Refused() { return s_refused; }
+
+private:
+    static int Refuse(const platform::NativeFile& file)
+    {
+        char target[4096];
+        const std::string link = "/proc/self/fd/" + std::to_string(file.Descriptor());
+        const ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
+        const std::string path = n > 0 ? std::string(target, static_cast<size_t>(n)) : std::string();
+        for (const std::string& part : s_parts)
+            if (path.find(part) != std::string::npos) {
+                ++s_refused;
+                return EIO;
+            }
+        return 0;
+    }
+
+    static inline std::vector<std::string> s_parts;
+    static inline int s_refused = 0;
+};
+
+}  // namespace bvtest
