@@ -128,6 +128,16 @@ bool ShotTake::Settle(bool wait)
     return true;
 }
 
+bool ShotTake::HoldsRow(int lane) const
+{
+    if (!m_pending || m_shotsShown)
+        return false;
+    for (const auto& [at, shots] : m_flushing)
+        if (at.first == lane)
+            return true;
+    return false;
+}
+
 void ShotTake::Done()
 {
     {
@@ -216,8 +226,10 @@ void ShotTake::ShowStored(const std::map<LaneRelay, Shots>& stored)
 {
     if (stored.empty())
         return;
-    for (auto& [at, shots] : stored)
+    for (auto& [at, shots] : stored) {
         Announce(at, {shots.counter, false});
+        m_services.RedrawRow(at.first);
+    }
     m_services.ShowRedrawnRows();
 }
 

@@ -49,6 +49,10 @@ public:
     // Ends a flush that is done: its shots count as stored, shown, sent and
     // exported. With wait, waits for it first. True when no flush is pending.
     bool Settle(bool wait);
+    // The lane's row waits to be painted: its shots are on their way to the
+    // disk, and painted now the row would show what may never be stored.
+    // Settle paints it once they are there (or shows what is, if not).
+    bool HoldsRow(int lane) const;
     ShotTake(const ShotTake&) = delete;
     ShotTake& operator=(const ShotTake&) = delete;
 

@@ -490,6 +490,8 @@ void CMainFrame::RefreshViews()
 
 void CMainFrame::RedrawRow(int lane)
 {
+    if (m_range.take.HoldsRow(lane))
+        return;
     if (CFormList* list = m_views.List())
         list->RedrawRows(lane, lane);
 }

@@ -4,6 +4,11 @@
 // does not return until the test lets it go, or at the latest after the
 // limit, so that a program whose flush waits on its own window thread shows
 // as a stop of that thread, not as a test that never ends.
+//
+// The program's flush thread may come to a flush at any moment, the object's
+// end included: the hook, once set, stays set, and what it waits on lives as
+// long as the program (one object at a time). Without an object it flushes
+// as the file would have.
 #include "platform/files/NativeFile.h"
 
 #include <chrono>
@@ -14,18 +19,24 @@ namespace bvtest {
 
 class SlowFlushes {
 public:
-    explicit SlowFlushes(int limitMs = 5000) : m_limit(limitMs)
+    explicit SlowFlushes(int limitMs = 5000)
     {
-        s_current = this;
+        State& s = Shared();
+        std::lock_guard<std::mutex> hold(s.lock);
+        s.active = true;
+        s.limitMs = limitMs;
+        s.released = false;
+        s.waiting = s.overdue = 0;
         platform::NativeFile::s_rangeSyncHook = &Hook;
     }
     ~SlowFlushes()
     {
-        Release();
-        platform::NativeFile::s_rangeSyncHook = nullptr;
-        std::unique_lock<std::mutex> hold(m_lock);
-        m_changed.wait(hold, [this] { return m_waiting == 0; });
-        s_current = nullptr;
+        State& s = Shared();
+        std::unique_lock<std::mutex> hold(s.lock);
+        s.active = false;
+        s.released = true;
+        s.changed.notify_all();
+        s.changed.wait(hold, [&s] { return s.waiting == 0; });
     }
     SlowFlushes(const SlowFlushes&) = delete;
     SlowFlushes& operator=(const SlowFlushes&) = delete;
@@ -33,45 +44,58 @@ public:
     // The flushes waiting go, and those to come do not wait.
     void Release()
     {
-        std::lock_guard<std::mutex> hold(m_lock);
-        m_released = true;
-        m_changed.notify_all();
+        State& s = Shared();
+        std::lock_guard<std::mutex> hold(s.lock);
+        s.released = true;
+        s.changed.notify_all();
     }
     // Flushes waiting now.
     int Waiting()
     {
-        std::lock_guard<std::mutex> hold(m_lock);
-        return m_waiting;
+        State& s = Shared();
+        std::lock_guard<std::mutex> hold(s.lock);
+        return s.waiting;
     }
     // Flushes that went only because their limit ran out.
     int Overdue()
     {
-        std::lock_guard<std::mutex> hold(m_lock);
-        return m_overdue;
+        State& s = Shared();
+        std::lock_guard<std::mutex> hold(s.lock);
+        return s.overdue;
     }
 
 private:
-    static void Hook(const platform::NativeFile&, int64_t, int64_t)
+    struct State {
+        std::mutex lock;
+        std::condition_variable changed;
+        bool active = false;
+        bool released = false;
+        int limitMs = 0;
+        int waiting = 0;
+        int overdue = 0;
+    };
+    static State& Shared()
     {
-        SlowFlushes* self = s_current;
-        if (!self)
-            return;
-        std::unique_lock<std::mutex> hold(self->m_lock);
-        ++self->m_waiting;
-        if (!self->m_changed.wait_for(hold, std::chrono::milliseconds(self->m_limit),
-                                      [self] { return self->m_released; }))
-            ++self->m_overdue;
-        --self->m_waiting;
-        self->m_changed.notify_all();
+        static State state;
+        return state;
     }
 
-    static inline SlowFlushes* s_current = nullptr;
-    const int m_limit;
-    std::mutex m_lock;
-    std::condition_variable m_changed;
-    bool m_released = false;
-    int m_waiting = 0;
-    int m_overdue = 0;
+    static void Hook(const platform::NativeFile& file, int64_t, int64_t)
+    {
+        State& s = Shared();
+        std::unique_lock<std::mutex> hold(s.lock);
+        if (!s.active) {
+            hold.unlock();
+            if (platform::NativeFile::s_syncHook)
+                platform::NativeFile::s_syncHook(file);
+            return;
+        }
+        ++s.waiting;
+        if (!s.changed.wait_for(hold, std::chrono::milliseconds(s.limitMs), [&s] { return s.released; }))
+            ++s.overdue;
+        --s.waiting;
+        s.changed.notify_all();
+    }
 };
 
 }  // namespace bvtest
