@@ -337,12 +337,16 @@ TEST_F(ShotRoadTest, AFlushThatWaitsHoldsNeitherTheTicksNorTheLanes)
 TEST_F(ShotRoadTest, AStopWhileAFlushWaitsStoresEveryShotAcknowledged)
 {
     StartRange();
+    // The lanes' cards have their shot lists: what follows only adds to them.
+    for (int lane : {2, 3, 4})
+        ASSERT_TRUE(bus->QueueMessage(lane, ShotPayload(lane, 0x20, 1, 1, 1000 + lane, 0, 0)));
+    ASSERT_TRUE(RunUntil([&] { return StoredShots(2, 1) && StoredShots(3, 1) && StoredShots(4, 1); }));
     bvtest::SlowFlushes slow(30000);
-    ASSERT_TRUE(bus->QueueMessage(2, ShotPayload(2, 0x20, 1, 1, 1047, 0, 0)));
+    ASSERT_TRUE(bus->QueueMessage(2, ShotPayload(2, 0x20, 2, 2, 1047, 0, 0)));
     ASSERT_TRUE(RunUntil([&] { return slow.Waiting() > 0; }, 10000));
     std::vector<std::pair<int, Bytes>> later;
     for (int lane : {3, 4})
-        for (int n = 1; n <= 2; ++n)
+        for (int n = 2; n <= 3; ++n)
             later.emplace_back(lane, ShotPayload(lane, 0x20, n, n, 900 + n, 0, 0));
     for (const auto& [lane, shot] : later)
         ASSERT_TRUE(bus->QueueMessage(lane, shot));
@@ -359,9 +363,9 @@ TEST_F(ShotRoadTest, AStopWhileAFlushWaitsStoresEveryShotAcknowledged)
     disk.join();
     ASSERT_TRUE(Frame().Closed());
     EXPECT_EQ(slow.Overdue(), 0);
-    EXPECT_TRUE(StoredShots(2, 1));
-    EXPECT_TRUE(StoredShots(3, 2));
-    EXPECT_TRUE(StoredShots(4, 2));
+    EXPECT_TRUE(StoredShots(2, 2));
+    EXPECT_TRUE(StoredShots(3, 3));
+    EXPECT_TRUE(StoredShots(4, 3));
 }
 
 TEST_F(ShotRoadTest, ADroppedShotIsAskedForAndArrives)
