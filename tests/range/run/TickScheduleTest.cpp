@@ -173,17 +173,23 @@ TEST(TickOrder, FirstTickStartsUpThenRunsAFullTick)
     EXPECT_FALSE(r.tick.ArmFirstTick(r.work));
 }
 
-TEST(TickOrder, EveryCountdownOnOneTickRunsInItsPlace)
+// Every countdown of the lanes' work and of the window's runs out on the next tick.
+void EveryCountdownDue(Range& r)
 {
-    Range r;
-    // Tick 10 is a reload tick.
-    r.work.RunUntil(TickAt(9));
     r.tick.resendCountdown = 1;
     r.work.lanesPending = 1;
     r.tick.sumsCountdown = 1;
     r.tick.fileTouchCountdown = 1;
     r.tick.clockCountdown = 1;
     r.tick.statusCountdown = 1;
+}
+
+TEST(TickOrder, EveryCountdownOnOneTickRunsInItsPlace)
+{
+    Range r;
+    // Tick 10 is a reload tick.
+    r.work.RunUntil(TickAt(9));
+    EveryCountdownDue(r);
     r.tick.askCountdown = 1;
     r.work.RunUntil(TickAt(10));
     std::vector<std::string> expected = {
@@ -200,12 +206,7 @@ TEST(TickOrder, WhileShotsAreFlushedOnlyTheWindowsHalfRuns)
 {
     Range r;
     r.work.RunUntil(TickAt(9));
-    r.tick.resendCountdown = 1;
-    r.work.lanesPending = 1;
-    r.tick.sumsCountdown = 1;
-    r.tick.fileTouchCountdown = 1;
-    r.tick.clockCountdown = 1;
-    r.tick.statusCountdown = 1;
+    EveryCountdownDue(r);
     r.work.flushing = true;
     r.work.RunUntil(TickAt(10));
     EXPECT_EQ(r.work.LastTick(),

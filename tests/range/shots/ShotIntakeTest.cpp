@@ -63,7 +63,19 @@ LineMessage Message(const Shot& s)
     return m;
 }
 
-class ShotIntakeTest : public bvtest::RangeOnFolder {};
+class ShotIntakeTest : public bvtest::RangeOnFolder {
+protected:
+    // The range open with lane 2's first shot stored; its second, to come.
+    Shot OpenWithAFirstShot()
+    {
+        Open();
+        range->dispatcher.Dispatch(0, Message(Shot{}));
+        Shot second;
+        second.number = second.count = 2;
+        second.value = 902;
+        return second;
+    }
+};
 
 // Shots that fail a check are shown and not stored: the unit keeps them.
 TEST_F(ShotIntakeTest, RefusedShots)
@@ -444,17 +456,12 @@ TEST_F(ShotIntakeTest, KillWithinATakeLosesNoStoredShotAndDoublesNone)
 // exported; then they are, all of them.
 TEST_F(ShotIntakeTest, TakeFlushedBesideTheWindowCountsItsShotsOnlyOnTheDisk)
 {
-    Open();
-    Shot first;
-    range->dispatcher.Dispatch(0, Message(first));
+    const Shot second = OpenWithAFirstShot();
     const int32_t counterBefore = Lane(2).cardCounter;
     const std::string resultsBefore = ResultFilesText();
     range->take.FlushOnThread(true);
     int shown = 0;
     services->onShowRows = [&] { ++shown; };
-    Shot second;
-    second.number = second.count = 2;
-    second.value = 902;
     {
         bvtest::SlowFlushes slow;
         ASSERT_TRUE(range->take.Begin());
@@ -481,14 +488,9 @@ TEST_F(ShotIntakeTest, TakeFlushedBesideTheWindowCountsItsShotsOnlyOnTheDisk)
 // counted, not exported, and stored when the unit sends it again.
 TEST_F(ShotIntakeTest, TakeRefusedOnTheFlushThreadIsStoredWhenSentAgain)
 {
-    Open();
-    Shot first;
-    range->dispatcher.Dispatch(0, Message(first));
+    const Shot second = OpenWithAFirstShot();
     const int32_t counterBefore = Lane(2).cardCounter;
     const std::string resultsBefore = ResultFilesText();
-    Shot second;
-    second.number = second.count = 2;
-    second.value = 902;
     pid_t child = fork();
     if (child == 0) {
         // A full disk: no file may grow past its first bytes.
