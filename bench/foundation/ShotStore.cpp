@@ -1,38 +1,19 @@
 // The shot store as the range control uses it: storing one shot (the card
 // looked up, the list read, written and its counter bumped under the shot
 // file's lock, flushed to the disk), and reading a full card's shot list as
-// the display and remote programs do. The flushes are counted per shot.
+// the display and remote programs do. The flushes are counted per shot: every
+// flush the files ask of the system, a write flushed on its own as much as a
+// sync of the file (platform::FlushCount).
+#include "bench/BenchDisk.h"
 #include "foundation/comp/DataComp.h"
 #include "platform/files/FileSystem.h"
+#include "platform/files/NativeFile.h"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-
-#include <sys/syscall.h>
-#include <unistd.h>
-
-namespace {
-
-std::atomic<long> g_flushes{0};
-
-}  // namespace
-
-// Every flush to the disk of the record files passes here.
-extern "C" int fdatasync(int fd)
-{
-    ++g_flushes;
-    return static_cast<int>(syscall(SYS_fdatasync, fd));
-}
-
-extern "C" int fsync(int fd)
-{
-    ++g_flushes;
-    return static_cast<int>(syscall(SYS_fsync, fd));
-}
 
 namespace {
 
@@ -42,8 +23,8 @@ struct Range {
     CDataComp dc;
     Range()
     {
-        char name[] = "/tmp/bench_shots_XXXXXX";
-        folder = mkdtemp(name);
+        // On the disk the range would use: a flush in memory costs nothing.
+        folder = MakeBenchDiskFolder("bench-shots");
         platform::CreateFolders(folder + "/Comp1");
         dc.SetBasePath(folder);
         dc.Open(1, 1);
@@ -51,7 +32,8 @@ struct Range {
     ~Range()
     {
         dc.Close();
-        std::system(("rm -rf " + folder).c_str());
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
     }
     void Card(int relay)
     {
@@ -97,14 +79,21 @@ void BM_StoreOneShot(benchmark::State& state)
             state.ResumeTiming();
         }
         ShotRecord shot = Shot(k);
-        long before = g_flushes;
+        long before = platform::FlushCount();
         benchmark::DoNotOptimize(range.dc.AddShot(relay, 1, shot, nullptr, CDataComp::kSlots, 0));
-        flushes += g_flushes - before;
+        flushes += platform::FlushCount() - before;
     }
     state.counters["flushes_per_shot"] =
         benchmark::Counter(static_cast<double>(flushes), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_StoreOneShot);
+// BV_SHOT_STORE_SHOTS=N stores exactly N shots in one run, so that a count
+// of the system calls from outside (strace -f -c) can be set against it.
+benchmark::internal::Benchmark* const g_storeOneShot = [] {
+    auto* b = benchmark::RegisterBenchmark("BM_StoreOneShot", BM_StoreOneShot);
+    if (const char* n = std::getenv("BV_SHOT_STORE_SHOTS"); n && std::atoi(n) > 0)
+        b->Iterations(std::atoi(n));
+    return b;
+}();
 
 void BM_ReadShotList(benchmark::State& state)
 {

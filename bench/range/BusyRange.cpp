@@ -14,7 +14,12 @@
 // Counters: cpu_bvleder, cpu_ui, cpu_line in percent of one core; shots_s
 // stored per second; lat_* in milliseconds; resent the shot messages a unit
 // had to send again (its answer lost, or not acknowledged); tick_max the
-// longest tick in milliseconds.
+// longest tick and tick_gap_max the longest time from one tick's start to
+// the next's, in milliseconds (200 and the tick's own time when the window
+// never waits). Beside the range control, a bare flush of the disk the range
+// uses (a sector written through in the range's folder, as a record file's
+// journal is) every 100 ms: flush_p50 and flush_p99 in milliseconds, the
+// same run's disk to weigh lat_p99 against.
 //
 // With BV_BUSY_TRACE=FILE the run writes what made a shot late: every shot
 // sent more than once or stored more than 250 ms (BV_BUSY_TRACE_MS) after the wire, with the
@@ -27,9 +32,13 @@
 #include "bench/OffscreenBench.h"
 #include <benchmark/benchmark.h>
 
+#include "platform/files/NativeFile.h"
+
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -107,6 +116,46 @@ struct ShotLog {
 };
 
 double Ms(int64_t counts) { return static_cast<double>(counts) * 1000.0 / platform::HighResFrequency(); }
+
+// A bare flush of the disk every 100 ms while it runs, each timed.
+class BareFlushes {
+public:
+    BareFlushes()
+    {
+        if (m_file.OpenOrCreate("bare-flush.bin") != 0)
+            return;
+        m_thread = std::thread([this] {
+            char sector[512] = {};
+            while (!m_stop.load()) {
+                const int64_t start = platform::HighResCounter();
+                if (m_file.WriteDurableAt(sector, sizeof sector, 0) == 0)
+                    m_times.push_back(Ms(platform::HighResCounter() - start));
+                platform::SleepMs(100);
+            }
+        });
+    }
+    // Stops, and the flushes' times, sorted.
+    std::vector<double> Times()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        std::sort(m_times.begin(), m_times.end());
+        return m_times;
+    }
+    ~BareFlushes() { Times(); }
+
+private:
+    platform::NativeFile m_file;
+    std::atomic<bool> m_stop{false};
+    std::vector<double> m_times;
+    std::thread m_thread;
+};
+
+double Percentile(const std::vector<double>& sorted, int percent)
+{
+    return sorted[std::min(sorted.size() - 1, sorted.size() * static_cast<size_t>(percent) / 100)];
+}
 
 // What made shots late, for BV_BUSY_TRACE; under the log's and the frame's locks.
 void WriteTrace(const char* path, const ShotLog& shots, const TimedFrame& frame, int64_t start)
@@ -193,7 +242,9 @@ void BM_BusyRange(benchmark::State& state)
 
     double uiBefore = 0, lineBefore = 0, uiAfter = 0, lineAfter = 0, unitsBefore = 0, unitsAfter = 0;
     int64_t windowStart = platform::HighResCounter();
+    std::vector<double> bareFlushes;
     for (auto _ : state) {
+        BareFlushes bare;
         windowStart = platform::HighResCounter();
         uiBefore = UiThreadCpu();
         lineBefore = platform::ThreadCpuSeconds("bvline");
@@ -202,12 +253,13 @@ void BM_BusyRange(benchmark::State& state)
         uiAfter = UiThreadCpu();
         lineAfter = platform::ThreadCpuSeconds("bvline");
         unitsAfter = rig.UnitsCpuSeconds();
+        bareFlushes = bare.Times();
         state.SetIterationTime(window);
     }
 
     std::vector<double> latencies;
     int resent = 0;
-    double longestTick = 0;
+    double longestTick = 0, longestGap = 0;
     {
         std::lock_guard<std::mutex> a(shots.lock);
         std::lock_guard<std::mutex> b(rig.frame->lock);
@@ -218,8 +270,13 @@ void BM_BusyRange(benchmark::State& state)
         }
         for (const auto& [key, times] : shots.sends)
             resent += static_cast<int>(times.size()) - 1;
-        for (const auto& [start, end] : rig.frame->ticks)
+        int64_t previous = 0;
+        for (const auto& [start, end] : rig.frame->ticks) {
             longestTick = std::max(longestTick, Ms(end - start));
+            if (previous != 0)
+                longestGap = std::max(longestGap, Ms(start - previous));
+            previous = start;
+        }
         if (!tracePath.empty())
             WriteTrace(tracePath.c_str(), shots, *rig.frame, windowStart);
     }
@@ -232,14 +289,19 @@ void BM_BusyRange(benchmark::State& state)
     state.counters["shots_s"] = static_cast<double>(latencies.size()) / window;
     state.counters["resent"] = resent;
     state.counters["tick_max"] = longestTick;
+    state.counters["tick_gap_max"] = longestGap;
+    if (!bareFlushes.empty()) {
+        state.counters["flush_p50"] = Percentile(bareFlushes, 50);
+        state.counters["flush_p99"] = Percentile(bareFlushes, 99);
+    }
     if (!latencies.empty()) {
         std::sort(latencies.begin(), latencies.end());
         double sum = 0;
         for (double l : latencies)
             sum += l;
         state.counters["lat_mean"] = sum / static_cast<double>(latencies.size());
-        state.counters["lat_p50"] = latencies[latencies.size() / 2];
-        state.counters["lat_p99"] = latencies[std::min(latencies.size() - 1, latencies.size() * 99 / 100)];
+        state.counters["lat_p50"] = Percentile(latencies, 50);
+        state.counters["lat_p99"] = Percentile(latencies, 99);
         state.counters["lat_max"] = latencies.back();
     }
 }

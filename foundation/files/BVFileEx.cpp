@@ -51,6 +51,7 @@ CBVFileEx::~CBVFileEx() { Close(); }
 
 int CBVFileEx::Open(const std::string& path, int16_t recordSize, int16_t version, uint8_t create, uint8_t options)
 {
+    GateScope gate(m_gate);
     const char* p = path.c_str();
     if (!(options & kUpdated))
         BV_LOG(m_log, 90, "Call to Open is not updated(%s)", p);
@@ -162,6 +163,7 @@ int CBVFileEx::Open(const std::string& path, int16_t recordSize, int16_t version
 
 void CBVFileEx::Close()
 {
+    GateScope gate(m_gate);
     if (m_locked)
         ReleaseLock();
     m_depth = 0;
@@ -289,6 +291,7 @@ int CBVFileEx::Reopen()
 
 int CBVFileEx::CheckOpen()
 {
+    GateScope gate(m_gate);
     if (!m_isOpen) {
         BV_LOG(m_log, 90, "CheckOpen(%s) CreateFile Failed (%d)", m_path.c_str(), EBADF);
         return -1;
@@ -307,6 +310,7 @@ int CBVFileEx::CheckOpen()
 
 int CBVFileEx::CheckClose(int force)
 {
+    GateScope gate(m_gate);
     int level = m_depth;
     if (m_depth > 0)
         --m_depth;
@@ -328,6 +332,7 @@ int CBVFileEx::CheckClose(int force)
 
 void CBVFileEx::Abandon()
 {
+    GateScope gate(m_gate);
     m_held.Clear();
     m_changing = false;
     m_heldReadOffset = -1;
@@ -368,6 +373,7 @@ int CBVFileEx::Lock()
 // and, for Lock, not before the longest hold since one last did.
 int CBVFileEx::WaitLock(int pauseMs, int limit)
 {
+    GateScope gate(m_gate);
     if (!m_file.IsOpen()) {
         BV_LOG(m_log, 90, "WaitLock(%s) Not open", m_path.c_str());
         return -1;
@@ -429,6 +435,7 @@ int CBVFileEx::WaitLock(int pauseMs, int limit)
 
 int CBVFileEx::Unlock()
 {
+    GateScope gate(m_gate);
     if (!m_file.IsOpen()) {
         BV_LOG(m_log, 90, "Unlock(%s) Not open!", m_path.c_str());
         return -1;
@@ -605,6 +612,7 @@ void CBVFileEx::RepairAtOpen()
 
 int CBVFileEx::ReadData(void* buffer, int64_t offset, int length)
 {
+    GateScope gate(m_gate);
     if (length <= 0)
         return 0;
     if (!m_file.IsOpen()) {
@@ -785,6 +793,7 @@ int64_t CBVFileEx::FileRecordCount()
 
 int32_t CBVFileEx::IncrementUnique()
 {
+    GateScope gate(m_gate);
     int32_t value = 0;
     int rc = BumpCounter(value);
     return rc == 0 ? value : rc == -1 ? -1 : 0;
@@ -821,6 +830,7 @@ int CBVFileEx::BumpCounter(int32_t& value)
 
 int32_t CBVFileEx::GetUnique()
 {
+    GateScope gate(m_gate);
     m_lastUnique = 0;
     if (CheckOpen() != 0) {
         BV_LOG(m_log, 90, "GetUnique(%s) Unable to open", m_path.c_str());
@@ -875,6 +885,7 @@ void CBVFileEx::KeyFromCache(int n)
 
 int CBVFileEx::CacheVerify(int acknowledge)
 {
+    GateScope gate(m_gate);
     const char* p = m_path.c_str();
     if (!(m_options & kCached)) {
         BV_LOG(m_log, 90, "CacheVerify(%s) - File not set to be cached!!", p);
@@ -973,6 +984,7 @@ int CBVFileEx::CacheVerify(int acknowledge)
 
 int CBVFileEx::FindKey(const void* record) const
 {
+    GateScope gate(m_gate);
     int32_t key;
     std::memcpy(&key, record, 4);
     const int count = std::min(m_cachedCount, static_cast<int>(m_keyMap.size()) - 1);
@@ -988,6 +1000,7 @@ int CBVFileEx::FindKey(const void* record) const
 
 int CBVFileEx::GetRecCount()
 {
+    GateScope gate(m_gate);
     if (m_options & kCached) {
         CacheVerify(0);
         return m_cacheValid ? m_cachedCount : 0;
@@ -1004,6 +1017,7 @@ int CBVFileEx::GetRecCount()
 
 int CBVFileEx::ReadRec(int n, void* buffer)
 {
+    GateScope gate(m_gate);
     const char* p = m_path.c_str();
     if (n < 1) {
         BV_LOG(m_log, 90, "ReadRec(%s) - Illegal recnum", p);
@@ -1046,6 +1060,7 @@ int CBVFileEx::ReadRec(int n, void* buffer)
 
 int CBVFileEx::WriteRec(int n, const void* buffer)
 {
+    GateScope gate(m_gate);
     const char* p = m_path.c_str();
     if (n < 1) {
         BV_LOG(m_log, 90, "WriteRec(%s) - Illegal recnum", p);
@@ -1099,6 +1114,7 @@ int CBVFileEx::WriteRec(int n, const void* buffer)
 
 int CBVFileEx::WriteRecDirect(int n, const void* buffer)
 {
+    GateScope gate(m_gate);
     if (m_cacheValid)
         BV_LOG(m_log, 80, "WriteRecDirect(%s) - File is cached", m_path.c_str());
     return WriteRec(n, buffer);
@@ -1106,6 +1122,7 @@ int CBVFileEx::WriteRecDirect(int n, const void* buffer)
 
 int CBVFileEx::ReadRecKey(void* buffer)
 {
+    GateScope gate(m_gate);
     const char* p = m_path.c_str();
     if (!(m_options & kCached)) {
         BV_LOG(m_log, 90, "ReadRecKey(%s) - Not allowed for non-cached files", p);
@@ -1127,6 +1144,7 @@ int CBVFileEx::ReadRecKey(void* buffer)
 
 int CBVFileEx::WriteRecKey(const void* buffer)
 {
+    GateScope gate(m_gate);
     const char* p = m_path.c_str();
     if (!(m_options & kCached)) {
         BV_LOG(m_log, 90, "WriteRecKey(%s) - Not allowed for non-cached files", p);
@@ -1164,6 +1182,7 @@ int CBVFileEx::WriteRecKey(const void* buffer)
 
 int CBVFileEx::ReadRecDirect(int n, void* buffer)
 {
+    GateScope gate(m_gate);
     if (n < 1)
         return -2;
     if (CheckOpen() != 0)
@@ -1204,6 +1223,7 @@ int CBVFileEx::WaitShared()
 
 int CBVFileEx::ReadField(int n, int offset, int length, void* buffer)
 {
+    GateScope gate(m_gate);
     if (n < 1 || offset < 0 || length < 0 || offset + length > m_recSize)
         return -2;
     if (CheckOpen() != 0)
@@ -1215,6 +1235,7 @@ int CBVFileEx::ReadField(int n, int offset, int length, void* buffer)
 
 int CBVFileEx::AddRec(int& n, const void* buffer)
 {
+    GateScope gate(m_gate);
     const char* p = m_path.c_str();
     n = 0;
     if (CheckOpen() != 0)
@@ -1305,6 +1326,7 @@ int CBVFileEx::OpenLocked(const char* call)
 
 int32_t CBVFileEx::IncrementField(int n, int offset, int size)
 {
+    GateScope gate(m_gate);
     if (n < 1 || offset < 0 || (size != 1 && size != 2 && size != 4) || offset + size > m_recSize)
         return 0;
     if (OpenLocked("IncrementField") != 0)
@@ -1340,6 +1362,7 @@ int32_t CBVFileEx::IncrementField(int n, int offset, int size)
 
 int CBVFileEx::WriteField(int n, int offset, int length, const void* data)
 {
+    GateScope gate(m_gate);
     const char* p = m_path.c_str();
     if (n < 1 || offset < 0 || length < 0 || offset + length > m_recSize)
         return -2;
@@ -1370,6 +1393,7 @@ int CBVFileEx::WriteField(int n, int offset, int length, const void* data)
 
 int CBVFileEx::CutTo(int count)
 {
+    GateScope gate(m_gate);
     if (count < 0)
         return -4;
     if (CheckOpen() != 0)
@@ -1405,6 +1429,7 @@ int CBVFileEx::CutTo(int count)
 
 int CBVFileEx::Convert(const std::string& tempFolder, int16_t newSize, int16_t newVersion)
 {
+    GateScope gate(m_gate);
     const char* p = m_path.c_str();
     if (m_path.empty())
         return -1;

@@ -25,6 +25,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -138,6 +139,12 @@ public:
 
     int ReadData(void* buffer, int64_t offset, int length);
 
+    // A file that one thread may close (write and flush) while another may
+    // come to read or write it: every operation holds the gate, so the
+    // other waits until the close is done. Null (the default) for a file
+    // only one thread uses.
+    void SetGate(std::recursive_mutex* gate) { m_gate = gate; }
+
     const std::string& Path() const { return m_path; }
     bool IsOpen() const { return m_isOpen; }
     bool IsLocked() const { return m_locked; }
@@ -156,6 +163,16 @@ public:
     static void (*s_stepHook)(const char* step);
 
 private:
+    class GateScope {
+    public:
+        explicit GateScope(std::recursive_mutex* gate) : m_held(gate) { if (m_held) m_held->lock(); }
+        ~GateScope() { if (m_held) m_held->unlock(); }
+        GateScope(const GateScope&) = delete;
+        GateScope& operator=(const GateScope&) = delete;
+
+    private:
+        std::recursive_mutex* m_held;
+    };
     int OpenHandle();
     int OpenByPath(platform::NativeFile::Access access);
     bool AdoptHandle();
@@ -190,6 +207,7 @@ private:
     void AdvanceCachedCounter(int32_t before);
     static void Step(const char* name);
 
+    std::recursive_mutex* m_gate = nullptr;
     std::string m_path;
     std::string m_native;  // the path as NativePath found the file last
     platform::NativeFile m_file;

@@ -61,28 +61,39 @@ int ResultsExchange::SendResults(int firstRelay, int lastRelay, int firstLane, i
 
 void ResultsExchange::SendShotResults(const std::vector<std::pair<int, int>>& relayLanes)
 {
+    ShotResults made = StageShotResults(relayLanes);
+    if (made.batch)
+        ShotResultsPlaced(made, made.batch->Commit());
+}
+
+ResultsExchange::ShotResults ResultsExchange::StageShotResults(const std::vector<std::pair<int, int>>& relayLanes)
+{
+    ShotResults made;
+    made.relayLanes = relayLanes;
     // A handful of files: each flushed by itself, so that the shots never
     // wait for what other programs left unwritten on the disk.
-    platform::ReplaceBatch batch(platform::ReplaceBatch::Flush::EachFile);
-    // Each export's staged files, by the export.
-    std::vector<std::pair<size_t, size_t>> staged;
-    m_export->StageInto(&batch);
+    made.batch = std::make_unique<platform::ReplaceBatch>(platform::ReplaceBatch::Flush::EachFile);
+    m_export->StageInto(made.batch.get());
     for (const auto& [relay, lane] : relayLanes) {
-        const size_t before = batch.Size();
+        const size_t before = made.batch->Size();
         SendResults(relay, relay, lane, 1);
-        staged.emplace_back(before, batch.Size());
+        made.staged.emplace_back(before, made.batch->Size());
     }
     m_export->StageInto(nullptr);
-    if (batch.Size() == 0)
-        return;
-    const std::vector<int> results = batch.Commit();
-    for (size_t k = 0; k < relayLanes.size(); ++k) {
-        const auto [first, end] = staged[k];
+    if (made.batch->Size() == 0)
+        made.batch.reset();
+    return made;
+}
+
+void ResultsExchange::ShotResultsPlaced(const ShotResults& made, const std::vector<int>& results)
+{
+    for (size_t k = 0; k < made.relayLanes.size() && k < made.staged.size(); ++k) {
+        const auto [first, end] = made.staged[k];
         bool placed = true;
         for (size_t i = first; i < end && i < results.size(); ++i)
             placed = placed && results[i] == 0;
         if (!placed)
-            SendResults(relayLanes[k].first, relayLanes[k].first, relayLanes[k].second, 1);
+            SendResults(made.relayLanes[k].first, made.relayLanes[k].first, made.relayLanes[k].second, 1);
     }
 }
 

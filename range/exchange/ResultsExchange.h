@@ -5,6 +5,8 @@
 #include "foundation/files/BVLog.h"
 #include "foundation/files/LogRepeats.h"
 
+#include "platform/files/ReplaceBatch.h"
+
 #include <memory>
 #include <string>
 #include <utility>
@@ -28,6 +30,17 @@ public:
     // file the results program rewrote meanwhile is written again by
     // itself, over what it wrote.
     void SendShotResults(const std::vector<std::pair<int, int>>& relayLanes);
+    // The same in three steps, so that the flushes can wait on another
+    // thread: the files made (reading the competition), put in place (the
+    // batch's Commit, which touches nothing else), and those another writer
+    // changed meanwhile written again.
+    struct ShotResults {
+        std::unique_ptr<platform::ReplaceBatch> batch;  // null or empty: nothing to put in place
+        std::vector<std::pair<int, int>> relayLanes;
+        std::vector<std::pair<size_t, size_t>> staged;  // each lane's files in the batch
+    };
+    ShotResults StageShotResults(const std::vector<std::pair<int, int>>& relayLanes);
+    void ShotResultsPlaced(const ShotResults& made, const std::vector<int>& results);
     // The export of the send results command.
     void SendOfficeResults();
     // Takes the shooters' names from the results program: every active lane,

@@ -22,6 +22,10 @@ Dispatcher::Dispatcher(RangeObjects& objects, FrameServices& services, TickCount
 
 int Dispatcher::DispatchMessages()
 {
+    // The take before is still on its way to the disk: the messages wait
+    // with the lines, in order, and the flush's end calls the window again.
+    if (!m_take.Settle(false))
+        return 0;
     int sweepsWithMessages = 0;
     int taken = 0;
     // One message per channel and sweep, so a busy channel cannot starve the

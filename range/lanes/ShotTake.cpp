@@ -11,12 +11,151 @@ ShotTake::ShotTake(RangeObjects& objects, FrameServices& services, ResultsExchan
 {
 }
 
-ShotTake::~ShotTake() { End(); }
+ShotTake::~ShotTake()
+{
+    End();
+    FlushOnThread(false);
+}
+
+void ShotTake::FlushOnThread(bool on)
+{
+    if (on == m_thread.joinable())
+        return;
+    CDataComp& comp = m_obj.comp;
+    if (on) {
+        m_quit = false;
+        comp.ShotFile().SetGate(&m_gate);
+        comp.ActiveFile().SetGate(&m_gate);
+        m_thread = std::thread([this] { FlushThread(); });
+        return;
+    }
+    {
+        // What the thread does now reaches the disk; what the window does
+        // with it is left to a later Settle.
+        std::unique_lock<std::mutex> hold(m_lock);
+        m_changed.wait(hold, [this] { return !m_flushAsked && !m_commitAsked; });
+        m_quit = true;
+    }
+    m_changed.notify_all();
+    m_thread.join();
+    comp.ShotFile().SetGate(nullptr);
+    comp.ActiveFile().SetGate(nullptr);
+}
+
+void ShotTake::FlushThread()
+{
+    CDataComp& comp = m_obj.comp;
+    std::unique_lock<std::mutex> hold(m_lock);
+    for (;;) {
+        m_changed.wait(hold, [this] { return m_quit || m_flushAsked || m_commitAsked; });
+        const std::function<void()> signal = m_signal;
+        if (m_flushAsked) {
+            hold.unlock();
+            // The files stay gated from the first write of the close to the
+            // release of both locks. The window hears of the shots as soon
+            // as their file is on the disk, and again when the active
+            // records are.
+            std::unique_lock<std::recursive_mutex> gate(m_gate);
+            const bool shotsStored = comp.ShotFile().CheckClose(0) == 0;
+            hold.lock();
+            m_shotsStored = shotsStored;
+            m_shotsDone = true;
+            hold.unlock();
+            if (signal)
+                signal();
+            const bool activeStored = comp.ActiveFile().CheckClose(0) == 0;
+            gate.unlock();
+            hold.lock();
+            m_activeStored = activeStored;
+            m_flushAsked = false;
+            m_flushDone = true;
+        } else if (m_commitAsked) {
+            platform::ReplaceBatch& batch = *m_results.batch;
+            hold.unlock();
+            std::vector<int> placed = batch.Commit();
+            hold.lock();
+            m_placed = std::move(placed);
+            m_commitAsked = false;
+            m_commitDone = true;
+        } else {
+            return;
+        }
+        m_changed.notify_all();
+        hold.unlock();
+        if (signal)
+            signal();
+        hold.lock();
+    }
+}
+
+bool ShotTake::Settle(bool wait)
+{
+    while (m_pending) {
+        bool shotsDone = false, shotsStored = false, flushDone = false, activeStored = false, commitDone = false;
+        {
+            std::unique_lock<std::mutex> hold(m_lock);
+            if (wait)
+                m_changed.wait(hold, [this] { return m_filesSettled ? m_commitDone : m_flushDone; });
+            shotsDone = m_shotsDone;
+            shotsStored = m_shotsStored;
+            flushDone = m_flushDone;
+            activeStored = m_activeStored;
+            commitDone = m_commitDone;
+        }
+        if (shotsDone && !m_shotsShown) {
+            m_shotsShown = true;
+            if (shotsStored)
+                ShowStored(m_flushing);
+        }
+        if (!m_filesSettled) {
+            if (!flushDone)
+                return false;
+            m_filesSettled = true;
+            if (!Finish(m_flushing, shotsStored, activeStored))
+                Done();
+            continue;
+        }
+        if (!commitDone)
+            return false;
+        std::vector<int> placed;
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            placed.swap(m_placed);
+        }
+        m_exchange.ShotResultsPlaced(m_results, placed);
+        Done();
+    }
+    return true;
+}
+
+bool ShotTake::HoldsRow(int lane) const
+{
+    if (!m_pending || m_shotsShown)
+        return false;
+    for (const auto& [at, shots] : m_flushing)
+        if (at.first == lane)
+            return true;
+    return false;
+}
+
+void ShotTake::Done()
+{
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_shotsDone = m_flushDone = m_commitDone = false;
+    }
+    m_results = {};
+    m_flushing.clear();
+    m_shotsShown = m_filesSettled = false;
+    m_pending = false;
+}
 
 bool ShotTake::Begin()
 {
     if (m_open)
         return true;
+    // One take at a time: the one before reaches the disk first.
+    Settle(true);
     CDataComp& comp = m_obj.comp;
     if (!comp.IsOpen())
         return false;
@@ -62,16 +201,41 @@ void ShotTake::End()
     CDataComp& comp = m_obj.comp;
     std::map<LaneRelay, Shots> stored;
     stored.swap(m_stored);
+    if (m_thread.joinable()) {
+        m_flushing.swap(stored);
+        m_pending = true;
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            m_signal = m_services.MessageSignal();
+            m_flushAsked = true;
+        }
+        m_changed.notify_all();
+        return;
+    }
     // The shots first: on the disk they are stored, and the officer sees them
     // while the records that tell the other programs of them, and then the
     // office's result files, take their flushes.
     const bool shotsStored = comp.ShotFile().CheckClose(0) == 0;
-    if (shotsStored && !stored.empty()) {
-        for (auto& [at, shots] : stored)
-            Announce(at, {shots.counter, false});
-        m_services.ShowRedrawnRows();
+    if (shotsStored)
+        ShowStored(stored);
+    const bool activeStored = comp.ActiveFile().CheckClose(0) == 0;
+    Finish(stored, shotsStored, activeStored);
+}
+
+void ShotTake::ShowStored(const std::map<LaneRelay, Shots>& stored)
+{
+    if (stored.empty())
+        return;
+    for (auto& [at, shots] : stored) {
+        Announce(at, {shots.counter, false});
+        m_services.RedrawRow(at.first);
     }
-    if (comp.ActiveFile().CheckClose(0) != 0)
+    m_services.ShowRedrawnRows();
+}
+
+bool ShotTake::Finish(const std::map<LaneRelay, Shots>& stored, bool shotsStored, bool activeStored)
+{
+    if (!activeStored)
         BV_LOG(m_log, 80, "Failed to write the lanes' active records");
     if (!shotsStored) {
         // None of the take's shots is on the disk: the lanes show what is,
@@ -80,15 +244,28 @@ void ShotTake::End()
         ReadListsAgain();
         for (auto& [at, shots] : stored)
             m_services.RedrawRow(at.first);
-        return;
+        return false;
     }
     // The office's result files of every lane in the take, put in place together.
     std::vector<std::pair<int, int>> exports;
     for (auto& [at, shots] : stored)
         if (shots.exportResults)
             exports.emplace_back(at.second, at.first);
-    if (!exports.empty())
+    if (exports.empty())
+        return false;
+    if (!m_thread.joinable()) {
         m_exchange.SendShotResults(exports);
+        return false;
+    }
+    m_results = m_exchange.StageShotResults(exports);
+    if (!m_results.batch)
+        return false;
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_commitAsked = true;
+    }
+    m_changed.notify_all();
+    return true;
 }
 
 void ShotTake::Announce(const LaneRelay& at, const Shots& shots)

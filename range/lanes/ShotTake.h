@@ -12,10 +12,25 @@
 // not wait for the other programs' copies to see the shots. What the line
 // acknowledged and a kill took before the take's end is asked for again from
 // the unit, as a gap on its card.
+//
+// The flush of a take waits on the disk, under a busy disk for a good part of
+// a second: with a flush thread the files are closed there, and the office's
+// result files put in place, while the window goes on ticking and the lines
+// go on polling and acknowledging. Until the shot file is on the disk the
+// take's shots are not counted, shown, sent or exported, and until the take
+// is done no new one begins: what the lines received meanwhile waits in
+// their queues, in order, and is taken when the flush thread tells the
+// window it is done. The two files are gated meanwhile, so that anything
+// else of the window that reads or writes them waits for the close to end.
 #include "foundation/files/BVLog.h"
+#include "range/exchange/ResultsExchange.h"
 
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 struct RangeObjects;
@@ -26,6 +41,18 @@ class ShotTake {
 public:
     ShotTake(RangeObjects& objects, FrameServices& services, ResultsExchange& exchange);
     ~ShotTake();
+
+    // The takes from now on are flushed on a thread of their own (the
+    // running program); without, on the caller's. Turned off, the flush
+    // under way reaches the disk first.
+    void FlushOnThread(bool on);
+    // Ends a flush that is done: its shots count as stored, shown, sent and
+    // exported. With wait, waits for it first. True when no flush is pending.
+    bool Settle(bool wait);
+    // The lane's row waits to be painted: its shots are on their way to the
+    // disk, and painted now the row would show what may never be stored.
+    // Settle paints it once they are there (or shows what is, if not).
+    bool HoldsRow(int lane) const;
     ShotTake(const ShotTake&) = delete;
     ShotTake& operator=(const ShotTake&) = delete;
 
@@ -39,7 +66,9 @@ public:
     // office when asked. In a take this waits for the take's end.
     void Stored(int relay, int lane, int32_t counter, bool exportResults);
     // Ends the take: the files reach the disk, the results go out, and the
-    // shots count as stored. Nothing when no take is open.
+    // shots count as stored. Nothing when no take is open. On the flush
+    // thread the files go to the disk there and the rest waits for Settle,
+    // to which the window is called through the frame's message signal.
     void End();
 
 private:
@@ -49,6 +78,16 @@ private:
     };
     using LaneRelay = std::pair<int, int>;
     void Announce(const LaneRelay& at, const Shots& shots);
+    // The shots on the disk count as stored: their lanes' counters move and
+    // their rows are painted.
+    void ShowStored(const std::map<LaneRelay, Shots>& stored);
+    // What follows the take's flush: the shots stored are exported; when the
+    // shot file could not be written, the lanes' lists are read again. True
+    // when the result files wait for the flush thread to put them in place.
+    bool Finish(const std::map<LaneRelay, Shots>& stored, bool shotsStored, bool activeStored);
+    // Ready for the next take.
+    void Done();
+    void FlushThread();
     // The lanes' lists as the disk has them, after a take that did not reach it.
     void ReadListsAgain();
 
@@ -58,4 +97,25 @@ private:
     bool m_open = false;
     std::map<LaneRelay, Shots> m_stored;  // the take's stored shots, by lane and relay
     CBVLog m_log;
+
+    // The flush thread and the take it flushes. The gate is the two files'.
+    std::recursive_mutex m_gate;
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    std::thread m_thread;
+    bool m_quit = false;        // the thread ends
+    bool m_pending = false;     // a take's flush asked for and not yet settled
+    bool m_flushAsked = false;  // the thread is to flush
+    bool m_shotsDone = false;   // the thread closed the shot file
+    bool m_flushDone = false;   // the thread closed both files
+    bool m_commitAsked = false; // the thread is to put the result files in place
+    bool m_commitDone = false;  // and did
+    bool m_shotsShown = false;  // the window counted the flushing take's shots
+    bool m_filesSettled = false;  // the window took the files' close
+    ResultsExchange::ShotResults m_results;  // the result files the thread puts in place
+    std::vector<int> m_placed;               // how each went
+    bool m_shotsStored = false;
+    bool m_activeStored = false;
+    std::function<void()> m_signal;             // tells the window the flush is done
+    std::map<LaneRelay, Shots> m_flushing;      // the flushing take's shots
 };

@@ -67,8 +67,10 @@ void RangeControl::CloseLines()
     // A take holds a few messages of each line; the queues hold what came
     // in the lines' last moments.
     int taken = 0;
+    take.Settle(true);
     while (channels.AnyReceived()) {
         const int now = dispatcher.DispatchMessages();
+        take.Settle(true);
         if (now == 0)
             break;
         taken += now;

@@ -78,6 +78,7 @@ private:
     void ResetAllLanes() override { commands.ResetAllLanes(); }
     int Competition() override;
     bool RepeatModes() override { return commands.RepeatModes(); }
+    bool ShotsFlushing() override { return !take.Settle(false); }
     void LaneWork() override { intake.LaneWork(); }
     void DispatchMessages() override { dispatcher.DispatchMessages(); }
     void PollOutsideSystem() override { outside.PollOutsideSystem(); }

@@ -67,7 +67,12 @@ void TickSchedule::OnTick(TickLogic& logic, TickWindow& window)
         }
     }
 
-    if (startState != StartState::Created && !pause) {
+    // While the shots are flushed the lanes' work waits (their messages stay
+    // with the lines, in order) and the window goes on: its clock, its panel.
+    const bool flushing = logic.ShotsFlushing();
+    if (startState != StartState::Created && !pause && flushing)
+        window.RefreshPanel();
+    if (startState != StartState::Created && !pause && !flushing) {
         // The repeats stop by themselves: the countdown is set again only
         // while some lane still waits for its confirmation.
         if (resendCountdown != 0 && --resendCountdown == 0) {
@@ -102,7 +107,7 @@ void TickSchedule::OnTick(TickLogic& logic, TickWindow& window)
             logic.SendSums();
     }
 
-    if (fileTouchCountdown != 0 && --fileTouchCountdown <= 0) {
+    if (!flushing && fileTouchCountdown != 0 && --fileTouchCountdown <= 0) {
         logic.TouchFiles();
         fileTouchCountdown = kFileTouchTicks;
     }

@@ -1,7 +1,8 @@
 #pragma once
-// The range control's tick. There is no worker thread of the range control's
-// own: one timer on the user-interface thread runs every 200 ms and does, in
-// a fixed order, everything that happens without the officer's input. The
+// The range control's tick. One timer on the user-interface thread runs
+// every 200 ms and does, in a fixed order, everything that happens without
+// the officer's input (the range control's one thread of its own flushes
+// the shots, ShotTake). The
 // schedule decides, tick by tick, which work runs from the counters and
 // countdowns (TickCounters); the range's logic does its half of the work
 // (TickLogic, served by RangeControl), the frame the window's half
@@ -38,6 +39,9 @@ public:
     virtual void RefreshChangedRows() = 0;
     virtual void SendSums() = 0;
     virtual void TouchFiles() = 0;
+    // The shots the lines gave last are still on their way to the disk: the
+    // work on the lanes and their files waits for them, the window's does not.
+    virtual bool ShotsFlushing() = 0;
 };
 
 // The window's half of the tick.

@@ -137,7 +137,8 @@ CMainFrame::CMainFrame(RangeObjects& objects) : m_obj(objects), m_range(objects,
 CMainFrame::~CMainFrame()
 {
     // A frame that never closed (a test's) takes nothing more: its views
-    // may be gone.
+    // may be gone. The shots on their way to the disk get there.
+    m_range.take.FlushOnThread(false);
     m_range.channels.ClosePorts();
     m_socket.reset();
     m_dialogs.CloseLightDialog();
@@ -212,6 +213,9 @@ int CMainFrame::Startup()
     RangeStartup startup(*this);
     const int competition = startup.Run();
     m_startFailed = startup.failed;
+    // The running range flushes its shots beside the window, which goes on
+    // ticking while the disk is slow.
+    m_range.take.FlushOnThread(true);
     return competition;
 }
 
@@ -395,7 +399,12 @@ void CMainFrame::OnSimulate(int lane)
     m_range.simulation.Simulator().SetFields({});
 }
 
-void CMainFrame::RunCommand(const Command& command, int id) { command.run(id); }
+void CMainFrame::RunCommand(const Command& command, int id)
+{
+    // A command sees the shots the lines gave last where they are stored.
+    m_range.take.Settle(true);
+    command.run(id);
+}
 
 // ---- The status bar and the officer
 
@@ -481,6 +490,8 @@ void CMainFrame::RefreshViews()
 
 void CMainFrame::RedrawRow(int lane)
 {
+    if (m_range.take.HoldsRow(lane))
+        return;
     if (CFormList* list = m_views.List())
         list->RedrawRows(lane, lane);
 }

@@ -33,6 +33,7 @@ public:
     int checkResult = 0;
     bool askEndGoesOn = true;
     bool messagesFlow = false;  // every tick takes a message from a line
+    bool flushing = false;      // the last shots are still on their way to the disk
     bool messagesInDispatch = false;  // a line signals while messages are taken (a box runs the event loop)
 
     void ArmTimer(int ms) override
@@ -103,6 +104,7 @@ public:
     void RefreshCardDialog() override { Note("CardDialog"); }
     void SendSums() override { Note("Sums"); }
     void TouchFiles() override { Note("Touch"); }
+    bool ShotsFlushing() override { return flushing; }
     void SendClock() override
     {
         Note("Clock");
@@ -171,22 +173,49 @@ TEST(TickOrder, FirstTickStartsUpThenRunsAFullTick)
     EXPECT_FALSE(r.tick.ArmFirstTick(r.work));
 }
 
-TEST(TickOrder, EveryCountdownOnOneTickRunsInItsPlace)
+// Every countdown of the lanes' work and of the window's runs out on the next tick.
+void EveryCountdownDue(Range& r)
 {
-    Range r;
-    // Tick 10 is a reload tick.
-    r.work.RunUntil(TickAt(9));
     r.tick.resendCountdown = 1;
     r.work.lanesPending = 1;
     r.tick.sumsCountdown = 1;
     r.tick.fileTouchCountdown = 1;
     r.tick.clockCountdown = 1;
     r.tick.statusCountdown = 1;
+}
+
+TEST(TickOrder, EveryCountdownOnOneTickRunsInItsPlace)
+{
+    Range r;
+    // Tick 10 is a reload tick.
+    r.work.RunUntil(TickAt(9));
+    EveryCountdownDue(r);
     r.tick.askCountdown = 1;
     r.work.RunUntil(TickAt(10));
     std::vector<std::string> expected = {
         "KillTimer", "Monitor", "AskEnd", "RepeatModes", "LaneWork", "Panel", "Dispatch", "Outside", "Simulation",
         "ReloadConfig", "ReloadShots", "Rows", "Sums", "Touch", "Clock", "ClearStatus", "ArmTimer200",
+    };
+    EXPECT_EQ(r.work.LastTick(), expected);
+}
+
+// While the last shots are on their way to the disk the window's half runs
+// on, every countdown of the lanes' work waits, and the tick after the flush
+// does what was due.
+TEST(TickOrder, WhileShotsAreFlushedOnlyTheWindowsHalfRuns)
+{
+    Range r;
+    r.work.RunUntil(TickAt(9));
+    EveryCountdownDue(r);
+    r.work.flushing = true;
+    r.work.RunUntil(TickAt(10));
+    EXPECT_EQ(r.work.LastTick(),
+              (std::vector<std::string>{"KillTimer", "Monitor", "Panel", "Clock", "ClearStatus", "ArmTimer200"}));
+    r.work.flushing = false;
+    r.work.RunUntil(TickAt(11));
+    std::vector<std::string> expected = {
+        "KillTimer", "Monitor", "RepeatModes", "LaneWork", "Panel", "Dispatch", "Outside", "Simulation",
+        "ReloadConfig", "ReloadShots", "Rows", "Sums", "Touch", "ArmTimer200",
     };
     EXPECT_EQ(r.work.LastTick(), expected);
 }

@@ -1,6 +1,8 @@
 // Shot intake without a window: the checks of a shot message, what is stored,
 // what is shown, and the lane text of a complete series.
 #include "tests/range/RangeOnFolder.h"
+#include "Eventually.h"
+#include "SlowFlushes.h"
 
 #include "foundation/settings/CompSettings.h"
 #include "platform/files/NativeFile.h"
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -60,7 +63,19 @@ LineMessage Message(const Shot& s)
     return m;
 }
 
-class ShotIntakeTest : public bvtest::RangeOnFolder {};
+class ShotIntakeTest : public bvtest::RangeOnFolder {
+protected:
+    // The range open with lane 2's first shot stored; its second, to come.
+    Shot OpenWithAFirstShot()
+    {
+        Open();
+        range->dispatcher.Dispatch(0, Message(Shot{}));
+        Shot second;
+        second.number = second.count = 2;
+        second.value = 902;
+        return second;
+    }
+};
 
 // Shots that fail a check are shown and not stored: the unit keeps them.
 TEST_F(ShotIntakeTest, RefusedShots)
@@ -434,6 +449,84 @@ TEST_F(ShotIntakeTest, KillWithinATakeLosesNoStoredShotAndDoublesNone)
         EXPECT_EQ(ValuesOnDisk(2), (std::vector<int>{950, 902, 903}));
         Close();
     }
+}
+
+// On the flush thread a take's end does not wait for the disk, and until
+// the disk has the take its shots are neither counted nor shown nor
+// exported; then they are, all of them.
+TEST_F(ShotIntakeTest, TakeFlushedBesideTheWindowCountsItsShotsOnlyOnTheDisk)
+{
+    const Shot second = OpenWithAFirstShot();
+    const int32_t counterBefore = Lane(2).cardCounter;
+    const std::string resultsBefore = ResultFilesText();
+    range->take.FlushOnThread(true);
+    int shown = 0;
+    services->onShowRows = [&] { ++shown; };
+    {
+        bvtest::SlowFlushes slow;
+        ASSERT_TRUE(range->take.Begin());
+        range->dispatcher.Dispatch(0, Message(second));
+        range->take.End();
+        // The flush waits on the disk, and the caller is back.
+        ASSERT_TRUE(bvtest::Eventually([&] { return slow.Waiting() > 0; }));
+        EXPECT_FALSE(range->take.Settle(false));
+        EXPECT_EQ(range->dispatcher.DispatchMessages(), 0);
+        EXPECT_EQ(Lane(2).cardCounter, counterBefore);
+        EXPECT_EQ(shown, 0);
+        EXPECT_EQ(ResultFilesText(), resultsBefore);
+        slow.Release();
+        EXPECT_TRUE(range->take.Settle(true));
+        EXPECT_EQ(slow.Overdue(), 0);
+    }
+    EXPECT_EQ(shown, 1);
+    EXPECT_GT(Lane(2).cardCounter, counterBefore);
+    EXPECT_EQ(ValuesOnDisk(2), (std::vector<int>{950, 902}));
+    EXPECT_NE(ResultFilesText(), resultsBefore);
+}
+
+// A flush the disk refuses on the flush thread: the take's shot is not
+// counted, not exported, and stored when the unit sends it again.
+TEST_F(ShotIntakeTest, TakeRefusedOnTheFlushThreadIsStoredWhenSentAgain)
+{
+    const Shot second = OpenWithAFirstShot();
+    const int32_t counterBefore = Lane(2).cardCounter;
+    const std::string resultsBefore = ResultFilesText();
+    pid_t child = fork();
+    if (child == 0) {
+        // A full disk: no file may grow past its first bytes.
+        signal(SIGXFSZ, SIG_IGN);
+        range->take.FlushOnThread(true);
+        int shown = 0;
+        services->onShowRows = [&] { ++shown; };
+        auto take = [&] {
+            range->take.Begin();
+            range->dispatcher.Dispatch(0, Message(second));
+            range->take.End();
+            range->take.Settle(true);
+        };
+        rlimit full{8, RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &full);
+        take();
+        int faults = 0;
+        faults |= Lane(2).cardCounter != counterBefore ? 1 : 0;
+        faults |= shown != 0 ? 2 : 0;
+        rlimit room{RLIM_INFINITY, RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &room);
+        faults |= ValuesOnDisk(2) != std::vector<int>{950} ? 4 : 0;
+        faults |= ResultFilesText() != resultsBefore ? 8 : 0;
+        take();
+        faults |= ValuesOnDisk(2) != std::vector<int>{950, 902} ? 16 : 0;
+        faults |= Lane(2).cardCounter == counterBefore || shown != 1 ? 32 : 0;
+        faults |= ResultFilesText() == resultsBefore ? 64 : 0;
+        range.reset();
+        _exit(faults);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    // 1, 2: counted or shown though refused; 4, 8: on the disk or exported;
+    // 16, 32, 64: sent again, not stored, counted or exported.
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 // pseudo-terminal, the range control running on its own timer on the
 // offscreen platform, and the files and the clock link it writes.
 #include "ScopedEnv.h"
+#include "SlowFlushes.h"
 #include "tests/range/FrameFixture.h"
 #include "tests/range/OutsideStandIn.h"
 
 #include "foundation/exchange/ClockMessage.h"
 #include "foundation/settings/CompSettings.h"
+#include "foundation/ui/grid/GridList.h"
 #include "foundation/ui/net/BVSocket.h"
 #include "line/BVSerCom.h"
 #include "platform/ports/PseudoTerminal.h"
@@ -14,8 +16,11 @@
 #include "platform/system/SystemInfo.h"
 #include "platform/ui/FrameWnd.h"
 #include "range/lanes/Dispatcher.h"
+#include "range/ui/FrameViews.h"
+#include "range/ui/views/FormList.h"
 #include "tools/bvsim/lib/Bus.h"
 
+#include <QPaintEvent>
 #include <QTcpSocket>
 
 #include <dlfcn.h>
@@ -28,6 +33,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -251,6 +257,115 @@ TEST_F(ShotRoadTest, AShotIsTakenAsItArrivesBetweenTicks)
     Frame().m_tick.TakeMessagesNow(Frame().Range().TickSteps());
     ASSERT_TRUE(RunUntil([&] { return StoredShots(3, 4) && StoredShots(4, 4); }))
         << Frame().Objects().ports[0].line->QueueCount(QueueKind::Received) << " messages left with the line";
+}
+
+// Paints of one lane's row in the range's list, counted.
+class RowPaints : public QObject {
+public:
+    RowPaints(CGridList& grid, int row) : m_grid(grid), m_row(row) { grid.viewport()->installEventFilter(this); }
+    ~RowPaints() override { m_grid.viewport()->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            const platform::Rect r = m_grid.GetItemRect(m_row);
+            const QRect row(0, r.top, m_grid.viewport()->width(), r.Height());
+            if (static_cast<QPaintEvent*>(event)->region().intersects(row))
+                ++count;
+        }
+        return false;
+    }
+
+private:
+    CGridList& m_grid;
+    int m_row;
+};
+
+// A flush that waits on the disk holds neither the window's ticks nor the
+// lanes: the units' next shots are acknowledged meanwhile and wait with the
+// line, the waiting shot is neither counted on its lane, nor painted in its
+// row, nor with the office, and all of them reach their cards once the disk
+// has the first.
+TEST_F(ShotRoadTest, AFlushThatWaitsHoldsNeitherTheTicksNorTheLanes)
+{
+    StartRange();
+    const std::string exportFile = "BV/H1R00102.txt";
+    ASSERT_TRUE(bus->QueueMessage(2, ShotPayload(2, 0x20, 1, 1, 1047, 0, 0)));
+    ASSERT_TRUE(RunUntil([&] { return StoredShots(2, 1) && !bvtest::TempFolder::Read(exportFile).empty(); }));
+    const std::string exported = bvtest::TempFolder::Read(exportFile);
+    const int32_t counter = Lane(2).cardCounter;
+    CFormList& list = *Frame().Views().List();
+    int row = 0;
+    while (row < list.Grid().GetItemCount() && list.LaneOfRow(row) != 2)
+        ++row;
+    ASSERT_LT(row, list.Grid().GetItemCount());
+    RunUntil([] { return false; }, 300);
+
+    bvtest::SlowFlushes slow(10000);
+    ASSERT_TRUE(bus->QueueMessage(2, ShotPayload(2, 0x20, 2, 2, 1033, 0, 0)));
+    ASSERT_TRUE(RunUntil([&] { return slow.Waiting() > 0; }, 10000));
+    RowPaints paints(list.Grid(), row);
+    const int ticks = Frame().m_tick.QuietTicks();
+    std::vector<std::pair<int, Bytes>> later;  // lane and shot
+    for (int lane : {3, 4})
+        later.emplace_back(lane, ShotPayload(lane, 0x20, 1, 1, 900 + lane, 0, 0));
+    for (const auto& [lane, shot] : later)
+        ASSERT_TRUE(bus->QueueMessage(lane, shot));
+    ASSERT_TRUE(RunUntil([&] {
+        return std::all_of(later.begin(), later.end(),
+                           [&](const auto& sent) { return Acknowledged(sent.first, sent.second); });
+    }, 10000));
+    ASSERT_TRUE(RunUntil([&] { return Frame().m_tick.QuietTicks() >= ticks + 3; }, 10000));
+    EXPECT_GT(slow.Waiting(), 0);
+    EXPECT_EQ(Lane(2).cardCounter, counter);
+    EXPECT_EQ(paints.count, 0);
+    EXPECT_EQ(bvtest::TempFolder::Read(exportFile), exported);
+    EXPECT_GE(Frame().Objects().ports[0].line->QueueCount(QueueKind::Received), later.size());
+
+    slow.Release();
+    ASSERT_TRUE(RunUntil([&] { return StoredShots(2, 2) && StoredShots(3, 1) && StoredShots(4, 1); }));
+    EXPECT_EQ(slow.Overdue(), 0);
+    EXPECT_TRUE(RunUntil([&] { return Lane(2).cardCounter != counter; }, 5000));
+    EXPECT_TRUE(RunUntil([&] { return paints.count > 0; }, 5000));
+    EXPECT_TRUE(RunUntil([&] { return bvtest::TempFolder::Read(exportFile) != exported; }, 5000));
+}
+
+// Stopped while a flush waits on the disk, the range control stores every
+// shot its line acknowledged before it closes.
+TEST_F(ShotRoadTest, AStopWhileAFlushWaitsStoresEveryShotAcknowledged)
+{
+    StartRange();
+    // The lanes' cards have their shot lists: what follows only adds to them.
+    for (int lane : {2, 3, 4})
+        ASSERT_TRUE(bus->QueueMessage(lane, ShotPayload(lane, 0x20, 1, 1, 1000 + lane, 0, 0)));
+    ASSERT_TRUE(RunUntil([&] { return StoredShots(2, 1) && StoredShots(3, 1) && StoredShots(4, 1); }));
+    bvtest::SlowFlushes slow(30000);
+    ASSERT_TRUE(bus->QueueMessage(2, ShotPayload(2, 0x20, 2, 2, 1047, 0, 0)));
+    ASSERT_TRUE(RunUntil([&] { return slow.Waiting() > 0; }, 10000));
+    std::vector<std::pair<int, Bytes>> later;
+    for (int lane : {3, 4})
+        for (int n = 2; n <= 3; ++n)
+            later.emplace_back(lane, ShotPayload(lane, 0x20, n, n, 900 + n, 0, 0));
+    for (const auto& [lane, shot] : later)
+        ASSERT_TRUE(bus->QueueMessage(lane, shot));
+    ASSERT_TRUE(RunUntil([&] {
+        return std::all_of(later.begin(), later.end(),
+                           [&](const auto& sent) { return Acknowledged(sent.first, sent.second); });
+    }, 20000));
+    // The close waits for the disk, which takes a moment more.
+    std::thread disk([&] {
+        platform::SleepMs(300);
+        slow.Release();
+    });
+    Frame().CloseFrame(true);
+    disk.join();
+    ASSERT_TRUE(Frame().Closed());
+    EXPECT_EQ(slow.Overdue(), 0);
+    EXPECT_TRUE(StoredShots(2, 2));
+    EXPECT_TRUE(StoredShots(3, 3));
+    EXPECT_TRUE(StoredShots(4, 3));
 }
 
 TEST_F(ShotRoadTest, ADroppedShotIsAskedForAndArrives)
