@@ -195,13 +195,20 @@ assert z.testzip() is None
 names = {i.filename.lower(): i for i in z.infolist()}
 for f in sorted(os.listdir(sys.argv[2])):
     path = os.path.join(sys.argv[2], f)
-    if os.path.isfile(path) and not f.endswith('.undo'):
+    if os.path.isfile(path) and not f.endswith('.undo') and f.lower() != 'web.bvc':
         i = names.get(f.lower())
         print(f, i is not None and z.read(i) == open(path, 'rb').read())
 )PY",
                                           archive + " at-backup");
     EXPECT_NE(members.find("Comp.bvc True"), std::string::npos) << members;
     EXPECT_EQ(members.find("False"), std::string::npos) << members;
+    // The worker stamps WEB.bvc on each of its web passes, also between the
+    // archive and the copy above: the stamp aside, it is as the archive has it.
+    RunCommand("unzip -C -p '" + archive + "' WEB.bvc > archived-WEB.bvc", &status);
+    ASSERT_EQ(status, 0);
+    for (const char* file : {"archived-WEB.bvc", "at-backup/WEB.bvc"})
+        ASSERT_EQ(RunTool(std::string("cfg set ") + file + " 2 1 2 0").status, 0) << file;
+    EXPECT_EQ(TempFolder::Read("archived-WEB.bvc"), TempFolder::Read("at-backup/WEB.bvc"));
 
     // Every page of both webs parses with html5lib, with no complaint beyond
     // the pages' fixed markup (no doctype; contents.htm closes its
