@@ -203,12 +203,18 @@ for f in sorted(os.listdir(sys.argv[2])):
     EXPECT_NE(members.find("Comp.bvc True"), std::string::npos) << members;
     EXPECT_EQ(members.find("False"), std::string::npos) << members;
     // The worker stamps WEB.bvc on each of its web passes, also between the
-    // archive and the copy above: the stamp aside, it is as the archive has it.
+    // archive and the copy above: the stamp and the file's change counter
+    // (its first four bytes) aside, it is as the archive has it.
     RunCommand("unzip -C -p '" + archive + "' WEB.bvc > archived-WEB.bvc", &status);
     ASSERT_EQ(status, 0);
-    for (const char* file : {"archived-WEB.bvc", "at-backup/WEB.bvc"})
-        ASSERT_EQ(RunTool(std::string("cfg set ") + file + " 2 1 2 0").status, 0) << file;
-    EXPECT_EQ(TempFolder::Read("archived-WEB.bvc"), TempFolder::Read("at-backup/WEB.bvc"));
+    std::string web[2];
+    for (const std::string file : {"archived-WEB.bvc", "at-backup/WEB.bvc"}) {
+        ASSERT_EQ(RunTool("cfg set " + file + " 2 1 2 0").status, 0) << file;
+        const std::string bytes = TempFolder::Read(file);
+        ASSERT_GT(bytes.size(), 4u) << file;
+        web[file == "archived-WEB.bvc" ? 0 : 1] = bytes.substr(4);
+    }
+    EXPECT_EQ(web[0], web[1]);
 
     // Every page of both webs parses with html5lib, with no complaint beyond
     // the pages' fixed markup (no doctype; contents.htm closes its
