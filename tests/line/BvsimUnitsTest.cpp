@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <set>
 #include <vector>
 
 namespace {
@@ -68,6 +69,23 @@ protected:
             }
             return false;
         }, kPatienceMs);
+    }
+
+    // The lanes that answered with a message of the type, until `lanes` of
+    // them have; each answer is checked. A loaded machine may find an answer
+    // late and ask the unit again, which then answers again: a repeat is
+    // allowed, a lane that never answers is not.
+    std::set<int> LanesAnswering(uint8_t type, size_t lanes, const std::function<void(const LineMessage&)>& check)
+    {
+        std::set<int> answered;
+        LineMessage m{};
+        for (size_t k = 0; k < 8 * lanes && answered.size() < lanes; ++k) {
+            if (!Receive([type](const LineMessage& r) { return r.data[3] == type; }, m))
+                break;
+            answered.insert(m.data[4]);
+            check(m);
+        }
+        return answered;
     }
 
     CBVSerCom line;
@@ -155,14 +173,8 @@ TEST_F(BvsimUnits, ModeCommandsAndTheLaneResetAreAnswered)
     EXPECT_EQ(m.data[4], 1);
     EXPECT_EQ(m.data[5], 3);  // its lane state
     line.SendMsg(Message(0, {0x40, 's', 0, 0xA0, 0x80, 0, 0, 0, 0, 0, 0}, true));
-    std::vector<int> lanes;
-    for (int k = 0; k < 2; ++k) {
-        ASSERT_TRUE(Receive([](const LineMessage& r) { return r.data[3] == 0xB3; }, m));
-        lanes.push_back(m.data[4]);
-        EXPECT_EQ(m.data[6], m.data[4] == 1 ? 3 : 0);
-    }
-    std::sort(lanes.begin(), lanes.end());
-    EXPECT_EQ(lanes, (std::vector<int>{1, 2}));
+    const auto lanes = LanesAnswering(0xB3, 2, [](const LineMessage& r) { EXPECT_EQ(r.data[6], r.data[4] == 1 ? 3 : 0); });
+    EXPECT_EQ(lanes, (std::set<int>{1, 2}));
 }
 
 // Shoot and mark give the lanes a series (MarkCmd, to all): every unit
@@ -173,14 +185,8 @@ TEST_F(BvsimUnits, AGivenSeriesIsReportedAndShotIn)
     ASSERT_TRUE(bus->SetTarget(0, 1, 1, 1, 1));
     line.SendMsg(Message(0, {0x40, 'Q', '<', 1, 2, 2, 1, 3, 2, 0x25}, true));
     LineMessage m{};
-    std::vector<int> lanes;
-    for (int k = 0; k < 2; ++k) {
-        ASSERT_TRUE(Receive([](const LineMessage& r) { return r.data[3] == 0xB3; }, m));
-        lanes.push_back(m.data[4]);
-        EXPECT_EQ(m.data[9], 2);  // the lane's series
-    }
-    std::sort(lanes.begin(), lanes.end());
-    EXPECT_EQ(lanes, (std::vector<int>{1, 2}));
+    const auto lanes = LanesAnswering(0xB3, 2, [](const LineMessage& r) { EXPECT_EQ(r.data[9], 2); });  // the lane's series
+    EXPECT_EQ(lanes, (std::set<int>{1, 2}));
     ASSERT_TRUE(bus->QueueShot(2, 1, 950, 100, 200, 0));
     ASSERT_TRUE(Receive([](const LineMessage& r) { return r.data[3] == 'C'; }, m));
     EXPECT_EQ(m.data[9], 2);   // the shot's series
@@ -224,11 +230,13 @@ TEST_F(BvsimUnits, TheStatusQueryIsAnswered)
 {
     Start(9600, 0x81, 1, 2);
     line.SendMsg(Message(0, {0x40, '?', '<', 255}, true));
-    std::vector<std::pair<int, int>> replies;  // lane, type
+    // A loaded machine may find an answer late and ask the unit again, which
+    // then answers again: a repeat is allowed, a missing answer is not.
+    std::set<std::pair<int, int>> replies;  // lane, type
     LineMessage m{};
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < 16 && replies.size() < 4; ++k) {
         ASSERT_TRUE(Receive([](const LineMessage& r) { return r.data[3] == 0x86 || r.data[3] == 0x87; }, m));
-        replies.emplace_back(m.data[4], m.data[3]);
+        replies.emplace(m.data[4], m.data[3]);
         EXPECT_EQ(m.data[5], 4);  // version 4.12
         EXPECT_EQ(m.data[6], 12);
         if (m.data[3] == 0x86) {
@@ -242,8 +250,7 @@ TEST_F(BvsimUnits, TheStatusQueryIsAnswered)
         EXPECT_GE(m.data[26], 1);                    // a known model
         EXPECT_LE(m.data[26], 11);
     }
-    std::sort(replies.begin(), replies.end());
-    EXPECT_EQ(replies, (std::vector<std::pair<int, int>>{{1, 0x86}, {1, 0x87}, {2, 0x86}, {2, 0x87}}));
+    EXPECT_EQ(replies, (std::set<std::pair<int, int>>{{1, 0x86}, {1, 0x87}, {2, 0x86}, {2, 0x87}}));
 }
 
 // Units set up beforehand report their competition, relay and state when
