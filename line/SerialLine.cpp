@@ -38,6 +38,13 @@ constexpr int kMissesWithoutGrace = 16;
 // growing stale.
 constexpr int kFramesToTrustNoEcho = 64;
 constexpr int kQuietPollsBetweenTimed = 31;
+// A unit is slept for once this many of its answers were timed. Each unit of
+// a full bus is polled only every two seconds or so, so waiting for the whole
+// history (eight) kept a freshly opened line, as after every set-up of the
+// range, on two wake-ups a poll for its first half minute. A start taken from
+// fewer answers is if anything later than the truest: the burst then ends a
+// little after its silence has lasted, never before.
+constexpr int kPromptsToTrust = 3;
 const uint8_t kNothingToSend[] = {0x01, SerialFrame::kEnd};
 
 uint32_t Bit(int event) { return 1u << event; }
@@ -800,7 +807,7 @@ int64_t SerialLine::QuietAnswerEnd(const LineReceiver& receiver)
     m_quietTried = true;
     const LaneSlot& slot = Current();
     AnswerHistory& h = m_history[m_currentSlot];
-    if (!AnsweredLast(slot) || h.missed || h.promptKept < AnswerHistory::kKept ||
+    if (!AnsweredLast(slot) || h.missed || h.promptKept < kPromptsToTrust ||
         h.quietPolls >= kQuietPollsBetweenTimed)
         return INT64_MIN;
     // A unit's answers begin when they always do; a read woken late only

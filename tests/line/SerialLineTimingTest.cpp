@@ -475,6 +475,26 @@ TEST_F(SerialLineTimingTest, AnIdleBusSleepsOnceAPoll)
     }
 }
 
+// A bus opened afresh (the range opens its lines again at every set-up)
+// sleeps once a poll after a few rounds: a full bus polls each unit only
+// every second or two, so waiting until many answers of each unit were timed
+// kept it on two sleeps a poll for most of its first minute.
+TEST_F(SerialLineTimingTest, AFreshBusSleepsOnceAPollAfterAFewRounds)
+{
+    constexpr size_t kUnits = 20;
+    StartLine(1, static_cast<int>(kUnits));
+    // Four rounds: the line hears that no echo comes and times each unit's answers.
+    ASSERT_TRUE(bvtest::RunOnWire(*wire, [&] { return PolledSoFar() >= 4 * kUnits; }, 20000));
+    const size_t from = PolledSoFar();
+    const long sleepsBefore = wire->LineSleeps();
+    ASSERT_TRUE(bvtest::RunOnWire(*wire, [&] { return PolledSoFar() >= from + 4 * kUnits; }, 20000));
+    const double perPoll =
+        static_cast<double>(wire->LineSleeps() - sleepsBefore) / static_cast<double>(PolledSoFar() - from);
+    EXPECT_LE(perPoll, 1.1);
+    for (int lane = 1; lane <= static_cast<int>(kUnits); ++lane)
+        EXPECT_EQ(Slot(lane).failedPoll + Slot(lane).failedReceive, 0u) << "lane " << lane;
+}
+
 // A busy computer holding the line's own thread up (after it polled, while
 // the answer comes) costs nothing: the answer waits in the port and is taken
 // when the thread runs again, however long that was.
