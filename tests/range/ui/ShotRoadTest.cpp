@@ -30,8 +30,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <filesystem>
 #include <cstdio>
 #include <cstring>
@@ -380,49 +378,22 @@ class OfficeFilesWait {
 public:
     explicit OfficeFilesWait(int limitMs = 10000)
     {
-        State& s = Shared();
-        std::lock_guard<std::mutex> hold(s.lock);
-        s.active = true;
-        s.released = false;
-        s.limitMs = limitMs;
-        s.waiting = s.overdue = 0;
+        Shared().Arm(limitMs);
         platform::NativeFile::s_flushRefusal = &Hook;
     }
-    ~OfficeFilesWait() { Release(false); }
+    ~OfficeFilesWait() { Shared().Release(false); }
     OfficeFilesWait(const OfficeFilesWait&) = delete;
     OfficeFilesWait& operator=(const OfficeFilesWait&) = delete;
 
-    void Release(bool stillActive = true)
-    {
-        State& s = Shared();
-        std::lock_guard<std::mutex> hold(s.lock);
-        s.released = true;
-        s.active = stillActive;
-        s.changed.notify_all();
-    }
-    int Waiting() { return Read(&State::waiting); }
-    int Overdue() { return Read(&State::overdue); }
+    void Release() { Shared().Release(false); }
+    int Waiting() { return Shared().Waiting(); }
+    int Overdue() { return Shared().Overdue(); }
 
 private:
-    struct State {
-        std::mutex lock;
-        std::condition_variable changed;
-        bool active = false;
-        bool released = false;
-        int limitMs = 0;
-        int waiting = 0;
-        int overdue = 0;
-    };
-    static State& Shared()
+    static bvtest::FlushHold& Shared()
     {
-        static State state;
-        return state;
-    }
-    int Read(int State::*field)
-    {
-        State& s = Shared();
-        std::lock_guard<std::mutex> hold(s.lock);
-        return s.*field;
+        static bvtest::FlushHold hold;
+        return hold;
     }
     static bool InExchangeFolder(const platform::NativeFile& file)
     {
@@ -438,18 +409,8 @@ private:
     }
     static int Hook(const platform::NativeFile& file)
     {
-        State& s = Shared();
-        std::unique_lock<std::mutex> hold(s.lock);
-        if (!s.active || s.released)
-            return 0;
-        hold.unlock();
-        if (!InExchangeFolder(file))
-            return 0;
-        hold.lock();
-        ++s.waiting;
-        if (!s.changed.wait_for(hold, std::chrono::milliseconds(s.limitMs), [&s] { return s.released; }))
-            ++s.overdue;
-        --s.waiting;
+        if (Shared().Active() && InExchangeFolder(file))
+            Shared().Wait();
         return 0;
     }
 };
