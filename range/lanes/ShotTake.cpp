@@ -4,6 +4,7 @@
 #include "range/base/RangeObjects.h"
 #include "range/exchange/ResultsExchange.h"
 
+#include <algorithm>
 #include <vector>
 
 ShotTake::ShotTake(RangeObjects& objects, FrameServices& services, ResultsExchange& exchange)
@@ -27,10 +28,11 @@ void ShotTake::FlushOnThread(bool on)
         comp.ShotFile().SetGate(&m_gate);
         comp.ActiveFile().SetGate(&m_gate);
         m_thread = std::thread([this] { FlushThread(); });
+        m_office = std::thread([this] { OfficeThread(); });
         return;
     }
     {
-        // What the thread does now reaches the disk; what the window does
+        // What the threads do now reaches the disk; what the window does
         // with it is left to a later Settle.
         std::unique_lock<std::mutex> hold(m_lock);
         m_changed.wait(hold, [this] { return !m_flushAsked && !m_commitAsked; });
@@ -38,6 +40,7 @@ void ShotTake::FlushOnThread(bool on)
     }
     m_changed.notify_all();
     m_thread.join();
+    m_office.join();
     comp.ShotFile().SetGate(nullptr);
     comp.ActiveFile().SetGate(nullptr);
 }
@@ -47,39 +50,53 @@ void ShotTake::FlushThread()
     CDataComp& comp = m_obj.comp;
     std::unique_lock<std::mutex> hold(m_lock);
     for (;;) {
-        m_changed.wait(hold, [this] { return m_quit || m_flushAsked || m_commitAsked; });
-        const std::function<void()> signal = m_signal;
-        if (m_flushAsked) {
-            hold.unlock();
-            // The files stay gated from the first write of the close to the
-            // release of both locks. The window hears of the shots as soon
-            // as their file is on the disk, and again when the active
-            // records are.
-            std::unique_lock<std::recursive_mutex> gate(m_gate);
-            const bool shotsStored = comp.ShotFile().CheckClose(0) == 0;
-            hold.lock();
-            m_shotsStored = shotsStored;
-            m_shotsDone = true;
-            hold.unlock();
-            if (signal)
-                signal();
-            const bool activeStored = comp.ActiveFile().CheckClose(0) == 0;
-            gate.unlock();
-            hold.lock();
-            m_activeStored = activeStored;
-            m_flushAsked = false;
-            m_flushDone = true;
-        } else if (m_commitAsked) {
-            platform::ReplaceBatch& batch = *m_results.batch;
-            hold.unlock();
-            std::vector<int> placed = batch.Commit();
-            hold.lock();
-            m_placed = std::move(placed);
-            m_commitAsked = false;
-            m_commitDone = true;
-        } else {
+        m_changed.wait(hold, [this] { return m_quit || m_flushAsked; });
+        if (!m_flushAsked)
             return;
-        }
+        const std::function<void()> signal = m_signal;
+        hold.unlock();
+        // The files stay gated from the first write of the close to the
+        // release of both locks. The window hears of the shots as soon as
+        // their file is on the disk, and again when the active records are.
+        std::unique_lock<std::recursive_mutex> gate(m_gate);
+        const bool shotsStored = comp.ShotFile().CheckClose(0) == 0;
+        hold.lock();
+        m_shotsStored = shotsStored;
+        m_shotsDone = true;
+        hold.unlock();
+        if (signal)
+            signal();
+        const bool activeStored = comp.ActiveFile().CheckClose(0) == 0;
+        gate.unlock();
+        hold.lock();
+        m_activeStored = activeStored;
+        m_flushAsked = false;
+        m_flushDone = true;
+        m_changed.notify_all();
+        hold.unlock();
+        if (signal)
+            signal();
+        hold.lock();
+    }
+}
+
+// The result files touch nothing the window or the flush thread holds: they
+// may wait on the disk beside the next takes.
+void ShotTake::OfficeThread()
+{
+    std::unique_lock<std::mutex> hold(m_lock);
+    for (;;) {
+        m_changed.wait(hold, [this] { return m_quit || m_commitAsked; });
+        if (!m_commitAsked)
+            return;
+        const std::function<void()> signal = m_signal;
+        platform::ReplaceBatch& batch = *m_results.batch;
+        hold.unlock();
+        std::vector<int> placed = batch.Commit();
+        hold.lock();
+        m_placed = std::move(placed);
+        m_commitAsked = false;
+        m_commitDone = true;
         m_changed.notify_all();
         hold.unlock();
         if (signal)
@@ -90,42 +107,85 @@ void ShotTake::FlushThread()
 
 bool ShotTake::Settle(bool wait)
 {
-    while (m_pending) {
-        bool shotsDone = false, shotsStored = false, flushDone = false, activeStored = false, commitDone = false;
+    if (!SettleFlush(wait))
+        return false;
+    SettleOffice(wait);
+    return true;
+}
+
+bool ShotTake::SettleFlush(bool wait)
+{
+    if (!m_pending)
+        return true;
+    bool shotsDone = false, shotsStored = false, flushDone = false, activeStored = false;
+    {
+        std::unique_lock<std::mutex> hold(m_lock);
+        if (wait)
+            m_changed.wait(hold, [this] { return m_flushDone; });
+        shotsDone = m_shotsDone;
+        shotsStored = m_shotsStored;
+        flushDone = m_flushDone;
+        activeStored = m_activeStored;
+    }
+    if (shotsDone && !m_shotsShown) {
+        m_shotsShown = true;
+        if (shotsStored)
+            ShowStored(m_flushing);
+    }
+    if (!flushDone)
+        return false;
+    std::map<LaneRelay, Shots> flushed;
+    flushed.swap(m_flushing);
+    Done();
+    Finish(flushed, shotsStored, activeStored);
+    return true;
+}
+
+void ShotTake::SettleOffice(bool wait)
+{
+    // The result files are made from the record files as the disk has them.
+    if (m_pending || m_open)
+        return;
+    ExportWaiting();
+    while (m_placing) {
+        std::vector<int> placed;
         {
             std::unique_lock<std::mutex> hold(m_lock);
             if (wait)
-                m_changed.wait(hold, [this] { return m_filesSettled ? m_commitDone : m_flushDone; });
-            shotsDone = m_shotsDone;
-            shotsStored = m_shotsStored;
-            flushDone = m_flushDone;
-            activeStored = m_activeStored;
-            commitDone = m_commitDone;
-        }
-        if (shotsDone && !m_shotsShown) {
-            m_shotsShown = true;
-            if (shotsStored)
-                ShowStored(m_flushing);
-        }
-        if (!m_filesSettled) {
-            if (!flushDone)
-                return false;
-            m_filesSettled = true;
-            if (!Finish(m_flushing, shotsStored, activeStored))
-                Done();
-            continue;
-        }
-        if (!commitDone)
-            return false;
-        std::vector<int> placed;
-        {
-            std::lock_guard<std::mutex> hold(m_lock);
+                m_changed.wait(hold, [this] { return m_commitDone; });
+            if (!m_commitDone)
+                return;
+            m_commitDone = false;
             placed.swap(m_placed);
         }
-        m_exchange.ShotResultsPlaced(m_results, placed);
-        Done();
+        m_placing = false;
+        const ResultsExchange::ShotResults results = std::move(m_results);
+        m_results = {};
+        m_exchange.ShotResultsPlaced(results, placed);
+        ExportWaiting();
     }
-    return true;
+}
+
+void ShotTake::ExportWaiting()
+{
+    if (m_placing || m_pending || m_open || m_exports.empty())
+        return;
+    std::vector<std::pair<int, int>> exports;
+    exports.swap(m_exports);
+    if (!m_office.joinable()) {
+        m_exchange.SendShotResults(exports);
+        return;
+    }
+    m_results = m_exchange.StageShotResults(exports);
+    if (!m_results.batch)
+        return;
+    m_placing = true;
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_signal = m_services.MessageSignal();
+        m_commitAsked = true;
+    }
+    m_changed.notify_all();
 }
 
 bool ShotTake::HoldsRow(int lane) const
@@ -142,11 +202,10 @@ void ShotTake::Done()
 {
     {
         std::lock_guard<std::mutex> hold(m_lock);
-        m_shotsDone = m_flushDone = m_commitDone = false;
+        m_shotsDone = m_flushDone = false;
     }
-    m_results = {};
     m_flushing.clear();
-    m_shotsShown = m_filesSettled = false;
+    m_shotsShown = false;
     m_pending = false;
 }
 
@@ -154,8 +213,9 @@ bool ShotTake::Begin()
 {
     if (m_open)
         return true;
-    // One take at a time: the one before reaches the disk first.
-    Settle(true);
+    // One take at a time: the one before reaches the disk first. The
+    // office's result files of earlier takes need not be in place.
+    SettleFlush(true);
     CDataComp& comp = m_obj.comp;
     if (!comp.IsOpen())
         return false;
@@ -220,6 +280,7 @@ void ShotTake::End()
         ShowStored(stored);
     const bool activeStored = comp.ActiveFile().CheckClose(0) == 0;
     Finish(stored, shotsStored, activeStored);
+    ExportWaiting();
 }
 
 void ShotTake::ShowStored(const std::map<LaneRelay, Shots>& stored)
@@ -233,7 +294,7 @@ void ShotTake::ShowStored(const std::map<LaneRelay, Shots>& stored)
     m_services.ShowRedrawnRows();
 }
 
-bool ShotTake::Finish(const std::map<LaneRelay, Shots>& stored, bool shotsStored, bool activeStored)
+void ShotTake::Finish(const std::map<LaneRelay, Shots>& stored, bool shotsStored, bool activeStored)
 {
     if (!activeStored)
         BV_LOG(m_log, 80, "Failed to write the lanes' active records");
@@ -244,28 +305,15 @@ bool ShotTake::Finish(const std::map<LaneRelay, Shots>& stored, bool shotsStored
         ReadListsAgain();
         for (auto& [at, shots] : stored)
             m_services.RedrawRow(at.first);
-        return false;
+        return;
     }
-    // The office's result files of every lane in the take, put in place together.
-    std::vector<std::pair<int, int>> exports;
-    for (auto& [at, shots] : stored)
-        if (shots.exportResults)
-            exports.emplace_back(at.second, at.first);
-    if (exports.empty())
-        return false;
-    if (!m_thread.joinable()) {
-        m_exchange.SendShotResults(exports);
-        return false;
+    // Each lane's result files once, however many takes stored its shots
+    // while the office's files were being put in place.
+    for (auto& [at, shots] : stored) {
+        const std::pair<int, int> relayLane{at.second, at.first};
+        if (shots.exportResults && std::find(m_exports.begin(), m_exports.end(), relayLane) == m_exports.end())
+            m_exports.push_back(relayLane);
     }
-    m_results = m_exchange.StageShotResults(exports);
-    if (!m_results.batch)
-        return false;
-    {
-        std::lock_guard<std::mutex> hold(m_lock);
-        m_commitAsked = true;
-    }
-    m_changed.notify_all();
-    return true;
 }
 
 void ShotTake::Announce(const LaneRelay& at, const Shots& shots)

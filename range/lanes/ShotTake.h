@@ -14,14 +14,21 @@
 // the unit, as a gap on its card.
 //
 // The flush of a take waits on the disk, under a busy disk for a good part of
-// a second: with a flush thread the files are closed there, and the office's
-// result files put in place, while the window goes on ticking and the lines
-// go on polling and acknowledging. Until the shot file is on the disk the
-// take's shots are not counted, shown, sent or exported, and until the take
-// is done no new one begins: what the lines received meanwhile waits in
-// their queues, in order, and is taken when the flush thread tells the
-// window it is done. The two files are gated meanwhile, so that anything
-// else of the window that reads or writes them waits for the close to end.
+// a second: with a flush thread the files are closed there while the window
+// goes on ticking and the lines go on polling and acknowledging. Until the
+// shot file is on the disk the take's shots are not counted, shown, sent or
+// exported, and until both files are closed no new take begins: what the
+// lines received meanwhile waits in their queues, in order, and is taken when
+// the flush thread tells the window it is done. The two files are gated
+// meanwhile, so that anything else of the window that reads or writes them
+// waits for the close to end.
+//
+// The office's result files come after the shots are on the disk, and the
+// next take need not wait for them: they are made on the window from what
+// the disk has and put in place on an office thread of their own, while the
+// next takes reach the disk. Lanes whose shots are stored while the office's
+// files of an earlier take are still being put in place wait for them, and
+// are made together once they are in place, each from its latest card.
 #include "foundation/files/BVLog.h"
 #include "range/exchange/ResultsExchange.h"
 
@@ -32,6 +39,7 @@
 #include <mutex>
 #include <thread>
 #include <utility>
+#include <vector>
 
 struct RangeObjects;
 class FrameServices;
@@ -42,12 +50,15 @@ public:
     ShotTake(RangeObjects& objects, FrameServices& services, ResultsExchange& exchange);
     ~ShotTake();
 
-    // The takes from now on are flushed on a thread of their own (the
-    // running program); without, on the caller's. Turned off, the flush
-    // under way reaches the disk first.
+    // The takes from now on are flushed, and the office's result files put
+    // in place, on threads of their own (the running program); without, on
+    // the caller's. Turned off, the flush and the files under way reach the
+    // disk first.
     void FlushOnThread(bool on);
-    // Ends a flush that is done: its shots count as stored, shown, sent and
-    // exported. With wait, waits for it first. True when no flush is pending.
+    // Ends a flush that is done: its shots count as stored, shown and sent,
+    // and their result files are made for the office. With wait, waits for
+    // the flush first, and for every result file to be in place. True when
+    // no flush is pending (result files may be).
     bool Settle(bool wait);
     // The lane's row waits to be painted: its shots are on their way to the
     // disk, and painted now the row would show what may never be stored.
@@ -65,10 +76,10 @@ public:
     // when nothing was stored); its relay's results are exported for the
     // office when asked. In a take this waits for the take's end.
     void Stored(int relay, int lane, int32_t counter, bool exportResults);
-    // Ends the take: the files reach the disk, the results go out, and the
-    // shots count as stored. Nothing when no take is open. On the flush
-    // thread the files go to the disk there and the rest waits for Settle,
-    // to which the window is called through the frame's message signal.
+    // Ends the take: the files reach the disk, the shots count as stored and
+    // the results go out. Nothing when no take is open. On the flush thread
+    // the files go to the disk there and the rest waits for Settle, to which
+    // the window is called through the frame's message signal.
     void End();
 
 private:
@@ -81,13 +92,22 @@ private:
     // The shots on the disk count as stored: their lanes' counters move and
     // their rows are painted.
     void ShowStored(const std::map<LaneRelay, Shots>& stored);
-    // What follows the take's flush: the shots stored are exported; when the
-    // shot file could not be written, the lanes' lists are read again. True
-    // when the result files wait for the flush thread to put them in place.
-    bool Finish(const std::map<LaneRelay, Shots>& stored, bool shotsStored, bool activeStored);
+    // What follows the take's flush: the lanes whose shots were stored wait
+    // for their result files; when the shot file could not be written, the
+    // lanes' lists are read again.
+    void Finish(const std::map<LaneRelay, Shots>& stored, bool shotsStored, bool activeStored);
+    // The take's flush ended (Settle's first half). True when none is pending.
+    bool SettleFlush(bool wait);
+    // The result files put in place are settled, and those waiting are made.
+    void SettleOffice(bool wait);
+    // The result files of the lanes waiting are made and handed to the office
+    // thread, unless it still puts earlier ones in place, or the record files
+    // are not as the disk has them (a take open or flushing).
+    void ExportWaiting();
     // Ready for the next take.
     void Done();
     void FlushThread();
+    void OfficeThread();
     // The lanes' lists as the disk has them, after a take that did not reach it.
     void ReadListsAgain();
 
@@ -98,24 +118,28 @@ private:
     std::map<LaneRelay, Shots> m_stored;  // the take's stored shots, by lane and relay
     CBVLog m_log;
 
-    // The flush thread and the take it flushes. The gate is the two files'.
+    // The flush thread and the take it flushes, the office thread and the
+    // result files it puts in place. The gate is the two files'.
     std::recursive_mutex m_gate;
     std::mutex m_lock;
     std::condition_variable m_changed;
     std::thread m_thread;
-    bool m_quit = false;        // the thread ends
+    std::thread m_office;
+    bool m_quit = false;        // the threads end
     bool m_pending = false;     // a take's flush asked for and not yet settled
     bool m_flushAsked = false;  // the thread is to flush
     bool m_shotsDone = false;   // the thread closed the shot file
     bool m_flushDone = false;   // the thread closed both files
-    bool m_commitAsked = false; // the thread is to put the result files in place
-    bool m_commitDone = false;  // and did
     bool m_shotsShown = false;  // the window counted the flushing take's shots
-    bool m_filesSettled = false;  // the window took the files' close
-    ResultsExchange::ShotResults m_results;  // the result files the thread puts in place
-    std::vector<int> m_placed;               // how each went
     bool m_shotsStored = false;
     bool m_activeStored = false;
-    std::function<void()> m_signal;             // tells the window the flush is done
-    std::map<LaneRelay, Shots> m_flushing;      // the flushing take's shots
+    std::function<void()> m_signal;         // tells the window a thread is done
+    std::map<LaneRelay, Shots> m_flushing;  // the flushing take's shots
+
+    std::vector<std::pair<int, int>> m_exports;  // relay and lane of the result files waiting to be made
+    bool m_placing = false;      // the window handed result files to the office thread
+    bool m_commitAsked = false;  // the office thread is to put them in place
+    bool m_commitDone = false;   // and did
+    ResultsExchange::ShotResults m_results;  // the result files the office thread puts in place
+    std::vector<int> m_placed;               // how each went
 };

@@ -17,84 +17,107 @@
 
 namespace bvtest {
 
-class SlowFlushes {
+// What a held flush waits on: released, or at the latest its limit. One per
+// kind of hold, living as long as the program, for the program's threads may
+// come to a flush at any moment.
+class FlushHold {
 public:
-    explicit SlowFlushes(int limitMs = 5000)
+    void Arm(int limitMs)
     {
-        State& s = Shared();
-        std::lock_guard<std::mutex> hold(s.lock);
-        s.active = true;
-        s.limitMs = limitMs;
-        s.released = false;
-        s.waiting = s.overdue = 0;
-        platform::NativeFile::s_rangeSyncHook = &Hook;
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_active = true;
+        m_limitMs = limitMs;
+        m_released = false;
+        m_waiting = m_overdue = 0;
     }
-    ~SlowFlushes()
+    // The flushes waiting go; those to come wait again only when still active.
+    void Release(bool stillActive)
     {
-        State& s = Shared();
-        std::unique_lock<std::mutex> hold(s.lock);
-        s.active = false;
-        s.released = true;
-        s.changed.notify_all();
-        s.changed.wait(hold, [&s] { return s.waiting == 0; });
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_released = true;
+        m_active = stillActive;
+        m_changed.notify_all();
     }
-    SlowFlushes(const SlowFlushes&) = delete;
-    SlowFlushes& operator=(const SlowFlushes&) = delete;
-
-    // The flushes waiting go, and those to come do not wait.
-    void Release()
+    // Ends the hold once no flush waits any more.
+    void End()
     {
-        State& s = Shared();
-        std::lock_guard<std::mutex> hold(s.lock);
-        s.released = true;
-        s.changed.notify_all();
+        std::unique_lock<std::mutex> hold(m_lock);
+        m_active = false;
+        m_released = true;
+        m_changed.notify_all();
+        m_changed.wait(hold, [this] { return m_waiting == 0; });
     }
-    // Flushes waiting now.
+    bool Active()
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        return m_active;
+    }
     int Waiting()
     {
-        State& s = Shared();
-        std::lock_guard<std::mutex> hold(s.lock);
-        return s.waiting;
+        std::lock_guard<std::mutex> hold(m_lock);
+        return m_waiting;
     }
     // Flushes that went only because their limit ran out.
     int Overdue()
     {
-        State& s = Shared();
-        std::lock_guard<std::mutex> hold(s.lock);
-        return s.overdue;
+        std::lock_guard<std::mutex> hold(m_lock);
+        return m_overdue;
+    }
+    // The caller's flush waits while the hold is active. False when it was not.
+    bool Wait()
+    {
+        std::unique_lock<std::mutex> hold(m_lock);
+        if (!m_active)
+            return false;
+        ++m_waiting;
+        if (!m_changed.wait_for(hold, std::chrono::milliseconds(m_limitMs), [this] { return m_released; }))
+            ++m_overdue;
+        --m_waiting;
+        m_changed.notify_all();
+        return true;
     }
 
 private:
-    struct State {
-        std::mutex lock;
-        std::condition_variable changed;
-        bool active = false;
-        bool released = false;
-        int limitMs = 0;
-        int waiting = 0;
-        int overdue = 0;
-    };
-    static State& Shared()
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    bool m_active = false;
+    bool m_released = false;
+    int m_limitMs = 0;
+    int m_waiting = 0;
+    int m_overdue = 0;
+};
+
+class SlowFlushes {
+public:
+    explicit SlowFlushes(int limitMs = 5000)
     {
-        static State state;
-        return state;
+        Shared().Arm(limitMs);
+        platform::NativeFile::s_rangeSyncHook = &Hook;
+    }
+    ~SlowFlushes() { Shared().End(); }
+    SlowFlushes(const SlowFlushes&) = delete;
+    SlowFlushes& operator=(const SlowFlushes&) = delete;
+
+    // The flushes waiting go, and those to come do not wait.
+    void Release() { Shared().Release(true); }
+    // Flushes waiting now.
+    int Waiting() { return Shared().Waiting(); }
+    // Flushes that went only because their limit ran out.
+    int Overdue() { return Shared().Overdue(); }
+
+private:
+    static FlushHold& Shared()
+    {
+        static FlushHold hold;
+        return hold;
     }
 
     static void Hook(const platform::NativeFile& file, int64_t, int64_t)
     {
-        State& s = Shared();
-        std::unique_lock<std::mutex> hold(s.lock);
-        if (!s.active) {
-            hold.unlock();
-            if (platform::NativeFile::s_syncHook)
-                platform::NativeFile::s_syncHook(file);
+        if (Shared().Wait())
             return;
-        }
-        ++s.waiting;
-        if (!s.changed.wait_for(hold, std::chrono::milliseconds(s.limitMs), [&s] { return s.released; }))
-            ++s.overdue;
-        --s.waiting;
-        s.changed.notify_all();
+        if (platform::NativeFile::s_syncHook)
+            platform::NativeFile::s_syncHook(file);
     }
 };
 

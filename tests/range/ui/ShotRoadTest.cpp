@@ -24,6 +24,7 @@
 #include <QTcpSocket>
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -366,6 +367,106 @@ TEST_F(ShotRoadTest, AStopWhileAFlushWaitsStoresEveryShotAcknowledged)
     EXPECT_TRUE(StoredShots(2, 2));
     EXPECT_TRUE(StoredShots(3, 3));
     EXPECT_TRUE(StoredShots(4, 3));
+}
+
+// The office's result files on a disk that takes its time: a flush of a
+// file in the exchange folder (the new version of a result file) waits until
+// released, or at the latest for the limit; the record files' flushes go on.
+// One object at a time; the hook stays set, and lets every flush go without
+// an object.
+class OfficeFilesWait {
+public:
+    explicit OfficeFilesWait(int limitMs = 10000)
+    {
+        Shared().Arm(limitMs);
+        platform::NativeFile::s_flushRefusal = &Hook;
+    }
+    ~OfficeFilesWait() { Shared().Release(false); }
+    OfficeFilesWait(const OfficeFilesWait&) = delete;
+    OfficeFilesWait& operator=(const OfficeFilesWait&) = delete;
+
+    void Release() { Shared().Release(false); }
+    int Waiting() { return Shared().Waiting(); }
+    int Overdue() { return Shared().Overdue(); }
+
+private:
+    static bvtest::FlushHold& Shared()
+    {
+        static bvtest::FlushHold hold;
+        return hold;
+    }
+    static bool InExchangeFolder(const platform::NativeFile& file)
+    {
+        const platform::FileIdentity id = file.Identity();
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator("BV", error)) {
+            struct stat st {};
+            if (::stat(entry.path().c_str(), &st) == 0 && static_cast<uint64_t>(st.st_ino) == id.inode &&
+                static_cast<uint64_t>(st.st_dev) == id.device)
+                return true;
+        }
+        return false;
+    }
+    static int Hook(const platform::NativeFile& file)
+    {
+        if (Shared().Active() && InExchangeFolder(file))
+            Shared().Wait();
+        return 0;
+    }
+};
+
+// The office's result files come after the shots are on the disk, and the
+// lanes' next shots do not wait for them: while a take's result file waits on
+// the disk, the next takes' shots reach their cards and are counted on their
+// lanes. Once the disk lets the result files go, or when the officer stops
+// meanwhile, the office has every lane's file with all its shots.
+TEST_F(ShotRoadTest, TheNextShotsReachTheDiskWhileTheOfficesFilesWait)
+{
+    enum class Then { DiskGoesOn, OfficerStops };
+    for (Then then : {Then::DiskGoesOn, Then::OfficerStops}) {
+        SCOPED_TRACE(then == Then::DiskGoesOn ? "disk goes on" : "officer stops");
+        bvtest::TempFolder caseFolder;
+        StartRange();
+        const std::string lane2 = "BV/H1R00102.txt", lane3 = "BV/H1R00103.txt";
+        ASSERT_TRUE(bus->QueueMessage(2, ShotPayload(2, 0x20, 1, 1, 1047, 0, 0)));
+        ASSERT_TRUE(RunUntil([&] { return !bvtest::TempFolder::Read(lane2).empty(); }));
+        const std::string first = bvtest::TempFolder::Read(lane2);
+
+        OfficeFilesWait office(20000);
+        ASSERT_TRUE(bus->QueueMessage(2, ShotPayload(2, 0x20, 2, 2, 1033, 0, 0)));
+        ASSERT_TRUE(RunUntil([&] { return office.Waiting() > 0; }, 10000));
+        ASSERT_TRUE(bus->QueueMessage(2, ShotPayload(2, 0x20, 3, 3, 1000, 0, 0)));
+        ASSERT_TRUE(bus->QueueMessage(3, ShotPayload(3, 0x20, 1, 1, 950, 0, 0)));
+        EXPECT_TRUE(RunUntil([&] { return StoredShots(2, 3) && StoredShots(3, 1) && Lane(3).cardCounter > 0; },
+                             5000));
+        EXPECT_GT(office.Waiting(), 0);
+        EXPECT_EQ(bvtest::TempFolder::Read(lane2), first);
+
+        if (then == Then::DiskGoesOn) {
+            office.Release();
+            EXPECT_TRUE(RunUntil([&] {
+                return bvtest::TempFolder::Read(lane2).find("Ser1= 104 103 100\r\n") != std::string::npos &&
+                       !bvtest::TempFolder::Read(lane3).empty();
+            }, 10000));
+        } else {
+            std::thread disk([&] {
+                platform::SleepMs(300);
+                office.Release();
+            });
+            Frame().CloseFrame(true);
+            disk.join();
+            ASSERT_TRUE(Frame().Closed());
+        }
+        EXPECT_EQ(office.Overdue(), 0);
+        const std::string last = bvtest::TempFolder::Read(lane2);
+        EXPECT_NE(last.find("Ser1= 104 103 100\r\n"), std::string::npos) << last;
+        EXPECT_NE(bvtest::TempFolder::Read(lane3).find("Ser1= 95\r\n"), std::string::npos)
+            << bvtest::TempFolder::Read(lane3);
+        bus->Stop();
+        bus.reset();
+        app.reset();
+        pty.Close();
+    }
 }
 
 TEST_F(ShotRoadTest, ADroppedShotIsAskedForAndArrives)
