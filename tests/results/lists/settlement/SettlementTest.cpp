@@ -392,8 +392,9 @@ TEST_F(ReportTest, GiroFormsAfterTheSettlementPayWhatAFreshReportWould)
         l.printTarget = nullptr;
         remade = !l.report.aListDef.empty();
         std::vector<std::string> texts;
-        for (const platform::DrawCall& call : recorder.Find("TextOut"))
-            texts.push_back(std::to_string(recorder.PageOf(&call)) + " " + platform::Cp1252ToUtf8(call.text));
+        for (const platform::DrawCall& call : recorder.Calls())
+            if (call.name == "TextOut")
+                texts.push_back(std::to_string(recorder.PageOf(&call)) + " " + platform::Cp1252ToUtf8(call.text));
         return texts;
     };
     struct Case {
@@ -420,7 +421,8 @@ TEST_F(ReportTest, GiroFormsAfterTheSettlementPayWhatAFreshReportWould)
         bool remade = false;
         const std::vector<std::string> after = giroForms(l, remade);
         EXPECT_EQ(remade, c.remade);
-        EXPECT_NE(std::find(after.begin(), after.end(), std::string("1 ") + c.amount), after.end());
+        EXPECT_NE(std::find(after.begin(), after.end(), std::string("1 ") + c.amount), after.end())
+            << ::testing::PrintToString(after);
 
         const int fontSize = request.fontSize;
         FreshList();
