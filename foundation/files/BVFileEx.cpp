@@ -982,6 +982,14 @@ int CBVFileEx::CacheVerify(int acknowledge)
     return 1;
 }
 
+bool CBVFileEx::CachedState(int32_t& counter, int& records) const
+{
+    GateScope gate(m_gate);
+    counter = m_loadedCounter;
+    records = m_cachedCount;
+    return m_cacheValid;
+}
+
 int CBVFileEx::FindKey(const void* record) const
 {
     GateScope gate(m_gate);

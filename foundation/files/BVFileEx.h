@@ -104,6 +104,10 @@ public:
     // the last acknowledged look), 0 unchanged, negative on failure. With
     // acknowledge set, the change is taken as seen.
     int CacheVerify(int acknowledge);
+    // The change counter and record count the cache's contents match; false
+    // when it holds nothing valid. Two looks that agree saw the same records:
+    // every write, this object's own too, moves the counter.
+    bool CachedState(int32_t& counter, int& records) const;
     int FindKey(const void* record) const;
     int GetRecCount();
     int16_t GetVersion() const { return m_header.version; }

@@ -73,7 +73,8 @@ void Produce(CDataList& list, ListRequest& request, int kind, int output,
         EntryList(list, request).Make();
         break;
     case kListSettlement:
-        settlement.emplace(list, request);
+        // Its payments stay in the books: the giro forms may follow.
+        settlement.emplace(list, request, true);
         settlement->Make();
         break;
     case kListBankGiro:
@@ -124,6 +125,9 @@ int CDataList::MakeList(ListRequest& request, int output)
     report.m_lastPrinted = 0;
     report.m_continuePrinting = 0;
     PrepareRows();
+    // What a settlement left is for the list right after it only.
+    std::optional<KeptSettlement> kept = std::move(m_keptSettlement);
+    m_keptSettlement.reset();
 
     if (request.fileName.size() > kMaxListFileName)
         request.fileName.resize(kMaxListFileName);
@@ -150,7 +154,16 @@ int CDataList::MakeList(ListRequest& request, int output)
         report.m_defCount = 0;
     }
     std::optional<CompetitionReport> settlement;
-    Produce(*this, request, kind, output, settlement);
+    if (kind == kListBankGiro && output != kOutputModel && kept && GiroFormsFromKept(*kept, request)) {
+        // printed from the settlement's payments
+    } else if (kind == kListSettlement && !request.splitList) {
+        KeptSettlement made{Preparations(), SeenNow(), request, {}};
+        Produce(*this, request, kind, output, settlement);
+        made.paymentRows = std::move(settlement->Books().paymentRows);
+        m_keptSettlement = std::move(made);
+    } else {
+        Produce(*this, request, kind, output, settlement);
+    }
 
     if (rule.printsItself) {
         report.m_currentDef = 1;
@@ -187,6 +200,21 @@ int CDataList::MakeList(ListRequest& request, int output)
         break;  // the model stays for the caller
     }
     return report.m_currentDef;
+}
+
+bool CDataList::GiroFormsFromKept(const KeptSettlement& kept, ListRequest& request)
+{
+    // The report sets its own selection; the list kind and the file name
+    // are no choice of its.
+    ListRequest asked = request;
+    asked.kind = kept.request.kind;
+    asked.fileName = kept.request.fileName;
+    asked.selection = kept.request.selection;
+    if (kept.preparation + 1 != Preparations() || !(asked == kept.request) || !kept.seen.SameAs(SeenNow()))
+        return false;
+    BankGiro(*this, request).Print(kept.paymentRows);
+    request.selection = 1;  // as the report leaves it
+    return true;
 }
 
 bool CDataList::NameListFile(ListRequest& request, const std::string& typedName)

@@ -12,10 +12,13 @@
 // report form's choices stay from one list to the next.
 #include "results/lists/base/ListContext.h"
 #include "results/lists/ranking/RankingOutcome.h"
+#include "results/lists/settlement/SettlementBooks.h"
 #include "results/lists/web/WebFiles.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace results {
 
@@ -81,6 +84,19 @@ public:
     UploadOutcome UploadWeb();
 
 private:
+    // What the competition report of the settlement paid, kept for the giro
+    // forms when they are the next list: made of the same files with the
+    // same choices, they print these payments instead of making the whole
+    // report again.
+    struct KeptSettlement {
+        uint64_t preparation = 0;  // the settlement's (ListContext::Preparations)
+        SourcesSeen seen;          // the files it was made of
+        ListRequest request;       // the choices it was made with
+        std::vector<PaymentRow> paymentRows;
+    };
+    bool GiroFormsFromKept(const KeptSettlement& kept, ListRequest& request);
+
+    std::optional<KeptSettlement> m_keptSettlement;
     std::string m_lastExport;
     UploadTable m_uploaded;  // what the web upload sent, kept from run to run
 };

@@ -155,6 +155,13 @@ int CDataClub::LoadClubs(int org)
     return rebuilt;
 }
 
+void CDataClub::LookAtFiles(const std::function<void(const CBVFileEx* file)>& look) const
+{
+    std::lock_guard files(m_files);
+    look(m_clubOpen ? m_clubFile.get() : nullptr);
+    look(m_orgOpen ? m_orgFile.get() : nullptr);
+}
+
 int CDataClub::LoadOrg(int org)
 {
     std::lock_guard files(m_files);

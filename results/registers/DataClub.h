@@ -43,6 +43,11 @@ public:
 
     // Nonzero when anything was rebuilt.
     int LoadClubs(int org);
+    // The club file, then the organisation file, each when open (else
+    // null): a caller that compares their caches' states
+    // (CBVFileEx::CachedState) knows whether the register changed between
+    // two looks.
+    void LookAtFiles(const std::function<void(const CBVFileEx* file)>& look) const;
     // Whether the club register could be read at the last load (a register
     // not there yet reads as one without clubs): one that cannot be read
     // gives every shooter no club.

@@ -94,7 +94,10 @@ int CDataRes::LoadCard(int relay, int target)
 {
     if (!m_resFile)
         BV_LOG(ProgramLog(), 90, "ResFile = NULL  i LoadCard !!!");
-    m_record = EmptyCard(relay, target);
+    // Only the key before the read: a card found is copied over the whole
+    // record, and only a card not found is filled in as empty.
+    m_record.relay = static_cast<int16_t>(relay);
+    m_record.target = static_cast<int16_t>(target);
     m_relay = static_cast<int16_t>(relay);
     m_target = static_cast<int16_t>(target);
     for (auto& row : m_rows)

@@ -70,6 +70,15 @@ void ListContext::PrepareRows()
     CatchUpWithFiles(m_comp);
     ClearCards();
     Clubs().LoadClubs(m_comp.orgType);
+    m_margins.reset();
+    ++m_preparations;
+}
+
+SourcesSeen ListContext::SeenNow()
+{
+    SourcesSeen seen = SeenSources(m_comp);
+    Clubs().LookAtFiles([&seen](const CBVFileEx* file) { SeeFile(seen, file); });
+    return seen;
 }
 
 // ---- messages and clubs -----------------------------------------------------------
@@ -185,7 +194,20 @@ void ListContext::ClearCards()
 
 // ---- the page frame ---------------------------------------------------------------------
 
-void ListContext::ReadMargins() { CPageFrame::ReadMargins(report); }
+void ListContext::ReadMargins()
+{
+    // A missing ini file costs a look through the folder for its name in
+    // another case: once a list, not once a page definition.
+    if (!m_margins) {
+        CPageFrame::ReadMargins(report);
+        m_margins = {report.m_marginLeft, report.m_marginTop, report.m_marginRight, report.m_marginBottom};
+        return;
+    }
+    report.m_marginLeft = (*m_margins)[0];
+    report.m_marginTop = (*m_margins)[1];
+    report.m_marginRight = (*m_margins)[2];
+    report.m_marginBottom = (*m_margins)[3];
+}
 
 void ListContext::SetupHeader(int d, int captions) { CPageFrame::SetupHeader(Def(d), captions); }
 

@@ -16,12 +16,16 @@
 #include "results/lists/base/ListCards.h"
 #include "results/lists/base/ListRequest.h"
 #include "results/lists/base/ListRows.h"
+#include "results/lists/base/ListSources.h"
 #include "results/lists/base/SortedOrders.h"
 #include "results/print/Report.h"
 
+#include <array>
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +64,12 @@ public:
     // (ListSources.h), the cards read afresh, and the club register of its
     // organisation type.
     void PrepareRows();
+    // Counts PrepareRows: a list, ranking, export or run of pages each
+    // start with one, so two lists in a row have numbers one apart.
+    uint64_t Preparations() const { return m_preparations; }
+    // What the context holds of the competition's files and the club
+    // register now (ListSources.h).
+    SourcesSeen SeenNow();
 
     // ---- messages -----------------------------------------------------------
     // Where messages go; by default to the log.
@@ -101,6 +111,8 @@ public:
     // The model of the list being made: printed, previewed, written or left.
     CReport report;
     ListDef& Def(int d) { return report.Def(d); }
+    // The margins of BVRes.ini, read once a list (PrepareRows): a file
+    // made or changed meanwhile counts from the next list.
     void ReadMargins();
     void SetupHeader(int d, int captions);
     void SetupFooter(int d);
@@ -143,6 +155,9 @@ private:
     CDataClub* m_sharedClubs = nullptr;
     Reporter m_reporter;
     bool m_followUser = true;
+    uint64_t m_preparations = 0;
+    // left, top, right, bottom of BVRes.ini, when read since PrepareRows.
+    std::optional<std::array<int, 4>> m_margins;
 };
 
 }  // namespace results

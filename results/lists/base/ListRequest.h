@@ -56,6 +56,8 @@ struct ListFileOptions {
     uint8_t footer = 0;    // RTF: the page footer group
     uint8_t header = 0;    // RTF: the page header group; HTML: the list's title
     uint8_t textFile = 0;  // semicolon-separated text
+
+    bool operator==(const ListFileOptions&) const = default;
 };
 
 struct ListRequest {
@@ -110,6 +112,8 @@ struct ListRequest {
         seriesFilter.clear();
         selection = 0;
     }
+
+    bool operator==(const ListRequest&) const = default;
 };
 
 // The letter filter's room.

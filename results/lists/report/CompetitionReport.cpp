@@ -171,7 +171,7 @@ void CompetitionReport::Make()
 
     if (!m_request.splitList) {
         SettlementSheet(m_list, m_request, m_books).Make();
-        PaymentList(m_list, m_request, m_books).Make(m_forGiroForms);
+        PaymentList(m_list, m_request, m_books).Make(m_keepPayments);
         Accounts(m_list, m_request, m_books).Make();
         m_books.FreeRows();
     }

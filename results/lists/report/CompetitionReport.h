@@ -17,9 +17,9 @@ struct ResultListOptions;
 
 class CompetitionReport : ListProducer {
 public:
-    // forGiroForms: the payment rows stay in the books for the giro forms.
-    CompetitionReport(ListContext& list, ListRequest& request, bool forGiroForms = false)
-        : ListProducer(list, request), m_forGiroForms(forGiroForms)
+    // keepPayments: the payment rows stay in the books for the giro forms.
+    CompetitionReport(ListContext& list, ListRequest& request, bool keepPayments = false)
+        : ListProducer(list, request), m_keepPayments(keepPayments)
     {
     }
 
@@ -36,7 +36,7 @@ private:
     ResultListOptions ListOptions(int settlementRow);
 
     SettlementBooks m_books;
-    bool m_forGiroForms;
+    bool m_keepPayments;
 };
 
 }  // namespace results

@@ -195,6 +195,36 @@ TEST_F(DataListTest, NoDataNoList)
     EXPECT_TRUE(List().report.aListDef.empty());
 }
 
+// BVRes.ini's margins are looked up once a list: an ini file made, changed
+// or taken away between two lists of one list object counts for the next.
+TEST_F(DataListTest, EachListHasTheMarginsOfBVResIniAsItStartsThen)
+{
+    Entries();
+    struct Case {
+        const char* ini;  // null: no file
+        int left, top, right, bottom;
+    };
+    const Case cases[] = {
+        {nullptr, 0, 0, 0, 0},
+        {"[Margin]\r\nLeft=10\r\nTop=15\r\nRight=20\r\nBottom=25\r\n", 10, 15, 20, 25},
+        {"[Margin]\r\nLeft=7\r\n", 7, 0, 0, 0},
+        {nullptr, 0, 0, 0, 0},
+    };
+    CDataList& l = List();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ini ? c.ini : "no file");
+        if (c.ini)
+            bvtest::TempFolder::Write(folder.File("BVRes.ini"), c.ini);
+        else
+            std::filesystem::remove(folder.File("BVRes.ini"));
+        ASSERT_EQ(MakeModel(kListParticipants), 1);
+        EXPECT_EQ(l.report.m_marginLeft, c.left);
+        EXPECT_EQ(l.report.m_marginTop, c.top);
+        EXPECT_EQ(l.report.m_marginRight, c.right);
+        EXPECT_EQ(l.report.m_marginBottom, c.bottom);
+    }
+}
+
 TEST_F(DataListTest, TheModelIsEmptiedBeforeEveryList)
 {
     AddEvent(1, "Felt");

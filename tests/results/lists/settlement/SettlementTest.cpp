@@ -7,11 +7,15 @@
 
 #include "results/data/DataRank.h"
 #include "platform/files/FileSystem.h"
+#include "platform/ui/draw/DrawRecorder.h"
 #include "results/data/EventItems.h"
 #include "results/lists/settlement/Accounts.h"
 #include "results/lists/report/CompetitionReport.h"
 #include "results/lists/settlement/PaymentList.h"
 #include "results/lists/settlement/SettlementSheet.h"
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -370,6 +374,61 @@ TEST_F(ReportTest, TheFormsChoiceComesBackAndTheSplitFilesKeepTheRows)
         EXPECT_EQ(kept.prizeRows[1].amounts, (std::vector<int32_t>{1, 1, 1}));
         EXPECT_EQ(kept.prizeRows[2].amounts, (std::vector<int32_t>{9000, 0, 0}));
         EXPECT_EQ(kept.clubRows.at(0).clubName, "Fjellby");
+    }
+}
+
+// The giro forms right after the settlement print the payments it found
+// instead of making the whole report again, but only while a fresh report
+// would pay the same: a file another program changed in between, or other
+// choices, have the report made afresh.
+TEST_F(ReportTest, GiroFormsAfterTheSettlementPayWhatAFreshReportWould)
+{
+    // The texts of the giro forms of a list object, page by page.
+    auto giroForms = [this](CDataList& l, bool& remade) {
+        platform::DrawRecorder recorder;
+        l.printTarget = &recorder;
+        request.kind = kListBankGiro;
+        EXPECT_EQ(l.MakeList(request, kOutputPrint), 1);
+        l.printTarget = nullptr;
+        remade = !l.report.aListDef.empty();
+        std::vector<std::string> texts;
+        for (const platform::DrawCall& call : recorder.Calls())
+            if (call.name == "TextOut")
+                texts.push_back(std::to_string(recorder.PageOf(&call)) + " " + platform::Cp1252ToUtf8(call.text));
+        return texts;
+    };
+    struct Case {
+        const char* between;
+        std::function<void()> change;
+        bool remade;
+        const char* amount;  // on the form
+    };
+    Club(12, "Nordby", "Postboks 1", "3900 Nordby");
+    const Case cases[] = {
+        {"nothing", [] {}, false, "90,00"},
+        {"the stake", [this] { ::WriteItem(comp.GetEvent(1)->Prizes(), PrizeItems::ClassStake(1), 5000); }, true,
+         "150,00"},
+        {"the winner's club", [this] { Shooter(1, "Skytter 1", 12); }, true, "150,00"},
+        {"another font size", [this] { request.fontSize = 10; }, true, "150,00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.between);
+        FreshList();
+        CDataList& l = List();
+        request.kind = kListSettlement;
+        ASSERT_EQ(l.MakeList(request, kOutputModel), 1);
+        c.change();
+        bool remade = false;
+        const std::vector<std::string> after = giroForms(l, remade);
+        EXPECT_EQ(remade, c.remade);
+        EXPECT_NE(std::find(after.begin(), after.end(), std::string("1 ") + c.amount), after.end())
+            << ::testing::PrintToString(after);
+
+        const int fontSize = request.fontSize;
+        FreshList();
+        request.fontSize = fontSize;
+        EXPECT_EQ(giroForms(List(), remade), after) << "made apart";
+        EXPECT_TRUE(remade);
     }
 }
 
