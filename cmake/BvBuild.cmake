@@ -61,12 +61,64 @@ function(bv_precompile target)
   target_precompile_headers(${target} PRIVATE ${headers})
 endfunction()
 
+# bv_compile_key(out target)
+# What decides how a target's sources compile, as one string: its own
+# options, definitions and include folders, and those that the libraries it
+# links pass on (outside libraries by name). Targets of one key can share a
+# precompiled header.
+function(bv_compile_key out target)
+  # Executables and libraries differ in their code model; Qt's generated
+  # sources add a folder of the target's own.
+  get_target_property(type ${target} TYPE)
+  set(key "type=${type}")
+  get_target_property(moc ${target} AUTOMOC)
+  if(moc)
+    list(APPEND key "moc=${target}")
+  endif()
+  foreach(p COMPILE_OPTIONS COMPILE_DEFINITIONS INCLUDE_DIRECTORIES COMPILE_FEATURES)
+    get_target_property(v ${target} ${p})
+    list(APPEND key "${p}=${v}")
+  endforeach()
+  set(seen)
+  get_target_property(todo ${target} LINK_LIBRARIES)
+  while(todo)
+    list(POP_FRONT todo l)
+    if(NOT l OR l IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${l})
+    if(l MATCHES "::" OR NOT TARGET ${l})
+      list(APPEND key "lib=${l}")
+      continue()
+    endif()
+    foreach(p INTERFACE_COMPILE_OPTIONS INTERFACE_COMPILE_DEFINITIONS INTERFACE_INCLUDE_DIRECTORIES
+              INTERFACE_COMPILE_FEATURES)
+      get_target_property(v ${l} ${p})
+      if(v)
+        list(APPEND key "${p}=${v}")
+      endif()
+    endforeach()
+    # What a library passes on: its public links (those it links only for
+    # the linker, LINK_ONLY, give no options).
+    get_target_property(passed ${l} INTERFACE_LINK_LIBRARIES)
+    if(passed)
+      list(FILTER passed EXCLUDE REGEX "^\\$<LINK_ONLY:")
+      list(APPEND todo ${passed})
+    endif()
+  endwhile()
+  list(REMOVE_DUPLICATES key)
+  list(SORT key)
+  string(MD5 hash "${key}")
+  set(${out} ${hash} PARENT_SCOPE)
+endfunction()
+
 # Unity builds: a target's sources compiled a batch at a time, which saves
 # most of what every file repeats (headers, inline code). Libraries of windows
 # keep each dialog's own names (its controls, its template) in a file of its
 # own, and bvtool registers each command under one name: those stay apart.
 option(BV_UNITY "Compile the logic libraries and the test programs in batches" OFF)
 set(BV_UNITY_EXCLUDE "_ui$|^bvtool$|^BV[A-Z]" CACHE STRING "Targets that never build in batches")
+set(BV_UNITY_TEST_BATCH 32 CACHE STRING "Sources in a batch of a test program")
 
 # Whether a target links a library whose name matches pattern, directly or
 # through the libraries it links.
@@ -166,9 +218,31 @@ function(bv_compile_settings)
       if(gtest)
         list(APPEND kinds GTEST)
       endif()
-      bv_precompile(${t} ${kinds})
+      # Most test programs (and several libraries) compile with the same
+      # options and the same headers: the first of them precompiles the
+      # headers, the others use its header (a precompiled header takes as
+      # long as a batch of sources).
+      bv_compile_key(key ${t})
+      string(JOIN "_" key ${key} ${kinds})
+      get_property(owner GLOBAL PROPERTY BV_PCH_OWNER_${key})
+      if(BV_PCH AND owner)
+        set_target_properties(${t} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM ${owner})
+      else()
+        bv_precompile(${t} ${kinds})
+        set_property(GLOBAL PROPERTY BV_PCH_OWNER_${key} ${t})
+      endif()
       if(BV_UNITY AND NOT t MATCHES "${BV_UNITY_EXCLUDE}")
-        set_target_properties(${t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+        # A test program's files are mostly the same headers and GoogleTest's
+        # inline code around a little of their own: a batch of 32 compiles in
+        # about 60 % of the time of four batches of 8. The libraries' files
+        # carry more code of their own, compiled optimised, and keep smaller
+        # batches, which spread better over the cores.
+        if(gtest)
+          set(batch ${BV_UNITY_TEST_BATCH})
+        else()
+          set(batch 8)
+        endif()
+        set_target_properties(${t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
       endif()
     endforeach()
   endforeach()

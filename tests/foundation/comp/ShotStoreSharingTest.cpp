@@ -46,7 +46,7 @@ int CountShots(const ShotListRecord& list)
     return n;
 }
 
-[[noreturn]] void Writer(int id, int startFd)
+[[noreturn]] void SharingWriter(int id, int startFd)
 {
     CDataComp dc;
     if (dc.Open(1, 1) != 0)
@@ -146,7 +146,7 @@ TEST_F(ShotStoreSharingTest, TwoWritersStoreEveryShotOnceAndAReaderSeesEveryChan
     for (int id = 1; id <= 2; ++id) {
         writers[id - 1] = fork();
         if (writers[id - 1] == 0)
-            Writer(id, start[0]);
+            SharingWriter(id, start[0]);
     }
     pid_t poller = fork();
     if (poller == 0)

@@ -292,7 +292,7 @@ protected:
 // file (cached, kept open), chosen by the seed: rewrites, appends, brackets
 // that write a record twice in one hold, settings written unflushed as a
 // heartbeat is.
-struct Writer {
+struct SeededWriter {
     History shots, items;
     uint32_t number = 0;
 
@@ -458,7 +458,7 @@ TEST_F(RecordPowerCutTest, CutsAnywhereAndInsideFlushesLoseNoAcknowledgedWriteAn
                 platform::NativeFile::s_rangeSyncHook = [](const platform::NativeFile& f, int64_t o, int64_t l) {
                     g_disk->FlushedRange(f, o, l);
                 };
-                Writer writer;
+                SeededWriter writer;
                 writer.Run(static_cast<uint32_t>(scenario), disk);
                 platform::NativeFile::s_changeHook = nullptr;
                 platform::NativeFile::s_syncHook = nullptr;

@@ -21,7 +21,7 @@ using platform::CS_GROUP;
 // organisation form stands), then a box of two sizes and a last pair after
 // a label. The first radio of the window has no mark: it starts a group all
 // the same.
-const platform::ControlTemplate kControls[] = {
+const platform::ControlTemplate kRadioControls[] = {
     {.id = 101, .kind = K::Radio, .row = 0, .col = 0, .text = "Alle"},
     {.id = 102, .kind = K::Edit, .row = 0, .col = 1},
     {.id = 103, .kind = K::Button, .row = 0, .col = 2, .text = "Ny"},
@@ -35,13 +35,13 @@ const platform::ControlTemplate kControls[] = {
     {.id = 301, .kind = K::Radio, .row = 5, .col = 0, .text = "A4", .style = CS_GROUP},
     {.id = 302, .kind = K::Radio, .row = 5, .col = 1, .text = "A5"},
 };
-const platform::DialogTemplate kTemplate{.id = 1, .cx = 200, .cy = 120, .controls = kControls};
+const platform::DialogTemplate kRadioTemplate{.id = 1, .cx = 200, .cy = 120, .controls = kRadioControls};
 
 TEST(RadioGroupTest, TheTemplateMarksTheGroupsWhateverStandsBetweenTheirRadios)
 {
     QtApp();
-    EXPECT_EQ(MarkedRadioGroups(kTemplate), (std::vector<std::vector<int>>{{101, 104, 106}, {201, 202}, {301, 302}}));
-    platform::Dialog d(kTemplate);
+    EXPECT_EQ(MarkedRadioGroups(kRadioTemplate), (std::vector<std::vector<int>>{{101, 104, 106}, {201, 202}, {301, 302}}));
+    platform::Dialog d(kRadioTemplate);
     d.item(201).click();
     d.item(302).click();
 
@@ -68,7 +68,7 @@ TEST(RadioGroupTest, TheTemplateMarksTheGroupsWhateverStandsBetweenTheirRadios)
     EXPECT_EQ(d.item(101).selection(), -1);
     EXPECT_EQ(d.item(201).selection(), 0);
 
-    EXPECT_EQ(RadioGroupFaults(kTemplate), std::vector<std::string>{});
+    EXPECT_EQ(RadioGroupFaults(kRadioTemplate), std::vector<std::string>{});
 }
 
 }  // namespace
