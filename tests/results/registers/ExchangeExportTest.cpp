@@ -301,11 +301,13 @@ TEST_F(NameExportTest, SponsorTextsAreLookedIntoAgainOnlyAfterAChange)
     auto worker = Reader();
     Run(*worker);
     ASSERT_EQ(Read(file), texts("Sponsor A", 3));
-    // A file written just now may yet be written again within the same tick
+    // A file written lately may yet be written again within the same tick
     // of the file system's clock: it is looked into until it is older.
+    worker->SetStampTrustedAgeNs(int64_t{3600} * 1'000'000'000);
     long reads = worker->SponsorFileReads();
     Run(*worker);
-    EXPECT_EQ(worker->SponsorFileReads(), reads + 1);
+    Run(*worker);
+    EXPECT_EQ(worker->SponsorFileReads(), reads + 2);
     worker->SetStampTrustedAgeNs(0);
 
     struct Change {
