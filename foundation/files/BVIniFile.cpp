@@ -260,16 +260,21 @@ int CBVIniFile::Open(const std::string& path)
     return -1;
 }
 
+const CBVIniFile::Section* CBVIniFile::FindSection(std::string_view section) const
+{
+    for (const Section& s : m_sections)
+        if (s.hasHeader && SameName(s.name, section))
+            return &s;
+    return nullptr;
+}
+
 const CBVIniFile::Line* CBVIniFile::Find(std::string_view section, std::string_view key) const
 {
-    for (const Section& s : m_sections) {
-        if (!s.hasHeader || !SameName(s.name, section))
-            continue;
-        for (const Line& line : s.lines)
+    // Only the first section of the name counts.
+    if (const Section* s = FindSection(section))
+        for (const Line& line : s->lines)
             if (line.isKey && SameName(line.key, key))
                 return &line;
-        return nullptr;  // only the first section of the name counts
-    }
     return nullptr;
 }
 

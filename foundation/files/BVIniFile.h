@@ -131,6 +131,9 @@ public:
         std::vector<Line> lines;
     };
     static std::vector<Section> Parse(std::string_view text);
+    // The loaded file's first section of that name (the one lookups look
+    // in); null when it has none.
+    const Section* FindSection(std::string_view section) const;
     static std::string Serialize(const std::vector<Section>& sections);
     // Puts key=value into the first section of that name (appending the
     // section or the key when missing).

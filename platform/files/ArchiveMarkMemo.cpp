@@ -3,7 +3,6 @@
 #include "platform/files/ArchiveFlag.h"
 #include "platform/files/SystemPath.h"
 
-#include <ctime>
 #include <string_view>
 
 #include <fcntl.h>
@@ -12,15 +11,6 @@
 
 namespace platform {
 namespace {
-
-int64_t Ns(const struct timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
-
-int64_t NowNs()
-{
-    struct timespec now;
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    return Ns(now);
-}
 
 // This thread's listing of the file's folder, if it keeps one, and the
 // file's name in it.
@@ -61,8 +51,7 @@ bool ArchiveMarkMemo::Has(const std::string& native)
         m_seen.erase(native);
         return false;
     }
-    const Status status{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
-                        static_cast<int64_t>(st.st_size), Ns(st.st_mtim), Ns(st.st_ctim)};
+    const Status status = StampFrom(st);
     Seen& seen = m_seen[native];
     seen.asked = true;
     if (!seen.trusted || !(seen.status == status)) {
@@ -70,7 +59,7 @@ bool ArchiveMarkMemo::Has(const std::string& native)
         seen.attribute = HasArchiveAttributeResolved(native);
         // Read after the status: a mark set since moved the change time,
         // unless both fell into one tick of the file system's clock.
-        seen.trusted = status.changedNs <= NowNs() - m_trustedAgeNs;
+        seen.trusted = StampSettled(status, m_trustedAgeNs);
     }
     return seen.attribute || MarkerThere(native, kept, name);
 }

@@ -16,6 +16,8 @@
 // A status younger than the file system's clock can tell apart is not
 // trusted: a mark set within the same tick as the last change would leave
 // the change time as it was. Such a file's mark is read again next time.
+#include "platform/files/FileStamp.h"
+
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -27,7 +29,7 @@ public:
     // How old a status must be, by this computer's clock, before it is
     // trusted: the change times of local and network file systems move in
     // steps of up to a second or two.
-    static constexpr int64_t kTrustedAgeNs = 2'000'000'000;
+    static constexpr int64_t kTrustedAgeNs = kStampTrustedAgeNs;
 
     // Whether the file (a path NativePath has resolved) carries the mark;
     // false when it is missing or no plain file.
@@ -43,14 +45,7 @@ public:
     void SetTrustedAgeNs(int64_t ns) { m_trustedAgeNs = ns; }
 
 private:
-    struct Status {
-        uint64_t device = 0;
-        uint64_t inode = 0;
-        int64_t size = -1;
-        int64_t modifiedNs = 0;
-        int64_t changedNs = 0;
-        bool operator==(const Status&) const = default;
-    };
+    using Status = FileStamp;
     struct Seen {
         Status status;
         bool attribute = false;

@@ -19,6 +19,7 @@
 // computers, the files and their locks.
 #include "foundation/files/BVConfig.h"
 #include "platform/files/ArchiveMarkMemo.h"
+#include "platform/files/FileStamp.h"
 #include "platform/files/SystemPath.h"
 #include "results/data/DataShooter.h"
 #include "results/exchange/BusyGate.h"
@@ -157,6 +158,11 @@ public:
 
     // The exchange files' unread marks as the runs last read them.
     platform::ArchiveMarkMemo& ArchiveMarks() { return m_marks; }
+    // How often a run read the sponsor file to see whether an event's texts
+    // stand in it; tests trust younger file stamps (0: any), so that a file
+    // just written counts as it will once it is old.
+    long SponsorFileReads() const { return m_sponsorReads; }
+    void SetStampTrustedAgeNs(int64_t ns) { m_stampTrustedAgeNs = ns; }
     CBVConfig& CompSettings() { return m_compCfg; }
     CBVConfig& ExchSettings() { return m_exchCfg; }
     CBVConfig& WebSettings() { return m_webCfg; }
@@ -244,6 +250,19 @@ private:
     };
     std::map<std::pair<int, int>, QuietRelayFiles> m_quietRelays;  // by (event, relay index)
     int64_t m_fullLookUs = 0;  // when a run last looked at every file (monotonic clock)
+    // The sponsor file as the runs last found it holding each event's texts,
+    // by event: while the event's texts and targets are the same and the
+    // file's stamp is the one it had then, the file still holds them.
+    struct SponsorTexts {
+        std::string prefix;
+        std::string text;
+        int first = 0, last = 0;
+        platform::FileStamp file;
+        bool operator==(const SponsorTexts&) const = default;
+    };
+    std::map<int, SponsorTexts> m_sponsorSeen;
+    long m_sponsorReads = 0;
+    int64_t m_stampTrustedAgeNs = platform::kStampTrustedAgeNs;
 
     std::mutex m_sleepMutex;
     std::condition_variable m_wake;

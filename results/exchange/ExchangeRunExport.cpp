@@ -14,9 +14,11 @@
 #include "foundation/files/IniWriteBatch.h"
 #include "foundation/files/WriteBracket.h"
 #include "foundation/text/FieldText.h"
+#include "platform/files/FileStamp.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/NativeFile.h"
 #include "platform/files/SystemPath.h"
+#include "platform/system/Codepage.h"
 #include "platform/system/SystemInfo.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
@@ -30,6 +32,8 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace results {
@@ -64,6 +68,15 @@ std::string Trimmed(const std::string& text)
         return {};
     size_t b = text.find_last_not_of(" \t");
     return text.substr(a, b - a + 1);
+}
+
+// An ini key as the ini files compare it, without regard to letter case.
+std::string UpperKey(std::string_view key)
+{
+    std::string upper(key);
+    for (char& c : upper)
+        c = static_cast<char>(platform::Upper1252(static_cast<unsigned char>(c)));
+    return upper;
 }
 
 }  // namespace
@@ -384,16 +397,40 @@ void CBVResThread::EventRun::WriteSponsorTexts()
     const std::string text = Trimmed(ExchangeValue(ReadItem(m_worker.m_exchCfg, ExchItems::EventText(m_n))));
     const std::string path =
         platform::JoinSystemPath(kExchangeFolder, ExchangeFiles::SponsorFileName(ExchangeFiles::Suffix::Upper));
+    // A run after which neither the texts nor the file changed finds them
+    // there as the last run did, by one look at the file's status. A run
+    // asked to read everything looks into the file itself.
+    SponsorTexts wanted{m_prefix, text, m_first, m_last, {}};
+    platform::FileStamp stamp;
+    const bool stamped = platform::StampOf(path, stamp);
+    wanted.file = stamp;
+    auto& seen = m_worker.m_sponsorSeen;
+    if (const auto it = seen.find(m_n); stamped && !m_run.readNow && it != seen.end() && it->second == wanted)
+        return;
+    seen.erase(m_n);
+    ++m_worker.m_sponsorReads;
     // Written only when it says something new: every run would otherwise
     // rewrite the file the range control reads.
     CExchangeIniFile now;
-    now.Open(path);
-    bool same = true;
-    std::string value;
-    for (int t = m_first; t <= m_last && same; ++t)
-        same = now.Lookup(m_prefix, ExchangeFiles::LaneTextKey(t), &value) && value == text;
-    if (same)
+    bool same = now.Open(path) == 0;
+    if (same) {
+        std::unordered_map<std::string, const std::string*> values;  // the first of each key counts
+        if (const CBVIniFile::Section* section = now.FindSection(m_prefix))
+            for (const CBVIniFile::Line& line : section->lines)
+                if (line.isKey)
+                    values.emplace(UpperKey(line.key), &line.value);
+        for (int t = m_first; t <= m_last && same; ++t) {
+            const auto it = values.find(UpperKey(ExchangeFiles::LaneTextKey(t)));
+            same = it != values.end() && *it->second == text;
+        }
+    }
+    if (same) {
+        // A status younger than the file system's clock tells apart could
+        // hide a second write: such a file is looked into again next run.
+        if (stamped && platform::StampSettled(stamp, m_worker.m_stampTrustedAgeNs))
+            seen[m_n] = std::move(wanted);
         return;
+    }
     CExchangeIniFile ini;
     for (int t = m_first; t <= m_last; ++t)
         ini.PutString(m_prefix, ExchangeFiles::LaneTextKey(t), text);

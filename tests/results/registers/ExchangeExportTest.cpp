@@ -3,12 +3,19 @@
 // marker, and the sponsor texts; an entry's changed flag cleared only once
 // its names are out.
 #include "tests/results/ExchangeFixture.h"
+#include "foundation/exchange/ExchangeIniFile.h"
 #include "platform/files/ArchiveFlag.h"
+#include "platform/files/FileStamp.h"
 #include "results/registers/DataClub.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -260,6 +267,94 @@ TEST_F(NameExportTest, SponsorTextsPerLane)
     WriteItem(comp.Exch(), ExchItems::EventText(2), "Ny sponsor");
     Run(*worker);
     EXPECT_NE(Read("BV/Sponsor.TXT").find("[STEVNE7]\r\nLane1=Ny sponsor\r\n"), std::string::npos);
+}
+
+// An idle run finds the texts where the last run saw them by one look at
+// the file's status; whatever changed since (the file by another computer,
+// the texts, the targets) is looked into and put right by the next run.
+TEST_F(NameExportTest, SponsorTextsAreLookedIntoAgainOnlyAfterAChange)
+{
+    ExchangeEvent(1, 1, "H1", {{3, 3}}, 1, 2, 3);
+    WriteItem(comp.Exch(), ExchItems::EventText(1), "Sponsor A");
+    const std::string file = "BV/Sponsor.TXT";
+    auto texts = [](const std::string& text, int last) {
+        std::string out = "[H1]\r\n";
+        for (int t = 2; t <= last; ++t)
+            out += "Lane" + std::to_string(t) + "=" + text + "\r\n";
+        return out;
+    };
+    auto stamp = [&file] {
+        platform::FileStamp s;
+        EXPECT_TRUE(platform::StampOf(file, s));
+        return s;
+    };
+    // Another computer's writer: the same number of bytes in place, and the
+    // modification time it had.
+    auto writeInPlace = [&file](const std::string& bytes) {
+        struct stat before {};
+        ASSERT_EQ(::stat(file.c_str(), &before), 0);
+        std::ofstream(file, std::ios::binary | std::ios::in | std::ios::out) << bytes;
+        const struct timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    };
+
+    auto worker = Reader();
+    Run(*worker);
+    ASSERT_EQ(Read(file), texts("Sponsor A", 3));
+    // A file written lately may yet be written again within the same tick
+    // of the file system's clock: it is looked into until it is older.
+    worker->SetStampTrustedAgeNs(int64_t{3600} * 1'000'000'000);
+    long reads = worker->SponsorFileReads();
+    Run(*worker);
+    Run(*worker);
+    EXPECT_EQ(worker->SponsorFileReads(), reads + 2);
+    worker->SetStampTrustedAgeNs(0);
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        std::string text;
+        int last;
+    };
+    const Change changes[] = {
+        {"another computer wrote it in place", [&] { writeInPlace(texts("Sponsor B", 3)); }, "Sponsor A", 3},
+        {"another computer put a file in its place",
+         [&] {
+             std::ofstream("BV/new", std::ios::binary) << texts("Sponsor B", 3);
+             ASSERT_EQ(std::rename("BV/new", file.c_str()), 0);
+         },
+         "Sponsor A", 3},
+        {"the text changed", [&] { WriteItem(comp.Exch(), ExchItems::EventText(1), "Sponsor C"); }, "Sponsor C", 3},
+        {"the targets changed", [&] { ::WriteItem(comp.Comp(), CompItems::EventLastTarget(1), 4); }, "Sponsor C", 4},
+        {"the file went", [&] { std::filesystem::remove(file); }, "Sponsor C", 4},
+        {"a file too large to read, then an old one",
+         [&] {
+             std::ofstream(file, std::ios::binary) << std::string(kExchangeFileMaxBytes + 1, 'x');
+             const platform::FileStamp large = stamp();
+             reads = worker->SponsorFileReads();
+             Run(*worker);
+             Run(*worker);
+             // Refused, and neither rewritten nor taken as read.
+             EXPECT_EQ(worker->SponsorFileReads(), reads + 2);
+             EXPECT_EQ(stamp(), large);
+             std::filesystem::resize_file(file, 0);
+             writeInPlace(texts("Sponsor B", 4));
+         },
+         "Sponsor C", 4},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        Run(*worker);  // found as it was written, and so remembered
+        reads = worker->SponsorFileReads();
+        const platform::FileStamp idle = stamp();
+        Run(*worker);
+        EXPECT_EQ(worker->SponsorFileReads(), reads);
+        EXPECT_EQ(stamp(), idle);
+        change.make();
+        Run(*worker);
+        EXPECT_GT(worker->SponsorFileReads(), reads);
+        EXPECT_EQ(Read(file), texts(change.text, change.last));
+    }
 }
 
 }  // namespace
