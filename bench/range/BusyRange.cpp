@@ -55,6 +55,8 @@
 #include <atomic>
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <mutex>
 #include <thread>
 
@@ -284,40 +286,57 @@ struct ShotLog {
     }
 };
 
-
-// A bare flush of the disk every 100 ms while it runs, each timed.
-class BareFlushes {
+// A thread beside the range control that takes one sample a step until
+// stopped (a step without a sample, as a flush the disk refused, counts
+// nothing).
+class Beside {
 public:
-    BareFlushes()
+    explicit Beside(std::function<std::optional<double>()> step)
     {
-        if (m_file.OpenOrCreate("bare-flush.bin") != 0)
-            return;
-        m_thread = std::thread([this] {
-            char sector[512] = {};
-            while (!m_stop.load()) {
-                const int64_t start = platform::HighResCounter();
-                if (m_file.WriteDurableAt(sector, sizeof sector, 0) == 0)
-                    m_times.push_back(Ms(platform::HighResCounter() - start));
-                platform::SleepMs(100);
-            }
+        m_thread = std::thread([this, step = std::move(step)] {
+            while (!m_stop.load())
+                if (std::optional<double> sample = step())
+                    m_samples.push_back(*sample);
         });
     }
-    // Stops, and the flushes' times, sorted.
-    std::vector<double> Times()
+    // Stops, and the samples, sorted.
+    std::vector<double> Stop()
     {
         m_stop = true;
         if (m_thread.joinable())
             m_thread.join();
-        std::sort(m_times.begin(), m_times.end());
-        return m_times;
+        std::sort(m_samples.begin(), m_samples.end());
+        return m_samples;
     }
-    ~BareFlushes() { Times(); }
+    ~Beside() { Stop(); }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::vector<double> m_samples;
+    std::thread m_thread;
+};
+
+// A bare flush of the disk every 100 ms while it runs, each timed.
+class BareFlushes {
+public:
+    BareFlushes() : m_open(m_file.OpenOrCreate("bare-flush.bin") == 0) {}
+    std::vector<double> Times() { return m_flushes.Stop(); }
 
 private:
     platform::NativeFile m_file;
-    std::atomic<bool> m_stop{false};
-    std::vector<double> m_times;
-    std::thread m_thread;
+    bool m_open;
+    Beside m_flushes{[this]() -> std::optional<double> {
+        if (!m_open) {
+            platform::SleepMs(100);
+            return std::nullopt;
+        }
+        char sector[512] = {};
+        const int64_t start = platform::HighResCounter();
+        const bool written = m_file.WriteDurableAt(sector, sizeof sector, 0) == 0;
+        const double took = Ms(platform::HighResCounter() - start);
+        platform::SleepMs(100);
+        return written ? std::optional<double>(took) : std::nullopt;
+    }};
 };
 
 // A bare sleeper beside the range control: a thread that does nothing but
@@ -326,33 +345,17 @@ private:
 // machine lets a waiting thread keep, the same run's measure for tick_gap_max.
 class BareSleeps {
 public:
-    BareSleeps()
-    {
-        m_thread = std::thread([this] {
-            int64_t last = platform::HighResCounter();
-            while (!m_stop.load()) {
-                ::poll(nullptr, 0, 200);
-                const int64_t now = platform::HighResCounter();
-                m_gaps.push_back(Ms(now - last));
-                last = now;
-            }
-        });
-    }
-    // Stops, and the gaps, sorted.
-    std::vector<double> Gaps()
-    {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-        std::sort(m_gaps.begin(), m_gaps.end());
-        return m_gaps;
-    }
-    ~BareSleeps() { Gaps(); }
+    std::vector<double> Gaps() { return m_sleeps.Stop(); }
 
 private:
-    std::atomic<bool> m_stop{false};
-    std::vector<double> m_gaps;
-    std::thread m_thread;
+    int64_t m_last = platform::HighResCounter();
+    Beside m_sleeps{[this]() -> std::optional<double> {
+        ::poll(nullptr, 0, 200);
+        const int64_t now = platform::HighResCounter();
+        const double gap = Ms(now - m_last);
+        m_last = now;
+        return gap;
+    }};
 };
 
 double Percentile(const std::vector<double>& sorted, int percent)
