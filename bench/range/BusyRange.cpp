@@ -469,6 +469,7 @@ void BM_BusyRange(benchmark::State& state)
     }
     shots.Clear();
     rig.frame->ticks.clear();
+    rig.frame->tickTimes.clear();
 
     double uiBefore = 0, lineBefore = 0, uiAfter = 0, lineAfter = 0, unitsBefore = 0, unitsAfter = 0;
     int64_t windowStart = platform::HighResCounter();
