@@ -19,14 +19,20 @@
 // never waits). Beside the range control, a bare flush of the disk the range
 // uses (a sector written through in the range's folder, as a record file's
 // journal is) every 100 ms: flush_p50 and flush_p99 in milliseconds, the
-// same run's disk to weigh lat_p99 against.
+// same run's disk to weigh lat_p99 against; and a bare sleeper, a thread
+// sleeping 200 ms at a time: sleep_gap_p99 and sleep_gap_max, the longest
+// time from one of its wake-ups to the next, the same run's machine to weigh
+// tick_gap_max against.
 //
 // With BV_BUSY_TRACE=FILE the run writes what made a shot late: every shot
 // sent more than once or stored more than 250 ms (BV_BUSY_TRACE_MS) after the wire, with the
 // times of its sends, its acknowledgement and its storing, every tick that
 // took longer than 250 ms or came more than 400 ms after the one before
-// (milliseconds from the start of the measuring window), and the range
-// control's log.
+// (milliseconds from the start of the measuring window), with what the
+// window's thread did since the tick before (its CPU time, and the time it
+// stood ready to run but was not run), every event of the window that took
+// longer than 20 ms (its kind, receiver, CPU and time kept from running),
+// and the range control's log.
 #include "bench/range/RangeRig.h"
 
 #include "bench/OffscreenBench.h"
@@ -34,13 +40,168 @@
 
 #include "platform/files/NativeFile.h"
 
+#include <QApplication>
+#include <QThread>
+
+#include <dlfcn.h>
+#include <execinfo.h>
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <fstream>
+#include <functional>
+#include <optional>
 #include <mutex>
 #include <thread>
 
 namespace {
+
+double Ms(int64_t counts) { return static_cast<double>(counts) * 1000.0 / platform::HighResFrequency(); }
+
+// The calling thread's time on a CPU and time ready to run but not run, in
+// nanoseconds, as the scheduler counts them.
+struct ThreadTimes {
+    int64_t onCpu = 0;
+    int64_t waiting = 0;
+    int64_t inEvents = 0;  // of the application's, when it keeps them
+    int64_t events = 0;
+    static ThreadTimes Now()
+    {
+        ThreadTimes t;
+        std::ifstream in("/proc/thread-self/schedstat");
+        in >> t.onCpu >> t.waiting;
+        return t;
+    }
+};
+
+// Where the window's thread waits when an event holds it up: a watcher
+// reads the thread's kernel stack and, through a signal, its own stack, once
+// an event has run 60 ms, and again every 100 ms while it runs.
+class StackWatch {
+public:
+    static void Start()
+    {
+        s_thread = pthread_self();
+        s_tid = static_cast<int>(syscall(SYS_gettid));
+        struct sigaction action = {};
+        action.sa_handler = [](int) {
+            s_depth = backtrace(s_frames, kFrames);
+            s_taken = true;
+        };
+        action.sa_flags = SA_RESTART;
+        sigaction(SIGURG, &action, nullptr);
+        void* warm[2];
+        backtrace(warm, 2);
+        std::thread([] { Watch(); }).detach();
+    }
+    static void Enter(int64_t start) { s_since = start; }
+    static void Leave() { s_since = 0; }
+    static inline std::mutex lock;
+    static inline std::vector<std::string> seen;
+
+private:
+    static constexpr int kFrames = 40;
+    static void Watch()
+    {
+        int64_t last = 0;
+        for (;;) {
+            platform::SleepMs(10);
+            const int64_t since = s_since.load();
+            const int64_t now = platform::HighResCounter();
+            if (since == 0 || now - since < 60 * platform::HighResFrequency() / 1000)
+                continue;
+            if (since == last && now - s_lastShot < 100 * platform::HighResFrequency() / 1000)
+                continue;
+            last = since;
+            s_lastShot = now;
+            std::string text = "stack " + std::to_string(Ms(now - since)) + " ms into the event started at " +
+                               std::to_string(since) + ":\n";
+            char path[64];
+            std::snprintf(path, sizeof path, "/proc/self/task/%d/stack", s_tid);
+            std::ifstream kernel(path);
+            for (std::string line; std::getline(kernel, line);)
+                text += "  k " + line + "\n";
+            std::snprintf(path, sizeof path, "/proc/self/task/%d/syscall", s_tid);
+            std::ifstream call(path);
+            std::string sys;
+            std::getline(call, sys);
+            text += "  syscall " + sys + "\n";
+            s_taken = false;
+            pthread_kill(s_thread, SIGURG);
+            for (int k = 0; k < 50 && !s_taken; ++k)
+                platform::SleepMs(1);
+            if (s_taken)
+                for (int k = 0; k < s_depth; ++k) {
+                    Dl_info info;
+                    char frame[256];
+                    if (dladdr(s_frames[k], &info) && info.dli_fname)
+                        std::snprintf(frame, sizeof frame, "  u %s+0x%lx\n", info.dli_fname,
+                                      static_cast<unsigned long>(reinterpret_cast<uintptr_t>(s_frames[k]) -
+                                                                 reinterpret_cast<uintptr_t>(info.dli_fbase)));
+                    else
+                        std::snprintf(frame, sizeof frame, "  u %p\n", s_frames[k]);
+                    text += frame;
+                }
+            std::lock_guard<std::mutex> hold(lock);
+            seen.push_back(text);
+        }
+    }
+    static inline pthread_t s_thread;
+    static inline int s_tid = 0;
+    static inline std::atomic<int64_t> s_since{0};
+    static inline int64_t s_lastShot = 0;
+    static inline void* s_frames[kFrames];
+    static inline volatile int s_depth = 0;
+    static inline volatile bool s_taken = false;
+};
+
+// The application, timing each event the window's thread handles when the
+// run is traced: what holds the thread up between two ticks.
+class TimedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    struct Slow {
+        int64_t start;
+        int64_t end;
+        int type;
+        std::string receiver;
+        ThreadTimes before, after;
+    };
+    static inline bool timing = false;
+    static inline std::vector<Slow> slow;
+    // Time spent in the window's events so far, and their number.
+    static inline int64_t inEvents = 0;
+    static inline int64_t events = 0;
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        if (!timing || m_depth > 0 || QThread::currentThread() != thread())
+            return QApplication::notify(receiver, event);
+        ++m_depth;
+        const ThreadTimes before = ThreadTimes::Now();
+        const int64_t start = platform::HighResCounter();
+        const int type = event->type();
+        StackWatch::Enter(start);
+        const bool result = QApplication::notify(receiver, event);
+        StackWatch::Leave();
+        const int64_t end = platform::HighResCounter();
+        --m_depth;
+        inEvents += end - start;
+        ++events;
+        if (end - start > 20 * platform::HighResFrequency() / 1000)
+            slow.push_back({start, end, type, receiver->metaObject()->className(), before, ThreadTimes::Now()});
+        return result;
+    }
+
+private:
+    int m_depth = 0;
+};
 
 constexpr int kShotsPerUnit = 250;
 
@@ -53,16 +214,25 @@ public:
     std::map<int, int64_t> storedAt;  // lane * 1000 + shot number
     // Start and end of every tick (UI thread only).
     std::vector<std::pair<int64_t, int64_t>> ticks;
+    // The window thread's times at the start of every tick, when traced.
+    std::vector<ThreadTimes> tickTimes;
 
     void KillTimer() override
     {
         m_tickStart = platform::HighResCounter();
+        if (TimedApplication::timing) {
+            m_tickTimes = ThreadTimes::Now();
+            m_tickTimes.inEvents = TimedApplication::inEvents;
+            m_tickTimes.events = TimedApplication::events;
+        }
         CMainFrame::KillTimer();
     }
     void ArmTimer(int milliseconds) override
     {
-        if (m_tickStart != 0)
+        if (m_tickStart != 0) {
             ticks.emplace_back(m_tickStart, platform::HighResCounter());
+            tickTimes.push_back(m_tickTimes);
+        }
         m_tickStart = 0;
         CMainFrame::ArmTimer(milliseconds);
     }
@@ -83,6 +253,7 @@ private:
     }
 
     int64_t m_tickStart = 0;
+    ThreadTimes m_tickTimes;
     std::map<int, int32_t> m_counterSeen;
 };
 
@@ -115,41 +286,76 @@ struct ShotLog {
     }
 };
 
-double Ms(int64_t counts) { return static_cast<double>(counts) * 1000.0 / platform::HighResFrequency(); }
-
-// A bare flush of the disk every 100 ms while it runs, each timed.
-class BareFlushes {
+// A thread beside the range control that takes one sample a step until
+// stopped (a step without a sample, as a flush the disk refused, counts
+// nothing).
+class Beside {
 public:
-    BareFlushes()
+    explicit Beside(std::function<std::optional<double>()> step)
     {
-        if (m_file.OpenOrCreate("bare-flush.bin") != 0)
-            return;
-        m_thread = std::thread([this] {
-            char sector[512] = {};
-            while (!m_stop.load()) {
-                const int64_t start = platform::HighResCounter();
-                if (m_file.WriteDurableAt(sector, sizeof sector, 0) == 0)
-                    m_times.push_back(Ms(platform::HighResCounter() - start));
-                platform::SleepMs(100);
-            }
+        m_thread = std::thread([this, step = std::move(step)] {
+            while (!m_stop.load())
+                if (std::optional<double> sample = step())
+                    m_samples.push_back(*sample);
         });
     }
-    // Stops, and the flushes' times, sorted.
-    std::vector<double> Times()
+    // Stops, and the samples, sorted.
+    std::vector<double> Stop()
     {
         m_stop = true;
         if (m_thread.joinable())
             m_thread.join();
-        std::sort(m_times.begin(), m_times.end());
-        return m_times;
+        std::sort(m_samples.begin(), m_samples.end());
+        return m_samples;
     }
-    ~BareFlushes() { Times(); }
+    ~Beside() { Stop(); }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::vector<double> m_samples;
+    std::thread m_thread;
+};
+
+// A bare flush of the disk every 100 ms while it runs, each timed.
+class BareFlushes {
+public:
+    BareFlushes() : m_open(m_file.OpenOrCreate("bare-flush.bin") == 0) {}
+    std::vector<double> Times() { return m_flushes.Stop(); }
 
 private:
     platform::NativeFile m_file;
-    std::atomic<bool> m_stop{false};
-    std::vector<double> m_times;
-    std::thread m_thread;
+    bool m_open;
+    Beside m_flushes{[this]() -> std::optional<double> {
+        if (!m_open) {
+            platform::SleepMs(100);
+            return std::nullopt;
+        }
+        char sector[512] = {};
+        const int64_t start = platform::HighResCounter();
+        const bool written = m_file.WriteDurableAt(sector, sizeof sector, 0) == 0;
+        const double took = Ms(platform::HighResCounter() - start);
+        platform::SleepMs(100);
+        return written ? std::optional<double>(took) : std::nullopt;
+    }};
+};
+
+// A bare sleeper beside the range control: a thread that does nothing but
+// sleep 200 ms (a tick's time) in poll, as the window's thread waits for its
+// tick, each time from its wake-up to the next. Its longest gap is what this
+// machine lets a waiting thread keep, the same run's measure for tick_gap_max.
+class BareSleeps {
+public:
+    std::vector<double> Gaps() { return m_sleeps.Stop(); }
+
+private:
+    int64_t m_last = platform::HighResCounter();
+    Beside m_sleeps{[this]() -> std::optional<double> {
+        ::poll(nullptr, 0, 200);
+        const int64_t now = platform::HighResCounter();
+        const double gap = Ms(now - m_last);
+        m_last = now;
+        return gap;
+    }};
 };
 
 double Percentile(const std::vector<double>& sorted, int percent)
@@ -178,13 +384,34 @@ void WriteTrace(const char* path, const ShotLog& shots, const TimedFrame& frame,
         std::fprintf(f, "]  %.1f  %.1f  %.1f\n", acked == shots.ackedAt.end() ? -1.0 : at(acked->second),
                      stored == frame.storedAt.end() ? -1.0 : at(stored->second), late);
     }
+    const double gapMs = SecondsFromEnvironment("BV_BUSY_TRACE_GAP_MS", 400.0);
+    std::fprintf(f, "# window start %lld ns (monotonic)\n", static_cast<long long>(start));
     int64_t previous = 0;
-    for (const auto& [begin, end] : frame.ticks) {
+    for (size_t k = 0; k < frame.ticks.size(); ++k) {
+        const auto [begin, end] = frame.ticks[k];
         double took = at(end) - at(begin);
         double gap = previous == 0 ? 0 : at(begin) - at(previous);
-        if (took > 250 || gap > 400)
-            std::fprintf(f, "tick %.1f took %.1f, %.1f after the one before\n", at(begin), took, gap);
+        if (took > 250 || gap > gapMs) {
+            std::fprintf(f, "tick %.1f took %.1f, %.1f after the one before", at(begin), took, gap);
+            if (k > 0 && k < frame.tickTimes.size())
+                std::fprintf(f, " (since: on a CPU %.1f, ready but not run %.1f, in %lld events %.1f)",
+                             (frame.tickTimes[k].onCpu - frame.tickTimes[k - 1].onCpu) / 1e6,
+                             (frame.tickTimes[k].waiting - frame.tickTimes[k - 1].waiting) / 1e6,
+                             static_cast<long long>(frame.tickTimes[k].events - frame.tickTimes[k - 1].events),
+                             Ms(frame.tickTimes[k].inEvents - frame.tickTimes[k - 1].inEvents));
+            std::fprintf(f, "\n");
+        }
         previous = begin;
+    }
+    for (const TimedApplication::Slow& e : TimedApplication::slow)
+        if (e.start >= start)
+            std::fprintf(f, "event %.1f took %.1f: type %d to %s (on a CPU %.1f, ready but not run %.1f)\n",
+                         at(e.start), Ms(e.end - e.start), e.type, e.receiver.c_str(),
+                         (e.after.onCpu - e.before.onCpu) / 1e6, (e.after.waiting - e.before.waiting) / 1e6);
+    {
+        std::lock_guard<std::mutex> hold(StackWatch::lock);
+        for (const std::string& text : StackWatch::seen)
+            std::fprintf(f, "%s", text.c_str());
     }
     // What the range control's log said meanwhile.
     if (FILE* log = std::fopen("BVLog.txt", "rb")) {
@@ -199,12 +426,15 @@ void WriteTrace(const char* path, const ShotLog& shots, const TimedFrame& frame,
 
 void BM_BusyRange(benchmark::State& state)
 {
-    StartOffscreenApplication<QApplication>();
+    StartOffscreenApplication<TimedApplication>();
     const double window = SecondsFromEnvironment("BV_BUSY_SECONDS", 60.0);
     // Named from where the benchmark started: the range runs in a folder of its own.
     std::string tracePath;
     if (const char* path = std::getenv("BV_BUSY_TRACE"))
         tracePath = std::filesystem::absolute(path).string();
+    TimedApplication::timing = !tracePath.empty();
+    if (TimedApplication::timing)
+        StackWatch::Start();
 
     ShotLog shots;
     // The units run on the line's own thread: they are never late on their
@@ -239,12 +469,14 @@ void BM_BusyRange(benchmark::State& state)
     }
     shots.Clear();
     rig.frame->ticks.clear();
+    rig.frame->tickTimes.clear();
 
     double uiBefore = 0, lineBefore = 0, uiAfter = 0, lineAfter = 0, unitsBefore = 0, unitsAfter = 0;
     int64_t windowStart = platform::HighResCounter();
-    std::vector<double> bareFlushes;
+    std::vector<double> bareFlushes, bareSleeps;
     for (auto _ : state) {
         BareFlushes bare;
+        BareSleeps sleeper;
         windowStart = platform::HighResCounter();
         uiBefore = UiThreadCpu();
         lineBefore = platform::ThreadCpuSeconds("bvline");
@@ -254,6 +486,7 @@ void BM_BusyRange(benchmark::State& state)
         lineAfter = platform::ThreadCpuSeconds("bvline");
         unitsAfter = rig.UnitsCpuSeconds();
         bareFlushes = bare.Times();
+        bareSleeps = sleeper.Gaps();
         state.SetIterationTime(window);
     }
 
@@ -293,6 +526,10 @@ void BM_BusyRange(benchmark::State& state)
     if (!bareFlushes.empty()) {
         state.counters["flush_p50"] = Percentile(bareFlushes, 50);
         state.counters["flush_p99"] = Percentile(bareFlushes, 99);
+    }
+    if (!bareSleeps.empty()) {
+        state.counters["sleep_gap_p99"] = Percentile(bareSleeps, 99);
+        state.counters["sleep_gap_max"] = bareSleeps.back();
     }
     if (!latencies.empty()) {
         std::sort(latencies.begin(), latencies.end());

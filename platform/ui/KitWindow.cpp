@@ -344,6 +344,10 @@ void KitWindow::SetTimer(int id, int milliseconds)
 {
     KillTimer(id);
     auto* timer = new QTimer(m_host);
+    // A window's timer paces its work (the range's tick): to the millisecond,
+    // not the few percent late the kit's default lets a timer run to save
+    // wake-ups.
+    timer->setTimerType(Qt::PreciseTimer);
     timer->setInterval(milliseconds);
     QObject::connect(timer, &QTimer::timeout, m_hub, [this, id] { OnTimer(id); });
     m_timers[id] = timer;

@@ -401,6 +401,25 @@ TEST_F(FrameTest, MessagesPostedBetweenViewAndFrameArriveLater)
     EXPECT_EQ(SendMessage(frame.outer, WM_FORM_CHANGED, 21), 42);  // a child of the frame: the frame answers
 }
 
+// A window's timer paces work that must come on time (the range's tick comes
+// every 200 ms, and a tick late by more than a few milliseconds is seen on
+// the lanes and the clock): the kit may not move it for its own convenience,
+// also when the timer is armed again.
+TEST_F(FrameTest, ATimerKeepsItsTimeToTheMillisecond)
+{
+    TestFrame frame;
+    for (int milliseconds : {200, 100}) {
+        frame.SetTimer(1, milliseconds);
+        std::vector<QTimer*> running;
+        for (QTimer* timer : frame.Host()->findChildren<QTimer*>())
+            if (timer->isActive() && timer->interval() == milliseconds)
+                running.push_back(timer);
+        ASSERT_EQ(running.size(), 1u) << milliseconds;
+        EXPECT_EQ(running[0]->timerType(), Qt::PreciseTimer) << milliseconds;
+    }
+    frame.KillTimer(1);
+}
+
 TEST_F(FrameTest, TimersKeepRunningWhileAModalDialogIsOpen)
 {
     TestFrame frame;
