@@ -462,14 +462,21 @@ void SerialLine::ReadOnce(LineReceiver& receiver, ReadState& read, CBVLog& log, 
     int64_t deadline = receiver.NextDeadline();
     int64_t waitUs = kLongestWaitUs;
     const int64_t quietEnd = which == kProtocol ? QuietAnswerEnd(receiver) : INT64_MIN;
+    int ready = 0;
     if (quietEnd != INT64_MIN) {
+        // The answer slept for is read straight away: a look at the port
+        // first would cost a system call at every poll of an idle bus and
+        // tell nothing the read does not (a read of an empty port brings
+        // nothing, one of a port whose device has gone fails).
         m_port->SleepUntil(quietEnd);
-        waitUs = 0;
-    } else if (deadline != INT64_MAX) {
-        waitUs = std::clamp<int64_t>((deadline - now) * 1000000 / platform::HighResFrequency(), 0, kLongestWaitUs);
+        ready = 1;
+    } else {
+        if (deadline != INT64_MAX)
+            waitUs =
+                std::clamp<int64_t>((deadline - now) * 1000000 / platform::HighResFrequency(), 0, kLongestWaitUs);
+        ready = m_port->WaitInput(waitUs);
     }
     const int64_t waitStart = now;
-    int ready = m_port->WaitInput(waitUs);
     m_receiverInPort.store(false);
     if (m_stop[which].load(std::memory_order_acquire))
         return;

@@ -3,8 +3,10 @@
 #include "platform/system/TextTable.h"
 #include "platform/ui/UiText.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
@@ -16,26 +18,84 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <functional>
+#include <utility>
+
 namespace platform {
 namespace {
 
-// Starts the idle timer when something that may change a command's state
-// happens anywhere in the program: input, a timer (not its own), a signal
-// from another thread, a posted message. Lives as long as the frame.
+// Asks the commands' states again once the program is idle after something
+// that may change them happened anywhere in the program: input, a timer (not
+// its own), a signal from another thread, a posted message. Lives as long as
+// the frame.
+//
+// The asking rides on a wake-up the program has anyway where it can: when
+// the events have settled and the event loop is about to sleep. A program
+// whose own timer ticks (the range's, five times a second) is then never
+// woken for the asking alone; its own timer only stands in for a last event
+// that nothing follows, soon after input, later after the program's own
+// events.
 class IdleAfterEvents : public QObject {
 public:
-    IdleAfterEvents(QTimer* idle, QObject* frame) : QObject(frame), m_idle(idle) { qApp->installEventFilter(this); }
+    IdleAfterEvents(QTimer* idle, QObject* frame, std::function<void()> ask)
+        : QObject(frame), m_idle(idle), m_ask(std::move(ask))
+    {
+        m_idle->setSingleShot(true);
+        connect(m_idle, &QTimer::timeout, this, [this] { AskNow(); });
+        if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance(thread()))
+            connect(loop, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+                if (m_pending && m_since.elapsed() >= kSettledMs)
+                    AskNow();
+            });
+        qApp->installEventFilter(this);
+        Happened(true);
+    }
     ~IdleAfterEvents() override { qApp->removeEventFilter(this); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (MayChangeCommandState(event->type()) && m_idle && watched != m_idle && !m_idle->isActive())
-            m_idle->start();
+        if (m_idle && watched != m_idle && MayChangeCommandState(event->type()))
+            Happened(IsInput(event->type()));
         return false;
     }
 
 private:
+    // Events this long past are taken as settled.
+    static constexpr int kSettledMs = 300;
+    // The longest the states wait after the program's own events.
+    static constexpr int kLatestMs = 1000;
+
+    void Happened(bool input)
+    {
+        if (!m_pending) {
+            m_pending = true;
+            m_since.start();
+            m_idle->start(input ? kSettledMs : kLatestMs);
+        } else if (input && m_idle->remainingTime() > kSettledMs) {
+            m_idle->start(kSettledMs);
+        }
+    }
+
+    void AskNow()
+    {
+        m_pending = false;
+        if (m_idle)
+            m_idle->stop();
+        m_ask();
+    }
+
+    static bool IsInput(QEvent::Type type)
+    {
+        switch (type) {
+        case QEvent::Timer:
+        case QEvent::MetaCall:
+            return false;
+        default:
+            return type < QEvent::User || type > QEvent::MaxUser;
+        }
+    }
+
     static bool MayChangeCommandState(QEvent::Type type)
     {
         switch (type) {
@@ -58,6 +118,9 @@ private:
     }
 
     QPointer<QTimer> m_idle;  // the frame's children go one by one
+    std::function<void()> m_ask;
+    bool m_pending = false;
+    QElapsedTimer m_since;  // since the first event not yet followed by an asking
 };
 
 }  // namespace
@@ -76,14 +139,10 @@ FrameWnd::FrameWnd(QWidget* parent) : QMainWindow(parent), KitWindow(this)
     // menu items do when their menu opens. A program left alone is not woken
     // to ask states that nothing could have changed.
     m_idle = new QTimer(this);
-    m_idle->setSingleShot(true);
-    m_idle->setInterval(300);
-    connect(m_idle, &QTimer::timeout, this, [this] {
+    new IdleAfterEvents(m_idle, this, [this] {
         if (m_toolBar && m_toolBar->isVisible())
             UpdateCommandUI();
     });
-    new IdleAfterEvents(m_idle, this);
-    m_idle->start();
 }
 
 FrameWnd::~FrameWnd()

@@ -342,26 +342,26 @@ bool KitWindow::OnUpdateCmdUI(CommandUI& ui)
 
 void KitWindow::SetTimer(int id, int milliseconds)
 {
-    KillTimer(id);
-    auto* timer = new QTimer(m_host);
-    // A window's timer paces its work (the range's tick): to the millisecond,
-    // not the few percent late the kit's default lets a timer run to save
-    // wake-ups.
-    timer->setTimerType(Qt::PreciseTimer);
-    timer->setInterval(milliseconds);
-    QObject::connect(timer, &QTimer::timeout, m_hub, [this, id] { OnTimer(id); });
-    m_timers[id] = timer;
-    timer->start();
+    // A timer killed and set again at every round (the range's tick) keeps
+    // its object: making and freeing one each round cost the program a
+    // posted deletion, and so a second pass of its event loop, every time.
+    QTimer*& timer = m_timers[id];
+    if (!timer) {
+        timer = new QTimer(m_host);
+        // A window's timer paces its work (the range's tick): to the
+        // millisecond, not the few percent late the kit's default lets a
+        // timer run to save wake-ups.
+        timer->setTimerType(Qt::PreciseTimer);
+        QObject::connect(timer, &QTimer::timeout, m_hub, [this, id] { OnTimer(id); });
+    }
+    timer->start(milliseconds);
 }
 
 void KitWindow::KillTimer(int id)
 {
     auto it = m_timers.find(id);
-    if (it == m_timers.end())
-        return;
-    it->second->stop();
-    it->second->deleteLater();
-    m_timers.erase(it);
+    if (it != m_timers.end())
+        it->second->stop();
 }
 
 void KitWindow::WinHelp(uint32_t data, int command)

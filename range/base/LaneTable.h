@@ -89,6 +89,9 @@ struct LaneBlock {
     int32_t pendingMode = 0;    // mode commands still to repeat until the target confirms
     int32_t cardCountdown = 0;  // ticks until the card summary goes out
     int32_t shotTimers[250] = {};
+    // Every timer from here on is 0 (the tick counts down only those before);
+    // whatever starts a timer moves it.
+    int16_t shotTimersEnd = 0;
     // How often each gap of the card of relay asksRelay was asked for since
     // the lines opened (ShotRequests::kMostAsks and on: given up).
     uint8_t shotAsks[250] = {};
@@ -98,6 +101,7 @@ struct LaneBlock {
     // before the program was killed, and that never reached the card.
     uint8_t reported = 0;
     int32_t fetchTimers[250] = {};
+    int16_t fetchTimersEnd = 0;
     int32_t fetchStates[250] = {};
     uint8_t cardCheckRequested = 0;
     uint8_t fetchRunning = 0;

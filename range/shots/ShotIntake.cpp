@@ -163,8 +163,15 @@ void ShotIntake::RequestMissingShots(int lane)
     LaneBlock& b = m_obj.lanes[lane];
     uint8_t states[CDataComp::kSlots];
     int32_t* timers = b.fetchRunning ? b.fetchTimers : b.shotTimers;
-    for (int i = 0; i < CDataComp::kSlots; ++i)
+    int16_t& timersEnd = b.fetchRunning ? b.fetchTimersEnd : b.shotTimersEnd;
+    // The list ends at its first free slot, and nothing past it is looked
+    // at: an idle range of 100 lanes copied 25,000 states a tick.
+    for (int i = 0; i < CDataComp::kSlots; ++i) {
         states[i] = b.fetchRunning ? static_cast<uint8_t>(b.fetchStates[i]) : b.shots.shots[i].state;
+        ++m_slotsLooked;
+        if (states[i] == ShotRequests::kFree)
+            break;
+    }
     // The gaps of a card are counted while the lane shows it; a print
     // fetch asks for its shots as long as it runs.
     uint8_t* asks = nullptr;
@@ -179,6 +186,7 @@ void ShotIntake::RequestMissingShots(int lane)
     ShotRequest r = ShotRequests::Plan(states, timers, asks);
     if (r.first == 0)
         return;
+    timersEnd = std::max<int16_t>(timersEnd, static_cast<int16_t>(r.last));
     b.cardCountdown = kCardSummaryTicks;
     SendShotRequest(lane, r.first, r.last);
 }
@@ -288,9 +296,14 @@ void ShotIntake::LaneWork()
     for (int lane = m_obj.lanes.NextActiveLane(0); lane != 0; lane = m_obj.lanes.NextActiveLane(lane)) {
         LaneBlock& b = m_obj.lanes[lane];
         int32_t* timers = b.fetchRunning ? b.fetchTimers : b.shotTimers;
-        for (int i = 0; i < CDataComp::kSlots; ++i)
-            if (timers[i] != 0)
-                --timers[i];
+        int16_t& timersEnd = b.fetchRunning ? b.fetchTimersEnd : b.shotTimersEnd;
+        int16_t running = 0;
+        for (int16_t i = 0; i < timersEnd; ++i) {
+            ++m_slotsLooked;
+            if (timers[i] != 0 && --timers[i] != 0)
+                running = static_cast<int16_t>(i + 1);
+        }
+        timersEnd = running;
         RequestMissingShots(lane);
         if (b.cardCountdown != 0 && --b.cardCountdown == 0)
             SendCardSummary(lane);

@@ -58,6 +58,9 @@ public:
     // Per active lane, each tick: the shot timers, the requests for missing
     // shots and the card summary.
     void LaneWork();
+    // Shot states and timers looked at by the lane work so far: with nothing
+    // to ask for, a few a lane, however long a card may grow.
+    long SlotsLooked() const { return m_slotsLooked; }
 
 private:
     void TellGivenUpGap(int lane, const uint8_t* states);
@@ -71,4 +74,5 @@ private:
     TickCounters& m_tick;
     Links m_links;
     CBVLog m_log;
+    long m_slotsLooked = 0;
 };

@@ -478,7 +478,8 @@ TEST_F(SerialLineTimingTest, AnIdleBusSleepsOnceAPoll)
 // A bus opened afresh (the range opens its lines again at every set-up)
 // sleeps once a poll after a few rounds: a full bus polls each unit only
 // every second or two, so waiting until many answers of each unit were timed
-// kept it on two sleeps a poll for most of its first minute.
+// kept it on two sleeps a poll for most of its first minute. The answer slept
+// for is then read without a look at the port first (a system call a poll).
 TEST_F(SerialLineTimingTest, AFreshBusSleepsOnceAPollAfterAFewRounds)
 {
     constexpr size_t kUnits = 20;
@@ -487,10 +488,12 @@ TEST_F(SerialLineTimingTest, AFreshBusSleepsOnceAPollAfterAFewRounds)
     ASSERT_TRUE(bvtest::RunOnWire(*wire, [&] { return PolledSoFar() >= 4 * kUnits; }, 20000));
     const size_t from = PolledSoFar();
     const long sleepsBefore = wire->LineSleeps();
+    const long looksBefore = wire->LineLooks();
     ASSERT_TRUE(bvtest::RunOnWire(*wire, [&] { return PolledSoFar() >= from + 4 * kUnits; }, 20000));
-    const double perPoll =
-        static_cast<double>(wire->LineSleeps() - sleepsBefore) / static_cast<double>(PolledSoFar() - from);
+    const double polls = static_cast<double>(PolledSoFar() - from);
+    const double perPoll = static_cast<double>(wire->LineSleeps() - sleepsBefore) / polls;
     EXPECT_LE(perPoll, 1.1);
+    EXPECT_LE(static_cast<double>(wire->LineLooks() - looksBefore) / polls, 0.2);
     for (int lane = 1; lane <= static_cast<int>(kUnits); ++lane)
         EXPECT_EQ(Slot(lane).failedPoll + Slot(lane).failedReceive, 0u) << "lane " << lane;
 }

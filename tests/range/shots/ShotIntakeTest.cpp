@@ -259,6 +259,39 @@ TEST_F(ShotIntakeTest, StateReportAsksForWhatIsMissing)
     EXPECT_EQ(Lane(2).shotTimers[2], 17);
 }
 
+// The tick's lane work on a range where nothing happens looks at a slot or
+// two a lane, not at every slot a card may hold; and a gap on a lane that
+// shoots is still asked for again whenever its wait runs out.
+TEST_F(ShotIntakeTest, TheLaneWorkLooksOnlyAtWhatACardHolds)
+{
+    Open();
+    int lanes = 0;
+    for (int lane = objects->lanes.NextActiveLane(0); lane != 0; lane = objects->lanes.NextActiveLane(lane))
+        ++lanes;
+    ASSERT_GT(lanes, 1);
+    const long before = range->intake.SlotsLooked();
+    for (int t = 0; t < 10; ++t)
+        range->intake.LaneWork();
+    EXPECT_LE(range->intake.SlotsLooked() - before, 10L * lanes * 2);
+
+    // Lane 2's second shot never came: asked for, and again after each wait.
+    Shot one;
+    range->dispatcher.Dispatch(0, Message(one));
+    Shot third;
+    third.number = third.count = 3;
+    range->dispatcher.Dispatch(0, Message(third));
+    ASSERT_EQ(Lane(2).shotTimers[1], ShotRequests::WaitTicks(1));
+    ASSERT_EQ(Lane(2).shotAsks[1], 1);
+    for (int round = 2; round <= 4; ++round) {
+        for (int t = 0; t < ShotRequests::WaitTicks(1); ++t)
+            range->intake.LaneWork();
+        EXPECT_EQ(Lane(2).shotAsks[1], round);
+        EXPECT_EQ(Lane(2).shotTimers[1], ShotRequests::WaitTicks(1));
+    }
+    for (int32_t timer : Lane(3).shotTimers)
+        ASSERT_EQ(timer, 0);
+}
+
 // What another program (the display, the remote, the office) finds on the
 // disk: the lane's shots in the order of their slots, as their values.
 std::vector<int> ValuesOnDisk(int lane)

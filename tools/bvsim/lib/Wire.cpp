@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <utility>
 
 #include <poll.h>
 #include <time.h>
@@ -52,6 +53,7 @@ struct Wire::State {
     int64_t horizon = 0;   // driven time: the line may go this far
     int64_t holdUp = 0;    // the line's next wait ends this much later
     long sleeps = 0;       // driven time: the line's waits that slept
+    long looks = 0;        // the line's waits for input (each a system call on a port)
     bool waiting = false;  // the line stands at the horizon
     bool wake = false;
     bool closed = false;
@@ -183,6 +185,10 @@ public:
 
     int WaitInput(int64_t timeoutUs) override
     {
+        {
+            std::lock_guard<std::mutex> hold(m_s->lock);
+            ++m_s->looks;
+        }
         return m_s->time == Wire::Time::Driven ? WaitDriven(timeoutUs) : WaitMachine(timeoutUs);
     }
 
@@ -243,6 +249,8 @@ public:
         std::unique_lock<std::mutex> hold(m_s->lock);
         if (counter > m_s->now)
             ++m_s->sleeps;
+        // A held-up thread wakes late from a sleep as from a wait.
+        counter += std::exchange(m_s->holdUp, 0);
         m_s->Advance(hold, counter, false);
     }
 
@@ -387,6 +395,12 @@ long Wire::LineSleeps() const
 {
     std::lock_guard<std::mutex> hold(m_state->lock);
     return m_state->sleeps;
+}
+
+long Wire::LineLooks() const
+{
+    std::lock_guard<std::mutex> hold(m_state->lock);
+    return m_state->looks;
 }
 
 void Wire::HoldLine(int ms)

@@ -55,6 +55,9 @@ public:
     // Driven time: how often the line's thread went to sleep on the wire,
     // as it would in the system (a wait with a time-out, a pause), so far.
     long LineSleeps() const;
+    // How often the line's thread waited on the wire for input (on a port,
+    // a system call each), so far.
+    long LineLooks() const;
     // A busy machine holds the line's thread up: its next wait on the port
     // ends ms later than it asked, with what came meanwhile waiting.
     void HoldLine(int ms);

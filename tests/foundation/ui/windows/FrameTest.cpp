@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
@@ -365,6 +366,61 @@ TEST_F(FrameTest, ToolBarAsksItsStatesAfterAnEventAndNotWhileLeftAlone)
     allowed = true;
     PostMessage(&frame, WM_FORM_CHANGED, 1);
     EXPECT_TRUE(waitFor([&] { return frame.MenuAction(ID_FILE_INTERFACE)->isEnabled(); }));
+}
+
+// A frame whose timer ticks as the range's does (killed at the start of
+// each round and set again at its end) wakes only for its ticks: the timer
+// is not made anew each round (a posted deletion, a second pass of the event
+// loop), and the tool bar asks its states in the ticks' own wake-ups, not in
+// wake-ups of its own between them.
+TEST_F(FrameTest, ATickingFrameWakesOnlyForItsTicks)
+{
+    constexpr int kTicks = 8;
+    QEventLoop loop;
+    struct TickingFrame : TestFrame {
+        explicit TickingFrame(QEventLoop& l) : loop(l) {}
+        void OnTimer(int id) override
+        {
+            KillTimer(id);
+            if (++ticks == kTicks)
+                loop.quit();
+            else
+                SetTimer(id, 200);
+        }
+        QEventLoop& loop;
+    } frame(loop);
+    int asked = 0;
+    frame.OnUpdateCommand(ID_FILE_INTERFACE, [&](CommandUI& ui) {
+        ++asked;
+        ui.Enable(true);
+    });
+    Activate(&frame);
+    QTest::qWait(400);
+
+    struct Watch : QObject {
+        explicit Watch(QWidget* frame) : m_frame(frame) { qApp->installEventFilter(this); }
+        ~Watch() override { qApp->removeEventFilter(this); }
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            auto* timer = qobject_cast<QTimer*>(watched);
+            if (timer && event->type() == QEvent::DeferredDelete)
+                ++deleted;
+            if (timer && event->type() == QEvent::Timer && timer->parent() == m_frame && timer->interval() != 200)
+                ++othersFired;
+            return false;
+        }
+        QWidget* m_frame;
+        int deleted = 0;
+        int othersFired = 0;
+    } watch(&frame);
+    const int askedBefore = asked;
+    frame.SetTimer(1, 200);
+    loop.exec();
+
+    EXPECT_EQ(frame.ticks, kTicks);
+    EXPECT_EQ(watch.deleted, 0);
+    EXPECT_EQ(watch.othersFired, 0);
+    EXPECT_GE(asked - askedBefore, kTicks / 2 - 1);
 }
 
 TEST_F(FrameTest, AcceleratorsAndMenusRunTheirCommands)
