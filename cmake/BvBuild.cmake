@@ -8,6 +8,11 @@ if(BV_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
                       -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
+  # The checked programs are linked at a fixed address. A position-independent
+  # one has every pointer of its data (the sanitizers' and coverage tables
+  # make hundreds of thousands) relocated at each start, a page fault a page:
+  # the tests start bvtool and their own programs thousands of times.
+  add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>)
 endif()
 
 if(BV_FUZZ)
@@ -113,11 +118,13 @@ function(bv_compile_key out target)
 endfunction()
 
 # Unity builds: a target's sources compiled a batch at a time, which saves
-# most of what every file repeats (headers, inline code). Libraries of windows
-# keep each dialog's own names (its controls, its template) in a file of its
-# own, and bvtool registers each command under one name: those stay apart.
+# most of what every file repeats (headers, inline code). A window library's
+# dialogs name their controls and templates after their file, so that they
+# share a batch; a file with helpers of a name another file uses too is kept
+# out of the batches by its library. bvtool registers each command under one
+# name: it stays apart.
 option(BV_UNITY "Compile the logic libraries and the test programs in batches" OFF)
-set(BV_UNITY_EXCLUDE "_ui$|^bvtool$|^BV[A-Z]" CACHE STRING "Targets that never build in batches")
+set(BV_UNITY_EXCLUDE "^bvtool$|^BV[A-Z]" CACHE STRING "Targets that never build in batches")
 set(BV_UNITY_TEST_BATCH 32 CACHE STRING "Sources in a batch of a test program")
 
 # Whether a target links a library whose name matches pattern, directly or

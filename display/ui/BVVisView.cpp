@@ -9,8 +9,8 @@
 
 namespace {
 
-const platform::DialogTemplate kView{.id = CBVVisView::kTemplateId, .cx = 320, .cy = 200};
-const platform::TemplateListing kViewListed{kView, __FILE__};
+const platform::DialogTemplate kBVVisViewView{.id = CBVVisView::kTemplateId, .cx = 320, .cy = 200};
+const platform::TemplateListing kBVVisViewViewListed{kBVVisViewView, __FILE__};
 
 // Ticks of 100 ms the pointer stays after its last movement.
 constexpr int kCursorTicks = 50;
@@ -18,7 +18,7 @@ constexpr int kCursorTicks = 50;
 }  // namespace
 
 CBVVisView::CBVVisView(CVisData& data, QWidget* parent)
-    : FormView(kView, parent), m_data(data), m_painter(data, *this), m_nettcast(data, m_painter), m_target(this)
+    : FormView(kBVVisViewView, parent), m_data(data), m_painter(data, *this), m_nettcast(data, m_painter), m_target(this)
 {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);

@@ -21,7 +21,7 @@ namespace {
 
 using platform::ControlKind;
 
-const platform::ControlTemplate kControls[] = {
+const platform::ControlTemplate kDlgSelectControls[] = {
     {.id = CDlgSelect::IDC_LIST, .kind = ControlKind::ListView, .row = 0, .col = 0, .rowSpan = 6,
      .style = platform::CS_STRETCH},
     {.id = CDlgSelect::IDC_START, .kind = ControlKind::Button, .row = 0, .col = 1, .key = "IDS_SELECT_START",
@@ -31,12 +31,12 @@ const platform::ControlTemplate kControls[] = {
     {.id = CDlgSelect::IDC_ABOUT, .kind = ControlKind::Button, .row = 3, .col = 1, .key = "IDS_SELECT_ABOUT"},
     {.id = CDlgSelect::IDC_EXIT, .kind = ControlKind::Button, .row = 5, .col = 1, .key = "IDS_SELECT_EXIT"},
 };
-const platform::DialogTemplate kTemplate{
-    .id = CDlgSelect::IDD, .captionKey = "IDS_SELECT_NAME", .cx = 260, .cy = 150, .controls = kControls};
-const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
+const platform::DialogTemplate kDlgSelectTemplate{
+    .id = CDlgSelect::IDD, .captionKey = "IDS_SELECT_NAME", .cx = 260, .cy = 150, .controls = kDlgSelectControls};
+const platform::TemplateListing kDlgSelectListed{kDlgSelectTemplate, __FILE__};
 
 constexpr int kTimer = 1;
-constexpr int kListWidth = 250;
+constexpr int kDlgSelectListWidth = 250;
 // The countdown stands over the start button, this far in from its corner.
 constexpr int kNumberLeft = 30;
 constexpr int kNumberTop = 2;
@@ -49,7 +49,7 @@ constexpr int kStartButtonWidth = 150;
 }  // namespace
 
 CDlgSelect::CDlgSelect(CBVConfig& profiles, CBVConfig& settings, QWidget* parent)
-    : Dialog(kTemplate, parent), m_profiles(profiles), m_settings(settings)
+    : Dialog(kDlgSelectTemplate, parent), m_profiles(profiles), m_settings(settings)
 {
     OnClick(IDC_START, [this] { OnStart(); });
     OnClick(IDC_CONFIG, [this] { OnConfig(); });
@@ -110,7 +110,7 @@ bool CDlgSelect::OnInitDialog()
     exitRequest = false;
     startedByCountdown = false;
     m_startText = platform::TextOfKey("IDS_SELECT_START");
-    item(IDC_LIST).insertColumn(0, platform::TextOfKey("IDS_SELECT_LIST_H0"), kListWidth);
+    item(IDC_LIST).insertColumn(0, platform::TextOfKey("IDS_SELECT_LIST_H0"), kDlgSelectListWidth);
     m_count = 0;
     DrawCountdown();
     SetTimer(kTimer, secondMs);

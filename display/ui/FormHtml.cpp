@@ -5,12 +5,12 @@
 
 namespace {
 
-const platform::DialogTemplate kView{.id = CFormHtml::kTemplateId, .cx = 320, .cy = 200};
-const platform::TemplateListing kViewListed{kView, __FILE__};
+const platform::DialogTemplate kFormHtmlView{.id = CFormHtml::kTemplateId, .cx = 320, .cy = 200};
+const platform::TemplateListing kFormHtmlViewListed{kFormHtmlView, __FILE__};
 
 }  // namespace
 
-CFormHtml::CFormHtml(QWidget* parent) : FormView(kView, parent), m_pane(platform::MakeHtmlPane(this))
+CFormHtml::CFormHtml(QWidget* parent) : FormView(kFormHtmlView, parent), m_pane(platform::MakeHtmlPane(this))
 {
     m_pane->Widget()->setGeometry(rect());
     m_pane->Widget()->show();

@@ -7,18 +7,18 @@ namespace {
 
 using platform::ControlKind;
 
-const platform::ControlTemplate kControls[] = {
+const platform::ControlTemplate kVisAboutDlgControls[] = {
     {.id = CVisAboutDlg::IDC_TEXT, .kind = ControlKind::Static, .row = 0, .col = 0, .rowSpan = 2,
      .style = platform::CS_STRETCH},
     {.id = platform::IDOK, .kind = ControlKind::Button, .row = 0, .col = 1, .text = "OK",
      .style = platform::CS_DEFAULT},
 };
-const platform::DialogTemplate kTemplate{.id = CVisAboutDlg::IDD, .cx = 235, .cy = 55, .controls = kControls};
-const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
+const platform::DialogTemplate kVisAboutDlgTemplate{.id = CVisAboutDlg::IDD, .cx = 235, .cy = 55, .controls = kVisAboutDlgControls};
+const platform::TemplateListing kVisAboutDlgListed{kVisAboutDlgTemplate, __FILE__};
 
 }  // namespace
 
-CVisAboutDlg::CVisAboutDlg(QWidget* parent) : Dialog(kTemplate, parent) {}
+CVisAboutDlg::CVisAboutDlg(QWidget* parent) : Dialog(kVisAboutDlgTemplate, parent) {}
 
 bool CVisAboutDlg::OnInitDialog()
 {

@@ -18,7 +18,7 @@ using platform::ControlTemplate;
 constexpr int kButtons[4] = {CDlgAsk::IDC_BUTTON1, CDlgAsk::IDC_BUTTON2, CDlgAsk::IDC_BUTTON3, CDlgAsk::IDC_BUTTON4};
 constexpr int kLineIds[4] = {CDlgAsk::IDC_LINE1, CDlgAsk::IDC_LINE2, CDlgAsk::IDC_LINE3, CDlgAsk::IDC_LINE4};
 
-const ControlTemplate kControls[] = {
+const ControlTemplate kDlgAskControls[] = {
     {.id = CDlgAsk::IDC_LINE1, .kind = ControlKind::Edit, .row = 0, .col = 0, .colSpan = 4,
      .style = platform::CS_READONLY | platform::CS_NOBORDER},
     {.id = CDlgAsk::IDC_LINE2, .kind = ControlKind::Edit, .row = 1, .col = 0, .colSpan = 4,
@@ -35,12 +35,12 @@ const ControlTemplate kControls[] = {
     {.id = CDlgAsk::IDC_BUTTON4, .kind = ControlKind::Button, .row = 5, .col = 3, .style = platform::CS_HIDDEN},
 };
 
-const platform::DialogTemplate kTemplate{.id = CDlgAsk::IDD, .cx = 260, .cy = 90, .controls = kControls};
-const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
+const platform::DialogTemplate kDlgAskTemplate{.id = CDlgAsk::IDD, .cx = 260, .cy = 90, .controls = kDlgAskControls};
+const platform::TemplateListing kDlgAskListed{kDlgAskTemplate, __FILE__};
 
 }  // namespace
 
-CDlgAsk::CDlgAsk(QWidget* frame) : platform::Dialog(kTemplate, frame)
+CDlgAsk::CDlgAsk(QWidget* frame) : platform::Dialog(kDlgAskTemplate, frame)
 {
     for (int i = 0; i < 4; ++i)
         OnClick(kButtons[i], [this, i] { OnAnswer(i); });

@@ -23,7 +23,7 @@ constexpr int kMaxListSize = 1000;
 // The time column shows up to five digits of milliseconds since the frame before.
 constexpr int kTimeColumnWidth = 60;
 
-const ControlTemplate kControls[] = {
+const ControlTemplate kDlgLineSpyControls[] = {
     {.id = CDlgLineSpy::IDC_CHANNEL_GROUP, .kind = ControlKind::Group, .row = 0, .col = 0, .colSpan = 4,
      .key = "IDS_SPY_CHANNEL"},
     {.id = CDlgLineSpy::IDC_CHANNEL0, .kind = ControlKind::Radio, .parent = CDlgLineSpy::IDC_CHANNEL_GROUP, .row = 0,
@@ -51,9 +51,9 @@ const ControlTemplate kControls[] = {
     {.id = CDlgLineSpy::IDC_CLOSE, .kind = ControlKind::Button, .row = 3, .col = 6, .key = "IDS_SPY_CANCEL"},
 };
 
-const platform::DialogTemplate kTemplate{
-    .id = CDlgLineSpy::IDD, .captionKey = "IDS_SPY_TITLE", .cx = 450, .cy = 260, .controls = kControls};
-const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
+const platform::DialogTemplate kDlgLineSpyTemplate{
+    .id = CDlgLineSpy::IDD, .captionKey = "IDS_SPY_TITLE", .cx = 450, .cy = 260, .controls = kDlgLineSpyControls};
+const platform::TemplateListing kDlgLineSpyListed{kDlgLineSpyTemplate, __FILE__};
 
 // The kit's list adds columns only; a view change starts from none.
 void DropColumns(platform::Control& list)
@@ -71,7 +71,7 @@ std::string Format(const char* format, int value)
 
 }  // namespace
 
-CDlgLineSpy::CDlgLineSpy(QWidget* parent, RangeObjects& objects) : platform::Dialog(kTemplate, parent), m_obj(objects)
+CDlgLineSpy::CDlgLineSpy(QWidget* parent, RangeObjects& objects) : platform::Dialog(kDlgLineSpyTemplate, parent), m_obj(objects)
 {
     for (int k = 0; k < 4; ++k)
         OnClick(IDC_CHANNEL0 + k, [this, k] { OnChannel(k); });

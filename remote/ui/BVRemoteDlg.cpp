@@ -23,12 +23,12 @@ using namespace platform;
 
 namespace {
 
-const ControlTemplate kControls[] = {
+const ControlTemplate kBVRemoteDlgControls[] = {
     {.id = 1037, .kind = ControlKind::Tab, .row = 0, .col = 0, .style = CS_STRETCH},
 };
 // Wide enough that the names page shows every column of a relay of long
 // names, and small enough for a screen of 800 x 600.
-const DialogTemplate kMain{.id = 102, .caption = "BVRemote", .cx = 430, .cy = 250, .controls = kControls};
+const DialogTemplate kMain{.id = 102, .caption = "BVRemote", .cx = 430, .cy = 250, .controls = kBVRemoteDlgControls};
 const platform::TemplateListing kMainListed{kMain, __FILE__};
 
 const ControlTemplate kAboutControls[] = {

@@ -13,7 +13,7 @@ using namespace platform;
 
 namespace {
 
-const ControlTemplate kControls[] = {
+const ControlTemplate kConfigTabControls[] = {
     {.id = 1051, .kind = ControlKind::ListView, .row = 0, .col = 0, .colSpan = 4, .style = CS_STRETCH},
     {.id = 1052, .kind = ControlKind::Button, .row = 1, .col = 0, .key = "IDS_CONFIG_ADD"},
     {.id = 1053, .kind = ControlKind::Button, .row = 1, .col = 1, .key = "IDS_CONFIG_DELETE"},
@@ -23,7 +23,7 @@ const ControlTemplate kControls[] = {
     {.id = 1057, .kind = ControlKind::Static, .row = 3, .col = 0, .key = "IDS_CONFIG_NAME"},
     {.id = 1058, .kind = ControlKind::Edit, .row = 3, .col = 1, .colSpan = 2, .limit = 31},
 };
-const DialogTemplate kConfig{.id = 130, .cx = 322, .cy = 212, .controls = kControls};
+const DialogTemplate kConfig{.id = 130, .cx = 322, .cy = 212, .controls = kConfigTabControls};
 const platform::TemplateListing kConfigListed{kConfig, __FILE__};
 
 }  // namespace

@@ -12,7 +12,7 @@ using namespace platform;
 
 namespace {
 
-const ControlTemplate kControls[] = {
+const ControlTemplate kExchTabControls[] = {
     {.id = 1074, .kind = ControlKind::Static, .row = 0, .col = 0, .key = "IDS_EXCH_EVENT"},
     {.id = 1072, .kind = ControlKind::ComboList, .row = 0, .col = 1, .colSpan = 3},
     {.id = 1075, .kind = ControlKind::Static, .row = 1, .col = 0, .key = "IDS_EXCH_COMP"},
@@ -44,7 +44,7 @@ const ControlTemplate kControls[] = {
     {.id = 1070, .kind = ControlKind::Radio, .parent = 1078, .row = 3, .col = 2, .key = "IDS_EXCH_STARTSUM2", .style = CS_HIDDEN},
     {.id = 1076, .kind = ControlKind::Button, .parent = 1078, .row = 4, .col = 2, .key = "IDS_EXCH_BUTTON_SAVE", .style = CS_DEFAULT},
 };
-const DialogTemplate kExch{.id = 133, .cx = 330, .cy = 214, .controls = kControls};
+const DialogTemplate kExch{.id = 133, .cx = 330, .cy = 214, .controls = kExchTabControls};
 const platform::TemplateListing kExchListed{kExch, __FILE__};
 
 }  // namespace

@@ -11,14 +11,14 @@ using namespace platform;
 namespace {
 
 // The names of the languages stay as they are in every language.
-const ControlTemplate kControls[] = {
+const ControlTemplate kLanguageTabControls[] = {
     {.id = 1201, .kind = ControlKind::Radio, .row = 0, .col = 0, .text = "Norsk", .style = CS_GROUP},
     {.id = 1202, .kind = ControlKind::Radio, .row = 1, .col = 0, .text = "Dansk"},
     {.id = 1203, .kind = ControlKind::Radio, .row = 2, .col = 0, .text = "Svensk"},
     {.id = 1204, .kind = ControlKind::Radio, .row = 3, .col = 0, .text = "English"},
     {.id = 1205, .kind = ControlKind::Radio, .row = 4, .col = 0, .text = "Deutch"},
 };
-const DialogTemplate kLanguage{.id = 134, .cx = 322, .cy = 212, .controls = kControls};
+const DialogTemplate kLanguage{.id = 134, .cx = 322, .cy = 212, .controls = kLanguageTabControls};
 const platform::TemplateListing kLanguageListed{kLanguage, __FILE__};
 const DialogTemplate kMark{.id = 131, .cx = 186, .cy = 95, .controls = {}};
 const platform::TemplateListing kMarkListed{kMark, __FILE__};

@@ -19,7 +19,7 @@ using namespace platform;
 
 namespace {
 
-const ControlTemplate kControls[] = {
+const ControlTemplate kNameTabControls[] = {
     {.id = 1095, .kind = ControlKind::Static, .row = 0, .col = 0, .key = "IDS_NAME_EVENT"},
     {.id = 1097, .kind = ControlKind::ComboList, .row = 0, .col = 1, .colSpan = 3},
     {.id = 1096, .kind = ControlKind::Static, .row = 1, .col = 0, .key = "IDS_NAME_COMP"},
@@ -31,7 +31,7 @@ const ControlTemplate kControls[] = {
     {.id = 1099, .kind = ControlKind::Button, .row = 4, .col = 0, .key = "IDS_NAME_BUTTON_DEL"},
     {.id = 1100, .kind = ControlKind::Button, .row = 4, .col = 1, .key = "IDS_NAME_DELLINE"},
 };
-const DialogTemplate kName{.id = 132, .cx = 330, .cy = 214, .controls = kControls};
+const DialogTemplate kName{.id = 132, .cx = 330, .cy = 214, .controls = kNameTabControls};
 const platform::TemplateListing kNameListed{kName, __FILE__};
 
 struct Column {
@@ -41,7 +41,7 @@ struct Column {
     bool left;
 };
 // Lane, name, club, class, category, start score.
-const Column kColumns[NameList::kColumns] = {
+const Column kNameTabColumns[NameList::kColumns] = {
     {"IDS_NAME_H0", 40, GRID_FIXED, false}, {"IDS_NAME_H1", 130, GRID_TEXT, true},
     {"IDS_NAME_H2", 130, GRID_TEXT, true},  {"IDS_NAME_H3", 55, GRID_TEXT, true},
     {"IDS_NAME_H4", 55, GRID_TEXT, true},   {"IDS_NAME_H5", 75, GRID_TEXT, false},
@@ -107,7 +107,7 @@ void CNameTab::DefineColumns()
     while (g.GetColumnCount() > 0)
         g.DeleteColumn(0);
     for (int c = 0; c < NameList::kColumns; ++c) {
-        const Column& column = kColumns[c];
+        const Column& column = kNameTabColumns[c];
         g.InsertColumn(c, TextOfKey(column.key), column.left ? GridAlign::Left : GridAlign::Right,
                        FittedWidth(c, column.width));
         g.SetColumnType(c, column.kind, 0);
@@ -142,7 +142,7 @@ bool CNameTab::eventFilter(QObject* watched, QEvent* event)
 // A column at least as wide as its heading, so that no language cuts it.
 int CNameTab::FittedWidth(int column, int width) const
 {
-    QString header = platform::ToQt(TextOfKey(kColumns[column].key));
+    QString header = platform::ToQt(TextOfKey(kNameTabColumns[column].key));
     return std::max(width, m_grid->fontMetrics().horizontalAdvance(header) + 12);
 }
 
@@ -154,11 +154,11 @@ void CNameTab::SetTexts()
     CGridList& g = *m_grid;
     int widths[NameList::kColumns];
     for (int c = 0; c < NameList::kColumns; ++c)
-        widths[c] = c < g.GetColumnCount() ? g.GetColumnWidth(c) : kColumns[c].width;
+        widths[c] = c < g.GetColumnCount() ? g.GetColumnWidth(c) : kNameTabColumns[c].width;
     while (g.GetColumnCount() > 0)
         g.DeleteColumn(0);
     for (int c = 0; c < NameList::kColumns; ++c)
-        g.InsertColumn(c, TextOfKey(kColumns[c].key), kColumns[c].left ? GridAlign::Left : GridAlign::Right,
+        g.InsertColumn(c, TextOfKey(kNameTabColumns[c].key), kNameTabColumns[c].left ? GridAlign::Left : GridAlign::Right,
                        FittedWidth(c, widths[c]));
     ShareNameColumns();
     ShowRows();

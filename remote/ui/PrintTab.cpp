@@ -16,7 +16,7 @@ using namespace platform;
 
 namespace {
 
-const ControlTemplate kControls[] = {
+const ControlTemplate kPrintTabControls[] = {
     {.id = 1036, .kind = ControlKind::Static, .row = 0, .col = 0, .key = "IDS_PRINT_EVENT"},
     {.id = 1009, .kind = ControlKind::ComboList, .row = 0, .col = 1, .colSpan = 3},
     {.id = 1041, .kind = ControlKind::Static, .row = 1, .col = 0, .key = "IDS_PRINT_COMP"},
@@ -63,7 +63,7 @@ const ControlTemplate kControls[] = {
     {.id = 1031, .kind = ControlKind::Check, .row = 6, .col = 2, .text = "10"},
     {.id = 1039, .kind = ControlKind::Button, .row = 6, .col = 3, .key = "IDS_PRINT_PRINT"},
 };
-const DialogTemplate kPrint{.id = 129, .cx = 330, .cy = 214, .controls = kControls};
+const DialogTemplate kPrint{.id = 129, .cx = 330, .cy = 214, .controls = kPrintTabControls};
 const platform::TemplateListing kPrintListed{kPrint, __FILE__};
 
 struct NumberOption {

@@ -89,6 +89,19 @@ ToolRun RunTool(const std::string& args)
     return run;
 }
 
+ToolRun RunToolBatch(const std::vector<std::string>& lines)
+{
+    Scratch scratch;
+    if (!scratch.Made())
+        return {};
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    const std::string file = scratch.File("batch.txt");
+    TempFolder::Write(file, text);
+    return RunTool("batch '" + file + "'");
+}
+
 testing::AssertionResult FailedWithOneLine(const ToolRun& run)
 {
     if (run.status == 0)

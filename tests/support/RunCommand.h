@@ -37,6 +37,12 @@ struct ToolRun {
 // catching standard output and standard error apart.
 ToolRun RunTool(const std::string& args);
 
+// Runs bvtool commands, one a line as they would follow "bvtool", in one run
+// of `bvtool batch` (a start of the checked bvtool costs more than most
+// commands): their outputs one after the other, and the status of the
+// first that failed.
+ToolRun RunToolBatch(const std::vector<std::string>& lines);
+
 // bvtool's way to fail: an exit status other than 0, and one line on
 // standard error that starts "bvtool: ".
 testing::AssertionResult FailedWithOneLine(const ToolRun& run);

@@ -13,7 +13,6 @@ using namespace platform;
 
 namespace {
 
-using D = CDlgColor;
 
 // Colour k (1 .. 11): its button and text.
 struct ColourRow {
@@ -46,26 +45,26 @@ constexpr ControlTemplate PresetButton(int row, int preset)
             .key = kPresetRows[preset - 1].key};
 }
 
-const ControlTemplate kControls[] = {
-    {.id = D::IDC_LIST, .kind = ControlKind::ListView, .row = 0, .col = 0, .rowSpan = 11, .style = CS_STRETCH},
+const ControlTemplate kDlgColorControls[] = {
+    {.id = CDlgColor::IDC_LIST, .kind = ControlKind::ListView, .row = 0, .col = 0, .rowSpan = 11, .style = CS_STRETCH},
     ColourButton(0, kColourOrder[0]), ColourButton(1, kColourOrder[1]), ColourButton(2, kColourOrder[2]),
     ColourButton(3, kColourOrder[3]), ColourButton(4, kColourOrder[4]), ColourButton(5, kColourOrder[5]),
     ColourButton(6, kColourOrder[6]), ColourButton(7, kColourOrder[7]), ColourButton(8, kColourOrder[8]),
     ColourButton(9, kColourOrder[9]), ColourButton(10, kColourOrder[10]),
     PresetButton(0, 1), PresetButton(1, 2), PresetButton(2, 3), PresetButton(3, 4), PresetButton(4, 5),
-    {.id = D::IDC_COPYALL, .kind = ControlKind::Button, .row = 6, .col = 2, .key = "IDS_COLOR_COPYALL"},
-    {.id = D::IDC_TARGET_GROUP, .kind = ControlKind::Group, .row = 0, .col = 3, .rowSpan = 7,
+    {.id = CDlgColor::IDC_COPYALL, .kind = ControlKind::Button, .row = 6, .col = 2, .key = "IDS_COLOR_COPYALL"},
+    {.id = CDlgColor::IDC_TARGET_GROUP, .kind = ControlKind::Group, .row = 0, .col = 3, .rowSpan = 7,
      .key = "IDS_COLOR_GRAFIC", .style = CS_STRETCH},
-    {.id = D::IDC_TARGET_SAMPLE, .kind = ControlKind::Custom, .parent = D::IDC_TARGET_GROUP, .row = 0, .col = 0,
+    {.id = CDlgColor::IDC_TARGET_SAMPLE, .kind = ControlKind::Custom, .parent = CDlgColor::IDC_TARGET_GROUP, .row = 0, .col = 0,
      .style = CS_STRETCH},
-    {.id = D::IDC_TEXT_GROUP, .kind = ControlKind::Group, .row = 7, .col = 3, .rowSpan = 4, .key = "IDS_COLOR_LIST"},
-    {.id = D::IDC_TEXT_SAMPLE, .kind = ControlKind::Custom, .parent = D::IDC_TEXT_GROUP, .row = 0, .col = 0,
+    {.id = CDlgColor::IDC_TEXT_GROUP, .kind = ControlKind::Group, .row = 7, .col = 3, .rowSpan = 4, .key = "IDS_COLOR_LIST"},
+    {.id = CDlgColor::IDC_TEXT_SAMPLE, .kind = ControlKind::Custom, .parent = CDlgColor::IDC_TEXT_GROUP, .row = 0, .col = 0,
      .style = CS_STRETCH},
 };
-const DialogTemplate kColor{.id = D::IDD, .cx = 480, .cy = 300, .controls = kControls};
+const DialogTemplate kColor{.id = CDlgColor::IDD, .cx = 480, .cy = 300, .controls = kDlgColorControls};
 const platform::TemplateListing kColorListed{kColor, __FILE__};
 
-constexpr int kListWidth = 200;
+constexpr int kDlgColorListWidth = 200;
 
 }  // namespace
 
@@ -91,8 +90,8 @@ CDlgColor::CDlgColor(CDlgConfig& config, QWidget* parent)
 bool CDlgColor::OnInitDialog()
 {
     Dialog::OnInitDialog();
-    item(IDC_LIST).insertColumn(0, TextOfKey("IDS_COLOR_PICTLIST_H0"), kListWidth);
-    item(IDC_LIST).widget()->setMinimumWidth(platform::ScaledWidth(this, kListWidth + 10));
+    item(IDC_LIST).insertColumn(0, TextOfKey("IDS_COLOR_PICTLIST_H0"), kDlgColorListWidth);
+    item(IDC_LIST).widget()->setMinimumWidth(platform::ScaledWidth(this, kDlgColorListWidth + 10));
     SetTexts();
     return true;
 }

@@ -16,23 +16,22 @@ using namespace platform;
 
 namespace {
 
-using D = CDlgConfig;
 
-const ControlTemplate kControls[] = {
-    {.id = D::IDC_TABS, .kind = ControlKind::Tab, .row = 0, .col = 0, .colSpan = 3, .style = CS_STRETCH},
-    {.id = D::IDC_ABOUT, .kind = ControlKind::Button, .row = 1, .col = 1, .key = "IDS_SELECT_ABOUT"},
-    {.id = D::IDC_EXIT, .kind = ControlKind::Button, .row = 1, .col = 2, .key = "IDS_CONFIG_EXIT"},
+const ControlTemplate kDlgConfigControls[] = {
+    {.id = CDlgConfig::IDC_TABS, .kind = ControlKind::Tab, .row = 0, .col = 0, .colSpan = 3, .style = CS_STRETCH},
+    {.id = CDlgConfig::IDC_ABOUT, .kind = ControlKind::Button, .row = 1, .col = 1, .key = "IDS_SELECT_ABOUT"},
+    {.id = CDlgConfig::IDC_EXIT, .kind = ControlKind::Button, .row = 1, .col = 2, .key = "IDS_CONFIG_EXIT"},
 };
 // The caption bar carries no text. The first size fits a screen of 800 x 600
 // with the window's frame.
-const DialogTemplate kConfig{.id = D::IDD, .caption = "", .cx = 450, .cy = 320, .controls = kControls};
+const DialogTemplate kConfig{.id = CDlgConfig::IDD, .caption = "", .cx = 450, .cy = 320, .controls = kDlgConfigControls};
 const platform::TemplateListing kConfigListed{kConfig, __FILE__};
 
 struct TabRow {
     const char* textKey;
     int help;
 };
-const TabRow kTabs[D::kPages] = {
+const TabRow kTabs[CDlgConfig::kPages] = {
     {"IDS_CONFIG_PROFILE", 137}, {"IDS_CONFIG_PICT", 138}, {"IDS_CONFIG_EVENT", 139},
     {"IDS_CONFIG_COLOR", 140},   {"IDS_CONFIG_USER", 146},
 };

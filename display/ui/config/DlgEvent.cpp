@@ -12,35 +12,34 @@ using namespace platform;
 
 namespace {
 
-using D = CDlgEvent;
 enum { kDataGroup = 1068, kNameLabel = 1067, kFolderLabel = 1065, kFromLabel = 1070, kToLabel = 1071 };
 
-const ControlTemplate kControls[] = {
-    {.id = D::IDC_LIST, .kind = ControlKind::ListView, .row = 0, .col = 0, .colSpan = 5, .style = CS_STRETCH},
-    {.id = D::IDC_NEW, .kind = ControlKind::Button, .row = 1, .col = 0, .key = "IDS_EVENT_NEW"},
-    {.id = D::IDC_DELETE, .kind = ControlKind::Button, .row = 1, .col = 1, .key = "IDS_EVENT_DEL"},
+const ControlTemplate kDlgEventControls[] = {
+    {.id = CDlgEvent::IDC_LIST, .kind = ControlKind::ListView, .row = 0, .col = 0, .colSpan = 5, .style = CS_STRETCH},
+    {.id = CDlgEvent::IDC_NEW, .kind = ControlKind::Button, .row = 1, .col = 0, .key = "IDS_EVENT_NEW"},
+    {.id = CDlgEvent::IDC_DELETE, .kind = ControlKind::Button, .row = 1, .col = 1, .key = "IDS_EVENT_DEL"},
     {.id = kDataGroup, .kind = ControlKind::Group, .row = 2, .col = 0, .colSpan = 5, .key = "IDS_EVENT_DATA"},
     {.id = kNameLabel, .kind = ControlKind::Static, .parent = kDataGroup, .row = 0, .col = 0, .key = "IDS_EVENT_NAME"},
-    {.id = D::IDC_NAME, .kind = ControlKind::Edit, .parent = kDataGroup, .row = 0, .col = 1, .colSpan = 2,
+    {.id = CDlgEvent::IDC_NAME, .kind = ControlKind::Edit, .parent = kDataGroup, .row = 0, .col = 1, .colSpan = 2,
      .limit = 31},
     {.id = kFolderLabel, .kind = ControlKind::Static, .parent = kDataGroup, .row = 1, .col = 0,
      .key = "IDS_EVENT_PATH"},
-    {.id = D::IDC_FOLDER, .kind = ControlKind::Edit, .parent = kDataGroup, .row = 1, .col = 1, .colSpan = 3,
+    {.id = CDlgEvent::IDC_FOLDER, .kind = ControlKind::Edit, .parent = kDataGroup, .row = 1, .col = 1, .colSpan = 3,
      .style = CS_STRETCH},
-    {.id = D::IDC_BROWSE, .kind = ControlKind::Button, .parent = kDataGroup, .row = 1, .col = 4,
+    {.id = CDlgEvent::IDC_BROWSE, .kind = ControlKind::Button, .parent = kDataGroup, .row = 1, .col = 4,
      .key = "IDS_EVENT_FIND"},
     {.id = kFromLabel, .kind = ControlKind::Static, .parent = kDataGroup, .row = 2, .col = 0, .key = "IDS_EVENT_FROM"},
-    {.id = D::IDC_FIRST, .kind = ControlKind::Edit, .parent = kDataGroup, .row = 2, .col = 1, .style = CS_NUMBER,
+    {.id = CDlgEvent::IDC_FIRST, .kind = ControlKind::Edit, .parent = kDataGroup, .row = 2, .col = 1, .style = CS_NUMBER,
      .limit = 3},
-    {.id = D::IDC_FIRST_SPIN, .kind = ControlKind::Spin, .parent = kDataGroup, .row = 2, .col = 2,
-     .buddy = D::IDC_FIRST, .min = EventSlots::kFirstLane, .max = EventSlots::kLastLane},
+    {.id = CDlgEvent::IDC_FIRST_SPIN, .kind = ControlKind::Spin, .parent = kDataGroup, .row = 2, .col = 2,
+     .buddy = CDlgEvent::IDC_FIRST, .min = EventSlots::kFirstLane, .max = EventSlots::kLastLane},
     {.id = kToLabel, .kind = ControlKind::Static, .parent = kDataGroup, .row = 3, .col = 0, .key = "IDS_EVENT_TO"},
-    {.id = D::IDC_LAST, .kind = ControlKind::Edit, .parent = kDataGroup, .row = 3, .col = 1, .style = CS_NUMBER,
+    {.id = CDlgEvent::IDC_LAST, .kind = ControlKind::Edit, .parent = kDataGroup, .row = 3, .col = 1, .style = CS_NUMBER,
      .limit = 3},
-    {.id = D::IDC_LAST_SPIN, .kind = ControlKind::Spin, .parent = kDataGroup, .row = 3, .col = 2,
-     .buddy = D::IDC_LAST, .min = EventSlots::kFirstLane, .max = EventSlots::kLastLane},
+    {.id = CDlgEvent::IDC_LAST_SPIN, .kind = ControlKind::Spin, .parent = kDataGroup, .row = 3, .col = 2,
+     .buddy = CDlgEvent::IDC_LAST, .min = EventSlots::kFirstLane, .max = EventSlots::kLastLane},
 };
-const DialogTemplate kEvent{.id = D::IDD, .cx = 480, .cy = 300, .controls = kControls};
+const DialogTemplate kEvent{.id = CDlgEvent::IDD, .cx = 480, .cy = 300, .controls = kDlgEventControls};
 const platform::TemplateListing kEventListed{kEvent, __FILE__};
 
 const char* const kHeaders[] = {"IDS_EVENT_LIST_H0", "IDS_EVENT_LIST_H1", "IDS_EVENT_LIST_H2", "IDS_EVENT_LIST_H3"};

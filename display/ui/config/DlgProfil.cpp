@@ -18,34 +18,33 @@ using namespace platform;
 
 namespace {
 
-using D = CDlgProfil;
 enum { kDataGroup = 1130, kNameLabel = 1059, kPicturesLabel = 1131, kPlacesLabel = 1132 };
 
-const ControlTemplate kControls[] = {
+const ControlTemplate kDlgProfilControls[] = {
     // The spare width goes to the profile's data.
-    {.id = D::IDC_PROFILES, .kind = ControlKind::ListView, .row = 0, .col = 0, .colSpan = 2},
-    {.id = D::IDC_NEW, .kind = ControlKind::Button, .row = 1, .col = 0, .key = "IDS_PROFIL_NEW"},
-    {.id = D::IDC_DELETE, .kind = ControlKind::Button, .row = 1, .col = 1, .key = "IDS_PROFIL_DEL"},
+    {.id = CDlgProfil::IDC_PROFILES, .kind = ControlKind::ListView, .row = 0, .col = 0, .colSpan = 2},
+    {.id = CDlgProfil::IDC_NEW, .kind = ControlKind::Button, .row = 1, .col = 0, .key = "IDS_PROFIL_NEW"},
+    {.id = CDlgProfil::IDC_DELETE, .kind = ControlKind::Button, .row = 1, .col = 1, .key = "IDS_PROFIL_DEL"},
     {.id = kDataGroup, .kind = ControlKind::Group, .row = 0, .col = 2, .rowSpan = 2, .key = "IDS_PROFIL_DATA",
      .style = CS_STRETCH},
     {.id = kNameLabel, .kind = ControlKind::Static, .parent = kDataGroup, .row = 0, .col = 0,
      .key = "IDS_PROFIL_NAME"},
-    {.id = D::IDC_NAME, .kind = ControlKind::Edit, .parent = kDataGroup, .row = 0, .col = 1, .limit = 31},
+    {.id = CDlgProfil::IDC_NAME, .kind = ControlKind::Edit, .parent = kDataGroup, .row = 0, .col = 1, .limit = 31},
     {.id = kPicturesLabel, .kind = ControlKind::Static, .parent = kDataGroup, .row = 1, .col = 0,
      .key = "IDS_PROFIL_PICTS"},
     {.id = kPlacesLabel, .kind = ControlKind::Static, .parent = kDataGroup, .row = 1, .col = 1,
      .key = "IDS_PROFIL_SELECTED"},
-    {.id = D::IDC_PICTURES, .kind = ControlKind::ListView, .parent = kDataGroup, .row = 2, .col = 0,
+    {.id = CDlgProfil::IDC_PICTURES, .kind = ControlKind::ListView, .parent = kDataGroup, .row = 2, .col = 0,
      .style = CS_STRETCH},
-    {.id = D::IDC_PLACES, .kind = ControlKind::Custom, .parent = kDataGroup, .row = 2, .col = 1, .colSpan = 2,
+    {.id = CDlgProfil::IDC_PLACES, .kind = ControlKind::Custom, .parent = kDataGroup, .row = 2, .col = 1, .colSpan = 2,
      .style = CS_STRETCH},
     // Each button under the list it takes from.
-    {.id = D::IDC_ADD, .kind = ControlKind::Button, .parent = kDataGroup, .row = 3, .col = 0,
+    {.id = CDlgProfil::IDC_ADD, .kind = ControlKind::Button, .parent = kDataGroup, .row = 3, .col = 0,
      .key = "IDS_PROFIL_ADD"},
-    {.id = D::IDC_REMOVE, .kind = ControlKind::Button, .parent = kDataGroup, .row = 3, .col = 1,
+    {.id = CDlgProfil::IDC_REMOVE, .kind = ControlKind::Button, .parent = kDataGroup, .row = 3, .col = 1,
      .key = "IDS_PROFIL_REMOVE"},
 };
-const DialogTemplate kProfil{.id = D::IDD, .cx = 480, .cy = 300, .controls = kControls};
+const DialogTemplate kProfil{.id = CDlgProfil::IDD, .cx = 480, .cy = 300, .controls = kDlgProfilControls};
 const platform::TemplateListing kProfilListed{kProfil, __FILE__};
 
 constexpr int kProfileWidth = 140;

@@ -18,7 +18,6 @@ using namespace platform;
 
 namespace {
 
-using D = CDlgUser;
 enum {
     kLanguageGroup = 1214,
     kLiveGroup = 1200,
@@ -29,7 +28,7 @@ enum {
     kLocalLabel = 1209,
 };
 
-const ControlTemplate kControls[] = {
+const ControlTemplate kDlgUserControls[] = {
     {.id = kLanguageGroup, .kind = ControlKind::Group, .row = 0, .col = 0, .key = "IDS_USER_LANG"},
     {.id = 1215, .kind = ControlKind::Radio, .parent = kLanguageGroup, .row = 0, .col = 0, .key = "IDS_USER_NO",
      .style = CS_GROUP},
@@ -40,22 +39,22 @@ const ControlTemplate kControls[] = {
     {.id = kLiveGroup, .kind = ControlKind::Group, .row = 0, .col = 1, .key = "IDS_USER_LIVE", .style = CS_STRETCH},
     {.id = kLocalLabel, .kind = ControlKind::Static, .parent = kLiveGroup, .row = 0, .col = 0,
      .key = "IDS_USER_LOCAL"},
-    {.id = D::IDC_LOCAL, .kind = ControlKind::Edit, .parent = kLiveGroup, .row = 0, .col = 1},
+    {.id = CDlgUser::IDC_LOCAL, .kind = ControlKind::Edit, .parent = kLiveGroup, .row = 0, .col = 1},
     {.id = kRemoteLabel, .kind = ControlKind::Static, .parent = kLiveGroup, .row = 1, .col = 0,
      .key = "IDS_USER_REMOTE"},
-    {.id = D::IDC_REMOTE, .kind = ControlKind::Edit, .parent = kLiveGroup, .row = 1, .col = 1},
+    {.id = CDlgUser::IDC_REMOTE, .kind = ControlKind::Edit, .parent = kLiveGroup, .row = 1, .col = 1},
     {.id = kServerLabel, .kind = ControlKind::Static, .parent = kLiveGroup, .row = 2, .col = 0,
      .key = "IDS_USER_SERVER"},
-    {.id = D::IDC_SERVER, .kind = ControlKind::Edit, .parent = kLiveGroup, .row = 2, .col = 1, .limit = 31},
+    {.id = CDlgUser::IDC_SERVER, .kind = ControlKind::Edit, .parent = kLiveGroup, .row = 2, .col = 1, .limit = 31},
     {.id = kUserLabel, .kind = ControlKind::Static, .parent = kLiveGroup, .row = 3, .col = 0,
      .key = "IDS_USER_FTPUSER"},
-    {.id = D::IDC_USER, .kind = ControlKind::Edit, .parent = kLiveGroup, .row = 3, .col = 1, .limit = 31},
+    {.id = CDlgUser::IDC_USER, .kind = ControlKind::Edit, .parent = kLiveGroup, .row = 3, .col = 1, .limit = 31},
     {.id = kPasswordLabel, .kind = ControlKind::Static, .parent = kLiveGroup, .row = 4, .col = 0,
      .key = "IDS_USER_PASS"},
-    {.id = D::IDC_PASSWORD, .kind = ControlKind::Edit, .parent = kLiveGroup, .row = 4, .col = 1,
+    {.id = CDlgUser::IDC_PASSWORD, .kind = ControlKind::Edit, .parent = kLiveGroup, .row = 4, .col = 1,
      .style = CS_PASSWORD, .limit = 31},
 };
-const DialogTemplate kUser{.id = D::IDD, .cx = 308, .cy = 252, .controls = kControls};
+const DialogTemplate kUser{.id = CDlgUser::IDD, .cx = 308, .cy = 252, .controls = kDlgUserControls};
 const platform::TemplateListing kUserListed{kUser, __FILE__};
 
 }  // namespace

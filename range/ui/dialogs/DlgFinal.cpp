@@ -13,77 +13,76 @@ namespace {
 
 using platform::ControlKind;
 using platform::ControlTemplate;
-using D = CDlgFinal;
 
 constexpr uint32_t kRO = platform::CS_READONLY;
 
-const ControlTemplate kControls[] = {
-    {.id = D::IDC_SERIE_LABEL, .kind = ControlKind::Static, .row = 0, .col = 0, .key = "IDS_FINAL_STATIC_SERIE"},
-    {.id = D::IDC_SERIE, .kind = ControlKind::Edit, .row = 0, .col = 1, .colSpan = 4, .style = kRO},
+const ControlTemplate kDlgFinalControls[] = {
+    {.id = CDlgFinal::IDC_SERIE_LABEL, .kind = ControlKind::Static, .row = 0, .col = 0, .key = "IDS_FINAL_STATIC_SERIE"},
+    {.id = CDlgFinal::IDC_SERIE, .kind = ControlKind::Edit, .row = 0, .col = 1, .colSpan = 4, .style = kRO},
 
-    {.id = D::IDC_LANE_LABEL, .kind = ControlKind::Static, .row = 1, .col = 0, .key = "IDS_FINAL_STATIC_LANE"},
-    {.id = D::IDC_LANE, .kind = ControlKind::Edit, .row = 1, .col = 1, .style = platform::CS_NUMBER, .limit = 4},
-    {.id = D::IDC_LANE_SPIN, .kind = ControlKind::Spin, .row = 1, .col = 2, .buddy = D::IDC_LANE, .min = 0, .max = 9999},
-    {.id = D::IDC_RELAY_LABEL, .kind = ControlKind::Static, .row = 1, .col = 3, .key = "IDS_FINAL_STATIC_RELAY"},
-    {.id = D::IDC_RELAY, .kind = ControlKind::Edit, .row = 1, .col = 4, .style = kRO},
+    {.id = CDlgFinal::IDC_LANE_LABEL, .kind = ControlKind::Static, .row = 1, .col = 0, .key = "IDS_FINAL_STATIC_LANE"},
+    {.id = CDlgFinal::IDC_LANE, .kind = ControlKind::Edit, .row = 1, .col = 1, .style = platform::CS_NUMBER, .limit = 4},
+    {.id = CDlgFinal::IDC_LANE_SPIN, .kind = ControlKind::Spin, .row = 1, .col = 2, .buddy = CDlgFinal::IDC_LANE, .min = 0, .max = 9999},
+    {.id = CDlgFinal::IDC_RELAY_LABEL, .kind = ControlKind::Static, .row = 1, .col = 3, .key = "IDS_FINAL_STATIC_RELAY"},
+    {.id = CDlgFinal::IDC_RELAY, .kind = ControlKind::Edit, .row = 1, .col = 4, .style = kRO},
 
-    {.id = D::IDC_LANE_FIRST, .kind = ControlKind::Button, .row = 2, .col = 0, .key = "IDS_FINAL_BUTTON_LANEFIRST"},
-    {.id = D::IDC_LANE_PREV, .kind = ControlKind::Button, .row = 2, .col = 1, .key = "IDS_FINAL_BUTTON_LANEPREV"},
-    {.id = D::IDC_LANE_NEXT, .kind = ControlKind::Button, .row = 2, .col = 2, .key = "IDS_FINAL_BUTTON_LANENEXT"},
-    {.id = D::IDC_LANE_LAST, .kind = ControlKind::Button, .row = 2, .col = 3, .key = "IDS_FINAL_BUTTON_LANELAST"},
-    {.id = D::IDC_GOTO, .kind = ControlKind::Button, .row = 2, .col = 4, .key = "IDS_FINAL_BUTTON_GOTORELAY"},
+    {.id = CDlgFinal::IDC_LANE_FIRST, .kind = ControlKind::Button, .row = 2, .col = 0, .key = "IDS_FINAL_BUTTON_LANEFIRST"},
+    {.id = CDlgFinal::IDC_LANE_PREV, .kind = ControlKind::Button, .row = 2, .col = 1, .key = "IDS_FINAL_BUTTON_LANEPREV"},
+    {.id = CDlgFinal::IDC_LANE_NEXT, .kind = ControlKind::Button, .row = 2, .col = 2, .key = "IDS_FINAL_BUTTON_LANENEXT"},
+    {.id = CDlgFinal::IDC_LANE_LAST, .kind = ControlKind::Button, .row = 2, .col = 3, .key = "IDS_FINAL_BUTTON_LANELAST"},
+    {.id = CDlgFinal::IDC_GOTO, .kind = ControlKind::Button, .row = 2, .col = 4, .key = "IDS_FINAL_BUTTON_GOTORELAY"},
 
-    {.id = D::IDC_SHOT_LABEL, .kind = ControlKind::Static, .row = 3, .col = 0, .key = "IDS_FINAL_STATIC_SHOT"},
-    {.id = D::IDC_SHOT, .kind = ControlKind::Edit, .row = 3, .col = 1, .style = kRO},
-    {.id = D::IDC_MAXSHOT_LABEL, .kind = ControlKind::Static, .row = 3, .col = 2, .key = "IDS_FINAL_STATIC_MAXSHOT"},
-    {.id = D::IDC_MAXSHOT, .kind = ControlKind::Edit, .row = 3, .col = 3, .style = platform::CS_NUMBER, .limit = 2},
-    {.id = D::IDC_MAXSHOT_SPIN, .kind = ControlKind::Spin, .row = 3, .col = 4, .buddy = D::IDC_MAXSHOT, .min = 0,
+    {.id = CDlgFinal::IDC_SHOT_LABEL, .kind = ControlKind::Static, .row = 3, .col = 0, .key = "IDS_FINAL_STATIC_SHOT"},
+    {.id = CDlgFinal::IDC_SHOT, .kind = ControlKind::Edit, .row = 3, .col = 1, .style = kRO},
+    {.id = CDlgFinal::IDC_MAXSHOT_LABEL, .kind = ControlKind::Static, .row = 3, .col = 2, .key = "IDS_FINAL_STATIC_MAXSHOT"},
+    {.id = CDlgFinal::IDC_MAXSHOT, .kind = ControlKind::Edit, .row = 3, .col = 3, .style = platform::CS_NUMBER, .limit = 2},
+    {.id = CDlgFinal::IDC_MAXSHOT_SPIN, .kind = ControlKind::Spin, .row = 3, .col = 4, .buddy = CDlgFinal::IDC_MAXSHOT, .min = 0,
      .max = 99},
 
-    {.id = D::IDC_SHOT_NONE, .kind = ControlKind::Button, .row = 4, .col = 0, .key = "IDS_FINAL_BUTTON_SHOTNONE"},
-    {.id = D::IDC_SHOT_PREV, .kind = ControlKind::Button, .row = 4, .col = 1, .key = "IDS_FINAL_BUTTON_SHOTPREV"},
-    {.id = D::IDC_SHOT_NEXT, .kind = ControlKind::Button, .row = 4, .col = 2, .key = "IDS_FINAL_BUTTON_SHOTNEXT",
+    {.id = CDlgFinal::IDC_SHOT_NONE, .kind = ControlKind::Button, .row = 4, .col = 0, .key = "IDS_FINAL_BUTTON_SHOTNONE"},
+    {.id = CDlgFinal::IDC_SHOT_PREV, .kind = ControlKind::Button, .row = 4, .col = 1, .key = "IDS_FINAL_BUTTON_SHOTPREV"},
+    {.id = CDlgFinal::IDC_SHOT_NEXT, .kind = ControlKind::Button, .row = 4, .col = 2, .key = "IDS_FINAL_BUTTON_SHOTNEXT",
      .style = platform::CS_DEFAULT},
-    {.id = D::IDC_SHOT_ALL, .kind = ControlKind::Button, .row = 4, .col = 3, .key = "IDS_FINAL_BUTTON_SHOTALL"},
-    {.id = D::IDC_START, .kind = ControlKind::Button, .row = 4, .col = 4, .key = "IDS_FINAL_BUTTON_START"},
+    {.id = CDlgFinal::IDC_SHOT_ALL, .kind = ControlKind::Button, .row = 4, .col = 3, .key = "IDS_FINAL_BUTTON_SHOTALL"},
+    {.id = CDlgFinal::IDC_START, .kind = ControlKind::Button, .row = 4, .col = 4, .key = "IDS_FINAL_BUTTON_START"},
 
-    {.id = D::IDC_TEMPO_LABEL, .kind = ControlKind::Static, .row = 5, .col = 0, .key = "IDS_FINAL_STATIC_TEMPO"},
-    {.id = D::IDC_TEMPO, .kind = ControlKind::Edit, .row = 5, .col = 1, .style = platform::CS_NUMBER, .limit = 1},
-    {.id = D::IDC_TEMPO_SPIN, .kind = ControlKind::Spin, .row = 5, .col = 2, .buddy = D::IDC_TEMPO, .min = 0, .max = 9},
-    {.id = D::IDC_SEC_LABEL, .kind = ControlKind::Static, .row = 5, .col = 3, .key = "IDS_FINAL_STATIC_SEC"},
+    {.id = CDlgFinal::IDC_TEMPO_LABEL, .kind = ControlKind::Static, .row = 5, .col = 0, .key = "IDS_FINAL_STATIC_TEMPO"},
+    {.id = CDlgFinal::IDC_TEMPO, .kind = ControlKind::Edit, .row = 5, .col = 1, .style = platform::CS_NUMBER, .limit = 1},
+    {.id = CDlgFinal::IDC_TEMPO_SPIN, .kind = ControlKind::Spin, .row = 5, .col = 2, .buddy = CDlgFinal::IDC_TEMPO, .min = 0, .max = 9},
+    {.id = CDlgFinal::IDC_SEC_LABEL, .kind = ControlKind::Static, .row = 5, .col = 3, .key = "IDS_FINAL_STATIC_SEC"},
 
-    {.id = D::IDC_INFO, .kind = ControlKind::Group, .row = 6, .col = 0, .colSpan = 5, .key = "IDS_FINAL_STATIC_INFO"},
-    {.id = D::IDC_INFO_LANE, .kind = ControlKind::Edit, .parent = D::IDC_INFO, .row = 0, .col = 0, .style = kRO},
-    {.id = D::IDC_INFO_NAME, .kind = ControlKind::Edit, .parent = D::IDC_INFO, .row = 0, .col = 1, .colSpan = 4,
+    {.id = CDlgFinal::IDC_INFO, .kind = ControlKind::Group, .row = 6, .col = 0, .colSpan = 5, .key = "IDS_FINAL_STATIC_INFO"},
+    {.id = CDlgFinal::IDC_INFO_LANE, .kind = ControlKind::Edit, .parent = CDlgFinal::IDC_INFO, .row = 0, .col = 0, .style = kRO},
+    {.id = CDlgFinal::IDC_INFO_NAME, .kind = ControlKind::Edit, .parent = CDlgFinal::IDC_INFO, .row = 0, .col = 1, .colSpan = 4,
      .style = kRO},
-    {.id = D::IDC_INFO_SHOT, .kind = ControlKind::Edit, .parent = D::IDC_INFO, .row = 1, .col = 0, .style = kRO},
-    {.id = D::IDC_INFO_VALUE, .kind = ControlKind::Edit, .parent = D::IDC_INFO, .row = 1, .col = 1, .style = kRO},
-    {.id = D::IDC_INFO_START, .kind = ControlKind::Edit, .parent = D::IDC_INFO, .row = 2, .col = 0, .style = kRO},
-    {.id = D::IDC_INFO_START_LABEL, .kind = ControlKind::Static, .parent = D::IDC_INFO, .row = 2, .col = 1,
+    {.id = CDlgFinal::IDC_INFO_SHOT, .kind = ControlKind::Edit, .parent = CDlgFinal::IDC_INFO, .row = 1, .col = 0, .style = kRO},
+    {.id = CDlgFinal::IDC_INFO_VALUE, .kind = ControlKind::Edit, .parent = CDlgFinal::IDC_INFO, .row = 1, .col = 1, .style = kRO},
+    {.id = CDlgFinal::IDC_INFO_START, .kind = ControlKind::Edit, .parent = CDlgFinal::IDC_INFO, .row = 2, .col = 0, .style = kRO},
+    {.id = CDlgFinal::IDC_INFO_START_LABEL, .kind = ControlKind::Static, .parent = CDlgFinal::IDC_INFO, .row = 2, .col = 1,
      .key = "IDS_FINAL_STATIC_INFOSTART"},
-    {.id = D::IDC_INFO_MARKED, .kind = ControlKind::Edit, .parent = D::IDC_INFO, .row = 2, .col = 2, .style = kRO},
-    {.id = D::IDC_INFO_TOTAL_LABEL, .kind = ControlKind::Static, .parent = D::IDC_INFO, .row = 2, .col = 3,
+    {.id = CDlgFinal::IDC_INFO_MARKED, .kind = ControlKind::Edit, .parent = CDlgFinal::IDC_INFO, .row = 2, .col = 2, .style = kRO},
+    {.id = CDlgFinal::IDC_INFO_TOTAL_LABEL, .kind = ControlKind::Static, .parent = CDlgFinal::IDC_INFO, .row = 2, .col = 3,
      .key = "IDS_FINAL_STATIC_INFOTOTAL"},
-    {.id = D::IDC_INFO_TOTAL, .kind = ControlKind::Edit, .parent = D::IDC_INFO, .row = 2, .col = 4, .style = kRO},
+    {.id = CDlgFinal::IDC_INFO_TOTAL, .kind = ControlKind::Edit, .parent = CDlgFinal::IDC_INFO, .row = 2, .col = 4, .style = kRO},
 
-    {.id = D::IDC_MARKTYPE, .kind = ControlKind::Group, .row = 7, .col = 0, .colSpan = 2,
+    {.id = CDlgFinal::IDC_MARKTYPE, .kind = ControlKind::Group, .row = 7, .col = 0, .colSpan = 2,
      .key = "IDS_FINAL_STATIC_MARKTYPE", .style = platform::CS_HIDDEN},
-    {.id = D::IDC_MARKTYPE0, .kind = ControlKind::Radio, .parent = D::IDC_MARKTYPE, .row = 0, .col = 0,
+    {.id = CDlgFinal::IDC_MARKTYPE0, .kind = ControlKind::Radio, .parent = CDlgFinal::IDC_MARKTYPE, .row = 0, .col = 0,
      .key = "IDS_FINAL_MARKTYPE0", .style = platform::CS_GROUP | platform::CS_HIDDEN},
-    {.id = D::IDC_MARKTYPE1, .kind = ControlKind::Radio, .parent = D::IDC_MARKTYPE, .row = 1, .col = 0,
+    {.id = CDlgFinal::IDC_MARKTYPE1, .kind = ControlKind::Radio, .parent = CDlgFinal::IDC_MARKTYPE, .row = 1, .col = 0,
      .key = "IDS_FINAL_MARKTYPE1", .style = platform::CS_HIDDEN},
-    {.id = D::IDC_SEND, .kind = ControlKind::Button, .row = 7, .col = 2, .colSpan = 2, .key = "IDS_FINAL_BUTTON_SEND"},
-    {.id = D::IDC_OK, .kind = ControlKind::Button, .row = 7, .col = 4, .key = "IDS_FINAL_BUTTON_OK"},
+    {.id = CDlgFinal::IDC_SEND, .kind = ControlKind::Button, .row = 7, .col = 2, .colSpan = 2, .key = "IDS_FINAL_BUTTON_SEND"},
+    {.id = CDlgFinal::IDC_OK, .kind = ControlKind::Button, .row = 7, .col = 4, .key = "IDS_FINAL_BUTTON_OK"},
 };
 
-const platform::DialogTemplate kTemplate{
-    .id = D::IDD, .captionKey = "IDS_FINAL_TITLE", .cx = 300, .cy = 230, .controls = kControls};
-const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
+const platform::DialogTemplate kDlgFinalTemplate{
+    .id = CDlgFinal::IDD, .captionKey = "IDS_FINAL_TITLE", .cx = 300, .cy = 230, .controls = kDlgFinalControls};
+const platform::TemplateListing kDlgFinalListed{kDlgFinalTemplate, __FILE__};
 
 }  // namespace
 
 CDlgFinal::CDlgFinal(RangeObjects& objects, RangeControl& range, QWidget* parent)
-    : platform::Dialog(kTemplate, parent), m_obj(objects), m_final(objects, range)
+    : platform::Dialog(kDlgFinalTemplate, parent), m_obj(objects), m_final(objects, range)
 {
     OnClick(IDC_LANE_PREV, [this] { ChangeLane(std::max(m_final.FirstLane(), m_final.Lane() - 1)); });
     OnClick(IDC_LANE_NEXT, [this] { ChangeLane(std::min(m_final.LastLane(), m_final.Lane() + 1)); });

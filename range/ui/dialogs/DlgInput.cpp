@@ -9,27 +9,26 @@ namespace {
 
 using platform::ControlKind;
 using platform::ControlTemplate;
-using D = CDlgInput;
 
-const ControlTemplate kControls[] = {
-    {.id = D::IDC_PROMPT, .kind = ControlKind::Edit, .row = 0, .col = 0, .rowSpan = 1, .colSpan = 4,
+const ControlTemplate kDlgInputControls[] = {
+    {.id = CDlgInput::IDC_PROMPT, .kind = ControlKind::Edit, .row = 0, .col = 0, .rowSpan = 1, .colSpan = 4,
      .style = platform::CS_READONLY | platform::CS_MULTILINE | platform::CS_STRETCH},
-    {.id = D::IDC_TEXT, .kind = ControlKind::Edit, .row = 1, .col = 0, .colSpan = 4},
-    {.id = D::IDC_LANE_LABEL, .kind = ControlKind::Static, .row = 2, .col = 0, .key = "IDS_INPUT_STATIC_LANE"},
-    {.id = D::IDC_LANE, .kind = ControlKind::Edit, .row = 2, .col = 1, .style = platform::CS_NUMBER, .limit = 3},
-    {.id = D::IDC_LANE_SPIN, .kind = ControlKind::Spin, .row = 2, .col = 2, .buddy = D::IDC_LANE,
-     .min = D::kFirstLane, .max = D::kLastLane},
-    {.id = D::IDC_ALL, .kind = ControlKind::Check, .row = 2, .col = 3, .key = "IDS_INPUT_CHECK_ALL"},
-    {.id = D::IDC_OK, .kind = ControlKind::Button, .row = 3, .col = 2, .key = "IDS_OK", .style = platform::CS_DEFAULT},
-    {.id = D::IDC_CANCEL, .kind = ControlKind::Button, .row = 3, .col = 3, .key = "IDS_CANCEL"},
+    {.id = CDlgInput::IDC_TEXT, .kind = ControlKind::Edit, .row = 1, .col = 0, .colSpan = 4},
+    {.id = CDlgInput::IDC_LANE_LABEL, .kind = ControlKind::Static, .row = 2, .col = 0, .key = "IDS_INPUT_STATIC_LANE"},
+    {.id = CDlgInput::IDC_LANE, .kind = ControlKind::Edit, .row = 2, .col = 1, .style = platform::CS_NUMBER, .limit = 3},
+    {.id = CDlgInput::IDC_LANE_SPIN, .kind = ControlKind::Spin, .row = 2, .col = 2, .buddy = CDlgInput::IDC_LANE,
+     .min = CDlgInput::kFirstLane, .max = CDlgInput::kLastLane},
+    {.id = CDlgInput::IDC_ALL, .kind = ControlKind::Check, .row = 2, .col = 3, .key = "IDS_INPUT_CHECK_ALL"},
+    {.id = CDlgInput::IDC_OK, .kind = ControlKind::Button, .row = 3, .col = 2, .key = "IDS_OK", .style = platform::CS_DEFAULT},
+    {.id = CDlgInput::IDC_CANCEL, .kind = ControlKind::Button, .row = 3, .col = 3, .key = "IDS_CANCEL"},
 };
 
-const platform::DialogTemplate kTemplate{.id = D::IDD, .caption = "", .cx = 220, .cy = 110, .controls = kControls};
-const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
+const platform::DialogTemplate kDlgInputTemplate{.id = CDlgInput::IDD, .caption = "", .cx = 220, .cy = 110, .controls = kDlgInputControls};
+const platform::TemplateListing kDlgInputListed{kDlgInputTemplate, __FILE__};
 
 }  // namespace
 
-CDlgInput::CDlgInput(QWidget* parent) : platform::Dialog(kTemplate, parent)
+CDlgInput::CDlgInput(QWidget* parent) : platform::Dialog(kDlgInputTemplate, parent)
 {
     OnClick(IDC_ALL, [this] { OnAllTargets(); });
     OnClick(IDC_OK, [this] { OnOK(); });

@@ -14,27 +14,26 @@ namespace {
 
 using platform::ControlKind;
 using platform::ControlTemplate;
-using D = CDlgLC;
 
-const ControlTemplate kControls[] = {
-    {.id = D::IDC_GRID, .kind = ControlKind::Custom, .row = 0, .col = 0, .colSpan = 4, .style = platform::CS_STRETCH},
-    {.id = D::IDC_TEST_GROUP, .kind = ControlKind::Group, .row = 1, .col = 0, .rowSpan = 2,
+const ControlTemplate kDlgLCControls[] = {
+    {.id = CDlgLC::IDC_GRID, .kind = ControlKind::Custom, .row = 0, .col = 0, .colSpan = 4, .style = platform::CS_STRETCH},
+    {.id = CDlgLC::IDC_TEST_GROUP, .kind = ControlKind::Group, .row = 1, .col = 0, .rowSpan = 2,
      .key = "IDS_LC_STATIC_TEST"},
-    {.id = D::IDC_TEST_NONE, .kind = ControlKind::Radio, .parent = D::IDC_TEST_GROUP, .row = 0, .col = 0,
+    {.id = CDlgLC::IDC_TEST_NONE, .kind = ControlKind::Radio, .parent = CDlgLC::IDC_TEST_GROUP, .row = 0, .col = 0,
      .key = "IDS_LC_RADIO0", .style = platform::CS_GROUP},
-    {.id = D::IDC_TEST_RED, .kind = ControlKind::Radio, .parent = D::IDC_TEST_GROUP, .row = 0, .col = 1,
+    {.id = CDlgLC::IDC_TEST_RED, .kind = ControlKind::Radio, .parent = CDlgLC::IDC_TEST_GROUP, .row = 0, .col = 1,
      .key = "IDS_LC_RADIO1"},
-    {.id = D::IDC_TEST_GREEN, .kind = ControlKind::Radio, .parent = D::IDC_TEST_GROUP, .row = 0, .col = 2,
+    {.id = CDlgLC::IDC_TEST_GREEN, .kind = ControlKind::Radio, .parent = CDlgLC::IDC_TEST_GROUP, .row = 0, .col = 2,
      .key = "IDS_LC_RADIO2"},
-    {.id = D::IDC_COPY_ALL, .kind = ControlKind::Button, .row = 1, .col = 1, .key = "IDS_LC_BUTTON_COPY"},
-    {.id = D::IDC_COPY_NEXT, .kind = ControlKind::Button, .row = 1, .col = 2, .key = "IDS_LC_BUTTON_NEXT"},
-    {.id = D::IDC_OK, .kind = ControlKind::Button, .row = 2, .col = 3, .key = "IDS_LC_BUTTON_OK",
+    {.id = CDlgLC::IDC_COPY_ALL, .kind = ControlKind::Button, .row = 1, .col = 1, .key = "IDS_LC_BUTTON_COPY"},
+    {.id = CDlgLC::IDC_COPY_NEXT, .kind = ControlKind::Button, .row = 1, .col = 2, .key = "IDS_LC_BUTTON_NEXT"},
+    {.id = CDlgLC::IDC_OK, .kind = ControlKind::Button, .row = 2, .col = 3, .key = "IDS_LC_BUTTON_OK",
      .style = platform::CS_DEFAULT},
 };
 
-const platform::DialogTemplate kTemplate{
-    .id = D::IDD, .captionKey = "IDS_LC_TITLE", .cx = 266, .cy = 196, .controls = kControls};
-const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
+const platform::DialogTemplate kDlgLCTemplate{
+    .id = CDlgLC::IDD, .captionKey = "IDS_LC_TITLE", .cx = 266, .cy = 196, .controls = kDlgLCControls};
+const platform::TemplateListing kDlgLCListed{kDlgLCTemplate, __FILE__};
 
 constexpr int kColumnWidth = 100;
 
@@ -43,7 +42,7 @@ std::string Number(int value) { return value >= 0 ? std::to_string(value) : std:
 }  // namespace
 
 CDlgLC::CDlgLC(RangeObjects& objects, RangeControl& range, QWidget* parent)
-    : platform::Dialog(kTemplate, parent),
+    : platform::Dialog(kDlgLCTemplate, parent),
       m_obj(objects), m_range(range),
       m_grid(new CGridList(this)),
       m_handshake(*m_grid, [this](const GridCellEdit& edit) { StoreEdit(edit); })

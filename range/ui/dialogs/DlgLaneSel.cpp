@@ -11,33 +11,32 @@ namespace {
 
 using platform::ControlKind;
 using platform::ControlTemplate;
-using D = CDlgLaneSel;
 
-const ControlTemplate kControls[] = {
-    {.id = D::IDC_LANE_LABEL, .kind = ControlKind::Static, .row = 0, .col = 0, .key = "IDS_LANESEL_STATIC_LANE"},
-    {.id = D::IDC_LANE, .kind = ControlKind::Edit, .row = 0, .col = 1, .style = platform::CS_NUMBER, .limit = 3},
-    {.id = D::IDC_LANE_SPIN, .kind = ControlKind::Spin, .row = 0, .col = 2, .buddy = D::IDC_LANE,
-     .min = D::kFirstLane, .max = D::kLastLane},
-    {.id = D::IDC_ALL, .kind = ControlKind::Check, .row = 0, .col = 3, .key = "IDS_LANESEL_CHECK_ALL"},
-    {.id = D::IDC_RELAY_LABEL, .kind = ControlKind::Static, .row = 1, .col = 0, .key = "IDS_LANESEL_STATIC_RELAY"},
-    {.id = D::IDC_RELAY, .kind = ControlKind::Edit, .row = 1, .col = 1, .style = platform::CS_NUMBER, .limit = 4},
-    {.id = D::IDC_RELAY_SPIN, .kind = ControlKind::Spin, .row = 1, .col = 2, .buddy = D::IDC_RELAY, .min = 1,
+const ControlTemplate kDlgLaneSelControls[] = {
+    {.id = CDlgLaneSel::IDC_LANE_LABEL, .kind = ControlKind::Static, .row = 0, .col = 0, .key = "IDS_LANESEL_STATIC_LANE"},
+    {.id = CDlgLaneSel::IDC_LANE, .kind = ControlKind::Edit, .row = 0, .col = 1, .style = platform::CS_NUMBER, .limit = 3},
+    {.id = CDlgLaneSel::IDC_LANE_SPIN, .kind = ControlKind::Spin, .row = 0, .col = 2, .buddy = CDlgLaneSel::IDC_LANE,
+     .min = CDlgLaneSel::kFirstLane, .max = CDlgLaneSel::kLastLane},
+    {.id = CDlgLaneSel::IDC_ALL, .kind = ControlKind::Check, .row = 0, .col = 3, .key = "IDS_LANESEL_CHECK_ALL"},
+    {.id = CDlgLaneSel::IDC_RELAY_LABEL, .kind = ControlKind::Static, .row = 1, .col = 0, .key = "IDS_LANESEL_STATIC_RELAY"},
+    {.id = CDlgLaneSel::IDC_RELAY, .kind = ControlKind::Edit, .row = 1, .col = 1, .style = platform::CS_NUMBER, .limit = 4},
+    {.id = CDlgLaneSel::IDC_RELAY_SPIN, .kind = ControlKind::Spin, .row = 1, .col = 2, .buddy = CDlgLaneSel::IDC_RELAY, .min = 1,
      .max = 9999},
-    {.id = D::IDC_ALL_CARDS, .kind = ControlKind::Check, .row = 1, .col = 3, .key = "IDS_LANESEL_CHECK_CARDS"},
-    {.id = D::IDC_EXTRA, .kind = ControlKind::Button, .row = 2, .col = 1, .colSpan = 2},
-    {.id = D::IDC_OK, .kind = ControlKind::Button, .row = 2, .col = 1, .colSpan = 2, .key = "IDS_LANESEL_OK",
+    {.id = CDlgLaneSel::IDC_ALL_CARDS, .kind = ControlKind::Check, .row = 1, .col = 3, .key = "IDS_LANESEL_CHECK_CARDS"},
+    {.id = CDlgLaneSel::IDC_EXTRA, .kind = ControlKind::Button, .row = 2, .col = 1, .colSpan = 2},
+    {.id = CDlgLaneSel::IDC_OK, .kind = ControlKind::Button, .row = 2, .col = 1, .colSpan = 2, .key = "IDS_LANESEL_OK",
      .style = platform::CS_DEFAULT},
-    {.id = D::IDC_CANCEL, .kind = ControlKind::Button, .row = 2, .col = 3, .key = "IDS_LANESEL_CANCEL"},
+    {.id = CDlgLaneSel::IDC_CANCEL, .kind = ControlKind::Button, .row = 2, .col = 3, .key = "IDS_LANESEL_CANCEL"},
 };
 
-const platform::DialogTemplate kTemplate{.id = D::IDD, .caption = "", .cx = 190, .cy = 80, .controls = kControls};
-const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
+const platform::DialogTemplate kDlgLaneSelTemplate{.id = CDlgLaneSel::IDD, .caption = "", .cx = 190, .cy = 80, .controls = kDlgLaneSelControls};
+const platform::TemplateListing kDlgLaneSelListed{kDlgLaneSelTemplate, __FILE__};
 
 int NumberIn(const platform::Control& edit) { return std::atoi(edit.text().c_str()); }
 
 }  // namespace
 
-CDlgLaneSel::CDlgLaneSel(QWidget* parent) : platform::Dialog(kTemplate, parent)
+CDlgLaneSel::CDlgLaneSel(QWidget* parent) : platform::Dialog(kDlgLaneSelTemplate, parent)
 {
     OnClick(IDC_ALL, [this] { OnAllTargets(); });
     OnClick(IDC_OK, [this] { OnOK(); });

@@ -9,34 +9,33 @@ namespace {
 
 using platform::ControlKind;
 using platform::ControlTemplate;
-using D = CDlgLift;
 
 constexpr int kPositions = 1393;  // the group around the four positions
 
-const ControlTemplate kControls[] = {
-    {.id = D::IDC_LANE_LABEL, .kind = ControlKind::Static, .row = 0, .col = 0, .key = "IDS_LIFT_LANE"},
-    {.id = D::IDC_LANE, .kind = ControlKind::Edit, .row = 0, .col = 1, .style = platform::CS_NUMBER, .limit = 3},
-    {.id = D::IDC_LANE_SPIN, .kind = ControlKind::Spin, .row = 0, .col = 2, .buddy = D::IDC_LANE,
-     .min = D::kFirstLane, .max = D::kLastLane},
-    {.id = D::IDC_ALL, .kind = ControlKind::Check, .row = 1, .col = 0, .colSpan = 3, .key = "IDS_LIFT_CHECK_ALL"},
+const ControlTemplate kDlgLiftControls[] = {
+    {.id = CDlgLift::IDC_LANE_LABEL, .kind = ControlKind::Static, .row = 0, .col = 0, .key = "IDS_LIFT_LANE"},
+    {.id = CDlgLift::IDC_LANE, .kind = ControlKind::Edit, .row = 0, .col = 1, .style = platform::CS_NUMBER, .limit = 3},
+    {.id = CDlgLift::IDC_LANE_SPIN, .kind = ControlKind::Spin, .row = 0, .col = 2, .buddy = CDlgLift::IDC_LANE,
+     .min = CDlgLift::kFirstLane, .max = CDlgLift::kLastLane},
+    {.id = CDlgLift::IDC_ALL, .kind = ControlKind::Check, .row = 1, .col = 0, .colSpan = 3, .key = "IDS_LIFT_CHECK_ALL"},
     {.id = kPositions, .kind = ControlKind::Group, .row = 0, .col = 3, .rowSpan = 3},
-    {.id = D::IDC_PARK, .kind = ControlKind::Radio, .parent = kPositions, .row = 0, .col = 0, .key = "IDS_LIFT_PARK",
+    {.id = CDlgLift::IDC_PARK, .kind = ControlKind::Radio, .parent = kPositions, .row = 0, .col = 0, .key = "IDS_LIFT_PARK",
      .style = platform::CS_GROUP},
-    {.id = D::IDC_STAND, .kind = ControlKind::Radio, .parent = kPositions, .row = 1, .col = 0, .key = "IDS_LIFT_STAND"},
-    {.id = D::IDC_KNEE, .kind = ControlKind::Radio, .parent = kPositions, .row = 2, .col = 0, .key = "IDS_LIFT_KNEE"},
-    {.id = D::IDC_PRONE, .kind = ControlKind::Radio, .parent = kPositions, .row = 3, .col = 0, .key = "IDS_LIFT_PRONE"},
-    {.id = D::IDC_ACTIVATE, .kind = ControlKind::Button, .row = 3, .col = 0, .colSpan = 3, .key = "IDS_LIFT_ACTIVATE",
+    {.id = CDlgLift::IDC_STAND, .kind = ControlKind::Radio, .parent = kPositions, .row = 1, .col = 0, .key = "IDS_LIFT_STAND"},
+    {.id = CDlgLift::IDC_KNEE, .kind = ControlKind::Radio, .parent = kPositions, .row = 2, .col = 0, .key = "IDS_LIFT_KNEE"},
+    {.id = CDlgLift::IDC_PRONE, .kind = ControlKind::Radio, .parent = kPositions, .row = 3, .col = 0, .key = "IDS_LIFT_PRONE"},
+    {.id = CDlgLift::IDC_ACTIVATE, .kind = ControlKind::Button, .row = 3, .col = 0, .colSpan = 3, .key = "IDS_LIFT_ACTIVATE",
      .style = platform::CS_DEFAULT},
-    {.id = D::IDC_CLOSE, .kind = ControlKind::Button, .row = 3, .col = 3, .key = "IDS_LIFT_OK"},
+    {.id = CDlgLift::IDC_CLOSE, .kind = ControlKind::Button, .row = 3, .col = 3, .key = "IDS_LIFT_OK"},
 };
 
-const platform::DialogTemplate kTemplate{
-    .id = D::IDD, .captionKey = "IDS_LIFT_TITLE", .cx = 180, .cy = 100, .controls = kControls};
-const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
+const platform::DialogTemplate kDlgLiftTemplate{
+    .id = CDlgLift::IDD, .captionKey = "IDS_LIFT_TITLE", .cx = 180, .cy = 100, .controls = kDlgLiftControls};
+const platform::TemplateListing kDlgLiftListed{kDlgLiftTemplate, __FILE__};
 
 }  // namespace
 
-CDlgLift::CDlgLift(QWidget* parent) : platform::Dialog(kTemplate, parent)
+CDlgLift::CDlgLift(QWidget* parent) : platform::Dialog(kDlgLiftTemplate, parent)
 {
     OnClick(IDC_ALL, [this] { OnAllTargets(); });
     OnClick(IDC_ACTIVATE, [this] { OnActivate(); });

@@ -12,31 +12,30 @@ namespace {
 
 using platform::ControlKind;
 using platform::ControlTemplate;
-using D = CDlgManual;
 
 constexpr int kMostSeries = 28;
 
-const ControlTemplate kControls[] = {
-    {.id = D::IDC_VALUE_LABEL, .kind = ControlKind::Static, .row = 0, .col = 0, .key = "IDS_MANUAL_STATIC_VALUE"},
-    {.id = D::IDC_VALUE, .kind = ControlKind::Edit, .row = 0, .col = 1, .colSpan = 2, .limit = 40},
-    {.id = D::IDC_SERIE_LABEL, .kind = ControlKind::Static, .row = 0, .col = 3, .key = "IDS_MANUAL_STATIC_SERIE"},
-    {.id = D::IDC_SERIE, .kind = ControlKind::ComboList, .row = 0, .col = 4, .colSpan = 2},
-    {.id = D::IDC_SHOT_LABEL, .kind = ControlKind::Static, .row = 1, .col = 0, .key = "IDS_MANUAL_STATIC_SHOTNR"},
-    {.id = D::IDC_SHOT, .kind = ControlKind::Edit, .row = 1, .col = 1, .style = platform::CS_NUMBER, .limit = 3},
-    {.id = D::IDC_SHOT_SPIN, .kind = ControlKind::Spin, .row = 1, .col = 2, .buddy = D::IDC_SHOT, .min = 1, .max = 99},
-    {.id = D::IDC_OK, .kind = ControlKind::Button, .row = 1, .col = 4, .key = "IDS_MANUAL_BUTTON_OK",
+const ControlTemplate kDlgManualControls[] = {
+    {.id = CDlgManual::IDC_VALUE_LABEL, .kind = ControlKind::Static, .row = 0, .col = 0, .key = "IDS_MANUAL_STATIC_VALUE"},
+    {.id = CDlgManual::IDC_VALUE, .kind = ControlKind::Edit, .row = 0, .col = 1, .colSpan = 2, .limit = 40},
+    {.id = CDlgManual::IDC_SERIE_LABEL, .kind = ControlKind::Static, .row = 0, .col = 3, .key = "IDS_MANUAL_STATIC_SERIE"},
+    {.id = CDlgManual::IDC_SERIE, .kind = ControlKind::ComboList, .row = 0, .col = 4, .colSpan = 2},
+    {.id = CDlgManual::IDC_SHOT_LABEL, .kind = ControlKind::Static, .row = 1, .col = 0, .key = "IDS_MANUAL_STATIC_SHOTNR"},
+    {.id = CDlgManual::IDC_SHOT, .kind = ControlKind::Edit, .row = 1, .col = 1, .style = platform::CS_NUMBER, .limit = 3},
+    {.id = CDlgManual::IDC_SHOT_SPIN, .kind = ControlKind::Spin, .row = 1, .col = 2, .buddy = CDlgManual::IDC_SHOT, .min = 1, .max = 99},
+    {.id = CDlgManual::IDC_OK, .kind = ControlKind::Button, .row = 1, .col = 4, .key = "IDS_MANUAL_BUTTON_OK",
      .style = platform::CS_DEFAULT},
-    {.id = D::IDC_CANCEL, .kind = ControlKind::Button, .row = 1, .col = 5, .key = "IDS_MANUAL_BUTTON_CANCEL"},
+    {.id = CDlgManual::IDC_CANCEL, .kind = ControlKind::Button, .row = 1, .col = 5, .key = "IDS_MANUAL_BUTTON_CANCEL"},
 };
 
-const platform::DialogTemplate kTemplate{
-    .id = D::IDD, .captionKey = "IDS_MANUAL_TITLE", .cx = 272, .cy = 78, .controls = kControls};
-const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
+const platform::DialogTemplate kDlgManualTemplate{
+    .id = CDlgManual::IDD, .captionKey = "IDS_MANUAL_TITLE", .cx = 272, .cy = 78, .controls = kDlgManualControls};
+const platform::TemplateListing kDlgManualListed{kDlgManualTemplate, __FILE__};
 
 }  // namespace
 
 CDlgManual::CDlgManual(QWidget* parent, CProgramStore& programs)
-    : platform::Dialog(kTemplate, parent), m_programs(programs)
+    : platform::Dialog(kDlgManualTemplate, parent), m_programs(programs)
 {
     OnClick(IDC_OK, [this] { OnOK(); });
     OnClick(IDC_CANCEL, [this] { OnCancel(); });

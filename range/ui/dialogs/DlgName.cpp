@@ -14,22 +14,21 @@ namespace {
 
 using platform::ControlKind;
 using platform::ControlTemplate;
-using D = CDlgName;
 
-const ControlTemplate kControls[] = {
-    {.id = D::IDC_RELAY_LABEL, .kind = ControlKind::Static, .row = 0, .col = 0, .key = "IDS_NAME_RELAY"},
-    {.id = D::IDC_RELAY, .kind = ControlKind::Edit, .row = 0, .col = 1, .style = platform::CS_NUMBER, .limit = 4},
-    {.id = D::IDC_SPIN, .kind = ControlKind::Spin, .row = 0, .col = 2, .buddy = D::IDC_RELAY, .min = 1, .max = 9999},
-    {.id = D::IDC_DELSHOOTER, .kind = ControlKind::Button, .row = 0, .col = 3, .key = "IDS_NAME_DELSHOOTER"},
-    {.id = D::IDC_DELRELAY, .kind = ControlKind::Button, .row = 0, .col = 4, .key = "IDS_NAME_DEL"},
-    {.id = D::IDC_OK, .kind = ControlKind::Button, .row = 0, .col = 6, .key = "IDS_NAME_OK",
+const ControlTemplate kDlgNameControls[] = {
+    {.id = CDlgName::IDC_RELAY_LABEL, .kind = ControlKind::Static, .row = 0, .col = 0, .key = "IDS_NAME_RELAY"},
+    {.id = CDlgName::IDC_RELAY, .kind = ControlKind::Edit, .row = 0, .col = 1, .style = platform::CS_NUMBER, .limit = 4},
+    {.id = CDlgName::IDC_SPIN, .kind = ControlKind::Spin, .row = 0, .col = 2, .buddy = CDlgName::IDC_RELAY, .min = 1, .max = 9999},
+    {.id = CDlgName::IDC_DELSHOOTER, .kind = ControlKind::Button, .row = 0, .col = 3, .key = "IDS_NAME_DELSHOOTER"},
+    {.id = CDlgName::IDC_DELRELAY, .kind = ControlKind::Button, .row = 0, .col = 4, .key = "IDS_NAME_DEL"},
+    {.id = CDlgName::IDC_OK, .kind = ControlKind::Button, .row = 0, .col = 6, .key = "IDS_NAME_OK",
      .style = platform::CS_DEFAULT},
-    {.id = D::IDC_GRID, .kind = ControlKind::Custom, .row = 1, .col = 0, .colSpan = 7, .style = platform::CS_STRETCH},
+    {.id = CDlgName::IDC_GRID, .kind = ControlKind::Custom, .row = 1, .col = 0, .colSpan = 7, .style = platform::CS_STRETCH},
 };
 
-const platform::DialogTemplate kTemplate{
-    .id = D::IDD, .captionKey = "IDS_NAME_TITLE", .cx = 370, .cy = 114, .controls = kControls};
-const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
+const platform::DialogTemplate kDlgNameTemplate{
+    .id = CDlgName::IDD, .captionKey = "IDS_NAME_TITLE", .cx = 370, .cy = 114, .controls = kDlgNameControls};
+const platform::TemplateListing kDlgNameListed{kDlgNameTemplate, __FILE__};
 
 struct ColumnSpec {
     const char* header;
@@ -37,13 +36,13 @@ struct ColumnSpec {
 };
 // Class, category and start score a little wider than their texts need, so
 // their headers show whole in every language.
-const ColumnSpec kColumns[RelayNames::kColumns] = {{"IDS_NAME_H0", 40},  {"IDS_NAME_H1", 150}, {"IDS_NAME_H2", 150},
+const ColumnSpec kDlgNameColumns[RelayNames::kColumns] = {{"IDS_NAME_H0", 40},  {"IDS_NAME_H1", 150}, {"IDS_NAME_H2", 150},
                                                   {"IDS_NAME_H3", 70},  {"IDS_NAME_H4", 80},  {"IDS_NAME_H5", 85}};
 
 }  // namespace
 
 CDlgName::CDlgName(RangeObjects& objects, QWidget* parent)
-    : platform::Dialog(kTemplate, parent),
+    : platform::Dialog(kDlgNameTemplate, parent),
       m_obj(objects),
       m_grid(new CGridList(this)),
       m_handshake(*m_grid, [this](const GridCellEdit& edit) { StoreEdit(edit); })
@@ -69,7 +68,7 @@ bool CDlgName::OnInitDialog()
     while (g.GetColumnCount() > 0)
         g.DeleteColumn(0);
     for (int c = 0; c < RelayNames::kColumns; ++c) {
-        g.InsertColumn(c, platform::TextOfKey(kColumns[c].header), GridAlign::Left, kColumns[c].width);
+        g.InsertColumn(c, platform::TextOfKey(kDlgNameColumns[c].header), GridAlign::Left, kDlgNameColumns[c].width);
         g.SetColumnType(c, c == RelayNames::kColLane ? GRID_FIXED : GRID_TEXT, 0);
         g.Column(c)->m_leftAlign = 1;
     }

@@ -18,26 +18,25 @@ namespace {
 
 using platform::ControlKind;
 using platform::ControlTemplate;
-using D = CDlgRelay;
 
-const ControlTemplate kControls[] = {
-    {.id = D::IDC_ALL, .kind = ControlKind::Check, .row = 0, .col = 0, .colSpan = 3, .key = "IDS_DLGRELAY_ALL"},
-    {.id = D::IDC_OK, .kind = ControlKind::Button, .row = 0, .col = 4, .key = "IDS_DLGRELAY_OK",
+const ControlTemplate kDlgRelayControls[] = {
+    {.id = CDlgRelay::IDC_ALL, .kind = ControlKind::Check, .row = 0, .col = 0, .colSpan = 3, .key = "IDS_DLGRELAY_ALL"},
+    {.id = CDlgRelay::IDC_OK, .kind = ControlKind::Button, .row = 0, .col = 4, .key = "IDS_DLGRELAY_OK",
      .style = platform::CS_DEFAULT},
-    {.id = D::IDC_RELAY_LABEL, .kind = ControlKind::Static, .row = 1, .col = 0, .key = "IDS_DLGRELAY_RELAY"},
-    {.id = D::IDC_RELAY, .kind = ControlKind::Edit, .row = 1, .col = 1, .style = platform::CS_NUMBER, .limit = 4},
-    {.id = D::IDC_SPIN, .kind = ControlKind::Spin, .row = 1, .col = 2, .style = platform::CS_WRAP,
-     .buddy = D::IDC_RELAY, .min = RelayEntries::kMinEntry, .max = RelayEntries::kMaxEntry},
-    {.id = D::IDC_CANCEL, .kind = ControlKind::Button, .row = 1, .col = 4, .key = "IDS_DLGRELAY_CANCEL"},
-    {.id = D::IDC_LANE_LABEL, .kind = ControlKind::Static, .row = 2, .col = 0, .colSpan = 3,
+    {.id = CDlgRelay::IDC_RELAY_LABEL, .kind = ControlKind::Static, .row = 1, .col = 0, .key = "IDS_DLGRELAY_RELAY"},
+    {.id = CDlgRelay::IDC_RELAY, .kind = ControlKind::Edit, .row = 1, .col = 1, .style = platform::CS_NUMBER, .limit = 4},
+    {.id = CDlgRelay::IDC_SPIN, .kind = ControlKind::Spin, .row = 1, .col = 2, .style = platform::CS_WRAP,
+     .buddy = CDlgRelay::IDC_RELAY, .min = RelayEntries::kMinEntry, .max = RelayEntries::kMaxEntry},
+    {.id = CDlgRelay::IDC_CANCEL, .kind = ControlKind::Button, .row = 1, .col = 4, .key = "IDS_DLGRELAY_CANCEL"},
+    {.id = CDlgRelay::IDC_LANE_LABEL, .kind = ControlKind::Static, .row = 2, .col = 0, .colSpan = 3,
      .key = "IDS_DLGRELAY_LANE"},
-    {.id = D::IDC_AUTO, .kind = ControlKind::Button, .row = 2, .col = 4, .key = "IDS_DLGRELAY_AUTO"},
-    {.id = D::IDC_GRID, .kind = ControlKind::Custom, .row = 3, .col = 0, .colSpan = 5, .style = platform::CS_STRETCH},
+    {.id = CDlgRelay::IDC_AUTO, .kind = ControlKind::Button, .row = 2, .col = 4, .key = "IDS_DLGRELAY_AUTO"},
+    {.id = CDlgRelay::IDC_GRID, .kind = ControlKind::Custom, .row = 3, .col = 0, .colSpan = 5, .style = platform::CS_STRETCH},
 };
 
-const platform::DialogTemplate kTemplate{
-    .id = D::IDD, .captionKey = "IDS_DLGRELAY_TITLE", .cx = 222, .cy = 182, .controls = kControls};
-const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
+const platform::DialogTemplate kDlgRelayTemplate{
+    .id = CDlgRelay::IDD, .captionKey = "IDS_DLGRELAY_TITLE", .cx = 222, .cy = 182, .controls = kDlgRelayControls};
+const platform::TemplateListing kDlgRelayListed{kDlgRelayTemplate, __FILE__};
 
 constexpr int kColumnWidth = 50;
 constexpr int kNameWidth = 150;
@@ -45,7 +44,7 @@ constexpr int kNameWidth = 150;
 }  // namespace
 
 CDlgRelay::CDlgRelay(RangeObjects& objects, QWidget* parent)
-    : platform::Dialog(kTemplate, parent),
+    : platform::Dialog(kDlgRelayTemplate, parent),
       m_obj(objects),
       m_grid(new CGridList(this)),
       m_handshake(*m_grid, [this](const GridCellEdit& edit) { StoreEdit(edit); })

@@ -8,33 +8,32 @@ namespace {
 
 using platform::ControlKind;
 using platform::ControlTemplate;
-using D = CDlgSend;
 
-const ControlTemplate kControls[] = {
-    {.id = D::IDC_ACTIVE, .kind = ControlKind::Check, .row = 0, .col = 0, .colSpan = 6,
+const ControlTemplate kDlgSendControls[] = {
+    {.id = CDlgSend::IDC_ACTIVE, .kind = ControlKind::Check, .row = 0, .col = 0, .colSpan = 6,
      .key = "IDS_SEND_CHECK_ACTIVE"},
-    {.id = D::IDC_RELAY_LABEL, .kind = ControlKind::Static, .row = 1, .col = 0, .key = "IDS_SEND_STATIC_RELAY"},
-    {.id = D::IDC_RELAY_FROM, .kind = ControlKind::Edit, .row = 1, .col = 1, .style = platform::CS_NUMBER, .limit = 4},
-    {.id = D::IDC_RELAY_FROM_SPIN, .kind = ControlKind::Spin, .row = 1, .col = 2, .buddy = D::IDC_RELAY_FROM, .min = 1,
+    {.id = CDlgSend::IDC_RELAY_LABEL, .kind = ControlKind::Static, .row = 1, .col = 0, .key = "IDS_SEND_STATIC_RELAY"},
+    {.id = CDlgSend::IDC_RELAY_FROM, .kind = ControlKind::Edit, .row = 1, .col = 1, .style = platform::CS_NUMBER, .limit = 4},
+    {.id = CDlgSend::IDC_RELAY_FROM_SPIN, .kind = ControlKind::Spin, .row = 1, .col = 2, .buddy = CDlgSend::IDC_RELAY_FROM, .min = 1,
      .max = 9999},
-    {.id = D::IDC_RELAY_TO_LABEL, .kind = ControlKind::Static, .row = 1, .col = 3, .key = "IDS_SEND_STATIC_RELAY2"},
-    {.id = D::IDC_RELAY_TO, .kind = ControlKind::Edit, .row = 1, .col = 4, .style = platform::CS_NUMBER, .limit = 4},
-    {.id = D::IDC_RELAY_TO_SPIN, .kind = ControlKind::Spin, .row = 1, .col = 5, .buddy = D::IDC_RELAY_TO, .min = 1,
+    {.id = CDlgSend::IDC_RELAY_TO_LABEL, .kind = ControlKind::Static, .row = 1, .col = 3, .key = "IDS_SEND_STATIC_RELAY2"},
+    {.id = CDlgSend::IDC_RELAY_TO, .kind = ControlKind::Edit, .row = 1, .col = 4, .style = platform::CS_NUMBER, .limit = 4},
+    {.id = CDlgSend::IDC_RELAY_TO_SPIN, .kind = ControlKind::Spin, .row = 1, .col = 5, .buddy = CDlgSend::IDC_RELAY_TO, .min = 1,
      .max = 9999},
-    {.id = D::IDC_OK, .kind = ControlKind::Button, .row = 2, .col = 0, .colSpan = 2, .key = "IDS_SEND_BUTTON_OK",
+    {.id = CDlgSend::IDC_OK, .kind = ControlKind::Button, .row = 2, .col = 0, .colSpan = 2, .key = "IDS_SEND_BUTTON_OK",
      .style = platform::CS_DEFAULT},
-    {.id = D::IDC_CANCEL, .kind = ControlKind::Button, .row = 2, .col = 3, .colSpan = 3,
+    {.id = CDlgSend::IDC_CANCEL, .kind = ControlKind::Button, .row = 2, .col = 3, .colSpan = 3,
      .key = "IDS_SEND_BUTTON_CANCEL"},
 };
 
-const platform::DialogTemplate kTemplate{
-    .id = D::IDD, .captionKey = "IDS_SEND_TITLE", .cx = 184, .cy = 71, .controls = kControls};
-const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
+const platform::DialogTemplate kDlgSendTemplate{
+    .id = CDlgSend::IDD, .captionKey = "IDS_SEND_TITLE", .cx = 184, .cy = 71, .controls = kDlgSendControls};
+const platform::TemplateListing kDlgSendListed{kDlgSendTemplate, __FILE__};
 
 }  // namespace
 
 CDlgSend::CDlgSend(QWidget* parent, const CompOptions& options)
-    : platform::Dialog(kTemplate, parent), m_startNumbers(options.IsOn(CompOptions::StartNumbers))
+    : platform::Dialog(kDlgSendTemplate, parent), m_startNumbers(options.IsOn(CompOptions::StartNumbers))
 {
     OnClick(IDC_ACTIVE, [this] { OnActive(); });
     OnClick(IDC_OK, [this] { OnOK(); });

@@ -13,23 +13,22 @@ namespace {
 
 using platform::ControlKind;
 using platform::ControlTemplate;
-using D = CDlgStatus;
 
-const ControlTemplate kControls[] = {
-    {.id = D::IDC_LIST, .kind = ControlKind::ListView, .row = 0, .col = 0, .colSpan = 5,
+const ControlTemplate kDlgStatusControls[] = {
+    {.id = CDlgStatus::IDC_LIST, .kind = ControlKind::ListView, .row = 0, .col = 0, .colSpan = 5,
      .style = platform::CS_STRETCH},
-    {.id = D::IDC_FETCH, .kind = ControlKind::Button, .row = 1, .col = 1, .key = "IDS_DLGSTATUS_FETCH"},
-    {.id = D::IDC_TOTAL1, .kind = ControlKind::Edit, .row = 1, .col = 2,
+    {.id = CDlgStatus::IDC_FETCH, .kind = ControlKind::Button, .row = 1, .col = 1, .key = "IDS_DLGSTATUS_FETCH"},
+    {.id = CDlgStatus::IDC_TOTAL1, .kind = ControlKind::Edit, .row = 1, .col = 2,
      .style = platform::CS_READONLY | platform::CS_RIGHT},
-    {.id = D::IDC_TOTAL2, .kind = ControlKind::Edit, .row = 1, .col = 3,
+    {.id = CDlgStatus::IDC_TOTAL2, .kind = ControlKind::Edit, .row = 1, .col = 3,
      .style = platform::CS_READONLY | platform::CS_RIGHT},
-    {.id = D::IDC_OK, .kind = ControlKind::Button, .row = 1, .col = 4, .key = "IDS_DLGSTATUS_OK",
+    {.id = CDlgStatus::IDC_OK, .kind = ControlKind::Button, .row = 1, .col = 4, .key = "IDS_DLGSTATUS_OK",
      .style = platform::CS_DEFAULT},
 };
 
-const platform::DialogTemplate kTemplate{
-    .id = D::IDD, .captionKey = "IDS_DLGSTATUS_TITLE", .cx = 420, .cy = 154, .controls = kControls};
-const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
+const platform::DialogTemplate kDlgStatusTemplate{
+    .id = CDlgStatus::IDD, .captionKey = "IDS_DLGSTATUS_TITLE", .cx = 420, .cy = 154, .controls = kDlgStatusControls};
+const platform::TemplateListing kDlgStatusListed{kDlgStatusTemplate, __FILE__};
 
 struct Column {
     const char* key;
@@ -38,7 +37,7 @@ struct Column {
 };
 // The seven side by side in the dialog's first size, the model last; a
 // column takes the room of its heading and of the texts the units send.
-const Column kColumnDefs[D::kColumns] = {
+const Column kColumnDefs[CDlgStatus::kColumns] = {
     {"IDS_DLGSTATUS_H0", 40, true},  {"IDS_DLGSTATUS_H1", 100, false}, {"IDS_DLGSTATUS_H2", 150, false},
     {"IDS_DLGSTATUS_H3", 75, true},  {"IDS_DLGSTATUS_H4", 75, true},   {"IDS_DLGSTATUS_H5", 45, true},
     {"IDS_DLGSTATUS_H6", 60, true},
@@ -46,7 +45,7 @@ const Column kColumnDefs[D::kColumns] = {
 
 }  // namespace
 
-CDlgStatus::CDlgStatus(RangeObjects& objects, RangeControl& range, QWidget* parent) : platform::Dialog(kTemplate, parent), m_obj(objects), m_range(range)
+CDlgStatus::CDlgStatus(RangeObjects& objects, RangeControl& range, QWidget* parent) : platform::Dialog(kDlgStatusTemplate, parent), m_obj(objects), m_range(range)
 {
     OnClick(IDC_FETCH, [this] { OnFetch(); });
     OnClick(IDC_OK, [this] { OnOK(); });

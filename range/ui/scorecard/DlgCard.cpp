@@ -31,69 +31,68 @@ namespace {
 
 using platform::ControlKind;
 using platform::ControlTemplate;
-using D = CDlgCard;
 
 // Columns of the window's grid: the left-hand column (labels, edits and the
 // buttons), the sums, then the shot list with the comment under it; the
 // last column takes the room the window grows by.
-const ControlTemplate kControls[] = {
-    {.id = D::IDC_RELAY_LABEL, .kind = ControlKind::Static, .row = 0, .col = 0, .key = "IDS_CARD_RELAY"},
-    {.id = D::IDC_RELAY, .kind = ControlKind::Edit, .row = 0, .col = 1, .style = platform::CS_NUMBER, .limit = 5},
-    {.id = D::IDC_RELAY_SPIN, .kind = ControlKind::Spin, .row = 0, .col = 2, .buddy = D::IDC_RELAY, .min = 1,
+const ControlTemplate kDlgCardControls[] = {
+    {.id = CDlgCard::IDC_RELAY_LABEL, .kind = ControlKind::Static, .row = 0, .col = 0, .key = "IDS_CARD_RELAY"},
+    {.id = CDlgCard::IDC_RELAY, .kind = ControlKind::Edit, .row = 0, .col = 1, .style = platform::CS_NUMBER, .limit = 5},
+    {.id = CDlgCard::IDC_RELAY_SPIN, .kind = ControlKind::Spin, .row = 0, .col = 2, .buddy = CDlgCard::IDC_RELAY, .min = 1,
      .max = 9999},
-    {.id = D::IDC_LANE_LABEL, .kind = ControlKind::Static, .row = 1, .col = 0, .key = "IDS_CARD_LANE"},
-    {.id = D::IDC_LANE, .kind = ControlKind::Edit, .row = 1, .col = 1, .style = platform::CS_NUMBER, .limit = 3},
-    {.id = D::IDC_LANE_SPIN, .kind = ControlKind::Spin, .row = 1, .col = 2, .buddy = D::IDC_LANE, .min = 1,
+    {.id = CDlgCard::IDC_LANE_LABEL, .kind = ControlKind::Static, .row = 1, .col = 0, .key = "IDS_CARD_LANE"},
+    {.id = CDlgCard::IDC_LANE, .kind = ControlKind::Edit, .row = 1, .col = 1, .style = platform::CS_NUMBER, .limit = 3},
+    {.id = CDlgCard::IDC_LANE_SPIN, .kind = ControlKind::Spin, .row = 1, .col = 2, .buddy = CDlgCard::IDC_LANE, .min = 1,
      .max = 100},
-    {.id = D::IDC_COUNT_LABEL, .kind = ControlKind::Static, .row = 0, .col = 4, .key = "IDS_CARD_COUNT"},
-    {.id = D::IDC_SUM_LABEL, .kind = ControlKind::Static, .row = 0, .col = 5, .key = "IDS_CARD_SUM"},
-    {.id = D::IDC_SERIE_LABEL, .kind = ControlKind::Static, .row = 1, .col = 3, .key = "IDS_CARD_SERIE"},
-    {.id = D::IDC_SERIES_COUNT, .kind = ControlKind::Edit, .row = 1, .col = 4,
+    {.id = CDlgCard::IDC_COUNT_LABEL, .kind = ControlKind::Static, .row = 0, .col = 4, .key = "IDS_CARD_COUNT"},
+    {.id = CDlgCard::IDC_SUM_LABEL, .kind = ControlKind::Static, .row = 0, .col = 5, .key = "IDS_CARD_SUM"},
+    {.id = CDlgCard::IDC_SERIE_LABEL, .kind = ControlKind::Static, .row = 1, .col = 3, .key = "IDS_CARD_SERIE"},
+    {.id = CDlgCard::IDC_SERIES_COUNT, .kind = ControlKind::Edit, .row = 1, .col = 4,
      .style = platform::CS_READONLY | platform::CS_RIGHT},
-    {.id = D::IDC_SERIES_SUM, .kind = ControlKind::Edit, .row = 1, .col = 5,
+    {.id = CDlgCard::IDC_SERIES_SUM, .kind = ControlKind::Edit, .row = 1, .col = 5,
      .style = platform::CS_READONLY | platform::CS_RIGHT},
-    {.id = D::IDC_TOTAL_LABEL, .kind = ControlKind::Static, .row = 2, .col = 3, .key = "IDS_CARD_TOTAL"},
-    {.id = D::IDC_TOTAL_COUNT, .kind = ControlKind::Edit, .row = 2, .col = 4,
+    {.id = CDlgCard::IDC_TOTAL_LABEL, .kind = ControlKind::Static, .row = 2, .col = 3, .key = "IDS_CARD_TOTAL"},
+    {.id = CDlgCard::IDC_TOTAL_COUNT, .kind = ControlKind::Edit, .row = 2, .col = 4,
      .style = platform::CS_READONLY | platform::CS_RIGHT},
-    {.id = D::IDC_TOTAL_SUM, .kind = ControlKind::Edit, .row = 2, .col = 5,
+    {.id = CDlgCard::IDC_TOTAL_SUM, .kind = ControlKind::Edit, .row = 2, .col = 5,
      .style = platform::CS_READONLY | platform::CS_RIGHT},
-    {.id = D::IDC_NAME, .kind = ControlKind::Edit, .row = 0, .col = 6, .colSpan = 4, .style = platform::CS_READONLY},
-    {.id = D::IDC_DETAIL, .kind = ControlKind::ComboList, .row = 1, .col = 6},
-    {.id = D::IDC_DETAIL_CHECK, .kind = ControlKind::Check, .row = 1, .col = 7, .key = "IDS_CARD_DETAIL",
+    {.id = CDlgCard::IDC_NAME, .kind = ControlKind::Edit, .row = 0, .col = 6, .colSpan = 4, .style = platform::CS_READONLY},
+    {.id = CDlgCard::IDC_DETAIL, .kind = ControlKind::ComboList, .row = 1, .col = 6},
+    {.id = CDlgCard::IDC_DETAIL_CHECK, .kind = ControlKind::Check, .row = 1, .col = 7, .key = "IDS_CARD_DETAIL",
      .style = platform::CS_HIDDEN},
-    {.id = D::IDC_CLIPBOARD_LABEL, .kind = ControlKind::Static, .row = 2, .col = 6, .key = "IDS_CARD_CLIPBOARD"},
-    {.id = D::IDC_CLIPBOARD, .kind = ControlKind::Edit, .row = 2, .col = 7,
+    {.id = CDlgCard::IDC_CLIPBOARD_LABEL, .kind = ControlKind::Static, .row = 2, .col = 6, .key = "IDS_CARD_CLIPBOARD"},
+    {.id = CDlgCard::IDC_CLIPBOARD, .kind = ControlKind::Edit, .row = 2, .col = 7,
      .style = platform::CS_READONLY | platform::CS_NOBORDER},
-    {.id = D::IDC_SERIES, .kind = ControlKind::ListBox, .row = 3, .col = 0, .colSpan = 3},
-    {.id = D::IDC_LIST, .kind = ControlKind::Custom, .row = 3, .col = 3, .rowSpan = 3, .colSpan = 7},
-    {.id = D::IDC_MATCH_GROUP, .kind = ControlKind::Group, .row = 4, .col = 0, .colSpan = 3, .key = "IDS_CARD_AUTO"},
-    {.id = D::IDC_BEST, .kind = ControlKind::Button, .parent = D::IDC_MATCH_GROUP, .row = 0, .col = 0,
+    {.id = CDlgCard::IDC_SERIES, .kind = ControlKind::ListBox, .row = 3, .col = 0, .colSpan = 3},
+    {.id = CDlgCard::IDC_LIST, .kind = ControlKind::Custom, .row = 3, .col = 3, .rowSpan = 3, .colSpan = 7},
+    {.id = CDlgCard::IDC_MATCH_GROUP, .kind = ControlKind::Group, .row = 4, .col = 0, .colSpan = 3, .key = "IDS_CARD_AUTO"},
+    {.id = CDlgCard::IDC_BEST, .kind = ControlKind::Button, .parent = CDlgCard::IDC_MATCH_GROUP, .row = 0, .col = 0,
      .key = "IDS_CARD_BEST"},
-    {.id = D::IDC_LOWEST, .kind = ControlKind::Button, .parent = D::IDC_MATCH_GROUP, .row = 0, .col = 1,
+    {.id = CDlgCard::IDC_LOWEST, .kind = ControlKind::Button, .parent = CDlgCard::IDC_MATCH_GROUP, .row = 0, .col = 1,
      .key = "IDS_CARD_LOW"},
-    {.id = D::IDC_FIRST, .kind = ControlKind::Button, .parent = D::IDC_MATCH_GROUP, .row = 1, .col = 0,
+    {.id = CDlgCard::IDC_FIRST, .kind = ControlKind::Button, .parent = CDlgCard::IDC_MATCH_GROUP, .row = 1, .col = 0,
      .key = "IDS_CARD_FIRST"},
-    {.id = D::IDC_LAST, .kind = ControlKind::Button, .parent = D::IDC_MATCH_GROUP, .row = 1, .col = 1,
+    {.id = CDlgCard::IDC_LAST, .kind = ControlKind::Button, .parent = CDlgCard::IDC_MATCH_GROUP, .row = 1, .col = 1,
      .key = "IDS_CARD_LAST"},
-    {.id = D::IDC_NONE, .kind = ControlKind::Button, .parent = D::IDC_MATCH_GROUP, .row = 2, .col = 0,
+    {.id = CDlgCard::IDC_NONE, .kind = ControlKind::Button, .parent = CDlgCard::IDC_MATCH_GROUP, .row = 2, .col = 0,
      .key = "IDS_CARD_NONE"},
-    {.id = D::IDC_PENALTY, .kind = ControlKind::Button, .parent = D::IDC_MATCH_GROUP, .row = 2, .col = 1,
+    {.id = CDlgCard::IDC_PENALTY, .kind = ControlKind::Button, .parent = CDlgCard::IDC_MATCH_GROUP, .row = 2, .col = 1,
      .key = "IDS_CARD_PENALTY", .style = platform::CS_HIDDEN},
-    {.id = D::IDC_INSERT, .kind = ControlKind::Button, .row = 5, .col = 0, .key = "IDS_CARD_EXTRA"},
-    {.id = D::IDC_TOFILE, .kind = ControlKind::Button, .row = 5, .col = 1, .colSpan = 2, .key = "IDS_CARD_TOFILE"},
-    {.id = D::IDC_SAVE, .kind = ControlKind::Button, .row = 6, .col = 0, .key = "IDS_CARD_SAVE"},
-    {.id = D::IDC_PRINT, .kind = ControlKind::Button, .row = 6, .col = 1, .colSpan = 2, .key = "IDS_CARD_PRINT"},
-    {.id = D::IDC_OK, .kind = ControlKind::Button, .row = 7, .col = 0, .colSpan = 3, .key = "IDS_CARD_OK",
+    {.id = CDlgCard::IDC_INSERT, .kind = ControlKind::Button, .row = 5, .col = 0, .key = "IDS_CARD_EXTRA"},
+    {.id = CDlgCard::IDC_TOFILE, .kind = ControlKind::Button, .row = 5, .col = 1, .colSpan = 2, .key = "IDS_CARD_TOFILE"},
+    {.id = CDlgCard::IDC_SAVE, .kind = ControlKind::Button, .row = 6, .col = 0, .key = "IDS_CARD_SAVE"},
+    {.id = CDlgCard::IDC_PRINT, .kind = ControlKind::Button, .row = 6, .col = 1, .colSpan = 2, .key = "IDS_CARD_PRINT"},
+    {.id = CDlgCard::IDC_OK, .kind = ControlKind::Button, .row = 7, .col = 0, .colSpan = 3, .key = "IDS_CARD_OK",
      .style = platform::CS_DEFAULT},
-    {.id = D::IDC_COMMENT_LABEL, .kind = ControlKind::Static, .row = 6, .col = 3, .key = "IDS_CARD_COMMENT"},
-    {.id = D::IDC_STATE, .kind = ControlKind::ComboEdit, .row = 7, .col = 3},
-    {.id = D::IDC_COMMENT, .kind = ControlKind::Edit, .row = 6, .col = 4, .rowSpan = 2, .colSpan = 6,
+    {.id = CDlgCard::IDC_COMMENT_LABEL, .kind = ControlKind::Static, .row = 6, .col = 3, .key = "IDS_CARD_COMMENT"},
+    {.id = CDlgCard::IDC_STATE, .kind = ControlKind::ComboEdit, .row = 7, .col = 3},
+    {.id = CDlgCard::IDC_COMMENT, .kind = ControlKind::Edit, .row = 6, .col = 4, .rowSpan = 2, .colSpan = 6,
      .style = platform::CS_MULTILINE, .limit = ScoreCard::kCommentLimit},
 };
 
-const platform::DialogTemplate kTemplate{
-    .id = D::IDD, .captionKey = "IDS_CARD_TITLE", .cx = 450, .cy = 300, .controls = kControls};
-const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
+const platform::DialogTemplate kDlgCardTemplate{
+    .id = CDlgCard::IDD, .captionKey = "IDS_CARD_TITLE", .cx = 450, .cy = 300, .controls = kDlgCardControls};
+const platform::TemplateListing kDlgCardListed{kDlgCardTemplate, __FILE__};
 
 constexpr int kStretchRow = 3;
 constexpr int kTextInset = 5;
@@ -125,7 +124,7 @@ QRect CDlgCard::OnScreen(QRect wanted) const
 }
 
 CDlgCard::CDlgCard(RangeObjects& objects, RangeControl& range, QWidget* parent)
-    : platform::Dialog(kTemplate, parent), m_obj(objects), m_range(range), m_cells(m_comp, [](const char* key) { return Text(key); })
+    : platform::Dialog(kDlgCardTemplate, parent), m_obj(objects), m_range(range), m_cells(m_comp, [](const char* key) { return Text(key); })
 {
     if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
         grid->setRowStretch(kStretchRow, 1);

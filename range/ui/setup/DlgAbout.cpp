@@ -6,19 +6,18 @@
 namespace {
 
 using platform::ControlKind;
-using D = CDlgAbout;
 
-const platform::ControlTemplate kControls[] = {
-    {.id = D::IDC_VERSION, .kind = ControlKind::Static, .row = 0, .col = 0, .style = platform::CS_STRETCH},
-    {.id = D::IDC_COPYRIGHT, .kind = ControlKind::Static, .row = 1, .col = 0, .style = platform::CS_STRETCH},
-    {.id = D::IDC_OK, .kind = ControlKind::Button, .row = 0, .col = 1, .style = platform::CS_DEFAULT},
+const platform::ControlTemplate kDlgAboutControls[] = {
+    {.id = CDlgAbout::IDC_VERSION, .kind = ControlKind::Static, .row = 0, .col = 0, .style = platform::CS_STRETCH},
+    {.id = CDlgAbout::IDC_COPYRIGHT, .kind = ControlKind::Static, .row = 1, .col = 0, .style = platform::CS_STRETCH},
+    {.id = CDlgAbout::IDC_OK, .kind = ControlKind::Button, .row = 0, .col = 1, .style = platform::CS_DEFAULT},
 };
-const platform::DialogTemplate kTemplate{.id = D::IDD, .cx = 235, .cy = 55, .controls = kControls};
-const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
+const platform::DialogTemplate kDlgAboutTemplate{.id = CDlgAbout::IDD, .cx = 235, .cy = 55, .controls = kDlgAboutControls};
+const platform::TemplateListing kDlgAboutListed{kDlgAboutTemplate, __FILE__};
 
 }  // namespace
 
-CDlgAbout::CDlgAbout(QWidget* parent) : Dialog(kTemplate, parent)
+CDlgAbout::CDlgAbout(QWidget* parent) : Dialog(kDlgAboutTemplate, parent)
 {
     OnClick(IDC_OK, [this] { OnOK(); });
 }

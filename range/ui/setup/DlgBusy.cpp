@@ -8,7 +8,7 @@ namespace {
 using platform::ControlKind;
 using platform::ControlTemplate;
 
-const ControlTemplate kControls[] = {
+const ControlTemplate kDlgBusyControls[] = {
     // Nothing the search does writes here; the box keeps it out of sight.
     {.id = CDlgBusy::IDC_TEXT, .kind = ControlKind::Edit, .row = 0, .col = 0, .colSpan = 2,
      .style = platform::CS_READONLY | platform::CS_NOBORDER | platform::CS_HIDDEN},
@@ -18,12 +18,12 @@ const ControlTemplate kControls[] = {
     {.id = CDlgBusy::IDC_CANCEL, .kind = ControlKind::Button, .row = 2, .col = 1, .key = "IDS_DLGBUSY_CANCEL"},
 };
 
-const platform::DialogTemplate kTemplate{.id = CDlgBusy::IDD, .cx = 220, .cy = 130, .controls = kControls};
-const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
+const platform::DialogTemplate kDlgBusyTemplate{.id = CDlgBusy::IDD, .cx = 220, .cy = 130, .controls = kDlgBusyControls};
+const platform::TemplateListing kDlgBusyListed{kDlgBusyTemplate, __FILE__};
 
 }  // namespace
 
-CDlgBusy::CDlgBusy(QWidget* parent) : platform::Dialog(kTemplate, parent)
+CDlgBusy::CDlgBusy(QWidget* parent) : platform::Dialog(kDlgBusyTemplate, parent)
 {
     OnClick(IDC_CANCEL, [this] { Stop(); });
 }

@@ -23,7 +23,7 @@ namespace {
 using platform::ControlKind;
 using platform::ControlTemplate;
 
-const ControlTemplate kControls[] = {
+const ControlTemplate kDlgCompControls[] = {
     {.id = CDlgComp::IDC_SELECT, .kind = ControlKind::Button, .row = 0, .col = 0, .key = "IDS_COMP_SELECT",
      .style = platform::CS_DEFAULT},
     {.id = CDlgComp::IDC_NEW, .kind = ControlKind::Button, .row = 0, .col = 1, .key = "IDS_COMP_NEW"},
@@ -35,9 +35,9 @@ const ControlTemplate kControls[] = {
      .style = platform::CS_STRETCH},
 };
 
-const platform::DialogTemplate kTemplate{
-    .id = CDlgComp::IDD, .captionKey = "IDS_COMP_TITLE", .cx = 420, .cy = 200, .controls = kControls};
-const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
+const platform::DialogTemplate kDlgCompTemplate{
+    .id = CDlgComp::IDD, .captionKey = "IDS_COMP_TITLE", .cx = 420, .cy = 200, .controls = kDlgCompControls};
+const platform::TemplateListing kDlgCompListed{kDlgCompTemplate, __FILE__};
 
 struct Column {
     const char* key;
@@ -45,7 +45,7 @@ struct Column {
 };
 // The folder column is wider than the program's old 65 pixels: ">Comp01"
 // must show whole in today's fonts.
-const Column kColumns[] = {
+const Column kDlgCompColumns[] = {
     {"IDS_COMP_H1", 80}, {"IDS_COMP_H2", 140}, {"IDS_COMP_H3", 75},
     {"IDS_COMP_H4", 90}, {"IDS_COMP_H5", 50},  {"IDS_COMP_H6", 210},
 };
@@ -61,7 +61,7 @@ void Stop(const char* key) { platform::MessageBox(platform::TextOfKey(key), {}, 
 }  // namespace
 
 CDlgComp::CDlgComp(QWidget* parent, RangeObjects& objects, std::function<bool(int)> createCompetition)
-    : platform::Dialog(kTemplate, parent), m_obj(objects), m_create(std::move(createCompetition))
+    : platform::Dialog(kDlgCompTemplate, parent), m_obj(objects), m_create(std::move(createCompetition))
 {
     // The buttons keep their size; the room between them and Cancel grows,
     // so Cancel stays at the list's right edge.
@@ -83,7 +83,7 @@ bool CDlgComp::OnInitDialog()
 {
     platform::Control list = item(IDC_LIST);
     int column = 0;
-    for (const Column& c : kColumns)
+    for (const Column& c : kDlgCompColumns)
         list.insertColumn(column++, platform::TextOfKey(c.key), c.width);
     m_chosen = -1;
     m_created = false;

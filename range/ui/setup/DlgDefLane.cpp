@@ -17,28 +17,27 @@ namespace {
 
 using platform::ControlKind;
 using platform::ControlTemplate;
-using D = CDlgDefLane;
 
-const ControlTemplate kControls[] = {
-    {.id = D::IDC_ALL, .kind = ControlKind::Button, .row = 0, .col = 0, .key = "IDS_DEFLANE_ALL"},
-    {.id = D::IDC_UPDATE, .kind = ControlKind::Button, .row = 0, .col = 1, .key = "IDS_DEFLANE_UPDATE",
+const ControlTemplate kDlgDefLaneControls[] = {
+    {.id = CDlgDefLane::IDC_ALL, .kind = ControlKind::Button, .row = 0, .col = 0, .key = "IDS_DEFLANE_ALL"},
+    {.id = CDlgDefLane::IDC_UPDATE, .kind = ControlKind::Button, .row = 0, .col = 1, .key = "IDS_DEFLANE_UPDATE",
      .style = platform::CS_HIDDEN},
-    {.id = D::IDC_OK, .kind = ControlKind::Button, .row = 0, .col = 3, .key = "IDS_OK", .style = platform::CS_DEFAULT},
-    {.id = D::IDC_NEXT, .kind = ControlKind::Button, .row = 1, .col = 0, .key = "IDS_DEFLANE_NEXT"},
-    {.id = D::IDC_CANCEL, .kind = ControlKind::Button, .row = 1, .col = 3, .key = "IDS_CANCEL"},
-    {.id = D::IDC_GRID, .kind = ControlKind::Custom, .row = 2, .col = 0, .colSpan = 4, .style = platform::CS_STRETCH},
+    {.id = CDlgDefLane::IDC_OK, .kind = ControlKind::Button, .row = 0, .col = 3, .key = "IDS_OK", .style = platform::CS_DEFAULT},
+    {.id = CDlgDefLane::IDC_NEXT, .kind = ControlKind::Button, .row = 1, .col = 0, .key = "IDS_DEFLANE_NEXT"},
+    {.id = CDlgDefLane::IDC_CANCEL, .kind = ControlKind::Button, .row = 1, .col = 3, .key = "IDS_CANCEL"},
+    {.id = CDlgDefLane::IDC_GRID, .kind = ControlKind::Custom, .row = 2, .col = 0, .colSpan = 4, .style = platform::CS_STRETCH},
 };
 
-const platform::DialogTemplate kTemplate{
-    .id = D::IDD, .captionKey = "IDS_DEFLANE_TITLE", .cx = 410, .cy = 250, .controls = kControls};
-const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
+const platform::DialogTemplate kDlgDefLaneTemplate{
+    .id = CDlgDefLane::IDD, .captionKey = "IDS_DEFLANE_TITLE", .cx = 410, .cy = 250, .controls = kDlgDefLaneControls};
+const platform::TemplateListing kDlgDefLaneListed{kDlgDefLaneTemplate, __FILE__};
 
 struct ColumnSpec {
     const char* header;
     int width;
     bool leftAligned;
 };
-const ColumnSpec kColumnSpecs[D::kColumns] = {
+const ColumnSpec kColumnSpecs[CDlgDefLane::kColumns] = {
     {"IDS_DEFLANE_H1", 50, false},  {"IDS_DEFLANE_H2", 150, true}, {"IDS_DEFLANE_H3", 100, true},
     {"IDS_DEFLANE_H4", 60, false},  {"IDS_DEFLANE_H5", 80, true},  {"IDS_DEFLANE_H6", 60, false},
     {"IDS_DEFLANE_H7", 60, false},
@@ -72,7 +71,7 @@ void DefineChoices(CGridListCore& grid, int column, const Choices& choices)
 }  // namespace
 
 CDlgDefLane::CDlgDefLane(RangeObjects& objects, QWidget* parent)
-    : platform::Dialog(kTemplate, parent),
+    : platform::Dialog(kDlgDefLaneTemplate, parent),
       m_obj(objects),
       m_grid(new CGridList(this)),
       m_handshake(

@@ -17,118 +17,117 @@
 namespace {
 
 using namespace platform;
-using D = CDlgInterface;
 
 constexpr int kNumber = CS_NUMBER;
 
-const ControlTemplate kControls[] = {
+const ControlTemplate kDlgInterfaceControls[] = {
     // The range's owner and names.
-    {.id = D::IDC_USER_GROUP, .kind = ControlKind::Group, .row = 0, .col = 0, .colSpan = 2,
+    {.id = CDlgInterface::IDC_USER_GROUP, .kind = ControlKind::Group, .row = 0, .col = 0, .colSpan = 2,
      .key = "IDS_INTERFACE_S_USER"},
-    {.id = D::IDC_NAME_LABEL, .kind = ControlKind::Static, .parent = D::IDC_USER_GROUP, .row = 0, .col = 0,
+    {.id = CDlgInterface::IDC_NAME_LABEL, .kind = ControlKind::Static, .parent = CDlgInterface::IDC_USER_GROUP, .row = 0, .col = 0,
      .key = "IDS_INTERFACE_S_NAME"},
-    {.id = D::IDC_USER, .kind = ControlKind::Edit, .parent = D::IDC_USER_GROUP, .row = 0, .col = 1,
+    {.id = CDlgInterface::IDC_USER, .kind = ControlKind::Edit, .parent = CDlgInterface::IDC_USER_GROUP, .row = 0, .col = 1,
      .style = CS_STRETCH, .limit = 30},
-    {.id = D::IDC_SPONSOR_LABEL, .kind = ControlKind::Static, .parent = D::IDC_USER_GROUP, .row = 1, .col = 0,
+    {.id = CDlgInterface::IDC_SPONSOR_LABEL, .kind = ControlKind::Static, .parent = CDlgInterface::IDC_USER_GROUP, .row = 1, .col = 0,
      .key = "IDS_INTERFACE_S_SPONSOR"},
-    {.id = D::IDC_SPONSOR, .kind = ControlKind::Edit, .parent = D::IDC_USER_GROUP, .row = 1, .col = 1, .limit = 60},
-    {.id = D::IDC_RANGE_LABEL, .kind = ControlKind::Static, .parent = D::IDC_USER_GROUP, .row = 2, .col = 0,
+    {.id = CDlgInterface::IDC_SPONSOR, .kind = ControlKind::Edit, .parent = CDlgInterface::IDC_USER_GROUP, .row = 1, .col = 1, .limit = 60},
+    {.id = CDlgInterface::IDC_RANGE_LABEL, .kind = ControlKind::Static, .parent = CDlgInterface::IDC_USER_GROUP, .row = 2, .col = 0,
      .key = "IDS_INTERFACE_S_RANGE"},
-    {.id = D::IDC_RANGE, .kind = ControlKind::Edit, .parent = D::IDC_USER_GROUP, .row = 2, .col = 1, .limit = 30},
+    {.id = CDlgInterface::IDC_RANGE, .kind = ControlKind::Edit, .parent = CDlgInterface::IDC_USER_GROUP, .row = 2, .col = 1, .limit = 30},
 
     // The line channels.
-    {.id = D::IDC_PORT_GROUP, .kind = ControlKind::Group, .row = 1, .col = 0, .colSpan = 2,
+    {.id = CDlgInterface::IDC_PORT_GROUP, .kind = ControlKind::Group, .row = 1, .col = 0, .colSpan = 2,
      .key = "IDS_INTERFACE_S_PORT"},
-    {.id = D::IDC_COM_LABEL, .kind = ControlKind::Static, .parent = D::IDC_PORT_GROUP, .row = 0, .col = 1,
+    {.id = CDlgInterface::IDC_COM_LABEL, .kind = ControlKind::Static, .parent = CDlgInterface::IDC_PORT_GROUP, .row = 0, .col = 1,
      .key = "IDS_INTERFACE_S_COM"},
-    {.id = D::IDC_FROM_LABEL, .kind = ControlKind::Static, .parent = D::IDC_PORT_GROUP, .row = 0, .col = 2,
+    {.id = CDlgInterface::IDC_FROM_LABEL, .kind = ControlKind::Static, .parent = CDlgInterface::IDC_PORT_GROUP, .row = 0, .col = 2,
      .colSpan = 2, .key = "IDS_INTERFACE_S_FROM"},
-    {.id = D::IDC_TO_LABEL, .kind = ControlKind::Static, .parent = D::IDC_PORT_GROUP, .row = 0, .col = 4,
+    {.id = CDlgInterface::IDC_TO_LABEL, .kind = ControlKind::Static, .parent = CDlgInterface::IDC_PORT_GROUP, .row = 0, .col = 4,
      .colSpan = 2, .key = "IDS_INTERFACE_S_TO"},
 #define BV_CHANNEL_ROW(n, device, first, firstSpin, last, lastSpin)                                                 \
-    {.id = D::IDC_CH1_LABEL + (n)-1, .kind = ControlKind::Static, .parent = D::IDC_PORT_GROUP, .row = (n),          \
+    {.id = CDlgInterface::IDC_CH1_LABEL + (n)-1, .kind = ControlKind::Static, .parent = CDlgInterface::IDC_PORT_GROUP, .row = (n),          \
      .col = 0, .key = "IDS_INTERFACE_S_CH" #n},                                                                     \
-        {.id = (device), .kind = ControlKind::ComboList, .parent = D::IDC_PORT_GROUP, .row = (n), .col = 1,         \
+        {.id = (device), .kind = ControlKind::ComboList, .parent = CDlgInterface::IDC_PORT_GROUP, .row = (n), .col = 1,         \
          .style = CS_STRETCH},                                                                                      \
-        {.id = (first), .kind = ControlKind::Edit, .parent = D::IDC_PORT_GROUP, .row = (n), .col = 2,               \
+        {.id = (first), .kind = ControlKind::Edit, .parent = CDlgInterface::IDC_PORT_GROUP, .row = (n), .col = 2,               \
          .style = kNumber, .limit = 3},                                                                             \
-        {.id = (firstSpin), .kind = ControlKind::Spin, .parent = D::IDC_PORT_GROUP, .row = (n), .col = 3,           \
+        {.id = (firstSpin), .kind = ControlKind::Spin, .parent = CDlgInterface::IDC_PORT_GROUP, .row = (n), .col = 3,           \
          .buddy = (first), .min = 1, .max = InterfaceForm::kMaxLane},                                               \
-        {.id = (last), .kind = ControlKind::Edit, .parent = D::IDC_PORT_GROUP, .row = (n), .col = 4,                \
+        {.id = (last), .kind = ControlKind::Edit, .parent = CDlgInterface::IDC_PORT_GROUP, .row = (n), .col = 4,                \
          .style = kNumber, .limit = 3},                                                                             \
-        {.id = (lastSpin), .kind = ControlKind::Spin, .parent = D::IDC_PORT_GROUP, .row = (n), .col = 5,            \
+        {.id = (lastSpin), .kind = ControlKind::Spin, .parent = CDlgInterface::IDC_PORT_GROUP, .row = (n), .col = 5,            \
          .buddy = (last), .min = 1, .max = InterfaceForm::kMaxLane}
-    BV_CHANNEL_ROW(1, D::IDC_DEVICE1, D::IDC_FIRST1, D::IDC_FIRST1_SPIN, D::IDC_LAST1, D::IDC_LAST1_SPIN),
-    BV_CHANNEL_ROW(2, D::IDC_DEVICE2, D::IDC_FIRST2, D::IDC_FIRST2_SPIN, D::IDC_LAST2, D::IDC_LAST2_SPIN),
-    BV_CHANNEL_ROW(3, D::IDC_DEVICE3, D::IDC_FIRST3, D::IDC_FIRST3_SPIN, D::IDC_LAST3, D::IDC_LAST3_SPIN),
-    BV_CHANNEL_ROW(4, D::IDC_DEVICE4, D::IDC_FIRST4, D::IDC_FIRST4_SPIN, D::IDC_LAST4, D::IDC_LAST4_SPIN),
+    BV_CHANNEL_ROW(1, CDlgInterface::IDC_DEVICE1, CDlgInterface::IDC_FIRST1, CDlgInterface::IDC_FIRST1_SPIN, CDlgInterface::IDC_LAST1, CDlgInterface::IDC_LAST1_SPIN),
+    BV_CHANNEL_ROW(2, CDlgInterface::IDC_DEVICE2, CDlgInterface::IDC_FIRST2, CDlgInterface::IDC_FIRST2_SPIN, CDlgInterface::IDC_LAST2, CDlgInterface::IDC_LAST2_SPIN),
+    BV_CHANNEL_ROW(3, CDlgInterface::IDC_DEVICE3, CDlgInterface::IDC_FIRST3, CDlgInterface::IDC_FIRST3_SPIN, CDlgInterface::IDC_LAST3, CDlgInterface::IDC_LAST3_SPIN),
+    BV_CHANNEL_ROW(4, CDlgInterface::IDC_DEVICE4, CDlgInterface::IDC_FIRST4, CDlgInterface::IDC_FIRST4_SPIN, CDlgInterface::IDC_LAST4, CDlgInterface::IDC_LAST4_SPIN),
 #undef BV_CHANNEL_ROW
-    {.id = D::IDC_COMMAP_LABEL, .kind = ControlKind::Static, .parent = D::IDC_PORT_GROUP, .row = 5, .col = 0,
+    {.id = CDlgInterface::IDC_COMMAP_LABEL, .kind = ControlKind::Static, .parent = CDlgInterface::IDC_PORT_GROUP, .row = 5, .col = 0,
      .key = "IDS_INTERFACE_S_COMDEVICE"},
-    {.id = D::IDC_COMMAP_PORT, .kind = ControlKind::ComboList, .parent = D::IDC_PORT_GROUP, .row = 5, .col = 1},
-    {.id = D::IDC_COMMAP_DEVICE, .kind = ControlKind::ComboEdit, .parent = D::IDC_PORT_GROUP, .row = 5, .col = 2,
+    {.id = CDlgInterface::IDC_COMMAP_PORT, .kind = ControlKind::ComboList, .parent = CDlgInterface::IDC_PORT_GROUP, .row = 5, .col = 1},
+    {.id = CDlgInterface::IDC_COMMAP_DEVICE, .kind = ControlKind::ComboEdit, .parent = CDlgInterface::IDC_PORT_GROUP, .row = 5, .col = 2,
      .colSpan = 4, .limit = 200},
-    {.id = D::IDC_SIMULATE, .kind = ControlKind::Check, .parent = D::IDC_PORT_GROUP, .row = 6, .col = 0,
+    {.id = CDlgInterface::IDC_SIMULATE, .kind = ControlKind::Check, .parent = CDlgInterface::IDC_PORT_GROUP, .row = 6, .col = 0,
      .colSpan = 2, .key = "IDS_INTERFACE_SIMULATE"},
-    {.id = D::IDC_SEARCH, .kind = ControlKind::Button, .parent = D::IDC_PORT_GROUP, .row = 6, .col = 2, .colSpan = 4,
+    {.id = CDlgInterface::IDC_SEARCH, .kind = ControlKind::Button, .parent = CDlgInterface::IDC_PORT_GROUP, .row = 6, .col = 2, .colSpan = 4,
      .key = "IDS_INTERFACE_B_SEARCH"},
 
     // The USB line adapters.
-    {.id = D::IDC_USB_GROUP, .kind = ControlKind::Group, .row = 0, .col = 2, .rowSpan = 2, .key = "IDS_INTERFACE_USB"},
-    {.id = D::IDC_USB_NAME, .kind = ControlKind::Edit, .parent = D::IDC_USB_GROUP, .row = 0, .col = 0, .limit = 8},
-    {.id = D::IDC_USB_ADD, .kind = ControlKind::Button, .parent = D::IDC_USB_GROUP, .row = 0, .col = 1,
+    {.id = CDlgInterface::IDC_USB_GROUP, .kind = ControlKind::Group, .row = 0, .col = 2, .rowSpan = 2, .key = "IDS_INTERFACE_USB"},
+    {.id = CDlgInterface::IDC_USB_NAME, .kind = ControlKind::Edit, .parent = CDlgInterface::IDC_USB_GROUP, .row = 0, .col = 0, .limit = 8},
+    {.id = CDlgInterface::IDC_USB_ADD, .kind = ControlKind::Button, .parent = CDlgInterface::IDC_USB_GROUP, .row = 0, .col = 1,
      .key = "IDS_INTERFACE_USBADD"},
-    {.id = D::IDC_USB_LIST, .kind = ControlKind::ListBox, .parent = D::IDC_USB_GROUP, .row = 1, .col = 0,
+    {.id = CDlgInterface::IDC_USB_LIST, .kind = ControlKind::ListBox, .parent = CDlgInterface::IDC_USB_GROUP, .row = 1, .col = 0,
      .colSpan = 2, .style = CS_STRETCH},
-    {.id = D::IDC_USB_REFRESH, .kind = ControlKind::Button, .parent = D::IDC_USB_GROUP, .row = 2, .col = 0,
+    {.id = CDlgInterface::IDC_USB_REFRESH, .kind = ControlKind::Button, .parent = CDlgInterface::IDC_USB_GROUP, .row = 2, .col = 0,
      .key = "IDS_INTERFACE_USBREFRESH"},
-    {.id = D::IDC_USB_DELETE, .kind = ControlKind::Button, .parent = D::IDC_USB_GROUP, .row = 2, .col = 1,
+    {.id = CDlgInterface::IDC_USB_DELETE, .kind = ControlKind::Button, .parent = CDlgInterface::IDC_USB_GROUP, .row = 2, .col = 1,
      .key = "IDS_INTERFACE_USBDEL"},
 
     // The results program and its exchange folder.
-    {.id = D::IDC_RES_GROUP, .kind = ControlKind::Group, .row = 2, .col = 0, .colSpan = 2,
+    {.id = CDlgInterface::IDC_RES_GROUP, .kind = ControlKind::Group, .row = 2, .col = 0, .colSpan = 2,
      .key = "IDS_INTERFACE_S_RES"},
-    {.id = D::IDC_PROG_LABEL, .kind = ControlKind::Static, .parent = D::IDC_RES_GROUP, .row = 0, .col = 0,
+    {.id = CDlgInterface::IDC_PROG_LABEL, .kind = ControlKind::Static, .parent = CDlgInterface::IDC_RES_GROUP, .row = 0, .col = 0,
      .key = "IDS_INTERFACE_S_PROG"},
-    {.id = D::IDC_PROGRAM, .kind = ControlKind::ComboList, .parent = D::IDC_RES_GROUP, .row = 0, .col = 1},
-    {.id = D::IDC_STANDARD, .kind = ControlKind::Button, .parent = D::IDC_RES_GROUP, .row = 0, .col = 2,
+    {.id = CDlgInterface::IDC_PROGRAM, .kind = ControlKind::ComboList, .parent = CDlgInterface::IDC_RES_GROUP, .row = 0, .col = 1},
+    {.id = CDlgInterface::IDC_STANDARD, .kind = ControlKind::Button, .parent = CDlgInterface::IDC_RES_GROUP, .row = 0, .col = 2,
      .key = "IDS_INTERFACE_B_STANDARD"},
-    {.id = D::IDC_DIR_LABEL, .kind = ControlKind::Static, .parent = D::IDC_RES_GROUP, .row = 1, .col = 0,
+    {.id = CDlgInterface::IDC_DIR_LABEL, .kind = ControlKind::Static, .parent = CDlgInterface::IDC_RES_GROUP, .row = 1, .col = 0,
      .key = "IDS_INTERFACE_S_DIR"},
-    {.id = D::IDC_FOLDER, .kind = ControlKind::Edit, .parent = D::IDC_RES_GROUP, .row = 1, .col = 1,
+    {.id = CDlgInterface::IDC_FOLDER, .kind = ControlKind::Edit, .parent = CDlgInterface::IDC_RES_GROUP, .row = 1, .col = 1,
      .limit = static_cast<int>(InterfaceForm::kMaxFolder)},
-    {.id = D::IDC_BROWSE, .kind = ControlKind::Button, .parent = D::IDC_RES_GROUP, .row = 1, .col = 2, .text = "..."},
+    {.id = CDlgInterface::IDC_BROWSE, .kind = ControlKind::Button, .parent = CDlgInterface::IDC_RES_GROUP, .row = 1, .col = 2, .text = "..."},
 
     // The range's equipment, in two columns: the dialog fits a screen of
     // 800 x 600.
-    {.id = D::IDC_EXTERNAL_GROUP, .kind = ControlKind::Group, .row = 2, .col = 2, .rowSpan = 2,
+    {.id = CDlgInterface::IDC_EXTERNAL_GROUP, .kind = ControlKind::Group, .row = 2, .col = 2, .rowSpan = 2,
      .key = "IDS_INTERFACE_S_EXTERNAL"},
-    {.id = D::IDC_EXTERNAL0, .kind = ControlKind::Radio, .parent = D::IDC_EXTERNAL_GROUP, .row = 0, .col = 0,
+    {.id = CDlgInterface::IDC_EXTERNAL0, .kind = ControlKind::Radio, .parent = CDlgInterface::IDC_EXTERNAL_GROUP, .row = 0, .col = 0,
      .key = "IDS_INTERFACE_S_EXTERNAL0", .style = CS_GROUP},
-    {.id = D::IDC_EXTERNAL0 + 1, .kind = ControlKind::Radio, .parent = D::IDC_EXTERNAL_GROUP, .row = 1, .col = 0,
+    {.id = CDlgInterface::IDC_EXTERNAL0 + 1, .kind = ControlKind::Radio, .parent = CDlgInterface::IDC_EXTERNAL_GROUP, .row = 1, .col = 0,
      .key = "IDS_INTERFACE_S_EXTERNAL1"},
-    {.id = D::IDC_EXTERNAL0 + 2, .kind = ControlKind::Radio, .parent = D::IDC_EXTERNAL_GROUP, .row = 2, .col = 0,
+    {.id = CDlgInterface::IDC_EXTERNAL0 + 2, .kind = ControlKind::Radio, .parent = CDlgInterface::IDC_EXTERNAL_GROUP, .row = 2, .col = 0,
      .key = "IDS_INTERFACE_S_EXTERNAL2"},
-    {.id = D::IDC_EXTERNAL0 + 3, .kind = ControlKind::Radio, .parent = D::IDC_EXTERNAL_GROUP, .row = 0, .col = 1,
+    {.id = CDlgInterface::IDC_EXTERNAL0 + 3, .kind = ControlKind::Radio, .parent = CDlgInterface::IDC_EXTERNAL_GROUP, .row = 0, .col = 1,
      .key = "IDS_INTERFACE_S_EXTERNAL3"},
-    {.id = D::IDC_EXTERNAL0 + 4, .kind = ControlKind::Radio, .parent = D::IDC_EXTERNAL_GROUP, .row = 1, .col = 1,
+    {.id = CDlgInterface::IDC_EXTERNAL0 + 4, .kind = ControlKind::Radio, .parent = CDlgInterface::IDC_EXTERNAL_GROUP, .row = 1, .col = 1,
      .key = "IDS_INTERFACE_S_EXTERNAL4"},
-    {.id = D::IDC_EXTERNAL0 + 5, .kind = ControlKind::Radio, .parent = D::IDC_EXTERNAL_GROUP, .row = 2, .col = 1,
+    {.id = CDlgInterface::IDC_EXTERNAL0 + 5, .kind = ControlKind::Radio, .parent = CDlgInterface::IDC_EXTERNAL_GROUP, .row = 2, .col = 1,
      .key = "IDS_INTERFACE_S_EXTERNAL5"},
-    {.id = D::IDC_MOTOR, .kind = ControlKind::Check, .row = 3, .col = 0, .key = "IDS_INTERFACE_C_MOTOR"},
-    {.id = D::IDC_RANGETYPE_LABEL, .kind = ControlKind::Static, .row = 4, .col = 0, .key = "IDS_INTERFACE_RANGETYPE",
+    {.id = CDlgInterface::IDC_MOTOR, .kind = ControlKind::Check, .row = 3, .col = 0, .key = "IDS_INTERFACE_C_MOTOR"},
+    {.id = CDlgInterface::IDC_RANGETYPE_LABEL, .kind = ControlKind::Static, .row = 4, .col = 0, .key = "IDS_INTERFACE_RANGETYPE",
      .style = CS_HIDDEN},
-    {.id = D::IDC_RANGETYPE, .kind = ControlKind::ComboList, .row = 4, .col = 1, .style = CS_HIDDEN},
+    {.id = CDlgInterface::IDC_RANGETYPE, .kind = ControlKind::ComboList, .row = 4, .col = 1, .style = CS_HIDDEN},
 
-    {.id = D::IDC_UNDO, .kind = ControlKind::Button, .row = 5, .col = 0, .key = "IDS_INTERFACE_B_UNDO"},
-    {.id = D::IDC_CANCEL, .kind = ControlKind::Button, .row = 5, .col = 1, .key = "IDS_INTERFACE_B_CANCEL"},
-    {.id = D::IDC_OK, .kind = ControlKind::Button, .row = 5, .col = 2, .key = "IDS_INTERFACE_B_OK",
+    {.id = CDlgInterface::IDC_UNDO, .kind = ControlKind::Button, .row = 5, .col = 0, .key = "IDS_INTERFACE_B_UNDO"},
+    {.id = CDlgInterface::IDC_CANCEL, .kind = ControlKind::Button, .row = 5, .col = 1, .key = "IDS_INTERFACE_B_CANCEL"},
+    {.id = CDlgInterface::IDC_OK, .kind = ControlKind::Button, .row = 5, .col = 2, .key = "IDS_INTERFACE_B_OK",
      .style = CS_DEFAULT},
 };
 
-const DialogTemplate kTemplate{
-    .id = CDlgInterface::IDD, .captionKey = "IDS_INTERFACE_S_TITLE", .cx = 440, .cy = 310, .controls = kControls};
-const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
+const DialogTemplate kDlgInterfaceTemplate{
+    .id = CDlgInterface::IDD, .captionKey = "IDS_INTERFACE_S_TITLE", .cx = 440, .cy = 310, .controls = kDlgInterfaceControls};
+const platform::TemplateListing kDlgInterfaceListed{kDlgInterfaceTemplate, __FILE__};
 
 // What the officer sees of a range without adapters or without the driver.
 const char* const kNoUsbText =
@@ -144,7 +143,7 @@ void Exclaim(const char* key) { MessageBox(TextOfKey(key), {}, MessageIcon::Excl
 }  // namespace
 
 CDlgInterface::CDlgInterface(QWidget* parent, RangeObjects& objects, FrameHooks hooks)
-    : Dialog(kTemplate, parent), m_obj(objects), m_hooks(std::move(hooks))
+    : Dialog(kDlgInterfaceTemplate, parent), m_obj(objects), m_hooks(std::move(hooks))
 {
     for (int id : kDevice)
         OnSelChange(id, [this, id] {

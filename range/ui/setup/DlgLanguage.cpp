@@ -6,29 +6,28 @@ namespace {
 
 using platform::ControlKind;
 using platform::ControlTemplate;
-using D = CDlgLanguage;
 
 const char* const kCodes[] = {"EN", "NO", "SE", "DK", "DE"};
 
-const ControlTemplate kControls[] = {
-    {.id = D::IDC_ENGLISH, .kind = ControlKind::Radio, .row = 0, .col = 0, .key = "ID_FIL_LANGUAGE_ENGELSK",
+const ControlTemplate kDlgLanguageControls[] = {
+    {.id = CDlgLanguage::IDC_ENGLISH, .kind = ControlKind::Radio, .row = 0, .col = 0, .key = "ID_FIL_LANGUAGE_ENGELSK",
      .style = platform::CS_GROUP},
-    {.id = D::IDC_ENGLISH + 1, .kind = ControlKind::Radio, .row = 1, .col = 0, .key = "ID_FIL_LANGUAGE_NORSK"},
-    {.id = D::IDC_ENGLISH + 2, .kind = ControlKind::Radio, .row = 2, .col = 0, .key = "ID_FIL_LANGUAGE_SVENSK"},
-    {.id = D::IDC_ENGLISH + 3, .kind = ControlKind::Radio, .row = 3, .col = 0, .key = "ID_FIL_LANGUAGE_DANSK"},
-    {.id = D::IDC_ENGLISH + 4, .kind = ControlKind::Radio, .row = 4, .col = 0, .key = "ID_FIL_LANGUAGE_TYSK"},
-    {.id = D::IDC_OK, .kind = ControlKind::Button, .row = 0, .col = 1, .key = "IDS_LANGUAGE_OK",
+    {.id = CDlgLanguage::IDC_ENGLISH + 1, .kind = ControlKind::Radio, .row = 1, .col = 0, .key = "ID_FIL_LANGUAGE_NORSK"},
+    {.id = CDlgLanguage::IDC_ENGLISH + 2, .kind = ControlKind::Radio, .row = 2, .col = 0, .key = "ID_FIL_LANGUAGE_SVENSK"},
+    {.id = CDlgLanguage::IDC_ENGLISH + 3, .kind = ControlKind::Radio, .row = 3, .col = 0, .key = "ID_FIL_LANGUAGE_DANSK"},
+    {.id = CDlgLanguage::IDC_ENGLISH + 4, .kind = ControlKind::Radio, .row = 4, .col = 0, .key = "ID_FIL_LANGUAGE_TYSK"},
+    {.id = CDlgLanguage::IDC_OK, .kind = ControlKind::Button, .row = 0, .col = 1, .key = "IDS_LANGUAGE_OK",
      .style = platform::CS_DEFAULT},
-    {.id = D::IDC_CANCEL, .kind = ControlKind::Button, .row = 1, .col = 1, .key = "IDS_LANGUAGE_CANCEL"},
+    {.id = CDlgLanguage::IDC_CANCEL, .kind = ControlKind::Button, .row = 1, .col = 1, .key = "IDS_LANGUAGE_CANCEL"},
 };
 
-const platform::DialogTemplate kTemplate{
-    .id = D::IDD, .captionKey = "IDS_LANGUAGE_TITLE", .cx = 201, .cy = 79, .controls = kControls};
-const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
+const platform::DialogTemplate kDlgLanguageTemplate{
+    .id = CDlgLanguage::IDD, .captionKey = "IDS_LANGUAGE_TITLE", .cx = 201, .cy = 79, .controls = kDlgLanguageControls};
+const platform::TemplateListing kDlgLanguageListed{kDlgLanguageTemplate, __FILE__};
 
 }  // namespace
 
-CDlgLanguage::CDlgLanguage(QWidget* parent) : platform::Dialog(kTemplate, parent)
+CDlgLanguage::CDlgLanguage(QWidget* parent) : platform::Dialog(kDlgLanguageTemplate, parent)
 {
     OnClick(IDC_OK, [this] { OnOK(); });
     OnClick(IDC_CANCEL, [this] { OnCancel(); });

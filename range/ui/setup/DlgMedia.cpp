@@ -19,24 +19,23 @@ namespace {
 
 using platform::ControlKind;
 using platform::ControlTemplate;
-using D = CDlgMedia;
 
-const ControlTemplate kControls[] = {
-    {.id = D::IDC_ACTIVE, .kind = ControlKind::Check, .row = 0, .col = 0, .colSpan = 3,
+const ControlTemplate kDlgMediaControls[] = {
+    {.id = CDlgMedia::IDC_ACTIVE, .kind = ControlKind::Check, .row = 0, .col = 0, .colSpan = 3,
      .key = "IDS_MEDIA_CHECK_ACTIVE"},
-    {.id = D::IDC_RELAY_LABEL, .kind = ControlKind::Static, .row = 1, .col = 0, .key = "IDS_MEDIA_STATIC_RELAY"},
-    {.id = D::IDC_RELAY, .kind = ControlKind::Edit, .row = 1, .col = 1, .style = platform::CS_NUMBER, .limit = 4},
-    {.id = D::IDC_SPIN, .kind = ControlKind::Spin, .row = 1, .col = 2, .buddy = D::IDC_RELAY, .min = 1, .max = 9999},
-    {.id = D::IDC_NAMES, .kind = ControlKind::Button, .row = 0, .col = 4, .key = "IDS_MEDIA_BUTTON_NAME"},
-    {.id = D::IDC_RESULTS, .kind = ControlKind::Button, .row = 1, .col = 4, .key = "IDS_MEDIA_BUTTON_RES"},
-    {.id = D::IDC_DELETE, .kind = ControlKind::Button, .row = 2, .col = 4, .key = "IDS_MEDIA_DEL"},
-    {.id = D::IDC_OK, .kind = ControlKind::Button, .row = 0, .col = 5, .key = "IDS_MEDIA_BUTTON_OK",
+    {.id = CDlgMedia::IDC_RELAY_LABEL, .kind = ControlKind::Static, .row = 1, .col = 0, .key = "IDS_MEDIA_STATIC_RELAY"},
+    {.id = CDlgMedia::IDC_RELAY, .kind = ControlKind::Edit, .row = 1, .col = 1, .style = platform::CS_NUMBER, .limit = 4},
+    {.id = CDlgMedia::IDC_SPIN, .kind = ControlKind::Spin, .row = 1, .col = 2, .buddy = CDlgMedia::IDC_RELAY, .min = 1, .max = 9999},
+    {.id = CDlgMedia::IDC_NAMES, .kind = ControlKind::Button, .row = 0, .col = 4, .key = "IDS_MEDIA_BUTTON_NAME"},
+    {.id = CDlgMedia::IDC_RESULTS, .kind = ControlKind::Button, .row = 1, .col = 4, .key = "IDS_MEDIA_BUTTON_RES"},
+    {.id = CDlgMedia::IDC_DELETE, .kind = ControlKind::Button, .row = 2, .col = 4, .key = "IDS_MEDIA_DEL"},
+    {.id = CDlgMedia::IDC_OK, .kind = ControlKind::Button, .row = 0, .col = 5, .key = "IDS_MEDIA_BUTTON_OK",
      .style = platform::CS_DEFAULT},
 };
 
-const platform::DialogTemplate kTemplate{
-    .id = D::IDD, .captionKey = "IDS_MEDIA_TITLE", .cx = 293, .cy = 62, .controls = kControls};
-const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
+const platform::DialogTemplate kDlgMediaTemplate{
+    .id = CDlgMedia::IDD, .captionKey = "IDS_MEDIA_TITLE", .cx = 293, .cy = 62, .controls = kDlgMediaControls};
+const platform::TemplateListing kDlgMediaListed{kDlgMediaTemplate, __FILE__};
 
 // The results formats of these programs are by relay: there is no active
 // relay to send.
@@ -47,7 +46,7 @@ bool NeedsRelay(int resultsProgram)
 
 }  // namespace
 
-CDlgMedia::CDlgMedia(RangeObjects& objects, RangeControl& range, QWidget* parent) : platform::Dialog(kTemplate, parent), m_obj(objects), m_range(range)
+CDlgMedia::CDlgMedia(RangeObjects& objects, RangeControl& range, QWidget* parent) : platform::Dialog(kDlgMediaTemplate, parent), m_obj(objects), m_range(range)
 {
     // The spare width goes between the relay and the buttons.
     if (auto* grid = dynamic_cast<QGridLayout*>(layout()))

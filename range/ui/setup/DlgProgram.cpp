@@ -24,31 +24,30 @@ namespace {
 
 using platform::ControlKind;
 using platform::ControlTemplate;
-using D = CDlgProgram;
 
-const ControlTemplate kControls[] = {
-    {.id = D::IDC_ORG_LABEL, .kind = ControlKind::Static, .row = 0, .col = 0, .key = "IDS_PROG_ORG"},
-    {.id = D::IDC_ORG, .kind = ControlKind::ComboList, .row = 0, .col = 1},
-    {.id = D::IDC_ADMIN_LABEL, .kind = ControlKind::Static, .row = 0, .col = 2, .key = "IDS_PROG_ADMIN"},
-    {.id = D::IDC_ADMIN, .kind = ControlKind::Edit, .row = 0, .col = 3, .limit = 30},
-    {.id = D::IDC_OK, .kind = ControlKind::Button, .row = 0, .col = 5, .key = "IDS_PROG_B_OK",
+const ControlTemplate kDlgProgramControls[] = {
+    {.id = CDlgProgram::IDC_ORG_LABEL, .kind = ControlKind::Static, .row = 0, .col = 0, .key = "IDS_PROG_ORG"},
+    {.id = CDlgProgram::IDC_ORG, .kind = ControlKind::ComboList, .row = 0, .col = 1},
+    {.id = CDlgProgram::IDC_ADMIN_LABEL, .kind = ControlKind::Static, .row = 0, .col = 2, .key = "IDS_PROG_ADMIN"},
+    {.id = CDlgProgram::IDC_ADMIN, .kind = ControlKind::Edit, .row = 0, .col = 3, .limit = 30},
+    {.id = CDlgProgram::IDC_OK, .kind = ControlKind::Button, .row = 0, .col = 5, .key = "IDS_PROG_B_OK",
      .style = platform::CS_DEFAULT},
-    {.id = D::IDC_NEWPROG, .kind = ControlKind::Button, .row = 1, .col = 0, .key = "IDS_PROG_NEWPROG"},
-    {.id = D::IDC_DELPROG, .kind = ControlKind::Button, .row = 1, .col = 1, .key = "IDS_PROG_DELPROG"},
-    {.id = D::IDC_EXPORT, .kind = ControlKind::Button, .row = 1, .col = 2, .key = "IDS_PROG_EXPORT"},
-    {.id = D::IDC_IMPORT, .kind = ControlKind::Button, .row = 1, .col = 3, .key = "IDS_PROG_IMPORT"},
-    {.id = D::IDC_PROGRAMS, .kind = ControlKind::Custom, .row = 2, .col = 0, .colSpan = 6,
+    {.id = CDlgProgram::IDC_NEWPROG, .kind = ControlKind::Button, .row = 1, .col = 0, .key = "IDS_PROG_NEWPROG"},
+    {.id = CDlgProgram::IDC_DELPROG, .kind = ControlKind::Button, .row = 1, .col = 1, .key = "IDS_PROG_DELPROG"},
+    {.id = CDlgProgram::IDC_EXPORT, .kind = ControlKind::Button, .row = 1, .col = 2, .key = "IDS_PROG_EXPORT"},
+    {.id = CDlgProgram::IDC_IMPORT, .kind = ControlKind::Button, .row = 1, .col = 3, .key = "IDS_PROG_IMPORT"},
+    {.id = CDlgProgram::IDC_PROGRAMS, .kind = ControlKind::Custom, .row = 2, .col = 0, .colSpan = 6,
      .style = platform::CS_STRETCH},
-    {.id = D::IDC_NEWSERIE, .kind = ControlKind::Button, .row = 3, .col = 0, .key = "IDS_PROG_NEWSERIE"},
-    {.id = D::IDC_DELSERIE, .kind = ControlKind::Button, .row = 3, .col = 1, .key = "IDS_PROG_DELSERIE"},
-    {.id = D::IDC_NEWCOLUMN, .kind = ControlKind::Button, .row = 3, .col = 2, .key = "IDS_PROG_NEWSUBSUM"},
-    {.id = D::IDC_DELCOLUMN, .kind = ControlKind::Button, .row = 3, .col = 3, .key = "IDS_PROG_DELSUBSUM"},
-    {.id = D::IDC_TABS, .kind = ControlKind::Tab, .row = 4, .col = 0, .colSpan = 6, .style = platform::CS_STRETCH},
+    {.id = CDlgProgram::IDC_NEWSERIE, .kind = ControlKind::Button, .row = 3, .col = 0, .key = "IDS_PROG_NEWSERIE"},
+    {.id = CDlgProgram::IDC_DELSERIE, .kind = ControlKind::Button, .row = 3, .col = 1, .key = "IDS_PROG_DELSERIE"},
+    {.id = CDlgProgram::IDC_NEWCOLUMN, .kind = ControlKind::Button, .row = 3, .col = 2, .key = "IDS_PROG_NEWSUBSUM"},
+    {.id = CDlgProgram::IDC_DELCOLUMN, .kind = ControlKind::Button, .row = 3, .col = 3, .key = "IDS_PROG_DELSUBSUM"},
+    {.id = CDlgProgram::IDC_TABS, .kind = ControlKind::Tab, .row = 4, .col = 0, .colSpan = 6, .style = platform::CS_STRETCH},
 };
 
-const platform::DialogTemplate kTemplate{
-    .id = D::IDD, .captionKey = "IDS_PROG_TITLE", .cx = 428, .cy = 287, .controls = kControls};
-const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
+const platform::DialogTemplate kDlgProgramTemplate{
+    .id = CDlgProgram::IDD, .captionKey = "IDS_PROG_TITLE", .cx = 428, .cy = 287, .controls = kDlgProgramControls};
+const platform::TemplateListing kDlgProgramListed{kDlgProgramTemplate, __FILE__};
 
 // The organisation filter: item data is the organisation's code.
 const char* const kOrganisations[] = {"IDS_ORG_PRIVAT", "IDS_ORG_DFS",  "IDS_ORG_NSF", "IDS_ORG_NJFF",
@@ -89,7 +88,7 @@ void Stop(const char* key) { platform::MessageBox(platform::TextOfKey(key), {}, 
 }  // namespace
 
 CDlgProgram::CDlgProgram(CBVConfig& range, QWidget* parent, const std::string& folder)
-    : platform::Dialog(kTemplate, parent),
+    : platform::Dialog(kDlgProgramTemplate, parent),
       m_range(range),
       m_programs(new CGridList(this)),
       m_series(new CGridList(this)),

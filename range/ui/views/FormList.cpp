@@ -29,11 +29,11 @@ namespace {
 using platform::ControlKind;
 using platform::ControlTemplate;
 
-const ControlTemplate kControls[] = {
+const ControlTemplate kFormListControls[] = {
     {.id = CFormList::IDC_LIST, .kind = ControlKind::Custom, .row = 0, .col = 0, .style = platform::CS_STRETCH},
 };
-const platform::DialogTemplate kTemplate{.id = CFormList::IDD, .cx = 300, .cy = 200, .controls = kControls};
-const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
+const platform::DialogTemplate kFormListTemplate{.id = CFormList::IDD, .cx = 300, .cy = 200, .controls = kFormListControls};
+const platform::TemplateListing kFormListListed{kFormListTemplate, __FILE__};
 
 // Rows are 17 pixels high, or as high as the font needs.
 constexpr int kRowHeight = 17;
@@ -54,7 +54,7 @@ QColor ColourOf(LaneCells::Colour colour, const CGridList& grid)
 
 CFormList::CFormList(RangeObjects& objects, RangeControl& range, FrameNavigation& navigation, ViewActions& actions,
                      QWidget* parent)
-    : platform::FormView(kTemplate, parent),
+    : platform::FormView(kFormListTemplate, parent),
       m_obj(objects),
       m_range(range),
       m_navigation(navigation),

@@ -32,7 +32,7 @@ constexpr ControlTemplate Series(int n)
             .col = 0, .style = n == 1 ? static_cast<uint32_t>(CS_GROUP) : 0u};
 }
 
-const ControlTemplate kControls[] = {
+const ControlTemplate kFormPanelControls[] = {
     {.id = P::IDC_CLOCK, .kind = ControlKind::Button, .row = 0, .col = 0, .key = "IDS_PANEL_TIME"},
     {.id = P::IDC_TIMES, .kind = ControlKind::Static, .row = 1, .col = 0},
     {.id = P::IDC_SHOOT, .kind = ControlKind::Button, .row = 2, .col = 0, .key = "IDS_PANEL_SHOOT"},
@@ -53,8 +53,8 @@ const ControlTemplate kControls[] = {
     Series(11), Series(12), Series(13), Series(14), Series(15), Series(16), Series(17), Series(18), Series(19),
     Series(20), Series(21), Series(22), Series(23), Series(24), Series(25), Series(26), Series(27), Series(28),
 };
-const platform::DialogTemplate kTemplate{.id = CFormPanel::IDD, .cx = 120, .cy = 300, .controls = kControls};
-const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
+const platform::DialogTemplate kFormPanelTemplate{.id = CFormPanel::IDD, .cx = 120, .cy = 300, .controls = kFormPanelControls};
+const platform::TemplateListing kFormPanelListed{kFormPanelTemplate, __FILE__};
 
 // Pixels of the panel's own layout.
 constexpr int kMargin = 4;
@@ -69,7 +69,7 @@ QRect ToQRect(const platform::Rect& r) { return QRect(r.left, r.top, r.Width(), 
 }  // namespace
 
 CFormPanel::CFormPanel(RangeObjects& objects, FrameNavigation& navigation, ViewActions& actions, QWidget* parent)
-    : platform::FormView(kTemplate, parent), m_obj(objects), m_navigation(navigation), m_actions(actions)
+    : platform::FormView(kFormPanelTemplate, parent), m_obj(objects), m_navigation(navigation), m_actions(actions)
 {
     // The panel places its controls itself: the series buttons stack as
     // the program asks, so no grid of the template holds them.

@@ -19,11 +19,11 @@ namespace {
 using platform::ControlKind;
 using platform::ControlTemplate;
 
-const ControlTemplate kControls[] = {
+const ControlTemplate kFormTabControls[] = {
     {.id = CFormTab::IDC_TABS, .kind = ControlKind::Custom, .row = 0, .col = 0, .style = platform::CS_STRETCH},
 };
-const platform::DialogTemplate kTemplate{.id = CFormTab::IDD, .cx = 300, .cy = 14, .controls = kControls};
-const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
+const platform::DialogTemplate kFormTabTemplate{.id = CFormTab::IDD, .cx = 300, .cy = 14, .controls = kFormTabControls};
+const platform::TemplateListing kFormTabListed{kFormTabTemplate, __FILE__};
 
 }  // namespace
 
@@ -44,7 +44,7 @@ public:
 };
 
 CFormTab::CFormTab(FrameNavigation& navigation, QWidget* parent)
-    : platform::FormView(kTemplate, parent), m_navigation(navigation), m_spacing(std::make_unique<TabSpacing>())
+    : platform::FormView(kFormTabTemplate, parent), m_navigation(navigation), m_spacing(std::make_unique<TabSpacing>())
 {
     m_tabs = new CFormTabCtrl(this);
     m_tabs->Bar()->setStyle(m_spacing.get());

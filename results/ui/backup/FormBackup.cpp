@@ -22,7 +22,6 @@ namespace results {
 namespace {
 
 using platform::ControlKind;
-using F = CFormBackup;
 
 constexpr platform::ControlTemplate Box(int id, int row, const char* text)
 {
@@ -33,19 +32,19 @@ constexpr platform::ControlTemplate Button(int id, int row, const char* text)
     return {.id = id, .kind = ControlKind::Button, .row = row, .col = 1, .text = text};
 }
 
-const platform::ControlTemplate kControls[] = {
-    Box(F::IDC_COMPETITION, 0, "Stevne"),
-    Box(F::IDC_PERSONS, 1, "Person database"),
-    Box(F::IDC_CLUBS, 2, "Forenings database"),
-    Box(F::IDC_ORGANISER, 3, "Bruker data"),
-    Button(F::IDC_EXPORT, 0, "Eksporter data"),
-    Button(F::IDC_IMPORT, 1, "Importer data"),
+const platform::ControlTemplate kFormBackupControls[] = {
+    Box(CFormBackup::IDC_COMPETITION, 0, "Stevne"),
+    Box(CFormBackup::IDC_PERSONS, 1, "Person database"),
+    Box(CFormBackup::IDC_CLUBS, 2, "Forenings database"),
+    Box(CFormBackup::IDC_ORGANISER, 3, "Bruker data"),
+    Button(CFormBackup::IDC_EXPORT, 0, "Eksporter data"),
+    Button(CFormBackup::IDC_IMPORT, 1, "Importer data"),
     // Takes the pane's spare room, so the boxes and buttons stay together
     // in its top left corner.
     {.id = -1, .kind = ControlKind::Static, .row = 4, .col = 2, .style = platform::CS_STRETCH},
 };
-const platform::DialogTemplate kTemplate{.id = F::IDD, .cx = 200, .cy = 80, .controls = kControls};
-const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
+const platform::DialogTemplate kFormBackupTemplate{.id = CFormBackup::IDD, .cx = 200, .cy = 80, .controls = kFormBackupControls};
+const platform::TemplateListing kFormBackupListed{kFormBackupTemplate, __FILE__};
 
 // The frame's busy gate for a scope; a host without one holds nothing.
 class BusyHold {
@@ -80,7 +79,7 @@ bool AskYes(const std::string& text)
 
 }  // namespace
 
-CFormBackup::CFormBackup(FormHost& host, QWidget* parent) : CResForm(kTemplate, host, parent)
+CFormBackup::CFormBackup(FormHost& host, QWidget* parent) : CResForm(kFormBackupTemplate, host, parent)
 {
     OnClick(IDC_COMPETITION, [this] { OnCompetition(); });
     OnClick(IDC_EXPORT, [this] { OnExport(); });

@@ -12,34 +12,33 @@ namespace {
 
 using platform::ControlKind;
 using platform::ControlTemplate;
-using D = CDlgChoice;
 
-constexpr int kLineIds[kQueryLineCount] = {D::IDC_LINE1, D::IDC_LINE2, D::IDC_LINE3, D::IDC_LINE4};
-constexpr int kAnswerIds[3] = {D::IDC_BUTTON1, D::IDC_BUTTON2, D::IDC_BUTTON3};
+constexpr int kLineIds[kQueryLineCount] = {CDlgChoice::IDC_LINE1, CDlgChoice::IDC_LINE2, CDlgChoice::IDC_LINE3, CDlgChoice::IDC_LINE4};
+constexpr int kAnswerIds[3] = {CDlgChoice::IDC_BUTTON1, CDlgChoice::IDC_BUTTON2, CDlgChoice::IDC_BUTTON3};
 // An answer button's width in dialog units: the three places stay where
 // they are whichever of them are used.
 constexpr int kButtonWidth = 66;
 constexpr int kButtonHeight = 14;
 
-const ControlTemplate kControls[] = {
-    {.id = D::IDC_LINE1, .kind = ControlKind::Static, .row = 0, .col = 0, .colSpan = 3},
-    {.id = D::IDC_LINE2, .kind = ControlKind::Static, .row = 1, .col = 0, .colSpan = 3},
-    {.id = D::IDC_LINE3, .kind = ControlKind::Static, .row = 2, .col = 0, .colSpan = 3},
-    {.id = D::IDC_LINE4, .kind = ControlKind::Static, .row = 3, .col = 0, .colSpan = 3},
-    {.id = D::IDC_BUTTON1, .kind = ControlKind::Button, .row = 4, .col = 0},
-    {.id = D::IDC_BUTTON2, .kind = ControlKind::Button, .row = 4, .col = 1},
-    {.id = D::IDC_BUTTON3, .kind = ControlKind::Button, .row = 4, .col = 2},
+const ControlTemplate kDlgChoiceControls[] = {
+    {.id = CDlgChoice::IDC_LINE1, .kind = ControlKind::Static, .row = 0, .col = 0, .colSpan = 3},
+    {.id = CDlgChoice::IDC_LINE2, .kind = ControlKind::Static, .row = 1, .col = 0, .colSpan = 3},
+    {.id = CDlgChoice::IDC_LINE3, .kind = ControlKind::Static, .row = 2, .col = 0, .colSpan = 3},
+    {.id = CDlgChoice::IDC_LINE4, .kind = ControlKind::Static, .row = 3, .col = 0, .colSpan = 3},
+    {.id = CDlgChoice::IDC_BUTTON1, .kind = ControlKind::Button, .row = 4, .col = 0},
+    {.id = CDlgChoice::IDC_BUTTON2, .kind = ControlKind::Button, .row = 4, .col = 1},
+    {.id = CDlgChoice::IDC_BUTTON3, .kind = ControlKind::Button, .row = 4, .col = 2},
     // Never shown: Enter alone answers nothing, so a question is answered on purpose.
-    {.id = D::IDC_HIDDEN_DEFAULT, .kind = ControlKind::Button, .row = 5, .col = 2,
+    {.id = CDlgChoice::IDC_HIDDEN_DEFAULT, .kind = ControlKind::Button, .row = 5, .col = 2,
      .style = platform::CS_DEFAULT | platform::CS_HIDDEN},
 };
 
-const platform::DialogTemplate kTemplate{.id = D::IDD, .cx = 222, .cy = 71, .controls = kControls};
-const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
+const platform::DialogTemplate kDlgChoiceTemplate{.id = CDlgChoice::IDD, .cx = 222, .cy = 71, .controls = kDlgChoiceControls};
+const platform::TemplateListing kDlgChoiceListed{kDlgChoiceTemplate, __FILE__};
 
 }  // namespace
 
-CDlgChoice::CDlgChoice(QWidget* parent) : platform::Dialog(kTemplate, parent)
+CDlgChoice::CDlgChoice(QWidget* parent) : platform::Dialog(kDlgChoiceTemplate, parent)
 {
     const QSize button = platform::DialogUnitsToPixels(this, kButtonWidth, kButtonHeight);
     auto* grid = qobject_cast<QGridLayout*>(layout());

@@ -17,28 +17,27 @@ namespace {
 
 using platform::ControlKind;
 using platform::ControlTemplate;
-using D = CDlgCompChoice;
 
 // No default button: Enter ends the dialog with the choice as it stands.
-const ControlTemplate kControls[] = {
-    {.id = D::IDC_SELECT, .kind = ControlKind::Button, .row = 0, .col = 0, .key = "IDS_10302"},
-    {.id = D::IDC_NEW, .kind = ControlKind::Button, .row = 0, .col = 1, .key = "IDS_10301"},
-    {.id = D::IDC_CANCEL, .kind = ControlKind::Button, .row = 0, .col = 3, .key = "IDS_10400"},
-    {.id = D::IDC_DELETE, .kind = ControlKind::Button, .row = 1, .col = 0, .key = "IDS_10308"},
-    {.id = D::IDC_CLONE, .kind = ControlKind::Button, .row = 1, .col = 1, .key = "IDS_10309"},
-    {.id = D::IDC_LIST, .kind = ControlKind::ListView, .row = 2, .col = 0, .colSpan = 4,
+const ControlTemplate kDlgCompChoiceControls[] = {
+    {.id = CDlgCompChoice::IDC_SELECT, .kind = ControlKind::Button, .row = 0, .col = 0, .key = "IDS_10302"},
+    {.id = CDlgCompChoice::IDC_NEW, .kind = ControlKind::Button, .row = 0, .col = 1, .key = "IDS_10301"},
+    {.id = CDlgCompChoice::IDC_CANCEL, .kind = ControlKind::Button, .row = 0, .col = 3, .key = "IDS_10400"},
+    {.id = CDlgCompChoice::IDC_DELETE, .kind = ControlKind::Button, .row = 1, .col = 0, .key = "IDS_10308"},
+    {.id = CDlgCompChoice::IDC_CLONE, .kind = ControlKind::Button, .row = 1, .col = 1, .key = "IDS_10309"},
+    {.id = CDlgCompChoice::IDC_LIST, .kind = ControlKind::ListView, .row = 2, .col = 0, .colSpan = 4,
      .style = platform::CS_STRETCH},
 };
 
-const platform::DialogTemplate kTemplate{
-    .id = D::IDD, .captionKey = "IDS_10300", .cx = 318, .cy = 286, .controls = kControls};
-const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
+const platform::DialogTemplate kDlgCompChoiceTemplate{
+    .id = CDlgCompChoice::IDD, .captionKey = "IDS_10300", .cx = 318, .cy = 286, .controls = kDlgCompChoiceControls};
+const platform::TemplateListing kDlgCompChoiceListed{kDlgCompChoiceTemplate, __FILE__};
 
 struct Column {
     int heading;
     int width;  // pixels
 };
-const Column kColumns[] = {
+const Column kDlgCompChoiceColumns[] = {
     {IDS_COMP_COLUMN_FOLDER, 60},
     {IDS_COMP_COLUMN_NAME, 200},
     {IDS_COMP_COLUMN_DATE, 120},
@@ -50,7 +49,7 @@ void Stop(int text) { platform::MessageBox(ResString(text), {}, platform::Messag
 }  // namespace
 
 CDlgCompChoice::CDlgCompChoice(CCompetition& open, CDataClub& clubs, QWidget* parent)
-    : platform::Dialog(kTemplate, parent), m_open(open), m_clubs(clubs)
+    : platform::Dialog(kDlgCompChoiceTemplate, parent), m_open(open), m_clubs(clubs)
 {
     // The buttons keep their size and place; the list takes the room.
     if (auto* grid = qobject_cast<QGridLayout*>(layout()))
@@ -72,7 +71,7 @@ bool CDlgCompChoice::OnInitDialog()
     SetCaption(ResString(IDS_COMP_CHOICE_TITLE));
     platform::Control list = item(IDC_LIST);
     int column = 0;
-    for (const Column& c : kColumns)
+    for (const Column& c : kDlgCompChoiceColumns)
         list.insertColumn(column++, ResString(c.heading), c.width);
     FillList();
     return true;

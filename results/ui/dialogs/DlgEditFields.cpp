@@ -9,36 +9,35 @@ namespace {
 
 using platform::ControlKind;
 using platform::ControlTemplate;
-using D = CDlgEditFields;
 
-constexpr int kLabelIds[D::kFields] = {D::IDC_LABEL1, D::IDC_LABEL2, D::IDC_LABEL3, D::IDC_LABEL4, D::IDC_LABEL5};
-constexpr int kValueIds[D::kFields] = {D::IDC_VALUE1, D::IDC_VALUE2, D::IDC_VALUE3, D::IDC_VALUE4, D::IDC_VALUE5};
+constexpr int kLabelIds[CDlgEditFields::kFields] = {CDlgEditFields::IDC_LABEL1, CDlgEditFields::IDC_LABEL2, CDlgEditFields::IDC_LABEL3, CDlgEditFields::IDC_LABEL4, CDlgEditFields::IDC_LABEL5};
+constexpr int kValueIds[CDlgEditFields::kFields] = {CDlgEditFields::IDC_VALUE1, CDlgEditFields::IDC_VALUE2, CDlgEditFields::IDC_VALUE3, CDlgEditFields::IDC_VALUE4, CDlgEditFields::IDC_VALUE5};
 
 // The edits carry no limit of their own: a caller's longer value is shown
 // whole, and OK's length check asks for it to be shortened.
-const ControlTemplate kControls[] = {
-    {.id = D::IDC_LABEL1, .kind = ControlKind::Static, .row = 0, .col = 0},
-    {.id = D::IDC_VALUE1, .kind = ControlKind::Edit, .row = 1, .col = 0},
-    {.id = D::IDC_LABEL2, .kind = ControlKind::Static, .row = 2, .col = 0},
-    {.id = D::IDC_VALUE2, .kind = ControlKind::Edit, .row = 3, .col = 0},
-    {.id = D::IDC_LABEL3, .kind = ControlKind::Static, .row = 4, .col = 0},
-    {.id = D::IDC_VALUE3, .kind = ControlKind::Edit, .row = 5, .col = 0},
-    {.id = D::IDC_LABEL4, .kind = ControlKind::Static, .row = 6, .col = 0},
-    {.id = D::IDC_VALUE4, .kind = ControlKind::Edit, .row = 7, .col = 0},
-    {.id = D::IDC_LABEL5, .kind = ControlKind::Static, .row = 8, .col = 0},
-    {.id = D::IDC_VALUE5, .kind = ControlKind::Edit, .row = 9, .col = 0},
+const ControlTemplate kDlgEditFieldsControls[] = {
+    {.id = CDlgEditFields::IDC_LABEL1, .kind = ControlKind::Static, .row = 0, .col = 0},
+    {.id = CDlgEditFields::IDC_VALUE1, .kind = ControlKind::Edit, .row = 1, .col = 0},
+    {.id = CDlgEditFields::IDC_LABEL2, .kind = ControlKind::Static, .row = 2, .col = 0},
+    {.id = CDlgEditFields::IDC_VALUE2, .kind = ControlKind::Edit, .row = 3, .col = 0},
+    {.id = CDlgEditFields::IDC_LABEL3, .kind = ControlKind::Static, .row = 4, .col = 0},
+    {.id = CDlgEditFields::IDC_VALUE3, .kind = ControlKind::Edit, .row = 5, .col = 0},
+    {.id = CDlgEditFields::IDC_LABEL4, .kind = ControlKind::Static, .row = 6, .col = 0},
+    {.id = CDlgEditFields::IDC_VALUE4, .kind = ControlKind::Edit, .row = 7, .col = 0},
+    {.id = CDlgEditFields::IDC_LABEL5, .kind = ControlKind::Static, .row = 8, .col = 0},
+    {.id = CDlgEditFields::IDC_VALUE5, .kind = ControlKind::Edit, .row = 9, .col = 0},
     {.id = platform::IDOK, .kind = ControlKind::Button, .row = 0, .col = 1, .rowSpan = 2, .text = "OK",
      .style = platform::CS_DEFAULT},
     {.id = platform::IDCANCEL, .kind = ControlKind::Button, .row = 2, .col = 1, .rowSpan = 2, .text = "Avbryt"},
 };
 
-const platform::DialogTemplate kTemplate{
-    .id = D::IDD, .caption = "<Edit fields>", .cx = 200, .cy = 150, .controls = kControls};
-const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
+const platform::DialogTemplate kDlgEditFieldsTemplate{
+    .id = CDlgEditFields::IDD, .caption = "<Edit fields>", .cx = 200, .cy = 150, .controls = kDlgEditFieldsControls};
+const platform::TemplateListing kDlgEditFieldsListed{kDlgEditFieldsTemplate, __FILE__};
 
 }  // namespace
 
-CDlgEditFields::CDlgEditFields(QWidget* parent) : platform::Dialog(kTemplate, parent)
+CDlgEditFields::CDlgEditFields(QWidget* parent) : platform::Dialog(kDlgEditFieldsTemplate, parent)
 {
     // A field left out keeps its place, so the others stand where the
     // template puts them.

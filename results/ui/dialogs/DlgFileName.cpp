@@ -12,46 +12,45 @@ namespace {
 
 using platform::ControlKind;
 using platform::ControlTemplate;
-using D = CDlgFileName;
 
 // The path reads on one line; the file's form stands below the folder,
 // its page parts beneath.
-const ControlTemplate kControls[] = {
-    {.id = D::IDC_FOLDER, .kind = ControlKind::Static, .row = 0, .col = 0, .colSpan = 2,
+const ControlTemplate kDlgFileNameControls[] = {
+    {.id = CDlgFileName::IDC_FOLDER, .kind = ControlKind::Static, .row = 0, .col = 0, .colSpan = 2,
      .style = platform::CS_RIGHT},
-    {.id = D::IDC_NAME, .kind = ControlKind::Edit, .row = 0, .col = 2},
-    {.id = D::IDC_EXTENSION, .kind = ControlKind::Static, .row = 0, .col = 3},
+    {.id = CDlgFileName::IDC_NAME, .kind = ControlKind::Edit, .row = 0, .col = 2},
+    {.id = CDlgFileName::IDC_EXTENSION, .kind = ControlKind::Static, .row = 0, .col = 3},
     {.id = platform::IDOK, .kind = ControlKind::Button, .row = 0, .col = 4, .text = "OK",
      .style = platform::CS_DEFAULT},
-    {.id = D::IDC_TEXT_FILE, .kind = ControlKind::Check, .row = 1, .col = 0},
-    {.id = D::IDC_HTML, .kind = ControlKind::Check, .row = 1, .col = 1},
+    {.id = CDlgFileName::IDC_TEXT_FILE, .kind = ControlKind::Check, .row = 1, .col = 0},
+    {.id = CDlgFileName::IDC_HTML, .kind = ControlKind::Check, .row = 1, .col = 1},
     {.id = platform::IDCANCEL, .kind = ControlKind::Button, .row = 1, .col = 4, .text = "Avbryt"},
-    {.id = D::IDC_HEADER, .kind = ControlKind::Check, .row = 2, .col = 0},
-    {.id = D::IDC_FOOTER, .kind = ControlKind::Check, .row = 2, .col = 1},
-    {.id = D::IDC_COMPACT, .kind = ControlKind::Check, .row = 3, .col = 0, .colSpan = 2},
+    {.id = CDlgFileName::IDC_HEADER, .kind = ControlKind::Check, .row = 2, .col = 0},
+    {.id = CDlgFileName::IDC_FOOTER, .kind = ControlKind::Check, .row = 2, .col = 1},
+    {.id = CDlgFileName::IDC_COMPACT, .kind = ControlKind::Check, .row = 3, .col = 0, .colSpan = 2},
 };
 
-const platform::DialogTemplate kTemplate{.id = D::IDD, .cx = 342, .cy = 87, .controls = kControls};
-const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
+const platform::DialogTemplate kDlgFileNameTemplate{.id = CDlgFileName::IDD, .cx = 342, .cy = 87, .controls = kDlgFileNameControls};
+const platform::TemplateListing kDlgFileNameListed{kDlgFileNameTemplate, __FILE__};
 
 struct Box {
     int id;
     int text;
-    int D::*value;
+    int CDlgFileName::*value;
     uint8_t ListFileOptions::*tick;
     bool FileBoxes::*free;
 };
 const Box kBoxes[] = {
-    {D::IDC_TEXT_FILE, IDS_FILE_TEXT_FILE, &D::m_textFile, &ListFileOptions::textFile, &FileBoxes::textFile},
-    {D::IDC_HEADER, IDS_FILE_HEADER, &D::m_header, &ListFileOptions::header, &FileBoxes::header},
-    {D::IDC_FOOTER, IDS_FILE_FOOTER, &D::m_footer, &ListFileOptions::footer, &FileBoxes::footer},
-    {D::IDC_HTML, IDS_FILE_HTML, &D::m_html, &ListFileOptions::html, &FileBoxes::html},
-    {D::IDC_COMPACT, IDS_FILE_COMPACT, &D::m_compact, &ListFileOptions::compact, &FileBoxes::compact},
+    {CDlgFileName::IDC_TEXT_FILE, IDS_FILE_TEXT_FILE, &CDlgFileName::m_textFile, &ListFileOptions::textFile, &FileBoxes::textFile},
+    {CDlgFileName::IDC_HEADER, IDS_FILE_HEADER, &CDlgFileName::m_header, &ListFileOptions::header, &FileBoxes::header},
+    {CDlgFileName::IDC_FOOTER, IDS_FILE_FOOTER, &CDlgFileName::m_footer, &ListFileOptions::footer, &FileBoxes::footer},
+    {CDlgFileName::IDC_HTML, IDS_FILE_HTML, &CDlgFileName::m_html, &ListFileOptions::html, &FileBoxes::html},
+    {CDlgFileName::IDC_COMPACT, IDS_FILE_COMPACT, &CDlgFileName::m_compact, &ListFileOptions::compact, &FileBoxes::compact},
 };
 
 }  // namespace
 
-CDlgFileName::CDlgFileName(QWidget* parent) : platform::Dialog(kTemplate, parent)
+CDlgFileName::CDlgFileName(QWidget* parent) : platform::Dialog(kDlgFileNameTemplate, parent)
 {
     OnClick(IDC_TEXT_FILE, [this] { OnOption(&FileNameOptions::SetTextFile, IDC_TEXT_FILE); });
     OnClick(IDC_HTML, [this] { OnOption(&FileNameOptions::SetHtml, IDC_HTML); });

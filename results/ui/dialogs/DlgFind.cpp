@@ -28,36 +28,35 @@ namespace {
 
 using platform::ControlKind;
 using platform::ControlTemplate;
-using D = CDlgFind;
 
-const ControlTemplate kControls[] = {
-    {.id = D::IDC_NAME_LABEL, .kind = ControlKind::Static, .row = 0, .col = 0, .text = "Del av navn"},
-    {.id = D::IDC_NAME, .kind = ControlKind::Edit, .row = 0, .col = 1, .limit = D::kFieldChars},
-    {.id = D::IDC_SEARCH, .kind = ControlKind::Button, .row = 0, .col = 2, .style = platform::CS_DEFAULT},
-    {.id = D::IDC_RELAY_LABEL, .kind = ControlKind::Static, .row = 1, .col = 0, .text = "Lag"},
-    {.id = D::IDC_RELAY, .kind = ControlKind::Edit, .row = 1, .col = 1, .style = platform::CS_NUMBER,
-     .limit = D::kFieldChars},
-    {.id = D::IDC_SWAP, .kind = ControlKind::Button, .row = 1, .col = 2},
-    {.id = D::IDC_CLUB_LABEL, .kind = ControlKind::Static, .row = 2, .col = 0, .text = "Forening"},
-    {.id = D::IDC_CLUB, .kind = ControlKind::ComboList, .row = 2, .col = 1},
+const ControlTemplate kDlgFindControls[] = {
+    {.id = CDlgFind::IDC_NAME_LABEL, .kind = ControlKind::Static, .row = 0, .col = 0, .text = "Del av navn"},
+    {.id = CDlgFind::IDC_NAME, .kind = ControlKind::Edit, .row = 0, .col = 1, .limit = CDlgFind::kFieldChars},
+    {.id = CDlgFind::IDC_SEARCH, .kind = ControlKind::Button, .row = 0, .col = 2, .style = platform::CS_DEFAULT},
+    {.id = CDlgFind::IDC_RELAY_LABEL, .kind = ControlKind::Static, .row = 1, .col = 0, .text = "Lag"},
+    {.id = CDlgFind::IDC_RELAY, .kind = ControlKind::Edit, .row = 1, .col = 1, .style = platform::CS_NUMBER,
+     .limit = CDlgFind::kFieldChars},
+    {.id = CDlgFind::IDC_SWAP, .kind = ControlKind::Button, .row = 1, .col = 2},
+    {.id = CDlgFind::IDC_CLUB_LABEL, .kind = ControlKind::Static, .row = 2, .col = 0, .text = "Forening"},
+    {.id = CDlgFind::IDC_CLUB, .kind = ControlKind::ComboList, .row = 2, .col = 1},
     {.id = platform::IDOK, .kind = ControlKind::Button, .row = 2, .col = 2, .text = "OK"},
-    {.id = D::IDC_LEVEL_LABEL, .kind = ControlKind::Static, .row = 3, .col = 0, .text = "S\xF8k p\xE5 niv\xE5"},
-    {.id = D::IDC_EVENT, .kind = ControlKind::ComboList, .row = 3, .col = 1},
-    {.id = D::IDC_INFO, .kind = ControlKind::Edit, .row = 4, .col = 0, .colSpan = 3,
+    {.id = CDlgFind::IDC_LEVEL_LABEL, .kind = ControlKind::Static, .row = 3, .col = 0, .text = "S\xF8k p\xE5 niv\xE5"},
+    {.id = CDlgFind::IDC_EVENT, .kind = ControlKind::ComboList, .row = 3, .col = 1},
+    {.id = CDlgFind::IDC_INFO, .kind = ControlKind::Edit, .row = 4, .col = 0, .colSpan = 3,
      .style = platform::CS_READONLY | platform::CS_MULTILINE},
-    {.id = D::IDC_LIST, .kind = ControlKind::ListView, .row = 5, .col = 0, .colSpan = 3,
+    {.id = CDlgFind::IDC_LIST, .kind = ControlKind::ListView, .row = 5, .col = 0, .colSpan = 3,
      .style = platform::CS_STRETCH},
 };
 
-const platform::DialogTemplate kTemplate{.id = D::IDD, .cx = 330, .cy = 230, .controls = kControls};
-const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
+const platform::DialogTemplate kDlgFindTemplate{.id = CDlgFind::IDD, .cx = 330, .cy = 230, .controls = kDlgFindControls};
+const platform::TemplateListing kDlgFindListed{kDlgFindTemplate, __FILE__};
 
 struct ListColumn {
     int width;
     bool right;
 };
 // S.nr., Øvelse, Lag, Skive, Navn, Forening, Klasse.
-constexpr ListColumn kColumns[] = {{40, true}, {70, false}, {40, true}, {40, true},
+constexpr ListColumn kDlgFindColumns[] = {{40, true}, {70, false}, {40, true}, {40, true},
                                    {150, false}, {120, false}, {45, false}};
 constexpr int kNameColumn = 4;
 constexpr int kClubColumn = 5;
@@ -74,7 +73,7 @@ void Fill(platform::Control box, const std::vector<SearchChoice>& choices)
 }  // namespace
 
 CDlgFind::CDlgFind(FormHost& host, QWidget* parent)
-    : platform::Dialog(kTemplate, parent), m_host(host), m_store(host.Competition(), m_persons, m_log)
+    : platform::Dialog(kDlgFindTemplate, parent), m_host(host), m_store(host.Competition(), m_persons, m_log)
 {
     OnClick(IDC_SEARCH, [this] { OnSearch(); });
     OnClick(IDC_SWAP, [this] { OnSwap(); });
@@ -103,8 +102,8 @@ bool CDlgFind::OnInitDialog()
         grid->setColumnStretch(1, 1);
     }
     platform::Control list = item(IDC_LIST);
-    for (int c = 0; c < static_cast<int>(std::size(kColumns)); ++c)
-        list.insertColumn(c, ResString(IDS_FIND_COLUMN_FIRST + c), kColumns[c].width, kColumns[c].right);
+    for (int c = 0; c < static_cast<int>(std::size(kDlgFindColumns)); ++c)
+        list.insertColumn(c, ResString(IDS_FIND_COLUMN_FIRST + c), kDlgFindColumns[c].width, kDlgFindColumns[c].right);
     CCompetition& comp = m_host.Competition();
     Fill(item(IDC_CLUB), SearchClubChoices(comp, m_host.Clubs()));
     // No club chosen: every club.

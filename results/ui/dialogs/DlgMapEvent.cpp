@@ -12,24 +12,23 @@ namespace {
 
 using platform::ControlKind;
 using platform::ControlTemplate;
-using D = CDlgMapEvent;
 
 // The file's name above the competition's events, the buttons beside them.
-const ControlTemplate kControls[] = {
-    {.id = D::IDC_NAME, .kind = ControlKind::Edit, .row = 0, .col = 0, .style = platform::CS_READONLY},
+const ControlTemplate kDlgMapEventControls[] = {
+    {.id = CDlgMapEvent::IDC_NAME, .kind = ControlKind::Edit, .row = 0, .col = 0, .style = platform::CS_READONLY},
     {.id = platform::IDOK, .kind = ControlKind::Button, .row = 0, .col = 1, .text = "OK",
      .style = platform::CS_DEFAULT},
-    {.id = D::IDC_LABEL, .kind = ControlKind::Static, .row = 1, .col = 0},
+    {.id = CDlgMapEvent::IDC_LABEL, .kind = ControlKind::Static, .row = 1, .col = 0},
     {.id = platform::IDCANCEL, .kind = ControlKind::Button, .row = 1, .col = 1, .text = "Avbryt"},
-    {.id = D::IDC_EVENT, .kind = ControlKind::ComboList, .row = 2, .col = 0},
+    {.id = CDlgMapEvent::IDC_EVENT, .kind = ControlKind::ComboList, .row = 2, .col = 0},
 };
 
-const platform::DialogTemplate kTemplate{.id = D::IDD, .cx = 220, .cy = 62, .controls = kControls};
-const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
+const platform::DialogTemplate kDlgMapEventTemplate{.id = CDlgMapEvent::IDD, .cx = 220, .cy = 62, .controls = kDlgMapEventControls};
+const platform::TemplateListing kDlgMapEventListed{kDlgMapEventTemplate, __FILE__};
 
 }  // namespace
 
-CDlgMapEvent::CDlgMapEvent(CCompetition& comp, QWidget* parent) : platform::Dialog(kTemplate, parent), m_comp(comp)
+CDlgMapEvent::CDlgMapEvent(CCompetition& comp, QWidget* parent) : platform::Dialog(kDlgMapEventTemplate, parent), m_comp(comp)
 {
 }
 

@@ -21,39 +21,38 @@ namespace {
 
 using platform::ControlKind;
 using platform::ControlTemplate;
-using D = CDlgVerify;
 
-const ControlTemplate kControls[] = {
-    {.id = D::IDC_LEVEL_LABEL, .kind = ControlKind::Static, .row = 0, .col = 0, .key = "IDS_17014"},
-    {.id = D::IDC_EVENT, .kind = ControlKind::ComboList, .row = 0, .col = 1, .colSpan = 2},
-    {.id = D::IDC_RELAY_LIMIT_LABEL, .kind = ControlKind::Static, .row = 1, .col = 0, .key = "IDS_16900"},
-    {.id = D::IDC_RELAY_LIMIT, .kind = ControlKind::Edit, .row = 1, .col = 1, .style = platform::CS_NUMBER,
+const ControlTemplate kDlgVerifyControls[] = {
+    {.id = CDlgVerify::IDC_LEVEL_LABEL, .kind = ControlKind::Static, .row = 0, .col = 0, .key = "IDS_17014"},
+    {.id = CDlgVerify::IDC_EVENT, .kind = ControlKind::ComboList, .row = 0, .col = 1, .colSpan = 2},
+    {.id = CDlgVerify::IDC_RELAY_LIMIT_LABEL, .kind = ControlKind::Static, .row = 1, .col = 0, .key = "IDS_16900"},
+    {.id = CDlgVerify::IDC_RELAY_LIMIT, .kind = ControlKind::Edit, .row = 1, .col = 1, .style = platform::CS_NUMBER,
      .limit = 3},
-    {.id = D::IDC_RELAY_LIMIT_SPIN, .kind = ControlKind::Spin, .row = 1, .col = 2, .buddy = D::IDC_RELAY_LIMIT,
-     .min = 1, .max = D::kMaxRelayLimit},
-    {.id = D::IDC_SKIP_MISSING, .kind = ControlKind::Check, .row = 2, .col = 0, .colSpan = 3, .key = "IDS_17009"},
-    {.id = D::IDC_SKIP_PAYMENT, .kind = ControlKind::Check, .row = 3, .col = 0, .colSpan = 3, .key = "IDS_17011"},
-    {.id = D::IDC_COUNT_LABEL, .kind = ControlKind::Static, .row = 4, .col = 0, .key = "IDS_17007"},
-    {.id = D::IDC_COUNT, .kind = ControlKind::Edit, .row = 4, .col = 1, .style = platform::CS_READONLY},
-    {.id = D::IDC_AGAIN, .kind = ControlKind::Button, .row = 4, .col = 2, .key = "IDS_16901",
+    {.id = CDlgVerify::IDC_RELAY_LIMIT_SPIN, .kind = ControlKind::Spin, .row = 1, .col = 2, .buddy = CDlgVerify::IDC_RELAY_LIMIT,
+     .min = 1, .max = CDlgVerify::kMaxRelayLimit},
+    {.id = CDlgVerify::IDC_SKIP_MISSING, .kind = ControlKind::Check, .row = 2, .col = 0, .colSpan = 3, .key = "IDS_17009"},
+    {.id = CDlgVerify::IDC_SKIP_PAYMENT, .kind = ControlKind::Check, .row = 3, .col = 0, .colSpan = 3, .key = "IDS_17011"},
+    {.id = CDlgVerify::IDC_COUNT_LABEL, .kind = ControlKind::Static, .row = 4, .col = 0, .key = "IDS_17007"},
+    {.id = CDlgVerify::IDC_COUNT, .kind = ControlKind::Edit, .row = 4, .col = 1, .style = platform::CS_READONLY},
+    {.id = CDlgVerify::IDC_AGAIN, .kind = ControlKind::Button, .row = 4, .col = 2, .key = "IDS_16901",
      .style = platform::CS_DEFAULT},
-    {.id = D::IDC_FINDINGS, .kind = ControlKind::ListView, .row = 5, .col = 0, .colSpan = 3,
+    {.id = CDlgVerify::IDC_FINDINGS, .kind = ControlKind::ListView, .row = 5, .col = 0, .colSpan = 3,
      .style = platform::CS_STRETCH},
     {.id = platform::IDOK, .kind = ControlKind::Button, .row = 6, .col = 2, .text = "OK"},
 };
 
-const platform::DialogTemplate kTemplate{.id = D::IDD, .cx = 222, .cy = 297, .controls = kControls};
-const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
+const platform::DialogTemplate kDlgVerifyTemplate{.id = CDlgVerify::IDD, .cx = 222, .cy = 297, .controls = kDlgVerifyControls};
+const platform::TemplateListing kDlgVerifyListed{kDlgVerifyTemplate, __FILE__};
 
 struct ListColumn {
     int width;
     bool right;
 };
-constexpr ListColumn kColumns[] = {{70, false}, {40, true}, {40, true}, {300, false}};
+constexpr ListColumn kDlgVerifyColumns[] = {{70, false}, {40, true}, {40, true}, {300, false}};
 
 }  // namespace
 
-CDlgVerify::CDlgVerify(FormHost& host, QWidget* parent) : platform::Dialog(kTemplate, parent), m_host(host)
+CDlgVerify::CDlgVerify(FormHost& host, QWidget* parent) : platform::Dialog(kDlgVerifyTemplate, parent), m_host(host)
 {
     OnClick(IDC_AGAIN, [this] { Check(); });
     OnNotify(platform::Notify::DoubleClick, IDC_FINDINGS, [this] {
@@ -89,8 +88,8 @@ bool CDlgVerify::OnInitDialog()
         grid->setColumnStretch(1, 1);
     }
     platform::Control list = item(IDC_FINDINGS);
-    for (int c = 0; c < static_cast<int>(std::size(kColumns)); ++c)
-        list.insertColumn(c, ResString(IDS_VERIFY_COLUMN_FIRST + c), kColumns[c].width, kColumns[c].right);
+    for (int c = 0; c < static_cast<int>(std::size(kDlgVerifyColumns)); ++c)
+        list.insertColumn(c, ResString(IDS_VERIFY_COLUMN_FIRST + c), kDlgVerifyColumns[c].width, kDlgVerifyColumns[c].right);
     platform::Control events = item(IDC_EVENT);
     for (const SearchChoice& c : SearchEventChoices(m_host.Competition()))
         events.addItem(c.text, c.data);

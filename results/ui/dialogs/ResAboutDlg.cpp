@@ -10,16 +10,15 @@ namespace results {
 namespace {
 
 using platform::ControlKind;
-using D = CResAboutDlg;
 
 const platform::ControlTemplate kAboutControls[] = {
-    {.id = D::IDC_ICON, .kind = ControlKind::Custom, .row = 0, .col = 0, .rowSpan = 2},
-    {.id = D::IDC_VERSION, .kind = ControlKind::Static, .row = 0, .col = 1, .style = platform::CS_STRETCH},
-    {.id = D::IDC_NOTICE, .kind = ControlKind::Static, .row = 1, .col = 1, .style = platform::CS_STRETCH},
-    {.id = D::IDC_OK, .kind = ControlKind::Button, .row = 0, .col = 2, .text = "OK", .style = platform::CS_DEFAULT},
+    {.id = CResAboutDlg::IDC_ICON, .kind = ControlKind::Custom, .row = 0, .col = 0, .rowSpan = 2},
+    {.id = CResAboutDlg::IDC_VERSION, .kind = ControlKind::Static, .row = 0, .col = 1, .style = platform::CS_STRETCH},
+    {.id = CResAboutDlg::IDC_NOTICE, .kind = ControlKind::Static, .row = 1, .col = 1, .style = platform::CS_STRETCH},
+    {.id = CResAboutDlg::IDC_OK, .kind = ControlKind::Button, .row = 0, .col = 2, .text = "OK", .style = platform::CS_DEFAULT},
 };
 const platform::DialogTemplate kAboutForm{
-    .id = D::IDD, .caption = "About BVRes", .cx = 235, .cy = 55, .controls = kAboutControls};
+    .id = CResAboutDlg::IDD, .caption = "About BVRes", .cx = 235, .cy = 55, .controls = kAboutControls};
 const platform::TemplateListing kAboutFormListed{kAboutForm, __FILE__};
 
 }  // namespace

@@ -12,22 +12,21 @@ namespace results {
 namespace {
 
 using platform::ControlKind;
-using D = CDlgImpExp;
 
 const platform::ControlTemplate kMediaControls[] = {
-    {.id = D::IDC_RELAY_LABEL, .kind = ControlKind::Static, .row = 0, .col = 0, .text = "Lag nr"},
-    {.id = D::IDC_RELAY, .kind = ControlKind::Edit, .row = 0, .col = 1,
+    {.id = CDlgImpExp::IDC_RELAY_LABEL, .kind = ControlKind::Static, .row = 0, .col = 0, .text = "Lag nr"},
+    {.id = CDlgImpExp::IDC_RELAY, .kind = ControlKind::Edit, .row = 0, .col = 1,
      .style = platform::CS_NUMBER | platform::CS_RIGHT, .limit = 3},
-    {.id = D::IDC_SPIN, .kind = ControlKind::Spin, .row = 0, .col = 2, .buddy = D::IDC_RELAY, .min = 1,
-     .max = D::kHighestRelay},
-    {.id = D::IDC_EXPORT, .kind = ControlKind::Button, .row = 1, .col = 0, .colSpan = 3,
+    {.id = CDlgImpExp::IDC_SPIN, .kind = ControlKind::Spin, .row = 0, .col = 2, .buddy = CDlgImpExp::IDC_RELAY, .min = 1,
+     .max = CDlgImpExp::kHighestRelay},
+    {.id = CDlgImpExp::IDC_EXPORT, .kind = ControlKind::Button, .row = 1, .col = 0, .colSpan = 3,
      .text = "Skriv navnefiler til eksternt medie"},
-    {.id = D::IDC_IMPORT, .kind = ControlKind::Button, .row = 2, .col = 0, .colSpan = 3,
+    {.id = CDlgImpExp::IDC_IMPORT, .kind = ControlKind::Button, .row = 2, .col = 0, .colSpan = 3,
      .text = "Les resultater fra eksternt medie"},
     {.id = platform::IDOK, .kind = ControlKind::Button, .row = 3, .col = 2, .text = "Lukk",
      .style = platform::CS_DEFAULT},
 };
-const platform::DialogTemplate kMediaDialog{.id = D::IDD, .cx = 170, .cy = 80, .controls = kMediaControls};
+const platform::DialogTemplate kMediaDialog{.id = CDlgImpExp::IDD, .cx = 170, .cy = 80, .controls = kMediaControls};
 const platform::TemplateListing kMediaDialogListed{kMediaDialog, __FILE__};
 
 }  // namespace

@@ -21,66 +21,65 @@ namespace results {
 namespace {
 
 using platform::ControlKind;
-using F = CFormExchange;
 
 const platform::ControlTemplate kExchangeControls[] = {
-    {.id = F::IDC_TAKE_PART, .kind = ControlKind::Check, .row = 0, .col = 0, .colSpan = 4,
+    {.id = CFormExchange::IDC_TAKE_PART, .kind = ControlKind::Check, .row = 0, .col = 0, .colSpan = 4,
      .text = "Aktiver ekstern utveksling p\xE5 denne PC"},
-    {.id = F::IDC_READ_NOW, .kind = ControlKind::Button, .row = 0, .col = 4, .text = "Utveksle n\xE5"},
-    {.id = F::IDC_COMP_ON, .kind = ControlKind::Check, .row = 1, .col = 0, .colSpan = 4,
+    {.id = CFormExchange::IDC_READ_NOW, .kind = ControlKind::Button, .row = 0, .col = 4, .text = "Utveksle n\xE5"},
+    {.id = CFormExchange::IDC_COMP_ON, .kind = ControlKind::Check, .row = 1, .col = 0, .colSpan = 4,
      .text = "Aktiver utveksling i dette stevnet"},
-    {.id = F::IDC_CLEAR_LOG, .kind = ControlKind::Button, .row = 1, .col = 4, .text = "Slett logg"},
-    {.id = F::IDC_INTERVAL_LABEL, .kind = ControlKind::Static, .row = 2, .col = 0, .text = "Tid mellom hver innlesing"},
-    {.id = F::IDC_INTERVAL, .kind = ControlKind::Edit, .row = 2, .col = 1,
+    {.id = CFormExchange::IDC_CLEAR_LOG, .kind = ControlKind::Button, .row = 1, .col = 4, .text = "Slett logg"},
+    {.id = CFormExchange::IDC_INTERVAL_LABEL, .kind = ControlKind::Static, .row = 2, .col = 0, .text = "Tid mellom hver innlesing"},
+    {.id = CFormExchange::IDC_INTERVAL, .kind = ControlKind::Edit, .row = 2, .col = 1,
      .style = platform::CS_NUMBER | platform::CS_RIGHT, .limit = 3},
-    {.id = F::IDC_SPIN, .kind = ControlKind::Spin, .row = 2, .col = 2, .buddy = F::IDC_INTERVAL,
+    {.id = CFormExchange::IDC_SPIN, .kind = ControlKind::Spin, .row = 2, .col = 2, .buddy = CFormExchange::IDC_INTERVAL,
      .min = kIntervalLowest, .max = kIntervalHighest},
-    {.id = F::IDC_SECONDS, .kind = ControlKind::Static, .row = 2, .col = 3, .text = "sekunder"},
+    {.id = CFormExchange::IDC_SECONDS, .kind = ControlKind::Static, .row = 2, .col = 3, .text = "sekunder"},
 
-    {.id = F::IDC_EVENT_GROUP, .kind = ControlKind::Group, .row = 3, .col = 0, .colSpan = 5},
-    {.id = F::IDC_TYPE_NONE, .kind = ControlKind::Radio, .parent = F::IDC_EVENT_GROUP, .row = 0, .col = 0,
+    {.id = CFormExchange::IDC_EVENT_GROUP, .kind = ControlKind::Group, .row = 3, .col = 0, .colSpan = 5},
+    {.id = CFormExchange::IDC_TYPE_NONE, .kind = ControlKind::Radio, .parent = CFormExchange::IDC_EVENT_GROUP, .row = 0, .col = 0,
      .text = "Ikke elektronikk", .style = platform::CS_GROUP},
-    {.id = F::IDC_TYPE_BV2000, .kind = ControlKind::Radio, .parent = F::IDC_EVENT_GROUP, .row = 0, .col = 1,
+    {.id = CFormExchange::IDC_TYPE_BV2000, .kind = ControlKind::Radio, .parent = CFormExchange::IDC_EVENT_GROUP, .row = 0, .col = 1,
      .text = "BV2000"},
-    {.id = F::IDC_TYPE_QNET, .kind = ControlKind::Radio, .parent = F::IDC_EVENT_GROUP, .row = 0, .col = 2,
+    {.id = CFormExchange::IDC_TYPE_QNET, .kind = ControlKind::Radio, .parent = CFormExchange::IDC_EVENT_GROUP, .row = 0, .col = 2,
      .text = "Q-NET"},
-    {.id = F::IDC_TYPE_SIUS, .kind = ControlKind::Radio, .parent = F::IDC_EVENT_GROUP, .row = 0, .col = 3,
+    {.id = CFormExchange::IDC_TYPE_SIUS, .kind = ControlKind::Radio, .parent = CFormExchange::IDC_EVENT_GROUP, .row = 0, .col = 3,
      .text = "Siusdata", .style = platform::CS_DISABLED},
-    {.id = F::IDC_TYPE_KME, .kind = ControlKind::Radio, .parent = F::IDC_EVENT_GROUP, .row = 0, .col = 4,
+    {.id = CFormExchange::IDC_TYPE_KME, .kind = ControlKind::Radio, .parent = CFormExchange::IDC_EVENT_GROUP, .row = 0, .col = 4,
      .text = "KME", .style = platform::CS_DISABLED},
-    {.id = F::IDC_PREFIX_LABEL, .kind = ControlKind::Static, .parent = F::IDC_EVENT_GROUP, .row = 1, .col = 0,
+    {.id = CFormExchange::IDC_PREFIX_LABEL, .kind = ControlKind::Static, .parent = CFormExchange::IDC_EVENT_GROUP, .row = 1, .col = 0,
      .text = "Filbokstav"},
-    {.id = F::IDC_PREFIX, .kind = ControlKind::Edit, .parent = F::IDC_EVENT_GROUP, .row = 1, .col = 1, .limit = 2},
-    {.id = F::IDC_KME_FINAL, .kind = ControlKind::Check, .parent = F::IDC_EVENT_GROUP, .row = 1, .col = 2,
+    {.id = CFormExchange::IDC_PREFIX, .kind = ControlKind::Edit, .parent = CFormExchange::IDC_EVENT_GROUP, .row = 1, .col = 1, .limit = 2},
+    {.id = CFormExchange::IDC_KME_FINAL, .kind = ControlKind::Check, .parent = CFormExchange::IDC_EVENT_GROUP, .row = 1, .col = 2,
      .text = "Finalehold"},
-    {.id = F::IDC_START_SCORE_LABEL, .kind = ControlKind::Static, .parent = F::IDC_EVENT_GROUP, .row = 2, .col = 0,
+    {.id = CFormExchange::IDC_START_SCORE_LABEL, .kind = ControlKind::Static, .parent = CFormExchange::IDC_EVENT_GROUP, .row = 2, .col = 0,
      .text = "Startsum"},
-    {.id = F::IDC_START_SCORE, .kind = ControlKind::ComboList, .parent = F::IDC_EVENT_GROUP, .row = 2, .col = 1,
+    {.id = CFormExchange::IDC_START_SCORE, .kind = ControlKind::ComboList, .parent = CFormExchange::IDC_EVENT_GROUP, .row = 2, .col = 1,
      .colSpan = 2},
-    {.id = F::IDC_LANE_TEXT_LABEL, .kind = ControlKind::Static, .parent = F::IDC_EVENT_GROUP, .row = 3, .col = 0,
+    {.id = CFormExchange::IDC_LANE_TEXT_LABEL, .kind = ControlKind::Static, .parent = CFormExchange::IDC_EVENT_GROUP, .row = 3, .col = 0,
      .text = "Tekst til BV2000"},
-    {.id = F::IDC_LANE_TEXT, .kind = ControlKind::Edit, .parent = F::IDC_EVENT_GROUP, .row = 3, .col = 1,
+    {.id = CFormExchange::IDC_LANE_TEXT, .kind = ControlKind::Edit, .parent = CFormExchange::IDC_EVENT_GROUP, .row = 3, .col = 1,
      .colSpan = 3, .limit = kLaneTextFirst + kLaneTextSecond},
-    {.id = F::IDC_MEDIA, .kind = ControlKind::Button, .parent = F::IDC_EVENT_GROUP, .row = 3, .col = 4,
+    {.id = CFormExchange::IDC_MEDIA, .kind = ControlKind::Button, .parent = CFormExchange::IDC_EVENT_GROUP, .row = 3, .col = 4,
      .text = "Til / fra eksternt medie"},
-    {.id = F::IDC_KME_BROWSE, .kind = ControlKind::Button, .parent = F::IDC_EVENT_GROUP, .row = 4, .col = 0,
+    {.id = CFormExchange::IDC_KME_BROWSE, .kind = ControlKind::Button, .parent = CFormExchange::IDC_EVENT_GROUP, .row = 4, .col = 0,
      .text = "Orionmappe"},
-    {.id = F::IDC_KME_FOLDER, .kind = ControlKind::Edit, .parent = F::IDC_EVENT_GROUP, .row = 4, .col = 1,
+    {.id = CFormExchange::IDC_KME_FOLDER, .kind = ControlKind::Edit, .parent = CFormExchange::IDC_EVENT_GROUP, .row = 4, .col = 1,
      .colSpan = 4, .style = platform::CS_READONLY},
 
-    {.id = F::IDC_READ_NOW_STATE, .kind = ControlKind::Static, .row = 4, .col = 0, .colSpan = 6},
-    {.id = F::IDC_ACTIVITY_LABEL, .kind = ControlKind::Static, .row = 5, .col = 0, .text = "Aktivitet"},
-    {.id = F::IDC_ACTIVITY_LIST, .kind = ControlKind::ListView, .row = 6, .col = 0, .colSpan = 6,
+    {.id = CFormExchange::IDC_READ_NOW_STATE, .kind = ControlKind::Static, .row = 4, .col = 0, .colSpan = 6},
+    {.id = CFormExchange::IDC_ACTIVITY_LABEL, .kind = ControlKind::Static, .row = 5, .col = 0, .text = "Aktivitet"},
+    {.id = CFormExchange::IDC_ACTIVITY_LIST, .kind = ControlKind::ListView, .row = 6, .col = 0, .colSpan = 6,
      .style = platform::CS_STRETCH},
-    {.id = F::IDC_ERROR_LABEL, .kind = ControlKind::Static, .row = 7, .col = 0, .text = "Feilmeldinger"},
-    {.id = F::IDC_ERROR_LIST, .kind = ControlKind::ListView, .row = 8, .col = 0, .colSpan = 6,
+    {.id = CFormExchange::IDC_ERROR_LABEL, .kind = ControlKind::Static, .row = 7, .col = 0, .text = "Feilmeldinger"},
+    {.id = CFormExchange::IDC_ERROR_LIST, .kind = ControlKind::ListView, .row = 8, .col = 0, .colSpan = 6,
      .style = platform::CS_STRETCH},
 };
-const platform::DialogTemplate kExchangeForm{.id = F::IDD, .cx = 330, .cy = 260, .controls = kExchangeControls};
+const platform::DialogTemplate kExchangeForm{.id = CFormExchange::IDD, .cx = 330, .cy = 260, .controls = kExchangeControls};
 const platform::TemplateListing kExchangeFormListed{kExchangeForm, __FILE__};
 
-constexpr int kTypeButtons[] = {F::IDC_TYPE_NONE, F::IDC_TYPE_BV2000, F::IDC_TYPE_QNET, F::IDC_TYPE_SIUS,
-                                F::IDC_TYPE_KME};
+constexpr int kTypeButtons[] = {CFormExchange::IDC_TYPE_NONE, CFormExchange::IDC_TYPE_BV2000, CFormExchange::IDC_TYPE_QNET, CFormExchange::IDC_TYPE_SIUS,
+                                CFormExchange::IDC_TYPE_KME};
 
 void StopBox(const std::string& text) { platform::MessageBox(text, {}, platform::MessageIcon::Stop); }
 

@@ -24,58 +24,57 @@ namespace {
 
 using platform::ControlKind;
 using platform::ControlTemplate;
-using F = CFormDefComp;
 
 constexpr int kTextChars = 30;
-constexpr int kColumns = 6;
+constexpr int kFormDefCompColumns = 6;
 constexpr int kLongTextChars = 2 * kSplitTextPiece;
 
-const ControlTemplate kControls[] = {
-    {.id = F::IDC_NAME_LABEL, .kind = ControlKind::Static, .row = 0, .col = 0, .text = "Stevnenavn"},
-    {.id = F::IDC_NAME, .kind = ControlKind::Edit, .row = 0, .col = 1, .limit = kTextChars},
-    {.id = F::IDC_ORGANISATION_LABEL, .kind = ControlKind::Static, .row = 0, .col = 2, .text = "Organisasjon"},
-    {.id = F::IDC_ORGANISATION, .kind = ControlKind::ComboList, .row = 0, .col = 3},
-    {.id = F::IDC_NEW_EVENT, .kind = ControlKind::Button, .row = 0, .col = 4, .colSpan = 2, .text = "Ny \xF8velse"},
-    {.id = F::IDC_TITLE2_LABEL, .kind = ControlKind::Static, .row = 1, .col = 0, .text = "Stevnedato"},
-    {.id = F::IDC_TITLE2, .kind = ControlKind::Edit, .row = 1, .col = 1, .limit = kTextChars},
-    {.id = F::IDC_NATION, .kind = ControlKind::Radio, .row = 1, .col = 2, .colSpan = 2,
+const ControlTemplate kFormDefCompControls[] = {
+    {.id = CFormDefComp::IDC_NAME_LABEL, .kind = ControlKind::Static, .row = 0, .col = 0, .text = "Stevnenavn"},
+    {.id = CFormDefComp::IDC_NAME, .kind = ControlKind::Edit, .row = 0, .col = 1, .limit = kTextChars},
+    {.id = CFormDefComp::IDC_ORGANISATION_LABEL, .kind = ControlKind::Static, .row = 0, .col = 2, .text = "Organisasjon"},
+    {.id = CFormDefComp::IDC_ORGANISATION, .kind = ControlKind::ComboList, .row = 0, .col = 3},
+    {.id = CFormDefComp::IDC_NEW_EVENT, .kind = ControlKind::Button, .row = 0, .col = 4, .colSpan = 2, .text = "Ny \xF8velse"},
+    {.id = CFormDefComp::IDC_TITLE2_LABEL, .kind = ControlKind::Static, .row = 1, .col = 0, .text = "Stevnedato"},
+    {.id = CFormDefComp::IDC_TITLE2, .kind = ControlKind::Edit, .row = 1, .col = 1, .limit = kTextChars},
+    {.id = CFormDefComp::IDC_NATION, .kind = ControlKind::Radio, .row = 1, .col = 2, .colSpan = 2,
      .text = "Skyttere representerer nasjon", .style = platform::CS_GROUP},
-    {.id = F::IDC_CLUB, .kind = ControlKind::Radio, .row = 2, .col = 2, .colSpan = 2,
+    {.id = CFormDefComp::IDC_CLUB, .kind = ControlKind::Radio, .row = 2, .col = 2, .colSpan = 2,
      .text = "Skyttere representerer klubb"},
-    {.id = F::IDC_NEW_TEAM, .kind = ControlKind::Button, .row = 1, .col = 4, .colSpan = 2, .text = "Ny lagskyting"},
-    {.id = F::IDC_SPONSOR1_LABEL, .kind = ControlKind::Static, .row = 2, .col = 0, .text = "Sponsor 1"},
-    {.id = F::IDC_SPONSOR1, .kind = ControlKind::Edit, .row = 2, .col = 1, .limit = kLongTextChars},
-    {.id = F::IDC_SPONSOR2_LABEL, .kind = ControlKind::Static, .row = 3, .col = 0, .text = "Sponsor 2"},
-    {.id = F::IDC_SPONSOR2, .kind = ControlKind::Edit, .row = 3, .col = 1, .limit = kLongTextChars},
-    {.id = F::IDC_NUMBER_LABEL, .kind = ControlKind::Static, .row = 3, .col = 2, .text = "Stevne nr."},
-    {.id = F::IDC_NUMBER_TEXT, .kind = ControlKind::Edit, .row = 3, .col = 3, .style = platform::CS_NUMBER,
+    {.id = CFormDefComp::IDC_NEW_TEAM, .kind = ControlKind::Button, .row = 1, .col = 4, .colSpan = 2, .text = "Ny lagskyting"},
+    {.id = CFormDefComp::IDC_SPONSOR1_LABEL, .kind = ControlKind::Static, .row = 2, .col = 0, .text = "Sponsor 1"},
+    {.id = CFormDefComp::IDC_SPONSOR1, .kind = ControlKind::Edit, .row = 2, .col = 1, .limit = kLongTextChars},
+    {.id = CFormDefComp::IDC_SPONSOR2_LABEL, .kind = ControlKind::Static, .row = 3, .col = 0, .text = "Sponsor 2"},
+    {.id = CFormDefComp::IDC_SPONSOR2, .kind = ControlKind::Edit, .row = 3, .col = 1, .limit = kLongTextChars},
+    {.id = CFormDefComp::IDC_NUMBER_LABEL, .kind = ControlKind::Static, .row = 3, .col = 2, .text = "Stevne nr."},
+    {.id = CFormDefComp::IDC_NUMBER_TEXT, .kind = ControlKind::Edit, .row = 3, .col = 3, .style = platform::CS_NUMBER,
      .limit = kTextChars},
-    {.id = F::IDC_JUDGES_LABEL, .kind = ControlKind::Static, .row = 4, .col = 2, .text = "Dommere"},
-    {.id = F::IDC_JUDGES, .kind = ControlKind::Edit, .row = 4, .col = 3, .limit = kLongTextChars},
-    {.id = F::IDC_PROGRAM_LABEL, .kind = ControlKind::Static, .row = 5, .col = 2, .text = "Program"},
-    {.id = F::IDC_PROGRAM_TEXT, .kind = ControlKind::Edit, .row = 5, .col = 3, .limit = kTextChars},
-    {.id = F::IDC_CLASSES_LABEL, .kind = ControlKind::Static, .row = 6, .col = 0, .colSpan = 2, .text = "Klasser"},
-    {.id = F::IDC_CATEGORIES_LABEL, .kind = ControlKind::Static, .row = 6, .col = 2, .colSpan = 2,
+    {.id = CFormDefComp::IDC_JUDGES_LABEL, .kind = ControlKind::Static, .row = 4, .col = 2, .text = "Dommere"},
+    {.id = CFormDefComp::IDC_JUDGES, .kind = ControlKind::Edit, .row = 4, .col = 3, .limit = kLongTextChars},
+    {.id = CFormDefComp::IDC_PROGRAM_LABEL, .kind = ControlKind::Static, .row = 5, .col = 2, .text = "Program"},
+    {.id = CFormDefComp::IDC_PROGRAM_TEXT, .kind = ControlKind::Edit, .row = 5, .col = 3, .limit = kTextChars},
+    {.id = CFormDefComp::IDC_CLASSES_LABEL, .kind = ControlKind::Static, .row = 6, .col = 0, .colSpan = 2, .text = "Klasser"},
+    {.id = CFormDefComp::IDC_CATEGORIES_LABEL, .kind = ControlKind::Static, .row = 6, .col = 2, .colSpan = 2,
      .text = "Kategori"},
-    {.id = F::IDC_REMARKS_LABEL, .kind = ControlKind::Static, .row = 6, .col = 4, .colSpan = 2,
+    {.id = CFormDefComp::IDC_REMARKS_LABEL, .kind = ControlKind::Static, .row = 6, .col = 4, .colSpan = 2,
      .text = "Merknadskoder"},
-    {.id = F::IDC_CLASSES, .kind = ControlKind::ListView, .row = 7, .col = 0, .colSpan = 2,
+    {.id = CFormDefComp::IDC_CLASSES, .kind = ControlKind::ListView, .row = 7, .col = 0, .colSpan = 2,
      .style = platform::CS_STRETCH | platform::CS_GRIDLINES},
-    {.id = F::IDC_CATEGORIES, .kind = ControlKind::ListView, .row = 7, .col = 2, .colSpan = 2,
+    {.id = CFormDefComp::IDC_CATEGORIES, .kind = ControlKind::ListView, .row = 7, .col = 2, .colSpan = 2,
      .style = platform::CS_STRETCH | platform::CS_GRIDLINES},
-    {.id = F::IDC_REMARKS, .kind = ControlKind::ListView, .row = 7, .col = 4, .colSpan = 2,
+    {.id = CFormDefComp::IDC_REMARKS, .kind = ControlKind::ListView, .row = 7, .col = 4, .colSpan = 2,
      .style = platform::CS_STRETCH | platform::CS_GRIDLINES},
 };
-const platform::DialogTemplate kTemplate{.id = F::IDD, .cx = 420, .cy = 230, .controls = kControls};
-const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
+const platform::DialogTemplate kFormDefCompTemplate{.id = CFormDefComp::IDD, .cx = 420, .cy = 230, .controls = kFormDefCompControls};
+const platform::TemplateListing kFormDefCompListed{kFormDefCompTemplate, __FILE__};
 
 // The controls organisation type 2 alone uses: its number, judges and programme.
-constexpr std::array<int, 6> kNationalOnly = {F::IDC_NUMBER_LABEL, F::IDC_JUDGES_LABEL, F::IDC_PROGRAM_LABEL,
-                                              F::IDC_NUMBER_TEXT,  F::IDC_JUDGES,       F::IDC_PROGRAM_TEXT};
+constexpr std::array<int, 6> kNationalOnly = {CFormDefComp::IDC_NUMBER_LABEL, CFormDefComp::IDC_JUDGES_LABEL, CFormDefComp::IDC_PROGRAM_LABEL,
+                                              CFormDefComp::IDC_NUMBER_TEXT,  CFormDefComp::IDC_JUDGES,       CFormDefComp::IDC_PROGRAM_TEXT};
 
 // The code tables' lists, left to right.
 constexpr std::pair<int, CodeTable> kTables[] = {
-    {F::IDC_CLASSES, CodeTable::Classes}, {F::IDC_CATEGORIES, CodeTable::Categories}, {F::IDC_REMARKS, CodeTable::Remarks}};
+    {CFormDefComp::IDC_CLASSES, CodeTable::Classes}, {CFormDefComp::IDC_CATEGORIES, CodeTable::Categories}, {CFormDefComp::IDC_REMARKS, CodeTable::Remarks}};
 
 // A code table as its list shows it and the edit-fields dialog asks for it.
 struct TableLook {
@@ -97,13 +96,13 @@ constexpr int kDescriptionWidth = 150;
 
 // The lists' labels left to right, the template's row of the labels and the
 // pixels between two lists.
-constexpr int kListLabels[] = {F::IDC_CLASSES_LABEL, F::IDC_CATEGORIES_LABEL, F::IDC_REMARKS_LABEL};
+constexpr int kListLabels[] = {CFormDefComp::IDC_CLASSES_LABEL, CFormDefComp::IDC_CATEGORIES_LABEL, CFormDefComp::IDC_REMARKS_LABEL};
 constexpr int kListsRow = 6;
 constexpr int kListGap = 5;
 // How the template's columns share the spare width: the competition's texts
 // (name, date, sponsors), then the type's own texts; labels and buttons keep
 // their size.
-constexpr std::array<int, kColumns> kEditStretch = {0, 3, 0, 2, 0, 0};
+constexpr std::array<int, kFormDefCompColumns> kEditStretch = {0, 3, 0, 2, 0, 0};
 
 // The club register's request for its n-th organisation.
 constexpr int kOrgInRegisterOrder = 4 * 16 + kOrgName;
@@ -112,7 +111,7 @@ bool RepresentsNationOrClub(int orgType) { return orgType == kOrgNational || org
 
 }  // namespace
 
-CFormDefComp::CFormDefComp(FormHost& host, QWidget* parent) : CResForm(kTemplate, host, parent)
+CFormDefComp::CFormDefComp(FormHost& host, QWidget* parent) : CResForm(kFormDefCompTemplate, host, parent)
 {
     // The three lists stand in a row of their own and share the width
     // equally; above them the edits take the spare width, the ones of the
@@ -132,10 +131,10 @@ CFormDefComp::CFormDefComp(FormHost& host, QWidget* parent) : CResForm(kTemplate
             list->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
         }
         lists->setRowStretch(1, 1);
-        grid->addLayout(lists, kListsRow, 0, 1, kColumns);
+        grid->addLayout(lists, kListsRow, 0, 1, kFormDefCompColumns);
         for (int row = 0; row < grid->rowCount(); ++row)
             grid->setRowStretch(row, row == kListsRow ? 1 : 0);
-        for (int column = 0; column < kColumns; ++column)
+        for (int column = 0; column < kFormDefCompColumns; ++column)
             grid->setColumnStretch(column, kEditStretch[static_cast<size_t>(column)]);
     }
     OnKillFocus(IDC_NAME, [this] { OnNameDone(); });

@@ -29,57 +29,56 @@ namespace {
 
 using platform::ControlKind;
 using platform::ControlTemplate;
-using F = CFormDefEvent;
 
-const ControlTemplate kControls[] = {
-    {.id = F::IDC_NAME_LABEL, .kind = ControlKind::Static, .row = 0, .col = 0, .text = "\xD8velse"},
-    {.id = F::IDC_NAME, .kind = ControlKind::Edit, .row = 0, .col = 1, .colSpan = 3, .limit = F::kNameChars},
-    {.id = F::IDC_RANKING_RULE_LABEL, .kind = ControlKind::Static, .row = 0, .col = 4, .text = "Rangeringsregel"},
-    {.id = F::IDC_RANKING_RULE, .kind = ControlKind::ComboList, .row = 0, .col = 5, .colSpan = 2},
-    {.id = F::IDC_DELETE_EVENT, .kind = ControlKind::Button, .row = 0, .col = 7, .text = "<Delete>"},
-    {.id = F::IDC_FIRST_TARGET_LABEL, .kind = ControlKind::Static, .row = 1, .col = 0, .text = "Fra skive"},
-    {.id = F::IDC_FIRST_TARGET, .kind = ControlKind::Edit, .row = 1, .col = 1, .style = platform::CS_NUMBER},
-    {.id = F::IDC_FIRST_TARGET_SPIN, .kind = ControlKind::Spin, .row = 1, .col = 2, .buddy = F::IDC_FIRST_TARGET,
+const ControlTemplate kFormDefEventControls[] = {
+    {.id = CFormDefEvent::IDC_NAME_LABEL, .kind = ControlKind::Static, .row = 0, .col = 0, .text = "\xD8velse"},
+    {.id = CFormDefEvent::IDC_NAME, .kind = ControlKind::Edit, .row = 0, .col = 1, .colSpan = 3, .limit = CFormDefEvent::kNameChars},
+    {.id = CFormDefEvent::IDC_RANKING_RULE_LABEL, .kind = ControlKind::Static, .row = 0, .col = 4, .text = "Rangeringsregel"},
+    {.id = CFormDefEvent::IDC_RANKING_RULE, .kind = ControlKind::ComboList, .row = 0, .col = 5, .colSpan = 2},
+    {.id = CFormDefEvent::IDC_DELETE_EVENT, .kind = ControlKind::Button, .row = 0, .col = 7, .text = "<Delete>"},
+    {.id = CFormDefEvent::IDC_FIRST_TARGET_LABEL, .kind = ControlKind::Static, .row = 1, .col = 0, .text = "Fra skive"},
+    {.id = CFormDefEvent::IDC_FIRST_TARGET, .kind = ControlKind::Edit, .row = 1, .col = 1, .style = platform::CS_NUMBER},
+    {.id = CFormDefEvent::IDC_FIRST_TARGET_SPIN, .kind = ControlKind::Spin, .row = 1, .col = 2, .buddy = CFormDefEvent::IDC_FIRST_TARGET,
      .min = kFirstTargetNumber, .max = kLastTargetNumber},
-    {.id = F::IDC_NEW_DAY, .kind = ControlKind::Button, .row = 1, .col = 7, .text = "<New day>"},
-    {.id = F::IDC_LAST_TARGET_LABEL, .kind = ControlKind::Static, .row = 2, .col = 0, .text = "Til skive"},
-    {.id = F::IDC_LAST_TARGET, .kind = ControlKind::Edit, .row = 2, .col = 1, .style = platform::CS_NUMBER},
-    {.id = F::IDC_LAST_TARGET_SPIN, .kind = ControlKind::Spin, .row = 2, .col = 2, .buddy = F::IDC_LAST_TARGET,
+    {.id = CFormDefEvent::IDC_NEW_DAY, .kind = ControlKind::Button, .row = 1, .col = 7, .text = "<New day>"},
+    {.id = CFormDefEvent::IDC_LAST_TARGET_LABEL, .kind = ControlKind::Static, .row = 2, .col = 0, .text = "Til skive"},
+    {.id = CFormDefEvent::IDC_LAST_TARGET, .kind = ControlKind::Edit, .row = 2, .col = 1, .style = platform::CS_NUMBER},
+    {.id = CFormDefEvent::IDC_LAST_TARGET_SPIN, .kind = ControlKind::Spin, .row = 2, .col = 2, .buddy = CFormDefEvent::IDC_LAST_TARGET,
      .min = kFirstTargetNumber, .max = kLastTargetNumber},
     // The shot check's three choices side by side and the four flags in one
     // row: over a day's calendar or a relay's times the form has little
     // height, and what it saves here the class list shows as rows.
-    {.id = F::IDC_SHOT_CHECK_GROUP, .kind = ControlKind::Group, .row = 1, .col = 4, .rowSpan = 2, .colSpan = 3,
+    {.id = CFormDefEvent::IDC_SHOT_CHECK_GROUP, .kind = ControlKind::Group, .row = 1, .col = 4, .rowSpan = 2, .colSpan = 3,
      .text = "Kontroll av skuddverdier"},
-    {.id = F::IDC_SHOT_CHECK_NONE, .kind = ControlKind::Radio, .parent = F::IDC_SHOT_CHECK_GROUP, .row = 0, .col = 0,
+    {.id = CFormDefEvent::IDC_SHOT_CHECK_NONE, .kind = ControlKind::Radio, .parent = CFormDefEvent::IDC_SHOT_CHECK_GROUP, .row = 0, .col = 0,
      .text = "Ingen", .style = platform::CS_GROUP},
-    {.id = F::IDC_SHOT_CHECK_RISING, .kind = ControlKind::Radio, .parent = F::IDC_SHOT_CHECK_GROUP, .row = 0,
+    {.id = CFormDefEvent::IDC_SHOT_CHECK_RISING, .kind = ControlKind::Radio, .parent = CFormDefEvent::IDC_SHOT_CHECK_GROUP, .row = 0,
      .col = 1, .text = "Stigende"},
-    {.id = F::IDC_SHOT_CHECK_FALLING, .kind = ControlKind::Radio, .parent = F::IDC_SHOT_CHECK_GROUP, .row = 0,
+    {.id = CFormDefEvent::IDC_SHOT_CHECK_FALLING, .kind = ControlKind::Radio, .parent = CFormDefEvent::IDC_SHOT_CHECK_GROUP, .row = 0,
      .col = 2, .text = "Synkende"},
-    {.id = F::IDC_START_NR, .kind = ControlKind::Check, .row = 3, .col = 0, .colSpan = 2, .text = "Bruk start nr"},
-    {.id = F::IDC_DECIMAL_SUM, .kind = ControlKind::Check, .row = 3, .col = 2, .colSpan = 2,
+    {.id = CFormDefEvent::IDC_START_NR, .kind = ControlKind::Check, .row = 3, .col = 0, .colSpan = 2, .text = "Bruk start nr"},
+    {.id = CFormDefEvent::IDC_DECIMAL_SUM, .kind = ControlKind::Check, .row = 3, .col = 2, .colSpan = 2,
      .text = "Desimal summering"},
-    {.id = F::IDC_FINAL, .kind = ControlKind::Check, .row = 3, .col = 4, .text = "Finale\xF8velse"},
-    {.id = F::IDC_EXCLUDED, .kind = ControlKind::Check, .row = 3, .col = 5, .colSpan = 3,
+    {.id = CFormDefEvent::IDC_FINAL, .kind = ControlKind::Check, .row = 3, .col = 4, .text = "Finale\xF8velse"},
+    {.id = CFormDefEvent::IDC_EXCLUDED, .kind = ControlKind::Check, .row = 3, .col = 5, .colSpan = 3,
      .text = "Ekskluder \xF8velse fra stevnet"},
-    {.id = F::IDC_CLASSES_LABEL, .kind = ControlKind::Static, .row = 4, .col = 0, .colSpan = 2, .text = "Klasser"},
-    {.id = F::IDC_CATEGORIES_LABEL, .kind = ControlKind::Static, .row = 4, .col = 2, .colSpan = 2,
+    {.id = CFormDefEvent::IDC_CLASSES_LABEL, .kind = ControlKind::Static, .row = 4, .col = 0, .colSpan = 2, .text = "Klasser"},
+    {.id = CFormDefEvent::IDC_CATEGORIES_LABEL, .kind = ControlKind::Static, .row = 4, .col = 2, .colSpan = 2,
      .text = "Kategorier"},
-    {.id = F::IDC_SERIES_LABEL, .kind = ControlKind::Static, .row = 4, .col = 4, .colSpan = 2, .text = "Skyteprogram"},
-    {.id = F::IDC_SUB_EVENTS_LABEL, .kind = ControlKind::Static, .row = 4, .col = 6, .colSpan = 2,
+    {.id = CFormDefEvent::IDC_SERIES_LABEL, .kind = ControlKind::Static, .row = 4, .col = 4, .colSpan = 2, .text = "Skyteprogram"},
+    {.id = CFormDefEvent::IDC_SUB_EVENTS_LABEL, .kind = ControlKind::Static, .row = 4, .col = 6, .colSpan = 2,
      .text = "Del\xF8velser"},
-    {.id = F::IDC_CLASSES, .kind = ControlKind::ListView, .row = 5, .col = 0, .colSpan = 2,
+    {.id = CFormDefEvent::IDC_CLASSES, .kind = ControlKind::ListView, .row = 5, .col = 0, .colSpan = 2,
      .style = platform::CS_CHECKBOXES | platform::CS_STRETCH | platform::CS_GRIDLINES},
-    {.id = F::IDC_CATEGORIES, .kind = ControlKind::ListView, .row = 5, .col = 2, .colSpan = 2,
+    {.id = CFormDefEvent::IDC_CATEGORIES, .kind = ControlKind::ListView, .row = 5, .col = 2, .colSpan = 2,
      .style = platform::CS_CHECKBOXES | platform::CS_STRETCH | platform::CS_GRIDLINES},
-    {.id = F::IDC_SERIES, .kind = ControlKind::ListView, .row = 5, .col = 4, .colSpan = 2,
+    {.id = CFormDefEvent::IDC_SERIES, .kind = ControlKind::ListView, .row = 5, .col = 4, .colSpan = 2,
      .style = platform::CS_STRETCH | platform::CS_GRIDLINES},
-    {.id = F::IDC_SUB_EVENTS, .kind = ControlKind::ListView, .row = 5, .col = 6, .colSpan = 2,
+    {.id = CFormDefEvent::IDC_SUB_EVENTS, .kind = ControlKind::ListView, .row = 5, .col = 6, .colSpan = 2,
      .style = platform::CS_STRETCH | platform::CS_GRIDLINES},
 };
-const platform::DialogTemplate kTemplate{.id = F::IDD, .cx = 420, .cy = 220, .controls = kControls};
-const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
+const platform::DialogTemplate kFormDefEventTemplate{.id = CFormDefEvent::IDD, .cx = 420, .cy = 220, .controls = kFormDefEventControls};
+const platform::TemplateListing kFormDefEventListed{kFormDefEventTemplate, __FILE__};
 
 struct ListColumn {
     int list;
@@ -87,24 +86,24 @@ struct ListColumn {
     const char* header;
     int width;
 };
-constexpr ListColumn kColumns[] = {
-    {F::IDC_CLASSES, 0, "Klasse", 63},  {F::IDC_CLASSES, 1, "Beskrivelse", 88},  {F::IDC_CLASSES, 2, "Innskudd", 45},
-    {F::IDC_CATEGORIES, 0, "Kat.", 35}, {F::IDC_CATEGORIES, 1, "Beskrivelse", 200}, {F::IDC_SERIES, 0, "Nr", 25},
-    {F::IDC_SERIES, 1, "Navn", 75},     {F::IDC_SERIES, 2, "Ant", 30},           {F::IDC_SUB_EVENTS, 0, "Nr", 25},
-    {F::IDC_SUB_EVENTS, 1, "Navn", 100},
+constexpr ListColumn kFormDefEventColumns[] = {
+    {CFormDefEvent::IDC_CLASSES, 0, "Klasse", 63},  {CFormDefEvent::IDC_CLASSES, 1, "Beskrivelse", 88},  {CFormDefEvent::IDC_CLASSES, 2, "Innskudd", 45},
+    {CFormDefEvent::IDC_CATEGORIES, 0, "Kat.", 35}, {CFormDefEvent::IDC_CATEGORIES, 1, "Beskrivelse", 200}, {CFormDefEvent::IDC_SERIES, 0, "Nr", 25},
+    {CFormDefEvent::IDC_SERIES, 1, "Navn", 75},     {CFormDefEvent::IDC_SERIES, 2, "Ant", 30},           {CFormDefEvent::IDC_SUB_EVENTS, 0, "Nr", 25},
+    {CFormDefEvent::IDC_SUB_EVENTS, 1, "Navn", 100},
 };
 
-constexpr int kFlagIds[] = {F::IDC_START_NR, F::IDC_DECIMAL_SUM, F::IDC_FINAL, F::IDC_EXCLUDED};
+constexpr int kFlagIds[] = {CFormDefEvent::IDC_START_NR, CFormDefEvent::IDC_DECIMAL_SUM, CFormDefEvent::IDC_FINAL, CFormDefEvent::IDC_EXCLUDED};
 
 // The lists left to right, their labels, the template's row of the labels
 // and the pixels between two lists.
-constexpr int kLists[kEventLists] = {F::IDC_CLASSES, F::IDC_CATEGORIES, F::IDC_SERIES, F::IDC_SUB_EVENTS};
-constexpr int kListLabels[kEventLists] = {F::IDC_CLASSES_LABEL, F::IDC_CATEGORIES_LABEL, F::IDC_SERIES_LABEL,
-                                          F::IDC_SUB_EVENTS_LABEL};
+constexpr int kLists[kEventLists] = {CFormDefEvent::IDC_CLASSES, CFormDefEvent::IDC_CATEGORIES, CFormDefEvent::IDC_SERIES, CFormDefEvent::IDC_SUB_EVENTS};
+constexpr int kListLabels[kEventLists] = {CFormDefEvent::IDC_CLASSES_LABEL, CFormDefEvent::IDC_CATEGORIES_LABEL, CFormDefEvent::IDC_SERIES_LABEL,
+                                          CFormDefEvent::IDC_SUB_EVENTS_LABEL};
 constexpr int kListsRow = 4;
 constexpr int kListGap = 5;
 // The column of each list that gives way where the room is short (its name
-// or description), and its row in kColumns.
+// or description), and its row in kFormDefEventColumns.
 constexpr int kGiveWayColumn = 1;
 constexpr int kGiveWayOf[kEventLists] = {1, 4, 6, 9};
 
@@ -123,9 +122,9 @@ int TextColumnNeeds(QTreeWidget* list, int column)
 EventFlag FlagOf(int id)
 {
     switch (id) {
-    case F::IDC_START_NR: return EventFlag::UseStartNumbers;
-    case F::IDC_DECIMAL_SUM: return EventFlag::DecimalSum;
-    case F::IDC_FINAL: return EventFlag::SeparateFinal;
+    case CFormDefEvent::IDC_START_NR: return EventFlag::UseStartNumbers;
+    case CFormDefEvent::IDC_DECIMAL_SUM: return EventFlag::DecimalSum;
+    case CFormDefEvent::IDC_FINAL: return EventFlag::SeparateFinal;
     default: return EventFlag::Excluded;
     }
 }
@@ -142,7 +141,7 @@ std::string FeeText(int fee)
 
 }  // namespace
 
-CFormDefEvent::CFormDefEvent(FormHost& host, QWidget* parent) : CResForm(kTemplate, host, parent)
+CFormDefEvent::CFormDefEvent(FormHost& host, QWidget* parent) : CResForm(kFormDefEventTemplate, host, parent)
 {
     OnKillFocus(IDC_NAME, [this] { OnNameKillFocus(); });
     OnSelChange(IDC_RANKING_RULE, [this] { OnRankingRule(); });
@@ -199,7 +198,7 @@ void CFormDefEvent::SetUp()
     for (int rule = 0; rule < kRankingRules; ++rule)
         rules.addItem(ResString(IDS_RANKING_RULE_FIRST + rule), rule);
     rules.setSelection(-1);
-    for (const ListColumn& c : kColumns)
+    for (const ListColumn& c : kFormDefEventColumns)
         item(c.list).insertColumn(c.column, c.header, c.width);
 }
 
@@ -521,7 +520,7 @@ void CFormDefEvent::ArrangeLists(int cx)
             if (c != kGiveWayColumn && !list->isColumnHidden(c))
                 fixed[i] += list->columnWidth(c);
         const int least = TextColumnNeeds(list, kGiveWayColumn);
-        const int full = std::max(least, platform::ScaledWidth(list, kColumns[kGiveWayOf[i]].width));
+        const int full = std::max(least, platform::ScaledWidth(list, kFormDefEventColumns[kGiveWayOf[i]].width));
         giveWay[i] = {least, full};
         wishes[i] = {fixed[i] + full, fixed[i] + least};
     }

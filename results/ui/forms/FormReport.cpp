@@ -28,11 +28,10 @@ namespace results {
 namespace {
 
 using platform::ControlKind;
-using F = CFormReport;
 
 constexpr platform::ControlTemplate Kind(int k)
 {
-    return {.id = F::IDC_KIND_FIRST + k, .kind = ControlKind::Radio, .row = k % 8, .col = k / 8,
+    return {.id = CFormReport::IDC_KIND_FIRST + k, .kind = ControlKind::Radio, .row = k % 8, .col = k / 8,
             .style = platform::CS_HIDDEN | (k == 0 ? platform::CS_GROUP : 0u)};
 }
 // Under the ranges and the font size, where the kinds with choice lists
@@ -41,7 +40,7 @@ constexpr platform::ControlTemplate Kind(int k)
 // the form past the pane at the window's first size.
 constexpr platform::ControlTemplate Variant(int v)
 {
-    return {.id = F::IDC_VARIANT_FIRST + v, .kind = ControlKind::Radio, .row = 6 + v, .col = 3, .colSpan = 3,
+    return {.id = CFormReport::IDC_VARIANT_FIRST + v, .kind = ControlKind::Radio, .row = 6 + v, .col = 3, .colSpan = 3,
             .style = platform::CS_HIDDEN | (v == 0 ? platform::CS_GROUP : 0u)};
 }
 constexpr platform::ControlTemplate Label(int id, int row, int col)
@@ -71,53 +70,53 @@ constexpr platform::ControlTemplate ChoiceList(int id, int col, int span)
             .style = platform::CS_CHECKBOXES | platform::CS_STRETCH | platform::CS_HIDDEN};
 }
 
-const platform::ControlTemplate kControls[] = {
+const platform::ControlTemplate kFormReportControls[] = {
     Kind(0), Kind(1), Kind(2), Kind(3), Kind(4), Kind(5), Kind(6), Kind(7),
     Kind(8), Kind(9), Kind(10), Kind(11), Kind(12), Kind(13), Kind(14), Kind(15),
     Variant(0), Variant(1), Variant(2), Variant(3), Variant(4), Variant(5),
-    Label(F::IDC_FROM_RELAY_LABEL, 0, 3), Number(F::IDC_FROM_RELAY, 0, 4),
-    Spin(F::IDC_FROM_RELAY_SPIN, F::IDC_FROM_RELAY, 0, 5, 99),
-    Label(F::IDC_TO_RELAY_LABEL, 1, 3), Number(F::IDC_TO_RELAY, 1, 4),
-    Spin(F::IDC_TO_RELAY_SPIN, F::IDC_TO_RELAY, 1, 5, 999),
-    Label(F::IDC_FROM_TARGET_LABEL, 2, 3), Number(F::IDC_FROM_TARGET, 2, 4),
-    Spin(F::IDC_FROM_TARGET_SPIN, F::IDC_FROM_TARGET, 2, 5, 99),
-    Label(F::IDC_TO_TARGET_LABEL, 3, 3), Number(F::IDC_TO_TARGET, 3, 4),
-    Spin(F::IDC_TO_TARGET_SPIN, F::IDC_TO_TARGET, 3, 5, 99),
-    Label(F::IDC_SERIES_PAGE_LABEL, 4, 3), Number(F::IDC_SERIES_PAGE, 4, 4),
-    Spin(F::IDC_SERIES_PAGE_SPIN, F::IDC_SERIES_PAGE, 4, 5, 20),
-    Label(F::IDC_FONT_LABEL, 5, 3), Number(F::IDC_FONT_SIZE, 5, 4),
-    {.id = F::IDC_FONT_SPIN, .kind = ControlKind::Spin, .row = 5, .col = 5, .buddy = F::IDC_FONT_SIZE, .min = 8,
+    Label(CFormReport::IDC_FROM_RELAY_LABEL, 0, 3), Number(CFormReport::IDC_FROM_RELAY, 0, 4),
+    Spin(CFormReport::IDC_FROM_RELAY_SPIN, CFormReport::IDC_FROM_RELAY, 0, 5, 99),
+    Label(CFormReport::IDC_TO_RELAY_LABEL, 1, 3), Number(CFormReport::IDC_TO_RELAY, 1, 4),
+    Spin(CFormReport::IDC_TO_RELAY_SPIN, CFormReport::IDC_TO_RELAY, 1, 5, 999),
+    Label(CFormReport::IDC_FROM_TARGET_LABEL, 2, 3), Number(CFormReport::IDC_FROM_TARGET, 2, 4),
+    Spin(CFormReport::IDC_FROM_TARGET_SPIN, CFormReport::IDC_FROM_TARGET, 2, 5, 99),
+    Label(CFormReport::IDC_TO_TARGET_LABEL, 3, 3), Number(CFormReport::IDC_TO_TARGET, 3, 4),
+    Spin(CFormReport::IDC_TO_TARGET_SPIN, CFormReport::IDC_TO_TARGET, 3, 5, 99),
+    Label(CFormReport::IDC_SERIES_PAGE_LABEL, 4, 3), Number(CFormReport::IDC_SERIES_PAGE, 4, 4),
+    Spin(CFormReport::IDC_SERIES_PAGE_SPIN, CFormReport::IDC_SERIES_PAGE, 4, 5, 20),
+    Label(CFormReport::IDC_FONT_LABEL, 5, 3), Number(CFormReport::IDC_FONT_SIZE, 5, 4),
+    {.id = CFormReport::IDC_FONT_SPIN, .kind = ControlKind::Spin, .row = 5, .col = 5, .buddy = CFormReport::IDC_FONT_SIZE, .min = 8,
      .max = 16},
-    Button(F::IDC_VIEW, 0), Button(F::IDC_PRINT, 1), Button(F::IDC_FILE, 2), Button(F::IDC_CHECK_DATA, 3),
-    {.id = F::IDC_COMMON_LIST, .kind = ControlKind::Check, .row = 4, .col = 7, .colSpan = 2,
+    Button(CFormReport::IDC_VIEW, 0), Button(CFormReport::IDC_PRINT, 1), Button(CFormReport::IDC_FILE, 2), Button(CFormReport::IDC_CHECK_DATA, 3),
+    {.id = CFormReport::IDC_COMMON_LIST, .kind = ControlKind::Check, .row = 4, .col = 7, .colSpan = 2,
      .style = platform::CS_HIDDEN},
-    Box(F::IDC_BLACK_TARGET, 6, 3, 3),
-    Box(F::IDC_SPLIT, 8), Box(F::IDC_EMAIL, 9), Box(F::IDC_COMPLETE_FINAL, 10), Box(F::IDC_RESULT_FIELDS, 10),
-    Box(F::IDC_TIME_PROTEST, 11),
-    ChoiceList(F::IDC_SERIES_LIST, 0, 4), ChoiceList(F::IDC_CLASS_LIST, 4, 3), ChoiceList(F::IDC_LETTER_LIST, 7, 3),
+    Box(CFormReport::IDC_BLACK_TARGET, 6, 3, 3),
+    Box(CFormReport::IDC_SPLIT, 8), Box(CFormReport::IDC_EMAIL, 9), Box(CFormReport::IDC_COMPLETE_FINAL, 10), Box(CFormReport::IDC_RESULT_FIELDS, 10),
+    Box(CFormReport::IDC_TIME_PROTEST, 11),
+    ChoiceList(CFormReport::IDC_SERIES_LIST, 0, 4), ChoiceList(CFormReport::IDC_CLASS_LIST, 4, 3), ChoiceList(CFormReport::IDC_LETTER_LIST, 7, 3),
 };
-const platform::DialogTemplate kTemplate{.id = F::IDD, .cx = 390, .cy = 227, .controls = kControls};
-const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
+const platform::DialogTemplate kFormReportTemplate{.id = CFormReport::IDD, .cx = 390, .cy = 227, .controls = kFormReportControls};
+const platform::TemplateListing kFormReportListed{kFormReportTemplate, __FILE__};
 
 // Captions the form sets when it opens.
 constexpr std::pair<int, int> kCaptions[] = {
-    {F::IDC_FROM_RELAY_LABEL, 16100}, {F::IDC_TO_RELAY_LABEL, 16101}, {F::IDC_FROM_TARGET_LABEL, 16102},
-    {F::IDC_TO_TARGET_LABEL, 16103},  {F::IDC_VIEW, 16104},           {F::IDC_PRINT, 16105},
-    {F::IDC_FILE, 16106},             {F::IDC_SERIES_PAGE_LABEL, 16107}, {F::IDC_BLACK_TARGET, 16108},
-    {F::IDC_COMMON_LIST, 16117},      {F::IDC_CHECK_DATA, 16118},      {F::IDC_COMPLETE_FINAL, 16222},
-    {F::IDC_RESULT_FIELDS, 16283},    {F::IDC_FONT_LABEL, 16290},      {F::IDC_TIME_PROTEST, 16294},
+    {CFormReport::IDC_FROM_RELAY_LABEL, 16100}, {CFormReport::IDC_TO_RELAY_LABEL, 16101}, {CFormReport::IDC_FROM_TARGET_LABEL, 16102},
+    {CFormReport::IDC_TO_TARGET_LABEL, 16103},  {CFormReport::IDC_VIEW, 16104},           {CFormReport::IDC_PRINT, 16105},
+    {CFormReport::IDC_FILE, 16106},             {CFormReport::IDC_SERIES_PAGE_LABEL, 16107}, {CFormReport::IDC_BLACK_TARGET, 16108},
+    {CFormReport::IDC_COMMON_LIST, 16117},      {CFormReport::IDC_CHECK_DATA, 16118},      {CFormReport::IDC_COMPLETE_FINAL, 16222},
+    {CFormReport::IDC_RESULT_FIELDS, 16283},    {CFormReport::IDC_FONT_LABEL, 16290},      {CFormReport::IDC_TIME_PROTEST, 16294},
 };
 
 // The boxes a kind may show; ArrangeForKind starts with all of them hidden.
-constexpr int kOptionBoxes[] = {F::IDC_SERIES_PAGE_LABEL, F::IDC_SERIES_PAGE, F::IDC_SERIES_PAGE_SPIN,
-                                F::IDC_BLACK_TARGET,      F::IDC_SPLIT,       F::IDC_EMAIL,
-                                F::IDC_COMPLETE_FINAL,    F::IDC_RESULT_FIELDS, F::IDC_TIME_PROTEST};
+constexpr int kOptionBoxes[] = {CFormReport::IDC_SERIES_PAGE_LABEL, CFormReport::IDC_SERIES_PAGE, CFormReport::IDC_SERIES_PAGE_SPIN,
+                                CFormReport::IDC_BLACK_TARGET,      CFormReport::IDC_SPLIT,       CFormReport::IDC_EMAIL,
+                                CFormReport::IDC_COMPLETE_FINAL,    CFormReport::IDC_RESULT_FIELDS, CFormReport::IDC_TIME_PROTEST};
 
-constexpr int kRelayControls[] = {F::IDC_FROM_RELAY_LABEL, F::IDC_FROM_RELAY,     F::IDC_FROM_RELAY_SPIN,
-                                  F::IDC_TO_RELAY_LABEL,   F::IDC_TO_RELAY,       F::IDC_TO_RELAY_SPIN};
-constexpr int kTargetControls[] = {F::IDC_FROM_TARGET_LABEL, F::IDC_FROM_TARGET, F::IDC_FROM_TARGET_SPIN,
-                                   F::IDC_TO_TARGET_LABEL,   F::IDC_TO_TARGET,   F::IDC_TO_TARGET_SPIN};
-constexpr int kChoiceLists[] = {F::IDC_SERIES_LIST, F::IDC_CLASS_LIST, F::IDC_LETTER_LIST};
+constexpr int kRelayControls[] = {CFormReport::IDC_FROM_RELAY_LABEL, CFormReport::IDC_FROM_RELAY,     CFormReport::IDC_FROM_RELAY_SPIN,
+                                  CFormReport::IDC_TO_RELAY_LABEL,   CFormReport::IDC_TO_RELAY,       CFormReport::IDC_TO_RELAY_SPIN};
+constexpr int kTargetControls[] = {CFormReport::IDC_FROM_TARGET_LABEL, CFormReport::IDC_FROM_TARGET, CFormReport::IDC_FROM_TARGET_SPIN,
+                                   CFormReport::IDC_TO_TARGET_LABEL,   CFormReport::IDC_TO_TARGET,   CFormReport::IDC_TO_TARGET_SPIN};
+constexpr int kChoiceLists[] = {CFormReport::IDC_SERIES_LIST, CFormReport::IDC_CLASS_LIST, CFormReport::IDC_LETTER_LIST};
 
 constexpr int kListColumnWidth = 115;
 
@@ -154,7 +153,7 @@ int Bit(bool on) { return on ? 1 : 0; }
 }  // namespace
 
 CFormReport::CFormReport(FormHost& host, QWidget* parent)
-    : CResForm(kTemplate, host, parent), m_request(host.ListsRequest())
+    : CResForm(kFormReportTemplate, host, parent), m_request(host.ListsRequest())
 {
     for (int k = 0; k < kListKindCount; ++k)
         OnClick(IDC_KIND_FIRST + k, [this, k] { OnKind(k); });

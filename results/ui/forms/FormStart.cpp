@@ -34,11 +34,11 @@ namespace {
 
 using platform::ControlKind;
 
-const platform::ControlTemplate kControls[] = {
+const platform::ControlTemplate kFormStartControls[] = {
     {.id = CFormStart::IDC_GRID, .kind = ControlKind::Custom, .row = 0, .col = 0, .style = platform::CS_STRETCH},
 };
-const platform::DialogTemplate kTemplate{.id = CFormStart::IDD, .cx = 420, .cy = 220, .controls = kControls};
-const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
+const platform::DialogTemplate kFormStartTemplate{.id = CFormStart::IDD, .cx = 420, .cy = 220, .controls = kFormStartControls};
+const platform::TemplateListing kFormStartListed{kFormStartTemplate, __FILE__};
 
 // Clubs of this region are not offered under organisation type 1.
 constexpr int kHiddenRegion = 5;
@@ -48,7 +48,7 @@ constexpr size_t kMaxChoices = 65535;
 }  // namespace
 
 CFormStart::CFormStart(FormHost& host, QWidget* parent)
-    : CResForm(kTemplate, host, parent), m_grid(new CGridList(this)), m_store(host.Competition(), m_persons, m_log)
+    : CResForm(kFormStartTemplate, host, parent), m_grid(new CGridList(this)), m_store(host.Competition(), m_persons, m_log)
 {
     SetCustomControl(IDC_GRID, m_grid);
     m_grid->SetControlId(IDC_GRID);

@@ -15,30 +15,29 @@ namespace results {
 
 namespace {
 
-using F = StartListMenu;
 
 // Menu 146: the start list's one popup.
 const platform::MenuItem kPopupMenu[] = {
     {0, 0, "Skytter"},
-    {1, F::ID_POPUP_OPPROPSLISTE, "Oppropsliste"},
-    {1, F::ID_POPUP_ETTSKYTEKORT, "Ett skytekort"},
-    {1, F::ID_POPUP_SKYTEKORTFORLAGET, "Skytekort for laget"},
-    {1, F::ID_POPUP_LAGVISLISTE, "Lagvis liste"},
+    {1, StartListMenu::ID_POPUP_OPPROPSLISTE, "Oppropsliste"},
+    {1, StartListMenu::ID_POPUP_ETTSKYTEKORT, "Ett skytekort"},
+    {1, StartListMenu::ID_POPUP_SKYTEKORTFORLAGET, "Skytekort for laget"},
+    {1, StartListMenu::ID_POPUP_LAGVISLISTE, "Lagvis liste"},
     {1, 0, nullptr},
-    {1, F::ID_FIND_SHOOTER, "S\xF8k og bytt skytter"},
-    {1, F::ID_POPUP_KOPIERSKYTTER, "&Kopier skytter"},
-    {1, F::ID_POPUP_KLIPPUTSKYTTER, "Klipp &ut skytter"},
-    {1, F::ID_POPUP_LIMINNSKYTTER, "&Lim inn skytter"},
+    {1, StartListMenu::ID_FIND_SHOOTER, "S\xF8k og bytt skytter"},
+    {1, StartListMenu::ID_POPUP_KOPIERSKYTTER, "&Kopier skytter"},
+    {1, StartListMenu::ID_POPUP_KLIPPUTSKYTTER, "Klipp &ut skytter"},
+    {1, StartListMenu::ID_POPUP_LIMINNSKYTTER, "&Lim inn skytter"},
     {1, 0, nullptr},
-    {1, F::ID_POPUP_SLETTSKYTTER, "Slett skytter"},
+    {1, StartListMenu::ID_POPUP_SLETTSKYTTER, "Slett skytter"},
     {1, 0, nullptr},
-    {1, F::ID_POPUP_LASLAG, "L\xE5s lag for endringer"},
-    {1, F::ID_POPUP_FJERNLASINGAVLAG, "Fjern l\xE5sing av lag"},
+    {1, StartListMenu::ID_POPUP_LASLAG, "L\xE5s lag for endringer"},
+    {1, StartListMenu::ID_POPUP_FJERNLASINGAVLAG, "Fjern l\xE5sing av lag"},
     {1, 0, nullptr},
-    {1, F::ID_POPUP_LASRESULTATER, "L\xE5s resultater"},
-    {1, F::ID_POPUP_FJERNLASINGAVRESULTATER, "Fjern l\xE5sing av resultater"},
+    {1, StartListMenu::ID_POPUP_LASRESULTATER, "L\xE5s resultater"},
+    {1, StartListMenu::ID_POPUP_FJERNLASINGAVRESULTATER, "Fjern l\xE5sing av resultater"},
     {1, 0, nullptr},
-    {1, F::ID_POPUP_SENDSTARTLISTE, "Send Startliste til SiusData"},
+    {1, StartListMenu::ID_POPUP_SENDSTARTLISTE, "Send Startliste til SiusData"},
 };
 
 void ErrorBeep() { platform::CurrentPrompter().Beep(platform::BeepKind::Stop); }
@@ -48,19 +47,19 @@ void ErrorBeep() { platform::CurrentPrompter().Beep(platform::BeepKind::Stop); }
 void StartListMenu::AddCommands()
 {
     const std::pair<int, void (StartListMenu::*)()> commands[] = {
-        {ID_POPUP_KOPIERSKYTTER, &F::OnCopyShooter},
-        {ID_POPUP_KLIPPUTSKYTTER, &F::OnCutShooter},
-        {ID_POPUP_LIMINNSKYTTER, &F::OnPasteShooter},
-        {ID_POPUP_SLETTSKYTTER, &F::OnDeleteShooter},
-        {ID_POPUP_LASLAG, &F::OnLockEntries},
-        {ID_POPUP_FJERNLASINGAVLAG, &F::OnUnlockEntries},
-        {ID_POPUP_LASRESULTATER, &F::OnLockResults},
-        {ID_POPUP_FJERNLASINGAVRESULTATER, &F::OnUnlockResults},
-        {ID_POPUP_ETTSKYTEKORT, &F::OnPrintOneCard},
-        {ID_POPUP_SKYTEKORTFORLAGET, &F::OnPrintRelayCards},
-        {ID_POPUP_OPPROPSLISTE, &F::OnPrintRollCall},
-        {ID_POPUP_LAGVISLISTE, &F::OnPrintRelayList},
-        {ID_POPUP_SENDSTARTLISTE, &F::OnSendStartList},
+        {ID_POPUP_KOPIERSKYTTER, &StartListMenu::OnCopyShooter},
+        {ID_POPUP_KLIPPUTSKYTTER, &StartListMenu::OnCutShooter},
+        {ID_POPUP_LIMINNSKYTTER, &StartListMenu::OnPasteShooter},
+        {ID_POPUP_SLETTSKYTTER, &StartListMenu::OnDeleteShooter},
+        {ID_POPUP_LASLAG, &StartListMenu::OnLockEntries},
+        {ID_POPUP_FJERNLASINGAVLAG, &StartListMenu::OnUnlockEntries},
+        {ID_POPUP_LASRESULTATER, &StartListMenu::OnLockResults},
+        {ID_POPUP_FJERNLASINGAVRESULTATER, &StartListMenu::OnUnlockResults},
+        {ID_POPUP_ETTSKYTEKORT, &StartListMenu::OnPrintOneCard},
+        {ID_POPUP_SKYTEKORTFORLAGET, &StartListMenu::OnPrintRelayCards},
+        {ID_POPUP_OPPROPSLISTE, &StartListMenu::OnPrintRollCall},
+        {ID_POPUP_LAGVISLISTE, &StartListMenu::OnPrintRelayList},
+        {ID_POPUP_SENDSTARTLISTE, &StartListMenu::OnSendStartList},
     };
     for (const auto& command : commands)
         m_form.OnCommand(command.first, [this, handler = command.second] { (this->*handler)(); });

@@ -9,7 +9,6 @@ namespace {
 
 using platform::ControlKind;
 using platform::ControlTemplate;
-using D = CDlgClub;
 
 struct FieldPlace {
     int label;
@@ -19,16 +18,16 @@ struct FieldPlace {
 };
 // In the order of ClubField.
 constexpr FieldPlace kFields[kClubFieldCount] = {
-    {D::IDC_NUMBER_LABEL, D::IDC_NUMBER, "Foreningsnummer", 10},
-    {D::IDC_NAME_LABEL, D::IDC_NAME, "Forening", 30},
-    {D::IDC_ADDRESS1_LABEL, D::IDC_ADDRESS1, "Adresse 1", 30},
-    {D::IDC_ADDRESS2_LABEL, D::IDC_ADDRESS2, "Adresse 2", 30},
-    {D::IDC_ADDRESS3_LABEL, D::IDC_ADDRESS3, "Adresse 3", 30},
-    {D::IDC_ACCOUNT_LABEL, D::IDC_ACCOUNT, "Kontonummer", 15},
-    {D::IDC_PHONE1_LABEL, D::IDC_PHONE1, "Telefon privat", 15},
-    {D::IDC_PHONE2_LABEL, D::IDC_PHONE2, "Telefon arbeid", 15},
-    {D::IDC_EMAIL_LABEL, D::IDC_EMAIL, "Epost adresse", 50},
-    {D::IDC_WEB_LABEL, D::IDC_WEB, "WEB adresse", 50},
+    {CDlgClub::IDC_NUMBER_LABEL, CDlgClub::IDC_NUMBER, "Foreningsnummer", 10},
+    {CDlgClub::IDC_NAME_LABEL, CDlgClub::IDC_NAME, "Forening", 30},
+    {CDlgClub::IDC_ADDRESS1_LABEL, CDlgClub::IDC_ADDRESS1, "Adresse 1", 30},
+    {CDlgClub::IDC_ADDRESS2_LABEL, CDlgClub::IDC_ADDRESS2, "Adresse 2", 30},
+    {CDlgClub::IDC_ADDRESS3_LABEL, CDlgClub::IDC_ADDRESS3, "Adresse 3", 30},
+    {CDlgClub::IDC_ACCOUNT_LABEL, CDlgClub::IDC_ACCOUNT, "Kontonummer", 15},
+    {CDlgClub::IDC_PHONE1_LABEL, CDlgClub::IDC_PHONE1, "Telefon privat", 15},
+    {CDlgClub::IDC_PHONE2_LABEL, CDlgClub::IDC_PHONE2, "Telefon arbeid", 15},
+    {CDlgClub::IDC_EMAIL_LABEL, CDlgClub::IDC_EMAIL, "Epost adresse", 50},
+    {CDlgClub::IDC_WEB_LABEL, CDlgClub::IDC_WEB, "WEB adresse", 50},
 };
 struct RegionPlace {
     int label;
@@ -36,9 +35,9 @@ struct RegionPlace {
     const char* text;
 };
 constexpr RegionPlace kRegions[3] = {
-    {D::IDC_REGION_A_LABEL, D::IDC_REGION_A, "Region A"},
-    {D::IDC_REGION_B_LABEL, D::IDC_REGION_B, "Region B"},
-    {D::IDC_REGION_C_LABEL, D::IDC_REGION_C, "Region C"},
+    {CDlgClub::IDC_REGION_A_LABEL, CDlgClub::IDC_REGION_A, "Region A"},
+    {CDlgClub::IDC_REGION_B_LABEL, CDlgClub::IDC_REGION_B, "Region B"},
+    {CDlgClub::IDC_REGION_C_LABEL, CDlgClub::IDC_REGION_C, "Region C"},
 };
 
 constexpr ControlTemplate Label(int id, int row, const char* text)
@@ -51,7 +50,7 @@ constexpr ControlTemplate Field(const FieldPlace& f, int row)
             .kind = ControlKind::Edit,
             .row = row,
             .col = 1,
-            .style = f.edit == D::IDC_NUMBER ? uint32_t{platform::CS_NUMBER} : 0u,
+            .style = f.edit == CDlgClub::IDC_NUMBER ? uint32_t{platform::CS_NUMBER} : 0u,
             .limit = f.limit};
 }
 constexpr ControlTemplate Region(int id, int row)
@@ -59,7 +58,7 @@ constexpr ControlTemplate Region(int id, int row)
     return {.id = id, .kind = ControlKind::ComboList, .row = row, .col = 1};
 }
 
-const ControlTemplate kControls[] = {
+const ControlTemplate kDlgClubControls[] = {
     Label(kFields[0].label, 0, kFields[0].text), Field(kFields[0], 0),
     Label(kFields[1].label, 1, kFields[1].text), Field(kFields[1], 1),
     Label(kFields[2].label, 2, kFields[2].text), Field(kFields[2], 2),
@@ -78,16 +77,16 @@ const ControlTemplate kControls[] = {
     {.id = platform::IDCANCEL, .kind = ControlKind::Button, .row = 1, .col = 2, .text = "Avbryt"},
 };
 
-const platform::DialogTemplate kTemplate{.id = D::IDD, .caption = "Forening", .cx = 280, .cy = 230,
-                                         .controls = kControls};
-const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
+const platform::DialogTemplate kDlgClubTemplate{.id = CDlgClub::IDD, .caption = "Forening", .cx = 280, .cy = 230,
+                                         .controls = kDlgClubControls};
+const platform::TemplateListing kDlgClubListed{kDlgClubTemplate, __FILE__};
 
 // Get's request for the n-th item of region list A..C in list order.
 constexpr int RegionByNumber(int level) { return 4 * 16 + kRegionA + level; }
 
 }  // namespace
 
-CDlgClub::CDlgClub(QWidget* parent) : platform::Dialog(kTemplate, parent) {}
+CDlgClub::CDlgClub(QWidget* parent) : platform::Dialog(kDlgClubTemplate, parent) {}
 
 bool CDlgClub::OnInitDialog()
 {

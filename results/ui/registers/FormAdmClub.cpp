@@ -23,27 +23,26 @@ namespace {
 
 using platform::ControlKind;
 using platform::ControlTemplate;
-using F = CFormAdmClub;
 
 constexpr ControlTemplate Button(int id, int col, const char* text)
 {
     return {.id = id, .kind = ControlKind::Button, .row = 0, .col = col, .text = text};
 }
 
-const ControlTemplate kControls[] = {
-    {.id = F::IDC_ORG_LABEL, .kind = ControlKind::Static, .row = 0, .col = 0, .text = "Organisasjon"},
-    {.id = F::IDC_ORG, .kind = ControlKind::ComboList, .row = 0, .col = 1},
-    Button(F::IDC_NEW, 2, "Ny forening"),
-    Button(F::IDC_IMPORT, 3, "Importer"),
-    Button(F::IDC_SORT, 4, "Sorter nr."),
-    Button(F::IDC_DELETE, 5, "Fjern forening"),
-    {.id = F::IDC_LIST, .kind = ControlKind::ListView, .row = 1, .col = 0, .colSpan = 7},
+const ControlTemplate kFormAdmClubControls[] = {
+    {.id = CFormAdmClub::IDC_ORG_LABEL, .kind = ControlKind::Static, .row = 0, .col = 0, .text = "Organisasjon"},
+    {.id = CFormAdmClub::IDC_ORG, .kind = ControlKind::ComboList, .row = 0, .col = 1},
+    Button(CFormAdmClub::IDC_NEW, 2, "Ny forening"),
+    Button(CFormAdmClub::IDC_IMPORT, 3, "Importer"),
+    Button(CFormAdmClub::IDC_SORT, 4, "Sorter nr."),
+    Button(CFormAdmClub::IDC_DELETE, 5, "Fjern forening"),
+    {.id = CFormAdmClub::IDC_LIST, .kind = ControlKind::ListView, .row = 1, .col = 0, .colSpan = 7},
     // Gives the spare room to the list and to the column right of the
     // buttons, which stay together in the top left corner.
     {.id = -1, .kind = ControlKind::Static, .row = 1, .col = 6, .style = platform::CS_STRETCH | platform::CS_HIDDEN},
 };
-const platform::DialogTemplate kTemplate{.id = F::IDD, .cx = 420, .cy = 160, .controls = kControls};
-const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
+const platform::DialogTemplate kFormAdmClubTemplate{.id = CFormAdmClub::IDD, .cx = 420, .cy = 160, .controls = kFormAdmClubControls};
+const platform::TemplateListing kFormAdmClubListed{kFormAdmClubTemplate, __FILE__};
 
 // Get's requests: the n-th organisation, the n-th club by name or by number.
 constexpr int kOrgByNumber = 4 * 16 + kOrgName;
@@ -54,7 +53,7 @@ void Stop(const std::string& text) { platform::MessageBox(text, {}, platform::Me
 
 }  // namespace
 
-CFormAdmClub::CFormAdmClub(FormHost& host, QWidget* parent) : CResForm(kTemplate, host, parent)
+CFormAdmClub::CFormAdmClub(FormHost& host, QWidget* parent) : CResForm(kFormAdmClubTemplate, host, parent)
 {
     OnSelChange(IDC_ORG, [this] { FillList(); });
     OnNotify(platform::Notify::DoubleClick, IDC_LIST, [this] { OnDoubleClick(); });

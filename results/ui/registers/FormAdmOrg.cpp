@@ -30,29 +30,28 @@ namespace {
 
 using platform::ControlKind;
 using platform::ControlTemplate;
-using F = CFormAdmOrg;
 
-constexpr int kViewIds[] = {F::IDC_VIEW_ORGS, F::IDC_VIEW_LIST1, F::IDC_VIEW_LIST2, F::IDC_VIEW_LIST3};
-constexpr int kListNameIds[] = {F::IDC_LIST1_NAME, F::IDC_LIST2_NAME, F::IDC_LIST3_NAME};
+constexpr int kViewIds[] = {CFormAdmOrg::IDC_VIEW_ORGS, CFormAdmOrg::IDC_VIEW_LIST1, CFormAdmOrg::IDC_VIEW_LIST2, CFormAdmOrg::IDC_VIEW_LIST3};
+constexpr int kListNameIds[] = {CFormAdmOrg::IDC_LIST1_NAME, CFormAdmOrg::IDC_LIST2_NAME, CFormAdmOrg::IDC_LIST3_NAME};
 
 // Each radio stands beside the field that names its view.
-const ControlTemplate kControls[] = {
-    {.id = F::IDC_VIEW_ORGS, .kind = ControlKind::Radio, .row = 0, .col = 0, .style = platform::CS_GROUP},
-    {.id = F::IDC_ORG_NAME, .kind = ControlKind::Edit, .row = 0, .col = 1, .style = platform::CS_READONLY},
-    {.id = F::IDC_NEW, .kind = ControlKind::Button, .row = 0, .col = 2, .text = "Nytt element"},
-    {.id = F::IDC_VIEW_LIST1, .kind = ControlKind::Radio, .row = 1, .col = 0},
-    {.id = F::IDC_LIST1_NAME, .kind = ControlKind::Edit, .row = 1, .col = 1, .limit = F::kNameChars},
-    {.id = F::IDC_EXPORT, .kind = ControlKind::Button, .row = 1, .col = 2, .text = "Eksport"},
-    {.id = F::IDC_VIEW_LIST2, .kind = ControlKind::Radio, .row = 2, .col = 0},
-    {.id = F::IDC_LIST2_NAME, .kind = ControlKind::Edit, .row = 2, .col = 1, .limit = F::kNameChars},
-    {.id = F::IDC_IMPORT, .kind = ControlKind::Button, .row = 2, .col = 2, .text = "Import"},
-    {.id = F::IDC_VIEW_LIST3, .kind = ControlKind::Radio, .row = 3, .col = 0},
-    {.id = F::IDC_LIST3_NAME, .kind = ControlKind::Edit, .row = 3, .col = 1, .limit = F::kNameChars},
-    {.id = F::IDC_ELEMENTS, .kind = ControlKind::ListView, .row = 4, .col = 0, .colSpan = 4,
+const ControlTemplate kFormAdmOrgControls[] = {
+    {.id = CFormAdmOrg::IDC_VIEW_ORGS, .kind = ControlKind::Radio, .row = 0, .col = 0, .style = platform::CS_GROUP},
+    {.id = CFormAdmOrg::IDC_ORG_NAME, .kind = ControlKind::Edit, .row = 0, .col = 1, .style = platform::CS_READONLY},
+    {.id = CFormAdmOrg::IDC_NEW, .kind = ControlKind::Button, .row = 0, .col = 2, .text = "Nytt element"},
+    {.id = CFormAdmOrg::IDC_VIEW_LIST1, .kind = ControlKind::Radio, .row = 1, .col = 0},
+    {.id = CFormAdmOrg::IDC_LIST1_NAME, .kind = ControlKind::Edit, .row = 1, .col = 1, .limit = CFormAdmOrg::kNameChars},
+    {.id = CFormAdmOrg::IDC_EXPORT, .kind = ControlKind::Button, .row = 1, .col = 2, .text = "Eksport"},
+    {.id = CFormAdmOrg::IDC_VIEW_LIST2, .kind = ControlKind::Radio, .row = 2, .col = 0},
+    {.id = CFormAdmOrg::IDC_LIST2_NAME, .kind = ControlKind::Edit, .row = 2, .col = 1, .limit = CFormAdmOrg::kNameChars},
+    {.id = CFormAdmOrg::IDC_IMPORT, .kind = ControlKind::Button, .row = 2, .col = 2, .text = "Import"},
+    {.id = CFormAdmOrg::IDC_VIEW_LIST3, .kind = ControlKind::Radio, .row = 3, .col = 0},
+    {.id = CFormAdmOrg::IDC_LIST3_NAME, .kind = ControlKind::Edit, .row = 3, .col = 1, .limit = CFormAdmOrg::kNameChars},
+    {.id = CFormAdmOrg::IDC_ELEMENTS, .kind = ControlKind::ListView, .row = 4, .col = 0, .colSpan = 4,
      .style = platform::CS_STRETCH},
 };
-const platform::DialogTemplate kTemplate{.id = F::IDD, .cx = 300, .cy = 220, .controls = kControls};
-const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
+const platform::DialogTemplate kFormAdmOrgTemplate{.id = CFormAdmOrg::IDD, .cx = 300, .cy = 220, .controls = kFormAdmOrgControls};
+const platform::TemplateListing kFormAdmOrgListed{kFormAdmOrgTemplate, __FILE__};
 
 constexpr int kIdWidth = 50;
 constexpr int kNameWidth = 200;
@@ -78,7 +77,7 @@ int Exclaim(const std::string& text)
 
 }  // namespace
 
-CFormAdmOrg::CFormAdmOrg(FormHost& host, QWidget* parent) : CResForm(kTemplate, host, parent)
+CFormAdmOrg::CFormAdmOrg(FormHost& host, QWidget* parent) : CResForm(kFormAdmOrgTemplate, host, parent)
 {
     // The radios stand close to their fields and the edits keep a name's
     // width: the spare room across goes to the empty column at the right,

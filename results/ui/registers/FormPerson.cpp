@@ -19,35 +19,34 @@ namespace {
 
 using platform::ControlKind;
 using platform::ControlTemplate;
-using F = CFormPerson;
 
-const ControlTemplate kControls[] = {
-    {.id = F::IDC_ORG_LABEL, .kind = ControlKind::Static, .row = 0, .col = 0, .text = "<Organisation>"},
-    {.id = F::IDC_ORG, .kind = ControlKind::ComboList, .row = 0, .col = 1},
-    {.id = F::IDC_REMOVE, .kind = ControlKind::Button, .row = 0, .col = 2, .text = "<Remove>"},
-    {.id = F::IDC_NEW, .kind = ControlKind::Button, .row = 0, .col = 3, .text = "<New>"},
+const ControlTemplate kFormPersonControls[] = {
+    {.id = CFormPerson::IDC_ORG_LABEL, .kind = ControlKind::Static, .row = 0, .col = 0, .text = "<Organisation>"},
+    {.id = CFormPerson::IDC_ORG, .kind = ControlKind::ComboList, .row = 0, .col = 1},
+    {.id = CFormPerson::IDC_REMOVE, .kind = ControlKind::Button, .row = 0, .col = 2, .text = "<Remove>"},
+    {.id = CFormPerson::IDC_NEW, .kind = ControlKind::Button, .row = 0, .col = 3, .text = "<New>"},
     // The register's clean-up on a line of its own, under the choice of
     // organisation and the two buttons: one line holds them all only on a
     // window wider than the program's first size.
-    {.id = F::IDC_CLEAN, .kind = ControlKind::Button, .row = 1, .col = 0, .colSpan = 2, .text = "<Clean>"},
-    {.id = F::IDC_MERGE, .kind = ControlKind::Check, .row = 1, .col = 2, .colSpan = 2, .text = "<Merge>"},
-    {.id = F::IDC_OLD, .kind = ControlKind::Check, .row = 1, .col = 4, .text = "<Old>"},
-    {.id = F::IDC_YEAR, .kind = ControlKind::Edit, .row = 1, .col = 5, .style = platform::CS_NUMBER, .limit = 4},
-    {.id = F::IDC_YEAR_SPIN, .kind = ControlKind::Spin, .row = 1, .col = 6, .buddy = F::IDC_YEAR,
-     .min = F::kFirstYear, .max = F::kLastYear},
-    {.id = F::IDC_GRID, .kind = ControlKind::Custom, .row = 2, .col = 0, .colSpan = 8},
+    {.id = CFormPerson::IDC_CLEAN, .kind = ControlKind::Button, .row = 1, .col = 0, .colSpan = 2, .text = "<Clean>"},
+    {.id = CFormPerson::IDC_MERGE, .kind = ControlKind::Check, .row = 1, .col = 2, .colSpan = 2, .text = "<Merge>"},
+    {.id = CFormPerson::IDC_OLD, .kind = ControlKind::Check, .row = 1, .col = 4, .text = "<Old>"},
+    {.id = CFormPerson::IDC_YEAR, .kind = ControlKind::Edit, .row = 1, .col = 5, .style = platform::CS_NUMBER, .limit = 4},
+    {.id = CFormPerson::IDC_YEAR_SPIN, .kind = ControlKind::Spin, .row = 1, .col = 6, .buddy = CFormPerson::IDC_YEAR,
+     .min = CFormPerson::kFirstYear, .max = CFormPerson::kLastYear},
+    {.id = CFormPerson::IDC_GRID, .kind = ControlKind::Custom, .row = 2, .col = 0, .colSpan = 8},
     // Gives the spare room to the grid and to the column right of the top
     // lines' controls, which stay together in the top left corner.
     {.id = -1, .kind = ControlKind::Static, .row = 2, .col = 7, .style = platform::CS_STRETCH | platform::CS_HIDDEN},
 };
-const platform::DialogTemplate kTemplate{.id = F::IDD, .cx = 528, .cy = 70, .controls = kControls};
-const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
+const platform::DialogTemplate kFormPersonTemplate{.id = CFormPerson::IDD, .cx = 528, .cy = 70, .controls = kFormPersonControls};
+const platform::TemplateListing kFormPersonListed{kFormPersonTemplate, __FILE__};
 
 struct ColumnDef {
     int kind;
     int width;
 };
-constexpr ColumnDef kColumns[kPersonColumnCount] = {
+constexpr ColumnDef kFormPersonColumns[kPersonColumnCount] = {
     {GRID_TEXT, 75}, {GRID_TEXT, 200}, {GRID_CHOICE, 200}, {GRID_TEXT, 75}, {GRID_FIXED, 75},
 };
 constexpr int kLastEditable = kPersonClass;
@@ -59,7 +58,7 @@ int NewIndexOf(intptr_t data) { return data < 0 ? static_cast<int>(-data - 1) : 
 }  // namespace
 
 CFormPerson::CFormPerson(FormHost& host, QWidget* parent)
-    : CResForm(kTemplate, host, parent), m_grid(new CGridList(this))
+    : CResForm(kFormPersonTemplate, host, parent), m_grid(new CGridList(this))
 {
     SetCustomControl(IDC_GRID, m_grid);
     m_grid->SetControlId(IDC_GRID);
@@ -87,8 +86,8 @@ void CFormPerson::OnInitialUpdate()
 
     CGridList& g = *m_grid;
     for (int c = 0; c < kPersonColumnCount; ++c) {
-        g.InsertColumn(c, ResString(IDS_PERSON_COLUMN_FIRST + c), GridAlign::Left, kColumns[c].width);
-        g.SetColumnType(c, kColumns[c].kind, 0);
+        g.InsertColumn(c, ResString(IDS_PERSON_COLUMN_FIRST + c), GridAlign::Left, kFormPersonColumns[c].width);
+        g.SetColumnType(c, kFormPersonColumns[c].kind, 0);
         g.Column(c)->m_leftAlign = 1;
     }
     const int16_t widths[4] = {40, 120, 100, 0};

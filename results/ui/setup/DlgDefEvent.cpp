@@ -15,52 +15,51 @@ namespace {
 
 using platform::ControlKind;
 using platform::ControlTemplate;
-using D = CDlgDefEvent;
 
-constexpr int kSystemGroup = D::IDC_SYSTEM_GROUP;
+constexpr int kSystemGroup = CDlgDefEvent::IDC_SYSTEM_GROUP;
 
-const ControlTemplate kControls[] = {
-    {.id = D::IDC_PROGRAM_LABEL, .kind = ControlKind::Static, .row = 0, .col = 0, .key = "IDS_10407"},
-    {.id = D::IDC_PROGRAM, .kind = ControlKind::ComboList, .row = 0, .col = 1, .colSpan = 4},
-    {.id = D::IDC_FINAL, .kind = ControlKind::Check, .row = 1, .col = 1, .colSpan = 4, .key = "IDS_10408"},
-    {.id = D::IDC_SYSTEM_GROUP, .kind = ControlKind::Group, .row = 2, .col = 0, .rowSpan = 3, .colSpan = 2,
+const ControlTemplate kDlgDefEventControls[] = {
+    {.id = CDlgDefEvent::IDC_PROGRAM_LABEL, .kind = ControlKind::Static, .row = 0, .col = 0, .key = "IDS_10407"},
+    {.id = CDlgDefEvent::IDC_PROGRAM, .kind = ControlKind::ComboList, .row = 0, .col = 1, .colSpan = 4},
+    {.id = CDlgDefEvent::IDC_FINAL, .kind = ControlKind::Check, .row = 1, .col = 1, .colSpan = 4, .key = "IDS_10408"},
+    {.id = CDlgDefEvent::IDC_SYSTEM_GROUP, .kind = ControlKind::Group, .row = 2, .col = 0, .rowSpan = 3, .colSpan = 2,
      .key = "IDS_16823"},
-    {.id = D::IDC_SYSTEM_NONE, .kind = ControlKind::Radio, .parent = kSystemGroup, .row = 0, .col = 0,
+    {.id = CDlgDefEvent::IDC_SYSTEM_NONE, .kind = ControlKind::Radio, .parent = kSystemGroup, .row = 0, .col = 0,
      .key = "IDS_16853", .style = platform::CS_GROUP},
-    {.id = D::IDC_SYSTEM_BV2000, .kind = ControlKind::Radio, .parent = kSystemGroup, .row = 1, .col = 0,
+    {.id = CDlgDefEvent::IDC_SYSTEM_BV2000, .kind = ControlKind::Radio, .parent = kSystemGroup, .row = 1, .col = 0,
      .key = "IDS_16852"},
-    {.id = D::IDC_SYSTEM_QNET, .kind = ControlKind::Radio, .parent = kSystemGroup, .row = 2, .col = 0,
+    {.id = CDlgDefEvent::IDC_SYSTEM_QNET, .kind = ControlKind::Radio, .parent = kSystemGroup, .row = 2, .col = 0,
      .key = "IDS_16851"},
-    {.id = D::IDC_SYSTEM_SIUS, .kind = ControlKind::Radio, .parent = kSystemGroup, .row = 3, .col = 0,
+    {.id = CDlgDefEvent::IDC_SYSTEM_SIUS, .kind = ControlKind::Radio, .parent = kSystemGroup, .row = 3, .col = 0,
      .key = "IDS_16855"},
-    {.id = D::IDC_SYSTEM_KME, .kind = ControlKind::Radio, .parent = kSystemGroup, .row = 4, .col = 0,
+    {.id = CDlgDefEvent::IDC_SYSTEM_KME, .kind = ControlKind::Radio, .parent = kSystemGroup, .row = 4, .col = 0,
      .key = "IDS_16854"},
-    {.id = D::IDC_STATIONS_LABEL, .kind = ControlKind::Static, .row = 2, .col = 2, .key = "IDS_10413"},
-    {.id = D::IDC_STATIONS, .kind = ControlKind::Edit, .row = 2, .col = 3,
+    {.id = CDlgDefEvent::IDC_STATIONS_LABEL, .kind = ControlKind::Static, .row = 2, .col = 2, .key = "IDS_10413"},
+    {.id = CDlgDefEvent::IDC_STATIONS, .kind = ControlKind::Edit, .row = 2, .col = 3,
      .style = platform::CS_NUMBER | platform::CS_RIGHT},
-    {.id = D::IDC_STATIONS_SPIN, .kind = ControlKind::Spin, .row = 2, .col = 4, .buddy = D::IDC_STATIONS, .min = 0,
+    {.id = CDlgDefEvent::IDC_STATIONS_SPIN, .kind = ControlKind::Spin, .row = 2, .col = 4, .buddy = CDlgDefEvent::IDC_STATIONS, .min = 0,
      .max = 99},
-    {.id = D::IDC_RANKING_LABEL, .kind = ControlKind::Static, .row = 3, .col = 2, .key = "IDS_10414"},
-    {.id = D::IDC_RANKING, .kind = ControlKind::Edit, .row = 3, .col = 3,
+    {.id = CDlgDefEvent::IDC_RANKING_LABEL, .kind = ControlKind::Static, .row = 3, .col = 2, .key = "IDS_10414"},
+    {.id = CDlgDefEvent::IDC_RANKING, .kind = ControlKind::Edit, .row = 3, .col = 3,
      .style = platform::CS_NUMBER | platform::CS_RIGHT},
-    {.id = D::IDC_RANKING_SPIN, .kind = ControlKind::Spin, .row = 3, .col = 4, .buddy = D::IDC_RANKING, .min = 0,
+    {.id = CDlgDefEvent::IDC_RANKING_SPIN, .kind = ControlKind::Spin, .row = 3, .col = 4, .buddy = CDlgDefEvent::IDC_RANKING, .min = 0,
      .max = 99},
-    {.id = D::IDC_VALUE_LABEL, .kind = ControlKind::Static, .row = 5, .col = 0, .key = "IDS_10313"},
-    {.id = D::IDC_VALUE_TEXT, .kind = ControlKind::Edit, .row = 5, .col = 1, .colSpan = 2,
+    {.id = CDlgDefEvent::IDC_VALUE_LABEL, .kind = ControlKind::Static, .row = 5, .col = 0, .key = "IDS_10313"},
+    {.id = CDlgDefEvent::IDC_VALUE_TEXT, .kind = ControlKind::Edit, .row = 5, .col = 1, .colSpan = 2,
      .style = platform::CS_READONLY},
-    {.id = D::IDC_VALUE_SYSTEM, .kind = ControlKind::Button, .row = 5, .col = 3, .colSpan = 2, .key = "IDS_10412"},
-    {.id = D::IDC_CANCEL, .kind = ControlKind::Button, .row = 6, .col = 0, .key = "IDS_10400"},
-    {.id = D::IDC_BACK, .kind = ControlKind::Button, .row = 6, .col = 2, .key = "IDS_10401"},
-    {.id = D::IDC_FINISH, .kind = ControlKind::Button, .row = 6, .col = 3, .colSpan = 2, .key = "IDS_10402",
+    {.id = CDlgDefEvent::IDC_VALUE_SYSTEM, .kind = ControlKind::Button, .row = 5, .col = 3, .colSpan = 2, .key = "IDS_10412"},
+    {.id = CDlgDefEvent::IDC_CANCEL, .kind = ControlKind::Button, .row = 6, .col = 0, .key = "IDS_10400"},
+    {.id = CDlgDefEvent::IDC_BACK, .kind = ControlKind::Button, .row = 6, .col = 2, .key = "IDS_10401"},
+    {.id = CDlgDefEvent::IDC_FINISH, .kind = ControlKind::Button, .row = 6, .col = 3, .colSpan = 2, .key = "IDS_10402",
      .style = platform::CS_DEFAULT},
 };
 
-const platform::DialogTemplate kTemplate{
-    .id = D::IDD, .captionKey = "IDS_10410", .cx = 250, .cy = 150, .controls = kControls};
-const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
+const platform::DialogTemplate kDlgDefEventTemplate{
+    .id = CDlgDefEvent::IDD, .captionKey = "IDS_10410", .cx = 250, .cy = 150, .controls = kDlgDefEventControls};
+const platform::TemplateListing kDlgDefEventListed{kDlgDefEventTemplate, __FILE__};
 
-constexpr int kStationControls[] = {D::IDC_STATIONS_LABEL, D::IDC_STATIONS, D::IDC_STATIONS_SPIN};
-constexpr int kRankingControls[] = {D::IDC_RANKING_LABEL, D::IDC_RANKING, D::IDC_RANKING_SPIN};
+constexpr int kStationControls[] = {CDlgDefEvent::IDC_STATIONS_LABEL, CDlgDefEvent::IDC_STATIONS, CDlgDefEvent::IDC_STATIONS_SPIN};
+constexpr int kRankingControls[] = {CDlgDefEvent::IDC_RANKING_LABEL, CDlgDefEvent::IDC_RANKING, CDlgDefEvent::IDC_RANKING_SPIN};
 
 // A count field left empty counts as none, as the field pistol programs
 // expect of a station count nobody typed.
@@ -75,7 +74,7 @@ void Stop(int stringId) { platform::MessageBox(ResString(stringId), {}, platform
 
 }  // namespace
 
-CDlgDefEvent::CDlgDefEvent(QWidget* parent) : platform::Dialog(kTemplate, parent)
+CDlgDefEvent::CDlgDefEvent(QWidget* parent) : platform::Dialog(kDlgDefEventTemplate, parent)
 {
     OnSelChange(IDC_PROGRAM, [this] { OnProgramChange(); });
     OnClick(IDC_FINAL, [this] { OnFinalClick(); });

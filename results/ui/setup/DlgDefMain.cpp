@@ -13,45 +13,44 @@ namespace {
 
 using platform::ControlKind;
 using platform::ControlTemplate;
-using D = CDlgDefMain;
 
 constexpr int kOrgByIndex = 4 * 16 + 1;
 constexpr int kOrgList = 1;
 // The organisation types with class sets and a representation to choose.
 constexpr int kOrgNsf = 2;
 constexpr int kOrgIssf = 6;
-constexpr int kInternationalIds[] = {D::IDC_NATIONAL, D::IDC_INTERNATIONAL, D::IDC_BY_NATION, D::IDC_BY_CLUB};
+constexpr int kInternationalIds[] = {CDlgDefMain::IDC_NATIONAL, CDlgDefMain::IDC_INTERNATIONAL, CDlgDefMain::IDC_BY_NATION, CDlgDefMain::IDC_BY_CLUB};
 
-const ControlTemplate kControls[] = {
-    {.id = D::IDC_NAME_LABEL, .kind = ControlKind::Static, .row = 0, .col = 0, .key = "IDS_10404"},
-    {.id = D::IDC_NAME, .kind = ControlKind::Edit, .row = 0, .col = 1, .colSpan = 2, .limit = D::kTextChars},
-    {.id = D::IDC_DATE_LABEL, .kind = ControlKind::Static, .row = 1, .col = 0, .key = "IDS_10405"},
-    {.id = D::IDC_DATE, .kind = ControlKind::Edit, .row = 1, .col = 1, .colSpan = 2, .limit = D::kTextChars},
-    {.id = D::IDC_ORG_LABEL, .kind = ControlKind::Static, .row = 2, .col = 0, .key = "IDS_10406"},
-    {.id = D::IDC_ORG, .kind = ControlKind::ComboList, .row = 2, .col = 1, .colSpan = 2},
-    {.id = D::IDC_STANDS_LABEL, .kind = ControlKind::Static, .row = 3, .col = 0, .key = "IDS_10411"},
-    {.id = D::IDC_STANDS, .kind = ControlKind::Edit, .row = 3, .col = 1, .style = platform::CS_NUMBER},
-    {.id = D::IDC_STANDS_SPIN, .kind = ControlKind::Spin, .row = 3, .col = 2, .buddy = D::IDC_STANDS,
-     .min = D::kMinStands, .max = D::kMaxStands},
-    {.id = D::IDC_NATIONAL, .kind = ControlKind::Check, .row = 4, .col = 0, .colSpan = 3, .key = "IDS_10500"},
-    {.id = D::IDC_INTERNATIONAL, .kind = ControlKind::Check, .row = 5, .col = 0, .colSpan = 3, .key = "IDS_10501"},
-    {.id = D::IDC_BY_NATION, .kind = ControlKind::Radio, .row = 6, .col = 0, .colSpan = 3, .key = "IDS_10502",
+const ControlTemplate kDlgDefMainControls[] = {
+    {.id = CDlgDefMain::IDC_NAME_LABEL, .kind = ControlKind::Static, .row = 0, .col = 0, .key = "IDS_10404"},
+    {.id = CDlgDefMain::IDC_NAME, .kind = ControlKind::Edit, .row = 0, .col = 1, .colSpan = 2, .limit = CDlgDefMain::kTextChars},
+    {.id = CDlgDefMain::IDC_DATE_LABEL, .kind = ControlKind::Static, .row = 1, .col = 0, .key = "IDS_10405"},
+    {.id = CDlgDefMain::IDC_DATE, .kind = ControlKind::Edit, .row = 1, .col = 1, .colSpan = 2, .limit = CDlgDefMain::kTextChars},
+    {.id = CDlgDefMain::IDC_ORG_LABEL, .kind = ControlKind::Static, .row = 2, .col = 0, .key = "IDS_10406"},
+    {.id = CDlgDefMain::IDC_ORG, .kind = ControlKind::ComboList, .row = 2, .col = 1, .colSpan = 2},
+    {.id = CDlgDefMain::IDC_STANDS_LABEL, .kind = ControlKind::Static, .row = 3, .col = 0, .key = "IDS_10411"},
+    {.id = CDlgDefMain::IDC_STANDS, .kind = ControlKind::Edit, .row = 3, .col = 1, .style = platform::CS_NUMBER},
+    {.id = CDlgDefMain::IDC_STANDS_SPIN, .kind = ControlKind::Spin, .row = 3, .col = 2, .buddy = CDlgDefMain::IDC_STANDS,
+     .min = CDlgDefMain::kMinStands, .max = CDlgDefMain::kMaxStands},
+    {.id = CDlgDefMain::IDC_NATIONAL, .kind = ControlKind::Check, .row = 4, .col = 0, .colSpan = 3, .key = "IDS_10500"},
+    {.id = CDlgDefMain::IDC_INTERNATIONAL, .kind = ControlKind::Check, .row = 5, .col = 0, .colSpan = 3, .key = "IDS_10501"},
+    {.id = CDlgDefMain::IDC_BY_NATION, .kind = ControlKind::Radio, .row = 6, .col = 0, .colSpan = 3, .key = "IDS_10502",
      .style = platform::CS_GROUP},
-    {.id = D::IDC_BY_CLUB, .kind = ControlKind::Radio, .row = 7, .col = 0, .colSpan = 3, .key = "IDS_10503"},
-    {.id = D::IDC_CANCEL, .kind = ControlKind::Button, .row = 8, .col = 1, .key = "IDS_10400"},
-    {.id = D::IDC_NEXT, .kind = ControlKind::Button, .row = 8, .col = 2, .key = "IDS_10402",
+    {.id = CDlgDefMain::IDC_BY_CLUB, .kind = ControlKind::Radio, .row = 7, .col = 0, .colSpan = 3, .key = "IDS_10503"},
+    {.id = CDlgDefMain::IDC_CANCEL, .kind = ControlKind::Button, .row = 8, .col = 1, .key = "IDS_10400"},
+    {.id = CDlgDefMain::IDC_NEXT, .kind = ControlKind::Button, .row = 8, .col = 2, .key = "IDS_10402",
      .style = platform::CS_DEFAULT},
 };
 
-const platform::DialogTemplate kTemplate{
-    .id = D::IDD, .captionKey = "IDS_10409", .cx = 250, .cy = 169, .controls = kControls};
-const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
+const platform::DialogTemplate kDlgDefMainTemplate{
+    .id = CDlgDefMain::IDD, .captionKey = "IDS_10409", .cx = 250, .cy = 169, .controls = kDlgDefMainControls};
+const platform::TemplateListing kDlgDefMainListed{kDlgDefMainTemplate, __FILE__};
 
 bool International(int org) { return org == kOrgNsf || org == kOrgIssf; }
 
 }  // namespace
 
-CDlgDefMain::CDlgDefMain(CDataClub& clubs, QWidget* parent) : platform::Dialog(kTemplate, parent), m_clubs(clubs)
+CDlgDefMain::CDlgDefMain(CDataClub& clubs, QWidget* parent) : platform::Dialog(kDlgDefMainTemplate, parent), m_clubs(clubs)
 {
     OnKillFocus(IDC_STANDS, [this] { OnStandsKillFocus(); });
     OnSelChange(IDC_ORG, [this] { OnOrgChange(); });

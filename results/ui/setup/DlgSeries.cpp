@@ -8,31 +8,30 @@ namespace {
 
 using platform::ControlKind;
 using platform::ControlTemplate;
-using D = CDlgSeries;
 
-const ControlTemplate kControls[] = {
-    {.id = D::IDC_NUMBER_LABEL, .kind = ControlKind::Static, .row = 0, .col = 0},
-    {.id = D::IDC_NUMBER, .kind = ControlKind::Edit, .row = 0, .col = 1, .style = platform::CS_READONLY},
-    {.id = D::IDC_NAME_LABEL, .kind = ControlKind::Static, .row = 1, .col = 0},
-    {.id = D::IDC_NAME, .kind = ControlKind::Edit, .row = 1, .col = 1, .colSpan = 2, .limit = D::kNameChars},
-    {.id = D::IDC_SHOTS_LABEL, .kind = ControlKind::Static, .row = 2, .col = 0},
-    {.id = D::IDC_SHOTS, .kind = ControlKind::Edit, .row = 2, .col = 1, .style = platform::CS_NUMBER},
-    {.id = D::IDC_SHOTS_SPIN, .kind = ControlKind::Spin, .row = 2, .col = 2, .buddy = D::IDC_SHOTS, .min = 0,
+const ControlTemplate kDlgSeriesControls[] = {
+    {.id = CDlgSeries::IDC_NUMBER_LABEL, .kind = ControlKind::Static, .row = 0, .col = 0},
+    {.id = CDlgSeries::IDC_NUMBER, .kind = ControlKind::Edit, .row = 0, .col = 1, .style = platform::CS_READONLY},
+    {.id = CDlgSeries::IDC_NAME_LABEL, .kind = ControlKind::Static, .row = 1, .col = 0},
+    {.id = CDlgSeries::IDC_NAME, .kind = ControlKind::Edit, .row = 1, .col = 1, .colSpan = 2, .limit = CDlgSeries::kNameChars},
+    {.id = CDlgSeries::IDC_SHOTS_LABEL, .kind = ControlKind::Static, .row = 2, .col = 0},
+    {.id = CDlgSeries::IDC_SHOTS, .kind = ControlKind::Edit, .row = 2, .col = 1, .style = platform::CS_NUMBER},
+    {.id = CDlgSeries::IDC_SHOTS_SPIN, .kind = ControlKind::Spin, .row = 2, .col = 2, .buddy = CDlgSeries::IDC_SHOTS, .min = 0,
      .max = 10},
-    {.id = D::IDC_VALUE_SYSTEM_LABEL, .kind = ControlKind::Static, .row = 3, .col = 0},
-    {.id = D::IDC_VALUE_SYSTEM, .kind = ControlKind::ComboList, .row = 3, .col = 1, .colSpan = 2},
+    {.id = CDlgSeries::IDC_VALUE_SYSTEM_LABEL, .kind = ControlKind::Static, .row = 3, .col = 0},
+    {.id = CDlgSeries::IDC_VALUE_SYSTEM, .kind = ControlKind::ComboList, .row = 3, .col = 1, .colSpan = 2},
     {.id = platform::IDOK, .kind = ControlKind::Button, .row = 0, .col = 3, .text = "OK",
      .style = platform::CS_DEFAULT},
     {.id = platform::IDCANCEL, .kind = ControlKind::Button, .row = 1, .col = 3, .text = "Avbryt"},
 };
 
-const platform::DialogTemplate kTemplate{
-    .id = D::IDD, .caption = "<Program>", .cx = 210, .cy = 80, .controls = kControls};
-const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
+const platform::DialogTemplate kDlgSeriesTemplate{
+    .id = CDlgSeries::IDD, .caption = "<Program>", .cx = 210, .cy = 80, .controls = kDlgSeriesControls};
+const platform::TemplateListing kDlgSeriesListed{kDlgSeriesTemplate, __FILE__};
 
 }  // namespace
 
-CDlgSeries::CDlgSeries(QWidget* parent) : platform::Dialog(kTemplate, parent)
+CDlgSeries::CDlgSeries(QWidget* parent) : platform::Dialog(kDlgSeriesTemplate, parent)
 {
     OnKillFocus(IDC_SHOTS, [this] { OnShotsKillFocus(); });
     OnSelChange(IDC_VALUE_SYSTEM, [this] { OnValueSystemChange(); });

@@ -16,36 +16,35 @@ namespace {
 
 using platform::ControlKind;
 using platform::ControlTemplate;
-using D = CDlgSubEvent;
 
-const ControlTemplate kControls[] = {
-    {.id = D::IDC_NUMBER_LABEL, .kind = ControlKind::Static, .row = 0, .col = 0},
-    {.id = D::IDC_NUMBER, .kind = ControlKind::Edit, .row = 0, .col = 1, .style = platform::CS_READONLY},
-    {.id = D::IDC_NAME_LABEL, .kind = ControlKind::Static, .row = 1, .col = 0},
-    {.id = D::IDC_NAME, .kind = ControlKind::Edit, .row = 1, .col = 1, .limit = D::kNameChars},
-    {.id = D::IDC_PARTS_LABEL, .kind = ControlKind::Static, .row = 2, .col = 0, .colSpan = 2},
-    {.id = D::IDC_PARTS, .kind = ControlKind::ListView, .row = 3, .col = 0, .colSpan = 2,
+const ControlTemplate kDlgSubEventControls[] = {
+    {.id = CDlgSubEvent::IDC_NUMBER_LABEL, .kind = ControlKind::Static, .row = 0, .col = 0},
+    {.id = CDlgSubEvent::IDC_NUMBER, .kind = ControlKind::Edit, .row = 0, .col = 1, .style = platform::CS_READONLY},
+    {.id = CDlgSubEvent::IDC_NAME_LABEL, .kind = ControlKind::Static, .row = 1, .col = 0},
+    {.id = CDlgSubEvent::IDC_NAME, .kind = ControlKind::Edit, .row = 1, .col = 1, .limit = CDlgSubEvent::kNameChars},
+    {.id = CDlgSubEvent::IDC_PARTS_LABEL, .kind = ControlKind::Static, .row = 2, .col = 0, .colSpan = 2},
+    {.id = CDlgSubEvent::IDC_PARTS, .kind = ControlKind::ListView, .row = 3, .col = 0, .colSpan = 2,
      .style = platform::CS_CHECKBOXES | platform::CS_STRETCH},
-    {.id = D::IDC_START_SCORE, .kind = ControlKind::Check, .row = 4, .col = 0},
-    {.id = D::IDC_START_SCORE_LABEL, .kind = ControlKind::Static, .row = 4, .col = 1},
-    {.id = D::IDC_SETTLEMENT, .kind = ControlKind::Check, .row = 5, .col = 0},
-    {.id = D::IDC_SETTLEMENT_LABEL, .kind = ControlKind::Static, .row = 5, .col = 1},
+    {.id = CDlgSubEvent::IDC_START_SCORE, .kind = ControlKind::Check, .row = 4, .col = 0},
+    {.id = CDlgSubEvent::IDC_START_SCORE_LABEL, .kind = ControlKind::Static, .row = 4, .col = 1},
+    {.id = CDlgSubEvent::IDC_SETTLEMENT, .kind = ControlKind::Check, .row = 5, .col = 0},
+    {.id = CDlgSubEvent::IDC_SETTLEMENT_LABEL, .kind = ControlKind::Static, .row = 5, .col = 1},
     {.id = platform::IDOK, .kind = ControlKind::Button, .row = 0, .col = 2, .text = "OK",
      .style = platform::CS_DEFAULT},
     {.id = platform::IDCANCEL, .kind = ControlKind::Button, .row = 1, .col = 2, .text = "Avbryt"},
 };
 
-const platform::DialogTemplate kTemplate{
-    .id = D::IDD, .caption = "<Sub event>", .cx = 260, .cy = 200, .controls = kControls};
-const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
+const platform::DialogTemplate kDlgSubEventTemplate{
+    .id = CDlgSubEvent::IDD, .caption = "<Sub event>", .cx = 260, .cy = 200, .controls = kDlgSubEventControls};
+const platform::TemplateListing kDlgSubEventListed{kDlgSubEventTemplate, __FILE__};
 
-constexpr int kLabelIds[D::kLabelCount] = {D::IDC_NUMBER_LABEL, D::IDC_NAME_LABEL, D::IDC_PARTS_LABEL,
-                                           D::IDC_START_SCORE_LABEL, D::IDC_SETTLEMENT_LABEL};
+constexpr int kLabelIds[CDlgSubEvent::kLabelCount] = {CDlgSubEvent::IDC_NUMBER_LABEL, CDlgSubEvent::IDC_NAME_LABEL, CDlgSubEvent::IDC_PARTS_LABEL,
+                                           CDlgSubEvent::IDC_START_SCORE_LABEL, CDlgSubEvent::IDC_SETTLEMENT_LABEL};
 
 }  // namespace
 
 CDlgSubEvent::CDlgSubEvent(CCompetition& comp, int event, QWidget* parent)
-    : platform::Dialog(kTemplate, parent), m_comp(comp), m_event(event)
+    : platform::Dialog(kDlgSubEventTemplate, parent), m_comp(comp), m_event(event)
 {
     // The list's spare width goes to the fields' column, and each check box
     // stands right before its label rather than at the far side of the

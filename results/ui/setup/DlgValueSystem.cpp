@@ -13,17 +13,16 @@ namespace {
 
 using platform::ControlKind;
 using platform::ControlTemplate;
-using D = CDlgValueSystem;
 
-const ControlTemplate kControls[] = {
-    {.id = D::IDC_GRID, .kind = ControlKind::Custom, .row = 0, .col = 0, .colSpan = 3, .style = platform::CS_STRETCH},
+const ControlTemplate kDlgValueSystemControls[] = {
+    {.id = CDlgValueSystem::IDC_GRID, .kind = ControlKind::Custom, .row = 0, .col = 0, .colSpan = 3, .style = platform::CS_STRETCH},
     {.id = platform::IDOK, .kind = ControlKind::Button, .row = 1, .col = 1, .text = "OK", .style = platform::CS_DEFAULT},
     {.id = platform::IDCANCEL, .kind = ControlKind::Button, .row = 1, .col = 2, .text = "Avbryt"},
 };
 
-const platform::DialogTemplate kTemplate{
-    .id = D::IDD, .caption = "<Valuesystem>", .cx = 190, .cy = 200, .controls = kControls};
-const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
+const platform::DialogTemplate kDlgValueSystemTemplate{
+    .id = CDlgValueSystem::IDD, .caption = "<Valuesystem>", .cx = 190, .cy = 200, .controls = kDlgValueSystemControls};
+const platform::TemplateListing kDlgValueSystemListed{kDlgValueSystemTemplate, __FILE__};
 
 constexpr int kRowWidth = 100;
 constexpr int kValueWidth = 150;
@@ -32,7 +31,7 @@ constexpr const char* kValueHeader = "Verdisystem";
 
 }  // namespace
 
-CDlgValueSystem::CDlgValueSystem(QWidget* parent) : platform::Dialog(kTemplate, parent), m_grid(new CGridList(this))
+CDlgValueSystem::CDlgValueSystem(QWidget* parent) : platform::Dialog(kDlgValueSystemTemplate, parent), m_grid(new CGridList(this))
 {
     SetCustomControl(IDC_GRID, m_grid);
     m_grid->SetControlId(IDC_GRID);

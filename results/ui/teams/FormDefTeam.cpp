@@ -24,40 +24,39 @@ namespace {
 
 using platform::ControlKind;
 using platform::ControlTemplate;
-using F = CFormDefTeam;
 
-const ControlTemplate kControls[] = {
-    {.id = F::IDC_NAME_LABEL, .kind = ControlKind::Static, .row = 0, .col = 0, .text = "Navn p\xE5 lagskyting"},
-    {.id = F::IDC_NAME, .kind = ControlKind::Edit, .row = 0, .col = 1, .colSpan = 2, .limit = F::kNameChars},
-    {.id = F::IDC_RANKING_RULE_LABEL, .kind = ControlKind::Static, .row = 0, .col = 3, .text = "Rangeringsregel"},
-    {.id = F::IDC_RANKING_RULE, .kind = ControlKind::ComboList, .row = 0, .col = 4, .colSpan = 2},
-    {.id = F::IDC_DELETE, .kind = ControlKind::Button, .row = 0, .col = 6, .text = "Fjern lagskyting"},
-    {.id = F::IDC_SIZE_LABEL, .kind = ControlKind::Static, .row = 1, .col = 0, .text = "Antall pr. lag"},
-    {.id = F::IDC_SIZE, .kind = ControlKind::Edit, .row = 1, .col = 1, .style = platform::CS_NUMBER},
-    {.id = F::IDC_SIZE_SPIN, .kind = ControlKind::Spin, .row = 1, .col = 2, .buddy = F::IDC_SIZE, .min = 1,
+const ControlTemplate kFormDefTeamControls[] = {
+    {.id = CFormDefTeam::IDC_NAME_LABEL, .kind = ControlKind::Static, .row = 0, .col = 0, .text = "Navn p\xE5 lagskyting"},
+    {.id = CFormDefTeam::IDC_NAME, .kind = ControlKind::Edit, .row = 0, .col = 1, .colSpan = 2, .limit = CFormDefTeam::kNameChars},
+    {.id = CFormDefTeam::IDC_RANKING_RULE_LABEL, .kind = ControlKind::Static, .row = 0, .col = 3, .text = "Rangeringsregel"},
+    {.id = CFormDefTeam::IDC_RANKING_RULE, .kind = ControlKind::ComboList, .row = 0, .col = 4, .colSpan = 2},
+    {.id = CFormDefTeam::IDC_DELETE, .kind = ControlKind::Button, .row = 0, .col = 6, .text = "Fjern lagskyting"},
+    {.id = CFormDefTeam::IDC_SIZE_LABEL, .kind = ControlKind::Static, .row = 1, .col = 0, .text = "Antall pr. lag"},
+    {.id = CFormDefTeam::IDC_SIZE, .kind = ControlKind::Edit, .row = 1, .col = 1, .style = platform::CS_NUMBER},
+    {.id = CFormDefTeam::IDC_SIZE_SPIN, .kind = ControlKind::Spin, .row = 1, .col = 2, .buddy = CFormDefTeam::IDC_SIZE, .min = 1,
      .max = CDataTeam::kMaxMembers},
-    {.id = F::IDC_REPRESENTS_LABEL, .kind = ControlKind::Static, .row = 1, .col = 3, .text = "Representerer"},
-    {.id = F::IDC_REPRESENTS, .kind = ControlKind::ComboList, .row = 1, .col = 4, .colSpan = 2},
-    {.id = F::IDC_BEST_TEAM, .kind = ControlKind::Check, .row = 2, .col = 0, .text = "Beste lag"},
-    {.id = F::IDC_SEPARATE_FINAL, .kind = ControlKind::Check, .row = 2, .col = 1, .colSpan = 2,
+    {.id = CFormDefTeam::IDC_REPRESENTS_LABEL, .kind = ControlKind::Static, .row = 1, .col = 3, .text = "Representerer"},
+    {.id = CFormDefTeam::IDC_REPRESENTS, .kind = ControlKind::ComboList, .row = 1, .col = 4, .colSpan = 2},
+    {.id = CFormDefTeam::IDC_BEST_TEAM, .kind = ControlKind::Check, .row = 2, .col = 0, .text = "Beste lag"},
+    {.id = CFormDefTeam::IDC_SEPARATE_FINAL, .kind = ControlKind::Check, .row = 2, .col = 1, .colSpan = 2,
      .text = "Eget finalelag", .style = platform::CS_DISABLED},
-    {.id = F::IDC_ROWS_LABEL, .kind = ControlKind::Static, .row = 3, .col = 0, .colSpan = 3,
+    {.id = CFormDefTeam::IDC_ROWS_LABEL, .kind = ControlKind::Static, .row = 3, .col = 0, .colSpan = 3,
      .text = "Oppsett av lagskyting"},
-    {.id = F::IDC_NEW_ROW, .kind = ControlKind::Button, .row = 3, .col = 4, .text = "Ny"},
-    {.id = F::IDC_REMOVE_ROW, .kind = ControlKind::Button, .row = 3, .col = 5, .text = "Fjern"},
-    {.id = F::IDC_ROWS, .kind = ControlKind::Custom, .row = 4, .col = 0, .colSpan = 7, .style = platform::CS_STRETCH},
-    {.id = F::IDC_RULES_LABEL, .kind = ControlKind::Static, .row = 5, .col = 0, .text = "Regler"},
-    {.id = F::IDC_NEW_RULE, .kind = ControlKind::Button, .row = 5, .col = 4, .text = "Ny"},
-    {.id = F::IDC_REMOVE_RULE, .kind = ControlKind::Button, .row = 5, .col = 5, .text = "Fjern"},
-    {.id = F::IDC_RULES, .kind = ControlKind::Custom, .row = 6, .col = 0, .colSpan = 7, .style = platform::CS_STRETCH},
+    {.id = CFormDefTeam::IDC_NEW_ROW, .kind = ControlKind::Button, .row = 3, .col = 4, .text = "Ny"},
+    {.id = CFormDefTeam::IDC_REMOVE_ROW, .kind = ControlKind::Button, .row = 3, .col = 5, .text = "Fjern"},
+    {.id = CFormDefTeam::IDC_ROWS, .kind = ControlKind::Custom, .row = 4, .col = 0, .colSpan = 7, .style = platform::CS_STRETCH},
+    {.id = CFormDefTeam::IDC_RULES_LABEL, .kind = ControlKind::Static, .row = 5, .col = 0, .text = "Regler"},
+    {.id = CFormDefTeam::IDC_NEW_RULE, .kind = ControlKind::Button, .row = 5, .col = 4, .text = "Ny"},
+    {.id = CFormDefTeam::IDC_REMOVE_RULE, .kind = ControlKind::Button, .row = 5, .col = 5, .text = "Fjern"},
+    {.id = CFormDefTeam::IDC_RULES, .kind = ControlKind::Custom, .row = 6, .col = 0, .colSpan = 7, .style = platform::CS_STRETCH},
 };
-const platform::DialogTemplate kTemplate{.id = F::IDD, .cx = 420, .cy = 260, .controls = kControls};
-const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
+const platform::DialogTemplate kFormDefTeamTemplate{.id = CFormDefTeam::IDD, .cx = 420, .cy = 260, .controls = kFormDefTeamControls};
+const platform::TemplateListing kFormDefTeamListed{kFormDefTeamTemplate, __FILE__};
 
 }  // namespace
 
 CFormDefTeam::CFormDefTeam(FormHost& host, QWidget* parent)
-    : CResForm(kTemplate, host, parent), m_rows(PlaceGrid(IDC_ROWS)), m_rules(PlaceGrid(IDC_RULES))
+    : CResForm(kFormDefTeamTemplate, host, parent), m_rows(PlaceGrid(IDC_ROWS)), m_rules(PlaceGrid(IDC_RULES))
 {
     OnKillFocus(IDC_NAME, [this] { OnNameKillFocus(); });
     OnKillFocus(IDC_SIZE, [this] { OnSizeKillFocus(); });

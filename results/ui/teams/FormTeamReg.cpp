@@ -27,30 +27,29 @@ namespace {
 
 using platform::ControlKind;
 using platform::ControlTemplate;
-using F = CFormTeamReg;
 
-const ControlTemplate kControls[] = {
-    {.id = F::IDC_NEW_TEAM, .kind = ControlKind::Button, .row = 0, .col = 0, .text = "<New>"},
-    {.id = F::IDC_REMOVE_TEAM, .kind = ControlKind::Button, .row = 0, .col = 1, .text = "<Remove>"},
-    {.id = F::IDC_REPRESENTS_LABEL, .kind = ControlKind::Static, .row = 1, .col = 0, .text = "<Represents>"},
-    {.id = F::IDC_REPRESENTS, .kind = ControlKind::ComboList, .row = 1, .col = 1, .colSpan = 2},
-    {.id = F::IDC_NAME_LABEL, .kind = ControlKind::Static, .row = 2, .col = 0, .text = "<Name>"},
-    {.id = F::IDC_NAME, .kind = ControlKind::Edit, .row = 2, .col = 1, .colSpan = 2, .limit = F::kNameChars},
-    {.id = F::IDC_COUNT_LABEL, .kind = ControlKind::Static, .row = 2, .col = 3, .text = "<Count>"},
-    {.id = F::IDC_COUNT, .kind = ControlKind::Edit, .row = 2, .col = 4, .style = platform::CS_READONLY},
-    {.id = F::IDC_SUM_LABEL, .kind = ControlKind::Static, .row = 2, .col = 5, .text = "<Sum>"},
-    {.id = F::IDC_SUM, .kind = ControlKind::Edit, .row = 2, .col = 6, .style = platform::CS_READONLY},
-    {.id = F::IDC_GRID, .kind = ControlKind::Custom, .row = 3, .col = 0, .colSpan = 8, .style = platform::CS_STRETCH},
+const ControlTemplate kFormTeamRegControls[] = {
+    {.id = CFormTeamReg::IDC_NEW_TEAM, .kind = ControlKind::Button, .row = 0, .col = 0, .text = "<New>"},
+    {.id = CFormTeamReg::IDC_REMOVE_TEAM, .kind = ControlKind::Button, .row = 0, .col = 1, .text = "<Remove>"},
+    {.id = CFormTeamReg::IDC_REPRESENTS_LABEL, .kind = ControlKind::Static, .row = 1, .col = 0, .text = "<Represents>"},
+    {.id = CFormTeamReg::IDC_REPRESENTS, .kind = ControlKind::ComboList, .row = 1, .col = 1, .colSpan = 2},
+    {.id = CFormTeamReg::IDC_NAME_LABEL, .kind = ControlKind::Static, .row = 2, .col = 0, .text = "<Name>"},
+    {.id = CFormTeamReg::IDC_NAME, .kind = ControlKind::Edit, .row = 2, .col = 1, .colSpan = 2, .limit = CFormTeamReg::kNameChars},
+    {.id = CFormTeamReg::IDC_COUNT_LABEL, .kind = ControlKind::Static, .row = 2, .col = 3, .text = "<Count>"},
+    {.id = CFormTeamReg::IDC_COUNT, .kind = ControlKind::Edit, .row = 2, .col = 4, .style = platform::CS_READONLY},
+    {.id = CFormTeamReg::IDC_SUM_LABEL, .kind = ControlKind::Static, .row = 2, .col = 5, .text = "<Sum>"},
+    {.id = CFormTeamReg::IDC_SUM, .kind = ControlKind::Edit, .row = 2, .col = 6, .style = platform::CS_READONLY},
+    {.id = CFormTeamReg::IDC_GRID, .kind = ControlKind::Custom, .row = 3, .col = 0, .colSpan = 8, .style = platform::CS_STRETCH},
 };
 // The column right of the fields that takes the spare width.
 constexpr int kSpareColumn = 7;
-const platform::DialogTemplate kTemplate{.id = F::IDD, .cx = 348, .cy = 100, .controls = kControls};
-const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
+const platform::DialogTemplate kFormTeamRegTemplate{.id = CFormTeamReg::IDD, .cx = 348, .cy = 100, .controls = kFormTeamRegControls};
+const platform::TemplateListing kFormTeamRegListed{kFormTeamRegTemplate, __FILE__};
 
 }  // namespace
 
 CFormTeamReg::CFormTeamReg(FormHost& host, QWidget* parent)
-    : CResForm(kTemplate, host, parent), m_grid(PlaceGrid(IDC_GRID))
+    : CResForm(kFormTeamRegTemplate, host, parent), m_grid(PlaceGrid(IDC_GRID))
 {
     // The members' grid takes the spare room; the buttons and fields above
     // it keep their own widths, the spare width going right of them.

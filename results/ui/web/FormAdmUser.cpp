@@ -11,7 +11,6 @@ namespace results {
 namespace {
 
 using platform::ControlKind;
-using F = CFormAdmUser;
 using Field = OrganiserField;
 
 constexpr int kLine = 30;
@@ -24,18 +23,18 @@ struct FieldLook {
 };
 // The eleven fields and the organiser's name, in the order of the form.
 constexpr FieldLook kFields[] = {
-    {Field::Organiser, F::IDC_ORGANISER_LABEL, F::IDC_ORGANISER},
-    {Field::Address1, F::IDC_ADDRESS1_LABEL, F::IDC_ADDRESS1},
-    {Field::Address2, F::IDC_ADDRESS2_LABEL, F::IDC_ADDRESS2},
-    {Field::Address3, F::IDC_ADDRESS3_LABEL, F::IDC_ADDRESS3},
-    {Field::Address4, F::IDC_ADDRESS4_LABEL, F::IDC_ADDRESS4},
-    {Field::Account, F::IDC_ACCOUNT_LABEL, F::IDC_ACCOUNT},
-    {Field::Web, F::IDC_WEB_LABEL, F::IDC_WEB},
-    {Field::Email, F::IDC_EMAIL_LABEL, F::IDC_EMAIL},
-    {Field::FtpServer, F::IDC_FTP_SERVER_LABEL, F::IDC_FTP_SERVER},
-    {Field::FtpUser, F::IDC_FTP_USER_LABEL, F::IDC_FTP_USER},
-    {Field::FtpPassword, F::IDC_FTP_PASSWORD_LABEL, F::IDC_FTP_PASSWORD},
-    {Field::FtpFolder, F::IDC_FTP_FOLDER_LABEL, F::IDC_FTP_FOLDER},
+    {Field::Organiser, CFormAdmUser::IDC_ORGANISER_LABEL, CFormAdmUser::IDC_ORGANISER},
+    {Field::Address1, CFormAdmUser::IDC_ADDRESS1_LABEL, CFormAdmUser::IDC_ADDRESS1},
+    {Field::Address2, CFormAdmUser::IDC_ADDRESS2_LABEL, CFormAdmUser::IDC_ADDRESS2},
+    {Field::Address3, CFormAdmUser::IDC_ADDRESS3_LABEL, CFormAdmUser::IDC_ADDRESS3},
+    {Field::Address4, CFormAdmUser::IDC_ADDRESS4_LABEL, CFormAdmUser::IDC_ADDRESS4},
+    {Field::Account, CFormAdmUser::IDC_ACCOUNT_LABEL, CFormAdmUser::IDC_ACCOUNT},
+    {Field::Web, CFormAdmUser::IDC_WEB_LABEL, CFormAdmUser::IDC_WEB},
+    {Field::Email, CFormAdmUser::IDC_EMAIL_LABEL, CFormAdmUser::IDC_EMAIL},
+    {Field::FtpServer, CFormAdmUser::IDC_FTP_SERVER_LABEL, CFormAdmUser::IDC_FTP_SERVER},
+    {Field::FtpUser, CFormAdmUser::IDC_FTP_USER_LABEL, CFormAdmUser::IDC_FTP_USER},
+    {Field::FtpPassword, CFormAdmUser::IDC_FTP_PASSWORD_LABEL, CFormAdmUser::IDC_FTP_PASSWORD},
+    {Field::FtpFolder, CFormAdmUser::IDC_FTP_FOLDER_LABEL, CFormAdmUser::IDC_FTP_FOLDER},
 };
 
 constexpr platform::ControlTemplate Label(int id, int row, const char* text, int parent = 0)
@@ -50,42 +49,42 @@ constexpr platform::ControlTemplate Edit(int id, int row, int limit, uint32_t st
 
 // The address part above, the FTP account in its group below. The FTP
 // fields take any length: only what fits their items is stored.
-const platform::ControlTemplate kControls[] = {
-    Label(F::IDC_ORGANISER_LABEL, 0, "Arrang\xF8r"),
-    Edit(F::IDC_ORGANISER, 0, kLine),
-    Label(F::IDC_ADDRESS1_LABEL, 1, "Adresse 1"),
-    Edit(F::IDC_ADDRESS1, 1, kLine),
-    Label(F::IDC_ADDRESS2_LABEL, 2, "Adresse 2"),
-    Edit(F::IDC_ADDRESS2, 2, kLine),
-    Label(F::IDC_ADDRESS3_LABEL, 3, "Adresse 3"),
-    Edit(F::IDC_ADDRESS3, 3, kLine),
-    Label(F::IDC_ADDRESS4_LABEL, 4, "Adresse 4"),
-    Edit(F::IDC_ADDRESS4, 4, kLine),
-    Label(F::IDC_ACCOUNT_LABEL, 5, "Kontonummer"),
-    Edit(F::IDC_ACCOUNT, 5, kLine),
-    Label(F::IDC_WEB_LABEL, 6, "WEB adresse"),
-    Edit(F::IDC_WEB, 6, kLongLine),
-    Label(F::IDC_EMAIL_LABEL, 7, "E-post"),
-    Edit(F::IDC_EMAIL, 7, kLongLine),
-    {.id = F::IDC_FTP_GROUP, .kind = ControlKind::Group, .row = 8, .col = 0, .colSpan = 2,
+const platform::ControlTemplate kFormAdmUserControls[] = {
+    Label(CFormAdmUser::IDC_ORGANISER_LABEL, 0, "Arrang\xF8r"),
+    Edit(CFormAdmUser::IDC_ORGANISER, 0, kLine),
+    Label(CFormAdmUser::IDC_ADDRESS1_LABEL, 1, "Adresse 1"),
+    Edit(CFormAdmUser::IDC_ADDRESS1, 1, kLine),
+    Label(CFormAdmUser::IDC_ADDRESS2_LABEL, 2, "Adresse 2"),
+    Edit(CFormAdmUser::IDC_ADDRESS2, 2, kLine),
+    Label(CFormAdmUser::IDC_ADDRESS3_LABEL, 3, "Adresse 3"),
+    Edit(CFormAdmUser::IDC_ADDRESS3, 3, kLine),
+    Label(CFormAdmUser::IDC_ADDRESS4_LABEL, 4, "Adresse 4"),
+    Edit(CFormAdmUser::IDC_ADDRESS4, 4, kLine),
+    Label(CFormAdmUser::IDC_ACCOUNT_LABEL, 5, "Kontonummer"),
+    Edit(CFormAdmUser::IDC_ACCOUNT, 5, kLine),
+    Label(CFormAdmUser::IDC_WEB_LABEL, 6, "WEB adresse"),
+    Edit(CFormAdmUser::IDC_WEB, 6, kLongLine),
+    Label(CFormAdmUser::IDC_EMAIL_LABEL, 7, "E-post"),
+    Edit(CFormAdmUser::IDC_EMAIL, 7, kLongLine),
+    {.id = CFormAdmUser::IDC_FTP_GROUP, .kind = ControlKind::Group, .row = 8, .col = 0, .colSpan = 2,
      .text = "FTP parametere for aktiv overf\xF8ring av PWeb"},
-    Label(F::IDC_FTP_SERVER_LABEL, 0, "FTP server", F::IDC_FTP_GROUP),
-    Edit(F::IDC_FTP_SERVER, 0, 0, 0, F::IDC_FTP_GROUP),
-    Label(F::IDC_FTP_USER_LABEL, 1, "Brukernavn", F::IDC_FTP_GROUP),
-    Edit(F::IDC_FTP_USER, 1, 0, 0, F::IDC_FTP_GROUP),
-    Label(F::IDC_FTP_PASSWORD_LABEL, 2, "Passord", F::IDC_FTP_GROUP),
-    Edit(F::IDC_FTP_PASSWORD, 2, 0, platform::CS_PASSWORD, F::IDC_FTP_GROUP),
-    Label(F::IDC_FTP_FOLDER_LABEL, 3, "Mappe p\xE5 ftp-server", F::IDC_FTP_GROUP),
-    Edit(F::IDC_FTP_FOLDER, 3, 0, 0, F::IDC_FTP_GROUP),
-    {.id = F::IDC_FTP_PASSIVE, .kind = ControlKind::Check, .parent = F::IDC_FTP_GROUP, .row = 4, .col = 1,
+    Label(CFormAdmUser::IDC_FTP_SERVER_LABEL, 0, "FTP server", CFormAdmUser::IDC_FTP_GROUP),
+    Edit(CFormAdmUser::IDC_FTP_SERVER, 0, 0, 0, CFormAdmUser::IDC_FTP_GROUP),
+    Label(CFormAdmUser::IDC_FTP_USER_LABEL, 1, "Brukernavn", CFormAdmUser::IDC_FTP_GROUP),
+    Edit(CFormAdmUser::IDC_FTP_USER, 1, 0, 0, CFormAdmUser::IDC_FTP_GROUP),
+    Label(CFormAdmUser::IDC_FTP_PASSWORD_LABEL, 2, "Passord", CFormAdmUser::IDC_FTP_GROUP),
+    Edit(CFormAdmUser::IDC_FTP_PASSWORD, 2, 0, platform::CS_PASSWORD, CFormAdmUser::IDC_FTP_GROUP),
+    Label(CFormAdmUser::IDC_FTP_FOLDER_LABEL, 3, "Mappe p\xE5 ftp-server", CFormAdmUser::IDC_FTP_GROUP),
+    Edit(CFormAdmUser::IDC_FTP_FOLDER, 3, 0, 0, CFormAdmUser::IDC_FTP_GROUP),
+    {.id = CFormAdmUser::IDC_FTP_PASSIVE, .kind = ControlKind::Check, .parent = CFormAdmUser::IDC_FTP_GROUP, .row = 4, .col = 1,
      .text = "Passiv ftp server (ikke vanlig!)"},
 };
-const platform::DialogTemplate kTemplate{.id = F::IDD, .cx = 300, .cy = 240, .controls = kControls};
-const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
+const platform::DialogTemplate kFormAdmUserTemplate{.id = CFormAdmUser::IDD, .cx = 300, .cy = 240, .controls = kFormAdmUserControls};
+const platform::TemplateListing kFormAdmUserListed{kFormAdmUserTemplate, __FILE__};
 
 }  // namespace
 
-CFormAdmUser::CFormAdmUser(FormHost& host, QWidget* parent) : CResForm(kTemplate, host, parent)
+CFormAdmUser::CFormAdmUser(FormHost& host, QWidget* parent) : CResForm(kFormAdmUserTemplate, host, parent)
 {
     if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
         grid->setColumnStretch(1, 1);

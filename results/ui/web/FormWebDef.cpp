@@ -27,43 +27,42 @@ namespace results {
 namespace {
 
 using platform::ControlKind;
-using F = CFormWebDef;
 
 constexpr int kRelayMax = 99;
 
 // The switches down the left, the relay group and the font size beside
 // them, the two buttons on the right; the list grid takes the rest below.
-const platform::ControlTemplate kControls[] = {
-    {.id = F::IDC_AWEB, .kind = ControlKind::Check, .row = 0, .col = 0, .colSpan = 2, .text = "Aktiver publikumsweb"},
-    {.id = F::IDC_PWEB, .kind = ControlKind::Check, .row = 1, .col = 0, .colSpan = 2,
+const platform::ControlTemplate kFormWebDefControls[] = {
+    {.id = CFormWebDef::IDC_AWEB, .kind = ControlKind::Check, .row = 0, .col = 0, .colSpan = 2, .text = "Aktiver publikumsweb"},
+    {.id = CFormWebDef::IDC_PWEB, .kind = ControlKind::Check, .row = 1, .col = 0, .colSpan = 2,
      .text = "Aktiver statisk web (speaker web)"},
-    {.id = F::IDC_THIS_PC, .kind = ControlKind::Check, .row = 2, .col = 0, .colSpan = 2,
+    {.id = CFormWebDef::IDC_THIS_PC, .kind = ControlKind::Check, .row = 2, .col = 0, .colSpan = 2,
      .text = "Aktiver webgenerering p\xE5 denne PC"},
-    {.id = F::IDC_CARDS, .kind = ControlKind::Check, .row = 3, .col = 0, .colSpan = 2,
+    {.id = CFormWebDef::IDC_CARDS, .kind = ControlKind::Check, .row = 3, .col = 0, .colSpan = 2,
      .text = "Grafiske skytekort p\xE5 web"},
-    {.id = F::IDC_FTP, .kind = ControlKind::Check, .row = 4, .col = 0, .colSpan = 2,
+    {.id = CFormWebDef::IDC_FTP, .kind = ControlKind::Check, .row = 4, .col = 0, .colSpan = 2,
      .text = "Aktiver ftp overf\xF8ring av speakerweb"},
-    {.id = F::IDC_RELAY_GROUP, .kind = ControlKind::Group, .row = 0, .col = 2, .rowSpan = 3, .colSpan = 3,
+    {.id = CFormWebDef::IDC_RELAY_GROUP, .kind = ControlKind::Group, .row = 0, .col = 2, .rowSpan = 3, .colSpan = 3,
      .text = "Aktivt lag"},
-    {.id = F::IDC_RELAY_EVENT, .kind = ControlKind::Static, .parent = F::IDC_RELAY_GROUP, .row = 0, .col = 0,
+    {.id = CFormWebDef::IDC_RELAY_EVENT, .kind = ControlKind::Static, .parent = CFormWebDef::IDC_RELAY_GROUP, .row = 0, .col = 0,
      .colSpan = 3},
-    {.id = F::IDC_RELAY_LABEL, .kind = ControlKind::Static, .parent = F::IDC_RELAY_GROUP, .row = 1, .col = 0,
+    {.id = CFormWebDef::IDC_RELAY_LABEL, .kind = ControlKind::Static, .parent = CFormWebDef::IDC_RELAY_GROUP, .row = 1, .col = 0,
      .text = "Lag nr:"},
-    {.id = F::IDC_ACTIVE_RELAY, .kind = ControlKind::Edit, .parent = F::IDC_RELAY_GROUP, .row = 1, .col = 1,
+    {.id = CFormWebDef::IDC_ACTIVE_RELAY, .kind = ControlKind::Edit, .parent = CFormWebDef::IDC_RELAY_GROUP, .row = 1, .col = 1,
      .style = platform::CS_NUMBER, .limit = 2},
-    {.id = F::IDC_RELAY_SPIN, .kind = ControlKind::Spin, .parent = F::IDC_RELAY_GROUP, .row = 1, .col = 2,
-     .buddy = F::IDC_ACTIVE_RELAY, .min = 1, .max = kRelayMax},
-    {.id = F::IDC_FONT_LABEL, .kind = ControlKind::Static, .row = 3, .col = 2, .text = "Skriftst\xF8rrelse"},
-    {.id = F::IDC_FONT_SIZE, .kind = ControlKind::Edit, .row = 3, .col = 3, .style = platform::CS_NUMBER,
+    {.id = CFormWebDef::IDC_RELAY_SPIN, .kind = ControlKind::Spin, .parent = CFormWebDef::IDC_RELAY_GROUP, .row = 1, .col = 2,
+     .buddy = CFormWebDef::IDC_ACTIVE_RELAY, .min = 1, .max = kRelayMax},
+    {.id = CFormWebDef::IDC_FONT_LABEL, .kind = ControlKind::Static, .row = 3, .col = 2, .text = "Skriftst\xF8rrelse"},
+    {.id = CFormWebDef::IDC_FONT_SIZE, .kind = ControlKind::Edit, .row = 3, .col = 3, .style = platform::CS_NUMBER,
      .limit = 1},
-    {.id = F::IDC_FONT_SPIN, .kind = ControlKind::Spin, .row = 3, .col = 4, .buddy = F::IDC_FONT_SIZE,
+    {.id = CFormWebDef::IDC_FONT_SPIN, .kind = ControlKind::Spin, .row = 3, .col = 4, .buddy = CFormWebDef::IDC_FONT_SIZE,
      .min = kWebFontMin, .max = kWebFontMax},
-    {.id = F::IDC_UPDATE_PAGES, .kind = ControlKind::Button, .row = 0, .col = 5, .text = "Oppdater websider"},
-    {.id = F::IDC_PRIZE_WEB, .kind = ControlKind::Button, .row = 1, .col = 5, .text = "Generer premieweb"},
-    {.id = F::IDC_LIST, .kind = ControlKind::Custom, .row = 5, .col = 0, .colSpan = 6},
+    {.id = CFormWebDef::IDC_UPDATE_PAGES, .kind = ControlKind::Button, .row = 0, .col = 5, .text = "Oppdater websider"},
+    {.id = CFormWebDef::IDC_PRIZE_WEB, .kind = ControlKind::Button, .row = 1, .col = 5, .text = "Generer premieweb"},
+    {.id = CFormWebDef::IDC_LIST, .kind = ControlKind::Custom, .row = 5, .col = 0, .colSpan = 6},
 };
-const platform::DialogTemplate kTemplate{.id = F::IDD, .cx = 420, .cy = 260, .controls = kControls};
-const platform::TemplateListing kTemplateListed{kTemplate, __FILE__};
+const platform::DialogTemplate kFormWebDefTemplate{.id = CFormWebDef::IDD, .cx = 420, .cy = 260, .controls = kFormWebDefControls};
+const platform::TemplateListing kFormWebDefListed{kFormWebDefTemplate, __FILE__};
 
 struct ColumnLook {
     const char* title;
@@ -71,7 +70,7 @@ struct ColumnLook {
     int kind;
     GridAlign align;
 };
-const ColumnLook kColumns[kWebColumns] = {
+const ColumnLook kFormWebDefColumns[kWebColumns] = {
     {"Aktiv", 40, GRID_CHECK, GridAlign::Left},
     {"Liste", 200, 0, GridAlign::Left},
     {"Vistid (sek)", 70, GRID_TEXT, GridAlign::Right},
@@ -93,7 +92,7 @@ void MakePages(CDataList& list, int number, int aweb, int prize)
 }  // namespace
 
 CFormWebDef::CFormWebDef(FormHost& host, QWidget* parent)
-    : CResForm(kTemplate, host, parent), m_rows(host.Competition())
+    : CResForm(kFormWebDefTemplate, host, parent), m_rows(host.Competition())
 {
     m_grid = PlaceGrid(IDC_LIST);
     m_grid->SetDrawItem([this](QPainter& painter, int row, const QRect& rect) { DrawRow(painter, row, rect); });
@@ -124,11 +123,11 @@ void CFormWebDef::OnInitialUpdate()
         g.DeleteColumn(0);
     // The widths were chosen for a smaller font: "Antall" never cuts a choice.
     const QFontMetrics metrics(g.font());
-    int choiceWidth = kColumns[kWebColRows].width;
+    int choiceWidth = kFormWebDefColumns[kWebColRows].width;
     for (const WebRowsChoice& choice : kWebRowsChoices)
         choiceWidth = std::max(choiceWidth, metrics.horizontalAdvance(platform::ToQt(choice.text)) + 12);
     for (int c = 0; c < kWebColumns; ++c) {
-        const ColumnLook& look = kColumns[c];
+        const ColumnLook& look = kFormWebDefColumns[c];
         g.InsertColumn(c, look.title, look.align, c == kWebColRows ? choiceWidth : look.width);
         g.SetColumnType(c, look.kind, 0);
         g.Column(c)->m_leftAlign = look.align == GridAlign::Left ? 1 : 0;

@@ -68,6 +68,7 @@
 #include <climits>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -216,14 +217,12 @@ protected:
             fs::rename(entry.path(), fs::path(".") / entry.path().filename());
         // A competition of a federation's fourteen classes, as the secretary
         // has them: more than a class list shows at once.
-        const bvtest::ToolRun classes = bvtest::RunTool(
+        std::vector<std::string> commands{
             "res comp . 1 --classes 'Senior,Junior,Veteran,Rekrutt,Eldre rekrutt,Junior 2,Senior 2,Veteran 65,"
-            "Veteran 73,Kvinner,Menn,Åpen,Jeger,Lag'");
-        ASSERT_EQ(classes.status, 0) << classes.err;
-        for (const char* command : kLongNames) {
-            const bvtest::ToolRun named = bvtest::RunTool(command);
-            ASSERT_EQ(named.status, 0) << command << ": " << named.err;
-        }
+            "Veteran 73,Kvinner,Menn,Åpen,Jeger,Lag'"};
+        commands.insert(commands.end(), std::begin(kLongNames), std::end(kLongNames));
+        const bvtest::ToolRun made = bvtest::RunToolBatch(commands);
+        ASSERT_EQ(made.status, 0) << made.err;
         StoreProfile({{"Tab", TAB_ENTRIES}, {"TreeLevel", LEVEL_COMP}, {"Event", 1}, {"Day", 1}, {"Relay", 1}});
         platform::SetHelpService(&help);
         Start();

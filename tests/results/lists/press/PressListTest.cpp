@@ -7,6 +7,8 @@
 #include "tests/results/lists/ListsFixture.h"
 
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "results/lists/base/ListBuild.h"
 #include "results/lists/press/PressList.h"
@@ -60,9 +62,12 @@ TEST_F(PressListEventsTest, EachEventsListsComeUnderItsName)
     // Competition 8: event 1's combined list "Senior" and class list 1's
     // Seniors, and event 2's class list 1 of Seniors, whose heading is the
     // same "Klasse Senior".
+    std::vector<std::string> sets;
     for (const char* item : {"Prize1.bvc 36 2 1 1", "Prize1.bvc 38 2 1 2", "Prize1.bvc 35 1 2 1",
                              "Prize1.bvc 37 1 2 1", "Prize2.bvc 35 1 2 1", "Prize2.bvc 37 1 2 1"})
-        ASSERT_EQ(bvtest::RunTool(std::string("cfg set Comp8/") + item).status, 0) << item;
+        sets.push_back(std::string("cfg set Comp8/") + item);
+    const bvtest::ToolRun set = bvtest::RunToolBatch(sets);
+    ASSERT_EQ(set.status, 0) << set.err;
     const bvtest::ToolRun run = bvtest::RunTool("res list . --kind 5 --comp 8 " + std::string(kNow) + " --out -");
     ASSERT_EQ(run.status, 0) << run.err;
     // The rows as "place|name|club|total", from bvtool's model (UTF-8).

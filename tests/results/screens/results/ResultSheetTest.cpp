@@ -144,8 +144,11 @@ TEST_F(ResultSheetTest, CellsSumsAndTotalsAreThoseOfTheCardTool)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "event " << c.event << " target " << c.target);
+        std::vector<std::string> shots;
         for (const std::string& shot : c.shots)
-            resultstest::Tool("res shot . " + std::to_string(c.event) + " 1 " + std::to_string(c.target) + " " + shot);
+            shots.push_back("res shot . " + std::to_string(c.event) + " 1 " + std::to_string(c.target) + " " + shot);
+        if (!shots.empty())
+            resultstest::Tools(shots);
         CResultSheet sheet = SheetOf(c.event);
         sheet.LoadCard(1, c.target);
         const SheetSums sums = sheet.Sums(c.startNr, c.resultType);

@@ -58,6 +58,12 @@ inline void Tool(const std::string& args)
     const bvtest::ToolRun run = bvtest::RunTool(args);
     ASSERT_EQ(run.status, 0) << args << ": " << run.err;
 }
+// Several commands in one run of bvtool, each of which must succeed.
+inline void Tools(const std::vector<std::string>& lines)
+{
+    const bvtest::ToolRun run = bvtest::RunToolBatch(lines);
+    ASSERT_EQ(run.status, 0) << run.err;
+}
 
 // bvtool res card's lines, by kind and keys: "series" by series, "sub" by
 // sub-event, "shot" by (series, shot); each line's fields after its keys.

@@ -13,6 +13,8 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace bvtest {
 
@@ -23,8 +25,10 @@ protected:
         ResDialogTest::SetUp();
         platform::SetTextTable(&texts);
         std::filesystem::create_directory("Common");
+        std::vector<std::string> orgs;
         for (auto [org, name] : {std::pair{1, "DFS"}, {2, "NSF"}, {3, "NJFF"}, {4, "Ungdom"}, {6, "ISSF"}})
-            Tool("res org . " + std::to_string(org) + " 1 0 " + name);
+            orgs.push_back("res org . " + std::to_string(org) + " 1 0 " + name);
+        ToolAll(orgs);
     }
 
     void TearDown() override
@@ -43,15 +47,41 @@ protected:
         ToolRun run = RunTool("cfg get " + file + " " + address);
         return run.out.empty() ? std::string() : run.out.substr(0, run.out.find_last_not_of('\n') + 1);
     }
+    // The values of many addresses (file and address, as Get takes them),
+    // read in one bvtool run; one by one when one of them cannot be read.
+    static std::vector<std::string> GetAll(const std::vector<std::pair<std::string, std::string>>& reads)
+    {
+        std::vector<std::string> lines;
+        for (const auto& [file, address] : reads)
+            lines.push_back("cfg get " + file + " " + address);
+        const ToolRun run = RunToolBatch(lines);
+        std::vector<std::string> values;
+        size_t at = 0;
+        for (size_t end; run.status == 0 && (end = run.out.find('\n', at)) != std::string::npos; at = end + 1)
+            values.push_back(run.out.substr(at, end - at));
+        if (values.size() == reads.size() && at == run.out.size())
+            return values;
+        values.clear();
+        for (const auto& [file, address] : reads)
+            values.push_back(Get(file, address));
+        return values;
+    }
+    // Many bvtool commands in one run, each of which must succeed.
+    static void ToolAll(const std::vector<std::string>& lines)
+    {
+        ToolRun run = RunToolBatch(lines);
+        ASSERT_EQ(run.status, 0) << run.err;
+    }
     // A competition folder with its name, date and organisation type.
     static void MakeCompetition(int n, const std::string& name, const std::string& date, int org)
     {
         const std::string file = "Comp" + std::to_string(n) + "/Comp.bvc";
         std::filesystem::create_directory("Comp" + std::to_string(n));
-        Tool("cfg set " + file + " 2 1 500 '" + name + "'");
+        std::vector<std::string> sets{"cfg set " + file + " 2 1 500 '" + name + "'"};
         if (!date.empty())
-            Tool("cfg set " + file + " 2 1 510 '" + date + "'");
-        Tool("cfg set " + file + " 2 1 530 " + std::to_string(org));
+            sets.push_back("cfg set " + file + " 2 1 510 '" + date + "'");
+        sets.push_back("cfg set " + file + " 2 1 530 " + std::to_string(org));
+        ToolAll(sets);
     }
     // Opens competition n as the program has it open while the dialog runs.
     void OpenCompetition(int n) { ASSERT_EQ(open.Open(n), 0); }

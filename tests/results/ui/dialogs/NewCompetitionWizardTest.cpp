@@ -124,11 +124,11 @@ protected:
     // Each event's program kind.
     static std::vector<std::string> Kinds(int n)
     {
-        std::vector<std::string> kinds;
+        std::vector<std::pair<std::string, std::string>> reads;
         const int events = std::stoi("0" + Get(Comp(n), "2 1 1"));
         for (int e = 1; e <= events; ++e)
-            kinds.push_back(Get(Event(n, e), "3 1 21"));
-        return kinds;
+            reads.emplace_back(Event(n, e), "3 1 21");
+        return GetAll(reads);
     }
 };
 
@@ -161,10 +161,11 @@ TEST_F(WizardTest, MakesTheEventsAndClassesOfTheOrganisationType)
         SCOPED_TRACE(c.name);
         const int n = Make(c.main, c.stands);
         EXPECT_EQ(n, expected++);
-        EXPECT_EQ(Get(Comp(n), "2 1 500"), "Teststævne");
-        EXPECT_EQ(Get(Comp(n), "2 1 530"), std::to_string(c.main.org));
+        const std::vector<std::string> got = GetAll({{Comp(n), "2 1 500"}, {Comp(n), "2 1 530"}, {Comp(n), "2 1 2"}});
+        EXPECT_EQ(got[0], "Teststævne");
+        EXPECT_EQ(got[1], std::to_string(c.main.org));
         EXPECT_EQ(Kinds(n), c.kinds);
-        EXPECT_EQ(Get(Comp(n), "2 1 2"), c.classes);
+        EXPECT_EQ(got[2], c.classes);
         EXPECT_EQ(Get(Comp(n), "6 " + c.classes + " 501"), c.lastClass);
     }
     EXPECT_EQ(Get(Event(6, 3), "3 1 680"), "1") << "the pistol final follows its second event";
@@ -272,17 +273,24 @@ TEST_F(WizardTest, MakesTheEventsThatBvtoolMakesForTheSameChoices)
     const std::string comp4 = Comp(4);
     fs::create_directory("Comp4");
     const int classes = std::stoi(Get(Comp(made), "2 1 2"));
-    Tool("cfg set " + comp4 + " 2 1 530 2");
-    Tool("cfg set " + comp4 + " 2 1 2 " + std::to_string(classes));
+    std::vector<std::pair<std::string, std::string>> names;
     for (int i = 1; i <= classes; ++i)
-        Tool("cfg set " + comp4 + " 6 " + std::to_string(i) + " 501 " + Get(Comp(made), "6 " + std::to_string(i) + " 501"));
-    Tool("cfg set " + comp4 + " 2 1 1 0");
+        names.emplace_back(Comp(made), "6 " + std::to_string(i) + " 501");
+    const std::vector<std::string> named = GetAll(names);
+    std::vector<std::string> sets{"cfg set " + comp4 + " 2 1 530 2", "cfg set " + comp4 + " 2 1 2 " + std::to_string(classes)};
+    for (int i = 1; i <= classes; ++i)
+        sets.push_back("cfg set " + comp4 + " 6 " + std::to_string(i) + " 501 " + named[i - 1]);
+    sets.push_back("cfg set " + comp4 + " 2 1 1 0");
+    ToolAll(sets);
     auto types = [&](std::initializer_list<int> events) {
         std::string list;
         for (int e : events) {
             const int series = std::stoi(Get(Comp(made), "3 " + std::to_string(e) + " 13"));
+            std::vector<std::pair<std::string, std::string>> reads;
             for (int s = 1; s <= series; ++s)
-                list += (list.empty() ? "" : ",") + Get(Event(made, e), "8 " + std::to_string(s) + " 650");
+                reads.emplace_back(Event(made, e), "8 " + std::to_string(s) + " 650");
+            for (const std::string& type : GetAll(reads))
+                list += (list.empty() ? "" : ",") + type;
         }
         return list;
     };
@@ -294,10 +302,15 @@ TEST_F(WizardTest, MakesTheEventsThatBvtoolMakesForTheSameChoices)
     for (int e = 1; e <= 3; ++e) {
         SCOPED_TRACE(e);
         EXPECT_EQ(Dump(Event(made, e)), Dump(Event(4, e)));
-        for (int key : {11, 12, 13, 14, 15, 16, 500, 680})
-            EXPECT_EQ(Get(Comp(made), "3 " + std::to_string(e) + " " + std::to_string(key)),
-                      Get(comp4, "3 " + std::to_string(e) + " " + std::to_string(key)))
-                << key;
+        const int keys[] = {11, 12, 13, 14, 15, 16, 500, 680};
+        std::vector<std::pair<std::string, std::string>> wizards, tools;
+        for (int key : keys) {
+            wizards.emplace_back(Comp(made), "3 " + std::to_string(e) + " " + std::to_string(key));
+            tools.emplace_back(comp4, wizards.back().second);
+        }
+        const std::vector<std::string> wizard = GetAll(wizards), tool = GetAll(tools);
+        for (size_t k = 0; k < std::size(keys); ++k)
+            EXPECT_EQ(wizard[k], tool[k]) << keys[k];
     }
     EXPECT_EQ(Dump("Comp3/Exch.bvc"), Dump("Comp4/Exch.bvc"));
 }

@@ -48,9 +48,12 @@ protected:
         // The press list of competition 8: class list 1's Seniors (three
         // rows) and the combined list "Senior" (all) of event 1, and event
         // 2's class list 1 of Seniors (all), a list named as event 1's.
+        std::vector<std::string> sets;
         for (const char* item : {"Prize1.bvc 35 1 2 1", "Prize1.bvc 37 1 2 3", "Prize1.bvc 36 2 1 1",
                                  "Prize1.bvc 38 2 1 99", "Prize2.bvc 35 1 2 1", "Prize2.bvc 37 1 2 99"})
-            ASSERT_EQ(RunTool(std::string("cfg set Comp8/") + item).status, 0) << item;
+            sets.push_back(std::string("cfg set Comp8/") + item);
+        const ToolRun set = RunToolBatch(sets);
+        ASSERT_EQ(set.status, 0) << set.err;
         Open(8, LEVEL_COMP, 0);
     }
     void TearDown() override
