@@ -8,11 +8,6 @@ if(BV_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
                       -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
-  # The checked programs are linked at a fixed address. A position-independent
-  # one has every pointer of its data (the sanitizers' and coverage tables
-  # make hundreds of thousands) relocated at each start, a page fault a page:
-  # the tests start bvtool and their own programs thousands of times.
-  add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>)
 endif()
 
 if(BV_FUZZ)
