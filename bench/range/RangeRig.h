@@ -57,9 +57,14 @@ public:
     bool ChoosePrinter(platform::PrinterChoice&) override { return false; }
 };
 
+// A thread a benchmark runs beside the range control to measure the machine
+// by (none of the range control's).
+constexpr const char* kBareThread = "bench-bare";
+
 // CPU seconds of this process's threads except the simulated units' (the
-// units are hardware on a range): the range control's whole cost, its
-// user-interface thread, its lines and whatever the kit runs beside them.
+// units are hardware on a range) and the benchmark's own: the range
+// control's whole cost, its user-interface thread, its lines and whatever
+// the kit runs beside them.
 inline double RangeControlCpuSeconds()
 {
     double total = 0;
@@ -71,7 +76,7 @@ inline double RangeControlCpuSeconds()
             continue;
         std::string comm;
         std::getline(std::ifstream(std::string("/proc/self/task/") + e->d_name + "/comm"), comm);
-        if (comm.rfind("bvsim", 0) == 0)
+        if (comm.rfind("bvsim", 0) == 0 || comm.rfind(kBareThread, 0) == 0)
             continue;
         auto tid = static_cast<unsigned>(std::atoi(e->d_name));
         auto clock = static_cast<clockid_t>((~tid << 3) | 6);
