@@ -443,13 +443,30 @@ private:
     pid_t m_pid = -1;
 };
 
+// Whether the program's worker is the exchange's reader (its id, which
+// begins with the program's process id, stands in Exch.bvc) and has done the
+// run over every file that a worker becoming the reader makes: its CPU over
+// the last two seconds was under 5 % of a core, where that run takes seconds
+// of it and an idle worker a fraction of a percent.
+bool WorkerSettled(pid_t pid, double workerSecondsTwoSecondsAgo, double workerSecondsNow)
+{
+    CBVConfig exch;
+    exch.Open(".\\res\\Comp1\\Exch.bvc", 0);
+    const std::string reader = exch.IsOpen() ? ::ReadItem(exch, ExchItems::kReaderId) : std::string();
+    return reader.rfind(std::to_string(pid) + " ", 0) == 0 && workerSecondsNow - workerSecondsTwoSecondsAgo < 0.1;
+}
+
 // The whole program left open on the office that took every file in, its
 // worker reading the exchange every other pass: after BV_OFFICE_SETTLE
-// seconds (20 unless set) for its start and its worker's first run, the CPU
-// over BV_OFFICE_SECONDS (60 unless set). Counters in percent of one core:
+// seconds (20 unless set) for its start, and then as long as its worker is
+// not yet the reader or still busy with its first run (an ordinary user's
+// program, whose worker the system keeps at the ordinary priority, takes
+// longer on a loaded machine; at most BV_OFFICE_SETTLE seconds more), the
+// CPU over BV_OFFICE_SECONDS (60 unless set). Counters in percent of one core:
 // cpu_bvres the whole program, cpu_ui its user-interface thread (the
 // refresh timer, the forms), cpu_worker the worker; the load average before
-// and after.
+// and after; settle_s the seconds waited before the window, and settled
+// 0 when the worker had not settled by then.
 void BM_OfficeLeftOpen(benchmark::State& state)
 {
     Prepare();
@@ -467,10 +484,22 @@ void BM_OfficeLeftOpen(benchmark::State& state)
     const double settle = Setting("BV_OFFICE_SETTLE", 20);
     const double window = Setting("BV_OFFICE_SECONDS", 60);
     ProgramCpu before, after;
-    double loadBefore = 0, loadAfter = 0;
+    double loadBefore = 0, loadAfter = 0, waited = 0;
+    bool settled = false;
     for (auto _ : state) {
         OfficeProgram program;
-        std::this_thread::sleep_for(std::chrono::duration<double>(settle));
+        const auto start = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(std::chrono::duration<double>(settle - 2));
+        double earlier = CpuOf(program.Pid()).worker;
+        for (;;) {
+            std::this_thread::sleep_for(std::chrono::seconds(2));
+            const double now = CpuOf(program.Pid()).worker;
+            waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            settled = WorkerSettled(program.Pid(), earlier, now);
+            if (settled || waited >= 2 * settle || !program.Running())
+                break;
+            earlier = now;
+        }
         loadBefore = LoadAverage();
         before = CpuOf(program.Pid());
         std::this_thread::sleep_for(std::chrono::duration<double>(window));
@@ -487,6 +516,8 @@ void BM_OfficeLeftOpen(benchmark::State& state)
     state.counters["cpu_worker"] = percent(after.worker - before.worker);
     state.counters["load_before"] = loadBefore;
     state.counters["load_after"] = loadAfter;
+    state.counters["settle_s"] = waited;
+    state.counters["settled"] = settled ? 1 : 0;
 }
 BENCHMARK(BM_OfficeLeftOpen)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 
