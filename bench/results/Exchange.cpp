@@ -353,12 +353,17 @@ BENCHMARK(BM_ExchangeChangedFiles)->Unit(benchmark::kMillisecond);
 
 // ---- BVRes left open on the office
 
-// A thread's CPU, in seconds, as the scheduler counts it.
-double TaskCpuSeconds(const std::string& task)
+// A thread's CPU, in seconds, as the scheduler counts it; with waited, the
+// time it was ready to run but waited for a CPU added.
+double TaskCpuSeconds(const std::string& task, bool waited = false)
 {
     std::ifstream stat(task + "/schedstat");
-    double ns = 0;
-    return stat >> ns ? ns / 1e9 : 0;
+    double ns = 0, waitNs = 0;
+    if (!(stat >> ns))
+        return 0;
+    if (waited && stat >> waitNs)
+        ns += waitNs;
+    return ns / 1e9;
 }
 
 // The program's own CPU, its threads gone included (/proc/PID/stat), and
@@ -367,6 +372,7 @@ struct ProgramCpu {
     double all = 0;
     double ui = 0;
     double worker = 0;
+    double workerBusy = 0;  // the worker's CPU and its waits for one
 };
 
 ProgramCpu CpuOf(pid_t pid)
@@ -388,8 +394,10 @@ ProgramCpu CpuOf(pid_t pid)
     for (const auto& task : std::filesystem::directory_iterator(proc + "/task", ec)) {
         std::string comm;
         std::getline(std::ifstream(task.path() / "comm"), comm);
-        if (comm == "BVResWorker")
+        if (comm == "BVResWorker") {
             cpu.worker += TaskCpuSeconds(task.path().string());
+            cpu.workerBusy += TaskCpuSeconds(task.path().string(), true);
+        }
     }
     return cpu;
 }
@@ -443,13 +451,31 @@ private:
     pid_t m_pid = -1;
 };
 
+// Whether the program's worker has claimed the exchange: its id, which
+// begins with the program's process id, stands in Exch.bvc.
+bool WorkerClaimed(pid_t pid)
+{
+    CBVConfig exch;
+    exch.Open(".\\res\\Comp1\\Exch.bvc", 0);
+    const std::string reader = exch.IsOpen() ? ::ReadItem(exch, ExchItems::kReaderId) : std::string();
+    return reader.rfind(std::to_string(pid) + " ", 0) == 0;
+}
+
 // The whole program left open on the office that took every file in, its
 // worker reading the exchange every other pass: after BV_OFFICE_SETTLE
-// seconds (20 unless set) for its start and its worker's first run, the CPU
+// seconds (20 unless set) for its start, and then until its worker has
+// claimed the exchange and done the run over every file that a worker
+// becoming the reader makes (an ordinary user's program, whose worker the
+// system keeps at the ordinary priority, takes longer on a loaded machine;
+// at most BV_OFFICE_SETTLE seconds more): after the claim, three spans of
+// 2 s in a row in which the worker ran or waited for a CPU under 5 % of the
+// time (that run takes seconds of CPU, an idle worker a fraction of a
+// percent; the claim's own wait is two passes, about 2 s). Then the CPU
 // over BV_OFFICE_SECONDS (60 unless set). Counters in percent of one core:
 // cpu_bvres the whole program, cpu_ui its user-interface thread (the
 // refresh timer, the forms), cpu_worker the worker; the load average before
-// and after.
+// and after; settle_s the seconds waited before the window, and settled
+// 0 when the worker had not settled by then.
 void BM_OfficeLeftOpen(benchmark::State& state)
 {
     Prepare();
@@ -467,10 +493,24 @@ void BM_OfficeLeftOpen(benchmark::State& state)
     const double settle = Setting("BV_OFFICE_SETTLE", 20);
     const double window = Setting("BV_OFFICE_SECONDS", 60);
     ProgramCpu before, after;
-    double loadBefore = 0, loadAfter = 0;
+    double loadBefore = 0, loadAfter = 0, waited = 0;
+    bool settled = false;
     for (auto _ : state) {
         OfficeProgram program;
-        std::this_thread::sleep_for(std::chrono::duration<double>(settle));
+        const auto start = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(std::chrono::duration<double>(settle - 2));
+        double earlier = CpuOf(program.Pid()).workerBusy;
+        int quietSpans = 0;
+        for (;;) {
+            std::this_thread::sleep_for(std::chrono::seconds(2));
+            const double now = CpuOf(program.Pid()).workerBusy;
+            waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            quietSpans = WorkerClaimed(program.Pid()) && now - earlier < 0.1 ? quietSpans + 1 : 0;
+            settled = quietSpans >= 3;
+            if (settled || waited >= 2 * settle || !program.Running())
+                break;
+            earlier = now;
+        }
         loadBefore = LoadAverage();
         before = CpuOf(program.Pid());
         std::this_thread::sleep_for(std::chrono::duration<double>(window));
@@ -487,6 +527,8 @@ void BM_OfficeLeftOpen(benchmark::State& state)
     state.counters["cpu_worker"] = percent(after.worker - before.worker);
     state.counters["load_before"] = loadBefore;
     state.counters["load_after"] = loadAfter;
+    state.counters["settle_s"] = waited;
+    state.counters["settled"] = settled ? 1 : 0;
 }
 BENCHMARK(BM_OfficeLeftOpen)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 

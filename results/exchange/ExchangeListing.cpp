@@ -65,11 +65,17 @@ std::string ExchangeListing::Listed(std::string_view name) const
 
 std::string ExchangeListing::ListedNative(std::string_view name) const
 {
+    const std::string* onDisk = ListedOnDisk(name);
+    return onDisk ? m_kept->NativeFolder() + "/" + *onDisk : std::string();
+}
+
+const std::string* ExchangeListing::ListedOnDisk(std::string_view name) const
+{
     // Asked after every target of every relay each run: one look-up.
     const std::string* onDisk = m_kept ? m_kept->Listed(name) : nullptr;
     if (!onDisk || (m_pattern != "*" && !platform::MatchesPattern(name, m_pattern)))
-        return {};
-    return m_kept->NativeFolder() + "/" + *onDisk;
+        return nullptr;
+    return onDisk;
 }
 
 // The platform's writers tell the listing of the files they make and remove;

@@ -41,6 +41,12 @@ public:
     // run.
     std::string Listed(std::string_view name) const;
     std::string ListedNative(std::string_view name) const;
+    // The file's name on disk as the listing holds it, without a copy; null
+    // when the listing lacks it. Valid until the listing changes.
+    const std::string* ListedOnDisk(std::string_view name) const;
+    // The listing itself, for looks at its files through the open folder;
+    // null before Load.
+    const platform::KeptListing* Kept() const { return m_kept.get(); }
     // A file made, or taken away, since the folder was listed.
     void Add(std::string_view name);
     void Remove(std::string_view name);

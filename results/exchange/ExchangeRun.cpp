@@ -456,18 +456,20 @@ bool CBVResThread::EventRun::ImportResultFiles(int k, int relay)
     bool received = false;
     for (int t = m_first; t <= m_last; ++t) {
         const std::string name = ExchangeFiles::ResultFileName(m_prefix, relay, t, ExchangeFiles::Suffix::Upper);
-        const std::string native = m_listing.ListedNative(name);
-        if (native.empty())
+        const std::string* onDisk = m_listing.ListedOnDisk(name);
+        if (!onDisk)
             continue;
         // The mark says the range control wrote the file since it was last
         // taken in. Read again without it, the file says nothing new, and a
         // card the office corrected by hand since keeps the correction. A
         // file as it was at the last run keeps the mark it had then: an idle
-        // run looks at each file's status, and reads no mark.
-        const bool rewritten = m_worker.m_marks.Has(native);
+        // run looks at each file's status through the open folder, and
+        // reads no mark.
+        const bool rewritten = m_worker.m_marks.Has(*m_listing.Kept(), *onDisk);
         if (!m_all && !rewritten)
             continue;
         m_run.marksSeen = true;
+        const std::string native = m_listing.Kept()->NativeFolder() + "/" + *onDisk;
         const std::string path = m_listing.Listed(name);
         CExchangeIniFile ini;
         if (ini.Open(path) != 0) {
