@@ -73,7 +73,7 @@ for _ in $(seq 100); do
     grep -q '^ready' "$DEMO/bvsim.log" 2>/dev/null && break
     sleep 0.1
 done
-grep -q '^ready' "$DEMO/bvsim.log" || { echo "bvsim did not start:"; cat "$DEMO/bvsim.log"; exit 1; }
+grep -q '^ready' "$DEMO/bvsim.log" || { echo "bvsim did not start:"; cat "$DEMO/bvsim.log"; demo_status=1; exit 1; }
 
 # --- The range control ---
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
@@ -114,9 +114,9 @@ if [ -n "${DISPLAY:-}" ]; then
         [ -z "$("$BVTOOL" ini get "$ini" Context WindowX0 2>/dev/null || true)" ] || return 0
         read -r -a values <<<"$(sed -n "s/^$2 //p" <<<"$PLACES")"
         for key in WindowX0 WindowY0 WindowX1 WindowY1; do
-            "$BVTOOL" ini set "$ini" Context $key "${values[0]}" >/dev/null
+            echo "ini set '$ini' Context $key ${values[0]}"
             values=("${values[@]:1}")
-        done
+        done | "$BVTOOL" batch - >/dev/null
     }
 fi
 # Each program started, by name; its output goes to $DEMO/NAME.out.
@@ -226,7 +226,9 @@ millimetres() {  # micrometres as millimetres with three decimals
     printf '%s%d.%03d' "$sign" $((v / 1000)) $((v % 1000))
 }
 [ -z "${BV_DEMO_SEED:-}" ] || RANDOM=$BV_DEMO_SEED
-declare -a fired
+# Every shot is drawn first and measured in one bvtool run (a run per shot
+# would cost more than the pace between two), then fired at the pace.
+declare -a fired draws
 for lane in $(seq 10); do fired[$lane]=0; done
 total=0
 while [ "$total" -lt $((SHOTS * 10)) ]; do
@@ -239,9 +241,17 @@ while [ "$total" -lt $((SHOTS * 10)) ]; do
     x=$AIM
     aim
     y=$AIM
-    value=$("$BVTOOL" score 0 "$(millimetres "$x")" "$(millimetres "$y")")
+    draws+=("$lane $n $x $y")
+done
+mapfile -t values < <(for draw in "${draws[@]}"; do
+    read -r lane n x y <<<"$draw"
+    echo "score 0 $(millimetres "$x") $(millimetres "$y")"
+done | "$BVTOOL" batch -)
+[ "${#values[@]}" -eq "${#draws[@]}" ] || { echo "bvtool measured ${#values[@]} of ${#draws[@]} shots"; demo_status=1; exit 1; }
+for i in "${!draws[@]}"; do
+    read -r lane n x y <<<"${draws[$i]}"
     # No series: each unit shoots in its own, the one the range control gave it.
-    echo "shot $lane $n $value $x $y" >"$DEMO/bvsim.ctl"
+    echo "shot $lane $n ${values[$i]} $x $y" >"$DEMO/bvsim.ctl"
     sleep "$PACE"
     check_programs
 done

@@ -25,11 +25,11 @@ for tool in Xvfb openbox xdotool xwininfo xprop; do
 done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/window-places.XXXXXX")
-server=
-manager=
-demo=
+servers=
+managers=
+demo_check=
 cleanup() {
-    for p in $demo $manager $server; do kill "$p" 2>/dev/null || true; done
+    for p in $demo_check $managers $servers; do kill "$p" 2>/dev/null || true; done
     wait 2>/dev/null || true
     rm -rf "$work"
 }
@@ -41,29 +41,35 @@ fail() {
     echo "$*" >>"$work/failures"
 }
 
-# --- An X server of our own, on a display number it chooses ---
-# -noreset: without it the server starts afresh each time its last client
+# --- X servers of our own, on display numbers they choose ---
+# The programs' starts run on one, the demo on another at the same time: most
+# of either is waiting for windows to show and stand still.
+# -noreset: without it a server starts afresh each time its last client
 # leaves, and a program that connects meanwhile (on a loaded machine a
 # while) is turned away.
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/Xvfb.log" &
-server=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || { echo "Xvfb did not start:"; cat "$work/Xvfb.log"; exit 1; }
-export DISPLAY=:$(head -n 1 "$work/display")
+start_server() {  # NAME: exports DISPLAY for the new server
+    Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset 3>"$work/$1.display" 2>"$work/$1-Xvfb.log" &
+    servers="$servers $!"
+    for _ in $(seq 100); do
+        [ -s "$work/$1.display" ] && break
+        sleep 0.1
+    done
+    [ -s "$work/$1.display" ] || { echo "Xvfb did not start:"; cat "$work/$1-Xvfb.log"; exit 1; }
+    export DISPLAY=:$(head -n 1 "$work/$1.display")
+}
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 
+# openbox on the display of DISPLAY; its process id in $manager.
 start_manager() {
-    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    openbox --sm-disable >"$work/openbox$DISPLAY.log" 2>&1 &
     manager=$!
+    managers="$managers $manager"
     for _ in $(seq 100); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
         sleep 0.1
     done
     echo "openbox did not start:"
-    cat "$work/openbox.log"
+    cat "$work/openbox$DISPLAY.log"
     exit 1
 }
 stop_manager() {
@@ -103,50 +109,46 @@ window_of() {  # PID TITLE [PAUSE]
 # The window's rectangle (RECT: inner_of or outer_of) once it stands still:
 # the same for two seconds, and WANTED when given. A loaded machine may take
 # its time to map, frame and place the window; one that stands still
-# elsewhere for a minute is taken where it is. Prints the rectangle.
+# elsewhere for a minute is taken where it is. Looked at four times a second,
+# so that a window that stands still is taken soon after its two seconds.
+# Prints the rectangle.
+now_ms() { local t=${EPOCHREALTIME//[!0-9]/}; ms=$((10#$t / 1000)); }  # sets ms
 settled_rect() {  # RECT WINDOW [WANTED]
-    local now last= same=0
-    for _ in $(seq 60); do
+    local now last= since end ms
+    now_ms
+    since=$ms
+    end=$((ms + 60000))
+    while :; do
         now=$("$1" "$2" 2>/dev/null || true)
-        if [ -n "$now" ] && [ "$now" = "$last" ]; then
-            same=$((same + 1))
-        else
-            same=0
-        fi
+        now_ms
+        [ -n "$now" ] && [ "$now" = "$last" ] || since=$ms
         last=$now
-        if [ "$same" -ge 2 ] && { [ -z "${3:-}" ] || [ "$now" = "$3" ]; }; then
+        if [ $((ms - since)) -ge 2000 ] && { [ -z "${3:-}" ] || [ "$now" = "$3" ]; }; then
             break
         fi
-        sleep 1
+        [ "$ms" -lt "$end" ] || break
+        sleep 0.25
     done
     echo "$last"
 }
+# The profile's rectangle, read as the programs read it: bvtool, one run for
+# the four values (a checked bvtool takes about a second to start and end on
+# a loaded machine).
+rect_keys=(WindowX0 WindowY0 WindowX1 WindowY1)
 stored_rect() {  # PROFILE
-    local k v out=
-    for k in WindowX0 WindowY0 WindowX1 WindowY1; do
-        v=$("$BVTOOL" ini get "$1" Context "$k")
-        out="$out${out:+ }$v"
-    done
-    echo "$out"
+    local k
+    for k in "${rect_keys[@]}"; do
+        echo "ini get '$1' Context $k"
+    done | "$BVTOOL" batch - 2>/dev/null | paste -sd ' ' || true
 }
 store_rect() {  # PROFILE X0 Y0 X1 Y1
     local ini=$1 k
     shift
-    for k in WindowX0 WindowY0 WindowX1 WindowY1; do
-        "$BVTOOL" ini set "$ini" Context "$k" "$1" >/dev/null
+    for k in "${rect_keys[@]}"; do
+        echo "ini set '$ini' Context $k $1"
         shift
-    done
+    done | "$BVTOOL" batch - >/dev/null
 }
-
-# --- The programs' folders: the demo's range, display and office ---
-DEMO=$work/range
-CONFIG=$work/config
-export XDG_CONFIG_HOME=$CONFIG
-(cd "$SOURCE" && scripts/demo-folder.sh "$BUILD" "$DEMO" && scripts/demo-office.sh "$BUILD" "$DEMO")
-# No line is opened: the range control runs without target units.
-"$BVTOOL" cfg set "$DEMO/BVLeder.bvc" 1 1 3 1 >/dev/null
-mkdir -p "$CONFIG/Brevandi"
-"$BVTOOL" ini set "$CONFIG/Brevandi/BVLeder.ini" Context Language EN >/dev/null
 
 # Each program: its profile, its folder, its command, its title and whether
 # the profile keeps the outer rectangle.
@@ -254,8 +256,8 @@ sized_as_it_shows_is_kept() {  # NAME [MODE]
 }
 
 # Most of a start is waiting (for the window, for it to stand still), so the
-# three programs that keep a place start side by side, each in its own
-# place; their reports follow one another.
+# programs start side by side, each in its own place; their reports follow
+# one another.
 side_by_side() {  # CHECK MODE NAME...: CHECK NAME MODE for each NAME at once
     local check=$1 mode=$2 name pids=()
     shift 2
@@ -271,54 +273,75 @@ side_by_side() {  # CHECK MODE NAME...: CHECK NAME MODE for each NAME at once
     done
 }
 
-for mode in openbox none; do
-    [ "$mode" = none ] || start_manager
-    side_by_side starts_keep_their_place "$mode" BVLeder BVVis BVRes
-    # BVRemote asks for no place: a window manager puts it where other
-    # windows leave room, so it starts alone.
-    starts_keep_their_place BVRemote "$mode"
-    if [ "$mode" = openbox ]; then
-        side_by_side sized_as_it_shows_is_kept "$mode" BVLeder BVVis BVRes
-    fi
-    [ "$mode" = none ] || stop_manager
-done
-
-# --- The demo under the window manager: three windows side by side ---
-start_manager
-rm -rf "$CONFIG"
-BV_BUILD=$BUILD BV_DEMO=$work/demo BV_DEMO_SHOTS=1 BV_DEMO_PACE=0.1 XDG_CONFIG_HOME=$CONFIG \
-    bash "$SOURCE/scripts/run.sh" >"$work/run.out" 2>&1 &
-demo=$!
-declare -A outer
-for name in BVLeder BVVis BVRes; do
-    pid=
-    for _ in $(seq 600); do
-        pid=$(pgrep -n -x "$name" -P "$demo" 2>/dev/null || true)
-        [ -n "$pid" ] && break
-        sleep 0.2
+# --- The demo under a window manager: three windows side by side ---
+# On an X server of its own, while the programs start one after another on
+# another.
+demo_windows() {
+    local demo name pid w a b
+    BV_BUILD=$BUILD BV_DEMO=$work/demo BV_DEMO_SHOTS=1 BV_DEMO_PACE=0.1 XDG_CONFIG_HOME=$work/demo-config \
+        bash "$SOURCE/scripts/run.sh" >"$work/run.out" 2>&1 &
+    demo=$!
+    # shellcheck disable=SC2064
+    trap "kill -TERM $demo 2>/dev/null || true" EXIT
+    declare -A outer
+    for name in BVLeder BVVis BVRes; do
+        pid=
+        for _ in $(seq 600); do
+            pid=$(pgrep -n -x "$name" -P "$demo" 2>/dev/null || true)
+            [ -n "$pid" ] && break
+            sleep 0.2
+        done
+        if [ -z "$pid" ] || ! w=$(window_of "$pid" "$(title_of "$name")"); then
+            fail "the demo's $name shows no window"
+            cat "$work/run.out"
+            continue
+        fi
+        outer[$name]=$(settled_rect outer_of "$w")
+        echo "the demo's $name: ${outer[$name]}, frame included"
     done
-    if [ -z "$pid" ] || ! w=$(window_of "$pid" "$(title_of "$name")"); then
-        fail "the demo's $name shows no window"
-        cat "$work/run.out"
-        continue
-    fi
-    outer[$name]=$(settled_rect outer_of "$w")
-    echo "the demo's $name: ${outer[$name]}, frame included"
-done
+    for a in BVLeder BVVis BVRes; do
+        for b in BVLeder BVVis BVRes; do
+            [[ "$a" < "$b" ]] || continue
+            [ -n "${outer[$a]:-}" ] && [ -n "${outer[$b]:-}" ] || continue
+            # shellcheck disable=SC2086
+            ! overlap ${outer[$a]} ${outer[$b]} || fail "the demo's $a (${outer[$a]}) covers $b (${outer[$b]})"
+        done
+    done
+    kill -TERM "$demo" 2>/dev/null || true
+    wait "$demo" 2>/dev/null || true
+}
 overlap() {  # X0 Y0 X1 Y1 X0 Y0 X1 Y1
     [ "$1" -lt "$7" ] && [ "$5" -lt "$3" ] && [ "$2" -lt "$8" ] && [ "$6" -lt "$4" ]
 }
-for a in BVLeder BVVis BVRes; do
-    for b in BVLeder BVVis BVRes; do
-        [[ "$a" < "$b" ]] || continue
-        [ -n "${outer[$a]:-}" ] && [ -n "${outer[$b]:-}" ] || continue
-        # shellcheck disable=SC2086
-        ! overlap ${outer[$a]} ${outer[$b]} || fail "the demo's $a (${outer[$a]}) covers $b (${outer[$b]})"
-    done
-done
-kill -TERM "$demo" 2>/dev/null || true
-wait "$demo" 2>/dev/null || true
-demo=
+start_server demo
+start_manager
+demo_windows >"$work/demo.log" 2>&1 &
+demo_check=$!
+
+start_server places
+# --- The programs' folders: the demo's range, display and office ---
+DEMO=$work/range
+CONFIG=$work/config
+export XDG_CONFIG_HOME=$CONFIG
+(cd "$SOURCE" && scripts/demo-folder.sh "$BUILD" "$DEMO" && scripts/demo-office.sh "$BUILD" "$DEMO")
+# No line is opened: the range control runs without target units.
+"$BVTOOL" cfg set "$DEMO/BVLeder.bvc" 1 1 3 1 >/dev/null
+mkdir -p "$CONFIG/Brevandi"
+"$BVTOOL" ini set "$CONFIG/Brevandi/BVLeder.ini" Context Language EN >/dev/null
+
+# BVRemote asks for no place: a window manager puts it where other windows
+# leave room, so under one it starts alone. Without one nothing moves a
+# window another shows beside it: all four start side by side.
+start_manager
+side_by_side starts_keep_their_place openbox BVLeder BVVis BVRes
+starts_keep_their_place BVRemote openbox
+side_by_side sized_as_it_shows_is_kept openbox BVLeder BVVis BVRes
+stop_manager
+side_by_side starts_keep_their_place none BVLeder BVVis BVRes BVRemote
+
+wait "$demo_check" || fail "the demo's check ended early"
+demo_check=
+cat "$work/demo.log"
 
 [ ! -s "$work/failures" ] || { echo "$(wc -l <"$work/failures") failures"; exit 1; }
 echo "every window kept its place"

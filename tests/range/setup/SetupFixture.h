@@ -63,37 +63,38 @@ protected:
     struct Item {
         int section, index, key;
     };
-    // Items as bvtool shows them (each its line without the line end), one
-    // bvtool per item, all at once.
+    // Items as bvtool shows them (each its line without the line end), read
+    // by one bvtool batch: an item that is not there ends the batch with
+    // bvtool's one line for it, and the next batch goes on after it.
     static std::vector<std::string> CfgItems(const std::string& file, const std::vector<Item>& items)
     {
-        const std::string tool = std::string("'") + BV_BINARY_DIR + "/tools/bvtool/bvtool'";
-        std::filesystem::create_directory("cfg-out");
-        std::string script;
-        for (size_t i = 0; i < items.size(); ++i) {
-            std::string n = "cfg-out/" + std::to_string(i);
-            script += "(" + tool + " cfg get " + file + " " + std::to_string(items[i].section) + " " +
-                      std::to_string(items[i].index) + " " + std::to_string(items[i].key) + " > " + n +
-                      ".out 2> " + n + ".err; echo $? > " + n + ".rc) & ";
-        }
-        RunCommand(script + "wait");
         std::vector<std::string> values;
-        for (size_t i = 0; i < items.size(); ++i) {
-            std::string n = "cfg-out/" + std::to_string(i);
-            std::string out = TempFolder::Read(n + ".out");
-            std::string rc = TempFolder::Read(n + ".rc");
-            std::string err = TempFolder::Read(n + ".err");
-            if (rc != "0\n") {
-                // bvtool's one line for an item that is not there.
-                EXPECT_NE(err.find("no item"), std::string::npos) << err;
-                values.push_back(kNoItem);
-                continue;
+        while (values.size() < items.size()) {
+            std::vector<std::string> lines;
+            for (size_t i = values.size(); i < items.size(); ++i)
+                lines.push_back("cfg get '" + file + "' " + std::to_string(items[i].section) + " " +
+                                std::to_string(items[i].index) + " " + std::to_string(items[i].key));
+            const ToolRun run = RunToolBatch(lines);
+            std::vector<std::string> out;
+            for (size_t start = 0; start < run.out.size();) {
+                const size_t end = run.out.find('\n', start);
+                out.push_back(run.out.substr(start, end - start));
+                start = end == std::string::npos ? run.out.size() : end + 1;
             }
-            if (!out.empty() && out.back() == '\n')
-                out.pop_back();
-            values.push_back(out);
+            if (run.status == 0 ? out.size() != lines.size() : out.size() >= lines.size()) {
+                // A value with a line end of its own would put the values
+                // out of step with the items: said, rather than compared.
+                ADD_FAILURE() << file << ": bvtool gave " << out.size() << " lines for " << lines.size()
+                              << " items:\n" << run.out;
+                return std::vector<std::string>(items.size(), kNoItem);
+            }
+            values.insert(values.end(), out.begin(), out.end());
+            if (run.status != 0) {
+                // bvtool's one line for an item that is not there.
+                EXPECT_NE(run.err.find("no item"), std::string::npos) << run.err;
+                values.push_back(kNoItem);
+            }
         }
-        std::filesystem::remove_all("cfg-out");
         return values;
     }
     static std::string Cfg(const std::string& file, int section, int index, int key)

@@ -35,6 +35,7 @@ namespace fs = std::filesystem;
 using bvtest::ModalDriver;
 using bvtest::Lines;
 using bvtest::RunTool;
+using bvtest::RunToolBatch;
 using bvtest::Words;
 
 constexpr int kLanes = 10;
@@ -81,14 +82,6 @@ protected:
         StartProgram();
     }
 
-    // The lane's series as its active record holds it for the other
-    // programs (bit 7: the target has not reported it yet).
-    static int ActiveSeries(int lane)
-    {
-        bvtest::ToolRun run = RunTool("active . 1 " + std::to_string(lane));
-        std::vector<std::string> w = Words(run.out);
-        return w.size() == 5 ? std::stoi(w[4]) : -1;
-    }
     bool EveryLaneOn(int series)
     {
         for (int lane = 1; lane <= kLanes; ++lane)
@@ -96,22 +89,39 @@ protected:
                 return false;
         return true;
     }
+    // The lanes' series as their active records hold them for the other
+    // programs (bit 7: the target has not reported it yet), read by one
+    // bvtool run.
     void ExpectEveryActiveRecordOn(int series)
     {
+        std::vector<std::string> commands;
         for (int lane = 1; lane <= kLanes; ++lane)
-            EXPECT_EQ(ActiveSeries(lane), series) << "lane " << lane;
+            commands.push_back("active . 1 " + std::to_string(lane));
+        const std::vector<std::string> out = Lines(RunToolBatch(commands).out);
+        for (size_t lane = 1; lane <= kLanes; ++lane) {
+            const std::vector<std::string> w = lane <= out.size() ? Words(out[lane - 1]) : std::vector<std::string>{};
+            EXPECT_EQ(w.size() == 5 ? std::stoi(w[4]) : -1, series) << "lane " << lane;
+        }
     }
 
-    // The shots of a lane as bvtool lists them: series and value text.
-    static std::vector<std::pair<int, std::string>> Shots(int lane)
+    // The shots of lanes 1 to `lanes` as bvtool lists them, one run for
+    // them all: series and value text, a list a lane (each starts at
+    // bvtool's head line).
+    using ShotList = std::vector<std::pair<int, std::string>>;
+    static std::vector<ShotList> ShotsOfLanes(int lanes, int first = 1)
     {
-        std::vector<std::pair<int, std::string>> shots;
-        bvtest::ToolRun run = RunTool("shots . 1 1 " + std::to_string(lane));
-        for (const std::string& line : Lines(run.out)) {
+        std::vector<std::string> commands;
+        for (int lane = first; lane < first + lanes; ++lane)
+            commands.push_back("shots . 1 1 " + std::to_string(lane));
+        std::vector<ShotList> shots;
+        for (const std::string& line : Lines(RunToolBatch(commands).out)) {
             std::vector<std::string> w = Words(line);
-            if (w.size() >= 4 && w[0] != "slot")
-                shots.emplace_back(std::stoi(w[1]), w[3]);
+            if (!w.empty() && w[0] == "slot")
+                shots.emplace_back();
+            else if (w.size() >= 4 && !shots.empty())
+                shots.back().emplace_back(std::stoi(w[1]), w[3]);
         }
+        shots.resize(static_cast<size_t>(lanes));
         return shots;
     }
 
@@ -136,10 +146,11 @@ TEST_F(DemoTest, ANewcomersDemo)
         << bvtest::TempFolder::Read(demo + "/bvsim.log");
     CDataComp reader;
     ASSERT_EQ(reader.Open(1, 0), 0);
+    const std::vector<ShotList> shotsOfLanes = ShotsOfLanes(kLanes);
     for (int lane = 1; lane <= kLanes; ++lane) {
         SCOPED_TRACE(testing::Message() << "lane " << lane);
         std::set<std::string> values;
-        for (const auto& [series, value] : Shots(lane))
+        for (const auto& [series, value] : shotsOfLanes[static_cast<size_t>(lane) - 1])
             values.insert(value);
         EXPECT_GE(values.size(), 5u);
         CardRecord card{};
@@ -185,7 +196,7 @@ TEST_F(DemoTest, ANewcomersDemo)
     ExpectEveryActiveRecordOn(2);
     bvtest::TempFolder::Write(demo + "/bvsim.ctl", "shot 4 7 950 1000 1000\n");
     EXPECT_TRUE(RunUntil([&] { return StoredShots(1, 4) == kShots + 1; }, 30000));
-    const auto shots = Shots(4);
+    const ShotList shots = ShotsOfLanes(1, 4).front();
     ASSERT_EQ(shots.size(), static_cast<size_t>(kShots + 1));
     EXPECT_EQ(shots.back().first, 2);
     Press("Alt+3");  // the shots view
