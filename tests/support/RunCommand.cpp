@@ -117,6 +117,23 @@ std::vector<ToolRun> RunToolEach(const std::vector<std::string>& lines)
     return runs;
 }
 
+std::vector<std::string> ToolValues(const std::vector<std::string>& items)
+{
+    std::vector<std::string> gets;
+    for (const std::string& item : items)
+        gets.push_back("cfg get " + item);
+    const std::vector<ToolRun> runs = RunToolEach(gets);
+    std::vector<std::string> values;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        EXPECT_EQ(runs[i].status, 0) << gets[i] << ": " << runs[i].err;
+        std::string value = runs[i].out;
+        while (!value.empty() && (value.back() == '\n' || value.back() == '\r'))
+            value.pop_back();
+        values.push_back(value);
+    }
+    return values;
+}
+
 testing::AssertionResult FailedWithOneLine(const ToolRun& run)
 {
     if (run.status == 0)

@@ -42,17 +42,16 @@ res event . 4 --name Felt --sub A=1 --sub B=1
 res relay . 4 1 --number 0
 )";
 
-// What a bvtool run wrote, without the line end.
-inline std::string Written(const bvtest::ToolRun& run, const std::string& args)
+// Runs bvtool and gives what it wrote, without the line end.
+inline std::string Tool(const std::string& args)
 {
+    const bvtest::ToolRun run = bvtest::RunTool(args);
     EXPECT_EQ(run.status, 0) << args << ": " << run.err;
     std::string out = run.out;
     while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
         out.pop_back();
     return out;
 }
-// Runs bvtool and gives what it wrote, without the line end.
-inline std::string Tool(const std::string& args) { return Written(bvtest::RunTool(args), args); }
 
 // One item of the competition's or an event's settings, as bvtool reads it.
 inline std::string Comp(int section, int index, int key)
@@ -69,14 +68,10 @@ inline std::string Event(int event, int section, int index, int key)
 // the item's address), read in one bvtool run.
 inline std::vector<std::string> Items(const std::vector<std::string>& items)
 {
-    std::vector<std::string> gets;
+    std::vector<std::string> inComp;
     for (const std::string& item : items)
-        gets.push_back("cfg get Comp1/" + item);
-    const std::vector<bvtest::ToolRun> runs = bvtest::RunToolEach(gets);
-    std::vector<std::string> values;
-    for (size_t i = 0; i < runs.size(); ++i)
-        values.push_back(Written(runs[i], gets[i]));
-    return values;
+        inComp.push_back("Comp1/" + item);
+    return bvtest::ToolValues(inComp);
 }
 
 // A warning as the scripted prompter logs it, answered with OK.

@@ -53,28 +53,16 @@ res org . 2 1 0 Pistolforbund
 res org . 6 1 0 Internasjonalt
 )";
 
-std::string Written(const bvtest::ToolRun& run, const std::string& args)
+std::string Tool(const std::string& args)
 {
+    const bvtest::ToolRun run = bvtest::RunTool(args);
     EXPECT_EQ(run.status, 0) << args << ": " << run.err;
     std::string out = run.out;
     if (!out.empty() && out.back() == '\n')
         out.pop_back();
     return out;
 }
-std::string Tool(const std::string& args) { return Written(bvtest::RunTool(args), args); }
-// Many items ("Comp1/Comp.bvc 2 1 620": a file and the item's address), read
-// in one bvtool run.
-std::vector<std::string> Items(const std::vector<std::string>& items)
-{
-    std::vector<std::string> gets;
-    for (const std::string& item : items)
-        gets.push_back("cfg get " + item);
-    const std::vector<bvtest::ToolRun> runs = bvtest::RunToolEach(gets);
-    std::vector<std::string> values;
-    for (size_t i = 0; i < runs.size(); ++i)
-        values.push_back(Written(runs[i], gets[i]));
-    return values;
-}
+using bvtest::ToolValues;
 using Values = std::vector<std::string>;
 
 std::string FileBytes(const std::string& path)
@@ -240,7 +228,7 @@ TEST_F(FormDefCompTest, AnEditIsStoredWhenLeftChangedAndOnlyTheHeaderTextsAskFor
         SCOPED_TRACE(c.what);
         host.refreshes.clear();
         TypeAndLeave(F::IDC_SPONSOR1, c.typed);
-        EXPECT_EQ(Items({"Comp1/Comp.bvc 2 1 620", "Comp1/Comp.bvc 2 1 621"}), (Values{c.key620, c.key621}));
+        EXPECT_EQ(ToolValues({"Comp1/Comp.bvc 2 1 620", "Comp1/Comp.bvc 2 1 621"}), (Values{c.key620, c.key621}));
         EXPECT_EQ(Item(F::IDC_SPONSOR1).text(), c.key620 + c.key621);
         EXPECT_EQ(host.refreshes, (Refreshes{{FORMID_DEFCOMP, REFRESH_COMP}}));
     }
@@ -309,7 +297,7 @@ TEST_F(FormDefCompTest, TheOrganisationTypeSetsTheRepresentationAndTypeTwosField
     TypeAndLeave(F::IDC_NUMBER_TEXT, "17");
     TypeAndLeave(F::IDC_JUDGES, "  " + std::string(30, 'd') + "Hansen");
     TypeAndLeave(F::IDC_PROGRAM_TEXT, "Program A");
-    EXPECT_EQ(Items({"Comp1/Comp.bvc 2 1 624", "Comp1/Comp.bvc 2 1 625", "Comp1/Comp.bvc 2 1 626",
+    EXPECT_EQ(ToolValues({"Comp1/Comp.bvc 2 1 624", "Comp1/Comp.bvc 2 1 625", "Comp1/Comp.bvc 2 1 626",
                      "Comp1/Comp.bvc 2 1 627"}),
               (Values{"17", std::string(30, 'd'), "Hansen", "Program A"}));
     EXPECT_TRUE(host.refreshes.empty());
@@ -412,7 +400,7 @@ TEST_F(FormDefCompTest, ANewEventIsMadeFromThePageWithItsStationsAsSeries)
     });
     Item(F::IDC_NEW_EVENT).click();
     // No electronic system chosen is none, with no exchange prefix drawn.
-    EXPECT_EQ(Items({"Comp1/Comp.bvc 2 1 1", "Comp1/Comp.bvc 3 1 500", "Comp1/Comp.bvc 3 1 13",
+    EXPECT_EQ(ToolValues({"Comp1/Comp.bvc 2 1 1", "Comp1/Comp.bvc 3 1 500", "Comp1/Comp.bvc 3 1 13",
                      "Comp1/Exch.bvc 12 1 640", "Comp1/Exch.bvc 12 1 630", "Comp1/WEB.bvc 1 1 1"}),
               (Values{"1", "Feltpistol", "6", "0", "", "1"}));
     EXPECT_EQ(host.refreshes, (Refreshes{{FORMID_DEFCOMP, REFRESH_COMP}}));
@@ -427,7 +415,7 @@ TEST_F(FormDefCompTest, ANewTeamShootingIsNamedByItsNumberAndMarksTheWebIndex)
     for (const char* t : {"1", "2"}) {
         SCOPED_TRACE(t);
         const std::string team = std::string("Comp1/Team.bvc 15 ") + t + " ";
-        EXPECT_EQ(Items({team + "500", team + "530", team + "5", team + "3"}), (Values{t, "3", "3", "0"}));
+        EXPECT_EQ(ToolValues({team + "500", team + "530", team + "5", team + "3"}), (Values{t, "3", "3", "0"}));
     }
     EXPECT_EQ(Tool("cfg get Comp1/WEB.bvc 1 1 1"), "1");
     EXPECT_EQ(host.refreshes, (Refreshes{{FORMID_DEFCOMP, REFRESH_COMP}, {FORMID_DEFCOMP, REFRESH_COMP}}));
