@@ -102,6 +102,38 @@ ToolRun RunToolBatch(const std::vector<std::string>& lines)
     return RunTool("batch '" + file + "'");
 }
 
+std::vector<ToolRun> RunToolEach(const std::vector<std::string>& lines)
+{
+    const ToolRun batch = RunToolBatch(lines);
+    std::vector<ToolRun> runs;
+    size_t at = 0;
+    for (size_t end; batch.status == 0 && (end = batch.out.find('\n', at)) != std::string::npos; at = end + 1)
+        runs.push_back({.status = 0, .out = batch.out.substr(at, end + 1 - at), .err = batch.err});
+    if (batch.status == 0 && runs.size() == lines.size() && at == batch.out.size())
+        return runs;
+    runs.clear();
+    for (const std::string& line : lines)
+        runs.push_back(RunTool(line));
+    return runs;
+}
+
+std::vector<std::string> ToolValues(const std::vector<std::string>& items)
+{
+    std::vector<std::string> gets;
+    for (const std::string& item : items)
+        gets.push_back("cfg get " + item);
+    const std::vector<ToolRun> runs = RunToolEach(gets);
+    std::vector<std::string> values;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        EXPECT_EQ(runs[i].status, 0) << gets[i] << ": " << runs[i].err;
+        std::string value = runs[i].out;
+        while (!value.empty() && (value.back() == '\n' || value.back() == '\r'))
+            value.pop_back();
+        values.push_back(value);
+    }
+    return values;
+}
+
 testing::AssertionResult FailedWithOneLine(const ToolRun& run)
 {
     if (run.status == 0)

@@ -43,6 +43,17 @@ ToolRun RunTool(const std::string& args);
 // first that failed.
 ToolRun RunToolBatch(const std::vector<std::string>& lines);
 
+// Commands that each print one line (such as "cfg get"), run in one
+// `bvtool batch`: each one's run as if it had run alone. Where a command
+// fails or the lines do not match the commands, each runs alone instead, so
+// that every command gives its own status, output and error.
+std::vector<ToolRun> RunToolEach(const std::vector<std::string>& lines);
+
+// Items of files as `cfg get` takes them ("Comp1/Comp.bvc 2 1 620": the file
+// and the item's address), read in one bvtool run: each value without its
+// line end. A read that fails fails the test.
+std::vector<std::string> ToolValues(const std::vector<std::string>& items);
+
 // bvtool's way to fail: an exit status other than 0, and one line on
 // standard error that starts "bvtool: ".
 testing::AssertionResult FailedWithOneLine(const ToolRun& run);

@@ -44,7 +44,10 @@ protected:
     }
     static std::string Get(const std::string& file, const std::string& address)
     {
-        ToolRun run = RunTool("cfg get " + file + " " + address);
+        return Value(RunTool("cfg get " + file + " " + address));
+    }
+    static std::string Value(const ToolRun& run)
+    {
         return run.out.empty() ? std::string() : run.out.substr(0, run.out.find_last_not_of('\n') + 1);
     }
     // The values of many addresses (file and address, as Get takes them),
@@ -54,16 +57,9 @@ protected:
         std::vector<std::string> lines;
         for (const auto& [file, address] : reads)
             lines.push_back("cfg get " + file + " " + address);
-        const ToolRun run = RunToolBatch(lines);
         std::vector<std::string> values;
-        size_t at = 0;
-        for (size_t end; run.status == 0 && (end = run.out.find('\n', at)) != std::string::npos; at = end + 1)
-            values.push_back(run.out.substr(at, end - at));
-        if (values.size() == reads.size() && at == run.out.size())
-            return values;
-        values.clear();
-        for (const auto& [file, address] : reads)
-            values.push_back(Get(file, address));
+        for (const ToolRun& run : RunToolEach(lines))
+            values.push_back(Value(run));
         return values;
     }
     // Many bvtool commands in one run, each of which must succeed.

@@ -64,6 +64,15 @@ inline std::string Event(int event, int section, int index, int key)
     return Tool("cfg get Comp1/Event" + std::to_string(event) + ".bvc " + std::to_string(section) + " " +
                 std::to_string(index) + " " + std::to_string(key));
 }
+// Many items of the competition's files ("Comp.bvc 3 1 14": the file and
+// the item's address), read in one bvtool run.
+inline std::vector<std::string> Items(const std::vector<std::string>& items)
+{
+    std::vector<std::string> inComp;
+    for (const std::string& item : items)
+        inComp.push_back("Comp1/" + item);
+    return bvtest::ToolValues(inComp);
+}
 
 // A warning as the scripted prompter logs it, answered with OK.
 inline std::string Warning(const char* utf8)

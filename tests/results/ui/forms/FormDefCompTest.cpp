@@ -62,6 +62,8 @@ std::string Tool(const std::string& args)
         out.pop_back();
     return out;
 }
+using bvtest::ToolValues;
+using Values = std::vector<std::string>;
 
 std::string FileBytes(const std::string& path)
 {
@@ -226,8 +228,7 @@ TEST_F(FormDefCompTest, AnEditIsStoredWhenLeftChangedAndOnlyTheHeaderTextsAskFor
         SCOPED_TRACE(c.what);
         host.refreshes.clear();
         TypeAndLeave(F::IDC_SPONSOR1, c.typed);
-        EXPECT_EQ(Comp("2 1 620"), c.key620);
-        EXPECT_EQ(Comp("2 1 621"), c.key621);
+        EXPECT_EQ(ToolValues({"Comp1/Comp.bvc 2 1 620", "Comp1/Comp.bvc 2 1 621"}), (Values{c.key620, c.key621}));
         EXPECT_EQ(Item(F::IDC_SPONSOR1).text(), c.key620 + c.key621);
         EXPECT_EQ(host.refreshes, (Refreshes{{FORMID_DEFCOMP, REFRESH_COMP}}));
     }
@@ -296,10 +297,9 @@ TEST_F(FormDefCompTest, TheOrganisationTypeSetsTheRepresentationAndTypeTwosField
     TypeAndLeave(F::IDC_NUMBER_TEXT, "17");
     TypeAndLeave(F::IDC_JUDGES, "  " + std::string(30, 'd') + "Hansen");
     TypeAndLeave(F::IDC_PROGRAM_TEXT, "Program A");
-    EXPECT_EQ(Comp("2 1 624"), "17");
-    EXPECT_EQ(Comp("2 1 625"), std::string(30, 'd'));
-    EXPECT_EQ(Comp("2 1 626"), "Hansen");
-    EXPECT_EQ(Comp("2 1 627"), "Program A");
+    EXPECT_EQ(ToolValues({"Comp1/Comp.bvc 2 1 624", "Comp1/Comp.bvc 2 1 625", "Comp1/Comp.bvc 2 1 626",
+                     "Comp1/Comp.bvc 2 1 627"}),
+              (Values{"17", std::string(30, 'd'), "Hansen", "Program A"}));
     EXPECT_TRUE(host.refreshes.empty());
 }
 
@@ -399,13 +399,10 @@ TEST_F(FormDefCompTest, ANewEventIsMadeFromThePageWithItsStationsAsSeries)
         d.item(CDlgDefEvent::IDC_FINISH).click();
     });
     Item(F::IDC_NEW_EVENT).click();
-    EXPECT_EQ(Comp("2 1 1"), "1");
-    EXPECT_EQ(Comp("3 1 500"), "Feltpistol");
-    EXPECT_EQ(Comp("3 1 13"), "6");
     // No electronic system chosen is none, with no exchange prefix drawn.
-    EXPECT_EQ(Tool("cfg get Comp1/Exch.bvc 12 1 640"), "0");
-    EXPECT_EQ(Tool("cfg get Comp1/Exch.bvc 12 1 630"), "");
-    EXPECT_EQ(Tool("cfg get Comp1/WEB.bvc 1 1 1"), "1");
+    EXPECT_EQ(ToolValues({"Comp1/Comp.bvc 2 1 1", "Comp1/Comp.bvc 3 1 500", "Comp1/Comp.bvc 3 1 13",
+                     "Comp1/Exch.bvc 12 1 640", "Comp1/Exch.bvc 12 1 630", "Comp1/WEB.bvc 1 1 1"}),
+              (Values{"1", "Feltpistol", "6", "0", "", "1"}));
     EXPECT_EQ(host.refreshes, (Refreshes{{FORMID_DEFCOMP, REFRESH_COMP}}));
 }
 
@@ -417,11 +414,8 @@ TEST_F(FormDefCompTest, ANewTeamShootingIsNamedByItsNumberAndMarksTheWebIndex)
     EXPECT_EQ(Tool("cfg get Comp1/Team.bvc 2 1 530"), "2");
     for (const char* t : {"1", "2"}) {
         SCOPED_TRACE(t);
-        const std::string team = std::string("cfg get Comp1/Team.bvc 15 ") + t + " ";
-        EXPECT_EQ(Tool(team + "500"), t);
-        EXPECT_EQ(Tool(team + "530"), "3");
-        EXPECT_EQ(Tool(team + "5"), "3");
-        EXPECT_EQ(Tool(team + "3"), "0");
+        const std::string team = std::string("Comp1/Team.bvc 15 ") + t + " ";
+        EXPECT_EQ(ToolValues({team + "500", team + "530", team + "5", team + "3"}), (Values{t, "3", "3", "0"}));
     }
     EXPECT_EQ(Tool("cfg get Comp1/WEB.bvc 1 1 1"), "1");
     EXPECT_EQ(host.refreshes, (Refreshes{{FORMID_DEFCOMP, REFRESH_COMP}, {FORMID_DEFCOMP, REFRESH_COMP}}));

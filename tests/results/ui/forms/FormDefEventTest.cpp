@@ -65,11 +65,11 @@ TEST_F(EventFormTest, ShowsTheCurrentEventAndLogsItsLoads)
 TEST_F(EventFormTest, AMissingValueSystemGetsTheEventsDefaultOnLoad)
 {
     // A fourth series counted but never written, and a default of "Elg Desimal".
-    Tool("cfg set Comp1/Comp.bvc 3 1 13 4");
-    Tool("cfg set Comp1/Event1.bvc 3 1 18 5");
+    const bvtest::ToolRun set =
+        bvtest::RunToolBatch({"cfg set Comp1/Comp.bvc 3 1 13 4", "cfg set Comp1/Event1.bvc 3 1 18 5"});
+    ASSERT_EQ(set.status, 0) << set.err;
     Open();
-    EXPECT_EQ(Event(1, 8, 4, 650), "5");
-    EXPECT_EQ(Event(1, 8, 2, 650), "1");
+    EXPECT_EQ(Items({"Event1.bvc 8 4 650", "Event1.bvc 8 2 650"}), (std::vector<std::string>{"5", "1"}));
     EXPECT_EQ(Column(F::IDC_SERIES, 0), (Lines{"1", "2", "3", "4"}));
 }
 
@@ -91,15 +91,13 @@ TEST_F(EventFormTest, ATypedTargetIsTakenWhenTheFieldIsLeft)
     Open();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        const std::string first = Comp(3, 1, 14);
-        const std::string last = Comp(3, 1, 15);
+        const std::vector<std::string> targets = {"Comp.bvc 3 1 14", "Comp.bvc 3 1 15"};
+        const std::vector<std::string> stored = Items(targets);
         bvtest::Retype(Item(c.field).widget(), c.typed);
-        EXPECT_EQ(Comp(3, 1, 14), first) << "stored while typing";
-        EXPECT_EQ(Comp(3, 1, 15), last) << "stored while typing";
+        EXPECT_EQ(Items(targets), stored) << "stored while typing";
         Item(F::IDC_NAME).focus();
         QApplication::processEvents();
-        EXPECT_EQ(Comp(3, 1, 14), c.first);
-        EXPECT_EQ(Comp(3, 1, 15), c.last);
+        EXPECT_EQ(Items(targets), (std::vector<std::string>{c.first, c.last}));
         EXPECT_EQ(Item(F::IDC_FIRST_TARGET).text(), c.first);
         EXPECT_EQ(Item(F::IDC_LAST_TARGET).text(), c.last);
     }
@@ -142,10 +140,9 @@ TEST_F(EventFormTest, TheNameIsStoredWhenLeftAndAsksForTheEventsRefresh)
 {
     Open();
     TypeAndLeave(F::IDC_NAME, "Bane 15m");
-    EXPECT_EQ(Comp(3, 1, 500), "Bane 15m");
     EXPECT_EQ(host.refreshes, (std::vector<std::pair<int, int>>{{FORMID_DEFEVENT, REFRESH_EVENT}}));
-    EXPECT_EQ(Tool("cfg get Comp1/WEB.bvc 2 1 1"), "1");
-    EXPECT_EQ(Tool("cfg get Comp1/WEB.bvc 1 1 1"), "1");
+    EXPECT_EQ(Items({"Comp.bvc 3 1 500", "WEB.bvc 2 1 1", "WEB.bvc 1 1 1"}),
+              (std::vector<std::string>{"Bane 15m", "1", "1"}));
     // Leaving it unchanged stores nothing and asks for nothing.
     Item(F::IDC_NAME).focus();
     Item(F::IDC_FIRST_TARGET).focus();
@@ -196,9 +193,8 @@ TEST_F(EventFormTest, ClassTicksAreStoredAtOnceButNotTheFormsOwn)
     Tick(F::IDC_CLASSES, 2, true);
     Tick(F::IDC_CLASSES, 0, false);
     Tick(F::IDC_CATEGORIES, 1, true);
-    EXPECT_EQ(Event(1, 6, 3, 680), "1");
-    EXPECT_EQ(Event(1, 6, 1, 680), "0");
-    EXPECT_EQ(Event(1, 7, 2, 680), "1");
+    EXPECT_EQ(Items({"Event1.bvc 6 3 680", "Event1.bvc 6 1 680", "Event1.bvc 7 2 680"}),
+              (std::vector<std::string>{"1", "0", "1"}));
 }
 
 TEST_F(EventFormTest, TheEntryFeeIsTypedWithACommaAndShownWithAPoint)

@@ -81,9 +81,12 @@ protected:
         {"combined prize list", kListResultsCombined, LEVEL_EVENT, 1, 1, &kRtf},
     };
 
-    // The list as the form makes it, checked against bvtool's of the same
-    // request; its bytes or page text.
-    std::string MakeList(const List& l)
+    // The list as the form makes it: its bytes or page text, and bvtool's
+    // options for the same request.
+    struct Made {
+        std::string made, options;
+    };
+    Made MakeList(const List& l)
     {
         At(l.level, l.event);
         form->LoadData();
@@ -93,35 +96,47 @@ protected:
         if (l.tickedRow >= 0)
             Item(F::IDC_SERIES_LIST).setItemCheck(l.tickedRow, true);
         if (!l.file) {
-            const std::string pdf = folder.File("form.pdf"), tool = folder.File("bvtool.pdf");
+            const std::string pdf = folder.File("form.pdf");
             fs::remove(pdf);
             prompter.AnswerPrinter(true, {.pdfPath = pdf});
             Item(F::IDC_PRINT).click();
             EXPECT_TRUE(fs::exists(pdf)) << l.name;
-            Tool(ToolOptions(8, host.listRequest, host.comp), tool);
-            const std::string text = Pdf("pdftotext -layout", pdf + "' '-");
-            EXPECT_EQ(FirstDifference(text, Pdf("pdftotext -layout", tool + "' '-")), "") << l.name;
-            return text;
+            return {PdfText(pdf), ToolOptions(8, host.listRequest, host.comp)};
         }
         const std::string options = WriteFile(*l.file);
         const std::string written = TempFolder::Read(std::string("Comp8/Print/form") + l.file->extension);
         EXPECT_FALSE(written.empty()) << l.name;
-        Tool(options, std::string("bvtool") + l.file->extension);
-        EXPECT_EQ(FirstDifference(written, TempFolder::Read(std::string("Comp8/Print/bvtool") + l.file->extension)),
-                  "")
-            << l.name << ": " << options;
-        return written;
+        return {written, options};
     }
-    // Every list, by name.
+    static std::string PdfText(const std::string& pdf) { return Pdf("pdftotext -layout", pdf + "' '-"); }
+    // Every list, by name, each held against bvtool's of the same request;
+    // bvtool makes its lists in one run after the form's.
     std::map<std::string, std::string> MakeEveryList()
     {
         std::map<std::string, std::string> made;
-        for (const List& l : kLists)
-            made[l.name] = MakeList(l);
+        std::vector<std::pair<std::string, std::string>> lists;
+        for (const List& l : kLists) {
+            const Made m = MakeList(l);
+            made[l.name] = m.made;
+            lists.emplace_back(m.options, ToolFile(l));
+        }
+        ToolAll(lists);
+        for (const List& l : kLists) {
+            const std::string tool = ToolFile(l);
+            const std::string theirs = l.file ? TempFolder::Read("Comp8/Print/" + tool) : PdfText(tool);
+            EXPECT_EQ(FirstDifference(made[l.name], theirs), "") << l.name << ": " << lists[&l - kLists].first;
+        }
         // Nothing to tell: the printer's choice is the only question.
         for (const std::string& prompt : TakePrompts())
             EXPECT_TRUE(prompt.starts_with("Printer")) << prompt;
         return made;
+    }
+    // Where bvtool's list goes: a printed list's PDF file in the test's
+    // folder, a file by name into the competition's Print folder.
+    std::string ToolFile(const List& l) const
+    {
+        const std::string name = std::string("bvtool-") + std::to_string(&l - kLists);
+        return l.file ? name + l.file->extension : folder.File(name + ".pdf");
     }
 
     // The names of the lists that differ between two makings.

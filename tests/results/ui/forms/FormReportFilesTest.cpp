@@ -58,9 +58,16 @@ TEST_F(FormReportFilesTest, EveryKindThatWritesAFileWritesBvtoolsFileInEachForm)
         {kListTeamShooting, 1, LEVEL_DAY, EVENT_TEAMS, 1, 1, false, false, all},
         {kListRunningOrder, 1, LEVEL_COMP, 0, 1, 1, false, false, all},
     };
+    // The form's files are kept and held against bvtool's at the end, which
+    // makes them all in one run.
+    struct Made {
+        std::string trace, options, name, path, written;
+    };
+    std::vector<Made> made;
     for (const Case& c : cases) {
         for (const FileForm& f : c.forms) {
-            SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", " << f.name);
+            const std::string trace = (testing::Message() << "kind " << c.kind << ", " << f.name).GetString();
+            SCOPED_TRACE(trace);
             // Without a Print folder: the form makes it.
             OpenAt(c.comp, c.level, c.event, c.day, c.relay, c.kind);
             const std::string print = "Comp" + std::to_string(c.comp) + "/Print/";
@@ -72,10 +79,18 @@ TEST_F(FormReportFilesTest, EveryKindThatWritesAFileWritesBvtoolsFileInEachForm)
             const std::string options = WriteFile(f);
             const std::string written = TempFolder::Read(print + "form" + f.extension);
             ASSERT_FALSE(written.empty()) << testing::PrintToString(TakePrompts());
-            Tool(options, std::string("bvtool") + f.extension);
-            EXPECT_TRUE(written == TempFolder::Read(print + "bvtool" + f.extension)) << options;
             EXPECT_TRUE(TakePrompts().empty());
+            const std::string name = "bvtool-" + std::to_string(made.size()) + f.extension;
+            made.push_back({trace, options, name, print + name, written});
         }
+    }
+    std::vector<std::pair<std::string, std::string>> lists;
+    for (const Made& m : made)
+        lists.emplace_back(m.options, m.name);
+    ToolAll(lists);
+    for (const Made& m : made) {
+        SCOPED_TRACE(m.trace);
+        EXPECT_TRUE(m.written == TempFolder::Read(m.path)) << m.options;
     }
 }
 

@@ -172,8 +172,22 @@ protected:
     // competition's Print folder).
     static void Tool(const std::string& options, const std::string& out)
     {
-        const ToolRun run = RunTool("res list . " + options + " " + liststest::kNow + " --out " + liststest::Quote(out));
+        const ToolRun run = RunTool(ToolList(options, out));
         ASSERT_EQ(run.status, 0) << run.err;
+    }
+    // bvtool's lists of many requests (options and where each goes), made in
+    // one bvtool run.
+    static void ToolAll(const std::vector<std::pair<std::string, std::string>>& lists)
+    {
+        std::vector<std::string> lines;
+        for (const auto& [options, out] : lists)
+            lines.push_back(ToolList(options, out));
+        const ToolRun run = RunToolBatch(lines);
+        ASSERT_EQ(run.status, 0) << run.err;
+    }
+    static std::string ToolList(const std::string& options, const std::string& out)
+    {
+        return "res list . " + options + " " + liststest::kNow + " --out " + liststest::Quote(out);
     }
     static std::string Pdf(const std::string& tool, const std::string& path)
     {

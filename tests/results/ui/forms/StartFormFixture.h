@@ -39,7 +39,7 @@ namespace startformtest {
 // clubs and two persons in the register. Event 1 has targets 1 to 6 on two
 // relays; target 1 of relay 1 holds Ola Nordmann (1001, Vang, Senior) with a
 // comment and a remark the import set, target 3 Per Hansen (1002, Vang).
-inline const char* const kCompetition = R"(res comp . 1 --name Cup --org 2 --classes Senior,Junior,Veteran --categories A,B
+inline const std::string kCompetition = R"(res comp . 1 --name Cup --org 2 --classes Senior,Junior,Veteran --categories A,B
 res event . 1 --name Bane --relays 2 --days 20270612 --targets 1-6 --classes-used 1,2
 cfg set Comp1/Event1.bvc 7 1 680 1
 cfg set Comp1/Event1.bvc 7 2 680 1
@@ -62,6 +62,13 @@ inline std::string Tool(const std::string& args)
     const bvtest::ToolRun run = bvtest::RunTool(args);
     EXPECT_EQ(run.status, 0) << args << ": " << run.err;
     return run.out;
+}
+
+// Many bvtool commands in one run, each of which must succeed.
+inline void ToolAll(const std::vector<std::string>& lines)
+{
+    const bvtest::ToolRun run = bvtest::RunToolBatch(lines);
+    EXPECT_EQ(run.status, 0) << run.err;
 }
 
 using bvtest::Lines;
@@ -110,9 +117,11 @@ protected:
     void SetUp() override
     {
         platform::SetPrompter(&prompter);
-        bvtest::TempFolder::Write("competition.txt", kCompetition);
+        bvtest::TempFolder::Write("competition.txt", kCompetition + MoreCompetition());
         Tool("batch competition.txt");
     }
+    // bvtool commands a suite adds to the competition, one a line.
+    virtual std::string MoreCompetition() const { return {}; }
     void TearDown() override
     {
         form.reset();

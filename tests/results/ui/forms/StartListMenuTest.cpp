@@ -30,12 +30,8 @@ constexpr int kNotAsked = -1;
 
 class StartOpsTest : public StartFormTest {
 protected:
-    void SetUp() override
-    {
-        StartFormTest::SetUp();
-        // Ola's card has a series of three shots.
-        Tool("res series . 1 1 1 1 9 8 7");
-    }
+    // Ola's card has a series of three shots.
+    std::string MoreCompetition() const override { return "res series . 1 1 1 1 9 8 7\n"; }
 
     // The query box answered with the button of a string id, or not asked.
     void Answer(int button)
@@ -56,7 +52,8 @@ protected:
     }
 
     ClipboardEntry& Copied() { return host.clipboard.First(); }
-    static std::string RelayFlags(int relay) { return Tool("cfg get Comp1/Event1.bvc 5 " + std::to_string(relay) + " 680"); }
+    // bvtool's read of a relay's flags.
+    static std::string RelayFlags(int relay) { return "cfg get Comp1/Event1.bvc 5 " + std::to_string(relay) + " 680"; }
 };
 
 // Copy and cut over a card with shots ask first that only names move; the
@@ -86,8 +83,8 @@ TEST_F(StartOpsTest, CopyAndCutAskOverACardWithShots)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Tool("res entry . 1 1 1 1001 --class 1 --comments Protest --state 2 --changed 0");
-        Tool("res entry . 1 1 3 1002 --class 1 --changed 0");
+        ToolAll({"res entry . 1 1 1 1001 --class 1 --comments Protest --state 2 --changed 0",
+                 "res entry . 1 1 3 1002 --class 1 --changed 0"});
         Open();
         prompter.Clear();
         host.statusTexts.clear();
@@ -145,9 +142,8 @@ TEST_F(StartOpsTest, PasteOntoFreeAndOccupiedTargets)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Tool("res entry . 1 1 1 1001 --class 1 --comments Protest --state 2 --changed 0");
-        Tool("res entry . 1 1 2 0 --changed 0");
-        Tool("res entry . 1 1 3 1002 --class 1 --changed 0");
+        ToolAll({"res entry . 1 1 1 1001 --class 1 --comments Protest --state 2 --changed 0",
+                 "res entry . 1 1 2 0 --changed 0", "res entry . 1 1 3 1002 --class 1 --changed 0"});
         Open();
         // Copied before the import's write reached target 5: the paste reads it afresh.
         Answer(c.fromRow == 0 ? IDS_BUTTON_CONTINUE : kNotAsked);
@@ -202,8 +198,8 @@ TEST_F(StartOpsTest, DeleteAsksOverShotsAndTakesTheRanksAlong)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Tool("res entry . 1 1 1 1001 --class 1 --comments Protest --state 2 --changed 0");
-        Tool("res entry . 1 1 3 1002 --class 1 --changed 0");
+        ToolAll({"res entry . 1 1 1 1001 --class 1 --comments Protest --state 2 --changed 0",
+                 "res entry . 1 1 3 1002 --class 1 --changed 0"});
         Open();
         Answer(c.answer);
         Run(c.row, StartListMenu::ID_POPUP_SLETTSKYTTER);
@@ -219,9 +215,8 @@ TEST_F(StartOpsTest, DeleteAsksOverShotsAndTakesTheRanksAlong)
                 return line;
         return std::string();
     };
-    Tool("res prize . 1 class 1 Classes=1");
-    Tool("res entry . 1 1 1 1001 --class 1");
-    Tool("res shootoff . 1 10 1 1 1001 2 --gift 1");
+    ToolAll({"res prize . 1 class 1 Classes=1", "res entry . 1 1 1 1001 --class 1",
+             "res shootoff . 1 10 1 1 1001 2 --gift 1"});
     ASSERT_EQ(rankRow(), "row\t1\t0\t1001\t1\t1\t1\t1\t0\t2\t0\t0\t1eo\tOla Nordmann");
     Open();
     Answer(IDS_BUTTON_CONTINUE);
@@ -266,15 +261,15 @@ TEST_F(StartOpsTest, TheLocksChangeTheRelayFlagsReadAfresh)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Tool("cfg set Comp1/Event1.bvc 5 1 680 0");
-        Tool("cfg set Comp1/Event1.bvc 5 2 680 0");
+        ToolAll({"cfg set Comp1/Event1.bvc 5 1 680 0", "cfg set Comp1/Event1.bvc 5 2 680 0"});
         Open();
         host.comp.GetEvent(1)->Settings().Refresh();
         Tool(std::string("cfg set Comp1/Event1.bvc 5 1 680 ") + c.before);
         host.refreshes.clear();
         Run(2, c.command);
-        EXPECT_EQ(RelayFlags(1), c.after);
-        EXPECT_EQ(RelayFlags(2), "0\n");
+        const std::vector<bvtest::ToolRun> flags = bvtest::RunToolEach({RelayFlags(1), RelayFlags(2)});
+        EXPECT_EQ(flags[0].out, c.after);
+        EXPECT_EQ(flags[1].out, "0\n");
         EXPECT_EQ(host.refreshes, (std::vector<std::pair<int, int>>{{FORMID_START, REFRESH_RELAY}}));
     }
 }

@@ -71,10 +71,11 @@ TEST_F(FormPrizeBTest, EveryCellOfAListIsWrittenAtOnce)
         case Tick: TickInGrid(Lists(), 0, c.column, c.ticks); break;
         case Click: ClickCell(Lists(), 0, c.column); break;
         }
-        EXPECT_EQ(Prize(11, 1, c.key), c.stored);
+        const auto [stored, marks] = PrizeAndWebMarks(11, 1, c.key);
+        EXPECT_EQ(stored, c.stored);
         if (c.column != 1)
             EXPECT_EQ(Lists().GetItemText(0, c.column), c.shown);
-        EXPECT_EQ(WebMarks(), "1 1");
+        EXPECT_EQ(marks, "1 1");
     }
     EXPECT_EQ(Lists().GetItemText(0, 1), Lists().Column(1)->ChoiceText(Lists().Column(1)->FindCode(1)));
 }

@@ -67,13 +67,15 @@ TEST_F(FormPrizeTest, EveryCellIsWrittenAtOnceAndMarksTheWebPages)
         case Tick: TickInGrid(Grid(), 1, c.column, c.ticks); break;
         case Click: ClickGridCell(Grid(), 1, c.column); break;
         }
-        EXPECT_EQ(Prize(10, 2, c.key), c.stored);
+        const auto [stored, marks] = PrizeAndWebMarks(10, 2, c.key);
+        EXPECT_EQ(stored, c.stored);
         EXPECT_EQ(Grid().GetItemText(1, c.column), c.shown);
-        EXPECT_EQ(WebMarks(), "1 1");
+        EXPECT_EQ(marks, "1 1");
     }
     // The other lists are as they were.
-    EXPECT_EQ(Prize(10, 1, 530), "1/3");
-    EXPECT_EQ(Prize(10, 3, 670), "5000");
+    const std::vector<ToolRun> others = RunToolEach({CfgGet("Prize1.bvc", 10, 1, 530), CfgGet("Prize1.bvc", 10, 3, 670)});
+    EXPECT_EQ(Value(others[0]), "1/3");
+    EXPECT_EQ(Value(others[1]), "5000");
 }
 
 TEST_F(FormPrizeTest, SharesAndFeesAreStoredAsTheirNumbers)

@@ -79,24 +79,42 @@ protected:
 
     // An item of a file of competition 1 as bvtool reads it; "missing" when
     // the file has no such item.
-    static std::string Cfg(const std::string& file, int section, int index, int key)
+    static std::string CfgGet(const std::string& file, int section, int index, int key)
     {
-        const ToolRun run = RunTool("cfg get Comp1/" + file + " " + std::to_string(section) + " " +
-                                    std::to_string(index) + " " + std::to_string(key));
+        return "cfg get Comp1/" + file + " " + std::to_string(section) + " " + std::to_string(index) + " " +
+               std::to_string(key);
+    }
+    static std::string Value(const ToolRun& run)
+    {
         if (run.status != 0)
             return "missing";
         return run.out.substr(0, run.out.size() - (run.out.ends_with('\n') ? 1 : 0));
     }
+    static std::vector<std::string> WebMarkGets(int n)
+    {
+        return {CfgGet("WEB.bvc", 2, n, 1), CfgGet("WEB.bvc", 1, 1, 1)};
+    }
+    static std::string Marks(const std::vector<ToolRun>& runs) { return Value(runs[0]) + " " + Value(runs[1]); }
+    static std::string Cfg(const std::string& file, int section, int index, int key)
+    {
+        return Value(RunTool(CfgGet(file, section, index, key)));
+    }
     static std::string Prize(int section, int index, int key) { return Cfg("Prize1.bvc", section, index, key); }
     // WEB.bvc's marks of event n's pages and of the index.
-    static std::string WebMarks(int n = 1)
+    static std::string WebMarks(int n = 1) { return Marks(RunToolEach(WebMarkGets(n))); }
+    // A prize item and the web marks, read in one bvtool run.
+    static std::pair<std::string, std::string> PrizeAndWebMarks(int section, int index, int key, int n = 1)
     {
-        return Cfg("WEB.bvc", 2, n, 1) + " " + Cfg("WEB.bvc", 1, 1, 1);
+        std::vector<std::string> gets = WebMarkGets(n);
+        gets.insert(gets.begin(), CfgGet("Prize1.bvc", section, index, key));
+        const std::vector<ToolRun> runs = RunToolEach(gets);
+        return {Value(runs[0]), Marks({runs[1], runs[2]})};
     }
     static void ClearWebMarks(int n = 1)
     {
-        ASSERT_EQ(RunTool("cfg set Comp1/WEB.bvc 2 " + std::to_string(n) + " 1 0").status, 0);
-        ASSERT_EQ(RunTool("cfg set Comp1/WEB.bvc 1 1 1 0").status, 0);
+        const ToolRun run =
+            RunToolBatch({"cfg set Comp1/WEB.bvc 2 " + std::to_string(n) + " 1 0", "cfg set Comp1/WEB.bvc 1 1 1 0"});
+        ASSERT_EQ(run.status, 0) << run.err;
     }
     // A cell made current as a click does; a click on the current cell would
     // open its editor instead.
