@@ -197,10 +197,12 @@ endfunction()
 # library and program of the folders (and their subfolders).
 function(bv_compile_settings)
   bv_compile_targets(targets ${ARGN})
-  # First what each target compiles like, and how many compiles (sources or
-  # batches) compile like it: a precompiled header takes about as long as a
-  # compile, so it pays where three or more share it, whether in one target
-  # or in many one-file targets (the fuzz targets and the benchmarks).
+  # First what each target compiles like, and how many sources compile like
+  # it: a precompiled header takes about as long as a compile, so it pays
+  # where three or more sources share it, whether in one target or in many
+  # one-file targets (the fuzz targets and the benchmarks). A batched
+  # target's sources count one by one: each is also parsed on its own by
+  # standalone_sources, with the header.
   foreach(t IN LISTS targets)
     get_target_property(type ${t} TYPE)
     if(BV_FUZZ AND NOT t IN_LIST BV_FUZZ_COVERED)
@@ -210,17 +212,18 @@ function(bv_compile_settings)
         set_property(TARGET ${t} PROPERTY COMPILE_OPTIONS ${options})
       endif()
     endif()
-    # The compiles it makes: its batches and the sources kept out of them.
-    set(count 0)
-    if(BV_UNITY AND NOT t MATCHES "${BV_UNITY_EXCLUDE}")
-      bv_unity(${t} count)
-    else()
-      get_target_property(sources ${t} SOURCES)
-      list(FILTER sources INCLUDE REGEX "\\.cpp$")
-      list(LENGTH sources count)
+    # Object libraries (the tests' support) are left as they are.
+    if(type STREQUAL "OBJECT_LIBRARY")
+      continue()
     endif()
+    get_target_property(sources ${t} SOURCES)
+    list(FILTER sources INCLUDE REGEX "\\.cpp$")
+    list(LENGTH sources count)
     if(count EQUAL 0)
       continue()
+    endif()
+    if(BV_UNITY AND NOT t MATCHES "${BV_UNITY_EXCLUDE}")
+      bv_unity(${t})
     endif()
     bv_links_to(qt ${t} "^Qt6::")
     bv_links_to(gtest ${t} "^GTest::")
@@ -285,10 +288,8 @@ function(bv_compile_targets out)
   set(${out} ${all} PARENT_SCOPE)
 endfunction()
 
-# bv_unity(target compiles_out)
-# A target's sources compiled in batches; compiles_out is the number of
-# compiles that makes, the sources kept out of the batches included. A test
-# program's files are mostly the same headers and GoogleTest's inline code
+# bv_unity(target)
+# A target's sources compiled in batches. A test program's files are mostly the same headers and GoogleTest's inline code
 # around a little of their own: a batch of 32 compiles in about 60 % of the
 # time of four batches of 8.
 # The libraries' files carry more code of their own, compiled optimised, and
@@ -296,21 +297,16 @@ endfunction()
 # takes what is left over rather than making one of its own: a batch of a
 # few files costs nearly as much as a full one (the headers they share), so
 # 37 files are one batch, not 32 and 5, and 19 files two of 10 and 9.
-function(bv_unity t compiles_out)
+function(bv_unity t)
   get_target_property(sources ${t} SOURCES)
   list(FILTER sources INCLUDE REGEX "\\.cpp$")
   set(count 0)
-  set(apart 0)
   foreach(s IN LISTS sources)
     get_source_file_property(skip ${s} TARGET_DIRECTORY ${t} SKIP_UNITY_BUILD_INCLUSION)
-    if(skip)
-      math(EXPR apart "${apart} + 1")
-    else()
+    if(NOT skip)
       math(EXPR count "${count} + 1")
     endif()
   endforeach()
-  math(EXPR compiles "${count} + ${apart}")
-  set(${compiles_out} ${compiles} PARENT_SCOPE)
   if(count LESS 2)
     return()
   endif()
@@ -323,12 +319,8 @@ function(bv_unity t compiles_out)
   math(EXPR batches "${count} / ${batch}")
   if(batches GREATER 0)
     math(EXPR batch "(${count} + ${batches} - 1) / ${batches}")
-  else()
-    set(batches 1)
   endif()
   set_target_properties(${t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
-  math(EXPR compiles "${batches} + ${apart}")
-  set(${compiles_out} ${compiles} PARENT_SCOPE)
 endfunction()
 
 # Sources of a folder, picked up by pattern so that adding a file needs no list edit.
