@@ -29,11 +29,17 @@ endif()
 set(BV_TEST_CODE_OPTIONS "" CACHE STRING "Compile options for the code of tests, fuzz targets and benchmarks")
 
 # Precompiled headers: the standard library, GoogleTest and Qt are parsed once
-# per target instead of once per file.
+# per target instead of once per file (or batch). Beside the most used, the
+# headers that cost most where a file includes them: Qt's test header (half
+# of what a window test's file took on its own), the tree and item views and
+# the line edit that the window fixtures pull in, and the larger standard
+# headers.
 option(BV_PCH "Precompile the standard, GoogleTest and Qt headers" ON)
 set(BV_PCH_STD <string> <vector> <map> <set> <memory> <functional> <algorithm> <filesystem>
-    <cstdio> <cstdint> <cstring> <cstdlib> <sstream> <fstream> <array> <string_view>)
-set(BV_PCH_QT <QApplication> <QWidget> <QPainter> <QImage> <QTimer> <QString>)
+    <cstdio> <cstdint> <cstring> <cstdlib> <sstream> <fstream> <array> <string_view>
+    <optional> <chrono> <atomic> <mutex> <condition_variable> <thread> <deque> <span> <random>)
+set(BV_PCH_QT <QApplication> <QWidget> <QPainter> <QImage> <QTimer> <QString>
+    <QTreeWidget> <QLineEdit> <QPainterPath> <QMainWindow> <QPointer> <QElapsedTimer>)
 # Qt's lower-case keywords (slots, signals, emit) are macros that would break
 # ordinary names in a file that gets Qt only through the precompiled header.
 add_compile_definitions(QT_NO_KEYWORDS)
@@ -43,11 +49,11 @@ if(BV_PCH AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
 endif()
 
-# bv_precompile(target [QT] [GTEST])
-# The shared headers of a target precompiled; QT and GTEST add those
+# bv_precompile(target [QT] [QTEST] [GTEST])
+# The shared headers of a target precompiled; QT, QTEST and GTEST add those
 # libraries' headers for targets that use them.
 function(bv_precompile target)
-  cmake_parse_arguments(P "QT;GTEST" "" "" ${ARGN})
+  cmake_parse_arguments(P "QT;QTEST;GTEST" "" "" ${ARGN})
   if(NOT BV_PCH)
     return()
   endif()
@@ -57,6 +63,9 @@ function(bv_precompile target)
   endif()
   if(P_QT)
     list(APPEND headers ${BV_PCH_QT})
+  endif()
+  if(P_QTEST)
+    list(APPEND headers <QTest>)
   endif()
   target_precompile_headers(${target} PRIVATE ${headers})
 endfunction()
@@ -185,69 +194,133 @@ endfunction()
 
 # bv_compile_settings(dir...)
 # Precompiled headers, and batches where BV_UNITY asks for them, for every
-# library and program of the folders with more than a couple of sources (a
-# single file gains nothing from them).
+# library and program of the folders (and their subfolders).
 function(bv_compile_settings)
+  bv_compile_targets(targets ${ARGN})
+  # First what each target compiles like, and how many sources compile like
+  # it: a precompiled header takes about as long as a compile, so it pays
+  # where three or more sources share it, whether in one target or in many
+  # one-file targets (the fuzz targets and the benchmarks). A batched
+  # target's sources count one by one: each is also parsed on its own by
+  # standalone_sources, with the header.
+  foreach(t IN LISTS targets)
+    get_target_property(type ${t} TYPE)
+    if(BV_FUZZ AND NOT t IN_LIST BV_FUZZ_COVERED)
+      get_target_property(options ${t} COMPILE_OPTIONS)
+      if(options)
+        list(REMOVE_ITEM options -fsanitize=fuzzer-no-link)
+        set_property(TARGET ${t} PROPERTY COMPILE_OPTIONS ${options})
+      endif()
+    endif()
+    # Object libraries (the tests' support) are left as they are.
+    if(type STREQUAL "OBJECT_LIBRARY")
+      continue()
+    endif()
+    get_target_property(sources ${t} SOURCES)
+    list(FILTER sources INCLUDE REGEX "\\.cpp$")
+    list(LENGTH sources count)
+    if(count EQUAL 0)
+      continue()
+    endif()
+    if(BV_UNITY AND NOT t MATCHES "${BV_UNITY_EXCLUDE}")
+      bv_unity(${t})
+    endif()
+    bv_links_to(qt ${t} "^Qt6::")
+    bv_links_to(gtest ${t} "^GTest::")
+    bv_links_to(qtest ${t} "^Qt6::Test$")
+    set(kinds)
+    if(qt)
+      list(APPEND kinds QT)
+    endif()
+    if(qtest)
+      list(APPEND kinds QTEST)
+    endif()
+    if(gtest)
+      list(APPEND kinds GTEST)
+    endif()
+    bv_compile_key(key ${t})
+    string(JOIN "_" key ${key} ${kinds})
+    set_property(TARGET ${t} PROPERTY BV_COMPILE_KEY ${key})
+    set_property(TARGET ${t} PROPERTY BV_PCH_KINDS ${kinds})
+    get_property(shared GLOBAL PROPERTY BV_PCH_COMPILES_${key})
+    if(NOT shared)
+      set(shared 0)
+    endif()
+    math(EXPR shared "${shared} + ${count}")
+    set_property(GLOBAL PROPERTY BV_PCH_COMPILES_${key} ${shared})
+  endforeach()
+  foreach(t IN LISTS targets)
+    get_target_property(key ${t} BV_COMPILE_KEY)
+    if(NOT key)
+      continue()
+    endif()
+    # Most test programs (and several libraries) compile with the same
+    # options and the same headers: the first of them precompiles the
+    # headers, the others use its header.
+    get_property(owner GLOBAL PROPERTY BV_PCH_OWNER_${key})
+    get_property(shared GLOBAL PROPERTY BV_PCH_COMPILES_${key})
+    if(BV_PCH AND owner)
+      set_target_properties(${t} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM ${owner})
+    elseif(shared GREATER_EQUAL 3)
+      get_target_property(kinds ${t} BV_PCH_KINDS)
+      bv_precompile(${t} ${kinds})
+      set_property(GLOBAL PROPERTY BV_PCH_OWNER_${key} ${t})
+    endif()
+  endforeach()
+endfunction()
+
+# bv_compile_targets(out dir...)
+# The libraries and programs of the folders and their subfolders.
+function(bv_compile_targets out)
+  set(all)
   foreach(dir IN LISTS ARGN)
     get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
-    bv_compile_settings(${subdirs})
+    bv_compile_targets(below ${subdirs})
     get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
     foreach(t IN LISTS targets)
       get_target_property(type ${t} TYPE)
-      if(BV_FUZZ AND type MATCHES "^(STATIC|SHARED|MODULE|OBJECT)_LIBRARY$|^EXECUTABLE$"
-         AND NOT t IN_LIST BV_FUZZ_COVERED)
-        get_target_property(options ${t} COMPILE_OPTIONS)
-        if(options)
-          list(REMOVE_ITEM options -fsanitize=fuzzer-no-link)
-          set_property(TARGET ${t} PROPERTY COMPILE_OPTIONS ${options})
-        endif()
-      endif()
-      if(NOT type MATCHES "^(STATIC_LIBRARY|EXECUTABLE|SHARED_LIBRARY|MODULE_LIBRARY)$")
-        continue()
-      endif()
-      get_target_property(sources ${t} SOURCES)
-      list(FILTER sources INCLUDE REGEX "\\.cpp$")
-      list(LENGTH sources count)
-      if(count LESS 3)
-        continue()
-      endif()
-      bv_links_to(qt ${t} "^Qt6::")
-      bv_links_to(gtest ${t} "^GTest::")
-      set(kinds)
-      if(qt)
-        list(APPEND kinds QT)
-      endif()
-      if(gtest)
-        list(APPEND kinds GTEST)
-      endif()
-      # Most test programs (and several libraries) compile with the same
-      # options and the same headers: the first of them precompiles the
-      # headers, the others use its header (a precompiled header takes as
-      # long as a batch of sources).
-      bv_compile_key(key ${t})
-      string(JOIN "_" key ${key} ${kinds})
-      get_property(owner GLOBAL PROPERTY BV_PCH_OWNER_${key})
-      if(BV_PCH AND owner)
-        set_target_properties(${t} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM ${owner})
-      else()
-        bv_precompile(${t} ${kinds})
-        set_property(GLOBAL PROPERTY BV_PCH_OWNER_${key} ${t})
-      endif()
-      if(BV_UNITY AND NOT t MATCHES "${BV_UNITY_EXCLUDE}")
-        # A test program's files are mostly the same headers and GoogleTest's
-        # inline code around a little of their own: a batch of 32 compiles in
-        # about 60 % of the time of four batches of 8. The libraries' files
-        # carry more code of their own, compiled optimised, and keep smaller
-        # batches, which spread better over the cores.
-        if(gtest)
-          set(batch ${BV_UNITY_TEST_BATCH})
-        else()
-          set(batch 8)
-        endif()
-        set_target_properties(${t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
+      if(type MATCHES "^(STATIC|SHARED|MODULE|OBJECT)_LIBRARY$|^EXECUTABLE$")
+        list(APPEND all ${t})
       endif()
     endforeach()
+    list(APPEND all ${below})
   endforeach()
+  set(${out} ${all} PARENT_SCOPE)
+endfunction()
+
+# bv_unity(target)
+# A target's sources compiled in batches. A test program's files are mostly the same headers and GoogleTest's inline code
+# around a little of their own: a batch of 32 compiles in about 60 % of the
+# time of four batches of 8.
+# The libraries' files carry more code of their own, compiled optimised, and
+# keep smaller batches, which spread better over the cores. The last batch
+# takes what is left over rather than making one of its own: a batch of a
+# few files costs nearly as much as a full one (the headers they share), so
+# 37 files are one batch, not 32 and 5, and 19 files two of 10 and 9.
+function(bv_unity t)
+  get_target_property(sources ${t} SOURCES)
+  list(FILTER sources INCLUDE REGEX "\\.cpp$")
+  set(count 0)
+  foreach(s IN LISTS sources)
+    get_source_file_property(skip ${s} TARGET_DIRECTORY ${t} SKIP_UNITY_BUILD_INCLUSION)
+    if(NOT skip)
+      math(EXPR count "${count} + 1")
+    endif()
+  endforeach()
+  if(count LESS 2)
+    return()
+  endif()
+  bv_links_to(gtest ${t} "^GTest::")
+  if(gtest)
+    set(batch ${BV_UNITY_TEST_BATCH})
+  else()
+    set(batch 8)
+  endif()
+  math(EXPR batches "${count} / ${batch}")
+  if(batches GREATER 0)
+    math(EXPR batch "(${count} + ${batches} - 1) / ${batches}")
+  endif()
+  set_target_properties(${t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
 endfunction()
 
 # Sources of a folder, picked up by pattern so that adding a file needs no list edit.
@@ -307,9 +380,10 @@ function(bv_test_dir name)
   endforeach()
   add_executable(${name} ${found})
   target_compile_options(${name} PRIVATE ${BV_TEST_CODE_OPTIONS})
-  # The sanitizer defaults directly: an object library's objects do not pass
-  # on through bv_test_support.
-  target_link_libraries(${name} PRIVATE ${T_LIBS} bv_test_support bv_sanitizer_defaults GTest::gtest Threads::Threads)
+  # The sanitizer defaults and the test files directly: an object library's
+  # objects do not pass on through bv_test_support.
+  target_link_libraries(${name} PRIVATE ${T_LIBS} bv_test_support bv_test_files bv_sanitizer_defaults GTest::gtest
+                        Threads::Threads)
   target_compile_definitions(${name} PRIVATE
     BV_SOURCE_DIR="${PROJECT_SOURCE_DIR}" BV_BINARY_DIR="${PROJECT_BINARY_DIR}")
   bv_test_suites(${name})
