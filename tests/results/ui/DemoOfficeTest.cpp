@@ -26,6 +26,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <utility>
 
 namespace demo_office_test {
@@ -57,32 +58,83 @@ bool Until(const std::function<bool()>& test, int ms, int stepMs = 500)
 // inner ten 110..119.
 using Shots = std::map<std::pair<int, int>, int>;
 
-// The range's card of a lane (relay 1), as bvtool shots lists it: the value
-// in rings with its tenths, an inner ten marked '*'.
-Shots RangeShots(const std::string& range, int lane)
+// Lanes 1 to kLanes, each with what was read of it.
+using Lanes = std::map<int, Shots>;
+
+// The lanes' commands, run as one `bvtool batch`: its output by lane, each
+// lane's from the line that starts it on. A lane whose read fails, and
+// those after it, are left out; so is everything when `whole` is set.
+std::map<int, std::string> OutputsByLane(const std::vector<int>& lanes,
+                                         const std::function<std::string(int)>& command, const char* start,
+                                         bool whole = false)
 {
-    Shots shots;
-    const bvtest::ToolRun run = RunTool("shots '" + range + "' 1 1 " + std::to_string(lane));
+    std::vector<std::string> lines;
+    for (int lane : lanes)
+        lines.push_back(command(lane));
+    const bvtest::ToolRun run = bvtest::RunToolBatch(lines);
+    std::map<int, std::string> outputs;
+    if (whole && run.status != 0)
+        return outputs;
+    size_t at = 0;
     for (const std::string& line : bvtest::Lines(run.out)) {
-        const std::vector<std::string> w = bvtest::Words(line);
-        if (w.size() < 4 || w[0] == "slot")
-            continue;
-        const bool inner = w[3][0] == '*';
-        const int tenths = static_cast<int>(std::lround(platform::ParseNumber(w[3].substr(inner ? 1 : 0)) * 10));
-        shots[{std::stoi(w[1]), std::stoi(w[2])}] = inner ? tenths + 10 : tenths;
+        if (line.rfind(start, 0) == 0)
+            ++at;
+        if (at > 0 && at <= lanes.size())
+            outputs[lanes[at - 1]] += line + "\n";
     }
+    // The lane that failed has its start line but not its end.
+    if (run.status != 0 && at > 0)
+        outputs.erase(lanes[at - 1]);
+    return outputs;
+}
+
+// The range's cards of the lanes (relay 1), as bvtool shots lists them: the
+// value in rings with its tenths, an inner ten marked '*'. A lane whose card
+// the range has not made yet has none.
+Lanes RangeShots(const std::string& range, const std::vector<int>& lanes)
+{
+    Lanes shots;
+    const auto outputs = OutputsByLane(
+        lanes, [&](int lane) { return "shots '" + range + "' 1 1 " + std::to_string(lane); }, "slot ");
+    for (const auto& [lane, out] : outputs)
+        for (const std::string& line : bvtest::Lines(out)) {
+            const std::vector<std::string> w = bvtest::Words(line);
+            if (w.size() < 4 || w[0] == "slot")
+                continue;
+            const bool inner = w[3][0] == '*';
+            const int tenths =
+                static_cast<int>(std::lround(platform::ParseNumber(w[3].substr(inner ? 1 : 0)) * 10));
+            shots[lane][{std::stoi(w[1]), std::stoi(w[2])}] = inner ? tenths + 10 : tenths;
+        }
     return shots;
 }
 
-// BVRes's card of target `lane` on relay 1 of event 1: the shots it holds.
-Shots OfficeShots(const std::string& office, int lane)
+// BVRes's cards of the lanes' targets on relay 1 of event 1: the shots each
+// holds, as `res card` lists them ("shot", series, shot, then the value).
+Lanes OfficeShots(const std::string& office, const std::vector<int>& lanes)
 {
-    Shots shots;
-    const resultstest::ToolCard card = resultstest::ReadToolCard("'" + office + "' 1 1 " + std::to_string(lane));
-    for (const auto& [key, fields] : card.shots)
-        if (card.Value(key.first, key.second) != 255)
-            shots[key] = card.Value(key.first, key.second);
+    Lanes shots;
+    const auto outputs = OutputsByLane(
+        lanes, [&](int lane) { return "res card '" + office + "' 1 1 " + std::to_string(lane); }, "card\t", true);
+    EXPECT_EQ(outputs.size(), lanes.size()) << "a card of the office could not be read";
+    for (const auto& [lane, out] : outputs)
+        for (const std::string& line : bvtest::Lines(out)) {
+            std::vector<std::string> f;
+            std::istringstream fields(line);
+            for (std::string field; std::getline(fields, field, '\t');)
+                f.push_back(field);
+            if (f.size() > 4 && f[0] == "shot" && std::stoi(f[4]) != 255)
+                shots[lane][{std::stoi(f[1]), std::stoi(f[2])}] = std::stoi(f[4]);
+        }
     return shots;
+}
+
+std::vector<int> AllLanes()
+{
+    std::vector<int> lanes;
+    for (int lane = 1; lane <= kLanes; ++lane)
+        lanes.push_back(lane);
+    return lanes;
 }
 
 class DemoOfficeTest : public bvtest::FrameFixture {
@@ -134,9 +186,11 @@ TEST_F(DemoOfficeTest, TheRangesShotsReachBVResCardsAndItsResultsTab)
     ASSERT_NO_FATAL_FAILURE(StartTheDemo());
 
     // ---- The range: every lane has fired.
+    // Each look reads every lane in one bvtool run.
     auto rangeDone = [&] {
+        const Lanes shots = RangeShots(demo, AllLanes());
         for (int lane = 1; lane <= kLanes; ++lane)
-            if (static_cast<int>(RangeShots(demo, lane).size()) < kShots)
+            if (!shots.count(lane) || static_cast<int>(shots.at(lane).size()) < kShots)
                 return false;
         return true;
     };
@@ -144,16 +198,22 @@ TEST_F(DemoOfficeTest, TheRangesShotsReachBVResCardsAndItsResultsTab)
 
     // ---- BVRes's worker becomes the exchange's reader and takes each
     // lane's result file onto its card of the same target, shot by shot.
-    std::map<int, Shots> range;
-    for (int lane = 1; lane <= kLanes; ++lane)
-        range[lane] = RangeShots(demo, lane);
+    Lanes range = RangeShots(demo, AllLanes());
     // The wait ends once every lane has as many shots as the range's card:
-    // a shot taken wrong fails at once below, not at the deadline.
-    std::map<int, Shots> taken;
+    // a shot taken wrong fails at once below, not at the deadline. Each
+    // look reads the lanes not yet whole in one bvtool run.
+    Lanes taken;
     auto everyLaneTaken = [&] {
+        std::vector<int> behind;
         for (int lane = 1; lane <= kLanes; ++lane)
-            if (taken[lane].size() < range[lane].size() &&
-                (taken[lane] = OfficeShots(office, lane)).size() < range[lane].size())
+            if (taken[lane].size() < range[lane].size())
+                behind.push_back(lane);
+        if (behind.empty())
+            return true;
+        for (auto& [lane, shots] : OfficeShots(office, behind))
+            taken[lane] = shots;
+        for (int lane : behind)
+            if (taken[lane].size() < range[lane].size())
                 return false;
         return true;
     };

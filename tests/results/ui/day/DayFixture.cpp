@@ -80,6 +80,12 @@ void DayFixture::Tool(const std::string& args)
     ASSERT_EQ(run.status, 0) << args << ": " << run.err;
 }
 
+void DayFixture::ToolAll(const std::vector<std::string>& lines)
+{
+    const ToolRun run = RunToolBatch(lines);
+    ASSERT_EQ(run.status, 0) << testing::PrintToString(lines) << ": " << run.err;
+}
+
 std::string DayFixture::ToolOut(const std::string& args)
 {
     const ToolRun run = RunTool(args);
@@ -448,14 +454,15 @@ void DayFixture::Exchange()
     // The range: its competition 1 on lanes 1-10, a program of the event's
     // series, each of the event's shot count.
     fs::create_directories("range");
-    Tool("comp create range 1 1-10");
-    Tool("cfg set range/BVLeder.bvc 1 1 680 1");
-    Tool("cfg set range/Comp1/Comp.BVC 2 1 15 1");
-    Tool("cfg set range/Comp1/Comp.BVC 630 1 620 " + prefix);
-    Tool("cfg set range/Program.BVC 29 1 500 Bane");
-    Tool("cfg set range/Program.BVC 29 1 531 " + std::to_string(kSeries));
+    std::vector<std::string> range = {"comp create range 1 1-10",
+                                      "cfg set range/BVLeder.bvc 1 1 680 1",
+                                      "cfg set range/Comp1/Comp.BVC 2 1 15 1",
+                                      "cfg set range/Comp1/Comp.BVC 630 1 620 " + prefix,
+                                      "cfg set range/Program.BVC 29 1 500 Bane",
+                                      "cfg set range/Program.BVC 29 1 531 " + std::to_string(kSeries)};
     for (int s = 1; s <= kSeries; ++s)  // program 1's shots of series s are at key s + 1
-        Tool("cfg set range/Program.BVC 25 1 " + std::to_string(s + 1) + " " + std::to_string(kShots));
+        range.push_back("cfg set range/Program.BVC 25 1 " + std::to_string(s + 1) + " " + std::to_string(kShots));
+    ToolAll(range);
 
     // The worker puts the names of both relays into BV; the range takes them.
     for (int relay = 1; relay <= 2; ++relay) {
@@ -481,26 +488,58 @@ void DayFixture::Exchange()
                              std::to_string(v / 10) + "." + std::to_string(v % 10) + " 1.0 2.0\n";
             }
     TempFolder::Write("shots.txt", shots);
-    Tool("shots add range 1 shots.txt");
-    Tool("export range 1 BV --relays 1-2");
+    ToolAll({"shots add range 1 shots.txt", "export range 1 BV --relays 1-2"});
     form.item(CFormExchange::IDC_READ_NOW).click();
     ASSERT_TRUE(Within(60000, [&] { return CardShots(2, 10).size() == static_cast<size_t>(kSeries * kShots); }))
         << CardShots(2, 10).size();
 }
 
-std::vector<int> DayFixture::CardShots(int relay, int target)
+namespace {
+
+// The shot values of cards as `res card` lists them, one card after the
+// other, each from its "card" line on.
+std::vector<std::vector<int>> ShotsOfCards(const std::string& listed)
 {
-    std::vector<int> values;
-    for (const std::string& line : Lines(RunTool("res card . 1 " + std::to_string(relay) + " " +
-                                                 std::to_string(target)).out)) {
+    std::vector<std::vector<int>> cards;
+    for (const std::string& line : Lines(listed)) {
         std::vector<std::string> f;
         std::istringstream in(line);
         for (std::string field; std::getline(in, field, '\t');)
             f.push_back(field);
-        if (f.size() >= 5 && f[0] == "shot" && f[4] != "255")
-            values.push_back(std::stoi(f[4]));
+        if (!f.empty() && f[0] == "card")
+            cards.emplace_back();
+        else if (f.size() >= 5 && f[0] == "shot" && f[4] != "255" && !cards.empty())
+            cards.back().push_back(std::stoi(f[4]));
     }
-    return values;
+    return cards;
+}
+
+}  // namespace
+
+std::vector<int> DayFixture::CardShots(int relay, int target)
+{
+    const std::vector<std::vector<int>> cards =
+        ShotsOfCards(RunTool("res card . 1 " + std::to_string(relay) + " " + std::to_string(target)).out);
+    return cards.empty() ? std::vector<int>{} : cards.front();
+}
+
+std::map<std::pair<int, int>, std::vector<int>> DayFixture::AllCardShots()
+{
+    std::vector<std::string> reads;
+    std::vector<std::pair<int, int>> places;
+    for (int relay = 1; relay <= 2; ++relay)
+        for (int target = 1; target <= 10; ++target) {
+            reads.push_back("res card . 1 " + std::to_string(relay) + " " + std::to_string(target));
+            places.emplace_back(relay, target);
+        }
+    const ToolRun run = RunToolBatch(reads);
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::vector<std::vector<int>> cards = ShotsOfCards(run.out);
+    EXPECT_EQ(cards.size(), places.size()) << run.out;
+    std::map<std::pair<int, int>, std::vector<int>> shots;
+    for (size_t i = 0; i < places.size() && i < cards.size(); ++i)
+        shots[places[i]] = cards[i];
+    return shots;
 }
 
 // ---- 5. Tab 2: a shot corrected; tab 5: a money prize list for each class

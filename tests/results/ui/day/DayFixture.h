@@ -98,6 +98,8 @@ protected:
 
     // ---- helpers of the steps
     static void Tool(const std::string& args);
+    // Commands of another program, one after the other in one bvtool run.
+    static void ToolAll(const std::vector<std::string>& lines);
     static std::string ToolOut(const std::string& args);
     static std::string Cfg(const std::string& file, const std::string& address);
     static bool Within(int ms, const std::function<bool()>& done);
@@ -121,6 +123,9 @@ protected:
     void TypeRow(CGridList& grid, int row, const Shooter& s);
     // The shot values on BVRes's card of event 1 at the place, in tenths.
     static std::vector<int> CardShots(int relay, int target);
+    // The same of every target 1 to 10 of relays 1 and 2, read in one
+    // bvtool run, by relay and target.
+    static std::map<std::pair<int, int>, std::vector<int>> AllCardShots();
     // The classes of a prize list's class cell ticked as the user ticks them.
     static void TickClasses(CGridList& grid, int row, int column, const std::vector<int>& codes);
     // The series, classes and prizes of a list request as bvtool's options.

@@ -141,6 +141,7 @@ TEST_F(SecretaryDayTest, FromAnEmptyFolderToTheBackup)
     EXPECT_EQ(entered, expected);
 
     // The cards hold what the range fired, with the one correction.
+    const std::map<std::pair<int, int>, std::vector<int>> cards = AllCardShots();
     for (int relay = 1; relay <= 2; ++relay)
         for (int target = 1; target <= 10; ++target) {
             std::vector<int> fired;
@@ -149,7 +150,8 @@ TEST_F(SecretaryDayTest, FromAnEmptyFolderToTheBackup)
                     fired.push_back(v);
             if (relay == 1 && target == correctedTarget)
                 fired[0] = 50;
-            EXPECT_EQ(CardShots(relay, target), fired) << relay << "/" << target;
+            const auto card = cards.find({relay, target});
+            EXPECT_EQ(card == cards.end() ? std::vector<int>{} : card->second, fired) << relay << "/" << target;
         }
 
     // The shoot-off's winner is ranked above the shooter of the same score.
