@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -69,6 +71,29 @@ inline void ToolAll(const std::vector<std::string>& lines)
 {
     const bvtest::ToolRun run = bvtest::RunToolBatch(lines);
     EXPECT_EQ(run.status, 0) << run.err;
+}
+
+// The competition these bvtool lines make, laid into the working folder: it
+// is made once in the program's run and copied for each test after, so that
+// every test starts from the same files without bvtool's start and leak
+// check of its own.
+inline void LayCompetition(const std::string& lines)
+{
+    namespace fs = std::filesystem;
+    static std::map<std::string, std::unique_ptr<bvtest::TempFolder>> made;
+    std::unique_ptr<bvtest::TempFolder>& source = made[lines];
+    const fs::path here = fs::current_path();
+    if (!source) {
+        auto folder = std::make_unique<bvtest::TempFolder>();
+        bvtest::TempFolder::Write("competition.txt", lines);
+        const bvtest::ToolRun run = bvtest::RunTool("batch competition.txt");
+        fs::current_path(here);
+        EXPECT_EQ(run.status, 0) << run.err;
+        if (run.status != 0)
+            return;
+        source = std::move(folder);
+    }
+    fs::copy(source->Path(), here, fs::copy_options::recursive);
 }
 
 using bvtest::Lines;
@@ -117,8 +142,7 @@ protected:
     void SetUp() override
     {
         platform::SetPrompter(&prompter);
-        bvtest::TempFolder::Write("competition.txt", kCompetition + MoreCompetition());
-        Tool("batch competition.txt");
+        LayCompetition(kCompetition + MoreCompetition());
     }
     // bvtool commands a suite adds to the competition, one a line.
     virtual std::string MoreCompetition() const { return {}; }

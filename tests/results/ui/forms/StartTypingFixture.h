@@ -70,8 +70,7 @@ protected:
     void SetUp() override
     {
         platform::SetPrompter(&prompter);
-        bvtest::TempFolder::Write("competition.txt", startformtest::kCompetition);
-        startformtest::Tool("batch competition.txt");
+        startformtest::LayCompetition(startformtest::kCompetition);
     }
     void TearDown() override
     {

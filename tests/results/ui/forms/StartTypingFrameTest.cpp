@@ -215,8 +215,7 @@ TEST_F(StartTypingFrameTest, TheKeysOfANewRow)
     };
     for (const KeysCase& c : cases) {
         SCOPED_TRACE(c.name);
-        startformtest::Tool("res entry . 1 1 2 0");
-        startformtest::Tool("cfg set Comp1/Comp.bvc 3 1 17 " + std::to_string(c.startNrMode));
+        startformtest::ToolAll({"res entry . 1 1 2 0", "cfg set Comp1/Comp.bvc 3 1 17 " + std::to_string(c.startNrMode)});
         StartOnEntries(c.startTarget);
         c.keys();
         const int number = NumberAt(2);
@@ -240,9 +239,8 @@ TEST_F(StartTypingFrameTest, RowAfterRowWithShiftEnterAndEnter)
     };
     for (const Case& c : {Case{0, kColStartNr, 1}, Case{1, kColBib, 1}}) {
         SCOPED_TRACE("number column mode " + std::to_string(c.startNrMode));
-        startformtest::Tool("res entry . 1 1 2 0");
-        startformtest::Tool("res entry . 1 1 3 0");
-        startformtest::Tool("cfg set Comp1/Comp.bvc 3 1 17 " + std::to_string(c.startNrMode));
+        startformtest::ToolAll({"res entry . 1 1 2 0", "res entry . 1 1 3 0",
+                                "cfg set Comp1/Comp.bvc 3 1 17 " + std::to_string(c.startNrMode)});
         StartOnEntries(1);
         Click(1, c.firstColumn);
         for (const auto& [row, name] : {std::pair{1, "Nils Berg"}, std::pair{2, "Lise Dahl"}}) {
@@ -285,8 +283,8 @@ TEST_F(StartTypingFrameTest, TheKeysThatStartARowAreTheSameHoweverTheRowWasReach
     for (const auto& [startNrMode, firstColumn] : {std::pair{0, int(kColStartNr)}, std::pair{1, int(kColBib)}})
         for (const Way& way : ways) {
             SCOPED_TRACE(std::string(way.name) + ", number column mode " + std::to_string(startNrMode));
-            startformtest::Tool("res entry . 1 1 2 0");
-            startformtest::Tool("cfg set Comp1/Comp.bvc 3 1 17 " + std::to_string(startNrMode));
+            startformtest::ToolAll(
+                {"res entry . 1 1 2 0", "cfg set Comp1/Comp.bvc 3 1 17 " + std::to_string(startNrMode)});
             StartOnEntries(way.startTarget);
             if (way.click) {
                 Click(1, firstColumn);
@@ -363,8 +361,7 @@ TEST_F(StartTypingFrameTest, TheNameCellTakesWhatIsTypedAsEveryOtherField)
     };
     for (const NameCase& c : cases) {
         SCOPED_TRACE(c.name);
-        startformtest::Tool("res entry . 1 1 2 0");
-        startformtest::Tool("cfg set Comp1/Comp.bvc 3 1 17 0");
+        startformtest::ToolAll({"res entry . 1 1 2 0", "cfg set Comp1/Comp.bvc 3 1 17 0"});
         StartOnEntries(1);
         Click(1, kColName);
         Press(Qt::Key_Return);
