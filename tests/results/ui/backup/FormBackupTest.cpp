@@ -35,7 +35,9 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -88,18 +90,31 @@ const std::string kActivate = TextAskActivateRestored();
 
 class FormBackupTest : public InTempFolder {
 protected:
+    // The lists' office with an organisation and a person in the registers,
+    // made once for the suite: every test works in a copy of its own.
+    static void SetUpTestSuite()
+    {
+        s_office = std::make_unique<TempFolder>();
+        std::string log;
+        ASSERT_EQ(liststest::MakeFixture(s_office->File("work"), &log), 0) << log;
+        std::filesystem::current_path(s_office->File("work"));
+        TempFolder::Write("registers.txt", "res org . 1 1 0 DFS\nres persons put . 1 11 'Ola Nordmann'\n");
+        const ToolRun run = RunTool("batch registers.txt");
+        ASSERT_EQ(run.status, 0) << run.err;
+    }
+    static void TearDownTestSuite() { s_office.reset(); }
     void SetUp() override
     {
         work = folder.File("work");
-        std::string log;
-        ASSERT_EQ(liststest::MakeFixture(work, &log), 0) << log;
+        ASSERT_TRUE(s_office);
+        int status = -1;
+        const std::string copied =
+            RunCommand("cp -a '" + s_office->File("work") + "' '" + work + "' 2>&1", &status);
+        ASSERT_EQ(status, 0) << copied;
         std::filesystem::current_path(work);
         platform::SetPrompter(&prompter);
         clock.now = {2026, 5, 17, 9, 5, 0, 0, 0};
         platform::SetClock(&clock);
-        TempFolder::Write("registers.txt", "res org . 1 1 0 DFS\nres persons put . 1 11 'Ola Nordmann'\n");
-        const ToolRun run = RunTool("batch registers.txt");
-        ASSERT_EQ(run.status, 0) << run.err;
     }
     void TearDown() override
     {
@@ -154,6 +169,25 @@ for info in z.infolist():
 )PY",
                          archive + " " + folders);
     }
+    // A file's bytes, then "@" and its time, read straight into one string:
+    // the snapshots below hold every file of the lists' office, many times
+    // over, and under the sanitizers each copy more of them costs more than
+    // the restore they look at (a file that grew meanwhile is read to its end).
+    static std::string BytesAndTime(const fs::path& path, long long time)
+    {
+        const std::string stamp = "@" + std::to_string(time);
+        std::error_code ec;
+        const auto size = fs::file_size(path, ec);
+        std::string entry;
+        entry.reserve((ec ? 0 : static_cast<size_t>(size)) + stamp.size());
+        entry.resize(ec ? 0 : static_cast<size_t>(size));
+        std::ifstream in(path, std::ios::binary);
+        in.read(entry.data(), static_cast<std::streamsize>(entry.size()));
+        entry.resize(static_cast<size_t>(in.gcount()));
+        entry.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        entry += stamp;
+        return entry;
+    }
     // Every file below the competitions and the registers, with its bytes
     // and modification time, and what the program folder holds.
     static std::map<std::string, std::string> Snapshot()
@@ -170,7 +204,7 @@ for info in z.infolist():
                 if (!e.is_regular_file())
                     continue;
                 const auto time = fs::last_write_time(e.path()).time_since_epoch().count();
-                files[e.path().string()] = TempFolder::Read(e.path().string()) + "@" + std::to_string(time);
+                files[e.path().string()] = BytesAndTime(e.path(), time);
             }
         }
         return files;
@@ -196,6 +230,7 @@ for info in z.infolist():
 
     QApplication& app = QtApp();
     std::string work;
+    static inline std::unique_ptr<TempFolder> s_office;
     StandaloneHost host;
     WatchingPrompter prompter{host.busy};
     platform::ManualClock clock;
