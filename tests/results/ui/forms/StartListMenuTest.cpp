@@ -364,8 +364,7 @@ TEST_F(StartOpsTest, TheSwapExchangesTheEntriesOfTwoPlaces)
     EXPECT_EQ(host.refreshes.back(), (std::pair<int, int>{FORMID_START, REFRESH_START}));
 
     // Refused while the found place's relay is locked; nothing is written.
-    Tool("res entry . 1 2 4 1001 --class 1 --changed 0");
-    Tool("cfg set Comp1/Event1.bvc 5 2 680 1");
+    ToolAll({"res entry . 1 2 4 1001 --class 1 --changed 0", "cfg set Comp1/Event1.bvc 5 2 680 1"});
     found = {.valid = true, .event = 1, .relay = 2, .target = 4, .startNr = 1001};
     prompter.Clear();
     form->Menu().SwapWithFound();
