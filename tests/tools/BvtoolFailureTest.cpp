@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,14 +24,27 @@ using bvtest::TempFolder;
 class BvtoolFailureTest : public bvtest::InTempFolder {
 protected:
     // A range folder "good" with competition 1: lanes 1-10, two shots on
-    // relay 1 lane 3, an exchange folder BV.
+    // relay 1 lane 3, an exchange folder BV. Made by bvtool once for the
+    // suite; each test gets its own copy.
+    static void SetUpTestSuite()
+    {
+        s_made = std::make_unique<TempFolder>();
+        s_good = fs::current_path() / "good";
+        fs::create_directories("good/BV");
+        TempFolder::Write("shots.txt", "1 3 1 10.9 1 1\n1 3 1 9.5 0 0\n");
+        s_madeWell = bvtest::RunTool("comp create good 1 1-10").status == 0 &&
+                     bvtest::RunTool("shots add good 1 shots.txt").status == 0;
+    }
+    static void TearDownTestSuite() { s_made.reset(); }
     void SetUp() override
     {
-        fs::create_directories("good/BV");
-        ASSERT_EQ(bvtest::RunTool("comp create good 1 1-10").status, 0);
-        TempFolder::Write("shots.txt", "1 3 1 10.9 1 1\n1 3 1 9.5 0 0\n");
-        ASSERT_EQ(bvtest::RunTool("shots add good 1 shots.txt").status, 0);
+        ASSERT_TRUE(s_madeWell) << "bvtool did not make the good range";
+        fs::copy(s_good, "good", fs::copy_options::recursive);
+        fs::copy_file(s_good.parent_path() / "shots.txt", "shots.txt");
     }
+    static inline std::unique_ptr<TempFolder> s_made;
+    static inline fs::path s_good;
+    static inline bool s_madeWell = false;
     // A fresh copy of the good range as "range", for one case to damage.
     static void FreshRange()
     {

@@ -68,22 +68,11 @@ class OfficeWalkthroughTest : public bvtest::InTempFolder {
 protected:
     // The demo range as scripts/run.sh makes it, with a few shots on each
     // lane, and the result files it sends after every shot into its exchange
-    // folder, the BV folder of the results program beside it.
+    // folder, the BV folder of the results program beside it. Made by one
+    // bvtool run, as the script makes it: none of its steps prints a word.
     static void ShootTheDemoRange()
     {
         fs::create_directories("demo/office/BV");
-        RunSteps({
-            {"comp create demo 1 1-10"},
-            {"cfg set demo/BVLeder.bvc 1 1 680 1"},
-            {"cfg set demo/BVLeder.bvc 1 1 15 0"},
-            {"cfg set demo/BVLeder.bvc 1 1 570 'office\\BV'"},
-            {"cfg set demo/Program2.BVC 29 1 530 1"},
-            {"cfg set demo/Program2.BVC 29 1 500 'Demo 2x10'"},
-            {"cfg set demo/Program2.BVC 29 1 531 2"},
-            {"cfg set demo/Program2.BVC 25 1 2 10"},
-            {"cfg set demo/Program2.BVC 25 1 3 10"},
-            {"cfg set demo/Comp1/Comp.BVC 2 1 15 101"},
-        });
         std::string shots;
         char line[96];
         for (int lane = 1; lane <= 10; ++lane)
@@ -94,27 +83,50 @@ protected:
                 shots += line;
             }
         TempFolder::Write("shots.txt", shots);
-        RunSteps({{"shots add demo 1 shots.txt"}, {"export demo 1"}});
+        const bvtest::ToolRun made = bvtest::RunToolBatch({
+            "comp create demo 1 1-10",
+            "cfg set demo/BVLeder.bvc 1 1 680 1",
+            "cfg set demo/BVLeder.bvc 1 1 15 0",
+            "cfg set demo/BVLeder.bvc 1 1 570 'office\\BV'",
+            "cfg set demo/Program2.BVC 29 1 530 1",
+            "cfg set demo/Program2.BVC 29 1 500 'Demo 2x10'",
+            "cfg set demo/Program2.BVC 29 1 531 2",
+            "cfg set demo/Program2.BVC 25 1 2 10",
+            "cfg set demo/Program2.BVC 25 1 3 10",
+            "cfg set demo/Comp1/Comp.BVC 2 1 15 101",
+            "shots add demo 1 shots.txt",
+            "export demo 1",
+        });
+        EXPECT_EQ(made.status, 0) << made.err;
+        EXPECT_EQ(made.out, "");
     }
 
-    // The total of a lane's counted shots, as bvtool shots lists them: the
+    // The totals of lanes 1 to 10's counted shots, as bvtool shots lists
+    // them (one run for them all, each lane's list from its head line): the
     // whole rings, a ten at most.
-    static int RangeTotal(int lane)
+    static std::map<int, int> RangeTotals()
     {
-        bvtest::ToolRun run = RunTool("shots demo 1 1 " + std::to_string(lane));
+        std::vector<std::string> lists;
+        for (int lane = 1; lane <= 10; ++lane)
+            lists.push_back("shots demo 1 1 " + std::to_string(lane));
+        const bvtest::ToolRun run = bvtest::RunToolBatch(lists);
         EXPECT_EQ(run.status, 0) << run.err;
-        int total = 0;
+        std::map<int, int> totals;
+        int lane = 0;
         for (const std::string& line : Lines(run.out)) {
             std::istringstream in(line);
             std::string slot, series, shot, value, x, y, counts;
+            if (line.rfind("slot", 0) == 0)
+                totals[++lane] = 0;
             // A shot counts in the series of its "counts" column; 0 in none.
             if (!(in >> slot >> series >> shot >> value >> x >> y >> counts) || slot == "slot" || counts == "0")
                 continue;
             if (value[0] == '*')
                 value.erase(0, 1);
-            total += std::min(static_cast<int>(std::floor(platform::ParseNumber(value))), 10);
+            totals[lane] += std::min(static_cast<int>(std::floor(platform::ParseNumber(value))), 10);
         }
-        return total;
+        EXPECT_EQ(lane, 10) << run.out;
+        return totals;
     }
 };
 
@@ -145,8 +157,9 @@ TEST_F(OfficeWalkthroughTest, TheReadmesCommandsEndInTheRangesTotals)
         totals.push_back(byShooter[shooter]);
     }
     ASSERT_EQ(byShooter.size(), 10u) << out;
+    std::map<int, int> rangeTotals = RangeTotals();
     for (int lane = 1; lane <= 10; ++lane)
-        EXPECT_EQ(byShooter[lane], RangeTotal(lane)) << "shooter " << lane;
+        EXPECT_EQ(byShooter[lane], rangeTotals[lane]) << "shooter " << lane;
     // Ranked: the best first.
     EXPECT_TRUE(std::is_sorted(totals.rbegin(), totals.rend())) << out;
 }
@@ -165,12 +178,19 @@ TEST_F(OfficeWalkthroughTest, AnEventInUseKeepsWhatAChangeDoesNotGive)
         std::string value;
     };
     const std::string comp = "office/Comp1/Comp.bvc", event = "office/Comp1/Event1.bvc";
-    for (const Item& i : {Item{comp, 3, 1, 500, "Bane"}, Item{comp, 3, 1, 13, "2"}, Item{comp, 3, 1, 12, "3"},
-                          Item{comp, 3, 1, 15, "20"}, Item{event, 8, 2, 500, "Serie 2"},
-                          Item{event, 5, 3, 530, "3"}, Item{"office/Comp1/Exch.bvc", 12, 1, 640, "1"}}) {
-        bvtest::ToolRun run = RunTool("cfg get " + i.file + " " + std::to_string(i.section) + " " +
-                                      std::to_string(i.index) + " " + std::to_string(i.key));
-        EXPECT_EQ(run.out, i.value + "\n") << i.file << " " << i.section << "," << i.index << "," << i.key;
+    const Item items[] = {Item{comp, 3, 1, 500, "Bane"},      Item{comp, 3, 1, 13, "2"},
+                          Item{comp, 3, 1, 12, "3"},          Item{comp, 3, 1, 15, "20"},
+                          Item{event, 8, 2, 500, "Serie 2"},  Item{event, 5, 3, 530, "3"},
+                          Item{"office/Comp1/Exch.bvc", 12, 1, 640, "1"}};
+    std::vector<std::string> gets;
+    for (const Item& i : items)
+        gets.push_back("cfg get " + i.file + " " + std::to_string(i.section) + " " + std::to_string(i.index) + " " +
+                       std::to_string(i.key));
+    // Each read as if it ran alone, in one bvtool run.
+    const std::vector<bvtest::ToolRun> runs = bvtest::RunToolEach(gets);
+    for (size_t k = 0; k < std::size(items); ++k) {
+        const Item& i = items[k];
+        EXPECT_EQ(runs[k].out, i.value + "\n") << i.file << " " << i.section << "," << i.index << "," << i.key;
     }
 }
 

@@ -10,6 +10,9 @@
 #include "TextLines.h"
 
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace bvtest {
@@ -77,14 +80,31 @@ TEST_F(DamagedFilesRenderTest, NamesTheFileOnceWritesNothingAndFails)
     const ProgramRun whole = RunBVVis("--render 1 1 out.png --seconds 1");
     ASSERT_EQ(whole.status, 0) << whole.err;
     ASSERT_FALSE(TempFolder::Read("out.png").empty());
+    // Every case in a copy of its own, all at once: a run is mostly its
+    // second of waiting ticks, so side by side the table costs little more
+    // than one run.
+    struct Run {
+        const Case* c;
+        std::string work;
+        std::map<std::string, FileState> before;
+        std::unique_ptr<Background> bvvis;
+    };
+    std::vector<Run> runs;
     for (const Case& c : kCases) {
-        SCOPED_TRACE(c.name);
-        bvtest::WorkInACopy(folder.Path(), "whole");
+        const std::string work = std::string("work-") + c.name;
+        bvtest::WorkInACopy(folder.Path(), "whole", work);
         fs::remove("out.png");
         bvtest::DamageFile(c.file, c.damage);
-        const auto before = FilesBelow(".");
+        Run r{&c, work, FilesBelow("."), nullptr};
         // A second of ordinary ticks on top: the file is met again and again.
-        const ProgramRun run = RunBVVis("--render 1 1 out.png --seconds 1");
+        r.bvvis = std::make_unique<Background>("--render 1 1 out.png --seconds 1", "bvvis");
+        runs.push_back(std::move(r));
+    }
+    for (Run& r : runs) {
+        const Case& c = *r.c;
+        SCOPED_TRACE(c.name);
+        fs::current_path(folder.File(r.work));
+        const ProgramRun run = r.bvvis->Finish();
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err.rfind("BVVis: cannot read " + std::string(c.named), 0), 0u) << run.err;
         EXPECT_EQ(bvtest::Occurrences(run.err, "\n"), 1u) << run.err;
@@ -92,8 +112,9 @@ TEST_F(DamagedFilesRenderTest, NamesTheFileOnceWritesNothingAndFails)
         const std::string log = TempFolder::Read("BVLog.txt");
         EXPECT_EQ(bvtest::Occurrences(log, std::string("Can't read ") + c.named), 1u) << log;
         fs::remove("bvvis.err");
-        EXPECT_EQ(ChangedFiles(before, FilesBelow(".")), std::vector<std::string>{});
+        EXPECT_EQ(ChangedFiles(r.before, FilesBelow(".")), std::vector<std::string>{});
     }
+    fs::current_path(folder.Path());
 }
 
 }  // namespace

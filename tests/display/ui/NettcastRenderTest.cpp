@@ -2,6 +2,7 @@
 // against a real FTP server while bvtool stores shots and a new relay comes
 // up; and the start page shown by headless Chromium, each picture in its
 // place.
+#include "Eventually.h"
 #include "ScopedEnv.h"
 #include "NettcastFixture.h"
 #include "RenderFixture.h"
@@ -43,8 +44,15 @@ TEST_F(NettcastRenderTest, FollowsALiveRangeOntoTheServer)
     const std::string lane3 = TargetFile(1, 3, ".BVD");
 
     // Long enough for every step below on a loaded machine; each wait ends
-    // as soon as what it waits for is on the server.
-    Background run("--render 1 1 status.png --seconds 40 --report --size 480x120", "nettcast");
+    // as soon as what it waits for is on the server, and the display stops
+    // once told the last step is done.
+    Background run("--render 1 1 status.png --seconds " + std::to_string(kPatienceMs / 1000) +
+                       " --until nettcast.done --report --size 480x120",
+                   "nettcast");
+    // A step that fails ends the test at once: the display is told too.
+    struct TellDone {
+        ~TellDone() { TempFolder::Write("nettcast.done", "done\n"); }
+    } tellDoneOnFailure;
     // The first export of every target.
     ASSERT_TRUE(Within([&] { return served(lane3).size() == 9; }, 20000)) << TempFolder::Read("nettcast.err");
     // Shots stored by bvtool reach the server with the target's next export.
@@ -62,6 +70,7 @@ TEST_F(NettcastRenderTest, FollowsALiveRangeOntoTheServer)
     RunSteps({{"shots add R1 1 shots.txt", 0, ""}});
     EXPECT_TRUE(Within([&] { return served(lane3).size() == 9 + 3 * 10; }, 15000)) << served(lane3).size();
 
+    TempFolder::Write("nettcast.done", "done\n");
     ProgramRun r = run.Finish();
     ASSERT_EQ(r.status, 0) << r.err;
     // What the server holds is what the display wrote last.

@@ -83,7 +83,9 @@ protected:
             run.out.pop_back();
         return run.out;
     }
-    // Items and what bvtool must read for them; the calls run side by side.
+    // Items and what bvtool must read for them. Those that should be there
+    // are read in one bvtool run (each as if read alone: a read that fails
+    // runs alone again); those that should not, each on its own, side by side.
     struct Item {
         std::string file;
         int section, index, key;
@@ -91,22 +93,42 @@ protected:
     };
     static void ExpectItems(const std::vector<Item>& items)
     {
+        auto get = [](const Item& it) {
+            return "cfg get " + it.file + " " + std::to_string(it.section) + " " + std::to_string(it.index) + " " +
+                   std::to_string(it.key);
+        };
+        std::vector<std::string> got(items.size());
         std::string script;
+        std::vector<size_t> present;
+        std::vector<std::string> gets;
         for (size_t i = 0; i < items.size(); ++i) {
-            const Item& it = items[i];
+            if (items[i].expected != "<none>") {
+                present.push_back(i);
+                gets.push_back(get(items[i]));
+                continue;
+            }
             const std::string out = "cfg." + std::to_string(i);
-            script += "( '" BV_BINARY_DIR "/tools/bvtool/bvtool' cfg get " + it.file + " " +
-                      std::to_string(it.section) + " " + std::to_string(it.index) + " " + std::to_string(it.key) +
-                      " >" + out + " 2>/dev/null || echo '<none>' >" + out + " ) &\n";
+            script += "( '" BV_BINARY_DIR "/tools/bvtool/bvtool' " + get(items[i]) + " >" + out +
+                      " 2>/dev/null || echo '<none>' >" + out + " ) &\n";
         }
-        RunCommand(script + "wait");
+        if (!script.empty()) {
+            RunCommand(script + "wait");
+            for (size_t i = 0; i < items.size(); ++i)
+                if (items[i].expected == "<none>") {
+                    got[i] = TempFolder::Read("cfg." + std::to_string(i));
+                    platform::RemoveFile("cfg." + std::to_string(i));
+                }
+        }
+        if (!gets.empty()) {
+            const std::vector<ToolRun> runs = RunToolEach(gets);
+            for (size_t k = 0; k < present.size(); ++k)
+                got[present[k]] = runs[k].status == 0 ? runs[k].out : "<none>";
+        }
         for (size_t i = 0; i < items.size(); ++i) {
-            std::string got = TempFolder::Read("cfg." + std::to_string(i));
-            platform::RemoveFile("cfg." + std::to_string(i));
-            if (!got.empty() && got.back() == '\n')
-                got.pop_back();
+            if (!got[i].empty() && got[i].back() == '\n')
+                got[i].pop_back();
             const Item& it = items[i];
-            EXPECT_EQ(got, it.expected) << it.file << " (" << it.section << "," << it.index << "," << it.key << ")";
+            EXPECT_EQ(got[i], it.expected) << it.file << " (" << it.section << "," << it.index << "," << it.key << ")";
         }
     }
     static Item V(int section, int index, int key, std::string expected)

@@ -6,6 +6,7 @@
 #include "ConfigDialogFixture.h"
 
 #include <filesystem>
+#include <memory>
 
 #include "display/ui/config/DlgColor.h"
 #include "display/ui/config/DlgEvent.h"
@@ -21,14 +22,25 @@ namespace fs = std::filesystem;
 
 class DemoFolderPagesTest : public ConfigDialogTest {
 protected:
+    // The script makes the demo's folders once for the suite (a dozen bvtool
+    // settings); each use gets a fresh copy.
+    static void SetUpTestSuite()
+    {
+        s_made = std::make_unique<bvtest::TempFolder>();
+        bvtest::RunCommand("'" BV_SOURCE_DIR "/scripts/demo-folder.sh' '" BV_BINARY_DIR "' demo", &s_status);
+        s_demo = fs::current_path() / "demo";
+    }
+    static void TearDownTestSuite() { s_made.reset(); }
     // The demo's folders; the display's becomes the working folder.
     void MakeDemoFolder()
     {
-        int status = -1;
-        bvtest::RunCommand("'" BV_SOURCE_DIR "/scripts/demo-folder.sh' '" BV_BINARY_DIR "' demo", &status);
-        ASSERT_EQ(status, 0);
+        ASSERT_EQ(s_status, 0);
+        fs::copy(s_demo, "demo", fs::copy_options::recursive);
         fs::current_path("demo/display");
     }
+    static inline std::unique_ptr<bvtest::TempFolder> s_made;
+    static inline fs::path s_demo;
+    static inline int s_status = -1;
     // Chooses the tab as a click does; true when the page is shown then.
     bool Opens(int page)
     {
@@ -88,11 +100,14 @@ TEST_F(DemoFolderPagesTest, EveryPageWorksOnASettingsFileThatLacksItems)
         ASSERT_NO_FATAL_FAILURE(MakeDemoFolder());
         fs::remove("BVVis.bvc");
         fs::remove("BVVis.bvc.undo");
-        if (c.keepEvent)
-            bvtest::RunSteps({{"cfg set BVVis.bvc 3 1 530 1"},
-                              {"cfg set BVVis.bvc 3 1 640 1"},
-                              {"cfg set BVVis.bvc 3 1 500 'Demo range'"},
-                              {"cfg set BVVis.bvc 3 1 570 .."}});
+        if (c.keepEvent) {
+            // In one bvtool run: it stops at a set that fails, with its status.
+            const bvtest::ToolRun sets = bvtest::RunToolBatch(
+                {"cfg set BVVis.bvc 3 1 530 1", "cfg set BVVis.bvc 3 1 640 1", "cfg set BVVis.bvc 3 1 500 'Demo range'",
+                 "cfg set BVVis.bvc 3 1 570 .."});
+            EXPECT_EQ(sets.status, 0) << sets.err;
+            EXPECT_EQ(sets.out, "");
+        }
         Open();
         EXPECT_EQ(Shown(), Page::kProfiles);
         EXPECT_EQ(Rows(dlg->Profiles().item(CDlgProfil::IDC_PICTURES)), 2);
