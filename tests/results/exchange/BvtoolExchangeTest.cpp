@@ -65,15 +65,6 @@ protected:
     // 1-10, program 1 of two series of ten; two relays shot.
     static void ShootTheRange()
     {
-        RunSteps({
-            {"comp create range 1 1-10"},
-            {"cfg set range/BVLeder.bvc 1 1 680 1"},
-            {"cfg set range/Program.BVC 29 1 500 'Demo 2x10'"},
-            {"cfg set range/Program.BVC 29 1 531 2"},
-            {"cfg set range/Program.BVC 25 1 2 10"},
-            {"cfg set range/Program.BVC 25 1 3 10"},
-            {"cfg set range/Comp1/Comp.BVC 2 1 15 1"},
-        });
         std::string shots;
         char line[96];
         for (int relay = 1; relay <= 2; ++relay)
@@ -86,7 +77,16 @@ protected:
                         shots += line;
                     }
         TempFolder::Write("shots.txt", shots);
-        RunSteps({{"shots add range 1 shots.txt"}});
+        bvtest::RunStepsInOneBatch({
+            {"comp create range 1 1-10"},
+            {"cfg set range/BVLeder.bvc 1 1 680 1"},
+            {"cfg set range/Program.BVC 29 1 500 'Demo 2x10'"},
+            {"cfg set range/Program.BVC 29 1 531 2"},
+            {"cfg set range/Program.BVC 25 1 2 10"},
+            {"cfg set range/Program.BVC 25 1 3 10"},
+            {"cfg set range/Comp1/Comp.BVC 2 1 15 1"},
+            {"shots add range 1 shots.txt"},
+        });
     }
 
     // BVRes's event n on relays 1-2, targets 1-10, two series of ten in
