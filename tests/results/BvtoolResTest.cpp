@@ -243,10 +243,8 @@ TEST_F(BvtoolResTest, EntriesAndShootersAreListedInFileOrder)
 
 TEST_F(BvtoolResTest, RankRecordsAndTeamMembersAreListedInFileOrder)
 {
+    bvtest::RunStepsInOneBatch({{"res comp res 1"}, {"res event res 1"}, {"res event res 2"}});
     RunSteps({
-        {"res comp res 1"},
-        {"res event res 1"},
-        {"res event res 2"},
         {"res ranks res 1", 0, ""},
         {"res members res", 0, ""},
         {"res shootoff res 1 10 2 3 70000 2 --text 'Vant\tomsk Å'"},
