@@ -153,29 +153,36 @@ TEST_F(BvtoolResTest, ADrawnStartNumberIsNeverOneInUse)
 {
     struct Case {
         const char* what;
-        std::vector<std::string> before;  // bvtool lines before the draws
-        const char* writtenElsewhere;     // shooter numbers written with the sequence left as it was
-        int32_t sequenceRestored;         // StartNr.bvd's counter put back, -1 none
+        std::vector<bvtest::ToolStep> before;  // bvtool lines before the draws
+        const char* writtenElsewhere;          // shooter numbers written with the sequence left as it was
+        int32_t sequenceRestored;              // StartNr.bvd's counter put back, -1 none
         std::vector<std::string> draws;
     };
-    std::vector<std::string> ten;
+    std::vector<bvtest::ToolStep> ten;
     for (int n = 1; n <= 10; ++n)
-        ten.push_back("res shooter res " + std::to_string(n) + " 'Skytter " + std::to_string(n) + "' --club 1");
+        ten.push_back({"res shooter res " + std::to_string(n) + " 'Skytter " + std::to_string(n) + "' --club 1"});
     const Case cases[] = {
         {"bvtool made shooters 1 to 10", ten, "", -1, {"11", "12"}},
         {"another program wrote 1 to 10", {}, "1 2 3 4 5 6 7 8 9 10", -1, {"11", "12"}},
-        {"another program wrote 3 and 40 past the draws", {"res startnr res", "res startnr res"}, "3 40", -1,
+        {"another program wrote 3 and 40 past the draws",
+         {{"res startnr res", 0, "1\n"}, {"res startnr res", 0, "2\n"}},
+         "3 40",
+         -1,
          {"41", "42"}},
         {"an older StartNr.bvd restored", ten, "", 2, {"11", "12"}},
-        {"a number far above", {"res shooter res 32000 'Langt Oppe' --club 1"}, "", -1, {"32001"}},
+        {"a number far above", {{"res shooter res 32000 'Langt Oppe' --club 1"}}, "", -1, {"32001"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove_all("res");
         fs::create_directory("res");
-        ASSERT_EQ(RunTool("res comp res 1").status, 0);
-        for (const std::string& line : c.before)
-            ASSERT_EQ(RunTool(line).status, 0) << line;
+        // What bvtool writes before the draws, in one run: the draws and the
+        // readings below each run alone, as a user runs them.
+        std::vector<bvtest::ToolStep> before{{"res comp res 1"}};
+        before.insert(before.end(), c.before.begin(), c.before.end());
+        bvtest::RunStepsInOneBatch(before);
+        if (HasFailure())
+            return;
         // Another program's shooters: records put straight into the file.
         std::istringstream numbers(c.writtenElsewhere);
         for (int32_t n; numbers >> n;) {
@@ -236,10 +243,8 @@ TEST_F(BvtoolResTest, EntriesAndShootersAreListedInFileOrder)
 
 TEST_F(BvtoolResTest, RankRecordsAndTeamMembersAreListedInFileOrder)
 {
+    bvtest::RunStepsInOneBatch({{"res comp res 1"}, {"res event res 1"}, {"res event res 2"}});
     RunSteps({
-        {"res comp res 1"},
-        {"res event res 1"},
-        {"res event res 2"},
         {"res ranks res 1", 0, ""},
         {"res members res", 0, ""},
         {"res shootoff res 1 10 2 3 70000 2 --text 'Vant\tomsk Å'"},

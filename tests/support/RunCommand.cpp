@@ -156,6 +156,20 @@ void RunSteps(const std::vector<ToolStep>& steps)
     }
 }
 
+void RunStepsInOneBatch(const std::vector<ToolStep>& steps)
+{
+    std::vector<std::string> lines;
+    std::string expected;
+    for (const ToolStep& step : steps) {
+        EXPECT_EQ(step.status, 0) << step.args << ": a step that fails has no place in a batch";
+        lines.push_back(step.args);
+        expected += step.out;
+    }
+    const ToolRun run = RunToolBatch(lines);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, expected) << testing::PrintToString(lines);
+}
+
 std::string RunPython(const std::string& script, const std::string& args, int* exitCode)
 {
     if (exitCode != nullptr)

@@ -67,6 +67,11 @@ struct ToolStep {
 };
 // Runs the steps in order, each checked as it runs.
 void RunSteps(const std::vector<ToolStep>& steps);
+// A set-up's steps that all succeed, run in one `bvtool batch` (a start of
+// the checked bvtool costs more than most steps): the batch must succeed
+// and give each step's output after the one before. Where it fails, its
+// line on standard error names the step.
+void RunStepsInOneBatch(const std::vector<ToolStep>& steps);
 
 // Runs a Python script, with the arguments as the shell splits them, in the
 // working folder, and gives its standard output. The script itself is kept

@@ -27,7 +27,7 @@
 namespace damagedfiles {
 
 using bvtest::Occurrences;
-using bvtest::RunSteps;
+using bvtest::RunStepsInOneBatch;
 using bvtest::RunTool;
 using bvtest::TempFolder;
 namespace fs = std::filesystem;
@@ -166,7 +166,9 @@ protected:
     {
         s_fixture = std::make_unique<TempFolder>();
         fs::create_directory("res");
-        RunSteps({
+        // Made with two bvtool batches: a start of bvtool costs more than
+        // most of these steps.
+        RunStepsInOneBatch({
             {"res comp res 1 --exch-on 1 --org 1"},
             {"res club res 1 7 'Nordre'"},
             {"res event res 1 --series 10:3 --relays 1 --exch 1 --prefix H1 --targets 1-2"},
@@ -182,11 +184,12 @@ protected:
         });
         for (const char* file : kResultFiles)
             RangeWrites(file, "100 90 80");
-        RunSteps({{"res exchange res --read-now", 0, "run\t1\t1\t2\t2\nrun\t1\t2\t2\t2\n"}});
-        // A shot corrected by hand keeps the range's shots of its card apart
-        // (Range1.bvd); a shoot-off place, a prize list and a person of the
-        // register give the files only commands read.
-        RunSteps({
+        // The exchange takes them in; then a shot corrected by hand keeps
+        // the range's shots of its card apart (Range1.bvd); a shoot-off
+        // place, a prize list and a person of the register give the files
+        // only commands read.
+        RunStepsInOneBatch({
+            {"res exchange res --read-now", 0, "run\t1\t1\t2\t2\nrun\t1\t2\t2\t2\n"},
             {"res shot res 1 1 1 1 2 8", 0, "result\t0\n"},
             {"res shootoff res 1 10 1 1 101 1"},
             {"res prize res 1 class 1 Share=50"},
@@ -331,7 +334,7 @@ TEST(DamagedCountsTest, CountsBeyondTheSettingsIndexesEndTheRunInTime)
 {
     TempFolder folder;
     fs::create_directory("res");
-    RunSteps({
+    RunStepsInOneBatch({
         {"res comp res 1 --exch-on 1"},
         {"res event res 1 --series 10:3 --relays 1 --exch 1 --prefix H1 --targets 1-2"},
         {"res shooter res 101 'Kari Ås'"},
@@ -349,7 +352,7 @@ TEST(DamagedCountsTest, CountsBeyondTheSettingsIndexesEndTheRunInTime)
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
 
     // The web pages and the lists walk the events as well.
-    RunSteps({
+    RunStepsInOneBatch({
         {"cfg set res/Comp1/Comp.bvc 3 1 12 1"},
         {"cfg set res/Comp1/Comp.bvc 3 1 14 1"},
         {"cfg set res/Comp1/Comp.bvc 3 1 15 2"},

@@ -32,11 +32,12 @@ namespace fs = std::filesystem;
 class BvtoolExchangeFilesTest : public bvtest::InTempFolder {
 protected:
     // Event 1 takes a result file per target, event 2 Q-NET line files;
-    // shooter 1 on target 2 of event 1.
+    // shooter 1 on target 2 of event 1. Made in one bvtool batch: a start of
+    // bvtool costs more than these steps.
     void SetUp() override
     {
         fs::create_directories("res");
-        RunSteps({{"res comp res 1 --exch-on 1"},
+        bvtest::RunStepsInOneBatch({{"res comp res 1 --exch-on 1"},
                   {"res event res 1 --series 3:3 --exch 1 --prefix H1 --targets 1-3"},
                   {"res event res 2 --series 3:3 --exch 2 --prefix H2 --targets 1-3"},
                   {"res shooter res 1 Kari"},
@@ -185,7 +186,7 @@ TEST_F(BvtoolExchangeFilesTest, AnIdleRunCostsNoSystemCallPerResultFile)
     std::vector<bvtest::ToolStep> steps{{"res event res 1 --relays 10 --targets 1-50"}};
     for (int r = 1; r <= kRelays; ++r)
         steps.push_back({"res relay res 1 " + std::to_string(r) + " --number " + std::to_string(r)});
-    RunSteps(steps);
+    bvtest::RunStepsInOneBatch(steps);
     for (int r = 1; r <= kRelays; ++r)
         for (int t = 1; t <= kTargets; ++t) {
             char name[32];

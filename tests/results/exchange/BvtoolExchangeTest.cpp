@@ -65,15 +65,6 @@ protected:
     // 1-10, program 1 of two series of ten; two relays shot.
     static void ShootTheRange()
     {
-        RunSteps({
-            {"comp create range 1 1-10"},
-            {"cfg set range/BVLeder.bvc 1 1 680 1"},
-            {"cfg set range/Program.BVC 29 1 500 'Demo 2x10'"},
-            {"cfg set range/Program.BVC 29 1 531 2"},
-            {"cfg set range/Program.BVC 25 1 2 10"},
-            {"cfg set range/Program.BVC 25 1 3 10"},
-            {"cfg set range/Comp1/Comp.BVC 2 1 15 1"},
-        });
         std::string shots;
         char line[96];
         for (int relay = 1; relay <= 2; ++relay)
@@ -86,7 +77,16 @@ protected:
                         shots += line;
                     }
         TempFolder::Write("shots.txt", shots);
-        RunSteps({{"shots add range 1 shots.txt"}});
+        bvtest::RunStepsInOneBatch({
+            {"comp create range 1 1-10"},
+            {"cfg set range/BVLeder.bvc 1 1 680 1"},
+            {"cfg set range/Program.BVC 29 1 500 'Demo 2x10'"},
+            {"cfg set range/Program.BVC 29 1 531 2"},
+            {"cfg set range/Program.BVC 25 1 2 10"},
+            {"cfg set range/Program.BVC 25 1 3 10"},
+            {"cfg set range/Comp1/Comp.BVC 2 1 15 1"},
+            {"shots add range 1 shots.txt"},
+        });
     }
 
     // BVRes's event n on relays 1-2, targets 1-10, two series of ten in
@@ -220,12 +220,12 @@ TEST_F(BvtoolExchangeTest, ShotsFromTheRangeNamesBack)
     // A re-shot card: changed and missing shots are logged for it alone; the
     // unchanged files are read again without a word. A relay whose results
     // are locked stays as it is.
-    RunSteps({
+    bvtest::RunStepsInOneBatch({
         {"ini set res/BV/H1R00103.txt Res Ser1 '99 98 97'"},
         {"ini set res/BV/H1R00205.txt Res Ser1 '99 98 97'"},
         {"res relay res 1 2 --flags 256"},
-        {"res exchange res", 0, "run\t1\t1\t10\t20\n"},
     });
+    RunSteps({{"res exchange res", 0, "run\t1\t1\t10\t20\n"}});
     std::vector<std::string> entries = Lines(RunTool("res log res").out);
     ASSERT_EQ(entries.size(), 4u);
     EXPECT_EQ(entries[0].substr(0, entries[0].rfind('\t')), "3\t1\tSkuddverdier er endret på  1:3");
@@ -235,10 +235,10 @@ TEST_F(BvtoolExchangeTest, ShotsFromTheRangeNamesBack)
     EXPECT_EQ(reshot[0].first, 99);
     EXPECT_EQ(reshot[3].first, 255);
     EXPECT_EQ(ResCard(1, 2, 5)[0].first, ShotOf(2, 5, 1, 1).tenths);
-    RunSteps({{"res relay res 1 2 --flags 0"}, {"res log res --clear"}});
+    bvtest::RunStepsInOneBatch({{"res relay res 1 2 --flags 0"}, {"res log res --clear"}});
 
     // Results program 3: a line file per relay, names in fixed columns.
-    RunSteps({
+    bvtest::RunStepsInOneBatch({
         {"cfg set range/BVLeder.bvc 1 1 15 3"},
         {"cfg set range/Comp1/Comp.BVC 630 1 620 H2"},
     });

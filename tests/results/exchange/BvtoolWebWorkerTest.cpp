@@ -24,7 +24,6 @@
 
 namespace web_worker_test {
 
-using bvtest::RunSteps;
 using bvtest::TempFolder;
 namespace fs = std::filesystem;
 using namespace results;
@@ -93,7 +92,7 @@ protected:
     void SetUp() override
     {
         fs::create_directories("res");
-        RunSteps({{"res comp res 1 --exch-on 1 --interval 2"},
+        bvtest::RunStepsInOneBatch({{"res comp res 1 --exch-on 1 --interval 2"},
                   {"res event res 1 --name Bane --series 3:3 --exch 1 --prefix H1"},
                   {"cfg set res/Comp1/Comp.bvc 17 1 680 1"},
                   {"cfg set res/Comp1/WEB.bvc 24 1 1 1"}});

@@ -13,10 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -40,13 +42,10 @@ struct PageImage {
     }
 };
 
-PageImage Render(const std::string& pdf, int page, const std::string& stem)
+PageImage ReadImage(const std::string& path)
 {
-    const std::string p = std::to_string(page);
-    bvtest::RunCommand("pdftoppm -gray -r " + std::to_string(kDotsPerInch) + " -f " + p + " -l " + p +
-                       " -singlefile " + Quote(pdf) + " " + Quote(stem));
     PageImage image;
-    std::ifstream in(stem + ".pgm", std::ios::binary);
+    std::ifstream in(path, std::ios::binary);
     std::string magic;
     int maxValue = 0;
     in >> magic >> image.width >> image.height >> maxValue;
@@ -54,6 +53,28 @@ PageImage Render(const std::string& pdf, int page, const std::string& stem)
     image.grey.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height));
     in.read(reinterpret_cast<char*>(image.grey.data()), static_cast<std::streamsize>(image.grey.size()));
     return image;
+}
+
+// Every page of the PDF file rendered in one run of pdftoppm, in order
+// (it numbers the files stem-1.pgm or stem-01.pgm ..., as wide as the last).
+std::vector<PageImage> Render(const std::string& pdf, const std::string& stem)
+{
+    bvtest::RunCommand("pdftoppm -gray -r " + std::to_string(kDotsPerInch) + " " + Quote(pdf) + " " + Quote(stem));
+    const std::filesystem::path folder = std::filesystem::path(stem).parent_path();
+    const std::string prefix = std::filesystem::path(stem).filename().string() + "-";
+    std::vector<std::pair<int, std::string>> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(prefix) && name.ends_with(".pgm"))
+            files.emplace_back(std::atoi(name.c_str() + prefix.size()), entry.path().string());
+    }
+    std::sort(files.begin(), files.end());
+    std::vector<PageImage> pages;
+    for (const auto& [number, path] : files) {
+        pages.push_back(ReadImage(path));
+        std::filesystem::remove(path);
+    }
+    return pages;
 }
 
 // A word as pdftotext places it, in points from the page's top left corner.
@@ -66,21 +87,54 @@ struct PageWords {
     std::vector<Word> words;
 };
 
+// The number of an attribute written `name="digits"` where `at` points,
+// and `at` past it; false when the line holds something else there.
+bool Attribute(const std::string& line, size_t& at, const char* name, double& value)
+{
+    const std::string start = std::string(name) + "=\"";
+    if (line.compare(at, start.size(), start) != 0)
+        return false;
+    const size_t from = at + start.size();
+    size_t end = from;
+    while (end < line.size() && (std::isdigit(static_cast<unsigned char>(line[end])) || line[end] == '.'))
+        ++end;
+    if (end == from || end >= line.size() || line[end] != '"')
+        return false;
+    value = platform::ParseNumber(line.substr(from, end - from));
+    at = end + 1;
+    return true;
+}
+
+// pdftotext's lines: `<page width="W" ...>` starts a page, and
+// `<word xMin="X" yMin="Y" xMax="X" yMax="Y">TEXT</word>` places a word
+// (the text up to the line's last end tag).
 std::vector<PageWords> WordsOf(const std::string& pdf)
 {
     const std::string xhtml = bvtest::RunCommand("pdftotext -bbox " + Quote(pdf) + " - 2>/dev/null");
-    static const std::regex page(R"re(<page width="([\d.]+)")re");
-    static const std::regex word(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">(.*)</word>)re");
     std::vector<PageWords> pages;
     std::istringstream lines(xhtml);
     std::string line;
-    std::smatch m;
     while (std::getline(lines, line)) {
-        if (std::regex_search(line, m, page))
-            pages.push_back({platform::ParseNumber(m[1].str()), {}});
-        else if (std::regex_search(line, m, word) && !pages.empty())
-            pages.back().words.push_back({platform::ParseNumber(m[1].str()), platform::ParseNumber(m[2].str()),
-                                          platform::ParseNumber(m[3].str()), platform::ParseNumber(m[4].str()), m[5]});
+        if (size_t at = line.find("<page "); at != std::string::npos) {
+            at += 6;
+            double width = 0;
+            if (Attribute(line, at, "width", width)) {
+                pages.push_back({width, {}});
+                continue;
+            }
+        }
+        const size_t start = line.find("<word ");
+        const size_t end = line.rfind("</word>");
+        if (start == std::string::npos || end == std::string::npos || pages.empty())
+            continue;
+        Word w;
+        size_t at = start + 6;
+        if (Attribute(line, at, "xMin", w.xMin) && line[at++] == ' ' && Attribute(line, at, "yMin", w.yMin) &&
+            line[at++] == ' ' && Attribute(line, at, "xMax", w.xMax) && line[at++] == ' ' &&
+            Attribute(line, at, "yMax", w.yMax) && line[at++] == '>' && at <= end) {
+            w.text = line.substr(at, end - at);
+            pages.back().words.push_back(std::move(w));
+        }
     }
     return pages;
 }
@@ -210,22 +264,39 @@ const ListCase kLists[] = {
 
 class ListsOnPaperTest : public bvtest::InTempFolder {
 protected:
-    void SetUp() override
+    // The fixture and every list printed from it, once for the suite (the
+    // tests only read the PDF files), in one bvtool batch: a start of
+    // bvtool costs more than most lists.
+    static void SetUpTestSuite()
     {
-        std::string log;
-        ASSERT_EQ(MakeFixture(work, &log), 0) << log;
+        s_suite = std::make_unique<bvtest::TempFolder>();
+        const std::string work = s_suite->File("work");
+        s_printed = MakeFixture(work, &s_errors);
+        if (s_printed != 0)
+            return;
+        std::vector<std::string> lines;
+        for (const ListCase& list : kLists)
+            lines.push_back("res list " + Quote(work) + " " + list.options + " " + kNow + " --out " +
+                            Quote(PdfOf(list)));
+        const bvtest::ToolRun run = bvtest::RunToolBatch(lines);
+        s_printed = run.status;
+        s_errors = run.err;
     }
+    static void TearDownTestSuite() { s_suite.reset(); }
+
+    static std::string PdfOf(const ListCase& list) { return s_suite->File(std::string(list.name) + ".pdf"); }
     // The list printed into a PDF file; its path.
-    std::string Print(const ListCase& list)
+    static std::string Print(const ListCase& list)
     {
-        const std::string pdf = folder.File(std::string(list.name) + ".pdf");
-        const bvtest::ToolRun run =
-            bvtest::RunTool("res list " + Quote(work) + " " + list.options + " " + kNow + " --out " + Quote(pdf));
-        EXPECT_EQ(run.status, 0) << list.options << ": " << run.err;
-        return pdf;
+        EXPECT_EQ(s_printed, 0) << list.options << ": " << s_errors;
+        EXPECT_TRUE(std::filesystem::exists(PdfOf(list))) << list.options;
+        return PdfOf(list);
     }
 
-    const std::string work = folder.File("work");
+private:
+    static inline std::unique_ptr<bvtest::TempFolder> s_suite;
+    static inline int s_printed = -1;
+    static inline std::string s_errors;
 };
 
 TEST_F(ListsOnPaperTest, NoLetterTouchesARuleAndNoWordIsCut)
@@ -236,9 +307,11 @@ TEST_F(ListsOnPaperTest, NoLetterTouchesARuleAndNoWordIsCut)
         const std::vector<PageWords> pages = WordsOf(pdf);
         ASSERT_FALSE(pages.empty()) << "no page";
         std::vector<std::string> faults;
+        const std::vector<PageImage> images = Render(pdf, folder.File("page"));
+        ASSERT_EQ(images.size(), pages.size());
         for (size_t p = 0; p < pages.size(); ++p) {
             const int number = static_cast<int>(p) + 1;
-            const PageImage image = Render(pdf, number, folder.File("page"));
+            const PageImage& image = images[p];
             ASSERT_GT(image.width, 0);
             for (std::string& fault : Touches(image, pages[p], number))
                 faults.push_back(std::move(fault));

@@ -24,10 +24,11 @@ class ListRankingTest : public bvtest::InTempFolder {
 protected:
     // Three Seniors of one event tied on 450, a fourth ahead of them, and
     // a class prize list of the series; the tie parted by shoot-offs 2 and 1.
+    // Made in one bvtool batch: a start of bvtool costs more than a step.
     void SetUp() override
     {
         bvtest::QtApp();  // the result lists measure their columns
-        bvtest::RunSteps({
+        bvtest::RunStepsInOneBatch({
             {"res comp . 1 --name Omskyting --org 1 --classes Senior", 0},
             {"res event . 1 --name Bane --series 5 --relays 1 --targets 1-4 --classes-used 1", 0},
             {"res shooter . 1 'Ola Nordmann' --class 1", 0},

@@ -32,9 +32,10 @@ protected:
     // One event of one series, three Seniors with 50, 45 and 40; a class
     // prize list and a combined list of the series with stake 50, every
     // shooter a winner (1/1), the columns place, name, total and prize.
+    // Made in one bvtool batch: a start of bvtool costs more than a step.
     void SetUp() override
     {
-        bvtest::RunSteps({
+        bvtest::RunStepsInOneBatch({
             {"res comp . 1 --name Gavestevnet --org 1 --classes Senior", 0},
             {"res event . 1 --name Bane --series 5 --relays 1 --targets 1-3 --classes-used 1", 0},
             {"res shooter . 1 'Ola Nordmann' --class 1", 0},
