@@ -134,6 +134,22 @@ std::vector<std::string> ToolValues(const std::vector<std::string>& items)
     return values;
 }
 
+std::vector<std::string> ToolValuesOr(const std::vector<std::string>& items, const std::string& missing)
+{
+    std::vector<std::string> gets;
+    for (const std::string& item : items)
+        gets.push_back("cfg get " + item);
+    const std::vector<ToolRun> runs = RunToolEach(gets);
+    std::vector<std::string> values;
+    for (const ToolRun& run : runs) {
+        std::string value = run.out;
+        while (!value.empty() && (value.back() == '\n' || value.back() == '\r'))
+            value.pop_back();
+        values.push_back(run.status != 0 ? missing : value);
+    }
+    return values;
+}
+
 testing::AssertionResult FailedWithOneLine(const ToolRun& run)
 {
     if (run.status == 0)

@@ -53,6 +53,9 @@ std::vector<ToolRun> RunToolEach(const std::vector<std::string>& lines);
 // and the item's address), read in one bvtool run: each value without its
 // line end. A read that fails fails the test.
 std::vector<std::string> ToolValues(const std::vector<std::string>& items);
+// The same, where an item bvtool cannot read gives `missing` in its place
+// (as a `cfg get` of its own that fails would) rather than failing the test.
+std::vector<std::string> ToolValuesOr(const std::vector<std::string>& items, const std::string& missing);
 
 // bvtool's way to fail: an exit status other than 0, and one line on
 // standard error that starts "bvtool: ".

@@ -15,6 +15,7 @@
 #include "tests/results/ui/FrameFixture.h"
 
 #include "GridDriver.h"
+#include "MadeOnce.h"
 #include "ModalDriver.h"
 #include "RecordingHelp.h"
 #include "RunCommand.h"
@@ -211,18 +212,22 @@ class EveryFormTest : public bvtest::FrameFixture, public testing::WithParamInte
 protected:
     void SetUp() override
     {
-        std::string log;
-        ASSERT_EQ(liststest::MakeFixture("fixture", &log), 0) << log;
-        for (const auto& entry : fs::directory_iterator("fixture"))
-            fs::rename(entry.path(), fs::path(".") / entry.path().filename());
-        // A competition of a federation's fourteen classes, as the secretary
-        // has them: more than a class list shows at once.
-        std::vector<std::string> commands{
-            "res comp . 1 --classes 'Senior,Junior,Veteran,Rekrutt,Eldre rekrutt,Junior 2,Senior 2,Veteran 65,"
-            "Veteran 73,Kvinner,Menn,Åpen,Jeger,Lag'"};
-        commands.insert(commands.end(), std::begin(kLongNames), std::end(kLongNames));
-        const bvtest::ToolRun made = bvtest::RunToolBatch(commands);
-        ASSERT_EQ(made.status, 0) << made.err;
+        // Every test starts from the same office, made once.
+        bvtest::CopyMadeOnce("every form's office", [] {
+            std::string log;
+            ASSERT_EQ(liststest::MakeFixture("fixture", &log), 0) << log;
+            for (const auto& entry : fs::directory_iterator("fixture"))
+                fs::rename(entry.path(), fs::path(".") / entry.path().filename());
+            // A competition of a federation's fourteen classes, as the
+            // secretary has them: more than a class list shows at once.
+            std::vector<std::string> commands{
+                "res comp . 1 --classes 'Senior,Junior,Veteran,Rekrutt,Eldre rekrutt,Junior 2,Senior 2,Veteran 65,"
+                "Veteran 73,Kvinner,Menn,Åpen,Jeger,Lag'"};
+            commands.insert(commands.end(), std::begin(kLongNames), std::end(kLongNames));
+            const bvtest::ToolRun made = bvtest::RunToolBatch(commands);
+            ASSERT_EQ(made.status, 0) << made.err;
+        });
+        ASSERT_FALSE(HasFatalFailure());
         StoreProfile({{"Tab", TAB_ENTRIES}, {"TreeLevel", LEVEL_COMP}, {"Event", 1}, {"Day", 1}, {"Relay", 1}});
         platform::SetHelpService(&help);
         Start();

@@ -7,6 +7,7 @@
 // leaves no folder behind.
 #include "FrameFixture.h"
 #include "FolderSums.h"
+#include "MadeOnce.h"
 #include "ModalDriver.h"
 #include "RunCommand.h"
 #include "ScreenInput.h"
@@ -53,8 +54,7 @@ class FrameSwitchTest : public FrameFixture {
 protected:
     void SetUp() override
     {
-        TempFolder::Write("competitions.txt", kCompetitions);
-        const ToolRun run = RunTool("batch competitions.txt");
+        const ToolRun run = BatchMadeOnce("competitions.txt", kCompetitions);
         ASSERT_EQ(run.status, 0) << run.err;
         platform::SetPrompter(&prompter);
     }

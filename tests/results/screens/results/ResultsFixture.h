@@ -12,6 +12,7 @@
 //   event 7  two series of 5 whole rings whose result files come from the
 //            range (prefix H7, exchange folder BV); Kari on target 1
 //   event 8  a points station beside a series of whole rings
+#include "MadeOnce.h"
 #include "RunCommand.h"
 #include "TempFolder.h"
 
@@ -48,8 +49,7 @@ res event . 8 --name Poeng --series 1:10,5:0 --targets 1-4
 
 inline void MakeResultsFolder()
 {
-    bvtest::TempFolder::Write("fixture.txt", kResultsFixture);
-    const bvtest::ToolRun run = bvtest::RunTool("batch fixture.txt");
+    const bvtest::ToolRun run = bvtest::BatchMadeOnce("fixture.txt", kResultsFixture);
     ASSERT_EQ(run.status, 0) << run.err;
 }
 

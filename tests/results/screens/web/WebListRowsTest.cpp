@@ -2,6 +2,7 @@
 // bvtool: which lists get a row and in which order, their codes and texts,
 // the items each cell edit writes and the pages it marks, and the relay
 // list's time apart from the class list's that once shared its item.
+#include "MadeOnce.h"
 #include "RunCommand.h"
 #include "TempFolder.h"
 
@@ -65,8 +66,8 @@ class WebListRowsTest : public bvtest::InTempFolder {
 protected:
     void SetUp() override
     {
-        bvtest::TempFolder::Write("competition.txt", kCompetition);
-        Tool("batch competition.txt");
+        const bvtest::ToolRun made = bvtest::BatchMadeOnce("competition.txt", kCompetition);
+        EXPECT_EQ(made.status, 0) << "batch competition.txt: " << made.err;
         ASSERT_EQ(comp.Open(), 0);
         comp.RefreshEvents();
         rows.Collect();
@@ -79,7 +80,6 @@ protected:
         ADD_FAILURE() << "no row " << text;
         return rows.Rows().front();
     }
-    static std::string Web(const std::string& address) { return Tool("cfg get Comp1/WEB.bvc " + address); }
 
     CCompetition comp;
     WebListRows rows{comp};
@@ -120,11 +120,14 @@ TEST_F(WebListRowsTest, RowsInTheGridsOrderWithTheirCodes)
 
 TEST_F(WebListRowsTest, CellsShowTheStoredChoicesOrTheirDefaults)
 {
-    Tool("cfg set Comp1/Prize1.bvc 17 1 2 1");   // Sum Senior in the show
-    Tool("cfg set Comp1/Prize1.bvc 18 1 2 25");
-    Tool("cfg set Comp1/Prize1.bvc 19 1 2 20");
-    Tool("cfg set Comp1/Team.bvc 19 1 1 10");
-    Tool("cfg set Comp1/Prize1.bvc 19 1 4 7");   // Sum Veteran: a code no choice has
+    const bvtest::ToolRun set = bvtest::RunToolBatch({
+        "cfg set Comp1/Prize1.bvc 17 1 2 1",  // Sum Senior in the show
+        "cfg set Comp1/Prize1.bvc 18 1 2 25",
+        "cfg set Comp1/Prize1.bvc 19 1 2 20",
+        "cfg set Comp1/Team.bvc 19 1 1 10",
+        "cfg set Comp1/Prize1.bvc 19 1 4 7",  // Sum Veteran: a code no choice has
+    });
+    ASSERT_EQ(set.status, 0) << set.err;
     comp.GetEvent(1)->Prizes().Refresh();
     comp.Team().Refresh();
     struct Case {
@@ -177,16 +180,18 @@ TEST_F(WebListRowsTest, EachEditWritesItsItemAndMarksItsPages)
         Tool("cfg set Comp1/WEB.bvc " + std::string(c.dirty) + " 0");
         comp.Web().Refresh();
         c.edit(rows, Row(c.row));
-        EXPECT_EQ(Tool(std::string("cfg get Comp1/") + c.file + " " + c.item), c.stored);
-        EXPECT_EQ(Web(c.dirty), "1");
+        // The item written, and its pages marked.
+        EXPECT_EQ(bvtest::ToolValues({std::string("Comp1/") + c.file + " " + c.item,
+                                      std::string("Comp1/WEB.bvc ") + c.dirty}),
+                  (std::vector<std::string>{c.stored, "1"}));
     }
     // Three rows ticked: the slide show has three pages, and its frames are remade.
-    EXPECT_EQ(Web("2 1 4"), "3");
-    EXPECT_EQ(Web("2 1 3"), "1");
+    EXPECT_EQ(bvtest::ToolValues({"Comp1/WEB.bvc 2 1 4", "Comp1/WEB.bvc 2 1 3"}),
+              (std::vector<std::string>{"3", "1"}));
     // Ticked again, a list leaves the show.
     rows.ToggleActive(Row("Felt: Sum Veteran"));
-    EXPECT_EQ(Tool("cfg get Comp1/Prize1.bvc 17 1 4"), "0");
-    EXPECT_EQ(Web("2 1 4"), "2");
+    EXPECT_EQ(bvtest::ToolValues({"Comp1/Prize1.bvc 17 1 4", "Comp1/WEB.bvc 2 1 4"}),
+              (std::vector<std::string>{"0", "2"}));
     // The relay list has no "Antall".
     EXPECT_NE(rows.StoreRowsCode(Row("Lagliste for Felt"), 10), 0);
 }
@@ -206,15 +211,16 @@ TEST_F(WebListRowsTest, TheRelayListsTimeIsApartFromClassOnesOfTheFirstList)
     EXPECT_EQ(rows.CellText(senior, kWebColSeconds), "12");
     rows.StoreSeconds(senior, "30");
     EXPECT_EQ(rows.CellText(relay, kWebColSeconds), "15");
-    EXPECT_EQ(Tool("cfg get Comp1/Prize1.bvc 18 1 1"), "15");
-    EXPECT_EQ(Tool("cfg get Comp1/Prize1.bvc 18 1 2"), "30");
+    EXPECT_EQ(bvtest::ToolValues({"Comp1/Prize1.bvc 18 1 1", "Comp1/Prize1.bvc 18 1 2"}),
+              (std::vector<std::string>{"15", "30"}));
 }
 
 TEST_F(WebListRowsTest, MarkingAllMarksTheEventsInUseAndTheNamedTeams)
 {
     MarkEveryOwner(comp);
-    for (const char* dirty : {"2 1 1", "2 2 1", "2 129 1", "2 131 1"})
-        EXPECT_EQ(Web(dirty), "1") << dirty;
+    EXPECT_EQ(bvtest::ToolValues({"Comp1/WEB.bvc 2 1 1", "Comp1/WEB.bvc 2 2 1", "Comp1/WEB.bvc 2 129 1",
+                                  "Comp1/WEB.bvc 2 131 1"}),
+              (std::vector<std::string>{"1", "1", "1", "1"}));
     // The deleted event and the unnamed team are left alone (no item at all).
     for (const char* clean : {"2 3 1", "2 130 1"})
         EXPECT_NE(bvtest::RunTool("cfg get Comp1/WEB.bvc " + std::string(clean)).status, 0) << clean;

@@ -2,6 +2,7 @@
 // The competition choice dialog in a folder of its own: competitions made
 // with bvtool, the open one opened as the frame opens it, and the
 // organisations of the register named.
+#include "MadeOnce.h"
 #include "RunCommand.h"
 #include "TempFolder.h"
 #include "tests/results/ui/dialogs/ResDialogFixture.h"
@@ -24,11 +25,13 @@ protected:
     {
         ResDialogTest::SetUp();
         platform::SetTextTable(&texts);
-        std::filesystem::create_directory("Common");
-        std::vector<std::string> orgs;
-        for (auto [org, name] : {std::pair{1, "DFS"}, {2, "NSF"}, {3, "NJFF"}, {4, "Ungdom"}, {6, "ISSF"}})
-            orgs.push_back("res org . " + std::to_string(org) + " 1 0 " + name);
-        ToolAll(orgs);
+        CopyMadeOnce("the organisations' register", [] {
+            std::filesystem::create_directory("Common");
+            std::vector<std::string> orgs;
+            for (auto [org, name] : {std::pair{1, "DFS"}, {2, "NSF"}, {3, "NJFF"}, {4, "Ungdom"}, {6, "ISSF"}})
+                orgs.push_back("res org . " + std::to_string(org) + " 1 0 " + name);
+            ToolAll(orgs);
+        });
     }
 
     void TearDown() override

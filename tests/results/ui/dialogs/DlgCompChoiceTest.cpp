@@ -37,9 +37,11 @@ protected:
     void SetUp() override
     {
         CompChoiceTest::SetUp();
-        MakeCompetition(1, "Vårstevnet", "01.05.2026", 1);  // as typed: UTF-8
-        MakeCompetition(2, "Kretsmesterskap", "12.06.2026", 2);
-        MakeCompetition(4, "Uten dato", "", 3);
+        bvtest::CopyMadeOnce("three competitions", [] {
+            MakeCompetition(1, "Vårstevnet", "01.05.2026", 1);  // as typed: UTF-8
+            MakeCompetition(2, "Kretsmesterskap", "12.06.2026", 2);
+            MakeCompetition(4, "Uten dato", "", 3);
+        });
         OpenCompetition(2);
     }
     // The row of a competition number, -1 when it is not listed.

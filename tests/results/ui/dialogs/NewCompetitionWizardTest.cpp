@@ -65,8 +65,10 @@ protected:
     void SetUp() override
     {
         CompChoiceTest::SetUp();
-        MakeCompetition(1, "Første", "", 1);
-        MakeCompetition(2, "Andre", "", 2);
+        bvtest::CopyMadeOnce("two competitions", [] {
+            MakeCompetition(1, "Første", "", 1);
+            MakeCompetition(2, "Andre", "", 2);
+        });
         OpenCompetition(2);
     }
 

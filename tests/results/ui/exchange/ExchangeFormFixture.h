@@ -4,6 +4,7 @@
 // a profile file of its own, the navigation state set by the test, a scripted
 // prompter, and a worker object (not running) whose switch the form sets.
 // Writes are read back with bvtool.
+#include "MadeOnce.h"
 #include "QtApp.h"
 #include "RunCommand.h"
 #include "TempFolder.h"
@@ -40,8 +41,7 @@ protected:
 
     void MakeCompetition(const std::string& batch)
     {
-        TempFolder::Write("competition.txt", batch);
-        const ToolRun run = RunTool("batch competition.txt");
+        const ToolRun run = BatchMadeOnce("competition.txt", batch);
         ASSERT_EQ(run.status, 0) << run.err;
         Comp().SetProfile(&profile);
         ASSERT_EQ(Comp().Open(), 0);
@@ -71,6 +71,15 @@ protected:
         const ToolRun run = RunTool("cfg get " + path + " " + std::to_string(section) + " " +
                                     std::to_string(index) + " " + std::to_string(key));
         return run.status != 0 ? "none" : Chomp(run.out);
+    }
+    // Items as Cfg reads each ("Exch.bvc 12 1 620": the file and the item's
+    // address), in one bvtool run.
+    static std::vector<std::string> CfgEach(const std::vector<std::string>& items)
+    {
+        std::vector<std::string> paths;
+        for (const std::string& item : items)
+            paths.push_back(item.substr(0, item.find(' ')).find('/') == std::string::npos ? "Comp1/" + item : item);
+        return ToolValuesOr(paths, "none");
     }
     static std::string ProfileValue(const std::string& key)
     {

@@ -140,12 +140,10 @@ TEST_F(FormExchangeTest, TheLaneTextIsStoredThirtyAndTenAndTheStartScoreByValue)
     const std::string thirty = "Velkommen til stevnet i hallen";
     ASSERT_EQ(thirty.size(), 30u);
     Type(F::IDC_LANE_TEXT, "  " + thirty + "Lykke  ");
-    EXPECT_EQ(Cfg("Exch.bvc", 12, 1, 620), thirty);
-    EXPECT_EQ(Cfg("Exch.bvc", 12, 1, 621), "Lykke");
+    EXPECT_EQ(CfgEach({"Exch.bvc 12 1 620", "Exch.bvc 12 1 621"}), (std::vector<std::string>{thirty, "Lykke"}));
     EXPECT_EQ(form.item(F::IDC_LANE_TEXT).text(), thirty + "Lykke");
     Type(F::IDC_LANE_TEXT, thirty);
-    EXPECT_EQ(Cfg("Exch.bvc", 12, 1, 620), thirty);
-    EXPECT_EQ(Cfg("Exch.bvc", 12, 1, 621), "");
+    EXPECT_EQ(CfgEach({"Exch.bvc 12 1 620", "Exch.bvc 12 1 621"}), (std::vector<std::string>{thirty, ""}));
 
     platform::Control combo = form.item(F::IDC_START_SCORE);
     ASSERT_EQ(combo.count(), 4);
@@ -211,12 +209,19 @@ TEST_F(FormExchangeTest, TheKmeFolderGoesInPiecesToTheEventAndToTheTeamIdsCopy)
                   (std::vector<std::string>{"Folder [Finn standplassmappe for Orion] from  -> " + folder}));
         EXPECT_EQ(form.item(F::IDC_KME_FOLDER).text(), folder);
         const std::string pieces[] = {folder.substr(0, 30), folder.substr(30, 30), folder.substr(60), ""};
+        // The event's four pieces, the team id's copy of each, and key 578 empty.
+        std::vector<std::string> items, expected;
         for (int k = 0; k < 4; ++k) {
-            EXPECT_EQ(Cfg("Exch.bvc", 1, event, 570 + k), pieces[k]) << k;
-            if (team != 0)
-                EXPECT_EQ(Cfg("Common/User.bvc", 2, team, 570 + k), pieces[k]) << k;
+            items.push_back("Exch.bvc 1 " + std::to_string(event) + " " + std::to_string(570 + k));
+            expected.push_back(pieces[k]);
+            if (team != 0) {
+                items.push_back("Common/User.bvc 2 " + std::to_string(team) + " " + std::to_string(570 + k));
+                expected.push_back(pieces[k]);
+            }
         }
-        EXPECT_EQ(Cfg("Exch.bvc", 1, event, 578), "");
+        items.push_back("Exch.bvc 1 " + std::to_string(event) + " 578");
+        expected.push_back("");
+        EXPECT_EQ(CfgEach(items), expected);
         EXPECT_EQ(Cfg("Common/User.bvc", 2, 0, 570), "none");
         form.LoadData();
         EXPECT_EQ(form.item(F::IDC_KME_FOLDER).text(), folder);
@@ -243,8 +248,7 @@ TEST_F(FormExchangeTest, AtTheCompetitionAndTheTeamNodeTheEventFieldsStayShut)
         Type(F::IDC_PREFIX, "Z9");
         form.item(F::IDC_START_SCORE).choose(0);
         EXPECT_EQ(Cfg("Exch.bvc", 12, 1, 620), "none");
-        EXPECT_EQ(Cfg("Exch.bvc", 12, 1, 630), "B1");
-        EXPECT_EQ(Cfg("Exch.bvc", 12, 1, 21), "99");
+        EXPECT_EQ(CfgEach({"Exch.bvc 12 1 630", "Exch.bvc 12 1 21"}), (std::vector<std::string>{"B1", "99"}));
     }
     EXPECT_TRUE(TakePrompts().empty());
     // An event's fields open again with the event.

@@ -4,6 +4,7 @@
 // state set by the test, a scripted prompter for the form's messages and
 // beeps, and the form placed with its two initial updates. Writes are read
 // back with bvtool.
+#include "MadeOnce.h"
 #include "QtApp.h"
 #include "RunCommand.h"
 #include "TempFolder.h"
@@ -40,8 +41,7 @@ protected:
     // objects.
     void MakeCompetition(const std::string& batch)
     {
-        TempFolder::Write("competition.txt", batch);
-        const ToolRun run = RunTool("batch competition.txt");
+        const ToolRun run = BatchMadeOnce("competition.txt", batch);
         ASSERT_EQ(run.status, 0) << run.err;
         Comp().SetProfile(&profile);
         ASSERT_EQ(Comp().Open(), 0);
@@ -83,6 +83,24 @@ protected:
     static std::string Cfg(const std::string& file, const Item& item)
     {
         return Cfg(file, item.section, item.index, item.key);
+    }
+    // An item of a file of the competition, as Cfg takes it.
+    struct CfgItem {
+        template <typename Item>
+        CfgItem(const std::string& file, const Item& item)
+            : address("Comp1/" + file + " " + std::to_string(item.section) + " " + std::to_string(item.index) + " " +
+                      std::to_string(item.key))
+        {
+        }
+        std::string address;
+    };
+    // Items as Cfg reads each, in one bvtool run.
+    static std::vector<std::string> CfgEach(const std::vector<CfgItem>& items)
+    {
+        std::vector<std::string> addresses;
+        for (const CfgItem& item : items)
+            addresses.push_back(item.address);
+        return ToolValuesOr(addresses, "none");
     }
     // The event's relays as the relay lists show them: index, number, state, label.
     static std::string Relays(int event = 1)

@@ -2,6 +2,7 @@
 // The event form on its own, on a competition made with bvtool: a host in
 // place of the frame, a scripted prompter for the messages and a driver for
 // the dialogs the form opens.
+#include "MadeOnce.h"
 #include "ModalDriver.h"
 #include "QtApp.h"
 #include "RunCommand.h"
@@ -87,8 +88,8 @@ protected:
     void SetUp() override
     {
         platform::SetPrompter(&prompter);
-        bvtest::TempFolder::Write("competition.txt", kCompetition);
-        Tool("batch competition.txt");
+        const bvtest::ToolRun made = bvtest::BatchMadeOnce("competition.txt", kCompetition);
+        EXPECT_EQ(made.status, 0) << "batch competition.txt: " << made.err;
     }
     void TearDown() override
     {

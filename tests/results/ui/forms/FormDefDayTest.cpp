@@ -146,12 +146,15 @@ TEST_F(FormDefDayTest, NewRelaysFollowTheDaysLatestStartAndNumbersRunOnOverTheDa
                         "3\t3\t1\t  3 08:00   (10)\n"
                         "4\t4\t1\t  4 10:15   (10)\n"
                         "5\t5\t1\t  5 08:45   (10)\n");
-    EXPECT_EQ(Cfg("Comp.bvc", CompItems::EventRelays(1)), "5");
-    for (int r = 3; r <= 5; ++r)
-        EXPECT_EQ(Cfg("Event1.bvc", EventItems::RelayDay(r)), r == 4 ? "1" : "2") << r;
-    // The web pages of the event and the index are made again.
-    EXPECT_EQ(Cfg("WEB.bvc", WebItems::EventDirty(1)), "1");
-    EXPECT_EQ(Cfg("WEB.bvc", WebItems::kIndexDirty), "1");
+    // Relays 3 to 5 on their days; the web pages of the event and the index
+    // are made again.
+    EXPECT_EQ(CfgEach({{"Comp.bvc", CompItems::EventRelays(1)},
+                       {"Event1.bvc", EventItems::RelayDay(3)},
+                       {"Event1.bvc", EventItems::RelayDay(4)},
+                       {"Event1.bvc", EventItems::RelayDay(5)},
+                       {"WEB.bvc", WebItems::EventDirty(1)},
+                       {"WEB.bvc", WebItems::kIndexDirty}}),
+              (std::vector<std::string>{"5", "2", "1", "2", "1", "1"}));
     EXPECT_TRUE(TakePrompts().empty());
 }
 
@@ -172,9 +175,10 @@ TEST_F(FormDefDayTest, TheEventsThousandthRelayIsRefused)
     EXPECT_EQ(TakePrompts(), (std::vector<std::string>{"Beep 1"}));
     EXPECT_EQ(TakeRefreshes(), (Refreshes{{FORMID_DEFDAY, REFRESH_DAY}, {FORMID_DEFDAY, REFRESH_DAY}}));
     EXPECT_EQ(Comp().context[kCtxRelay], 999);
-    EXPECT_EQ(Cfg("Comp.bvc", CompItems::EventRelays(1)), "999");
-    EXPECT_EQ(Cfg("WEB.bvc", WebItems::EventDirty(1)), "0");
-    EXPECT_EQ(Cfg("WEB.bvc", WebItems::kIndexDirty), "0");
+    EXPECT_EQ(CfgEach({{"Comp.bvc", CompItems::EventRelays(1)},
+                       {"WEB.bvc", WebItems::EventDirty(1)},
+                       {"WEB.bvc", WebItems::kIndexDirty}}),
+              (std::vector<std::string>{"999", "0", "0"}));
 }
 
 TEST_F(FormDefDayTest, ADayIsDeletedOnlyWhenItsRelaysAre)
@@ -194,9 +198,10 @@ TEST_F(FormDefDayTest, ADayIsDeletedOnlyWhenItsRelaysAre)
     EXPECT_TRUE(TakePrompts().empty());
     EXPECT_EQ(TakeRefreshes(), (Refreshes{{FORMID_DEFDAY, REFRESH_DAY}}));
     EXPECT_EQ(DayDate(1), "0");
-    EXPECT_EQ(Cfg("Comp.bvc", CompItems::EventDays(1)), "3");
-    EXPECT_EQ(Cfg("WEB.bvc", WebItems::EventDirty(1)), "1");
-    EXPECT_EQ(Cfg("WEB.bvc", WebItems::kIndexDirty), "1");
+    EXPECT_EQ(CfgEach({{"Comp.bvc", CompItems::EventDays(1)},
+                       {"WEB.bvc", WebItems::EventDirty(1)},
+                       {"WEB.bvc", WebItems::kIndexDirty}}),
+              (std::vector<std::string>{"3", "1", "1"}));
 
     // Day 3 still has relay 2.
     At(1, 3);

@@ -282,8 +282,7 @@ TEST_F(EventFormTest, ASubEventsTickedPartsBecomeItsCode)
     DoubleClick(F::IDC_SUB_EVENTS, 0);
     const std::string dump = Tool("dump Comp1/Event1.bvc");
     EXPECT_NE(dump.find("82 04 01 03"), std::string::npos) << dump;
-    EXPECT_EQ(Event(1, 9, 1, 22), "1");
-    EXPECT_EQ(Comp(3, 1, 16), "1");
+    EXPECT_EQ(Items({"Event1.bvc 9 1 22", "Comp.bvc 3 1 16"}), (std::vector<std::string>{"1", "1"}));
 }
 
 // The sub-event dialog's two check boxes stand right before their labels.
@@ -386,8 +385,7 @@ TEST_F(EventFormTest, DeletingAnEventWithNumberedRelaysIsRefused)
     // Felt's only relay has no number: it goes, and the tree is asked to follow.
     Open(4);
     Item(F::IDC_DELETE_EVENT).click();
-    EXPECT_EQ(Comp(3, 4, 680), "0");
-    EXPECT_EQ(Comp(2, 1, 1), "4");
+    EXPECT_EQ(Items({"Comp.bvc 3 4 680", "Comp.bvc 2 1 1"}), (std::vector<std::string>{"0", "4"}));
     EXPECT_EQ(host.refreshes, (std::vector<std::pair<int, int>>{{FORMID_DEFEVENT, REFRESH_EVENT}}));
 }
 
@@ -395,8 +393,7 @@ TEST_F(EventFormTest, ANewDayFollowsTheLatestAndBecomesTheCurrentDay)
 {
     Open();
     Item(F::IDC_NEW_DAY).click();
-    EXPECT_EQ(Comp(3, 1, 11), "2");
-    EXPECT_EQ(Event(1, 4, 2, 510), "20270613");
+    EXPECT_EQ(Items({"Comp.bvc 3 1 11", "Event1.bvc 4 2 510"}), (std::vector<std::string>{"2", "20270613"}));
     EXPECT_EQ(host.comp.context[results::kCtxDay], 2);
     EXPECT_EQ(host.refreshes, (std::vector<std::pair<int, int>>{{FORMID_DEFEVENT, REFRESH_EVENT}}));
 

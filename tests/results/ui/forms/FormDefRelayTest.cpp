@@ -58,10 +58,10 @@ protected:
     }
     static std::vector<std::string> StoredTimes()
     {
-        std::vector<std::string> times;
+        std::vector<CfgItem> items;
         for (int r = 1; r <= kRelays; ++r)
-            times.push_back(Cfg("Event1.bvc", EventItems::RelayTime(r)));
-        return times;
+            items.emplace_back("Event1.bvc", EventItems::RelayTime(r));
+        return CfgEach(items);
     }
     static std::vector<std::string> AsStrings(const Times& times) { return {times.begin(), times.end()}; }
 

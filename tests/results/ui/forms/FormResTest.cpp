@@ -460,8 +460,8 @@ using Shot = std::vector<std::string>;
 // whole, and the card's ten shots, "Sum" and "Tot" all stand in sight.
 TEST_F(FormResFrameTest, TheShooterAndTheWholeCardAreInSightAt800x600)
 {
-    Tool("res club . 1 12 'Berg og Omegn Skytterlag'");
-    Tool("res shooter . 101 'Kristoffer Bjørnstad-Hansen' --club 12 --class 1");
+    resultstest::Tools({"res club . 1 12 'Berg og Omegn Skytterlag'",
+                       "res shooter . 101 'Kristoffer Bjørnstad-Hansen' --club 12 --class 1"});
     StartAt(1, 1, 2);
     CFormRes* form = ResForm();
     ASSERT_NE(form, nullptr);

@@ -30,8 +30,7 @@ protected:
 TEST_F(FormPrizeBTest, EveryCellOfAListIsWrittenAtOnce)
 {
     // The event takes both categories.
-    ASSERT_EQ(RunTool("cfg set Comp1/Event1.bvc 7 1 680 1").status, 0);
-    ASSERT_EQ(RunTool("cfg set Comp1/Event1.bvc 7 2 680 1").status, 0);
+    ASSERT_EQ(RunToolBatch({"cfg set Comp1/Event1.bvc 7 1 680 1", "cfg set Comp1/Event1.bvc 7 2 680 1"}).status, 0);
     Open();
     ASSERT_EQ(Lists().GetItemCount(), 2);
     ASSERT_EQ(Lists().GetColumnType(kGroupCategoryColumn), GRID_CHOICE);

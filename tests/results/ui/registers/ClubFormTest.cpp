@@ -4,6 +4,7 @@
 // when edited or renumbered, deletion through the query box, the three
 // imports and the region boxes. Writes are read back as bvtool sees them.
 #include "LayoutCheck.h"
+#include "MadeOnce.h"
 #include "ModalDriver.h"
 #include "QtApp.h"
 #include "RunCommand.h"
@@ -92,11 +93,13 @@ protected:
     void SetUp() override
     {
         platform::SetPrompter(&prompter);
-        for (const char* file : {"Skytterlag.txt", "Klubbliste.txt", "MapID.txt", "NJFF.txt"})
-            std::filesystem::copy_file(kFixture + file, file);
-        bvtest::TempFolder::Write("register.txt", kRegister);
-        Tool("batch register.txt");
-        Tool("res clubs import . 1 Skytterlag.txt");
+        bvtest::CopyMadeOnce("the club register", [] {
+            for (const char* file : {"Skytterlag.txt", "Klubbliste.txt", "MapID.txt", "NJFF.txt"})
+                std::filesystem::copy_file(kFixture + file, file);
+            bvtest::TempFolder::Write("register.txt", kRegister);
+            Tool("batch register.txt");
+            Tool("res clubs import . 1 Skytterlag.txt");
+        });
         host.comp.orgType = 1;
     }
     void TearDown() override

@@ -4,6 +4,7 @@
 // club, removal, and the cleaning against bvtool's own on a copy.
 #include "GridDriver.h"
 #include "LayoutCheck.h"
+#include "MadeOnce.h"
 #include "QtApp.h"
 #include "RunCommand.h"
 #include "ScreenInput.h"
@@ -81,9 +82,11 @@ protected:
     void SetUp() override
     {
         platform::SetPrompter(&prompter);
-        std::filesystem::copy_file(kFixture + "Skytterlag.txt", "Skytterlag.txt");
-        bvtest::TempFolder::Write("register.txt", kRegister);
-        Tool("batch register.txt");
+        bvtest::CopyMadeOnce("the person register", [] {
+            std::filesystem::copy_file(kFixture + "Skytterlag.txt", "Skytterlag.txt");
+            bvtest::TempFolder::Write("register.txt", kRegister);
+            Tool("batch register.txt");
+        });
         host.comp.orgType = 1;
         form = std::make_unique<F>(host);
         form->resize(1000, 400);

@@ -96,11 +96,10 @@ TEST_F(FormTeamRegTest, ATeamWithItsMembers)
 
 TEST_F(FormTeamRegTest, WhatATeamMayRepresentUnderEachRule)
 {
-    Tool("res org . 1 1 0 Skytterforbundet");
-    Tool("res org . 1 5 2 Nord");
-    Tool("res org . 1 5 1 Syd");
-    Tool("res org . 1 6 1 Vest");
-    Tool("res org . 1 7 3 Fjord");
+    const bvtest::ToolRun orgs = bvtest::RunToolBatch({"res org . 1 1 0 Skytterforbundet", "res org . 1 5 2 Nord",
+                                                       "res org . 1 5 1 Syd", "res org . 1 6 1 Vest",
+                                                       "res org . 1 7 3 Fjord"});
+    ASSERT_EQ(orgs.status, 0) << orgs.err;
     Texts clubs;
     for (const std::string& line : bvtest::Lines(Tool("res clubs list . 1"))) {
         const Texts fields = bvtest::Fields(line);
@@ -218,8 +217,7 @@ TEST_F(FormTeamRegTest, APickRacingAnotherWriterIsRefused)
     F& f = Open(1, 1);
     prompter.AnswerMessage(platform::IDOK);
     ChooseTextInGrid(f.Grid(), 1, kMemberName, "Mari Dal", [] { Tool("res team . 1 member=2:1:9:1"); });
-    EXPECT_EQ(Member(1, 2, 1), (std::pair<int, int>{0, 0}));
-    EXPECT_EQ(Member(1, 1, 2), (std::pair<int, int>{9, 1}));
+    EXPECT_EQ(Members(1, {{2, 1}, {1, 2}}), (std::vector<std::pair<int, int>>{{0, 0}, {9, 1}}));
     const std::vector<std::string> told = TakePrompts();
     ASSERT_EQ(told.size(), 1u);
     EXPECT_NE(told[0].find("Message Stop"), std::string::npos) << told[0];
@@ -289,8 +287,7 @@ TEST_F(FormTeamRegTest, ARemovedTeamTakesItsMembersAndLeavesTheOthersTheirPlaces
     EXPECT_EQ(TeamBranch().size(), before.size() + 1);  // and "Beste lag"
     Item(F::IDC_REMOVE_TEAM).click();
     EXPECT_EQ(TeamItem(15, 1, 534), "3");
-    EXPECT_EQ(Member(1, 1, 4), (std::pair<int, int>{0, 0}));
-    EXPECT_EQ(Member(1, 2, 4), (std::pair<int, int>{0, 0}));
+    EXPECT_EQ(Members(1, {{1, 4}, {2, 4}}), (std::vector<std::pair<int, int>>{{0, 0}, {0, 0}}));
 
     // Team 2 of 3 goes: team 3 keeps its number, its members and its place.
     At(1, 2);
@@ -299,9 +296,8 @@ TEST_F(FormTeamRegTest, ARemovedTeamTakesItsMembersAndLeavesTheOthersTheirPlaces
     EXPECT_EQ(TeamItem(15, 1, 534), "3");
     EXPECT_EQ(TeamItem(502, 1, 2), "-1");
     EXPECT_EQ(TeamItem(500, 1, 2), "");
-    EXPECT_EQ(Member(1, 1, 2), (std::pair<int, int>{0, 0}));
-    EXPECT_EQ(Member(1, CDataTeam::kTeamSlot, 2), (std::pair<int, int>{0, 0}));
-    EXPECT_EQ(Member(1, 1, 3), (std::pair<int, int>{3, 1}));
+    EXPECT_EQ(Members(1, {{1, 2}, {CDataTeam::kTeamSlot, 2}, {1, 3}}),
+              (std::vector<std::pair<int, int>>{{0, 0}, {0, 0}, {3, 1}}));
     Texts branch = TeamBranch();
     branch.pop_back();  // "Beste lag"
     EXPECT_EQ(branch, (Texts{"1 Lagkonkurranse", "  1 Fjellby 1", "  3 " + platform::Ansi("Åsen")}));

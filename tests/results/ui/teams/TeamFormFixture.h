@@ -81,23 +81,32 @@ inline int TeamNumber(const ConfigIntItem& item)
     return ::ReadItem(team, item);
 }
 
-// Member slot s of team g of team shooting t as Team.bvd holds it, read by
-// a reader of its own: start number and event, {0, 0} when there is none.
-inline std::pair<int, int> Member(int t, int s, int g)
+// Member slots (s, g) (slot s of team g) of team shooting t as Team.bvd
+// holds them, read by a reader of its own in one run: start number and
+// event of each, {0, 0} where there is none.
+inline std::vector<std::pair<int, int>> Members(int t, const std::vector<std::pair<int, int>>& slots)
 {
     // As bvtool reads Team.bvd: team shooting, slot, team, start number, event.
     const bvtest::ToolRun run = bvtest::RunTool("res members . " + std::to_string(t));
     EXPECT_EQ(run.status, 0) << run.err;
-    const std::string key = std::to_string(t) + "\t" + std::to_string(s) + "\t" + std::to_string(g) + "\t";
-    for (const std::string& line : bvtest::Lines(run.out)) {
-        if (line.rfind(key, 0) != 0)
-            continue;
-        const std::string rest = line.substr(key.size());
-        const size_t tab = rest.find('\t');
-        return {std::stoi(rest.substr(0, tab)), std::stoi(rest.substr(tab + 1))};
+    std::vector<std::pair<int, int>> members;
+    for (auto [s, g] : slots) {
+        const std::string key = std::to_string(t) + "\t" + std::to_string(s) + "\t" + std::to_string(g) + "\t";
+        std::pair<int, int> member{0, 0};
+        for (const std::string& line : bvtest::Lines(run.out)) {
+            if (line.rfind(key, 0) != 0)
+                continue;
+            const std::string rest = line.substr(key.size());
+            const size_t tab = rest.find('\t');
+            member = {std::stoi(rest.substr(0, tab)), std::stoi(rest.substr(tab + 1))};
+            break;
+        }
+        members.push_back(member);
     }
-    return {0, 0};
+    return members;
 }
+// Member slot s of team g of team shooting t.
+inline std::pair<int, int> Member(int t, int s, int g) { return Members(t, {{s, g}})[0]; }
 
 class TeamFormTest : public bvtest::InTempFolder {
 protected:

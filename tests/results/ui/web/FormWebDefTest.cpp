@@ -69,19 +69,16 @@ TEST_F(WebFormTest, CellEditsStoreTheirItemsAndMarkTheirPages)
     // "Aktiv" of a team competition: Team.bvc, its pages, the frames and the count.
     const int team = RowOf("Lagskyting Beste lag");
     bvtest::ClickGridCell(g, team, kWebColActive);
-    EXPECT_EQ(Cfg("Comp1/Team.bvc", "17 2 1"), "1");
-    EXPECT_EQ(Web("2 130 1"), "1");
-    EXPECT_EQ(Web("2 1 3"), "1");
-    EXPECT_EQ(Web("2 1 4"), "1");
+    EXPECT_EQ(CfgEach({"Comp1/Team.bvc 17 2 1", "Comp1/WEB.bvc 2 130 1", "Comp1/WEB.bvc 2 1 3", "Comp1/WEB.bvc 2 1 4"}),
+              (std::vector<std::string>{"1", "1", "1", "1"}));
     EXPECT_EQ(g.GetItemText(team, kWebColActive), "1");
     EXPECT_EQ(form->CountActive(), 1);
 
     // "Vistid (sek)" of the relay list: its own item, marking event 1.
     const int relay = RowOf("Lagliste for Felt 10 skudd");
     TypeIntoGrid(g, relay, kWebColSeconds, "15");
-    EXPECT_EQ(Cfg("Comp1/Prize1.bvc", "18 1 1"), "15");
+    EXPECT_EQ(CfgEach({"Comp1/Prize1.bvc 18 1 1", "Comp1/WEB.bvc 2 1 1"}), (std::vector<std::string>{"15", "1"}));
     EXPECT_EQ(Cfg("Comp1/Prize1.bvc", "18 1 2"), "-");  // class 1 of the first class list keeps its own
-    EXPECT_EQ(Web("2 1 1"), "1");
     EXPECT_EQ(g.GetItemText(relay, kWebColSeconds), "15");
 
     // "Antall" of the combined list, each choice's code.
@@ -134,15 +131,15 @@ TEST_F(WebFormTest, WebMakingSwitchedOnHereRemakesEverythingUntilAButtonEndsIt)
 {
     Open(1, LEVEL_COMP, 0);
     Item(F::IDC_AWEB).click();  // marks every event and team competition
-    for (const char* dirty : {"2 1 1", "2 2 1", "2 129 1", "2 130 1"})
-        EXPECT_EQ(Web(dirty), "1") << dirty;
+    EXPECT_EQ(CfgEach({"Comp1/WEB.bvc 2 1 1", "Comp1/WEB.bvc 2 2 1", "Comp1/WEB.bvc 2 129 1", "Comp1/WEB.bvc 2 130 1"}),
+              (std::vector<std::string>{"1", "1", "1", "1"}));
     EXPECT_EQ(worker->webRebuildAll.load(), 0);
     RunTool("cfg set Comp1/WEB.bvc 2 1 3 0");
     Item(F::IDC_THIS_PC).click();
     EXPECT_EQ(worker->webRebuildAll.load(), 1);
     EXPECT_EQ(host.list.Competition().webRebuildAll, 1);
-    EXPECT_EQ(Web("2 1 3"), "1");
-    EXPECT_EQ(Web("2 1 4"), "0");  // no list ticked yet
+    EXPECT_EQ(CfgEach({"Comp1/WEB.bvc 2 1 3", "Comp1/WEB.bvc 2 1 4"}),
+              (std::vector<std::string>{"1", "0"}));  // no list ticked yet
     // The speaker web's contents follow at once when it is switched on here.
     Item(F::IDC_PWEB).click();
     EXPECT_TRUE(std::filesystem::exists("PWeb/StartFrame.htm"));
@@ -186,9 +183,8 @@ TEST_F(WebFormTest, TheRelayGroupFollowsTheTreeAndItsRelayIsStored)
     RunTool("cfg set Comp1/WEB.bvc 2 1 3 0");
     Activate(form.get());
     Retype(Item(F::IDC_ACTIVE_RELAY).widget(), "2");
-    EXPECT_EQ(Web("23 1 2"), "2");
-    EXPECT_EQ(Web("2 1 1"), "1");
-    EXPECT_EQ(Web("2 1 3"), "1");
+    EXPECT_EQ(CfgEach({"Comp1/WEB.bvc 23 1 2", "Comp1/WEB.bvc 2 1 1", "Comp1/WEB.bvc 2 1 3"}),
+              (std::vector<std::string>{"2", "1", "1"}));
     // The spin steps within the event's three relays.
     auto* spin = static_cast<platform::SpinCtrl*>(Item(F::IDC_RELAY_SPIN).widget());
     EXPECT_EQ(spin->Upper(), 3);
@@ -220,10 +216,9 @@ TEST_F(WebFormTest, AFontSizeOutsideOneToFiveIsNotStored)
 
 TEST_F(WebFormTest, TheFormOnTheScreen)
 {
-    RunTool("cfg set Comp1/Prize1.bvc 17 1 1 1");
-    RunTool("cfg set Comp1/Prize1.bvc 20 1 1 1");
-    RunTool("cfg set Comp1/Prize1.bvc 22 1 1 10");
-    RunTool("cfg set Comp1/WEB.bvc 23 1 1 1");
+    const ToolRun set = RunToolBatch({"cfg set Comp1/Prize1.bvc 17 1 1 1", "cfg set Comp1/Prize1.bvc 20 1 1 1",
+                                      "cfg set Comp1/Prize1.bvc 22 1 1 10", "cfg set Comp1/WEB.bvc 23 1 1 1"});
+    ASSERT_EQ(set.status, 0) << set.err;
     Open(1, LEVEL_EVENT, 1);
     host.comp.awebOn = 1;
     form->LoadData();

@@ -95,6 +95,12 @@ protected:
         return run.out.substr(0, run.out.size() - (run.out.empty() ? 0 : 1));
     }
     static std::string Web(const std::string& address) { return Cfg("Comp1/WEB.bvc", address); }
+    // Items as Cfg reads each ("Comp1/WEB.bvc 2 1 3": the file and the
+    // item's address), in one bvtool run.
+    static std::vector<std::string> CfgEach(const std::vector<std::string>& items)
+    {
+        return ToolValuesOr(items, "-");
+    }
     // The grid row of a list by its text, -1 when none.
     int RowOf(const std::string& text)
     {
