@@ -125,10 +125,10 @@ endfunction()
 # most of what every file repeats (headers, inline code). A window library's
 # dialogs name their controls and templates after their file, so that they
 # share a batch; a file with helpers of a name another file uses too is kept
-# out of the batches by its library. bvtool registers each command under one
-# name: it stays apart.
+# out of the batches by its library. bvtool's command files name what each
+# keeps to itself apart from the others', so they batch like the rest.
 option(BV_UNITY "Compile the logic libraries and the test programs in batches" OFF)
-set(BV_UNITY_EXCLUDE "^bvtool$|^BV[A-Z]" CACHE STRING "Targets that never build in batches")
+set(BV_UNITY_EXCLUDE "^BV[A-Z]" CACHE STRING "Targets that never build in batches")
 set(BV_UNITY_TEST_BATCH 32 CACHE STRING "Sources in a batch of a test program")
 
 # Whether a target links a library whose name matches pattern, directly or

@@ -123,7 +123,7 @@ int RunActive(const Args& args)
                 "[--series S]");
 }
 
-[[maybe_unused]] const bool registered = Register(
+[[maybe_unused]] const bool registeredActive = Register(
     {"active",
      "bvtool active FOLDER COMP LANE\n"
      "bvtool active set FOLDER COMP LANE [--relay R] [--card N] [--series S]",

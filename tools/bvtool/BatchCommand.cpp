@@ -117,7 +117,7 @@ int RunBatch(const Args& args)
     return 0;
 }
 
-[[maybe_unused]] const bool registered =
+[[maybe_unused]] const bool registeredBatch =
     Register({"batch", "bvtool batch FILE|-",
               "runs the bvtool commands of FILE (or standard input), one a line, in one run; stops at the first "
               "that fails",

@@ -68,7 +68,7 @@ int RunCfg(const Args& args)
     return get ? Get(args, section, index, key) : Set(args, section, index, key);
 }
 
-[[maybe_unused]] const bool registered = Register(
+[[maybe_unused]] const bool registeredCfg = Register(
     {"cfg", "bvtool cfg get FILE SECTION INDEX KEY\nbvtool cfg set FILE SECTION INDEX KEY TEXT",
      "reads or writes one item of a configuration file (.bvc); set creates the file when missing", &RunCfg});
 

@@ -1,7 +1,10 @@
 #pragma once
 // A subcommand of bvtool. Each one registers itself from its own file:
 //
-//   static const bool registered = bvtool::Register({"dump", "dump FILE", "...", &RunDump});
+//   const bool registeredDump = bvtool::Register({"dump", "dump FILE", "...", &RunDump});
+//
+// The files compile in batches, several to a unit: what a file keeps to
+// itself (the flag above, its helpers) carries a name no other file uses.
 //
 // Arguments and output are UTF-8; texts stored in the system's files are
 // Windows-1252 and are converted on the way in and out.

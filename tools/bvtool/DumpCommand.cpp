@@ -75,7 +75,7 @@ int RunDump(const Args& args)
     return 0;
 }
 
-[[maybe_unused]] const bool registered = Register(
+[[maybe_unused]] const bool registeredDump = Register(
     {"dump", "bvtool dump FILE",
      "shows a record file (.bvd, .bvc): header, then every record in hex with its text", &RunDump});
 

@@ -56,7 +56,7 @@ int RunIni(const Args& args)
     return Fail("usage: bvtool ini get FILE SECTION KEY | bvtool ini set FILE SECTION KEY VALUE");
 }
 
-[[maybe_unused]] const bool registered = Register(
+[[maybe_unused]] const bool registeredIni = Register(
     {"ini", "bvtool ini get FILE SECTION KEY\nbvtool ini set FILE SECTION KEY VALUE",
      "reads or writes one value of an ini text file (writing merges, as the programs do)", &RunIni});
 

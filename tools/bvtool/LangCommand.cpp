@@ -27,7 +27,7 @@ int RunLang(const Args& args)
     return 0;
 }
 
-[[maybe_unused]] const bool registered = Register(
+[[maybe_unused]] const bool registeredLang = Register(
     {"lang", "bvtool lang FILE CODE KEY", "the text of a key in one language (NO, DK, SE, EN, DE) of a .bvt file",
      &RunLang});
 

@@ -37,7 +37,7 @@ int Help(const Args&)
     return 0;
 }
 
-[[maybe_unused]] const bool registered = Register({"help", "bvtool help", "lists every subcommand", &Help});
+[[maybe_unused]] const bool registeredHelp = Register({"help", "bvtool help", "lists every subcommand", &Help});
 
 }  // namespace
 

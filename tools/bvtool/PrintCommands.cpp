@@ -226,7 +226,7 @@ int RunPrint(const Args& args)
     return Fail(kUsageLine);
 }
 
-[[maybe_unused]] const bool registered =
+[[maybe_unused]] const bool registeredPrint =
     Register({"print", kUsage, "prints a competition's cards, or a lane's shot log, into a PDF file", &RunPrint});
 
 }  // namespace

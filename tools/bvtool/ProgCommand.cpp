@@ -83,7 +83,7 @@ int RunProg(const Args& args)
     return 0;
 }
 
-[[maybe_unused]] const bool registered = Register(
+[[maybe_unused]] const bool registeredProg = Register(
     {"prog", "bvtool prog FOLDER NUMBER",
      "one shooting program (1-200) of a range folder, as the programs read it", &RunProg});
 

@@ -14,16 +14,6 @@ using namespace results;
 
 namespace {
 
-void Line(const std::vector<std::string>& fields)
-{
-    std::string line;
-    for (size_t i = 0; i < fields.size(); ++i)
-        line += (i ? "\t" : "") + fields[i];
-    std::printf("%s\n", line.c_str());
-}
-
-std::string N(long n) { return std::to_string(n); }
-
 // The event's card object, defined from its settings, for DIR EVENT RELAY TARGET.
 struct OpenCard {
     CCompetition* comp = nullptr;
@@ -60,11 +50,11 @@ int RunValues(const Args& args)
         (o.Has("--org") && !Number(o.Get("--org"), 0, 255, org, "an organisation type", error)))
         return Fail(error);
     const int t = static_cast<int>(type);
-    Line({"value", "FormatShot", "mode1", "mode2", "counted"});
+    PrintLine({"value", "FormatShot", "mode1", "mode2", "counted"});
     for (int v = 0; v <= 255; ++v) {
         const std::string text = values::FormatShot(t, v, 0, static_cast<int>(org));
-        Line({N(v), ToScreen(text), ToScreen(values::ShotText(text, t, 1)), ToScreen(values::ShotText(text, t, 2)),
-              N(values::CountedValue(t, v, o.Has("--final")))});
+        PrintLine({Num(v), ToScreen(text), ToScreen(values::ShotText(text, t, 1)), ToScreen(values::ShotText(text, t, 2)),
+              Num(values::CountedValue(t, v, o.Has("--final")))});
     }
     return 0;
 }
@@ -90,28 +80,28 @@ int RunCard(const Args& args)
         start = c.event->Entries().Read(c.relay, c.target, entry) ? entry.startNr : 0;
     }
     const ResultRecord& card = res.Record();
-    Line({"card", args[2], N(c.relay), N(c.target), N(found), N(card.targetId), N(card.targetIdDef)});
+    PrintLine({"card", args[2], Num(c.relay), Num(c.target), Num(found), Num(card.targetId), Num(card.targetIdDef)});
     const int k = static_cast<int>(kind);
     for (int s = 1; s <= res.GetSeriesCount(); ++s) {
         for (int shot = 1; shot <= res.GetSeriesShots(s); ++shot) {
             ShotEntry e;
             res.GetShot(s, shot, e);
-            Line({"shot", N(s), N(shot), N(res.SlotOf(s, shot)), N(e.value), N(e.x), N(e.y), N(e.time),
-                  ToScreen(res.FormatShot(s, shot)), ToScreen(res.ShotText(s, shot, k)), N(res.CountedValue(s, shot))});
+            PrintLine({"shot", Num(s), Num(shot), Num(res.SlotOf(s, shot)), Num(e.value), Num(e.x), Num(e.y), Num(e.time),
+                  ToScreen(res.FormatShot(s, shot)), ToScreen(res.ShotText(s, shot, k)), Num(res.CountedValue(s, shot))});
         }
     }
     for (int s = 1; s <= res.GetSeriesCount(); ++s)
-        Line({"series", N(s), N(res.GetSeriesType(s)), N(res.GetSeriesShots(s)), N(res.SeriesSum(s)),
-              ToScreen(res.SeriesSumText(s, k)), N(res.SeriesWidth(s)), N(res.CountShots(s))});
+        PrintLine({"series", Num(s), Num(res.GetSeriesType(s)), Num(res.GetSeriesShots(s)), Num(res.SeriesSum(s)),
+              ToScreen(res.SeriesSumText(s, k)), Num(res.SeriesWidth(s)), Num(res.CountShots(s))});
     const int32_t startNr = static_cast<int32_t>(start);
     for (int sub = 1; sub <= res.GetSubEventCount(); ++sub) {
         const int total = res.SubTotal(startNr, c.event->Number(), sub);
         const std::string text = res.SubTotalText(startNr, sub, k);
         // The walks over linked events load other cards; this one is reloaded.
         const int complete = res.IsSubTotalComplete(startNr, c.event->Number(), sub);
-        Line({"sub", N(sub), N(total), ToScreen(text), N(complete)});
+        PrintLine({"sub", Num(sub), Num(total), ToScreen(text), Num(complete)});
     }
-    Line({"order", N(res.CheckShotOrder(0, 100, 1)), N(res.CheckShotOrder(0, 100, 2))});
+    PrintLine({"order", Num(res.CheckShotOrder(0, 100, 1)), Num(res.CheckShotOrder(0, 100, 2))});
     return 0;
 }
 
@@ -127,8 +117,8 @@ int RunShotEntry(const Args& args)
         return Fail(error);
     const int rc = c.event->Card().SetShot(c.relay, c.target, static_cast<int>(series), static_cast<int>(shot),
                                            ToFile(args[7]));
-    Line({"result", N(rc)});
-    return rc == 0 ? 0 : Fail("the shot was not entered as typed (" + N(rc) + ")");
+    PrintLine({"result", Num(rc)});
+    return rc == 0 ? 0 : Fail("the shot was not entered as typed (" + Num(rc) + ")");
 }
 
 int RunSeriesStore(const Args& args)
@@ -157,8 +147,8 @@ int RunSeriesStore(const Args& args)
     CDataRes& res = c.event->Card();
     res.LoadCard(c.relay, c.target);
     const int rc = res.StoreSeries(c.relay, c.target, static_cast<int>(series), shots.data(), static_cast<int>(shots.size()));
-    Line({"result", N(rc)});
-    return rc == 0 ? 0 : Fail("the series was not stored (" + N(rc) + ")");
+    PrintLine({"result", Num(rc)});
+    return rc == 0 ? 0 : Fail("the series was not stored (" + Num(rc) + ")");
 }
 
 }  // namespace bvtool::res

@@ -240,6 +240,16 @@ std::string Field(const std::string& cp1252)
     return out;
 }
 
+void PrintLine(const std::vector<std::string>& fields)
+{
+    std::string line;
+    for (size_t i = 0; i < fields.size(); ++i)
+        line += (i ? "\t" : "") + fields[i];
+    std::printf("%s\n", line.c_str());
+}
+
+std::string Num(long long n) { return std::to_string(n); }
+
 CDataEvent* EventOf(CCompetition& comp, const std::string& text, std::string& error)
 {
     long n;
@@ -646,7 +656,7 @@ constexpr const char* kUsage =
 
 }  // namespace
 
-[[maybe_unused]] const bool registered = Register(
+[[maybe_unused]] const bool registeredRes = Register(
     {"res", kUsage,
      "BVRes's data in its working folder DIR: makes the competition, events, relays, shooters and entries and lists "
      "the entries and shooters as stored, draws "

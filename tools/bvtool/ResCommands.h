@@ -71,6 +71,11 @@ std::vector<std::string> SplitList(const std::string& text, char separator = ','
 // UTF-8, with tab, CR, LF and backslash escaped.
 std::string Field(const std::string& cp1252);
 
+// The fields as one tab-separated line on standard output.
+void PrintLine(const std::vector<std::string>& fields);
+// A whole number as a field.
+std::string Num(long long n);
+
 // The event object of an event in use; null with the message.
 results::CDataEvent* EventOf(results::CCompetition& comp, const std::string& text, std::string& error);
 

@@ -29,16 +29,6 @@ using namespace results;
 
 namespace {
 
-void Line(const std::vector<std::string>& fields)
-{
-    std::string line;
-    for (size_t i = 0; i < fields.size(); ++i)
-        line += (i ? "\t" : "") + fields[i];
-    std::printf("%s\n", line.c_str());
-}
-
-std::string N(long long n) { return std::to_string(n); }
-
 template <typename T>
 std::string Joined(const std::vector<T>& values)
 {
@@ -84,12 +74,12 @@ bool Codes(const std::string& text, std::string& codes, std::string& error)
 void PrintRanking(CDataList& list)
 {
     const RankingOutcome& r = list.ranking;
-    Line({"rank", N(r.kind), N(::ReadItem(list.Competition().Comp(), CompItems::kOrgType)), N(r.share), N(r.per),
-          N(r.stake), N(static_cast<long long>(list.resultRows.size())), N(r.winners), N(r.pool), N(r.table)});
-    Line({"weights", Joined(r.weights)});
+    PrintLine({"rank", Num(r.kind), Num(::ReadItem(list.Competition().Comp(), CompItems::kOrgType)), Num(r.share), Num(r.per),
+          Num(r.stake), Num(static_cast<long long>(list.resultRows.size())), Num(r.winners), Num(r.pool), Num(r.table)});
+    PrintLine({"weights", Joined(r.weights)});
     for (size_t i = 0; i < list.resultRows.size(); ++i) {
         const ResultRow& row = list.resultRows[i];
-        const std::string pos = N(static_cast<long long>(i) + 1);
+        const std::string pos = Num(static_cast<long long>(i) + 1);
         long long start = 0, relay = 0, target = 0;
         std::string name;
         const TeamRow* team = nullptr;
@@ -104,13 +94,13 @@ void PrintRanking(CDataList& list)
             target = shooter.target;
             name = shooter.name;
         }
-        Line({"row", pos, N(row.shooterRow), N(start), N(relay), N(target), N(row.place), N(row.finalPlace),
-              N(row.sharedPlace), N(row.shootOff), N(row.prizeAmount), N(row.prizeFlag), ToScreen(PlaceText(row)),
+        PrintLine({"row", pos, Num(row.shooterRow), Num(start), Num(relay), Num(target), Num(row.place), Num(row.finalPlace),
+              Num(row.sharedPlace), Num(row.shootOff), Num(row.prizeAmount), Num(row.prizeFlag), ToScreen(PlaceText(row)),
               ToScreen(name)});
-        Line({"figures", pos, Joined(row.ranking), Joined(row.series)});
+        PrintLine({"figures", pos, Joined(row.ranking), Joined(row.series)});
         for (int s = 1; team && s <= r.memberSlots; ++s)
-            Line({"member", pos, N(s), N(team->memberStart[s]), N(team->memberEvent[s]), N(team->memberRelay[s]),
-                  N(team->memberTarget[s]), N(team->memberScore[s])});
+            PrintLine({"member", pos, Num(s), Num(team->memberStart[s]), Num(team->memberEvent[s]), Num(team->memberRelay[s]),
+                  Num(team->memberTarget[s]), Num(team->memberScore[s])});
     }
 }
 
@@ -254,7 +244,7 @@ int RunPrizeTable(const Args& args)
         return Fail("usage: bvtool res prize-table N");
     if (!Number(args[1], 0, 100000, n, "a number of participants", error))
         return Fail(error);
-    Line({"table", N(n), Joined(StakePrizeRow(static_cast<int>(n)))});
+    PrintLine({"table", Num(n), Joined(StakePrizeRow(static_cast<int>(n)))});
     return 0;
 }
 

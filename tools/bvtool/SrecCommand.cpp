@@ -35,7 +35,7 @@ int RunSrec(const Args& args)
     return 0;
 }
 
-[[maybe_unused]] const bool registered = Register(
+[[maybe_unused]] const bool registeredSrec = Register(
     {"srec", "bvtool srec FILE [A|B]",
      "a target software image (.s28) as the loader cuts it: year, version, block totals, then NUMBER SECTOR ADDRESS "
      "LENGTH per block",

@@ -27,7 +27,7 @@ int RunUnique(const Args& args)
     return 0;
 }
 
-[[maybe_unused]] const bool registered = Register(
+[[maybe_unused]] const bool registeredUnique = Register(
     {"unique", "bvtool unique FILE",
      "draws the next number from a start-number sequence file (made when missing) and prints it", &RunUnique});
 

@@ -51,7 +51,7 @@ int RunUnzip(const Args& args)
     return 0;
 }
 
-[[maybe_unused]] const bool registered = Register(
+[[maybe_unused]] const bool registeredUnzip = Register(
     {"unzip", "bvtool unzip ARCHIVE FOLDER",
      "unpacks a zip archive into FOLDER with its folders and file times; refuses unsafe names, and an "
      "archive past what a competition can be or the disk holds, before writing anything",
