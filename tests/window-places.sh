@@ -286,9 +286,11 @@ demo_windows() {
     declare -A outer
     for name in BVLeder BVVis BVRes; do
         pid=
+        # Looked for until the demo has ended (a demo that could not start
+        # shows nothing, however long one waits).
         for _ in $(seq 600); do
             pid=$(pgrep -n -x "$name" -P "$demo" 2>/dev/null || true)
-            [ -n "$pid" ] && break
+            [ -z "$pid" ] && kill -0 "$demo" 2>/dev/null || break
             sleep 0.2
         done
         if [ -z "$pid" ] || ! w=$(window_of "$pid" "$(title_of "$name")"); then
