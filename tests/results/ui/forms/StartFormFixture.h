@@ -4,6 +4,7 @@
 // for the query box, and the grid driven by row and column as the user
 // drives it. What the saves wrote is read back with bvtool.
 #include "GridDriver.h"
+#include "MadeOnce.h"
 #include "ModalDriver.h"
 #include "QtApp.h"
 #include "RunCommand.h"
@@ -79,21 +80,7 @@ inline void ToolAll(const std::vector<std::string>& lines)
 // check of its own.
 inline void LayCompetition(const std::string& lines)
 {
-    namespace fs = std::filesystem;
-    static std::map<std::string, std::unique_ptr<bvtest::TempFolder>> made;
-    std::unique_ptr<bvtest::TempFolder>& source = made[lines];
-    const fs::path here = fs::current_path();
-    if (!source) {
-        auto folder = std::make_unique<bvtest::TempFolder>();
-        bvtest::TempFolder::Write("competition.txt", lines);
-        const bvtest::ToolRun run = bvtest::RunTool("batch competition.txt");
-        fs::current_path(here);
-        EXPECT_EQ(run.status, 0) << run.err;
-        if (run.status != 0)
-            return;
-        source = std::move(folder);
-    }
-    fs::copy(source->Path(), here, fs::copy_options::recursive);
+    bvtest::BatchMadeOnce("competition.txt", lines);
 }
 
 using bvtest::Lines;
