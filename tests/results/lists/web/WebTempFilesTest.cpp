@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <iostream>
@@ -92,12 +93,19 @@ TEST_F(WebTempFilesTest, KilledPassesLeaveOnlyTemporaryFilesThatAreNeverSentAndT
     for (int run = 0; run < 30 && Temps().size() < 3; ++run) {
         for (const std::string& picture : Pictures())
             fs::remove(folder.File("PWeb/data/" + picture));
-        const size_t before = Temps().size();
+        // Caught at a file of its own: a pass that sweeps what an earlier
+        // killed pass left also changes the count, before it writes.
+        const std::vector<std::string> before = Temps();
+        const auto writing = [&] {
+            for (const std::string& name : Temps())
+                if (std::find(before.begin(), before.end(), name) == before.end())
+                    return true;
+            return false;
+        };
         const pid_t child = StartPass();
         ASSERT_GT(child, 0);
         int status = 0;
-        for (int polls = 0; polls < 200000 && Temps().size() == before && waitpid(child, &status, WNOHANG) == 0;
-             ++polls)
+        for (int polls = 0; polls < 200000 && !writing() && waitpid(child, &status, WNOHANG) == 0; ++polls)
             usleep(50);
         kill(child, SIGKILL);
         waitpid(child, &status, 0);
