@@ -117,36 +117,45 @@ std::vector<ToolRun> RunToolEach(const std::vector<std::string>& lines)
     return runs;
 }
 
+namespace {
+
+// Reads many settings in one bvtool run: each item's run as it came, and its
+// value without the line end.
+struct ToolValueRuns {
+    std::vector<std::string> gets;
+    std::vector<ToolRun> runs;
+};
+
+ToolValueRuns GetToolValues(const std::vector<std::string>& items)
+{
+    ToolValueRuns read;
+    for (const std::string& item : items)
+        read.gets.push_back("cfg get " + item);
+    read.runs = RunToolEach(read.gets);
+    for (ToolRun& run : read.runs)
+        while (!run.out.empty() && (run.out.back() == '\n' || run.out.back() == '\r'))
+            run.out.pop_back();
+    return read;
+}
+
+} // namespace
+
 std::vector<std::string> ToolValues(const std::vector<std::string>& items)
 {
-    std::vector<std::string> gets;
-    for (const std::string& item : items)
-        gets.push_back("cfg get " + item);
-    const std::vector<ToolRun> runs = RunToolEach(gets);
+    const ToolValueRuns read = GetToolValues(items);
     std::vector<std::string> values;
-    for (size_t i = 0; i < runs.size(); ++i) {
-        EXPECT_EQ(runs[i].status, 0) << gets[i] << ": " << runs[i].err;
-        std::string value = runs[i].out;
-        while (!value.empty() && (value.back() == '\n' || value.back() == '\r'))
-            value.pop_back();
-        values.push_back(value);
+    for (size_t i = 0; i < read.runs.size(); ++i) {
+        EXPECT_EQ(read.runs[i].status, 0) << read.gets[i] << ": " << read.runs[i].err;
+        values.push_back(read.runs[i].out);
     }
     return values;
 }
 
 std::vector<std::string> ToolValuesOr(const std::vector<std::string>& items, const std::string& missing)
 {
-    std::vector<std::string> gets;
-    for (const std::string& item : items)
-        gets.push_back("cfg get " + item);
-    const std::vector<ToolRun> runs = RunToolEach(gets);
     std::vector<std::string> values;
-    for (const ToolRun& run : runs) {
-        std::string value = run.out;
-        while (!value.empty() && (value.back() == '\n' || value.back() == '\r'))
-            value.pop_back();
-        values.push_back(run.status != 0 ? missing : value);
-    }
+    for (const ToolRun& run : GetToolValues(items).runs)
+        values.push_back(run.status != 0 ? missing : run.out);
     return values;
 }
 

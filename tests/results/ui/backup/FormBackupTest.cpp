@@ -35,7 +35,6 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -169,24 +168,11 @@ for info in z.infolist():
 )PY",
                          archive + " " + folders);
     }
-    // A file's bytes, then "@" and its time, read straight into one string:
-    // the snapshots below hold every file of the lists' office, many times
-    // over, and under the sanitizers each copy more of them costs more than
-    // the restore they look at (a file that grew meanwhile is read to its end).
+    // A file's bytes, then "@" and its time: the snapshots below hold every
+    // file of the lists' office, many times over.
     static std::string BytesAndTime(const fs::path& path, long long time)
     {
-        const std::string stamp = "@" + std::to_string(time);
-        std::error_code ec;
-        const auto size = fs::file_size(path, ec);
-        std::string entry;
-        entry.reserve((ec ? 0 : static_cast<size_t>(size)) + stamp.size());
-        entry.resize(ec ? 0 : static_cast<size_t>(size));
-        std::ifstream in(path, std::ios::binary);
-        in.read(entry.data(), static_cast<std::streamsize>(entry.size()));
-        entry.resize(static_cast<size_t>(in.gcount()));
-        entry.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        entry += stamp;
-        return entry;
+        return TempFolder::Read(path.string()) + "@" + std::to_string(time);
     }
     // Every file below the competitions and the registers, with its bytes
     // and modification time, and what the program folder holds.
