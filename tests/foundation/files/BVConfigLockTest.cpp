@@ -2,6 +2,7 @@
 // writer gets between the read and the write.
 #include "TempFolder.h"
 #include "foundation/files/BVConfig.h"
+#include "foundation/files/RecordLockWait.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,12 @@ TEST_F(BVConfigLockTest, CountersRaisedByFourWritersLoseNoStep)
 
 TEST_F(BVConfigLockTest, ABracketIsRefusedWhileAnotherHoldsIt)
 {
+    // Nobody lets go while b asks, so b gives up after the longest hold:
+    // short here, as for every test of a lock that nobody lets go of.
+    SetLongestLockHoldForTests(300);
+    struct Restore {
+        ~Restore() { SetLongestLockHoldForTests(0); }
+    } restore;
     CBVConfig a, b, closed;
     a.Open(".\\Shared.bvc", 1);
     b.Open(".\\Shared.bvc", 1);

@@ -4,6 +4,7 @@
 // Program2.BVC), renaming sub-sums and classes through the header, export
 // and import through the buttons, help and the screen.
 #include "GridDriver.h"
+#include "MadeOnce.h"
 #include "ModalDriver.h"
 #include "ProgramFiles.h"
 #include "SetupFixture.h"
@@ -198,13 +199,20 @@ TEST_F(ProgramEditorTest, SeriesOfProgramHundredAreTheRangesOwn)
 // shots in each of its two series, and competitions that name some of them.
 class FullProgramFileTest : public ProgramEditorTest {
 protected:
-    // The range as above, afresh: no competition, the full file.
+    // The range as above, afresh: no competition, the full file. The file
+    // is written once (a thousand items, each its own write) and copied.
     static void Fill()
     {
-        using namespace ProgramItems;
         std::filesystem::remove_all("Comp0");
         std::filesystem::remove_all("Comp3");
         std::filesystem::remove("Program.BVC");
+        std::filesystem::remove("Program.BVC.undo");
+        bvtest::CopyMadeOnce("a program file of 100 NSF programs", WriteFullFile);
+        ASSERT_TRUE(std::filesystem::exists("Program.BVC"));
+    }
+    static void WriteFullFile()
+    {
+        using namespace ProgramItems;
         CBVConfig file;
         file.Open(".\\Program.BVC", 1);
         ASSERT_TRUE(file.IsOpen());
