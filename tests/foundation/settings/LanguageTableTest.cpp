@@ -2,6 +2,7 @@
 #include "foundation/settings/ProgramText.h"
 #include "platform/files/ProfileStore.h"
 #include "platform/system/Codepage.h"
+#include "MadeOnce.h"
 #include "RunCommand.h"
 #include "ScopedEnv.h"
 #include "TempFolder.h"
@@ -34,7 +35,13 @@ void WriteLanguageFile(const std::string& path, const std::string& utf8Lines)
 
 class LanguageTableTest : public bvtest::InTempFolder {
 protected:
+    // The suite's language file, written once (a Python run costs seconds
+    // on a loaded machine) and copied into each test's folder.
     void SetUp() override
+    {
+        bvtest::CopyMadeOnce("the language table test's Test.bvt", [] { MakeLanguageFile(); });
+    }
+    static void MakeLanguageFile()
     {
         WriteLanguageFile("Test.bvt",
                           "Key;;;;NO;DK;SE;EN;DE\r\n"
