@@ -8,6 +8,7 @@
 #include "LayoutCheck.h"
 
 #include "foundation/files/BVFileEx.h"
+#include "foundation/files/RecordLockWait.h"
 #include "range/ui/dialogs/DlgName.h"
 
 #include <QImage>
@@ -154,7 +155,12 @@ TEST_F(NamesDialogTest, ACardThatCannotBeMadeBeepsAndStoresNothing)
     StartRange();
     auto d = Open(7);
     const std::string cards = Cards();
-    // Another program holds the card file.
+    // Another program holds the card file and lets go only after the
+    // dialog gave up: it gives up after the longest hold, short here.
+    SetLongestLockHoldForTests(300);
+    struct Restore {
+        ~Restore() { SetLongestLockHoldForTests(0); }
+    } restore;
     CBVFileEx holder;
     ASSERT_EQ(holder.Open(".\\Comp1\\Card.BVD", CDataComp::kCardSize, CDataComp::kCardVersion, 0, 0x82), 0);
     ASSERT_EQ(holder.CheckOpen(), 0);
