@@ -1,6 +1,7 @@
 // bvtool res, run as a user runs it on BVRes's working folder; the files it
 // leaves are read back by Python's struct module, as another program would.
 #include "RunCommand.h"
+#include "SideBySide.h"
 #include "TempFolder.h"
 
 #include "FolderSums.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
@@ -36,7 +38,10 @@ protected:
 
 TEST_F(BvtoolResTest, ACompetitionWithTwoEventsReadBackByStruct)
 {
-    RunSteps({
+    // Written in one bvtool run (a batch leaves the files one run a line
+    // leaves: ABatchKeepsTheCompetitionOpenAndEndsAsOneRunPerLine); the
+    // relay lists each run alone.
+    bvtest::RunStepsInOneBatch({
         {"res comp res 2 --name 'Høststevne' --classes V55,Jr,Sr --categories A,B --exch-on 1 --interval 9"},
         {"res event res 1 --relays 3 --days 20261024,20261025 --series 5,5:1:Finale --prefix H1 --exch 1 "
          "--sub 'Sum=1.2' --sub 'Med start=0xFF.1' --classes-used 1,3"},
@@ -46,6 +51,8 @@ TEST_F(BvtoolResTest, ACompetitionWithTwoEventsReadBackByStruct)
         {"res entry res 1 2 5 70000 --paid 15000 --score 123 --changed 1 --state 4 --comments 'Sen'"},
         {"res entry res 2 1 4 8 --class 3 --cat A"},
         {"res relay res 1 3 --time 07:45 --day 2 --flags 257 --text 'Siste'"},
+    });
+    RunSteps({
         {"res relays res 1", 0, "1\t1\t1\t  1 08:00   (10)\n2\t2\t2\t  2 08:00   ( 9)\n3\t3\t8\t  3 07:45   (10)\n"},
         {"res relays res 2", 0, "1\t1\t2\t  1 08:00   ( 3)\n"},
         {"res renumber res 1", 0, "1\t1\t1\t  1 08:00   (10)\n2\t2\t2\t  2 08:00   ( 9)\n3\t3\t8\t  3 07:45   (10)\n"},
@@ -172,17 +179,36 @@ TEST_F(BvtoolResTest, ADrawnStartNumberIsNeverOneInUse)
         {"an older StartNr.bvd restored", ten, "", 2, {"11", "12"}},
         {"a number far above", {{"res shooter res 32000 'Langt Oppe' --club 1"}}, "", -1, {"32001"}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        fs::remove_all("res");
-        fs::create_directory("res");
+    // Each case in a folder of its own ("caseN/res"), the cases side by
+    // side: a run of bvtool is mostly its start and its leak check.
+    struct Found {
+        bvtest::ToolRun made;                       // the batch before the draws
+        std::string shootersBefore, shootersAfter;  // res shooters
+        std::vector<bvtest::ToolRun> draws;
+    };
+    const size_t count = std::size(cases);
+    std::vector<Found> found(count);
+    auto caseFolder = [](size_t i) { return "case" + std::to_string(i); };
+    std::vector<std::function<void()>> jobs;
+    for (size_t i = 0; i < count; ++i) {
+        fs::create_directories(caseFolder(i) + "/res");
         // What bvtool writes before the draws, in one run: the draws and the
         // readings below each run alone, as a user runs them.
-        std::vector<bvtest::ToolStep> before{{"res comp res 1"}};
-        before.insert(before.end(), c.before.begin(), c.before.end());
-        bvtest::RunStepsInOneBatch(before);
-        if (HasFailure())
-            return;
+        std::string lines = "res comp res 1\n";
+        for (const bvtest::ToolStep& step : cases[i].before)
+            lines += step.args + "\n";
+        TempFolder::Write(caseFolder(i) + "/before.txt", lines);
+        jobs.push_back([&, i] { found[i].made = bvtest::RunToolIn(caseFolder(i), "batch before.txt"); });
+    }
+    bvtest::SideBySide(jobs);
+    for (size_t i = 0; i < count; ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        std::string outputs;
+        for (const bvtest::ToolStep& step : c.before)
+            outputs += step.out;
+        ASSERT_EQ(found[i].made.status, 0) << found[i].made.err;
+        ASSERT_EQ(found[i].made.out, outputs);
         // Another program's shooters: records put straight into the file.
         std::istringstream numbers(c.writtenElsewhere);
         for (int32_t n; numbers >> n;) {
@@ -191,17 +217,34 @@ TEST_F(BvtoolResTest, ADrawnStartNumberIsNeverOneInUse)
             std::snprintf(r.name, sizeof r.name, "Annen %d", static_cast<int>(n));
             r.club = 1;
             CBVFileEx file;
-            ASSERT_EQ(file.Open("res/Comp1/Shooter.bvd", sizeof r, CDataShooter::kVersion, 1, 0x8E), 0);
+            ASSERT_EQ(file.Open(caseFolder(i) + "/res/Comp1/Shooter.bvd", sizeof r, CDataShooter::kVersion, 1,
+                                0x8E),
+                      0);
             ASSERT_EQ(file.WriteRecKey(&r), 0);
         }
         if (c.sequenceRestored >= 0)
-            TempFolder::Write("res/Comp1/StartNr.bvd", std::string(reinterpret_cast<const char*>(&c.sequenceRestored), 4) +
-                                                            std::string("\x04\0\x01\0", 4));
-        const std::string shootersBefore = RunTool("res shooters res").out;
-        for (const std::string& expected : c.draws)
-            EXPECT_EQ(RunTool("res startnr res").out, expected + "\n");
+            TempFolder::Write(caseFolder(i) + "/res/Comp1/StartNr.bvd",
+                              std::string(reinterpret_cast<const char*>(&c.sequenceRestored), 4) +
+                                  std::string("\x04\0\x01\0", 4));
+    }
+    jobs.clear();
+    for (size_t i = 0; i < count; ++i)
+        jobs.push_back([&, i] {
+            Found& f = found[i];
+            f.shootersBefore = bvtest::RunToolIn(caseFolder(i), "res shooters res").out;
+            for (size_t d = 0; d < cases[i].draws.size(); ++d)
+                f.draws.push_back(bvtest::RunToolIn(caseFolder(i), "res startnr res"));
+            f.shootersAfter = bvtest::RunToolIn(caseFolder(i), "res shooters res").out;
+        });
+    bvtest::SideBySide(jobs);
+    for (size_t i = 0; i < count; ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(found[i].draws.size(), c.draws.size());
+        for (size_t d = 0; d < c.draws.size(); ++d)
+            EXPECT_EQ(found[i].draws[d].out, c.draws[d] + "\n");
         // No shooter was renamed or taken.
-        EXPECT_EQ(RunTool("res shooters res").out, shootersBefore);
+        EXPECT_EQ(found[i].shootersAfter, found[i].shootersBefore);
     }
 }
 
@@ -220,7 +263,8 @@ TEST_F(BvtoolResTest, AFileOfANewerBVResStopsTheToolAndStaysAsItIs)
 
 TEST_F(BvtoolResTest, EntriesAndShootersAreListedInFileOrder)
 {
-    RunSteps({
+    // What is listed, written in one bvtool run; the lists each run alone.
+    bvtest::RunStepsInOneBatch({
         {"res comp res 1 --classes V55,Jr"},
         {"res event res 1 --relays 2"},
         {"res shooter res 70000 'Kari Ås' --club 12 --class 2 --cat B --bib 17"},
@@ -228,6 +272,8 @@ TEST_F(BvtoolResTest, EntriesAndShootersAreListedInFileOrder)
         {"res entry res 1 2 5 70000 --paid 15000 --score -25 --changed 1 --state 4 --comments 'Sen på skive'"},
         {"res entry res 1 1 4 8 --class 1 --cat AB --remarks 0x80000003"},
         {"res entry res 1 2 6 0"},
+    });
+    RunSteps({
         {"res entries res 1", 0,
          "2\t5\t70000\t2\tB\t15000\t-25\t1\t0x4\tSen på skive\n"
          "1\t4\t8\t1\tAB\t0\t0\t0\t0x80000003\t\n"
@@ -247,16 +293,25 @@ TEST_F(BvtoolResTest, RankRecordsAndTeamMembersAreListedInFileOrder)
     RunSteps({
         {"res ranks res 1", 0, ""},
         {"res members res", 0, ""},
+    });
+    // The records listed are written in one bvtool run each, the lists run alone.
+    bvtest::RunStepsInOneBatch({
         {"res shootoff res 1 10 2 3 70000 2 --text 'Vant\tomsk Å'"},
         {"res shootoff res 1 11 1 0 8 0 --gift 1"},
         // The same key again is rewritten where it stands.
         {"res shootoff res 1 10 2 3 70000 1"},
         {"res shootoff res 2 10 1 1 8 4"},
+    });
+    RunSteps({
         {"res ranks res 1", 0, "10\t2\t3\t70000\t0\t1\tVant\\tomsk Å\n11\t1\t0\t8\t1\t0\t\n"},
         {"res ranks res 2", 0, "10\t1\t1\t8\t0\t4\t\n"},
+    });
+    bvtest::RunStepsInOneBatch({
         {"res team res 2 member=3:1:8:1 shootoff=3:2"},
         {"res team res 1 member=1:2:70000:2"},
         {"res team res 2 shootoff=3:0"},
+    });
+    RunSteps({
         {"res members res", 0, "2\t1\t3\t8\t1\n2\t101\t3\t0\t0\n1\t2\t1\t70000\t2\n"},
         {"res members res 2", 0, "2\t1\t3\t8\t1\n2\t101\t3\t0\t0\n"},
         {"res members res 7", 0, ""},

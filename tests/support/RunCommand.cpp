@@ -78,12 +78,18 @@ bool HaveTool(const std::string& program)
 
 ToolRun RunTool(const std::string& args)
 {
+    return RunToolIn({}, args);
+}
+
+ToolRun RunToolIn(const std::string& folder, const std::string& args)
+{
     ToolRun run;
     Scratch scratch;
     if (!scratch.Made())
         return run;
     std::string errors = scratch.File("stderr.txt");
-    run.out = RunCommand(std::string(BV_BINARY_DIR) + "/tools/bvtool/bvtool " + args + " 2>'" + errors + "'",
+    const std::string into = folder.empty() ? std::string() : "cd '" + folder + "' && ";
+    run.out = RunCommand(into + std::string(BV_BINARY_DIR) + "/tools/bvtool/bvtool " + args + " 2>'" + errors + "'",
                          &run.status);
     run.err = TempFolder::Read(errors);
     return run;

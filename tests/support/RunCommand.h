@@ -36,6 +36,9 @@ struct ToolRun {
 // Runs the bvtool of this build with the arguments as the shell splits them,
 // catching standard output and standard error apart.
 ToolRun RunTool(const std::string& args);
+// The same, run in another folder than the working folder (from a thread
+// of SideBySide, which must leave the working folder alone).
+ToolRun RunToolIn(const std::string& folder, const std::string& args);
 
 // Runs bvtool commands, one a line as they would follow "bvtool", in one run
 // of `bvtool batch` (a start of the checked bvtool costs more than most

@@ -5,6 +5,7 @@
 // is made from it: a read-only command changes no file, and the exchange
 // leaves alone everything that depends on the file while the rest goes on.
 #include "RunCommand.h"
+#include "SideBySide.h"
 #include "TempFolder.h"
 #include "TextLines.h"
 #include "platform/system/Codepage.h"
@@ -29,6 +30,7 @@ namespace damagedfiles {
 using bvtest::Occurrences;
 using bvtest::RunStepsInOneBatch;
 using bvtest::RunTool;
+using bvtest::RunToolIn;
 using bvtest::TempFolder;
 namespace fs = std::filesystem;
 
@@ -145,10 +147,11 @@ std::set<std::string> ChangedFiles(const std::map<std::string, std::string>& bef
     return changed;
 }
 
-// The range's result file of a target: three shots of series 1.
-void RangeWrites(const std::string& file, const std::string& shots)
+// The range's result file of a target in BVRes's working folder `res`:
+// three shots of series 1.
+void RangeWrites(const std::string& res, const std::string& file, const std::string& shots)
 {
-    TempFolder::Write("res/BV/" + file, "[Res]\r\nSer1=" + shots + "\r\n");
+    TempFolder::Write(res + "/BV/" + file, "[Res]\r\nSer1=" + shots + "\r\n");
 }
 
 const char* const kResultFiles[] = {"H1R00101.TXT", "H1R00102.TXT", "H2R00101.TXT", "H2R00102.TXT"};
@@ -158,6 +161,32 @@ struct Case {
     Damage damage;
 };
 
+const char* DamageName(Damage damage)
+{
+    static const char* const kNames[] = {"Empty", "ThreeBytes", "Random", "HalfTruncated", "Header", "Newer"};
+    return kNames[static_cast<int>(damage)];
+}
+
+// A case as its tests are named: the file without its folder and ending, and the damage.
+std::string NameOf(const Case& c)
+{
+    std::string name = c.kind.path;
+    name = name.substr(name.find('/') + 1);
+    return name.substr(0, name.find('.')) + "_" + DamageName(c.damage);
+}
+
+std::string CaseName(const testing::TestParamInfo<Case>& info) { return NameOf(info.param); }
+
+// What a test's own bvtool run on its own damaged copy gave, and the files
+// around it: made for all the suite's tests at once, side by side.
+struct CaseRun {
+    size_t wholeSize = 0, recordSize = 0;  // the file before its damage
+    std::string named, path;              // the file and its fault, as standard error and the log name them
+    std::map<std::string, std::string> before, after;
+    bvtest::ToolRun run;
+    std::string log;  // BVRes's log of the run, the exchange's
+};
+
 class DamagedFilesTest : public testing::TestWithParam<Case> {
 protected:
     // The competition every case damages: two exchange events of two
@@ -165,7 +194,9 @@ protected:
     static void SetUpTestSuite()
     {
         s_fixture = std::make_unique<TempFolder>();
-        fs::create_directory("res");
+        const std::string top = s_fixture->Path();
+        fs::create_directories("made/res");
+        fs::current_path("made");
         // Made with two bvtool batches: a start of bvtool costs more than
         // most of these steps.
         RunStepsInOneBatch({
@@ -183,7 +214,7 @@ protected:
             {"res entry res 2 1 2 202 --changed 1"},
         });
         for (const char* file : kResultFiles)
-            RangeWrites(file, "100 90 80");
+            RangeWrites("res", file, "100 90 80");
         // The exchange takes them in; then a shot corrected by hand keeps
         // the range's shots of its card apart (Range1.bvd); a shoot-off
         // place, a prize list and a person of the register give the files
@@ -195,25 +226,23 @@ protected:
             {"res prize res 1 class 1 Share=50"},
             {"res persons put res 1 7 'Kari Ås'", 0, "1\n"},
         });
-        s_folder = fs::current_path() / "res";
+        fs::current_path(top);
+        RunSideBySide(top + "/made/res");
     }
-    static void TearDownTestSuite() { s_fixture.reset(); }
+    static void TearDownTestSuite()
+    {
+        s_runs.clear();
+        s_fixture.reset();
+    }
 
     void SetUp() override
     {
-        fs::copy(s_folder, "res", fs::copy_options::recursive);
-        // The range's next shots, for the run to take in.
-        for (const char* file : kResultFiles)
-            RangeWrites(file, "70 60 50");
-        const std::string path = std::string("res/") + GetParam().kind.path;
-        const std::string whole = TempFolder::Read(path);
-        ASSERT_GE(whole.size(), 8u + static_cast<size_t>(HeaderField(whole, 4))) << "a file of records to damage";
-        const std::string damaged = DamageOf(whole, GetParam().damage);
-        TempFolder::Write(path, damaged);
-        std::string system = std::string(".\\") + GetParam().kind.path;
-        std::replace(system.begin(), system.end(), '/', '\\');
-        m_named = system + ": " + FaultOf(whole, damaged, GetParam().damage);
-        m_path = system;
+        const auto found = s_runs.find(testing::UnitTest::GetInstance()->current_test_info()->name());
+        ASSERT_NE(found, s_runs.end()) << "no run made for the test";
+        m_run = &found->second;
+        ASSERT_GE(m_run->wholeSize, 8u + m_run->recordSize) << "a file of records to damage";
+        m_named = m_run->named;
+        m_path = m_run->path;
     }
 
     // The two checks, for the files both a command and the exchange read,
@@ -221,13 +250,18 @@ protected:
     void ReadingNamesTheFileAndChangesNothing();
     void ExchangeLeavesWhatDependsOnTheFileAlone();
 
-    TempFolder m_folder;
+    const CaseRun* m_run = nullptr;
     std::string m_named;  // the file and its fault, as standard error names them
     std::string m_path;   // the file as the log names it
 
 private:
+    // Each test of the suite that runs gets a copy of the competition of
+    // its own, the range's next shots and its damage, and its own fresh
+    // bvtool run there; the runs go side by side, and each test then checks
+    // what its run did.
+    static void RunSideBySide(const std::string& made);
     static inline std::unique_ptr<TempFolder> s_fixture;
-    static inline fs::path s_folder;
+    static inline std::map<std::string, CaseRun> s_runs;  // by test name
 };
 
 TEST_P(DamagedFilesTest, ReadingNamesTheFileAndChangesNothing) { ReadingNamesTheFileAndChangesNothing(); }
@@ -236,24 +270,21 @@ TEST_P(DamagedFilesTest, ExchangeLeavesWhatDependsOnTheFileAlone) { ExchangeLeav
 
 void DamagedFilesTest::ReadingNamesTheFileAndChangesNothing()
 {
-    const auto before = Snapshot("res");
-    const bvtest::ToolRun run = RunTool(GetParam().kind.reads);
+    const bvtest::ToolRun& run = m_run->run;  // the kind's command that reads
     EXPECT_TRUE(bvtest::FailedWithOneLine(run));
     // The newer version's message is BVRes's own, after the file.
     EXPECT_EQ(run.err, "bvtool: " + m_named + "\n");
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(ChangedFiles(before, Snapshot("res")), std::set<std::string>{});
+    EXPECT_EQ(ChangedFiles(m_run->before, m_run->after), std::set<std::string>{});
 }
 
 void DamagedFilesTest::ExchangeLeavesWhatDependsOnTheFileAlone()
 {
-    const auto before = Snapshot("res");
-    fs::remove("res/BVLog.txt");
-    const bvtest::ToolRun run = RunTool("res exchange res --read-now --runs 2");
+    const bvtest::ToolRun& run = m_run->run;  // res exchange res --read-now --runs 2
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(Occurrences(run.err, "bvtool: " + m_named + "\n"), 1u) << run.err;
 
-    const std::string log = TempFolder::Read("res/BVLog.txt");
+    const std::string& log = m_run->log;
     const std::string logged = GetParam().damage == Damage::Newer
                                    ? "File version is newer than program in " + m_path
                                    : "Can't read " + m_named;
@@ -261,7 +292,7 @@ void DamagedFilesTest::ExchangeLeavesWhatDependsOnTheFileAlone()
 
     const Scope scope = GetParam().kind.scope;
     const std::set<std::string>& may = kMayChange[static_cast<int>(scope)];
-    std::set<std::string> changed = ChangedFiles(before, Snapshot("res"));
+    std::set<std::string> changed = ChangedFiles(m_run->before, m_run->after);
     for (const std::string& file : kMustChange[static_cast<int>(scope)])
         EXPECT_TRUE(changed.count(file)) << file << " did not change";
     // The damaged file least of all.
@@ -271,19 +302,6 @@ void DamagedFilesTest::ExchangeLeavesWhatDependsOnTheFileAlone()
         return may.count(journalOf) != 0;
     });
     EXPECT_EQ(changed, std::set<std::string>{});
-}
-
-const char* DamageName(Damage damage)
-{
-    static const char* const kNames[] = {"Empty", "ThreeBytes", "Random", "HalfTruncated", "Header", "Newer"};
-    return kNames[static_cast<int>(damage)];
-}
-
-std::string CaseName(const testing::TestParamInfo<Case>& info)
-{
-    std::string name = info.param.kind.path;
-    name = name.substr(name.find('/') + 1);
-    return name.substr(0, name.find('.')) + "_" + DamageName(info.param.damage);
 }
 
 template <size_t N>
@@ -328,6 +346,58 @@ TEST_P(DamagedExchangeFilesTest, ExchangeLeavesWhatDependsOnTheFileAlone) { Exch
 INSTANTIATE_TEST_SUITE_P(EveryFileEveryDamage, DamagedExchangeFilesTest,
                          testing::ValuesIn(AllCases(kExchangeKinds)), CaseName);
 
+void DamagedFilesTest::RunSideBySide(const std::string& made)
+{
+    std::map<std::string, Case> cases;
+    for (const auto& kinds : {AllCases(kKinds), AllCases(kReadKinds), AllCases(kExchangeKinds)})
+        for (const Case& c : kinds)
+            cases.emplace(NameOf(c), c);
+    s_runs.clear();
+    std::vector<std::function<void()>> jobs;
+    const testing::TestSuite& suite = *testing::UnitTest::GetInstance()->current_test_suite();
+    for (int i = 0; i < suite.total_test_count(); ++i) {
+        const testing::TestInfo& test = *suite.GetTestInfo(i);
+        const std::string name = test.name();  // the check, "/", the case
+        const auto found = cases.find(name.substr(name.find('/') + 1));
+        if (!test.should_run() || found == cases.end())
+            continue;
+        const Case c = found->second;
+        const bool exchange = name.starts_with("ExchangeLeavesWhatDependsOnTheFileAlone/");
+        const std::string res = s_fixture->File("case" + std::to_string(i)) + "/res";
+        CaseRun* run = &s_runs[name];
+        jobs.push_back([=] {
+            fs::create_directories(res);
+            fs::copy(made, res, fs::copy_options::recursive);
+            // The range's next shots, for the run to take in.
+            for (const char* file : kResultFiles)
+                RangeWrites(res, file, "70 60 50");
+            const std::string path = res + "/" + c.kind.path;
+            const std::string whole = TempFolder::Read(path);
+            run->wholeSize = whole.size();
+            run->recordSize = whole.size() >= 8 ? static_cast<size_t>(HeaderField(whole, 4)) : 0;
+            if (run->wholeSize < 8u + run->recordSize)
+                return;
+            const std::string damaged = DamageOf(whole, c.damage);
+            TempFolder::Write(path, damaged);
+            std::string system = std::string(".\\") + c.kind.path;
+            std::replace(system.begin(), system.end(), '/', '\\');
+            run->named = system + ": " + FaultOf(whole, damaged, c.damage);
+            run->path = system;
+            run->before = Snapshot(res);
+            const std::string folder = fs::path(res).parent_path().string();
+            if (exchange) {
+                fs::remove(res + "/BVLog.txt");
+                run->run = RunToolIn(folder, "res exchange res --read-now --runs 2");
+                run->log = TempFolder::Read(res + "/BVLog.txt");
+            } else {
+                run->run = RunToolIn(folder, c.kind.reads);
+            }
+            run->after = Snapshot(res);
+        });
+    }
+    bvtest::SideBySide(jobs);
+}
+
 // A settings file that reads can still hold any count: events, relays and
 // targets are settings indexes, and a run looks no further than they go.
 TEST(DamagedCountsTest, CountsBeyondTheSettingsIndexesEndTheRunInTime)
@@ -344,7 +414,7 @@ TEST(DamagedCountsTest, CountsBeyondTheSettingsIndexesEndTheRunInTime)
         {"cfg set res/Comp1/Comp.bvc 3 1 14 -2000000000"},  // its first target
         {"cfg set res/Comp1/Comp.bvc 3 1 15 2000000000"},  // and its last
     });
-    RangeWrites("H1R00101.TXT", "100 90 80");
+    RangeWrites("res", "H1R00101.TXT", "100 90 80");
     const auto start = std::chrono::steady_clock::now();
     const bvtest::ToolRun run = RunTool("res exchange res --read-now");
     EXPECT_EQ(run.status, 0) << run.err;

@@ -62,8 +62,9 @@ protected:
     }
 
     // The range folder as scripts/run.sh makes it: competition 1 on lanes
-    // 1-10, program 1 of two series of ten; two relays shot.
-    static void ShootTheRange()
+    // 1-10, program 1 of two series of ten; two relays shot. BVRes's steps
+    // go into the same bvtool run.
+    static void ShootTheRange(const std::vector<bvtest::ToolStep>& resSteps)
     {
         std::string shots;
         char line[96];
@@ -77,7 +78,7 @@ protected:
                         shots += line;
                     }
         TempFolder::Write("shots.txt", shots);
-        bvtest::RunStepsInOneBatch({
+        std::vector<bvtest::ToolStep> steps = {
             {"comp create range 1 1-10"},
             {"cfg set range/BVLeder.bvc 1 1 680 1"},
             {"cfg set range/Program.BVC 29 1 500 'Demo 2x10'"},
@@ -86,16 +87,25 @@ protected:
             {"cfg set range/Program.BVC 25 1 3 10"},
             {"cfg set range/Comp1/Comp.BVC 2 1 15 1"},
             {"shots add range 1 shots.txt"},
-        });
+        };
+        steps.insert(steps.end(), resSteps.begin(), resSteps.end());
+        bvtest::RunStepsInOneBatch(steps);
+    }
+
+    static bvtest::ToolStep EventStep(int n, int exchType, const std::string& prefix)
+    {
+        return {"res event res " + std::to_string(n) + " --series 10:3,10:3 --relays 2 --exch " +
+                std::to_string(exchType) + " --prefix " + prefix};
     }
 
     // BVRes's event n on relays 1-2, targets 1-10, two series of ten in
     // tenths; shooters 1..20 entered on it and marked for export (written
-    // as the entry screen writes them).
-    static void ResEvent(int n, int exchType, const std::string& prefix)
+    // as the entry screen writes them). Where `made`, bvtool has made the
+    // event already (EventStep).
+    static void ResEvent(int n, int exchType, const std::string& prefix, bool made = false)
     {
-        RunSteps({{"res event res " + std::to_string(n) + " --series 10:3,10:3 --relays 2 --exch " +
-                   std::to_string(exchType) + " --prefix " + prefix}});
+        if (!made)
+            RunSteps({EventStep(n, exchType, prefix)});
         InResFolder([n](results::CCompetition& comp) {
             comp.RefreshEvents();
             results::CDataEvent* event = comp.GetEvent(n);
@@ -157,11 +167,10 @@ protected:
 
 TEST_F(BvtoolExchangeTest, ShotsFromTheRangeNamesBack)
 {
-    ShootTheRange();
-    RunSteps({{"res comp res 1 --exch-on 1 --classes V55,Senior"}});
+    ShootTheRange({{"res comp res 1 --exch-on 1 --classes V55,Senior"}, EventStep(1, 1, "H1")});
 
     // Results program 0: a result file per shooter.
-    ResEvent(1, 1, "H1");
+    ResEvent(1, 1, "H1", true);
     RunSteps({
         {"export range 1 res/BV --relays 1-2"},
         {"res exchange res", 0, "run\t1\t1\t20\t20\n"},
@@ -286,22 +295,24 @@ TEST_F(BvtoolExchangeTest, ACorrectionOutlastsTheRangeSendingItsFilesAgain)
         const bvtest::ToolRun r = RunTool(args);
         EXPECT_EQ(r.status, 0) << args << ": " << r.err;
     };
-    ShootTheRange();
-    run("res comp res 1 --exch-on 1 --classes V55,Senior");
-    ResEvent(1, 1, "H1");
-    for (const char* args : {"export range 1 res/BV --relays 1-2", "res exchange res", "res log res --clear"})
-        run(args);
+    ShootTheRange({{"res comp res 1 --exch-on 1 --classes V55,Senior"}, EventStep(1, 1, "H1")});
+    ResEvent(1, 1, "H1", true);
+    // The first results in and the log emptied, in one bvtool run.
+    const bvtest::ToolRun first =
+        bvtest::RunToolBatch({"export range 1 res/BV --relays 1-2", "res exchange res", "res log res --clear"});
+    EXPECT_EQ(first.status, 0) << first.err;
     const int rangeShot1 = ShotOf(1, 3, 1, 1).tenths;
     ASSERT_EQ(ResCard(1, 1, 3)[0].first, rangeShot1);
     run("res shot res 1 1 3 1 1 5.5");
     const int corrected = ResCard(1, 1, 3)[0].first;
     ASSERT_NE(corrected, rangeShot1);
+    // The log's lines of changed shots, read and cleared in one bvtool run
+    // (the clear writes nothing out).
     auto logged = [] {
         std::vector<std::string> texts;
-        for (const std::string& line : Lines(RunTool("res log res").out))
+        for (const std::string& line : Lines(bvtest::RunToolBatch({"res log res", "res log res --clear"}).out))
             if (line.rfind("3\t", 0) == 0)
                 texts.push_back(line.substr(4, line.rfind('\t') - 4));
-        RunTool("res log res --clear");
         return texts;
     };
 

@@ -5,7 +5,8 @@
 #include "TempFolder.h"
 
 #include <cstdio>
-#include <sstream>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -27,19 +28,27 @@ public:
         int quiet;
         int imported;
     };
-    std::vector<Pass> Passes() const
+    // The passes so far. Tests look every millisecond while a worker writes
+    // hundreds of passes a second, so each look reads only the lines
+    // written since the last, and a line still being written waits for
+    // its end.
+    const std::vector<Pass>& Passes() const
     {
-        std::vector<Pass> passes;
-        std::istringstream in(TempFolder::Read(Output()));
-        for (std::string line; std::getline(in, line);) {
+        std::ifstream in(Output(), std::ios::binary);
+        in.seekg(static_cast<std::streamoff>(m_read));
+        const std::string fresh{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        size_t at = 0;
+        for (size_t end; (end = fresh.find('\n', at)) != std::string::npos; at = end + 1) {
+            const std::string line = fresh.substr(at, end - at);
             Pass p;
             char role[16];
             if (std::sscanf(line.c_str(), "pass\t%d\t%15s\t%d\t%d", &p.k, role, &p.quiet, &p.imported) == 4) {
                 p.role = role;
-                passes.push_back(p);
+                m_passes.push_back(p);
             }
         }
-        return passes;
+        m_read += at;
+        return m_passes;
     }
     bool EverReader() const
     {
@@ -58,9 +67,13 @@ public:
     // The role its last pass reported; empty before its first pass.
     std::string Role() const
     {
-        const std::vector<Pass> passes = Passes();
+        const std::vector<Pass>& passes = Passes();
         return passes.empty() ? std::string() : passes.back().role;
     }
+
+private:
+    mutable std::vector<Pass> m_passes;  // read so far
+    mutable size_t m_read = 0;           // bytes of the output they came from
 };
 
 }  // namespace bvtest

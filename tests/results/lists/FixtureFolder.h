@@ -16,6 +16,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace liststest {
 
@@ -29,6 +30,22 @@ inline std::string Quote(const std::string& s) { return "'" + s + "'"; }
 inline std::string Python()
 {
     return std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+}
+
+// The text of each HTML page, as html_check.py's "text" gives it for the
+// page alone (one line with its line end), from one Python run: starting
+// Python with html5lib costs more than reading a page.
+inline std::vector<std::string> PageTexts(const std::vector<std::string>& paths)
+{
+    std::string args;
+    for (const std::string& path : paths)
+        args += " " + Quote(path);
+    std::istringstream lines(bvtest::RunCommand(Python() + " " + Quote(kFixtureDir + "/html_check.py") + " texts" + args));
+    std::vector<std::string> texts;
+    for (std::string line; std::getline(lines, line);)
+        texts.push_back(line + "\n");
+    texts.resize(paths.size());  // a page the parser could not read gives no text
+    return texts;
 }
 
 namespace detail {

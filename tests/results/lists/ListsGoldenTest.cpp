@@ -232,12 +232,16 @@ TEST_F(ListsGoldenTest, LibreOfficeReadsTheRtfFiles)
                            " >/dev/null 2>&1",
                        &status);
     ASSERT_EQ(status, 0);
+    std::vector<std::string> pages;
     for (const Case& c : cases) {
-        std::string name = std::string(c.rtf);
-        name = name.substr(0, name.size() - 4) + ".html";
-        const std::string text = platform::Utf8ToCp1252(bvtest::RunCommand(
-            Python() + " " + Quote(kFixtureDir + "/html_check.py") + " text " + Quote(converted + "/" + name)));
-        ASSERT_FALSE(text.empty()) << name;
+        const std::string name = c.rtf;
+        pages.push_back(converted + "/" + name.substr(0, name.size() - 4) + ".html");
+    }
+    const std::vector<std::string> texts = PageTexts(pages);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const std::string text = platform::Utf8ToCp1252(texts[i]);
+        ASSERT_FALSE(text.empty()) << pages[i];
         const auto defs = ReadModel(GoldenBytes(c.model));
         ASSERT_FALSE(defs.empty());
         size_t at = 0;
@@ -281,11 +285,22 @@ TEST_F(ListsGoldenTest, HtmlParsersReadTheHtmlFiles)
     };
     const std::string check = Python() + " " + Quote(kFixtureDir + "/html_check.py");
     Made();
+    // Every page's parse errors from one Python run, a line each: the page,
+    // the error and its count.
+    std::string pages;
+    for (const Case& c : cases)
+        pages += " " + Quote(out + "/" + c.htm);
+    std::map<std::string, std::vector<std::string>> errorsOf;
+    {
+        std::istringstream errors(bvtest::RunCommand(check + " errors" + pages));
+        for (std::string line; std::getline(errors, line);)
+            errorsOf[line.substr(0, line.find('\t'))].push_back(line);
+    }
     for (const Case& c : cases) {
         const std::string path = out + "/" + c.htm;
-        std::istringstream errors(bvtest::RunCommand(check + " errors " + Quote(path)));
         std::string line;
-        while (std::getline(errors, line)) {
+        for (const std::string& error : errorsOf[path]) {
+            line = error;
             auto f = Fields(line);
             ASSERT_EQ(f.size(), 3u) << line;
             const std::string& code = f[1];

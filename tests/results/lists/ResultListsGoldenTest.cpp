@@ -153,9 +153,13 @@ TEST_F(ResultListsGoldenTest, LibreOfficeReadsEveryCellOfTheRtfFiles)
                            " >/dev/null 2>&1",
                        &status);
     ASSERT_EQ(status, 0);
-    for (const FileCase& f : kFiles) {
-        const std::string text = bvtest::RunCommand(Python() + " " + Quote(kFixtureDir + "/html_check.py") + " text " +
-                                                    Quote(converted + "/" + f.file + ".html"));
+    std::vector<std::string> pages;
+    for (const FileCase& f : kFiles)
+        pages.push_back(converted + "/" + f.file + ".html");
+    const std::vector<std::string> texts = PageTexts(pages);
+    for (size_t i = 0; i < std::size(kFiles); ++i) {
+        const FileCase& f = kFiles[i];
+        const std::string& text = texts[i];
         ASSERT_FALSE(text.empty()) << f.file;
         EXPECT_EQ(FirstCellMissing(text, ReadModel(GoldenBytes(f.model))), "") << f.file << ".rtf:\n" << text;
     }

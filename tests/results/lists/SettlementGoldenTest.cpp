@@ -76,12 +76,16 @@ TEST_F(SettlementGoldenTest, ReportsAsTheGoldenFilesAndLibreOfficeReadsThem)
                    " --convert-to 'html:HTML (StarWriter)' --outdir " + Quote(converted) + files + " >/dev/null 2>&1",
                &status);
     ASSERT_EQ(status, 0);
+    std::vector<std::string> pages;
     for (int c : kCompetitions) {
-        std::string name = RtfName(c);
-        name = name.substr(0, name.size() - 4) + ".html";
-        const std::string text =
-            RunCommand(Python() + " " + Quote(kFixtureDir + "/html_check.py") + " text " + Quote(converted + "/" + name));
-        ASSERT_FALSE(text.empty()) << name;
+        const std::string name = RtfName(c);
+        pages.push_back(converted + "/" + name.substr(0, name.size() - 4) + ".html");
+    }
+    const std::vector<std::string> texts = PageTexts(pages);
+    for (size_t i = 0; i < std::size(kCompetitions); ++i) {
+        const int c = kCompetitions[i];
+        const std::string& text = texts[i];
+        ASSERT_FALSE(text.empty()) << pages[i];
         const auto defs = ReadModel(made[ModelName(c)]);
         EXPECT_EQ(FirstCellMissing(text, defs), "") << RtfName(c);
         // The first definition's page header and footer (the programme page has none).

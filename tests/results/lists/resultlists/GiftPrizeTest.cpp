@@ -3,6 +3,7 @@
 // and on the prize web pages; the other winners keep their money. The
 // competition is made with bvtool alone and read through bvtool's list
 // model and the pages it writes, as another program sees them.
+#include "MadeOnce.h"
 #include "RunCommand.h"
 #include "TempFolder.h"
 
@@ -32,26 +33,28 @@ protected:
     // One event of one series, three Seniors with 50, 45 and 40; a class
     // prize list and a combined list of the series with stake 50, every
     // shooter a winner (1/1), the columns place, name, total and prize.
-    // Made in one bvtool batch: a start of bvtool costs more than a step.
+    // Made in one bvtool batch (a start of bvtool costs more than a step),
+    // once for the program and copied into each test's folder.
     void SetUp() override
     {
-        bvtest::RunStepsInOneBatch({
-            {"res comp . 1 --name Gavestevnet --org 1 --classes Senior", 0},
-            {"res event . 1 --name Bane --series 5 --relays 1 --targets 1-3 --classes-used 1", 0},
-            {"res shooter . 1 'Ola Nordmann' --class 1", 0},
-            {"res shooter . 2 'Per Hansen' --class 1", 0},
-            {"res shooter . 3 'Mari Dal' --class 1", 0},
-            {"res entry . 1 1 1 1", 0},
-            {"res entry . 1 1 2 2", 0},
-            {"res entry . 1 1 3 3", 0},
-            {"res series . 1 1 1 1 100 100 100 100 100", 0, "result\t0\n"},
-            {"res series . 1 1 2 1 90 90 90 90 90", 0, "result\t0\n"},
-            {"res series . 1 1 3 1 80 80 80 80 80", 0, "result\t0\n"},
-            {"res prize . 1 class 1 Source=1 Classes=1 Order=2 Share=1/1 Stake=5000 Kind=2 Columns=1,3,10,11", 0},
-            {"res prize . 1 group 1 Name=Alle Source=1 Classes=1 Order=2 Share=1/1 Stake=5000 Kind=2 "
-             "Columns=1,3,10,11",
-             0},
-        });
+        const ToolRun made = bvtest::BatchMadeOnce("gift.batch",
+                                                   "res comp . 1 --name Gavestevnet --org 1 --classes Senior\n"
+                                                   "res event . 1 --name Bane --series 5 --relays 1 --targets 1-3 "
+                                                   "--classes-used 1\n"
+                                                   "res shooter . 1 'Ola Nordmann' --class 1\n"
+                                                   "res shooter . 2 'Per Hansen' --class 1\n"
+                                                   "res shooter . 3 'Mari Dal' --class 1\n"
+                                                   "res entry . 1 1 1 1\n"
+                                                   "res entry . 1 1 2 2\n"
+                                                   "res entry . 1 1 3 3\n"
+                                                   "res series . 1 1 1 1 100 100 100 100 100\n"
+                                                   "res series . 1 1 2 1 90 90 90 90 90\n"
+                                                   "res series . 1 1 3 1 80 80 80 80 80\n"
+                                                   "res prize . 1 class 1 Source=1 Classes=1 Order=2 Share=1/1 "
+                                                   "Stake=5000 Kind=2 Columns=1,3,10,11\n"
+                                                   "res prize . 1 group 1 Name=Alle Source=1 Classes=1 Order=2 "
+                                                   "Share=1/1 Stake=5000 Kind=2 Columns=1,3,10,11\n");
+        EXPECT_EQ(made.out, "result\t0\nresult\t0\nresult\t0\n");
     }
 
     // The name and prize cells of every body row of `res list` with prizes.

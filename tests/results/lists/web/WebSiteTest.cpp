@@ -334,11 +334,12 @@ TEST_F(WebSiteTest, NamesWithMarkupAndNordicLettersShowAsTyped)
     for (const std::string& line : declared)
         EXPECT_TRUE(line.ends_with("\twindows-1252")) << line;
 
-    for (const TypedName& name : kTypedNames) {
-        const std::string text = bvtest::RunCommand(Python() + " " + Quote(kFixtureDir + "/html_check.py") +
-                                                    " text " + Quote(names + "/" + name.page));
-        EXPECT_NE(text.find(name.shown), std::string::npos) << name.page << ": " << text;
-    }
+    std::vector<std::string> typedPages;
+    for (const TypedName& name : kTypedNames)
+        typedPages.push_back(names + "/" + name.page);
+    const std::vector<std::string> texts = PageTexts(typedPages);
+    for (size_t i = 0; i < std::size(kTypedNames); ++i)
+        EXPECT_NE(texts[i].find(kTypedNames[i].shown), std::string::npos) << kTypedNames[i].page << ": " << texts[i];
 }
 
 // Competition 7's cards drawn for both sites, with the slide show's relay
