@@ -41,11 +41,12 @@ const char* __lsan_default_suppressions()
 }
 
 #ifdef BV_ADDRESS_SANITIZER
-// What a few system libraries lose while they set themselves up, once per
-// process: fontconfig a pattern or two while it parses the system's
-// configuration (FcInit, when Qt first asks for fonts), D-Bus a read buffer
-// of the bus connection that Qt's bus thread opens on a display
-// (dbus_bus_get_private). Suppressed, such a leak would still cost the leak
+// What a few system libraries lose, called by Qt: fontconfig a pattern or
+// two while it parses the system's configuration (FcInit, when Qt first asks
+// for fonts), and the patterns of fallback fonts that Qt matches and never
+// destroys (FcFontMatch, for a character the first font lacks); D-Bus a read
+// buffer of the bus connection that Qt's bus thread opens on a display
+// (dbus_bus_get_private). The program's own code calls neither library. Suppressed, such a leak would still cost the leak
 // check at exit a symbolizer run: the first frame of every leaked block is
 // the allocator in this program, which is symbolized before the library's
 // frame is matched, and that takes the symbolizer most of a second on a
@@ -59,6 +60,16 @@ int FcInit()
     static const auto real = reinterpret_cast<int (*)()>(dlsym(RTLD_NEXT, "FcInit"));
     __lsan::ScopedDisabler notCounted;
     return real != nullptr ? real() : 0;
+}
+
+struct FcConfig;
+struct FcPattern;
+FcPattern* FcFontMatch(FcConfig* config, FcPattern* pattern, int* result)
+{
+    static const auto real =
+        reinterpret_cast<FcPattern* (*)(FcConfig*, FcPattern*, int*)>(dlsym(RTLD_NEXT, "FcFontMatch"));
+    __lsan::ScopedDisabler notCounted;
+    return real != nullptr ? real(config, pattern, result) : nullptr;
 }
 
 struct DBusConnection;
