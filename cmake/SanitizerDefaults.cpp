@@ -46,15 +46,16 @@ const char* __lsan_default_suppressions()
 // for fonts), and the patterns of fallback fonts that Qt matches and never
 // destroys (FcFontMatch, for a character the first font lacks); D-Bus a read
 // buffer of the bus connection that Qt's bus thread opens on a display
-// (dbus_bus_get_private). The program's own code calls neither library. Suppressed, such a leak would still cost the leak
-// check at exit a symbolizer run: the first frame of every leaked block is
-// the allocator in this program, which is symbolized before the library's
-// frame is matched, and that takes the symbolizer most of a second on a
-// test program. What these calls allocate is not counted at all, so that a
-// program whose only leaks are theirs starts no symbolizer; a leak of ours
-// is reported as before, with function names and lines. These definitions
-// come before the libraries' own in the lookup order (the build exports
-// them), and hand each call on to the library.
+// (dbus_bus_get_private). The program's own code calls neither library.
+// Suppressed, such a leak would still cost the leak check at exit a
+// symbolizer run: the first frame of every leaked block is the allocator in
+// this program, which is symbolized before the library's frame is matched,
+// and that takes the symbolizer most of a second on a test program. What
+// these calls allocate is not counted at all, so that a program whose only
+// leaks are theirs starts no symbolizer; a leak of ours is reported as
+// before, with function names and lines. These definitions come before the
+// libraries' own in the lookup order (the build exports them), and hand
+// each call on to the library.
 int FcInit()
 {
     static const auto real = reinterpret_cast<int (*)()>(dlsym(RTLD_NEXT, "FcInit"));
