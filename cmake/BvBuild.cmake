@@ -8,6 +8,11 @@ if(BV_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
                       -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
+  # The system libraries' set-up calls that SanitizerDefaults.cpp takes in
+  # first: a program's own function is seen by a library only if the
+  # program exports it.
+  add_link_options(-Wl,--export-dynamic-symbol=FcInit -Wl,--export-dynamic-symbol=FcFontMatch
+                   -Wl,--export-dynamic-symbol=dbus_bus_get_private)
 endif()
 
 if(BV_FUZZ)
