@@ -249,8 +249,8 @@ TEST_F(FormExchangeTest, AtTheCompetitionAndTheTeamNodeTheEventFieldsStayShut)
         Type(F::IDC_LANE_TEXT, "Ingen steder");
         Type(F::IDC_PREFIX, "Z9");
         form.item(F::IDC_START_SCORE).choose(0);
-        EXPECT_EQ(CfgEach({"Exch.bvc 12 1 620", "Exch.bvc 12 1 630", "Exch.bvc 12 1 21"}),
-                  (std::vector<std::string>{"none", "B1", "99"}));
+        EXPECT_EQ(CfgEach({"Exch.bvc 12 1 630", "Exch.bvc 12 1 21", "Exch.bvc 12 1 620"}),
+                  (std::vector<std::string>{"B1", "99", "none"}));
     }
     EXPECT_TRUE(TakePrompts().empty());
     // An event's fields open again with the event.
