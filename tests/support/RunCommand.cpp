@@ -123,6 +123,44 @@ std::vector<ToolRun> RunToolEach(const std::vector<std::string>& lines)
     return runs;
 }
 
+std::vector<ToolRun> RunToolApart(const std::vector<std::string>& lines)
+{
+    // The line between two commands' outputs: an ini file's value, which no
+    // command prints. The ini read holds no competition, so the command
+    // after it opens its own afresh, as it would alone.
+    static const std::string kBetween = "bvtest-next-command-output-5e1d9c";
+    std::vector<ToolRun> runs;
+    Scratch scratch;
+    if (lines.empty() || !scratch.Made())
+        return runs;
+    const std::string mark = scratch.File("between.ini");
+    TempFolder::Write(mark, "[Between]\nLine=" + kBetween + "\n");
+    std::vector<std::string> batch;
+    for (const std::string& line : lines) {
+        if (!batch.empty())
+            batch.push_back("ini get '" + mark + "' Between Line");
+        batch.push_back(line);
+    }
+    const ToolRun run = RunToolBatch(batch);
+    const std::string between = kBetween + "\n";
+    size_t at = 0;
+    for (size_t end; (end = run.out.find(between, at)) != std::string::npos; at = end + between.size())
+        runs.push_back({.status = 0, .out = run.out.substr(at, end - at), .err = {}});
+    runs.push_back({.status = run.status, .out = run.out.substr(at), .err = run.err});
+    if (runs.size() > lines.size() || (run.status == 0 && runs.size() != lines.size())) {
+        ADD_FAILURE() << "the outputs of the batch do not part by command: " << run.out;
+        return std::vector<ToolRun>(lines.size());
+    }
+    // The batch stopped at the command that failed; those after it never
+    // ran, and run now, in a batch of their own, as they would have after it.
+    if (runs.size() < lines.size()) {
+        const std::vector<std::string> rest(lines.begin() + static_cast<std::ptrdiff_t>(runs.size()), lines.end());
+        for (ToolRun& later : RunToolApart(rest))
+            runs.push_back(std::move(later));
+    }
+    return runs;
+}
+
 namespace {
 
 // Reads many settings in one bvtool run: each item's run as it came, and its
@@ -137,7 +175,7 @@ ToolValueRuns GetToolValues(const std::vector<std::string>& items)
     ToolValueRuns read;
     for (const std::string& item : items)
         read.gets.push_back("cfg get " + item);
-    read.runs = RunToolEach(read.gets);
+    read.runs = RunToolApart(read.gets);
     for (ToolRun& run : read.runs)
         while (!run.out.empty() && (run.out.back() == '\n' || run.out.back() == '\r'))
             run.out.pop_back();

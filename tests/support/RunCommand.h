@@ -52,6 +52,13 @@ ToolRun RunToolBatch(const std::vector<std::string>& lines);
 // that every command gives its own status, output and error.
 std::vector<ToolRun> RunToolEach(const std::vector<std::string>& lines);
 
+// Commands of any output, run in one `bvtool batch` with a line of its own
+// between each two: each one's run as if it had run alone, in order. Where a
+// command fails, the batch stops there: that one gives its status and
+// error, and those after it run on in a batch of their own (no command
+// runs twice).
+std::vector<ToolRun> RunToolApart(const std::vector<std::string>& lines);
+
 // Items of files as `cfg get` takes them ("Comp1/Comp.bvc 2 1 620": the file
 // and the item's address), read in one bvtool run: each value without its
 // line end. A read that fails fails the test.

@@ -93,6 +93,17 @@ std::string DayFixture::ToolOut(const std::string& args)
     return run.out;
 }
 
+std::vector<std::string> DayFixture::ToolOuts(const std::vector<std::string>& reads)
+{
+    std::vector<std::string> outs;
+    const std::vector<ToolRun> runs = RunToolApart(reads);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        EXPECT_EQ(runs[i].status, 0) << reads[i] << ": " << runs[i].err;
+        outs.push_back(runs[i].out);
+    }
+    return outs;
+}
+
 std::string DayFixture::Cfg(const std::string& file, const std::string& address)
 {
     const ToolRun run = RunTool("cfg get " + file + " " + address);

@@ -101,6 +101,9 @@ protected:
     // Commands of another program, one after the other in one bvtool run.
     static void ToolAll(const std::vector<std::string>& lines);
     static std::string ToolOut(const std::string& args);
+    // The outputs of reads with nothing between them, as ToolOut gives
+    // each, taken in one bvtool run.
+    static std::vector<std::string> ToolOuts(const std::vector<std::string>& reads);
     static std::string Cfg(const std::string& file, const std::string& address);
     static bool Within(int ms, const std::function<bool()>& done);
     // Every file under a folder with its bytes, by its path inside it.

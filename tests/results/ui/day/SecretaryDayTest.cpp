@@ -97,13 +97,21 @@ TEST_F(SecretaryDayTest, FromAnEmptyFolderToTheBackup)
     BackupAndExit();
     ASSERT_FALSE(HasFailure());
 
-    // ---- From outside. The registers as they were imported and typed.
-    const std::vector<std::string> orgs = Lines(ToolOut("res orgs . 1"));
+    // ---- From outside, every register read in one bvtool run.
+    const std::string rankedList =
+        "res rank . 1 class " + std::to_string(firstPrizeList) + " " + std::to_string(kFirstClass);
+    const std::vector<std::string> read =
+        ToolOuts({"res orgs . 1", "res clubs list . 1", "cfg get Common/User.bvc 1 1 500",
+                  "cfg get Common/User.bvc 1 1 560", "res shooters .", "res entries . 1", rankedList});
+    ASSERT_EQ(read.size(), 7u);
+
+    // The registers as they were imported and typed.
+    const std::vector<std::string> orgs = Lines(read[0]);
     for (const char* line : {"org\t1\tDFS", "org\t3\tNJFF", "caption\tA\tLandsdel", "region\tA\t1\t\xC3\x98stlandet",
                              "region\tB\t7\tHedmark"})
         EXPECT_NE(std::find(orgs.begin(), orgs.end(), line), orgs.end()) << line << ": " << testing::PrintToString(orgs);
     std::set<std::string> clubs, imported;
-    for (const std::string& line : Lines(ToolOut("res clubs list . 1"))) {
+    for (const std::string& line : Lines(read[1])) {
         const std::vector<std::string> f = Fields(line);
         ASSERT_GE(f.size(), 2u) << line;
         clubs.insert(f[0] + " " + f[1]);
@@ -111,15 +119,15 @@ TEST_F(SecretaryDayTest, FromAnEmptyFolderToTheBackup)
     for (const Club& c : kClubs)
         imported.insert(std::to_string(c.number) + " " + c.name);
     EXPECT_EQ(clubs, imported);
-    EXPECT_EQ(Cfg("Common/User.bvc", "1 1 500"), "Vang skytterlag");
-    EXPECT_EQ(Cfg("Common/User.bvc", "1 1 560"), "Skytterveien 1");
+    EXPECT_EQ(read[2], "Vang skytterlag\n");
+    EXPECT_EQ(read[3], "Skytterveien 1\n");
 
     // ---- The shooters and entries as they were typed.
     std::set<std::string> typed, stored;
     for (const Shooter& s : shooters)
         typed.insert(s.name + "|" + std::to_string(s.club) + "|" + std::to_string(s.classNr));
     std::map<std::string, int> startNr;
-    for (const std::string& line : Lines(ToolOut("res shooters ."))) {
+    for (const std::string& line : Lines(read[4])) {
         const std::vector<std::string> f = Fields(line);
         ASSERT_GE(f.size(), 4u) << line;
         stored.insert(f[1] + "|" + f[2] + "|" + f[3]);
@@ -133,7 +141,7 @@ TEST_F(SecretaryDayTest, FromAnEmptyFolderToTheBackup)
                         std::to_string(startNr[s.name]) + "|" + std::to_string(s.classNr) + "|" +
                         std::to_string(s.paid * 100));
     }
-    for (const std::string& line : Lines(ToolOut("res entries . 1"))) {
+    for (const std::string& line : Lines(read[5])) {
         const std::vector<std::string> f = Fields(line);
         ASSERT_GE(f.size(), 6u) << line;
         entered.insert(f[0] + "|" + f[1] + "|" + f[2] + "|" + f[3] + "|" + f[5]);
@@ -156,8 +164,7 @@ TEST_F(SecretaryDayTest, FromAnEmptyFolderToTheBackup)
 
     // The shoot-off's winner is ranked above the shooter of the same score.
     std::vector<std::string> ranked;
-    for (const std::string& line : Lines(ToolOut("res rank . 1 class " + std::to_string(firstPrizeList) + " " +
-                                                      std::to_string(kFirstClass))))
+    for (const std::string& line : Lines(read[6]))
         if (line.starts_with("row\t"))
             ranked.push_back(line);
     ASSERT_GT(ranked.size(), static_cast<size_t>(shootOffRow + 1));
@@ -169,16 +176,21 @@ TEST_F(SecretaryDayTest, FromAnEmptyFolderToTheBackup)
     for (const Printed& p : printed)
         ExpectPdfHoldsModel(p);
 
-    // LibreOffice reads the lists written as RTF.
+    // LibreOffice reads the lists written as RTF, both in one start of it.
     ASSERT_EQ(rtfFiles.size(), 2u);
+    ASSERT_NE(fs::path(rtfFiles[0]).stem(), fs::path(rtfFiles[1]).stem()) << "one text file would hide the other";
+    std::string written;
+    for (const std::string& rtf : rtfFiles) {
+        ASSERT_TRUE(fs::exists(rtf)) << rtf;
+        written += " '" + rtf + "'";
+    }
+    int converted = -1;
+    RunCommand("soffice --headless --norestore -env:UserInstallation=file://" + folder.File("lo-profile") +
+                   " --convert-to txt:Text --outdir " + folder.File("lo") + written + " >/dev/null 2>&1",
+               &converted);
+    ASSERT_EQ(converted, 0);
     for (const std::string& rtf : rtfFiles) {
         SCOPED_TRACE(rtf);
-        ASSERT_TRUE(fs::exists(rtf));
-        int status = -1;
-        RunCommand("soffice --headless --norestore -env:UserInstallation=file://" + folder.File("lo-profile") +
-                       " --convert-to txt:Text --outdir " + folder.File("lo") + " '" + rtf + "' >/dev/null 2>&1",
-                   &status);
-        ASSERT_EQ(status, 0);
         const std::string name = fs::path(rtf).stem().string() + ".txt";
         const std::string text = TempFolder::Read(folder.File("lo") + "/" + name);
         EXPECT_FALSE(NamesIn(text).empty()) << text.substr(0, 400);
@@ -210,8 +222,10 @@ for f in sorted(os.listdir(sys.argv[2])):
     RunCommand("unzip -C -p '" + archive + "' WEB.bvc > archived-WEB.bvc", &status);
     ASSERT_EQ(status, 0);
     std::string web[2];
-    for (const std::string file : {"archived-WEB.bvc", "at-backup/WEB.bvc"}) {
-        ASSERT_EQ(RunTool("cfg set " + file + " 2 1 2 0").status, 0) << file;
+    const char* const webFiles[] = {"archived-WEB.bvc", "at-backup/WEB.bvc"};
+    ToolAll({std::string("cfg set ") + webFiles[0] + " 2 1 2 0", std::string("cfg set ") + webFiles[1] + " 2 1 2 0"});
+    ASSERT_FALSE(HasFatalFailure());
+    for (const std::string file : webFiles) {
         const std::string bytes = TempFolder::Read(file);
         ASSERT_GT(bytes.size(), 4u) << file;
         web[file == "archived-WEB.bvc" ? 0 : 1] = bytes.substr(4);

@@ -73,13 +73,18 @@ protected:
         return run.status != 0 ? "none" : Chomp(run.out);
     }
     // Items as Cfg reads each ("Exch.bvc 12 1 620": the file and the item's
-    // address), in one bvtool run.
+    // address), in one bvtool run up to the first missing item (bvtool's
+    // batch stops there; the items after it are read one by one).
     static std::vector<std::string> CfgEach(const std::vector<std::string>& items)
     {
-        std::vector<std::string> paths;
+        std::vector<std::string> gets;
         for (const std::string& item : items)
-            paths.push_back(item.substr(0, item.find(' ')).find('/') == std::string::npos ? "Comp1/" + item : item);
-        return ToolValuesOr(paths, "none");
+            gets.push_back("cfg get " +
+                           (item.substr(0, item.find(' ')).find('/') == std::string::npos ? "Comp1/" + item : item));
+        std::vector<std::string> values;
+        for (const ToolRun& run : RunToolApart(gets))
+            values.push_back(run.status != 0 ? "none" : Chomp(run.out));
+        return values;
     }
     static std::string ProfileValue(const std::string& key)
     {

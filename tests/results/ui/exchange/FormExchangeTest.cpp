@@ -221,8 +221,10 @@ TEST_F(FormExchangeTest, TheKmeFolderGoesInPiecesToTheEventAndToTheTeamIdsCopy)
         }
         items.push_back("Exch.bvc 1 " + std::to_string(event) + " 578");
         expected.push_back("");
+        // No team id 0 has a copy.
+        items.push_back("Common/User.bvc 2 0 570");
+        expected.push_back("none");
         EXPECT_EQ(CfgEach(items), expected);
-        EXPECT_EQ(Cfg("Common/User.bvc", 2, 0, 570), "none");
         form.LoadData();
         EXPECT_EQ(form.item(F::IDC_KME_FOLDER).text(), folder);
     }
@@ -247,8 +249,8 @@ TEST_F(FormExchangeTest, AtTheCompetitionAndTheTeamNodeTheEventFieldsStayShut)
         Type(F::IDC_LANE_TEXT, "Ingen steder");
         Type(F::IDC_PREFIX, "Z9");
         form.item(F::IDC_START_SCORE).choose(0);
-        EXPECT_EQ(Cfg("Exch.bvc", 12, 1, 620), "none");
-        EXPECT_EQ(CfgEach({"Exch.bvc 12 1 630", "Exch.bvc 12 1 21"}), (std::vector<std::string>{"B1", "99"}));
+        EXPECT_EQ(CfgEach({"Exch.bvc 12 1 630", "Exch.bvc 12 1 21", "Exch.bvc 12 1 620"}),
+                  (std::vector<std::string>{"B1", "99", "none"}));
     }
     EXPECT_TRUE(TakePrompts().empty());
     // An event's fields open again with the event.

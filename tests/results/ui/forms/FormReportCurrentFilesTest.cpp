@@ -174,6 +174,13 @@ protected:
         const ToolRun run = RunTool(command);
         ASSERT_EQ(run.status, 0) << command << ": " << run.err;
     }
+    // Commands one after the other, as another program makes them, in one
+    // bvtool run.
+    static void RunAll(const std::vector<std::string>& commands)
+    {
+        const ToolRun run = RunToolBatch(commands);
+        ASSERT_EQ(run.status, 0) << testing::PrintToString(commands) << ": " << run.err;
+    }
 
     // A form of the prize tab on the same program, on event 1.
     template <class Form>
@@ -218,10 +225,7 @@ TEST_F(FormReportCurrentFilesTest, ChangesMadeWithBvtoolAreInTheNextListsPrinted
          [] { Run("res prize . 1 group 2 Classes=1,2"); },
          {"settlement file", "settlement printed", "press list", "combined prize list"}},
         {"the Seniors' shoot-off turned round",
-         [] {
-             Run("res shootoff . 1 10 1 1 1 1");
-             Run("res shootoff . 1 10 1 1 3 2");
-         },
+         [] { RunAll({"res shootoff . 1 10 1 1 1 1", "res shootoff . 1 10 1 1 3 2"}); },
          {"settlement file", "settlement printed", "press list", "results by class"}},
     });
 }

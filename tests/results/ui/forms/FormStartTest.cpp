@@ -39,9 +39,10 @@ TEST_F(StartFormTest, ANewNameAndClubGetANewNumberInAllThreeRegisters)
     Open();
     EditRow(1, {Type{kColName, "nils berg"}, Choose{kColClub, 2}, Choose{kColClass, 2}});
     EXPECT_EQ(Status(), "Lagret nye data");
-    EXPECT_TRUE(Has(Entries(), "1\t2\t1003\t2\t\t0\t0\t1\t0x0\t")) << testing::PrintToString(Entries());
-    EXPECT_TRUE(Has(Shooters(), "1003\tNils Berg\t2\t2\t\t")) << testing::PrintToString(Shooters());
-    EXPECT_TRUE(Has(Persons(), "3\tNils Berg\t2\tJunior\t")) << testing::PrintToString(Persons());
+    const Registers r = ReadRegisters();
+    EXPECT_TRUE(Has(r.entries, "1\t2\t1003\t2\t\t0\t0\t1\t0x0\t")) << testing::PrintToString(r.entries);
+    EXPECT_TRUE(Has(r.shooters, "1003\tNils Berg\t2\t2\t\t")) << testing::PrintToString(r.shooters);
+    EXPECT_TRUE(Has(r.persons, "3\tNils Berg\t2\tJunior\t")) << testing::PrintToString(r.persons);
     EXPECT_EQ(host.refreshes.back(), (std::pair<int, int>{FORMID_START, REFRESH_START}));
     // Past the numbers of the shooters bvtool made.
     EXPECT_EQ(form->CellText(1, kColStartNr), "1003");

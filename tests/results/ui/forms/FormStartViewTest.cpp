@@ -137,8 +137,9 @@ TEST_F(StartFormTest, ASequencePastSixteenBitsGivesItsNumberEverywhere)
     Open();
     EditRow(1, {Type{kColName, "Nils Berg"}, Choose{kColClub, 2}, Choose{kColClass, 1}});
     EXPECT_EQ(Status(), "Lagret nye data");
-    EXPECT_EQ(Entries().back(), "1\t2\t32768\t1\t\t0\t0\t1\t0x0\t");
-    EXPECT_EQ(Shooters().back(), "32768\tNils Berg\t2\t1\t\t");
+    const Registers r = ReadRegisters();
+    EXPECT_EQ(r.entries.back(), "1\t2\t32768\t1\t\t0\t0\t1\t0x0\t");
+    EXPECT_EQ(r.shooters.back(), "32768\tNils Berg\t2\t1\t\t");
     EXPECT_EQ(form->CellText(1, kColStartNr), "32768");
     EXPECT_EQ(ChoiceTexts(*Grid().Column(kColStartNr)), (Texts{"0", "1001", "1002", "32768"}));
 
@@ -162,26 +163,17 @@ TEST_F(StartFormTest, ARemovedEntryTakesTheShootersRanksAlong)
         {"entered on relay 2 too", "res entry . 1 2 1 1001 --class 1",
          "row\t1\t0\t1001\t1\t1\t1\t1\t0\t2\t0\t0\t1eo\tOla Nordmann"},
     };
-    auto rankRow = [] {
-        for (const std::string& line : Lines(Tool("res rank . 1 class 1 1")))
-            if (line.rfind("row\t", 0) == 0)
-                return line;
-        return std::string();
-    };
-    Tool("res prize . 1 class 1 Classes=1");
-    Tool("res shot . 1 1 1 1 1 9");
+    ToolAll({"res prize . 1 class 1 Classes=1", "res shot . 1 1 1 1 1 9"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Tool("res entry . 1 1 1 1001 --class 1");
-        Tool("res shootoff . 1 10 1 1 1001 2 --gift 1");
+        std::vector<std::string> steps = {"res entry . 1 1 1 1001 --class 1", "res shootoff . 1 10 1 1 1001 2 --gift 1"};
         if (c.otherEntry)
-            Tool(c.otherEntry);
-        ASSERT_EQ(rankRow(), "row\t1\t0\t1001\t1\t1\t1\t1\t0\t2\t0\t0\t1eo\tOla Nordmann");
+            steps.push_back(c.otherEntry);
+        ASSERT_EQ(RankRowAfter(steps), "row\t1\t0\t1001\t1\t1\t1\t1\t0\t2\t0\t0\t1eo\tOla Nordmann");
         Open();
         EditRow(0, {Choose{kColStartNr, 0}});
         EXPECT_EQ(Status(), "Slettet data");
-        Tool("res entry . 1 1 1 1001 --class 1");
-        EXPECT_EQ(rankRow(), c.rowAfter);
+        EXPECT_EQ(RankRowAfter({"res entry . 1 1 1 1001 --class 1"}), c.rowAfter);
     }
 }
 
@@ -189,8 +181,7 @@ TEST_F(StartFormTest, ARemovedEntryTakesTheShootersRanksAlong)
 TEST_F(StartFormTest, ASequenceThatGivesNoNumberSavesNothing)
 {
     Open();
-    const Texts entries = Entries();
-    const Texts shooters = Shooters();
+    const Registers before = ReadRegisters();
     std::filesystem::remove("Comp1/StartNr.bvd");
     std::filesystem::create_directory("Comp1/StartNr.bvd");
     prompter.AnswerMessage(platform::IDOK);
@@ -198,9 +189,10 @@ TEST_F(StartFormTest, ASequenceThatGivesNoNumberSavesNothing)
     const std::string report = "Fikk ikke nytt startnummer - ingenting er lagret";
     EXPECT_EQ(Status(), report);
     EXPECT_EQ(prompter.Log(), (Texts{"Message Exclamation Ok default 0 [] " + report + " -> 1"}));
-    EXPECT_EQ(Entries(), entries);
-    EXPECT_EQ(Shooters(), shooters);
-    EXPECT_EQ(Persons().size(), 2u);
+    const Registers after = ReadRegisters();
+    EXPECT_EQ(after.entries, before.entries);
+    EXPECT_EQ(after.shooters, before.shooters);
+    EXPECT_EQ(after.persons.size(), 2u);
 }
 
 // An entry file that cannot be read is left closed when the competition
@@ -221,9 +213,10 @@ TEST_F(StartFormTest, ARowOnADamagedEntryFileStoresNothingAndNamesTheFile)
     EXPECT_NE(told.find("Comp1"), std::string::npos) << told;
     EXPECT_NE(told.find("Reg1.bvd"), std::string::npos) << told;
     EXPECT_NE(told.find("Verken skytteren eller"), std::string::npos) << told;
-    EXPECT_EQ(Shooters(), shooters);
+    const Texts after = ToolReads({kShooters, "res startnr ."});
+    EXPECT_EQ(Lines(after.at(0)), shooters);
     EXPECT_EQ(bvtest::TempFolder::Read("Comp1/Reg1.bvd"), damaged);
-    EXPECT_EQ(Tool("res startnr ."), "1003\n");
+    EXPECT_EQ(after.at(1), "1003\n");
 }
 
 // An entry file another program holds locked past the wait fails the save
@@ -246,9 +239,7 @@ TEST_F(StartFormTest, ARowWhoseEntryFileIsLockedLeavesTheShootersAsTheyWere)
     Open();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Texts entries = Entries();
-        const Texts shooters = Shooters();
-        const Texts persons = Persons();
+        const Registers before = ReadRegisters();
         const auto shooterBytes = std::filesystem::file_size("Comp1/Shooter.bvd");
         const Texts numberChoices = ChoiceTexts(*Grid().Column(kColStartNr));
         {
@@ -268,17 +259,18 @@ TEST_F(StartFormTest, ARowWhoseEntryFileIsLockedLeavesTheShootersAsTheyWere)
         const std::string told = prompter.Log()[0];
         EXPECT_NE(told.find("Reg1.bvd"), std::string::npos) << told;
         EXPECT_NE(told.find("Verken skytteren eller"), std::string::npos) << told;
-        EXPECT_EQ(Shooters(), shooters);
+        const Registers after = ReadRegisters();
+        EXPECT_EQ(after.shooters, before.shooters);
         EXPECT_EQ(std::filesystem::file_size("Comp1/Shooter.bvd"), shooterBytes);
-        EXPECT_EQ(Entries(), entries);
-        EXPECT_EQ(Persons(), persons);
+        EXPECT_EQ(after.entries, before.entries);
+        EXPECT_EQ(after.persons, before.persons);
         form->LoadData();
         EXPECT_EQ(ChoiceTexts(*Grid().Column(kColStartNr)), numberChoices);
         // Typed again with the file free, the row is stored whole.
         prompter.Clear();
         EditRow(c.row, c.steps);
         EXPECT_EQ(Status(), c.stored);
-        EXPECT_NE(Entries(), entries);
+        EXPECT_NE(Entries(), before.entries);
     }
 }
 
@@ -325,10 +317,9 @@ TEST_F(StartFormTest, NewShootersAndAnotherProgramNeverShareANumber)
 
 TEST_F(StartFormTest, Screenshot)
 {
-    Tool("res shooter . 1003 'Kari Berg' --club 3 --class 2 --bib B7");
-    Tool("res entry . 1 1 2 1003 --class 2 --cat AB --paid 15000 --score 975");
-    Tool("res persons put . 2 2 'Kristian Lie' --class Senior");
-    Tool("res persons put . 2 2 'Karen Moe' --class Junior");
+    ToolAll({"res shooter . 1003 'Kari Berg' --club 3 --class 2 --bib B7",
+             "res entry . 1 1 2 1003 --class 2 --cat AB --paid 15000 --score 975",
+             "res persons put . 2 2 'Kristian Lie' --class Senior", "res persons put . 2 2 'Karen Moe' --class Junior"});
     Open();
     QWidget* editor = bvtest::OpenGridEditor(Grid(), 3, kColName);
     ASSERT_NE(editor, nullptr);

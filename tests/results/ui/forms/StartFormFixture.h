@@ -88,12 +88,14 @@ using bvtest::Lines;
 // The three registers as bvtool lists them: the event's entries of relay 1,
 // the competition's shooters, the persons of organisation 2 (without the
 // date they were last used).
-inline std::vector<std::string> Entries() { return Lines(Tool("res entries . 1 --relay 1")); }
-inline std::vector<std::string> Shooters() { return Lines(Tool("res shooters .")); }
-inline std::vector<std::string> Persons()
+inline const std::string kEntries = "res entries . 1 --relay 1";
+inline const std::string kShooters = "res shooters .";
+inline const std::string kPersons = "res persons list . 2";
+// The persons as bvtool lists them, without the date.
+inline std::vector<std::string> PersonsListed(const std::string& listed)
 {
     std::vector<std::string> persons;
-    for (std::string line : Lines(Tool("res persons list . 2"))) {
+    for (std::string line : Lines(listed)) {
         // record, name, club, class, date, bib: the date goes.
         size_t at = 0;
         for (int field = 0; field < 4 && at != std::string::npos; ++field)
@@ -104,6 +106,44 @@ inline std::vector<std::string> Persons()
         persons.push_back(line);
     }
     return persons;
+}
+inline std::vector<std::string> Entries() { return Lines(Tool(kEntries)); }
+inline std::vector<std::string> Shooters() { return Lines(Tool(kShooters)); }
+inline std::vector<std::string> Persons() { return PersonsListed(Tool(kPersons)); }
+
+// bvtool's outputs of reads with nothing between them, taken in one run:
+// each must succeed.
+inline std::vector<std::string> ToolReads(const std::vector<std::string>& reads)
+{
+    std::vector<std::string> outs;
+    const std::vector<bvtest::ToolRun> runs = bvtest::RunToolApart(reads);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        EXPECT_EQ(runs[i].status, 0) << reads[i] << ": " << runs[i].err;
+        outs.push_back(runs[i].out);
+    }
+    return outs;
+}
+
+// The three registers as Entries(), Shooters() and Persons() give them,
+// read one after the other in one bvtool run.
+struct Registers {
+    std::vector<std::string> entries, shooters, persons;
+};
+inline Registers ReadRegisters()
+{
+    const std::vector<std::string> outs = ToolReads({kEntries, kShooters, kPersons});
+    return {Lines(outs.at(0)), Lines(outs.at(1)), PersonsListed(outs.at(2))};
+}
+
+// The first row of class 1's prize list on event 1 as bvtool ranks it once
+// the steps before it have run, all in one bvtool run.
+inline std::string RankRowAfter(std::vector<std::string> steps)
+{
+    steps.push_back("res rank . 1 class 1 1");
+    for (const std::string& line : Lines(ToolReads(steps).back()))
+        if (line.rfind("row\t", 0) == 0)
+            return line;
+    return {};
 }
 
 // What the user does in one cell of a row: types a text, picks the choice

@@ -94,11 +94,12 @@ TEST_F(StartOpsTest, CopyAndCutAskOverACardWithShots)
         EXPECT_TRUE(driver.Done());
         EXPECT_EQ(Copied().valid, c.copied != 0);
         EXPECT_EQ(Copied().startNr, c.copied);
-        EXPECT_EQ(Entries(), c.entries);
+        const Registers r = ReadRegisters();
+        EXPECT_EQ(r.entries, c.entries);
         EXPECT_EQ(prompter.Log(), c.beeps);
         EXPECT_EQ(Status(), c.status);
         // The shooters stay known whatever happens to their entries.
-        EXPECT_EQ(Shooters(), (Texts{"1001\tOla Nordmann\t1\t1\t\t", "1002\tPer Hansen\t1\t1\t\t"}));
+        EXPECT_EQ(r.shooters, (Texts{"1001\tOla Nordmann\t1\t1\t\t", "1002\tPer Hansen\t1\t1\t\t"}));
         using Refreshes = std::vector<std::pair<int, int>>;
         const bool removed = c.entries != Texts{kOla, kPer};
         const Refreshes refreshes = removed ? Refreshes{{FORMID_START, REFRESH_START}} : Refreshes{};
@@ -154,7 +155,9 @@ TEST_F(StartOpsTest, PasteOntoFreeAndOccupiedTargets)
         Answer(c.answer);
         Run(c.toRow, StartListMenu::ID_POPUP_LIMINNSKYTTER);
         EXPECT_TRUE(driver.Done());
-        Texts entries = Entries();
+        // Read, and target 5 made free again for the next case, in one run.
+        const Texts read = ToolReads({kEntries, kShooters, "res entry . 1 1 5 0 --changed 0"});
+        Texts entries = Lines(read.at(0));
         std::erase(entries, "1\t2\t0\t0\t\t0\t0\t0\t0x0\t");
         std::ranges::sort(entries);
         EXPECT_EQ(entries, c.entries);
@@ -163,8 +166,7 @@ TEST_F(StartOpsTest, PasteOntoFreeAndOccupiedTargets)
         EXPECT_EQ(Copied().valid, !c.pasted);
         if (c.pasted)
             EXPECT_EQ(Status(), "Lagret nye data");
-        EXPECT_EQ(Shooters(), (Texts{"1001\tOla Nordmann\t1\t1\t\t", "1002\tPer Hansen\t1\t1\t\t"}));
-        Tool("res entry . 1 1 5 0 --changed 0");
+        EXPECT_EQ(Lines(read.at(1)), (Texts{"1001\tOla Nordmann\t1\t1\t\t", "1002\tPer Hansen\t1\t1\t\t"}));
         host.clipboard.EmptyFirst();
     }
 }
@@ -204,25 +206,19 @@ TEST_F(StartOpsTest, DeleteAsksOverShotsAndTakesTheRanksAlong)
         Answer(c.answer);
         Run(c.row, StartListMenu::ID_POPUP_SLETTSKYTTER);
         EXPECT_TRUE(driver.Done());
-        EXPECT_EQ(Entries(), c.entries);
-        EXPECT_EQ(Shooters(), (Texts{"1001\tOla Nordmann\t1\t1\t\t", "1002\tPer Hansen\t1\t1\t\t"}));
+        const Registers r = ReadRegisters();
+        EXPECT_EQ(r.entries, c.entries);
+        EXPECT_EQ(r.shooters, (Texts{"1001\tOla Nordmann\t1\t1\t\t", "1002\tPer Hansen\t1\t1\t\t"}));
     }
 
     // Ola's shoot-off rank goes with his only entry.
-    auto rankRow = [] {
-        for (const std::string& line : Lines(Tool("res rank . 1 class 1 1")))
-            if (line.rfind("row\t", 0) == 0)
-                return line;
-        return std::string();
-    };
-    ToolAll({"res prize . 1 class 1 Classes=1", "res entry . 1 1 1 1001 --class 1",
-             "res shootoff . 1 10 1 1 1001 2 --gift 1"});
-    ASSERT_EQ(rankRow(), "row\t1\t0\t1001\t1\t1\t1\t1\t0\t2\t0\t0\t1eo\tOla Nordmann");
+    ASSERT_EQ(RankRowAfter({"res prize . 1 class 1 Classes=1", "res entry . 1 1 1 1001 --class 1",
+                            "res shootoff . 1 10 1 1 1001 2 --gift 1"}),
+              "row\t1\t0\t1001\t1\t1\t1\t1\t0\t2\t0\t0\t1eo\tOla Nordmann");
     Open();
     Answer(IDS_BUTTON_CONTINUE);
     Run(0, StartListMenu::ID_POPUP_SLETTSKYTTER);
-    Tool("res entry . 1 1 1 1001 --class 1");
-    EXPECT_EQ(rankRow(), "row\t1\t0\t1001\t1\t1\t1\t1\t0\t0\t0\t0\t1\tOla Nordmann");
+    EXPECT_EQ(RankRowAfter({"res entry . 1 1 1 1001 --class 1"}), "row\t1\t0\t1001\t1\t1\t1\t1\t0\t0\t0\t0\t1\tOla Nordmann");
 }
 
 // A locked relay takes no cut, paste or removal, as it takes no edit.
@@ -353,14 +349,16 @@ TEST_F(StartOpsTest, TheStartListForSiusDataIsTheExportsFile)
 // entries; the result cards stay at their targets.
 TEST_F(StartOpsTest, TheSwapExchangesTheEntriesOfTwoPlaces)
 {
-    const Texts cards = Lines(Tool("res card . 1 1 1"));
+    const std::string card = "res card . 1 1 1";
+    const Texts cards = Lines(Tool(card));
     Open();
     ClipboardEntry& found = host.clipboard.Second();
     found = {.valid = true, .event = 1, .relay = 1, .target = 1, .startNr = 1001};
     form->SetSel(2);
     form->Menu().SwapWithFound();
-    EXPECT_EQ(Entries(), (Texts{"1\t1\t1002\t1\t\t0\t0\t1\t0x0\t", "1\t3\t1001\t1\t\t0\t0\t1\t0x2\tProtest"}));
-    EXPECT_EQ(Lines(Tool("res card . 1 1 1")), cards);
+    const Texts swapped = ToolReads({kEntries, card});
+    EXPECT_EQ(Lines(swapped.at(0)), (Texts{"1\t1\t1002\t1\t\t0\t0\t1\t0x0\t", "1\t3\t1001\t1\t\t0\t0\t1\t0x2\tProtest"}));
+    EXPECT_EQ(Lines(swapped.at(1)), cards);
     EXPECT_EQ(host.refreshes.back(), (std::pair<int, int>{FORMID_START, REFRESH_START}));
 
     // Refused while the found place's relay is locked; nothing is written.
@@ -369,8 +367,9 @@ TEST_F(StartOpsTest, TheSwapExchangesTheEntriesOfTwoPlaces)
     prompter.Clear();
     form->Menu().SwapWithFound();
     EXPECT_EQ(prompter.Log(), Texts{"Beep 1"});
-    EXPECT_EQ(Entries(), (Texts{"1\t1\t1002\t1\t\t0\t0\t1\t0x0\t", "1\t3\t1001\t1\t\t0\t0\t1\t0x2\tProtest"}));
-    EXPECT_EQ(Lines(Tool("res entries . 1 --relay 2")), Texts{"2\t4\t1001\t1\t\t0\t0\t0\t0x0\t"});
+    const Texts refused = ToolReads({kEntries, "res entries . 1 --relay 2"});
+    EXPECT_EQ(Lines(refused.at(0)), (Texts{"1\t1\t1002\t1\t\t0\t0\t1\t0x0\t", "1\t3\t1001\t1\t\t0\t0\t1\t0x2\tProtest"}));
+    EXPECT_EQ(Lines(refused.at(1)), Texts{"2\t4\t1001\t1\t\t0\t0\t0\t0x0\t"});
 }
 
 // The menu opens over a row only, and not while a cell is being edited.

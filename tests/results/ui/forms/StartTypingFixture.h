@@ -28,32 +28,35 @@ public:
     int refreshes = 0;
 };
 
-// The entry of relay 1 at a target as bvtool lists it ("relay, target,
-// number, class, ..."), empty when there is none.
-inline std::string EntryAt(int target)
+// The entry of relay 1 at a target among the entries bvtool lists
+// ("relay, target, number, class, ..."), empty when there is none.
+inline std::string EntryIn(const std::vector<std::string>& entries, int target)
 {
     const std::string prefix = "1\t" + std::to_string(target) + "\t";
-    for (const std::string& line : startformtest::Entries())
+    for (const std::string& line : entries)
         if (line.rfind(prefix, 0) == 0)
             return line;
     return {};
 }
+inline std::string EntryAt(int target) { return EntryIn(startformtest::Entries(), target); }
 
 // The start number of that entry, 0 when none.
-inline int NumberAt(int target)
+inline int NumberIn(const std::vector<std::string>& entries, int target)
 {
-    const std::string line = EntryAt(target);
+    const std::string line = EntryIn(entries, target);
     if (line.empty())
         return 0;
     const size_t at = line.find('\t', line.find('\t') + 1) + 1;
     return std::stoi(line.substr(at));
 }
+inline int NumberAt(int target) { return NumberIn(startformtest::Entries(), target); }
 
-// The shooter of a start number: "name, club, class" as bvtool lists them.
-inline std::string ShooterOf(int number)
+// The shooter of a start number among the shooters bvtool lists: "name,
+// club, class".
+inline std::string ShooterIn(const std::vector<std::string>& shooters, int number)
 {
     const std::string prefix = std::to_string(number) + "\t";
-    for (const std::string& line : startformtest::Shooters())
+    for (const std::string& line : shooters)
         if (line.rfind(prefix, 0) == 0) {
             std::string rest = line.substr(prefix.size());
             // name, club, class: the fields after them go.
@@ -63,6 +66,24 @@ inline std::string ShooterOf(int number)
             return rest.substr(0, end);
         }
     return {};
+}
+inline std::string ShooterOf(int number) { return ShooterIn(startformtest::Shooters(), number); }
+
+// What relay 1's targets hold, each as its number and ShooterOf(number),
+// the entries and the shooters read in one bvtool run.
+struct Stored {
+    int number;
+    std::string shooter;
+};
+inline std::vector<Stored> StoredAt(const std::vector<int>& targets)
+{
+    const startformtest::Registers r = startformtest::ReadRegisters();
+    std::vector<Stored> stored;
+    for (int target : targets) {
+        const int number = NumberIn(r.entries, target);
+        stored.push_back({number, ShooterIn(r.shooters, number)});
+    }
+    return stored;
 }
 
 class StartTypingFixture : public bvtest::FrameFixture {

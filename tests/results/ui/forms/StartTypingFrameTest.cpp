@@ -49,9 +49,9 @@ TEST_P(StartReloadFrameTest, TheRowBeingTypedIsStoredAsTypedAfterTheReload)
     Type(c.list == kColClub ? "H" : "J");  // Hamar, Junior
     Press(Qt::Key_Return, Qt::ShiftModifier);
     EXPECT_EQ(EditorAt(), std::make_pair(-1, -1));
-    const int number = NumberAt(2);
-    ASSERT_NE(number, 0) << "nothing stored";
-    EXPECT_EQ(ShooterOf(number), c.list == kColClub ? "Nils Berg\t3\t0" : "Nils Berg\t2\t2");
+    const Stored stored = StoredAt({2}).at(0);
+    ASSERT_NE(stored.number, 0) << "nothing stored";
+    EXPECT_EQ(stored.shooter, c.list == kColClub ? "Nils Berg\t3\t0" : "Nils Berg\t2\t2");
     EXPECT_EQ(Form().CellText(1, kColName), "Nils Berg");
 }
 
@@ -218,9 +218,9 @@ TEST_F(StartTypingFrameTest, TheKeysOfANewRow)
         startformtest::ToolAll({"res entry . 1 1 2 0", "cfg set Comp1/Comp.bvc 3 1 17 " + std::to_string(c.startNrMode)});
         StartOnEntries(c.startTarget);
         c.keys();
-        const int number = NumberAt(2);
-        EXPECT_NE(number, 0) << "nothing stored";
-        EXPECT_EQ(ShooterOf(number), c.shooter);
+        const Stored stored = StoredAt({2}).at(0);
+        EXPECT_NE(stored.number, 0) << "nothing stored";
+        EXPECT_EQ(stored.shooter, c.shooter);
         EXPECT_EQ(EditorAt(), c.editorAfter);
         Exit();
         app = std::make_unique<CBVResApp>();
@@ -257,8 +257,9 @@ TEST_F(StartTypingFrameTest, RowAfterRowWithShiftEnterAndEnter)
             EXPECT_EQ(Grid().m_currentRow, row + 1);
             EXPECT_EQ(Grid().m_currentColumn, c.firstColumn);
         }
-        EXPECT_EQ(ShooterOf(NumberAt(2)), "Nils Berg\t3\t0");
-        EXPECT_EQ(ShooterOf(NumberAt(3)), "Lise Dahl\t3\t0");
+        const std::vector<Stored> stored = StoredAt({2, 3});
+        EXPECT_EQ(stored.at(0).shooter, "Nils Berg\t3\t0");
+        EXPECT_EQ(stored.at(1).shooter, "Lise Dahl\t3\t0");
         Exit();
         app = std::make_unique<CBVResApp>();
     }
@@ -372,9 +373,9 @@ TEST_F(StartTypingFrameTest, TheNameCellTakesWhatIsTypedAsEveryOtherField)
         Press(Qt::Key_Tab);
         Type("H");  // Hamar
         Press(Qt::Key_Return, Qt::ShiftModifier);
-        const int number = NumberAt(2);
-        EXPECT_NE(number, 0) << "nothing stored";
-        EXPECT_EQ(ShooterOf(number), std::string(c.stored) + "\t3\t0");
+        const Stored stored = StoredAt({2}).at(0);
+        EXPECT_NE(stored.number, 0) << "nothing stored";
+        EXPECT_EQ(stored.shooter, std::string(c.stored) + "\t3\t0");
         Exit();
         app = std::make_unique<CBVResApp>();
     }

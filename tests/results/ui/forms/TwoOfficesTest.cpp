@@ -120,8 +120,9 @@ TEST_F(TwoOfficesTest, ARowBeingTypedSurvivesAnotherComputersSaveAndItsTabsStore
         Press(Qt::Key_Tab);
     EXPECT_EQ(EditorAt(), std::make_pair(2, int(kColStartNr)));
     Press(Qt::Key_Escape);
-    EXPECT_EQ(ShooterOf(NumberAt(2)), "Nils Berg\t1\t1");
-    EXPECT_EQ(ShooterOf(NumberAt(4)), "Eva Lie\t2\t0");
+    const std::vector<starttyping::Stored> stored = starttyping::StoredAt({2, 4});
+    EXPECT_EQ(stored.at(0).shooter, "Nils Berg\t1\t1");
+    EXPECT_EQ(stored.at(1).shooter, "Eva Lie\t2\t0");
     EXPECT_TRUE(prompter.Log().empty()) << testing::PrintToString(prompter.Log());
 }
 
