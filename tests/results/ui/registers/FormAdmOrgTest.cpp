@@ -96,7 +96,7 @@ protected:
     {
         platform::SetPrompter(&prompter);
         // The register and the organiser, made once and copied for each test.
-        bvtest::CopyMadeOnce("the organisations' register", [] {
+        bvtest::CopyMadeOnce("the organisation form's register and organiser", [] {
             bvtest::TempFolder::Write("register.txt", kRegister);
             Tool("batch register.txt");
             SetOrganiser("Skytterlaget");
