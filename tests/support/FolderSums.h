@@ -8,8 +8,11 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace bvtest {
 
@@ -78,6 +81,89 @@ inline std::vector<std::string> ChangedFiles(const std::map<std::string, FileSta
             changed.push_back(path + " removed");
     return changed;
 }
+
+// A folder's files as FilesBelow gives them, for a check that looks at the
+// folder again and again where nothing is to change: a file whose size,
+// time, identity and inode change time all stand was not written (no
+// program writes a file, nor sets its time back, without moving its change
+// time), so only a file where one of them moved is read again.
+class FolderState {
+public:
+    explicit FolderState(const std::string& folder) : m_folder(folder)
+    {
+        for (const std::filesystem::directory_entry& e : std::filesystem::recursive_directory_iterator(folder))
+            if (const auto seen = Look(e))
+                m_files.emplace(e.path().string(), *seen);
+    }
+    bool Empty() const { return m_files.empty(); }
+
+    // What differs now from when the state was taken, as ChangedFiles says
+    // it.
+    std::vector<std::string> ChangedNow() const
+    {
+        std::map<std::string, std::filesystem::directory_entry> now;
+        for (const std::filesystem::directory_entry& e : std::filesystem::recursive_directory_iterator(m_folder))
+            if (e.is_directory() || (e.is_regular_file() && e.path().filename() != "BVLog.txt"))
+                now.emplace(e.path().string(), e);
+        std::vector<std::string> changed;
+        for (const auto& [path, entry] : now) {
+            const auto was = m_files.find(path);
+            if (was == m_files.end()) {
+                changed.push_back(path + " made");
+                continue;
+            }
+            if (!was->second.state.folder && !entry.is_directory() && Stamp(path) == was->second.stamp)
+                continue;
+            const auto seen = Look(entry);
+            if (!seen)
+                continue;
+            if (was->second.state.bytes != seen->state.bytes)
+                changed.push_back(path + " written");
+            else if (was->second.state.time != seen->state.time)
+                changed.push_back(path + " touched");
+        }
+        for (const auto& [path, seen] : m_files)
+            if (!now.count(path))
+                changed.push_back(path + " removed");
+        return changed;
+    }
+
+private:
+    struct FileStamp {
+        uintmax_t device = 0, inode = 0, size = 0;
+        int64_t written = 0, changed = 0;  // nanoseconds
+        bool operator==(const FileStamp&) const = default;
+    };
+    struct Seen {
+        FileState state;
+        FileStamp stamp;
+    };
+    static FileStamp Stamp(const std::string& path)
+    {
+        struct stat st {};
+        if (stat(path.c_str(), &st) != 0)
+            return {};
+        const auto ns = [](const timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec; };
+        return {static_cast<uintmax_t>(st.st_dev), static_cast<uintmax_t>(st.st_ino),
+                static_cast<uintmax_t>(st.st_size), ns(st.st_mtim), ns(st.st_ctim)};
+    }
+    // As FilesBelow takes an entry; nothing for what it leaves out. The
+    // stamp is taken before the bytes, so a write between the two shows as
+    // a moved stamp at the next look.
+    static std::optional<Seen> Look(const std::filesystem::directory_entry& e)
+    {
+        if (e.is_directory())
+            return Seen{{true, {}, {}}, {}};
+        if (!e.is_regular_file() || e.path().filename() == "BVLog.txt")
+            return std::nullopt;
+        const std::string path = e.path().string();
+        const FileStamp stamp = Stamp(path);
+        return Seen{{false, TempFolder::Read(path), std::filesystem::last_write_time(e.path())}, stamp};
+    }
+
+    std::string m_folder;
+    std::map<std::string, Seen> m_files;
+};
 
 // Works in a fresh copy of the folder `whole` of `parent`, made as `work`
 // beside it: each case of a table starts from the same files.

@@ -2,6 +2,7 @@
 // handler it belongs to or stays disabled; the find dialog opens once and
 // beeps while open; the entry form's right-click menu is greyed by the place
 // shown, whatever had the focus before; and the menu as it opens.
+#include "MadeOnce.h"
 #include "FrameFixture.h"
 #include "ModalDriver.h"
 #include "tests/results/ui/forms/StartFormFixture.h"
@@ -240,8 +241,7 @@ protected:
     void SetUp() override
     {
         FrameCommandsTest::SetUp();
-        TempFolder::Write("competition.txt", startformtest::kCompetition);
-        startformtest::Tool("batch competition.txt");
+        BatchMadeOnce("competition.txt", startformtest::kCompetition);
     }
     // A right click takes no keyboard focus: the menu is the form's all the
     // same, wherever the focus was.

@@ -3,6 +3,7 @@
 // written is told, "Sorter lagnummer" gives bvtool's new numbers and
 // refreshes from the event down; and the print preview's Print button runs
 // the report form's printout.
+#include "MadeOnce.h"
 #include "FrameFixture.h"
 #include "tests/results/ui/forms/StartFormFixture.h"
 
@@ -39,8 +40,7 @@ class FrameExportsTest : public FrameFixture {
 protected:
     void SetUp() override
     {
-        TempFolder::Write("competition.txt", startformtest::kCompetition);
-        startformtest::Tool("batch competition.txt");
+        BatchMadeOnce("competition.txt", startformtest::kCompetition);
         platform::SetPrompter(&prompter);
     }
     void TearDown() override

@@ -1,6 +1,7 @@
 // The main frame with the real refresh on a competition made with bvtool:
 // which placed forms a refresh reloads, per level and tab, the title, the
 // exchange pane, and a name being typed while another program writes.
+#include "MadeOnce.h"
 #include "FrameFixture.h"
 #include "LayoutCheck.h"
 #include "RunCommand.h"
@@ -41,8 +42,7 @@ class FrameReloadTest : public FrameFixture {
 protected:
     void SetUp() override
     {
-        TempFolder::Write("competition.txt", kCompetition);
-        Tool("batch competition.txt");
+        BatchMadeOnce("competition.txt", kCompetition);
     }
     // Waits for the event, running the program's events meanwhile.
     static bool Within(int ms, const std::function<bool()>& done)

@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace bvtest {
 namespace mainframetest {
@@ -68,10 +70,16 @@ TEST_F(MainFrameTest, AnEmptyProfileOpensTheAdministrationAt800By600AndExitKeeps
     EXPECT_TRUE(std::filesystem::is_directory(folder.File("Comp1")));
 
     Exit();
-    for (const ContextEntry& e : kContextTable) {
-        ToolRun run = RunTool("ini get " + ProfileFile() + " Context " + e.name);
-        EXPECT_EQ(run.status, 0) << e.name;
-        EXPECT_EQ(run.out, std::to_string(e.defaultValue) + "\n") << e.name;
+    // Each value as bvtool reads it, all in one run.
+    std::vector<std::string> gets;
+    for (const ContextEntry& e : kContextTable)
+        gets.push_back("ini get " + ProfileFile() + " Context " + e.name);
+    const std::vector<ToolRun> runs = RunToolEach(gets);
+    ASSERT_EQ(runs.size(), std::size(kContextTable));
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const ContextEntry& e = kContextTable[i];
+        EXPECT_EQ(runs[i].status, 0) << e.name;
+        EXPECT_EQ(runs[i].out, std::to_string(e.defaultValue) + "\n") << e.name;
     }
 }
 
@@ -82,8 +90,10 @@ TEST_F(MainFrameTest, ARectangleLargerThanTheScreenIsShownShrunkAndStaysStored)
     EXPECT_EQ(f.frameGeometry().width(), Screen().width() - 2);
     EXPECT_EQ(f.frameGeometry().height(), Screen().height() - 2);
     Exit();
-    EXPECT_EQ(RunTool("ini get " + ProfileFile() + " Context WindowX1").out, "9000\n");
-    EXPECT_EQ(RunTool("ini get " + ProfileFile() + " Context WindowY0").out, "5\n");
+    const std::vector<ToolRun> stored =
+        RunToolEach({"ini get " + ProfileFile() + " Context WindowX1", "ini get " + ProfileFile() + " Context WindowY0"});
+    EXPECT_EQ(stored[0].out, "9000\n");
+    EXPECT_EQ(stored[1].out, "5\n");
 }
 
 TEST_F(MainFrameTest, MaximisingStoresTheScreenLessTwoPixels)

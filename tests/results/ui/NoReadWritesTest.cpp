@@ -107,16 +107,16 @@ TEST_F(NoReadWritesTest, ReadCommandsAndAnOfficeLeftAloneWriteNoFile)
     RunOfficeUntouched(1);
     app = std::make_unique<CBVResApp>();
 
-    const auto before = FilesBelow(".");
-    ASSERT_FALSE(before.empty());
+    const FolderState before(".");
+    ASSERT_FALSE(before.Empty());
     for (const Read& read : kReads) {
         SCOPED_TRACE(read.args);
         const ToolRun run = RunTool(read.args);
         EXPECT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(ChangedFiles(before, FilesBelow(".")), std::vector<std::string>{});
+        EXPECT_EQ(before.ChangedNow(), std::vector<std::string>{});
     }
     RunOfficeUntouched(2);
-    EXPECT_EQ(ChangedFiles(before, FilesBelow(".")), std::vector<std::string>{});
+    EXPECT_EQ(before.ChangedNow(), std::vector<std::string>{});
 }
 
 // An office that lacks what a read looks at: a new folder, with neither
@@ -141,7 +141,7 @@ TEST_F(NoReadWritesTest, ALookAtWhatIsNotThereMakesNothing)
     for (const char* office : {"new", "older"}) {
         const bool isNew = office == std::string("new");
         fs::current_path(home / office);
-        const auto before = FilesBelow(".");
+        const FolderState before(".");
         for (const Read& read : kReads) {
             SCOPED_TRACE(std::string(office) + ": " + read.args);
             const ToolRun run = RunTool(read.args);
@@ -150,7 +150,7 @@ TEST_F(NoReadWritesTest, ALookAtWhatIsNotThereMakesNothing)
                 EXPECT_NE(run.err.find("no competition"), std::string::npos) << run.err;
             if (isNew && read.newOut)
                 EXPECT_EQ(run.out, read.newOut);
-            EXPECT_EQ(ChangedFiles(before, FilesBelow(".")), std::vector<std::string>{});
+            EXPECT_EQ(before.ChangedNow(), std::vector<std::string>{});
         }
         fs::current_path(home);
     }

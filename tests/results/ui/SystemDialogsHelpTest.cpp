@@ -2,6 +2,7 @@
 // dialog "Åpne", the print dialog "Skriv ut", message boxes): F1 in each
 // opens the page of the form or dialog the question came from. A box is as
 // wide as its title with the window's buttons beside it.
+#include "MadeOnce.h"
 #include "FrameFixture.h"
 #include "LayoutCheck.h"
 #include "ModalDriver.h"
@@ -89,8 +90,7 @@ public:
 protected:
     void SetUp() override
     {
-        TempFolder::Write("competition.txt", startformtest::kCompetition);
-        startformtest::Tool("batch competition.txt");
+        BatchMadeOnce("competition.txt", startformtest::kCompetition);
         platform::SetHelpService(&help);
     }
     void TearDown() override

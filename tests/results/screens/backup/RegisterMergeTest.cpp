@@ -1,6 +1,7 @@
 // A restored backup's registers merged into the program's: organisations by
 // number, clubs and persons only where missing, the organiser's items only
 // where they differ. Both sides are made with bvtool and read back with it.
+#include "MadeOnce.h"
 #include "RunCommand.h"
 #include "TempFolder.h"
 
@@ -54,9 +55,12 @@ class RegisterMergeTest : public InTempFolder {
 protected:
     void SetUp() override
     {
-        std::filesystem::create_directories("theirs");
-        Batch(kMine);
-        Batch(kTheirs);
+        // Both registers made once and copied for each test.
+        CopyMadeOnce("register merge: mine and theirs", [] {
+            std::filesystem::create_directories("theirs");
+            Batch(kMine);
+            Batch(kTheirs);
+        });
         clock.now = {2026, 3, 14, 10, 0, 0, 0, 0};
         platform::SetClock(&clock);
         ASSERT_EQ(user.Open(".\\Common\\User.bvc", 1), 0);

@@ -8,6 +8,7 @@
 //                   comment and a state bit the import set)
 //   event 2 "Felt"  relay 1: 1 Nils Nordby, 2 Kari Olsen
 // Shooter 1005 has no name (a record a removal emptied) and no entry.
+#include "MadeOnce.h"
 #include "RunCommand.h"
 #include "TextLines.h"
 #include "TempFolder.h"
@@ -54,11 +55,8 @@ inline std::string Tool(const std::string& args)
     return run.out;
 }
 
-inline void MakeFindFolder()
-{
-    bvtest::TempFolder::Write("fixture.txt", kFindFixture);
-    Tool("batch fixture.txt");
-}
+// Made once per test program and copied into each test's folder.
+inline void MakeFindFolder() { bvtest::BatchMadeOnce("fixture.txt", kFindFixture); }
 
 using bvtest::Lines;
 

@@ -6,6 +6,7 @@
 // team shooting with three teams, one of them written without a club.
 // Beside it: the tree it must give, row by row, and a stand-in for the
 // frame that records what the refresh asked of it.
+#include "MadeOnce.h"
 #include "RunCommand.h"
 #include "TempFolder.h"
 
@@ -52,13 +53,9 @@ res team . 1 Name=3-mann Size=3 EntryName1=Vestre EntryClub1=12 EntryName2=Alvda
 res team . 2 Name=Ubrukt Size=0 EntryName1=Lag EntryClub1=1
 )";
 
-// Makes the competition in the working folder.
-inline void MakeTreeFolder()
-{
-    bvtest::TempFolder::Write("fixture.txt", kTreeFixture);
-    const bvtest::ToolRun run = bvtest::RunTool("batch fixture.txt");
-    ASSERT_EQ(run.status, 0) << run.err;
-}
+// Makes the competition in the working folder: made once per test program
+// and copied into each test's folder.
+inline void MakeTreeFolder() { bvtest::BatchMadeOnce("fixture.txt", kTreeFixture); }
 
 // Runs one bvtool command, as another program on the same competition.
 inline void Tool(const std::string& args)

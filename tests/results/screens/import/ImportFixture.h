@@ -8,6 +8,7 @@
 //   event 3 "Luft"  no longer in use
 // Classes Senior, Junior, Veteran; clubs 1 Vang and 2 Hamar of organisation
 // type 2; Per Hansen is in the person register since 2020.
+#include "MadeOnce.h"
 #include "RunCommand.h"
 #include "TempFolder.h"
 #include "TextLines.h"
@@ -45,11 +46,8 @@ inline std::string Tool(const std::string& args)
     return run.out;
 }
 
-inline void MakeImportFolder()
-{
-    bvtest::TempFolder::Write("fixture.txt", kImportFixture);
-    Tool("batch fixture.txt");
-}
+// Made once per test program and copied into each test's folder.
+inline void MakeImportFolder() { bvtest::BatchMadeOnce("fixture.txt", kImportFixture); }
 
 inline std::vector<std::string> ToolLines(const std::string& args) { return bvtest::Lines(Tool(args)); }
 

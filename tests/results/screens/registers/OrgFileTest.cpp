@@ -1,6 +1,7 @@
 // Org.txt: the lines read into elements, with the line that ends a reading
 // named; the register written out in record order and read back under each
 // element's key, as bvtool shows the register afterwards.
+#include "MadeOnce.h"
 #include "PeakMemory.h"
 #include "RunCommand.h"
 #include "TempFolder.h"
@@ -140,8 +141,7 @@ class OrgFileRegisterTest : public bvtest::InTempFolder {
 protected:
     void SetUp() override
     {
-        bvtest::TempFolder::Write("register.txt", kRegister);
-        Tool("batch register.txt");
+        bvtest::BatchMadeOnce("register.txt", kRegister);
     }
     static std::string Orgs(const std::string& dir) { return Tool("res orgs " + dir + " 1") + Tool("res orgs " + dir + " 3"); }
 };

@@ -20,6 +20,9 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <filesystem>
+#include <string>
+
 namespace dlgfindframetest {
 
 using namespace results;
@@ -99,6 +102,10 @@ TEST_F(DlgFindFrameTest, AnAgreedSwapIsShownAtOnce)
 {
     for (int tab : {TAB_ENTRIES, TAB_RESULTS}) {
         SCOPED_TRACE(tab);
+        // Each tab on an office of its own, as the fixture lays it.
+        const std::string office = folder.File("tab" + std::to_string(tab));
+        std::filesystem::create_directory(office);
+        std::filesystem::current_path(office);
         findtest::MakeFindFolder();
         StoreProfile({{"Tab", tab}, {"TreeLevel", LEVEL_RELAY}, {"Event", 1}, {"Day", 1}, {"Relay", 1},
                       {"Target", 1}});

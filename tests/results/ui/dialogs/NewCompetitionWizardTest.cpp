@@ -124,12 +124,16 @@ protected:
     static std::string Comp(int n) { return "Comp" + std::to_string(n) + "/Comp.bvc"; }
     static std::string Event(int n, int e) { return "Comp" + std::to_string(n) + "/Event" + std::to_string(e) + ".bvc"; }
     // Each event's program kind.
-    static std::vector<std::string> Kinds(int n)
+    static std::vector<std::string> Kinds(int n) { return KindsAnd(n, Get(Comp(n), "2 1 1"), {}); }
+    // The kinds of the events of competition n, which has `events` of them
+    // (as read), followed by the values of `more`, read in the same run.
+    static std::vector<std::string> KindsAnd(int n, const std::string& events,
+                                             const std::vector<std::pair<std::string, std::string>>& more)
     {
         std::vector<std::pair<std::string, std::string>> reads;
-        const int events = std::stoi("0" + Get(Comp(n), "2 1 1"));
-        for (int e = 1; e <= events; ++e)
+        for (int e = 1; e <= std::stoi("0" + events); ++e)
             reads.emplace_back(Event(n, e), "3 1 21");
+        reads.insert(reads.end(), more.begin(), more.end());
         return GetAll(reads);
     }
 };
@@ -163,12 +167,16 @@ TEST_F(WizardTest, MakesTheEventsAndClassesOfTheOrganisationType)
         SCOPED_TRACE(c.name);
         const int n = Make(c.main, c.stands);
         EXPECT_EQ(n, expected++);
-        const std::vector<std::string> got = GetAll({{Comp(n), "2 1 500"}, {Comp(n), "2 1 530"}, {Comp(n), "2 1 2"}});
+        const std::vector<std::string> got =
+            GetAll({{Comp(n), "2 1 500"}, {Comp(n), "2 1 530"}, {Comp(n), "2 1 2"}, {Comp(n), "2 1 1"}});
         EXPECT_EQ(got[0], "Teststævne");
         EXPECT_EQ(got[1], std::to_string(c.main.org));
-        EXPECT_EQ(Kinds(n), c.kinds);
+        std::vector<std::string> kinds = KindsAnd(n, got[3], {{Comp(n), "6 " + c.classes + " 501"}});
+        const std::string lastClass = kinds.back();
+        kinds.pop_back();
+        EXPECT_EQ(kinds, c.kinds);
         EXPECT_EQ(got[2], c.classes);
-        EXPECT_EQ(Get(Comp(n), "6 " + c.classes + " 501"), c.lastClass);
+        EXPECT_EQ(lastClass, c.lastClass);
     }
     EXPECT_EQ(Get(Event(6, 3), "3 1 680"), "1") << "the pistol final follows its second event";
 }
@@ -268,13 +276,17 @@ TEST_F(WizardTest, MakesTheEventsThatBvtoolMakesForTheSameChoices)
     const int made = Make({.org = 2, .stands = 2, .national = 1, .international = 1},
                           {{3, true, 1}, {1, false, -1}});
     ASSERT_EQ(made, 3);
-    ASSERT_EQ(Get(Comp(made), "2 1 1"), "3");
+    // Its events, its classes and each event's series, read in one run.
+    const std::vector<std::string> madeCounts = GetAll(
+        {{Comp(made), "2 1 1"}, {Comp(made), "2 1 2"}, {Comp(made), "3 1 13"}, {Comp(made), "3 2 13"},
+         {Comp(made), "3 3 13"}});
+    ASSERT_EQ(madeCounts[0], "3");
 
     // The same competition by hand: its classes, then bvtool's events with
     // the series types the wizard's events got.
     const std::string comp4 = Comp(4);
     fs::create_directory("Comp4");
-    const int classes = std::stoi(Get(Comp(made), "2 1 2"));
+    const int classes = std::stoi(madeCounts[1]);
     std::vector<std::pair<std::string, std::string>> names;
     for (int i = 1; i <= classes; ++i)
         names.emplace_back(Comp(made), "6 " + std::to_string(i) + " 501");
@@ -285,15 +297,15 @@ TEST_F(WizardTest, MakesTheEventsThatBvtoolMakesForTheSameChoices)
     sets.push_back("cfg set " + comp4 + " 2 1 1 0");
     ToolAll(sets);
     auto types = [&](std::initializer_list<int> events) {
-        std::string list;
+        std::vector<std::pair<std::string, std::string>> reads;
         for (int e : events) {
-            const int series = std::stoi(Get(Comp(made), "3 " + std::to_string(e) + " 13"));
-            std::vector<std::pair<std::string, std::string>> reads;
+            const int series = std::stoi(madeCounts[static_cast<size_t>(1 + e)]);
             for (int s = 1; s <= series; ++s)
                 reads.emplace_back(Event(made, e), "8 " + std::to_string(s) + " 650");
-            for (const std::string& type : GetAll(reads))
-                list += (list.empty() ? "" : ",") + type;
         }
+        std::string list;
+        for (const std::string& type : GetAll(reads))
+            list += (list.empty() ? "" : ",") + type;
         return list;
     };
     Tool("res create-event . --org 2 --kind " + std::to_string(3 | 0x80) + " --exch 1 --types " + types({1, 2}) +
@@ -310,9 +322,12 @@ TEST_F(WizardTest, MakesTheEventsThatBvtoolMakesForTheSameChoices)
             wizards.emplace_back(Comp(made), "3 " + std::to_string(e) + " " + std::to_string(key));
             tools.emplace_back(comp4, wizards.back().second);
         }
-        const std::vector<std::string> wizard = GetAll(wizards), tool = GetAll(tools);
+        // Both competitions' items in one run: the wizard's, then bvtool's.
+        std::vector<std::pair<std::string, std::string>> both = wizards;
+        both.insert(both.end(), tools.begin(), tools.end());
+        const std::vector<std::string> values = GetAll(both);
         for (size_t k = 0; k < std::size(keys); ++k)
-            EXPECT_EQ(wizard[k], tool[k]) << keys[k];
+            EXPECT_EQ(values[k], values[std::size(keys) + k]) << keys[k];
     }
     EXPECT_EQ(Dump("Comp3/Exch.bvc"), Dump("Comp4/Exch.bvc"));
 }

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bvtest {
@@ -30,10 +31,21 @@ namespace R = results::MainFrmResources;
 namespace fs = std::filesystem;
 using Page = platform::Dialog;
 
-std::string Get(const std::string& file, const std::string& address)
+std::string ValueOf(const ToolRun& run)
 {
-    const ToolRun run = RunTool("cfg get " + file + " " + address);
     return run.out.empty() ? "<none>" : run.out.substr(0, run.out.find_last_not_of('\n') + 1);
+}
+// Items of files (file and address, as `cfg get` takes them), read in one
+// bvtool run: each value, "<none>" where the file has no such item.
+std::vector<std::string> GetEach(const std::vector<std::pair<std::string, std::string>>& items)
+{
+    std::vector<std::string> gets;
+    for (const auto& [file, address] : items)
+        gets.push_back("cfg get " + file + " " + address);
+    std::vector<std::string> values;
+    for (const ToolRun& run : RunToolEach(gets))
+        values.push_back(ValueOf(run));
+    return values;
 }
 
 // The page with its organisation list open, the list drawn where it hangs.
@@ -141,17 +153,28 @@ TEST_F(NewOfficeWizardTest, EachFederationsFirstCompetitionHasItsProgramsAndPriz
         EXPECT_EQ(offered, (std::vector<std::string>{"1 DFS", "2 NSF", "3 NJFF", "6 ISSF"}));
         ASSERT_EQ(app->comp.competition, made);
         const std::string comp = "Comp" + std::to_string(made) + "/";
-        EXPECT_EQ(Get(comp + "Comp.bvc", "2 1 530"), std::to_string(c.org));
+        const std::vector<std::string> made = GetEach({{comp + "Comp.bvc", "2 1 530"},
+                                                       {comp + "Comp.bvc", "2 1 1"},
+                                                       {comp + "Prize1.bvc", "3 1 530"},
+                                                       {comp + "Prize1.bvc", "3 1 531"}});
+        EXPECT_EQ(made[0], std::to_string(c.org));
+        // Each event's kind, and its series count: the program's series are
+        // there, each with its shots.
+        const int events = std::stoi("0" + made[1]);
+        std::vector<std::pair<std::string, std::string>> reads;
+        for (int e = 1; e <= events; ++e) {
+            reads.emplace_back(comp + "Event" + std::to_string(e) + ".bvc", "3 1 21");
+            reads.emplace_back(comp + "Comp.bvc", "3 " + std::to_string(e) + " 13");
+        }
+        const std::vector<std::string> read = GetEach(reads);
         std::vector<std::string> kinds;
-        for (int e = 1; e <= std::stoi("0" + Get(comp + "Comp.bvc", "2 1 1")); ++e) {
-            kinds.push_back(Get(comp + "Event" + std::to_string(e) + ".bvc", "3 1 21"));
-            // The program's series are there, each with its shots.
-            const int series = std::stoi("0" + Get(comp + "Comp.bvc", "3 " + std::to_string(e) + " 13"));
-            EXPECT_GT(series, 0) << e;
+        for (int e = 1; e <= events; ++e) {
+            kinds.push_back(read[static_cast<size_t>(2 * (e - 1))]);
+            EXPECT_GT(std::stoi("0" + read[static_cast<size_t>(2 * (e - 1) + 1)]), 0) << e;
         }
         EXPECT_EQ(kinds, c.kinds);
-        EXPECT_EQ(Get(comp + "Prize1.bvc", "3 1 530"), c.classLists);
-        EXPECT_EQ(Get(comp + "Prize1.bvc", "3 1 531"), c.combinedLists);
+        EXPECT_EQ(made[2], c.classLists);
+        EXPECT_EQ(made[3], c.combinedLists);
     }
     // The choice list holds the four, no empty competition beside them.
     std::vector<std::string> folders;

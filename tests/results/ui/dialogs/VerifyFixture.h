@@ -7,6 +7,7 @@
 //   event 2 "Felt"  relay 4 (day 1): target 3 in a class the event does not
 //                   use; relay 12 (day 2, index 2): target 7's shots rise
 //                   where the event wants them falling
+#include "MadeOnce.h"
 #include "RunCommand.h"
 #include "TempFolder.h"
 #include "platform/system/Codepage.h"
@@ -45,12 +46,8 @@ res series . 2 1 3 1 50 60 70 80 90
 res series . 2 2 7 1 90 80 70 80 90
 )";
 
-inline void MakeVerifyFolder()
-{
-    bvtest::TempFolder::Write("fixture.txt", kVerifyFixture);
-    const bvtest::ToolRun run = bvtest::RunTool("batch fixture.txt");
-    ASSERT_EQ(run.status, 0) << run.err;
-}
+// Made once per test program and copied into each test's folder.
+inline void MakeVerifyFolder() { bvtest::BatchMadeOnce("fixture.txt", kVerifyFixture); }
 
 // The rows of `bvtool res verify . ARGS` as it prints them (UTF-8, fields
 // by tab), without its closing count.

@@ -61,16 +61,18 @@ TEST_F(FormPrizeBTest, EveryCellOfAListIsWrittenAtOnce)
         {13, Click, 0, "", {}, 11, "1", "1"},
         {1, Choose, 1, "", {}, 1, "1", ""},
     };
+    ClearWebMarks();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.column);
-        ClearWebMarks();
         switch (c.act) {
         case Choose: ChooseInGrid(Lists(), 0, c.column, c.code); break;
         case Type: TypeIntoGrid(Lists(), 0, c.column, c.typed); break;
         case Tick: TickInGrid(Lists(), 0, c.column, c.ticks); break;
         case Click: ClickCell(Lists(), 0, c.column); break;
         }
-        const auto [stored, marks] = PrizeAndWebMarks(11, 1, c.key);
+        // Read, and the marks cleared for the next case but the last.
+        const bool last = &c == &cases[std::size(cases) - 1];
+        const auto [stored, marks] = last ? PrizeAndWebMarks(11, 1, c.key) : PrizeAndWebMarksThenClear(11, 1, c.key);
         EXPECT_EQ(stored, c.stored);
         if (c.column != 1)
             EXPECT_EQ(Lists().GetItemText(0, c.column), c.shown);

@@ -58,16 +58,18 @@ TEST_F(FormPrizeTest, EveryCellIsWrittenAtOnceAndMarksTheWebPages)
         {10, Tick, 0, "", {2}, 10, "\x02", "2"},
         {11, Click, 0, "", {}, 11, "1", "1"},
     };
+    ClearWebMarks();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.column);
-        ClearWebMarks();
         switch (c.act) {
         case Choose: ChooseInGrid(Grid(), 1, c.column, c.code); break;
         case Type: TypeIntoGrid(Grid(), 1, c.column, c.typed); break;
         case Tick: TickInGrid(Grid(), 1, c.column, c.ticks); break;
         case Click: ClickGridCell(Grid(), 1, c.column); break;
         }
-        const auto [stored, marks] = PrizeAndWebMarks(10, 2, c.key);
+        // Read, and the marks cleared for the next case but the last.
+        const bool last = &c == &cases[std::size(cases) - 1];
+        const auto [stored, marks] = last ? PrizeAndWebMarks(10, 2, c.key) : PrizeAndWebMarksThenClear(10, 2, c.key);
         EXPECT_EQ(stored, c.stored);
         EXPECT_EQ(Grid().GetItemText(1, c.column), c.shown);
         EXPECT_EQ(marks, "1 1");

@@ -7,6 +7,7 @@
 #include "QtApp.h"
 #include "RunCommand.h"
 #include "TempFolder.h"
+#include "TextLines.h"
 #include "tests/results/lists/FixtureFolder.h"
 #include "tests/results/ui/StandaloneHost.h"
 
@@ -109,6 +110,27 @@ protected:
         gets.insert(gets.begin(), CfgGet("Prize1.bvc", section, index, key));
         const std::vector<ToolRun> runs = RunToolEach(gets);
         return {Value(runs[0]), Marks({runs[1], runs[2]})};
+    }
+    // As PrizeAndWebMarks and then ClearWebMarks, in one bvtool run: for a
+    // table of cases, each of which reads what it stored and clears the
+    // marks for the next with nothing between.
+    static std::pair<std::string, std::string> PrizeAndWebMarksThenClear(int section, int index, int key, int n = 1)
+    {
+        std::vector<std::string> lines = WebMarkGets(n);
+        lines.insert(lines.begin(), CfgGet("Prize1.bvc", section, index, key));
+        const size_t reads = lines.size();
+        lines.push_back("cfg set Comp1/WEB.bvc 2 " + std::to_string(n) + " 1 0");
+        lines.push_back("cfg set Comp1/WEB.bvc 1 1 1 0");
+        const ToolRun run = RunToolBatch(lines);
+        std::vector<std::string> values = Lines(run.out);
+        if (!values.empty() && values.back().empty())
+            values.pop_back();
+        if (run.status == 0 && values.size() == reads)
+            return {values[0], values[1] + " " + values[2]};
+        // A read that failed: each read alone, as PrizeAndWebMarks has it.
+        const auto alone = PrizeAndWebMarks(section, index, key, n);
+        ClearWebMarks(n);
+        return alone;
     }
     static void ClearWebMarks(int n = 1)
     {

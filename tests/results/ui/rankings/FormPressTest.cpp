@@ -1,6 +1,7 @@
 // The press list form on a competition of two events and a team shooting
 // made with bvtool: its rows, and each tick and number written into the
 // settings of the row's own event or team shooting whatever the tree shows.
+#include "MadeOnce.h"
 #include "tests/results/ui/rankings/RankFormFixture.h"
 
 #include "GridDriver.h"
@@ -22,17 +23,20 @@ protected:
         RankFormTest::SetUp();
         std::filesystem::create_directory("res");
         std::filesystem::current_path("res");
-        for (const char* step : {
-                 "res comp . 1 --classes Senior,Junior,Veteran",
-                 "res event . 1 --name Bane --series 10:0:Grunnlag",
-                 "res event . 2 --name Felt --series 6 --sub Sum=1",
-                 "res prize . 1 class 1 Source=1 Classes=1,2",
-                 "res prize . 2 class 1 Source=0x101 Classes=2,3",
-                 "res prize . 2 class 2 Classes=1",  // no source: not a list
-                 "res prize . 2 group 1 Source=1 Classes=1",  // no name: not a list
-                 "res team . 1 'Name=Lag NM'",
-             })
-            Tool(step);
+        // Made once and copied for each test.
+        bvtest::CopyMadeOnce("the press list's competition", [] {
+            for (const char* step : {
+                     "res comp . 1 --classes Senior,Junior,Veteran",
+                     "res event . 1 --name Bane --series 10:0:Grunnlag",
+                     "res event . 2 --name Felt --series 6 --sub Sum=1",
+                     "res prize . 1 class 1 Source=1 Classes=1,2",
+                     "res prize . 2 class 1 Source=0x101 Classes=2,3",
+                     "res prize . 2 class 2 Classes=1",  // no source: not a list
+                     "res prize . 2 group 1 Source=1 Classes=1",  // no name: not a list
+                     "res team . 1 'Name=Lag NM'",
+                 })
+                Tool(step);
+        });
     }
     std::vector<std::string> Rows()
     {

@@ -5,6 +5,7 @@
 // it could not) and read back. The register is
 // read back with bvtool as another program would see it.
 #include "LayoutCheck.h"
+#include "MadeOnce.h"
 #include "ModalDriver.h"
 #include "QtApp.h"
 #include "RunCommand.h"
@@ -94,9 +95,12 @@ protected:
     void SetUp() override
     {
         platform::SetPrompter(&prompter);
-        bvtest::TempFolder::Write("register.txt", kRegister);
-        Tool("batch register.txt");
-        SetOrganiser("Skytterlaget");
+        // The register and the organiser, made once and copied for each test.
+        bvtest::CopyMadeOnce("the organisation form's register and organiser", [] {
+            bvtest::TempFolder::Write("register.txt", kRegister);
+            Tool("batch register.txt");
+            SetOrganiser("Skytterlaget");
+        });
         host.comp.SetProfile(&profile);
         ASSERT_EQ(host.comp.Open(), 0);
         form.resize(520, 420);
@@ -238,8 +242,9 @@ TEST_F(FormAdmOrgTest, AnOrdinaryOrganisersOrganisationsStartAtOneHundred)
     Answer("5", "Eget forbund", &shown);
     Item(F::IDC_NEW).click();
     EXPECT_EQ(shown, Lines{"Registrer element: ID nummer  / Navn  / 0"});
-    EXPECT_TRUE(Has(Orgs(1), "org\t105\tEget forbund"));
-    EXPECT_FALSE(Has(Orgs(1), "org\t5\tEget forbund"));
+    const Lines made = Orgs(1);
+    EXPECT_TRUE(Has(made, "org\t105\tEget forbund"));
+    EXPECT_FALSE(Has(made, "org\t5\tEget forbund"));
     EXPECT_EQ(RowOf(105), 3);
 
     // A built-in organisation does not open; the organiser's own does.
@@ -257,8 +262,9 @@ TEST_F(FormAdmOrgTest, UnderKontrollveienTheBuiltInOrganisationsAreOpen)
 {
     SetOrganiser("Kontrollveien");
     NewElement("5", "Femte");
-    EXPECT_TRUE(Has(Orgs(1), "org\t5\tFemte"));
-    EXPECT_FALSE(Has(Orgs(1), "org\t105\tFemte"));
+    const Lines made = Orgs(1);
+    EXPECT_TRUE(Has(made, "org\t5\tFemte"));
+    EXPECT_FALSE(Has(made, "org\t105\tFemte"));
 
     // A new ID stores a new element; the old one stays.
     Lines shown;
@@ -448,9 +454,10 @@ TEST_F(FormAdmOrgTest, AnImportRefusesWhatTheRegisterCannotHoldAndAFileTooLarge)
             std::filesystem::resize_file("Org.txt", static_cast<uintmax_t>(c.size));  // sparse
         Item(F::IDC_IMPORT).click();
         EXPECT_EQ(prompter.Log(), Lines{c.told});
+        const Lines orgs = Orgs(1);
         if (!c.bytes.empty())
-            EXPECT_TRUE(Has(Orgs(1), "region\tB\t9\tVest"));
-        EXPECT_FALSE(Has(Orgs(1), "region\tB\t8\t"));
+            EXPECT_TRUE(Has(orgs, "region\tB\t9\tVest"));
+        EXPECT_FALSE(Has(orgs, "region\tB\t8\t"));
     }
 }
 

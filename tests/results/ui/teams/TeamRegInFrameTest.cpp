@@ -2,6 +2,7 @@
 // team under the team shootings): a team removed hands the tree and the
 // form to its team shooting, and the representation list opened and closed
 // writes nothing.
+#include "MadeOnce.h"
 #include "tests/results/ui/FrameFixture.h"
 #include "RunCommand.h"
 #include "ScreenInput.h"
@@ -46,9 +47,7 @@ class TeamRegInFrameTest : public FrameFixture {
 protected:
     void SetUp() override
     {
-        TempFolder::Write("competition.txt", kCompetition);
-        const ToolRun run = RunTool("batch competition.txt");
-        ASSERT_EQ(run.status, 0) << run.err;
+        BatchMadeOnce("competition.txt", kCompetition);
     }
     // Starts on team g of team shooting 1.
     F& StartOnTeam(int g)

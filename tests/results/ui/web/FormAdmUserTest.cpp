@@ -3,6 +3,7 @@
 // User.bvc; long texts in two items, shortened texts, the web address of a
 // new file, a field left unchanged that writes nothing, the masked password,
 // the passive box, and the form on the screen.
+#include "MadeOnce.h"
 #include "LayoutCheck.h"
 #include "QtApp.h"
 #include "RunCommand.h"
@@ -41,8 +42,11 @@ class FormAdmUserTest : public InTempFolder {
 protected:
     void SetUp() override
     {
-        const ToolRun run = RunTool("res comp . 1 --name Vårstevne --org 1");
-        ASSERT_EQ(run.status, 0) << run.err;
+        CopyMadeOnce("the organiser form's competition", [] {
+            const ToolRun run = RunTool("res comp . 1 --name Vårstevne --org 1");
+            ASSERT_EQ(run.status, 0) << run.err;
+        });
+        ASSERT_FALSE(HasFatalFailure());
         host.comp.SetProfile(&profile);
         ASSERT_EQ(host.comp.Open(), 0);
         form.resize(520, 420);
