@@ -420,7 +420,11 @@ TEST_F(FrameTest, ATickingFrameWakesOnlyForItsTicks)
     EXPECT_EQ(frame.ticks, kTicks);
     EXPECT_EQ(watch.deleted, 0);
     EXPECT_EQ(watch.othersFired, 0);
-    EXPECT_GE(asked - askedBefore, kTicks / 2 - 1);
+    // A tick leaves the states to ask; the first tick that comes once they
+    // settled (300 ms later, two ticks on) asks them. So at least one asking
+    // every three ticks, one more where a settled event was waiting at the
+    // first tick.
+    EXPECT_GE(asked - askedBefore, kTicks / 3);
 }
 
 TEST_F(FrameTest, AcceleratorsAndMenusRunTheirCommands)
