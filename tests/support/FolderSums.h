@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,8 +91,7 @@ public:
     explicit FolderState(const std::string& folder) : m_folder(folder)
     {
         for (const std::filesystem::directory_entry& e : std::filesystem::recursive_directory_iterator(folder))
-            if (const auto seen = Look(e))
-                m_files.emplace(e.path().string(), *seen);
+            Keep(e, m_files, m_stamps);
     }
     bool Empty() const { return m_files.empty(); }
 
@@ -101,31 +99,17 @@ public:
     // it.
     std::vector<std::string> ChangedNow() const
     {
-        std::map<std::string, std::filesystem::directory_entry> now;
-        for (const std::filesystem::directory_entry& e : std::filesystem::recursive_directory_iterator(m_folder))
-            if (e.is_directory() || (e.is_regular_file() && e.path().filename() != "BVLog.txt"))
-                now.emplace(e.path().string(), e);
-        std::vector<std::string> changed;
-        for (const auto& [path, entry] : now) {
-            const auto was = m_files.find(path);
-            if (was == m_files.end()) {
-                changed.push_back(path + " made");
-                continue;
-            }
-            if (!was->second.state.folder && !entry.is_directory() && Stamp(path) == was->second.stamp)
-                continue;
-            const auto seen = Look(entry);
-            if (!seen)
-                continue;
-            if (was->second.state.bytes != seen->state.bytes)
-                changed.push_back(path + " written");
-            else if (was->second.state.time != seen->state.time)
-                changed.push_back(path + " touched");
+        std::map<std::string, FileState> now;
+        std::map<std::string, FileStamp> stamps;
+        for (const std::filesystem::directory_entry& e : std::filesystem::recursive_directory_iterator(m_folder)) {
+            const std::string path = e.path().string();
+            const auto stamp = m_stamps.find(path);
+            if (stamp != m_stamps.end() && e.is_regular_file() && Stamp(path) == stamp->second)
+                now.emplace(path, m_files.at(path));
+            else
+                Keep(e, now, stamps);
         }
-        for (const auto& [path, seen] : m_files)
-            if (!now.count(path))
-                changed.push_back(path + " removed");
-        return changed;
+        return ChangedFiles(m_files, now);
     }
 
 private:
@@ -133,10 +117,6 @@ private:
         uintmax_t device = 0, inode = 0, size = 0;
         int64_t written = 0, changed = 0;  // nanoseconds
         bool operator==(const FileStamp&) const = default;
-    };
-    struct Seen {
-        FileState state;
-        FileStamp stamp;
     };
     static FileStamp Stamp(const std::string& path)
     {
@@ -147,22 +127,24 @@ private:
         return {static_cast<uintmax_t>(st.st_dev), static_cast<uintmax_t>(st.st_ino),
                 static_cast<uintmax_t>(st.st_size), ns(st.st_mtim), ns(st.st_ctim)};
     }
-    // As FilesBelow takes an entry; nothing for what it leaves out. The
-    // stamp is taken before the bytes, so a write between the two shows as
-    // a moved stamp at the next look.
-    static std::optional<Seen> Look(const std::filesystem::directory_entry& e)
+    // An entry as FilesBelow takes it, with a file's stamp; nothing for what
+    // FilesBelow leaves out. The stamp is taken before the bytes, so a write
+    // between the two shows as a moved stamp at the next look.
+    static void Keep(const std::filesystem::directory_entry& e, std::map<std::string, FileState>& files,
+                     std::map<std::string, FileStamp>& stamps)
     {
-        if (e.is_directory())
-            return Seen{{true, {}, {}}, {}};
-        if (!e.is_regular_file() || e.path().filename() == "BVLog.txt")
-            return std::nullopt;
         const std::string path = e.path().string();
-        const FileStamp stamp = Stamp(path);
-        return Seen{{false, TempFolder::Read(path), std::filesystem::last_write_time(e.path())}, stamp};
+        if (e.is_directory()) {
+            files[path] = {true, {}, {}};
+        } else if (e.is_regular_file() && e.path().filename() != "BVLog.txt") {
+            stamps[path] = Stamp(path);
+            files[path] = {false, TempFolder::Read(path), std::filesystem::last_write_time(e.path())};
+        }
     }
 
     std::string m_folder;
-    std::map<std::string, Seen> m_files;
+    std::map<std::string, FileState> m_files;
+    std::map<std::string, FileStamp> m_stamps;  // of the files among them
 };
 
 // Works in a fresh copy of the folder `whole` of `parent`, made as `work`
