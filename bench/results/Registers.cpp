@@ -6,30 +6,22 @@
 #include "results/registers/DataPerson.h"
 
 #include "bench/results/PersonRegister.h"
+#include "bench/results_lists/BenchFolder.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <string>
 
 namespace {
 
 using namespace results;
 
-// A folder of its own with .\Common, made once.
+// A folder of its own with .\Common, made once and removed at the end.
 void EnterFolder()
 {
-    static bool done = false;
-    if (done)
-        return;
-    std::string pattern = (std::filesystem::temp_directory_path() / "bench-registers-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        std::abort();
-    std::filesystem::current_path(pattern);
-    std::filesystem::create_directory("Common");
-    done = true;
+    static BenchFolder folder("bench-registers");
+    static const bool made = std::filesystem::create_directory("Common");
+    (void)made;
 }
 
 void BM_PersonLoad(benchmark::State& state)
