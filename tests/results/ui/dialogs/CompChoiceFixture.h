@@ -54,16 +54,13 @@ protected:
         return run.out.empty() ? std::string() : run.out.substr(0, run.out.find_last_not_of('\n') + 1);
     }
     // The values of many addresses (file and address, as Get takes them),
-    // read in one bvtool run; one by one when one of them cannot be read.
+    // read in one bvtool run; empty where one cannot be read.
     static std::vector<std::string> GetAll(const std::vector<std::pair<std::string, std::string>>& reads)
     {
-        std::vector<std::string> lines;
+        std::vector<std::string> addresses;
         for (const auto& [file, address] : reads)
-            lines.push_back("cfg get " + file + " " + address);
-        std::vector<std::string> values;
-        for (const ToolRun& run : RunToolEach(lines))
-            values.push_back(Value(run));
-        return values;
+            addresses.push_back(file + " " + address);
+        return ToolValuesOr(addresses, "");
     }
     // Many bvtool commands in one run, each of which must succeed.
     static void ToolAll(const std::vector<std::string>& lines)

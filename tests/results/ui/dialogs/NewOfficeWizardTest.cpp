@@ -31,20 +31,18 @@ namespace R = results::MainFrmResources;
 namespace fs = std::filesystem;
 using Page = platform::Dialog;
 
-std::string ValueOf(const ToolRun& run)
-{
-    return run.out.empty() ? "<none>" : run.out.substr(0, run.out.find_last_not_of('\n') + 1);
-}
 // Items of files (file and address, as `cfg get` takes them), read in one
-// bvtool run: each value, "<none>" where the file has no such item.
+// bvtool run: each value, "<none>" where the file has no such item or it is
+// empty.
 std::vector<std::string> GetEach(const std::vector<std::pair<std::string, std::string>>& items)
 {
-    std::vector<std::string> gets;
+    std::vector<std::string> addresses;
     for (const auto& [file, address] : items)
-        gets.push_back("cfg get " + file + " " + address);
-    std::vector<std::string> values;
-    for (const ToolRun& run : RunToolEach(gets))
-        values.push_back(ValueOf(run));
+        addresses.push_back(file + " " + address);
+    std::vector<std::string> values = ToolValuesOr(addresses, "");
+    for (std::string& value : values)
+        if (value.empty())
+            value = "<none>";
     return values;
 }
 
