@@ -3,12 +3,14 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <system_error>
 
 #include <time.h>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <pthread.h>
 #include <sched.h>
 #include <sys/prctl.h>
@@ -64,6 +66,66 @@ ThreadPriority SetCurrentThreadPriority(ThreadPriority priority)
 }
 
 ThreadPriority CurrentThreadPriority() { return t_priority; }
+
+namespace {
+
+constexpr const char* kSessionGroup = "/proc/self/autogroup";
+// What AboveNormal gives a thread.
+constexpr int kRaisedSessionNice = -5;
+
+// 0, or the system error. The kernel takes one change of a session group
+// in a tenth of a second from a program without administrator rights, and
+// asks a later one to come again.
+int SetSessionNice(int nice)
+{
+    const std::string text = std::to_string(nice);
+    for (int attempt = 0;; ++attempt) {
+        const int fd = ::open(kSessionGroup, O_WRONLY | O_CLOEXEC);
+        if (fd < 0)
+            return errno;
+        const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        const int error = written ? 0 : errno;
+        ::close(fd);
+        if (error != EAGAIN || attempt == 1)
+            return error;
+        timespec pause{0, 110'000'000};
+        nanosleep(&pause, nullptr);
+    }
+}
+
+}  // namespace
+
+std::optional<int> SessionNice()
+{
+    // "/autogroup-25 nice 0"
+    std::ifstream group(kSessionGroup);
+    std::string line;
+    if (!std::getline(group, line))
+        return std::nullopt;
+    const size_t at = line.find(" nice ");
+    if (at == std::string::npos)
+        return std::nullopt;
+    std::istringstream value(line.substr(at + 6));
+    int nice = 0;
+    if (!(value >> nice))
+        return std::nullopt;
+    return nice;
+}
+
+SessionShare::SessionShare()
+{
+    const std::optional<int> found = SessionNice();
+    if (!found || *found <= kRaisedSessionNice)
+        return;
+    m_found = *found;
+    m_raised = SetSessionNice(kRaisedSessionNice) == 0;
+}
+
+SessionShare::~SessionShare()
+{
+    if (m_raised && SessionNice() == kRaisedSessionNice)
+        SetSessionNice(m_found);
+}
 
 Thread::~Thread()
 {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -47,6 +48,31 @@ ThreadPriority SetCurrentThreadPriority(ThreadPriority priority);
 // What the calling thread got from SetCurrentThreadPriority, or from the
 // Start that made it; Normal for a thread that asked for nothing.
 ThreadPriority CurrentThreadPriority();
+
+// The kernel shares the processors between sessions before it shares them
+// between their threads (its session groups, where it has them): under the
+// load of another session, a thread of a program whose session has used its
+// share waits for a processor however high its own priority is. While it
+// lives, a SessionShare raises the share of this program's session as far as
+// the program may, as much as a thread's AboveNormal raises the thread; at
+// its end it puts back what it found, unless the share was changed since.
+// Without the right to raise priorities, or without session groups,
+// nothing changes.
+class SessionShare {
+public:
+    SessionShare();
+    ~SessionShare();
+    SessionShare(const SessionShare&) = delete;
+    SessionShare& operator=(const SessionShare&) = delete;
+    bool Raised() const { return m_raised; }
+
+private:
+    bool m_raised = false;
+    int m_found = 0;
+};
+// The nice value of the calling program's session group; none when the
+// system has no such groups.
+std::optional<int> SessionNice();
 
 // Sleeps until the high-resolution counter (Clock.h) reaches count.
 void SleepUntilCounter(int64_t count);

@@ -216,6 +216,10 @@ int CMainFrame::Startup()
     // The running range flushes its shots beside the window, which goes on
     // ticking while the disk is slow.
     m_range.take.FlushOnThread(true);
+    // Under another session's load the window's tick and the lines' polls
+    // would otherwise wait for the processors that session takes.
+    m_sessionShare.emplace();
+    BV_LOG(m_log, 10, "Session share %s", m_sessionShare->Raised() ? "raised" : "as it was");
     return competition;
 }
 

@@ -15,6 +15,7 @@
 // The frame works without a screen (the tests run it so); CreateWindowFrame
 // gives it its window, whose status bar the status texts go to.
 #include "foundation/files/BVLog.h"
+#include "platform/system/Thread.h"
 #include "range/base/FrameServices.h"
 #include "range/base/StatusText.h"
 #include "range/base/RangeObjects.h"
@@ -35,6 +36,7 @@
 #include "range/ui/views/ViewActions.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class CBVSocket;
@@ -193,6 +195,9 @@ private:
     bool m_closing = false;
     bool m_closed = false;
     bool m_startFailed = false;
+    // The running range's session keeps its share of the processors when
+    // another session loads them.
+    std::optional<platform::SessionShare> m_sessionShare;
     // What the warning and the information panes show.
     StatusText m_status[kInfoPane + 1];
 

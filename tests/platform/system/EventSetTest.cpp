@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
+#include <fstream>
 #include <string>
 
 #include <cerrno>
@@ -13,6 +15,7 @@
 #include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace platform;
@@ -122,4 +125,58 @@ TEST(Thread, SleepUntilCounterReachesTheCount)
         SleepUntilCounter(target);
         EXPECT_GE(HighResCounter(), target) << ms;
     }
+}
+
+// The session's share is raised while a SessionShare lives, where the
+// program may raise priorities (an administrator always may), and what was
+// found is put back at its end, unless somebody changed the share since.
+// The cases run in a child in a session of its own: the runner's session
+// keeps its share.
+TEST(SessionShare, RaisedWhereAllowedAndPutBackUnlessChangedSince)
+{
+    if (!SessionNice())
+        GTEST_SKIP() << "the system has no session groups";
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        setsid();
+        auto nice = [] { return SessionNice().value_or(99); };
+        const int before = nice();
+        int raised = 0, during = 0;
+        {
+            SessionShare share;
+            raised = share.Raised();
+            during = nice();
+        }
+        const int after = nice();
+        int changedSince = 99;
+        if (raised) {
+            {
+                SessionShare share;
+                std::ofstream("/proc/self/autogroup") << -3 << std::flush;
+            }
+            changedSince = nice();
+        }
+        char text[64];
+        const int n = std::snprintf(text, sizeof text, "%d %d %d %d %d", before, raised, during, after, changedSince);
+        (void)!write(out[1], text, static_cast<size_t>(n));
+        _exit(0);
+    }
+    close(out[1]);
+    char text[64] = {};
+    (void)!read(out[0], text, sizeof text - 1);
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    int before = 99, raised = 0, during = 99, after = 99, changedSince = 99;
+    ASSERT_EQ(std::sscanf(text, "%d %d %d %d %d", &before, &raised, &during, &after, &changedSince), 5) << text;
+    EXPECT_EQ(before, 0) << "a new session's group starts even";
+    if (geteuid() == 0)
+        EXPECT_TRUE(raised);
+    EXPECT_EQ(during, raised ? -5 : before);
+    EXPECT_EQ(after, before);
+    if (raised)
+        EXPECT_EQ(changedSince, -3);
 }
