@@ -1,7 +1,9 @@
 #pragma once
 // What a thread of this process is doing, as the kernel tells it: a test that
 // must see a thread wait on a lock looks, instead of sleeping in the hope
-// that the thread got there by then.
+// that the thread got there by then; and whether this process may raise a
+// priority, for tests of what a program does where it may.
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -21,6 +23,22 @@ inline bool WaitsOnALock(pid_t thread)
     long number = -1;
     in >> number;
     return number == SYS_futex;
+}
+
+// Whether this process may lower a nice value to nice: the right to raise
+// priorities (which an administrator in a container may lack), or a limit
+// that allows it.
+inline bool MayRaisePriorityTo(int nice)
+{
+    constexpr int kSysNice = 23;
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("CapEff:", 0) == 0 && (std::stoull(line.substr(7), nullptr, 16) >> kSysNice & 1))
+            return true;
+    rlimit limit{};
+    return getrlimit(RLIMIT_NICE, &limit) == 0 &&
+           (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= static_cast<rlim_t>(20 - nice));
 }
 
 }  // namespace bvtest

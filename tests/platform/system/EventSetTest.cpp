@@ -1,6 +1,7 @@
 #include "platform/system/Clock.h"
 #include "platform/system/EventSet.h"
 #include "platform/system/Thread.h"
+#include "ThreadState.h"
 
 #include <gtest/gtest.h>
 
@@ -127,22 +128,6 @@ TEST(Thread, SleepUntilCounterReachesTheCount)
     }
 }
 
-// Whether this program may lower a nice value to nice: the right to raise
-// priorities (which an administrator in a container may lack), or a limit
-// that allows it.
-static bool MayRaiseTo(int nice)
-{
-    constexpr int kSysNice = 23;
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("CapEff:", 0) == 0 && (std::stoull(line.substr(7), nullptr, 16) >> kSysNice & 1))
-            return true;
-    rlimit limit{};
-    return getrlimit(RLIMIT_NICE, &limit) == 0 &&
-           (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= static_cast<rlim_t>(20 - nice));
-}
-
 // The session's share is raised while a SessionShare lives, where the
 // program may raise priorities (an administrator always may), and what was
 // found is put back at its end, unless somebody changed the share since.
@@ -189,7 +174,7 @@ TEST(SessionShare, RaisedWhereAllowedAndPutBackUnlessChangedSince)
     int before = 99, raised = 0, during = 99, after = 99, changedSince = 99;
     ASSERT_EQ(std::sscanf(text, "%d %d %d %d %d", &before, &raised, &during, &after, &changedSince), 5) << text;
     EXPECT_EQ(before, 0) << "a new session's group starts even";
-    EXPECT_EQ(raised != 0, MayRaiseTo(-5));
+    EXPECT_EQ(raised != 0, bvtest::MayRaisePriorityTo(-5));
     EXPECT_EQ(during, raised ? -5 : before);
     EXPECT_EQ(after, before);
     if (raised)

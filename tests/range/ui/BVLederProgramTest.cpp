@@ -7,18 +7,21 @@
 #include "Eventually.h"
 #include "LoopbackPort.h"
 #include "TempFolder.h"
+#include "ThreadState.h"
 
 #include "foundation/comp/DataComp.h"
 #include "platform/system/Clock.h"
 #include "platform/ports/PseudoTerminal.h"
 #include "platform/ports/SerialPort.h"
 #include "platform/system/SystemInfo.h"
+#include "platform/system/Thread.h"
 #include "tools/bvsim/lib/Bus.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include <arpa/inet.h>
@@ -59,6 +62,9 @@ TEST_F(BVLederProgramTest, RunsARangeUntilStopped)
     int port = FreePort();
     pid_t pid = fork();
     if (pid == 0) {
+        // A session of its own, as a range started by itself: what it does
+        // to its session's share is its own.
+        setsid();
         setenv("BV_COM1", pty.SlavePath().c_str(), 1);
         setenv("BV_CLOCK_PORT", std::to_string(port).c_str(), 1);
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -79,6 +85,15 @@ TEST_F(BVLederProgramTest, RunsARangeUntilStopped)
     }, 30000));
     EXPECT_EQ(ComputerNameInRange(), platform::ComputerName());
     EXPECT_TRUE(Eventually([&] { return Connects(port); }, 5000));
+    // Running, it keeps its session's share of the processors up where it may.
+    if (platform::SessionNice()) {
+        const char* expected = bvtest::MayRaisePriorityTo(-5) ? " nice -5" : " nice 0";
+        std::string group;
+        EXPECT_TRUE(Eventually([&] {
+            std::getline(std::ifstream("/proc/" + std::to_string(pid) + "/autogroup"), group);
+            return group.ends_with(expected);
+        }, 5000)) << group;
+    }
 
     ASSERT_TRUE(bus.QueueShot(3, 1, 1050, 2500, -1200));
     ASSERT_TRUE(Eventually([&] {
