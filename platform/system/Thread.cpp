@@ -1,9 +1,9 @@
 #include "platform/system/Thread.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <system_error>
 
@@ -27,6 +27,8 @@ thread_local ThreadPriority t_priority = ThreadPriority::Normal;
 // Low on the fixed-priority scale: above every normal thread, below the
 // kernel's own and anything an administrator placed higher.
 constexpr int kTimeCriticalLevel = 10;
+// The nice value of an AboveNormal thread, and of a raised session.
+constexpr int kAboveNormalNice = -5;
 
 bool SetNice(int nice)
 {
@@ -56,7 +58,7 @@ ThreadPriority SetCurrentThreadPriority(ThreadPriority priority)
     };
     static const Step kSteps[] = {
         {ThreadPriority::Highest, -10},
-        {ThreadPriority::AboveNormal, -5},
+        {ThreadPriority::AboveNormal, kAboveNormalNice},
     };
     for (const Step& step : kSteps)
         if (priority >= step.priority && SetNice(step.nice))
@@ -70,8 +72,6 @@ ThreadPriority CurrentThreadPriority() { return t_priority; }
 namespace {
 
 constexpr const char* kSessionGroup = "/proc/self/autogroup";
-// What AboveNormal gives a thread.
-constexpr int kRaisedSessionNice = -5;
 
 // 0, or the system error. The kernel takes one change of a session group
 // in a tenth of a second from a program without administrator rights, and
@@ -103,11 +103,8 @@ std::optional<int> SessionNice()
     if (!std::getline(group, line))
         return std::nullopt;
     const size_t at = line.find(" nice ");
-    if (at == std::string::npos)
-        return std::nullopt;
-    std::istringstream value(line.substr(at + 6));
     int nice = 0;
-    if (!(value >> nice))
+    if (at == std::string::npos || std::sscanf(line.c_str() + at, " nice %d", &nice) != 1)
         return std::nullopt;
     return nice;
 }
@@ -115,15 +112,15 @@ std::optional<int> SessionNice()
 SessionShare::SessionShare()
 {
     const std::optional<int> found = SessionNice();
-    if (!found || *found <= kRaisedSessionNice)
+    if (!found || *found <= kAboveNormalNice)
         return;
     m_found = *found;
-    m_raised = SetSessionNice(kRaisedSessionNice) == 0;
+    m_raised = SetSessionNice(kAboveNormalNice) == 0;
 }
 
 SessionShare::~SessionShare()
 {
-    if (m_raised && SessionNice() == kRaisedSessionNice)
+    if (m_raised && SessionNice() == kAboveNormalNice)
         SetSessionNice(m_found);
 }
 
