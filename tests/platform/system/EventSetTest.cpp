@@ -132,11 +132,16 @@ TEST(Thread, SleepUntilCounterReachesTheCount)
 // program may raise priorities (an administrator always may), and what was
 // found is put back at its end, unless somebody changed the share since.
 // The cases run in a child in a session of its own: the runner's session
-// keeps its share.
+// keeps its share. Where the system has no session groups, the share is
+// left alone.
 TEST(SessionShare, RaisedWhereAllowedAndPutBackUnlessChangedSince)
 {
-    if (!SessionNice())
-        GTEST_SKIP() << "the system has no session groups";
+    if (!SessionNice()) {
+        // A system without session groups: nothing to raise, and nothing fails.
+        SessionShare share;
+        EXPECT_FALSE(share.Raised());
+        return;
+    }
     int out[2];
     ASSERT_EQ(pipe(out), 0);
     const pid_t child = fork();
