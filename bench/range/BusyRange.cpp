@@ -19,7 +19,10 @@
 // never waits). Beside the range control, a bare flush of the disk the range
 // uses (a sector written through in the range's folder, as a record file's
 // journal is) every 100 ms: flush_p50 and flush_p99 in milliseconds, the
-// same run's disk to weigh lat_p99 against; and a bare sleeper, a thread
+// same run's disk to weigh lat_p99 against; flush_any_p99, the p99 of the
+// same flush issued at random moments whatever is in flight, as shots come
+// (the flush every 100 ms waits for itself, and so meets a stall of the
+// disk once however long it lasts); and a bare sleeper, a thread
 // sleeping 200 ms at a time: sleep_gap_p99 and sleep_gap_max, the longest
 // time from one of its wake-ups to the next, the same run's machine to weigh
 // tick_gap_max against.
@@ -53,10 +56,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <random>
 #include <mutex>
 #include <thread>
 
@@ -339,6 +346,98 @@ private:
     }};
 };
 
+// The same bare flush issued at random moments, about every 100 ms, each on
+// its own whatever is still in flight, each timed from its moment until it
+// is on the disk, as a shot meets the disk. The flush above waits for its
+// last before it sleeps again, so it samples a stall of the disk once
+// however long the stall is, and a write that comes at a random moment
+// (a shot) meets the stalls more often than its p99 shows. flush_any_p99
+// is the disk's own p99 for a write that comes when a shot does.
+class RandomFlushes {
+public:
+    RandomFlushes() : m_open(m_file.OpenOrCreate("bare-flush-any.bin") == 0)
+    {
+        if (!m_open)
+            return;
+        // Each write its own sector, all of them written once before.
+        const std::vector<char> zeros(512 * kSectors, 0);
+        m_open = m_file.WriteDurableAt(zeros.data(), zeros.size(), 0) == 0;
+        for (int k = 0; k < kWriters; ++k)
+            m_writers.emplace_back([this] { Write(); });
+        m_clock = std::thread([this] { Issue(); });
+    }
+    ~RandomFlushes() { Stop(); }
+    // Stops, and the times of the writes that ended, sorted.
+    std::vector<double> Times()
+    {
+        Stop();
+        std::sort(m_times.begin(), m_times.end());
+        return m_times;
+    }
+
+private:
+    static constexpr int kSectors = 2048;
+    static constexpr int kWriters = 16;
+    void Issue()
+    {
+        std::mt19937 random(12345);
+        std::exponential_distribution<double> gapMs(1.0 / 100);
+        std::unique_lock<std::mutex> hold(m_lock);
+        while (!m_stop) {
+            const auto gap = std::chrono::microseconds(static_cast<int64_t>(gapMs(random) * 1000));
+            if (m_changed.wait_for(hold, gap, [this] { return m_stop; }))
+                break;
+            m_due.push_back(platform::HighResCounter());
+            m_changed.notify_all();
+        }
+    }
+    void Write()
+    {
+        std::unique_lock<std::mutex> hold(m_lock);
+        for (;;) {
+            m_changed.wait(hold, [this] { return m_stop || !m_due.empty(); });
+            if (m_due.empty())
+                return;
+            const int64_t due = m_due.front();
+            m_due.pop_front();
+            const int64_t at = 512 * (m_next++ % kSectors);
+            hold.unlock();
+            char sector[512] = {};
+            const bool written = m_open && m_file.WriteDurableAt(sector, sizeof sector, at) == 0;
+            const double took = Ms(platform::HighResCounter() - due);
+            hold.lock();
+            if (written)
+                m_times.push_back(took);
+        }
+    }
+    void Stop()
+    {
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            if (m_stop)
+                return;
+            m_stop = true;
+            m_due.clear();
+        }
+        m_changed.notify_all();
+        if (m_clock.joinable())
+            m_clock.join();
+        for (std::thread& writer : m_writers)
+            writer.join();
+    }
+
+    platform::NativeFile m_file;
+    bool m_open;
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    bool m_stop = false;
+    std::deque<int64_t> m_due;
+    int64_t m_next = 0;
+    std::vector<double> m_times;
+    std::thread m_clock;
+    std::vector<std::thread> m_writers;
+};
+
 // A bare sleeper beside the range control: a thread that does nothing but
 // sleep 200 ms (a tick's time) in poll, as the window's thread waits for its
 // tick, each time from its wake-up to the next. Its longest gap is what this
@@ -473,9 +572,10 @@ void BM_BusyRange(benchmark::State& state)
 
     double uiBefore = 0, lineBefore = 0, uiAfter = 0, lineAfter = 0, unitsBefore = 0, unitsAfter = 0;
     int64_t windowStart = platform::HighResCounter();
-    std::vector<double> bareFlushes, bareSleeps;
+    std::vector<double> bareFlushes, randomFlushes, bareSleeps;
     for (auto _ : state) {
         BareFlushes bare;
+        RandomFlushes random;
         BareSleeps sleeper;
         windowStart = platform::HighResCounter();
         uiBefore = UiThreadCpu();
@@ -486,6 +586,7 @@ void BM_BusyRange(benchmark::State& state)
         lineAfter = platform::ThreadCpuSeconds("bvline");
         unitsAfter = rig.UnitsCpuSeconds();
         bareFlushes = bare.Times();
+        randomFlushes = random.Times();
         bareSleeps = sleeper.Gaps();
         state.SetIterationTime(window);
     }
@@ -527,6 +628,8 @@ void BM_BusyRange(benchmark::State& state)
         state.counters["flush_p50"] = Percentile(bareFlushes, 50);
         state.counters["flush_p99"] = Percentile(bareFlushes, 99);
     }
+    if (!randomFlushes.empty())
+        state.counters["flush_any_p99"] = Percentile(randomFlushes, 99);
     if (!bareSleeps.empty()) {
         state.counters["sleep_gap_p99"] = Percentile(bareSleeps, 99);
         state.counters["sleep_gap_max"] = bareSleeps.back();

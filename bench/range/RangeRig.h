@@ -136,11 +136,18 @@ template <class Frame> struct Rig {
         : buses(buses),
           shotsPerUnit(shotsPerUnit),
           unitsOn(unitsOn),
-          folder(std::filesystem::path(BV_BINARY_DIR) / (std::string(name) + "-" + std::to_string(getpid())))
+          folder(RigBase() / (std::string(name) + "-" + std::to_string(getpid())))
     {
     }
 
     int Lanes() const { return buses * kUnitsPerBus; }
+
+    // BV_BENCH_DIR, or the build folder.
+    static std::filesystem::path RigBase()
+    {
+        const char* env = std::getenv("BV_BENCH_DIR");
+        return env && *env ? std::filesystem::path(env) : std::filesystem::path(BV_BINARY_DIR);
+    }
 
     // A range folder of one competition on every lane, its results sent to
     // the exchange folder after every shot.
