@@ -8,12 +8,18 @@
 
 #include <stdlib.h>
 
-// A fresh folder "<name>-XXXXXX" there, its absolute path.
-inline std::string MakeBenchDiskFolder(const std::string& name)
+// BV_BENCH_DIR when set, else the given folder on the build's disk.
+inline std::filesystem::path BenchDiskBase(const std::filesystem::path& otherwise)
 {
     const char* env = std::getenv("BV_BENCH_DIR");
-    const std::filesystem::path base = env && *env ? std::filesystem::path(env)
-                                                   : std::filesystem::read_symlink("/proc/self/exe").parent_path();
+    return env && *env ? std::filesystem::path(env) : otherwise;
+}
+
+// A fresh folder "<name>-XXXXXX" there (beside the benchmark unless set),
+// its absolute path.
+inline std::string MakeBenchDiskFolder(const std::string& name)
+{
+    const std::filesystem::path base = BenchDiskBase(std::filesystem::read_symlink("/proc/self/exe").parent_path());
     std::string pattern = (base / (name + "-XXXXXX")).string();
     if (!mkdtemp(pattern.data()))
         std::abort();

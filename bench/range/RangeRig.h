@@ -9,6 +9,7 @@
 // by the line's own thread: a busy machine cannot hold such units up on
 // their own, so whatever is late is the range control's. Their work then
 // counts in the line thread's CPU; UnitsCpuSeconds says how much.
+#include "bench/BenchDisk.h"
 #include "foundation/files/BVConfig.h"
 #include "foundation/settings/CompOptions.h"
 #include "foundation/settings/CompSettings.h"
@@ -136,18 +137,11 @@ template <class Frame> struct Rig {
         : buses(buses),
           shotsPerUnit(shotsPerUnit),
           unitsOn(unitsOn),
-          folder(RigBase() / (std::string(name) + "-" + std::to_string(getpid())))
+          folder(BenchDiskBase(BV_BINARY_DIR) / (std::string(name) + "-" + std::to_string(getpid())))
     {
     }
 
     int Lanes() const { return buses * kUnitsPerBus; }
-
-    // BV_BENCH_DIR, or the build folder.
-    static std::filesystem::path RigBase()
-    {
-        const char* env = std::getenv("BV_BENCH_DIR");
-        return env && *env ? std::filesystem::path(env) : std::filesystem::path(BV_BINARY_DIR);
-    }
 
     // A range folder of one competition on every lane, its results sent to
     // the exchange folder after every shot.
