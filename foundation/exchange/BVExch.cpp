@@ -281,6 +281,8 @@ int CBVExch::ExportResults(int competition, int firstRelay, int lastRelay, int f
     }
 
     const int from = firstRelay, to = std::max(firstRelay, lastRelay);
+    // A file that could not be written is told, after the others are.
+    bool allWritten = true;
     for (int relayAsked = from; relayAsked <= to && !limitReached(); ++relayAsked) {
         for (int lane : lanes) {
             if (limitReached())
@@ -382,12 +384,13 @@ int CBVExch::ExportResults(int competition, int firstRelay, int lastRelay, int f
             std::string path = exch + (startNumbers ? ExchangeFiles::ResultFileNameByStart(prefix, shooter.relay)
                                                     : ExchangeFiles::ResultFileName(prefix, shooter.relay, lane));
             // Merged into what the results side wrote (its start number).
-            if (m_batch)
-                ini.Stage(path, *m_batch);
-            else
-                ini.Write(path, false);
+            const int rc = m_batch ? ini.Stage(path, *m_batch) : ini.Write(path, false);
+            if (rc != 0) {
+                m_failedFile = path;
+                allWritten = false;
+            }
             ++written;
         }
     }
-    return kDone;
+    return allWritten ? kDone : kFileNotCreated;
 }

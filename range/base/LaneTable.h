@@ -6,7 +6,9 @@
 // hold both, and every part of the program reaches them through those.
 #include "foundation/comp/DataComp.h"
 
+#include <algorithm>
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -30,6 +32,9 @@ enum : uint8_t {
     kOutside = 11,           // a lane of the outside range system in contact
     kAdapterNotReady = 12,   // the USB line adapter is not ready
     kAdapterFirmware = 13,   // the USB line adapter takes new firmware
+    // Not the line's: the disk refused to store shots the lane's unit sent,
+    // and they are asked for again. The lane list shows it before the line's.
+    kDiskRefused = 14,
 };
 }  // namespace LineStatus
 
@@ -96,6 +101,11 @@ struct LaneBlock {
     // the lines opened (ShotRequests::kMostAsks and on: given up).
     uint8_t shotAsks[250] = {};
     int16_t asksRelay = 0;
+    // Shots the line acknowledged that the disk refused to store, by shot
+    // number - 1: the unit holds them, and they are asked for again like a
+    // gap until the lane's card has them.
+    std::bitset<250> refusedShots;
+    int16_t refusedRelay = 0;  // whose card they are of
     // The lane reported since its line opened, and the shots its unit holds
     // beyond the card's last were asked for then: one the line acknowledged
     // before the program was killed, and that never reached the card.
@@ -109,6 +119,24 @@ struct LaneBlock {
     int32_t printSeries = 0;
     int16_t printRelay = 0;     // relay of the card fetched for printing
     std::string lastText;       // the last line sent to the lane's monitor
+
+    // The disk refused to store the lane's shot (1..250) of the relay: it is
+    // owed by the unit like a gap, asked for once a first request's wait is
+    // over (a disk that refuses is not tried again and again at once), and
+    // never given up while the disk refuses it.
+    static constexpr int32_t kRefusedShotWaitTicks = 15;
+    void ShotRefused(int relay, int number)
+    {
+        if (number < 1 || number > 250)
+            return;
+        if (refusedRelay != relay)
+            refusedShots.reset();
+        refusedRelay = static_cast<int16_t>(relay);
+        refusedShots.set(static_cast<size_t>(number - 1));
+        shotTimers[number - 1] = kRefusedShotWaitTicks;
+        shotTimersEnd = std::max<int16_t>(shotTimersEnd, static_cast<int16_t>(number));
+        shotAsks[number - 1] = 0;
+    }
 
     // Back to the state of a lane at start.
     void Reset() { *this = LaneBlock(); }

@@ -22,6 +22,13 @@ StatusText& StatusText::Limit(size_t characters)
     return *this;
 }
 
+std::string RangeFileName(std::string_view systemPath)
+{
+    if (systemPath.size() > 2 && systemPath[0] == '.' && (systemPath[1] == '\\' || systemPath[1] == '/'))
+        systemPath.remove_prefix(2);
+    return std::string(systemPath);
+}
+
 namespace {
 
 unsigned char Folded(char c)

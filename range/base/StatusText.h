@@ -4,6 +4,7 @@
 // of language the bar shows the same message in the new one.
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CLanguageTable;
@@ -28,3 +29,8 @@ private:
     std::vector<Part> m_parts;
     size_t m_limit = std::string::npos;
 };
+
+// A file or folder of the range folder as the status bar names it, short
+// enough for its pane: its path below the range folder ("Comp1\Shot.BVD"
+// for ".\Comp1\Shot.BVD"), the path as it is when it lies elsewhere.
+std::string RangeFileName(std::string_view systemPath);

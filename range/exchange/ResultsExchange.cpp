@@ -59,11 +59,12 @@ int ResultsExchange::SendResults(int firstRelay, int lastRelay, int firstLane, i
     return rc == 0 ? 0 : -1;
 }
 
-void ResultsExchange::SendShotResults(const std::vector<std::pair<int, int>>& relayLanes)
+ResultsExchange::RelayLanes ResultsExchange::SendShotResults(const RelayLanes& relayLanes)
 {
     ShotResults made = StageShotResults(relayLanes);
-    if (made.batch)
-        ShotResultsPlaced(made, made.batch->Commit());
+    if (!made.batch)
+        return {};
+    return ShotResultsPlaced(made, made.batch->Commit());
 }
 
 ResultsExchange::ShotResults ResultsExchange::StageShotResults(const std::vector<std::pair<int, int>>& relayLanes)
@@ -85,16 +86,20 @@ ResultsExchange::ShotResults ResultsExchange::StageShotResults(const std::vector
     return made;
 }
 
-void ResultsExchange::ShotResultsPlaced(const ShotResults& made, const std::vector<int>& results)
+ResultsExchange::RelayLanes ResultsExchange::ShotResultsPlaced(const ShotResults& made,
+                                                                const std::vector<int>& results)
 {
+    RelayLanes unsent;
     for (size_t k = 0; k < made.relayLanes.size() && k < made.staged.size(); ++k) {
         const auto [first, end] = made.staged[k];
         bool placed = true;
         for (size_t i = first; i < end && i < results.size(); ++i)
             placed = placed && results[i] == 0;
-        if (!placed)
-            SendResults(made.relayLanes[k].first, made.relayLanes[k].first, made.relayLanes[k].second, 1);
+        const auto [relay, lane] = made.relayLanes[k];
+        if (!placed && SendResults(relay, relay, lane, 1) != 0)
+            unsent.emplace_back(relay, lane);
     }
+    return unsent;
 }
 
 void ResultsExchange::FolderMissing(const std::string& folder)

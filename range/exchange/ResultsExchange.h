@@ -28,8 +28,10 @@ public:
     // The results of the lanes' shots just stored, each pair a relay and a
     // lane, put in place together after each is flushed, the folder once. A result
     // file the results program rewrote meanwhile is written again by
-    // itself, over what it wrote.
-    void SendShotResults(const std::vector<std::pair<int, int>>& relayLanes);
+    // itself, over what it wrote. The lanes whose files could not be
+    // written either way (the disk refused them), to be sent again later.
+    using RelayLanes = std::vector<std::pair<int, int>>;
+    RelayLanes SendShotResults(const RelayLanes& relayLanes);
     // The same in three steps, so that the flushes can wait on another
     // thread: the files made (reading the competition), put in place (the
     // batch's Commit, which touches nothing else), and those another writer
@@ -40,7 +42,7 @@ public:
         std::vector<std::pair<size_t, size_t>> staged;  // each lane's files in the batch
     };
     ShotResults StageShotResults(const std::vector<std::pair<int, int>>& relayLanes);
-    void ShotResultsPlaced(const ShotResults& made, const std::vector<int>& results);
+    RelayLanes ShotResultsPlaced(const ShotResults& made, const std::vector<int>& results);
     // The export of the send results command.
     void SendOfficeResults();
     // Takes the shooters' names from the results program: every active lane,

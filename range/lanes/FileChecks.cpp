@@ -5,6 +5,7 @@
 #include "line/outside/CVI9001.h"
 #include "range/base/FrameServices.h"
 #include "range/base/RangeObjects.h"
+#include "range/base/StatusText.h"
 #include "range/exchange/ResultsExchange.h"
 #include "range/lanes/LaneCards.h"
 
@@ -69,14 +70,7 @@ int FileChecks::CheckFiles(bool force)
         bool created = false;
         if (b.active.cardRec == 0) {
             // A lane without a card gets one for the first relay.
-            m_cards.TakeLaneSettings(lane);
-            CDataComp::ClearCard(b.card);
-            b.card.relay = 1;
-            b.card.lane = static_cast<int16_t>(lane);
-            m_cards.StoreLaneSettings(lane);
-            comp.GetCard(b.card, 1);
-            comp.ReadActive(lane, b.active);
-            b.rowMark = 1;
+            MakeLaneCard(lane, 1);
             created = true;
         }
         if (cardsChanged || force || created) {
@@ -105,6 +99,31 @@ int FileChecks::CheckFiles(bool force)
     if (result != 0)
         m_exchange.ImportNames(0);
     return result;
+}
+
+bool FileChecks::MakeLaneCard(int lane, int relay)
+{
+    CDataComp& comp = m_obj.comp;
+    LaneBlock& b = m_obj.lanes[lane];
+    m_cards.TakeLaneSettings(lane);
+    CDataComp::ClearCard(b.card);
+    b.card.relay = static_cast<int16_t>(relay);
+    b.card.lane = static_cast<int16_t>(lane);
+    m_cards.StoreLaneSettings(lane);
+    const int made = comp.GetCard(b.card, 1);
+    b.rowMark = 1;
+    if (comp.ReadActive(lane, b.active) == 0 && b.active.cardRec != 0)
+        return true;
+    // The disk refused the card or the lane's record of it. The lane stays on
+    // the relay meanwhile: its shots are taken (and asked for again while
+    // the card is missing).
+    b.active.lane = lane;
+    b.active.relay = static_cast<int16_t>(relay);
+    b.active.cardRec = 0;
+    b.card.relay = static_cast<int16_t>(relay);
+    m_services.ShowStatusKeyText("IDS_WRN_DISK_REFUSED",
+                                 RangeFileName(made < 0 ? comp.CardFile().Path() : comp.ActiveFile().Path()));
+    return false;
 }
 
 int FileChecks::ReloadShots(bool force)

@@ -23,6 +23,11 @@ public:
     void TouchFiles();
     // Re-reads the range configuration when its file changed.
     void ReloadRangeConfig();
+    // Gives a lane without a card (none in its active record) the card of
+    // the relay, with the lane's settings, and points its active record at
+    // it. When the disk refuses either, the lane stays on the relay without
+    // a card number, to be made again by the next call; false then.
+    bool MakeLaneCard(int lane, int relay);
 
     // The competition's current series and stored mark kind, as last read.
     int currentSeries = 0;

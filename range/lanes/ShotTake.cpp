@@ -1,14 +1,27 @@
 #include "range/lanes/ShotTake.h"
 
+#include "platform/system/Clock.h"
 #include "range/base/FrameServices.h"
 #include "range/base/RangeObjects.h"
+#include "range/base/StatusText.h"
 #include "range/exchange/ResultsExchange.h"
+#include "range/lanes/FileChecks.h"
+#include "range/lanes/LaneCards.h"
 
 #include <algorithm>
 #include <vector>
 
-ShotTake::ShotTake(RangeObjects& objects, FrameServices& services, ResultsExchange& exchange)
-    : m_obj(objects), m_services(services), m_exchange(exchange)
+namespace {
+
+// A result file the disk refused is tried again this much later: a disk
+// that refuses is not asked again and again at once.
+constexpr int64_t kResendResultsUs = 2'000'000;
+
+}  // namespace
+
+ShotTake::ShotTake(RangeObjects& objects, FrameServices& services, ResultsExchange& exchange, LaneCards& cards,
+                   FileChecks& files)
+    : m_obj(objects), m_services(services), m_exchange(exchange), m_cards(cards), m_files(files)
 {
 }
 
@@ -25,6 +38,7 @@ void ShotTake::FlushOnThread(bool on)
     CDataComp& comp = m_obj.comp;
     if (on) {
         m_quit = false;
+        comp.CardFile().SetGate(&m_gate);
         comp.ShotFile().SetGate(&m_gate);
         comp.ActiveFile().SetGate(&m_gate);
         m_thread = std::thread([this] { FlushThread(); });
@@ -41,8 +55,29 @@ void ShotTake::FlushOnThread(bool on)
     m_changed.notify_all();
     m_thread.join();
     m_office.join();
+    comp.CardFile().SetGate(nullptr);
     comp.ShotFile().SetGate(nullptr);
     comp.ActiveFile().SetGate(nullptr);
+}
+
+bool ShotTake::CloseShotsAndCards(bool& activeAbandoned, std::string& refused)
+{
+    CDataComp& comp = m_obj.comp;
+    activeAbandoned = false;
+    if (comp.ShotFile().CheckClose(0) != 0) {
+        refused = comp.ShotFile().Path();
+        comp.CardFile().Abandon();
+        comp.ActiveFile().Abandon();
+        activeAbandoned = true;
+        return false;
+    }
+    if (comp.CardFile().CheckClose(0) != 0) {
+        refused = comp.CardFile().Path();
+        comp.ActiveFile().Abandon();
+        activeAbandoned = true;
+        return false;
+    }
+    return true;
 }
 
 void ShotTake::FlushThread()
@@ -56,20 +91,26 @@ void ShotTake::FlushThread()
         const std::function<void()> signal = m_signal;
         hold.unlock();
         // The files stay gated from the first write of the close to the
-        // release of both locks. The window hears of the shots as soon as
-        // their file is on the disk, and again when the active records are.
+        // release of every lock. The window hears of the shots as soon as
+        // they and the cards pointing at them are on the disk, and again
+        // when the active records are.
         std::unique_lock<std::recursive_mutex> gate(m_gate);
-        const bool shotsStored = comp.ShotFile().CheckClose(0) == 0;
+        bool activeAbandoned = false;
+        std::string refused;
+        const bool shotsStored = CloseShotsAndCards(activeAbandoned, refused);
         hold.lock();
         m_shotsStored = shotsStored;
+        m_refused = refused;
         m_shotsDone = true;
         hold.unlock();
         if (signal)
             signal();
-        const bool activeStored = comp.ActiveFile().CheckClose(0) == 0;
+        const bool activeStored = !activeAbandoned && comp.ActiveFile().CheckClose(0) == 0;
         gate.unlock();
         hold.lock();
         m_activeStored = activeStored;
+        if (!activeStored && m_refused.empty())
+            m_refused = comp.ActiveFile().Path();
         m_flushAsked = false;
         m_flushDone = true;
         m_changed.notify_all();
@@ -109,8 +150,30 @@ bool ShotTake::Settle(bool wait)
 {
     if (!SettleFlush(wait))
         return false;
+    ResendOwedResults(wait);
     SettleOffice(wait);
     return true;
+}
+
+void ShotTake::OweResults(const ResultsExchange::RelayLanes& unsent)
+{
+    if (unsent.empty())
+        return;
+    if (m_owed.empty())
+        m_owedDueUs = platform::MonotonicUs() + kResendResultsUs;
+    for (const auto& relayLane : unsent)
+        if (std::find(m_owed.begin(), m_owed.end(), relayLane) == m_owed.end())
+            m_owed.push_back(relayLane);
+}
+
+void ShotTake::ResendOwedResults(bool now)
+{
+    if (m_owed.empty() || (!now && platform::MonotonicUs() < m_owedDueUs))
+        return;
+    for (const auto& relayLane : m_owed)
+        if (std::find(m_exports.begin(), m_exports.end(), relayLane) == m_exports.end())
+            m_exports.push_back(relayLane);
+    m_owed.clear();
 }
 
 bool ShotTake::SettleFlush(bool wait)
@@ -118,6 +181,7 @@ bool ShotTake::SettleFlush(bool wait)
     if (!m_pending)
         return true;
     bool shotsDone = false, shotsStored = false, flushDone = false, activeStored = false;
+    std::string refused;
     {
         std::unique_lock<std::mutex> hold(m_lock);
         if (wait)
@@ -126,6 +190,7 @@ bool ShotTake::SettleFlush(bool wait)
         shotsStored = m_shotsStored;
         flushDone = m_flushDone;
         activeStored = m_activeStored;
+        refused = m_refused;
     }
     if (shotsDone && !m_shotsShown) {
         m_shotsShown = true;
@@ -137,7 +202,7 @@ bool ShotTake::SettleFlush(bool wait)
     std::map<LaneRelay, Shots> flushed;
     flushed.swap(m_flushing);
     Done();
-    Finish(flushed, shotsStored, activeStored);
+    Finish(flushed, shotsStored, activeStored, refused);
     return true;
 }
 
@@ -161,7 +226,7 @@ void ShotTake::SettleOffice(bool wait)
         m_placing = false;
         const ResultsExchange::ShotResults results = std::move(m_results);
         m_results = {};
-        m_exchange.ShotResultsPlaced(results, placed);
+        OweResults(m_exchange.ShotResultsPlaced(results, placed));
         ExportWaiting();
     }
 }
@@ -173,7 +238,7 @@ void ShotTake::ExportWaiting()
     std::vector<std::pair<int, int>> exports;
     exports.swap(m_exports);
     if (!m_office.joinable()) {
-        m_exchange.SendShotResults(exports);
+        OweResults(m_exchange.SendShotResults(exports));
         return;
     }
     m_results = m_exchange.StageShotResults(exports);
@@ -203,6 +268,7 @@ void ShotTake::Done()
     {
         std::lock_guard<std::mutex> hold(m_lock);
         m_shotsDone = m_flushDone = false;
+        m_refused.clear();
     }
     m_flushing.clear();
     m_shotsShown = false;
@@ -219,38 +285,47 @@ bool ShotTake::Begin()
     CDataComp& comp = m_obj.comp;
     if (!comp.IsOpen())
         return false;
-    CBVFileEx& shots = comp.ShotFile();
-    CBVFileEx& active = comp.ActiveFile();
-    if (shots.CheckOpen() != 0)
-        return false;
-    if (shots.Lock() != 0) {
-        shots.CheckClose(0);
-        return false;
+    // The order every writer of them takes them in. The cards' file is held
+    // for the cards pointed at the lists made in the take, which must not
+    // reach the disk before the lists do.
+    CBVFileEx* files[] = {&comp.CardFile(), &comp.ShotFile(), &comp.ActiveFile()};
+    int held = 0;
+    for (CBVFileEx* file : files) {
+        if (file->CheckOpen() != 0)
+            break;
+        if (file->Lock() != 0) {
+            file->CheckClose(0);
+            break;
+        }
+        ++held;
     }
-    if (active.CheckOpen() != 0) {
-        shots.CheckClose(0);
-        return false;
-    }
-    if (active.Lock() != 0) {
-        active.CheckClose(0);
-        shots.CheckClose(0);
+    if (held < 3) {
+        while (held > 0)
+            files[--held]->CheckClose(0);
         return false;
     }
     m_open = true;
     return true;
 }
 
-void ShotTake::Stored(int relay, int lane, int32_t counter, bool exportResults)
+void ShotTake::Stored(int relay, int lane, int number, int32_t counter, bool exportResults)
 {
-    Shots shot{counter, exportResults};
+    Shots shot{counter, exportResults, {}};
     if (!m_open) {
         Announce({lane, relay}, shot);
         return;
     }
     Shots& stored = m_stored[{lane, relay}];
-    if (counter > 0)
+    if (counter > 0) {
         stored.counter = counter;
+        stored.numbers.push_back(number);
+    }
     stored.exportResults = stored.exportResults || exportResults;
+}
+
+void ShotTake::TellDiskRefused(const std::string& what)
+{
+    m_services.ShowStatusKeyText("IDS_WRN_DISK_REFUSED", RangeFileName(what));
 }
 
 void ShotTake::End()
@@ -272,14 +347,18 @@ void ShotTake::End()
         m_changed.notify_all();
         return;
     }
-    // The shots first: on the disk they are stored, and the officer sees them
-    // while the records that tell the other programs of them, and then the
-    // office's result files, take their flushes.
-    const bool shotsStored = comp.ShotFile().CheckClose(0) == 0;
+    // The shots and their cards first: on the disk they are stored, and the
+    // officer sees them while the records that tell the other programs of
+    // them, and then the office's result files, take their flushes.
+    bool activeAbandoned = false;
+    std::string refused;
+    const bool shotsStored = CloseShotsAndCards(activeAbandoned, refused);
     if (shotsStored)
         ShowStored(stored);
-    const bool activeStored = comp.ActiveFile().CheckClose(0) == 0;
-    Finish(stored, shotsStored, activeStored);
+    const bool activeStored = !activeAbandoned && comp.ActiveFile().CheckClose(0) == 0;
+    if (!activeStored && refused.empty())
+        refused = comp.ActiveFile().Path();
+    Finish(stored, shotsStored, activeStored, refused);
     ExportWaiting();
 }
 
@@ -294,17 +373,18 @@ void ShotTake::ShowStored(const std::map<LaneRelay, Shots>& stored)
     m_services.ShowRedrawnRows();
 }
 
-void ShotTake::Finish(const std::map<LaneRelay, Shots>& stored, bool shotsStored, bool activeStored)
+void ShotTake::Finish(const std::map<LaneRelay, Shots>& stored, bool shotsStored, bool activeStored,
+                      const std::string& refused)
 {
+    if (!refused.empty())
+        TellDiskRefused(refused);
     if (!activeStored)
         BV_LOG(m_log, 80, "Failed to write the lanes' active records");
     if (!shotsStored) {
-        // None of the take's shots is on the disk: the lanes show what is,
-        // and the units are asked for the gaps their next shots leave.
+        // The take did not reach the disk: the lanes show what did, and the
+        // units are asked again for the shots that did not.
         BV_LOG(m_log, 90, "Failed to write shot rec!");
-        ReadListsAgain();
-        for (auto& [at, shots] : stored)
-            m_services.RedrawRow(at.first);
+        ReadListsAgain(stored);
         return;
     }
     // Each lane's result files once, however many takes stored its shots
@@ -329,14 +409,68 @@ void ShotTake::Announce(const LaneRelay& at, const Shots& shots)
     }
 }
 
-void ShotTake::ReadListsAgain()
+void ShotTake::ReadListsAgain(const std::map<LaneRelay, Shots>& stored)
 {
     CDataComp& comp = m_obj.comp;
+    // Every lane: a take changes more than the lanes whose shots it stored
+    // (the gaps of a lane's state, a card made for a practice shooter).
     for (int lane = LaneTable::kFirstLane; lane <= LaneTable::kLastLane; ++lane) {
         LaneBlock& b = m_obj.lanes[lane];
-        if (b.card.shotRec == 0 || comp.ReadShots(b.card.relay, lane, b.shots) != 0)
+        if (b.channelType == 0)
             continue;
+        ActiveRecord active;
+        if (comp.ReadActive(lane, active) == 0) {
+            // The series the unit told stays, to be written with the next.
+            active.seriesState = b.active.seriesState;
+            b.active = active;
+        } else {
+            // No record of the lane on the disk: its card is made again.
+            b.active.cardRec = 0;
+        }
+        m_cards.TakeLaneSettings(lane);
+        CardRecord card;
+        CDataComp::ClearCard(card);
+        card.relay = b.active.relay;
+        card.lane = static_cast<int16_t>(comp.StartNumberMode() ? 0 : lane);
+        if (comp.CardFile().ReadRecKey(&card) == 0) {
+            b.card = card;
+            m_cards.StoreLaneSettings(lane);
+        } else {
+            b.card.shotRec = 0;
+        }
+        if (b.card.shotRec == 0 || comp.ReadShots(b.card.relay, lane, b.shots) != 0)
+            CDataComp::ClearShots(b.shots);
         b.shotsCounterSeen = b.shots.updateCounter;
         b.rowMark = 1;
     }
+    // The take's shots on the disk count; the others are owed.
+    for (const auto& [at, shots] : stored) {
+        const auto [lane, relay] = at;
+        if (!LaneTable::IsLane(lane) || shots.numbers.empty())
+            continue;
+        LaneBlock& b = m_obj.lanes[lane];
+        ShotListRecord other;
+        const ShotListRecord* list = &b.shots;
+        if (b.card.relay != relay) {
+            if (comp.ReadShots(relay, lane, other) != 0)
+                CDataComp::ClearShots(other);
+            list = &other;
+        }
+        bool all = true;
+        for (int number : shots.numbers)
+            if (list->shots[number - 1].state != CDataComp::kSlotShot) {
+                b.ShotRefused(relay, number);
+                all = false;
+            }
+        if (all) {
+            Announce(at, {shots.counter, false, {}});
+            if (shots.exportResults && std::find(m_exports.begin(), m_exports.end(),
+                                                 std::pair<int, int>{relay, lane}) == m_exports.end())
+                m_exports.emplace_back(relay, lane);
+        } else {
+            BV_LOG(m_log, 80, "Lane %d: shots of the take asked for again", lane);
+        }
+    }
+    m_files.ReloadShots(false);
+    m_files.RefreshChangedRows();
 }

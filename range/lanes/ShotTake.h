@@ -2,9 +2,12 @@
 // The shots the window takes from the lines in one go reach the disk
 // together. Each stored shot writes the lane's shot list and its active
 // record, and each write under a lock of its own costs a flush: under a busy
-// disk that is slower than the shots come. For a take the shot file and then
-// the active records' file (the order every writer of both keeps) are held
-// locked, so each is flushed once for the lot. Once the shot file is on the
+// disk that is slower than the shots come. For a take the cards' file, the
+// shot file and the active records' file (the order every writer of them
+// keeps) are held locked, so each is flushed once for the lot, and the cards'
+// file only when a card got its first shot list. The shot file reaches the
+// disk first and the cards that point at its new lists after it, so that no
+// card ever points at a list the disk does not have. Once both are on the
 // disk a shot counts as stored: its lane's card counter moves and its row is
 // painted. The active records and the lanes' result files for the office
 // (once per lane, from what is now on the disk) are written after that: on a
@@ -12,6 +15,14 @@
 // not wait for the other programs' copies to see the shots. What the line
 // acknowledged and a kill took before the take's end is asked for again from
 // the unit, as a gap on its card.
+//
+// A flush the disk refuses undoes the take from that file on: a refused shot
+// file takes the cards and active records of the take with it, a refused
+// cards' file the active records. Nothing of it is counted or shown, no list
+// made in it is given to another card later, and the lanes read their cards
+// and lists again as the disk has them. The take's shots that are not on the
+// disk are owed by their units and asked for again, the lanes show it, and
+// the status bar names the file the disk refused.
 //
 // The flush of a take waits on the disk, under a busy disk for a good part of
 // a second: with a flush thread the files are closed there while the window
@@ -37,6 +48,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -44,10 +56,13 @@
 struct RangeObjects;
 class FrameServices;
 class ResultsExchange;
+class FileChecks;
+class LaneCards;
 
 class ShotTake {
 public:
-    ShotTake(RangeObjects& objects, FrameServices& services, ResultsExchange& exchange);
+    ShotTake(RangeObjects& objects, FrameServices& services, ResultsExchange& exchange, LaneCards& cards,
+             FileChecks& files);
     ~ShotTake();
 
     // The takes from now on are flushed, and the office's result files put
@@ -67,15 +82,18 @@ public:
     ShotTake(const ShotTake&) = delete;
     ShotTake& operator=(const ShotTake&) = delete;
 
-    // Holds the competition's shot file and active records' file for the
-    // shots that follow; nothing when a take is open already. False when
-    // they cannot be held: the shots are then stored one by one.
+    // Holds the competition's cards' file, shot file and active records'
+    // file for the shots that follow; nothing when a take is open already.
+    // False when they cannot be held: the shots are then stored one by one.
     bool Begin();
     bool IsOpen() const { return m_open; }
-    // A shot went onto the lane's card (counter: the list's new counter, 0
-    // when nothing was stored); its relay's results are exported for the
-    // office when asked. In a take this waits for the take's end.
-    void Stored(int relay, int lane, int32_t counter, bool exportResults);
+    // A shot (its number) went onto the lane's card (counter: the list's new
+    // counter, 0 when nothing was stored); its relay's results are exported
+    // for the office when asked. In a take this waits for the take's end.
+    void Stored(int relay, int lane, int number, int32_t counter, bool exportResults);
+    // Tells the officer that the disk refused to store (what: the file or
+    // folder, as the system names it): the shots are asked for again.
+    void TellDiskRefused(const std::string& what);
     // Ends the take: the files reach the disk, the shots count as stored and
     // the results go out. Nothing when no take is open. On the flush thread
     // the files go to the disk there and the rest waits for Settle, to which
@@ -86,16 +104,22 @@ private:
     struct Shots {
         int32_t counter = 0;  // the lane's list's latest
         bool exportResults = false;
+        std::vector<int> numbers;  // the shots stored
     };
     using LaneRelay = std::pair<int, int>;
     void Announce(const LaneRelay& at, const Shots& shots);
     // The shots on the disk count as stored: their lanes' counters move and
     // their rows are painted.
     void ShowStored(const std::map<LaneRelay, Shots>& stored);
+    // The shot file and then the cards' file reach the disk; true when both
+    // did. A refusal abandons the files after it in the take, and names the
+    // file refused.
+    bool CloseShotsAndCards(bool& activeAbandoned, std::string& refused);
     // What follows the take's flush: the lanes whose shots were stored wait
-    // for their result files; when the shot file could not be written, the
-    // lanes' lists are read again.
-    void Finish(const std::map<LaneRelay, Shots>& stored, bool shotsStored, bool activeStored);
+    // for their result files; when the shot file or the cards could not be
+    // written, the lanes read what the disk has.
+    void Finish(const std::map<LaneRelay, Shots>& stored, bool shotsStored, bool activeStored,
+                const std::string& refused);
     // The take's flush ended (Settle's first half). True when none is pending.
     bool SettleFlush(bool wait);
     // The result files put in place are settled, and those waiting are made.
@@ -104,16 +128,25 @@ private:
     // thread, unless it still puts earlier ones in place, or the record files
     // are not as the disk has them (a take open or flushing).
     void ExportWaiting();
+    // Result files the disk refused are made again a while later (now: when
+    // everything is to reach the disk), from the cards as they are then,
+    // until it takes them.
+    void OweResults(const ResultsExchange::RelayLanes& unsent);
+    void ResendOwedResults(bool now);
     // Ready for the next take.
     void Done();
     void FlushThread();
     void OfficeThread();
-    // The lanes' lists as the disk has them, after a take that did not reach it.
-    void ReadListsAgain();
+    // The lanes' cards and lists as the disk has them, after a take that did
+    // not reach it; the take's shots found there count as stored, the others
+    // are owed by their units.
+    void ReadListsAgain(const std::map<LaneRelay, Shots>& stored);
 
     RangeObjects& m_obj;
     FrameServices& m_services;
     ResultsExchange& m_exchange;
+    LaneCards& m_cards;
+    FileChecks& m_files;
     bool m_open = false;
     std::map<LaneRelay, Shots> m_stored;  // the take's stored shots, by lane and relay
     CBVLog m_log;
@@ -133,10 +166,13 @@ private:
     bool m_shotsShown = false;  // the window counted the flushing take's shots
     bool m_shotsStored = false;
     bool m_activeStored = false;
+    std::string m_refused;  // the file the disk refused, of the flushing take
     std::function<void()> m_signal;         // tells the window a thread is done
     std::map<LaneRelay, Shots> m_flushing;  // the flushing take's shots
 
     std::vector<std::pair<int, int>> m_exports;  // relay and lane of the result files waiting to be made
+    ResultsExchange::RelayLanes m_owed;          // refused by the disk, to be made again
+    int64_t m_owedDueUs = 0;                     // when
     bool m_placing = false;      // the window handed result files to the office thread
     bool m_commitAsked = false;  // the office thread is to put them in place
     bool m_commitDone = false;   // and did

@@ -17,7 +17,7 @@ RangeControl::RangeControl(RangeObjects& objects, FrameServices& services, TickC
       cards(objects, services),
       exchange(objects, services),
       files(objects, services, cards, exchange),
-      take(objects, services, exchange),
+      take(objects, services, exchange, cards, files),
       intake(objects, services, tick, {commands, records, cards, files, take}),
       sums(objects, tick, commands),
       simulation(objects, services, tick, channels, records, intake),

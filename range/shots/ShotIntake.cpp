@@ -126,9 +126,14 @@ void ShotIntake::StoreShot(int relay, int lane, ShotRecord& shot)
 
     int32_t counter = 0;
     if (b.active.relay != 0) {
+        // A lane whose card the disk refused to make gets it now.
+        if (b.active.cardRec == 0)
+            m_links.files.MakeLaneCard(lane, b.active.relay);
         int limit = m_obj.programs.GetSerieShots(shot.series, 0);
         bool hadList = b.card.shotRec != 0;
         counter = comp.AddShot(relay, lane, shot, &b.shots, limit, frameShot ? 1 : 0);
+        if (counter == 0)
+            TellNotStored(relay, lane, shot.shotNumber);
         if (!hadList) {
             // The card got its shot list with this shot.
             m_links.cards.TakeLaneSettings(lane);
@@ -153,7 +158,25 @@ void ShotIntake::StoreShot(int relay, int lane, ShotRecord& shot)
     m_tick.fileTouchCountdown = TickCounters::kShotTouchTicks;
     const bool exportResults =
         m_obj.RangeInt(RangeItems::kResultsProgram) == 0 && options.IsOn(CompOptions::SendResultsAutomatically);
-    m_links.take.Stored(relay, lane, counter, exportResults);
+    m_links.take.Stored(relay, lane, shot.shotNumber, counter, exportResults);
+}
+
+void ShotIntake::TellNotStored(int relay, int lane, int number)
+{
+    LaneBlock& b = m_obj.lanes[lane];
+    if (number < 1 || number > CDataComp::kSlots || !PortRecord::IsLine(b.channelType))
+        return;
+    // The same shot again, or another for a slot taken, is on the card
+    // already; anything else the line acknowledged and the disk did not take
+    // (a refused flush, a file another program held too long), and the unit
+    // is asked for it again.
+    ShotListRecord list;
+    if (m_obj.comp.ReadShots(relay, lane, list) == 0 && list.shots[number - 1].state == CDataComp::kSlotShot)
+        return;
+    BV_LOG(m_log, 80, "Shot %d of lane %d not stored: asked for again", number, lane);
+    b.ShotRefused(relay, number);
+    m_links.take.TellDiskRefused(m_obj.comp.FolderOf(m_obj.CompetitionNumber()));
+    m_services.RedrawRow(lane);
 }
 
 void ShotIntake::RequestMissingShots(int lane)
@@ -164,10 +187,15 @@ void ShotIntake::RequestMissingShots(int lane)
     uint8_t states[CDataComp::kSlots];
     int32_t* timers = b.fetchRunning ? b.fetchTimers : b.shotTimers;
     int16_t& timersEnd = b.fetchRunning ? b.fetchTimersEnd : b.shotTimersEnd;
+    const int owedEnd = b.fetchRunning ? 0 : ShotsOwed(lane);
     // The list ends at its first free slot, and nothing past it is looked
-    // at: an idle range of 100 lanes copied 25,000 states a tick.
+    // at: an idle range of 100 lanes copied 25,000 states a tick. A shot the
+    // disk refused is owed like a gap, and so is every free slot before it:
+    // the unit holds the shots up to it.
     for (int i = 0; i < CDataComp::kSlots; ++i) {
         states[i] = b.fetchRunning ? static_cast<uint8_t>(b.fetchStates[i]) : b.shots.shots[i].state;
+        if (i < owedEnd && states[i] == ShotRequests::kFree)
+            states[i] = ShotRequests::kSkipped;
         ++m_slotsLooked;
         if (states[i] == ShotRequests::kFree)
             break;
@@ -189,6 +217,31 @@ void ShotIntake::RequestMissingShots(int lane)
     timersEnd = std::max<int16_t>(timersEnd, static_cast<int16_t>(r.last));
     b.cardCountdown = kCardSummaryTicks;
     SendShotRequest(lane, r.first, r.last);
+}
+
+int ShotIntake::ShotsOwed(int lane)
+{
+    LaneBlock& b = m_obj.lanes[lane];
+    if (b.refusedShots.none())
+        return 0;
+    if (b.refusedRelay != b.active.relay) {
+        // Another card on the lane: the unit's shots are of that one.
+        b.refusedShots.reset();
+        m_services.RedrawRow(lane);
+        return 0;
+    }
+    int end = 0;
+    for (int i = 0; i < CDataComp::kSlots; ++i) {
+        if (!b.refusedShots.test(static_cast<size_t>(i)))
+            continue;
+        if (b.shots.shots[i].state == CDataComp::kSlotShot)
+            b.refusedShots.reset(static_cast<size_t>(i));
+        else
+            end = i + 1;
+    }
+    if (b.refusedShots.none())
+        m_services.RedrawRow(lane);
+    return end;
 }
 
 void ShotIntake::TellGivenUpGap(int lane, const uint8_t* states)

@@ -63,6 +63,12 @@ public:
     long SlotsLooked() const { return m_slotsLooked; }
 
 private:
+    // A shot AddShot did not store: unless its slot holds a shot already,
+    // the unit is asked for it again, and the officer told.
+    void TellNotStored(int relay, int lane, int number);
+    // The end of the shots the disk refused to store that the lane's card
+    // still lacks (0 none); those it has now are owed no more.
+    int ShotsOwed(int lane);
     void TellGivenUpGap(int lane, const uint8_t* states);
     // The shot request to all lines: shots first..last of the lane.
     void SendShotRequest(int lane, int first, int last);

@@ -251,6 +251,9 @@ int StatusImage(const RangeObjects& objects, int lane)
     if (!LaneTable::IsLane(lane))
         return 0;
     const LaneBlock& b = objects.lanes[lane];
+    // Shots that are not on the card, whatever the line does.
+    if (b.refusedShots.any())
+        return LineStatus::kDiskRefused;
     if (b.lineStatus != LineStatus::kAnswers)
         return b.lineStatus;
     if (b.targetField16 != 0)

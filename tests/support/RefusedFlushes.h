@@ -2,10 +2,13 @@
 // A disk that refuses flushes (a full disk, an I/O error, a share that
 // refuses them): while one of these lives, every flush of a file whose path
 // holds one of the given parts fails with EIO, its bytes written but not
-// durable. Flushes of other files go ahead.
+// durable; or one such flush in oneIn, drawn at random from the seed, on
+// whichever thread flushes. Flushes of other files go ahead.
 #include "platform/files/NativeFile.h"
 
 #include <cerrno>
+#include <mutex>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,22 +19,30 @@ namespace bvtest {
 
 class RefusedFlushes {
 public:
-    explicit RefusedFlushes(std::vector<std::string> pathParts)
+    explicit RefusedFlushes(std::vector<std::string> pathParts, int oneIn = 1, unsigned seed = 0)
     {
+        std::lock_guard<std::mutex> hold(Lock());
         s_parts = std::move(pathParts);
         s_refused = 0;
+        s_oneIn = oneIn;
+        s_draws.seed(seed);
         platform::NativeFile::s_flushRefusal = &Refuse;
     }
     ~RefusedFlushes()
     {
         platform::NativeFile::s_flushRefusal = nullptr;
+        std::lock_guard<std::mutex> hold(Lock());
         s_parts.clear();
     }
     RefusedFlushes(const RefusedFlushes&) = delete;
     RefusedFlushes& operator=(const RefusedFlushes&) = delete;
 
     // How many flushes were refused.
-    static int Refused() { return s_refused; }
+    static int Refused()
+    {
+        std::lock_guard<std::mutex> hold(Lock());
+        return s_refused;
+    }
 
 private:
     static int Refuse(const platform::NativeFile& file)
@@ -40,16 +51,26 @@ private:
         const std::string link = "/proc/self/fd/" + std::to_string(file.Descriptor());
         const ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
         const std::string path = n > 0 ? std::string(target, static_cast<size_t>(n)) : std::string();
+        std::lock_guard<std::mutex> hold(Lock());
         for (const std::string& part : s_parts)
             if (path.find(part) != std::string::npos) {
+                if (s_oneIn > 1 && std::uniform_int_distribution<int>(1, s_oneIn)(s_draws) != 1)
+                    return 0;
                 ++s_refused;
                 return EIO;
             }
         return 0;
     }
+    static std::mutex& Lock()
+    {
+        static std::mutex lock;
+        return lock;
+    }
 
     static inline std::vector<std::string> s_parts;
     static inline int s_refused = 0;
+    static inline int s_oneIn = 1;
+    static inline std::mt19937 s_draws;
 };
 
 }  // namespace bvtest

@@ -35,6 +35,7 @@ Look LookOf(int index)
     case LineStatus::kOutside: return {violet, Qt::white, 0, false};
     case LineStatus::kAdapterNotReady: return {grey, red, 'U', false};
     case LineStatus::kAdapterFirmware: return {cyan, Qt::white, 'U', false};
+    case LineStatus::kDiskRefused: return {red, Qt::white, 'D', false};
     default: return {Qt::transparent, Qt::transparent, 0, false};
     }
 }

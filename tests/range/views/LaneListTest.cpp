@@ -303,19 +303,25 @@ TEST_F(LaneListTest, StatusPictures)
     struct Case {
         uint8_t status;
         int16_t state, field16;
+        bool owed;  // a shot the disk refused to store
         int image;
     } cases[] = {
-        {LineStatus::kNoContact, 1, 0, LineStatus::kNoContact},
-        {LineStatus::kPending, 0, 5, LineStatus::kPending},
-        {LineStatus::kAnswers, 1, 0, 1},
-        {LineStatus::kAnswers, 0, 0, 8},   // the target is idle
-        {LineStatus::kAnswers, 1, 3, 9},   // the target reports a fault
+        {LineStatus::kNoContact, 1, 0, false, LineStatus::kNoContact},
+        {LineStatus::kPending, 0, 5, false, LineStatus::kPending},
+        {LineStatus::kAnswers, 1, 0, false, 1},
+        {LineStatus::kAnswers, 0, 0, false, 8},   // the target is idle
+        {LineStatus::kAnswers, 1, 3, false, 9},   // the target reports a fault
+        {LineStatus::kAnswers, 1, 0, true, LineStatus::kDiskRefused},
+        {LineStatus::kNoContact, 1, 0, true, LineStatus::kDiskRefused},
     };
     for (const Case& c : cases) {
         b.lineStatus = c.status;
         b.targetState = c.state;
         b.targetField16 = c.field16;
-        EXPECT_EQ(LaneCells::StatusImage(*objects, 1), c.image) << int(c.status);
+        b.refusedShots.reset();
+        if (c.owed)
+            b.ShotRefused(1, 3);
+        EXPECT_EQ(LaneCells::StatusImage(*objects, 1), c.image) << int(c.status) << " " << c.owed;
     }
 }
 
