@@ -80,9 +80,20 @@ bool ShotTake::CloseShotsAndCards(bool& activeAbandoned, std::string& refused)
     return true;
 }
 
+bool ShotTake::CloseActive(bool abandoned, std::string& refused)
+{
+    CBVFileEx& active = m_obj.comp.ActiveFile();
+    if (abandoned)
+        return false;
+    if (active.CheckClose(0) == 0)
+        return true;
+    if (refused.empty())
+        refused = active.Path();
+    return false;
+}
+
 void ShotTake::FlushThread()
 {
-    CDataComp& comp = m_obj.comp;
     std::unique_lock<std::mutex> hold(m_lock);
     for (;;) {
         m_changed.wait(hold, [this] { return m_quit || m_flushAsked; });
@@ -100,17 +111,15 @@ void ShotTake::FlushThread()
         const bool shotsStored = CloseShotsAndCards(activeAbandoned, refused);
         hold.lock();
         m_shotsStored = shotsStored;
-        m_refused = refused;
         m_shotsDone = true;
         hold.unlock();
         if (signal)
             signal();
-        const bool activeStored = !activeAbandoned && comp.ActiveFile().CheckClose(0) == 0;
+        const bool activeStored = CloseActive(activeAbandoned, refused);
         gate.unlock();
         hold.lock();
         m_activeStored = activeStored;
-        if (!activeStored && m_refused.empty())
-            m_refused = comp.ActiveFile().Path();
+        m_refused = refused;
         m_flushAsked = false;
         m_flushDone = true;
         m_changed.notify_all();
@@ -333,7 +342,6 @@ void ShotTake::End()
     if (!m_open)
         return;
     m_open = false;
-    CDataComp& comp = m_obj.comp;
     std::map<LaneRelay, Shots> stored;
     stored.swap(m_stored);
     if (m_thread.joinable()) {
@@ -355,9 +363,7 @@ void ShotTake::End()
     const bool shotsStored = CloseShotsAndCards(activeAbandoned, refused);
     if (shotsStored)
         ShowStored(stored);
-    const bool activeStored = !activeAbandoned && comp.ActiveFile().CheckClose(0) == 0;
-    if (!activeStored && refused.empty())
-        refused = comp.ActiveFile().Path();
+    const bool activeStored = CloseActive(activeAbandoned, refused);
     Finish(stored, shotsStored, activeStored, refused);
     ExportWaiting();
 }

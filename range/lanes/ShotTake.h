@@ -115,6 +115,9 @@ private:
     // did. A refusal abandons the files after it in the take, and names the
     // file refused.
     bool CloseShotsAndCards(bool& activeAbandoned, std::string& refused);
+    // Then the active records, unless a refusal before abandoned them; true
+    // when they reached the disk.
+    bool CloseActive(bool abandoned, std::string& refused);
     // What follows the take's flush: the lanes whose shots were stored wait
     // for their result files; when the shot file or the cards could not be
     // written, the lanes read what the disk has.

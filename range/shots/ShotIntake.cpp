@@ -164,18 +164,19 @@ void ShotIntake::StoreShot(int relay, int lane, ShotRecord& shot)
 void ShotIntake::TellNotStored(int relay, int lane, int number)
 {
     LaneBlock& b = m_obj.lanes[lane];
-    if (number < 1 || number > CDataComp::kSlots || !PortRecord::IsLine(b.channelType))
+    if (number < 1 || number > CDataComp::kSlots)
         return;
     // The same shot again, or another for a slot taken, is on the card
-    // already; anything else the line acknowledged and the disk did not take
-    // (a refused flush, a file another program held too long), and the unit
-    // is asked for it again.
+    // already; anything else the disk did not take (a refused flush, a file
+    // another program held too long). A unit on a line is asked for it again.
     ShotListRecord list;
     if (m_obj.comp.ReadShots(relay, lane, list) == 0 && list.shots[number - 1].state == CDataComp::kSlotShot)
         return;
+    m_links.take.TellDiskRefused(m_obj.comp.FolderOf(m_obj.CompetitionNumber()));
+    if (!PortRecord::IsLine(b.channelType))
+        return;
     BV_LOG(m_log, 80, "Shot %d of lane %d not stored: asked for again", number, lane);
     b.ShotRefused(relay, number);
-    m_links.take.TellDiskRefused(m_obj.comp.FolderOf(m_obj.CompetitionNumber()));
     m_services.RedrawRow(lane);
 }
 

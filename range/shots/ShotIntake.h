@@ -64,7 +64,7 @@ public:
 
 private:
     // A shot AddShot did not store: unless its slot holds a shot already,
-    // the unit is asked for it again, and the officer told.
+    // the officer is told, and a unit on a line is asked for it again.
     void TellNotStored(int relay, int lane, int number);
     // The end of the shots the disk refused to store that the lane's card
     // still lacks (0 none); those it has now are owed no more.

@@ -422,6 +422,66 @@ TEST_F(ShotIntakeTest, AShotTheDiskRefusesIsNotCountedNorSentOnAndIsStoredWhenSe
     }
 }
 
+// A take holding the first shots of two lanes' cards, whose shot file or
+// cards' file the disk refuses: no card points at a list of the take (a list
+// a refused cards' file left behind belongs to nobody), the lanes count
+// nothing and owe the shots to be asked for again. Once the disk works, a
+// third lane's first list and the owed shot sent again each get a list of
+// their own.
+TEST_F(ShotIntakeTest, ARefusedTakeLeavesNoCardPointingAtItsLists)
+{
+    struct Case {
+        const char* refused;
+        int listsLeft;  // lists of the take on the disk
+    };
+    for (const Case& c : {Case{"Shot.BVD", 0}, Case{"Card.BVD", 2}}) {
+        SCOPED_TRACE(c.refused);
+        bvtest::TempFolder caseFolder;
+        Open();
+        {
+            bvtest::RefusedFlushes disk({std::string("/Comp1/") + c.refused});
+            ASSERT_TRUE(range->take.Begin());
+            for (int lane : {2, 3}) {
+                Shot first;
+                first.lane = lane;
+                range->dispatcher.Dispatch(0, Message(first));
+            }
+            range->take.End();
+            EXPECT_GT(bvtest::RefusedFlushes::Refused(), 0);
+        }
+        CDataComp reader;
+        ASSERT_EQ(reader.Open(1, 0), 0);
+        EXPECT_EQ(reader.ShotFile().GetRecCount(), c.listsLeft);
+        for (int lane : {2, 3}) {
+            SCOPED_TRACE(lane);
+            CardRecord card;
+            CDataComp::ClearCard(card);
+            card.relay = 1;
+            card.lane = static_cast<int16_t>(lane);
+            ASSERT_EQ(reader.CardFile().ReadRecKey(&card), 0);
+            EXPECT_EQ(static_cast<int>(card.shotRec), 0);
+            EXPECT_EQ(static_cast<int>(Lane(lane).card.shotRec), 0);
+            EXPECT_EQ(Lane(lane).cardCounter, 0);
+            EXPECT_TRUE(Lane(lane).refusedShots.test(0));
+        }
+        EXPECT_NE(Warning().find(c.refused), std::string::npos) << Warning();
+
+        Shot four;
+        four.lane = 4;
+        four.value = 940;
+        range->dispatcher.Dispatch(0, Message(four));
+        Shot again;
+        again.kind = 0x21;
+        range->dispatcher.Dispatch(0, Message(again));
+        EXPECT_EQ(ValuesOnDisk(4), (std::vector<int>{940}));
+        EXPECT_EQ(ValuesOnDisk(2), (std::vector<int>{950}));
+        EXPECT_TRUE(Lane(2).refusedShots.none());
+        EXPECT_TRUE(Lane(3).refusedShots.test(0));
+        EXPECT_NE(static_cast<int>(Lane(2).card.shotRec), static_cast<int>(Lane(4).card.shotRec));
+        Close();
+    }
+}
+
 // A range control killed within a take: the shots stored before it stay,
 // the take's are on the disk whole or not at all (a take whose shot file
 // reached its journal is finished by the next writer), and the unit's
