@@ -9,6 +9,7 @@
 #include "platform/system/Codepage.h"
 #include "platform/files/FileSystem.h"
 #include "tests/foundation/comp/RangeFixture.h"
+#include "RefusedFlushes.h"
 #include "RunCommand.h"
 
 #include <gtest/gtest.h>
@@ -260,6 +261,20 @@ TEST_F(ExchTest, FailuresAreReportedByTheirCodes)
     EXPECT_EQ(exch.ExportResults(1, 0, 0, 0, 0, ".\\NoSuchFolder"), CBVExch::kFolderNotWritable);
     EXPECT_EQ(exch.FailedFolder(), ".\\NoSuchFolder\\");
 
+    // A result file the disk does not take is told, after the others are written.
+    fs::create_directories("BV/H1R00103.txt");
+    EXPECT_EQ(exch.ExportResults(1, 0, 0, 0, 0, ""), CBVExch::kFileNotCreated);
+    EXPECT_EQ(exch.FailedFile(), ".\\BV\\H1R00103.txt");
+    EXPECT_EQ(TempFolder::Read("BV/H1R001100.txt"), kLane100);
+    {
+        bvtest::RefusedFlushes disk({"/BV/"});
+        EXPECT_EQ(exch.ExportResults(1, 0, 0, 0, 0, ""), CBVExch::kFileNotCreated);
+        EXPECT_GT(bvtest::RefusedFlushes::Refused(), 0);
+    }
+    EXPECT_EQ(exch.FailedFile(), ".\\BV\\H1R001100.txt");
+    fs::remove("BV/H1R00103.txt");
+    EXPECT_EQ(exch.ExportResults(1, 0, 0, 0, 0, ""), CBVExch::kDone);
+
     struct Prefix {
         const char* prefix;
         int result;
@@ -270,6 +285,7 @@ TEST_F(ExchTest, FailuresAreReportedByTheirCodes)
     }
     EXPECT_EQ(exch.prefix, "HH");  // the refused prefix, for the message
     SetComp(630, 1, 620, "H1");
+
 
     SetRange(1, 1, 15, 3);
     EXPECT_EQ(exch.ExportResults(1, 0, 0, 0, 0, ""), CBVExch::kNoRelayRange);
