@@ -267,7 +267,7 @@ bool ShotTake::HoldsRow(int lane) const
     if (!m_pending || m_shotsShown)
         return false;
     for (const auto& [at, shots] : m_flushing)
-        if (at.first == lane)
+        if (at.first == lane && !shots.numbers.empty())
             return true;
     return false;
 }
@@ -330,6 +330,14 @@ void ShotTake::Stored(int relay, int lane, int number, int32_t counter, bool exp
         stored.numbers.push_back(number);
     }
     stored.exportResults = stored.exportResults || exportResults;
+}
+
+void ShotTake::Holds(int relay, int lane, int count)
+{
+    if (!m_open)
+        return;
+    Shots& shots = m_stored[{lane, relay}];
+    shots.holds = std::max(shots.holds, std::min(count, CDataComp::kSlots));
 }
 
 void ShotTake::TellDiskRefused(const std::string& what)
@@ -449,10 +457,11 @@ void ShotTake::ReadListsAgain(const std::map<LaneRelay, Shots>& stored)
         b.shotsCounterSeen = b.shots.updateCounter;
         b.rowMark = 1;
     }
-    // The take's shots on the disk count; the others are owed.
+    // The take's shots on the disk count; the others are owed, and so are the
+    // gaps its units told of that the disk does not have.
     for (const auto& [at, shots] : stored) {
         const auto [lane, relay] = at;
-        if (!LaneTable::IsLane(lane) || shots.numbers.empty())
+        if (!LaneTable::IsLane(lane))
             continue;
         LaneBlock& b = m_obj.lanes[lane];
         ShotListRecord other;
@@ -462,6 +471,11 @@ void ShotTake::ReadListsAgain(const std::map<LaneRelay, Shots>& stored)
                 CDataComp::ClearShots(other);
             list = &other;
         }
+        for (int number = 1; number <= shots.holds; ++number)
+            if (list->shots[number - 1].state == CDataComp::kSlotFree)
+                b.ShotRefused(relay, number);
+        if (shots.numbers.empty())
+            continue;
         bool all = true;
         for (int number : shots.numbers)
             if (list->shots[number - 1].state != CDataComp::kSlotShot) {

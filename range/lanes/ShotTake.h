@@ -91,6 +91,10 @@ public:
     // counter, 0 when nothing was stored); its relay's results are exported
     // for the office when asked. In a take this waits for the take's end.
     void Stored(int relay, int lane, int number, int32_t counter, bool exportResults);
+    // The lane's unit told that its card holds this many shots and skips,
+    // the gaps below to be marked on the card in the take: when the take
+    // does not reach the disk, they are owed all the same.
+    void Holds(int relay, int lane, int count);
     // Tells the officer that the disk refused to store (what: the file or
     // folder, as the system names it): the shots are asked for again.
     void TellDiskRefused(const std::string& what);
@@ -105,6 +109,7 @@ private:
         int32_t counter = 0;  // the lane's list's latest
         bool exportResults = false;
         std::vector<int> numbers;  // the shots stored
+        int holds = 0;             // shots and skips the unit holds
     };
     using LaneRelay = std::pair<int, int>;
     void Announce(const LaneRelay& at, const Shots& shots);

@@ -71,6 +71,7 @@ bool ShotIntake::OnShotMsg(const LineMessage& m)
     b.active.seriesState = static_cast<uint8_t>(s.currentSeries);
 
     if (!s.IsShot()) {
+        m_links.take.Holds(s.relay, lane, s.cardCount);
         m_links.records.ReloadShotRecord(s.relay, lane, s.cardCount);
         m_links.records.WriteActive(lane, b.active.seriesState);
         m_services.RedrawRow(lane);
@@ -103,6 +104,7 @@ bool ShotIntake::OnShotMsg(const LineMessage& m)
         b.targetCompetition = static_cast<int16_t>(s.competition);
     }
     StoreShot(s.relay, lane, shot);
+    m_links.take.Holds(s.relay, lane, s.cardCount);
     m_links.records.ReloadShotRecord(s.relay, lane, s.cardCount);
     RequestMissingShots(lane);
     m_links.records.WriteActive(lane, b.active.seriesState);

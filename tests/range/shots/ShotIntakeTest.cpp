@@ -425,9 +425,9 @@ TEST_F(ShotIntakeTest, AShotTheDiskRefusesIsNotCountedNorSentOnAndIsStoredWhenSe
 // A take holding the first shots of two lanes' cards, whose shot file or
 // cards' file the disk refuses: no card points at a list of the take (a list
 // a refused cards' file left behind belongs to nobody), the lanes count
-// nothing and owe the shots to be asked for again. Once the disk works, a
-// third lane's first list and the owed shot sent again each get a list of
-// their own.
+// nothing and owe the shots to be asked for again, as a lane whose unit told
+// of shots the card lacks owes those. Once the disk works, a third lane's
+// first list and the owed shot sent again each get a list of their own.
 TEST_F(ShotIntakeTest, ARefusedTakeLeavesNoCardPointingAtItsLists)
 {
     struct Case {
@@ -446,6 +446,11 @@ TEST_F(ShotIntakeTest, ARefusedTakeLeavesNoCardPointingAtItsLists)
                 first.lane = lane;
                 range->dispatcher.Dispatch(0, Message(first));
             }
+            Shot state;
+            state.lane = 1;
+            state.kind = 0x10;
+            state.count = 2;
+            range->dispatcher.Dispatch(0, Message(state));
             range->take.End();
             EXPECT_GT(bvtest::RefusedFlushes::Refused(), 0);
         }
@@ -464,6 +469,7 @@ TEST_F(ShotIntakeTest, ARefusedTakeLeavesNoCardPointingAtItsLists)
             EXPECT_EQ(Lane(lane).cardCounter, 0);
             EXPECT_TRUE(Lane(lane).refusedShots.test(0));
         }
+        EXPECT_TRUE(Lane(1).refusedShots.test(0) && Lane(1).refusedShots.test(1));
         EXPECT_NE(Warning().find(c.refused), std::string::npos) << Warning();
 
         Shot four;
