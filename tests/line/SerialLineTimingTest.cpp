@@ -509,6 +509,51 @@ TEST_F(SerialLineTimingTest, AHeldAnswerAfterABroadcastCostsOneSend)
     EXPECT_GE(afterBroadcast, 8);
 }
 
+// A unit's message held up past every wait for it may reach the bus just
+// before another unit's answer, or right behind it, in one burst: the line
+// takes the polled unit's answer and throws the other frame away, as ever,
+// and counts it on the slot of the unit that sent it, which may have taken
+// the burst's acknowledgement for its own (the range then asks it for what
+// it holds). The polled unit's message is taken; the other's comes again in
+// its unit's turn.
+TEST_F(SerialLineTimingTest, AMessageThrownFromABurstIsCountedOnItsUnit)
+{
+    int inOneBurst = 0;
+    for (int heldMs = 1300; heldMs <= 1345; heldMs += 5) {
+        SCOPED_TRACE(testing::Message() << "held " << heldMs << " ms");
+        StartLine(1, 5);
+        const size_t from = FramesSoFar();
+        const Bytes held = Message(2, 0x52), polled = Message(3, 0x53);
+        ASSERT_TRUE(wire->Units().SetDelayedAnswers(2, heldMs, 1, true));
+        ASSERT_TRUE(wire->Units().QueueMessage(2, held));
+        ASSERT_TRUE(bvtest::RunOnWire(*wire, [&] { return Unit(2).framesSent == 1; }, 5000, 1));
+        ASSERT_TRUE(wire->Units().QueueMessage(3, polled));
+        ASSERT_TRUE(bvtest::RunOnWire(*wire, [&] { return Unit(2).acknowledged == 1 && Unit(3).acknowledged == 1; },
+                                      10000));
+        ASSERT_TRUE(wire->RunFor(1000));
+        // Unit 2's held message and unit 3's answer with no silence between.
+        const std::vector<WireFrame> all = FramesFrom(from);
+        bool oneBurst = false;
+        for (size_t k = 0; k + 1 < all.size(); ++k)
+            oneBurst = oneBurst || (!all[k].ours && !all[k + 1].ours &&
+                                    std::min(all[k].lane, all[k + 1].lane) == 2 &&
+                                    std::max(all[k].lane, all[k + 1].lane) == 3 &&
+                                    all[k + 1].StartMs() - all[k].EndMs() < 15);
+        if (!oneBurst)
+            continue;
+        ++inOneBurst;
+        EXPECT_EQ(Slot(2).thrownMessages, 1u);
+        EXPECT_EQ(Slot(3).thrownMessages, 0u);
+        std::vector<Bytes> got;
+        for (const auto& m : Received())
+            got.push_back(Payload(*m));
+        EXPECT_EQ(got, (std::vector<Bytes>{polled, held}));
+        if (HasFailure())
+            return;
+    }
+    EXPECT_GE(inOneBurst, 3);
+}
+
 // A unit whose answers come late now and then keeps its grace, however its
 // lateness falls: each message is taken with at most one more asking.
 TEST_F(SerialLineTimingTest, AUnitLateNowAndThenKeepsItsGrace)
