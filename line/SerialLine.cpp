@@ -630,7 +630,8 @@ int SerialLine::SenderOf(const LineMessage& r)
     int slot = r.data[1] >= SerialFrame::kUnitBase ? r.data[1] - SerialFrame::kUnitBase : -1;
     if (slot < 1 || slot >= SerialFrame::kBroadcastSlot)
         slot = m_channel->SlotOf(copy.data[4]);
-    if (slot < 1 || slot >= SerialFrame::kBroadcastSlot || !m_channel->Slot(slot).active.load(std::memory_order_acquire))
+    if (slot < 1 || slot >= SerialFrame::kBroadcastSlot ||
+        !m_channel->Slot(slot).active.load(std::memory_order_acquire))
         return -1;
     return slot;
 }

@@ -38,11 +38,11 @@
 // what the asking again brings tells a lost answer from a late one. An
 // answer that begins as a prompt answer does (after the echo window, within
 // the answer time, however the unit's own timing varies) says the missed one
-// was lost; one sooner or later says it was late. A unit whose last three misses were
-// lost, or whose asking again brought nothing in all its long wait, is
-// waited for the answer time only, asked again at once as ever, until a
-// late answer of it shows again (one found late, or a message of it heard
-// outside its turn).
+// was lost; one sooner or later says it was late. A unit whose last three
+// misses were lost, or whose asking again brought nothing in all its long
+// wait, is waited for the answer time only, asked again at once as ever,
+// until a late answer of it shows again (one found late, or a message of it
+// heard outside its turn).
 //
 // A port whose device has gone fails every read; the line's time goes on all
 // the same, every poll counts as unanswered, and the device is looked for

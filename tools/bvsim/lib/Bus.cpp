@@ -712,7 +712,8 @@ int64_t Bus::AnswerAt(Unit& u, int64_t end, bool& held)
     if (jitterMs > 0) {
         // Anywhere in the spread, to a tenth of a millisecond.
         m_jitterSeed = m_jitterSeed * 1103515245u + 12345u;
-        at += MsToCounts(1) * static_cast<int64_t>((m_jitterSeed >> 16) % static_cast<uint32_t>(jitterMs * 10 + 1)) / 10;
+        const uint32_t tenths = (m_jitterSeed >> 16) % static_cast<uint32_t>(jitterMs * 10 + 1);
+        at += MsToCounts(1) * static_cast<int64_t>(tenths) / 10;
     }
     held = u.delayedAnswers > 0;
     if (held) {
