@@ -63,7 +63,10 @@ public:
     long SlotsLooked() const { return m_slotsLooked; }
 
 private:
+    // Tells the officer of every gap of the lane whose asking ran out.
     void TellGivenUpGap(int lane, const uint8_t* states);
+    // "lane/shot" of every gap given up and still open, of all lanes.
+    std::string OpenGapsText() const;
     // The shot request to all lines: shots first..last of the lane.
     void SendShotRequest(int lane, int first, int last);
     // The competition's text for the monitors when a series is complete.
