@@ -1,4 +1,5 @@
 #include "foundation/files/BVFileEx.h"
+#include "foundation/files/RecordFileEnd.h"
 #include "foundation/files/RecordLockWait.h"
 #include "platform/files/SharedLock.h"
 
@@ -150,6 +151,16 @@ int CBVFileEx::Open(const std::string& path, int16_t recordSize, int16_t version
     }
     m_isOpen = true;
     RepairAtOpen();
+    // A file cut off part-way into a record would read as if the records
+    // left were all of it, and the next record would be written over the
+    // half one.
+    if (int64_t length = 0; CutWhereNobodyMends(length)) {
+        BV_LOG(m_log, 90, "Open(%s) %s", p, CutRecordFault(CutRecordBytes(length, recordSize), recordSize).c_str());
+        m_journal.Close();
+        m_file.Close();
+        m_isOpen = false;
+        return kCutMidRecord;
+    }
 
     if (m_options & kCached)
         CacheVerify(0);
@@ -682,9 +693,42 @@ bool CBVFileEx::BeginChanges()
         BV_LOG(m_log, 90, "WriteData(%s)=%d H=%d S=%d R=%d", m_path.c_str(), LastError(), m_file.Descriptor(), 0, 0);
         return false;
     }
+    // Under the lock the length is whole unless the file was cut: nothing
+    // goes into it, the counter among it, so that readers are not told of
+    // records that are not there.
+    if (CutRecordBytes(length, m_recSize) != 0) {
+        NameCut("WriteData", length);
+        return false;
+    }
+    m_cutNamed = false;
     m_held.Begin(length);
     m_changing = true;
     return true;
+}
+
+// Whether the file ends part-way into a record that nobody makes whole:
+// under this object's lock its length is final; without it, the length is
+// taken again under a shared lock (a writer may be putting records in). A
+// writer that died putting records in is finished by the next one to hold
+// the lock, from the journal.
+bool CBVFileEx::CutWhereNobodyMends(int64_t& length)
+{
+    if (m_locked) {
+        length = CurrentLength();
+        if (CutRecordBytes(length, m_recSize) == 0)
+            return false;
+    } else if (!EndsCutMidRecord(m_file, m_recSize, &length)) {
+        return false;
+    }
+    return m_journal.Look() != CRecordJournal::State::Unfinished;
+}
+
+void CBVFileEx::NameCut(const char* call, int64_t length)
+{
+    if (std::exchange(m_cutNamed, true))
+        return;
+    BV_LOG(m_log, 90, "%s(%s) %s", call, m_path.c_str(),
+           CutRecordFault(CutRecordBytes(length, m_recSize), m_recSize).c_str());
 }
 
 // A write under the lock joins the hold's changes; it goes to the disk and
@@ -932,6 +976,14 @@ int CBVFileEx::CacheVerify(int acknowledge)
         m_cacheValid = false;
         return -5;
     }
+    // Records read from a file cut off part-way into one would be shown as
+    // all there is.
+    if (CutRecordBytes(size, m_recSize) != 0 && CutWhereNobodyMends(size)) {
+        CheckClose(0);
+        NameCut("CacheVerify", size);
+        m_cacheValid = false;
+        return -9;
+    }
     int64_t count = (size - kHeaderSize) / m_recSize;
     // Changed since the caller last looked, but the cache already holds that
     // state (an internal reload, or this object's own writes): no re-read.
@@ -973,6 +1025,7 @@ int CBVFileEx::CacheVerify(int acknowledge)
             KeyFromCache(n);
         m_loadedCounter = counter;
         m_cacheUnsure = false;
+        m_cutNamed = false;
         BV_LOG(m_log, 20, "CacheVerify(%s)=1", p);
     }
     CheckClose(0);
@@ -1270,9 +1323,10 @@ int CBVFileEx::AddRec(int& n, const void* buffer)
     if (size != at)
         BV_LOG(m_log, 80, "AddRec(%s) - Odd filesize=%d", p, static_cast<int>(size));
 
-    // The record goes over the stray tail of a record that never got whole
-    // (left by a writer of an earlier build that died), and the file grows
-    // only by what is written: a failure leaves no record of zeros behind.
+    // A file cut off part-way into a record is not written (PutData refuses
+    // it): the new record would take the half one's place, and a card that
+    // points at that one would get another's shots. The file grows only by
+    // what is written: a failure leaves no record of zeros behind.
     bool ok = PutData(buffer, at, m_recSize) == 0;
     int32_t counter = 0;
     if (ok)
