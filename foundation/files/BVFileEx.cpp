@@ -858,7 +858,9 @@ int CBVFileEx::BumpCounter(int32_t& value)
     }
     int32_t next = Next(counter);
     if (PutData(&next, 0, 4) != 0) {
-        BV_LOG(m_log, 90, "IncrementUnique(%s) Write failed", m_path.c_str());
+        // A file named as cut is not named again at every touch of it.
+        if (!m_cutNamed)
+            BV_LOG(m_log, 90, "IncrementUnique(%s) Write failed", m_path.c_str());
         return -2;
     }
     if (counter == m_cachedCounter)
