@@ -12,7 +12,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <set>
 #include <utility>
 
 using platform::NativeFile;
@@ -32,6 +34,12 @@ int LastError(int fallback = EIO) { return errno ? errno : fallback; }
 // Errors of writing rather than of making a file: the header could not be put
 // into a file that could be made.
 bool IsWriteError(int error) { return error == ENOSPC || error == EIO || error == EDQUOT || error == EFBIG; }
+
+// The files named as cut in this process: a program holds one file in
+// several objects (the range control's competition and its export, say),
+// and its log names the cut once.
+std::mutex g_cutNamedMutex;
+std::set<std::string> g_cutNamed;
 
 }  // namespace
 
@@ -194,6 +202,8 @@ void CBVFileEx::Close()
     m_loadedCounter = 0;
     m_cacheValid = false;
     m_isOpen = false;
+    // The next open of a file still cut names it again.
+    ForgetCut();
 }
 
 // Opens the file where it was found last, and looks for it by its name again
@@ -700,10 +710,19 @@ bool CBVFileEx::BeginChanges()
         NameCut("WriteData", length);
         return false;
     }
-    m_cutNamed = false;
+    ForgetCut();
     m_held.Begin(length);
     m_changing = true;
     return true;
+}
+
+// The file was found whole: a later cut is news.
+void CBVFileEx::ForgetCut()
+{
+    if (!std::exchange(m_cutNamed, false))
+        return;
+    std::lock_guard<std::mutex> hold(g_cutNamedMutex);
+    g_cutNamed.erase(m_native.empty() ? m_path : m_native);
 }
 
 // Whether the file ends part-way into a record that nobody makes whole:
@@ -727,6 +746,11 @@ void CBVFileEx::NameCut(const char* call, int64_t length)
 {
     if (std::exchange(m_cutNamed, true))
         return;
+    {
+        std::lock_guard<std::mutex> hold(g_cutNamedMutex);
+        if (!g_cutNamed.insert(m_native.empty() ? m_path : m_native).second)
+            return;
+    }
     BV_LOG(m_log, 90, "%s(%s) %s", call, m_path.c_str(),
            CutRecordFault(CutRecordBytes(length, m_recSize), m_recSize).c_str());
 }
@@ -1027,7 +1051,7 @@ int CBVFileEx::CacheVerify(int acknowledge)
             KeyFromCache(n);
         m_loadedCounter = counter;
         m_cacheUnsure = false;
-        m_cutNamed = false;
+        ForgetCut();
         BV_LOG(m_log, 20, "CacheVerify(%s)=1", p);
     }
     CheckClose(0);
@@ -1322,13 +1346,17 @@ int CBVFileEx::AddRec(int& n, const void* buffer)
     }
     int64_t k = (size - kHeaderSize) / m_recSize;
     int64_t at = kHeaderSize + k * m_recSize;
-    if (size != at)
-        BV_LOG(m_log, 80, "AddRec(%s) - Odd filesize=%d", p, static_cast<int>(size));
+    // A file cut off part-way into a record takes no record: it would take
+    // the half one's place, and a card that points at that one would get
+    // another's shots.
+    if (size != at) {
+        NameCut("AddRec", size);
+        CheckClose(0);
+        return -1;
+    }
 
-    // A file cut off part-way into a record is not written (PutData refuses
-    // it): the new record would take the half one's place, and a card that
-    // points at that one would get another's shots. The file grows only by
-    // what is written: a failure leaves no record of zeros behind.
+    // The file grows only by what is written: a failure leaves no record of
+    // zeros behind.
     bool ok = PutData(buffer, at, m_recSize) == 0;
     int32_t counter = 0;
     if (ok)

@@ -199,6 +199,7 @@ private:
     bool BeginChanges();
     bool CutWhereNobodyMends(int64_t& length);
     void NameCut(const char* call, int64_t length);
+    void ForgetCut();
     bool ReadHeld(void* buffer, int64_t offset, size_t length);
     bool ReadHeldCounter(int32_t& counter);
     void ForgetHoldLooks();
@@ -274,5 +275,5 @@ private:
     int32_t m_lastUnique = 0;
     // A file found cut part-way into a record is named once in the log, not
     // at every look or write, until it is found whole again.
-    bool m_cutNamed = false;
+    bool m_cutNamed = false;  // this object knows it cut
 };
