@@ -275,5 +275,5 @@ private:
     int32_t m_lastUnique = 0;
     // A file found cut part-way into a record is named once in the log, not
     // at every look or write, until it is found whole again.
-    bool m_cutNamed = false;  // this object knows it cut
+    bool m_cutNamed = false;  // this object found it cut
 };

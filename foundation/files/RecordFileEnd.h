@@ -6,13 +6,14 @@
 // reads figures from it or writes into it ("truncated (last record 18 of 36
 // bytes)"), and it is put back from a backup.
 //
-// Two things end a file so that are no damage. A writer putting its records
-// in under the lock: the system grows a file a page at a time, so a reader
-// that looks without the lock may meet a length part-way into a record for a
-// moment; the length is therefore looked at again under a shared lock,
-// which waits until the writer lets go. And a writer that died half-way, or
-// a power cut: the file's journal still holds what is missing, and the next
-// writer puts it back (RecordJournal.h); the callers look at the journal.
+// Two things leave such a length without damage. A writer putting its
+// records in under the lock: the system grows a file a page at a time, so a
+// reader that looks without the lock may meet a length part-way into a
+// record for a moment; the length is therefore looked at again under a
+// shared lock, which waits until the writer lets go. And a writer that died
+// half-way, or a power cut: the file's journal still holds what is missing,
+// and the next writer puts it back (RecordJournal.h); the callers look at
+// the journal.
 #include "platform/files/NativeFile.h"
 
 #include <cstdint>
