@@ -1,6 +1,7 @@
 #include "results/data/DataFileOpen.h"
 
 #include "foundation/files/BVLog.h"
+#include "foundation/files/RecordFileEnd.h"
 #include "foundation/files/RecordJournal.h"
 #include "platform/files/NativeFile.h"
 #include "platform/files/SystemPath.h"
@@ -57,11 +58,14 @@ FileCheck CheckFile(const std::string& path, const DataFileLayout& layout)
     // when it is opened.
     if (CRecordJournal::PendingAt(platform::NativePath(path) + ".undo"))
         return {};
-    const int64_t size = file.Size();
+    // Another computer's writer may be putting records in at this moment:
+    // the length is taken again once it lets go.
+    int64_t size = 0;
+    const bool cut = EndsCutMidRecord(file, h.recordSize, &size);
     if (size < 0)
         return {"unreadable (" + std::string(std::strerror(errno)) + ")"};
-    if (const int64_t tail = (size - static_cast<int64_t>(sizeof h)) % h.recordSize; tail != 0)
-        return {"truncated (last record " + std::to_string(tail) + " of " + std::to_string(h.recordSize) + " bytes)"};
+    if (cut)
+        return {CutRecordFault(CutRecordBytes(size, h.recordSize), h.recordSize)};
     return {};
 }
 
