@@ -216,9 +216,14 @@ int DisplayLoop::PollSources()
                 // What this look saw is not taken as seen: the next look compares afresh.
                 e->shotFileCounter = 0;
                 LookFailed(*e);
-            }
-            else if (shotDue || configDue)
+            } else if (shotDue || configDue) {
+                // Back before it counted as lost: the picture loads afresh,
+                // with what the loads of the outage could not read (the
+                // range control's competition, its settings).
+                if (e->failedLooks > 0)
+                    m_data.rebuild = true;
                 e->failedLooks = 0;
+            }
             e->shotCheck = r > 0 ? 1 : -1;
         }
         if (t.HasError())
@@ -408,12 +413,15 @@ int DisplayLoop::LoadPicture()
             if (e->rangeSettingsState == -1 && !m_data.rebuild)
                 continue;
             if (e->competition >= 0 && e->data.IsOpen()) {
-                bool changed = e->rangeSettings.Refresh() > 0;
-                changed = (e->data.CompConfig().Refresh() > 0) || changed;
-                changed = (e->programs.Refresh() > 0) || changed;
-                if (changed)
+                const int looks[] = {e->rangeSettings.Refresh(), e->data.CompConfig().Refresh(),
+                                     e->programs.Refresh()};
+                if (std::ranges::any_of(looks, [](int r) { return r > 0; }))
                     e->rangeSettingsState = 1;
-                ReadRangeSettings(*e);
+                // Files that did not answer are not read: their defaults
+                // would stand for the range's settings (program, exchange
+                // folder, results program) until the next read.
+                if (std::ranges::none_of(looks, [](int r) { return r < 0; }))
+                    ReadRangeSettings(*e);
             }
             e->dataOpen = e->data.IsOpen();
         }
@@ -463,9 +471,21 @@ int DisplayLoop::LoadTargets(CVisPicture& pic)
             int state = -1;
             int comp = -1;
             if (e->rangeSettings.IsOpen()) {
-                if (e->rangeSettings.Refresh() > 0)
+                const int r = e->rangeSettings.Refresh();
+                if (r > 0)
                     state = 1;
-                comp = ReadItem(e->rangeSettings, kRangeCompetition);
+                if (r < 0) {
+                    // Out of reach as the picture loads, perhaps before any
+                    // look missed it: its panels say so at once instead of
+                    // showing what the caches held, and the competition is
+                    // kept rather than read as none from a file that did
+                    // not answer (the look that finds the folder back reads
+                    // it again).
+                    comp = e->competition;
+                    LookFailed(*e);
+                } else {
+                    comp = ReadItem(e->rangeSettings, kRangeCompetition);
+                }
             }
             if (comp != e->competition)
                 state = 1;

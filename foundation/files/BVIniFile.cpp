@@ -1,4 +1,5 @@
 #include "foundation/files/BVIniFile.h"
+#include "foundation/files/TryOnceScope.h"
 
 #include "platform/files/ArchiveFlag.h"
 #include "platform/system/Clock.h"
@@ -209,7 +210,8 @@ int CBVIniFile::Open(const std::string& path)
     m_sections.clear();
     m_identity = {};
     int rc = 0;
-    for (int attempt = 1; attempt <= kReadAttempts; ++attempt) {
+    const int attempts = TryOnceScope::Active() ? 1 : kReadAttempts;
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
         if (attempt > 1)
             platform::SleepMs(kReadPauseMs);
         platform::NativeFile file;
