@@ -91,7 +91,12 @@ private:
     bool FindFinalLane(CVisEvent& event, const ActiveRecord& final, int& lane, int& cardRec);
     void CheckFinalLock(CVisPicture& pic);
     void OneShotWindow(CVisPicture& pic);
-    void LookFailed(CVisEvent& event);
+    // A look at the range folder failed; at the third in a row (or at
+    // once, when it is known to be gone) the folder counts as lost.
+    void LookFailed(CVisEvent& event, bool gone = false);
+    // Whether the range folder answers at all, asked off the window's
+    // thread (a share whose server is gone holds whoever asks it).
+    void ProbeRange(CVisEvent& event);
     // A lost range folder opened again: true when it is back.
     bool LookForRange(CVisEvent& event);
     void RangeBack(CVisEvent& event);

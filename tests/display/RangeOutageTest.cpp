@@ -7,12 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 
 #include "DisplayFixture.h"
 
 #include "foundation/settings/RangeSettings.h"
+#include "platform/files/FolderProbe.h"
 #include "platform/system/Clock.h"
 
 namespace bvtest {
@@ -23,6 +27,28 @@ constexpr int kTicksPerSecond = 10;
 // again once it is back.
 constexpr int kNoContactWithinTicks = 20;
 constexpr int kBackWithinTicks = 21;
+
+// A share whose server is gone: every look at it is held until it is back,
+// as a hard mount holds it. Only the probe's looks are held here; the files
+// themselves stay readable, so anything the loop read of them meanwhile
+// would show.
+struct HoldingShare {
+    static inline std::mutex mutex;
+    static inline std::condition_variable back;
+    static inline bool holding = false;
+
+    static void Look(const std::string&)
+    {
+        std::unique_lock lock(mutex);
+        back.wait(lock, [] { return !holding; });
+    }
+    static void Hold(bool on)
+    {
+        std::lock_guard lock(mutex);
+        holding = on;
+        back.notify_all();
+    }
+};
 
 class RangeOutageTest : public InTempFolder {
 protected:
@@ -48,6 +74,11 @@ protected:
         DisplayFiles::Event(1, "Bane 1", "R1");
         DisplayFiles::Picture(1, "Skiver", {{3}, {4}, {5}});
         DisplayFiles::Picture(2, "Resultater", {{3, 1, 2}, {4, 1, 2}, {5, 1, 2}});
+    }
+    void TearDown() override
+    {
+        HoldingShare::Hold(false);
+        platform::FolderProbe::s_lookHook = nullptr;
     }
     static void Connect() { std::filesystem::create_directory_symlink("R1.real", "R1"); }
     static void Disconnect() { std::filesystem::remove("R1"); }
@@ -96,11 +127,16 @@ protected:
         ASSERT_EQ(platform::SleptMsOnThisThread() - slept, 0u) << "the loop paused for a file";
     }
     // Until the range is shown, at most the ticks given; the ticks it took.
-    int TickUntilShown(Display& d, int most)
+    // In real time, a tick every 100 ms as the window's timer gives them:
+    // for what happens beside the loop (a share's look coming back).
+    int TickUntilShown(Display& d, int most, bool realTime = false)
     {
         int ticks = 0;
         for (; ticks < most && !Shown(d); ++ticks) {
+            const auto next = std::chrono::steady_clock::now() + std::chrono::milliseconds(LoopIntervals::kTickMs);
             Tick(d);
+            if (realTime)
+                std::this_thread::sleep_until(next);
             if (HasFatalFailure() || SaysLaneFree(d))
                 break;
         }
@@ -220,6 +256,58 @@ TEST_F(RangeOutageTest, AnOutageAsThePictureChangesNeverHoldsTheLoop)
                             profile.name, before, outageTicks, noContactAt / 10.0, back / 10.0);
             }
     std::printf("longest tick: %.1f ms\n", longestTickMs);
+}
+
+// The share holds every look from within the last second before the
+// picture changes: the loop waits for the share once, for the probe's
+// tenth of a second, reads nothing of it while it holds (the shot stored
+// meanwhile stays off the panels), says within 2 s that the range is out of
+// reach, and shows it again, names and all, within 2 s of its return.
+TEST_F(RangeOutageTest, AShareThatHoldsEveryLookNeverHoldsTheLoop)
+{
+    platform::FolderProbe::s_lookHook = HoldingShare::Look;
+    constexpr int kHoldTicks = 250;
+    for (int pictures : {2, 1})
+        for (int before : {1, 7}) {
+            SCOPED_TRACE(std::to_string(pictures) + " pictures, the share held from " + std::to_string(before) +
+                         " ticks before the display time ends");
+            DisplayFiles::Profile(pictures == 2 ? std::vector<std::pair<int, int>>{{1, 5}, {2, 5}}
+                                                : std::vector<std::pair<int, int>>{{1, 5}});
+            Display d(LoopIntervals{});
+            TickUntilShown(d, 50);
+            ASSERT_TRUE(Shown(d));
+            while (d.loop.pictCounter.GetLimit() - d.loop.pictCounter.Get() != before)
+                ASSERT_NO_FATAL_FAILURE(Tick(d));
+
+            HoldingShare::Hold(true);
+            ShotMeanwhile();
+            longestTickMs = 0;
+            int noContactAt = -1;
+            for (int k = 1; k <= kHoldTicks; ++k) {
+                ASSERT_NO_FATAL_FAILURE(Tick(d));
+                ASSERT_FALSE(SaysLaneFree(d)) << "at " << k << " ticks";
+                for (auto& t : d.Picture().targets)
+                    ASSERT_NE(t->values[CVisTarget::kValTotal].number, laneThreeTotal)
+                        << "read from the share while it held every look, at " << k << " ticks";
+                if (noContactAt < 0 && NoContact(d))
+                    noContactAt = k;
+                if (k == kNoContactWithinTicks)
+                    ASSERT_GT(noContactAt, 0) << "no panel says the range is out of reach";
+            }
+            EXPECT_TRUE(NoContact(d));
+            const double longestHeld = longestTickMs;
+            // One wait for the probe's look, a busy machine's delays besides.
+            EXPECT_LT(longestHeld, 2000);
+
+            HoldingShare::Hold(false);
+            const int back = TickUntilShown(d, kBackWithinTicks + 1, true);
+            ASSERT_FALSE(HasFatalFailure());
+            ASSERT_TRUE(Shown(d)) << "not shown again " << back << " ticks after the share's return";
+            EXPECT_EQ(d.Target(0).event->competition, 1);
+            std::printf("%d pictures, held from %d ticks before the change: longest tick %.1f ms while held, "
+                        "no contact after %.1f s, shown again %.1f s after the return\n",
+                        pictures, before, longestHeld, noContactAt / 10.0, back / 10.0);
+        }
 }
 
 }  // namespace
