@@ -5,6 +5,7 @@
 #include "foundation/files/BVIniFile.h"
 #include "foundation/files/BVLog.h"
 #include "foundation/files/TryOnceScope.h"
+#include "platform/files/NativeFile.h"
 #include "platform/system/Clock.h"
 #include "RecordBytes.h"
 #include "TempFolder.h"
@@ -13,6 +14,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -83,6 +85,33 @@ TEST_F(TryOnceScopeTest, EachFailingOpenIsTriedOnceInsideAndPausedForOutside)
         EXPECT_EQ(inside, outside) << "tried once, failing as after every try";
         // Another thread's scope leaves this one's pauses alone.
         EXPECT_FALSE(TryOnceScope::Active());
+    }
+}
+
+// A writer rewriting an ini file (a lane's result file after a shot) holds
+// its lock for milliseconds: a reader inside the scope still waits for it,
+// but only a tenth of a second in all, where others wait a second.
+TEST_F(TryOnceScopeTest, AWritersLockIsWaitedForATenthOfASecondAtMost)
+{
+    bvtest::TempFolder::Write("H1R00103.txt", "[Def]\r\nStartNr=7\r\n");
+    platform::NativeFile writer;
+    ASSERT_EQ(writer.OpenExisting("H1R00103.txt", platform::NativeFile::Access::ReadWrite), 0);
+    ASSERT_EQ(writer.TryLock(0, 0), 0);
+    for (bool inside : {false, true}) {
+        SCOPED_TRACE(inside ? "inside the scope" : "outside");
+        int rc = 0;
+        uint64_t paused = 0;
+        std::thread([&] {
+            std::optional<TryOnceScope> once;
+            if (inside)
+                once.emplace();
+            const uint64_t start = platform::SleptMsOnThisThread();
+            CBVIniFile ini;
+            rc = ini.Open(".\\H1R00103.txt");
+            paused = platform::SleptMsOnThisThread() - start;
+        }).join();
+        EXPECT_EQ(rc, -1);
+        EXPECT_EQ(paused, inside ? 100u : 1000u);
     }
 }
 
