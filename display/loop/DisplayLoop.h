@@ -77,6 +77,11 @@ public:
     bool firstTick = true;
     bool exitFlag = false;
     bool paused = false;
+    // How long a tick waits for the look at a range folder made off the
+    // window's thread. A folder that has not answered by then is not read
+    // this tick. A run that draws one picture for a file, with nobody
+    // watching, waits longer: a busy machine then reads the same as an idle one.
+    int answerWithinMs = CVisEvent::kAnswerWithinMs;
     int secondsShown = 0;
     int blinkPhase = 0;
     std::string title;

@@ -101,7 +101,7 @@ void DisplayLoop::ProbeRange(CVisEvent& e)
 {
     using Reply = platform::FolderProbe::Reply;
     const Reply reply =
-        e.probe.Look(platform::JoinSystemPath(e.rangeFolder, "BVLeder.bvc"), CVisEvent::kAnswerWithinMs);
+        e.probe.Look(platform::JoinSystemPath(e.rangeFolder, "BVLeder.bvc"), answerWithinMs);
     // A share that lets its looks go again is looked into at once.
     if (e.held && reply == Reply::Answered)
         e.ticksLost = CVisEvent::kLookAgainTicks;
@@ -492,9 +492,12 @@ int DisplayLoop::LoadTargets(CVisPicture& pic)
             if (e->answers)
                 OpenSettings(e->rangeSettings, platform::JoinSystemPath(e->rangeFolder, "BVLeder.bvc"));
             // A folder without its settings now (the display started in an
-            // outage) is looked for as a lost one is, every 2 s.
-            if (!e->rangeSettings.IsOpen())
+            // outage, or its look came late) is looked for as a lost one
+            // is: at the next tick it answers, then every 2 s.
+            if (!e->rangeSettings.IsOpen()) {
                 LookFailed(*e, true);
+                e->ticksLost = CVisEvent::kLookAgainTicks;
+            }
         }
         t.event = e;
         if (e->rangeSettingsState == 0) {

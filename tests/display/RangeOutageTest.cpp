@@ -274,6 +274,8 @@ TEST_F(RangeOutageTest, AShareThatHoldsEveryLookNeverHoldsTheLoop)
             DisplayFiles::Profile(pictures == 2 ? std::vector<std::pair<int, int>>{{1, 5}, {2, 5}}
                                                 : std::vector<std::pair<int, int>>{{1, 5}});
             Display d(LoopIntervals{});
+            // The window's own wait for the share's answer.
+            d.loop.answerWithinMs = CVisEvent::kAnswerWithinMs;
             TickUntilShown(d, 50);
             ASSERT_TRUE(Shown(d));
             while (d.loop.pictCounter.GetLimit() - d.loop.pictCounter.Get() != before)
