@@ -1,6 +1,7 @@
 #include "foundation/files/BVFileEx.h"
 #include "foundation/files/RecordFileEnd.h"
 #include "foundation/files/RecordLockWait.h"
+#include "foundation/files/TryOnceScope.h"
 #include "platform/files/SharedLock.h"
 
 #include "platform/system/Clock.h"
@@ -124,6 +125,10 @@ int CBVFileEx::Open(const std::string& path, int16_t recordSize, int16_t version
         // however long one waits: the caller may read it instead.
         if (access == NativeFile::Access::ReadWrite && (rc == EACCES || rc == EPERM || rc == EROFS))
             return kNotWritable;
+        if (TryOnceScope::Active()) {
+            BV_LOG(m_log, 80, "Open(%s) Failed (%d)", p, rc);
+            return -7;
+        }
         if (++failures >= 6) {
             BV_LOG(m_log, 80, "Open(%s) Attempt > 5*%d (%d)", p, m_wait, rc);
             return -7;
@@ -222,7 +227,7 @@ int CBVFileEx::OpenByPath(NativeFile::Access access)
 int CBVFileEx::OpenHandle()
 {
     NativeFile::Access access = (m_options & kWritable) ? NativeFile::Access::ReadWrite : NativeFile::Access::Read;
-    int attempts = m_retries + 1;
+    const int attempts = TryOnceScope::Active() ? 1 : m_retries + 1;
     int rc = 0;
     for (int attempt = 1; attempt <= attempts; ++attempt) {
         rc = OpenByPath(access);
@@ -781,7 +786,7 @@ int CBVFileEx::PutData(const void* buffer, int64_t offset, int length)
 // not write end the tries at once.
 int CBVFileEx::Transfer(bool write, void* buffer, int64_t offset, int length)
 {
-    int attempts = std::max(m_retries + 2, 1);
+    const int attempts = TryOnceScope::Active() ? 1 : std::max(m_retries + 2, 1);
     long done = 0;
     int error = 0;
     for (int attempt = 1; attempt <= attempts; ++attempt) {
