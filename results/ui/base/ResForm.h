@@ -55,6 +55,11 @@ public:
     // what is shown rather than shows it (the tree, the tab strips).
     void WinHelp(uint32_t data, int command) override;
 
+    // Every edit, click, command and grid message of the form: a write the
+    // disk or the system refused in it is told at once, each file with why,
+    // in one box, and the form shows again what the files hold.
+    void RunHandler(const std::function<void()>& handler) override;
+
 protected:
     // The tree and the tab strips have no page of their own: their help is
     // the page of the form they put in the panes.

@@ -1,5 +1,7 @@
 #include "results/ui/forms/StartListMenu.h"
 
+#include "platform/files/WriteRefusals.h"
+
 #include "foundation/ui/grid/GridList.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/Prompter.h"
@@ -106,6 +108,9 @@ bool StartListMenu::Writable()
 void StartListMenu::ReportWriteFailed()
 {
     m_form.ShowStatus(TextEntryWriteFailed());
+    // A write the disk refused is told by the form, with the file and why.
+    if (platform::WriteRefusalsPending())
+        return;
     platform::MessageBox(TextEntryWriteFailed(), {}, platform::MessageIcon::Exclamation);
 }
 
