@@ -31,4 +31,6 @@ void NoteWriteRefusal(const std::string& path, int error)
 
 bool WriteRefusalsPending() { return t_innermost && t_innermost->Any(); }
 
+std::vector<WriteRefusal> TakeWriteRefusals() { return t_innermost ? t_innermost->Take() : std::vector<WriteRefusal>{}; }
+
 }  // namespace platform

@@ -45,5 +45,8 @@ void NoteWriteRefusal(const std::string& path, int error);
 // Whether the innermost watch of this thread holds a refusal: whoever
 // started the work will tell of it, and a step inside need not.
 bool WriteRefusalsPending();
+// Takes what the innermost watch of this thread holds: told by the step
+// that takes them, not again by whoever started the work.
+std::vector<WriteRefusal> TakeWriteRefusals();
 
 }  // namespace platform

@@ -3,9 +3,8 @@
 // list made.
 #include "results/lists/DataList.h"
 
-#include "results/data/WriteRefusalText.h"
-
 #include "results/data/ResStrings.h"
+#include "results/data/WriteRefusalText.h"
 #include "results/lists/base/ListPaths.h"
 #include "results/lists/classlists/ClassLists.h"
 #include "results/lists/clubfiles/ClubFileWriter.h"

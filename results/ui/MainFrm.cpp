@@ -1,8 +1,7 @@
 #include "results/ui/MainFrm.h"
 
-#include "results/data/WriteRefusalText.h"
-
 #include "results/data/ResStrings.h"
+#include "results/data/WriteRefusalText.h"
 #include "results/lists/WorkerWebPages.h"
 #include "results/registers/BuiltInOrganisations.h"
 #include "results/ui/BVResApp.h"

@@ -1,10 +1,9 @@
 #include "results/lists/base/ListContext.h"
 
-#include "results/data/WriteRefusalText.h"
-
 #include "foundation/text/FieldText.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
+#include "results/data/WriteRefusalText.h"
 #include "results/lists/base/ListSources.h"
 #include "results/print/PageFrame.h"
 #include "results/registers/DataClub.h"

@@ -1,12 +1,11 @@
 #include "results/screens/frame/RefreshCycle.h"
 
-#include "results/data/WriteRefusalText.h"
-
 #include "foundation/files/BVLog.h"
 #include "results/data/Competition.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
 #include "results/data/ResStrings.h"
+#include "results/data/WriteRefusalText.h"
 #include "results/exchange/BusyGate.h"
 #include "results/registers/DataClub.h"
 #include "results/registers/DataPerson.h"

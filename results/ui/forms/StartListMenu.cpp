@@ -1,8 +1,7 @@
 #include "results/ui/forms/StartListMenu.h"
 
-#include "platform/files/WriteRefusals.h"
-
 #include "foundation/ui/grid/GridList.h"
+#include "platform/files/WriteRefusals.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/Prompter.h"
 #include "results/data/Competition.h"
@@ -16,7 +15,6 @@
 namespace results {
 
 namespace {
-
 
 // Menu 146: the start list's one popup.
 const platform::MenuItem kPopupMenu[] = {

@@ -1,7 +1,5 @@
 #include "results/ui/forms/StartRowEditor.h"
 
-#include "platform/files/WriteRefusals.h"
-
 #include "platform/files/SystemPath.h"
 
 #include "foundation/grid/GridEditorCore.h"
@@ -9,6 +7,7 @@
 #include "foundation/text/FieldText.h"
 #include "foundation/text/TextUtil.h"
 #include "foundation/ui/grid/GridList.h"
+#include "platform/files/WriteRefusals.h"
 #include "platform/ui/Prompter.h"
 #include "results/data/Competition.h"
 #include "results/data/CompetitionItems.h"

@@ -1,7 +1,5 @@
 #include "results/ui/web/FormWebDef.h"
 
-#include "results/data/WriteRefusalText.h"
-
 #include "foundation/files/BVLog.h"
 #include "foundation/ui/grid/GridList.h"
 #include "platform/ui/Prompter.h"
@@ -13,6 +11,7 @@
 #include "results/data/Competition.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/ResStrings.h"
+#include "results/data/WriteRefusalText.h"
 #include "results/exchange/BVResThread.h"
 #include "results/lists/DataList.h"
 #include "results/screens/frame/FormIds.h"
