@@ -73,6 +73,7 @@ int CBVFileEx::Open(const std::string& path, int16_t recordSize, int16_t version
     m_options = options & 0x8F;
     m_recSize = recordSize;
     m_version = version;
+    m_notWritable = false;
     m_header = {};
     m_identity = {};
     m_native.clear();
@@ -393,7 +394,8 @@ int CBVFileEx::WaitLock(int pauseMs, int limit)
             // Opened for reading only (the display and the remote open the
             // shared files so): no wait would let this handle write.
             BV_LOG(m_log, 20, "WaitLock(%s) Read-only", m_path.c_str());
-            platform::NoteWriteRefusal(m_path, EACCES);
+            if (m_notWritable)
+                platform::NoteWriteRefusal(m_path, EACCES);
             return -4;
         }
         if (rc == 0) {

@@ -22,6 +22,7 @@ std::string WriteRefusalReason(int error)
     case EBUSY: return platform::Ansi("filen holdes låst av et annet program eller en annen maskin");
     case ENOENT:
     case ENOTDIR: return platform::Ansi("mappen finnes ikke");
+    case EISDIR: return platform::Ansi("en mappe har filens navn");
     case ENAMETOOLONG:
     case EINVAL: return platform::Ansi("filnavnet kan ikke brukes");
     default: return platform::Ansi("systemet svarer med feil nr. ") + std::to_string(error);
