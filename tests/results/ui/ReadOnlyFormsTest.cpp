@@ -16,11 +16,17 @@
 #include "platform/ui/ScriptedPrompter.h"
 #include "results/data/ResStrings.h"
 #include "results/data/WriteRefusalText.h"
+#include "results/screens/entries/EntryColumns.h"
+#include "results/screens/entries/EntryStatus.h"
 #include "results/screens/frame/FormIds.h"
+#include "results/screens/registers/PersonEdit.h"
 #include "results/ui/exchange/FormExchange.h"
 #include "results/ui/forms/FormDefComp.h"
 #include "results/ui/forms/FormDefEvent.h"
 #include "results/ui/forms/FormDefRelay.h"
+#include "results/ui/forms/FormRes.h"
+#include "results/ui/forms/FormStart.h"
+#include "results/ui/registers/FormPerson.h"
 #include "results/ui/web/FormAdmUser.h"
 #include "results/ui/web/FormWebDef.h"
 
@@ -49,7 +55,12 @@ struct Field {
     const char* path;
     std::function<void(CResForm&)> edit;          // what the user does
     std::function<std::string(CResForm&)> shown;  // what the field shows
+    // What the box says, beyond the file and why.
+    std::string (*then)() = &TextEditNotStored;
 };
+
+// A start-list row into an entry file that refuses it stores nothing of the row.
+std::string RowNotStored() { return TextEntryRefused({}, false); }
 
 platform::Control Item(CResForm& form, int id) { return form.item(id); }
 
@@ -79,6 +90,26 @@ std::function<std::string(CResForm&)> Check(int id)
 const std::vector<std::pair<const char*, int>> kAtEvent = {{"Tab", TAB_SETUP}, {"TreeLevel", LEVEL_EVENT}, {"Event", 1}};
 const std::vector<std::pair<const char*, int>> kAtRelay = {
     {"Tab", TAB_SETUP}, {"TreeLevel", LEVEL_RELAY}, {"Event", 1}, {"Day", 1}, {"Relay", 1}};
+std::vector<std::pair<const char*, int>> OnTarget(int tab, int target)
+{
+    return {{"Tab", tab}, {"TreeLevel", LEVEL_RELAY}, {"Event", 1}, {"Day", 1}, {"Relay", 1}, {"Target", target}};
+}
+
+// Types a shot: a value that is complete moves the editor on by itself,
+// which is left.
+void TypeShot(CGridList& grid, int row, int column, const std::string& text)
+{
+    QWidget* editor = OpenGridEditor(grid, row, column);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    for (char ch : text)
+        if (QWidget* open = grid.EditorWindow())
+            QTest::keyClick(open, ch);
+    if (CGridEditorCore* open = grid.Editor(); open && open->Row() == row && open->ColumnNumber() == column)
+        QTest::keyClick(grid.EditorWindow(), Qt::Key_Return);
+    if (grid.EditorWindow())
+        QTest::keyClick(grid.EditorWindow(), Qt::Key_Escape);
+}
 
 const Field kFields[] = {
     {"CompetitionName", {{"Tab", TAB_SETUP}, {"TreeLevel", LEVEL_COMP}}, FORMID_DEFCOMP, "Comp1/Comp.bvc",
@@ -118,6 +149,25 @@ const Field kFields[] = {
      [](CResForm& form) { return dynamic_cast<CFormWebDef&>(form).Grid().GetItemText(0, 2); }},
     {"Organiser", {{"Tab", TAB_ADMIN}, {"TabAdm", 4}}, FORMID_ADMUSER, "Common/User.bvc", ".\\Common\\User.bvc",
      TypeAndLeave(CFormAdmUser::IDC_ORGANISER, "Skytterlaget Nord"), Text(CFormAdmUser::IDC_ORGANISER)},
+    {"PersonName", {{"Tab", TAB_ADMIN}, {"TabAdm", 3}}, FORMID_PERSON, "Common/Person.BVD", ".\\Common\\Person.BVD",
+     [](CResForm& form) { TypeIntoGrid(dynamic_cast<CFormPerson&>(form).Grid(), 0, kPersonName, "Kari Vik"); },
+     [](CResForm& form) { return dynamic_cast<CFormPerson&>(form).Grid().GetItemText(0, kPersonName); }},
+    {"ResultShot", OnTarget(TAB_RESULTS, 1), FORMID_RES, "Comp1/Res1.bvd", ".\\Comp1\\Res1.bvd",
+     [](CResForm& form) { TypeShot(dynamic_cast<CFormRes&>(form).Grid(), 0, 1, "9"); },
+     [](CResForm& form) { return dynamic_cast<CFormRes&>(form).Grid().GetItemText(0, 1); }},
+    {"StartListRow", OnTarget(TAB_ENTRIES, 2), FORMID_START, "Comp1/Reg1.bvd", ".\\Comp1\\Reg1.bvd",
+     [](CResForm& form) {
+         CGridList& grid = dynamic_cast<CFormStart&>(form).Grid();
+         QWidget* editor = OpenGridEditor(grid, 1, kColName);
+         ASSERT_NE(editor, nullptr);
+         QTest::keyClicks(editor, "Nils Berg");
+         QTest::keyClick(editor, Qt::Key_Return);
+         if (QWidget* club = QApplication::focusWidget()) {
+             QTest::keyClicks(club, "N");
+             QTest::keyClick(club, Qt::Key_Return, Qt::ShiftModifier);
+         }
+     },
+     [](CResForm& form) { return dynamic_cast<CFormStart&>(form).CellText(1, kColName); }, &RowNotStored},
 };
 
 void PrintTo(const Field& f, std::ostream* os) { *os << f.name; }
@@ -134,6 +184,10 @@ protected:
             {"res event office 1 --name Bane --series 10:3 --relays 1 --exch 1 --prefix H1 --classes-used 1"},
             {"res relay office 1 1 --text 'Første lag'"},
             {"cfg set office/Comp1/Prize1.bvc 18 1 2 10"},
+            {"res club office 1 7 Nordre"},
+            {"res shooter office 101 'Kari Ås' --club 7"},
+            {"res entry office 1 1 1 101"},
+            {"res persons put office 1 7 'Kari Ås'", 0, "1\n"},
             {"cfg set office/Common/User.bvc 1 1 500 'Skytterlaget Sør'"},
         });
         s_office = fs::current_path() / "office";
@@ -171,24 +225,42 @@ TEST_P(ReadOnlyFormsTest, TheEditIsRefusedAtOnceWithTheFileNamedAndTheFormShowsT
             store.WriteInt("Context", key, value);
     }
     CMainFrame& frame = Start();
-    // The file is named once as the office opens: what it holds is shown,
-    // not written.
-    EXPECT_TRUE(RunEventsUntil([&] { return !prompter.Questions().empty(); }, kPatienceMs));
-    prompter.Clear();
+    // The file is named once as the office opens it (a register, when its
+    // form first reads it): what it holds is shown, not written.
+    const std::string named = ResString(IDS_READ_ONLY_FILE) + " " + f.path;
+    const auto notices = [&] {
+        int n = 0;
+        for (const platform::Question& q : prompter.Questions())
+            n += q.kind == platform::QuestionKind::Message && q.text.rfind(named, 0) == 0;
+        return n;
+    };
+    RunEventsUntil([&] { return notices() > 0; }, 3000);
+    const int noticesBefore = notices();
     auto* form = dynamic_cast<CResForm*>(frame.Panes().PlacedForm(f.form));
     ASSERT_NE(form, nullptr);
     Activate();
     const std::string before = f.shown(*form);
 
+    const size_t asked = prompter.Questions().size();
+    prompter.AnswerMessage(platform::IDOK);
     prompter.AnswerMessage(platform::IDOK);
     f.edit(*form);
     QApplication::processEvents();
+    frame.RefreshBetweenTimers(REFRESH_TIMER);
+    QApplication::processEvents();
     const std::string after = f.shown(*form);
-    const std::vector<platform::Question> told = prompter.Questions();
+    std::vector<std::string> refused;
+    for (size_t i = asked; i < prompter.Questions().size(); ++i) {
+        const platform::Question& q = prompter.Questions()[i];
+        if (q.kind == platform::QuestionKind::Message && q.text.rfind(named, 0) != 0)
+            refused.push_back(q.text);
+    }
+    const int noticesAfter = notices();
     Exit();
 
-    ASSERT_EQ(told.size(), 1u) << testing::PrintToString(prompter.Log());
-    EXPECT_EQ(told[0].text, WriteRefusalMessage({{f.path, EACCES}}, TextEditNotStored()));
+    ASSERT_EQ(refused.size(), 1u) << testing::PrintToString(prompter.Log());
+    EXPECT_EQ(refused[0], WriteRefusalLines({{f.path, EACCES}}) + f.then());
+    EXPECT_EQ(noticesAfter, 1) << noticesBefore << " " << testing::PrintToString(prompter.Log());
     EXPECT_EQ(after, before);
     EXPECT_EQ(TempFolder::Read(f.file), bytes);
 }
