@@ -55,6 +55,12 @@ void CResForm::RunHandler(const std::function<void()>& handler)
         LoadData();
 }
 
+std::string WithWriteRefusals(const std::string& text)
+{
+    const std::vector<platform::WriteRefusal> refused = platform::TakeWriteRefusals();
+    return refused.empty() ? text : WriteRefusalLines(refused) + text;
+}
+
 void CResForm::WinHelp(uint32_t data, int command)
 {
     if (command == platform::HELP_WINDOW_TOPIC && HelpIsThePlaces())

@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <string>
+
 class CGridList;
 class QLineEdit;
 
@@ -90,5 +92,10 @@ private:
     QString m_textAtFocus;
     QMetaObject::Connection m_focusWatch;
 };
+
+// A form's own message after work the disk refused part of: each file not
+// written and why come first, taken from the edit's watch so that the form
+// does not tell them a second time.
+std::string WithWriteRefusals(const std::string& text);
 
 }  // namespace results

@@ -4,12 +4,12 @@
 #include "ListsFixture.h"
 
 #include "platform/files/FileSystem.h"
+#include "platform/system/Codepage.h"
 #include "results/data/ResStrings.h"
+#include "results/data/WriteRefusalText.h"
 #include "results/lists/base/ListBuild.h"
 #include "results/lists/base/ListPaths.h"
 #include "results/lists/ranking/ListRanking.h"
-#include "results/data/WriteRefusalText.h"
-#include "platform/system/Codepage.h"
 
 #include <cerrno>
 #include <filesystem>

@@ -7,13 +7,13 @@
 #include "FrameFixture.h"
 #include "tests/results/ui/forms/StartFormFixture.h"
 
+#include "platform/system/Codepage.h"
 #include "platform/ui/ScriptedPrompter.h"
 #include "platform/ui/draw/PrintPreview.h"
 #include "results/data/ResStrings.h"
+#include "results/data/WriteRefusalText.h"
 #include "results/ui/base/MainFrmResources.h"
 #include "results/ui/forms/FormReport.h"
-#include "results/data/WriteRefusalText.h"
-#include "platform/system/Codepage.h"
 
 #include <QAction>
 

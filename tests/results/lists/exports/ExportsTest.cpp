@@ -4,10 +4,10 @@
 #include "tests/results/lists/ListsFixture.h"
 
 #include "platform/files/FileSystem.h"
-#include "results/data/CompetitionItems.h"
-#include "results/lists/exports/ExportLines.h"
-#include "results/data/WriteRefusalText.h"
 #include "platform/system/Codepage.h"
+#include "results/data/CompetitionItems.h"
+#include "results/data/WriteRefusalText.h"
+#include "results/lists/exports/ExportLines.h"
 
 #include <cerrno>
 #include <filesystem>

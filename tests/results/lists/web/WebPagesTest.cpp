@@ -11,14 +11,14 @@
 #include "RunCommand.h"
 #include "TempFolder.h"
 #include "platform/system/Clock.h"
+#include "platform/system/Codepage.h"
 #include "platform/ui/draw/PngWriter.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
 #include "results/data/ResStrings.h"
+#include "results/data/WriteRefusalText.h"
 #include "results/lists/web/WebChoices.h"
 #include "results/lists/web/WebFiles.h"
-#include "results/data/WriteRefusalText.h"
-#include "platform/system/Codepage.h"
 
 #include <gtest/gtest.h>
 
