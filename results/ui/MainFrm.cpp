@@ -244,9 +244,10 @@ intptr_t CMainFrame::OnMessage(int message, intptr_t wParam, intptr_t lParam)
         return 0;
     }
     if (message == WM_FRAME_DAMAGED_FILES) {
-        m_notices.TellDamagedFiles();
-        // The worker's writes refused show in the exchange pane too.
+        // The worker's writes refused show in the exchange pane too, under
+        // the box that tells them.
         UpdateExchangePane();
+        m_notices.TellDamagedFiles();
         return 0;
     }
     return FrameWnd::OnMessage(message, wParam, lParam);

@@ -24,12 +24,15 @@
 #include "results/ui/forms/FormStart.h"
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QPainter>
 
 #include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace bvtest {
 namespace refusedwritesframe {
@@ -38,6 +41,33 @@ using namespace results;
 namespace fs = std::filesystem;
 
 class RefusedWritesFrameTest;
+
+// A prompter that lets the test look at the screen while a box is open.
+class LookingPrompter : public platform::ScriptedPrompter {
+public:
+    int Message(const platform::MessageRequest& request) override
+    {
+        if (reading)
+            std::exchange(reading, nullptr)(request);
+        return ScriptedPrompter::Message(request);
+    }
+    std::function<void(const platform::MessageRequest&)> reading;
+};
+
+// The frame with the box as the screen shows it, for the documentation.
+void SavePicture(CMainFrame& frame, const platform::MessageRequest& request)
+{
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("BVRes"),
+                    QString::fromStdString(platform::Cp1252ToUtf8(request.text)), QMessageBox::Ok, &frame);
+    box.show();
+    QApplication::processEvents();
+    QImage shot = frame.grab().toImage();
+    QPainter painter(&shot);
+    painter.drawPixmap(frame.mapFromGlobal(box.frameGeometry().topLeft()), box.grab());
+    painter.end();
+    fs::create_directories(BV_BINARY_DIR "/screens");
+    EXPECT_TRUE(shot.save(BV_BINARY_DIR "/screens/bvres-refused-write.png"));
+}
 
 struct Case {
     const char* name;
@@ -116,7 +146,7 @@ public:
         QApplication::processEvents();
     }
 
-    platform::ScriptedPrompter prompter;
+    LookingPrompter prompter;
     platform::ScopedPrompter scoped{prompter};
     std::atomic<int> jobs{0};
     std::atomic<bool> reader{false};
@@ -170,6 +200,8 @@ TEST_P(RefusedWritesFrameTest, TheOfficeIsToldOnceWhatWasNotWrittenAndWhy)
     {
         RefusedFlushes disk(c.refused, c.error);
         StartWithQuickWorker();
+        if (std::string(c.name) == "TheWorkersImport")
+            prompter.reading = [this](const platform::MessageRequest& request) { SavePicture(Frame(), request); };
         if (c.act)
             c.act(*this);
         EXPECT_TRUE(RunEventsUntil([&] { return !prompter.Questions().empty(); }, kPatienceMs))
