@@ -7,6 +7,7 @@
 #include "platform/system/SystemInfo.h"
 #include "platform/files/SystemPath.h"
 #include "platform/files/TempFile.h"
+#include "platform/files/WriteRefusals.h"
 
 #include <algorithm>
 #include <atomic>
@@ -170,6 +171,16 @@ namespace {
 // The gathering of this thread, when one lives.
 thread_local GatheredFolderFlushes* g_gathered = nullptr;
 
+int ReplaceWhole(const std::string& systemPath, std::string_view bytes, bool marked, GatheredFolderFlushes* gathered);
+
+// A whole file not written: whoever watches the thread's writes learns of it.
+int Noted(const std::string& systemPath, int rc)
+{
+    if (rc != 0)
+        NoteWriteRefusal(systemPath, rc);
+    return rc;
+}
+
 int ReplaceWhole(const std::string& systemPath, std::string_view bytes, bool marked, GatheredFolderFlushes* gathered)
 {
     std::string folder = FolderOf(systemPath);
@@ -214,7 +225,7 @@ void GatheredFolderFlushes::Add(const std::string& folder)
 
 int WriteFileAtomically(const std::string& systemPath, std::string_view bytes, bool marked)
 {
-    return ReplaceWhole(systemPath, bytes, marked, nullptr);
+    return Noted(systemPath, ReplaceWhole(systemPath, bytes, marked, nullptr));
 }
 
 int WriteFileUnlessSame(const std::string& systemPath, std::string_view bytes)
@@ -223,7 +234,7 @@ int WriteFileUnlessSame(const std::string& systemPath, std::string_view bytes)
     std::string present;
     if (ReadFileUpTo(systemPath, present, static_cast<int64_t>(bytes.size())) == 0 && present == bytes)
         return 0;
-    return ReplaceWhole(systemPath, bytes, false, g_gathered);
+    return Noted(systemPath, ReplaceWhole(systemPath, bytes, false, g_gathered));
 }
 
 int CreateFileAtomically(const std::string& systemPath, std::string_view bytes)
@@ -238,7 +249,7 @@ int CreateFileAtomically(const std::string& systemPath, std::string_view bytes)
         folder = '.';
     TempFile temp(folder);
     if (!temp.IsOpen())
-        return temp.Error();
+        return Noted(systemPath, temp.Error());
     int rc = WriteAllAndSync(temp.File(), bytes);
     // The new name shares the file, and so would share the lock: it goes
     // first, or a program that opens the new file at once finds it held.
@@ -263,7 +274,7 @@ int CreateFileAtomically(const std::string& systemPath, std::string_view bytes)
     temp.Discard();
     if (rc == 0)
         SyncFolder(folder);
-    return rc;
+    return rc == EEXIST ? rc : Noted(systemPath, rc);
 }
 
 bool CanCreateFileIn(const std::string& folderSystemPath)

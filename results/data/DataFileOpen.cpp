@@ -193,6 +193,7 @@ bool OpenSettingsFile(CBVConfig& settings, const std::string& path, FileAccess a
     }
     if (settings.Open(path, access == FileAccess::Write ? 1 : 0) == CBVFileEx::kNotWritable &&
         settings.Open(path, 0) == 0) {
+        settings.File().MarkNotWritable();
         ReportReadOnly(path);
         return true;
     }
@@ -239,6 +240,7 @@ OpenOutcome OpenDataFile(CBVFileEx& file, const std::string& path, const DataFil
     }
     if (rc == CBVFileEx::kNotWritable &&
         file.Open(path, layout.recordSize, layout.version, 0, kReadFileOptions) == 0) {
+        file.MarkNotWritable();
         ReportReadOnly(path);
         return OpenOutcome::Opened;
     }

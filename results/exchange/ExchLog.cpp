@@ -27,10 +27,16 @@ std::string ExchLogText(int messageId, int a, int b, uint8_t& kind)
         break;
     case kLogValuesChanged:
     case kLogShotsRemoved:
-    case kLogTypedOverwritten:
+    case kLogTypedOverwritten: {
         kind = kExchLogTarget;
-        std::snprintf(text, sizeof text, "%s %d:%d", ResString(messageId).c_str(), a, b);
+        // "Skuddverdier er endret på " ends in a blank of its own: one blank
+        // before the relay, not two.
+        std::string wording = ResString(messageId);
+        while (!wording.empty() && wording.back() == ' ')
+            wording.pop_back();
+        std::snprintf(text, sizeof text, "%s %d:%d", wording.c_str(), a, b);
         break;
+    }
     default:
         std::snprintf(text, sizeof text, "%d %s", a, ResString(messageId).c_str());
         break;

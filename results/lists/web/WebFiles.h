@@ -24,9 +24,9 @@ std::string WebTitleLine();
 // The character set line every page declares, the list pages' own.
 std::string WebCharsetLine();
 // Writes a page whole (the web folders are served while they are written)
-// and tells the list context's onPageWritten; a failure is reported with
-// `failure`, or the web's write error when null. True when written.
-bool WriteWebFile(ListContext& list, const std::string& path, const std::string& bytes, const char* failure);
+// and tells the list context's onPageWritten; a file not written is told
+// through the list context (NotWritten). True when written.
+bool WriteWebFile(ListContext& list, const std::string& path, const std::string& bytes);
 // A page that says a list is empty; title and message are the program's
 // text, not markup. False when it cannot be written.
 bool WriteEmptyPage(ListContext& list, const std::string& path, const std::string& title, const std::string& message);

@@ -50,11 +50,12 @@ protected:
                           std::to_string(c.regionC) + "|" + FieldText(c.email, 50));
         return out;
     }
-    // The import's log, a line each (CR LF taken off).
+    // The import's log, a line each as the program's texts (the log is
+    // UTF-8; CR LF taken off).
     static std::vector<std::string> Logged()
     {
         std::vector<std::string> lines;
-        std::string text = TempFolder::Read("klubbimport.log");
+        std::string text = platform::Utf8ToCp1252(TempFolder::Read("klubbimport.log"));
         for (size_t at = 0; at < text.size();) {
             const size_t end = text.find("\r\n", at);
             lines.push_back(text.substr(at, end - at));

@@ -11,15 +11,18 @@
 #include "RunCommand.h"
 #include "TempFolder.h"
 #include "platform/system/Clock.h"
+#include "platform/system/Codepage.h"
 #include "platform/ui/draw/PngWriter.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
 #include "results/data/ResStrings.h"
+#include "results/data/WriteRefusalText.h"
 #include "results/lists/web/WebChoices.h"
 #include "results/lists/web/WebFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -253,13 +256,16 @@ TEST_F(WebPagesTest, EmptyPageAndPagesThatCannotBeWritten)
     messages.clear();
     List().MakeFramePages(3);
     EXPECT_EQ(written.back(), ".\\AWeb\\Startpage.htm");
-    EXPECT_EQ(messages, (std::vector<std::string>{"error: Feil ved skriving til fil !"}));
-    // banner.htm has its own text.
+    const std::string notMade = platform::Cp1252ToUtf8(TextPagesNotMade());
+    EXPECT_EQ(messages, (std::vector<std::string>{"error: Kunne ikke skrive til .\\AWeb\\data\\Framepage2.htm: mappen "
+                                                  "finnes ikke.\n" + notMade}));
+    // Nor the framed site's.
     fs::remove_all(folder.File("PWeb/data"));
     bvtest::TempFolder::Write(folder.File("PWeb/data"), "x");
     messages.clear();
     List().MakeWebIndex();
-    EXPECT_EQ(messages, (std::vector<std::string>{"error: Feil ved skriving til fil !"}));
+    EXPECT_EQ(messages, (std::vector<std::string>{"error: Kunne ikke skrive til .\\PWeb\\data\\blank.htm: mappen finnes "
+                                                  "ikke.\n" + notMade}));
     EXPECT_EQ(written.back(), ".\\PWeb\\StartFrame.htm");
 }
 
