@@ -17,6 +17,7 @@ struct DamagedFileNotice {
     std::string fault;  // as logged; empty for a newer program's file and one not writable
     bool newer = false;
     bool readOnly = false;  // the user may read it, not write it: shown, not written
+    bool link = false;      // a link, not followed: neither read nor written
     bool operator==(const DamagedFileNotice&) const = default;
 };
 
