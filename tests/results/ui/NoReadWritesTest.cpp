@@ -200,9 +200,11 @@ TEST_F(NoReadWritesTest, TheUsageAskedForMakesNothing)
         fs::create_directory("empty");
         const auto time = fs::last_write_time("empty");
         int status = -1;
-        // No display of any kind: a window it tried to open would end it.
+        // No display to open a window on; a program that opened one all
+        // the same is ended after a minute.
         const std::string out = RunCommand("cd empty && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "
-                                           "XDG_CONFIG_HOME=\"$PWD/config\" " BV_BINARY_DIR "/results/BVRes " +
+                                           "XDG_CONFIG_HOME=\"$PWD/config\" timeout -s KILL 60 " BV_BINARY_DIR
+                                           "/results/BVRes " +
                                                std::string(c.args) + (c.onError ? " 2>&1 >/dev/null" : " 2>/dev/null"),
                                            &status);
         EXPECT_EQ(status, c.status);
