@@ -47,6 +47,12 @@ bool FileExists(const std::string& systemPath)
     return ::stat(NativePath(systemPath).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool IsSymbolicLink(const std::string& systemPath)
+{
+    struct stat st;
+    return ::lstat(NativePath(systemPath).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 bool FolderExists(const std::string& systemPath)
 {
     struct stat st;
@@ -230,9 +236,11 @@ int WriteFileAtomically(const std::string& systemPath, std::string_view bytes, b
 
 int WriteFileUnlessSame(const std::string& systemPath, std::string_view bytes)
 {
-    // A file longer than the new version differs, and is not read.
+    // A file longer than the new version differs, and is not read. Nor is
+    // a link: what it points to is no page of ours, and the new file takes
+    // the link's name without a byte written where it points.
     std::string present;
-    if (ReadFileUpTo(systemPath, present, static_cast<int64_t>(bytes.size())) == 0 && present == bytes)
+    if (ReadFileUpTo(systemPath, present, static_cast<int64_t>(bytes.size()), nullptr, false) == 0 && present == bytes)
         return 0;
     return Noted(systemPath, ReplaceWhole(systemPath, bytes, false, g_gathered));
 }
@@ -348,11 +356,12 @@ bool ReadWholeFile(const std::string& systemPath, std::string& bytes)
     return true;
 }
 
-int ReadFileUpTo(const std::string& systemPath, std::string& bytes, int64_t maxBytes, int64_t* size)
+int ReadFileUpTo(const std::string& systemPath, std::string& bytes, int64_t maxBytes, int64_t* size,
+                 bool followLinks)
 {
     bytes.clear();
     NativeFile in;
-    if (int rc = in.OpenExisting(systemPath, NativeFile::Access::Read); rc != 0)
+    if (int rc = in.OpenExisting(systemPath, NativeFile::Access::Read, followLinks); rc != 0)
         return rc;
     const int64_t held = in.Size();
     if (size)

@@ -39,7 +39,7 @@ CDamagedFileNotices::CDamagedFileNotices(std::function<void()> wake) : m_queue(s
     m_queue->wake = std::move(wake);
     std::shared_ptr<Queue> queue = m_queue;
     SetDamagedFileHandler([queue](const std::string& path, const std::string& fault) {
-        queue->Add({.path = path, .fault = fault});
+        queue->Add({.path = path, .fault = fault, .link = fault == kLinkFault});
     });
     SetNewerVersionHandler([queue](const std::string& path) { queue->Add({.path = path, .newer = true}); });
     SetReadOnlyFileHandler([queue](const std::string& path) { queue->Add({.path = path, .readOnly = true}); });
@@ -103,7 +103,8 @@ std::string CDamagedFileNotices::FileFaultsMessage(const std::vector<DamagedFile
     std::string text;
     for (const DamagedFileNotice& n : notices)
         if (!n.readOnly)
-            text += ResString(n.newer ? IDS_NEWER_FILE : IDS_DAMAGED_FILE) + " " + n.path + "\n";
+            text += ResString(n.newer ? IDS_NEWER_FILE : n.link ? IDS_LINKED_FILE : IDS_DAMAGED_FILE) + " " + n.path +
+                    "\n";
     if (unusable)
         text += '\n' + ResString(IDS_FILE_LEFT_ALONE);
     // What the office loses by going on without a file that holds no part
@@ -111,8 +112,10 @@ std::string CDamagedFileNotices::FileFaultsMessage(const std::vector<DamagedFile
     for (const DamagedFileNotice& n : notices)
         if (!n.readOnly && RangeShots::IsRangeShotsFile(n.path))
             text += '\n' + TextRangeShotsLost(std::string(platform::BaseName(n.path)));
-    if (any([](const DamagedFileNotice& n) { return !n.readOnly && !n.newer; }))
+    if (any([](const DamagedFileNotice& n) { return !n.readOnly && !n.newer && !n.link; }))
         text += '\n' + ResString(IDS_RESTORE_ADVICE);
+    if (any([](const DamagedFileNotice& n) { return n.link; }))
+        text += '\n' + ResString(IDS_LINK_ADVICE);
     if (any([](const DamagedFileNotice& n) { return n.newer; }))
         text += '\n' + ResString(IDS_NEWER_VERSION);
     if (!any([](const DamagedFileNotice& n) { return n.readOnly; }))

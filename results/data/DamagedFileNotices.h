@@ -24,6 +24,7 @@ struct DamagedFileNotice {
     bool refused = false;
     int writeError = 0;
     std::string then;
+    bool link = false;      // a link, not followed: neither read nor written
     bool operator==(const DamagedFileNotice&) const = default;
 };
 

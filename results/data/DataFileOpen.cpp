@@ -3,6 +3,7 @@
 #include "foundation/files/BVLog.h"
 #include "foundation/files/RecordFileEnd.h"
 #include "foundation/files/RecordJournal.h"
+#include "platform/files/FileSystem.h"
 #include "platform/files/NativeFile.h"
 #include "platform/files/SystemPath.h"
 #include "results/values/RangeShots.h"
@@ -37,9 +38,12 @@ struct FileCheck {
 FileCheck CheckFile(const std::string& path, const DataFileLayout& layout)
 {
     platform::NativeFile file;
-    if (int rc = file.OpenExisting(path, platform::NativeFile::Access::Read); rc != 0)
+    if (int rc = file.OpenExisting(path, platform::NativeFile::Access::Read, false); rc != 0) {
+        if (rc == platform::kNotRegularFile && platform::IsSymbolicLink(path))
+            return {kLinkFault};
         return rc == ENOENT ? FileCheck{.missing = true}
                             : FileCheck{.fault = "unreadable (" + std::string(std::strerror(rc)) + ")"};
+    }
     RecordFileHeader h;
     if (file.ReadAt(&h, sizeof h, 0) != static_cast<long>(sizeof h))
         return {"truncated (no whole header)"};

@@ -35,6 +35,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -213,6 +214,13 @@ private:
     void AppendLog(uint8_t kind, int event, const std::string& text);
     // Writes the entries a run holds back, in one bracket of the log.
     void WriteHeldLog();
+    // Whether the name a run is about to read or write is a link: anyone
+    // may make one in a shared folder, and followed it would bring in what
+    // lies elsewhere, or make or change a file elsewhere. Such a name is
+    // neither read nor written (the exchange files refuse links themselves
+    // as well); the office is told once, in the log and among the exchange
+    // log's errors, until the name is a file again.
+    bool RefusesLink(int event, const std::string& path);
 
     int m_competition;
     std::string m_folder;  // ".\Comp<n>\"
@@ -281,6 +289,7 @@ private:
         bool operator==(const SponsorTexts&) const = default;
     };
     std::map<int, SponsorTexts> m_sponsorSeen;
+    std::set<std::string> m_linksTold;  // links refused, the office told
     long m_sponsorReads = 0;
     int64_t m_stampTrustedAgeNs = platform::kStampTrustedAgeNs;
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace results {
@@ -74,8 +75,19 @@ public:
         m_start = mark;
         m_startSent = true;
     }
+    // A name of the site's folders that is a link is never sent: what it
+    // points to is no page of ours, and may be any file of the computer.
+    // True the first time the name is found a link, to be told once; false
+    // after, until NoLink forgets it.
+    bool LinkFound(const std::string& name) { return m_links.insert(name).second; }
+    void NoLink(const std::string& name)
+    {
+        if (!m_links.empty())
+            m_links.erase(name);
+    }
 
 private:
+    std::unordered_set<std::string> m_links;
     bool m_startSent = false;
     UploadMark m_start;
     std::unordered_map<std::string, UploadMark> m_files;

@@ -147,13 +147,16 @@ TEST_F(ClubImportTest, NjffList)
 }
 
 // A list that is not there, or larger than any federation's list, is told
-// with its name and folder, and nothing is stored.
+// with its name and folder, and nothing is stored. A list a byte past the
+// limit is told in bytes: in megabytes it would read as large as the limit.
 TEST_F(ClubImportTest, MissingAndHugeListsAreToldWithTheirFolder)
 {
     std::filesystem::create_directory("lists");
     const std::string folder = platform::ShownPath("lists");
     TempFolder::Write("lists/NJFF.txt", ";;;");
     ASSERT_EQ(::truncate("lists/NJFF.txt", 20l << 20), 0);  // sparse: no disk, but 20 MB to read
+    TempFolder::Write("lists/Over.txt", ";;;");
+    ASSERT_EQ(::truncate("lists/Over.txt", kClubListLimit + 1), 0);
     struct Case {
         int org;
         std::string path;
@@ -163,6 +166,7 @@ TEST_F(ClubImportTest, MissingAndHugeListsAreToldWithTheirFolder)
         {1, "lists\\Skytterlag.txt", TextClubListMissing("Skytterlag.txt", folder)},
         {2, "lists\\Klubbliste.txt", TextClubListMissing("Klubbliste.txt", folder)},
         {3, "lists\\NJFF.txt", TextClubListTooLarge("NJFF.txt", folder, "20,0 MB", MegabytesText(kClubListLimit))},
+        {3, "lists\\Over.txt", TextClubListTooLarge("Over.txt", folder, "4 194 305 byte", "4 194 304 byte")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

@@ -168,6 +168,23 @@ TEST_F(WebPagesTest, CardPicturesOnlyForTheRangeControlsExchange)
                             [](const std::string& p) { return p.ends_with("_1_1.png"); }));
 }
 
+// An event named with what Windows and FTP servers refuse in a file name:
+// its card pictures are named without it (the relay page's link to a
+// picture takes the same name, CardPictureName).
+TEST_F(WebPagesTest, CardPicturesNamesHoldNothingAServerRefuses)
+{
+    ASSERT_EQ(WriteItem(comp.Comp(), CompItems::EventName(1), std::string("<svg onload=alert(3)>|\"")), 0);
+    ::WriteItem(comp.Exch(), ExchItems::EventType(1), 1);
+    List().Competition().Exch().Refresh();
+    List().Competition().cardsOn = 1;
+    List().Competition().WebFlags().Set(1, 1);
+    List().MakeWebPages(request, 1, 0, 0);
+    const std::string picture = "_svg_onload=alert(3)____1_1.png";
+    EXPECT_TRUE(fs::exists(folder.File("PWeb/data/" + picture)));
+    for (const auto& entry : fs::directory_iterator(folder.File("PWeb/data")))
+        EXPECT_EQ(entry.path().filename().string().find_first_of("<>|\""), std::string::npos) << entry.path();
+}
+
 // Every pass over all relays goes through every card, but a picture whose
 // card did not change is neither drawn nor packed again, however much later
 // the pass comes (every sheet shows the time it was drawn): its file stays
