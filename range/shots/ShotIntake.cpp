@@ -250,12 +250,40 @@ int ShotIntake::ShotsOwed(int lane)
 void ShotIntake::TellGivenUpGap(int lane, const uint8_t* states)
 {
     LaneBlock& b = m_obj.lanes[lane];
-    const int shot = ShotRequests::TakeGivenUp(states, b.shotTimers, b.shotAsks);
-    if (shot == 0)
+    bool told = false;
+    while (const int shot = ShotRequests::TakeGivenUp(states, b.shotTimers, b.shotAsks)) {
+        BV_LOG(m_log, 80, "Shot %d of lane %d never came from its target", shot, lane);
+        told = true;
+    }
+    if (!told)
         return;
-    BV_LOG(m_log, 80, "Shot %d of lane %d never came from its target", shot, lane);
-    m_services.ShowStatusKeyText("IDS_WRN_GAP_OPEN", std::to_string(lane) + "/" + std::to_string(shot));
+    m_services.ShowStatusKeyText("IDS_WRN_GAP_OPEN", OpenGapsText());
     m_services.RedrawRow(lane);
+}
+
+std::string ShotIntake::OpenGapsText() const
+{
+    // Gaps given up a moment apart (a run of shots asked for together, two
+    // lanes' units away at once) stay in sight beside each other: the text
+    // names every gap given up that is still open, lane by lane.
+    constexpr size_t kShown = 8;
+    std::string text;
+    size_t gaps = 0;
+    for (int lane = m_obj.lanes.NextActiveLane(0); lane != 0; lane = m_obj.lanes.NextActiveLane(lane)) {
+        const LaneBlock& b = m_obj.lanes[lane];
+        if (b.asksRelay != b.active.relay)
+            continue;
+        uint8_t states[CDataComp::kSlots];
+        for (int i = 0; i < CDataComp::kSlots; ++i)
+            states[i] = b.shots.shots[i].state;
+        for (int shot : ShotRequests::OpenGaps(states, b.shotAsks)) {
+            if (gaps++ < kShown)
+                text += (text.empty() ? "" : ", ") + std::to_string(lane) + "/" + std::to_string(shot);
+        }
+    }
+    if (gaps > kShown)
+        text += " +" + std::to_string(gaps - kShown);
+    return text;
 }
 
 void ShotIntake::SendShotRequest(int lane, int first, int last)

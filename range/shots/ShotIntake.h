@@ -69,7 +69,10 @@ private:
     // The end of the shots the disk refused to store that the lane's card
     // still lacks (0 none); those it has now are owed no more.
     int ShotsOwed(int lane);
+    // Tells the officer of every gap of the lane whose asking ran out.
     void TellGivenUpGap(int lane, const uint8_t* states);
+    // "lane/shot" of every gap given up and still open, of all lanes.
+    std::string OpenGapsText() const;
     // The shot request to all lines: shots first..last of the lane.
     void SendShotRequest(int lane, int first, int last);
     // The competition's text for the monitors when a series is complete.

@@ -1,9 +1,10 @@
 #pragma once
 // A disk that refuses flushes (a full disk, an I/O error, a share that
 // refuses them): while one of these lives, every flush of a file whose path
-// holds one of the given parts fails with EIO, its bytes written but not
-// durable; or one such flush in oneIn, drawn at random from the seed, on
-// whichever thread flushes. Flushes of other files go ahead.
+// holds one of the given parts fails with EIO (or the error given), its
+// bytes written but not durable; or one such flush in oneIn, drawn at random
+// from the seed, on whichever thread flushes. Flushes of other files go ahead.
+// RefusedFlushesFor gives the same disk to a program run as a child.
 #include "platform/files/NativeFile.h"
 
 #include <cerrno>
@@ -19,10 +20,12 @@ namespace bvtest {
 
 class RefusedFlushes {
 public:
-    explicit RefusedFlushes(std::vector<std::string> pathParts, int oneIn = 1, unsigned seed = 0)
+    explicit RefusedFlushes(std::vector<std::string> pathParts, int error = EIO, int oneIn = 1,
+                            unsigned seed = 0)
     {
         std::lock_guard<std::mutex> hold(Lock());
         s_parts = std::move(pathParts);
+        s_error = error;
         s_refused = 0;
         s_oneIn = oneIn;
         s_draws.seed(seed);
@@ -57,7 +60,7 @@ private:
                 if (s_oneIn > 1 && std::uniform_int_distribution<int>(1, s_oneIn)(s_draws) != 1)
                     return 0;
                 ++s_refused;
-                return EIO;
+                return s_error;
             }
         return 0;
     }
@@ -69,8 +72,20 @@ private:
 
     static inline std::vector<std::string> s_parts;
     static inline int s_refused = 0;
+    static inline int s_error = EIO;
     static inline int s_oneIn = 1;
     static inline std::mt19937 s_draws;
 };
+
+// The words that put a command run through the shell on such a disk: its
+// flushes of paths holding one of the parts fail with the error.
+inline std::string RefusedFlushesFor(const std::vector<std::string>& pathParts, int error = EIO)
+{
+    std::string parts;
+    for (const std::string& part : pathParts)
+        parts += (parts.empty() ? "" : ":") + part;
+    return "env LD_PRELOAD=" BV_BINARY_DIR "/standin/libbv_refused_flushes.so BV_REFUSED_FLUSHES='" + parts +
+           "' BV_REFUSED_FLUSH_ERROR=" + std::to_string(error) + " ";
+}
 
 }  // namespace bvtest

@@ -176,10 +176,10 @@ TEST_F(RefusingDiskTest, EveryShotAcknowledgedEndsOnItsOwnCardOnce)
         ASSERT_NO_FATAL_FAILURE(MakeRange());
         std::optional<bvtest::RefusedFlushes> disk;
         if (c.fromStart)
-            disk.emplace(c.files, c.oneIn, seed);
+            disk.emplace(c.files, EIO, c.oneIn, seed);
         ASSERT_NO_FATAL_FAILURE(StartProgram());
         if (!disk)
-            disk.emplace(c.files, c.oneIn, seed);
+            disk.emplace(c.files, EIO, c.oneIn, seed);
         ASSERT_NO_FATAL_FAILURE(Fire(kLanes, kShotsPerLane));
         // The shots asked for again meet the refusing disk too.
         RunUntil([] { return false; }, 2000);
