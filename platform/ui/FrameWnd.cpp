@@ -11,6 +11,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QMenuBar>
 #include <QScreen>
 #include <QShortcut>
@@ -285,6 +286,32 @@ void FrameWnd::ShowToolBar(bool show)
         m_toolBar->setVisible(show);
 }
 
+namespace {
+
+// A status bar pane that tells its frame of a click.
+class ClickablePane : public QLabel {
+public:
+    ClickablePane(QWidget* parent, std::function<void()> clicked) : QLabel(parent), m_clicked(std::move(clicked)) {}
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        QLabel::mouseReleaseEvent(event);
+        if (m_clicked && rect().contains(event->position().toPoint()))
+            m_clicked();
+    }
+
+private:
+    std::function<void()> m_clicked;
+};
+
+}  // namespace
+
+QWidget* FrameWnd::PaneWidget(int pane) const
+{
+    return pane >= 0 && pane < static_cast<int>(m_panes.size()) ? m_panes[static_cast<size_t>(pane)] : nullptr;
+}
+
 void FrameWnd::SetStatusPanes(std::span<const int> widths)
 {
     QStatusBar* bar = statusBar();
@@ -293,7 +320,8 @@ void FrameWnd::SetStatusPanes(std::span<const int> widths)
     m_panes.clear();
     QFontMetrics fm(bar->font());
     for (size_t i = 0; i < widths.size(); ++i) {
-        auto* pane = new QLabel(bar);
+        const int index = static_cast<int>(i);
+        auto* pane = new ClickablePane(bar, [this, index] { OnPaneClicked(index); });
         if (i == 0) {
             pane->setMinimumWidth(widths[i]);
             bar->addWidget(pane, 1);

@@ -71,7 +71,11 @@ public:
     void SetStatusPanes(std::span<const int> widths);
     void SetPaneText(int pane, std::string_view text);
     std::string PaneText(int pane) const;
+    // A pane's widget (null for none): a test clicks it as the user does.
+    QWidget* PaneWidget(int pane) const;
     void ShowStatusBar(bool show);
+    // The user clicked a status bar pane.
+    virtual void OnPaneClicked(int pane) {}
 
     // The client area below the tool bar.
     void SetClient(QWidget* client);

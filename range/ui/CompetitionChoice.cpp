@@ -61,6 +61,10 @@ void CompetitionChoice::OnCompetitionChoice()
 
 void CompetitionChoice::SetComputerName(bool set)
 {
+    // A range control that found another running on the folder leaves it
+    // that one's name.
+    if (m_frame.Objects().claim.Refused())
+        return;
     CBVConfig& config = m_frame.Objects().settings.Config();
     // The displays of the range find the clock link's computer here.
     CRangeSettings::WriteComputerName(config, set ? platform::ComputerName() : std::string());

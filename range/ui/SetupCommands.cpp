@@ -62,8 +62,9 @@ void SetupCommands::OnInterface()
     if (obj.RangeInt(RangeItems::kExternalEquipment) != external)
         SendSetupToLineLanes(24);
     m_frame.Range().channels.UpdateOutsideControl();
+    // Pane 0 holds only what still stands wrong after the new set-up.
     if (platform::FrameWnd* w = m_frame.Window())
-        w->SetPaneText(0, "");
+        w->SetPaneText(CMainFrame::kAlertPane, m_frame.AlertText());
     if (m_frame.Running())
         m_frame.NewRelay(false, true, false, false);
 }
