@@ -34,6 +34,12 @@ void CompetitionChoice::OnCompetitionChoice()
             return;
         }
     }
+    // The competition the range already runs on (Enter on its own row): no
+    // question whether to switch to it, and the lanes stay as they are.
+    if (chosen > 0 && !choice.Created() && chosen == obj.CompetitionNumber() && obj.comp.IsOpen()) {
+        m_frame.Views().UpdateTitle();
+        return;
+    }
     if (chosen == 0) {
         SwitchToPractice();
         range.ReadFilesAgain(true, true);
