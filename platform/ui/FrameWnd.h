@@ -132,6 +132,7 @@ private:
     std::vector<QShortcut*> m_shortcuts;
     QToolBar* m_toolBar = nullptr;
     std::vector<QLabel*> m_panes;
+    int m_firstPaneLeast = 0;
     QPointer<QWidget> m_activeView;
     bool m_fullScreen = false;
     QRect m_normalGeometry;  // where the frame stood before full screen

@@ -114,4 +114,40 @@ int ColumnWidth(const Column& column, const std::function<int(std::string_view)>
     return std::max(textWidth(column.header) + 12, textWidth(column.sample) + 3);
 }
 
+std::vector<int> FitWidths(const std::vector<Column>& columns, const std::vector<int>& widths, int room,
+                           const std::function<int(std::string_view)>& textWidth)
+{
+    std::vector<int> fitted = widths;
+    int excess = -room;
+    for (int w : widths)
+        excess += w;
+    if (excess <= 0)
+        return fitted;
+    // What each column may give: a text column down to a few letters, a
+    // number column down to its numbers.
+    std::vector<int> least(columns.size());
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const Column& c = columns[i];
+        least[i] = c.code == kLane || fitted[i] == 0 ? fitted[i]
+                   : c.right                         ? std::min(fitted[i], textWidth(c.sample) + 3)
+                                                     : std::min(fitted[i], textWidth("Mmmmm") + 3);
+    }
+    for (bool text : {true, false}) {
+        // Widest first, so that one long name gives before the short ones.
+        std::vector<size_t> order;
+        for (size_t i = 0; i < columns.size(); ++i)
+            if (columns[i].right != text && fitted[i] > least[i])
+                order.push_back(i);
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return fitted[a] > fitted[b]; });
+        for (size_t i : order) {
+            if (excess <= 0)
+                return fitted;
+            const int give = std::min(excess, fitted[i] - least[i]);
+            fitted[i] -= give;
+            excess -= give;
+        }
+    }
+    return fitted;
+}
+
 }  // namespace LaneColumns

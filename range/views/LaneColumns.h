@@ -79,4 +79,14 @@ Column ColumnOf(uint8_t code, const ColumnContext& context);
 // lane column is fixed.
 int ColumnWidth(const Column& column, const std::function<int(std::string_view)>& textWidth);
 
+// The widths of a view's columns in a list of the given room. Where the
+// columns' own widths do not fit (a narrow window on a laptop), the texts
+// that only name give way so that the view keeps in sight what it is for,
+// the shots or the sums: first the text columns (series, names, program)
+// down to a few letters, widest first, then the number columns whose header
+// is wider than their numbers (the header is cut). The lane column and the
+// numbers themselves keep their width.
+std::vector<int> FitWidths(const std::vector<Column>& columns, const std::vector<int>& widths, int room,
+                           const std::function<int(std::string_view)>& textWidth);
+
 }  // namespace LaneColumns

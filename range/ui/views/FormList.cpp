@@ -106,15 +106,31 @@ void CFormList::BuildColumns(int view)
     context.motor = obj.RangeInt(RangeItems::kMotor) != 0;
     QFontMetrics metrics(m_font);
     auto width = [&](std::string_view text) { return metrics.horizontalAdvance(platform::ToQt(text)); };
+    m_columns.clear();
+    m_ownWidths.clear();
     for (size_t i = 0; i < m_codes.size(); ++i) {
         int c = static_cast<int>(i);
         LaneColumns::Column column = LaneColumns::ColumnOf(m_codes[i], context);
-        m_grid->InsertColumn(c, column.header, column.right ? GridAlign::Right : GridAlign::Left,
-                             LaneColumns::ColumnWidth(column, width));
+        m_ownWidths.push_back(LaneColumns::ColumnWidth(column, width));
+        m_grid->InsertColumn(c, column.header, column.right ? GridAlign::Right : GridAlign::Left, m_ownWidths.back());
         m_grid->SetColumnType(c, 0, 0);
         m_grid->Column(c)->m_leftAlign = column.right ? 0 : 1;
+        m_columns.push_back(std::move(column));
     }
+    FitColumns();
     FillRows();
+}
+
+void CFormList::FitColumns()
+{
+    if (m_columns.empty())
+        return;
+    QFontMetrics metrics(m_font);
+    auto width = [&](std::string_view text) { return metrics.horizontalAdvance(platform::ToQt(text)); };
+    const std::vector<int> fitted = LaneColumns::FitWidths(m_columns, m_ownWidths, m_grid->viewport()->width(), width);
+    for (size_t i = 0; i < fitted.size() && static_cast<int>(i) < m_grid->GetColumnCount(); ++i)
+        if (m_grid->GetColumnWidth(static_cast<int>(i)) != fitted[i])
+            m_grid->SetColumnWidth(static_cast<int>(i), fitted[i]);
 }
 
 void CFormList::FillRows()
@@ -266,6 +282,7 @@ bool CFormList::eventFilter(QObject* watched, QEvent* event)
 
 void CFormList::OnSize(int cx, int cy)
 {
+    FitColumns();
     int selected = m_grid->GetSelectedItem();
     if (selected >= 0)
         m_grid->EnsureVisible(selected);

@@ -1,4 +1,5 @@
 #pragma once
+#include "range/views/LaneColumns.h"
 // The lane list: one row per lane that takes part, with the columns of the
 // view the officer chose. It shows what the lanes' blocks hold as the tick
 // and the targets change them, draws every cell itself in the colours that
@@ -67,6 +68,11 @@ private:
     CGridList* m_grid;
     QFont m_font;
     std::vector<uint8_t> m_codes;
+    // The view's columns and their own widths; the grid shows them fitted
+    // to the list's room (LaneColumns::FitWidths).
+    std::vector<LaneColumns::Column> m_columns;
+    std::vector<int> m_ownWidths;
+    void FitColumns();
     int m_view = 0;
     bool m_initialised = false;
 };

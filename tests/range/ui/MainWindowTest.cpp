@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QTest>
+#include "ScopedEnv.h"
 
 #include <algorithm>
 
@@ -127,13 +128,15 @@ TEST_F(MainWindowTest, TheViewsTabsStandWholeAtTheDemosWidthsInEveryLanguage)
     profile.WriteInt("Context", "Tab", 3);
     StartProgram();
     const std::pair<int, std::vector<const char*>> widths[] = {{624, {"NO", "DK", "SE", "EN", "DE"}},
-                                                               {550, {"NO"}}};
+                                                               {550, {"NO", "DK", "SE", "EN", "DE"}},
+                                                               {496, {"NO", "DK", "SE", "EN", "DE"}}};
     for (const auto& [width, languages] : widths) {
         Frame().Window()->resize(width, 560);
         for (const char* language : languages) {
             SCOPED_TRACE(std::string(language) + " " + std::to_string(width));
             ASSERT_GE(objects->language.Load(".\\BVRange.bvt", language), 0);
             Frame().Views().SetMenuTexts(false);
+            Frame().ShowStatusAgain();
             QCoreApplication::processEvents();
             std::vector<std::string> tabFaults;
             for (const std::string& f : bvtest::LayoutFaults(Frame().Window()))
@@ -142,8 +145,7 @@ TEST_F(MainWindowTest, TheViewsTabsStandWholeAtTheDemosWidthsInEveryLanguage)
             EXPECT_TRUE(tabFaults.empty()) << testing::PrintToString(tabFaults);
             std::string name = std::string("main-") + language + ".png";
             std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-            if (width == 624)
-                Screenshot(name);
+            Screenshot("range-" + std::to_string(width) + "-" + name);
         }
     }
 }
@@ -194,6 +196,27 @@ TEST_F(MainWindowTest, TheWindowsRectangleGoesIntoTheProfile)
     EXPECT_EQ((std::vector<int>{p.windowX0, p.windowY0, p.windowX1, p.windowY1}),
               (std::vector<int>{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}));
     EXPECT_EQ(p.windowX1 - p.windowX0, 700);
+}
+
+// A range control run by itself without a display (the demo without one):
+// the place its window took there is nobody's, and the profile keeps the
+// place of the last run on a screen; its other choices are kept.
+TEST_F(MainWindowTest, ARunWithoutADisplayKeepsTheLastPlace)
+{
+    Range();
+    for (auto [key, value] : {std::pair{"WindowX0", 100}, {"WindowY0", 50}, {"WindowX1", 654}, {"WindowY1", 490}})
+        profile.WriteInt("Context", key, value);
+    bvtest::ScopedEnv quick("BV_UNSEEN_ANSWER_MS", "300");
+    platform::SetPrompter(nullptr);
+    StartProgram();
+    Frame().Window()->setGeometry(0, 0, 798, 600);
+    Key(Qt::Key_2, Qt::AltModifier);
+    Frame().CloseFrame(true);
+    platform::SetPrompter(&prompter);
+    EXPECT_EQ((std::vector<int>{profile.GetInt("Context", "WindowX0", -1), profile.GetInt("Context", "WindowY0", -1),
+                                profile.GetInt("Context", "WindowX1", -1), profile.GetInt("Context", "WindowY1", -1)}),
+              (std::vector<int>{100, 50, 654, 490}));
+    EXPECT_EQ(profile.GetInt("Context", "Tab", -1), 2);
 }
 
 TEST_F(MainWindowTest, ListViewsByKeyAndTab)
