@@ -128,11 +128,11 @@ CFormPanel::~CFormPanel() = default;
 
 int CFormPanel::PanelWidth() const { return platform::DialogUnitsToPixels(this, 112, 10).width(); }
 
-int CFormPanel::LeastWidth() const { return platform::DialogUnitsToPixels(this, 84, 10).width(); }
+int CFormPanel::LeastWidth() const { return platform::DialogUnitsToPixels(this, 72, 10).width(); }
 
 int CFormPanel::PanelWidthIn(int frameWidth) const
 {
-    return std::clamp(frameWidth / 3, LeastWidth(), PanelWidth());
+    return std::clamp(frameWidth * 3 / 10, LeastWidth(), PanelWidth());
 }
 
 void CFormPanel::OnInitialUpdate()

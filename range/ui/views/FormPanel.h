@@ -60,7 +60,7 @@ public:
     int PanelWidth() const;
     // On a narrow window (a laptop's screen shared with the other programs)
     // the panel gives the lane list room, down to the least it needs for
-    // its buttons: a third of the window, never less than LeastWidth.
+    // its buttons: three tenths of the window, never less than LeastWidth.
     int PanelWidthIn(int frameWidth) const;
     int LeastWidth() const;
     const PanelModel::State& State() const { return m_state; }
