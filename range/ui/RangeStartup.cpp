@@ -152,7 +152,7 @@ void RangeStartup::WarnPrograms(const std::string& fileAndFault)
 {
     BV_LOG(m_log, 90, "%s", fileAndFault.c_str());
     CLanguageTable& texts = m_frame.Objects().language;
-    platform::MessageBox(texts.GetText("IDS_WRN_DAMAGED") + "\n" + fileAndFault + "\n\n" +
+    platform::MessageBox(texts.GetText("IDS_WRN_DAMAGED") + "\n" + InWords(fileAndFault) + "\n\n" +
                          texts.GetText("IDS_WRN_PROGRAMS_LOST") + " " +
                          texts.GetText(IsNewerFault(fileAndFault) ? "IDS_WRN_NEWER_DO" : "IDS_WRN_RESTORE_DO"));
 }
@@ -179,6 +179,12 @@ int RangeStartup::RefuseSecond()
     return -1;
 }
 
+std::string RangeStartup::InWords(const std::string& fileAndFault)
+{
+    CLanguageTable& texts = m_frame.Objects().language;
+    return FaultInWords(fileAndFault, [&](const char* key) { return texts.GetText(key); });
+}
+
 int RangeStartup::Refuse(const std::string& fileAndFault)
 {
     BV_LOG(m_log, 90, "%s", fileAndFault.c_str());
@@ -188,7 +194,7 @@ int RangeStartup::Refuse(const std::string& fileAndFault)
     CLanguageTable& texts = m_frame.Objects().language;
     const bool newer = fileAndFault.find(": newer version") != std::string::npos;
     const bool missing = fileAndFault.ends_with(": missing");
-    std::string text = texts.GetText("IDS_WRN_DAMAGED") + "\n" + fileAndFault;
+    std::string text = texts.GetText("IDS_WRN_DAMAGED") + "\n" + InWords(fileAndFault);
     if (!missing)
         text += "\n\n" + texts.GetText(newer ? "IDS_WRN_NEWER_DO" : "IDS_WRN_DAMAGED_DO");
     platform::MessageBox(text);

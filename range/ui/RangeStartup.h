@@ -37,6 +37,8 @@ private:
     int RefuseSecond();
     // Logs and shows the file that cannot be read, and marks the start failed.
     int Refuse(const std::string& fileAndFault);
+    // A file named with its fault, the fault in the range's language.
+    std::string InWords(const std::string& fileAndFault);
     // Logs and shows a shooting program file that cannot be read, and what
     // the range goes on without; the start goes on.
     void WarnPrograms(const std::string& fileAndFault);
