@@ -7,6 +7,7 @@
 #include "line/ui/BVSWLoad.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/PostBox.h"
+#include "platform/ui/UiText.h"
 #include "platform/ui/Prompter.h"
 #include "platform/ui/WaitCursor.h"
 #include "range/lanes/TargetMessages.h"
@@ -429,8 +430,17 @@ void CMainFrame::ShowStatusAgain()
 {
     for (int pane : {kWarningPane, kInfoPane})
         SetStatus(pane, m_status[pane]);
-    if (m_window)
-        m_window->SetPaneText(kAlertPane, AlertText());
+    ShowAlert();
+}
+
+void CMainFrame::ShowAlert()
+{
+    if (!m_window)
+        return;
+    m_window->SetPaneText(kAlertPane, AlertText());
+    if (QWidget* pane = m_window->PaneWidget(kAlertPane))
+        pane->setToolTip(m_range.intake.Held().Empty() ? QString()
+                                                       : platform::ToQt(m_obj.Text("IDS_TIP_HELD_SHOTS")));
 }
 
 void CMainFrame::OnAlertClicked()
@@ -451,8 +461,7 @@ void CMainFrame::OnAlertClicked()
 void CMainFrame::SetAlert(AlertSource source, const StatusText& text)
 {
     m_alerts.Set(source, text);
-    if (m_window)
-        m_window->SetPaneText(kAlertPane, AlertText());
+    ShowAlert();
 }
 
 void CMainFrame::ShowStatusKey(const char* key)

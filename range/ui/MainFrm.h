@@ -149,6 +149,9 @@ public:
     void SetAlert(AlertSource source, const StatusText& text) override;
     // The standing alerts as the bar shows them.
     std::string AlertText() { return m_alerts.Render(m_obj.language); }
+    // The alerts on the status bar again; while shots are held, the pane's
+    // tip tells the officer that a click shows them.
+    void ShowAlert();
     // The officer clicked the alerts: the shots held for another relay or
     // competition are listed, and may be put aside.
     void OnAlertClicked();

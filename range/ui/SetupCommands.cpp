@@ -63,8 +63,7 @@ void SetupCommands::OnInterface()
         SendSetupToLineLanes(24);
     m_frame.Range().channels.UpdateOutsideControl();
     // Pane 0 holds only what still stands wrong after the new set-up.
-    if (platform::FrameWnd* w = m_frame.Window())
-        w->SetPaneText(CMainFrame::kAlertPane, m_frame.AlertText());
+    m_frame.ShowAlert();
     if (m_frame.Running())
         m_frame.NewRelay(false, true, false, false);
 }

@@ -26,6 +26,10 @@ class RangeInSightTest : public bvtest::WindowRangeTest {
 protected:
     std::string AlertPane() { return Frame().Window()->PaneText(CMainFrame::kAlertPane); }
     std::string WarningPane() { return Frame().Window()->PaneText(CMainFrame::kWarningPane); }
+    std::string AlertTip()
+    {
+        return platform::FromQt(Frame().Window()->PaneWidget(CMainFrame::kAlertPane)->toolTip());
+    }
     std::string T(const char* key) { return objects->language.GetText(key); }
 
     // The officer's new shooters, every lane on one relay.
@@ -172,6 +176,8 @@ TEST_F(RangeInSightTest, AShotOfAUnitOnAnotherRelayStaysInSightUntilTheOfficerAc
     ASSERT_TRUE(RunUntil([&] { return !Frame().Range().intake.Held().Empty(); }));
     const std::string held = "Shots for another relay wait (lane/relay): 2/2 (1)";
     EXPECT_EQ(AlertPane(), held);
+    // Its tip says that a click shows them.
+    EXPECT_EQ(AlertTip(), "Click to see the shots and put them aside");
     EXPECT_EQ(WarningPane(), T("IDS_WRN_ILLEGAL_RELAY"));
     Ticks(160);
     EXPECT_EQ(WarningPane(), "");
@@ -181,6 +187,7 @@ TEST_F(RangeInSightTest, AShotOfAUnitOnAnotherRelayStaysInSightUntilTheOfficerAc
     NewShooters(2);
     ASSERT_TRUE(RunUntil([&] { return StoredShots(2, 2) == 1; }));
     EXPECT_EQ(AlertPane(), "");
+    EXPECT_EQ(AlertTip(), "");
     EXPECT_TRUE(Frame().Range().intake.Held().Empty());
 
     // A shot of competition 2 while competition 1 is open: held; the
@@ -200,6 +207,7 @@ TEST_F(RangeInSightTest, AShotOfAUnitOnAnotherRelayStaysInSightUntilTheOfficerAc
     prompter.AnswerMessage(platform::IDYES);
     QTest::mouseClick(Frame().Window()->PaneWidget(CMainFrame::kAlertPane), Qt::LeftButton);
     EXPECT_EQ(AlertPane(), "");
+    EXPECT_EQ(AlertTip(), "");
     EXPECT_NE(Log().find("Held shot put aside by the officer: Lane=3 Competition=2 Relay=2 Shot=4"),
               std::string::npos);
 }
