@@ -32,9 +32,10 @@ enum : uint8_t {
     kOutside = 11,           // a lane of the outside range system in contact
     kAdapterNotReady = 12,   // the USB line adapter is not ready
     kAdapterFirmware = 13,   // the USB line adapter takes new firmware
+    kLineNotOpen = 14,       // the lane's line could not be opened: nothing reaches its unit
     // Not the line's: the disk refused to store shots the lane's unit sent,
     // and they are asked for again. The lane list shows it before the line's.
-    kDiskRefused = 14,
+    kDiskRefused = 15,
 };
 }  // namespace LineStatus
 

@@ -20,6 +20,7 @@ public:
     StatusText& Limit(size_t characters);
 
     std::string Render(CLanguageTable& language) const;
+    bool Empty() const { return m_parts.empty(); }
 
 private:
     struct Part {
