@@ -1,6 +1,7 @@
 #pragma once
 // What stands wrong on the range for as long as it lasts, each in its own
-// place: a line that could not be opened, shots the lanes could not take.
+// place: a line that could not be opened, shots the lanes could not take,
+// a disk that refuses to store the shots.
 // Unlike the warnings of pane 1, which a countdown or the next warning
 // clears, an alert stays on the status bar until its cause is gone, so that
 // an officer who looks away for a minute still finds it. Each source keeps
@@ -18,6 +19,7 @@ enum class AlertSource {
     Line2,
     Line3,
     HeldShots,  // shots for another relay or competition, kept until taken or put aside
+    DiskRefused,  // shots or result files the disk refused, until it takes them
     Count
 };
 

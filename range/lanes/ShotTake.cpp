@@ -161,7 +161,19 @@ bool ShotTake::Settle(bool wait)
         return false;
     ResendOwedResults(wait);
     SettleOffice(wait);
+    ClearDiskRefused();
     return true;
+}
+
+void ShotTake::ClearDiskRefused()
+{
+    if (!m_refusalShown || !m_tookWhole || m_open || m_placing || !m_owed.empty() || !m_exports.empty())
+        return;
+    for (int lane = LaneTable::kFirstLane; lane <= LaneTable::kLastLane; ++lane)
+        if (m_obj.lanes[lane].refusedShots.any())
+            return;
+    m_refusalShown = false;
+    m_services.SetAlert(AlertSource::DiskRefused, {});
 }
 
 void ShotTake::OweResults(const ResultsExchange::RelayLanes& unsent)
@@ -342,7 +354,9 @@ void ShotTake::Holds(int relay, int lane, int count)
 
 void ShotTake::TellDiskRefused(const std::string& what)
 {
-    m_services.ShowStatusKeyText("IDS_WRN_DISK_REFUSED", RangeFileName(what));
+    m_services.SetAlert(AlertSource::DiskRefused, StatusText().Key("IDS_WRN_DISK_REFUSED").Text(RangeFileName(what)));
+    m_refusalShown = true;
+    m_tookWhole = false;
 }
 
 void ShotTake::End()
@@ -392,6 +406,8 @@ void ShotTake::Finish(const std::map<LaneRelay, Shots>& stored, bool shotsStored
 {
     if (!refused.empty())
         TellDiskRefused(refused);
+    else if (shotsStored && activeStored && !stored.empty())
+        m_tookWhole = true;
     if (!activeStored)
         BV_LOG(m_log, 80, "Failed to write the lanes' active records");
     if (!shotsStored) {

@@ -96,7 +96,9 @@ public:
     // does not reach the disk, they are owed all the same.
     void Holds(int relay, int lane, int count);
     // Tells the officer that the disk refused to store (what: the file or
-    // folder, as the system names it): the shots are asked for again.
+    // folder, as the system names it): the shots are asked for again. The
+    // status bar says so until a take reached the disk whole and nothing
+    // refused is owed any more.
     void TellDiskRefused(const std::string& what);
     // Ends the take: the files reach the disk, the shots count as stored and
     // the results go out. Nothing when no take is open. On the flush thread
@@ -143,6 +145,9 @@ private:
     void ResendOwedResults(bool now);
     // Ready for the next take.
     void Done();
+    // Takes the disk's refusal off the status bar once nothing it refused is
+    // owed: the lanes' shots, the result files.
+    void ClearDiskRefused();
     void FlushThread();
     void OfficeThread();
     // The lanes' cards and lists as the disk has them, after a take that did
@@ -175,6 +180,8 @@ private:
     bool m_shotsStored = false;
     bool m_activeStored = false;
     std::string m_refused;  // the file the disk refused, of the flushing take
+    bool m_refusalShown = false;  // the status bar tells that the disk refuses
+    bool m_tookWhole = false;     // a take reached the disk whole since it did
     std::function<void()> m_signal;         // tells the window a thread is done
     std::map<LaneRelay, Shots> m_flushing;  // the flushing take's shots
 

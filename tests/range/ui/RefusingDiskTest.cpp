@@ -64,7 +64,7 @@ protected:
         return requests.count({lane, shot}) != 0;
     }
     int Image(int lane) { return LaneCells::StatusImage(*objects, lane); }
-    std::string Warning() { return Frame().Window()->PaneText(CMainFrame::kWarningPane); }
+    std::string Alert() { return Frame().Window()->PaneText(CMainFrame::kAlertPane); }
     // The range's units fire and the range control acknowledges the shots.
     void Fire(int lanes, int shots)
     {
@@ -202,7 +202,8 @@ TEST_F(RefusingDiskTest, EveryShotAcknowledgedEndsOnItsOwnCardOnce)
 // A disk that refuses every flush of the shot file: the status bar names the
 // file, the lanes whose shots were not stored show it before their line's
 // state and are asked for them again; once the disk takes the file, the
-// shots are stored and the lanes show their line again.
+// shots are stored, the lanes show their line again and the status bar no
+// longer tells of the refusal.
 TEST_F(RefusingDiskTest, TheOfficerSeesTheDiskRefuseUntilTheLanesHaveTheirShots)
 {
     ASSERT_NO_FATAL_FAILURE(MakeRange());
@@ -214,8 +215,8 @@ TEST_F(RefusingDiskTest, TheOfficerSeesTheDiskRefuseUntilTheLanesHaveTheirShots)
         return Acknowledged() == 2 && Image(2) == LineStatus::kDiskRefused && Image(3) == LineStatus::kDiskRefused;
     }));
     const std::string refusal = objects->language.GetText("IDS_WRN_DISK_REFUSED");
-    EXPECT_EQ(Warning().rfind(refusal, 0), 0u) << Warning();
-    EXPECT_NE(Warning().find("Shot.BVD"), std::string::npos) << Warning();
+    EXPECT_EQ(Alert().rfind(refusal, 0), 0u) << Alert();
+    EXPECT_NE(Alert().find("Shot.BVD"), std::string::npos) << Alert();
     EXPECT_NE(Image(1), LineStatus::kDiskRefused);
     EXPECT_EQ(StoredShots(1, 2), 0);
     EXPECT_EQ(Lane(2).cardCounter, 0);
@@ -228,6 +229,7 @@ TEST_F(RefusingDiskTest, TheOfficerSeesTheDiskRefuseUntilTheLanesHaveTheirShots)
                Image(3) != LineStatus::kDiskRefused;
     }));
     EXPECT_NE(Lane(2).cardCounter, 0);
+    EXPECT_TRUE(RunUntil([&] { return Alert().empty(); })) << Alert();
 }
 
 // Closed while the disk refuses the shot file, after the first shots of the
