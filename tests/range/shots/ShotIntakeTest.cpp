@@ -506,7 +506,7 @@ TEST_F(ShotIntakeTest, ARefusedTakeLeavesNoCardPointingAtItsLists)
             EXPECT_TRUE(Lane(lane).refusedShots.test(0));
         }
         EXPECT_TRUE(Lane(1).refusedShots.test(0) && Lane(1).refusedShots.test(1));
-        EXPECT_NE(Warning().find(c.refused), std::string::npos) << Warning();
+        EXPECT_NE(services->Alerts().find(c.refused), std::string::npos) << services->Alerts();
 
         Shot four;
         four.lane = 4;
@@ -520,6 +520,9 @@ TEST_F(ShotIntakeTest, ARefusedTakeLeavesNoCardPointingAtItsLists)
         EXPECT_TRUE(Lane(2).refusedShots.none());
         EXPECT_TRUE(Lane(3).refusedShots.test(0));
         EXPECT_NE(static_cast<int>(Lane(2).card.shotRec), static_cast<int>(Lane(4).card.shotRec));
+        // Lane 3 still owes its shot: the refusal stays on the status bar.
+        range->take.Settle(true);
+        EXPECT_NE(services->Alerts().find(c.refused), std::string::npos) << services->Alerts();
         Close();
     }
 }
