@@ -9,6 +9,7 @@
 #include "platform/system/SystemInfo.h"
 #include "platform/files/SystemPath.h"
 #include "platform/files/TempFile.h"
+#include "platform/files/WriteRefusals.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -82,6 +83,7 @@ int CBVFileEx::Open(const std::string& path, int16_t recordSize, int16_t version
     m_options = options & 0x8F;
     m_recSize = recordSize;
     m_version = version;
+    m_notWritable = false;
     m_header = {};
     m_identity = {};
     m_native.clear();
@@ -418,6 +420,8 @@ int CBVFileEx::WaitLock(int pauseMs, int limit)
             // Opened for reading only (the display and the remote open the
             // shared files so): no wait would let this handle write.
             BV_LOG(m_log, 20, "WaitLock(%s) Read-only", m_path.c_str());
+            if (m_notWritable)
+                platform::NoteWriteRefusal(m_path, EACCES);
             return -4;
         }
         if (rc == 0) {
@@ -452,6 +456,7 @@ int CBVFileEx::WaitLock(int pauseMs, int limit)
         if (pauses >= limit + 1 &&
             (longestHoldUs <= 0 || platform::SystemClock().MonotonicUs() - movedAtUs >= longestHoldUs)) {
             BV_LOG(m_log, 90, "WaitLock(%s) Too many attempts (%d/%d)", m_path.c_str(), pauseMs, limit);
+            platform::NoteWriteRefusal(m_path, platform::kLockHeldElsewhere);
             return -3;
         }
         platform::SleepMs(static_cast<unsigned>(std::max(pauseMs, 0)));
@@ -517,6 +522,7 @@ int CBVFileEx::CommitHold()
         // Nothing of the hold reached the file; a cache that took its
         // changes in a bracket no longer tells the file.
         BV_LOG(m_log, 90, "CheckClose(%s) Failed(%d)", m_path.c_str(), e);
+        platform::NoteWriteRefusal(m_path, e);
         m_cacheValid = false;
         return -1;
     }
@@ -544,6 +550,7 @@ int CBVFileEx::ApplyHold()
     if (m_held.Shortened())
         if (int e = m_file.Truncate(m_held.CutTo()); e != 0) {
             BV_LOG(m_log, 90, "CutTo(%s) Failed(%d)", m_path.c_str(), e);
+            platform::NoteWriteRefusal(m_path, e);
             return -1;
         }
     const auto& extents = m_held.Extents();
@@ -565,8 +572,10 @@ int CBVFileEx::ApplyHold()
     if (!extents.empty())
         length = std::max(length, extents.rbegin()->first + static_cast<int64_t>(extents.rbegin()->second.size()));
     if (length != m_held.Length())
-        if (int e = m_file.Truncate(m_held.Length()); e != 0)
+        if (int e = m_file.Truncate(m_held.Length()); e != 0) {
+            platform::NoteWriteRefusal(m_path, e);
             return -1;
+        }
     return 0;
 }
 
@@ -805,6 +814,8 @@ int CBVFileEx::Transfer(bool write, void* buffer, int64_t offset, int length)
     }
     BV_LOG(m_log, 90, "%s(%s)=%d H=%d S=%d R=%d", write ? "WriteData" : "ReadData", m_path.c_str(), error,
            m_file.Descriptor(), length, static_cast<int>(done));
+    if (write)
+        platform::NoteWriteRefusal(m_path, error ? error : EIO);
     return -1;
 }
 

@@ -389,7 +389,7 @@ int CBVIniFile::Write(const std::string& path, bool startFresh, ArchiveMark mark
     for (int attempt = 1; attempt <= kWriteAttempts && !locked; ++attempt) {
         if (attempt > 1)
             platform::SleepMs(WritePause());
-        rc = file.OpenOrCreate(path);
+        rc = file.OpenOrCreate(path, m_followLinks);
         if (rc == ENOENT || rc == ENOTDIR || rc == EISDIR || rc == platform::kNotRegularFile)
             break;  // no folder for it, or no plain file: waiting will not change it
         if (rc != 0) {
@@ -442,7 +442,7 @@ int CBVIniFile::Stage(const std::string& path, platform::ReplaceBatch& batch, Ar
     platform::NativeFile file;
     platform::ReplaceBatch::Source source;
     std::string current;
-    if (int rc = file.OpenExisting(path, platform::NativeFile::Access::Read); rc == 0) {
+    if (int rc = file.OpenExisting(path, platform::NativeFile::Access::Read, m_followLinks); rc == 0) {
         source = platform::ReplaceBatch::SourceOf(file);
         if (!ReadForRewrite(path, file, current))
             return -1;
