@@ -252,8 +252,12 @@ void PicturePainter::DrawMessageScreen()
     s.TextColour = Graphic::ContrastColour(back);
     s.Align = Graphic::kAlignLeft;
     s.FontKey = m_graphic.FitFont(s.Rect, static_cast<int>(longest) + 1, true);
+    // The lines read as one text: a line and a half apart, the block in the
+    // middle of the screen.
+    const int band = std::max(1, std::min(r.Height() / n, Graphic::FontHeightOf(s.FontKey) * 3 / 2));
+    const int top = r.top + (r.Height() - band * n) / 2;
     for (int k = 0; k < n; ++k) {
-        s.Rect = {r.left, r.top + r.Height() * k / n, r.right, r.top + r.Height() * (k + 1) / n};
+        s.Rect = {r.left, top + band * k, r.right, top + band * (k + 1)};
         m_graphic.DrawBoxText(s, lines[static_cast<size_t>(k)], -1, 0);
     }
     EndDraw(true);

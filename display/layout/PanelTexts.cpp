@@ -304,7 +304,8 @@ std::string PanelMessageText(const CVisPicture* pic, const CVisTarget& t)
 
 std::string DamagedFileText(const std::string& fileAndFault)
 {
-    return Text("IDS_ERROR_DAMAGED") + "\n" + fileAndFault + "\n" +
+    // The fault in the display's words; the log keeps the English ones.
+    return Text("IDS_ERROR_DAMAGED") + "\n" + FaultInWords(fileAndFault, Text) + "\n" +
            Text(IsNewerFault(fileAndFault) ? "IDS_ERROR_NEWER_DO" : "IDS_ERROR_DAMAGED_DO");
 }
 

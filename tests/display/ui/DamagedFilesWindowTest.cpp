@@ -34,15 +34,19 @@ struct Case {
     const char* file;  // below the display's folder; the range folder is R1
     Damage damage;
     size_t recordSize;
-    const char* named;  // the file and its fault as the picture names it
+    const char* named;  // the file and its fault as the log names it
     const char* language = "EN";
+    const char* shown = nullptr;  // as the picture names it, where the language words the fault
 };
+
+std::string Shown(const Case& c) { return c.shown ? c.shown : c.named; }
 
 const Case kCases[] = {
     {"Cards", "R1/Comp1/Card.BVD", Damage::CutMidRecord, CDataComp::kCardSize,
      "R1\\Comp1\\Card.BVD: truncated (last record 27 of 54 bytes)"},
     {"CardsInNorwegian", "R1/Comp1/Card.BVD", Damage::CutMidRecord, CDataComp::kCardSize,
-     "R1\\Comp1\\Card.BVD: truncated (last record 27 of 54 bytes)", "NO"},
+     "R1\\Comp1\\Card.BVD: truncated (last record 27 of 54 bytes)", "NO",
+     "R1\\Comp1\\Card.BVD: avkortet (siste post 27 av 54 byte)"},
     {"Lanes", "R1/Comp1/Active.BVD", Damage::CutMidRecord, CDataComp::kActiveSize,
      "R1\\Comp1\\Active.BVD: truncated (last record 6 of 12 bytes)"},
     {"Names", "R1/Comp1/Name.BVD", Damage::CutMidRecord, CDataComp::kNameSize,
@@ -59,14 +63,16 @@ const Case kCases[] = {
     {"Picture", "Pict1.bvc", Damage::CutMidRecord, CBVConfig::kRecordSize,
      ".\\Pict1.bvc: truncated (last record 18 of 36 bytes)"},
     {"PictureHeader", "Pict1.bvc", Damage::Garbage, 0, ".\\Pict1.bvc: damaged header (version 30840"},
+    {"PictureHeaderInNorwegian", "Pict1.bvc", Damage::Garbage, 0, ".\\Pict1.bvc: damaged header (version 30840",
+     "NO", ".\\Pict1.bvc: skadet filhode (versjon 30840"},
 };
 
 // What the picture says, line by line, in the display's language.
 std::string Told(const Case& c)
 {
     if (std::string(c.language) == "NO")
-        return std::string("Kan ikke lese filen\n") + c.named;
-    return std::string("Cannot read the file\n") + c.named;
+        return "Kan ikke lese filen\n" + Shown(c);
+    return "Cannot read the file\n" + Shown(c);
 }
 std::string WhatToDo(const Case& c)
 {
@@ -151,11 +157,17 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return Message().find(told) != std::string::npos; }, 5000)) << Message();
         RunFor(300);
         EXPECT_EQ(Message().rfind(told, 0), 0u) << Message();
-        EXPECT_EQ(Occurrences(Message(), c.named), 1u) << Message();
+        EXPECT_EQ(Occurrences(Message(), Shown(c)), 1u) << Message();
         if (c.damage != Damage::Garbage)
             EXPECT_EQ(Message(), told + "\n" + WhatToDo(c));
         EXPECT_TRUE(OnlyTheMessage());
         EXPECT_TRUE(prompter.Log().empty()) << "no box waits for a click";
+    }
+    // The screen as the audience sees it, for the manual's pictures.
+    void SaveScreen(const std::string& name)
+    {
+        fs::create_directories(BV_BINARY_DIR "/screens");
+        EXPECT_TRUE(frame->PictureView()->Picture().save(QString::fromStdString(BV_BINARY_DIR "/screens/" + name)));
     }
     ModalDriver driver;
 };
@@ -172,6 +184,8 @@ TEST_F(DamagedFilesWindowTest, ThePictureNamesTheFileOnceAndShowsNothingFromIt)
 
         StartDisplay(c.language);
         ExpectNamedAlone(c);
+        if (std::string(c.name).starts_with("Cards"))
+            SaveScreen(std::string(c.language) == "NO" ? "display-damaged-file-no.png" : "display-damaged-file.png");
         EXPECT_EQ(Occurrences(Log(), std::string("Can't read ") + c.named), 1u) << Log();
         EXPECT_EQ(ChangedFiles(before, FilesBelow(".")), std::vector<std::string>{});
 
