@@ -187,7 +187,7 @@ TEST_F(DamagedRangeFolderTest, ANorwegianMachineReadsTheFaultInNorwegian)
          "Legg inn filen fra en sikkerhetskopi"},
         {"range/Comp1/Card.BVD", Damage::Newer, "range\\Comp1\\Card.BVD: nyere versjon ", "Bruk en nyere BVRemote"},
         {"range/Comp1/Shot.BVD", Damage::CutMidRecord,
-         "range\\Comp1\\Shot.BVD: avkortet (skuddene til kort 1 2, post 2, finnes ikke). ",
+         "range\\Comp1\\Shot.BVD: avkortet (siste post 6627 av 13254 byte). ",
          "Legg inn filen fra en sikkerhetskopi"},
         {"BVRemote.BVC", Damage::Cut, "BVRemote.BVC: avkortet (mangler helt filhode). ",
          "Legg inn filen fra en sikkerhetskopi"},
