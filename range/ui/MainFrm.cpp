@@ -202,14 +202,12 @@ int CMainFrame::Startup()
     m_obj.comp.Close();
     if (RangeStartup::IsProductionMode(commandLine)) {
         // The workshop loads software into target units and nothing else,
-        // in the program's language; without a competition the program
-        // closes on this tick. The loader stands alone: the minimised frame
-        // is no owner.
+        // in Norwegian; without a competition the program closes on this
+        // tick. The loader stands alone: the minimised frame is no owner.
         m_tick.startState = TickSchedule::StartState::Production;
         if (Window())
             Window()->showMinimized();
-        CBVSWLoad::RunLoader(nullptr, RangeStartup::WorkshopLanguage(m_obj.settings.profile.language),
-                             BuiltInRangeTexts());
+        CBVSWLoad::RunLoader(nullptr, "NO", BuiltInRangeTexts());
         return -1;
     }
     RangeStartup startup(*this);

@@ -52,11 +52,6 @@ std::string RangeStartup::WorkshopFolder(const std::string& workingFolder, const
     return programFolder;
 }
 
-std::string RangeStartup::WorkshopLanguage(const std::string& programLanguage)
-{
-    return programLanguage.empty() ? "NO" : programLanguage;
-}
-
 int RangeStartup::Run()
 {
     RangeObjects& obj = m_frame.Objects();

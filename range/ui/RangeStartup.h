@@ -34,9 +34,6 @@ public:
     // settings (Admin.ini) and log go beside the program and not into some
     // other folder it was started in, such as a source checkout.
     static std::string WorkshopFolder(const std::string& workingFolder, const std::string& programFolder);
-    // The workshop speaks the program's language once one is known (chosen,
-    // or the machine's), else Norwegian, the workshop's own.
-    static std::string WorkshopLanguage(const std::string& programLanguage);
 
 private:
     // Logs and shows the file that cannot be read, and marks the start failed.

@@ -81,8 +81,8 @@ TEST(StartupWord, WorkshopModeByTheWordAfterTheName)
 }
 
 // The workshop started where the program's texts are not (a source checkout)
-// works beside the program, where they are, and speaks the program's
-// language: its settings and log stay out of the folder it was started in.
+// works beside the program, where they are: its loader has every text in
+// Norwegian, and its settings and log stay out of the folder it was started in.
 TEST(StartupWord, WorkshopWorksWhereTheProgramsTextsAre)
 {
     bvtest::TempFolder root;
@@ -111,10 +111,6 @@ TEST(StartupWord, WorkshopWorksWhereTheProgramsTextsAre)
             << c.working << " " << c.program;
     }
     fs::permissions(root.File("locked"), fs::perms::owner_write, fs::perm_options::add);
-
-    EXPECT_EQ(RangeStartup::WorkshopLanguage("DE"), "DE");
-    EXPECT_EQ(RangeStartup::WorkshopLanguage("EN"), "EN");
-    EXPECT_EQ(RangeStartup::WorkshopLanguage(""), "NO");
 }
 
 // Each start-up that cannot open a competition tells why, and the program
