@@ -27,6 +27,7 @@ cleanup() {
 trap cleanup EXIT
 fail() {
     echo "FAIL: $*"
+    [ ! -f "$work/recipe.out" ] || { echo "--- the recipe's output"; grep -v 'This plugin does not support' "$work/recipe.out" | tail -20; }
     [ ! -f "$work/range/BVLog.txt" ] || { echo "--- the range's log"; tail -20 "$work/range/BVLog.txt"; }
     exit 1
 }
@@ -44,12 +45,15 @@ export XDG_CONFIG_HOME=$work/config HOME=$work
 mkdir -p "$XDG_CONFIG_HOME/Brevandi"
 "$BVTOOL" ini set "$XDG_CONFIG_HOME/Brevandi/BVLeder.ini" Context Language EN >/dev/null
 export QT_QPA_PLATFORM=offscreen BV_UNSEEN_ANSWER_MS=2000
+# A clock link port of its own: another range control may serve 8888.
+BV_CLOCK_PORT=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+export BV_CLOCK_PORT
 unset DISPLAY WAYLAND_DISPLAY
 
 # A writer the USB stand-in never reads would hang here: the recipe's run
 # has a minute, far more than it needs.
 (cd "$work" && WORK=$work BV=$SOURCE BUILD=$BUILD RANGE=$work/range timeout 60 bash -e recipe.sh) \
-    >"$work/recipe.out" 2>&1 || { cat "$work/recipe.out"; fail "the recipe stopped (status $?)"; }
+    >"$work/recipe.out" 2>&1 || fail "the recipe stopped (status $?)"
 pid=$(cat "$work/bvleder.pid")
 
 # The shot on relay 1, lane 5, series 1, 1.5 mm right and 2 mm low.
@@ -61,6 +65,6 @@ for _ in $(seq 120); do
     sleep 0.5
 done
 echo "$card"
-grep -Eq "$shot" <<<"$card" || { cat "$work/recipe.out"; fail "the shot is not on lane 5's card"; }
+grep -Eq "$shot" <<<"$card" || fail "the shot is not on lane 5's card"
 kill -0 "$pid" 2>/dev/null || fail "BVLeder ended"
 echo "PASS: the outside system's shot is on lane 5's card"
