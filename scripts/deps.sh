@@ -69,7 +69,10 @@ tell_root() {
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then
   command -v sudo >/dev/null || tell_root
-  sudo -v || tell_root
+  # Without a password, or asking for one where someone can type it.
+  if ! sudo -n true 2>/dev/null; then
+    [ -t 0 ] && sudo -v || tell_root
+  fi
   sudo=(sudo)
 fi
 
