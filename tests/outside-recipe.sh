@@ -18,6 +18,7 @@ pid=
 # The range control is no child of this shell (the recipe's shell started
 # it): it is waited for by its number, for a minute at most.
 cleanup() {
+    [ -n "$pid" ] || pid=$(cat "$work/bvleder.pid" 2>/dev/null || true)
     if [ -n "$pid" ] && kill "$pid" 2>/dev/null; then
         for _ in $(seq 600); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
         kill -KILL "$pid" 2>/dev/null || true
@@ -33,11 +34,13 @@ fail() {
 }
 
 # The recipe: the sh block after the line that names this script.
+# Its range control is left running for the check: its number is kept the
+# moment it starts, so that it is ended whatever the recipe does next.
 awk '/tests\/outside-recipe.sh/ { named = 1 } named && /^```sh$/ { inside = 1; next }
-     inside && /^```$/ { exit } inside { print }' "$SOURCE/README.md" >"$work/recipe.sh"
-[ -s "$work/recipe.sh" ] || fail "no recipe in the README"
-# Its range control is left running for the check; its number is kept.
-echo 'echo $! >"$WORK/bvleder.pid"' >>"$work/recipe.sh"
+     inside && /^```$/ { exit }
+     inside { print; if ($0 ~ /BVLeder" &$/) print "echo $! >\"$WORK/bvleder.pid\"" }' \
+    "$SOURCE/README.md" >"$work/recipe.sh"
+grep -q 'bvleder.pid' "$work/recipe.sh" || fail "no recipe starting BVLeder in the README"
 
 # A profile of the run's own, in a language of the program's, so that
 # the first start asks nothing; no display of the machine's.
