@@ -54,8 +54,8 @@ export BV_CLOCK_PORT
 unset DISPLAY WAYLAND_DISPLAY
 
 # A writer the USB stand-in never reads would hang here: the recipe's run
-# has a minute, far more than it needs.
-(cd "$work" && WORK=$work BV=$SOURCE BUILD=$BUILD RANGE=$work/range timeout 60 bash -e recipe.sh) \
+# has two minutes, far more than it needs on a loaded machine.
+(cd "$work" && WORK=$work BV=$SOURCE BUILD=$BUILD RANGE=$work/range timeout 120 bash -e recipe.sh) \
     >"$work/recipe.out" 2>&1 || fail "the recipe stopped (status $?)"
 pid=$(cat "$work/bvleder.pid")
 
