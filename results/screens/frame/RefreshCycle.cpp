@@ -269,11 +269,12 @@ void CRefreshCycle::SelectTreeNode(bool rebuilt, int level)
     // The selection's report then sets the level to the node's depth again;
     // a level that differs places the forms of the setup and administration
     // tabs anew. So the report is made even where the control had already
-    // moved its selection there when the removed node went.
+    // moved its selection there when the removed node went. A branch built
+    // again around the same node (a relay's new time sorts it elsewhere)
+    // keeps the forms placed, only reloaded: they are the node's already,
+    // and the user may be typing in one of them.
     const bool moved = rebuilt || depth != shown;
-    if (rebuilt)
-        ctx[kCtxTreeLevel] = LEVEL_COMP;
-    else if (moved)
+    if (depth != shown)
         ctx[kCtxTreeLevel] = shown;
     // The timer leaves a branch the user closed as it is.
     if (level != REFRESH_TIMER)
