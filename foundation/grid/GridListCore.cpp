@@ -164,12 +164,22 @@ CGridEditorCore* CGridListCore::EditCell(int row, int column)
 
     // From here the requested column, not the clamped one, decides.
     intptr_t where = (column & 0xFFFF) | (static_cast<intptr_t>(row & 0xFFFF) << 16);
+    const int asked = GetColumnType(column);
+    if (asked != GRID_TEXT && asked != GRID_VALUE && asked != GRID_CHOICE)
+        return refuse();
+    if (asked == GRID_CHOICE) {
+        def.m_editRow = static_cast<int16_t>(row);
+        def.m_currentChoice = 0;
+    }
+    if (Send(WM_GRID_BEGINEDIT, where, m_controlId) != 0)
+        return refuse();
+    // The owner may have made the column another kind for this row while
+    // it prepared the edit (a list with nothing to offer takes text): the
+    // editor is of the kind the column has now.
     std::unique_ptr<CGridEditorCore> editor;
     switch (GetColumnType(column)) {
     case GRID_TEXT:
     case GRID_VALUE:
-        if (Send(WM_GRID_BEGINEDIT, where, m_controlId) != 0)
-            return refuse();
         m_editMode = 1;
         if (GetColumnType(column) == GRID_VALUE) {
             // The row's value mode travels in the column's current choice.
@@ -181,9 +191,6 @@ CGridEditorCore* CGridListCore::EditCell(int row, int column)
         break;
     case GRID_CHOICE: {
         def.m_editRow = static_cast<int16_t>(row);
-        def.m_currentChoice = 0;
-        if (Send(WM_GRID_BEGINEDIT, where, m_controlId) != 0)
-            return refuse();
         m_editMode = 1;
         int h = rect.Height();
         // Room for the drop-down list below the cell.

@@ -644,6 +644,14 @@ std::string TextMemberInOtherTeam(const std::string& shooter, const std::string&
            platform::Ansi("\" i denne lagskytingen (lagt inn fra en annen maskin eller et annet program), og er ikke "
                           "lagt inn her. Listen er oppdatert.");
 }
+std::string TextNoMemberFits(const std::string& typed)
+{
+    const bool number = !typed.empty() && typed.find_first_not_of("0123456789") == std::string::npos;
+    return platform::Ansi("Ingen skytter som kan stå på denne plassen, ") +
+           (number ? "har startnummer " + typed : platform::Ansi("heter \"") + typed + "\"") +
+           platform::Ansi(". Plassen tar skyttere som er påmeldt i øvelsen og klassene den gjelder, hører til det "
+                          "laget representerer og ikke er med på et annet lag. Plassen er ikke endret.");
+}
 // The exchange form and its media dialog.
 std::string TextFieldEmpty() { return platform::Ansi("Feltet kan ikke være tomt!"); }
 std::string TextBadPrefix()

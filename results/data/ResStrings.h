@@ -366,6 +366,9 @@ std::string TextDeleteTeamsBeforeDefinition();
 // The team entries form: the shooter picked for a slot stands in a team of
 // the same team shooting already (put there from elsewhere meanwhile).
 std::string TextMemberInOtherTeam(const std::string& shooter, const std::string& team);
+// The team entries form: what was typed into a member slot (a start number,
+// or a name where no shooter fits the slot) is no shooter the slot takes.
+std::string TextNoMemberFits(const std::string& typed);
 // The exchange form and its media dialog.
 std::string TextFieldEmpty();         // a field that must have a value was left empty
 std::string TextBadPrefix();          // a file prefix the range system cannot take

@@ -6,20 +6,16 @@
 // in a child of this test program on an Xvfb of the test's own.
 #include "tests/results/ui/FrameFixture.h"
 #include "MadeOnce.h"
-#include "RunCommand.h"
-#include "TextLines.h"
-#include "XServer.h"
+#include "XInput.h"
 
 #include "foundation/files/BVConfig.h"
 #include "results/data/EventItems.h"
 #include "results/ui/forms/FormDefRelay.h"
 
 #include <QLineEdit>
-#include <QProcess>
 #include <QTimeEdit>
 
 #include <cstdio>
-#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -45,39 +41,27 @@ std::string Clock(int time)
     return text;
 }
 
-int EnvInt(const char* name, int fallback)
-{
-    const char* value = std::getenv(name);
-    return value && *value ? std::atoi(value) : fallback;
-}
-
 class RelayTimeKeysOnX : public FrameFixture {
 protected:
-    // The keys, as xdotool gives them to the X server: the window that has
-    // the keyboard gets them as it gets a user's. The event loop runs
-    // meanwhile, as it does while a user types.
-    static void Xdotool(const QStringList& args)
-    {
-        QProcess tool;
-        tool.start(QStringLiteral("xdotool"), args);
-        ASSERT_TRUE(tool.waitForStarted(10000));
-        while (tool.state() != QProcess::NotRunning)
-            QTest::qWait(5);
-        ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
-    }
     // A click with the X server's pointer just inside the hours of a picker.
     static void ClickHours(QTimeEdit& picker)
     {
         auto* text = picker.findChild<QLineEdit*>();
         ASSERT_NE(text, nullptr);
-        const QPoint at = text->mapToGlobal(QPoint(text->fontMetrics().horizontalAdvance('0') / 2 + 3,
-                                                    text->height() / 2));
-        Xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+        XClick(text, QPoint(text->fontMetrics().horizontalAdvance('0') / 2 + 3, text->height() / 2));
     }
-    // The event loop runs until it has been idle a while: what the keys set
-    // off (the store, the refresh it asks for, the tree and the forms placed
-    // again) has run.
-    static void Settle() { QTest::qWait(400); }
+    // What the item holds once the keys have been taken in: the event loop
+    // runs until it holds `wanted`, or for as long as a loaded machine may
+    // take to get there.
+    static std::string StoredOnceTaken(const ConfigTextItem& item, const std::string& wanted)
+    {
+        std::string stored = Stored(item);
+        for (int waited = 0; stored != wanted && waited < 10000; waited += 50) {
+            QTest::qWait(50);
+            stored = Stored(item);
+        }
+        return stored;
+    }
 
     CFormDefRelay* RelayForm() { return dynamic_cast<CFormDefRelay*>(Frame().Panes().PlacedForm(FORMID_DEFRELAY)); }
     QTimeEdit* Picker(int id)
@@ -129,14 +113,13 @@ TEST_F(RelayTimeKeysOnX, DISABLED_TypedTimesAreStoredAsTyped)
         const bool enter = t % 2 == 1;
 
         ClickHours(*picker);
-        // Each key its own key stroke, at the same pace to the last.
-        QStringList keys = {"key", "--delay", QString::number(delay)};
+        // Each key its own stroke, at the same pace to the last.
+        std::vector<std::string> keys;
         for (const char* d = digits; *d != '\0'; ++d)
-            keys << QString(QChar(*d));
-        keys << (enter ? "Return" : "Tab");
-        Xdotool(keys);
-        Settle();
-        const std::string stored = Stored(item);
+            keys.emplace_back(1, *d);
+        keys.emplace_back(enter ? "Return" : "Tab");
+        XKeys(keys, delay);
+        const std::string stored = StoredOnceTaken(item, Clock(typed));
         const bool right = stored == Clock(typed);
         wrong += right ? 0 : 1;
         std::printf("try %d: typed %s%s, stored %s%s\n", t + 1, digits, enter ? " Enter" : " Tab", stored.c_str(),
@@ -147,38 +130,19 @@ TEST_F(RelayTimeKeysOnX, DISABLED_TypedTimesAreStoredAsTyped)
     EXPECT_EQ(wrong, 0);
 }
 
-// Runs the part above as a child on an X server of its own, under openbox.
-// BV_KEY_TRIES (default 4) tries at each pace; a run of 50 under load is
-// scripts/load.sh cpu with BV_KEY_TRIES=50.
+// Runs the part above as a child on an X server of its own, under openbox,
+// at each pace. BV_KEY_TRIES (default 4) tries at each; the run of 50 under
+// load: BV_KEY_TRIES=50 scripts/load.sh cpu results_ui_tests
+// --gtest_filter='RelayTimeKeysOnXTest.*'.
 void TypeOnX(bool duration)
 {
-    TempFolder scratch;
-    XServer x;
-    if (!x.Start(800, 600, scratch.Path()))
-        GTEST_SKIP() << "no Xvfb (scripts/deps.sh installs it)";
-    if (!x.StartWindowManager())
-        GTEST_SKIP() << "no openbox (scripts/deps.sh installs it)";
-    if (!HaveTool("xdotool"))
-        GTEST_SKIP() << "no xdotool (scripts/deps.sh installs it)";
     const std::string tries = std::to_string(EnvInt("BV_KEY_TRIES", 4));
     for (int delay : {10, 40, 120}) {
         SCOPED_TRACE(std::to_string(delay) + " ms a key");
-        ChildProgram child(ChildProgram::ThisProgramRunning("RelayTimeKeysOnX.DISABLED_TypedTimesAreStoredAsTyped"),
-                           {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + x.Display(), "BV_KEY_DELAY_MS=" + std::to_string(delay),
-                            "BV_TRIES=" + tries, std::string("BV_DURATION=") + (duration ? "1" : "0"),
-                            // The sanitizer takes the X keyboard library's own string copies
-                            // for overflows: it reads them whole.
-                            "ASAN_OPTIONS=intercept_strndup=0:detect_leaks=0"},
-                           scratch.File("child-" + std::to_string(delay) + ".out"));
-        ASSERT_TRUE(child.Started());
-        const int status = child.WaitForEnd(600000);
-        const std::string out = child.Output();
-        // What each try stored, in this test's output too.
-        for (const std::string& line : Lines(out))
-            if (line.rfind("try ", 0) == 0 || line.rfind("wrong ", 0) == 0)
-                std::printf("%s\n", line.c_str());
-        EXPECT_EQ(status, 0) << out;
-        EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
+        RunChildOnX("RelayTimeKeysOnX.DISABLED_TypedTimesAreStoredAsTyped",
+                    {"BV_KEY_DELAY_MS=" + std::to_string(delay), "BV_TRIES=" + tries,
+                     std::string("BV_DURATION=") + (duration ? "1" : "0")},
+                    800, 600, {"try ", "wrong "});
     }
 }
 
