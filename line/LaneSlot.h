@@ -19,6 +19,12 @@ struct LaneSlot {
     std::atomic<uint32_t> failedReceive{0};        // frames with a bad checksum
     std::atomic<uint32_t> failedSend{0};           // messages not acknowledged
     std::atomic<uint32_t> failedPoll{0};           // polls without a usable answer
+    // Messages of the unit thrown away unanswered (a second frame in one
+    // burst) while the acknowledgement of the burst may have reached it too:
+    // the unit may hold them for sent. Not one of the counters the line
+    // monitor clears: the range control asks the unit for what it holds
+    // whenever this moves.
+    std::atomic<uint32_t> thrownMessages{0};
 
     // The seven counters back to 0.
     void ResetCounters()

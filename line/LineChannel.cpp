@@ -36,6 +36,7 @@ void LineChannel::ClearSlots()
         s.targetAddress.store(0, std::memory_order_relaxed);
         s.portIndex.store(0, std::memory_order_relaxed);
         s.ResetCounters();
+        s.thrownMessages.store(0, std::memory_order_relaxed);
     }
 }
 
@@ -52,6 +53,7 @@ int LineChannel::AddLane(int targetAddress)
     s.targetAddress.store(static_cast<uint8_t>(targetAddress), std::memory_order_relaxed);
     s.portIndex.store(static_cast<uint8_t>(PortIndex()), std::memory_order_relaxed);
     s.ResetCounters();
+    s.thrownMessages.store(0, std::memory_order_relaxed);
     s.active.store(1, std::memory_order_release);
     m_work.Set();
     return 0;

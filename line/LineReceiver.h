@@ -36,11 +36,14 @@ public:
     }
     // How much longer than the answer time the unit asked is waited for (in
     // counter counts): a unit that answered its last exchange gets time for
-    // an answer held up on the way, one that did not gets none.
+    // an answer held up on the way, one that did not gets none; less than
+    // none where the line only listens a short while (after a broadcast).
     virtual int64_t LateAnswerGrace() { return 0; }
-    // The unit asked is asked again at once after a miss, and its answer to
-    // the first asking may still be on its way, at any moment: a frame that is
-    // not ours is then never taken for our echo, however soon it came.
+    // A frame other than an answer to our last may come at any moment: the
+    // unit asked again after a miss may still send its answer to the first
+    // asking, and after a frame that expects no answer (a broadcast, an
+    // acknowledgement) whatever comes is some unit's own. A frame that is not
+    // ours is then never taken for our echo, however soon it came.
     virtual bool EarlierAnswerDue() { return false; }
     virtual bool TransmitBusy() = 0;
     // The transmitter sent a frame that expects an answer, and none has begun.

@@ -22,30 +22,13 @@ constexpr int kFailingPauseMs = 50;
 // again this often until its device is back.
 constexpr int kLookForDeviceMs = 1000;
 // A unit is waited for the answer time only once this many of its misses in
-// a row were found lost, and then for this many misses before it is waited
-// for as before once more.
-constexpr int kLostToJudge = 2;
-constexpr int kMissesWithoutGrace = 16;
-// An idle bus wakes its thread twice a poll: when the answer comes, and when
-// the silence after it has lasted. Where the port hears no echo of our own
-// frames (none in this many), a unit whose last answers were timed is slept
-// for without watching the port until its nothing-to-send would have ended,
-// and its burst ends then: one wake-up a poll. Every this-many-th poll of a
-// unit is watched again, so that its answers' timing stays known. Rarely:
-// each watched poll costs a wake-up more, and a unit whose answers come later
-// than they did is watched at once all the same (its sleep finds no answer,
-// or not all of it), so the watching only keeps the earliest start seen from
-// growing stale.
-constexpr int kFramesToTrustNoEcho = 64;
-constexpr int kQuietPollsBetweenTimed = 31;
-// A unit is slept for once this many of its answers were timed. Each unit of
-// a full bus is polled only every two seconds or so, so waiting for the whole
-// history (eight) kept a freshly opened line, as after every set-up of the
-// range, on two wake-ups a poll for its first half minute. A start taken from
-// fewer answers is if anything later than the truest: the burst then ends a
-// little after its silence has lasted, never before.
-constexpr int kPromptsToTrust = 3;
-const uint8_t kNothingToSend[] = {0x01, SerialFrame::kEnd};
+// a row were found lost: an answer held up so that it begins just when a
+// prompt answer to the asking again would is taken for one, and a unit held
+// up that way now and then keeps its grace.
+constexpr int kLostToJudge = 3;
+// A serial port hands on what it received a few bytes at a time: a frame
+// that began this many bytes ago may not show yet.
+constexpr int kHandOnBytes = 4;
 
 uint32_t Bit(int event) { return 1u << event; }
 
@@ -256,7 +239,6 @@ void SerialLine::TellPriority(platform::ThreadPriority wanted)
 
 void SerialLine::EchoSeen()
 {
-    m_framesWithoutEcho.store(0, std::memory_order_relaxed);
     std::lock_guard<std::mutex> hold(m_portLock);
     m_port->SetRts(false);
 }
@@ -394,7 +376,8 @@ void SerialLine::PutOnWire(const LineMessage& frame, CBVLog& log)
         PauseMs(10);
     m_transmitBusy.store(false, std::memory_order_release);
     m_events.Set(kTransmitterIdle);
-    if (answer)
+    // The polling line listens after a broadcast too, a short while.
+    if (answer || (broadcast && (m_mode & LineChannel::kMaster)))
         m_events.Set(kAnswer);
     // A receive thread already asleep in the port must look at its
     // deadline again (the answer time now runs); one that waits for the
@@ -461,21 +444,13 @@ void SerialLine::ReadOnce(LineReceiver& receiver, ReadState& read, CBVLog& log, 
     int64_t now = Now();
     int64_t deadline = receiver.NextDeadline();
     int64_t waitUs = kLongestWaitUs;
-    const int64_t quietEnd = which == kProtocol ? QuietAnswerEnd(receiver) : INT64_MIN;
-    int ready = 0;
-    if (quietEnd != INT64_MIN) {
-        // The answer slept for is read straight away: a look at the port
-        // first would cost a system call at every poll of an idle bus and
-        // tell nothing the read does not (a read of an empty port brings
-        // nothing, one of a port whose device has gone fails).
-        m_port->SleepUntil(quietEnd);
-        ready = 1;
-    } else {
-        if (deadline != INT64_MAX)
-            waitUs =
-                std::clamp<int64_t>((deadline - now) * 1000000 / platform::HighResFrequency(), 0, kLongestWaitUs);
-        ready = m_port->WaitInput(waitUs);
-    }
+    if (deadline != INT64_MAX)
+        waitUs = std::clamp<int64_t>((deadline - now) * 1000000 / platform::HighResFrequency(), 0, kLongestWaitUs);
+    // Watched, not slept through: the bytes of an answer end the wait, so
+    // that the silence after it is timed from its last byte, however late it
+    // came (a sleep to when the unit's answer usually ends would find a late
+    // one whole and take its silence for done).
+    const int ready = m_port->WaitInput(waitUs);
     const int64_t waitStart = now;
     m_receiverInPort.store(false);
     if (m_stop[which].load(std::memory_order_acquire))
@@ -509,23 +484,18 @@ void SerialLine::ReadOnce(LineReceiver& receiver, ReadState& read, CBVLog& log, 
     read.nextLook = 0;
     if (errors & platform::kPortOverrun)
         receiver.OnError();
-    if (quietEnd != INT64_MIN && got == sizeof kNothingToSend &&
-        std::memcmp(read.buffer, kNothingToSend, got) == 0) {
-        // The unit's nothing-to-send, all of it: taken as come when its
-        // answers come, so that its silence has lasted by now.
-        const int64_t came = quietEnd - m_timing.Ms(m_timing.frameSilenceMs);
-        m_answerAssumed = true;
-        receiver.OnBytes(read.buffer, got, came, came - m_timing.ByteCounts(static_cast<int>(got)));
-        // Its silence has lasted: the burst ends now, without another look
-        // at the port.
-        receiver.OnQuiet(now);
-    } else if (got > 0) {
+    if (got > 0) {
         // A wait that slept found the port empty when it began.
         bool slept = now - waitStart >= m_timing.ByteCounts(1);
         receiver.OnBytes(read.buffer, got, now, slept ? waitStart : INT64_MIN);
     } else {
         receiver.OnQuiet(now);
     }
+}
+
+bool SerialLine::ReceiverBusy() const
+{
+    return m_receiver && (m_receiver->State() != LineReceiver::kIdle || m_receiver->InBurst());
 }
 
 bool SerialLine::LookForDevice(ReadState& read, CBVLog& log)
@@ -555,20 +525,26 @@ void SerialLine::Transmit(const LineMessage& frame)
 {
     m_answerCut.store(false, std::memory_order_release);
     m_answerBegan.store(INT64_MIN, std::memory_order_release);
-    m_quietTried = false;
-    m_answerAssumed = false;
-    m_framesWithoutEcho.fetch_add(1, std::memory_order_relaxed);
     const int slot = frame.slot;
-    const bool answered = frame.answerExpected && !frame.broadcast && slot >= 1 && slot < SerialFrame::kBroadcastSlot;
-    bool withheld = false;
-    const int graceMs = answered ? LateAnswerMs(slot, &withheld) : 0;
-    m_graceWithheld = withheld;
+    const bool expectsAnswer = frame.answerExpected && !frame.broadcast;
+    const bool answered = expectsAnswer && slot >= 1 && slot < SerialFrame::kBroadcastSlot;
+    const int graceMs = answered ? LateAnswerMs(slot) : 0;
     m_inGrace = graceMs > 0;
-    m_answerGrace.store(m_timing.Ms(graceMs), std::memory_order_release);
-    // The unit asked again after a miss may still send its first answer.
-    m_askedAgain.store(answered && AnsweredOnce(m_channel->Slot(slot)) &&
-                           m_channel->Slot(slot).consecutiveFailures.load(std::memory_order_relaxed) == 1,
-                       std::memory_order_release);
+    int64_t grace = m_timing.Ms(graceMs);
+    if (frame.broadcast) {
+        // Nobody answers a broadcast, but a unit held up may begin its
+        // answer just after it: the line listens until that would show (the
+        // echo window, and the few bytes a port takes to hand on the first)
+        // before anything else goes out, rather than talk over it.
+        grace = m_timing.Ms(m_timing.echoWindowMs) + m_timing.ByteCounts(kHandOnBytes) -
+                m_timing.Ms(m_timing.answerTimeMs);
+    }
+    m_answerGrace.store(grace, std::memory_order_release);
+    // The unit asked again after a miss may still send its first answer;
+    // after a frame that expects none, whatever comes is some unit's own.
+    m_askingAgain = answered && AnsweredOnce(m_channel->Slot(slot)) &&
+                    m_channel->Slot(slot).consecutiveFailures.load(std::memory_order_relaxed) == 1;
+    m_askedAgain.store(m_askingAgain || !expectsAnswer, std::memory_order_release);
     {
         std::lock_guard<std::mutex> hold(m_transmitLock);
         m_transmitRecord = frame;
@@ -586,12 +562,78 @@ void SerialLine::SendAcknowledge()
     Transmit(ack);
 }
 
-void SerialLine::ThrowRing()
+bool SerialLine::SweepRing(bool take)
 {
+    const int owed = m_askAgainSlot;
+    bool taken = false;
     while (LineMessage* r = m_ring.ReadRecord()) {
-        BV_LOG(m_protocolLog, 70, "Throw data Com%d %02X %02X %02X", m_portNumber, r->data[0], r->data[1], r->data[2]);
+        const bool answer =
+            !taken && owed != 0 &&
+            SerialFrame::Classify(*r, owed, m_channel->AddressingMode(),
+                                  m_channel->Slot(owed).targetAddress.load(std::memory_order_relaxed)) ==
+                FrameClass::MessageFromSlot;
+        if (!answer) {
+            Throw(*r);
+            m_ring.Pop();
+            continue;
+        }
+        // Its acknowledgement goes out once the burst is over.
+        if (!take)
+            return false;
+        LineMessage record = *r;
         m_ring.Pop();
+        LaneSlot& slot = m_channel->Slot(owed);
+        const uint8_t rawHead[3] = {record.data[0], record.data[1], record.data[2]};
+        if (!m_channel->Decode(record, false)) {
+            // Garbled: the unit is asked again as it was to be.
+            slot.failedReceive.fetch_add(1, std::memory_order_relaxed);
+            BV_LOG(m_protocolLog, 80, "CRC error Com%d %02X %02X %02X", m_portNumber, rawHead[0], rawHead[1],
+                   rawHead[2]);
+            continue;
+        }
+        // The answer missed, held up past its wait and on its way while a
+        // message went out first: taken now, and the unit needs no asking
+        // again.
+        m_askAgainSlot = 0;
+        m_currentSlot = owed;
+        CameLate(owed);
+        slot.Good(slot.okReceive);
+        m_channel->PutReceived(std::make_unique<LineMessage>(record));
+        taken = true;
     }
+    return taken;
+}
+
+void SerialLine::Throw(const LineMessage& r)
+{
+    BV_LOG(m_protocolLog, 70, "Throw data Com%d %02X %02X %02X", m_portNumber, r.data[0], r.data[1], r.data[2]);
+    const int sender = SenderOf(r);
+    if (sender < 0)
+        return;
+    // A second frame of a burst goes unanswered while the burst's
+    // acknowledgement, sent for the first, may have reached its unit too.
+    m_channel->Slot(sender).thrownMessages.fetch_add(1, std::memory_order_relaxed);
+    // Heard outside its unit's turn: that unit's answers come late.
+    if (sender != m_currentSlot)
+        CameLate(sender);
+}
+
+int SerialLine::SenderOf(const LineMessage& r)
+{
+    if (r.data[0] <= 2)
+        return -1;
+    LineMessage copy = r;
+    if (!m_channel->Decode(copy, true) || copy.data[0] < 4)
+        return -1;
+    // A unit's frame names its slot, or (in the addressing modes that number
+    // a unit within its group, and in a message to all) its lane inside.
+    int slot = r.data[1] >= SerialFrame::kUnitBase ? r.data[1] - SerialFrame::kUnitBase : -1;
+    if (slot < 1 || slot >= SerialFrame::kBroadcastSlot)
+        slot = m_channel->SlotOf(copy.data[4]);
+    if (slot < 1 || slot >= SerialFrame::kBroadcastSlot ||
+        !m_channel->Slot(slot).active.load(std::memory_order_acquire))
+        return -1;
+    return slot;
 }
 
 void SerialLine::ProtocolBody()
@@ -640,6 +682,7 @@ void SerialLine::MasterBody()
     m_events.Set(kBurstEnd);  // the first turn looks for work at once
 
     ReadState read;
+    m_receiver = &receiver;
     bool again = false;
     int event = -1;
     const uint32_t lineEvents = Bit(kStop) | Bit(kFrame) | Bit(kTransmitDone) | Bit(kBurstEnd);
@@ -674,6 +717,7 @@ void SerialLine::MasterBody()
         case State::BroadcastSent: BroadcastSentTurn(event, again); break;
         }
     }
+    m_receiver = nullptr;
     BV_LOG(log, 10, "Protocol thread stopped for Com%d", m_portNumber);
     m_repeats.Flush();
     m_running[kProtocol].store(false, std::memory_order_release);
@@ -682,9 +726,17 @@ void SerialLine::MasterBody()
 void SerialLine::IdleTurn(int event, bool& again)
 {
     CBVLog& log = m_protocolLog;
-    ThrowRing();
+    // The answer of the unit about to be asked again may have come after
+    // all; its acknowledgement waits for the end of its burst.
+    const bool heldAnswer = SweepRing(!ReceiverBusy());
     if (event != kTransmitDone && event != kBurstEnd) {
         BV_LOG(log, 80, "Illegal event=%d in state=%d for Com%d", event, static_cast<int>(m_state), m_portNumber);
+        if (heldAnswer)
+            SendAcknowledge();
+        return;
+    }
+    if (heldAnswer) {
+        SendAcknowledge();
         return;
     }
     // Reset before looking, so that work queued after the look still wakes us.
@@ -769,66 +821,38 @@ bool SerialLine::AnsweredLast(const LaneSlot& slot)
     return AnsweredOnce(slot) && slot.consecutiveFailures.load(std::memory_order_relaxed) == 0;
 }
 
-int SerialLine::LateAnswerMs(int slotIndex, bool* withheld) const
+int SerialLine::LateAnswerMs(int slotIndex) const
 {
     const LaneSlot& slot = m_channel->Slot(slotIndex);
-    if (withheld)
-        *withheld = false;
-    if (!AnsweredOnce(slot))
+    // A unit that loses its answers has nothing late to wait for.
+    if (!AnsweredOnce(slot) || m_history[slotIndex].losing)
         return 0;
     // The exchange that follows a first failure at once (the unit asked
     // again, the message sent again) may meet the answer that failure lost,
     // held up further still: it is waited for longest.
-    int ms = 0;
     switch (slot.consecutiveFailures.load(std::memory_order_relaxed)) {
-    case 0: ms = m_timing.lateAnswerMs; break;
-    case 1: ms = m_timing.askedAgainMs; break;
+    case 0: return m_timing.lateAnswerMs;
+    case 1: return m_timing.askedAgainMs;
     default: return 0;
     }
-    // A unit that loses its answers has nothing late to wait for.
-    if (m_history[slotIndex].withoutGrace > 0) {
-        if (withheld)
-            *withheld = true;
-        return 0;
-    }
-    return ms;
 }
 
-bool SerialLine::AsUsual(const AnswerHistory& history, int64_t delay) const
+bool SerialLine::Prompt(int64_t delay) const
 {
-    if (history.promptKept == 0)
-        return false;
-    const int64_t* kept = history.prompt;
-    const auto [low, high] = std::minmax_element(kept, kept + history.promptKept);
-    // As near as the reads tell where answers begin: two bytes either way.
-    const int64_t slack = 2 * m_timing.ByteCounts(1);
-    return delay >= *low - slack && delay <= *high + slack;
+    // No unit answers within the echo window (it would be taken for our
+    // echo), and none that answers at all later than the answer time; in
+    // between, a unit's answers begin now sooner, now later. An answer held
+    // up and met by the asking again may begin there by chance: the
+    // judgement wants several misses in a row.
+    return delay >= m_timing.Ms(m_timing.echoWindowMs) && delay <= m_timing.Ms(m_timing.answerTimeMs);
 }
 
-int64_t SerialLine::QuietAnswerEnd(const LineReceiver& receiver)
+void SerialLine::CameLate(int slot)
 {
-    if (m_quietTried || m_state != State::WaitPollAnswer || receiver.State() != LineReceiver::kIdle ||
-        receiver.InBurst() || !AnswerPending() || EarlierAnswerDue() ||
-        m_framesWithoutEcho.load(std::memory_order_relaxed) < kFramesToTrustNoEcho)
-        return INT64_MIN;
-    m_quietTried = true;
-    const LaneSlot& slot = Current();
-    AnswerHistory& h = m_history[m_currentSlot];
-    if (!AnsweredLast(slot) || h.missed || h.promptKept < kPromptsToTrust ||
-        h.quietPolls >= kQuietPollsBetweenTimed)
-        return INT64_MIN;
-    // A unit's answers begin when they always do; a read woken late only
-    // ever sees one later, so the earliest seen is the truest. An answer
-    // that begins by then has been silent for the frame silence at the end;
-    // one a little later is whole all the same, and its unit done.
-    const int64_t usual = *std::min_element(h.prompt, h.prompt + h.promptKept);
-    const int64_t end = TransmissionEnd() + usual + m_timing.ByteCounts(static_cast<int>(sizeof kNothingToSend)) +
-                        m_timing.Ms(m_timing.frameSilenceMs);
-    // Never past the answer's own deadline: a unit that is late is watched.
-    if (end > receiver.NextDeadline())
-        return INT64_MIN;
-    ++h.quietPolls;
-    return end;
+    AnswerHistory& h = m_history[slot];
+    h.missed = false;
+    h.lostInARow = 0;
+    h.losing = false;
 }
 
 void SerialLine::Missed()
@@ -836,8 +860,10 @@ void SerialLine::Missed()
     AnswerHistory& h = m_history[m_currentSlot];
     h.missed = true;
     h.missedInGrace = m_inGrace;
-    if (m_graceWithheld && h.withoutGrace > 0)
-        --h.withoutGrace;
+    // Asked again and waited for its longest, the unit sent nothing: no
+    // answer of it was on its way, however late.
+    if (m_askingAgain && m_inGrace)
+        h.losing = true;
 }
 
 void SerialLine::Answered(bool poll)
@@ -847,33 +873,22 @@ void SerialLine::Answered(bool poll)
     const bool missed = std::exchange(h.missed, false);
     if (!poll || began == INT64_MIN)
         return;
-    // An answer slept for unwatched tells nothing of when it came.
-    if (m_answerAssumed)
-        return;
-    h.quietPolls = 0;
     const int64_t delay = began - TransmissionEnd();
     if (missed) {
-        if (AsUsual(h, delay)) {
-            // The unit answered when it always does: the answer missed
+        if (Prompt(delay)) {
+            // The unit answered as it does when asked: the answer missed
             // before was lost, not late. Judged on a miss that was waited for
             // past the answer time, for only such a wait shows it.
             if (h.missedInGrace && ++h.lostInARow >= kLostToJudge)
-                h.withoutGrace = kMissesWithoutGrace;
+                h.losing = true;
             return;
         }
-        h.lostInARow = 0;
-        h.withoutGrace = 0;
+        CameLate(m_currentSlot);
         return;
     }
-    if (delay > m_timing.Ms(m_timing.answerTimeMs)) {
-        // Late, and taken in the grace: a unit whose answers come late.
-        h.lostInARow = 0;
-        h.withoutGrace = 0;
-        return;
-    }
-    h.prompt[h.promptNext] = delay;
-    h.promptNext = (h.promptNext + 1) % AnswerHistory::kKept;
-    h.promptKept = std::min(h.promptKept + 1, AnswerHistory::kKept);
+    // Late, and taken in the grace: a unit whose answers come late.
+    if (delay > m_timing.Ms(m_timing.answerTimeMs))
+        CameLate(m_currentSlot);
 }
 
 void SerialLine::PollFailed(std::atomic<uint32_t>& counter)
@@ -999,7 +1014,7 @@ void SerialLine::WaitPollAnswerTurn(int event, bool& again)
         // this burst) is passed over when an answer follows it.
         while (c != FrameClass::NothingToSend && c != FrameClass::MessageFromSlot &&
                c != FrameClass::BroadcastMessage && m_ring.HasSecond()) {
-            BV_LOG(log, 70, "Throw data Com%d %02X %02X %02X", m_portNumber, r->data[0], r->data[1], r->data[2]);
+            Throw(*r);
             m_ring.Pop();
             r = m_ring.ReadRecord();
             c = classify(*r);
@@ -1039,6 +1054,9 @@ void SerialLine::WaitPollAnswerTurn(int event, bool& again)
             return;
         }
         default:
+            // Another unit's message in this one's turn: its answer came late.
+            if (const int sender = SenderOf(record); sender >= 0 && sender != m_currentSlot)
+                CameLate(sender);
             PollFailed(slot.failedPoll);
             again = event == kBurstEnd;
             return;
@@ -1071,10 +1089,20 @@ void SerialLine::AcknowledgePendingTurn(int event, bool& again)
 
 void SerialLine::BroadcastSentTurn(int event, bool& again)
 {
-    ThrowRing();
-    if (event == kTransmitDone) {
+    SweepRing(false);
+    if (event == kTransmitDone && m_hearOutUntil == 0) {
         m_channel->Slot(SerialFrame::kBroadcastSlot).Good(m_channel->Slot(SerialFrame::kBroadcastSlot).okSend);
         m_channel->DropSend(m_sentId);
+        // The line listens for a unit that began to talk after the broadcast
+        // (a held answer), and hears it out before anything else goes out:
+        // the burst's end, or nothing in the listening, ends this state; a
+        // bus that babbles on, the longest frame's time.
+        m_hearOutUntil = Now() + m_timing.ByteCounts(SerialFrame::kMaxReceivedFrame + 1) +
+                         m_timing.Ms(m_timing.frameSilenceMs);
+        return;
+    }
+    if (m_hearOutUntil != 0 && (event == kBurstEnd || Now() >= m_hearOutUntil)) {
+        m_hearOutUntil = 0;
         m_state = State::Idle;
         again = true;
         return;
@@ -1083,5 +1111,6 @@ void SerialLine::BroadcastSentTurn(int event, bool& again)
         return;
     BV_LOG(m_protocolLog, 80, "Illegal event=%d in state=%d for Com%d", event, static_cast<int>(m_state),
            m_portNumber);
+    m_hearOutUntil = 0;
     m_state = State::Idle;
 }

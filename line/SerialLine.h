@@ -16,7 +16,10 @@
 // One poll then costs three wake-ups (the frame gone, the answer's bytes,
 // the silence after them) where handing it between threads cost twice as
 // many; two where nobody need release RTS after the frame (the driver's
-// RS-485 mode keys it, a pseudo-terminal has none).
+// RS-485 mode keys it, a pseudo-terminal has none), of which only the
+// silence's is a timer's: the answer's bytes end the other wait. Every
+// answer is watched as it comes, so that the silence after it is timed from
+// its last byte, however late it came.
 //
 // A busy computer must not cost the bus a unit's message, which the unit
 // would otherwise send again only when its turn comes round, seconds later
@@ -27,16 +30,19 @@
 // at once, before the next unit, and waited for longer still, so that the
 // answer held up on the way lands in that wait rather than in another
 // unit's turn, and is not taken for the echo of the asking again when it
-// comes just after it.
+// comes just after it. Should a message go out first, what that unit sends
+// meanwhile is still its answer: after a broadcast the line hears out a
+// unit that began to talk, and takes its frame.
 //
-// A loose cable must not cost the bus more than a late answer: what the
-// asking again brings tells the two apart. An answer that begins when the
-// unit's answers begin says the missed one was lost; anything else (an answer
-// sooner or later than that) says it was late. A unit whose last two misses
-// were lost is waited for the answer time only, like a unit that never
-// answered, but still asked again at once; one miss in seventeen it is
-// waited for as before, so that a unit whose answers have since become late
-// is known again.
+// A loose cable must not cost the bus more than a unit that does not answer:
+// what the asking again brings tells a lost answer from a late one. An
+// answer that begins as a prompt answer does (after the echo window, within
+// the answer time, however the unit's own timing varies) says the missed one
+// was lost; one sooner or later says it was late. A unit whose last three
+// misses were lost, or whose asking again brought nothing in all its long
+// wait, is waited for the answer time only, asked again at once as ever,
+// until a late answer of it shows again (one found late, or a message of it
+// heard outside its turn).
 //
 // A port whose device has gone fails every read; the line's time goes on all
 // the same, every poll counts as unanswered, and the device is looked for
@@ -148,7 +154,6 @@ private:
     void WaitPollAnswerTurn(int event, bool& again);
     void AcknowledgePendingTurn(int event, bool& again);
     void BroadcastSentTurn(int event, bool& again);
-    void ThrowRing();
     // Polls a registered unit.
     void PollSlot(int slot);
     // Builds and hands on the frame of the send queue's head; false when it
@@ -161,26 +166,33 @@ private:
     // What the line has learnt of a unit's answers and misses (the protocol
     // thread's own).
     struct AnswerHistory {
-        static constexpr int kKept = 8;
-        int64_t prompt[kKept] = {};  // when its last answers to a first asking began, after our frame
-        int promptKept = 0;
-        int promptNext = 0;
         bool missed = false;         // its last exchange brought no usable answer
         bool missedInGrace = false;  // ... though it was waited for past the answer time
         int lostInARow = 0;          // misses found lost, not late, since one was found late
-        int withoutGrace = 0;        // misses still to be waited for the answer time only
-        int quietPolls = 0;          // polls since its answer's start was last seen
+        bool losing = false;         // waited for the answer time only, until an answer comes late
     };
     // The current slot's exchange failed, or brought a usable answer (poll:
     // to a poll, whose timing tells whether a miss before it was lost).
     void Missed();
     void Answered(bool poll);
-    // The answer began when the unit's answers to a first asking begin.
-    bool AsUsual(const AnswerHistory& history, int64_t delay) const;
-    // When the burst of the polled unit's nothing-to-send ends, if it comes
-    // as its answers do, where the line may sleep until then without watching
-    // the port; INT64_MIN where it must watch.
-    int64_t QuietAnswerEnd(const LineReceiver& receiver);
+    // An answer that began this long after our frame came as a prompt answer
+    // does: after the echo window, within the answer time.
+    bool Prompt(int64_t delay) const;
+    // An answer of the unit on a slot came late: it is waited for again.
+    void CameLate(int slot);
+    // What came while nobody was asked (after a broadcast, an
+    // acknowledgement): the answer of the unit about to be asked again,
+    // held up past its wait, is taken (true: it was, and its burst is over;
+    // only then is take set), the rest thrown. With take false the unit's
+    // frame stays in the ring.
+    bool SweepRing(bool take);
+    // A record off the ring that no exchange takes: logged, and a message
+    // of a unit counted on its slot (the unit may hold it for sent).
+    void Throw(const LineMessage& record);
+    // The slot whose unit sent a message frame (quietly decoded), or -1.
+    int SenderOf(const LineMessage& record);
+    // A unit talks: the receiver is in a burst.
+    bool ReceiverBusy() const;
 
     // LineReceiverSink
     int64_t TransmissionEnd() override { return m_transmissionEnd.load(std::memory_order_acquire); }
@@ -209,9 +221,8 @@ private:
     void PollFailed(std::atomic<uint32_t>& counter);
     // The unit of the slot answered before, and its last exchange was good.
     static bool AnsweredLast(const LaneSlot& slot);
-    // How much longer than the answer time the unit of a slot is waited for;
-    // withheld: set when only the unit's misses found lost keep it from more.
-    int LateAnswerMs(int slot, bool* withheld = nullptr) const;
+    // How much longer than the answer time the unit of a slot is waited for.
+    int LateAnswerMs(int slot) const;
     // The polling thread's scheduling, as its port needs it, and what it
     // got, told once per program when that is less.
     void TakePriority();
@@ -238,7 +249,9 @@ private:
     std::atomic<bool> m_receiverInPort{false};  // the receive thread waits in the port
     std::atomic<bool> m_writing{false};         // a frame's bytes are being handed to the port
     std::atomic<bool> m_answerCut{false};  // the answer to the last frame was cut off
-    std::atomic<bool> m_askedAgain{false};  // the frame sent asks a unit again after a miss
+    // The frame sent asks a unit again after a miss, or expects no answer: a
+    // frame other than ours may come at any moment.
+    std::atomic<bool> m_askedAgain{false};
     std::atomic<int64_t> m_answerBegan{INT64_MIN};  // when the first frame after it began
 
     // The frame the transmitter sends next, handed over under its own lock,
@@ -264,11 +277,11 @@ private:
     uint64_t m_sentId = 0;
     bool m_nothingToDoLogged = false;
     bool m_inGrace = false;       // the exchange is waited for past the answer time
-    bool m_graceWithheld = false; // ... or would be, but for the unit's misses found lost
-    bool m_quietTried = false;    // the exchange's answer was slept for unwatched
-    bool m_answerAssumed = false; // ... and came: when it began was not seen
-    std::atomic<int> m_framesWithoutEcho{0};  // sent since our own frame was last heard back
+    bool m_askingAgain = false;   // ... and it asks a unit again after a miss
+    int64_t m_hearOutUntil = 0;   // after a broadcast: listened to, a unit that talks heard out, until then
     AnswerHistory m_history[SerialFrame::kSlotCount];
+    // The polling thread's receiver, while it runs.
+    LineReceiver* m_receiver = nullptr;
     bool m_cutLogged[SerialFrame::kBroadcastSlot + 1] = {};
     bool m_silentLogged[SerialFrame::kBroadcastSlot + 1] = {};
 };

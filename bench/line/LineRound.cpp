@@ -1,15 +1,21 @@
 // A poll round of a 30-lane serial line at 9600 baud, with every unit
 // answering, and with one unit that misses polls as a loose cable does:
-// every other poll it hears, or half of them at random. The line's threads
-// run against simulated units on a wire whose time the benchmark drives
-// (bvsim::Wire), so the figures are the bus's own time, the same on any
-// machine however loaded.
+// every other poll it hears, or half of them at random; each with units
+// whose answers begin when they always do, and with units whose answers
+// begin anywhere up to 12 ms later than that, now sooner, now later, as real
+// units' do (jitter_ms). The line's threads run against simulated units on a
+// wire whose time the benchmark drives (bvsim::Wire), so the figures are the
+// bus's own time, the same on any machine however loaded.
 //
 // Counters, in milliseconds of the bus's time: round_p50, round_p90 and
 // round_max, the time between two polls of lane 1 (a unit that always
 // answers); rounds, how many the figures rest on; misses, the polls the
-// loose unit did not answer. BV_LINE_ROUNDS sets the rounds watched (200
-// unless set; CTest runs a few).
+// loose unit did not answer; miss_p50, miss_p90 and miss_max, what each of
+// its misses cost the bus: from the end of the poll it did not answer to the
+// end of the line's next frame (the answer time and the next poll's 2.3 ms
+// at the least), and miss_long, how many of them cost more than the answer
+// time and the frame silence (60 ms). BV_LINE_ROUNDS sets the rounds watched (200 unless set;
+// CTest runs a few).
 #include "line/BVSerCom.h"
 #include "platform/system/Clock.h"
 #include "tools/bvsim/lib/Wire.h"
@@ -41,6 +47,8 @@ enum Loose { kNone = 0, kEveryOther = 1, kHalfAtRandom = 2 };
 void BM_LineRound(benchmark::State& state)
 {
     const auto loose = static_cast<Loose>(state.range(0));
+    bvsim::BusOptions options;
+    options.jitterMs = static_cast<int>(state.range(1));
     // The line logs into the working folder; keep it out of the caller's.
     const std::filesystem::path previous = std::filesystem::current_path();
     const std::filesystem::path folder =
@@ -49,22 +57,33 @@ void BM_LineRound(benchmark::State& state)
     std::filesystem::current_path(folder);
 
     std::vector<double> rounds;
+    std::vector<double> missCosts;
     int misses = 0;
     {
-        bvsim::Wire wire(bvsim::BusOptions{}, bvsim::Wire::Time::Driven, bvsim::Wire::Carrier::Memory);
+        bvsim::Wire wire(options, bvsim::Wire::Time::Driven, bvsim::Wire::Carrier::Memory);
         std::mutex lock;
         std::vector<int64_t> firstLanePolls;
+        bool loosened = false;
+        int64_t loosePoll = -1;  // a poll of the loose unit still without its answer
+        std::vector<int64_t> missed;
         CBVSerCom line;
         if (wire.Open() != 0) {
             state.SkipWithError("the wire did not open");
             return;
         }
         wire.Units().SetTrace(true);
+        const bvsim::Bytes loosePollFrame{static_cast<uint8_t>(0x40 + kLooseLane), 0x0D};
         wire.Units().SetListener([&](const bvsim::BusEvent& e) {
-            if (e.kind == bvsim::BusEvent::FrameIn && e.bytes == bvsim::Bytes{0x41, 0x0D}) {
-                std::lock_guard<std::mutex> hold(lock);
+            std::lock_guard<std::mutex> hold(lock);
+            if (e.kind == bvsim::BusEvent::FrameOut && e.lane == kLooseLane)
+                loosePoll = -1;
+            if (e.kind != bvsim::BusEvent::FrameIn)
+                return;
+            if (loosePoll >= 0)
+                missed.push_back(e.time - loosePoll);
+            loosePoll = loosened && e.bytes == loosePollFrame ? e.time : -1;
+            if (e.bytes == bvsim::Bytes{0x41, 0x0D})
                 firstLanePolls.push_back(e.time);
-            }
         });
         for (int lane = 1; lane <= kLanes; ++lane)
             wire.Units().AddUnit(lane);
@@ -78,6 +97,10 @@ void BM_LineRound(benchmark::State& state)
         wire.RunFor(3000);
         if (loose != kNone)
             wire.Units().SetFlaky(kLooseLane, 2, loose == kHalfAtRandom);
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            loosened = true;
+        }
         const int watched = RoundsWatched();
         size_t from = 0;
         {
@@ -104,6 +127,8 @@ void BM_LineRound(benchmark::State& state)
             for (size_t k = from + 1; k < firstLanePolls.size(); ++k)
                 rounds.push_back(static_cast<double>(firstLanePolls[k] - firstLanePolls[k - 1]) * 1000.0 /
                                  platform::HighResFrequency());
+            for (int64_t cost : missed)
+                missCosts.push_back(static_cast<double>(cost) * 1000.0 / platform::HighResFrequency());
         }
         const LaneSlot* slot = line.GetLaneSlot(kLooseLane);
         misses = slot ? static_cast<int>(slot->failedPoll.load()) : 0;
@@ -115,20 +140,27 @@ void BM_LineRound(benchmark::State& state)
 
     if (rounds.empty())
         return;
-    std::sort(rounds.begin(), rounds.end());
-    auto at = [&](double q) { return rounds[std::min(rounds.size() - 1, static_cast<size_t>(q * rounds.size()))]; };
-    state.counters["round_p50"] = at(0.5);
-    state.counters["round_p90"] = at(0.9);
+    auto at = [](std::vector<double>& v, double q) {
+        std::sort(v.begin(), v.end());
+        return v[std::min(v.size() - 1, static_cast<size_t>(q * v.size()))];
+    };
+    state.counters["round_p50"] = at(rounds, 0.5);
+    state.counters["round_p90"] = at(rounds, 0.9);
     state.counters["round_max"] = rounds.back();
     state.counters["rounds"] = static_cast<double>(rounds.size());
     state.counters["misses"] = misses;
+    if (!missCosts.empty()) {
+        state.counters["miss_long"] =
+            static_cast<double>(std::count_if(missCosts.begin(), missCosts.end(), [](double ms) { return ms > 60; }));
+        state.counters["miss_p50"] = at(missCosts, 0.5);
+        state.counters["miss_p90"] = at(missCosts, 0.9);
+        state.counters["miss_max"] = missCosts.back();
+    }
 }
 
 BENCHMARK(BM_LineRound)
-    ->ArgName("loose")
-    ->Arg(kNone)
-    ->Arg(kEveryOther)
-    ->Arg(kHalfAtRandom)
+    ->ArgNames({"loose", "jitter_ms"})
+    ->ArgsProduct({{kNone, kEveryOther, kHalfAtRandom}, {0, 12}})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);

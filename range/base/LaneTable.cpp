@@ -114,6 +114,7 @@ void LaneTable::AssignChannels(const PortTable& ports)
         // Lines opened afresh: every gap gets its requests anew, and each
         // lane's first report asks for what its unit holds beyond the card.
         b.reported = 0;
+        b.thrownSeen = 0;
         std::fill(std::begin(b.shotAsks), std::end(b.shotAsks), uint8_t{0});
         for (int k = 0; k < static_cast<int>(ports.size()); ++k) {
             if (ports[k].Serves(lane)) {

@@ -30,6 +30,7 @@ enum : uint8_t {
     kOutside = 11,           // a lane of the outside range system in contact
     kAdapterNotReady = 12,   // the USB line adapter is not ready
     kAdapterFirmware = 13,   // the USB line adapter takes new firmware
+    kLineNotOpen = 14,       // the lane's line could not be opened: nothing reaches its unit
 };
 }  // namespace LineStatus
 
@@ -100,6 +101,10 @@ struct LaneBlock {
     // beyond the card's last were asked for then: one the line acknowledged
     // before the program was killed, and that never reached the card.
     uint8_t reported = 0;
+    // The count of the unit's messages its line threw away unanswered
+    // (LaneSlot::thrownMessages) as last seen: when it moves, the unit is
+    // asked for what it holds beyond the card.
+    uint32_t thrownSeen = 0;
     int32_t fetchTimers[250] = {};
     int16_t fetchTimersEnd = 0;
     int32_t fetchStates[250] = {};

@@ -53,6 +53,7 @@ int Dispatcher::DispatchMessages()
         ++sweepsWithMessages;
     }
     m_take.End();
+    AskAfterThrownMessages();
     // Rating the lines costs a pass over every lane; under load it waits.
     if (sweepsWithMessages <= 1)
         m_channels.UpdateLineStatus();
@@ -63,6 +64,30 @@ int Dispatcher::DispatchMessages()
         if (std::function<void()> signal = m_services.MessageSignal())
             signal();
     return taken;
+}
+
+void Dispatcher::AskAfterThrownMessages()
+{
+    // Every lane a line serves, in the competition or not: a shot of any
+    // lane on a card is stored.
+    for (int lane = LaneTable::kFirstLane; lane <= LaneTable::kLastLane; ++lane) {
+        LaneBlock& b = m_obj.lanes[lane];
+        const PortRecord& p = m_obj.ports[b.channel];
+        if (!PortRecord::IsLine(b.channelType) || p.state != PortState::Open || !p.line)
+            continue;
+        const LaneSlot* slot = p.line->GetLaneSlot(lane);
+        // Two lanes can map to one slot; only the lane registered there owns its counters.
+        if (!slot || !slot->active.load() || slot->targetAddress.load() != lane)
+            continue;
+        const uint32_t thrown = slot->thrownMessages.load(std::memory_order_relaxed);
+        if (thrown == b.thrownSeen)
+            continue;
+        b.thrownSeen = thrown;
+        if (OnTheLanesCard(b)) {
+            BV_LOG(m_log, 70, "A message of lane %d was thrown away: its unit is asked for its shots", lane);
+            m_receivers.AskPastTheCard(lane);
+        }
+    }
 }
 
 // What the lanes write (shots, series, card states) goes into the take; a

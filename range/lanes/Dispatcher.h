@@ -29,8 +29,9 @@ public:
     virtual void OnMonitorPrintMsg(const LineMessage& m) = 0;
     virtual void RequestMissingShots(int lane) = 0;
     // The lane's first report since its line opened from a unit on the
-    // lane's card (a shot message aside, which tells what its unit holds):
-    // its unit is asked for the shots it holds beyond the card's last.
+    // lane's card (a shot message aside, which tells what its unit holds),
+    // and a message of the unit its line threw away unanswered: its unit is
+    // asked for the shots it holds beyond the card's last.
     virtual void AskPastTheCard(int lane) = 0;
     virtual void SendLaneText(int lane, int series, bool force) = 0;
 };
@@ -52,6 +53,10 @@ public:
 
 private:
     void JoinTake(const LineMessage& m);
+    // Asks each unit on the lane's card whose line threw a message of it
+    // away since the last look: the unit may have taken the acknowledgement
+    // of the burst for its own and hold the message (a shot) for sent.
+    void AskAfterThrownMessages();
     void OnLaneState(int lane, const LineMessage& m);
     void OnShotFile(int lane, const LineMessage& m);
     bool OnTheLanesCard(const LaneBlock& b) const;

@@ -60,4 +60,13 @@ int OpenGap(const uint8_t states[kSlots], const uint8_t asks[kSlots])
     return FirstOfList(states, [&](int i) { return asks[i] >= kTold; });
 }
 
+std::vector<int> OpenGaps(const uint8_t states[kSlots], const uint8_t asks[kSlots])
+{
+    std::vector<int> gaps;
+    for (int i = 0; i < kSlots && states[i] != kFree; ++i)
+        if (states[i] == kSkipped && asks[i] >= kTold)
+            gaps.push_back(i + 1);
+    return gaps;
+}
+
 }  // namespace ShotRequests

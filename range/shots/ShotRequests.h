@@ -6,6 +6,7 @@
 // answer before the shot is asked for once more. A gap asked for many times
 // in vain is asked for no more, and the officer is told of it.
 #include <cstdint>
+#include <vector>
 
 struct ShotRequest {
     int first = 0;  // shot numbers 1..250; 0: nothing to ask for
@@ -21,15 +22,19 @@ constexpr uint8_t kSkipped = 254;
 constexpr int kMostRunning = 3;
 // Shots one request may cover beyond its first, less those still running.
 constexpr int kSpan = 12;
-// How often a gap is asked for (about a minute of asking) before it counts
-// as given up: a unit away that long, or one that no longer holds the shot.
-// A given-up gap's count goes one further once the officer was told.
-constexpr uint8_t kMostAsks = 12;
-constexpr uint8_t kTold = kMostAsks + 1;
 
 // The ticks a shot waits for its answer when it is the n-th request running:
 // 15 ticks for the first, then 17, 20, 22, ...
 constexpr int32_t WaitTicks(int running) { return (5 * (running + 5)) / 2; }
+
+// A gap asked for in vain for about a minute counts as given up: a unit
+// away that long, or one that no longer holds the shot. Each asking waits at
+// least the first request's time, so this many take a minute (300 ticks of
+// 200 ms), a gap asked for among others a little more. A given-up gap's
+// count goes one further once the officer was told.
+constexpr int32_t kGiveUpTicks = 300;
+constexpr uint8_t kMostAsks = static_cast<uint8_t>(kGiveUpTicks / WaitTicks(1));
+constexpr uint8_t kTold = kMostAsks + 1;
 
 // Plans the next request over the lane's slot states (the list ends at the
 // first free slot) and its timers: a shot is missing when it is skipped and
@@ -43,5 +48,7 @@ ShotRequest Plan(const uint8_t states[kSlots], int32_t timers[kSlots], uint8_t a
 int TakeGivenUp(const uint8_t states[kSlots], const int32_t timers[kSlots], uint8_t asks[kSlots]);
 // The first gap the officer was told of that is still open (shot number, 0 none).
 int OpenGap(const uint8_t states[kSlots], const uint8_t asks[kSlots]);
+// Every such gap, in order.
+std::vector<int> OpenGaps(const uint8_t states[kSlots], const uint8_t asks[kSlots]);
 
 }  // namespace ShotRequests

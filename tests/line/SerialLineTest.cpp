@@ -137,8 +137,9 @@ TEST_F(SerialLineTest, TwoFramesInOneBurst)
     Open();
     ASSERT_EQ(line->AddLane(4), 0);
     // The first frame is taken and acknowledged at the burst's end, the
-    // second thrown away; the unit sends it again at the next poll. Each
-    // arrives once.
+    // second thrown away, and counted on its unit's slot (the unit may have
+    // taken the acknowledgement for it); the unit sends it again at the next
+    // poll. Each arrives once.
     ASSERT_TRUE(Eventually([&] { return Unit(4).acknowledged == 2; }));
     auto got = Received();
     ASSERT_EQ(got.size(), 2u);
@@ -146,6 +147,7 @@ TEST_F(SerialLineTest, TwoFramesInOneBurst)
     EXPECT_EQ(got[1]->data[5], 2);
     EXPECT_GE(Unit(4).framesSent, 3);
     EXPECT_GE(Count(Log(), "Throw data Com1 09 C4 40"), 1) << Log();
+    EXPECT_EQ(Slot(4).thrownMessages, 1u);
 }
 
 TEST_F(SerialLineTest, TheEchoOfOurOwnFramesIsIgnored)

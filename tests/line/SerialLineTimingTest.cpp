@@ -8,6 +8,7 @@
 #include "tests/line/LineOnWire.h"
 #include "tests/support/BusWatch.h"
 #include "line/BVSerCom.h"
+#include "line/SerialFrame.h"
 #include "platform/system/Clock.h"
 #include "tools/bvsim/lib/Wire.h"
 #include "TempFolder.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace serial_line_timing_test {
@@ -52,6 +54,7 @@ protected:
             std::lock_guard<std::mutex> hold(m_lock);
             acknowledged.clear();
             polled.clear();
+            frames.clear();
         }
         wire = std::make_unique<bvsim::Wire>(options);
         ASSERT_EQ(wire->Open(), 0);
@@ -62,6 +65,8 @@ protected:
                 acknowledged.push_back({e.lane, wire->Units().PollOrder().size(), e.time});
             if (e.kind == bvsim::BusEvent::FrameIn && e.bytes.size() == 2 && e.bytes[0] >= 0x41 && e.bytes[0] < 0x7B)
                 polled.push_back({e.bytes[0] - 0x40, 0, e.time});
+            if (e.kind == bvsim::BusEvent::FrameIn || e.kind == bvsim::BusEvent::FrameOut)
+                frames.push_back({e.kind == bvsim::BusEvent::FrameIn, e.lane, e.bytes, e.time});
         });
         line = std::make_unique<CBVSerCom>();
         ASSERT_EQ(line->PortOpen(wire->LinePort(), kCom, 0x81, kPortIndex), 1);
@@ -145,8 +150,49 @@ protected:
         EXPECT_EQ(Unit(lane).acknowledged, 1);
     }
 
+    // A frame on the wire: the line's, or a unit's; end, when its last byte was on the wire.
+    struct WireFrame {
+        bool ours;
+        int lane;
+        Bytes bytes;
+        int64_t end;
+        double StartMs() const { return EndMs() - static_cast<double>(bytes.size()) * kByteMs; }
+        double EndMs() const { return static_cast<double>(end) * 1000.0 / platform::HighResFrequency(); }
+    };
+    static constexpr double kByteMs = 11.0 * 1000.0 / 9600.0;
+    size_t FramesSoFar()
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        return frames.size();
+    }
+    std::vector<WireFrame> FramesFrom(size_t from)
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        return from < frames.size() ? std::vector<WireFrame>(frames.begin() + static_cast<long>(from), frames.end())
+                                    : std::vector<WireFrame>{};
+    }
+    // Each poll of a lane that its unit did not answer, in order: how long
+    // from the end of that poll to the start of the line's next frame.
+    std::vector<double> MissCosts(int lane, size_t from)
+    {
+        const std::vector<WireFrame> all = FramesFrom(from);
+        std::vector<double> costs;
+        for (size_t k = 0; k < all.size(); ++k) {
+            if (!all[k].ours || all[k].bytes != Bytes{static_cast<uint8_t>(0x40 + lane), 0x0D})
+                continue;
+            size_t next = k + 1;
+            bool answered = false;
+            for (; next < all.size() && !all[next].ours; ++next)
+                answered = answered || all[next].lane == lane;
+            if (!answered && next < all.size())
+                costs.push_back(all[next].StartMs() - all[k].EndMs());
+        }
+        return costs;
+    }
+
     std::vector<Ack> acknowledged;
     std::vector<Ack> polled;  // the slot polled (in lane) and when
+    std::vector<WireFrame> frames;
     std::mutex m_lock;
 };
 
@@ -332,58 +378,180 @@ TEST_F(SerialLineTimingTest, ALostAnswerIsAskedForAgainAtOnce)
     }
 }
 
-// A unit that loses answers (a loose cable) costs the bus about the answer
-// time a miss. Its first misses are waited for past the answer time, as a
-// late answer would be; once two were lost (the asking again answered within
-// the answer time), it is waited for the answer time only, asked again at
-// once as ever, so its messages still never wait for a round. One miss in
-// seventeen is waited for as at first, so that a unit whose answers have
-// become late is known again.
-TEST_F(SerialLineTimingTest, AUnitThatLosesAnswersCostsTheAnswerTime)
+// A unit that misses polls as on a loose cable (every other poll it hears,
+// the askings again included, or half of them at random) costs the bus no
+// more a miss than a unit that does not answer: from the end of the poll it
+// missed to the start of the line's next frame, the answer time and the
+// frame silence (60 ms) at most, whether the units answer when they always
+// do or anywhere up to 12 ms later, as real units do. Only its first misses
+// are waited for past the answer time, as a late answer would be: until
+// three were found lost (the asking again answered as promptly as ever), or
+// an asking again brought nothing in all its second. From then on an asking
+// again that it misses costs the answer time too, and never leaves the bus
+// silent. Its messages still never wait for a round; the others lose nothing.
+TEST_F(SerialLineTimingTest, AFlakyUnitCostsTheAnswerTimeAMiss)
 {
-    StartLine(1, 5);
-    const size_t from = PolledSoFar();
-    ASSERT_TRUE(wire->Units().SetFlaky(3, 2));  // every other poll it hears
-    ASSERT_TRUE(wire->RunFor(30000));
-    // Each miss: a poll of unit 3 followed by the next one to unit 3, the
-    // answer time (and any grace) after the poll's 3.4 ms on the wire.
-    std::vector<double> waits;
-    {
-        std::lock_guard<std::mutex> hold(m_lock);
-        for (size_t k = from + 1; k < polled.size(); ++k)
-            if (polled[k].lane == 3 && polled[k - 1].lane == 3)
-                waits.push_back(MsSince(polled[k - 1].at, polled[k].at));
-    }
-    ASSERT_GE(waits.size(), 40u);  // two of the seventeenth misses among them
-    std::string shape;  // L a wait past the answer time, s the answer time
-    for (double w : waits) {
-        EXPECT_TRUE((w > 245 && w < 255) || (w > 45 && w < 55)) << w;
-        shape += w > 245 ? 'L' : 's';
-    }
-    const std::string sixteen(16, 's');
-    std::string expected = "LL";
-    while (expected.size() < shape.size())
-        expected += sixteen + "L";
-    EXPECT_EQ(shape, expected.substr(0, shape.size()));
+    struct Case {
+        const char* name;
+        bool atRandom;
+        int jitterMs;
+    };
+    const Case cases[] = {
+        {"every other poll", false, 0},
+        {"every other poll, answers varying", false, 12},
+        {"half at random", true, 0},
+        {"half at random, answers varying", true, 12},
+    };
+    constexpr double kAnswerAndSilenceMs = 45 + 15;
+    constexpr size_t kJudged = 4;  // misses before the unit is known to lose its answers, at most
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bvsim::BusOptions options;
+        options.jitterMs = c.jitterMs;
+        StartLine(1, 5, options);
+        const size_t from = FramesSoFar();
+        ASSERT_TRUE(wire->Units().SetFlaky(3, 2, c.atRandom));
+        ASSERT_TRUE(wire->RunFor(30000));
+        const std::vector<double> costs = MissCosts(3, from);
+        ASSERT_GE(costs.size(), 40u);
+        std::string shape;  // L a miss waited for past the answer time, s one that was not
+        for (double cost : costs)
+            shape += cost > kAnswerAndSilenceMs ? 'L' : 's';
+        const size_t judged = std::min(shape.find('s'), kJudged);
+        EXPECT_EQ(shape.find('L', judged), std::string::npos) << shape;
+        if (!c.atRandom)
+            EXPECT_EQ(shape.substr(0, 4), "LLLs");
+        for (size_t k = judged; k < costs.size(); ++k)
+            EXPECT_LE(costs[k], kAnswerAndSilenceMs) << "miss " << k << " of " << shape;
 
-    // Its message comes at its next poll, or at the asking again after it.
-    const size_t pollsBefore = wire->Units().PollOrder().size();
-    const Bytes message = Message(3, 0x31);
-    ASSERT_TRUE(wire->Units().QueueMessage(3, message));
-    ASSERT_TRUE(bvtest::RunOnWire(*wire, [&] { return Unit(3).acknowledged == 1; }, 5000));
-    ASSERT_TRUE(wire->RunFor(1000));
-    const std::vector<Ack> acks = Acks();
-    ASSERT_EQ(acks.size(), 1u);
-    std::vector<int> polls = Polls(pollsBefore, acks[0].polls);
-    while (!polls.empty() && polls.front() != 3)
-        polls.erase(polls.begin());
-    EXPECT_TRUE(polls == std::vector<int>{3} || polls == (std::vector<int>{3, 3}))
-        << testing::PrintToString(polls) << " shape " << shape;
-    auto got = Received();
-    ASSERT_EQ(got.size(), 1u);
-    EXPECT_EQ(Payload(*got[0]), message);
-    for (int lane : {1, 2, 4, 5})
-        EXPECT_EQ(Slot(lane).failedPoll + Slot(lane).failedReceive, 0u) << "lane " << lane;
+        // Its message comes once; missing every other poll, at its next poll
+        // or at the asking again after it (missing half at random, it may
+        // miss that too).
+        const size_t pollsBefore = wire->Units().PollOrder().size();
+        const Bytes message = Message(3, 0x31);
+        ASSERT_TRUE(wire->Units().QueueMessage(3, message));
+        ASSERT_TRUE(bvtest::RunOnWire(*wire, [&] { return Unit(3).acknowledged == 1; }, 10000));
+        ASSERT_TRUE(wire->RunFor(1000));
+        const std::vector<Ack> acks = Acks();
+        ASSERT_EQ(acks.size(), 1u);
+        std::vector<int> polls = Polls(pollsBefore, acks[0].polls);
+        while (!polls.empty() && polls.front() != 3)
+            polls.erase(polls.begin());
+        if (!c.atRandom)
+            EXPECT_TRUE(polls == std::vector<int>{3} || polls == (std::vector<int>{3, 3}))
+                << testing::PrintToString(polls) << " shape " << shape;
+        auto got = Received();
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(Payload(*got[0]), message);
+        for (int lane : {1, 2, 4, 5})
+            EXPECT_EQ(Slot(lane).failedPoll + Slot(lane).failedReceive, 0u) << "lane " << lane;
+        if (HasFailure())
+            return;
+    }
+}
+
+// A broadcast waiting to go leaves first once the wait for a unit's answer
+// is over, and the unit's answer, held up further, may begin just after it,
+// while the line pauses after a broadcast or as it asks the unit again. Such
+// an answer is no echo of the broadcast (nobody answers one): the line hears
+// it out, takes it and acknowledges it, and the unit's message costs one
+// send, not a round. Looked at with the answer beginning from the end of the
+// broadcast to the end of its echo window (12 ms), in steps of about a
+// millisecond.
+TEST_F(SerialLineTimingTest, AHeldAnswerAfterABroadcastCostsOneSend)
+{
+    const Bytes broadcast = {0x40, 0x59, 0, 1, 2, 3};
+    int afterBroadcast = 0;  // cases whose answer began within the echo window after the broadcast
+    for (int heldMs = 236; heldMs <= 254; ++heldMs) {
+        StartLine(1, 5);
+        const size_t from = FramesSoFar();
+        const Bytes message = Message(3, 0x44);
+        ASSERT_TRUE(wire->Units().SetDelayedAnswers(3, heldMs, 1, true));
+        ASSERT_TRUE(wire->Units().QueueMessage(3, message));
+        // The unit heard its poll and holds its answer: the broadcast waits
+        // for the line's wait to end.
+        ASSERT_TRUE(bvtest::RunOnWire(*wire, [&] { return Unit(3).framesSent == 1; }, 5000, 1));
+        line->SendMsg(linetest::ToAll(broadcast));
+        ASSERT_TRUE(bvtest::RunOnWire(*wire, [&] { return Unit(3).acknowledged == 1; }, 5000));
+        ASSERT_TRUE(wire->RunFor(2000));
+
+        // Where the answer began, after the end of the broadcast.
+        const std::vector<WireFrame> all = FramesFrom(from);
+        double broadcastEnd = -1, answerStart = -1;
+        for (const WireFrame& f : all) {
+            if (f.ours && f.bytes.size() > 2 && f.bytes[0] == SerialFrame::kBroadcastAddress && broadcastEnd < 0)
+                broadcastEnd = f.EndMs();
+            if (!f.ours && f.lane == 3 && f.bytes.size() > 2 && answerStart < 0)
+                answerStart = f.StartMs();
+        }
+        ASSERT_GE(broadcastEnd, 0);
+        ASSERT_GE(answerStart, 0);
+        const double after = answerStart - broadcastEnd;
+        SCOPED_TRACE(testing::Message() << "held " << heldMs << " ms, beginning " << after
+                                        << " ms after the broadcast");
+        // Begun while the broadcast went out, the two would have met on the
+        // wire; past the echo window, the line may have begun its next frame.
+        if (after < 0 || after > 12)
+            continue;
+        ++afterBroadcast;
+        EXPECT_EQ(Unit(3).framesSent, 1);
+        EXPECT_EQ(Unit(3).acknowledged, 1);
+        auto got = Received();
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(Payload(*got[0]), message);
+        EXPECT_EQ(wire->Units().BroadcastsHeard().size(), 1u);
+        EXPECT_EQ(wire->Units().Collisions(), 0);
+        for (int lane : {1, 2, 4, 5})
+            EXPECT_EQ(Slot(lane).failedPoll + Slot(lane).failedReceive, 0u) << "lane " << lane;
+        if (HasFailure())
+            return;
+    }
+    EXPECT_GE(afterBroadcast, 8);
+}
+
+// A unit's message held up past every wait for it may reach the bus just
+// before another unit's answer, or right behind it, in one burst: the line
+// takes the polled unit's answer and throws the other frame away, as ever,
+// and counts it on the slot of the unit that sent it, which may have taken
+// the burst's acknowledgement for its own (the range then asks it for what
+// it holds). The polled unit's message is taken; the other's comes again in
+// its unit's turn.
+TEST_F(SerialLineTimingTest, AMessageThrownFromABurstIsCountedOnItsUnit)
+{
+    int inOneBurst = 0;
+    for (int heldMs = 1300; heldMs <= 1345; heldMs += 5) {
+        SCOPED_TRACE(testing::Message() << "held " << heldMs << " ms");
+        StartLine(1, 5);
+        const size_t from = FramesSoFar();
+        const Bytes held = Message(2, 0x52), polled = Message(3, 0x53);
+        ASSERT_TRUE(wire->Units().SetDelayedAnswers(2, heldMs, 1, true));
+        ASSERT_TRUE(wire->Units().QueueMessage(2, held));
+        ASSERT_TRUE(bvtest::RunOnWire(*wire, [&] { return Unit(2).framesSent == 1; }, 5000, 1));
+        ASSERT_TRUE(wire->Units().QueueMessage(3, polled));
+        ASSERT_TRUE(bvtest::RunOnWire(*wire, [&] { return Unit(2).acknowledged == 1 && Unit(3).acknowledged == 1; },
+                                      10000));
+        ASSERT_TRUE(wire->RunFor(1000));
+        // Unit 2's held message and unit 3's answer with no silence between.
+        const std::vector<WireFrame> all = FramesFrom(from);
+        bool oneBurst = false;
+        for (size_t k = 0; k + 1 < all.size(); ++k)
+            oneBurst = oneBurst || (!all[k].ours && !all[k + 1].ours &&
+                                    std::min(all[k].lane, all[k + 1].lane) == 2 &&
+                                    std::max(all[k].lane, all[k + 1].lane) == 3 &&
+                                    all[k + 1].StartMs() - all[k].EndMs() < 15);
+        if (!oneBurst)
+            continue;
+        ++inOneBurst;
+        EXPECT_EQ(Slot(2).thrownMessages, 1u);
+        EXPECT_EQ(Slot(3).thrownMessages, 0u);
+        std::vector<Bytes> got;
+        for (const auto& m : Received())
+            got.push_back(Payload(*m));
+        EXPECT_EQ(got, (std::vector<Bytes>{polled, held}));
+        if (HasFailure())
+            return;
+    }
+    EXPECT_GE(inOneBurst, 3);
 }
 
 // A unit whose answers come late now and then keeps its grace, however its
@@ -412,48 +580,38 @@ TEST_F(SerialLineTimingTest, AUnitLateNowAndThenKeepsItsGrace)
         EXPECT_EQ(Slot(lane).failedPoll + Slot(lane).failedReceive, 0u) << "lane " << lane;
 }
 
-// An idle bus costs its line's thread one sleep a poll, not two (until the
-// answer comes, then for the silence after it), where the port hears no echo
-// of our own frames: a unit that answers as it always does is slept for until
-// its nothing-to-send has been silent for the frame silence. The polls come
-// as often as when every answer is watched, and what is not the usual answer
-// (a message, a nothing-to-send late, none) is still taken as before. Each
-// unit's answers are watched again only now and then, for each watched poll
-// costs a sleep more. A bus that echoes our frames is watched at every poll.
-TEST_F(SerialLineTimingTest, AnIdleBusSleepsOnceAPoll)
+// An idle bus costs its line's thread one timer's wake-up a poll: the bytes
+// of the answer end the wait for them, and only the silence after them is
+// timed (a system charges a wake-up by a timer several times one that bytes
+// bring). So from the first rounds of a bus opened afresh (the range opens
+// its lines again at every set-up), and on a bus that echoes our frames,
+// whose echo ends a wait of its own. The polls come as often as the bus's
+// timing lets them, and what is not the usual answer (a message, a
+// nothing-to-send late, none) is taken as ever.
+TEST_F(SerialLineTimingTest, AnIdleBusWakesByTimerOnceAPoll)
 {
-    struct Case {
-        const char* name;
-        bool echo;
-        double sleepsPerPoll;  // at most; at least for a bus that echoes
-    };
-    for (const Case& c : {Case{"no echo", false, 1.1}, Case{"echo", true, 2.0}}) {
-        SCOPED_TRACE(c.name);
+    for (bool echo : {false, true}) {
+        SCOPED_TRACE(echo ? "echo" : "no echo");
         bvsim::BusOptions options;
-        options.echo = c.echo;
+        options.echo = echo;
         StartLine(1, 5, options);
-        // The line learns when each unit answers, and that no echo comes.
-        ASSERT_TRUE(wire->RunFor(5000));
         const size_t from = PolledSoFar();
-        const long sleepsBefore = wire->LineSleeps();
+        const long timersBefore = wire->LineTimerWakes();
         ASSERT_TRUE(wire->RunFor(10000));
-        const long sleeps = wire->LineSleeps() - sleepsBefore;
+        const long timers = wire->LineTimerWakes() - timersBefore;
         std::vector<double> gaps;  // from a poll to the next, all of them
         {
             std::lock_guard<std::mutex> hold(m_lock);
             for (size_t k = from + 1; k < polled.size(); ++k)
                 gaps.push_back(MsSince(polled[k - 1].at, polled[k].at));
         }
-        ASSERT_GE(gaps.size(), 100u);
-        const double perPoll = static_cast<double>(sleeps) / static_cast<double>(gaps.size());
-        if (c.echo)
-            EXPECT_GE(perPoll, c.sleepsPerPoll);
-        else
-            EXPECT_LE(perPoll, c.sleepsPerPoll);
+        ASSERT_GE(gaps.size(), 200u);
+        const double perPoll = static_cast<double>(timers) / static_cast<double>(gaps.size());
+        EXPECT_LE(perPoll, 1.05);
         // The poll (3.4 ms), the turnaround (20 ms), the answer (2.3 ms) and
         // the silence (15 ms), and the echo's time where it comes: never more.
         for (double gap : gaps)
-            EXPECT_LT(gap, c.echo ? 44.0 : 41.5) << "sleeps a poll " << perPoll;
+            EXPECT_LT(gap, echo ? 44.0 : 41.5) << "timer's wake-ups a poll " << perPoll;
 
         // A nothing-to-send later than usual, within the poll's wait or past
         // it, and a message, each taken at its asking.
@@ -475,27 +633,50 @@ TEST_F(SerialLineTimingTest, AnIdleBusSleepsOnceAPoll)
     }
 }
 
-// A bus opened afresh (the range opens its lines again at every set-up)
-// sleeps once a poll after a few rounds: a full bus polls each unit only
-// every second or two, so waiting until many answers of each unit were timed
-// kept it on two sleeps a poll for most of its first minute. The answer slept
-// for is then read without a look at the port first (a system call a poll).
-TEST_F(SerialLineTimingTest, AFreshBusSleepsOnceAPollAfterAFewRounds)
+// Nothing goes out on the bus until a unit's frame has been followed by the
+// frame silence (15 ms), however late the frame came: a nothing-to-send a
+// few milliseconds later than the unit's usual, after a long run of prompt
+// ones, and the answers of units whose timing varies from one to the next
+// up to 12 ms.
+TEST_F(SerialLineTimingTest, EveryAnswerIsFollowedByTheFrameSilence)
 {
-    constexpr size_t kUnits = 20;
-    StartLine(1, static_cast<int>(kUnits));
-    // Four rounds: the line hears that no echo comes and times each unit's answers.
-    ASSERT_TRUE(bvtest::RunOnWire(*wire, [&] { return PolledSoFar() >= 4 * kUnits; }, 20000));
-    const size_t from = PolledSoFar();
-    const long sleepsBefore = wire->LineSleeps();
-    const long looksBefore = wire->LineLooks();
-    ASSERT_TRUE(bvtest::RunOnWire(*wire, [&] { return PolledSoFar() >= from + 4 * kUnits; }, 20000));
-    const double polls = static_cast<double>(PolledSoFar() - from);
-    const double perPoll = static_cast<double>(wire->LineSleeps() - sleepsBefore) / polls;
-    EXPECT_LE(perPoll, 1.1);
-    EXPECT_LE(static_cast<double>(wire->LineLooks() - looksBefore) / polls, 0.2);
-    for (int lane = 1; lane <= static_cast<int>(kUnits); ++lane)
-        EXPECT_EQ(Slot(lane).failedPoll + Slot(lane).failedReceive, 0u) << "lane " << lane;
+    struct Case {
+        const char* name;
+        int jitterMs;
+        std::vector<int> lateMs;  // unit 3's nothing-to-send, held up so, one at a time
+    };
+    const Case cases[] = {
+        {"a nothing-to-send late", 0, {2, 4, 6, 8, 10, 12, 14}},
+        {"answers varying", 12, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bvsim::BusOptions options;
+        options.jitterMs = c.jitterMs;
+        StartLine(1, 5, options);
+        // Long enough for the line to know the units and how they answer.
+        ASSERT_TRUE(wire->RunFor(5000));
+        const size_t from = FramesSoFar();
+        for (int lateMs : c.lateMs) {
+            ASSERT_TRUE(wire->Units().SetDelayedAnswers(3, lateMs, 1));
+            ASSERT_TRUE(wire->RunFor(1000));
+        }
+        ASSERT_TRUE(wire->RunFor(10000 - 1000 * static_cast<int>(c.lateMs.size())));
+        const std::vector<WireFrame> all = FramesFrom(from);
+        int answers = 0;
+        for (size_t k = 0; k + 1 < all.size(); ++k) {
+            if (all[k].ours || all[k + 1].ours == false)
+                continue;
+            ++answers;
+            EXPECT_GE(all[k + 1].StartMs() - all[k].EndMs(), 15.0 - 0.01)
+                << "after lane " << all[k].lane << "'s " << bvsim::Hex(all[k].bytes);
+        }
+        EXPECT_GE(answers, 200);
+        for (int lane = 1; lane <= 5; ++lane)
+            EXPECT_EQ(Slot(lane).failedPoll + Slot(lane).failedReceive, 0u) << "lane " << lane;
+        if (HasFailure())
+            return;
+    }
 }
 
 // A busy computer holding the line's own thread up (after it polled, while

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -145,11 +146,15 @@ TEST_F(BvsimTest, HelpListsEveryCommand)
                              "state LANE", "send LANE", "turnaround", "checksum", "lose", "delay LANES MS", "noack", "burst", "echo", "noise",
                              "silence", "stats", "trace", "quit", "loader LANES", "dual LANE TWIN",
                              "drop LANES", "refuse LANES", "image LANE FILE", "card LANE FILE",
-                             "print LANE [abort]", "--comp", "--relay"})
+                             "print LANE [abort]", "--comp", "--relay", "--jitter", "--flaky LANES",
+                             "--flaky-random LANES", "jitter MS", "flaky LANES"})
         EXPECT_NE(all.find(word), std::string::npos) << word;
     EXPECT_EQ(sim.Wait(), 0);
-    Bvsim wrong({"--baud", "1200"});
-    EXPECT_EQ(wrong.Wait(), 1);
+    for (const std::vector<std::string>& wrong :
+         {std::vector<std::string>{"--baud", "1200"}, {"--jitter", "x"}, {"--flaky", "1,3"}}) {
+        Bvsim refused(wrong);
+        EXPECT_EQ(refused.Wait(), 1) << wrong[0];
+    }
 }
 
 TEST_F(BvsimTest, UnitsOnTheLinkedPseudoTerminalAnswerAndReport)
@@ -208,6 +213,67 @@ TEST_F(BvsimTest, AnAnswerIsHeldUpOnRequest)
     EXPECT_EQ(sim.Line(), "error: no unit on some of these lanes");
     sim.Send("delay 2");
     EXPECT_EQ(sim.Line(), "error: delay LANES MS [COUNT]");
+    sim.Send("quit");
+    EXPECT_EQ(sim.Wait(), 0);
+}
+
+// A flaky unit misses polls as on a loose cable: --flaky every other poll it
+// hears, --flaky-random half of them at random, and the flaky command sets
+// or mends it. A missed poll is not heard (the unit's stats count the polls
+// it answered); a unit polled after it shows that every poll before has been
+// taken in.
+TEST_F(BvsimTest, AFlakyUnitMissesPolls)
+{
+    std::string link = folder.File("com1");
+    Bvsim sim({"--link", link, "--units", "1-3", "--turnaround", "2", "--flaky", "1", "--flaky-random", "3"});
+    ASSERT_EQ(sim.Line().rfind("pty /dev/", 0), 0u);
+    ASSERT_EQ(sim.Line(), "ready");
+    platform::SerialPort port;
+    ASSERT_EQ(port.Open(link), 0);
+    // The polls the unit of a lane heard (and answered).
+    auto heard = [&](int lane) {
+        sim.Send("stats " + std::to_string(lane));
+        const std::string line = sim.Line();
+        const size_t at = line.find(" polls ");
+        return at == std::string::npos ? -1 : std::atoi(line.c_str() + at + 7);
+    };
+    int unit2 = 0;
+    // Polls a unit so often, then unit 2, and waits until unit 2 heard it.
+    auto poll = [&](int lane, int times) {
+        const char frame[2] = {static_cast<char>(0x40 + lane), 0x0D};
+        size_t written = 0;
+        for (int k = 0; k < times; ++k) {
+            port.Write(frame, 2, 1000, written);
+            platform::SleepMs(10);
+        }
+        port.Write("\x42\x0D", 2, 1000, written);
+        ++unit2;
+        const int64_t until = platform::MonotonicUs() + 5000000;
+        while (heard(2) < unit2 && platform::MonotonicUs() < until)
+            platform::SleepMs(10);
+        ASSERT_EQ(heard(2), unit2);
+        char drop[256];
+        for (size_t n = 1; n > 0;)
+            port.Read(drop, sizeof drop, n);
+    };
+    poll(1, 6);
+    EXPECT_EQ(heard(1), 3);
+    poll(3, 12);
+    const int halfAtRandom = heard(3);
+    EXPECT_GT(halfAtRandom, 0);
+    EXPECT_LT(halfAtRandom, 12);
+    sim.Send("flaky 1-3 0");
+    EXPECT_EQ(sim.Line(), "ok");
+    poll(1, 4);
+    poll(3, 4);
+    EXPECT_EQ(heard(1), 3 + 4);
+    EXPECT_EQ(heard(3), halfAtRandom + 4);
+    sim.Send("flaky 2 3 random");
+    EXPECT_EQ(sim.Line(), "ok");
+    sim.Send("flaky 2 1");
+    EXPECT_EQ(sim.Line().rfind("error: flaky LANES", 0), 0u);
+    sim.Send("flaky 9");
+    EXPECT_EQ(sim.Line(), "error: no unit on some of these lanes");
     sim.Send("quit");
     EXPECT_EQ(sim.Wait(), 0);
 }

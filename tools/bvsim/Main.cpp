@@ -44,6 +44,12 @@ const char kUsage[] =
     "                     holds its shots goes on to the next\n"
     "  --turnaround MS    pause before each answer (default 20 at 9600 baud,\n"
     "                     40 at 4800)\n"
+    "  --jitter MS        each answer begins up to MS later than the turnaround,\n"
+    "                     at random, as real units' answers vary (default 0)\n"
+    "  --flaky LANES      these units miss every other poll they hear, askings\n"
+    "                     again included, as on a loose cable\n"
+    "  --flaky-random LANES\n"
+    "                     these units miss half the polls they hear, at random\n"
     "  --faulty-sensor LANES\n"
     "                     these units have a sensor that hears nothing: their\n"
     "                     shots report a level of 0 for it\n"
@@ -91,7 +97,7 @@ bool Number(const char* s, int& v)
 
 int main(int argc, char** argv)
 {
-    std::string link, device, control, units, faulty;
+    std::string link, device, control, units, faulty, flaky, flakyRandom;
     int competition = -1, relay = 1;
     std::vector<int> program;
     bvsim::BusOptions options;
@@ -119,6 +125,10 @@ int main(int argc, char** argv)
             units = v;
         } else if (a == "--faulty-sensor" && (v = value())) {
             faulty = v;
+        } else if (a == "--flaky" && (v = value())) {
+            flaky = v;
+        } else if (a == "--flaky-random" && (v = value())) {
+            flakyRandom = v;
         } else if (a == "--comp" && (v = value())) {
             if (!Number(v, competition) || competition < 0 || competition > 255)
                 return Fail("--comp takes a competition 0 to 255");
@@ -142,6 +152,9 @@ int main(int argc, char** argv)
         } else if (a == "--turnaround" && (v = value())) {
             if (!Number(v, options.turnaroundMs) || options.turnaroundMs < 0)
                 return Fail("--turnaround takes milliseconds");
+        } else if (a == "--jitter" && (v = value())) {
+            if (!Number(v, options.jitterMs) || options.jitterMs < 0 || options.jitterMs > 60000)
+                return Fail("--jitter takes milliseconds");
         } else {
             return Fail("unknown or incomplete option '" + a + "' (--help lists them)");
         }
@@ -189,6 +202,10 @@ int main(int argc, char** argv)
     if (!units.empty() && !setUp("unit " + units, "--units " + units))
         return 1;
     if (!faulty.empty() && !setUp("sensors " + faulty + " faulty", "--faulty-sensor " + faulty))
+        return 1;
+    if (!flaky.empty() && !setUp("flaky " + flaky, "--flaky " + flaky))
+        return 1;
+    if (!flakyRandom.empty() && !setUp("flaky " + flakyRandom + " 2 random", "--flaky-random " + flakyRandom))
         return 1;
     // Units already set up by the range control before: they report the
     // competition and relay and that they take part.

@@ -68,7 +68,7 @@ private:
 
 int Exclaim(const std::string& text)
 {
-    return platform::MessageBox(text, {}, platform::MessageIcon::Exclamation);
+    return platform::MessageBox(WithWriteRefusals(text), {}, platform::MessageIcon::Exclamation);
 }
 
 // defaultNo: Enter answers No, for a question whose Yes loses data.

@@ -137,6 +137,43 @@ TEST_F(DispatcherTest, EachLanesFirstReportAsksPastItsCard)
     EXPECT_EQ(rig->receivers.askedPastCard, (std::vector<int>{3, 60, 7, 3}));
 }
 
+// A message its line threw away unanswered (the second frame of a burst,
+// while the unit may have taken the burst's acknowledgement for its own)
+// has its unit asked at once for what it holds beyond the card, as a lane's
+// first report does: once each time the line's count of such messages
+// moves, and only where the unit is known to shoot the lane's card.
+TEST_F(DispatcherTest, AMessageThrownAwayAsksItsUnitPastTheCard)
+{
+    bvtest::MakeRangeFolder({});
+    ASSERT_EQ(objects->comp.Open(1, 1), 0);
+    PortRecord& port = objects->ports[0];
+    port.line = std::make_unique<CBVSerCom>();
+    port.state = PortState::Open;
+    for (int lane : {3, 4}) {
+        ASSERT_EQ(port.line->AddLane(lane), 0);
+        Lane(lane).active.relay = 1;
+        Lane(lane).targetRelay = 1;
+        Lane(lane).targetCompetition = 1;
+        Lane(lane).reported = 1;  // their first reports are past
+    }
+    Lane(4).targetRelay = 2;  // its unit on another card
+    LaneSlot& three = *port.line->GetLaneSlot(3);
+    LaneSlot& four = *port.line->GetLaneSlot(4);
+    auto dispatch = [&] { rig->dispatcher.DispatchMessages(); };
+
+    dispatch();
+    EXPECT_TRUE(rig->receivers.askedPastCard.empty());
+    ++three.thrownMessages;
+    dispatch();
+    dispatch();
+    EXPECT_EQ(rig->receivers.askedPastCard, (std::vector<int>{3}));
+    three.thrownMessages += 2;
+    ++four.thrownMessages;
+    dispatch();
+    EXPECT_EQ(rig->receivers.askedPastCard, (std::vector<int>{3, 3}));
+    port.line.reset();
+}
+
 TEST_F(DispatcherTest, LaneStateOfTheTarget)
 {
     // The lane's channel has a line without a bus: what goes to the lane

@@ -292,6 +292,42 @@ TEST_F(ShotIntakeTest, TheLaneWorkLooksOnlyAtWhatACardHolds)
         ASSERT_EQ(timer, 0);
 }
 
+// Gaps whose units never sent them again are given up after about a minute
+// of asking; gaps given up at about the same time (a run of a lane's shots
+// asked for together, two lanes' units away at once) are each named in the
+// status bar, not only the last.
+TEST_F(ShotIntakeTest, GapsGivenUpTogetherAreEachShown)
+{
+    Open();
+    const std::vector<std::pair<int, int>> shots = {{2, 1}, {2, 4}, {3, 1}, {3, 3}};  // lane, shot
+    for (const auto& [lane, number] : shots) {
+        Shot s;
+        s.lane = lane;
+        s.number = s.count = number;
+        range->dispatcher.Dispatch(0, Message(s));
+    }
+    int firstTold = 0;
+    for (int tick = 1; tick <= 600; ++tick) {
+        range->intake.LaneWork();
+        if (firstTold == 0 && Warning().find("never came") != std::string::npos)
+            firstTold = tick;
+    }
+    // About a minute of 200 ms ticks, with the waits of shots asked for together.
+    EXPECT_GE(firstTold * 200, 60000);
+    EXPECT_LE(firstTold * 200, 75000);
+    EXPECT_EQ(Warning(), "Missing shot never came (lane/shot) 2/2, 2/3, 3/2");
+    // One came after all: the next gap given up no longer names it.
+    objects->lanes[2].shots.shots[2].state = CDataComp::kSlotShot;
+    Shot late;
+    late.lane = 4;
+    range->dispatcher.Dispatch(0, Message(late));
+    late.number = late.count = 3;
+    range->dispatcher.Dispatch(0, Message(late));
+    for (int tick = 1; tick <= 400; ++tick)
+        range->intake.LaneWork();
+    EXPECT_EQ(Warning(), "Missing shot never came (lane/shot) 2/2, 3/2, 4/2");
+}
+
 // What another program (the display, the remote, the office) finds on the
 // disk: the lane's shots in the order of their slots, as their values.
 std::vector<int> ValuesOnDisk(int lane)

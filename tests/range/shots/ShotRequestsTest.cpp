@@ -86,9 +86,9 @@ TEST(ShotRequests, AskedAgainAfterItsWait)
     EXPECT_EQ(slots.timers[1], 17);  // the second one running now
 }
 
-// A gap asked for in vain is asked no more once its requests ran out; the
-// officer is told once its last wait is over, and it shows as open until
-// its shot comes.
+// A gap asked for in vain is asked no more once its requests ran out, about
+// a minute after its first; the officer is told once its last wait is over,
+// and it shows as open until its shot comes.
 TEST(ShotRequests, AGapAskedForInVainIsGivenUp)
 {
     Slots slots("oso");
@@ -109,6 +109,8 @@ TEST(ShotRequests, AGapAskedForInVainIsGivenUp)
     EXPECT_EQ(requests, ShotRequests::kMostAsks);
     EXPECT_EQ(told, 1);
     EXPECT_EQ(tellTick, ShotRequests::kMostAsks * ShotRequests::WaitTicks(1) + 1);
+    EXPECT_GE(tellTick * 200, 60000);  // ticks of 200 ms
+    EXPECT_LE(tellTick * 200, 62000);
     EXPECT_EQ(ShotRequests::OpenGap(slots.states, asks), 2);
     // A gap behind it is still asked for.
     slots.states[3] = 254;

@@ -343,6 +343,20 @@ bool Bus::SetTurnaround(int lane, int ms)
     return ForLanes(lane, [&](Unit& u) { u.turnaroundMs = ms; });
 }
 
+bool Bus::SetJitter(int lane, int ms)
+{
+    if (ms < 0)
+        return false;
+    if (lane == 0) {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_options.jitterMs = ms;
+        for (auto& [l, u] : m_units)
+            u.jitterMs = -1;
+        return true;
+    }
+    return ForLanes(lane, [&](Unit& u) { u.jitterMs = ms; });
+}
+
 bool Bus::SetChecksumErrors(int lane, int count) { return ForLanes(lane, [&](Unit& u) { u.checksumErrors = count; }); }
 bool Bus::SetLostAnswers(int lane, int count) { return ForLanes(lane, [&](Unit& u) { u.lostAnswers = count; }); }
 bool Bus::SetDelayedAnswers(int lane, int ms, int count, bool deaf)
@@ -694,6 +708,13 @@ int64_t Bus::Turnaround(const Unit& u) const
 int64_t Bus::AnswerAt(Unit& u, int64_t end, bool& held)
 {
     int64_t at = end + Turnaround(u);
+    const int jitterMs = u.jitterMs >= 0 ? u.jitterMs : m_options.jitterMs;
+    if (jitterMs > 0) {
+        // Anywhere in the spread, to a tenth of a millisecond.
+        m_jitterSeed = m_jitterSeed * 1103515245u + 12345u;
+        const uint32_t tenths = (m_jitterSeed >> 16) % static_cast<uint32_t>(jitterMs * 10 + 1);
+        at += MsToCounts(1) * static_cast<int64_t>(tenths) / 10;
+    }
     held = u.delayedAnswers > 0;
     if (held) {
         --u.delayedAnswers;

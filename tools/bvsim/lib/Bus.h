@@ -4,9 +4,11 @@
 // send the messages queued for them until the range control acknowledges
 // them (a shot asked for again before the rest), acknowledge the commands
 // they hear, and take the wire time of the
-// bus's speed for every frame. Faults can be injected per unit: wrong
-// checksums, lost answers, answers held up, missing acknowledgements, two
-// frames in one burst, answers too early; and for the bus: the echo of every frame of the
+// bus's speed for every frame. Their answers begin when they always do, or
+// anywhere in a spread after it, as real units' answers vary. Faults can be
+// injected per unit: wrong checksums, lost answers, polls missed as on a
+// loose cable, answers held up, missing acknowledgements, two frames in one
+// burst, answers too early; and for the bus: the echo of every frame of the
 // range control (a two-wire bus hears itself), and silence.
 //
 // A unit's frame goes onto the port in pieces of a few bytes, as a
@@ -39,6 +41,9 @@ struct BusOptions {
     // range control takes anything beginning within 12 ms after its own
     // frame (20 ms at 4800 baud) for the echo of that frame.
     int turnaroundMs = -1;
+    // Each answer begins up to this many milliseconds later than the
+    // turnaround, at random, as a unit's answers vary from one to the next.
+    int jitterMs = 0;
     bool echo = false;
     // Units answer the status query with their version and status, as
     // target units do; off, a test queues the replies it wants itself.
@@ -135,6 +140,9 @@ public:
     bool SetDropCardShots(int lane, int count);
 
     bool SetTurnaround(int lane, int ms);
+    // Each answer of the unit (lane 0: the bus's default for all) begins up
+    // to ms later than its turnaround, at random.
+    bool SetJitter(int lane, int ms);
     bool SetChecksumErrors(int lane, int count);
     bool SetLostAnswers(int lane, int count);
     // The unit's next count answers (to a poll or a command) come ms later
@@ -190,6 +198,7 @@ private:
         int lane = 0;
         int slot = 0;
         int turnaroundMs = -1;  // -1: the bus's
+        int jitterMs = -1;      // -1: the bus's
         std::deque<Bytes> outbox;
         int checksumErrors = 0;
         int lostAnswers = 0;
@@ -247,7 +256,7 @@ private:
     Unit* UnitOfLane(int lane);
     int64_t Turnaround(const Unit& u) const;
     // When the unit's answer to a frame heard at end begins: its turnaround
-    // later, and a held-up answer's delay on top (held).
+    // later, its jitter, and a held-up answer's delay on top (held).
     int64_t AnswerAt(Unit& u, int64_t end, bool& held);
     // Whether the unit hears a frame that ends at end: not while deaf, nor
     // the polls a loose cable loses.
@@ -285,6 +294,7 @@ private:
     int64_t m_noiseAt = -1;      // when the noise's next byte is on the wire; -1 not yet begun
     uint32_t m_noiseSeed = 12345;
     uint32_t m_flakySeed = 4711;
+    uint32_t m_jitterSeed = 815;
     int m_collisions = 0;
     bool m_trace = false;
     std::function<void(const BusEvent&)> m_listener;

@@ -32,11 +32,17 @@ const char kCommandHelp[] =
     "                               aborts); it sends the card when the range control\n"
     "                               fetches it\n"
     "  turnaround MS [LANES]        pause before an answer (all units when no lanes)\n"
+    "  jitter MS [LANES]            each answer begins up to MS later than the\n"
+    "                               turnaround, at random (all units when no lanes)\n"
     "  checksum LANES [COUNT]       the next COUNT messages go out with a wrong checksum\n"
     "  lose LANES [COUNT]           the next COUNT frames to the unit get no answer\n"
     "  delay LANES MS [COUNT]       the next COUNT answers of the unit come MS later than\n"
     "                               its turnaround, as if held up on the way\n"
     "  noack LANES [COUNT]          the next COUNT commands are not acknowledged\n"
+    "  flaky LANES [N [random]]     the units miss one in N of the polls they hear,\n"
+    "                               askings again included, as on a loose cable:\n"
+    "                               every N-th (N 2, the default: every other), or\n"
+    "                               at random with that chance; N 0 mends them\n"
     "  burst LANES                  the next answer carries two messages in one burst\n"
     "  echo on|off                  hand every frame of the range control back\n"
     "  noise on|off                 a unit left babbling: random bytes at the line's\n"
@@ -192,6 +198,22 @@ ControlResult Execute(Bus& bus, const std::string& line)
         if (w.size() == 2)
             bus.SetTurnaround(0, ms);
         else if (!eachLane(2, [&](int lane) { return bus.SetTurnaround(lane, ms); }))
+            return error("no unit on some of these lanes");
+    } else if (c == "jitter") {
+        int ms = 0;
+        if (w.size() < 2 || !ParseInt(w[1], ms) || ms < 0 || ms > 60000)
+            return error("jitter MS [LANES]");
+        if (w.size() == 2)
+            bus.SetJitter(0, ms);
+        else if (!eachLane(2, [&](int lane) { return bus.SetJitter(lane, ms); }))
+            return error("no unit on some of these lanes");
+    } else if (c == "flaky") {
+        int oneIn = 2;
+        const bool atRandom = w.size() == 4 && w[3] == "random";
+        if (w.size() < 2 || w.size() > 4 || (w.size() >= 3 && (!ParseInt(w[2], oneIn) || oneIn < 0 || oneIn == 1)) ||
+            (w.size() == 4 && !atRandom))
+            return error("flaky LANES [N [random]] (N 0, or 2 and more)");
+        if (!eachLane(1, [&](int lane) { return bus.SetFlaky(lane, oneIn, atRandom); }))
             return error("no unit on some of these lanes");
     } else if (c == "checksum" || c == "lose" || c == "noack") {
         int count = 1;

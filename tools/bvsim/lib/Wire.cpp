@@ -53,6 +53,7 @@ struct Wire::State {
     int64_t horizon = 0;   // driven time: the line may go this far
     int64_t holdUp = 0;    // the line's next wait ends this much later
     long sleeps = 0;       // driven time: the line's waits that slept
+    long timerWakes = 0;   // ... of them, those a timer ended
     long looks = 0;        // the line's waits for input (each a system call on a port)
     bool waiting = false;  // the line stands at the horizon
     bool wake = false;
@@ -247,8 +248,10 @@ public:
             return;
         }
         std::unique_lock<std::mutex> hold(m_s->lock);
-        if (counter > m_s->now)
+        if (counter > m_s->now) {
             ++m_s->sleeps;
+            ++m_s->timerWakes;
+        }
         // A held-up thread wakes late from a sleep as from a wait.
         counter += std::exchange(m_s->holdUp, 0);
         m_s->Advance(hold, counter, false);
@@ -282,7 +285,11 @@ private:
             ++s.sleeps;
         if (!s.Advance(hold, target, true))
             return woken();
-        return s.pending > 0 ? 1 : 0;
+        if (s.pending > 0)
+            return 1;
+        if (timeoutUs > 0)
+            ++s.timerWakes;
+        return 0;
     }
 
     int WaitMachine(int64_t timeoutUs)
@@ -395,6 +402,12 @@ long Wire::LineSleeps() const
 {
     std::lock_guard<std::mutex> hold(m_state->lock);
     return m_state->sleeps;
+}
+
+long Wire::LineTimerWakes() const
+{
+    std::lock_guard<std::mutex> hold(m_state->lock);
+    return m_state->timerWakes;
 }
 
 long Wire::LineLooks() const

@@ -55,6 +55,9 @@ public:
     // Driven time: how often the line's thread went to sleep on the wire,
     // as it would in the system (a wait with a time-out, a pause), so far.
     long LineSleeps() const;
+    // Driven time: how many of those sleeps a timer ended (a wait that ran
+    // out, a pause), not bytes that came: the wake-ups a system charges most.
+    long LineTimerWakes() const;
     // How often the line's thread waited on the wire for input (on a port,
     // a system call each), so far.
     long LineLooks() const;
