@@ -47,10 +47,18 @@ public:
     {
         if (Changing())
             return;
+        m_told = t.time();
+        if (t.time() == time() && t.date() == date())
+            return;
+        // Setting the text moves the cursor to its end: the part the user
+        // has just clicked stays the one the next digit goes to.
+        const int part = currentSectionIndex();
         m_quiet = true;
         setDateTime(t);
         m_quiet = false;
         m_told = time();
+        if (hasFocus())
+            SelectPart(part);
     }
 
 protected:
