@@ -1,6 +1,7 @@
 #include "foundation/files/BVFileEx.h"
 #include "foundation/files/RecordFileEnd.h"
 #include "foundation/files/RecordLockWait.h"
+#include "foundation/files/TryOnceScope.h"
 #include "platform/files/SharedLock.h"
 
 #include "platform/system/Clock.h"
@@ -8,6 +9,7 @@
 #include "platform/system/SystemInfo.h"
 #include "platform/files/SystemPath.h"
 #include "platform/files/TempFile.h"
+#include "platform/files/WriteRefusals.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -81,6 +83,7 @@ int CBVFileEx::Open(const std::string& path, int16_t recordSize, int16_t version
     m_options = options & 0x8F;
     m_recSize = recordSize;
     m_version = version;
+    m_notWritable = false;
     m_header = {};
     m_identity = {};
     m_native.clear();
@@ -124,6 +127,10 @@ int CBVFileEx::Open(const std::string& path, int16_t recordSize, int16_t version
         // however long one waits: the caller may read it instead.
         if (access == NativeFile::Access::ReadWrite && (rc == EACCES || rc == EPERM || rc == EROFS))
             return kNotWritable;
+        if (TryOnceScope::Active()) {
+            BV_LOG(m_log, 80, "Open(%s) Failed (%d)", p, rc);
+            return -7;
+        }
         if (++failures >= 6) {
             BV_LOG(m_log, 80, "Open(%s) Attempt > 5*%d (%d)", p, m_wait, rc);
             return -7;
@@ -222,7 +229,7 @@ int CBVFileEx::OpenByPath(NativeFile::Access access)
 int CBVFileEx::OpenHandle()
 {
     NativeFile::Access access = (m_options & kWritable) ? NativeFile::Access::ReadWrite : NativeFile::Access::Read;
-    int attempts = m_retries + 1;
+    const int attempts = TryOnceScope::Active() ? 1 : m_retries + 1;
     int rc = 0;
     for (int attempt = 1; attempt <= attempts; ++attempt) {
         rc = OpenByPath(access);
@@ -413,6 +420,8 @@ int CBVFileEx::WaitLock(int pauseMs, int limit)
             // Opened for reading only (the display and the remote open the
             // shared files so): no wait would let this handle write.
             BV_LOG(m_log, 20, "WaitLock(%s) Read-only", m_path.c_str());
+            if (m_notWritable)
+                platform::NoteWriteRefusal(m_path, EACCES);
             return -4;
         }
         if (rc == 0) {
@@ -447,6 +456,7 @@ int CBVFileEx::WaitLock(int pauseMs, int limit)
         if (pauses >= limit + 1 &&
             (longestHoldUs <= 0 || platform::SystemClock().MonotonicUs() - movedAtUs >= longestHoldUs)) {
             BV_LOG(m_log, 90, "WaitLock(%s) Too many attempts (%d/%d)", m_path.c_str(), pauseMs, limit);
+            platform::NoteWriteRefusal(m_path, platform::kLockHeldElsewhere);
             return -3;
         }
         platform::SleepMs(static_cast<unsigned>(std::max(pauseMs, 0)));
@@ -512,6 +522,7 @@ int CBVFileEx::CommitHold()
         // Nothing of the hold reached the file; a cache that took its
         // changes in a bracket no longer tells the file.
         BV_LOG(m_log, 90, "CheckClose(%s) Failed(%d)", m_path.c_str(), e);
+        platform::NoteWriteRefusal(m_path, e);
         m_cacheValid = false;
         return -1;
     }
@@ -539,6 +550,7 @@ int CBVFileEx::ApplyHold()
     if (m_held.Shortened())
         if (int e = m_file.Truncate(m_held.CutTo()); e != 0) {
             BV_LOG(m_log, 90, "CutTo(%s) Failed(%d)", m_path.c_str(), e);
+            platform::NoteWriteRefusal(m_path, e);
             return -1;
         }
     const auto& extents = m_held.Extents();
@@ -560,8 +572,10 @@ int CBVFileEx::ApplyHold()
     if (!extents.empty())
         length = std::max(length, extents.rbegin()->first + static_cast<int64_t>(extents.rbegin()->second.size()));
     if (length != m_held.Length())
-        if (int e = m_file.Truncate(m_held.Length()); e != 0)
+        if (int e = m_file.Truncate(m_held.Length()); e != 0) {
+            platform::NoteWriteRefusal(m_path, e);
             return -1;
+        }
     return 0;
 }
 
@@ -781,7 +795,7 @@ int CBVFileEx::PutData(const void* buffer, int64_t offset, int length)
 // not write end the tries at once.
 int CBVFileEx::Transfer(bool write, void* buffer, int64_t offset, int length)
 {
-    int attempts = std::max(m_retries + 2, 1);
+    const int attempts = TryOnceScope::Active() ? 1 : std::max(m_retries + 2, 1);
     long done = 0;
     int error = 0;
     for (int attempt = 1; attempt <= attempts; ++attempt) {
@@ -800,6 +814,8 @@ int CBVFileEx::Transfer(bool write, void* buffer, int64_t offset, int length)
     }
     BV_LOG(m_log, 90, "%s(%s)=%d H=%d S=%d R=%d", write ? "WriteData" : "ReadData", m_path.c_str(), error,
            m_file.Descriptor(), length, static_cast<int>(done));
+    if (write)
+        platform::NoteWriteRefusal(m_path, error ? error : EIO);
     return -1;
 }
 

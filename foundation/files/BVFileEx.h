@@ -154,6 +154,12 @@ public:
     // only one thread uses.
     void SetGate(std::recursive_mutex* gate) { m_gate = gate; }
 
+    // The file was wanted for writing, and is open to read because the user
+    // may not write it: every write asked of it is a refusal to tell the
+    // user of (WriteRefusals.h), where a file opened to read on purpose
+    // refuses quietly. Until the next Open.
+    void MarkNotWritable() { m_notWritable = true; }
+
     const std::string& Path() const { return m_path; }
     bool IsOpen() const { return m_isOpen; }
     bool IsLocked() const { return m_locked; }
@@ -232,6 +238,7 @@ private:
     int16_t m_recSize = 0;
     uint8_t m_options = 0;
     bool m_isOpen = false;
+    bool m_notWritable = false;
     bool m_locked = false;
     bool m_cacheValid = false;
     int m_sectorSize = 512;
