@@ -673,7 +673,12 @@ bool DrawSurface::TextOut(int x, int y, std::string_view text)
         p->fillRect(cell, QtColour(m_state.bkColour));
     p->setFont(t.font);
     p->setPen(QtColour(m_state.textColour));
-    p->drawText(QPointF(left, baseline), q);
+    // Laid out once and kept, as DrawText's lines: a card's values are
+    // written again and again in a few fonts.
+    if (m_raster)
+        p->drawStaticText(QPointF(left, baseline - t.ascent), LaidText(t.font, t.key, q));
+    else
+        p->drawText(QPointF(left, baseline), q);
     Finish(cell);
     return true;
 }
