@@ -13,8 +13,10 @@
 //   orgs      Org.txt into the organisation register: 10,000 lines, and a
 //             file of 4 MB (just under the import's bound) of elements of
 //             the seven kinds and many organisations
-// Beside the time: the flushes of files, folders and the disk, and the
-// process's peak memory above what it held before (VmHWM, set back first).
+// Beside the time: the flushes of files, folders and the disk, the memory
+// the process held when the import began and its peak above that (VmHWM,
+// set back first; the two together are what `/usr/bin/time -v` gives as the
+// maximum resident size of a run of that import alone).
 // BV_IMPORT_ROWS, BV_CLUB_LINES and BV_ORG_LINES cap the sizes (CTest runs
 // them small).
 #include "foundation/files/BVLog.h"
@@ -41,6 +43,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <limits>
+#include <malloc.h>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -63,10 +66,20 @@ int Capped(const char* name, int64_t size)
 // and the figure came out below nothing; a thread beside the work reads the
 // exact present size every few milliseconds as well, and the higher of the
 // two counts. It never comes out below the size the import began at.
+//
+// The memory freed by the benchmarks before (a 100,000-row import) stays
+// in the process, and an import that reuses it grows nothing: a 4 MB
+// import measured 0 MB after the others. It is given back to the system
+// first, so the growth is what this import takes. The allocator still
+// remembers the large blocks of earlier imports (it keeps blocks of their
+// size in its heap from then on, where it maps them on their own in a
+// fresh process), so an import measured after a big one can come out
+// higher than a run of it alone.
 class PeakWatch {
 public:
     PeakWatch()
     {
+        ::malloc_trim(0);
         bvtest::ResetPeakMemory();
         m_startKb = bvtest::MemoryKilobytes();
         m_highKb = m_startKb;
@@ -92,6 +105,7 @@ public:
         const long high = std::max({m_highKb, bvtest::PeakMemoryKilobytes(), bvtest::MemoryKilobytes()});
         return static_cast<double>(high - m_startKb) / 1024.0;
     }
+    double HeldMb() const { return static_cast<double>(m_startKb) / 1024.0; }
 
 private:
     void Stop()
@@ -117,6 +131,7 @@ void Report(benchmark::State& state, long flushes, PeakWatch& peak, int rows)
     state.counters["rows"] = rows;
     state.counters["flushes"] = static_cast<double>(flushes);
     state.counters["peak_MB"] = peak.GrowthMb();
+    state.counters["held_MB"] = peak.HeldMb();
 }
 
 // One event "Bane" of targets 1-200 without relays: the import makes them.

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -156,6 +157,53 @@ const QStaticText& LaidText(const QFont& font, const std::string& fontKey, const
     return known->second;
 }
 
+// The clip as a rectangle of whole pixels, when it is one (a box, or boxes
+// intersected): the painter keeps such a clip as a rectangle and draws in it
+// straight, where any other shape becomes a mask that every line, fill and
+// letter is cut against span by span. Both cover the same pixels.
+std::optional<QRect> PixelRectangle(const QPainterPath& clip)
+{
+    const int count = clip.elementCount();
+    if (count < 4 || count > 5)
+        return std::nullopt;
+    const QRectF box = clip.boundingRect();
+    auto whole = [](qreal v) { return v == std::floor(v) && std::abs(v) < (1 << 24); };
+    if (!whole(box.left()) || !whole(box.top()) || !whole(box.right()) || !whole(box.bottom()))
+        return std::nullopt;
+    for (int i = 0; i < count; ++i) {
+        const QPainterPath::Element e = clip.elementAt(i);
+        const QPainterPath::Element before = clip.elementAt((i + count - 1) % count);
+        if (i == 0 ? !e.isMoveTo() : !e.isLineTo())
+            return std::nullopt;
+        const bool corner = (e.x == box.left() || e.x == box.right()) && (e.y == box.top() || e.y == box.bottom());
+        const bool upright = e.x == before.x || e.y == before.y;
+        if (!corner || !upright)
+            return std::nullopt;
+    }
+    return QRect(static_cast<int>(box.left()), static_cast<int>(box.top()), static_cast<int>(box.width()),
+                 static_cast<int>(box.height()));
+}
+
+// A thin solid line across or down, drawn without smoothing, covers the
+// pixels from its start up to its end point, one row or column: the same
+// pixels filled as a rectangle at a fraction of the cost of stepping along
+// the line (a picture's frames and grids are hundreds of them).
+std::optional<QRect> PixelRun(const QPainter& painter, QPointF from, QPointF to)
+{
+    const QPen& pen = painter.pen();
+    if (pen.style() != Qt::SolidLine || pen.widthF() > 1.0 || pen.color().alpha() != 255 ||
+        painter.testRenderHint(QPainter::Antialiasing) || painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
+        from == to)
+        return std::nullopt;
+    const int x1 = static_cast<int>(from.x()), y1 = static_cast<int>(from.y());
+    const int x2 = static_cast<int>(to.x()), y2 = static_cast<int>(to.y());
+    if (y1 == y2)
+        return QRect(std::min(x1, x2), y1, std::abs(x2 - x1), 1);
+    if (x1 == x2)
+        return QRect(x1, std::min(y1, y2), 1, std::abs(y2 - y1));
+    return std::nullopt;
+}
+
 }  // namespace
 
 DrawSurface::DrawSurface() = default;
@@ -176,13 +224,17 @@ bool DrawSurface::Attach(DrawTarget* target)
     m_inPath = m_pathReady = false;
     m_path = QPainterPath();
     m_cachedScale = 0;
+    m_appliedPainter = nullptr;
     return true;
 }
 
 DrawTarget* DrawSurface::Detach()
 {
     DrawTarget* target = m_target;
+    if (target != nullptr && target->clipOwner == this)
+        target->clipOwner = nullptr;
     m_target = nullptr;
+    m_appliedPainter = nullptr;
     return target;
 }
 
@@ -621,7 +673,12 @@ bool DrawSurface::TextOut(int x, int y, std::string_view text)
         p->fillRect(cell, QtColour(m_state.bkColour));
     p->setFont(t.font);
     p->setPen(QtColour(m_state.textColour));
-    p->drawText(QPointF(left, baseline), q);
+    // Laid out once and kept, as DrawText's lines: a card's values are
+    // written again and again in a few fonts.
+    if (m_raster)
+        p->drawStaticText(QPointF(left, baseline - t.ascent), LaidText(t.font, t.key, q));
+    else
+        p->drawText(QPointF(left, baseline), q);
     Finish(cell);
     return true;
 }
@@ -654,8 +711,10 @@ int DrawSurface::DrawText(std::string_view text, const Rect& rect, unsigned form
     double lineHeight = Round(t.ascent) + Round(t.descent);
     QPainter* p = m_inPath ? nullptr : Begin(false, false);
     if (p != nullptr) {
-        if (!(format & DT_NOCLIP))
+        if (!(format & DT_NOCLIP)) {
             p->setClipRect(box, p->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+            m_appliedPainter = nullptr;  // the next drawing has the surface's own clip again
+        }
         p->setFont(t.font);
         p->setPen(QtColour(m_state.textColour));
     }
@@ -745,14 +804,35 @@ QPainter* DrawSurface::Begin(bool withPen, bool withBrush)
     QPainter* p = m_target->Painter();
     if (p == nullptr)
         return nullptr;
-    p->resetTransform();
-    p->setRenderHint(QPainter::Antialiasing, !m_raster);
-    p->setRenderHint(QPainter::TextAntialiasing, true);
-    p->setBackgroundMode(Qt::TransparentMode);
-    if (m_state.clipped)
-        p->setClipPath(m_state.clip);
-    else
-        p->setClipping(false);
+    // Each change of the painter's state costs its engine work, even one to
+    // what it already has: only what differs is given.
+    if (!p->deviceTransform().isIdentity())
+        p->resetTransform();
+    const QPainter::RenderHints hints = m_raster ? QPainter::TextAntialiasing
+                                                 : QPainter::Antialiasing | QPainter::TextAntialiasing;
+    if ((p->renderHints() & (QPainter::Antialiasing | QPainter::TextAntialiasing)) != hints) {
+        p->setRenderHint(QPainter::Antialiasing, !m_raster);
+        p->setRenderHint(QPainter::TextAntialiasing, true);
+    }
+    if (p->backgroundMode() != Qt::TransparentMode)
+        p->setBackgroundMode(Qt::TransparentMode);
+    // A painter begun again since (a window's picture read between two
+    // drawings) holds no clip.
+    const bool clipHeld = m_target->clipOwner == this && m_appliedPainter == p &&
+                          p->hasClipping() == m_appliedClipped && m_appliedClipped == m_state.clipped &&
+                          (!m_state.clipped || m_appliedClip == m_state.clip);
+    if (!clipHeld) {
+        if (!m_state.clipped)
+            p->setClipping(false);
+        else if (const std::optional<QRect> box = PixelRectangle(m_state.clip))
+            p->setClipRect(*box);
+        else
+            p->setClipPath(m_state.clip);
+        m_appliedClip = m_state.clip;
+        m_appliedClipped = m_state.clipped;
+        m_appliedPainter = p;
+        m_target->clipOwner = this;
+    }
     p->setPen(withPen ? QtPen() : QPen(Qt::NoPen));
     if (withBrush && m_state.brush.style == BrushStyle::Solid)
         p->setBrush(QtColour(m_state.brush.colour));
@@ -845,7 +925,10 @@ bool DrawSurface::LineTo(int x, int y)
     QPainter* p = Begin(true, false);
     if (p == nullptr)
         return true;
-    if (p->pen().style() != Qt::NoPen)
+    const QPen& pen = p->pen();
+    if (const std::optional<QRect> run = PixelRun(*p, from, to))
+        p->fillRect(*run, pen.color());
+    else if (pen.style() != Qt::NoPen)
         p->drawLine(from, to);
     Finish(QRectF(from, to).normalized());
     return true;

@@ -243,6 +243,13 @@ private:
     bool m_pathNeedsMove = true;
     QPainterPath m_path;
 
+    // The clip last given to the target's painter. A painter works a clip
+    // out anew each time it is given one (a round one costs more than a
+    // shot drawn in it), and a picture draws hundreds of things in one clip.
+    QPainterPath m_appliedClip;
+    bool m_appliedClipped = false;
+    const QPainter* m_appliedPainter = nullptr;
+
     // The last font made for the device, kept because text is drawn in runs
     // of the same font.
     mutable DrawFont m_cachedFont;

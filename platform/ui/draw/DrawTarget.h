@@ -57,6 +57,11 @@ public:
     // Targets that keep the calls made on a surface.
     virtual bool Records() const { return false; }
     virtual void Record(DrawCall&& call) {}
+
+    // The surface whose clip the painter holds, set by the surfaces
+    // themselves: a surface gives the painter its clip again only when
+    // another one has drawn since, or the clip changed (DrawSurface::Begin).
+    const void* clipOwner = nullptr;
 };
 
 }  // namespace platform

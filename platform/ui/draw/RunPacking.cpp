@@ -1,7 +1,5 @@
 #include "platform/ui/draw/RunPacking.h"
 
-#include <zlib.h>
-
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -99,6 +97,50 @@ private:
     int m_count = 0;
 };
 
+// The stream's check sum (Adler-32) kept as the bytes are packed: a run
+// adds to it at once, where going over the bytes again took as long as
+// finding the runs.
+class RunningSum {
+public:
+    void Byte(unsigned value)
+    {
+        m_a += value;
+        m_b += m_a;
+        // Far below what 64 bits hold before they are brought down again.
+        if (++m_unreduced == (1u << 20))
+            Reduce();
+    }
+    // `count` more bytes of `value`: a grows by count x value, b by count x
+    // a and value x (1 + 2 + ... + count).
+    void Run(unsigned value, uint64_t count)
+    {
+        if (count == 0)
+            return;
+        Reduce();
+        const uint64_t n = count % kBase;
+        const uint64_t triangle = (count % (2 * kBase)) * ((count + 1) % (2 * kBase)) / 2 % kBase;
+        m_b = (m_b + n * m_a + value * triangle) % kBase;
+        m_a = (m_a + n * value) % kBase;
+    }
+    uint32_t Sum()
+    {
+        Reduce();
+        return static_cast<uint32_t>(m_b << 16 | m_a);
+    }
+
+private:
+    static constexpr uint64_t kBase = 65521;
+    void Reduce()
+    {
+        m_a %= kBase;
+        m_b %= kBase;
+        m_unreduced = 0;
+    }
+    uint64_t m_a = 1;
+    uint64_t m_b = 0;
+    uint32_t m_unreduced = 0;
+};
+
 // How many bytes from `from` on (before `end`) equal `value`.
 size_t RunLength(const unsigned char* from, const unsigned char* end, unsigned char value)
 {
@@ -123,19 +165,26 @@ void PackRuns(const unsigned char* raw, size_t size, std::vector<unsigned char>&
     static const std::array<Code, 288> kCodes = FixedCodes();
     static const std::array<Copy, 259> kCopies = CopyCodes(kCodes);
     // At most nine bits a byte, the header, the block's own bits and the sum.
-    out.resize(size + size / 8 + 16);
-    unsigned char* at = out.data();
+    // Kept from stream to stream and never shrunk: made larger again, the
+    // vector would clear a megabyte each time.
+    thread_local std::vector<unsigned char> room;
+    if (room.size() < size + size / 8 + 16)
+        room.resize(size + size / 8 + 16);
+    unsigned char* at = room.data();
     *at++ = 0x78;  // deflate, a window of 32 KB
     *at++ = 0x01;  // the fastest level; header check sum
     BitWriter bits(at);
     bits.Put(0b011, 3);  // the last block, fixed codes
     const unsigned char* p = raw;
     const unsigned char* end = raw + size;
+    RunningSum sum;
     while (p < end) {
         const unsigned char value = *p++;
         bits.Put(kCodes[value].bits, kCodes[value].length);
         size_t run = RunLength(p, end, value);
         p += run;
+        sum.Byte(value);
+        sum.Run(value, run);
         while (run >= 3) {
             const size_t length = run < 258 ? run : 258;  // what stays below 3 goes as literals
             bits.Put(kCopies[length].bits, kCopies[length].length);
@@ -146,10 +195,10 @@ void PackRuns(const unsigned char* raw, size_t size, std::vector<unsigned char>&
     }
     bits.Put(kCodes[256].bits, kCodes[256].length);  // end of block
     at = bits.Finish();
-    const uLong sum = adler32_z(adler32(0, nullptr, 0), raw, size);
+    const uint32_t check = sum.Sum();
     for (int shift = 24; shift >= 0; shift -= 8)
-        *at++ = static_cast<unsigned char>(sum >> shift);
-    out.resize(static_cast<size_t>(at - out.data()));
+        *at++ = static_cast<unsigned char>(check >> shift);
+    out.assign(room.data(), at);
 }
 
 }  // namespace platform

@@ -9,7 +9,10 @@
 #include "tests/platform/ui/DrawTestSupport.h"
 #include "QtApp.h"
 
+#include <QFontMetricsF>
 #include <QPaintEvent>
+#include <QPainter>
+#include <QPainterPath>
 #include <QTest>
 #include <QWidget>
 
@@ -17,6 +20,8 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -296,6 +301,143 @@ TEST_F(DrawImageTest, ClippingByRectangleAndRegion)
     EXPECT_EQ(image.pixel(80, 20), white) << "the hole of the region";
     EXPECT_EQ(image.pixel(62, 2), white) << "outside the circle";
     EXPECT_TRUE(IsInk(image, 50, 99)) << "no clip once removed";
+}
+
+// The painter is given a surface's clip only when it changed: two surfaces
+// drawing by turns on one picture, a clip given up with RestoreDC, and the
+// picture read between two drawings (its painter begun again) each still
+// draw within their own clip.
+TEST_F(DrawImageTest, EachDrawingKeepsItsOwnSurfacesClip)
+{
+    DrawImageTarget target(100, 100);
+    DrawSurface left, right;
+    left.Attach(&target);
+    right.Attach(&target);
+    left.IntersectClipRect(0, 0, 50, 100);
+    DrawRegion round = DrawRegion::FromEllipse({50, 0, 100, 50});
+    right.SelectClipRgn(&round);
+    for (int y = 0; y < 100; y += 10) {
+        left.FillSolidRect({0, y, 100, y + 10}, kRed);
+        right.FillSolidRect({0, y, 100, y + 10}, kBlue);
+    }
+    const QRgb white = qRgb(255, 255, 255);
+    QImage picture = target.Image();
+    EXPECT_EQ(picture.pixel(49, 90), QtRgb(kRed));
+    EXPECT_EQ(picture.pixel(75, 25), QtRgb(kBlue));
+    EXPECT_EQ(picture.pixel(52, 2), white) << "outside the round clip";
+    EXPECT_EQ(picture.pixel(75, 90), white);
+
+    const int saved = left.SaveDC();
+    left.IntersectClipRect(0, 0, 10, 10);
+    left.FillSolidRect({0, 0, 100, 100}, kGreen);
+    left.RestoreDC(saved);
+    left.FillSolidRect({0, 50, 100, 60}, kGreen);
+    picture = target.Image();
+    EXPECT_EQ(picture.pixel(5, 5), QtRgb(kGreen));
+    EXPECT_EQ(picture.pixel(20, 5), QtRgb(kRed));
+    EXPECT_EQ(picture.pixel(49, 55), QtRgb(kGreen)) << "the clip before SaveDC again";
+    EXPECT_EQ(picture.pixel(75, 55), white);
+
+    right.FillSolidRect({0, 0, 100, 100}, kGreen);
+    picture = target.Image();
+    EXPECT_EQ(picture.pixel(75, 25), QtRgb(kGreen));
+    EXPECT_EQ(picture.pixel(52, 2), white) << "the round clip after the picture was read";
+    EXPECT_EQ(picture.pixel(20, 5), QtRgb(kRed));
+}
+
+// Thin solid lines across and down land on the very pixels the painter's
+// own line drawing gives (from the start up to the end point, whichever way
+// they run), without a clip, in a box and in a round clip; so do a slanting
+// line and a wide one.
+TEST_F(DrawImageTest, ThinLinesLandOnThePaintersOwnPixels)
+{
+    struct Line {
+        int x1, y1, x2, y2;
+    };
+    const std::vector<Line> lines = {{10, 20, 70, 20}, {70, 30, 10, 30}, {15, 5, 15, 90}, {25, 90, 25, 5},
+                                     {0, 99, 100, 99}, {99, 0, 99, 100}, {40, 40, 41, 40}, {5, 5, 60, 80}};
+    enum class Clip { None, Box, Round };
+    for (const Clip clip : {Clip::None, Clip::Box, Clip::Round})
+        for (const int width : {0, 1, 3}) {
+            SCOPED_TRACE("clip " + std::to_string(static_cast<int>(clip)) + ", width " + std::to_string(width));
+            DrawImageTarget target(100, 100);
+            DrawSurface s;
+            s.Attach(&target);
+            QImage expected(100, 100, QImage::Format_RGB32);
+            expected.fill(Qt::white);
+            QPainter painter(&expected);
+            QPainterPath round;
+            round.addEllipse(QRectF(10, 10, 80, 80));
+            if (clip == Clip::Box) {
+                s.IntersectClipRect(12, 8, 80, 95);
+                painter.setClipRect(QRect(12, 8, 68, 87));
+            } else if (clip == Clip::Round) {
+                DrawRegion region = DrawRegion::FromEllipse({10, 10, 90, 90});
+                s.SelectClipRgn(&region);
+                painter.setClipPath(round);
+            }
+            s.SelectPen({PenStyle::Solid, width, kBlue});
+            const bool thin = width <= 1;
+            painter.setPen(QPen(QColor(0, 0, 255), thin ? 1 : width, Qt::SolidLine, thin ? Qt::FlatCap : Qt::RoundCap,
+                                thin ? Qt::MiterJoin : Qt::RoundJoin));
+            for (const Line& l : lines) {
+                s.MoveTo(l.x1, l.y1);
+                s.LineTo(l.x2, l.y2);
+                painter.drawLine(QPoint(l.x1, l.y1), QPoint(l.x2, l.y2));
+            }
+            painter.end();
+            EXPECT_EQ(target.Image(), expected);
+        }
+}
+
+// Text written at a point lands on the pixels the painter gives the same
+// text in the same font at the same baseline, however it is aligned.
+TEST_F(DrawImageTest, TextAtAPointLandsOnThePaintersOwnPixels)
+{
+    struct Case {
+        unsigned align;
+        int x, y, fontPixels;
+        const char* text;
+    };
+    const Case cases[] = {{TA_LEFT | TA_TOP, 3, 4, 13, "10.9*"},
+                          {TA_CENTER | TA_BASELINE, 60, 40, 17, "Skytter \xC5se"},
+                          {TA_RIGHT | TA_BOTTOM, 117, 58, 27, "98"},
+                          {TA_CENTER | TA_TOP, 61, 1, 9, "Serie 1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TextPicture picture(120, 60, c.fontPixels);
+        DrawSurface& s = picture.s;
+        s.SetBkMode(TRANSPARENT);
+        s.SetTextColor(kBlue);
+        s.SetTextAlign(c.align);
+        s.TextOut(c.x, c.y, c.text);
+
+        DrawFont font;
+        font.height = -c.fontPixels;
+        const QFont qtFont = s.DeviceFont(font);
+        const QFontMetricsF measures(qtFont);
+        const QString text = QString::fromLatin1(c.text);
+        const double width = measures.horizontalAdvance(text);
+        double left = c.x, baseline = c.y + measures.ascent();
+        if ((c.align & TA_CENTER) == TA_CENTER)
+            left -= width / 2;
+        else if (c.align & TA_RIGHT)
+            left -= width;
+        if ((c.align & TA_BASELINE) == TA_BASELINE)
+            baseline = c.y;
+        else if (c.align & TA_BOTTOM)
+            baseline = c.y - measures.descent();
+        QImage expected(120, 60, QImage::Format_RGB32);
+        expected.fill(Qt::white);
+        QPainter painter(&expected);
+        painter.setRenderHint(QPainter::TextAntialiasing, true);
+        painter.setFont(qtFont);
+        painter.setPen(QColor(0, 0, 255));
+        painter.drawText(QPointF(left, baseline), text);
+        painter.end();
+        EXPECT_EQ(picture.target.Image(), expected);
+        EXPECT_TRUE(AnyInk(expected, 0, 0, 120, 60));
+    }
 }
 
 TEST_F(DrawImageTest, TextIsPlacedByFormatInItsRectangle)

@@ -31,14 +31,17 @@ std::vector<unsigned char> RunBetween(size_t length, unsigned char value)
 
 }  // namespace
 
-// Every stream unpacks to its bytes again: runs about the lengths where one
-// copy no longer holds them (258) or leaves a piece too short for a copy,
-// runs from the first byte on, every byte value (the fixed codes' lengths
-// change at 144 and 256), and nothing at all.
+// Every stream unpacks to its bytes again, its check sum (counted a run at
+// a time) matching: runs about the lengths where one copy no longer holds
+// them (258) or leaves a piece too short for a copy, and about the sum's
+// modulus (65521) and twice it, runs from the first byte on, every byte
+// value (the fixed codes' lengths change at 144 and 256), more than a
+// million bytes without a run, and nothing at all.
 TEST(RunPackingTest, EveryStreamUnpacksToItsBytes)
 {
     std::vector<std::pair<std::string, std::vector<unsigned char>>> cases;
-    for (size_t length : {0, 1, 2, 3, 4, 10, 11, 257, 258, 259, 260, 261, 262, 515, 516, 517, 518, 519, 5000})
+    for (size_t length : {0, 1, 2, 3, 4, 10, 11, 257, 258, 259, 260, 261, 262, 515, 516, 517, 518, 519, 5000, 65520,
+                          65521, 65522, 131041, 131042, 131043})
         for (unsigned char value : {0x00, 0x8F, 0x90, 0xFF})
             cases.push_back({"run of " + std::to_string(length) + " x " + std::to_string(value), RunBetween(length, value)});
     cases.push_back({"nothing", {}});
@@ -48,6 +51,10 @@ TEST(RunPackingTest, EveryStreamUnpacksToItsBytes)
     for (int v = 0; v < 256; ++v)
         values.push_back(static_cast<unsigned char>(v));
     cases.push_back({"every value once", values});
+    std::vector<unsigned char> noRuns(1100000);
+    for (size_t i = 0; i < noRuns.size(); ++i)
+        noRuns[i] = static_cast<unsigned char>(i * 7 % 251 + 2);
+    cases.push_back({"a million bytes without a run", noRuns});
     std::vector<unsigned char> noise(70000);
     uint32_t seed = 12345;
     for (unsigned char& b : noise) {
