@@ -8,8 +8,11 @@
 #include "Eventually.h"
 #include "FolderSums.h"
 #include "LoopbackPort.h"
+#include "ModalDriver.h"
 
 #include "platform/ports/SerialPort.h"
+#include "platform/system/SystemInfo.h"
+#include "platform/ui/UiText.h"
 #include "range/ui/dialogs/DlgRelay.h"
 #include "range/ui/views/LaneImages.h"
 #include "range/views/LaneCells.h"
