@@ -27,6 +27,7 @@
 
 #include "Eventually.h"
 #include "ModalDriver.h"
+#include "TempFolder.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -77,6 +78,39 @@ TEST(StartupWord, WorkshopModeByTheWordAfterTheName)
     };
     for (const Case& c : cases)
         EXPECT_EQ(RangeStartup::IsProductionMode(c.line), c.production) << c.line;
+}
+
+// The workshop started where the program's texts are not (a source checkout)
+// works beside the program, where they are: its loader has every text in
+// Norwegian, and its settings and log stay out of the folder it was started in.
+TEST(StartupWord, WorkshopWorksWhereTheProgramsTextsAre)
+{
+    bvtest::TempFolder root;
+    namespace fs = std::filesystem;
+    for (const char* folder : {"checkout", "range", "program", "bare", "locked"})
+        fs::create_directory(root.File(folder));
+    for (const char* folder : {"range", "program", "locked"})
+        bvtest::TempFolder::Write(root.File(std::string(folder) + "/BVRange.bvt"), "texts");
+    fs::permissions(root.File("locked"), fs::perms::owner_write, fs::perm_options::remove);
+    const bool rootWritesAnyway = ::access(root.File("locked").c_str(), W_OK) == 0;
+    struct Case {
+        const char* working;
+        const char* program;
+        const char* chosen;
+    };
+    const Case cases[] = {
+        {"checkout", "program", "program"},  // started in the source tree
+        {"range", "program", "range"},       // a range folder keeps its own
+        {"checkout", "bare", "checkout"},    // no texts beside the program either
+        {"checkout", "", "checkout"},        // the program's folder unknown
+        {"checkout", "locked", rootWritesAnyway ? "locked" : "checkout"},  // one it may not write
+    };
+    for (const Case& c : cases) {
+        const std::string program = *c.program ? root.File(c.program) : "";
+        EXPECT_EQ(RangeStartup::WorkshopFolder(root.File(c.working), program), root.File(c.chosen))
+            << c.working << " " << c.program;
+    }
+    fs::permissions(root.File("locked"), fs::perms::owner_write, fs::perm_options::add);
 }
 
 // Each start-up that cannot open a competition tells why, and the program
@@ -614,6 +648,8 @@ TEST_F(StartupTest, OutsideLanesGoUnderRemoteControlAsAChosenCompetitionPutsThem
         comp.Open(CompSettings::FileOf(".\\", 1), 1);
         WriteItem(comp, CompSettings::LaneActive(3), 0);
     }
+    // A second competition with the same lanes, for the choice below.
+    std::filesystem::copy("Comp1", "Comp2", std::filesystem::copy_options::recursive);
 
     Start();
     Ticks(1);
@@ -637,12 +673,13 @@ TEST_F(StartupTest, OutsideLanesGoUnderRemoteControlAsAChosenCompetitionPutsThem
     }
     EXPECT_FALSE(vi->IsRemote(3));
 
-    // The same competition chosen again on the running range.
+    // Another competition chosen on the running range (the one it runs on
+    // again changes nothing: there is nothing to switch to).
     prompter.AnswerMessage(platform::IDYES);
     bvtest::ModalDriver dialogs;
     dialogs.Next(CDlgComp::IDD, [](platform::Dialog& d) {
         platform::Control list = d.item(CDlgComp::IDC_LIST);
-        list.choose(list.findText(">Comp01"));
+        list.choose(list.findText("Comp02"));
         d.item(CDlgComp::IDC_SELECT).click();
     });
     dialogs.Next(CDlgRelay::IDD, [](platform::Dialog& d) { d.item(CDlgRelay::IDC_OK).click(); });
