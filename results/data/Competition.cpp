@@ -143,7 +143,8 @@ int CCompetition::Open(int only, FileAccess access)
     // folder missing: it goes back before anything below makes it anew.
     RecoverInterruptedRestores();
     // What is still damaged in the competition opened now is named again.
-    ForgetReportedFaults();
+    if (namesFaultsAgain)
+        ForgetReportedFaults();
 
     OpenSettingsFile(m_user, ".\\Common\\User.bvc");
     m_user.Refresh();
@@ -179,7 +180,8 @@ int CCompetition::Open(int only, FileAccess access)
 
 int CCompetition::OpenToRead(int only)
 {
-    ForgetReportedFaults();
+    if (namesFaultsAgain)
+        ForgetReportedFaults();
     // A folder no office has worked in has no User.bvc: nothing names a
     // competition, and nothing is there to read (not even a log line).
     if (!OpenSettingsFile(m_user, ".\\Common\\User.bvc", FileAccess::Read) && only <= 0) {

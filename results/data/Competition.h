@@ -71,6 +71,11 @@ public:
     std::function<void(CCompetition&)> loadClubRegister;
     std::function<void(CCompetition&)> startWorker;
     std::function<void(CCompetition&)> stopWorker;
+    // Opening names again each file still damaged or read-only: the
+    // program's own competition does, as the office opens or changes it. A
+    // list object's copy follows the program's and leaves what the program
+    // has named alone, lest one file be named twice.
+    bool namesFaultsAgain = true;
 
     // The frame's refresh: re-reads Comp.bvc, makes and opens the objects of
     // events in use, drops those of events no longer in use. Whether Comp.bvc

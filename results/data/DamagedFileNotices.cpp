@@ -64,6 +64,15 @@ void CDamagedFileNotices::AddRefused(const std::vector<platform::WriteRefusal>& 
         m_queue->Add({.path = r.path, .refused = true, .writeError = r.error, .then = then});
 }
 
+void CDamagedFileNotices::DropReadOnly(const std::vector<platform::WriteRefusal>& told)
+{
+    std::lock_guard<std::mutex> lock(m_queue->mutex);
+    std::erase_if(m_queue->notices, [&](const DamagedFileNotice& n) {
+        return n.readOnly && std::any_of(told.begin(), told.end(),
+                                         [&](const platform::WriteRefusal& r) { return r.path == n.path; });
+    });
+}
+
 bool CDamagedFileNotices::Pending() const
 {
     std::lock_guard<std::mutex> lock(m_queue->mutex);

@@ -44,6 +44,10 @@ public:
     // Writes refused on any thread (the worker's), told with the damaged
     // files: `then` says what becomes of the work.
     void AddRefused(const std::vector<platform::WriteRefusal>& refused, const std::string& then);
+    // A box has just named these files as not written: that the office may
+    // not write one of them, still waiting here, is not told again in a
+    // second box.
+    void DropReadOnly(const std::vector<platform::WriteRefusal>& told);
     bool Pending() const;
 
     // The message box's text: each file named, what BVRes does with it and

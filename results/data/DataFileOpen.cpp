@@ -94,15 +94,19 @@ void ReportDamaged(const std::string& path, const std::string& fault)
         handler(path, fault);
 }
 
-// The file reads again: a later fault is news.
-void ForgetDamaged(const std::string& path)
-{
-    std::lock_guard<std::mutex> lock(g_handlerMutex);
-    g_faultsLogged.erase(path);
-}
-
 // The fault a file that cannot be written is remembered under.
 constexpr const char* kReadOnlyFault = "not writable";
+
+// The file reads again: a later fault is news. Read alone, it says nothing
+// of the right to write it: a file named as read-only stays named until it
+// opens for writing (the forms' and the worker's own readers open it too).
+void ForgetDamaged(const std::string& path, bool opensForWriting)
+{
+    std::lock_guard<std::mutex> lock(g_handlerMutex);
+    const auto it = g_faultsLogged.find(path);
+    if (it != g_faultsLogged.end() && (opensForWriting || it->second != kReadOnlyFault))
+        g_faultsLogged.erase(it);
+}
 
 void ReportReadOnly(const std::string& path)
 {
@@ -202,7 +206,7 @@ bool OpenSettingsFile(CBVConfig& settings, const std::string& path, FileAccess a
         return true;
     }
     if (settings.IsOpen())
-        ForgetDamaged(path);
+        ForgetDamaged(path, access == FileAccess::Write);
     return settings.IsOpen();
 }
 
@@ -226,7 +230,7 @@ OpenOutcome OpenDataFile(CBVFileEx& file, const std::string& path, const DataFil
         }
         const int rc = file.Open(path, layout.recordSize, layout.version, 0, kReadFileOptions);
         if (rc == 0) {
-            ForgetDamaged(path);
+            ForgetDamaged(path, false);
             return OpenOutcome::Opened;
         }
         if (rc == -7)
@@ -239,7 +243,7 @@ OpenOutcome OpenDataFile(CBVFileEx& file, const std::string& path, const DataFil
     }
     int rc = file.Open(path, layout.recordSize, layout.version, 0, kDataFileOptions);
     if (rc == 0) {
-        ForgetDamaged(path);
+        ForgetDamaged(path, true);
         return OpenOutcome::Opened;
     }
     if (rc == CBVFileEx::kNotWritable &&
@@ -271,7 +275,7 @@ OpenOutcome OpenDataFile(CBVFileEx& file, const std::string& path, const DataFil
     rc = file.Open(path, layout.recordSize, layout.version, 1, kDataFileOptions);
     if (rc != 0)
         return OpenOutcome::Failed;
-    ForgetDamaged(path);
+    ForgetDamaged(path, true);
     return OpenOutcome::Opened;
 }
 

@@ -19,6 +19,11 @@ bool OpenRegister(CBVFileEx& file, const std::string& path, int16_t recordSize, 
 {
     if (open && (writable || !forWriting))
         return true;
+    // Open for reading: the handle cannot write, and a second open of the
+    // same file would keep it. Opened anew, a file the user may not write
+    // is marked so, and its writes are refused with its name.
+    if (open)
+        file.Close();
     const DataFileLayout layout{recordSize, CDataClub::kVersion, true, false};
     const FileAccess access = forWriting ? FileAccess::Write : FileAccess::Read;
     OpenOutcome outcome = OpenDataFile(file, path, layout, {}, access);

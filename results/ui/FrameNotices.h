@@ -36,6 +36,9 @@ public:
     {
         m_damagedFiles.AddRefused(refused, then);
     }
+    // A form's box has just told these refused writes: a read-only file
+    // among them is not named again in a box of its own.
+    void RefusalsTold(const std::vector<platform::WriteRefusal>& told) { m_damagedFiles.DropReadOnly(told); }
 
 private:
     // Whether a grid of the frame is being typed in: a message box would

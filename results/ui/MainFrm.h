@@ -98,6 +98,7 @@ public:
     // Command 32794 and the report form's button.
     void OpenVerifyDialog() override { m_dialogs.OpenVerifyDialog(); }
     CBVResThread* Worker() override { return m_workers.Worker(); }
+    void RefusalsTold(const std::vector<platform::WriteRefusal>& told) override { m_notices.RefusalsTold(told); }
     // "&Stevne ...", as the command runs it; the backup form calls it after
     // a restore.
     void ChooseCompetition() override { m_switch.ChooseCompetition(); }

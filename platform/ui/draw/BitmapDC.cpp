@@ -4,11 +4,13 @@
 #include "platform/files/NativeFile.h"
 #include "platform/files/SystemPath.h"
 #include "platform/files/TempFile.h"
+#include "platform/files/WriteRefusals.h"
 #include "platform/ui/draw/PngWriter.h"
 
 #include <QPainter>
 #include <QSysInfo>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -273,24 +275,37 @@ bool CBitmapDC::Save(const std::string& systemPath, bool interlaced, bool useTra
         folder = '.';
     // Held while it is written; one a killed writer left is swept by the
     // next writer of the folder.
+    // A picture not written is noted as every refused file is, so that
+    // whoever made it can name it and say why.
+    const auto refused = [&systemPath](int error) {
+        NoteWriteRefusal(systemPath, error != 0 ? error : EIO);
+        return false;
+    };
     TempFile temp(folder);
     if (!temp.IsOpen())
-        return false;
+        return refused(temp.Error());
     // Through a second descriptor of the same open file: the lock stays
     // with the first until the picture has its name.
     const int fd = ::dup(temp.File().Descriptor());
     std::FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "wb");
     if (file == nullptr) {
+        const int error = errno;
         if (fd >= 0)
             ::close(fd);
-        return false;
+        return refused(error);
     }
+    errno = 0;
     bool ok = Write(file, interlaced, useTransparent, transparent, digest);
     ok = ok && std::fflush(file) == 0 && ::fsync(fileno(file)) == 0;
-    if (std::fclose(file) != 0)
+    int error = ok ? 0 : errno;
+    if (std::fclose(file) != 0 && ok) {
         ok = false;
-    if (!ok || temp.TakeName(systemPath) != 0)
-        return false;
+        error = errno;
+    }
+    if (!ok)
+        return refused(error);
+    if (const int rc = temp.TakeName(systemPath); rc != 0)
+        return refused(rc);
     SyncFolder(folder);
     return true;
 }

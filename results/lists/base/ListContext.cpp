@@ -22,7 +22,7 @@ std::string RowText(std::string text)
 
 }  // namespace
 
-ListContext::ListContext() = default;
+ListContext::ListContext() { m_comp.namesFaultsAgain = false; }
 
 ListContext::~ListContext()
 {

@@ -1,8 +1,10 @@
 #include "results/screens/entries/EntrySwap.h"
 
+#include "platform/system/Codepage.h"
 #include "results/data/Competition.h"
 #include "results/data/EventItems.h"
 #include "results/data/ResStrings.h"
+#include "results/data/WriteRefusalText.h"
 #include "results/screens/entries/EntryStatus.h"
 #include "results/screens/entries/StartListOps.h"
 #include "results/screens/frame/FormIds.h"
@@ -35,6 +37,18 @@ std::string SwapRefusalText(SwapRefusal refusal)
     case SwapRefusal::RelayLocked: return TextRelayLocked();
     }
     return {};
+}
+
+std::string SwapNotWrittenText(SwapOutcome outcome, const std::vector<platform::WriteRefusal>& refused)
+{
+    // Without a refusal on record the writer said no more than that it failed.
+    if (refused.empty())
+        return TextEntryWriteFailed();
+    return WriteRefusalLines(refused) +
+           platform::Ansi(outcome == SwapOutcome::PutBackFailed
+                              ? "Skytterne er ikke byttet: den ene står nå på begge plassene og den andre på ingen. "
+                                "Se over begge plassene."
+                              : "Skytterne er ikke byttet.");
 }
 
 SwapCheck CheckSwap(CCompetition& comp, int foundEvent, int foundRelayNumber, int foundTarget)

@@ -3,11 +3,13 @@
 // stay with the targets. Each place is rewritten on its record as the file
 // holds it, and a failed second write puts the first place back, so no
 // shooter is ever lost or entered twice.
+#include "platform/files/WriteRefusals.h"
 #include "results/screens/entries/EntryStore.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace results {
 
@@ -61,5 +63,10 @@ enum class SwapOutcome {
 // The entries at a and b (of one event) change places. The write is the
 // store's (CEntryStore::WriteEntry) unless a test gives its own.
 SwapOutcome SwapEntries(CCompetition& comp, const EntryPlace& a, const EntryPlace& b, const EntryWriter& write);
+
+// The box of a swap the entry file would not take (NotWritten, PutBack,
+// PutBackFailed): each file the disk or the system refused, with why, then
+// what stands. Windows-1252.
+std::string SwapNotWrittenText(SwapOutcome outcome, const std::vector<platform::WriteRefusal>& refused);
 
 }  // namespace results

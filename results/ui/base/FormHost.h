@@ -2,11 +2,14 @@
 // What the forms of BVRes ask of the main frame. Forms never call one
 // another: they report a move through FormSelChange and, after changing
 // data, post WM_FRAME_REFRESH with the level of what they changed.
+#include "platform/files/WriteRefusals.h"
+
 #include <QPoint>
 
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 class KitWindow;
@@ -77,6 +80,10 @@ public:
     // switch of this computer's part in the exchange or the web pages
     // reaches it at once.
     virtual CBVResThread* Worker() { return nullptr; }
+    // A form is about to tell these refused writes in its box, each file
+    // named: a file found read-only as the edit opened it is not named again
+    // in a notice of its own.
+    virtual void RefusalsTold(const std::vector<platform::WriteRefusal>& /*told*/) {}
 };
 
 }  // namespace results

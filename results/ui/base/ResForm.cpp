@@ -48,6 +48,8 @@ void CResForm::RunHandler(const std::function<void()>& handler)
     }
     if (refused.empty())
         return;
+    // One box: a register this edit opened and found read-only is named in it.
+    m_host.RefusalsTold(refused);
     // The box's own loop may close the form (another tab, the program's end).
     QPointer<CResForm> alive(this);
     platform::MessageBox(WriteRefusalMessage(refused, TextEditNotStored()), {}, platform::MessageIcon::Stop);

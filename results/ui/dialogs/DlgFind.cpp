@@ -246,8 +246,14 @@ void CDlgFind::OnSwap()
     CDlgChoice box(this);
     if (box.AskTexts("BVRes", SwapQuestion(check), IDS_BUTTON_SWAP, IDS_BUTTON_CANCEL, 0) != IDS_BUTTON_SWAP)
         return;
-    const SwapOutcome outcome = runSwap ? runSwap(check.found.place, check.here.place)
-                                        : Swap(check.found.place, check.here.place);
+    // What the disk refused is told in the box that says the swap failed.
+    std::vector<platform::WriteRefusal> refused;
+    SwapOutcome outcome;
+    {
+        platform::WriteRefusalWatch watch;
+        outcome = runSwap ? runSwap(check.found.place, check.here.place) : Swap(check.found.place, check.here.place);
+        refused = watch.Take();
+    }
     BV_LOG(m_log, 20, "Swap %d:%d with %d:%d: %d", check.found.relayNumber, check.found.place.target,
            check.here.relayNumber, check.here.place.target, static_cast<int>(outcome));
     switch (outcome) {
@@ -256,7 +262,7 @@ void CDlgFind::OnSwap()
     case SwapOutcome::Missing: Refuse(SwapRefusalText(SwapRefusal::NothingChosen)); break;
     case SwapOutcome::NotWritten:
     case SwapOutcome::PutBack:
-    case SwapOutcome::PutBackFailed: Refuse(TextEntryWriteFailed()); break;
+    case SwapOutcome::PutBackFailed: Refuse(SwapNotWrittenText(outcome, refused)); break;
     }
     if (outcome != SwapOutcome::Locked && outcome != SwapOutcome::Missing)
         m_host.PostRefresh(FORMID_START, REFRESH_START);

@@ -136,6 +136,13 @@ std::string CFormAdmOrg::Organiser()
     return ::ReadItem(user, UserItems::kOrganiser);
 }
 
+// After an edit the disk refused: the names and the list as the register holds them.
+void CFormAdmOrg::LoadData()
+{
+    if (m_setUp)
+        FillList();
+}
+
 void CFormAdmOrg::FillList()
 {
     UpdateData(true);

@@ -38,6 +38,7 @@ public:
     ~CFormAdmOrg() override;
 
     void OnInitialUpdate() override;
+    void LoadData() override;
     void DoDataExchange(platform::DataExchange& dx) override;
 
     int CurrentOrganisation() const { return m_org; }

@@ -9,9 +9,12 @@
 #include "Eventually.h"
 #include "FrameFixture.h"
 #include "GridDriver.h"
+#include "ModalDriver.h"
 #include "RunCommand.h"
 #include "ScreenInput.h"
 
+#include "foundation/grid/GridComboCore.h"
+#include "foundation/ui/grid/GridList.h"
 #include "platform/files/ProfileStore.h"
 #include "platform/ui/ScriptedPrompter.h"
 #include "results/data/ResStrings.h"
@@ -20,17 +23,33 @@
 #include "results/screens/entries/EntryStatus.h"
 #include "results/screens/frame/FormIds.h"
 #include "results/screens/registers/PersonEdit.h"
+#include "results/screens/prizes/PrizeColumns.h"
+#include "results/screens/rankings/RankColumns.h"
+#include "results/screens/teams/TeamColumns.h"
 #include "results/ui/exchange/FormExchange.h"
 #include "results/ui/forms/FormDefComp.h"
+#include "results/ui/forms/FormDefDay.h"
 #include "results/ui/forms/FormDefEvent.h"
 #include "results/ui/forms/FormDefRelay.h"
 #include "results/ui/forms/FormRes.h"
 #include "results/ui/forms/FormStart.h"
+#include "results/ui/prizes/FormPrize.h"
+#include "results/ui/prizes/FormPrizeB.h"
+#include "results/ui/prizes/FormPrizeT.h"
+#include "results/ui/rankings/FormPress.h"
+#include "results/ui/rankings/FormRank.h"
+#include "results/ui/rankings/FormRankT.h"
+#include "results/ui/registers/DlgClub.h"
+#include "results/ui/registers/FormAdmClub.h"
+#include "results/ui/registers/FormAdmOrg.h"
 #include "results/ui/registers/FormPerson.h"
+#include "results/ui/teams/FormDefTeam.h"
+#include "results/ui/teams/FormTeamReg.h"
 #include "results/ui/web/FormAdmUser.h"
 #include "results/ui/web/FormWebDef.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QTreeWidget>
 
 #include <cerrno>
@@ -57,6 +76,11 @@ struct Field {
     std::function<std::string(CResForm&)> shown;  // what the field shows
     // What the box says, beyond the file and why.
     std::string (*then)() = &TextEditNotStored;
+    // What the user did before: the list whose rows the edit changes chosen.
+    std::function<void(CResForm&)> prepare = nullptr;
+    // A register opened at its form's first edit is not named as the office
+    // opens: the box that refuses the edit names it, once.
+    bool namedAtOpen = true;
 };
 
 // A start-list row into an entry file that refuses it stores nothing of the row.
@@ -87,9 +111,140 @@ std::function<std::string(CResForm&)> Check(int id)
     return [id](CResForm& form) { return std::to_string(form.item(id).check()); };
 }
 
+// Another day picked in a calendar, another hour in a time picker.
+std::function<void(CResForm&)> PickAnother(int id)
+{
+    return [id](CResForm& form) {
+        QWidget* widget = form.item(id).widget();
+        widget->setFocus();
+        if (auto* calendar = qobject_cast<QCalendarWidget*>(widget)) {
+            calendar->setSelectedDate(calendar->selectedDate().addDays(1));
+        } else {
+            // The hour a step on.
+            QTest::keyClick(widget, Qt::Key_Up);
+        }
+        QApplication::processEvents();
+    };
+}
+std::function<std::string(CResForm&)> Time(int id)
+{
+    return [id](CResForm& form) {
+        const platform::LocalTime t = form.item(id).time();
+        return std::to_string(t.year) + "-" + std::to_string(t.month) + "-" + std::to_string(t.day) + " " +
+               std::to_string(t.hour) + ":" + std::to_string(t.minute);
+    };
+}
+// A click on a row of a list view.
+std::function<void(CResForm&)> ClickRow(int id, int row)
+{
+    return [id, row](CResForm& form) {
+        auto* view = qobject_cast<QTreeWidget*>(form.item(id).widget());
+        ASSERT_NE(view, nullptr);
+        ASSERT_GT(view->topLevelItemCount(), row);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(view->topLevelItem(row)).center());
+        QApplication::processEvents();
+    };
+}
+std::function<std::string(CResForm&)> ListText(int id, int row, int column)
+{
+    return [id, row, column](CResForm& form) { return form.item(id).itemText(row, column); };
+}
+// A grid of a form, as the form's accessor gives it.
+template <class Form, class Grid>
+CGridList& GridOf(CResForm& form, Grid grid)
+{
+    return (dynamic_cast<Form&>(form).*grid)();
+}
+template <class Form, class Grid>
+std::function<void(CResForm&)> TypeInto(Grid grid, int row, int column, const char* text)
+{
+    return [=](CResForm& form) { TypeIntoGrid(GridOf<Form>(form, grid), row, column, text); };
+}
+template <class Form, class Grid>
+std::function<void(CResForm&)> TickIn(Grid grid, int row, int column, std::vector<int> codes)
+{
+    return [=](CResForm& form) { TickInGrid(GridOf<Form>(form, grid), row, column, codes); };
+}
+template <class Form, class Grid>
+std::function<void(CResForm&)> ChooseIn(Grid grid, int row, int column, int code)
+{
+    return [=](CResForm& form) { ChooseInGrid(GridOf<Form>(form, grid), row, column, code); };
+}
+template <class Form, class Grid>
+std::function<void(CResForm&)> ClickIn(Grid grid, int row, int column)
+{
+    return [=](CResForm& form) {
+        CGridList& g = GridOf<Form>(form, grid);
+        ClickGridCell(g, row, column);
+        QApplication::processEvents();
+    };
+}
+template <class Form, class Grid>
+std::function<std::string(CResForm&)> Cell(Grid grid, int row, int column)
+{
+    return [=](CResForm& form) { return GridOf<Form>(form, grid).GetItemText(row, column); };
+}
+
+// Picks the choice whose text holds `part` in a cell's list with the arrow keys.
+template <class Form, class Grid>
+std::function<void(CResForm&)> PickIn(Grid grid, int row, int column, const char* part)
+{
+    return [=](CResForm& form) {
+        CGridList& g = GridOf<Form>(form, grid);
+        QWidget* editor = OpenGridEditor(g, row, column);
+        ASSERT_NE(editor, nullptr);
+        auto* combo = dynamic_cast<CGridComboCore*>(g.Editor());
+        ASSERT_NE(combo, nullptr);
+        const CGridColumn& def = *g.Column(column);
+        int wanted = -1;
+        for (int i = 0; i < def.m_choiceCount && wanted < 0; ++i)
+            if (def.ChoiceText(i).find(part) != std::string_view::npos)
+                wanted = i;
+        ASSERT_GE(wanted, 0) << part;
+        QTest::keyClick(editor, Qt::Key_Down);
+        for (int guard = 0; combo->ListSelection() != wanted && guard < 200; ++guard)
+            QTest::keyClick(editor, combo->ListSelection() < wanted ? Qt::Key_Down : Qt::Key_Up);
+        ASSERT_EQ(combo->ListSelection(), wanted);
+        EnterGridEdit(g, editor);
+    };
+}
+
+// The club dialog of a double click on the club list's first row: a new
+// name typed and OK.
+std::function<void(CResForm&)> RenameFirstClub(const char* name)
+{
+    return [name](CResForm& form) {
+        ModalDriver driver;
+        driver.Next(CDlgClub::IDD, [name](platform::Dialog& d) {
+            Retype(d.item(CDlgClub::IDC_NAME).widget(), name);
+            d.item(platform::IDOK).click();
+        });
+        auto* view = qobject_cast<QTreeWidget*>(form.item(CFormAdmClub::IDC_LIST).widget());
+        ASSERT_NE(view, nullptr);
+        ASSERT_GT(view->topLevelItemCount(), 0);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(view->topLevelItem(0)).center());
+        QApplication::processEvents();
+        EXPECT_TRUE(driver.Done());
+    };
+}
+
 const std::vector<std::pair<const char*, int>> kAtEvent = {{"Tab", TAB_SETUP}, {"TreeLevel", LEVEL_EVENT}, {"Event", 1}};
 const std::vector<std::pair<const char*, int>> kAtRelay = {
     {"Tab", TAB_SETUP}, {"TreeLevel", LEVEL_RELAY}, {"Event", 1}, {"Day", 1}, {"Relay", 1}};
+const std::vector<std::pair<const char*, int>> kAtDay = {
+    {"Tab", TAB_SETUP}, {"TreeLevel", LEVEL_DAY}, {"Event", 1}, {"Day", 1}};
+// Team shooting 1, and its team 1.
+const std::vector<std::pair<const char*, int>> kAtTeamShooting = {
+    {"Tab", TAB_SETUP}, {"TreeLevel", LEVEL_DAY}, {"Event", EVENT_TEAMS}, {"Day", 1}};
+const std::vector<std::pair<const char*, int>> kAtTeam = {
+    {"Tab", TAB_ENTRIES}, {"TreeLevel", LEVEL_RELAY}, {"Event", EVENT_TEAMS}, {"Day", 1}, {"Relay", 1}};
+// A sub-tab of the prize tab on event 1, or on team shooting 1.
+std::vector<std::pair<const char*, int>> OnPrizes(int sub, int event = 1)
+{
+    return {{"Tab", TAB_PRIZE}, {"TabPrize", sub}, {"TreeLevel", event == EVENT_TEAMS ? LEVEL_DAY : LEVEL_EVENT},
+            {"Event", event}, {"Day", 1}};
+}
+std::vector<std::pair<const char*, int>> OnAdmin(int sub) { return {{"Tab", TAB_ADMIN}, {"TabAdm", sub}}; }
 std::vector<std::pair<const char*, int>> OnTarget(int tab, int target)
 {
     return {{"Tab", tab}, {"TreeLevel", LEVEL_RELAY}, {"Event", 1}, {"Day", 1}, {"Relay", 1}, {"Target", target}};
@@ -151,7 +306,8 @@ const Field kFields[] = {
      TypeAndLeave(CFormAdmUser::IDC_ORGANISER, "Skytterlaget Nord"), Text(CFormAdmUser::IDC_ORGANISER)},
     {"PersonName", {{"Tab", TAB_ADMIN}, {"TabAdm", 3}}, FORMID_PERSON, "Common/Person.BVD", ".\\Common\\Person.BVD",
      [](CResForm& form) { TypeIntoGrid(dynamic_cast<CFormPerson&>(form).Grid(), 0, kPersonName, "Kari Vik"); },
-     [](CResForm& form) { return dynamic_cast<CFormPerson&>(form).Grid().GetItemText(0, kPersonName); }},
+     [](CResForm& form) { return dynamic_cast<CFormPerson&>(form).Grid().GetItemText(0, kPersonName); },
+     &TextEditNotStored, nullptr, false},
     {"ResultShot", OnTarget(TAB_RESULTS, 1), FORMID_RES, "Comp1/Res1.bvd", ".\\Comp1\\Res1.bvd",
      [](CResForm& form) { TypeShot(dynamic_cast<CFormRes&>(form).Grid(), 0, 1, "9"); },
      [](CResForm& form) { return dynamic_cast<CFormRes&>(form).Grid().GetItemText(0, 1); }},
@@ -168,6 +324,54 @@ const Field kFields[] = {
          }
      },
      [](CResForm& form) { return dynamic_cast<CFormStart&>(form).CellText(1, kColName); }, &RowNotStored},
+    {"TeamShootingName", kAtTeamShooting, FORMID_DEFTEAM, "Comp1/Team.bvc", ".\\Comp1\\Team.bvc",
+     TypeAndLeave(CFormDefTeam::IDC_NAME, "Lagskyting"), Text(CFormDefTeam::IDC_NAME)},
+    {"TeamBestTeam", kAtTeamShooting, FORMID_DEFTEAM, "Comp1/Team.bvc", ".\\Comp1\\Team.bvc",
+     Click(CFormDefTeam::IDC_BEST_TEAM), Check(CFormDefTeam::IDC_BEST_TEAM)},
+    {"TeamRowCounted", kAtTeamShooting, FORMID_DEFTEAM, "Comp1/Team.bvc", ".\\Comp1\\Team.bvc",
+     TypeInto<CFormDefTeam>(&CFormDefTeam::Rows, 0, kRowCounted, "3"), Cell<CFormDefTeam>(&CFormDefTeam::Rows, 0, kRowCounted)},
+    {"TeamRuleMax", kAtTeamShooting, FORMID_DEFTEAM, "Comp1/Team.bvc", ".\\Comp1\\Team.bvc",
+     TypeInto<CFormDefTeam>(&CFormDefTeam::Rules, 0, kRuleMax, "1"), Cell<CFormDefTeam>(&CFormDefTeam::Rules, 0, kRuleMax)},
+    {"TeamName", kAtTeam, FORMID_TEAMREG, "Comp1/Team.bvc", ".\\Comp1\\Team.bvc",
+     TypeAndLeave(CFormTeamReg::IDC_NAME, "Nordre 2"), Text(CFormTeamReg::IDC_NAME)},
+    {"TeamMember", kAtTeam, FORMID_TEAMREG, "Comp1/Team.bvd", ".\\Comp1\\Team.bvd",
+     PickIn<CFormTeamReg>(&CFormTeamReg::Grid, 1, kMemberName, "Per Li"),
+     Cell<CFormTeamReg>(&CFormTeamReg::Grid, 1, kMemberName)},
+    {"TeamShootOff", OnPrizes(5, EVENT_TEAMS), FORMID_RANKT, "Comp1/Team.bvd", ".\\Comp1\\Team.bvd",
+     TypeInto<CFormRankT>(&CFormRankT::Grid, 0, TEAMRANK_SHOOTOFF, "2"),
+     Cell<CFormRankT>(&CFormRankT::Grid, 0, TEAMRANK_SHOOTOFF)},
+    {"ShootOff", OnPrizes(4), FORMID_RANK, "Comp1/Rank1.bvd", ".\\Comp1\\Rank1.bvd",
+     TypeInto<CFormRank>(&CFormRank::Grid, 0, RANK_SHOOTOFF, "1"), Cell<CFormRank>(&CFormRank::Grid, 0, RANK_SHOOTOFF),
+     &TextEditNotStored, ClickRow(CFormRank::IDC_GROUPS, 0)},
+    {"GiftPrize", OnPrizes(4), FORMID_RANK, "Comp1/Rank1.bvd", ".\\Comp1\\Rank1.bvd",
+     ClickIn<CFormRank>(&CFormRank::Grid, 0, RANK_GIFT), Cell<CFormRank>(&CFormRank::Grid, 0, RANK_GIFT),
+     &TextEditNotStored, ClickRow(CFormRank::IDC_GROUPS, 0)},
+    {"ClassPrizeShare", OnPrizes(1), FORMID_PRIZE, "Comp1/Prize1.bvc", ".\\Comp1\\Prize1.bvc",
+     TypeInto<CFormPrize>(&CFormPrize::Grid, 0, 4, "1/4"), Cell<CFormPrize>(&CFormPrize::Grid, 0, 4)},
+    {"ClassPrizeClasses", OnPrizes(1), FORMID_PRIZE, "Comp1/Prize1.bvc", ".\\Comp1\\Prize1.bvc",
+     TickIn<CFormPrize>(&CFormPrize::Grid, 0, 1, {}), Cell<CFormPrize>(&CFormPrize::Grid, 0, 1)},
+    {"CombinedListName", OnPrizes(2), FORMID_PRIZEB, "Comp1/Prize1.bvc", ".\\Comp1\\Prize1.bvc",
+     TypeInto<CFormPrizeB>(&CFormPrizeB::Lists, 0, 0, "Finale A"), Cell<CFormPrizeB>(&CFormPrizeB::Lists, 0, 0)},
+    {"CombinedPlaceText", OnPrizes(2), FORMID_PRIZEB, "Comp1/Prize1.bvc", ".\\Comp1\\Prize1.bvc",
+     TypeInto<CFormPrizeB>(&CFormPrizeB::Places, 0, kPlaceTextColumn, "Pokal"),
+     Cell<CFormPrizeB>(&CFormPrizeB::Places, 0, kPlaceTextColumn)},
+    {"TeamPrizeFee", OnPrizes(3, EVENT_TEAMS), FORMID_PRIZET, "Comp1/Team.bvc", ".\\Comp1\\Team.bvc",
+     TypeAndLeave(CFormPrizeT::IDC_FEE, "150"), Text(CFormPrizeT::IDC_FEE)},
+    {"TeamPrizeOrder", OnPrizes(3, EVENT_TEAMS), FORMID_PRIZET, "Comp1/Team.bvc", ".\\Comp1\\Team.bvc",
+     [](CResForm& form) { form.item(CFormPrizeT::IDC_ORDER).choose(1); },
+     [](CResForm& form) { return std::to_string(form.item(CFormPrizeT::IDC_ORDER).selection()); }},
+    {"PressPlaces", OnPrizes(6), FORMID_PRESS, "Comp1/Prize1.bvc", ".\\Comp1\\Prize1.bvc",
+     TypeInto<CFormPress>(&CFormPress::Grid, 0, PRESS_PLACES, "5"), Cell<CFormPress>(&CFormPress::Grid, 0, PRESS_PLACES)},
+    {"DayDate", kAtDay, FORMID_DEFDAY, "Comp1/Event1.bvc", ".\\Comp1\\Event1.bvc", PickAnother(CFormDefDay::IDC_DATE),
+     Time(CFormDefDay::IDC_DATE)},
+    {"RelayStart", kAtRelay, FORMID_DEFRELAY, "Comp1/Event1.bvc", ".\\Comp1\\Event1.bvc",
+     PickAnother(CFormDefRelay::IDC_START), Time(CFormDefRelay::IDC_START)},
+    {"RelayDuration", kAtRelay, FORMID_DEFRELAY, "Comp1/Event1.bvc", ".\\Comp1\\Event1.bvc",
+     PickAnother(CFormDefRelay::IDC_DURATION), Time(CFormDefRelay::IDC_DURATION)},
+    {"OrganisationListName", OnAdmin(1), FORMID_ADMORG, "Common/Org.BVD", ".\\Common\\Org.BVD",
+     TypeAndLeave(CFormAdmOrg::IDC_LIST1_NAME, "Regioner"), Text(CFormAdmOrg::IDC_LIST1_NAME)},
+    {"ClubName", OnAdmin(2), FORMID_ADMCLUB, "Common/Club.BVD", ".\\Common\\Club.BVD", RenameFirstClub("Nordre SL"),
+     ListText(CFormAdmClub::IDC_LIST, 0, 0), &TextEditNotStored, nullptr, false},
 };
 
 void PrintTo(const Field& f, std::ostream* os) { *os << f.name; }
@@ -181,7 +385,7 @@ protected:
         fs::create_directory("office");
         RunStepsInOneBatch({
             {"res comp office 1 --name Testen --org 1 --classes Senior,Junior"},
-            {"res event office 1 --name Bane --series 10:3 --relays 1 --exch 1 --prefix H1 --classes-used 1"},
+            {"res event office 1 --name Bane --series 10:3 --relays 1 --days 20270101 --exch 1 --prefix H1 --classes-used 1"},
             {"res relay office 1 1 --text 'Første lag'"},
             {"cfg set office/Comp1/Prize1.bvc 18 1 2 10"},
             {"res club office 1 7 Nordre"},
@@ -189,6 +393,18 @@ protected:
             {"res entry office 1 1 1 101"},
             {"res persons put office 1 7 'Kari Ås'", 0, "1\n"},
             {"cfg set office/Common/User.bvc 1 1 500 'Skytterlaget Sør'"},
+            // A ranked shooter of class 1 in prize list 1, a combined list
+            // with a prize by place, and a team shooting with one team whose
+            // slots are still empty.
+            {"res shooter office 102 'Per Li' --club 7 --class 1"},
+            {"res entry office 1 1 3 102 --class 1"},
+            {"res series office 1 1 3 1 9 9 9", 0, "result\t0\n"},
+            {"res prize office 1 class 1 Source=1 Classes=1 Kind=2 Share=1/3 Gifts=1"},
+            {"res prize office 1 group 1 Name=Finale Source=1 Classes=1 TextCount=1 PlaceText1=Gull"},
+            {"res team office 1 Name=Lag Size=2 Represent=0 RowEvent1=1 RowCodes1=1 RowOption1=2 RuleRow1=1 RuleMax1=2 "
+             "EntryName1=Nordre EntryClub1=7"},
+            {"res org office 1 1 0 Skytterforbundet"},
+            {"res org office 1 2 0 Kretser"},
         });
         s_office = fs::current_path() / "office";
     }
@@ -234,11 +450,15 @@ TEST_P(ReadOnlyFormsTest, TheEditIsRefusedAtOnceWithTheFileNamedAndTheFormShowsT
             n += q.kind == platform::QuestionKind::Message && q.text.rfind(named, 0) == 0;
         return n;
     };
-    RunEventsUntil([&] { return notices() > 0; }, 3000);
+    if (f.namedAtOpen)
+        RunEventsUntil([&] { return notices() > 0; }, 3000);
     const int noticesBefore = notices();
     auto* form = dynamic_cast<CResForm*>(frame.Panes().PlacedForm(f.form));
     ASSERT_NE(form, nullptr);
     Activate();
+    if (f.prepare)
+        f.prepare(*form);
+    QApplication::processEvents();
     const std::string before = f.shown(*form);
 
     const size_t asked = prompter.Questions().size();
@@ -260,7 +480,10 @@ TEST_P(ReadOnlyFormsTest, TheEditIsRefusedAtOnceWithTheFileNamedAndTheFormShowsT
 
     ASSERT_EQ(refused.size(), 1u) << testing::PrintToString(prompter.Log());
     EXPECT_EQ(refused[0], WriteRefusalLines({{f.path, EACCES}}) + f.then());
-    EXPECT_EQ(noticesAfter, 1) << noticesBefore << " " << testing::PrintToString(prompter.Log());
+    // Named once: as the office opened the file, or else in the box that
+    // refused the edit.
+    EXPECT_EQ(noticesBefore, f.namedAtOpen ? 1 : 0) << testing::PrintToString(prompter.Log());
+    EXPECT_EQ(noticesAfter, noticesBefore) << testing::PrintToString(prompter.Log());
     EXPECT_EQ(after, before);
     EXPECT_EQ(TempFolder::Read(f.file), bytes);
 }

@@ -1,5 +1,6 @@
 // Off-screen pictures saved as PNG files, checked by pngcheck and read back.
 #include "platform/files/FileSystem.h"
+#include "platform/files/WriteRefusals.h"
 #include "platform/ui/draw/BitmapDC.h"
 
 #include "tests/platform/ui/DrawTestSupport.h"
@@ -146,8 +147,11 @@ TEST_F(BitmapDCTest, CopiesAPictureInWholeWhateverTheClip)
     EXPECT_EQ(picture.pixel(5, 3), qRgb(255, 255, 255));
 }
 
+// Each picture that could not go is noted with its file and the system's
+// reason, as every refused write is, so that whoever made it names it.
 TEST_F(BitmapDCTest, NothingIsWrittenWhereThePictureCannotGo)
 {
+    WriteRefusalWatch watch;
     CBitmapDC never;
     EXPECT_FALSE(never.SaveAsPng(".\\Never.png", false, false, 0)) << "not created";
     EXPECT_FALSE(FileExists(".\\Never.png"));
@@ -164,6 +168,7 @@ TEST_F(BitmapDCTest, NothingIsWrittenWhereThePictureCannotGo)
     EXPECT_TRUE(Leftovers().empty());
 
     EXPECT_FALSE(bitmap.WritePng(nullptr, false, false, 0));
+    EXPECT_EQ(watch.Refusals(), (std::vector<WriteRefusal>{{".\\Missing\\Card.png", ENOENT}, {".\\Card.png", EISDIR}}));
 }
 
 // A write that fails halfway (here: the file-size limit, as a full disk would)
@@ -184,11 +189,13 @@ TEST_F(BitmapDCTest, FailedWriteKeepsTheEarlierPicture)
     struct rlimit small = before;
     small.rlim_cur = 4096;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    WriteRefusalWatch watch;
     bool saved = bitmap.SaveAsPng(".\\Card.png", false, false, 0);
     setrlimit(RLIMIT_FSIZE, &before);
     std::signal(SIGXFSZ, previousHandler);
 
     EXPECT_FALSE(saved);
+    EXPECT_EQ(watch.Take(), (std::vector<WriteRefusal>{{".\\Card.png", EFBIG}}));
     EXPECT_EQ(bvtest::TempFolder::Read(folder.File("Card.png")), "earlier picture");
     EXPECT_TRUE(Leftovers().empty());
 

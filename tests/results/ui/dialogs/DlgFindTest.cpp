@@ -5,7 +5,10 @@
 #include "tests/results/ui/StandaloneHost.h"
 #include "tests/results/ui/dialogs/ResDialogFixture.h"
 
+#include "RefusedFlushes.h"
+
 #include "results/data/ResStrings.h"
+#include "results/data/WriteRefusalText.h"
 #include "results/ui/dialogs/DlgChoice.h"
 #include "results/ui/dialogs/DlgFind.h"
 
@@ -208,6 +211,24 @@ TEST_F(DlgFindTest, AnAgreedSwapMovesTheEntriesAndClosesWhileCancellingLeavesThe
     EXPECT_EQ(host.refreshes, (std::vector<std::pair<int, int>>{{FORMID_START, REFRESH_START}}));
     EXPECT_EQ(d.m_open, 0);
     EXPECT_EQ(prompter.Log(), std::vector<std::string>{});
+}
+
+// A swap the disk refuses is told in one box with the file and why; the
+// entries stay where they were and the dialog stays open.
+TEST_F(DlgFindTest, ASwapTheDiskRefusesNamesTheFileAndWhy)
+{
+    D& d = Open(TAB_ENTRIES, 1, 2);
+    const std::vector<std::string> before = findtest::Entries();
+    Search("Kari", "5");
+    driver.Next(CDlgChoice::IDD, [](platform::Dialog& box) { box.item(CDlgChoice::IDC_BUTTON1).click(); });
+    {
+        bvtest::RefusedFlushes full({"Reg1.bvd"}, ENOSPC);
+        d.item(D::IDC_SWAP).click();
+    }
+    EXPECT_EQ(Messages(), (std::vector<std::string>{WriteRefusalLines({{".\\Comp1\\Reg1.bvd", ENOSPC}}) +
+                                                    "Skytterne er ikke byttet."}));
+    EXPECT_EQ(findtest::Entries(), before);
+    EXPECT_EQ(d.m_open, 1);
 }
 
 }  // namespace dlgfindtest
