@@ -103,7 +103,8 @@ const Case kCases[] = {
          EXPECT_TRUE(t.Marked("H1R00101.TXT"));
          EXPECT_TRUE(t.TakeLog().empty());
      },
-     "Relays 1 of event 1: cards not on the disk; their files are read again next run", "1:1:0",
+     // Read again as a whole after the loss: the entry's name goes out with it.
+     "Relays 1 of event 1: cards not on the disk; their files are read again next run", "1:1:1",
      [](RefusedFlushTest& t) {
          EXPECT_FALSE(t.Marked("H1R00101.TXT"));
          const RegRecord entry = t.Entry(1, 1, 1);

@@ -476,10 +476,11 @@ TEST_F(ClubImportTest, AClubNamedAgainAfterARefusedBatchIsStoredAfresh)
     EXPECT_EQ(reg.ImportNjff("NJFF.txt"), 0);
     platform::SetClock(nullptr);
     EXPECT_EQ(reports, std::vector<std::string>{Summary("NJFF.txt", 2, 3)});
+    const std::string notWritten = " kunne ikke skrives i foreningsregisteret";
     EXPECT_EQ(Logged(), (std::vector<std::string>{TextClubLineReplaced(3, 4001, 1),
-                                                  "Linje 1: foreningen 4001 kunne ikke skrives i foreningsregisteret",
-                                                  "Linje 2: foreningen 4002 kunne ikke skrives i foreningsregisteret",
-                                                  "Linje 3: foreningen 4001 kunne ikke skrives i foreningsregisteret"}));
+                                                  "Linje 1: foreningen 4001" + notWritten,
+                                                  "Linje 2: foreningen 4002" + notWritten,
+                                                  "Linje 3: foreningen 4001" + notWritten}));
     EXPECT_EQ(Listed(3), (std::vector<std::string>{"4001 Brumunddal||0 0 0|", "4003 Moelv||0 0 0|"}));
 }
 
