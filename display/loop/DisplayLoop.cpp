@@ -5,6 +5,7 @@
 
 #include "display/settings/VisSettings.h"
 #include "foundation/comp/FileFaults.h"
+#include "foundation/files/TryOnceScope.h"
 #include "platform/files/SystemPath.h"
 
 namespace {
@@ -77,22 +78,29 @@ int DisplayLoop::DisplayTick()
     }
     if (m_data.profile < 0)
         return -1;
-    if (!OpenStores()) {
-        // Tried again every tick; the picture view shows the message screen.
-        BV_LOG(m_log, 80, "IDS_ERROR_OPENFAIL");
-        m_data.SetError("IDS_ERROR_OPENFAIL");
-        return -1;
-    }
-    m_data.ClearError();
-    configCounter.Step();
-    nameCounter.Step();
-    shotCounter.Step();
-    if (!paused)
-        pictCounter.Step();
+    {
+        // Every file the tick reads is looked at again at the next tick or
+        // look: none is waited for on the window's thread, where the
+        // pictures would stand still meanwhile (a range folder gone from
+        // the network costs each open its pauses).
+        TryOnceScope once;
+        if (!OpenStores()) {
+            // Tried again every tick; the picture view shows the message screen.
+            BV_LOG(m_log, 80, "IDS_ERROR_OPENFAIL");
+            m_data.SetError("IDS_ERROR_OPENFAIL");
+            return -1;
+        }
+        m_data.ClearError();
+        configCounter.Step();
+        nameCounter.Step();
+        shotCounter.Step();
+        if (!paused)
+            pictCounter.Step();
 
-    ChoosePicture(0);
-    PollSources();
-    LoadPicture();
+        ChoosePicture(0);
+        PollSources();
+        LoadPicture();
+    }
     Blink();
 
     // An interval that ran out in this tick starts again; the steps above saw it at its end.

@@ -77,6 +77,11 @@ public:
     bool firstTick = true;
     bool exitFlag = false;
     bool paused = false;
+    // How long a tick waits for the look at a range folder made off the
+    // window's thread. A folder that has not answered by then is not read
+    // this tick. A run that draws one picture for a file, with nobody
+    // watching, waits longer: a busy machine then reads the same as an idle one.
+    int answerWithinMs = CVisEvent::kAnswerWithinMs;
     int secondsShown = 0;
     int blinkPhase = 0;
     std::string title;
@@ -91,7 +96,12 @@ private:
     bool FindFinalLane(CVisEvent& event, const ActiveRecord& final, int& lane, int& cardRec);
     void CheckFinalLock(CVisPicture& pic);
     void OneShotWindow(CVisPicture& pic);
-    void LookFailed(CVisEvent& event);
+    // A look at the range folder failed; at the third in a row (or at
+    // once, when it is known to be gone) the folder counts as lost.
+    void LookFailed(CVisEvent& event, bool gone = false);
+    // Whether the range folder answers at all, asked off the window's
+    // thread (a share whose server is gone holds whoever asks it).
+    void ProbeRange(CVisEvent& event);
     // A lost range folder opened again: true when it is back.
     bool LookForRange(CVisEvent& event);
     void RangeBack(CVisEvent& event);

@@ -76,8 +76,10 @@ int DisplayLoop::NormaliseViewFlags(CVisTarget& t)
     return f != old ? 1 : 0;
 }
 
-void DisplayLoop::LookFailed(CVisEvent& e)
+void DisplayLoop::LookFailed(CVisEvent& e, bool gone)
 {
+    if (gone)
+        e.failedLooks = std::max(e.failedLooks, CVisEvent::kLostAfter - 1);
     if (++e.failedLooks < CVisEvent::kLostAfter || e.lost)
         return;
     // The range folder is gone (or unreadable): its targets say so instead of
@@ -93,6 +95,18 @@ void DisplayLoop::LookFailed(CVisEvent& e)
                 t->SetError("IDS_ERROR_NOBVLEDER");
         m_data.current->headerChanged = true;
     }
+}
+
+void DisplayLoop::ProbeRange(CVisEvent& e)
+{
+    using Reply = platform::FolderProbe::Reply;
+    const Reply reply =
+        e.probe.Look(platform::JoinSystemPath(e.rangeFolder, "BVLeder.bvc"), answerWithinMs);
+    // A share that lets its looks go again is looked into at once.
+    if (e.held && reply == Reply::Answered)
+        e.ticksLost = CVisEvent::kLookAgainTicks;
+    e.answers = reply == Reply::Answered;
+    e.held = reply == Reply::Held;
 }
 
 bool DisplayLoop::LookForRange(CVisEvent& e)
@@ -128,12 +142,19 @@ int DisplayLoop::PollSources()
 {
     CVisPicture* pic = m_data.current;
     const bool configDue = Elapsed(configCounter);
+    const bool shotDue = Elapsed(shotCounter);
+    for (auto& e : m_data.events) {
+        ProbeRange(*e);
+        // A share that holds every look fails each look at the range.
+        if (e->held && (shotDue || configDue))
+            LookFailed(*e);
+    }
     // A lost range folder is looked for on the Config interval, and on a
     // count of its own: the Config interval starts again with every picture,
     // so with pictures that change faster it would never come. Found, the
     // picture loads afresh.
     for (auto& e : m_data.events)
-        if (e->lost && (configDue || ++e->ticksLost >= CVisEvent::kLookAgainTicks)) {
+        if (e->lost && e->answers && (configDue || ++e->ticksLost >= CVisEvent::kLookAgainTicks)) {
             e->ticksLost = 0;
             if (LookForRange(*e))
                 m_data.rebuild = true;
@@ -155,7 +176,6 @@ int DisplayLoop::PollSources()
         return -1;
     if (pic->type == CVisPicture::kHtml)
         return 0;
-    const bool shotDue = Elapsed(shotCounter);
     const bool nameDue = Elapsed(nameCounter);
     for (auto& e : m_data.events) {
         e->shotCheck = 0;
@@ -169,7 +189,7 @@ int DisplayLoop::PollSources()
             t.relayout = true;
             continue;
         }
-        if (configDue && e->rangeSettingsState == 0 && !e->lost) {
+        if (configDue && e->rangeSettingsState == 0 && !e->lost && e->answers) {
             bool any = false;
             if (!e->filesChanged) {
                 int r = e->rangeSettings.Refresh();
@@ -195,6 +215,10 @@ int DisplayLoop::PollSources()
             continue;
         // The event's files are looked at even when its targets all show an
         // error: a lane the range control gives a card later is seen then.
+        // A folder that did not answer is not looked into (a look merely
+        // late is made again at the next interval).
+        if (e->shotCheck == 0 && !e->answers)
+            e->shotCheck = -1;
         if (e->shotCheck == 0 && e->data.IsOpen()) {
             int r = 0;
             if ((shotDue || configDue) && !RangeThere(*e)) {
@@ -216,9 +240,14 @@ int DisplayLoop::PollSources()
                 // What this look saw is not taken as seen: the next look compares afresh.
                 e->shotFileCounter = 0;
                 LookFailed(*e);
-            }
-            else if (shotDue || configDue)
+            } else if (shotDue || configDue) {
+                // Back before it counted as lost: the picture loads afresh,
+                // with what the loads of the outage could not read (the
+                // range control's competition, its settings).
+                if (e->failedLooks > 0)
+                    m_data.rebuild = true;
                 e->failedLooks = 0;
+            }
             e->shotCheck = r > 0 ? 1 : -1;
         }
         if (t.HasError())
@@ -341,7 +370,7 @@ int DisplayLoop::LoadPicture()
     // 2. The final is over when the range control's final record has no relay.
     if (pic.finalLock && shotDue && !pic.targets.empty()) {
         CVisEvent* e = pic.targets.front()->event;
-        if (e && e->data.IsOpen() && e->failedLooks == 0) {
+        if (e && e->data.IsOpen() && e->answers && e->failedLooks == 0) {
             ActiveRecord f;
             CDataComp::ClearActive(f);
             f.lane = 0;
@@ -407,13 +436,16 @@ int DisplayLoop::LoadPicture()
         for (auto& e : m_data.events) {
             if (e->rangeSettingsState == -1 && !m_data.rebuild)
                 continue;
-            if (e->competition >= 0 && e->data.IsOpen()) {
-                bool changed = e->rangeSettings.Refresh() > 0;
-                changed = (e->data.CompConfig().Refresh() > 0) || changed;
-                changed = (e->programs.Refresh() > 0) || changed;
-                if (changed)
+            if (e->competition >= 0 && e->data.IsOpen() && e->answers) {
+                const int looks[] = {e->rangeSettings.Refresh(), e->data.CompConfig().Refresh(),
+                                     e->programs.Refresh()};
+                if (std::ranges::any_of(looks, [](int r) { return r > 0; }))
                     e->rangeSettingsState = 1;
-                ReadRangeSettings(*e);
+                // Files that did not answer are not read: their defaults
+                // would stand for the range's settings (program, exchange
+                // folder, results program) until the next read.
+                if (std::ranges::none_of(looks, [](int r) { return r < 0; }))
+                    ReadRangeSettings(*e);
             }
             e->dataOpen = e->data.IsOpen();
         }
@@ -456,21 +488,43 @@ int DisplayLoop::LoadTargets(CVisPicture& pic)
             CopyText(e->name, sizeof e->name, ReadItem(m_data.settings, VisItems::EventName(t.eventNumber)));
             e->rangeFolder =
                 VisItems::ReadLongItem(m_data.settings, 3, t.eventNumber, VisItems::kEventFolderKey);
-            OpenSettings(e->rangeSettings, platform::JoinSystemPath(e->rangeFolder, "BVLeder.bvc"));
+            ProbeRange(*e);
+            if (e->answers)
+                OpenSettings(e->rangeSettings, platform::JoinSystemPath(e->rangeFolder, "BVLeder.bvc"));
+            // A folder without its settings now (the display started in an
+            // outage, or its look came late) is looked for as a lost one
+            // is: at the next tick it answers, then every 2 s.
+            if (!e->rangeSettings.IsOpen()) {
+                LookFailed(*e, true);
+                e->ticksLost = CVisEvent::kLookAgainTicks;
+            }
         }
         t.event = e;
         if (e->rangeSettingsState == 0) {
             int state = -1;
             int comp = -1;
             if (e->rangeSettings.IsOpen()) {
-                if (e->rangeSettings.Refresh() > 0)
+                const int r = e->answers ? e->rangeSettings.Refresh() : -1;
+                if (r > 0)
                     state = 1;
-                comp = ReadItem(e->rangeSettings, kRangeCompetition);
+                if (r < 0) {
+                    // Out of reach as the picture loads, perhaps before any
+                    // look missed it: its panels say so at once instead of
+                    // showing what the caches held, and the competition is
+                    // kept rather than read as none from a file that did
+                    // not answer (the look that finds the folder back reads
+                    // it again).
+                    comp = e->competition;
+                    if (e->answers || e->held)
+                        LookFailed(*e);
+                } else {
+                    comp = ReadItem(e->rangeSettings, kRangeCompetition);
+                }
             }
             if (comp != e->competition)
                 state = 1;
             e->competition = comp;
-            if (comp >= 0 && (state == 1 || !e->data.IsOpen())) {
+            if (comp >= 0 && e->answers && (state == 1 || !e->data.IsOpen())) {
                 OpenEventData(*e);
                 state = 1;
                 // A picture that loads takes up a lost range that is back.
@@ -489,7 +543,7 @@ void DisplayLoop::CheckFinalLock(CVisPicture& pic)
     for (auto& tp : pic.targets) {
         CVisTarget& t = *tp;
         CVisEvent* e = t.event;
-        if (t.slot <= 0 || !e || !e->data.IsOpen() || e->failedLooks > 0)
+        if (t.slot <= 0 || !e || !e->data.IsOpen() || !e->answers || e->failedLooks > 0)
             continue;
         ActiveRecord f;
         CDataComp::ClearActive(f);
@@ -656,8 +710,15 @@ void DisplayLoop::StepTargets(CVisPicture& pic)
         }
         if (e && e->data.IsOpen() && e->rangeSettingsState == 1)
             t.relayout = true;
-        if (!e || !e->data.IsOpen() || e->lost)
+        if (!e || !e->data.IsOpen() || e->lost || (!e->answers && e->failedLooks > 0))
             t.SetError("IDS_ERROR_NOBVLEDER");
+        if (e && !e->answers) {
+            // Nothing of a folder that did not answer is read: the panel
+            // keeps what it is to read for a tick when it does.
+            if (t.HasError() != hadError)
+                pic.headerChanged = true;
+            continue;
+        }
         if ((t.relayout || t.shotsChanged) && !t.HasError())
             ReadTargetRecords(pic, t);
         if (!t.HasError() && t.slot > 0) {

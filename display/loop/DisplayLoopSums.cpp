@@ -362,7 +362,8 @@ int DisplayLoop::RankEvents()
     static ShotListRecord list;
     for (auto& ep : m_data.events) {
         CVisEvent& e = *ep;
-        if (!e.data.IsOpen())
+        // A range out of reach keeps the places it had.
+        if (!e.data.IsOpen() || !e.answers || e.failedLooks > 0)
             continue;
         const int program = e.competition == 0 ? -1 : e.program;
         int T = 0;

@@ -8,6 +8,7 @@
 #include "foundation/comp/DataComp.h"
 #include "foundation/files/BVConfig.h"
 #include "foundation/settings/ProgramStore.h"
+#include "platform/files/FolderProbe.h"
 
 class CVisEvent {
 public:
@@ -64,7 +65,18 @@ public:
     // Ticks since the folder was last looked for while lost.
     int ticksLost = 0;
 
+    // Whether the range folder answered this tick's look, made off the
+    // window's thread: nothing of a folder that did not is read on it this
+    // tick. Held: a look of an earlier tick is still out, so the share holds
+    // whoever asks it (its server gone); a look merely late may be a busy
+    // machine.
+    platform::FolderProbe probe;
+    bool answers = true;
+    bool held = false;
+
     static constexpr int kLostAfter = 3;
+    // How long a tick waits for the probe's look.
+    static constexpr int kAnswerWithinMs = 100;
     // A lost folder is looked for again every 2 s: a network share back after
     // a drop shows on the audience screens within that, whatever the
     // pictures' display times.

@@ -43,6 +43,9 @@ const char* const kUsage =
 
 namespace {
 
+// How long a run waits for a range folder's first answer.
+constexpr int kRangeWaitMs = 10000;
+
 int Fail(const std::string& line) { return platform::CommandFail("BVVis", line); }
 
 bool ParseNumber(const std::string& text, int& out) { return platform::ParseWhole(text, 0, 1000000, out); }
@@ -271,6 +274,8 @@ int Render(const std::vector<std::string>& args)
     loop.updateClockLinks = [&links](CVisTarget& first) { links.Update(first); };
     loop.closeClockLinks = [&links] { links.Close(); };
     loop.OnFirstFocus(LoopIntervals::Read(".\\BVVis.ini"));
+    // Nobody watches the window: the range folders are waited for.
+    loop.answerWithinMs = kRangeWaitMs;
     // The picture stays: its display time never runs out.
     loop.paused = true;
 

@@ -6,11 +6,35 @@
 #include "foundation/files/BVConfig.h"
 #include "foundation/files/BVFileEx.h"
 #include "foundation/files/ConfigItem.h"
+#include "foundation/files/RecordFileEnd.h"
+#include "foundation/files/RecordJournal.h"
 #include "foundation/settings/CompSettings.h"
 #include "foundation/settings/ProgramStore.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/NativeFile.h"
 #include "platform/files/SystemPath.h"
+
+namespace {
+
+// A file that ends part-way into a record. A writer that died putting its
+// records in left them in the file's journal, and the next writer finishes
+// them: no fault. So may a power cut, or another computer's writer (the
+// journal cannot tell then): the range control's open compares the file
+// with the journal and puts back what is missing, so a writer goes on to
+// open it (and its open still refuses what the journal did not mend); a
+// reader cannot tell the file whole and reads nothing from it.
+std::string CutFault(platform::NativeFile& file, const std::string& path, int recordSize, bool writing)
+{
+    int64_t length = 0;
+    if (!EndsCutMidRecord(file, recordSize, &length))
+        return {};
+    const CRecordJournal::State journal = CRecordJournal::StateAt(platform::NativePath(path) + ".undo");
+    if (journal == CRecordJournal::State::Unfinished || (writing && journal == CRecordJournal::State::Unsure))
+        return {};
+    return CutRecordFault(CutRecordBytes(length, recordSize), recordSize);
+}
+
+}  // namespace
 
 std::string RecordFileFault(const std::string& path, const RecordLayout& layout, bool writing)
 {
@@ -23,7 +47,7 @@ std::string RecordFileFault(const std::string& path, const RecordLayout& layout,
     if (file.ReadAt(&h, sizeof h, 0) != static_cast<long>(sizeof h))
         return "truncated (no whole header)";
     if (h.version == layout.version && h.recordSize == layout.size)
-        return {};
+        return CutFault(file, path, h.recordSize, writing);
     // A version this far beyond the program's, or none at all, is no version
     // any program wrote: the header itself is damaged.
     constexpr int kVersionsAhead = 100;
@@ -34,7 +58,7 @@ std::string RecordFileFault(const std::string& path, const RecordLayout& layout,
         return "newer version " + std::to_string(h.version);
     if (h.version < layout.version) {
         if (writing && layout.oldestConverted > 0 && h.version >= layout.oldestConverted)
-            return {};
+            return CutFault(file, path, h.recordSize, writing);
         return "older version " + std::to_string(h.version);
     }
     return "wrong record size " + std::to_string(h.recordSize);

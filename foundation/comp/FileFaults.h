@@ -1,8 +1,9 @@
 #pragma once
 // What is wrong with a record file that the programs cannot read, named for
 // a log line or a box ("Card.BVD: wrong record size 50"): missing,
-// truncated, unreadable, a damaged header (a version no program wrote), a
-// newer or older version, or a wrong record size.
+// truncated (before its header ends, or part-way into a record: "truncated
+// (last record 18 of 36 bytes)"), unreadable, a damaged header (a version
+// no program wrote), a newer or older version, or a wrong record size.
 #include <cstdint>
 #include <string>
 

@@ -4,7 +4,10 @@
 // shooting program with coordinates and times, a name file or a relay's line
 // file stays far below the bound; anything larger was not written by a range
 // or results program, and reading it whole would only cost memory and time:
-// it is logged with its name and size and left alone.
+// it is logged with its name and size and left alone. Only plain files lying
+// in the folder are read or rewritten: a name there that is a link (anyone
+// may make one in a shared folder) is never followed, for reading or
+// writing.
 #include "foundation/files/BVIniFile.h"
 
 #include <cstdint>
@@ -13,5 +16,9 @@ inline constexpr int64_t kExchangeFileMaxBytes = 1024 * 1024;
 
 class CExchangeIniFile : public CBVIniFile {
 public:
-    CExchangeIniFile() { SetSizeLimit(kExchangeFileMaxBytes); }
+    CExchangeIniFile()
+    {
+        SetSizeLimit(kExchangeFileMaxBytes);
+        RefuseLinks();
+    }
 };

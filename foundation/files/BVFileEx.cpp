@@ -1,5 +1,7 @@
 #include "foundation/files/BVFileEx.h"
+#include "foundation/files/RecordFileEnd.h"
 #include "foundation/files/RecordLockWait.h"
+#include "foundation/files/TryOnceScope.h"
 #include "platform/files/SharedLock.h"
 
 #include "platform/system/Clock.h"
@@ -7,11 +9,14 @@
 #include "platform/system/SystemInfo.h"
 #include "platform/files/SystemPath.h"
 #include "platform/files/TempFile.h"
+#include "platform/files/WriteRefusals.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <set>
 #include <utility>
 
 using platform::NativeFile;
@@ -31,6 +36,12 @@ int LastError(int fallback = EIO) { return errno ? errno : fallback; }
 // Errors of writing rather than of making a file: the header could not be put
 // into a file that could be made.
 bool IsWriteError(int error) { return error == ENOSPC || error == EIO || error == EDQUOT || error == EFBIG; }
+
+// The files named as cut in this process: a program holds one file in
+// several objects (the range control's competition and its export, say),
+// and its log names the cut once.
+std::mutex g_cutNamedMutex;
+std::set<std::string> g_cutNamed;
 
 }  // namespace
 
@@ -72,6 +83,7 @@ int CBVFileEx::Open(const std::string& path, int16_t recordSize, int16_t version
     m_options = options & 0x8F;
     m_recSize = recordSize;
     m_version = version;
+    m_notWritable = false;
     m_header = {};
     m_identity = {};
     m_native.clear();
@@ -115,6 +127,10 @@ int CBVFileEx::Open(const std::string& path, int16_t recordSize, int16_t version
         // however long one waits: the caller may read it instead.
         if (access == NativeFile::Access::ReadWrite && (rc == EACCES || rc == EPERM || rc == EROFS))
             return kNotWritable;
+        if (TryOnceScope::Active()) {
+            BV_LOG(m_log, 80, "Open(%s) Failed (%d)", p, rc);
+            return -7;
+        }
         if (++failures >= 6) {
             BV_LOG(m_log, 80, "Open(%s) Attempt > 5*%d (%d)", p, m_wait, rc);
             return -7;
@@ -150,6 +166,16 @@ int CBVFileEx::Open(const std::string& path, int16_t recordSize, int16_t version
     }
     m_isOpen = true;
     RepairAtOpen();
+    // A file cut off part-way into a record would read as if the records
+    // left were all of it, and the next record would be written over the
+    // half one.
+    if (int64_t length = 0; CutWhereNobodyMends(length)) {
+        BV_LOG(m_log, 90, "Open(%s) %s", p, CutRecordFault(CutRecordBytes(length, recordSize), recordSize).c_str());
+        m_journal.Close();
+        m_file.Close();
+        m_isOpen = false;
+        return kCutMidRecord;
+    }
 
     if (m_options & kCached)
         CacheVerify(0);
@@ -183,6 +209,8 @@ void CBVFileEx::Close()
     m_loadedCounter = 0;
     m_cacheValid = false;
     m_isOpen = false;
+    // The next open of a file still cut names it again.
+    ForgetCut();
 }
 
 // Opens the file where it was found last, and looks for it by its name again
@@ -201,7 +229,7 @@ int CBVFileEx::OpenByPath(NativeFile::Access access)
 int CBVFileEx::OpenHandle()
 {
     NativeFile::Access access = (m_options & kWritable) ? NativeFile::Access::ReadWrite : NativeFile::Access::Read;
-    int attempts = m_retries + 1;
+    const int attempts = TryOnceScope::Active() ? 1 : m_retries + 1;
     int rc = 0;
     for (int attempt = 1; attempt <= attempts; ++attempt) {
         rc = OpenByPath(access);
@@ -392,6 +420,8 @@ int CBVFileEx::WaitLock(int pauseMs, int limit)
             // Opened for reading only (the display and the remote open the
             // shared files so): no wait would let this handle write.
             BV_LOG(m_log, 20, "WaitLock(%s) Read-only", m_path.c_str());
+            if (m_notWritable)
+                platform::NoteWriteRefusal(m_path, EACCES);
             return -4;
         }
         if (rc == 0) {
@@ -426,6 +456,7 @@ int CBVFileEx::WaitLock(int pauseMs, int limit)
         if (pauses >= limit + 1 &&
             (longestHoldUs <= 0 || platform::SystemClock().MonotonicUs() - movedAtUs >= longestHoldUs)) {
             BV_LOG(m_log, 90, "WaitLock(%s) Too many attempts (%d/%d)", m_path.c_str(), pauseMs, limit);
+            platform::NoteWriteRefusal(m_path, platform::kLockHeldElsewhere);
             return -3;
         }
         platform::SleepMs(static_cast<unsigned>(std::max(pauseMs, 0)));
@@ -491,6 +522,7 @@ int CBVFileEx::CommitHold()
         // Nothing of the hold reached the file; a cache that took its
         // changes in a bracket no longer tells the file.
         BV_LOG(m_log, 90, "CheckClose(%s) Failed(%d)", m_path.c_str(), e);
+        platform::NoteWriteRefusal(m_path, e);
         m_cacheValid = false;
         return -1;
     }
@@ -518,6 +550,7 @@ int CBVFileEx::ApplyHold()
     if (m_held.Shortened())
         if (int e = m_file.Truncate(m_held.CutTo()); e != 0) {
             BV_LOG(m_log, 90, "CutTo(%s) Failed(%d)", m_path.c_str(), e);
+            platform::NoteWriteRefusal(m_path, e);
             return -1;
         }
     const auto& extents = m_held.Extents();
@@ -539,8 +572,10 @@ int CBVFileEx::ApplyHold()
     if (!extents.empty())
         length = std::max(length, extents.rbegin()->first + static_cast<int64_t>(extents.rbegin()->second.size()));
     if (length != m_held.Length())
-        if (int e = m_file.Truncate(m_held.Length()); e != 0)
+        if (int e = m_file.Truncate(m_held.Length()); e != 0) {
+            platform::NoteWriteRefusal(m_path, e);
             return -1;
+        }
     return 0;
 }
 
@@ -682,9 +717,56 @@ bool CBVFileEx::BeginChanges()
         BV_LOG(m_log, 90, "WriteData(%s)=%d H=%d S=%d R=%d", m_path.c_str(), LastError(), m_file.Descriptor(), 0, 0);
         return false;
     }
+    // Under the lock the length is whole unless the file was cut: nothing
+    // goes into it, the counter among it, so that readers are not told of
+    // records that are not there.
+    if (CutRecordBytes(length, m_recSize) != 0) {
+        NameCut("WriteData", length);
+        return false;
+    }
+    ForgetCut();
     m_held.Begin(length);
     m_changing = true;
     return true;
+}
+
+// The file was found whole: a later cut is news.
+void CBVFileEx::ForgetCut()
+{
+    if (!std::exchange(m_cutNamed, false))
+        return;
+    std::lock_guard<std::mutex> hold(g_cutNamedMutex);
+    g_cutNamed.erase(m_native.empty() ? m_path : m_native);
+}
+
+// Whether the file ends part-way into a record that nobody makes whole:
+// under this object's lock its length is final; without it, the length is
+// taken again under a shared lock (a writer may be putting records in). A
+// writer that died putting records in is finished by the next one to hold
+// the lock, from the journal.
+bool CBVFileEx::CutWhereNobodyMends(int64_t& length)
+{
+    if (m_locked) {
+        length = CurrentLength();
+        if (CutRecordBytes(length, m_recSize) == 0)
+            return false;
+    } else if (!EndsCutMidRecord(m_file, m_recSize, &length)) {
+        return false;
+    }
+    return m_journal.Look() != CRecordJournal::State::Unfinished;
+}
+
+void CBVFileEx::NameCut(const char* call, int64_t length)
+{
+    if (std::exchange(m_cutNamed, true))
+        return;
+    {
+        std::lock_guard<std::mutex> hold(g_cutNamedMutex);
+        if (!g_cutNamed.insert(m_native.empty() ? m_path : m_native).second)
+            return;
+    }
+    BV_LOG(m_log, 90, "%s(%s) %s", call, m_path.c_str(),
+           CutRecordFault(CutRecordBytes(length, m_recSize), m_recSize).c_str());
 }
 
 // A write under the lock joins the hold's changes; it goes to the disk and
@@ -713,7 +795,7 @@ int CBVFileEx::PutData(const void* buffer, int64_t offset, int length)
 // not write end the tries at once.
 int CBVFileEx::Transfer(bool write, void* buffer, int64_t offset, int length)
 {
-    int attempts = std::max(m_retries + 2, 1);
+    const int attempts = TryOnceScope::Active() ? 1 : std::max(m_retries + 2, 1);
     long done = 0;
     int error = 0;
     for (int attempt = 1; attempt <= attempts; ++attempt) {
@@ -732,6 +814,8 @@ int CBVFileEx::Transfer(bool write, void* buffer, int64_t offset, int length)
     }
     BV_LOG(m_log, 90, "%s(%s)=%d H=%d S=%d R=%d", write ? "WriteData" : "ReadData", m_path.c_str(), error,
            m_file.Descriptor(), length, static_cast<int>(done));
+    if (write)
+        platform::NoteWriteRefusal(m_path, error ? error : EIO);
     return -1;
 }
 
@@ -814,7 +898,9 @@ int CBVFileEx::BumpCounter(int32_t& value)
     }
     int32_t next = Next(counter);
     if (PutData(&next, 0, 4) != 0) {
-        BV_LOG(m_log, 90, "IncrementUnique(%s) Write failed", m_path.c_str());
+        // A file named as cut is not named again at every touch of it.
+        if (!m_cutNamed)
+            BV_LOG(m_log, 90, "IncrementUnique(%s) Write failed", m_path.c_str());
         return -2;
     }
     if (counter == m_cachedCounter)
@@ -932,6 +1018,14 @@ int CBVFileEx::CacheVerify(int acknowledge)
         m_cacheValid = false;
         return -5;
     }
+    // Records read from a file cut off part-way into one would be shown as
+    // all there is.
+    if (CutRecordBytes(size, m_recSize) != 0 && CutWhereNobodyMends(size)) {
+        CheckClose(0);
+        NameCut("CacheVerify", size);
+        m_cacheValid = false;
+        return -9;
+    }
     int64_t count = (size - kHeaderSize) / m_recSize;
     // Changed since the caller last looked, but the cache already holds that
     // state (an internal reload, or this object's own writes): no re-read.
@@ -973,6 +1067,7 @@ int CBVFileEx::CacheVerify(int acknowledge)
             KeyFromCache(n);
         m_loadedCounter = counter;
         m_cacheUnsure = false;
+        ForgetCut();
         BV_LOG(m_log, 20, "CacheVerify(%s)=1", p);
     }
     CheckClose(0);
@@ -1267,12 +1362,17 @@ int CBVFileEx::AddRec(int& n, const void* buffer)
     }
     int64_t k = (size - kHeaderSize) / m_recSize;
     int64_t at = kHeaderSize + k * m_recSize;
-    if (size != at)
-        BV_LOG(m_log, 80, "AddRec(%s) - Odd filesize=%d", p, static_cast<int>(size));
+    // A file cut off part-way into a record takes no record: it would take
+    // the half one's place, and a card that points at that one would get
+    // another's shots.
+    if (size != at) {
+        NameCut("AddRec", size);
+        CheckClose(0);
+        return -1;
+    }
 
-    // The record goes over the stray tail of a record that never got whole
-    // (left by a writer of an earlier build that died), and the file grows
-    // only by what is written: a failure leaves no record of zeros behind.
+    // The file grows only by what is written: a failure leaves no record of
+    // zeros behind.
     bool ok = PutData(buffer, at, m_recSize) == 0;
     int32_t counter = 0;
     if (ok)

@@ -64,6 +64,9 @@ public:
     };
 
     static constexpr int kNotWritable = -9;
+    // A file that ends part-way into a record (RecordFileEnd.h): Open refuses
+    // it, no write goes into it, and its cache is not loaded.
+    static constexpr int kCutMidRecord = -10;
 
     CBVFileEx();
     virtual ~CBVFileEx();
@@ -73,9 +76,10 @@ public:
     // 0; -2 path length; -3 record size; -4 status of the path unreadable;
     // -5 create failed; -6 header write failed; -7 file missing or attempts
     // exhausted; -8 header unreadable; kNotWritable, at once, for a file
-    // opened writable that the user may not write; -99 another version or
-    // record size in the file (GetVersion tells the version found; Convert
-    // may follow).
+    // opened writable that the user may not write; kCutMidRecord for a file
+    // cut off part-way into a record that its journal does not make whole;
+    // -99 another version or record size in the file (GetVersion tells the
+    // version found; Convert may follow).
     int Open(const std::string& path, int16_t recordSize, int16_t version, uint8_t create, uint8_t options);
     void Close();
 
@@ -101,8 +105,9 @@ public:
     int32_t LastUnique() const { return m_lastUnique; }
 
     // Reloads the cache when the file changed: 1 reloaded (or changed since
-    // the last acknowledged look), 0 unchanged, negative on failure. With
-    // acknowledge set, the change is taken as seen.
+    // the last acknowledged look), 0 unchanged, negative on failure (-9 for
+    // a file cut off part-way into a record). With acknowledge set, the
+    // change is taken as seen.
     int CacheVerify(int acknowledge);
     // The change counter and record count the cache's contents match; false
     // when it holds nothing valid. Two looks that agree saw the same records:
@@ -149,6 +154,12 @@ public:
     // only one thread uses.
     void SetGate(std::recursive_mutex* gate) { m_gate = gate; }
 
+    // The file was wanted for writing, and is open to read because the user
+    // may not write it: every write asked of it is a refusal to tell the
+    // user of (WriteRefusals.h), where a file opened to read on purpose
+    // refuses quietly. Until the next Open.
+    void MarkNotWritable() { m_notWritable = true; }
+
     const std::string& Path() const { return m_path; }
     bool IsOpen() const { return m_isOpen; }
     bool IsLocked() const { return m_locked; }
@@ -192,6 +203,9 @@ private:
     int Transfer(bool write, void* buffer, int64_t offset, int length);
     int PutData(const void* buffer, int64_t offset, int length);
     bool BeginChanges();
+    bool CutWhereNobodyMends(int64_t& length);
+    void NameCut(const char* call, int64_t length);
+    void ForgetCut();
     bool ReadHeld(void* buffer, int64_t offset, size_t length);
     bool ReadHeldCounter(int32_t& counter);
     void ForgetHoldLooks();
@@ -224,6 +238,7 @@ private:
     int16_t m_recSize = 0;
     uint8_t m_options = 0;
     bool m_isOpen = false;
+    bool m_notWritable = false;
     bool m_locked = false;
     bool m_cacheValid = false;
     int m_sectorSize = 512;
@@ -265,4 +280,7 @@ private:
     bool m_heldCounterKnown = false;
     int32_t m_heldCounter = 0;
     int32_t m_lastUnique = 0;
+    // A file found cut part-way into a record is named once in the log, not
+    // at every look or write, until it is found whole again.
+    bool m_cutNamed = false;  // this object found it cut
 };

@@ -1,4 +1,5 @@
 #include "foundation/files/BVIniFile.h"
+#include "foundation/files/TryOnceScope.h"
 
 #include "platform/files/ArchiveFlag.h"
 #include "platform/system/Clock.h"
@@ -20,6 +21,9 @@ namespace {
 // rewrite takes.
 constexpr int kReadAttempts = 11;
 constexpr unsigned kReadPauseMs = 100;
+// Between looks at a writer's lock inside a TryOnceScope: at most a tenth of
+// a second in all.
+constexpr unsigned kBusyPauseMs = 10;
 // A writer waits for the lock over the same second, but looks far more often:
 // another writer holds it for milliseconds and takes it again at once when it
 // has more to write, so a writer that only looked every 100 ms could miss
@@ -209,9 +213,14 @@ int CBVIniFile::Open(const std::string& path)
     m_sections.clear();
     m_identity = {};
     int rc = 0;
+    // Inside a TryOnceScope a file that does not open or read is told at
+    // once; a writer in the middle of its rewrite is still waited for, in
+    // shorter pauses: it is done within milliseconds, and a name read while
+    // it writes would be taken for none.
+    const bool once = TryOnceScope::Active();
     for (int attempt = 1; attempt <= kReadAttempts; ++attempt) {
         if (attempt > 1)
-            platform::SleepMs(kReadPauseMs);
+            platform::SleepMs(once ? kBusyPauseMs : kReadPauseMs);
         platform::NativeFile file;
         rc = file.OpenExisting(path, platform::NativeFile::Access::Read, m_followLinks);
         m_openError = rc;
@@ -221,6 +230,8 @@ int CBVIniFile::Open(const std::string& path)
             return -1;
         if (rc != 0) {
             BV_LOG(m_log, 70, "%d=Open(%s)=%d", -1, path.c_str(), rc);
+            if (once)
+                break;
             continue;
         }
         // A writer holds the lock from before it reads the file until the
@@ -239,6 +250,8 @@ int CBVIniFile::Open(const std::string& path)
         if (size < 0) {
             rc = errno;
             BV_LOG(m_log, 70, "%d=Stat(%s)=%d", -1, path.c_str(), rc);
+            if (once)
+                break;
             continue;
         }
         m_identity = file.Identity();
@@ -249,6 +262,8 @@ int CBVIniFile::Open(const std::string& path)
         if (got != static_cast<long>(text.size())) {
             rc = errno ? errno : EIO;
             BV_LOG(m_log, 70, "%ld=Read(%s)=%d", got, path.c_str(), rc);
+            if (once)
+                break;
             continue;
         }
         Load(std::move(text));
@@ -374,7 +389,7 @@ int CBVIniFile::Write(const std::string& path, bool startFresh, ArchiveMark mark
     for (int attempt = 1; attempt <= kWriteAttempts && !locked; ++attempt) {
         if (attempt > 1)
             platform::SleepMs(WritePause());
-        rc = file.OpenOrCreate(path);
+        rc = file.OpenOrCreate(path, m_followLinks);
         if (rc == ENOENT || rc == ENOTDIR || rc == EISDIR || rc == platform::kNotRegularFile)
             break;  // no folder for it, or no plain file: waiting will not change it
         if (rc != 0) {
@@ -427,7 +442,7 @@ int CBVIniFile::Stage(const std::string& path, platform::ReplaceBatch& batch, Ar
     platform::NativeFile file;
     platform::ReplaceBatch::Source source;
     std::string current;
-    if (int rc = file.OpenExisting(path, platform::NativeFile::Access::Read); rc == 0) {
+    if (int rc = file.OpenExisting(path, platform::NativeFile::Access::Read, m_followLinks); rc == 0) {
         source = platform::ReplaceBatch::SourceOf(file);
         if (!ReadForRewrite(path, file, current))
             return -1;

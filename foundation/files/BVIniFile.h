@@ -71,7 +71,9 @@ public:
     // bytes (none: any size); a larger one is neither read nor rewritten.
     void SetSizeLimit(int64_t maxBytes) { m_sizeLimit = maxBytes; }
     // A name that is a symbolic link is refused (as no plain file) rather
-    // than followed: what is read is what lies in the folder named.
+    // than followed: what is read is what lies in the folder named, and a
+    // rewrite neither reads nor makes nor writes anything where a link
+    // points (a dangling one included); the link stays as it is.
     void RefuseLinks() { m_followLinks = false; }
     // Why the last Open failed: ENOENT, EFBIG (over the limit),
     // platform::kNotRegularFile, EISDIR or another system error; 0 after a load.

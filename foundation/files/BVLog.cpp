@@ -1,6 +1,7 @@
 #include "foundation/files/BVLog.h"
 
 #include "foundation/files/LogRepeats.h"
+#include "foundation/files/TryOnceScope.h"
 #include "platform/system/Clock.h"
 #include "platform/files/NativeFile.h"
 #include "platform/files/PrivateProfile.h"
@@ -120,11 +121,12 @@ void CBVLog::AppendEntry(const char* sourcePath, int line, int level, const char
     // overwrite one another; the file is opened for each entry and closed again.
     std::string native = platform::NativePath(kLogPath);
     int fd = -1;
-    for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+    const int attempts = TryOnceScope::Active() ? 1 : kAttempts;
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
         fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
         if (fd >= 0)
             break;
-        if (attempt < kAttempts)
+        if (attempt < attempts)
             platform::SleepMs(kPauseMs);
     }
     if (fd < 0)

@@ -83,7 +83,11 @@ constexpr std::pair<unsigned char, char> kNational7Bit[] = {
 };
 
 constexpr std::string_view kWordBreaks = " .,-_/:;";
-constexpr std::string_view kFileNameBreakers = "\\/\t:;. *?";
+// Besides the separators of a path and the full stop, what Windows and FTP
+// servers refuse in a name ('<', '>', '"', '|', control characters: a line
+// break in a name ends an FTP command early), and what a web link to the
+// file would read as more than a name ('#', '%').
+constexpr std::string_view kFileNameBreakers = "\\/\t:;. *?<>\"|#%";
 
 bool InSet(std::string_view set, char c) { return set.find(c) != std::string_view::npos; }
 
@@ -409,7 +413,7 @@ std::string& CTextUtil::CollapseDoubles(std::string& text, std::string_view set)
 std::string& CTextUtil::SafeFileName(std::string& text)
 {
     for (char& c : text)
-        if (InSet(kFileNameBreakers, c))
+        if (InSet(kFileNameBreakers, c) || static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
             c = '_';
     return text;
 }

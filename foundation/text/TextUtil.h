@@ -79,7 +79,8 @@ public:
     static int CompareNames(std::string_view first, std::string_view second);
     // No character of the set stands twice in a row afterwards.
     static std::string& CollapseDoubles(std::string& text, std::string_view set);
-    // Characters that cannot stand in a file name, and the full stop, become '_'.
+    // Characters that cannot stand in a file name on Windows or an FTP
+    // server, or in a web link to it, and the full stop, become '_'.
     static std::string& SafeFileName(std::string& text);
 
     // The place of a byte in CompareNoCase's order; equal for the two cases

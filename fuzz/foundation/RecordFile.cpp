@@ -2,7 +2,8 @@
 // used; the rest is the file. Whatever the bytes, opening, reading, writing
 // and converting keep to the layout: the record count follows the file's
 // length, every record read is the bytes at its place, appends and rewrites
-// land whole where they belong, and no journal is left behind.
+// land whole where they belong, a file that ends part-way into a record is
+// not opened, and no journal is left behind.
 #include "foundation/files/BVFileEx.h"
 #include "fuzz/FuzzScratch.h"
 #include "platform/files/FileSystem.h"
@@ -82,8 +83,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             platform::RemoveFile(g_folder + "/" + backup);
         return 0;
     }
+    if (rc == CBVFileEx::kCutMidRecord) {
+        // Cut off part-way into a record: not opened, and left as it was.
+        Check(file.size() > 8 && (file.size() - 8) % static_cast<size_t>(recSize) != 0);
+        Check(Contents() == file);
+        return 0;
+    }
     if (rc != 0)
         return 0;
+    Check((file.size() - 8) % static_cast<size_t>(recSize) == 0);
 
     const int64_t fileCount = (static_cast<int64_t>(file.size()) - 8) / recSize;
     const int count = f.GetRecCount();

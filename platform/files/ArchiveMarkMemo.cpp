@@ -74,9 +74,10 @@ bool ArchiveMarkMemo::Look(std::string_view folder, std::string_view name, const
     const int descriptor = kept ? kept->FolderDescriptor() : -1;
     struct stat st;
     CountArchiveMarkLook();
-    // The name ends where the string it is the end of does.
-    const int rc = descriptor >= 0 ? ::fstatat(descriptor, name.data(), &st, 0)
-                                   : ::stat(Joined(folder, name).c_str(), &st);
+    // The name ends where the string it is the end of does. A link is
+    // looked at, not followed: it marks nothing, whatever it points to.
+    const int rc = descriptor >= 0 ? ::fstatat(descriptor, name.data(), &st, AT_SYMLINK_NOFOLLOW)
+                                   : ::lstat(Joined(folder, name).c_str(), &st);
     Files& files = FilesOf(folder);
     auto it = files.find(name);
     if (rc != 0 || !S_ISREG(st.st_mode)) {

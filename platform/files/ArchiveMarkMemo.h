@@ -40,7 +40,7 @@ public:
     static constexpr int64_t kTrustedAgeNs = kStampTrustedAgeNs;
 
     // Whether the file (a path NativePath has resolved) carries the mark;
-    // false when it is missing or no plain file.
+    // false when it is missing or no plain file (a link among them).
     bool Has(const std::string& nativePath);
     // The same for a file of a folder this thread keeps a listing of, by
     // its name on disk as the listing holds it.

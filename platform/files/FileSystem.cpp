@@ -7,6 +7,7 @@
 #include "platform/system/SystemInfo.h"
 #include "platform/files/SystemPath.h"
 #include "platform/files/TempFile.h"
+#include "platform/files/WriteRefusals.h"
 
 #include <algorithm>
 #include <atomic>
@@ -44,6 +45,12 @@ bool FileExists(const std::string& systemPath)
 {
     struct stat st;
     return ::stat(NativePath(systemPath).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool IsSymbolicLink(const std::string& systemPath)
+{
+    struct stat st;
+    return ::lstat(NativePath(systemPath).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 bool FolderExists(const std::string& systemPath)
@@ -170,6 +177,16 @@ namespace {
 // The gathering of this thread, when one lives.
 thread_local GatheredFolderFlushes* g_gathered = nullptr;
 
+int ReplaceWhole(const std::string& systemPath, std::string_view bytes, bool marked, GatheredFolderFlushes* gathered);
+
+// A whole file not written: whoever watches the thread's writes learns of it.
+int Noted(const std::string& systemPath, int rc)
+{
+    if (rc != 0)
+        NoteWriteRefusal(systemPath, rc);
+    return rc;
+}
+
 int ReplaceWhole(const std::string& systemPath, std::string_view bytes, bool marked, GatheredFolderFlushes* gathered)
 {
     std::string folder = FolderOf(systemPath);
@@ -214,16 +231,18 @@ void GatheredFolderFlushes::Add(const std::string& folder)
 
 int WriteFileAtomically(const std::string& systemPath, std::string_view bytes, bool marked)
 {
-    return ReplaceWhole(systemPath, bytes, marked, nullptr);
+    return Noted(systemPath, ReplaceWhole(systemPath, bytes, marked, nullptr));
 }
 
 int WriteFileUnlessSame(const std::string& systemPath, std::string_view bytes)
 {
-    // A file longer than the new version differs, and is not read.
+    // A file longer than the new version differs, and is not read. Nor is
+    // a link: what it points to is no page of ours, and the new file takes
+    // the link's name without a byte written where it points.
     std::string present;
-    if (ReadFileUpTo(systemPath, present, static_cast<int64_t>(bytes.size())) == 0 && present == bytes)
+    if (ReadFileUpTo(systemPath, present, static_cast<int64_t>(bytes.size()), nullptr, false) == 0 && present == bytes)
         return 0;
-    return ReplaceWhole(systemPath, bytes, false, g_gathered);
+    return Noted(systemPath, ReplaceWhole(systemPath, bytes, false, g_gathered));
 }
 
 int CreateFileAtomically(const std::string& systemPath, std::string_view bytes)
@@ -238,7 +257,7 @@ int CreateFileAtomically(const std::string& systemPath, std::string_view bytes)
         folder = '.';
     TempFile temp(folder);
     if (!temp.IsOpen())
-        return temp.Error();
+        return Noted(systemPath, temp.Error());
     int rc = WriteAllAndSync(temp.File(), bytes);
     // The new name shares the file, and so would share the lock: it goes
     // first, or a program that opens the new file at once finds it held.
@@ -263,7 +282,7 @@ int CreateFileAtomically(const std::string& systemPath, std::string_view bytes)
     temp.Discard();
     if (rc == 0)
         SyncFolder(folder);
-    return rc;
+    return rc == EEXIST ? rc : Noted(systemPath, rc);
 }
 
 bool CanCreateFileIn(const std::string& folderSystemPath)
@@ -337,11 +356,12 @@ bool ReadWholeFile(const std::string& systemPath, std::string& bytes)
     return true;
 }
 
-int ReadFileUpTo(const std::string& systemPath, std::string& bytes, int64_t maxBytes, int64_t* size)
+int ReadFileUpTo(const std::string& systemPath, std::string& bytes, int64_t maxBytes, int64_t* size,
+                 bool followLinks)
 {
     bytes.clear();
     NativeFile in;
-    if (int rc = in.OpenExisting(systemPath, NativeFile::Access::Read); rc != 0)
+    if (int rc = in.OpenExisting(systemPath, NativeFile::Access::Read, followLinks); rc != 0)
         return rc;
     const int64_t held = in.Size();
     if (size)

@@ -53,8 +53,13 @@ bool ReadWholeFile(const std::string& systemPath, std::string& bytes);
 // open file before anything is read, so a huge file costs no memory. 0; EFBIG
 // when it holds more (bytes empty, *size tells how much); else the open's or
 // read's error (ENOENT, EISDIR, kNotRegularFile, ...). A file that grows
-// while read yields what it held when opened.
-int ReadFileUpTo(const std::string& systemPath, std::string& bytes, int64_t maxBytes, int64_t* size = nullptr);
+// while read yields what it held when opened. Without followLinks a
+// symbolic link is not read (kNotRegularFile).
+int ReadFileUpTo(const std::string& systemPath, std::string& bytes, int64_t maxBytes, int64_t* size = nullptr,
+                 bool followLinks = true);
+// Whether the name itself is a symbolic link (dangling or not), as the
+// folder holds it: the link is looked at, not what it points to.
+bool IsSymbolicLink(const std::string& systemPath);
 
 // Flushes a folder's entries (after a create or rename that must survive).
 int SyncFolder(const std::string& systemPath);

@@ -88,11 +88,11 @@ int NativeFile::CreateExclusiveResolved(const std::string& nativePath)
     return m_fd < 0 ? errno : 0;
 }
 
-int NativeFile::OpenOrCreate(const std::string& systemPath)
+int NativeFile::OpenOrCreate(const std::string& systemPath, bool followLinks)
 {
     const std::string native = NativePath(systemPath);
     FolderChange change(native);  // the file may be made here
-    if (int rc = OpenPlain(native, O_RDWR | O_CREAT); rc != 0)
+    if (int rc = OpenPlain(native, O_RDWR | O_CREAT | (followLinks ? 0 : O_NOFOLLOW)); rc != 0)
         return rc;
     change.Added();
     return 0;

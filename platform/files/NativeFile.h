@@ -46,8 +46,10 @@ public:
     // file another program has just made is never truncated.
     int CreateExclusive(const std::string& systemPath);
     // Opens the file for appending-style writes, creating it when missing and
-    // never truncating it; refuses what is no plain file as OpenExisting does.
-    int OpenOrCreate(const std::string& systemPath);
+    // never truncating it; refuses what is no plain file as OpenExisting does
+    // (without followLinks a symbolic link too, dangling or not: nothing is
+    // made or written where it points).
+    int OpenOrCreate(const std::string& systemPath, bool followLinks = true);
     // As OpenExisting and CreateExclusive for a path that NativePath has
     // already resolved: no second search for letter case, for side files
     // that are looked for often and are mostly not there.

@@ -86,8 +86,15 @@ int64_t HighResCounter()
 
 int64_t HighResFrequency() { return 1000000000; }
 
+namespace {
+thread_local uint64_t t_sleptMs = 0;
+}
+
+uint64_t SleptMsOnThisThread() { return t_sleptMs; }
+
 void SleepMs(unsigned milliseconds)
 {
+    t_sleptMs += milliseconds;
     timespec ts{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000};
     while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
     }

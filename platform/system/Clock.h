@@ -58,6 +58,9 @@ int64_t HighResCounter();
 int64_t HighResFrequency();
 
 void SleepMs(unsigned milliseconds);
+// Milliseconds the calling thread has asked SleepMs for since it began: a
+// loop that must never stand still (a window's) is checked by it.
+uint64_t SleptMsOnThisThread();
 
 // A clock for tests: time moves only when told.
 class ManualClock : public ClockSource {

@@ -76,7 +76,7 @@ public:
         default:
             if (watched == host && event->type() == MessageEventType()) {
                 auto* m = static_cast<KitMessageEvent*>(event);
-                m_window->OnMessage(m->message, m->wParam, m->lParam);
+                m_window->DeliverMessage(m->message, m->wParam, m->lParam);
                 return true;
             }
             return false;
@@ -99,7 +99,7 @@ void PostMessage(QWidget* target, int message, intptr_t wParam, intptr_t lParam)
 intptr_t SendMessage(QWidget* target, int message, intptr_t wParam, intptr_t lParam)
 {
     KitWindow* window = target ? KitWindow::Of(target) : nullptr;
-    return window ? window->OnMessage(message, wParam, lParam) : 0;
+    return window ? window->DeliverMessage(message, wParam, lParam) : 0;
 }
 
 KitWindow* MainWindow()
@@ -276,7 +276,7 @@ bool KitWindow::SendNotify(int id, Notify code)
         if (e.code == code && e.id == id) {
             // A copy: the handler may add handlers of its own.
             auto handler = e.handler;
-            handler();
+            RunHandler(handler);
             return true;
         }
     return OnUnhandledNotify(id, code);
@@ -287,6 +287,13 @@ bool KitWindow::UpdateData(bool saveAndValidate)
     DataExchange dx(*this, saveAndValidate);
     DoDataExchange(dx);
     return !dx.Failed();
+}
+
+intptr_t KitWindow::DeliverMessage(int message, intptr_t wParam, intptr_t lParam)
+{
+    intptr_t result = 0;
+    RunHandler([&] { result = OnMessage(message, wParam, lParam); });
+    return result;
 }
 
 void KitWindow::OnCommand(int id, std::function<void()> handler)
@@ -314,7 +321,7 @@ bool KitWindow::OnCmdMsg(int id)
     for (const CommandEntry& e : m_commands)
         if (e.handler && id >= e.first && id <= e.last) {
             auto handler = e.handler;
-            handler(id);
+            RunHandler([&handler, id] { handler(id); });
             return true;
         }
     return false;

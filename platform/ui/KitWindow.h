@@ -132,6 +132,12 @@ public:
     virtual bool OnUpdateCmdUI(CommandUI& ui);
 
     virtual intptr_t OnMessage(int message, intptr_t wParam, intptr_t lParam) { return 0; }
+    // Every notification, command and message the kit delivers to this
+    // window runs through here: a window may do something around each one
+    // (BVRes's forms tell the office of the writes the disk refused).
+    virtual void RunHandler(const std::function<void()>& handler) { handler(); }
+    // OnMessage through RunHandler, as the kit delivers a message.
+    intptr_t DeliverMessage(int message, intptr_t wParam, intptr_t lParam);
 
     // Timers run on the event loop, so they also keep running while a modal
     // dialog or message box of the program is open.

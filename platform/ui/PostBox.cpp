@@ -110,7 +110,7 @@ private:
             // handles this one, that loop takes the next.
             if (more)
                 Wake();
-            letter.state->window->OnMessage(letter.message, letter.wParam, letter.lParam);
+            letter.state->window->DeliverMessage(letter.message, letter.wParam, letter.lParam);
         }
     }
 

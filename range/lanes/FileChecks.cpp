@@ -1,5 +1,6 @@
 #include "range/lanes/FileChecks.h"
 
+#include "foundation/comp/FileFaults.h"
 #include "foundation/settings/CompSettings.h"
 #include "foundation/settings/RangeSettings.h"
 #include "line/outside/CVI9001.h"
@@ -162,11 +163,31 @@ void FileChecks::RefreshChangedRows()
         m_services.RedrawRow(lane);
 }
 
+// A file of the competition that stops reading while the range runs (cut
+// off part-way into a record by a copy or a disk that failed, or replaced by
+// one of another layout) takes no write from the files' own checks; the
+// officer is told once which file it is and what to do.
+void FileChecks::LookForDamage()
+{
+    CDataComp& comp = m_obj.comp;
+    std::string fault = CompetitionFault(comp.GetBasePath(), comp.GetComp(), true, true);
+    if (!fault.empty())
+        fault = CompSettings::FolderOf("", comp.GetComp()) + "\\" + fault;
+    if (fault == m_damageNamed)
+        return;
+    m_damageNamed = fault;
+    if (fault.empty())
+        return;
+    BV_LOG(m_log, 90, "%s", fault.c_str());
+    m_services.Message(m_obj.Text("IDS_WRN_DAMAGED") + "\n" + fault + "\n\n" + m_obj.Text("IDS_WRN_DAMAGED_DO"));
+}
+
 void FileChecks::TouchFiles()
 {
     CDataComp& comp = m_obj.comp;
     if (!comp.IsOpen())
         return;
+    LookForDamage();
     CBVFileEx* files[] = {&comp.ActiveFile(), &comp.ShotFile()};
     for (CBVFileEx* file : files) {
         if (file == &comp.ActiveFile() && file->IsOpen() && file->Path().empty())

@@ -5,6 +5,8 @@
 // and remote programs that this one changed them.
 #include "foundation/files/BVLog.h"
 
+#include <string>
+
 struct RangeObjects;
 class FrameServices;
 class LaneCards;
@@ -20,6 +22,8 @@ public:
     int ReloadShots(bool force);
     // Redraws the rows marked since the last time.
     void RefreshChangedRows();
+    // Raises the shared change counters, once the competition's files are
+    // looked at: one that no longer reads is named once on screen.
     void TouchFiles();
     // Re-reads the range configuration when its file changed.
     void ReloadRangeConfig();
@@ -29,9 +33,12 @@ public:
     int markKind = -1;
 
 private:
+    void LookForDamage();
+
     RangeObjects& m_obj;
     FrameServices& m_services;
     LaneCards& m_cards;
     ResultsExchange& m_exchange;
     CBVLog m_log;
+    std::string m_damageNamed;  // the competition's file and fault last named; empty while all read
 };

@@ -10,22 +10,26 @@ void WebSetup::SetSwitch(WebSwitch which, bool on)
 {
     CBVConfig& web = m_comp.Web();
     const int value = on ? 1 : 0;
+    // The competition's copy follows the file: a switch the disk refused
+    // stays as the file holds it, on the screen and for the pages.
     switch (which) {
     case WebSwitch::SlideShow:
+        if (::WriteItem(web, WebItems::kAWebOn, value) != 0)
+            return;
         m_comp.awebOn = value;
-        ::WriteItem(web, WebItems::kAWebOn, value);
         break;
     case WebSwitch::FramedSite:
+        if (::WriteItem(web, WebItems::kPWebOn, value) != 0)
+            return;
         m_comp.pwebOn = value;
-        ::WriteItem(web, WebItems::kPWebOn, value);
         break;
     case WebSwitch::Cards:
-        m_comp.cardsOn = value;
-        ::WriteItem(web, WebItems::kCardsOn, value);
+        if (::WriteItem(web, WebItems::kCardsOn, value) == 0)
+            m_comp.cardsOn = value;
         return;
     case WebSwitch::Ftp:
-        m_comp.ftpOn = static_cast<uint8_t>(value);
-        ::WriteItem(web, WebItems::kFtpOn, value);
+        if (::WriteItem(web, WebItems::kFtpOn, value) == 0)
+            m_comp.ftpOn = static_cast<uint8_t>(value);
         return;
     }
     if (on)

@@ -28,6 +28,8 @@ namespace {
 
 constexpr const char* kContextSection = "Context";
 
+constexpr DataFileLayout kStartNrLayout{4, 1, false, true};
+
 // The program's folders beside the competition's: the exchange folder, the
 // two web sites and the backups.
 constexpr const char* kFolders[] = {".\\BV", nullptr, ".\\AWeb", ".\\Backup", ".\\PWeb", ".\\AWeb\\data",
@@ -204,10 +206,10 @@ void CCompetition::OpenFiles()
     m_teamMembers.SetSettings(&m_team);
     m_teamMembers.Open(base + "Team.bvd", m_access);
     m_startNr.Close();
-    if (m_access == FileAccess::Write)
-        m_startNr.Open(base + "StartNr.bvd", 4, 1, 1, kDataFileOptions);
-    else if (platform::FileExists(base + "StartNr.bvd"))
-        m_startNr.Open(base + "StartNr.bvd", 4, 1, 0, kReadFileOptions);
+    // The start numbers' sequence is the header's change counter; the file
+    // holds no records. A damaged one is named and left closed: no number
+    // is handed out from a counter that cannot be read.
+    OpenDataFile(m_startNr, base + "StartNr.bvd", kStartNrLayout, {}, m_access);
 
     LoadContext();
     if (context[kCtxTreeLevel] < 1)

@@ -2,6 +2,7 @@
 
 #include "results/data/DataFileOpen.h"
 #include "results/data/ResStrings.h"
+#include "results/data/WriteRefusalText.h"
 #include "results/values/RangeShots.h"
 
 #include "platform/files/SystemPath.h"
@@ -23,7 +24,9 @@ struct CDamagedFileNotices::Queue {
     {
         {
             std::lock_guard<std::mutex> lock(mutex);
-            std::erase_if(notices, [&](const DamagedFileNotice& n) { return n.path == notice.path; });
+            std::erase_if(notices, [&](const DamagedFileNotice& n) {
+                return n.path == notice.path && n.refused == notice.refused;
+            });
             notices.push_back(std::move(notice));
         }
         if (wake)
@@ -36,7 +39,7 @@ CDamagedFileNotices::CDamagedFileNotices(std::function<void()> wake) : m_queue(s
     m_queue->wake = std::move(wake);
     std::shared_ptr<Queue> queue = m_queue;
     SetDamagedFileHandler([queue](const std::string& path, const std::string& fault) {
-        queue->Add({.path = path, .fault = fault});
+        queue->Add({.path = path, .fault = fault, .link = fault == kLinkFault});
     });
     SetNewerVersionHandler([queue](const std::string& path) { queue->Add({.path = path, .newer = true}); });
     SetReadOnlyFileHandler([queue](const std::string& path) { queue->Add({.path = path, .readOnly = true}); });
@@ -55,20 +58,53 @@ std::vector<DamagedFileNotice> CDamagedFileNotices::Take()
     return std::exchange(m_queue->notices, {});
 }
 
+void CDamagedFileNotices::AddRefused(const std::vector<platform::WriteRefusal>& refused, const std::string& then)
+{
+    for (const platform::WriteRefusal& r : refused)
+        m_queue->Add({.path = r.path, .refused = true, .writeError = r.error, .then = then});
+}
+
 bool CDamagedFileNotices::Pending() const
 {
     std::lock_guard<std::mutex> lock(m_queue->mutex);
     return !m_queue->notices.empty();
 }
 
-std::string CDamagedFileNotices::Message(const std::vector<DamagedFileNotice>& notices)
+std::string CDamagedFileNotices::Message(const std::vector<DamagedFileNotice>& all)
 {
+    std::vector<DamagedFileNotice> notices;
+    std::vector<DamagedFileNotice> refused;
+    for (const DamagedFileNotice& n : all)
+        (n.refused ? refused : notices).push_back(n);
+    std::string text = FileFaultsMessage(notices);
+    // The refused writes, those with the same outcome together.
+    std::vector<std::string> outcomes;
+    for (const DamagedFileNotice& n : refused)
+        if (std::find(outcomes.begin(), outcomes.end(), n.then) == outcomes.end())
+            outcomes.push_back(n.then);
+    for (const std::string& then : outcomes) {
+        std::vector<platform::WriteRefusal> same;
+        for (const DamagedFileNotice& n : refused)
+            if (n.then == then)
+                same.push_back({n.path, n.writeError});
+        if (!text.empty())
+            text += "\n\n";
+        text += WriteRefusalMessage(same, then);
+    }
+    return text;
+}
+
+std::string CDamagedFileNotices::FileFaultsMessage(const std::vector<DamagedFileNotice>& notices)
+{
+    if (notices.empty())
+        return {};
     const auto any = [&](const auto& is) { return std::any_of(notices.begin(), notices.end(), is); };
     const bool unusable = any([](const DamagedFileNotice& n) { return !n.readOnly; });
     std::string text;
     for (const DamagedFileNotice& n : notices)
         if (!n.readOnly)
-            text += ResString(n.newer ? IDS_NEWER_FILE : IDS_DAMAGED_FILE) + " " + n.path + "\n";
+            text += ResString(n.newer ? IDS_NEWER_FILE : n.link ? IDS_LINKED_FILE : IDS_DAMAGED_FILE) + " " + n.path +
+                    "\n";
     if (unusable)
         text += '\n' + ResString(IDS_FILE_LEFT_ALONE);
     // What the office loses by going on without a file that holds no part
@@ -76,8 +112,10 @@ std::string CDamagedFileNotices::Message(const std::vector<DamagedFileNotice>& n
     for (const DamagedFileNotice& n : notices)
         if (!n.readOnly && RangeShots::IsRangeShotsFile(n.path))
             text += '\n' + TextRangeShotsLost(std::string(platform::BaseName(n.path)));
-    if (any([](const DamagedFileNotice& n) { return !n.readOnly && !n.newer; }))
+    if (any([](const DamagedFileNotice& n) { return !n.readOnly && !n.newer && !n.link; }))
         text += '\n' + ResString(IDS_RESTORE_ADVICE);
+    if (any([](const DamagedFileNotice& n) { return n.link; }))
+        text += '\n' + ResString(IDS_LINK_ADVICE);
     if (any([](const DamagedFileNotice& n) { return n.newer; }))
         text += '\n' + ResString(IDS_NEWER_VERSION);
     if (!any([](const DamagedFileNotice& n) { return n.readOnly; }))

@@ -1,7 +1,9 @@
 #include "results/data/DataFileOpen.h"
 
 #include "foundation/files/BVLog.h"
+#include "foundation/files/RecordFileEnd.h"
 #include "foundation/files/RecordJournal.h"
+#include "platform/files/FileSystem.h"
 #include "platform/files/NativeFile.h"
 #include "platform/files/SystemPath.h"
 #include "results/values/RangeShots.h"
@@ -36,9 +38,12 @@ struct FileCheck {
 FileCheck CheckFile(const std::string& path, const DataFileLayout& layout)
 {
     platform::NativeFile file;
-    if (int rc = file.OpenExisting(path, platform::NativeFile::Access::Read); rc != 0)
+    if (int rc = file.OpenExisting(path, platform::NativeFile::Access::Read, false); rc != 0) {
+        if (rc == platform::kNotRegularFile && platform::IsSymbolicLink(path))
+            return {kLinkFault};
         return rc == ENOENT ? FileCheck{.missing = true}
                             : FileCheck{.fault = "unreadable (" + std::string(std::strerror(rc)) + ")"};
+    }
     RecordFileHeader h;
     if (file.ReadAt(&h, sizeof h, 0) != static_cast<long>(sizeof h))
         return {"truncated (no whole header)"};
@@ -57,11 +62,14 @@ FileCheck CheckFile(const std::string& path, const DataFileLayout& layout)
     // when it is opened.
     if (CRecordJournal::PendingAt(platform::NativePath(path) + ".undo"))
         return {};
-    const int64_t size = file.Size();
+    // Another computer's writer may be putting records in at this moment:
+    // the length is taken again once it lets go.
+    int64_t size = 0;
+    const bool cut = EndsCutMidRecord(file, h.recordSize, &size);
     if (size < 0)
         return {"unreadable (" + std::string(std::strerror(errno)) + ")"};
-    if (const int64_t tail = (size - static_cast<int64_t>(sizeof h)) % h.recordSize; tail != 0)
-        return {"truncated (last record " + std::to_string(tail) + " of " + std::to_string(h.recordSize) + " bytes)"};
+    if (cut)
+        return {CutRecordFault(CutRecordBytes(size, h.recordSize), h.recordSize)};
     return {};
 }
 
@@ -189,6 +197,7 @@ bool OpenSettingsFile(CBVConfig& settings, const std::string& path, FileAccess a
     }
     if (settings.Open(path, access == FileAccess::Write ? 1 : 0) == CBVFileEx::kNotWritable &&
         settings.Open(path, 0) == 0) {
+        settings.File().MarkNotWritable();
         ReportReadOnly(path);
         return true;
     }
@@ -235,6 +244,7 @@ OpenOutcome OpenDataFile(CBVFileEx& file, const std::string& path, const DataFil
     }
     if (rc == CBVFileEx::kNotWritable &&
         file.Open(path, layout.recordSize, layout.version, 0, kReadFileOptions) == 0) {
+        file.MarkNotWritable();
         ReportReadOnly(path);
         return OpenOutcome::Opened;
     }

@@ -74,11 +74,17 @@ void SetNewerVersionHandler(NewerVersionHandler handler);
 // What keeps an existing file in this layout from being read: "truncated (no
 // whole header)", "damaged header (version 0, record size 12)", "wrong
 // record size 40", "older version 2" (when older versions are not
-// converted), "newer version 3", "truncated (last record 14 of 36 bytes)".
-// Empty when it reads, is converted on opening, or is missing.
+// converted), "newer version 3", "truncated (last record 14 of 36 bytes)",
+// kLinkFault. Empty when it reads, is converted on opening, or is missing.
 std::string DataFileFault(const std::string& path, const DataFileLayout& layout);
 // The same for a configuration file (.bvc).
 std::string SettingsFileFault(const std::string& path);
+
+// A name of the competition's folders that is a symbolic link (dangling or
+// not) is neither read nor written: anyone may make one in a shared folder,
+// and followed it would read, make or change a file elsewhere. Reported as
+// a damaged file with this fault.
+inline constexpr const char* kLinkFault = "a link, not followed";
 
 // The program's answer to a damaged file (the screens name the file and
 // what the office can do; bvtool prints it with its fault and exits 1, or

@@ -1,5 +1,6 @@
 #include "results/data/ImportLog.h"
 
+#include "platform/system/Codepage.h"
 #include "results/data/ResStrings.h"
 
 namespace results {
@@ -26,7 +27,8 @@ void CImportLog::Line(std::string_view text)
         return;
     if (++m_lines > kMaxLines || text.empty())
         return;
-    const long written = m_file.WriteAt(text.data(), text.size(), m_end);
+    const std::string line = platform::Cp1252ToUtf8(text);
+    const long written = m_file.WriteAt(line.data(), line.size(), m_end);
     if (written > 0)
         m_end += written;
 }
@@ -36,7 +38,7 @@ void CImportLog::Close()
     if (!m_file.IsOpen())
         return;
     if (m_lines > kMaxLines) {
-        const std::string last = TextImportLogFull(m_lines - kMaxLines) + "\r\n";
+        const std::string last = platform::Cp1252ToUtf8(TextImportLogFull(m_lines - kMaxLines) + "\r\n");
         m_file.WriteAt(last.data(), last.size(), m_end);
     }
     m_file.Close();

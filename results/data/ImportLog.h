@@ -1,6 +1,8 @@
 #pragma once
 // The log of an import: what the last import of a file could not store, one
-// line a row, in Windows-1252 with CR LF, for the office to read after it.
+// line a row with CR LF, for the office to read after it. Only people read
+// it, in the editors of this computer: it is written in UTF-8, as they read
+// text files, not in the program's Windows-1252.
 // The shooter import writes "import.log" beside the program folder, the club
 // list imports "klubbimport.log" beside the list. Every import begins its log
 // anew.
@@ -28,8 +30,9 @@ public:
     // lines go nowhere.
     bool Open(const std::string& systemPath);
     bool IsOpen() const { return m_file.IsOpen(); }
-    // One line; the text brings its own line end. Past kMaxLines a line is
-    // only counted, and an empty text counts one too.
+    // One line (Windows-1252, as every text of the program); the text brings
+    // its own line end. Past kMaxLines a line is only counted, and an empty
+    // text counts one too.
     void Line(std::string_view text);
     // Whether lines are only counted now.
     bool Full() const { return m_lines >= kMaxLines; }

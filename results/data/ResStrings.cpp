@@ -25,6 +25,8 @@ constexpr Entry kTable[] = {
     {IDS_READ_ONLY_ADVICE,
      "Det som står i filen vises, men kan ikke endres her. Gi brukeren skrivetilgang til filen (eller kopier "
      "stevnet på nytt uten skrivebeskyttelse), og start BVRes på nytt."},
+    {IDS_LINKED_FILE, "Filen er en lenke, og BVRes følger ikke lenker i stevnets mapper:"},
+    {IDS_LINK_ADVICE, "Legg selve filen i mappen i stedet for lenken, og start BVRes på nytt."},
     {IDS_RESTORE_ADVICE,
      "Les inn en sikkerhetskopi av stevnet (6. Administrasjon, Sikkerhetskopi), eller rett filen og start BVRes "
      "på nytt."},
@@ -149,6 +151,7 @@ constexpr Entry kTable[] = {
     {16824, "Håndrettet kort overskrevet fra skiva:"},
     {16825, "For stor fil, ikke lest:"},
     {16826, "Skudd i serier øvelsen ikke har, ikke lagret på"},
+    {16827, "Lenke, verken lest eller skrevet:"},
 
     {IDS_FTP_FOLDER_ERROR, "Feil med tilgang til folder på ftp server"},
     {IDS_FTP_TRANSFER_ERROR, "Feil med overføring av fil - se bvlog.txt for detaljer"},

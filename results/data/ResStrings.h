@@ -21,6 +21,9 @@ enum ResStringId : int {
     // A data file the user may read but not write, named once: followed by its path.
     IDS_READ_ONLY_FILE = 12007,
     IDS_READ_ONLY_ADVICE = 12008,  // what BVRes does with it, and what the office can do
+    // A data file whose name is a link, named once: followed by its path.
+    IDS_LINKED_FILE = 12020,
+    IDS_LINK_ADVICE = 12021,  // what the office can do about it
     IDS_MONDAY = 13100,          // weekday names, Monday first ...
     IDS_SUNDAY = 13106,
     IDS_EXPORTED_TO = 10012,     // an export is done: followed by the file's name in quotes

@@ -7,6 +7,7 @@
 #include "results/data/CompetitionItems.h"
 #include "results/data/DataFileOpen.h"
 #include "results/data/RelayWebFlags.h"
+#include "results/data/WriteRefusalText.h"
 
 #include <algorithm>
 #include <chrono>
@@ -113,10 +114,18 @@ void CBVResThread::Job()
         return;
     }
     int imported = 0;
-    ExchangeStep(imported);
+    {
+        platform::WriteRefusalWatch refusals;
+        m_stepWrote = false;
+        ExchangeStep(imported);
+        AfterStep(refusals.Take(), RefusedStep::Exchange, m_stepWrote);
+    }
     webPass = WebPass{};
-    if (webStep && SettingsReadable())
+    if (webStep && SettingsReadable()) {
+        platform::WriteRefusalWatch refusals;
         webStep(*this);
+        AfterStep(refusals.Take(), RefusedStep::Web, webPass.role == WebRole::Writer);
+    }
     report.webRole = webPass.role;
     report.webEvents = webPass.events;
     if (m_busy)
@@ -202,6 +211,7 @@ void CBVResThread::ExchangeStep(int& imported)
             if (m_quietPasses >= limit) {
                 ::WriteItem(m_exchCfg, ExchItems::kReaderId, readerId);
                 m_claimPasses = 0;
+                m_stepWrote = true;
             }
             return;
         }
@@ -215,12 +225,55 @@ void CBVResThread::ExchangeStep(int& imported)
     m_exchangeInterval = ::ReadItem(m_exchCfg, ExchItems::kInterval);
     const bool readNow = ::ReadItem(m_exchCfg, ExchItems::kReadNow) != 0;
     if (++m_passesSinceImport >= m_exchangeInterval || readNow) {
+        m_stepWrote = true;
         for (const ExchangeEventReport& r : ResProc())
             imported += r.read;
         m_passesSinceImport = 0;
         if (readNow && m_reader)
             ::WriteItem(m_exchCfg, ExchItems::kReadNow, 0);
     }
+}
+
+std::optional<platform::WriteRefusal> CBVResThread::StoreFailure() const
+{
+    std::lock_guard lock(m_failureMutex);
+    return m_storeFailure;
+}
+
+void CBVResThread::AfterStep(std::vector<platform::WriteRefusal> refused, RefusedStep step, bool wrote)
+{
+    std::vector<std::string>& told = m_told[static_cast<int>(step)];
+    if (refused.empty()) {
+        if (wrote) {
+            told.clear();
+            if (step == RefusedStep::Exchange) {
+                std::lock_guard lock(m_failureMutex);
+                m_storeFailure.reset();
+            }
+        }
+        return;
+    }
+    if (step == RefusedStep::Exchange) {
+        std::lock_guard lock(m_failureMutex);
+        m_storeFailure = refused.front();
+    }
+    std::vector<platform::WriteRefusal> news;
+    for (const platform::WriteRefusal& r : refused)
+        if (std::find(told.begin(), told.end(), r.path) == told.end()) {
+            told.push_back(r.path);
+            news.push_back(r);
+        }
+    if (news.empty())
+        return;
+    for (const platform::WriteRefusal& r : news) {
+        BV_LOG(ProgramLog(), 80, "%s not written (%d): %s", r.path.c_str(), r.error,
+               step == RefusedStep::Exchange ? "the exchange stores nothing until it is" : "pages not made");
+        // The exchange form's error list; a log the disk refuses too loses
+        // it, and the box still tells.
+        AppendLog(kExchLogTarget, 0, WriteRefusalShort(r, sizeof(ExchLogRecord::text) - 1));
+    }
+    if (onWriteRefused)
+        onWriteRefused(news, step);
 }
 
 void CBVResThread::FlagRelayForWeb(int event, int relay)

@@ -21,6 +21,7 @@
 #include "platform/files/ArchiveMarkMemo.h"
 #include "platform/files/FileStamp.h"
 #include "platform/files/SystemPath.h"
+#include "platform/files/WriteRefusals.h"
 #include "results/data/DataShooter.h"
 #include "results/exchange/BusyGate.h"
 #include "results/exchange/ExchLog.h"
@@ -33,6 +34,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,6 +47,8 @@ enum class ExchangeRole { Off, Passive, Reader };
 // The web step's part: off (not here or not in this competition), passive
 // (waiting, or claiming), writer (makes the pages).
 enum class WebRole { Off, Passive, Writer };
+// The step of a job pass whose writes the disk refused.
+enum class RefusedStep { Exchange, Web };
 
 // What one exchange run did for one event.
 struct ExchangeEventReport {
@@ -137,12 +142,20 @@ public:
     // Called after a card was written by the import (relay number, target).
     // Empty in the program.
     std::function<void(int relay, int target)> onCardStored;
+    // Called on the worker's thread with the files a step of a pass could
+    // not write and not told since: a file is told once, and again only
+    // after the step stored its work since. The frame shows it; the exchange
+    // log's error list keeps it too, where the log can still be written.
+    std::function<void(const std::vector<platform::WriteRefusal>& refused, RefusedStep step)> onWriteRefused;
 
     // --- State, for the frame's status and the tests ---
     // Role and IsReader may be asked from any thread: the frame's exchange
     // pane reads them on the user-interface thread while the worker runs.
     ExchangeRole Role() const;
     bool IsReader() const { return m_reader.load(); }
+    // The first file the exchange step's last pass that wrote could not
+    // write; none while what it reads in is stored. From any thread.
+    std::optional<platform::WriteRefusal> StoreFailure() const;
     // How long this worker, not yet the reader, waits from a change of
     // Exch.bvc until its election can make it the reader: the quiet job
     // passes of this exchange interval and its claim, at its pace.
@@ -188,6 +201,9 @@ private:
     bool StillReader();
     // The wait of that many passes, ended early by a stop.
     void Sleep(int passes);
+    // What a step's writes met: the refusals not yet told are told; a step
+    // that wrote without one stores again, and what it told is forgotten.
+    void AfterStep(std::vector<platform::WriteRefusal> refused, RefusedStep step, bool wrote);
 
     // The run's parts (ExchangeRun.h: ExchangeRun.cpp, ExchangeRunLines.cpp,
     // ExchangeRunExport.cpp).
@@ -198,6 +214,13 @@ private:
     void AppendLog(uint8_t kind, int event, const std::string& text);
     // Writes the entries a run holds back, in one bracket of the log.
     void WriteHeldLog();
+    // Whether the name a run is about to read or write is a link: anyone
+    // may make one in a shared folder, and followed it would bring in what
+    // lies elsewhere, or make or change a file elsewhere. Such a name is
+    // neither read nor written (the exchange files refuse links themselves
+    // as well); the office is told once, in the log and among the exchange
+    // log's errors, until the name is a file again.
+    bool RefusesLink(int event, const std::string& path);
 
     int m_competition;
     std::string m_folder;  // ".\Comp<n>\"
@@ -215,6 +238,11 @@ private:
     bool m_elected = false;     // reader by election: its id stands in Exch.bvc
     bool m_readAll = false;     // reader anew: the next run reads every file
     bool m_tempsSwept = false;
+    bool m_stepWrote = false;  // the exchange step of this pass ran the exchange or wrote its claim
+    // The files each step told of, until it stores again.
+    std::vector<std::string> m_told[2];
+    mutable std::mutex m_failureMutex;
+    std::optional<platform::WriteRefusal> m_storeFailure;
 
     CBVConfig m_exchCfg;
     CBVConfig m_webCfg;
@@ -261,6 +289,7 @@ private:
         bool operator==(const SponsorTexts&) const = default;
     };
     std::map<int, SponsorTexts> m_sponsorSeen;
+    std::set<std::string> m_linksTold;  // links refused, the office told
     long m_sponsorReads = 0;
     int64_t m_stampTrustedAgeNs = platform::kStampTrustedAgeNs;
 

@@ -1,6 +1,5 @@
 #include "results/exchange/ExchLog.h"
 
-#include "foundation/files/BVLog.h"
 #include "foundation/text/FieldText.h"
 #include "platform/files/FileSystem.h"
 #include "platform/system/Clock.h"
@@ -27,10 +26,16 @@ std::string ExchLogText(int messageId, int a, int b, uint8_t& kind)
         break;
     case kLogValuesChanged:
     case kLogShotsRemoved:
-    case kLogTypedOverwritten:
+    case kLogTypedOverwritten: {
         kind = kExchLogTarget;
-        std::snprintf(text, sizeof text, "%s %d:%d", ResString(messageId).c_str(), a, b);
+        // "Skuddverdier er endret på " ends in a blank of its own: one blank
+        // before the relay, not two.
+        std::string wording = ResString(messageId);
+        while (!wording.empty() && wording.back() == ' ')
+            wording.pop_back();
+        std::snprintf(text, sizeof text, "%s %d:%d", wording.c_str(), a, b);
         break;
+    }
     default:
         std::snprintf(text, sizeof text, "%d %s", a, ResString(messageId).c_str());
         break;
@@ -61,11 +66,19 @@ int CExchLog::Open(const std::string& path, bool create)
         return 0;
     if (!create && !platform::FileExists(path))
         return -3;
-    int rc = m_file.Open(path, kRecordSize, kVersion, 1, kDataFileOptions);
-    if (rc != 0) {
-        // Another layout is left as it is: the log is not worth a conversion.
-        BV_LOG(ProgramLog(), 80, "Exchange log %s not opened (%d)", path.c_str(), rc);
-        return rc == -1 ? -2 : rc;
+    // Through the door of every data file: a damaged log, or one of a newer
+    // BVRes, is named to the office once and left as it is (the log is not
+    // worth a conversion either).
+    const DataFileLayout layout{kRecordSize, kVersion, false, true};
+    switch (OpenDataFile(m_file, path, layout)) {
+    case OpenOutcome::Opened:
+        break;
+    case OpenOutcome::Newer:
+        return -99;
+    case OpenOutcome::Missing:
+        return -3;
+    default:
+        return -2;  // logged by the open
     }
     m_open = true;
     m_path = path;

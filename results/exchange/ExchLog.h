@@ -45,6 +45,7 @@ enum ExchLogId : int {
     kLogTypedOverwritten = 16824,  // a card typed by hand got the range's shots; a: relay number; b: target
     kLogFileTooLarge = 16825,      // a result file refused unread; the file's name
     kLogShotsPastSeries = 16826,   // shots in series the event lacks, not stored: relay:target and how many
+    kLogLinkRefused = 16827,       // a link at an exchange file's name, not followed; the name
 };
 
 // The text and kind of an entry, as WriteLog builds it (Windows-1252).

@@ -171,6 +171,20 @@ void CBVResThread::SweepWriterTemps()
                    folder.c_str());
 }
 
+bool CBVResThread::RefusesLink(int event, const std::string& path)
+{
+    if (!platform::IsSymbolicLink(path)) {
+        if (!m_linksTold.empty())
+            m_linksTold.erase(path);
+        return false;
+    }
+    if (m_linksTold.insert(path).second) {
+        BV_LOG(ProgramLog(), 80, "%s is a link; the exchange neither reads nor writes it", path.c_str());
+        WriteLog(kLogLinkRefused, event, std::string(platform::BaseName(path)));
+    }
+    return true;
+}
+
 bool CBVResThread::RunEvent(int n, RunState& run, ExchangeEventReport& report)
 {
     const int type = ::ReadItem(m_exchCfg, ExchItems::EventType(n));
@@ -471,6 +485,8 @@ bool CBVResThread::EventRun::ImportResultFiles(int k, int relay)
         m_run.marksSeen = true;
         const std::string native = m_listing.Kept()->NativeFolder() + "/" + *onDisk;
         const std::string path = m_listing.Listed(name);
+        if (m_worker.RefusesLink(m_n, path))
+            continue;
         CExchangeIniFile ini;
         if (ini.Open(path) != 0) {
             // Logged by the open. One too large to read stays as it is until

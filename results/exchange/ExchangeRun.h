@@ -176,8 +176,9 @@ private:
     void WriteNameColumnFile(int k, int relay, bool all);
     // The entry's name file and the start number in its target's result
     // file, with path set, ready to be written; none when the file says
-    // all this already.
-    std::unique_ptr<CExchangeIniFile> NameFile(const RegRecord& entry, int startScore, std::string& path);
+    // all this already, or (refused set) when its name is a link.
+    std::unique_ptr<CExchangeIniFile> NameFile(const RegRecord& entry, int startScore, std::string& path,
+                                               bool& refused);
     std::unique_ptr<CExchangeIniFile> StartNumberFile(int relay, const RegRecord& entry, std::string& path);
     int StartScore(const RegRecord& entry);
     std::string ClubName(int32_t startNr);

@@ -159,8 +159,9 @@ void CBVResThread::EventRun::ClearChanged(const std::vector<RegRecord>& sent)
 }
 
 std::unique_ptr<CExchangeIniFile> CBVResThread::EventRun::NameFile(const RegRecord& entry, int startScore,
-                                                                   std::string& path)
+                                                                   std::string& path, bool& refused)
 {
+    refused = false;
     const std::string className =
         entry.classNr ? ::ReadItem(m_worker.m_compCfg, CompItems::ClassName(entry.classNr)) : std::string();
     const std::string category = FieldText(entry.category, sizeof entry.category);
@@ -178,6 +179,10 @@ std::unique_ptr<CExchangeIniFile> CBVResThread::EventRun::NameFile(const RegReco
     };
     const std::string name = ExchangeFiles::NameFileName(entry.startNr, ExchangeFiles::Suffix::Upper);
     const std::string found = m_listing.Find(name);
+    if (!found.empty() && m_worker.RefusesLink(m_n, found)) {
+        refused = true;
+        return nullptr;
+    }
     // A file that says all this already is left as it is: a worker new to
     // the event sends every name, and most are out already.
     if (!found.empty()) {
@@ -203,6 +208,8 @@ std::unique_ptr<CExchangeIniFile> CBVResThread::EventRun::StartNumberFile(int re
     const std::string name =
         ExchangeFiles::ResultFileName(m_prefix, relay, entry.target, ExchangeFiles::Suffix::Upper);
     const std::string found = m_listing.Find(name);
+    if (!found.empty() && m_worker.RefusesLink(m_n, found))
+        return nullptr;
     int inFile = -1;
     const auto read = m_startNrRead.find(name);
     if (!found.empty() && read != m_startNrRead.end() &&
@@ -236,9 +243,12 @@ void CBVResThread::EventRun::ExportRelay(int k, int relay, bool all)
             continue;
         std::string path;
         if (entry.startNr > 0 && (entry.changed || all)) {
-            if (auto ini = NameFile(entry, StartScore(entry), path)) {
+            bool refused = false;
+            if (auto ini = NameFile(entry, StartScore(entry), path, refused)) {
                 m_names.batch.Add(std::move(ini), path);
                 m_names.sent.push_back({entry, relay, true, path});
+            } else if (refused) {
+                m_event.namesPending = true;  // sent once its name is a file's again
             } else {
                 written.Add(relay);
                 if (entry.changed)
@@ -312,6 +322,10 @@ void CBVResThread::EventRun::WriteNameColumnFile(int k, int relay, bool all)
     }
     const std::string path =
         m_listing.PathOf(ExchangeFiles::NameColumnFileName(m_prefix, relay, ExchangeFiles::Suffix::Upper));
+    if (m_worker.RefusesLink(m_n, path)) {
+        m_event.namesPending = true;
+        return;
+    }
     if (int rc = platform::WriteFileAtomically(path, text); rc != 0) {
         BV_LOG(ProgramLog(), 80, "%s not written (%d); sent again next run", path.c_str(), rc);
         m_event.namesPending = true;
@@ -355,8 +369,12 @@ void CBVResThread::EventRun::ExportKmeRelay(int k, int relay, bool all)
                 BV_LOG(ProgramLog(), 80, "%s not removed (%d)", path.c_str(), rc);
         return;
     }
+    if (m_worker.RefusesLink(m_n, path)) {
+        m_event.namesPending = true;
+        return;
+    }
     platform::NativeFile file;
-    int rc = file.OpenOrCreate(path);
+    int rc = file.OpenOrCreate(path, false);
     if (rc == 0) {
         const int64_t end = file.Size();
         if (end < 0 || file.WriteAt(text.data(), text.size(), end) != static_cast<long>(text.size()))
@@ -382,6 +400,8 @@ void CBVResThread::EventRun::ExportKmeRelay(int k, int relay, bool all)
 bool CBVResThread::EventRun::CreateKmeMarker()
 {
     const std::string path = platform::JoinSystemPath(m_kmeFolder, kKmeStartListTaken);
+    if (m_worker.RefusesLink(m_n, path))
+        return false;
     if (int rc = platform::WriteFileAtomically(path, std::string("k\0", 2)); rc != 0) {
         BV_LOG(ProgramLog(), 80, "%s not made (%d); the start list waits for it", path.c_str(), rc);
         return false;
@@ -408,6 +428,8 @@ void CBVResThread::EventRun::WriteSponsorTexts()
     if (const auto it = seen.find(m_n); stamped && !m_run.readNow && it != seen.end() && it->second == wanted)
         return;
     seen.erase(m_n);
+    if (m_worker.RefusesLink(m_n, path))
+        return;
     ++m_worker.m_sponsorReads;
     // Written only when it says something new: every run would otherwise
     // rewrite the file the range control reads.

@@ -50,12 +50,12 @@ std::vector<ShotEntry> Entered(const std::vector<QnetShot>& shots, const QnetLay
 // A line file taken by a reader but not yet stored goes by this prefix.
 constexpr char kTakingPrefix[] = "$$";
 
-// A taken line file, whole; false, logged, when it cannot be read or is
-// larger than any line file of a range system.
+// A taken line file, whole; false, logged, when it cannot be read, is
+// larger than any line file of a range system, or is a link (not followed).
 bool ReadLineFile(const std::string& path, std::string& bytes, int64_t* sizeOut = nullptr)
 {
     int64_t size = 0;
-    const int rc = platform::ReadFileUpTo(path, bytes, kExchangeFileMaxBytes, &size);
+    const int rc = platform::ReadFileUpTo(path, bytes, kExchangeFileMaxBytes, &size, false);
     if (sizeOut)
         *sizeOut = size;
     if (rc == EFBIG)
@@ -83,12 +83,13 @@ bool CBVResThread::EventRun::ImportQnet(int k, int relay)
             std::snprintf(name, sizeof name, "%s-%02d-%d.%03d", m_prefix.c_str(), lane, part, relay);
             // A file a reader took and died on before its lines were stored
             // is read first: a file read twice is harmless.
-            if (const std::string left = m_listing.Listed(kTakingPrefix + std::string(name)); !left.empty()) {
+            if (const std::string left = m_listing.Listed(kTakingPrefix + std::string(name));
+                !left.empty() && !m_worker.RefusesLink(m_n, left)) {
                 if (ReadTakenLineFile(k, relay, left, layout, received) == LineFileRead::Locked)
                     return received;
             }
             const std::string path = m_listing.Listed(name);
-            if (path.empty())
+            if (path.empty() || m_worker.RefusesLink(m_n, path))
                 continue;
             // Renamed first, read after: a line file the range control
             // writes meanwhile is a new file, read next time.
@@ -182,9 +183,11 @@ CBVResThread::RunState::KmeTaken& CBVResThread::EventRun::TakeKmeFiles()
     // when the KME system says it is ready.
     std::vector<std::string> files;
     for (const std::string& name : platform::FindFiles(m_kmeFolder, std::string(kKmeTakenPrefix) + "*.TMP"))
-        files.push_back(platform::JoinSystemPath(m_kmeFolder, name));
+        if (const std::string path = platform::JoinSystemPath(m_kmeFolder, name); !m_worker.RefusesLink(m_n, path))
+            files.push_back(path);
     const std::string results = platform::JoinSystemPath(m_kmeFolder, kKmeResults);
-    if (platform::FileExists(platform::JoinSystemPath(m_kmeFolder, kKmeResultsReady)) && platform::FileExists(results)) {
+    if (platform::FileExists(platform::JoinSystemPath(m_kmeFolder, kKmeResultsReady)) && platform::FileExists(results) &&
+        !m_worker.RefusesLink(m_n, results)) {
         const std::string ours = platform::MakeTempFile(m_kmeFolder, kKmeTakenPrefix);
         if (ours.empty()) {
             BV_LOG(ProgramLog(), 80, "%s not taken: no file can be made in the folder", results.c_str());

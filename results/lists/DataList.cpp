@@ -4,6 +4,7 @@
 #include "results/lists/DataList.h"
 
 #include "results/data/ResStrings.h"
+#include "results/data/WriteRefusalText.h"
 #include "results/lists/base/ListPaths.h"
 #include "results/lists/classlists/ClassLists.h"
 #include "results/lists/clubfiles/ClubFileWriter.h"
@@ -116,6 +117,8 @@ void Produce(CDataList& list, ListRequest& request, int kind, int output,
 
 int CDataList::MakeList(ListRequest& request, int output)
 {
+    // A list with its club files or pictures that the disk refuses is told once.
+    RefusedFiles refused(*this, TextFileNotWritten());
     // Nothing of an earlier list may come along: a printout that was
     // cancelled, or a file that could not be written, left its model.
     ClearRows();
@@ -253,6 +256,7 @@ void CDataList::MakeTeamRanking(int team)
 
 int CDataList::ExportShooters(ListRequest& request)
 {
+    RefusedFiles refused(*this, TextFileNotWritten());
     EntryExports exports(*this, request);
     const int rc = exports.Shooters();
     m_lastExport = exports.Path();
@@ -261,6 +265,7 @@ int CDataList::ExportShooters(ListRequest& request)
 
 int CDataList::ExportRelay(ListRequest& request, int relayNumber)
 {
+    RefusedFiles refused(*this, TextFileNotWritten());
     EntryExports exports(*this, request);
     const int rc = exports.Relay(relayNumber);
     m_lastExport = exports.Path();
@@ -269,6 +274,7 @@ int CDataList::ExportRelay(ListRequest& request, int relayNumber)
 
 int CDataList::ExportSiusStartList(ListRequest& request, int relayNumber)
 {
+    RefusedFiles refused(*this, TextFileNotWritten());
     EntryExports exports(*this, request);
     const int rc = exports.SiusStartList(relayNumber);
     // A start list without the outside system's folder was never tried.
@@ -283,6 +289,7 @@ bool CDataList::MakeWebPages(ListRequest& request, int number, int aweb, int pri
 {
     bool made = false;
     {
+        RefusedFiles refused(*this, TextPagesNotMade());
         // The folders flushed once for the pass, not after every page: the
         // worker makes every page again when it starts.
         platform::GatheredFolderFlushes flushes;
@@ -298,12 +305,14 @@ bool CDataList::MakeWebPages(ListRequest& request, int number, int aweb, int pri
 
 bool CDataList::MakeFramePages(uint16_t pageCount)
 {
+    RefusedFiles refused(*this, TextPagesNotMade());
     platform::GatheredFolderFlushes flushes;
     return WebSitePages(*this).MakeFramePages(pageCount);
 }
 
 bool CDataList::MakeWebIndex()
 {
+    RefusedFiles refused(*this, TextPagesNotMade());
     platform::GatheredFolderFlushes flushes;
     return WebSitePages(*this).MakeIndex();
 }

@@ -20,6 +20,8 @@ public:
             m_list->OpenCompetition(worker.CompetitionNumber());
             m_list->stopFlag = &worker.stopRequest;
             m_list->relayFlags = worker.WebFlags();
+            // The pass tells the pages the disk refused, once.
+            m_list->refusalsToCaller = true;
             m_list->SetReporter([](const std::string& text, CDataList::Message kind) {
                 BV_LOG(ProgramLog(), kind == CDataList::Message::Error ? 80 : 10, "Web: %s", text.c_str());
             });

@@ -266,9 +266,7 @@ public:
     {
         const ImportRead opened = m_source.Open(m_path, kClubListLimit);
         if (opened == ImportRead::TooLarge) {
-            m_clubs.Report(TextClubListTooLarge(m_file, m_folder, MegabytesText(m_source.Size()),
-                                                MegabytesText(kClubListLimit)),
-                           90);
+            ReportTooLarge(m_source.Size());
             return false;
         }
         if (opened != ImportRead::Done) {
@@ -304,9 +302,7 @@ public:
         }
         m_log.Close();
         if (read == ImportRead::TooLarge) {
-            m_clubs.Report(TextClubListTooLarge(m_file, m_folder, MegabytesText(kClubListLimit + 1),
-                                                MegabytesText(kClubListLimit)),
-                           90);
+            ReportTooLarge(kClubListLimit + 1);  // it grew past the limit while read
             return false;
         }
         if (read != ImportRead::Done) {
@@ -365,6 +361,14 @@ public:
     const std::string& Folder() const { return m_folder; }
 
 private:
+    // In megabytes, or in bytes where the megabytes of size and limit read
+    // alike, as the organisation import says it.
+    void ReportTooLarge(int64_t size)
+    {
+        const SizeBeyondLimit sizes = SizeBeyondLimitTexts(size, kClubListLimit);
+        m_clubs.Report(TextClubListTooLarge(m_file, m_folder, sizes.size, sizes.limit), 90);
+    }
+
     // Clubs go to the disk a batch at a time, with one flush: a few
     // thousand, or what a third of a second brings, so that another
     // computer waits on the register's lock no longer. The register object

@@ -1,10 +1,35 @@
-// BVRes, the results program of the competition office.
+// BVRes, the results program of the competition office. It takes no options
+// of its own: it works on the folder it is started in.
 #include "platform/ui/ProgramRun.h"
 #include "results/ui/BVResApp.h"
 #include "results/ui/MainFrm.h"
 
+#include <cstdio>
+#include <string>
+
+namespace {
+
+const char* const kUsage =
+    "usage: BVRes [--help]\n"
+    "  the results program of the competition office. Start it in the office's working folder: at its first\n"
+    "  start it makes Common, BV, Comp1, AWeb, PWeb and Backup there, and it opens the competition that\n"
+    "  Common/User.bvc names. It takes no other options.";
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
+    // Asked for the usage, or given what it does not know: said before
+    // anything is made in the folder or a window opens.
+    if (argc > 1) {
+        const std::string first = argv[1];
+        if (first == "--help" || first == "-h") {
+            std::printf("%s\n", kUsage);
+            return 0;
+        }
+        std::fprintf(stderr, "BVRes: unknown option %s\n%s\n", first.c_str(), kUsage);
+        return 2;
+    }
     platform::ProgramRun run(argc, argv);
     // The objects every part of the program shares live as long as the program.
     results::CBVResApp app;

@@ -30,6 +30,12 @@ public:
     // The damaged and newer data files, named in one message box once nobody
     // types; those found while it is open follow in the next.
     void TellDamagedFiles();
+    // Writes the disk refused on any thread (the worker's): told with the
+    // damaged files, each file with why and what becomes of the work.
+    void WriteRefused(const std::vector<platform::WriteRefusal>& refused, const std::string& then)
+    {
+        m_damagedFiles.AddRefused(refused, then);
+    }
 
 private:
     // Whether a grid of the frame is being typed in: a message box would

@@ -1,6 +1,7 @@
 #include "results/ui/MainFrm.h"
 
 #include "results/data/ResStrings.h"
+#include "results/data/WriteRefusalText.h"
 #include "results/lists/WorkerWebPages.h"
 #include "results/registers/BuiltInOrganisations.h"
 #include "results/ui/BVResApp.h"
@@ -31,6 +32,10 @@ CMainFrame::CMainFrame(CBVResApp& app) : m_app(app)
     m_workers.Attach(app.comp);
     m_workers.configure = [this](CBVResThread& worker) {
         InstallWebStep(worker);
+        worker.onWriteRefused = [this](const std::vector<platform::WriteRefusal>& refused, RefusedStep step) {
+            m_notices.WriteRefused(refused,
+                                   step == RefusedStep::Exchange ? TextExchangeTriedAgain() : TextPagesMadeAgain());
+        };
         if (configureWorker)
             configureWorker(worker);
     };
@@ -225,7 +230,9 @@ void CMainFrame::UpdateExchangePane()
 {
     const CBVResThread* worker = m_workers.Worker();
     const bool reader = worker && worker->IsReader();
-    SetPaneText(kExchangePane, m_cycle ? m_cycle->ExchangePane(reader) : ExchangePaneText(m_app.comp, reader));
+    const std::optional<platform::WriteRefusal> failing = worker ? worker->StoreFailure() : std::nullopt;
+    SetPaneText(kExchangePane,
+                m_cycle ? m_cycle->ExchangePane(reader, failing) : ExchangePaneText(m_app.comp, reader, failing));
 }
 
 // ---- Messages, the timer and the end
@@ -237,6 +244,9 @@ intptr_t CMainFrame::OnMessage(int message, intptr_t wParam, intptr_t lParam)
         return 0;
     }
     if (message == WM_FRAME_DAMAGED_FILES) {
+        // The worker's writes refused show in the exchange pane too, under
+        // the box that tells them.
+        UpdateExchangePane();
         m_notices.TellDamagedFiles();
         return 0;
     }

@@ -117,6 +117,11 @@ int CDataRes::LoadCard(int relay, int target)
         m_rows[s - 1][count[s]++] = static_cast<uint8_t>(i);
         m_lastSlot = static_cast<uint8_t>(i);
     }
+    // A corrected card needs the range's shots kept apart the day the range
+    // sends it again: their file is looked at now, so that a damaged one is
+    // named while the card is shown.
+    if (m_record.typedByHand == kTypedByHand)
+        m_rangeShots.Look(RangeShotsPath());
     return 0;
 }
 

@@ -65,9 +65,17 @@ bool RangeShots::Use(const std::string& path, bool create)
     const Opener opener = TheOpener();
     m_open = (opener ? opener : &OpenPlainly)(*m_file, path, create);
     m_writable = m_open && create;
+    m_looked = path;
     if (!m_open && (create || platform::FileExists(path)))
         BV_LOG(ProgramLog(), 80, "%s not open: corrections are not kept apart from the range's shots", path.c_str());
     return m_open;
+}
+
+void RangeShots::Look(const std::string& path)
+{
+    if (path.empty() || path == m_looked)
+        return;
+    Use(path, false);
 }
 
 bool RangeShots::Read(const std::string& path, int relay, int target, Shots& shots)

@@ -46,6 +46,10 @@ public:
     // file holds the card, false when it does not (or cannot be read: the
     // caller then knows nothing of the range's shots).
     bool Read(const std::string& path, int relay, int target, Shots& shots);
+    // Opens the file to read, once for the path, when a corrected card is
+    // shown: a damaged one is named to the office then, not first when the
+    // range sends the card again and the correction is already at stake.
+    void Look(const std::string& path);
     // Keeps the shots for the card, the file made when missing; 0, or the
     // write's failure (logged).
     int Write(const std::string& path, int relay, int target, const Shots& shots);
@@ -62,6 +66,7 @@ private:
 
     std::unique_ptr<CBVFileEx> m_file;
     std::string m_path;
+    std::string m_looked;  // the path Look last opened or tried
     bool m_open = false;
     bool m_writable = false;  // opened to write, not only to read
 };

@@ -218,7 +218,13 @@ struct Display {
     CVisData data;
     DisplayLoop loop{data, port};
 
-    explicit Display(LoopIntervals intervals = {1, 1, 1, 10}) { loop.OnFirstFocus(intervals); }
+    // The range folders are waited for, as --render waits for them: a busy
+    // machine's late looks would leave a tick's reading to the next.
+    explicit Display(LoopIntervals intervals = {1, 1, 1, 10})
+    {
+        loop.OnFirstFocus(intervals);
+        loop.answerWithinMs = 10000;
+    }
     void Tick(int n = 1)
     {
         for (int i = 0; i < n; ++i)

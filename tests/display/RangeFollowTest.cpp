@@ -1,10 +1,10 @@
 // The display follows range folders written by the range control's own
 // writers and by bvtool: competition switches, new cards, the final, the
-// one-shot window, two ranges at once, and a folder that goes away.
+// one-shot window, two ranges at once, and a folder that goes away
+// (RangeOutageTest.cpp follows one through an outage).
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
 
 #include "DisplayFixture.h"
 
@@ -197,92 +197,6 @@ TEST_F(RangeFollowTest, AVanishedFolderShowsTheErrorAndComesBack)
     EXPECT_FALSE(d.Target(0).HasError()) << d.Target(0).errorKey;
     EXPECT_EQ(Total(d.Target(0)), 1000);
 }
-
-// The range folder reached through a link, as a club's network share is:
-// the link goes for a while and comes back while the demo's two pictures
-// (faces, then a row per lane) change by their display times, the loop's
-// intervals as a display has them by default. Time is the loop's own: ten
-// ticks a second.
-TEST(RangeOutageTest, TheRangeComesBackWithinTwoSecondsWhateverTheDisplayTimes)
-{
-    TempFolder folder;
-    RangeFolder range("R1.real");
-    for (int lane : {3, 4, 5}) {
-        range.Card(1, lane);
-        range.Series(lane, 1);
-        range.Shot(1, lane, 1, 1000);
-    }
-    std::filesystem::create_directory_symlink("R1.real", "R1");
-    DisplayFiles::Event(1, "Bane 1", "R1");
-    DisplayFiles::Picture(1, "Skiver", {{3}, {4}, {5}});
-    DisplayFiles::Picture(2, "Resultater", {{3, 1, 2}, {4, 1, 2}, {5, 1, 2}});
-    // The folder is back once every panel shows its lane again, the shot
-    // stored meanwhile with it.
-    int expected = 1000;
-    auto shown = [&](Display& d) {
-        if (!d.data.current || d.Picture().targets.empty())
-            return false;
-        for (auto& t : d.Picture().targets)
-            if (t->HasError() || t->values[CVisTarget::kValTotal].number != (t->lane == 3 ? expected : 1000))
-                return false;
-        return true;
-    };
-    auto saysLaneFree = [](Display& d) {
-        if (!d.data.current)
-            return false;
-        for (auto& t : d.Picture().targets)
-            if (std::string(t->errorKey) == "IDS_ERROR_NOACTIVE")
-                return true;
-        return false;
-    };
-    constexpr int kBackWithinTicks = 21;
-    struct Case {
-        int displaySeconds;
-        int outageSeconds;
-    };
-    for (Case c : {Case{5, 5}, Case{5, 25}, Case{5, 120}, Case{10, 5}, Case{10, 25}, Case{10, 120}, Case{30, 5},
-                   Case{30, 25}, Case{30, 120}}) {
-        SCOPED_TRACE("display time " + std::to_string(c.displaySeconds) + " s, outage " +
-                     std::to_string(c.outageSeconds) + " s");
-        DisplayFiles::Profile({{1, c.displaySeconds}, {2, c.displaySeconds}});
-        Display d(LoopIntervals{});
-        int ticks = 0;
-        for (; ticks < 50 && !shown(d); ++ticks)
-            d.Tick();
-        ASSERT_TRUE(shown(d));
-        // The link goes 0.8 s before the picture changes: after the first
-        // look that misses the folder, before the third that counts it lost.
-        while (d.loop.pictCounter.GetLimit() - d.loop.pictCounter.Get() != 8)
-            d.Tick();
-        std::filesystem::remove("R1");
-        expected += 100;
-        range.Shot(1, 3, 1, 100);
-        for (int k = 0; k < c.outageSeconds * 10; ++k) {
-            d.Tick();
-            ASSERT_FALSE(saysLaneFree(d)) << "at " << k << " ticks into the outage";
-        }
-        // However long the outage, the panels say by its end that the range is out of reach.
-        for (auto& t : d.Picture().targets)
-            EXPECT_STREQ(t->errorKey, "IDS_ERROR_NOBVLEDER");
-
-        std::filesystem::create_directory_symlink("R1.real", "R1");
-        int back = 0;
-        for (; back <= kBackWithinTicks && !shown(d); ++back) {
-            d.Tick();
-
-            ASSERT_FALSE(saysLaneFree(d));
-        }
-        EXPECT_LE(back, kBackWithinTicks);
-        std::printf("display time %2d s, outage %3d s: the range shown again %.1f s after the folder's return\n",
-                    c.displaySeconds, c.outageSeconds, back / 10.0);
-        // Both pictures show it from then on.
-        for (int k = 0; k < 2 * c.displaySeconds * 10; ++k) {
-            d.Tick();
-            ASSERT_TRUE(shown(d)) << k << " ticks after";
-        }
-    }
-}
-
 
 TEST_F(RangeFollowTest, NamesAndStartScoresComeFromTheExchangeFolder)
 {

@@ -2,7 +2,7 @@
 // A file of records damaged in place as a computer that fails leaves one:
 // cut short before its header ends, filled with garbage (every byte 'x', so
 // the header reads version 30840), made by a newer program (its version one
-// up), or cut off in the middle of its last record.
+// up), cut off in the middle of its last record, or without its last record.
 #include "TempFolder.h"
 
 #include <cstddef>
@@ -10,9 +10,9 @@
 
 namespace bvtest {
 
-enum class FileDamage { Cut, Garbage, Newer, CutMidRecord };
+enum class FileDamage { Cut, Garbage, Newer, CutMidRecord, LastRecordLost };
 
-// recordSize: the file's record, for CutMidRecord.
+// recordSize: the file's record, for CutMidRecord and LastRecordLost.
 inline void DamageFile(const std::string& path, FileDamage damage, size_t recordSize = 0)
 {
     std::string bytes = TempFolder::Read(path);
@@ -21,6 +21,7 @@ inline void DamageFile(const std::string& path, FileDamage damage, size_t record
     case FileDamage::Garbage: bytes.assign(bytes.size(), 'x'); break;
     case FileDamage::Newer: bytes[6] = static_cast<char>(bytes[6] + 1); break;
     case FileDamage::CutMidRecord: bytes.resize(bytes.size() - recordSize / 2); break;
+    case FileDamage::LastRecordLost: bytes.resize(bytes.size() - recordSize); break;
     }
     TempFolder::Write(path, bytes);
 }

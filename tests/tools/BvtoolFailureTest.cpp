@@ -97,7 +97,7 @@ TEST_F(BvtoolFailureTest, EachFailureExitsWithOneLineAndChangesNothing)
         {"shots range 1 1 3", [] { Header("Shot.BVD", 13004, 2); }, "Shot.BVD: older version 2"},
         {"print cards range 1 out.pdf", [] { Cut("Shot.BVD", 8); }, "cannot read the shots of relay 1 lane 3"},
         {"print cards range 1 out.pdf", [] { Header("Name.BVD", 100, 1); }, "Name.BVD: wrong record size 100"},
-        {"print log range 1 3 out.pdf", [] { Cut("Shot.BVD", 100); }, "cannot read the shots of relay 1 lane 3"},
+        {"print log range 1 3 out.pdf", [] { Cut("Shot.BVD", 100); }, "Shot.BVD: truncated (last record 92 of 13254 bytes)"},
         {"print log range 1 3 out.pdf", [] { Header("Card.BVD", 54, 9); }, "Card.BVD: newer version 9"},
         {"import range 1 1 range/BV", [] { Header("Card.BVD", 60, 2); }, "Card.BVD: wrong record size 60"},
         {"import range 1 1", [] { bvtest::RunTool("cfg set range/BVLeder.bvc 1 1 15 3"); }, "H1-XX-s.001"},

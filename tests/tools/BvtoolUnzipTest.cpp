@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -75,6 +76,50 @@ TEST_F(BvtoolUnzipTest, RefusesTwoNamesOfOneFileAndWritesNothing)
               std::string::npos)
         << r.err;
     EXPECT_FALSE(fs::exists("out"));
+}
+
+// A later entry the archive must not give: a link, or data that fails its
+// checksum. The whole archive is checked before anything is written, so the
+// good entries before it are not unpacked either, and the refusal says why
+// in the words BVRes's restore uses.
+TEST_F(BvtoolUnzipTest, ALaterBadEntryLeavesTheFolderAsItWas)
+{
+    int made = -1;
+    bvtest::RunPython("import zipfile\n"
+                      "z = zipfile.ZipFile('link.zip', 'w')\n"
+                      "z.writestr('Comp1/Comp.bvc', b'first')\n"
+                      "link = zipfile.ZipInfo('Comp1/Res1.bvd')\n"
+                      "link.create_system = 3\n"
+                      "link.external_attr = 0o120777 << 16\n"
+                      "z.writestr(link, '/etc/passwd')\n"
+                      "z.close()\n"
+                      "z = zipfile.ZipFile('crc.zip', 'w')\n"
+                      "z.writestr('Comp1/Comp.bvc', b'first')\n"
+                      "z.writestr('Comp1/Res1.bvd', b'results' * 10)\n"
+                      "z.close()\n"
+                      "b = bytearray(open('crc.zip', 'rb').read())\n"
+                      "i = b.find(b'results')\n"
+                      "b[i] ^= 0x20\n"
+                      "open('crc.zip', 'wb').write(b)\n",
+                      {}, &made);
+    ASSERT_EQ(made, 0);
+    const struct {
+        const char* archive;
+        const char* says;
+    } cases[] = {
+        {"link.zip", "bvtool: refused: \u00abComp1\\Res1.bvd\u00bb er en lenke og ikke en fil; nothing was written\n"},
+        {"crc.zip", "bvtool: refused: \u00abComp1\\Res1.bvd\u00bb er skadet (feil sjekksum); nothing was written\n"},
+    };
+    fs::create_directory("out");
+    TempFolder::Write("out/Kept.txt", "as it was");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.archive);
+        ToolRun r = RunTool(std::string("unzip ") + c.archive + " out");
+        EXPECT_TRUE(bvtest::FailedWithOneLine(r));
+        EXPECT_EQ(r.err, c.says);
+        EXPECT_EQ(std::distance(fs::directory_iterator("out"), fs::directory_iterator()), 1);
+        EXPECT_EQ(TempFolder::Read("out/Kept.txt"), "as it was");
+    }
 }
 
 // An archive that would unpack past what a competition can be is refused

@@ -4,6 +4,7 @@
 #include "tools/bvtool/Command.h"
 
 #include "foundation/comp/DataComp.h"
+#include "foundation/comp/FileFaults.h"
 #include "foundation/settings/CompSettings.h"
 #include "platform/files/FileSystem.h"
 
@@ -24,6 +25,10 @@ bool OpenCompetition(CDataComp& dc, const std::string& folder, const std::string
     dc.SetBasePath(ToFile(folder));
     if (!platform::FileExists(dc.FolderOf(static_cast<int>(n)) + "\\Active.BVD")) {
         error = "no competition " + comp + " in " + folder;
+        return false;
+    }
+    if (std::string fault = CompetitionFault(ToFile(folder), static_cast<int>(n), write); !fault.empty()) {
+        error = "cannot read competition " + comp + " in " + folder + ": " + ToScreen(fault);
         return false;
     }
     if (dc.Open(static_cast<int>(n), write ? 1 : 0) != 0 || !dc.IsOpen()) {

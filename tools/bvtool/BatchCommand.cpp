@@ -106,7 +106,7 @@ int RunBatch(const Args& args)
             return Fail("line " + std::to_string(number) + ": unknown command '" + words[0] + "'");
         if (chdir(start) != 0)
             return Fail("cannot go back to " + std::string(start));
-        const int status = command->run(Args(words.begin() + 1, words.end()));
+        const int status = RunCommand(*command, Args(words.begin() + 1, words.end()));
         AfterBatchLine(false);
         std::fflush(stdout);
         if (status != 0) {

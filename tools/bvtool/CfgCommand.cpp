@@ -2,6 +2,7 @@
 // the way the programs do: BVLeder.bvc, Comp.BVC, Program.BVC, Event1.bvc ...
 #include "Command.h"
 
+#include "foundation/comp/FileFaults.h"
 #include "foundation/files/BVConfig.h"
 #include "foundation/files/BVFileEx.h"
 #include "foundation/text/FieldText.h"
@@ -30,6 +31,8 @@ int Get(const Args& args, int section, int index, int key)
     if (rc == -99)
         return Fail(args[1] + " is not a configuration file (record size " + std::to_string(file.Header().recordSize) +
                     ", version " + std::to_string(file.GetVersion()) + ")");
+    if (rc == CBVFileEx::kCutMidRecord)
+        return Fail("cannot read " + args[1] + ": " + ConfigFileFault(ToFile(args[1])));
     if (rc != 0)
         return Fail("cannot open " + args[1]);
     ConfigRecord record{};

@@ -27,8 +27,13 @@ bool Register(const Command& command);
 const Command* FindCommand(const std::string& name);
 
 // Writes "bvtool: <message>" on standard error and returns 1, so that a
-// command can end with `return Fail("...")`.
+// command can end with `return Fail("...")`. When the disk or the system
+// refused a write of the command, the message says instead, in BVRes's
+// words, which files could not be written and why.
 int Fail(const std::string& message);
+// Runs a command: a write refused in it and not told by it is told once at
+// its end, and makes it fail.
+int RunCommand(const Command& command, const Args& args);
 
 // Text conversions between the command line (UTF-8) and the files (1252).
 std::string ToFile(const std::string& utf8);

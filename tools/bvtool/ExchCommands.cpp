@@ -57,6 +57,13 @@ int RunExport(const Args& args)
     std::string error;
     if (!ParseComp(plain[1], plain[0], comp, error))
         return Fail(error);
+    // Results are written only from files that read whole: a damaged file
+    // would send lanes without shots or names as if they had none.
+    const std::string base = CBVExch::NormalizeFolder(ToFile(plain[0]));
+    if (std::string fault = CompetitionFault(base, comp, false); !fault.empty())
+        return Fail("cannot read competition " + plain[1] + " in " + plain[0] + ": " + ToScreen(fault));
+    if (std::string fault = RangeFolderFault(base, comp); !fault.empty())
+        return Fail("cannot read " + ToScreen(fault));
     CBVExch exch;
     exch.SetFolder(ToFile(plain[0]));
     CBVConfig range;
@@ -96,6 +103,10 @@ int RunImport(const Args& args)
         return Fail("a relay is a number from 1 to 32767, not '" + args[2] + "'");
     if (std::string fault = CompetitionFault(ToFile(args[0]), comp, true); !fault.empty())
         return Fail("cannot read competition " + args[1] + " in " + args[0] + ": " + ToScreen(fault));
+    // The range settings choose the results program whose names are read.
+    if (std::string fault = PresentConfigFault(CBVExch::NormalizeFolder(ToFile(args[0])) + "BVLeder.bvc");
+        !fault.empty())
+        return Fail("cannot read " + ToScreen(fault));
     CDataComp dc;
     dc.SetBasePath(ToFile(args[0]));
     if (dc.Open(comp, 1) != 0)

@@ -1,6 +1,8 @@
 #include "Command.h"
 
+#include "platform/files/WriteRefusals.h"
 #include "platform/system/Codepage.h"
+#include "results/data/WriteRefusalText.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -68,10 +70,34 @@ const Command* FindCommand(const std::string& name)
     return it == Registry().end() ? nullptr : &it->second;
 }
 
+namespace {
+
+void TellRefused(const std::vector<platform::WriteRefusal>& refused)
+{
+    std::fprintf(stderr, "bvtool: %s\n",
+                 ToScreen(results::WriteRefusalMessage(refused, results::TextCommandNotDone())).c_str());
+}
+
+}  // namespace
+
 int Fail(const std::string& message)
 {
-    std::fprintf(stderr, "bvtool: %s\n", message.c_str());
+    const std::vector<platform::WriteRefusal> refused = platform::TakeWriteRefusals();
+    if (!refused.empty())
+        TellRefused(refused);
+    else
+        std::fprintf(stderr, "bvtool: %s\n", message.c_str());
     return 1;
+}
+
+int RunCommand(const Command& command, const Args& args)
+{
+    platform::WriteRefusalWatch watch;
+    const int rc = command.run(args);
+    if (!watch.Any())
+        return rc;
+    TellRefused(watch.Take());
+    return rc != 0 ? rc : 1;
 }
 
 std::string ToFile(const std::string& utf8) { return platform::Utf8ToCp1252(utf8); }
@@ -101,5 +127,5 @@ int main(int argc, char** argv)
     if (it == Registry().end())
         return Fail("unknown command '" + name + "' (see 'bvtool help')");
     Args args(argv + 2, argv + argc);
-    return it->second.run(args);
+    return RunCommand(it->second, args);
 }

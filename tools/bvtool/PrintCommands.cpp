@@ -67,6 +67,9 @@ int OpenRange(const std::string& folderArg, const std::string& compArg, Range& r
         return Fail("no competition " + compArg + " in " + folderArg);
     if (std::string fault = CompetitionFault(folder, static_cast<int>(comp), false); !fault.empty())
         return Fail("cannot read competition " + compArg + " in " + folderArg + ": " + ToScreen(fault));
+    // The cards are counted and named by the range's settings and programs.
+    if (std::string fault = RangeFolderFault(folder, static_cast<int>(comp)); !fault.empty())
+        return Fail("cannot read " + ToScreen(fault));
     range.data.SetBasePath(folder);
     range.data.Open(static_cast<int>(comp), 0);
     if (!range.data.CardFile().IsOpen())

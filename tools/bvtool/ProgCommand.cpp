@@ -1,6 +1,7 @@
 // bvtool prog: one shooting program of a range folder as the programs read it.
 #include "Command.h"
 
+#include "foundation/comp/FileFaults.h"
 #include "foundation/settings/ProgramStore.h"
 #include "platform/files/FileSystem.h"
 
@@ -40,10 +41,13 @@ int RunProg(const Args& args)
     CProgramStore store;
     store.SetBasePath(folder);
     int n = static_cast<int>(number);
+    const std::string file = n > CProgramStore::kProgramsPerFile ? "Program2.BVC" : "Program.BVC";
+    // A file that does not read gives no program, rather than one of defaults.
+    if (std::string fault = PresentConfigFault(store.GetBasePath() + file); !fault.empty())
+        return Fail("cannot read " + ToScreen(fault));
     int index = 0;
     if (!store.FileOf(n, index))
-        return Fail(std::string("no ") + (n > CProgramStore::kProgramsPerFile ? "Program2.BVC" : "Program.BVC") +
-                    " in " + args[0]);
+        return Fail("no " + file + " in " + args[0]);
 
     char text[CProgramStore::kNameSize];
     std::printf("Program: %d\n", n);

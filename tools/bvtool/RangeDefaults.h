@@ -15,7 +15,10 @@ namespace bvtool {
 CardRecord NewLaneCard(CBVConfig& range, int relay, int lane);
 
 // Whether a competition's files can be read at all, as the range control
-// tells it.
+// tells it; and, for what reads its results as the programs do, also the
+// range settings and the file of its shooting program (named from the
+// folder).
 using ::CompetitionFault;
+using ::RangeFolderFault;
 
 }  // namespace bvtool

@@ -6,6 +6,7 @@
 
 #include "platform/files/FileSystem.h"
 #include "results/data/CompetitionItems.h"
+#include "results/data/WriteRefusalText.h"
 #include "results/exchange/BVResThread.h"
 #include "results/exchange/ExchLog.h"
 #include "results/exchange/WorkerHost.h"
@@ -124,6 +125,7 @@ int RunWorker(const Args& args)
     if (o.Has("--web"))
         StartQt();
     std::atomic<bool> done{false};
+    std::atomic<int> refusedWrites{0};
     const bool takePart = o.Has("--take-part");
     const bool web = o.Has("--web");
     CWorkerHost host;  // outlives the competition, which stops the worker when it ends
@@ -134,6 +136,15 @@ int RunWorker(const Args& args)
         if (web)
             worker.webTakePart = 1;
         InstallWebStep(worker);
+        // Each file once, as the frame tells it; the worker goes on trying.
+        worker.onWriteRefused = [&refusedWrites](const std::vector<platform::WriteRefusal>& refused,
+                                                 RefusedStep step) {
+            ++refusedWrites;
+            std::fprintf(stderr, "bvtool: %s\n",
+                         ToScreen(WriteRefusalMessage(refused, step == RefusedStep::Exchange ? TextExchangeTriedAgain()
+                                                                                             : TextPagesMadeAgain()))
+                             .c_str());
+        };
         worker.onJobPass = [&done, passes, web](const JobReport& r) {
             if (done.load())
                 return;
@@ -172,7 +183,7 @@ int RunWorker(const Args& args)
     }
     if (!host.Stop())
         return Fail("the worker did not stop within 10 s");
-    return damaged.load() > 0 ? 1 : 0;
+    return damaged.load() > 0 || refusedWrites.load() > 0 ? 1 : 0;
 }
 
 int RunLog(const Args& args)

@@ -102,6 +102,8 @@ int RunWeb(const Args& args)
     if (!OpenList(list, o, error))
         return Fail(error);
     ReportToStderr(list);
+    // Every page the disk refuses is told once, when the command ends, and fails it.
+    list.refusalsToCaller = true;
     list.onPageWritten = [](const std::string& path) {
         std::printf("wrote\t%s\n", Shown(path).c_str());
         std::fflush(stdout);

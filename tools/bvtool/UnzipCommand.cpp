@@ -31,16 +31,42 @@ int RunUnzip(const Args& args)
                     "' name one file; nothing was written");
     }
     const std::string folder = ToFile(args[1]);
-    // An archive past the bound of what a competition can be, or past the
-    // disk's room, is refused whole, in the words BVRes refuses it with.
+    // The whole archive is checked before a byte is written, as the restore
+    // checks it: an entry that is a link, encrypted or damaged (its data
+    // failing its checksum), one past the bound of what a competition can
+    // be, or an archive past the disk's room, is refused whole, in the words
+    // BVRes refuses it with, and the folder stays as it was.
     const ArchiveCheck check = zip.CheckArchive(folder, false);
-    if (check.fault == ArchiveFault::TooLarge)
-        return Fail("refused: " + ToScreen(results::TextRestoreWhyTooLarge(check.name)) + "; nothing was written");
-    if (check.fault == ArchiveFault::NoRoom)
-        return Fail("refused: " +
-                    ToScreen(results::TextRestoreWhyNoRoom(
-                        static_cast<int>(((check.bytes + UnzipLimits::kSpareBytes) >> 20) + 1))) +
-                    "; nothing was written");
+    std::string why;
+    switch (check.fault) {
+    case ArchiveFault::None:
+        break;
+    case ArchiveFault::Special:
+        why = results::TextRestoreWhySpecial(check.name);
+        break;
+    case ArchiveFault::Encrypted:
+        why = results::TextRestoreWhyEncrypted(check.name);
+        break;
+    case ArchiveFault::TooLarge:
+        why = results::TextRestoreWhyTooLarge(check.name);
+        break;
+    case ArchiveFault::Damaged:
+        why = results::TextRestoreWhyDamaged(check.name);
+        break;
+    case ArchiveFault::NoRoom:
+        why = results::TextRestoreWhyNoRoom(static_cast<int>(((check.bytes + UnzipLimits::kSpareBytes) >> 20) + 1));
+        break;
+    case ArchiveFault::Empty:
+    case ArchiveFault::Unreadable:
+    case ArchiveFault::Unsafe:
+    case ArchiveFault::SameFile:
+        // Found by the names' check above; an archive changed since is
+        // refused all the same.
+        why = results::TextRestoreWhyUnreadableName();
+        break;
+    }
+    if (!why.empty())
+        return Fail("refused: " + ToScreen(why) + "; nothing was written");
     zip.GotoFile();
     do {
         ZipEntryInfo info;
@@ -53,8 +79,9 @@ int RunUnzip(const Args& args)
 
 [[maybe_unused]] const bool registeredUnzip = Register(
     {"unzip", "bvtool unzip ARCHIVE FOLDER",
-     "unpacks a zip archive into FOLDER with its folders and file times; refuses unsafe names, and an "
-     "archive past what a competition can be or the disk holds, before writing anything",
+     "unpacks a zip archive into FOLDER with its folders and file times; refuses unsafe names, links, "
+     "encrypted or damaged entries, and an archive past what a competition can be or the disk holds, "
+     "before writing anything",
      &RunUnzip});
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "foundation/text/FieldText.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
+#include "results/data/WriteRefusalText.h"
 #include "results/lists/base/ListSources.h"
 #include "results/print/PageFrame.h"
 #include "results/registers/DataClub.h"
@@ -90,6 +91,45 @@ void ListContext::Report(const std::string& text, Message kind)
         return;
     }
     BV_LOG(m_log, kind == Message::Error ? 80 : 10, "%s", text.c_str());
+}
+
+ListContext::RefusedFiles::RefusedFiles(ListContext& list, std::string then)
+    : m_list(list), m_outer(list.m_gathering), m_then(std::move(then))
+{
+    m_watch.emplace();
+    m_list.m_gathering = this;
+}
+
+ListContext::RefusedFiles::~RefusedFiles()
+{
+    std::vector<platform::WriteRefusal> refused = std::move(m_inner);
+    for (platform::WriteRefusal& r : m_watch->Take())
+        refused.push_back(std::move(r));
+    m_watch.reset();
+    m_list.m_gathering = m_outer;
+    if (refused.empty())
+        return;
+    if (m_outer) {
+        m_outer->m_inner.insert(m_outer->m_inner.end(), refused.begin(), refused.end());
+        return;
+    }
+    for (const platform::WriteRefusal& r : refused)
+        BV_LOG(m_list.Log(), 80, "%s not written (%d)", r.path.c_str(), r.error);
+    if (m_list.refusalsToCaller) {
+        for (const platform::WriteRefusal& r : refused)
+            platform::NoteWriteRefusal(r.path, r.error);
+        return;
+    }
+    m_list.Report(WriteRefusalMessage(refused, m_then), Message::Error);
+}
+
+void ListContext::NotWritten(const std::string& path, int error)
+{
+    // A gathering's watch has it already.
+    if (m_gathering)
+        return;
+    BV_LOG(m_log, 80, "%s not written (%d)", path.c_str(), error);
+    Report(WriteRefusalMessage({{path, error}}, TextFileNotWritten()), Message::Error);
 }
 
 CDataClub& ListContext::Clubs()

@@ -12,6 +12,7 @@
 // cannot be written, an export done) goes to the reporter: the screens show
 // it, the worker logs it.
 #include "foundation/files/BVLog.h"
+#include "platform/files/WriteRefusals.h"
 #include "results/data/Competition.h"
 #include "results/lists/base/ListCards.h"
 #include "results/lists/base/ListRequest.h"
@@ -76,6 +77,31 @@ public:
     void SetReporter(Reporter reporter) { m_reporter = std::move(reporter); }
     void Report(const std::string& text, Message kind);
     CBVLog& Log() { return m_log; }
+
+    // The files the list's work cannot write, gathered while one of these
+    // lives and told in one message when the outermost ends: a run of pages
+    // or a list with its club files is one failure to the user, not one a
+    // file. `then` says what becomes of the work.
+    class RefusedFiles {
+    public:
+        RefusedFiles(ListContext& list, std::string then);
+        ~RefusedFiles();
+        RefusedFiles(const RefusedFiles&) = delete;
+        RefusedFiles& operator=(const RefusedFiles&) = delete;
+
+    private:
+        ListContext& m_list;
+        RefusedFiles* m_outer;
+        std::string m_then;
+        std::vector<platform::WriteRefusal> m_inner;  // from gatherings inside
+        std::optional<platform::WriteRefusalWatch> m_watch;
+    };
+    // A file of the list's work not written (the system's error): told with
+    // the others at the end of the gathering, or at once outside one.
+    void NotWritten(const std::string& path, int error);
+    // The worker's: what the gatherings found goes on to the thread's own
+    // watch (the worker's pass tells it once) instead of the reporter.
+    bool refusalsToCaller = false;
 
     // ---- the club register --------------------------------------------------
     // The program's club register, shared with its screens; not owned. Without
@@ -154,6 +180,7 @@ private:
     std::unique_ptr<CDataClub> m_clubs;
     CDataClub* m_sharedClubs = nullptr;
     Reporter m_reporter;
+    RefusedFiles* m_gathering = nullptr;
     bool m_followUser = true;
     uint64_t m_preparations = 0;
     // left, top, right, bottom of BVRes.ini, when read since PrepareRows.

@@ -71,9 +71,8 @@ int ClubFileWriter::Write()
         const std::string bytes = html ? HtmlClubFile(def, m_request.file.header != 0, fontSize, firstRow,
                                                       entryList ? club : std::string())
                                        : RtfClubFile(def, firstRow);
-        if (WriteFileAsNamed(path, bytes) != 0) {
-            BV_LOG(m_list.Log(), 80, "Club file %s not written", path.c_str());
-            m_list.Report(ResString(IDS_WRITE_ERROR) + " \"" + path + "\"", ListContext::Message::Error);
+        if (int rc = WriteFileAsNamed(path, bytes); rc != 0) {
+            m_list.NotWritten(path, rc);
             // The link page leads to the files written so far.
             WriteFileAsNamed(linkPath, linkPage);
             return -1;
@@ -81,8 +80,8 @@ int ClubFileWriter::Write()
         m_list.clubFilesWritten.push_back(path);
         linkPage += LinkPageLink(name, club);
     }
-    if (WriteFileAsNamed(linkPath, linkPage) != 0) {
-        m_list.Report(ResString(IDS_WRITE_ERROR) + " \"" + linkPath + "\"", ListContext::Message::Error);
+    if (int rc = WriteFileAsNamed(linkPath, linkPage); rc != 0) {
+        m_list.NotWritten(linkPath, rc);
         return -1;
     }
     m_report.Reset();

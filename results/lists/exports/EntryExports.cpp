@@ -113,8 +113,7 @@ int EntryExports::Write(const std::string& path, const std::string& shownName, c
 {
     m_path = path;
     if (int rc = platform::WriteFileAtomically(path, bytes); rc != 0) {
-        BV_LOG(m_list.Log(), 80, "Export %s not written (%d)", path.c_str(), rc);
-        m_list.Report(ResString(IDS_WRITE_ERROR) + " \"" + path + "\"", ListContext::Message::Error);
+        m_list.NotWritten(path, rc);
         return -1;
     }
     if (!shownName.empty())

@@ -56,8 +56,7 @@ int WriteListFile(ListContext& list, const ListFileOptions& file, bool textFile,
              : how == ListFileWrite::UnlessSame ? platform::WriteFileUnlessSame(path, bytes)
                                                 : platform::WriteFileAtomically(path, bytes);
     if (rc != 0) {
-        BV_LOG(list.Log(), 80, "List file %s not written (%d)", path.c_str(), rc);
-        list.Report(ResString(IDS_WRITE_ERROR) + " \"" + path + "\"", ListContext::Message::Error);
+        list.NotWritten(path, rc);
         return -1;
     }
     list.report.Reset();

@@ -117,10 +117,8 @@ void SettlementSheet::Make()
 
     if (email) {
         const int rc = platform::WriteFileAtomically(kEmailFile, emails);
-        if (rc != 0) {
-            BV_LOG(m_list.Log(), 80, "%s not written (%d)", kEmailFile, rc);
-            m_list.Report(ResString(IDS_WRITE_ERROR) + " \"" + kEmailFile + "\"", ListContext::Message::Error);
-        }
+        if (rc != 0)
+            m_list.NotWritten(kEmailFile, rc);
     }
 }
 

@@ -24,12 +24,11 @@ std::string WebTitleLine() { return std::string("<title>BVRes - ") + kMakerWebAd
 
 std::string WebCharsetLine() { return "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">\r\n"; }
 
-bool WriteWebFile(ListContext& list, const std::string& path, const std::string& bytes, const char* failure)
+bool WriteWebFile(ListContext& list, const std::string& path, const std::string& bytes)
 {
     // The web step remakes pages that mostly come out as they were.
-    if (platform::WriteFileUnlessSame(path, bytes) != 0) {
-        BV_LOG(list.Log(), 80, "Cannot write %s", path.c_str());
-        list.Report(failure ? std::string(failure) : ResString(IDS_WEB_WRITE_ERROR), ListContext::Message::Error);
+    if (int rc = platform::WriteFileUnlessSame(path, bytes); rc != 0) {
+        list.NotWritten(path, rc);
         return false;
     }
     if (list.onPageWritten)
@@ -44,7 +43,7 @@ bool WriteEmptyPage(ListContext& list, const std::string& path, const std::strin
                              "<center><font color=\"red\"><H2><u><b>" + HtmlText(title) + "</b></u></H2></font></center>\r\n" +
                              "<center><font color=\"red\"><H3><u><b>" + HtmlText(message) +
                              "</b></u></H3></font></center>\r\n</HTML>\r\n";
-    return WriteWebFile(list, path, page, nullptr);
+    return WriteWebFile(list, path, page);
 }
 
 uint8_t FileChecksum(const std::string& path)

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace results {
@@ -24,9 +25,9 @@ std::string WebTitleLine();
 // The character set line every page declares, the list pages' own.
 std::string WebCharsetLine();
 // Writes a page whole (the web folders are served while they are written)
-// and tells the list context's onPageWritten; a failure is reported with
-// `failure`, or the web's write error when null. True when written.
-bool WriteWebFile(ListContext& list, const std::string& path, const std::string& bytes, const char* failure);
+// and tells the list context's onPageWritten; a file not written is told
+// through the list context (NotWritten). True when written.
+bool WriteWebFile(ListContext& list, const std::string& path, const std::string& bytes);
 // A page that says a list is empty; title and message are the program's
 // text, not markup. False when it cannot be written.
 bool WriteEmptyPage(ListContext& list, const std::string& path, const std::string& title, const std::string& message);
@@ -74,8 +75,19 @@ public:
         m_start = mark;
         m_startSent = true;
     }
+    // A name of the site's folders that is a link is never sent: what it
+    // points to is no page of ours, and may be any file of the computer.
+    // True the first time the name is found a link, to be told once; false
+    // after, until NoLink forgets it.
+    bool LinkFound(const std::string& name) { return m_links.insert(name).second; }
+    void NoLink(const std::string& name)
+    {
+        if (!m_links.empty())
+            m_links.erase(name);
+    }
 
 private:
+    std::unordered_set<std::string> m_links;
     bool m_startSent = false;
     UploadMark m_start;
     std::unordered_map<std::string, UploadMark> m_files;

@@ -77,7 +77,7 @@ bool WebSitePages::MakeFramePages(uint16_t pageCount)
             frame = "<FRAME SRC=\"./" + slide.page + "\">\r\n";
         }
         const std::string path = p == 1 ? kAWebFolder + "Startpage.htm" : kAWebDataFolder + platform::StringFormat("Framepage%d.htm", p);
-        failed = !WriteWebFile(m_list, path, SlidePage(refresh, frame), nullptr);
+        failed = !WriteWebFile(m_list, path, SlidePage(refresh, frame));
     };
 
     const int events = EventCount(comp);
@@ -130,8 +130,7 @@ bool WebSitePages::MakeFramePages(uint16_t pageCount)
         failed = !WriteWebFile(m_list, kAWebDataFolder + platform::StringFormat("Framepage%d.htm", p),
                                "<HTML>\r\n<HEAD>\r\n" + WebCharsetLine() +
                                    "<META HTTP-EQUIV=\"REFRESH\" CONTENT=\"1; URL=../Startpage.htm\">\r\n" +
-                                   WebTitleLine() + "</HEAD>\r\nSiden er fjernet !!!</HTML>\r\n",
-                               nullptr);
+                                   WebTitleLine() + "</HEAD>\r\nSiden er fjernet !!!</HTML>\r\n");
     return !failed;
 }
 
@@ -156,15 +155,13 @@ bool WebSitePages::MakeIndex()
                           "<frame name=\"main\" src=\"./data/blank.htm\">\r\n"
                           "</frameset>\r\n<noframes>\r\n<body>\r\n"
                           "<p>This side uses framse, but your browser doesn't support them.</p>\r\n</body>\r\n</noframes>\r\n"
-                          "</frameset>\r\n</html>\r\n",
-                      nullptr))
+                          "</frameset>\r\n</html>\r\n"))
         return false;
     if (m_list.StopRequested())
         return false;
     if (!WriteWebFile(m_list, kPWebDataFolder + "blank.htm",
                       "<html>\r\n<head>\r\n" + WebCharsetLine() + WebTitleLine() +
-                          "</head>\r\n<body bgcolor=\"#FFFFDF\">\r\n</body>\r\n</html>\r\n",
-                      nullptr))
+                          "</head>\r\n<body bgcolor=\"#FFFFDF\">\r\n</body>\r\n</html>\r\n"))
         return false;
     CBVConfig& comp = m_comp.Comp();
     m_comp.User().Refresh();
@@ -173,8 +170,7 @@ bool WebSitePages::MakeIndex()
                           "</head>\r\n<body bgcolor=\"#FFFFDF\">\r\n" + "<p><center><h1>" +
                           HtmlText(::ReadItem(comp, CompItems::kName)) + " - " +
                           HtmlText(::ReadItem(m_comp.User(), UserItems::kOrganiser)) + "</h1></center></p>\r\n" +
-                          "<p><FONT SIZE=\"2\" Align=Right>Sist oppdatert " + time + "</font></p></body>\r\n",
-                      "Error writing to file"))
+                          "<p><FONT SIZE=\"2\" Align=Right>Sist oppdatert " + time + "</font></p></body>\r\n"))
         return false;
     if (m_list.StopRequested())
         return false;
@@ -292,7 +288,7 @@ bool WebSitePages::MakeIndex()
     page += "</p>\r\n<p>&nbsp;</p>\r\n<p>\r\n<font size=\"2\" color = \"red\">\r\nBVRes - ";
     page += kMakerWebAddress;
     page += "\r\n</font>\r\n</p>\r\n</body>\r\n</html>\r\n";
-    return WriteWebFile(m_list, kPWebDataFolder + "contents.htm", page, nullptr);
+    return WriteWebFile(m_list, kPWebDataFolder + "contents.htm", page);
 }
 
 }  // namespace results

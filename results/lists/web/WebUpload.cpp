@@ -100,6 +100,17 @@ void WebUpload::Close()
     m_ftp.reset();
 }
 
+bool WebUpload::RefusesLink(const std::string& path, const std::string& name)
+{
+    if (!platform::IsSymbolicLink(path)) {
+        m_sent.NoLink(name);
+        return false;
+    }
+    if (m_sent.LinkFound(name))
+        BV_LOG(m_list.Log(), kFailureLevel, "%s is a link; not sent to the web server", path.c_str());
+    return true;
+}
+
 WebUploadOutcome WebUpload::Run()
 {
     WebUploadOutcome outcome;
@@ -135,7 +146,8 @@ WebUploadOutcome WebUpload::Run()
     const std::string startPath = kPWebFolder + kStartFrameName;
     UploadMark startMark;
     bool startChanged = false;
-    if (UploadMarkOf(startPath, startMark) && m_sent.StartChanged(startMark)) {
+    if (!RefusesLink(startPath, kStartFrameName) && UploadMarkOf(startPath, startMark) &&
+        m_sent.StartChanged(startMark)) {
         startChanged = true;
         if (m_ftp->PutFile(startPath, kStartFrameName) == platform::kFtpOk) {
             m_sent.RecordStart(startMark);
@@ -169,6 +181,8 @@ WebUploadOutcome WebUpload::Run()
         if (platform::IsTempFileName(name))
             continue;
         const std::string path = kPWebDataFolder + name;
+        if (RefusesLink(path, name))
+            continue;
         UploadMark mark;
         if (!UploadMarkOf(path, mark))
             continue;  // gone since the listing: the writer replaced it

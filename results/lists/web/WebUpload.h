@@ -11,7 +11,8 @@
 // again on the next run, whole; a server that stopped answering or went away
 // ends the run at once; and files are told apart by size and SHA-256
 // (WebFiles.h), since the old 8-bit sum misses most changes of a page (a
-// digit that moves from one column to the next keeps it).
+// digit that moves from one column to the next keeps it). A link in the
+// site's folders is never sent.
 #include "results/lists/base/ListContext.h"
 #include "results/lists/web/WebFiles.h"
 
@@ -38,6 +39,9 @@ private:
     bool EnterFolder(const std::string& folder);
     void Close();
     void LogTransferFailure(const std::string& name);
+    // Whether the file (path, and its name on the server) is a link, which
+    // is never sent; logged once (UploadTable::LinkFound).
+    bool RefusesLink(const std::string& path, const std::string& name);
 
     ListContext& m_list;
     CCompetition& m_comp;

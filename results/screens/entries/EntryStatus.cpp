@@ -1,6 +1,7 @@
 #include "results/screens/entries/EntryStatus.h"
 
 #include "platform/system/Codepage.h"
+#include "results/data/WriteRefusalText.h"
 
 namespace results {
 
@@ -28,7 +29,18 @@ std::string TextEntryWriteFailed(const std::string& file, bool shooterWritten)
                                          : "Verken skytteren eller påmeldingen er lagret. Rett filen eller les inn "
                                            "en sikkerhetskopi av stevnet, og skriv raden på nytt.");
 }
+std::string TextEntryRefused(const std::vector<platform::WriteRefusal>& refused, bool shooterWritten)
+{
+    return WriteRefusalMessage(refused, platform::Ansi(shooterWritten
+                                                           ? "Skytteren er lagret, men påmeldingen på skiva er ikke det."
+                                                           : "Verken skytteren eller påmeldingen er lagret. Skriv "
+                                                             "raden på nytt når feilen er rettet."));
+}
 std::string TextNoStartNumber() { return "Fikk ikke nytt startnummer - ingenting er lagret"; }
+std::string TextNoStartNumber(const std::vector<platform::WriteRefusal>& refused)
+{
+    return WriteRefusalLines(refused) + TextNoStartNumber();
+}
 
 std::string TextSavedElsewhere(int target, const std::string& savedName)
 {

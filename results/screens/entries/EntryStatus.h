@@ -1,9 +1,11 @@
 #pragma once
 // What the start list tells the user in the status bar, and how long it
 // stays: a text shown stays over two row changes and goes with the third.
+#include "platform/files/WriteRefusals.h"
 #include "results/screens/entries/EntrySavePlan.h"
 
 #include <string>
+#include <vector>
 
 namespace results {
 
@@ -14,7 +16,11 @@ std::string TextRelayLocked();       // an edit of a relay locked for entries
 std::string TextEntryWriteFailed();  // the entry file would not take the row
 // The box of it: the file, and what was stored.
 std::string TextEntryWriteFailed(const std::string& file, bool shooterWritten);
+// The same for writes the disk or the system refused: each file with why.
+std::string TextEntryRefused(const std::vector<platform::WriteRefusal>& refused, bool shooterWritten);
 std::string TextNoStartNumber();     // the sequence gave no new number
+// ... because the number's file could not be written: which and why.
+std::string TextNoStartNumber(const std::vector<platform::WriteRefusal>& refused);
 // The question when another computer saved the target after the row being
 // typed was loaded: the target and the name it saved there (empty when it
 // emptied the target).

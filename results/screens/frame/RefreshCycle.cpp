@@ -5,6 +5,7 @@
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
 #include "results/data/ResStrings.h"
+#include "results/data/WriteRefusalText.h"
 #include "results/exchange/BusyGate.h"
 #include "results/registers/DataClub.h"
 #include "results/registers/DataPerson.h"
@@ -286,11 +287,11 @@ void CRefreshCycle::SelectTreeNode(bool rebuilt, int level)
         m_tree.SelectNode(node);
 }
 
-std::string CRefreshCycle::ExchangePane(bool reader)
+std::string CRefreshCycle::ExchangePane(bool reader, const std::optional<platform::WriteRefusal>& failing)
 {
     if (SettingsChanged(m_comp.Exch()))
         m_exchangeChanged = true;
-    return ExchangePaneText(m_comp, reader);
+    return ExchangePaneText(m_comp, reader, failing);
 }
 
 std::string TitleText(CCompetition& comp)
@@ -303,10 +304,12 @@ std::string TitleText(CCompetition& comp)
     return title;
 }
 
-std::string ExchangePaneText(CCompetition& comp, bool reader)
+std::string ExchangePaneText(CCompetition& comp, bool reader, const std::optional<platform::WriteRefusal>& failing)
 {
     CBVConfig& exch = comp.Exch();
     exch.Refresh();
+    if (failing)
+        return WriteRefusalShort(*failing, 120);
     const std::string state = ResString(reader ? IDS_EXCH_ACTIVE : IDS_EXCH_PASSIVE);
     const int lastEvent = static_cast<int16_t>(ReadItem(exch, ExchItems::kLastEvent));
     const int lastRelay = static_cast<int16_t>(ReadItem(exch, ExchItems::kLastRelay));

@@ -6,7 +6,9 @@
 #include "results/screens/frame/NavTree.h"
 #include "results/screens/frame/RefreshTarget.h"
 #include "results/screens/frame/TreeContent.h"
+#include "platform/files/WriteRefusals.h"
 
+#include <optional>
 #include <string>
 
 namespace results {
@@ -36,7 +38,7 @@ public:
     bool Refreshing() const { return m_refreshing; }
     // Status pane 2's text for the frame. Its re-read of Exch.bvc between
     // refreshes is kept in mind, so the exchange tab still reloads on it.
-    std::string ExchangePane(bool reader);
+    std::string ExchangePane(bool reader, const std::optional<platform::WriteRefusal>& failing = {});
     bool RefreshedOnce() const { return m_refreshedOnce; }
 
 private:
@@ -73,6 +75,8 @@ std::string TitleText(CCompetition& comp);
 // Status pane 2: the exchange state ("Aktiv" while this computer's worker
 // reads the exchange, else "Passiv") and the last relay whose shots came in;
 // re-reads Exch.bvc. An event without object there shows the state alone.
-std::string ExchangePaneText(CCompetition& comp, bool reader);
+// While this computer's worker cannot store what it reads in (failing), the
+// pane says that instead, with the file and why: not "Aktiv".
+std::string ExchangePaneText(CCompetition& comp, bool reader, const std::optional<platform::WriteRefusal>& failing = {});
 
 }  // namespace results

@@ -68,7 +68,7 @@ private:
 
 int Exclaim(const std::string& text)
 {
-    return platform::MessageBox(text, {}, platform::MessageIcon::Exclamation);
+    return platform::MessageBox(WithWriteRefusals(text), {}, platform::MessageIcon::Exclamation);
 }
 
 bool AskYes(const std::string& text)

@@ -1,11 +1,15 @@
 #include "results/ui/base/ResForm.h"
 
 #include "foundation/ui/grid/GridList.h"
+#include "platform/files/WriteRefusals.h"
+#include "platform/ui/Prompter.h"
+#include "results/data/WriteRefusalText.h"
 #include "results/screens/frame/HelpPlace.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 
 namespace results {
 
@@ -33,6 +37,29 @@ CResForm::CResForm(const platform::DialogTemplate& tmpl, FormHost& host, QWidget
 
 // The focus moves while the windows go, after this part of the form is gone.
 CResForm::~CResForm() { disconnect(m_focusWatch); }
+
+void CResForm::RunHandler(const std::function<void()>& handler)
+{
+    std::vector<platform::WriteRefusal> refused;
+    {
+        platform::WriteRefusalWatch watch;
+        handler();
+        refused = watch.Take();
+    }
+    if (refused.empty())
+        return;
+    // The box's own loop may close the form (another tab, the program's end).
+    QPointer<CResForm> alive(this);
+    platform::MessageBox(WriteRefusalMessage(refused, TextEditNotStored()), {}, platform::MessageIcon::Stop);
+    if (alive)
+        LoadData();
+}
+
+std::string WithWriteRefusals(const std::string& text)
+{
+    const std::vector<platform::WriteRefusal> refused = platform::TakeWriteRefusals();
+    return refused.empty() ? text : WriteRefusalLines(refused) + text;
+}
 
 void CResForm::WinHelp(uint32_t data, int command)
 {

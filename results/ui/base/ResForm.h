@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <string>
+
 class CGridList;
 class QLineEdit;
 
@@ -55,6 +57,11 @@ public:
     // what is shown rather than shows it (the tree, the tab strips).
     void WinHelp(uint32_t data, int command) override;
 
+    // Every edit, click, command and grid message of the form: a write the
+    // disk or the system refused in it is told at once, each file with why,
+    // in one box, and the form shows again what the files hold.
+    void RunHandler(const std::function<void()>& handler) override;
+
 protected:
     // The tree and the tab strips have no page of their own: their help is
     // the page of the form they put in the panes.
@@ -85,5 +92,10 @@ private:
     QString m_textAtFocus;
     QMetaObject::Connection m_focusWatch;
 };
+
+// A form's own message after work the disk refused part of: each file not
+// written and why come first, taken from the edit's watch so that the form
+// does not tell them a second time.
+std::string WithWriteRefusals(const std::string& text);
 
 }  // namespace results

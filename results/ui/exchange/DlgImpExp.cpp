@@ -2,10 +2,12 @@
 
 #include "foundation/files/ConfigItem.h"
 #include "foundation/ui/windows/FolderDialog.h"
+#include "platform/files/WriteRefusals.h"
 #include "platform/ui/TemplateList.h"
 #include "results/data/Competition.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/ResStrings.h"
+#include "results/data/WriteRefusalText.h"
 #include "results/screens/exchange/MediaExchange.h"
 
 namespace results {
@@ -85,8 +87,15 @@ void CDlgImpExp::ExportNames()
     std::string medium;
     if (!ChooseMedium(medium))
         return;
-    for (size_t i = 0, n = ExportNamesToMedium(RelayOf(m_comp, m_event, m_relay), medium, ".\\sponsor.txt").size();
-         i < n; ++i)
+    const size_t failed = ExportNamesToMedium(RelayOf(m_comp, m_event, m_relay), medium, ".\\sponsor.txt").size();
+    // Files the medium refused are told here, in one box with why, and not
+    // again by the form that opened the dialog.
+    if (const std::vector<platform::WriteRefusal> refused = platform::TakeWriteRefusals(); !refused.empty()) {
+        platform::MessageBox(WriteRefusalMessage(refused, TextMediaWriteFailed()), {},
+                             platform::MessageIcon::Exclamation);
+        return;
+    }
+    for (size_t i = 0; i < failed; ++i)
         platform::MessageBox(TextMediaWriteFailed(), {}, platform::MessageIcon::Exclamation);
 }
 

@@ -1,6 +1,7 @@
 #include "results/ui/forms/StartListMenu.h"
 
 #include "foundation/ui/grid/GridList.h"
+#include "platform/files/WriteRefusals.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/Prompter.h"
 #include "results/data/Competition.h"
@@ -14,7 +15,6 @@
 namespace results {
 
 namespace {
-
 
 // Menu 146: the start list's one popup.
 const platform::MenuItem kPopupMenu[] = {
@@ -106,6 +106,9 @@ bool StartListMenu::Writable()
 void StartListMenu::ReportWriteFailed()
 {
     m_form.ShowStatus(TextEntryWriteFailed());
+    // A write the disk refused is told by the form, with the file and why.
+    if (platform::WriteRefusalsPending())
+        return;
     platform::MessageBox(TextEntryWriteFailed(), {}, platform::MessageIcon::Exclamation);
 }
 

@@ -7,6 +7,7 @@
 #include "foundation/text/FieldText.h"
 #include "foundation/text/TextUtil.h"
 #include "foundation/ui/grid/GridList.h"
+#include "platform/files/WriteRefusals.h"
 #include "platform/ui/Prompter.h"
 #include "results/data/Competition.h"
 #include "results/data/CompetitionItems.h"
@@ -257,16 +258,24 @@ void StartRowEditor::SaveEntry()
         return platform::MessageBox(TextSavedElsewhere(target, saved.name), {}, platform::MessageIcon::Question,
                                     platform::MessageButtons::YesNo, 1) == platform::IDYES;
     };
-    const EntrySaveResult result =
-        m_form.Store().Save(m_form.PlaceOf(m_editedTarget), m_edit, m_loaded, ask, overwrite);
+    // The row tells its own refusals, with what of it was stored.
+    std::vector<platform::WriteRefusal> refused;
+    EntrySaveResult result;
+    {
+        platform::WriteRefusalWatch watch;
+        result = m_form.Store().Save(m_form.PlaceOf(m_editedTarget), m_edit, m_loaded, ask, overwrite);
+        refused = watch.Take();
+    }
     const EntrySaveAction action = result.plan.action;
     if (result.noNumber) {
         m_form.ShowStatus(TextNoStartNumber());
-        platform::MessageBox(TextNoStartNumber(), {}, platform::MessageIcon::Exclamation);
+        platform::MessageBox(TextNoStartNumber(refused), {}, platform::MessageIcon::Exclamation);
     } else if (result.writeFailed) {
         m_form.ShowStatus(TextEntryWriteFailed());
-        platform::MessageBox(TextEntryWriteFailed(platform::ShownPath(result.failedFile), result.written), {},
-                             platform::MessageIcon::Exclamation);
+        platform::MessageBox(refused.empty()
+                                 ? TextEntryWriteFailed(platform::ShownPath(result.failedFile), result.written)
+                                 : TextEntryRefused(refused, result.written),
+                             {}, platform::MessageIcon::Exclamation);
     } else if (result.plan.status != EntryStatus::None) {
         m_form.ShowStatus(EntryStatusText(result.plan.status));
     }

@@ -202,6 +202,9 @@ void CFormAdmClub::OnImport()
             m_clubs.SetReport(nullptr);
             m_clubs.SetProgress(nullptr);
         }
+        // The clubs the disk refused are told with the summary, in one box.
+        if (!told.empty())
+            told.back() = WithWriteRefusals(told.back());
         for (const std::string& text : told)
             platform::MessageBox(text);
     }

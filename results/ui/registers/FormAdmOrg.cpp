@@ -267,7 +267,7 @@ void CFormAdmOrg::OnExport()
     const std::string where = FullNativePath(kOrgTextFile);
     if (!done.ok) {
         platform::CurrentPrompter().Beep(platform::BeepKind::Stop);
-        platform::MessageBox(TextOrgExportFailed(where), {}, platform::MessageIcon::Stop);
+        platform::MessageBox(WithWriteRefusals(TextOrgExportFailed(where)), {}, platform::MessageIcon::Stop);
     } else if (done.written == 0) {
         Exclaim(TextOrgNothingToExport());
     } else {
@@ -309,7 +309,8 @@ void CFormAdmOrg::OnImport()
         Exclaim(told);
     } else if (import.failed) {
         platform::CurrentPrompter().Beep(platform::BeepKind::Stop);
-        platform::MessageBox(TextOrgImportFailed(import.lastLine, import.written), {}, platform::MessageIcon::Stop);
+        platform::MessageBox(WithWriteRefusals(TextOrgImportFailed(import.lastLine, import.written)), {},
+                             platform::MessageIcon::Stop);
     } else {
         platform::MessageBox(TextOrgImported(import.written, where), {}, platform::MessageIcon::Information);
     }

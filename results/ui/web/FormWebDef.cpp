@@ -11,6 +11,7 @@
 #include "results/data/Competition.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/ResStrings.h"
+#include "results/data/WriteRefusalText.h"
 #include "results/exchange/BVResThread.h"
 #include "results/lists/DataList.h"
 #include "results/screens/frame/FormIds.h"
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 
 namespace results {
 namespace {
@@ -337,11 +339,13 @@ void CFormWebDef::OnUpdatePages()
 {
     if (!TakeFields() || !CardsAgreed())
         return;
+    CDataList& list = Host().Lists();
+    // Every page the disk refuses, told in one box at the end.
+    CDataList::RefusedFiles refused(list, TextPagesNotMade());
     ApplyThisPc();
     platform::WaitCursor wait;
     SetRebuildAll(1);
     PassSwitchesToList();
-    CDataList& list = Host().Lists();
     CCompetition& own = list.Competition();
     const int events = EventCount(own.Comp());
     for (int e = 1; e <= events; ++e) {
@@ -368,11 +372,12 @@ void CFormWebDef::OnPrizeWeb()
 {
     if (!TakeFields() || !CardsAgreed())
         return;
+    CDataList& list = Host().Lists();
+    std::optional<CDataList::RefusedFiles> refused(std::in_place, list, TextPagesNotMade());
     ApplyThisPc();
     platform::WaitCursor wait;
     SetRebuildAll(1);
     PassSwitchesToList();
-    CDataList& list = Host().Lists();
     CCompetition& own = list.Competition();
     const int events = EventCount(own.Comp());
     for (int e = 1; e <= events; ++e)
@@ -382,6 +387,7 @@ void CFormWebDef::OnPrizeWeb()
     for (int t = 1; t <= teams; ++t)
         if (!::ReadItem(own.Team(), TeamItems::Name(t)).empty())
             MakePages(list, t + kWebTeamBit, 0, 1);
+    refused.reset();
     // The worker no longer makes speaker pages, so the prize pages stay.
     WebSetup(Host().Competition()).SetSwitch(WebSwitch::FramedSite, false);
     own.pwebOn = 0;

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <regex>
+#include <thread>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -167,24 +168,134 @@ TEST_F(BVFileExTest, OpenWithoutTheUpdatedOptionIsLoggedInTheLineFormat)
 // ---------------------------------------------------------------------------
 // Records and the cache
 
-TEST_F(BVFileExTest, PartialLastRecordIsIgnoredThenCutByTheNextAppend)
+// A file that ends part-way into a record lost the rest of it, and perhaps
+// records after it: the records left would read as the whole file, and the
+// next one added would take the half one's place. It is not opened.
+TEST_F(BVFileExTest, AFileCutMidRecordIsNotOpened)
 {
-    Put("p.bvd", RecordHeader(2, 36, 1) + ItemBytes(1, "one") + ItemBytes(2, "two") + "\x07\x07\x07\x07\x07");
-    for (uint8_t options : {kCachedRW, kPlainRW}) {
+    const std::string cut = RecordHeader(2, 36, 1) + ItemBytes(1, "one") + ItemBytes(2, "two") + "\x07\x07\x07\x07\x07";
+    Put("p.bvd", cut);
+    for (uint8_t options : {kCachedRW, kPlainRW, kKeptRW, uint8_t{0x88}, uint8_t{0x80}}) {
+        SCOPED_TRACE(static_cast<int>(options));
+        ClearLog();
         CBVFileEx f;
-        ASSERT_EQ(f.Open("p.bvd", 36, 1, 0, options), 0);
-        EXPECT_EQ(f.GetRecCount(), 2);
-        char buffer[36];
-        EXPECT_EQ(f.ReadRec(3, buffer), options == kCachedRW ? -2 : -4);
+        EXPECT_EQ(f.Open("p.bvd", 36, 1, 0, options), CBVFileEx::kCutMidRecord);
+        EXPECT_FALSE(f.IsOpen());
+        EXPECT_TRUE(Logged("Open(p.bvd) truncated (last record 5 of 36 bytes)")) << Log();
+        int n = 0;
+        EXPECT_NE(f.AddRec(n, ItemBytes(3, "three").data()), 0);
     }
-    CBVFileEx f;
-    ASSERT_EQ(f.Open("p.bvd", 36, 1, 0, kCachedRW), 0);
-    int n = 0;
-    ASSERT_EQ(f.AddRec(n, ItemBytes(3, "three").data()), 0);
-    EXPECT_EQ(n, 3);
-    EXPECT_TRUE(Logged("AddRec(p.bvd) - Odd filesize=85")) << Log();
-    EXPECT_EQ(Bytes("p.bvd"),
-              RecordHeader(3, 36, 1) + ItemBytes(1, "one") + ItemBytes(2, "two") + ItemBytes(3, "three"));
+    EXPECT_EQ(Bytes("p.bvd"), cut);
+}
+
+// A file cut while a program has it open takes no write from it: no record
+// over the half one, no change in the records before it, and no change of
+// the counter that would tell the readers of records that are not there.
+// The log names it once, however many writes meet it.
+TEST_F(BVFileExTest, NothingIsWrittenIntoAFileCutWhileOpen)
+{
+    struct Case {
+        const char* name;
+        int (*write)(CBVFileEx&);
+    };
+    const Case cases[] = {
+        {"AddRec", [](CBVFileEx& f) { int n = 0; return f.AddRec(n, ItemBytes(4, "four").data()); }},
+        {"WriteRec", [](CBVFileEx& f) { return f.WriteRec(1, ItemBytes(1, "uno").data()); }},
+        {"WriteRecKey new", [](CBVFileEx& f) { return f.WriteRecKey(ItemBytes(9, "nine").data()); }},
+        {"WriteField", [](CBVFileEx& f) { return f.WriteField(2, 4, 3, "dos"); }},
+        {"IncrementField", [](CBVFileEx& f) { return f.IncrementField(1, 30, 1) == 0 ? -1 : 0; }},
+        {"GetUnique", [](CBVFileEx& f) { return f.GetUnique() == 0 ? -1 : 0; }},
+        {"IncrementUnique", [](CBVFileEx& f) {
+             f.CheckOpen();
+             int rc = f.Lock() == 0 && f.IncrementUnique() > 0 ? 0 : -1;
+             return f.CheckClose(0) != 0 ? -1 : rc;
+         }},
+        {"CutTo", [](CBVFileEx& f) { return f.CutTo(1); }},
+    };
+    const std::string whole = RecordHeader(7, 36, 1) + ItemBytes(1, "one") + ItemBytes(2, "two") + ItemBytes(3, "three");
+    const std::string cut = whole.substr(0, whole.size() - 18);
+    for (uint8_t options : {kCachedRW, kPlainRW, kKeptRW}) {
+        for (const Case& c : cases) {
+            if (options == kPlainRW && std::string(c.name).starts_with("WriteRecKey"))
+                continue;  // keys are looked up in a cache only
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(options));
+            Put("p.bvd", whole);
+            ClearLog();
+            CBVFileEx f;
+            ASSERT_EQ(f.Open("p.bvd", 36, 1, 0, options), 0);
+            std::filesystem::resize_file("p.bvd", cut.size());  // cut in place: the same file
+            EXPECT_NE(c.write(f), 0);
+            EXPECT_NE(c.write(f), 0);
+            EXPECT_EQ(Bytes("p.bvd"), cut);
+            const std::string log = Log();
+            const std::string named = "(p.bvd) truncated (last record 18 of 36 bytes)";
+            size_t first = log.find(named);
+            EXPECT_NE(first, std::string::npos) << log;
+            EXPECT_EQ(log.find(named, first + 1), std::string::npos) << log;
+        }
+    }
+}
+
+// A reader's cache is not loaded from a file cut mid-record: what it holds
+// cannot be told from what it lost. Once the file is whole again, it is.
+TEST_F(BVFileExTest, ACacheIsNotLoadedFromAFileCutMidRecord)
+{
+    const std::string whole = RecordHeader(7, 36, 1) + ItemBytes(1, "one") + ItemBytes(2, "two") + ItemBytes(3, "three");
+    Put("p.bvd", whole);
+    CBVFileEx reader;
+    ASSERT_EQ(reader.Open("p.bvd", 36, 1, 0, 0x88), 0);
+    ASSERT_EQ(reader.CacheVerify(1), 1);  // the counter at opening, taken as seen
+    // Another program moves the counter, and the file loses half its last record.
+    {
+        platform::NativeFile other;
+        ASSERT_EQ(other.OpenExisting("p.bvd", platform::NativeFile::Access::ReadWrite), 0);
+        const int32_t counter = 8;
+        ASSERT_EQ(other.WriteAt(&counter, 4, 0), 4);
+        ASSERT_EQ(other.Truncate(static_cast<int64_t>(whole.size()) - 18), 0);
+    }
+    ClearLog();
+    EXPECT_EQ(reader.CacheVerify(1), -9);
+    EXPECT_FALSE(reader.IsCacheValid());
+    std::string item = ItemBytes(2, "");
+    EXPECT_NE(reader.ReadRecKey(item.data()), 0);
+    EXPECT_EQ(reader.GetRecCount(), 0);
+    EXPECT_EQ(reader.CacheVerify(1), -9);
+    const std::string log = Log();
+    EXPECT_EQ(log.find("CacheVerify(p.bvd) truncated (last record 18 of 36 bytes)"),
+              log.rfind("CacheVerify(p.bvd) truncated"))
+        << log;
+    EXPECT_NE(log.find("CacheVerify(p.bvd) truncated (last record 18 of 36 bytes)"), std::string::npos) << log;
+
+    Put("p.bvd", RecordHeader(8, 36, 1) + whole.substr(8));
+    EXPECT_EQ(reader.CacheVerify(1), 1);
+    EXPECT_EQ(reader.GetRecCount(), 3);
+    EXPECT_EQ(reader.ReadRecKey(item.data()), 0);
+    EXPECT_EQ(item, ItemBytes(2, "two"));
+}
+
+// A writer putting a record in, under its lock, grows the file a page at a
+// time: a program that looks meanwhile waits for the lock to go, and finds
+// the file whole, not cut.
+TEST_F(BVFileExTest, ARecordBeingPutInIsNoCut)
+{
+    const std::string whole = RecordHeader(7, 36, 1) + ItemBytes(1, "one") + ItemBytes(2, "two");
+    const std::string added = ItemBytes(3, "three");
+    Put("p.bvd", whole);
+    platform::NativeFile writer;
+    ASSERT_EQ(writer.OpenExisting("p.bvd", platform::NativeFile::Access::ReadWrite), 0);
+    ASSERT_EQ(writer.TryLock(0, 4), 0);
+    ASSERT_EQ(writer.WriteAt(added.data(), 20, static_cast<int64_t>(whole.size())), 20);
+    std::thread rest([&] {
+        platform::SleepMs(300);
+        writer.WriteAt(added.data() + 20, added.size() - 20, static_cast<int64_t>(whole.size()) + 20);
+        writer.Unlock(0, 4);
+    });
+    CBVFileEx reader;
+    const int opened = reader.Open("p.bvd", 36, 1, 0, 0x88);
+    rest.join();
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(reader.GetRecCount(), 3);
+    EXPECT_FALSE(Logged("truncated")) << Log();
 }
 
 TEST_F(BVFileExTest, ReadingPastTheEndFailsWithoutWaiting)

@@ -508,4 +508,39 @@ TEST_F(BVIniFileTest, FilesOverTheLimitOrNotPlainAreRefusedAtOnceAndLogged)
     EXPECT_TRUE(std::filesystem::is_fifo("N00001.TXT"));
 }
 
+// A file that refuses links, under a name that is one: dangling, or to a
+// file elsewhere. Neither a read nor a rewrite (on its own or in a batch)
+// goes through it: nothing is made or changed where it points, and the
+// link stays as it is. The same names followed, as a file that takes links
+// does, show what is at stake.
+TEST_F(BVIniFileTest, AFileThatRefusesLinksIsNeitherReadNorWrittenThroughOne)
+{
+    std::filesystem::create_directory("elsewhere");
+    TempFolder::Write("elsewhere/H1R00101.TXT", "[Def]\r\nStartNr=7\r\n");
+    const std::string there = std::filesystem::absolute("elsewhere/H1R00101.TXT");
+    const std::string none = std::filesystem::absolute("elsewhere/H1R00102.TXT");
+    ASSERT_EQ(::symlink(there.c_str(), "H1R00101.TXT"), 0);
+    ASSERT_EQ(::symlink(none.c_str(), "H1R00102.TXT"), 0);
+    for (const char* name : {"H1R00101.TXT", "H1R00102.TXT"}) {
+        SCOPED_TRACE(name);
+        CBVIniFile ini;
+        ini.RefuseLinks();
+        EXPECT_EQ(ini.Open(name), -1);
+        EXPECT_EQ(ini.OpenError(), platform::kNotRegularFile);
+        ini.PutInt("Def", "StartNr", 13);
+        EXPECT_EQ(ini.Write(name), -1);
+        platform::ReplaceBatch batch;
+        EXPECT_EQ(ini.Stage(name, batch), -1);
+        EXPECT_TRUE(batch.Commit().empty());
+        EXPECT_TRUE(std::filesystem::is_symlink(name));
+    }
+    EXPECT_EQ(TempFolder::Read("elsewhere/H1R00101.TXT"), "[Def]\r\nStartNr=7\r\n");
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(none)));
+
+    CBVIniFile follows;
+    follows.PutInt("Def", "StartNr", 13);
+    EXPECT_EQ(follows.Write("H1R00102.TXT"), 0);
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(none)));
+}
+
 }  // namespace

@@ -319,4 +319,7 @@ TEST(TextUtilText, CapitalizeWordsAndSafeFileNames)
     EXPECT_EQ(CTextUtil::SafeFileName(name), "Lag_1_2__Finale_htm");
     name = "a\\b\tc;d*e?f";
     EXPECT_EQ(CTextUtil::SafeFileName(name), "a_b_c_d_e_f");
+    // What Windows and FTP servers refuse, and what breaks a web link.
+    name = "<svg onload=alert(3)>\"|\r\nA#1%41\x7f" + Ansi("Å");
+    EXPECT_EQ(CTextUtil::SafeFileName(name), "_svg_onload=alert(3)_____A_1_41_" + Ansi("Å"));
 }

@@ -329,6 +329,26 @@ TEST_F(FileSystemTest, WriteUnlessSameLeavesAFileHoldingTheBytesAlone)
     }
 }
 
+// A page under a name that is a link (to a file holding the very bytes of
+// the page, or to none): what it points to is not read and not written; the
+// page takes the link's name.
+TEST_F(FileSystemTest, WriteUnlessSameReplacesALinkAndLeavesWhereItPointsAlone)
+{
+    ASSERT_EQ(CreateFolder("elsewhere"), 0);
+    ASSERT_EQ(WriteFileAtomically("elsewhere\\same.htm", "<html>abc</html>"), 0);
+    ASSERT_EQ(::symlink("elsewhere/same.htm", "same.htm"), 0);
+    ASSERT_EQ(::symlink("elsewhere/none.htm", "none.htm"), 0);
+    for (const char* path : {"same.htm", "none.htm"}) {
+        SCOPED_TRACE(path);
+        ASSERT_EQ(WriteFileUnlessSame(path, "<html>abc</html>"), 0);
+        EXPECT_FALSE(IsSymbolicLink(path));
+        std::string page;
+        ASSERT_TRUE(ReadWholeFile(path, page));
+        EXPECT_EQ(page, "<html>abc</html>");
+    }
+    EXPECT_FALSE(FileExists("elsewhere\\none.htm"));
+}
+
 // Pages written in a gathering flush each file, and their folder once at its
 // end, not after every page; the pages are there, whole, all the while.
 TEST_F(FileSystemTest, GatheredPagesFlushTheirFolderOnceAtTheEnd)

@@ -1,4 +1,5 @@
 #include "platform/files/NativeFile.h"
+#include "platform/files/FileSystem.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +104,28 @@ TEST_F(NativeFileTest, OnlyPlainFilesOpenAndNothingWaitsForAWriter)
     ASSERT_EQ(plain.OpenExisting("N00002.TXT", NativeFile::Access::Read), 0);
     char text[9];
     EXPECT_EQ(plain.ReadAt(text, sizeof text, 0), 9);
+}
+
+// A writer that does not follow links, under a name that is one (dangling,
+// or to a file elsewhere): refused, nothing made or written where it points.
+TEST_F(NativeFileTest, WithoutFollowingLinksNothingIsMadeOrWrittenWhereOnePoints)
+{
+    ASSERT_EQ(::mkdir("elsewhere", 0777), 0);
+    bvtest::TempFolder::Write("elsewhere/N00001.TXT", "[Shooter]");
+    ASSERT_EQ(::symlink("elsewhere/N00001.TXT", "N00001.TXT"), 0);
+    ASSERT_EQ(::symlink("elsewhere/N00002.TXT", "N00002.TXT"), 0);
+    for (const char* path : {"N00001.TXT", "N00002.TXT"}) {
+        SCOPED_TRACE(path);
+        EXPECT_TRUE(IsSymbolicLink(path));
+        NativeFile f;
+        EXPECT_EQ(f.OpenOrCreate(path, false), kNotRegularFile);
+        EXPECT_EQ(f.OpenExisting(path, NativeFile::Access::ReadWrite, false), kNotRegularFile);
+        EXPECT_FALSE(f.IsOpen());
+    }
+    EXPECT_EQ(bvtest::TempFolder::Read("elsewhere/N00001.TXT"), "[Shooter]");
+    EXPECT_NE(::access("elsewhere/N00002.TXT", F_OK), 0);
+    EXPECT_FALSE(IsSymbolicLink("elsewhere/N00001.TXT"));
+    EXPECT_FALSE(IsSymbolicLink("missing"));
 }
 
 // A write flushed on its own puts its bytes where asked, grows the file, is

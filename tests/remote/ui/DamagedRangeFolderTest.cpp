@@ -73,8 +73,12 @@ const Case kCases[] = {
     {"ShotsGarbage", "range/Comp1/Shot.BVD", Damage::Garbage, 1,
      "range\\Comp1\\Shot.BVD: damaged header (version 30840"},
     {"ShotsNewer", "range/Comp1/Shot.BVD", Damage::Newer, 1, "range\\Comp1\\Shot.BVD: newer version"},
-    // The last card's shots lost their end: the cards before it read.
+    // The last card's shots lost their end: what is left cannot be told
+    // from the whole file.
     {"ShotsCutMidRecord", "range/Comp1/Shot.BVD", Damage::CutMidRecord, 1,
+     "range\\Comp1\\Shot.BVD: truncated (last record 6627 of 13254 bytes)"},
+    // The last card's shots are gone whole: the cards before it read.
+    {"ShotsLastListLost", "range/Comp1/Shot.BVD", Damage::LastRecordLost, 1,
      "range\\Comp1\\Shot.BVD: truncated (the shots of card 1 2, record 2, are not there)"},
 };
 

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <thread>
 
 namespace {
@@ -62,6 +63,39 @@ TEST_F(DamagedFileNoticesTest, ReportsFromAnyThreadAreTakenOncePerFile)
     TempFolder::Write("Comp1/Rank7.bvd", whole.substr(0, 80));
     OpenOnAnotherThread(".\\Comp1\\Rank7.bvd");
     EXPECT_EQ(wakes, 3);
+}
+
+// A data file whose name is a link, to a whole file elsewhere or to none:
+// opened as the worker opens a file it writes, neither is followed. Nothing
+// is read, made or written where they point, the links stay, and each is
+// named once with what to do.
+TEST_F(DamagedFileNoticesTest, ALinkInTheCompetitionFolderIsNamedAndNotFollowed)
+{
+    std::atomic<int> wakes{0};
+    CDamagedFileNotices notices([&wakes] { ++wakes; });
+    const std::string whole = FileBytes(1, 64, 2, std::string(128, 'k'));
+    std::filesystem::create_directory("elsewhere");
+    TempFolder::Write("elsewhere/Rank7.bvd", whole);
+    std::filesystem::create_symlink(std::filesystem::absolute("elsewhere/Rank7.bvd"), "Comp1/Rank7.bvd");
+    std::filesystem::create_symlink(std::filesystem::absolute("elsewhere/none.bvd"), "Comp1/Rank8.bvd");
+    for (int twice = 0; twice < 2; ++twice) {
+        OpenOnAnotherThread(".\\Comp1\\Rank7.bvd");
+        OpenOnAnotherThread(".\\Comp1\\Rank8.bvd");
+    }
+
+    EXPECT_EQ(wakes, 2);
+    const std::vector<DamagedFileNotice> taken = notices.Take();
+    EXPECT_EQ(taken, (std::vector<DamagedFileNotice>{
+                         {.path = ".\\Comp1\\Rank7.bvd", .fault = kLinkFault, .link = true},
+                         {.path = ".\\Comp1\\Rank8.bvd", .fault = kLinkFault, .link = true},
+                     }));
+    EXPECT_EQ(CDamagedFileNotices::Message(taken),
+              ResString(IDS_LINKED_FILE) + " .\\Comp1\\Rank7.bvd\n" + ResString(IDS_LINKED_FILE) +
+                  " .\\Comp1\\Rank8.bvd\n\n" + ResString(IDS_FILE_LEFT_ALONE) + "\n" + ResString(IDS_LINK_ADVICE));
+    EXPECT_EQ(TempFolder::Read("elsewhere/Rank7.bvd"), whole);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status("elsewhere/none.bvd")));
+    EXPECT_TRUE(std::filesystem::is_symlink("Comp1/Rank7.bvd"));
+    EXPECT_TRUE(std::filesystem::is_symlink("Comp1/Rank8.bvd"));
 }
 
 }  // namespace

@@ -42,12 +42,14 @@ enum class Scope {
     Event,        // event 1: event 2 still takes its results and sends its names
     Names,        // every name going out: the results still come in
     Corrections,  // the corrections kept apart: all the rest goes on
+    Alone,        // nothing but the file itself: the whole exchange goes on
 };
 
 struct FileKind {
     const char* path;  // in BVRes's working folder
     Scope scope;
-    const char* reads;  // a command that reads it and writes nothing
+    const char* reads;    // a command that reads it and writes nothing
+    bool records = true;  // false: a file of its header alone
 };
 
 constexpr FileKind kKinds[] = {
@@ -58,6 +60,12 @@ constexpr FileKind kKinds[] = {
     {"Comp1/Res1.bvd", Scope::Event, "res verify res"},
     {"Comp1/Shooter.bvd", Scope::Names, "res verify res"},
     {"Common/Club.BVD", Scope::Names, "res clubs list res 1"},
+    // The range's shots of the corrected cards: the card shown, or sent
+    // again by the range; the exchange log; the start numbers' sequence,
+    // which the exchange opens with the competition and never draws from.
+    {"Comp1/Range1.bvd", Scope::Corrections, "res card res 1 1 1"},
+    {"Comp1/Exch.bvd", Scope::Alone, "res log res"},
+    {"Comp1/StartNr.bvd", Scope::Alone, "res startnr res", false},
 };
 
 // Files the exchange may change in each scope (with their undo journals),
@@ -71,9 +79,16 @@ const std::set<std::string> kMayChange[] = {
     {"Comp1/Res1.bvd", "Comp1/Res2.bvd", "Comp1/Reg1.bvd", "Comp1/Reg2.bvd", "Comp1/Event1.bvc", "Comp1/Event2.bvc",
      "Comp1/Exch.bvc", "Comp1/Exch.bvd", "Comp1/WEB.bvc", "BV/H1R00101.TXT", "BV/H1R00102.TXT", "BV/H2R00101.TXT",
      "BV/H2R00102.TXT", "BV/N00101.TXT", "BV/N00102.TXT", "BV/N00201.TXT", "BV/N00202.TXT", "BV/Sponsor.TXT"},
+    {"Comp1/Res1.bvd", "Comp1/Res2.bvd", "Comp1/Range1.bvd", "Comp1/Reg1.bvd", "Comp1/Reg2.bvd", "Comp1/Event1.bvc",
+     "Comp1/Event2.bvc", "Comp1/Exch.bvc", "Comp1/Exch.bvd", "Comp1/WEB.bvc", "BV/H1R00101.TXT", "BV/H1R00102.TXT",
+     "BV/H2R00101.TXT", "BV/H2R00102.TXT", "BV/N00101.TXT", "BV/N00102.TXT", "BV/N00201.TXT", "BV/N00202.TXT",
+     "BV/Sponsor.TXT"},
 };
-const std::set<std::string> kMustChange[] = {
-    {}, {"Comp1/Res2.bvd"}, {"Comp1/Res1.bvd", "Comp1/Res2.bvd"}, {"Comp1/Res1.bvd", "Comp1/Res2.bvd"}};
+const std::set<std::string> kMustChange[] = {{},
+                                             {"Comp1/Res2.bvd"},
+                                             {"Comp1/Res1.bvd", "Comp1/Res2.bvd"},
+                                             {"Comp1/Res1.bvd", "Comp1/Res2.bvd"},
+                                             {"Comp1/Res1.bvd", "Comp1/Res2.bvd", "Comp1/Range1.bvd"}};
 
 int16_t HeaderField(const std::string& bytes, size_t at)
 {
@@ -117,6 +132,8 @@ std::string FaultOf(const std::string& whole, const std::string& damaged, Damage
         return "damaged header (version " + std::to_string(HeaderField(damaged, 6)) + ", record size " +
                std::to_string(HeaderField(damaged, 4)) + ")";
     case Damage::HalfTruncated:
+        if (damaged.size() < 8)
+            return "truncated (no whole header)";
         return "truncated (last record " + std::to_string((damaged.size() - 8) % recordSize) + " of " +
                std::to_string(recordSize) + " bytes)";
     case Damage::Newer: return platform::Cp1252ToUtf8(results::ResString(results::IDS_NEWER_VERSION));
@@ -167,12 +184,14 @@ const char* DamageName(Damage damage)
     return kNames[static_cast<int>(damage)];
 }
 
-// A case as its tests are named: the file without its folder and ending, and the damage.
+// A case as its tests are named: the file without its folder, its ending
+// after an underscore (Exch.bvc and Exch.bvd are two files), and the damage.
 std::string NameOf(const Case& c)
 {
     std::string name = c.kind.path;
     name = name.substr(name.find('/') + 1);
-    return name.substr(0, name.find('.')) + "_" + DamageName(c.damage);
+    std::replace(name.begin(), name.end(), '.', '_');
+    return name + "_" + DamageName(c.damage);
 }
 
 std::string CaseName(const testing::TestParamInfo<Case>& info) { return NameOf(info.param); }
@@ -181,6 +200,7 @@ std::string CaseName(const testing::TestParamInfo<Case>& info) { return NameOf(i
 // around it: made for all the suite's tests at once, side by side.
 struct CaseRun {
     size_t wholeSize = 0, recordSize = 0;  // the file before its damage
+    bool records = true;                  // it has records to damage
     std::string named, path;              // the file and its fault, as standard error and the log name them
     std::map<std::string, std::string> before, after;
     bvtest::ToolRun run;
@@ -240,7 +260,7 @@ protected:
         const auto found = s_runs.find(testing::UnitTest::GetInstance()->current_test_info()->name());
         ASSERT_NE(found, s_runs.end()) << "no run made for the test";
         m_run = &found->second;
-        ASSERT_GE(m_run->wholeSize, 8u + m_run->recordSize) << "a file of records to damage";
+        ASSERT_GE(m_run->wholeSize, 8u + (m_run->records ? m_run->recordSize : 0)) << "a file to damage";
         m_named = m_run->named;
         m_path = m_run->path;
     }
@@ -332,24 +352,10 @@ TEST_P(DamagedReadFilesTest, ReadingNamesTheFileAndChangesNothing) { ReadingName
 INSTANTIATE_TEST_SUITE_P(EveryFileEveryDamage, DamagedReadFilesTest, testing::ValuesIn(AllCases(kReadKinds)),
                          CaseName);
 
-// The range's shots of the corrected cards, which only the exchange reads,
-// when the range sends a corrected card again: the results still come in,
-// and the run says it could not keep the corrections apart.
-constexpr FileKind kExchangeKinds[] = {
-    {"Comp1/Range1.bvd", Scope::Corrections, nullptr},
-};
-
-class DamagedExchangeFilesTest : public DamagedFilesTest {};
-
-TEST_P(DamagedExchangeFilesTest, ExchangeLeavesWhatDependsOnTheFileAlone) { ExchangeLeavesWhatDependsOnTheFileAlone(); }
-
-INSTANTIATE_TEST_SUITE_P(EveryFileEveryDamage, DamagedExchangeFilesTest,
-                         testing::ValuesIn(AllCases(kExchangeKinds)), CaseName);
-
 void DamagedFilesTest::RunSideBySide(const std::string& made)
 {
     std::map<std::string, Case> cases;
-    for (const auto& kinds : {AllCases(kKinds), AllCases(kReadKinds), AllCases(kExchangeKinds)})
+    for (const auto& kinds : {AllCases(kKinds), AllCases(kReadKinds)})
         for (const Case& c : kinds)
             cases.emplace(NameOf(c), c);
     s_runs.clear();
@@ -375,7 +381,8 @@ void DamagedFilesTest::RunSideBySide(const std::string& made)
             const std::string whole = TempFolder::Read(path);
             run->wholeSize = whole.size();
             run->recordSize = whole.size() >= 8 ? static_cast<size_t>(HeaderField(whole, 4)) : 0;
-            if (run->wholeSize < 8u + run->recordSize)
+            run->records = c.kind.records;
+            if (run->wholeSize < 8u + (run->records ? run->recordSize : 0))
                 return;
             const std::string damaged = DamageOf(whole, c.damage);
             TempFolder::Write(path, damaged);

@@ -1,12 +1,13 @@
 // bvtool res exchange on an exchange folder with what no range system
 // writes: a result file of 300 MB, a FIFO under a result file's name, a line
-// file of 2 MB, and the temporary files of atomic writers, one of them
-// killed. What a run logs, what it leaves alone, and what it costs: its
+// file of 2 MB, links out of the folder, and the temporary files of atomic
+// writers, one of them killed. What a run logs, what it leaves alone, and what it costs: its
 // memory, and the system calls of a run that finds nothing new.
 #include "Eventually.h"
 #include "FolderSums.h"
 #include "RunCommand.h"
 #include "TempFolder.h"
+#include "TextLines.h"
 #include "platform/files/ArchiveFlag.h"
 #include "platform/files/NativeFile.h"
 
@@ -14,6 +15,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -21,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -154,6 +157,107 @@ TEST_F(BvtoolExchangeFilesTest, HugeFilesAndAFifoAreLoggedAndLeftAsTheyAre)
         EXPECT_EQ(exchangeLog.find(line, at + 1), std::string::npos) << line << "\n" << exchangeLog;
     }
 }
+
+// Links in the exchange folder, as anyone who may write there can make
+// them: dangling, under the result file the start number goes into; to a
+// file outside, under a result file with shots, the Q-NET line file and the
+// sponsor file; to a folder outside, under a name file to be written. A
+// run of bvtool res exchange, and the background worker's runs, neither
+// read nor write through any of them: nothing outside is made, changed or
+// read, the links stay as they are, each is named once in the exchange log
+// (and BVLog.txt), and the rest of the exchange goes on.
+class ExchangeFolderLinksTest : public BvtoolExchangeFilesTest, public testing::WithParamInterface<const char*> {
+protected:
+    // Access times old enough that any read of a file renews them, where
+    // the file system keeps them (relatime does for a time more than a day
+    // old); false where it does not, and reads cannot be seen.
+    static bool AgeAccessTimes(const std::vector<std::string>& files)
+    {
+        for (const std::string& file : files) {
+            const timespec times[2] = {{std::time(nullptr) - 3 * 86400, 0}, {0, UTIME_OMIT}};
+            EXPECT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0) << file;
+        }
+        // A probe: a file read here must show it.
+        const std::string probe = "outside/probe";
+        TempFolder::Write(probe, "x");
+        const timespec old[2] = {{std::time(nullptr) - 3 * 86400, 0}, {0, UTIME_OMIT}};
+        ::utimensat(AT_FDCWD, probe.c_str(), old, 0);
+        TempFolder::Read(probe);
+        const bool kept = AccessTime(probe) > std::time(nullptr) - 86400;
+        fs::remove(probe);
+        return kept;
+    }
+    static time_t AccessTime(const std::string& file)
+    {
+        struct stat st{};
+        return ::stat(file.c_str(), &st) == 0 ? st.st_atim.tv_sec : 0;
+    }
+};
+
+TEST_P(ExchangeFolderLinksTest, NothingOutsideTheFolderIsMadeReadOrWritten)
+{
+    // Shooter 1 on target 2 of event 1: its name file and the start number
+    // in target 2's result file go out with every run that sends names.
+    fs::create_directories("outside/folder");
+    TempFolder::Write("outside/shots.txt", "[Res]\r\nSer1=90 91 92\r\n");
+    TempFolder::Write("outside/line.txt", "01  999\r\n");
+    TempFolder::Write("outside/sponsor.txt", "[H1]\r\nLane1=Fra utsiden\r\n");
+    const struct {
+        const char* name;
+        const char* to;
+    } links[] = {
+        {"H1R00102.TXT", "outside/nothing.txt"},  // dangling
+        {"H1R00101.TXT", "outside/shots.txt"},
+        {"H2-01-0.001", "outside/line.txt"},
+        {"Sponsor.TXT", "outside/sponsor.txt"},
+        {"N00001.TXT", "outside/folder"},
+    };
+    for (const auto& link : links)
+        fs::create_symlink(fs::absolute(link.to), std::string("res/BV/") + link.name);
+    // The range's one plain file: its shots come in beside the links.
+    TempFolder::Write("res/BV/H1R00103.TXT", "[Res]\r\nSer1=70 71 72\r\n");
+    ASSERT_EQ(platform::SetArchiveFlag(".\\res\\BV\\H1R00103.TXT", true), 0);
+    const auto outside = bvtest::FilesBelow("outside");
+    const std::string untouchedCard = bvtest::RunTool("res card res 2 1 1").out;
+    const bool readsSeen = AgeAccessTimes({"outside/shots.txt", "outside/line.txt", "outside/sponsor.txt"});
+
+    const std::string command = GetParam();
+    if (command.starts_with("res worker"))
+        RunSteps({{"res comp res 1 --interval 1"}});
+    const bvtest::ToolRun run = bvtest::RunTool(command);
+    EXPECT_EQ(run.status, 0) << run.err;
+
+    if (readsSeen)
+        for (const char* file : {"outside/shots.txt", "outside/line.txt", "outside/sponsor.txt"})
+            EXPECT_LT(AccessTime(file), std::time(nullptr) - 86400) << file << " was read";
+    EXPECT_EQ(bvtest::FilesBelow("outside"), outside);
+    EXPECT_FALSE(fs::exists(fs::symlink_status("outside/nothing.txt")));
+    for (const auto& link : links) {
+        const std::string at = std::string("res/BV/") + link.name;
+        ASSERT_TRUE(fs::is_symlink(fs::symlink_status(at))) << at << " is no longer the link";
+        EXPECT_EQ(fs::read_symlink(at), fs::absolute(link.to)) << at;
+    }
+    // The plain file was read, the linked ones not.
+    EXPECT_NE(bvtest::RunTool("res card res 1 1 3").out.find("\t70\t"), std::string::npos);
+    EXPECT_EQ(bvtest::RunTool("res card res 1 1 1").out.find("\t90\t"), std::string::npos);
+    EXPECT_EQ(bvtest::RunTool("res card res 2 1 1").out, untouchedCard);
+
+    const std::string exchangeLog = bvtest::RunTool("res log res").out;
+    const std::string log = TempFolder::Read("res/BVLog.txt");
+    for (const auto& link : links) {
+        const std::string named = std::string("Lenke, verken lest eller skrevet: ") + link.name + "\t";
+        EXPECT_EQ(bvtest::Occurrences(exchangeLog, named), 1u) << named << "\n" << exchangeLog;
+        const std::string logged = std::string(".\\BV\\") + link.name + " is a link";
+        EXPECT_EQ(bvtest::Occurrences(log, logged), 1u) << logged << "\n" << log;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ExchangeRuns, ExchangeFolderLinksTest,
+                         testing::Values("res exchange res --read-now --runs 3",
+                                         "res worker res --take-part --passes 24 --pass-ms 2"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.index == 0 ? "BvtoolExchange" : "Worker");
+                         });
 
 // The atomic writer's temporary files: one left by a writer that died, in
 // the exchange folder and in the competition's; one that a writer at work

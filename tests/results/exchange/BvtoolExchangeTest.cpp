@@ -237,7 +237,7 @@ TEST_F(BvtoolExchangeTest, ShotsFromTheRangeNamesBack)
     RunSteps({{"res exchange res", 0, "run\t1\t1\t10\t20\n"}});
     std::vector<std::string> entries = Lines(RunTool("res log res").out);
     ASSERT_EQ(entries.size(), 4u);
-    EXPECT_EQ(entries[0].substr(0, entries[0].rfind('\t')), "3\t1\tSkuddverdier er endret på  1:3");
+    EXPECT_EQ(entries[0].substr(0, entries[0].rfind('\t')), "3\t1\tSkuddverdier er endret på 1:3");
     EXPECT_EQ(entries[1].substr(0, entries[1].rfind('\t')), "3\t1\tSkudd fjernet på: 1:3");
     EXPECT_EQ(entries[2].substr(0, entries[2].rfind('\t')), "2\t1\t10 skyttere lest inn fra lag 1");
     auto reshot = ResCard(1, 1, 3);
@@ -340,13 +340,13 @@ TEST_F(BvtoolExchangeTest, ACorrectionOutlastsTheRangeSendingItsFilesAgain)
     send();
     EXPECT_EQ(ResCard(1, 1, 3)[0].first, corrected);
     EXPECT_EQ(ResCard(1, 1, 3)[1].first, 101);
-    EXPECT_EQ(logged(), std::vector<std::string>{"Skuddverdier er endret på  1:3"});
+    EXPECT_EQ(logged(), std::vector<std::string>{"Skuddverdier er endret på 1:3"});
 
     // Shot 1 changed by the range: over the correction, and told.
     shots[0] = "102";
     send();
     EXPECT_EQ(ResCard(1, 1, 3)[0].first, 102);
-    EXPECT_EQ(logged(), (std::vector<std::string>{"Skuddverdier er endret på  1:3",
+    EXPECT_EQ(logged(), (std::vector<std::string>{"Skuddverdier er endret på 1:3",
                                                   "Håndrettet kort overskrevet fra skiva: 1:3"}));
 }
 

@@ -28,8 +28,8 @@ TEST(ExchLogTextTest, TextsByMessage)
         {16811, 12, -1, 2, "12 skyttere lest inn fra ulike lag"},
         {16813, 4, 1, 2, "4 skyttere lagt ut for lag 1"},
         {16813, 40, -1, 2, "40 skyttere lagt ut for ulike lag"},
-        // The text of 16816 ends in a blank of its own: two before the relay.
-        {16816, 3, 7, 3, "Skuddverdier er endret på  3:7"},
+        // The text of 16816 ends in a blank of its own: still one before the relay.
+        {16816, 3, 7, 3, "Skuddverdier er endret på 3:7"},
         {16819, 12, 100, 3, "Skudd fjernet på: 12:100"},
         {16812, 5, 0, 2, "5 skyttere lest inn fra lag"},
     };
@@ -61,7 +61,7 @@ TEST_F(ExchLogFileTest, RecordsByteForByte)
     worker.WriteLog(16816, 300, 2, 9);
 
     const std::string text1 = platform::Ansi("20 skyttere lest inn fra ulike lag");
-    const std::string text2 = platform::Ansi("Skuddverdier er endret på  2:9");
+    const std::string text2 = platform::Ansi("Skuddverdier er endret på 2:9");
     const std::string record1 = std::string{2, 20, 26, 3, 9, 17, 45, 30} + Le<int16_t>(7) + restest::Field(text1, 100);
     const std::string record2 = std::string{3, 19, 99, 12, 31, 23, 59, 58} + Le<int16_t>(300) + restest::Field(text2, 100);
     EXPECT_EQ(bvtest::TempFolder::Read("Comp2/Exch.bvd"), FileBytes(2, 110, 1, record1 + record2));

@@ -142,7 +142,7 @@ TEST_F(ResultFileImportTest, ACardTypedOnByHandKeepsItsShotsUntilTheRangeWritesI
     RangeWrites("H1R00101.TXT", {{"Res", "Ser1", "90 95 92"}});
     Run(*worker);
     EXPECT_EQ(Values(1, 1, 1, 1), "90 95 92");
-    EXPECT_EQ(TakeLog(), (Log{"Skuddverdier er endret på  1:1", "Håndrettet kort overskrevet fra skiva: 1:1",
+    EXPECT_EQ(TakeLog(), (Log{"Skuddverdier er endret på 1:1", "Håndrettet kort overskrevet fra skiva: 1:1",
                               "1 skyttere lest inn fra lag 1"}));
 }
 
@@ -161,7 +161,7 @@ TEST_F(ResultFileImportTest, AFileSentAgainChangesOnlyTheShotsTheRangeChanged)
     TakeLog();
 
     const std::string read = "1 skyttere lest inn fra lag 1";
-    const std::string changed = "Skuddverdier er endret på  1:1";
+    const std::string changed = "Skuddverdier er endret på 1:1";
     const std::string overwritten = "Håndrettet kort overskrevet fra skiva: 1:1";
     const struct {
         const char* step;
@@ -217,12 +217,12 @@ TEST_F(ResultFileImportTest, ChangedAndRemovedShotsAreLoggedPerTarget)
         {"#", nullptr, "90 91 92", "80 81 255", {}},
         {"90 91 92", "80 81", "90 91 92", "80 81 255", {"1 skyttere lest inn fra lag 1"}},
         {"90 99 92", "80 81", "90 99 92", "80 81 255",
-         {"Skuddverdier er endret på  1:1", "1 skyttere lest inn fra lag 1"}},
+         {"Skuddverdier er endret på 1:1", "1 skyttere lest inn fra lag 1"}},
         {"90 99", "80 81", "90 99 255", "80 81 255", {"Skudd fjernet på: 1:1", "1 skyttere lest inn fra lag 1"}},
         // An empty list takes every shot of the series back.
         {"90 99", "", "90 99 255", "255 255 255", {"Skudd fjernet på: 1:1", "1 skyttere lest inn fra lag 1"}},
         {"91 99 100", "1", "91 99 100", "1 255 255",
-         {"Skuddverdier er endret på  1:1", "1 skyttere lest inn fra lag 1"}},
+         {"Skuddverdier er endret på 1:1", "1 skyttere lest inn fra lag 1"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ser1);

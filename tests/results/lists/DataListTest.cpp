@@ -4,11 +4,14 @@
 #include "ListsFixture.h"
 
 #include "platform/files/FileSystem.h"
+#include "platform/system/Codepage.h"
 #include "results/data/ResStrings.h"
+#include "results/data/WriteRefusalText.h"
 #include "results/lists/base/ListBuild.h"
 #include "results/lists/base/ListPaths.h"
 #include "results/lists/ranking/ListRanking.h"
 
+#include <cerrno>
 #include <filesystem>
 
 namespace {
@@ -294,7 +297,7 @@ TEST_F(DataListTest, AFileThatCannotBeWrittenIsReported)
     request.fileName = path;
     l.MakeList(request, kOutputFile);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], "error: Error writing to file. Check filename, '/' not allowed \"" + path + "\"");
+    EXPECT_EQ(messages[0], "error: " + platform::Cp1252ToUtf8(WriteRefusalMessage({{path, ENOENT}}, TextFileNotWritten())));
     EXPECT_EQ(l.report.aListDef.size(), 1u);  // the model stays
     EXPECT_FALSE(platform::FileExists(path));
     // The next list starts empty all the same.

@@ -407,7 +407,8 @@ TEST_F(ListsGoldenTest, ListFileNames)
     run = bvtest::RunTool("res list " + Quote(work) + " --kind 15 --out " + Quote(out + "/missing/Tidsplan.rtf"));
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err.find("Error writing to file"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Kunne ikke skrive til " + out + "/missing/Tidsplan.rtf: mappen finnes ikke."), std::string::npos)
+        << run.err;
 }
 
 // The graphic cards of competition 7's event 1 with three series per sheet:

@@ -51,11 +51,12 @@ protected:
                           std::to_string(c.regionC) + "|" + FieldText(c.email, 50));
         return out;
     }
-    // The import's log, a line each (CR LF taken off).
+    // The import's log, a line each as the program's texts (the log is
+    // UTF-8; CR LF taken off).
     static std::vector<std::string> Logged()
     {
         std::vector<std::string> lines;
-        std::string text = TempFolder::Read("klubbimport.log");
+        std::string text = platform::Utf8ToCp1252(TempFolder::Read("klubbimport.log"));
         for (size_t at = 0; at < text.size();) {
             const size_t end = text.find("\r\n", at);
             lines.push_back(text.substr(at, end - at));
@@ -147,13 +148,16 @@ TEST_F(ClubImportTest, NjffList)
 }
 
 // A list that is not there, or larger than any federation's list, is told
-// with its name and folder, and nothing is stored.
+// with its name and folder, and nothing is stored. A list a byte past the
+// limit is told in bytes: in megabytes it would read as large as the limit.
 TEST_F(ClubImportTest, MissingAndHugeListsAreToldWithTheirFolder)
 {
     std::filesystem::create_directory("lists");
     const std::string folder = platform::ShownPath("lists");
     TempFolder::Write("lists/NJFF.txt", ";;;");
     ASSERT_EQ(::truncate("lists/NJFF.txt", 20l << 20), 0);  // sparse: no disk, but 20 MB to read
+    TempFolder::Write("lists/Over.txt", ";;;");
+    ASSERT_EQ(::truncate("lists/Over.txt", kClubListLimit + 1), 0);
     struct Case {
         int org;
         std::string path;
@@ -163,6 +167,7 @@ TEST_F(ClubImportTest, MissingAndHugeListsAreToldWithTheirFolder)
         {1, "lists\\Skytterlag.txt", TextClubListMissing("Skytterlag.txt", folder)},
         {2, "lists\\Klubbliste.txt", TextClubListMissing("Klubbliste.txt", folder)},
         {3, "lists\\NJFF.txt", TextClubListTooLarge("NJFF.txt", folder, "20,0 MB", MegabytesText(kClubListLimit))},
+        {3, "lists\\Over.txt", TextClubListTooLarge("Over.txt", folder, "4 194 305 byte", "4 194 304 byte")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

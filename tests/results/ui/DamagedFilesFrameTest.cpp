@@ -48,15 +48,25 @@ const char* const kDamageNames[] = {"ThreeBytes", "MidRecord", "Random", "Versio
 struct FileKind {
     const char* file;  // in BVRes's working folder
     const char* path;  // as the program names it
+    int tab = TAB_ENTRIES;  // the tab the office is on
+    bool records = true;    // false: a file of its header alone
 };
 
-// The files the screens open at the start: the organiser's, the
-// competition's, and those of its one event.
+// The files the screens and the worker open at the start: the organiser's,
+// the competition's, those of its one event, and the start numbers'
+// sequence; the exchange log, as the worker's first run writes into it; the
+// range's shots of the corrected card, as the results tab shows the card.
 constexpr FileKind kKinds[] = {
-    {"Comp1/Comp.bvc", ".\\Comp1\\Comp.bvc"},     {"Comp1/Event1.bvc", ".\\Comp1\\Event1.bvc"},
-    {"Comp1/Reg1.bvd", ".\\Comp1\\Reg1.bvd"},     {"Comp1/Shooter.bvd", ".\\Comp1\\Shooter.bvd"},
-    {"Comp1/Rank1.bvd", ".\\Comp1\\Rank1.bvd"},   {"Comp1/Res1.bvd", ".\\Comp1\\Res1.bvd"},
+    {"Comp1/Comp.bvc", ".\\Comp1\\Comp.bvc"},
+    {"Comp1/Event1.bvc", ".\\Comp1\\Event1.bvc"},
+    {"Comp1/Reg1.bvd", ".\\Comp1\\Reg1.bvd"},
+    {"Comp1/Shooter.bvd", ".\\Comp1\\Shooter.bvd"},
+    {"Comp1/Rank1.bvd", ".\\Comp1\\Rank1.bvd"},
+    {"Comp1/Res1.bvd", ".\\Comp1\\Res1.bvd"},
     {"Common/User.bvc", ".\\Common\\User.bvc"},
+    {"Comp1/StartNr.bvd", ".\\Comp1\\StartNr.bvd", TAB_ENTRIES, false},
+    {"Comp1/Exch.bvd", ".\\Comp1\\Exch.bvd"},
+    {"Comp1/Range1.bvd", ".\\Comp1\\Range1.bvd", TAB_RESULTS},
 };
 
 struct Case {
@@ -89,12 +99,14 @@ std::string DamageOf(std::string bytes, Damage damage)
     return bytes;
 }
 
-// What the office reads: the file named, what BVRes does with it, what
-// to do about it.
+// What the office reads: the file named, what BVRes does with it (and for
+// the range's shots of the corrected cards, what is lost), what to do about it.
 std::string MessageFor(const std::string& path, bool newer)
 {
+    const std::string name = path.substr(path.rfind('\\') + 1);
+    const std::string lost = name.starts_with("Range") ? TextRangeShotsLost(name) + "\n" : "";
     return ResString(newer ? IDS_NEWER_FILE : IDS_DAMAGED_FILE) + " " + path + "\n\n" +
-           ResString(IDS_FILE_LEFT_ALONE) + "\n" + ResString(newer ? IDS_NEWER_VERSION : IDS_RESTORE_ADVICE);
+           ResString(IDS_FILE_LEFT_ALONE) + "\n" + lost + ResString(newer ? IDS_NEWER_VERSION : IDS_RESTORE_ADVICE);
 }
 
 // A prompter that notes on which thread each box was asked, and how many
@@ -154,6 +166,8 @@ protected:
             // A shot corrected by hand: the range's shots of the card are
             // kept apart, in Range1.bvd.
             {"res shot res 1 1 1 1 2 8", 0, "result\t0\n"},
+            // The names sent once: the exchange log has its entry.
+            {"res exchange res --read-now", 0, "run\t1\t1\t0\t1\n"},
         });
         s_folder = fs::current_path() / "res";
     }
@@ -166,13 +180,15 @@ protected:
     {
         fs::copy(s_folder, ".", fs::copy_options::recursive);
         const std::string whole = TempFolder::Read(kind.file);
-        ASSERT_GE(whole.size(), 8u + static_cast<size_t>(HeaderField(whole, 4))) << "a file with a record to damage";
+        ASSERT_GE(whole.size(), 8u) << "a file with its header";
+        if (kind.records)
+            ASSERT_GE(whole.size(), 8u + static_cast<size_t>(HeaderField(whole, 4))) << "a file with a record to damage";
         damaged = DamageOf(whole, damage);
         TempFolder::Write(kind.file, damaged);
         fs::last_write_time(kind.file, fs::last_write_time(kind.file) - std::chrono::hours(1));
         time = fs::last_write_time(kind.file);
-        StoreProfile({{"ExchangeOff", 1}, {"Tab", TAB_ENTRIES}, {"TreeLevel", LEVEL_RELAY}, {"Event", 1},
-                      {"Day", 1}, {"Relay", 1}});
+        StoreProfile({{"ExchangeOff", 1}, {"Tab", kind.tab}, {"TreeLevel", LEVEL_RELAY}, {"Event", 1}, {"Day", 1},
+                      {"Relay", 1}});
     }
 
     // The frame, its worker's passes quick and counted; `made` learns of the

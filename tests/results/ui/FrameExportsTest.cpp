@@ -7,14 +7,17 @@
 #include "FrameFixture.h"
 #include "tests/results/ui/forms/StartFormFixture.h"
 
+#include "platform/system/Codepage.h"
 #include "platform/ui/ScriptedPrompter.h"
 #include "platform/ui/draw/PrintPreview.h"
 #include "results/data/ResStrings.h"
+#include "results/data/WriteRefusalText.h"
 #include "results/ui/base/MainFrmResources.h"
 #include "results/ui/forms/FormReport.h"
 
 #include <QAction>
 
+#include <cerrno>
 #include <filesystem>
 
 namespace bvtest {
@@ -105,8 +108,9 @@ TEST_F(FrameExportsTest, AnExportThatCannotBeWrittenIsTold)
     CMainFrame& f = StartAt(TAB_ENTRIES, 1);
     prompter.AnswerMessage(platform::IDOK);
     EXPECT_TRUE(f.RouteCommand(R::ID_FIL_EKSPORTERSKYTTERE));
-    EXPECT_EQ(prompter.Log(), std::vector<std::string>{"Message Stop Ok default 0 [] " + ResString(IDS_WRITE_ERROR) +
-                                                       " \".\\export.txt\" -> 1"});
+    EXPECT_EQ(prompter.Log(),
+              std::vector<std::string>{"Message Stop Ok default 0 [] " +
+                                       WriteRefusalMessage({{".\\export.txt", EISDIR}}, TextFileNotWritten()) + " -> 1"});
 }
 
 TEST_F(FrameExportsTest, ARelayExportWithoutARelayOnlyBeeps)

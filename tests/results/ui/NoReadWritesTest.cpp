@@ -185,5 +185,37 @@ TEST_F(NoReadWritesTest, AReadInAnEmptyFolderLeavesItAsItWas)
     }
 }
 
+// BVRes asked for its usage prints it and ends, as it does for an option it
+// does not know (on standard error, exit 2): no window, and nothing made in
+// the folder it was started in, nor in the user's settings.
+TEST_F(NoReadWritesTest, TheUsageAskedForMakesNothing)
+{
+    const struct {
+        const char* args;
+        int status;
+        bool onError;
+    } cases[] = {{"--help", 0, false}, {"-h", 0, false}, {"--version", 2, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        fs::create_directory("empty");
+        const auto time = fs::last_write_time("empty");
+        int status = -1;
+        // No display to open a window on; a program that opened one all
+        // the same is ended after a minute.
+        const std::string out = RunCommand("cd empty && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "
+                                           "XDG_CONFIG_HOME=\"$PWD/config\" timeout -s KILL 60 " BV_BINARY_DIR
+                                           "/results/BVRes " +
+                                               std::string(c.args) + (c.onError ? " 2>&1 >/dev/null" : " 2>/dev/null"),
+                                           &status);
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(out.rfind(c.onError ? "BVRes: unknown option --version\nusage: BVRes" : "usage: BVRes [--help]\n", 0),
+                  0u)
+            << out;
+        EXPECT_EQ(fs::recursive_directory_iterator("empty"), fs::recursive_directory_iterator());
+        EXPECT_EQ(fs::last_write_time("empty"), time);
+        fs::remove_all("empty");
+    }
+}
+
 }  // namespace noreadwritestest
 }  // namespace bvtest

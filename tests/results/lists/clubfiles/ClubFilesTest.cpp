@@ -311,7 +311,7 @@ TEST_F(WriteClubFilesTest, AFileThatCannotBeWritten)
     EXPECT_EQ(ClubFileWriter(List(), request).Write(), -1);
     EXPECT_EQ(Written(), (std::vector<std::string>{"Oppgjorlink.htm", "Fjellby.rtf"}));
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_NE(messages[0].find("error: Error writing to file."), std::string::npos) << messages[0];
+    EXPECT_EQ(messages[0].rfind("error: Kunne ikke skrive til ", 0), 0u) << messages[0];
     EXPECT_NE(messages[0].find("Nordvik.rtf"), std::string::npos) << messages[0];
     EXPECT_EQ(List().report.aListDef.size(), 3u);
     std::string link;

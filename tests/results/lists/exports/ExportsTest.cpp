@@ -4,9 +4,12 @@
 #include "tests/results/lists/ListsFixture.h"
 
 #include "platform/files/FileSystem.h"
+#include "platform/system/Codepage.h"
 #include "results/data/CompetitionItems.h"
+#include "results/data/WriteRefusalText.h"
 #include "results/lists/exports/ExportLines.h"
 
+#include <cerrno>
 #include <filesystem>
 
 namespace {
@@ -103,7 +106,8 @@ TEST_F(ExportsTest, AFileThatCannotBeWrittenIsNotReportedAsExported)
     CDataList& l = List();
     EXPECT_EQ(l.ExportShooters(request), -1);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], "error: Error writing to file. Check filename, '/' not allowed \".\\export.txt\"");
+    EXPECT_EQ(messages[0], "error: " + platform::Cp1252ToUtf8(WriteRefusalMessage({{".\\export.txt", EISDIR}},
+                                                                                    TextFileNotWritten())));
 
     // No folder of the outside system: nothing is written at the root.
     messages.clear();

@@ -11,15 +11,18 @@
 #include "RunCommand.h"
 #include "TempFolder.h"
 #include "platform/system/Clock.h"
+#include "platform/system/Codepage.h"
 #include "platform/ui/draw/PngWriter.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
 #include "results/data/ResStrings.h"
+#include "results/data/WriteRefusalText.h"
 #include "results/lists/web/WebChoices.h"
 #include "results/lists/web/WebFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -165,6 +168,23 @@ TEST_F(WebPagesTest, CardPicturesOnlyForTheRangeControlsExchange)
                             [](const std::string& p) { return p.ends_with("_1_1.png"); }));
 }
 
+// An event named with what Windows and FTP servers refuse in a file name:
+// its card pictures are named without it (the relay page's link to a
+// picture takes the same name, CardPictureName).
+TEST_F(WebPagesTest, CardPicturesNamesHoldNothingAServerRefuses)
+{
+    ASSERT_EQ(WriteItem(comp.Comp(), CompItems::EventName(1), std::string("<svg onload=alert(3)>|\"")), 0);
+    ::WriteItem(comp.Exch(), ExchItems::EventType(1), 1);
+    List().Competition().Exch().Refresh();
+    List().Competition().cardsOn = 1;
+    List().Competition().WebFlags().Set(1, 1);
+    List().MakeWebPages(request, 1, 0, 0);
+    const std::string picture = "_svg_onload=alert(3)____1_1.png";
+    EXPECT_TRUE(fs::exists(folder.File("PWeb/data/" + picture)));
+    for (const auto& entry : fs::directory_iterator(folder.File("PWeb/data")))
+        EXPECT_EQ(entry.path().filename().string().find_first_of("<>|\""), std::string::npos) << entry.path();
+}
+
 // Every pass over all relays goes through every card, but a picture whose
 // card did not change is neither drawn nor packed again, however much later
 // the pass comes (every sheet shows the time it was drawn): its file stays
@@ -253,13 +273,16 @@ TEST_F(WebPagesTest, EmptyPageAndPagesThatCannotBeWritten)
     messages.clear();
     List().MakeFramePages(3);
     EXPECT_EQ(written.back(), ".\\AWeb\\Startpage.htm");
-    EXPECT_EQ(messages, (std::vector<std::string>{"error: Feil ved skriving til fil !"}));
-    // banner.htm has its own text.
+    const std::string notMade = platform::Cp1252ToUtf8(TextPagesNotMade());
+    EXPECT_EQ(messages, (std::vector<std::string>{"error: Kunne ikke skrive til .\\AWeb\\data\\Framepage2.htm: mappen "
+                                                  "finnes ikke.\n" + notMade}));
+    // Nor the framed site's.
     fs::remove_all(folder.File("PWeb/data"));
     bvtest::TempFolder::Write(folder.File("PWeb/data"), "x");
     messages.clear();
     List().MakeWebIndex();
-    EXPECT_EQ(messages, (std::vector<std::string>{"error: Feil ved skriving til fil !"}));
+    EXPECT_EQ(messages, (std::vector<std::string>{"error: Kunne ikke skrive til .\\PWeb\\data\\blank.htm: mappen finnes "
+                                                  "ikke.\n" + notMade}));
     EXPECT_EQ(written.back(), ".\\PWeb\\StartFrame.htm");
 }
 

@@ -197,6 +197,35 @@ TEST_F(WebUploadTest, TheFirstRunCopiesTheSiteAndTheNextSendOnlyWhatChanged)
     EXPECT_TRUE(messages.empty());
 }
 
+// Links in the site's data folder, as anyone who may write there can make
+// them: to a file elsewhere on the computer, and to none. Neither is sent,
+// however often the site goes up; the one to a file is named once in
+// BVLog.txt (the other is no file of the folder at all).
+TEST_F(WebUploadTest, ALinkInTheSiteIsNeverSent)
+{
+    fs::create_directories(folder.File("outside"));
+    bvtest::TempFolder::Write(folder.File("outside/secret.txt"), "not for the web\r\n");
+    fs::create_symlink(folder.File("outside/secret.txt"), folder.File("PWeb/data/Resultater.htm"));
+    fs::create_symlink(folder.File("outside/none.txt"), folder.File("PWeb/data/Tom.htm"));
+    for (int run = 0; run < 2; ++run) {
+        Page("StartFrame.htm", "<html>start " + std::to_string(run) + "</html>\r\n");
+        CDataList::UploadOutcome outcome;
+        EXPECT_EQ(Run(&outcome), (std::vector<std::string>{"StartFrame.htm", "data/1-Relay-1.htm", "data/Team-1.htm",
+                                                           "data/banner.htm", platform::Ansi("data/Øvelse_1_1_3.png")}));
+        EXPECT_FALSE(outcome.Failed());
+    }
+    auto site = Tree(folder.File("PWeb"));
+    site.erase("../outside/secret.txt");  // the link, as the walk through it names it
+    EXPECT_EQ(Tree(folder.File("served/stevne")), site);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(folder.File("outside/none.txt"))));
+    const std::string log = bvtest::TempFolder::Read(folder.File("BVLog.txt"));
+    const std::string named = "Resultater.htm is a link; not sent";
+    const size_t at = log.find(named);
+    EXPECT_NE(at, std::string::npos) << log;
+    EXPECT_EQ(log.find(named, at + 1), std::string::npos) << log;
+    EXPECT_TRUE(messages.empty());
+}
+
 // The organiser's passive item chooses who opens each data connection:
 // the server (active, the default) or the program (passive).
 TEST_F(WebUploadTest, ThePassiveItemChoosesTheModeOfEveryTransfer)

@@ -12,6 +12,7 @@
 #include "RunCommand.h"
 #include "TempFolder.h"
 #include "TextLines.h"
+#include "platform/system/Codepage.h"
 
 #include <gtest/gtest.h>
 
@@ -97,10 +98,12 @@ inline std::string PersonDate(const std::string& name)
     return {};
 }
 
-// A file's lines (CR LF taken off).
+// An import log's lines as the program's texts (the log is UTF-8; CR LF
+// taken off).
 inline std::vector<std::string> FileLines(const std::string& path)
 {
-    std::vector<std::string> lines = bvtest::Split(bvtest::TempFolder::Read(path), '\n');
+    std::vector<std::string> lines =
+        bvtest::Split(platform::Utf8ToCp1252(bvtest::TempFolder::Read(path)), '\n');
     for (std::string& line : lines)
         if (!line.empty() && line.back() == '\r')
             line.pop_back();

@@ -359,7 +359,8 @@ TEST_F(ClubFormTest, EachFederationImportsItsOwnListAndOthersHaveNone)
         std::string logged = c.logged;
         if (c.org == 2)
             logged += here;
-        EXPECT_EQ(bvtest::TempFolder::Read("klubbimport.log"), logged + "\r\n");
+        // In UTF-8, as the office's editors read a text file.
+        EXPECT_EQ(bvtest::TempFolder::Read("klubbimport.log"), platform::Cp1252ToUtf8(logged) + "\r\n");
         const std::string org = std::to_string(c.org);
         EXPECT_EQ(Tool("res clubs list . " + org), Tool("res clubs list tool " + org));
         EXPECT_EQ(Rows(), ToolRows("res clubs list . " + org));
@@ -405,7 +406,7 @@ TEST_F(ClubFormTest, AHugeListIsRefusedAndLinesThatAreNoClubAreToldWithTheirFold
     EXPECT_EQ(prompter.Log(), std::vector<std::string>{Plain(TextClubImportSummary(
                                   "Skytterlag.txt", here, 2, 3, platform::ShownPath("klubbimport.log"), true))});
     EXPECT_EQ(bvtest::TempFolder::Read("klubbimport.log"),
-              platform::Ansi("Linje 2 er utelatt: linjen har et NUL-tegn\r\n"
+              std::string("Linje 2 er utelatt: linjen har et NUL-tegn\r\n"
                              "Linje 3 er utelatt: regionnummer \"65536\" i kolonne 11 er ikke et tall fra 0 til 65535\r\n"
                              "Linje 5 er utelatt: navnet \"Nordre Land og Torpa Sportsskytterlag\" har 37 tegn, mer "
                              "enn 30\r\n"));

@@ -17,6 +17,7 @@
 #include "platform/system/Codepage.h"
 #include "platform/ui/ScriptedPrompter.h"
 #include "results/data/ImportSource.h"
+#include "results/data/WriteRefusalText.h"
 #include "results/screens/frame/FormIds.h"
 #include "results/screens/registers/OrgElements.h"
 #include "results/ui/dialogs/DlgEditFields.h"
@@ -26,6 +27,8 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <filesystem>
@@ -363,7 +366,8 @@ TEST_F(FormAdmOrgTest, ExportSaysWhereTheFileWentAndImportLeavesTheRegisterAsItW
 }
 
 // An Org.txt that cannot be written over (here a folder of that name) is
-// told with the path, and nothing is said to have gone out.
+// told with the path and why, in one box, and nothing is said to have gone
+// out.
 TEST_F(FormAdmOrgTest, AnExportThatCannotWriteItsFileSaysSo)
 {
     std::filesystem::create_directory("Org.txt");
@@ -371,6 +375,7 @@ TEST_F(FormAdmOrgTest, AnExportThatCannotWriteItsFileSaysSo)
     Item(F::IDC_EXPORT).click();
     const std::string where = (std::filesystem::current_path() / "Org.txt").string();
     EXPECT_EQ(prompter.Log(), (Lines{"Beep 1", "Message Stop Ok default 0 [] " +
+                                                   WriteRefusalLines({{".\\Org.txt", EISDIR}}) +
                                                    platform::Ansi("Klarte ikke å skrive filen \"") + where +
                                                    "\". Ingenting er eksportert. -> 1"}));
     EXPECT_TRUE(std::filesystem::is_directory("Org.txt"));

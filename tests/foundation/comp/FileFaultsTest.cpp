@@ -1,0 +1,148 @@
+// The look every program takes at a record file before it reads or writes
+// it, for a file that ends part-way into a record: cut, it is named with
+// its fault; where its journal still holds what is missing, the next writer
+// puts it back, and a writer is not turned away from it.
+#include "foundation/comp/FileFaults.h"
+#include "foundation/files/BVFileEx.h"
+#include "platform/system/SystemInfo.h"
+#include "RecordBytes.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace filefaults {
+namespace {
+
+using bvtest::ItemBytes;
+using bvtest::kPlainRW;
+using bvtest::RecordHeader;
+using bvtest::TempFolder;
+
+constexpr RecordLayout kItems{"p.bvd", 36, 2, 1};
+const std::string kWhole = RecordHeader(7, 36, 2) + ItemBytes(1, "one") + ItemBytes(2, "two");
+const std::string kAdded = ItemBytes(3, "three");
+
+void CutBy(int64_t bytes)
+{
+    std::filesystem::resize_file("p.bvd", std::filesystem::file_size("p.bvd") - static_cast<uintmax_t>(bytes));
+}
+
+// The writer's step at which it is killed: its record in the journal, and
+// the first 20 bytes of it in the file.
+void DieHalfWayIn(const char* step)
+{
+    if (std::strcmp(step, "saved") != 0)
+        return;
+    platform::NativeFile f;
+    f.OpenExisting("p.bvd", platform::NativeFile::Access::ReadWrite);
+    f.WriteAt(kAdded.data(), 20, static_cast<int64_t>(kWhole.size()));
+    raise(SIGKILL);
+}
+
+struct Case {
+    const char* name;
+    void (*make)();       // leaves p.bvd as the case has it
+    const char* reading;  // the fault a reader is told
+    const char* writing;  // and a writer
+};
+
+const Case kCases[] = {
+    {"whole", [] { TempFolder::Write("p.bvd", kWhole + kAdded); }, "", ""},
+    {"cut mid-record",
+     [] {
+         TempFolder::Write("p.bvd", kWhole + kAdded);
+         CutBy(16);
+     },
+     "truncated (last record 20 of 36 bytes)", "truncated (last record 20 of 36 bytes)"},
+    {"cut to its header and a byte",
+     [] { TempFolder::Write("p.bvd", kWhole.substr(0, 9)); },
+     "truncated (last record 1 of 36 bytes)", "truncated (last record 1 of 36 bytes)"},
+    // Converted when opened to write: cut, it is not.
+    {"older layout, cut",
+     [] {
+         TempFolder::Write("p.bvd", RecordHeader(7, 36, 1) + ItemBytes(1, "one") + ItemBytes(2, "two").substr(0, 30));
+     },
+     "older version 1", "truncated (last record 30 of 36 bytes)"},
+    // The next program to hold the lock finishes the dead writer's record.
+    {"a writer killed putting a record in",
+     [] {
+         TempFolder::Write("p.bvd", kWhole);
+         const pid_t pid = fork();
+         if (pid == 0) {
+             CBVFileEx f;
+             if (f.Open("p.bvd", 36, 2, 0, kPlainRW) != 0)
+                 _exit(2);
+             CBVFileEx::s_stepHook = DieHalfWayIn;
+             int n = 0;
+             f.AddRec(n, kAdded.data());
+             _exit(3);
+         }
+         int status = 0;
+         waitpid(pid, &status, 0);
+         ASSERT_TRUE(WIFSIGNALED(status)) << status;
+         ASSERT_EQ(std::filesystem::file_size("p.bvd"), kWhole.size() + 20);
+     },
+     "", ""},
+    // After the computer started again the journal cannot tell whether the
+    // file lacks what it holds: the range control's open compares the two,
+    // and puts the record back. A reader cannot tell the file whole.
+    {"cut, journal from before the computer started again",
+     [] {
+         TempFolder::Write("p.bvd", kWhole);
+         platform::SetBootIdentityForTests(41);
+         {
+             CBVFileEx f;
+             int n = 0;
+             ASSERT_EQ(f.Open("p.bvd", 36, 2, 0, kPlainRW), 0);
+             ASSERT_EQ(f.AddRec(n, kAdded.data()), 0);
+         }
+         platform::SetBootIdentityForTests(42);
+         CutBy(16);
+     },
+     "truncated (last record 20 of 36 bytes)", ""},
+};
+
+class FileFaultsTest : public bvtest::InTempFolder {
+protected:
+    void TearDown() override
+    {
+        CBVFileEx::s_stepHook = nullptr;
+        platform::SetBootIdentityForTests(0);
+    }
+};
+
+TEST_F(FileFaultsTest, AFileEndingPartWayIntoARecord)
+{
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove("p.bvd.undo");
+        c.make();
+        const std::string before = TempFolder::Read("p.bvd");
+        EXPECT_EQ(RecordFileFault("p.bvd", kItems, false), c.reading);
+        EXPECT_EQ(RecordFileFault("p.bvd", kItems, true), c.writing);
+        EXPECT_EQ(TempFolder::Read("p.bvd"), before);  // looking changes nothing
+
+        // A writer that was let in opens the file whole; one turned away
+        // finds it cut, and leaves it so.
+        CBVFileEx writer;
+        const int opened = writer.Open("p.bvd", 36, 2, 0, kPlainRW);
+        if (std::string(c.writing).empty()) {
+            EXPECT_EQ(opened, 0);
+            EXPECT_EQ(TempFolder::Read("p.bvd").substr(8), kWhole.substr(8) + kAdded);
+        } else {
+            EXPECT_NE(opened, 0);
+            EXPECT_EQ(TempFolder::Read("p.bvd"), before);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace filefaults

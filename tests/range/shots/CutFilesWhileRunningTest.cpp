@@ -1,0 +1,100 @@
+// The range control running on a competition whose file another program
+// cut off part-way into a record (a copy back from a stick that failed, a
+// disk that filled under it): a shot that makes a lane's card a shot list,
+// the file checks and the file touch of the tick write nothing into the cut
+// file, its change counter among it; the officer is told once which file it
+// is and what to do, and the log names it once.
+#include "tests/range/RangeOnFolder.h"
+#include "tests/range/UnitMessage.h"
+#include "TextLines.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace cut_files_while_running {
+
+// A shot of competition 1, relay 1, series 1 as the lane's unit sends it.
+LineMessage UnitShot(int lane, int number, int value)
+{
+    std::vector<uint8_t> payload(45, 0);
+    payload[0] = 0x20;  // a shot
+    payload[1] = 1;     // competition
+    payload[2] = 1;     // relay
+    payload[4] = 1;     // series
+    payload[5] = static_cast<uint8_t>(number);
+    payload[6] = static_cast<uint8_t>(number);  // shots on the unit's card
+    payload[7] = 1;
+    payload[12] = static_cast<uint8_t>(value);
+    payload[13] = static_cast<uint8_t>(value >> 8);
+    payload[21] = 0x80;
+    payload[23] = 100;
+    return bvtest::UnitMessage('C', 50, lane, payload);
+}
+
+class CutFilesWhileRunningTest : public bvtest::RangeOnFolder {};
+
+TEST_F(CutFilesWhileRunningTest, NothingIsWrittenIntoAFileCutWhileTheRangeRuns)
+{
+    struct Case {
+        const char* name;
+        const char* file;
+        int recordSize;
+    };
+    const Case cases[] = {
+        {"cards", "Comp1/Card.BVD", 54},
+        {"shots", "Comp1/Shot.BVD", 13254},
+        {"lanes", "Comp1/Active.BVD", 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bvtest::TempFolder caseFolder;  // each case on a range folder of its own
+        prompter.Clear();
+        Open();
+        range->dispatcher.Dispatch(0, UnitShot(1, 1, 950));  // lane 1's list: the shot file has a record
+        const int stored = Stored(1, 1).shots[0].value;  // packed: taken by value
+        ASSERT_EQ(stored, 950);
+        std::filesystem::resize_file(c.file, std::filesystem::file_size(c.file) - c.recordSize / 2);
+        const std::string cut = bvtest::TempFolder::Read(c.file);
+
+        range->dispatcher.Dispatch(0, UnitShot(2, 1, 1010));
+        range->dispatcher.Dispatch(0, UnitShot(1, 2, 880));
+        range->files.TouchFiles();
+        range->files.CheckFiles(false);
+        range->files.TouchFiles();
+
+        EXPECT_EQ(bvtest::TempFolder::Read(c.file), cut);
+        const std::string named = std::filesystem::path(c.file).filename().string() + ") truncated (last record " +
+                                  std::to_string(c.recordSize - c.recordSize / 2) + " of " +
+                                  std::to_string(c.recordSize) + " bytes)";
+        EXPECT_EQ(bvtest::Occurrences(Log(), named), 1u) << Log();
+        const std::string told = std::string("Cannot read the file\n") + c.file + ": truncated (last record " +
+                                 std::to_string(c.recordSize - c.recordSize / 2) + " of " +
+                                 std::to_string(c.recordSize) + " bytes)\n\nThe file is damaged.";
+        std::vector<std::string> boxes;
+        for (const platform::Question& q : prompter.Questions())
+            if (!q.text.empty())
+                boxes.push_back(q.text);
+        ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(prompter.Log());
+        std::string shown = boxes[0];
+        std::replace(shown.begin(), shown.end(), '\\', '/');
+        EXPECT_EQ(shown.rfind(told, 0), 0u) << shown;
+        EXPECT_NE(shown.find("Put the file back from a backup"), std::string::npos) << shown;
+        // No two lanes share a card, nor two cards a shot list.
+        std::set<int> cards, lists;
+        for (int lane = 1; lane <= 4; ++lane) {
+            const int card = Lane(lane).active.cardRec, list = Lane(lane).card.shotRec;
+            if (card != 0)
+                EXPECT_TRUE(cards.insert(card).second) << lane;
+            if (list != 0)
+                EXPECT_TRUE(lists.insert(list).second) << lane;
+        }
+        Close();
+    }
+}
+
+}  // namespace cut_files_while_running
