@@ -173,7 +173,9 @@ void PressPrint(QWidget* printDialog)
 void TypeFileName(QFileDialog* dialog, const QString& name)
 {
     auto* list = dialog->findChild<QListView*>("listView");
-    QTest::qWaitFor([&] { return list != nullptr && list->model()->rowCount(list->rootIndex()) > 0; }, 10000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list != nullptr && list->model()->rowCount(list->rootIndex()) > 0; },
+                                10000))
+        << "the file dialog did not list its folder";
     dialog->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(dialog, 10000));
     auto* field = dialog->findChild<QLineEdit*>("fileNameEdit");
