@@ -183,6 +183,7 @@ void CBVSerCom::SetupUSB()
 int CBVSerCom::OpenSerial(std::unique_ptr<platform::Port> port, int portNumber, int mode, int portIndex)
 {
     m_channel->SetLineState(2);
+    m_openError = 0;
     if (!port) {
         std::lock_guard<std::mutex> hold(g_sourceLock);
         if (Source())
@@ -193,6 +194,7 @@ int CBVSerCom::OpenSerial(std::unique_ptr<platform::Port> port, int portNumber, 
         char name[16];
         std::snprintf(name, sizeof name, "COM%d", portNumber);
         if (int e = serial->Open(name); e != 0) {
+            m_openError = e;
             BV_LOG(m_log, 80, "Failed in CreateFile Com%d ErrNo=%d", portNumber, e);
             return -101;
         }

@@ -94,6 +94,11 @@ public:
     // The adapter protocol's state (CUsbProt::State), -1 when none runs.
     int UsbState() const;
 
+    // The system's error of the last opening of the port that failed (ENOENT
+    // a device that is not there, EBUSY one another program holds), 0 when
+    // the last opening got its port.
+    int OpenError() const { return m_openError; }
+
     // 2 on an open serial line; a USB line's adapter state otherwise.
     int LineState() const;
     int PortNumber() const;
@@ -126,5 +131,6 @@ private:
     std::shared_ptr<UsbRun> m_usb;
     platform::Thread m_usbThread;
     std::atomic<uint32_t> m_receivedCount{0};
+    int m_openError = 0;
     std::function<void()> m_receivedSignal;
 };

@@ -39,12 +39,23 @@ cfg "$DEMO/Comp1/Comp.BVC" 2 1 1 011011110000010100000000000000
 cfg "$DEMO/Comp1/Comp.BVC" 2 1 20 'Serie ferdig'
 
 # --- The display's folder beside it: event 1 is the range folder ---
+# The range's and the pictures' names in the machine's language, as the
+# programs take it at their first start (LC_ALL, LC_MESSAGES or LANG, the
+# first one set); English on a machine of another language.
+machine_locale=${LC_ALL:-${LC_MESSAGES:-${LANG:-}}}
+case ${machine_locale%%[_.@]*} in
+nb | nn | no) RANGE_NAME=Demobane TARGETS=Skiver RESULTS=Resultater ;;
+da) RANGE_NAME=Demobane TARGETS=Skiver RESULTS=Resultater ;;
+sv) RANGE_NAME=Demobana TARGETS=Tavlor RESULTS=Resultat ;;
+de) RANGE_NAME=Demostand TARGETS=Scheiben RESULTS=Ergebnisse ;;
+*) RANGE_NAME='Demo range' TARGETS=Targets RESULTS=Results ;;
+esac
 DISPLAY_DIR=$DEMO/display
 mkdir -p "$DISPLAY_DIR"
 cp "$BUILD/lang/BVView.bvt" "$DISPLAY_DIR/"
 cfg "$DISPLAY_DIR/BVVis.bvc" 3 1 530 1       # one event
 cfg "$DISPLAY_DIR/BVVis.bvc" 3 1 640 1
-cfg "$DISPLAY_DIR/BVVis.bvc" 3 1 500 'Demo range'
+cfg "$DISPLAY_DIR/BVVis.bvc" 3 1 500 "$RANGE_NAME"
 cfg "$DISPLAY_DIR/BVVis.bvc" 3 1 570 '..'    # its range folder
 # Two picture slots, both in use and placed in the profile.
 cfg "$DISPLAY_DIR/BVVis.bvc" 31 1 530 2
@@ -55,7 +66,7 @@ done
 # Picture 1: ten faces with header, clock and places; picture 2: a list row per lane.
 for b in 1 2; do
     pict="$DISPLAY_DIR/Pict$b.bvc"
-    cfg "$pict" 31 1 500 "$([ $b = 1 ] && echo Targets || echo Results)"
+    cfg "$pict" 31 1 500 "$([ $b = 1 ] && echo "$TARGETS" || echo "$RESULTS")"
     cfg "$pict" 31 1 530 10
     cfg "$pict" 31 1 6 1
     [ $b = 1 ] && cfg "$pict" 31 1 9 1

@@ -8,7 +8,10 @@
 #   included; BVLeder and BVVis the one inside the frame. BVRemote, a dialog
 #   that keeps no place, stands at every start where it stood at the first.
 # - The demo's three windows, placed by scripts/run.sh under the window
-#   manager, cover none of each other, frames included.
+#   manager on a laptop's screen of 1366 x 768 after a demo run without a
+#   display, stand whole on the screen and cover none of each other, frames
+#   included; the run without a display left no place in their profiles.
+#   The screen is pictured in BUILD/screens/demo-1366x768.png.
 #
 # - Each of the three, sized by someone else the moment its window shows,
 #   keeps in its profile the rectangle the window then stands at.
@@ -54,8 +57,8 @@ fail() {
 # -noreset: without it a server starts afresh each time its last client
 # leaves, and a program that connects meanwhile (on a loaded machine a
 # while) is turned away.
-start_server() {  # NAME: exports DISPLAY for the new server
-    Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset 3>"$work/$1.display" 2>"$work/$1-Xvfb.log" &
+start_server() {  # NAME [WxH]: exports DISPLAY for the new server
+    Xvfb -displayfd 3 -screen 0 "${2:-1600x1000}x24" -nolisten tcp -noreset 3>"$work/$1.display" 2>"$work/$1-Xvfb.log" &
     servers="$servers $!"
     for _ in $(seq 100); do
         [ -s "$work/$1.display" ] && break
@@ -291,10 +294,33 @@ side_by_side() {  # CHECK MODE NAME...: CHECK NAME MODE for each NAME at once
 
 # --- The demo under a window manager: three windows side by side ---
 # On an X server of its own, while the programs start one after another on
-# another.
+# another. First the demo without a display, as the README offers it: the
+# places its windows take there are nobody's, and its programs' profiles
+# keep none that the demo on the screen would then take.
+DEMO_SCREEN=(1366 768)
 demo_windows() {
-    local demo name pid w a b
-    BV_BUILD=$BUILD BV_DEMO=$work/demo BV_DEMO_SHOTS=1 BV_DEMO_PACE=0.1 XDG_CONFIG_HOME=$work/demo-config \
+    local demo name pid w a b ini x0 y0 x1 y1
+    BV_BUILD=$BUILD BV_DEMO=$work/demo BV_DEMO_SHOTS=1 BV_DEMO_PACE=0.1 XDG_CONFIG_HOME=$work/demo-config DISPLAY= \
+        bash "$SOURCE/scripts/run.sh" >"$work/run-unseen.out" 2>&1 &
+    demo=$!
+    # Until the display's countdown has started its pictures in their window
+    # (its profile notes the profile started), and a moment for the windows.
+    for _ in $(seq 600); do
+        grep -q '^\[LastStart\]' "$work/demo-config/Brevandi/BVVis.ini" 2>/dev/null && break
+        kill -0 "$demo" 2>/dev/null || break
+        sleep 0.2
+    done
+    sleep 2
+    kill -TERM "$demo" 2>/dev/null || true
+    wait "$demo" 2>/dev/null || true
+    for name in BVLeder BVVis; do
+        ini=$work/demo-config/Brevandi/$name.ini
+        [ -s "$ini" ] || fail "the demo without a display: no profile of $name"
+        [ -z "$("$BVTOOL" ini get "$ini" Context WindowX0 2>/dev/null || true)" ] ||
+            fail "the demo without a display left $name the place $(stored_rect "$ini")"
+    done
+
+    BV_BUILD=$BUILD BV_DEMO=$work/demo BV_DEMO_SHOTS=5 BV_DEMO_PACE=0.1 XDG_CONFIG_HOME=$work/demo-config \
         bash "$SOURCE/scripts/run.sh" >"$work/run.out" 2>&1 &
     demo=$!
     # shellcheck disable=SC2064
@@ -316,6 +342,9 @@ demo_windows() {
         fi
         outer[$name]=$(settled_rect outer_of "$w")
         echo "the demo's $name: ${outer[$name]}, frame included"
+        read -r x0 y0 x1 y1 <<<"${outer[$name]}"
+        [ "$x0" -ge 0 ] && [ "$y0" -ge 0 ] && [ "$x1" -le "${DEMO_SCREEN[0]}" ] && [ "$y1" -le "${DEMO_SCREEN[1]}" ] ||
+            fail "the demo's $name (${outer[$name]}) is not whole on the screen of ${DEMO_SCREEN[0]} x ${DEMO_SCREEN[1]}"
     done
     for a in BVLeder BVVis BVRes; do
         for b in BVLeder BVVis BVRes; do
@@ -325,13 +354,22 @@ demo_windows() {
             ! overlap ${outer[$a]} ${outer[$b]} || fail "the demo's $a (${outer[$a]}) covers $b (${outer[$b]})"
         done
     done
+    # The screen as the user sees it, once the shooters have fired.
+    for _ in $(seq 100); do
+        grep -q 'Every lane has fired' "$work/run.out" && break
+        sleep 0.2
+    done
+    sleep 1
+    mkdir -p "$BUILD/screens"
+    "$BUILD/tests/bv_screen_grab" "$BUILD/screens/demo-${DEMO_SCREEN[0]}x${DEMO_SCREEN[1]}.png" ||
+        fail "the demo's screen was not pictured"
     kill -TERM "$demo" 2>/dev/null || true
     wait "$demo" 2>/dev/null || true
 }
 overlap() {  # X0 Y0 X1 Y1 X0 Y0 X1 Y1
     [ "$1" -lt "$7" ] && [ "$5" -lt "$3" ] && [ "$2" -lt "$8" ] && [ "$6" -lt "$4" ]
 }
-start_server demo
+start_server demo "${DEMO_SCREEN[0]}x${DEMO_SCREEN[1]}"
 start_manager
 demo_windows >"$work/demo.log" 2>&1 &
 demo_check=$!

@@ -1,6 +1,7 @@
 // The main frame: its window, timer, keys, full screen, views, the select
 // dialog, errors, help and the window's place.
 #include "display/ui/MainFrm.h"
+#include "platform/ui/ScreenPrompter.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -236,7 +237,8 @@ void CMainFrame::OnMoveOrSize()
 
 void CMainFrame::WriteWindowRect()
 {
-    if (m_data.fullScreen || m_loop.pending)
+    // A run without a screen keeps the place of the last run on one.
+    if (m_data.fullScreen || m_loop.pending || platform::PlacesUnseen())
         return;
     platform::ProfileStore& profile = DisplayText::Profile();
     profile.WriteInt("Context", "WindowX0", windowRect.left);

@@ -312,22 +312,27 @@ ListCard ListLines(const CardPrintSettings& settings, const PrintCard& card, con
     auto left = [&](int row, int from, int to, std::string text) {
         list.cells.push_back({row, from, to, ListCell::kLeft, std::move(text), {}});
     };
+    // The shooter's texts reach to 50u, but where a row holds a series its
+    // name begins at 40u: a long name or club is cut there rather than
+    // printed over the series' name.
+    const std::vector<int> series = SeriesInUse(card);
+    auto headRight = [&](int row) { return row <= static_cast<int>(series.size()) ? 40 * u : 50 * u; };
     left(1, 0, 10 * u, platform::StringFormat("%2d:%d", card.relay, card.lane));
-    left(1, 10 * u, 50 * u, FieldText(card.name, PrintCard::kTextSize));
-    left(2, 10 * u, 50 * u, FieldText(card.club, PrintCard::kTextSize));
+    left(1, 10 * u, headRight(1), FieldText(card.name, PrintCard::kTextSize));
+    left(2, 10 * u, headRight(2), FieldText(card.club, PrintCard::kTextSize));
     left(3, 10 * u, 30 * u, FieldText(card.cls, PrintCard::kTextSize));
-    left(3, 30 * u, 50 * u, FieldText(card.category, PrintCard::kTextSize));
+    left(3, 30 * u, headRight(3), FieldText(card.category, PrintCard::kTextSize));
     int headRows = 5;
     std::vector<std::string> comment = CommentLines(card);
     if (!comment.empty() || card.resultState != 0) {
-        left(5, u, 50 * u, ResultText(settings, card.resultState));
+        left(5, u, headRight(5), ResultText(settings, card.resultState));
         for (size_t i = 0; i < comment.size(); ++i)
-            left(6 + static_cast<int>(i), 10 * u, 50 * u, comment[i]);
+            left(6 + static_cast<int>(i), 10 * u, headRight(6 + static_cast<int>(i)), comment[i]);
         headRows += static_cast<int>(comment.size());
     }
 
     int row = 0;
-    for (int s : SeriesInUse(card)) {
+    for (int s : series) {
         ++row;
         left(row, 40 * u, 60 * u, FieldText(card.seriesName[s], PrintCard::kTextSize));
         int top = types.GetMaxValue(card.SeriesTargetType(s)) / 100;

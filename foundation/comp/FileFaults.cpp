@@ -1,6 +1,11 @@
 #include "foundation/comp/FileFaults.h"
 
+#include <cctype>
 #include <cerrno>
+#include <iterator>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 #include "foundation/comp/DataComp.h"
 #include "foundation/files/BVConfig.h"
@@ -34,7 +39,72 @@ std::string CutFault(platform::NativeFile& file, const std::string& path, int re
     return CutRecordFault(CutRecordBytes(length, recordSize), recordSize);
 }
 
+// Each "%d" of words in turn replaced by the next number.
+std::string WithNumbers(std::string_view words, const std::vector<int>& numbers)
+{
+    std::string out;
+    size_t next = 0;
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (words.compare(i, 2, "%d") == 0 && next < numbers.size()) {
+            out += std::to_string(numbers[next++]);
+            ++i;
+        } else {
+            out += words[i];
+        }
+    }
+    return out;
+}
+
+// The numbers of fault when it is the English words of pattern, whole.
+std::optional<std::vector<int>> Match(std::string_view pattern, std::string_view fault)
+{
+    std::vector<int> numbers;
+    size_t at = 0;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern.compare(i, 2, "%d") == 0) {
+            size_t end = at + (at < fault.size() && fault[at] == '-' ? 1 : 0);
+            const size_t digits = end;
+            while (end < fault.size() && std::isdigit(static_cast<unsigned char>(fault[end])) && end - digits < 9)
+                ++end;
+            if (end == digits)
+                return std::nullopt;
+            numbers.push_back(std::stoi(std::string(fault.substr(at, end - at))));
+            at = end;
+            ++i;
+        } else if (at < fault.size() && fault[at] == pattern[i]) {
+            ++at;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (at != fault.size())
+        return std::nullopt;
+    return numbers;
+}
+
 }  // namespace
+
+std::string FaultText(FaultKind kind, std::initializer_list<int> numbers)
+{
+    return WithNumbers(kFaultWordings[static_cast<size_t>(kind)].english, numbers);
+}
+
+std::string FaultInWords(const std::string& fileAndFault, const std::function<std::string(const char* key)>& text)
+{
+    // The fault follows the file's name after ": " (a Windows path holds a
+    // colon, never one followed by a blank); a bare fault has no name.
+    for (size_t cut = fileAndFault.rfind(": ");; cut = fileAndFault.rfind(": ", cut - 1)) {
+        const size_t start = cut == std::string::npos ? 0 : cut + 2;
+        const std::string_view fault = std::string_view(fileAndFault).substr(start);
+        for (const FaultWording& wording : kFaultWordings)
+            if (std::optional<std::vector<int>> numbers = Match(wording.english, fault)) {
+                const std::string words = text(wording.key);
+                return fileAndFault.substr(0, start) + WithNumbers(words.empty() ? wording.english : words, *numbers);
+            }
+        if (cut == std::string::npos || cut == 0)
+            return fileAndFault;
+    }
+}
 
 std::string RecordFileFault(const std::string& path, const RecordLayout& layout, bool writing)
 {
@@ -42,26 +112,25 @@ std::string RecordFileFault(const std::string& path, const RecordLayout& layout,
     // reader that looks at a damaged file every second logs nothing each time.
     platform::NativeFile file;
     if (const int rc = file.OpenExisting(path, platform::NativeFile::Access::Read); rc != 0)
-        return rc == ENOENT ? "missing" : "unreadable";
+        return FaultText(rc == ENOENT ? FaultKind::Missing : FaultKind::Unreadable);
     RecordFileHeader h;
     if (file.ReadAt(&h, sizeof h, 0) != static_cast<long>(sizeof h))
-        return "truncated (no whole header)";
+        return FaultText(FaultKind::NoHeader);
     if (h.version == layout.version && h.recordSize == layout.size)
         return CutFault(file, path, h.recordSize, writing);
     // A version this far beyond the program's, or none at all, is no version
     // any program wrote: the header itself is damaged.
     constexpr int kVersionsAhead = 100;
     if (h.version < 1 || h.version > layout.version + kVersionsAhead || h.recordSize < 4)
-        return "damaged header (version " + std::to_string(h.version) + ", record size " +
-               std::to_string(h.recordSize) + ")";
+        return FaultText(FaultKind::DamagedHeader, {h.version, h.recordSize});
     if (h.version > layout.version)
-        return "newer version " + std::to_string(h.version);
+        return FaultText(FaultKind::Newer, {h.version});
     if (h.version < layout.version) {
         if (writing && layout.oldestConverted > 0 && h.version >= layout.oldestConverted)
             return CutFault(file, path, h.recordSize, writing);
-        return "older version " + std::to_string(h.version);
+        return FaultText(FaultKind::Older, {h.version});
     }
-    return "wrong record size " + std::to_string(h.recordSize);
+    return FaultText(FaultKind::RecordSize, {h.recordSize});
 }
 
 std::string ConfigFileFault(const std::string& path)

@@ -5,7 +5,40 @@
 // (last record 18 of 36 bytes)"), unreadable, a damaged header (a version
 // no program wrote), a newer or older version, or a wrong record size.
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <string>
+
+// The kinds of fault, each with its English words (its numbers as %d), which
+// the logs and the tools show, and the language key a box shows it by.
+struct FaultWording {
+    const char* english;
+    const char* key;
+};
+enum class FaultKind { Missing, Unreadable, NoHeader, DamagedHeader, Newer, Older, RecordSize, ShotsCut, CutRecord };
+inline constexpr FaultWording kFaultWordings[] = {
+    {"missing", "IDS_FAULT_MISSING"},
+    {"unreadable", "IDS_FAULT_UNREADABLE"},
+    {"truncated (no whole header)", "IDS_FAULT_NO_HEADER"},
+    {"damaged header (version %d, record size %d)", "IDS_FAULT_DAMAGED_HEADER"},
+    {"newer version %d", "IDS_FAULT_NEWER"},
+    {"older version %d", "IDS_FAULT_OLDER"},
+    {"wrong record size %d", "IDS_FAULT_RECORD_SIZE"},
+    // A card's shot record past the end of the shots file (relay, lane, record).
+    {"truncated (the shots of card %d %d, record %d, are not there)", "IDS_FAULT_SHOTS_CUT"},
+    // A file ending part-way into a record (the bytes of it there, its size),
+    // as CutRecordFault words it.
+    {"truncated (last record %d of %d bytes)", "IDS_FAULT_CUT_RECORD"},
+};
+
+// A fault's English words with its numbers.
+std::string FaultText(FaultKind kind, std::initializer_list<int> numbers = {});
+
+// A file named with its fault ("Comp1\Card.BVD: newer version 2") as a box
+// shows it to the user: the fault in the words of the program's language
+// (text gives a key's text, with %d where a number goes); a fault of no
+// known kind stays as it is.
+std::string FaultInWords(const std::string& fileAndFault, const std::function<std::string(const char* key)>& text);
 
 struct RecordLayout {
     const char* name;

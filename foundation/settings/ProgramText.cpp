@@ -20,6 +20,11 @@ platform::ProfileStore& ProgramText::Profile()
 std::string ProgramText::LanguageCode()
 {
     std::string code = Profile().GetString("Context", "Language", "");
+    // A profile that names none yet (a first start, a print from the command
+    // line) speaks the machine's language, as the window's first start
+    // would; only the window keeps it in the profile.
+    if (code.empty())
+        code = CLanguageTable::MachineLanguage();
     return code.empty() ? "EN" : code;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A program's texts: its language file in the working folder, in the
-// language the program's profile names (English when it names none). Each
-// program keeps one of these behind its own small namespace.
+// language the program's profile names (the machine's when it names none,
+// English when that is none of ours). Each program keeps one of these behind
+// its own small namespace.
 #include <memory>
 #include <string>
 
@@ -16,7 +17,8 @@ public:
     // The profile in use (the user's own unless a test set another).
     platform::ProfileStore& Profile();
     void SetProfile(platform::ProfileStore* profile) { m_profile = profile; }
-    // Context / Language, "EN" when missing or empty.
+    // Context / Language; when missing or empty the machine's language
+    // (CLanguageTable::MachineLanguage), else "EN".
     std::string LanguageCode();
     // The language the profile names when code is empty, else code.
     std::string LanguageOr(const std::string& code) { return code.empty() ? LanguageCode() : code; }

@@ -1,5 +1,7 @@
 #include "foundation/settings/RangeSettings.h"
 
+#include <string_view>
+
 #include "platform/files/ProfileStore.h"
 #include "platform/files/SystemPath.h"
 
@@ -52,9 +54,12 @@ void CRangeSettings::LoadProfile() { LoadProfile(platform::Profile()); }
 
 void CRangeSettings::SaveProfile(platform::ProfileStore& store) const
 {
-    for (const ProfileValue& v : kProfileValues)
-        if (v.saved)
+    for (const ProfileValue& v : kProfileValues) {
+        const std::string_view name = v.name;
+        const bool place = name.starts_with("Window") || name.starts_with("Card") && name != "CardDetail";
+        if (v.saved && !(placesUnseen && place))
             store.WriteInt(kProfileSection, v.name, profile.*v.member);
+    }
     store.WriteString(kProfileSection, kLanguage, profile.language);
 }
 

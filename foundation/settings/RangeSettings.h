@@ -102,6 +102,10 @@ public:
     int GetCurrentComp() const { return m_currentComp; }
 
     Profile profile;
+    // Set for a run without a screen (a demo or a check on the offscreen
+    // platform): the places its windows took there are nobody's, and the
+    // profile keeps those of the last run on a screen.
+    bool placesUnseen = false;
 
     // Items of BVLeder.bvc that take more than one read or write. All take
     // the range configuration store, so the display and remote programs use

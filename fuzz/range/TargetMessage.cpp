@@ -37,6 +37,7 @@ public:
     void ShowStatusText(const std::string&) override {}
     void ShowStatusKeyText(const char*, const std::string&) override {}
     void ShowStatusKeys(const char*, const char*, const char*) override {}
+    void SetAlert(AlertSource, const StatusText&) override {}
     void Message(const std::string&) override {}
     void Beep(bool) override {}
     void Busy(bool) override {}

@@ -11,6 +11,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QMenuBar>
 #include <QScreen>
 #include <QShortcut>
@@ -18,6 +19,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -285,6 +287,47 @@ void FrameWnd::ShowToolBar(bool show)
         m_toolBar->setVisible(show);
 }
 
+namespace {
+
+// A status bar pane that tells its frame of a click. A text pane takes its
+// width where the bar has room and gives way on a narrow window, so that
+// the stretching pane 0 keeps room for what it says.
+class ClickablePane : public QLabel {
+public:
+    ClickablePane(QWidget* parent, std::function<void()> clicked) : QLabel(parent), m_clicked(std::move(clicked)) {}
+    int preferred = -1;  // a text pane's width; -1: as its text asks
+
+    QSize sizeHint() const override
+    {
+        QSize size = QLabel::sizeHint();
+        return preferred >= 0 ? QSize(std::max(preferred, std::min(size.width(), preferred * 2)), size.height()) : size;
+    }
+    QSize minimumSizeHint() const override
+    {
+        QSize size = QLabel::minimumSizeHint();
+        return preferred >= 0 ? QSize(std::min(preferred, kLeastPane), size.height()) : size;
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        QLabel::mouseReleaseEvent(event);
+        if (m_clicked && rect().contains(event->position().toPoint()))
+            m_clicked();
+    }
+
+private:
+    static constexpr int kLeastPane = 24;
+    std::function<void()> m_clicked;
+};
+
+}  // namespace
+
+QWidget* FrameWnd::PaneWidget(int pane) const
+{
+    return pane >= 0 && pane < static_cast<int>(m_panes.size()) ? m_panes[static_cast<size_t>(pane)] : nullptr;
+}
+
 void FrameWnd::SetStatusPanes(std::span<const int> widths)
 {
     QStatusBar* bar = statusBar();
@@ -293,13 +336,16 @@ void FrameWnd::SetStatusPanes(std::span<const int> widths)
     m_panes.clear();
     QFontMetrics fm(bar->font());
     for (size_t i = 0; i < widths.size(); ++i) {
-        auto* pane = new QLabel(bar);
+        const int index = static_cast<int>(i);
+        auto* pane = new ClickablePane(bar, [this, index] { OnPaneClicked(index); });
         if (i == 0) {
+            m_firstPaneLeast = widths[i];
             pane->setMinimumWidth(widths[i]);
             bar->addWidget(pane, 1);
         } else {
             pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-            pane->setMinimumWidth(fm.averageCharWidth() * widths[i]);
+            pane->preferred = fm.averageCharWidth() * widths[i];
+            pane->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
             bar->addPermanentWidget(pane);
         }
         m_panes.push_back(pane);
@@ -308,8 +354,15 @@ void FrameWnd::SetStatusPanes(std::span<const int> widths)
 
 void FrameWnd::SetPaneText(int pane, std::string_view text)
 {
-    if (pane >= 0 && pane < static_cast<int>(m_panes.size()))
-        m_panes[static_cast<size_t>(pane)]->setText(ToQt(text));
+    if (pane < 0 || pane >= static_cast<int>(m_panes.size()))
+        return;
+    QLabel* label = m_panes[static_cast<size_t>(pane)];
+    label->setText(ToQt(text));
+    // What pane 0 says is read whole where the window lets it: the text
+    // panes beside it give way first.
+    if (pane == 0 && m_firstPaneLeast > 0)
+        label->setMinimumWidth(
+            std::max(m_firstPaneLeast, std::min(label->QLabel::sizeHint().width(), width() * 3 / 4)));
 }
 
 std::string FrameWnd::PaneText(int pane) const

@@ -71,7 +71,11 @@ public:
     void SetStatusPanes(std::span<const int> widths);
     void SetPaneText(int pane, std::string_view text);
     std::string PaneText(int pane) const;
+    // A pane's widget (null for none): a test clicks it as the user does.
+    QWidget* PaneWidget(int pane) const;
     void ShowStatusBar(bool show);
+    // The user clicked a status bar pane.
+    virtual void OnPaneClicked(int pane) {}
 
     // The client area below the tool bar.
     void SetClient(QWidget* client);
@@ -128,6 +132,7 @@ private:
     std::vector<QShortcut*> m_shortcuts;
     QToolBar* m_toolBar = nullptr;
     std::vector<QLabel*> m_panes;
+    int m_firstPaneLeast = 0;
     QPointer<QWidget> m_activeView;
     bool m_fullScreen = false;
     QRect m_normalGeometry;  // where the frame stood before full screen

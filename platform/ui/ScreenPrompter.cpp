@@ -416,6 +416,8 @@ bool BoxesUnseen()
     return name == "offscreen" || name == "minimal";
 }
 
+bool PlacesUnseen() { return BoxesUnseen() && dynamic_cast<ScreenPrompter*>(&CurrentPrompter()) != nullptr; }
+
 int UnseenAnswerMs()
 {
     if (const char* ms = std::getenv("BV_UNSEEN_ANSWER_MS"); ms && *ms)

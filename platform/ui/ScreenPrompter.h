@@ -17,6 +17,9 @@ public:
 
 // Whether nobody can see a box: the program runs without a display.
 bool BoxesUnseen();
+// A program run without a display by itself (not a test's own prompter):
+// the places its windows take there are nobody's to keep.
+bool PlacesUnseen();
 // How long an unseen question waits before it takes its default answer: a
 // minute, or BV_UNSEEN_ANSWER_MS for a program started by a test.
 int UnseenAnswerMs();

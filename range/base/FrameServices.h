@@ -5,6 +5,7 @@
 // the screen; tests serve it with a recording stand-in, so the logic runs
 // without a window or an application object.
 #include "range/base/QuestionBox.h"
+#include "range/base/RangeAlerts.h"
 
 #include <functional>
 #include <string>
@@ -25,6 +26,10 @@ public:
     // A warning of a key's text followed by a text (a folder's name).
     virtual void ShowStatusKeyText(const char* key, const std::string& text) = 0;
     virtual void ShowStatusKeys(const char* key1, const char* key2, const char* text) = 0;
+    // What stands wrong until its cause is gone (RangeAlerts): shown apart
+    // from the warnings, never cleared by a countdown; an empty text clears
+    // the source's.
+    virtual void SetAlert(AlertSource source, const StatusText& text) = 0;
 
     // ---- The officer: a message box to confirm, a beep, the wait cursor.
     virtual void Message(const std::string& text) = 0;

@@ -30,6 +30,7 @@ enum : uint8_t {
     kOutside = 11,           // a lane of the outside range system in contact
     kAdapterNotReady = 12,   // the USB line adapter is not ready
     kAdapterFirmware = 13,   // the USB line adapter takes new firmware
+    kLineNotOpen = 14,       // the lane's line could not be opened: nothing reaches its unit
 };
 }  // namespace LineStatus
 

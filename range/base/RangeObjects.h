@@ -12,6 +12,7 @@
 #include "foundation/settings/RangeSettings.h"
 #include "foundation/targets/TargetTypes.h"
 #include "range/base/LaneTable.h"
+#include "range/base/RangeClaim.h"
 
 struct RangeObjects {
     CLanguageTable language;   // every text shown, by key
@@ -23,6 +24,7 @@ struct RangeObjects {
     CShotClock clock;          // the shooting time
     LaneTable lanes;           // lanes 1..100
     PortTable ports;           // the four line channels
+    RangeClaim claim;          // the range folder, held while this program runs it
 
     // The open competition's number (-1 none, 0 the practice competition),
     // its settings (each with its default while none is open), and the range

@@ -19,6 +19,7 @@ public:
     StatusText& Limit(size_t characters);
 
     std::string Render(CLanguageTable& language) const;
+    bool Empty() const { return m_parts.empty(); }
 
 private:
     struct Part {

@@ -7,6 +7,7 @@
 #include "range/base/FrameServices.h"
 #include "range/base/RangeObjects.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -62,6 +63,7 @@ void LineChannels::OpenChannel(int k)
     p.outside = nullptr;
     m_outside[k].reset();
     p.state = PortState::Closed;
+    m_services.SetAlert(LineAlert(k), {});
     if (m_simulation || p.type == 0)
         return;
 
@@ -87,6 +89,7 @@ void LineChannels::OpenChannel(int k)
         // rather than keep a dead line that commands would queue up on.
         if (line->PortNumber() != 0)
             line->PortClose();
+        ShowLineNotOpen(k, line->OpenError());
         return;
     }
     p.state = PortState::Open;
@@ -96,6 +99,32 @@ void LineChannels::OpenChannel(int k)
         m_obj.lanes[lane].channelType = p.type;
     }
     p.line = std::move(line);
+}
+
+void LineChannels::ShowLineNotOpen(int k, int error)
+{
+    // The officer sees it on the status bar until the line opens, and on
+    // every lane of the line, rather than lanes that look as if their units
+    // had not answered yet.
+    const PortRecord& p = m_obj.ports[k];
+    const char* why = error == EBUSY                     ? "IDS_WRN_LINE_BUSY"
+                      : error == ENOENT || error == ENODEV || error == ENXIO ? "IDS_WRN_LINE_MISSING"
+                      : error == EACCES || error == EPERM ? "IDS_WRN_LINE_DENIED"
+                                                         : "IDS_WRN_LINE_FAULT";
+    std::string name = PortRecord::IsUsb(p.type) ? std::string(p.adapterName) : "COM" + std::to_string(p.type);
+    m_services.SetAlert(LineAlert(k), StatusText().Key("IDS_WRN_LINE_NOT_OPEN").Text(name).Key(why));
+    MarkLinesNotOpen();
+}
+
+void LineChannels::MarkLinesNotOpen()
+{
+    for (int lane = m_obj.lanes.NextLineLane(0); lane != 0; lane = m_obj.lanes.NextLineLane(lane)) {
+        LaneBlock& b = m_obj.lanes[lane];
+        if (m_obj.ports[b.channel].state != PortState::Failed || b.lineStatus == LineStatus::kLineNotOpen)
+            continue;
+        b.lineStatus = LineStatus::kLineNotOpen;
+        m_services.RedrawRow(lane);
+    }
 }
 
 void LineChannels::OpenOutsideSystem(int k)
@@ -142,6 +171,7 @@ void LineChannels::ClosePorts()
         p.outside = nullptr;
         m_outside[k].reset();
         p.state = PortState::Closed;
+        m_services.SetAlert(LineAlert(static_cast<int>(k)), {});
     }
 }
 
@@ -212,6 +242,9 @@ void LineChannels::MarkLane(int lane, uint8_t value)
 
 void LineChannels::UpdateLineStatus()
 {
+    // A command sent meanwhile (a new relay, a reset) marked lanes of a line
+    // that never opened as waiting; nothing waits there.
+    MarkLinesNotOpen();
     for (int lane = m_obj.lanes.NextLineLane(0); lane != 0; lane = m_obj.lanes.NextLineLane(lane)) {
         LaneBlock& b = m_obj.lanes[lane];
         PortRecord& p = m_obj.ports[b.channel];

@@ -48,6 +48,10 @@ public:
 
 private:
     void OpenChannel(int k);
+    // The line of channel k could not be opened (the system's error).
+    void ShowLineNotOpen(int k, int error);
+    // Every line lane of a channel that failed to open shows it.
+    void MarkLinesNotOpen();
     void OpenOutsideSystem(int k);
 
     RangeObjects& m_obj;

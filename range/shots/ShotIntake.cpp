@@ -48,15 +48,17 @@ bool ShotIntake::OnShotMsg(const LineMessage& m)
     int competition = m_obj.CompetitionNumber();
     if (s.competition != competition) {
         // Not stored and not confirmed beyond the line's own acknowledgement:
-        // the unit keeps the shot.
+        // the unit keeps the shot, and so do we, in the officer's sight.
         BV_LOG(m_log, 80, "Illegal Competition at Lane=%d Msg=%d BVLeder=%d", lane, s.competition, competition);
         m_services.ShowStatusFor("IDS_WRN_ILLEGAL_COMP", kWarningTicks);
+        Hold(lane, s, m);
         return true;
     }
     if (s.relay != b.active.relay) {
         if (competition != 0) {
             BV_LOG(m_log, 80, "Illegal relay at Lane=%d Msg=%d BVLeder=%d", lane, s.relay, b.active.relay);
             m_services.ShowStatusFor("IDS_WRN_ILLEGAL_RELAY", kWarningTicks);
+            Hold(lane, s, m);
             return true;
         }
         // In the practice competition the lane follows its shooter's relay.
@@ -107,6 +109,50 @@ bool ShotIntake::OnShotMsg(const LineMessage& m)
     RequestMissingShots(lane);
     m_links.records.WriteActive(lane, b.active.seriesState);
     return true;
+}
+
+void ShotIntake::Hold(int lane, const ShotMessage& s, const LineMessage& m)
+{
+    // A card state report holds nothing; a shot out of range is refused
+    // whatever its relay.
+    if (!s.IsShot() || s.series < 1 || s.series > CDataComp::kMaxSeries || s.shotNumber < 1 ||
+        s.shotNumber > CDataComp::kSlots)
+        return;
+    if (!m_held.Hold(lane, s.competition, s.relay, s.shotNumber, m)) {
+        BV_LOG(m_log, 80, "Lane %d holds too many shots for another relay: shot %d of relay %d dropped", lane,
+               s.shotNumber, s.relay);
+        return;
+    }
+    ShowHeldShots();
+}
+
+void ShotIntake::ShowHeldShots()
+{
+    m_services.SetAlert(AlertSource::HeldShots, m_held.Alert(m_obj.CompetitionNumber()));
+}
+
+void ShotIntake::TakeHeldShots(int lane)
+{
+    if (!m_held.HeldFor(lane))
+        return;
+    const LaneBlock& b = m_obj.lanes[lane];
+    std::vector<LineMessage> taken = m_held.TakeFor(lane, m_obj.CompetitionNumber(), b.active.relay);
+    if (taken.empty())
+        return;
+    BV_LOG(m_log, 80, "Lane %d is on relay %d now: %d held shots stored", lane, b.active.relay,
+           static_cast<int>(taken.size()));
+    for (const LineMessage& m : taken)
+        OnShotMsg(m);
+    ShowHeldShots();
+}
+
+void ShotIntake::PutHeldShotsAside()
+{
+    for (const HeldShots::Shot& s : m_held.Shots())
+        BV_LOG(m_log, 80, "Held shot put aside by the officer: Lane=%d Competition=%d Relay=%d Shot=%d", s.lane,
+               s.competition, s.relay, s.shotNumber);
+    m_held.Clear();
+    ShowHeldShots();
 }
 
 void ShotIntake::StoreShot(int relay, int lane, ShotRecord& shot)
@@ -335,5 +381,8 @@ void ShotIntake::LaneWork()
         RequestMissingShots(lane);
         if (b.cardCountdown != 0 && --b.cardCountdown == 0)
             SendCardSummary(lane);
+        // Shots held for another relay are stored once the lane is on it.
+        if (!m_held.Empty())
+            TakeHeldShots(lane);
     }
 }

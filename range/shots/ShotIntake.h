@@ -5,11 +5,13 @@
 // series is complete.
 #include "foundation/files/BVLog.h"
 #include "line/LineMessage.h"
+#include "range/shots/HeldShots.h"
 
 #include <string>
 
 struct RangeObjects;
 struct ShotRecord;
+struct ShotMessage;
 class FrameServices;
 class TickCounters;
 class LaneCommands;
@@ -62,7 +64,18 @@ public:
     // to ask for, a few a lane, however long a card may grow.
     long SlotsLooked() const { return m_slotsLooked; }
 
+    // The shots the lanes could not take (another relay or competition),
+    // stored when their lane comes to it (LaneWork), or put aside by the
+    // officer, who has seen them.
+    const HeldShots& Held() const { return m_held; }
+    void PutHeldShotsAside();
+    // The held shots' alert in the language now loaded, or for another
+    // open competition.
+    void ShowHeldShots();
+
 private:
+    void Hold(int lane, const ShotMessage& s, const LineMessage& m);
+    void TakeHeldShots(int lane);
     // Tells the officer of every gap of the lane whose asking ran out.
     void TellGivenUpGap(int lane, const uint8_t* states);
     // "lane/shot" of every gap given up and still open, of all lanes.
@@ -78,4 +91,5 @@ private:
     Links m_links;
     CBVLog m_log;
     long m_slotsLooked = 0;
+    HeldShots m_held;
 };

@@ -6,6 +6,7 @@
 #include "platform/files/FileSystem.h"
 #include "platform/files/ProfileStore.h"
 #include "platform/ui/FrameWnd.h"
+#include "platform/ui/ScreenPrompter.h"
 #include "range/setup/ComPortMap.h"
 
 #include <QGuiApplication>
@@ -37,6 +38,7 @@ int CBVLederApp::InitInstance(const std::string& commandLine)
 
     CRangeSettings& settings = m_obj.settings;
     settings.LoadProfile();
+    settings.placesUnseen = platform::PlacesUnseen();
     // Before the first line opens: the COM ports as this computer has them.
     ComPortMap::ApplyProfile(platform::Profile());
     // A first start speaks the machine's language when it is one of ours;

@@ -34,6 +34,12 @@ void CompetitionChoice::OnCompetitionChoice()
             return;
         }
     }
+    // The competition the range already runs on (Enter on its own row): no
+    // question whether to switch to it, and the lanes stay as they are.
+    if (chosen > 0 && !choice.Created() && chosen == obj.CompetitionNumber() && obj.comp.IsOpen()) {
+        m_frame.Views().UpdateTitle();
+        return;
+    }
     if (chosen == 0) {
         SwitchToPractice();
         range.ReadFilesAgain(true, true);
@@ -61,6 +67,10 @@ void CompetitionChoice::OnCompetitionChoice()
 
 void CompetitionChoice::SetComputerName(bool set)
 {
+    // A range control that found another running on the folder leaves it
+    // that one's name.
+    if (m_frame.Objects().claim.Refused())
+        return;
     CBVConfig& config = m_frame.Objects().settings.Config();
     // The displays of the range find the clock link's computer here.
     CRangeSettings::WriteComputerName(config, set ? platform::ComputerName() : std::string());

@@ -181,7 +181,7 @@ void FrameViews::LayoutClient()
     CFormPanel* panel = Panel();
     if (!w || !m_outer || !m_inner || !panel || m_frame.m_tick.startState == TickSchedule::StartState::Created)
         return;
-    int left = std::max(50, w->width() - panel->PanelWidth() - 21);
+    int left = std::max(50, w->width() - panel->PanelWidthIn(w->width()) - 21);
     m_outer->SetColumnInfo(0, left, 20);
     m_outer->SetColumnInfo(1, std::max(0, m_outer->width() - left), 0);
     int tabs = m_frame.Objects().settings.profile.tabOn != 0 ? TabStripHeight() : 0;

@@ -7,6 +7,7 @@
 #include "line/ui/BVSWLoad.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/PostBox.h"
+#include "platform/ui/UiText.h"
 #include "platform/ui/Prompter.h"
 #include "platform/ui/WaitCursor.h"
 #include "range/lanes/TargetMessages.h"
@@ -66,6 +67,12 @@ public:
     }
 
     void WinHelp(uint32_t data, int command) override { m_frame.Views().WinHelp(data, command); }
+
+    void OnPaneClicked(int pane) override
+    {
+        if (pane == CMainFrame::kAlertPane)
+            m_frame.OnAlertClicked();
+    }
 
     // The lines' threads post here.
     platform::PostBox post{*this};
@@ -423,6 +430,38 @@ void CMainFrame::ShowStatusAgain()
 {
     for (int pane : {kWarningPane, kInfoPane})
         SetStatus(pane, m_status[pane]);
+    ShowAlert();
+}
+
+void CMainFrame::ShowAlert()
+{
+    if (!m_window)
+        return;
+    m_window->SetPaneText(kAlertPane, AlertText());
+    if (QWidget* pane = m_window->PaneWidget(kAlertPane))
+        pane->setToolTip(m_range.intake.Held().Empty() ? QString()
+                                                       : platform::ToQt(m_obj.Text("IDS_TIP_HELD_SHOTS")));
+}
+
+void CMainFrame::OnAlertClicked()
+{
+    ShotIntake& intake = m_range.intake;
+    if (intake.Held().Empty())
+        return;
+    // The officer sees every held shot by lane and relay; putting them aside
+    // is the officer's word, never a countdown's.
+    const std::string text = m_obj.Text("IDS_ASK_HELD_SHOTS") + "\n\n" +
+                             intake.Held().Listing(m_obj.language, m_obj.CompetitionNumber()) + "\n" +
+                             m_obj.Text("IDS_ASK_HELD_ASIDE");
+    if (platform::MessageBox(text, {}, platform::MessageIcon::Question, platform::MessageButtons::YesNo) ==
+        platform::IDYES)
+        intake.PutHeldShotsAside();
+}
+
+void CMainFrame::SetAlert(AlertSource source, const StatusText& text)
+{
+    m_alerts.Set(source, text);
+    ShowAlert();
 }
 
 void CMainFrame::ShowStatusKey(const char* key)

@@ -50,7 +50,9 @@ public:
     // Window messages of the frame.
     static constexpr int WM_DISPATCH = 0x8000 + 1;  // take the received messages now
 
-    // Status-bar panes: warnings go to pane 1, information to pane 2.
+    // Status-bar panes: what stands wrong to pane 0, warnings to pane 1,
+    // information to pane 2.
+    static constexpr int kAlertPane = 0;
     static constexpr int kWarningPane = 1;
     static constexpr int kInfoPane = 2;
 
@@ -144,6 +146,15 @@ public:
     void ShowStatusText(const std::string& text) override;
     void ShowStatusKeyText(const char* key, const std::string& text) override;
     void ShowStatusKeys(const char* key1, const char* key2, const char* text) override;
+    void SetAlert(AlertSource source, const StatusText& text) override;
+    // The standing alerts as the bar shows them.
+    std::string AlertText() { return m_alerts.Render(m_obj.language); }
+    // The alerts on the status bar again; while shots are held, the pane's
+    // tip tells the officer that a click shows them.
+    void ShowAlert();
+    // The officer clicked the alerts: the shots held for another relay or
+    // competition are listed, and may be put aside.
+    void OnAlertClicked();
     // A status pane's text, kept as it was made (kWarningPane, kInfoPane).
     void SetStatus(int pane, const StatusText& text);
     // The status panes again in the language now loaded.
@@ -190,6 +201,8 @@ private:
     RangeObjects& m_obj;
     CBVLog m_log;
     std::unique_ptr<FrameWindow> m_window;
+    // What stands wrong; the range's logic sets it until its very end.
+    RangeAlerts m_alerts;
     RangeControl m_range;
     static constexpr int kTickTimer = 1;
     bool m_closing = false;

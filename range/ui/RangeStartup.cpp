@@ -47,6 +47,11 @@ int RangeStartup::Run()
     RangeControl& range = m_frame.Range();
     CDataComp& comp = obj.comp;
 
+    // One range control to a folder: a second one is told before it writes
+    // anything, even the test of the folder.
+    if (obj.claim.Take(CRangeSettings::kConfigPath) == RangeClaim::Outcome::HeldElsewhere)
+        return RefuseSecond();
+
     if (CBVFileEx::TestFolder(".\\") == 0) {
         BV_LOG(m_log, 80, "Failed to get access to working directory!");
         platform::MessageBox(obj.language.GetText("IDS_WRN_ACCESS"));
@@ -71,6 +76,11 @@ int RangeStartup::Run()
                 WarnPrograms(std::string(file) + ": " + fault);
 
     obj.settings.OpenConfig();
+    // A range folder without its configuration got it just now: claimed as
+    // soon as it is there (another range control may have made it first).
+    if (!obj.claim.Held() &&
+        obj.claim.Take(CRangeSettings::kConfigPath) == RangeClaim::Outcome::HeldElsewhere)
+        return RefuseSecond();
     CBVConfig& config = obj.settings.Config();
     if (config.IsOpen())
         config.Refresh();
@@ -142,9 +152,37 @@ void RangeStartup::WarnPrograms(const std::string& fileAndFault)
 {
     BV_LOG(m_log, 90, "%s", fileAndFault.c_str());
     CLanguageTable& texts = m_frame.Objects().language;
-    platform::MessageBox(texts.GetText("IDS_WRN_DAMAGED") + "\n" + fileAndFault + "\n\n" +
+    platform::MessageBox(texts.GetText("IDS_WRN_DAMAGED") + "\n" + InWords(fileAndFault) + "\n\n" +
                          texts.GetText("IDS_WRN_PROGRAMS_LOST") + " " +
                          texts.GetText(IsNewerFault(fileAndFault) ? "IDS_WRN_NEWER_DO" : "IDS_WRN_RESTORE_DO"));
+}
+
+int RangeStartup::RefuseSecond()
+{
+    failed = true;
+    CLanguageTable& texts = m_frame.Objects().language;
+    // The computer the other range control wrote at its start, read without
+    // writing: the officer goes there.
+    std::string computer;
+    {
+        CBVConfig range;
+        if (range.Open(CRangeSettings::kConfigPath, 0) == 0)
+            computer = ReadItem(range, RangeItems::kComputerName);
+    }
+    BV_LOG(m_log, 90, "Another range control runs on this range folder (%s): not started",
+           computer.empty() ? "computer not named" : computer.c_str());
+    std::string text = texts.GetText("IDS_WRN_RUNNING");
+    if (!computer.empty())
+        text += " " + texts.GetText("IDS_WRN_RUNNING_ON") + " " + computer;
+    text += ".\n\n" + texts.GetText("IDS_WRN_RUNNING_DO");
+    platform::MessageBox(text);
+    return -1;
+}
+
+std::string RangeStartup::InWords(const std::string& fileAndFault)
+{
+    CLanguageTable& texts = m_frame.Objects().language;
+    return FaultInWords(fileAndFault, [&](const char* key) { return texts.GetText(key); });
 }
 
 int RangeStartup::Refuse(const std::string& fileAndFault)
@@ -156,7 +194,7 @@ int RangeStartup::Refuse(const std::string& fileAndFault)
     CLanguageTable& texts = m_frame.Objects().language;
     const bool newer = fileAndFault.find(": newer version") != std::string::npos;
     const bool missing = fileAndFault.ends_with(": missing");
-    std::string text = texts.GetText("IDS_WRN_DAMAGED") + "\n" + fileAndFault;
+    std::string text = texts.GetText("IDS_WRN_DAMAGED") + "\n" + InWords(fileAndFault);
     if (!missing)
         text += "\n\n" + texts.GetText(newer ? "IDS_WRN_NEWER_DO" : "IDS_WRN_DAMAGED_DO");
     platform::MessageBox(text);

@@ -1,5 +1,7 @@
 #pragma once
-// What the first tick does before the range runs: the working folder must be
+// What the first tick does before the range runs: no other range control may
+// run on the folder (it is told before anything is written); the working
+// folder must be
 // writable; a range configuration or competition file that cannot be read
 // stops the start (named once, left as it is), a shooting program file that
 // cannot be read is named once and the range runs on without its programs; a
@@ -30,8 +32,13 @@ public:
     static bool IsProductionMode(const std::string& commandLine);
 
 private:
+    // Tells the officer that another range control runs on the folder, and
+    // marks the start failed; nothing is written.
+    int RefuseSecond();
     // Logs and shows the file that cannot be read, and marks the start failed.
     int Refuse(const std::string& fileAndFault);
+    // A file named with its fault, the fault in the range's language.
+    std::string InWords(const std::string& fileAndFault);
     // Logs and shows a shooting program file that cannot be read, and what
     // the range goes on without; the start goes on.
     void WarnPrograms(const std::string& fileAndFault);

@@ -62,8 +62,8 @@ void SetupCommands::OnInterface()
     if (obj.RangeInt(RangeItems::kExternalEquipment) != external)
         SendSetupToLineLanes(24);
     m_frame.Range().channels.UpdateOutsideControl();
-    if (platform::FrameWnd* w = m_frame.Window())
-        w->SetPaneText(0, "");
+    // Pane 0 holds only what still stands wrong after the new set-up.
+    m_frame.ShowAlert();
     if (m_frame.Running())
         m_frame.NewRelay(false, true, false, false);
 }

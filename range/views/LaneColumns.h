@@ -79,4 +79,45 @@ Column ColumnOf(uint8_t code, const ColumnContext& context);
 // lane column is fixed.
 int ColumnWidth(const Column& column, const std::function<int(std::string_view)>& textWidth);
 
+// Whether a column is one of those its view is for: the names of the roll
+// call, the program's settings, the shots, the sums and the place, the lift
+// positions, the custom view's own column. These stay in sight on a narrow
+// list; the others give way first.
+bool ViewIsFor(int view, uint8_t code);
+
+// The shapes a value system's shot texts take, every digit written as 4
+// (the list's font sets its digits equally wide), from the texts of the
+// stored values 0..1299.
+std::vector<std::string> ShotShapes(const std::function<std::string(int value)>& valueText);
+
+// What fitting a view's columns into a narrow list depends on.
+struct FitRoom {
+    int room = 0;           // the list's width in pixels
+    int view = 0;           // the view shown (ViewIsFor)
+    // The texts the listed lanes' shots can take (ShotShapes); none: the
+    // shot columns keep their sample.
+    std::vector<std::string> shotTexts;
+    // Whether the texts that only name may give way entirely once nothing
+    // else is left to give (the list's letter is already at its smallest).
+    bool hideNames = false;
+};
+
+struct Fitting {
+    std::vector<int> widths;
+    bool inSight = true;  // the columns the view is for end within the room
+};
+
+// The widths of a view's columns in a list of the given room. Where the
+// columns' own widths do not fit (a narrow window on a laptop), what only
+// names gives way so that the view keeps in sight what it is for: first the
+// other text columns (series, names) down to a few letters, widest first;
+// then the number columns whose header is wider than their numbers (the
+// header is cut) and the shot columns down to the widest text their lanes'
+// value systems can show; then the view's own text columns down to a few
+// letters; then, with hideNames, the other text columns entirely. The lane
+// column and the numbers themselves keep their width. When the whole view
+// cannot fit, only the columns up to the last one the view is for give.
+Fitting FitWidths(const std::vector<Column>& columns, const std::vector<int>& widths, const FitRoom& fit,
+                  const std::function<int(std::string_view)>& textWidth);
+
 }  // namespace LaneColumns

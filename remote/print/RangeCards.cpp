@@ -38,9 +38,8 @@ bool RangeCards::Read(int relay, int lane, Card& out)
     out.named = out.card.nameRec != 0 && m_data.ReadName(out.card, out.name) == 0;
     if (out.card.shotRec != 0 && m_data.ShotFile().ReadRecDirect(out.card.shotRec, &out.shots) != 0) {
         if (m_fault.empty())
-            m_fault = CompSettings::FolderOf(m_folder, m_data.GetComp()) + "\\Shot.BVD: truncated (the shots of card " +
-                      std::to_string(relay) + " " + std::to_string(lane) + ", record " +
-                      std::to_string(out.card.shotRec) + ", are not there)";
+            m_fault = CompSettings::FolderOf(m_folder, m_data.GetComp()) + "\\Shot.BVD: " +
+                      FaultText(FaultKind::ShotsCut, {relay, lane, static_cast<int>(out.card.shotRec)});
         return false;
     }
     return true;

@@ -36,15 +36,25 @@ void ImportCommands::ImportShooters()
     m_frame.Refresh(REFRESH_ALL);
 }
 
+namespace {
+
+// The file's size beside the limit, in bytes where megabytes would read alike.
+void TellTooLarge(const std::string& path, int64_t size)
+{
+    const SizeBeyondLimit sizes = SizeBeyondLimitTexts(size, kShooterImportLimit);
+    platform::MessageBox(TextImportTooLarge(platform::ShownPath(path), sizes.size, sizes.limit), {},
+                         platform::MessageIcon::Stop);
+}
+
+}  // namespace
+
 void ImportCommands::ImportShooterFile(const std::string& path)
 {
     CImportSource source;
     switch (source.Open(path, kShooterImportLimit)) {
     case ImportRead::Done: break;
     case ImportRead::TooLarge:
-        platform::MessageBox(TextImportTooLarge(platform::ShownPath(path), MegabytesText(source.Size()),
-                                                MegabytesText(kShooterImportLimit)),
-                             {}, platform::MessageIcon::Stop);
+        TellTooLarge(path, source.Size());
         return;
     default: platform::MessageBox(ResString(IDS_IMPORT_CANNOT_OPEN), {}, platform::MessageIcon::Stop); return;
     }
@@ -69,9 +79,7 @@ void ImportCommands::ImportShooterFile(const std::string& path)
     case ImportRead::Stopped: platform::MessageBox(ResString(IDS_IMPORT_CANCELLED)); return;
     case ImportRead::TooLarge:
         // It grew past the limit while it was read.
-        platform::MessageBox(TextImportTooLarge(platform::ShownPath(path), MegabytesText(kShooterImportLimit + 1),
-                                                MegabytesText(kShooterImportLimit)),
-                             {}, platform::MessageIcon::Stop);
+        TellTooLarge(path, kShooterImportLimit + 1);
         return;
     case ImportRead::ReadError:
         // The rows before the error are stored.

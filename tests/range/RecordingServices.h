@@ -75,6 +75,10 @@ public:
         info = line;
         warning.clear();
     }
+    // The standing alerts, as the bar shows them.
+    RangeAlerts alerts;
+    void SetAlert(AlertSource source, const StatusText& text) override { alerts.Set(source, text); }
+    std::string Alerts() { return alerts.Render(m_language); }
     void Message(const std::string& text) override { platform::MessageBox(text); }
     void Beep(bool information) override
     {

@@ -209,8 +209,10 @@ testing::AssertionResult FailedWithOneLine(const ToolRun& run)
         return testing::AssertionFailure() << "exit status 0";
     if (run.err.rfind("bvtool: ", 0) != 0)
         return testing::AssertionFailure() << "standard error does not start with \"bvtool: \": " << run.err;
-    if (run.err.find('\n') != run.err.size() - 1)
-        return testing::AssertionFailure() << "standard error is not one line: " << run.err;
+    // One message: a refused write adds a line saying nothing was stored,
+    // but the program names its fault once.
+    if (run.err.empty() || run.err.back() != '\n' || run.err.find("\nbvtool: ") != std::string::npos)
+        return testing::AssertionFailure() << "standard error is not one message: " << run.err;
     return testing::AssertionSuccess();
 }
 

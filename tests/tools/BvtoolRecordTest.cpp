@@ -79,7 +79,8 @@ TEST_F(BvtoolRecordTest, UniqueGivesUpOnAFileLockedByAnotherProgram)
     ToolRun r = RunTool("unique StartNr.bvd");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "bvtool: no number drawn: StartNr.bvd is locked by another program or cannot be written\n");
+    EXPECT_EQ(r.err, "bvtool: Kunne ikke skrive til StartNr.bvd: filen holdes l\xC3\xA5st av et annet program eller en annen "
+                     "maskin.\nDet er ikke lagret. Kj\xC3\xB8r kommandoen p\xC3\xA5 nytt n\xC3\xA5r feilen er rettet.\n");
     holder.CheckClose(0);
     EXPECT_EQ(RunTool("unique StartNr.bvd").out, "1\n");
 }

@@ -37,6 +37,9 @@ const platform::TemplateListing kFormListListed{kFormListTemplate, __FILE__};
 
 // Rows are 17 pixels high, or as high as the font needs.
 constexpr int kRowHeight = 17;
+// The list's letter in points: its own, then the smaller ones a narrow list
+// takes to keep what the view is for in sight.
+constexpr double kListPoints[] = {8.0, 7.5, 7.0};
 
 QColor ColourOf(LaneCells::Colour colour, const CGridList& grid)
 {
@@ -104,17 +107,82 @@ void CFormList::BuildColumns(int view)
     context.types = &obj.targetTypes;
     context.startNumbers = obj.Options().IsOn(CompOptions::StartNumbers);
     context.motor = obj.RangeInt(RangeItems::kMotor) != 0;
-    QFontMetrics metrics(m_font);
-    auto width = [&](std::string_view text) { return metrics.horizontalAdvance(platform::ToQt(text)); };
-    for (size_t i = 0; i < m_codes.size(); ++i) {
+    m_columns.clear();
+    for (uint8_t code : m_codes)
+        m_columns.push_back(LaneColumns::ColumnOf(code, context));
+    for (size_t i = 0; i < m_columns.size(); ++i) {
+        const LaneColumns::Column& column = m_columns[i];
         int c = static_cast<int>(i);
-        LaneColumns::Column column = LaneColumns::ColumnOf(m_codes[i], context);
-        m_grid->InsertColumn(c, column.header, column.right ? GridAlign::Right : GridAlign::Left,
-                             LaneColumns::ColumnWidth(column, width));
+        m_grid->InsertColumn(c, column.header, column.right ? GridAlign::Right : GridAlign::Left, 0);
         m_grid->SetColumnType(c, 0, 0);
         m_grid->Column(c)->m_leftAlign = column.right ? 0 : 1;
     }
+    m_fittedFor = {};
+    FitColumns();
     FillRows();
+}
+
+void CFormList::FitColumns()
+{
+    if (m_columns.empty())
+        return;
+    const int room = m_grid->viewport()->width();
+    std::vector<int> systems;
+    for (int lane : LaneCells::ListedLanes(m_obj))
+        systems.push_back(m_obj.lanes[lane].card.valueSystem);
+    std::sort(systems.begin(), systems.end());
+    systems.erase(std::unique(systems.begin(), systems.end()), systems.end());
+    const FittedFor now{room, systems, m_obj.comp.decimalSeparator};
+    if (now == m_fittedFor)
+        return;
+    m_fittedFor = now;
+
+    LaneColumns::FitRoom fit;
+    fit.room = room;
+    fit.view = m_view;
+    for (int system : systems) {
+        std::vector<std::string> shapes = LaneColumns::ShotShapes([&](int value) {
+            std::string text;
+            m_obj.comp.ValueText(value, system, text);
+            return text;
+        });
+        fit.shotTexts.insert(fit.shotTexts.end(), shapes.begin(), shapes.end());
+    }
+    // The list's own letter while the view fits; on a narrow list a smaller
+    // one, down to the least that still reads, before the series' names give
+    // way entirely.
+    LaneColumns::Fitting fitting;
+    QFont font = m_font;
+    for (size_t step = 0; step < std::size(kListPoints); ++step) {
+        font.setPointSizeF(kListPoints[step]);
+        QFontMetrics metrics(font);
+        auto width = [&](std::string_view text) { return metrics.horizontalAdvance(platform::ToQt(text)); };
+        std::vector<int> own;
+        for (const LaneColumns::Column& column : m_columns)
+            own.push_back(LaneColumns::ColumnWidth(column, width));
+        fit.hideNames = false;
+        fitting = LaneColumns::FitWidths(m_columns, own, fit, width);
+        if (fitting.inSight)
+            break;
+        if (step + 1 == std::size(kListPoints)) {
+            fit.hideNames = true;
+            fitting = LaneColumns::FitWidths(m_columns, own, fit, width);
+        }
+    }
+    SetListFont(font);
+    for (size_t i = 0; i < fitting.widths.size() && static_cast<int>(i) < m_grid->GetColumnCount(); ++i)
+        if (m_grid->GetColumnWidth(static_cast<int>(i)) != fitting.widths[i])
+            m_grid->SetColumnWidth(static_cast<int>(i), fitting.widths[i]);
+}
+
+void CFormList::SetListFont(const QFont& font)
+{
+    if (font == m_font && m_grid->font() == font)
+        return;
+    m_font = font;
+    m_grid->setFont(m_font);
+    m_grid->SetRowHeight(std::max(kRowHeight, QFontMetrics(m_font).height() + 4));
+    m_grid->viewport()->update();
 }
 
 void CFormList::FillRows()
@@ -127,6 +195,7 @@ void CFormList::FillRows()
     }
     // Rows can be selected, never edited.
     m_grid->m_rowCount = static_cast<int16_t>(lanes.size());
+    FitColumns();
     m_grid->RedrawItems(0, m_grid->GetItemCount() - 1);
 }
 
@@ -145,6 +214,8 @@ void CFormList::RedrawRows(int firstLane, int lastLane)
         if (lane <= lastLane)
             last = row;
     }
+    // A lane that took another value system may need wider shot columns.
+    FitColumns();
     if (first >= 0 && last >= first)
         m_grid->RedrawItems(first, last);
 }
@@ -266,6 +337,7 @@ bool CFormList::eventFilter(QObject* watched, QEvent* event)
 
 void CFormList::OnSize(int cx, int cy)
 {
+    FitColumns();
     int selected = m_grid->GetSelectedItem();
     if (selected >= 0)
         m_grid->EnsureVisible(selected);

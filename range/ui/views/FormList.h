@@ -6,10 +6,12 @@
 // lift commands. Texts and colours are the logic's
 // (range/views/LaneCells.h); this window measures, paints and listens.
 #include "platform/ui/Dialog.h"
+#include "range/views/LaneColumns.h"
 
 #include <QFont>
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -67,6 +69,20 @@ private:
     CGridList* m_grid;
     QFont m_font;
     std::vector<uint8_t> m_codes;
+    // The view's columns; the grid shows them fitted to the list's room
+    // (LaneColumns::FitWidths), in a smaller letter on a narrow list.
+    std::vector<LaneColumns::Column> m_columns;
+    void FitColumns();
+    void SetListFont(const QFont& font);
+    // What the columns were last fitted for: the room, the value systems of
+    // the listed lanes' cards, the decimal sign.
+    struct FittedFor {
+        int room = -1;
+        std::vector<int> systems;
+        std::string comma;
+        bool operator==(const FittedFor&) const = default;
+    };
+    FittedFor m_fittedFor;
     int m_view = 0;
     bool m_initialised = false;
 };

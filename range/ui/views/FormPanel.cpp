@@ -1,5 +1,7 @@
 #include "range/ui/views/FormPanel.h"
 
+#include <algorithm>
+
 #include "foundation/comp/ShotClock.h"
 #include "platform/system/TextTable.h"
 #include "platform/ui/TemplateList.h"
@@ -119,12 +121,19 @@ CFormPanel::CFormPanel(RangeObjects& objects, FrameNavigation& navigation, ViewA
         TakeControls();
         m_navigation.RouteCommand(kCardCommand);
     });
-    setMinimumWidth(PanelWidth());
+    setMinimumWidth(LeastWidth());
 }
 
 CFormPanel::~CFormPanel() = default;
 
 int CFormPanel::PanelWidth() const { return platform::DialogUnitsToPixels(this, 112, 10).width(); }
+
+int CFormPanel::LeastWidth() const { return platform::DialogUnitsToPixels(this, 72, 10).width(); }
+
+int CFormPanel::PanelWidthIn(int frameWidth) const
+{
+    return std::clamp(frameWidth * 3 / 10, LeastWidth(), PanelWidth());
+}
 
 void CFormPanel::OnInitialUpdate()
 {
@@ -253,7 +262,7 @@ void CFormPanel::Layout()
 {
     if (!m_laidOut)
         return;
-    const int w = std::max(width(), PanelWidth());
+    const int w = std::max(width(), LeastWidth());
     const int inner = w - 2 * kMargin;
     int y = kMargin;
     QWidget* clockButton = item(IDC_CLOCK).widget();

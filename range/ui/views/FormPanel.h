@@ -56,8 +56,13 @@ public:
     void NextSeries();
     void SelectSeries(int index);
 
-    // The width the frame leaves the panel.
+    // The width the frame leaves the panel on a window wide enough for it.
     int PanelWidth() const;
+    // On a narrow window (a laptop's screen shared with the other programs)
+    // the panel gives the lane list room, down to the least it needs for
+    // its buttons: three tenths of the window, never less than LeastWidth.
+    int PanelWidthIn(int frameWidth) const;
+    int LeastWidth() const;
     const PanelModel::State& State() const { return m_state; }
     int SeriesIndex() const { return m_seriesIndex; }
     int MarkKind() const { return m_markKind; }

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFont>
 #include <QLayout>
 #include <QProxyStyle>
 #include <QStyleFactory>
@@ -118,6 +119,7 @@ void CFormTab::FitTabs(int room)
     };
     const int own = m_spacing->Own(bar);
     m_spacing->space = own;
+    bar->setFont(font());
     relayout();
     const int natural = bar->sizeHint().width();
     int space = own;
@@ -125,6 +127,15 @@ void CFormTab::FitTabs(int room)
         space = std::max(kLeastTabSpace, own - (natural - room + count - 1) / count);
     if (space != own) {
         m_spacing->space = space;
+        relayout();
+    }
+    // Long names in a narrow pane (German at the demo's size on a laptop):
+    // a smaller letter, down to the least that still reads, rather than
+    // tabs behind scroll buttons.
+    QFont font = bar->font();
+    while (bar->sizeHint().width() > room && font.pointSizeF() > kLeastTabPoints) {
+        font.setPointSizeF(std::max(kLeastTabPoints, font.pointSizeF() - 0.5));
+        bar->setFont(font);
         relayout();
     }
     updateGeometry();

@@ -36,6 +36,8 @@ public:
     // so that the six tabs stand whole in it.
     int TabSpace() const;
     static constexpr int kLeastTabSpace = 8;
+    // The smallest letter the tabs take in a narrow pane, in points.
+    static constexpr double kLeastTabPoints = 6.5;
 
 protected:
     bool event(QEvent* event) override;

@@ -35,6 +35,8 @@ Look LookOf(int index)
     case LineStatus::kOutside: return {violet, Qt::white, 0, false};
     case LineStatus::kAdapterNotReady: return {grey, red, 'U', false};
     case LineStatus::kAdapterFirmware: return {cyan, Qt::white, 'U', false};
+    // The line never opened: a dark disc, unlike a unit that does not answer.
+    case LineStatus::kLineNotOpen: return {QColor(50, 50, 50), red, 'x', false};
     default: return {Qt::transparent, Qt::transparent, 0, false};
     }
 }

@@ -95,6 +95,8 @@ protected:
     void SetUp() override
     {
         textTableBefore = platform::CurrentTextTable();
+        // The display speaks English, whatever the machine's language.
+        profile.WriteString("Context", "Language", "EN");
         DisplayText::SetProfile(&profile);
         platform::SetPrompter(&prompter);
         ASSERT_EQ(platform::CopyFile(std::string(BV_BINARY_DIR) + "/lang/BVView.bvt", "BVView.bvt"), 0);

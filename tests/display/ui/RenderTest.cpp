@@ -146,6 +146,49 @@ TEST_F(RenderTest, MessageScreensAreWrittenToo)
     EXPECT_FALSE(Png("stopped.png").empty());
 }
 
+// A fresh profile speaks the machine's language, as the display's first
+// start would: the picture's header names the relay in Norwegian on a
+// Norwegian machine and in English on one whose language is none of ours;
+// a language chosen before rules; the profile is left as it was.
+TEST_F(RenderTest, AFreshProfileSpeaksTheMachinesLanguage)
+{
+    ASSERT_EQ(platform::CreateFolders("R1"), 0);
+    RunSteps({{"comp create R1 1 1-10"}, {"cfg set R1/BVLeder.bvc 1 1 680 1"}});
+    // A shot on each lane puts it on relay 1, which the header names.
+    std::string shots;
+    for (int lane : kLanes)
+        shots += "1 " + std::to_string(lane) + " 1 9.5 1.0 2.0\n";
+    TempFolder::Write("shots.txt", shots);
+    RunSteps({{"shots add R1 1 shots.txt", 0, ""}});
+    DisplayOf("R1");
+    const std::string profile = folder.File("Brevandi/BVVis.ini");
+    struct Case {
+        const char* machine;  // LC_ALL
+        const char* chosen;   // the profile's language; none: a fresh profile
+        const char* header;
+    };
+    const Case cases[] = {
+        {"nb_NO.UTF-8", "", "header \"Bane 1 - Lag 1\""},
+        {"C", "", "header \"Bane 1 - Relay 1\""},
+        {"nb_NO.UTF-8", "DE", "header \"Bane 1 - Durchgang 1\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.machine) + " " + c.chosen);
+        platform::RemoveFile(profile);
+        if (*c.chosen) {
+            ASSERT_EQ(platform::CreateFolders(folder.File("Brevandi")), 0);
+            TempFolder::Write(profile, std::string("[Context]\nLanguage=") + c.chosen + "\n");
+        }
+        const std::string before = TempFolder::Read(profile);
+        bvtest::ScopedEnv machine("LC_ALL", c.machine);
+        ProgramRun run = RunBVVis("--render 1 1 faces.png --report --size 640x360");
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(Report::Parse(run.out).header.rfind(c.header, 0), 0u) << run.out;
+        EXPECT_EQ(TempFolder::Read(profile), before);
+        EXPECT_EQ(platform::FileExists(profile), *c.chosen != '\0');
+    }
+}
+
 TEST_F(RenderTest, ARangeWrittenByBvtoolWhileTheDisplayPolls)
 {
     ASSERT_EQ(platform::CreateFolders("R1"), 0);

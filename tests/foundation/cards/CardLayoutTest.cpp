@@ -283,6 +283,38 @@ TEST(CardLayoutTest, ListLinesOfACardWithACommentAndTwoSeries)
     EXPECT_EQ(ListLines(settings, small, types, u).rows, 5);
 }
 
+// Each text of a list card stands in a cell of its own: a long name, club,
+// category or comment is cut where a series' name begins on its row, and
+// keeps its room where no series stands beside it.
+TEST(CardLayoutTest, ListLinesKeepTheShootersTextsOffTheSeriesNames)
+{
+    CardPrintSettings settings;
+    CTargetTypes types;
+    const int u = 10;
+    for (int seriesCount : {0, 1, 2, 3, 7}) {
+        SCOPED_TRACE(seriesCount);
+        PrintCard card = CardWithSeries(0);
+        for (int s = 1; s <= seriesCount; ++s)
+            bvtest::AddSeries(card, s, "Serie " + std::to_string(s), {1000});
+        card.SumUp();
+        card.SetComment("en\r\nto");
+        card.resultState = 2;
+        const ListCard list = ListLines(settings, card, types, u);
+        for (size_t a = 0; a < list.cells.size(); ++a)
+            for (size_t b = a + 1; b < list.cells.size(); ++b) {
+                const ListCell& x = list.cells[a];
+                const ListCell& y = list.cells[b];
+                EXPECT_FALSE(x.row == y.row && x.left < y.right && y.left < x.right)
+                    << "row " << x.row << ": '" << x.text << "' " << x.left << ".." << x.right << " and '" << y.text
+                    << "' " << y.left << ".." << y.right;
+            }
+        // The shooter's texts reach to 50u on a row without a series.
+        for (const ListCell& c : list.cells)
+            if (c.left >= 10 * u && c.left < 40 * u && c.row > seriesCount)
+                EXPECT_EQ(c.right, c.left == 10 * u && c.row == 3 ? 30 * u : 50 * u) << c.text;
+    }
+}
+
 TEST(CardLayoutTest, TallBoxesPutTheTableBelowThePictureWideOnesBesideIt)
 {
     const int u = 10;

@@ -230,8 +230,9 @@ TEST(LanguageFiles, BuiltFilesCarryEverySourceTextInAllFiveLanguages)
 
 }  // namespace
 
-// The machine's language as the system weighs its variables, and a first
-// start taking it: only a profile without a language, only one of the five.
+// The machine's language as the system weighs its variables, a program
+// speaking it while its profile names none, and a first start taking it:
+// only a profile without a language, only one of the five.
 TEST(MachineLanguage, AFirstStartTakesTheMachinesLanguageWhenItIsOneOfOurs)
 {
     struct Case {
@@ -251,6 +252,14 @@ TEST(MachineLanguage, AFirstStartTakesTheMachinesLanguageWhenItIsOneOfOurs)
         SCOPED_TRACE(std::string(c.all) + "|" + c.messages + "|" + c.lang);
         bvtest::ScopedEnv all("LC_ALL", c.all), messages("LC_MESSAGES", c.messages), lang("LANG", c.lang);
         EXPECT_EQ(CLanguageTable::MachineLanguage(), c.code);
+        // A program whose profile names no language yet (a print from the
+        // command line) speaks the machine's, English when it is none of
+        // ours, and leaves the profile as it was.
+        platform::MemoryProfileStore unnamed;
+        ProgramText texts("BVTest", "BVTest.bvt");
+        texts.SetProfile(&unnamed);
+        EXPECT_EQ(texts.LanguageCode(), *c.code != '\0' ? c.code : "EN");
+        EXPECT_EQ(unnamed.GetString("Context", "Language", "none"), "none");
         platform::MemoryProfileStore fresh;
         EXPECT_EQ(TakeMachineLanguage(fresh), *c.code != '\0');
         EXPECT_EQ(fresh.GetString("Context", "Language", ""), c.code);

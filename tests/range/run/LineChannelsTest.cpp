@@ -176,15 +176,19 @@ TEST_F(LineChannelsTest, ChannelsOpenFromTheRangeSettings)
     // Both working buses are polled, the one after the failed channel too.
     EXPECT_TRUE(Eventually(a, [&] { return a.Unit(3).polls > 0; }));
     EXPECT_TRUE(Eventually(b, [&] { return b.Unit(12).polls > 0; }));
-    // The failed channel's lanes show no contact, the USB lanes an adapter
-    // that is not ready, while the others are rated.
+    // The failed channel's lanes show their line not opened, and the status
+    // bar names it; the USB lanes an adapter that is not ready, while the
+    // others are rated.
     for (int lane : {1, 25, 35})
         Lane(lane).enabled = 1;
     EXPECT_TRUE(Until([&] { return Lane(1).lineStatus == LineStatus::kPending; }));
-    EXPECT_EQ(Lane(25).lineStatus, LineStatus::kNoContact);
+    EXPECT_EQ(Lane(25).lineStatus, LineStatus::kLineNotOpen);
     EXPECT_TRUE(Until([&] { return Lane(35).lineStatus == LineStatus::kAdapterNotReady; }));
+    EXPECT_TRUE(services->alerts.Has(LineAlert(1)));
+    EXPECT_FALSE(services->alerts.Has(LineAlert(0)));
 
     range->channels.ClosePorts();
+    EXPECT_FALSE(services->alerts.Any());
     for (int k = 0; k < 4; ++k) {
         EXPECT_EQ(Port(k).state, PortState::Closed) << k;
         EXPECT_EQ(Port(k).line, nullptr) << k;

@@ -34,6 +34,7 @@ struct Case {
     const char* logged; // the one log line holds this
     bool closes;        // with a failing status, else it runs on
     const char* boxed = nullptr;  // the box's text holds this; the logged text when none
+    const char* machine = "C";    // the computer's language (LC_ALL)
 };
 
 const Case kCases[] = {
@@ -73,6 +74,17 @@ const Case kCases[] = {
     {"Program2Truncated", "Program2.BVC", Damage::Truncated, "Program2.BVC: truncated", false},
     {"Program2Garbage", "Program2.BVC", Damage::Garbage, "Program2.BVC: damaged header (version 30840", false},
     {"Program2Newer", "Program2.BVC", Damage::Newer, "Program2.BVC: newer version", false},
+    // On a Norwegian computer the box names the fault in Norwegian, with its
+    // numbers; the log keeps the words every log has.
+    {"CardGarbageNorwegian", "Comp1/Card.BVD", Damage::Garbage, "Comp1\\Card.BVD: damaged header (version 30840", true,
+     "Kan ikke lese filen\nComp1\\Card.BVD: skadet filhode (versjon 30840, postlengde 30840)\n\nFilen er skadet.",
+     "nb_NO.UTF-8"},
+    {"CompRecordSizeNorwegian", "Comp1/Comp.BVC", Damage::RecordSize, "Comp1\\Comp.BVC: wrong record size 99", true,
+     "Comp1\\Comp.BVC: feil postlengde 99\n\nFilen er skadet.", "nb_NO.UTF-8"},
+    {"ShotNewerNorwegian", "Comp1/Shot.BVD", Damage::Newer, "Comp1\\Shot.BVD: newer version", true,
+     "Comp1\\Shot.BVD: nyere versjon 4\n\nFilen er laget av en nyere BVLeder.", "nb_NO.UTF-8"},
+    {"ProgramTruncatedNorwegian", "Program.BVC", Damage::Truncated, "Program.BVC: truncated", false,
+     "Program.BVC: avkortet (mangler helt filhode)\n\nBVLeder går videre", "nb_NO.UTF-8"},
 };
 
 // A file of shooting programs that cannot be read is shown in a box, though
@@ -150,8 +162,8 @@ TEST_F(DamagedFolderTest, NamesTheFileAndLeavesItAlone)
             setenv("XDG_CONFIG_HOME", r.folder.c_str(), 1);
             setenv("BV_UNSEEN_ANSWER_MS", "300", 1);
             setenv("BV_CLOCK_PORT", "0", 1);
-            // A computer whose language the program lacks: it speaks English.
-            setenv("LC_ALL", "C", 1);
+            // Most: a computer whose language the program lacks; it speaks English.
+            setenv("LC_ALL", r.c->machine, 1);
             execl(kBVLeder, kBVLeder, static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -234,7 +246,13 @@ TEST_F(DamagedFolderTest, NamesTheFileAndLeavesItAlone)
         } else {
             EXPECT_TRUE(ranOn) << err;
         }
-        if (WarnsOnScreen(*r.c)) {
+        const bool english = std::string(r.c->machine) == "C";
+        if (WarnsOnScreen(*r.c) && !english)
+            EXPECT_EQ(Count(err, r.c->boxed), 1u) << err;
+        if (!english)
+            for (const char* words : {"damaged", "truncated", "newer version", "record size"})
+                EXPECT_EQ(err.find(words), std::string::npos) << err;
+        if (WarnsOnScreen(*r.c) && english) {
             EXPECT_EQ(Count(err, r.c->logged), 1u) << err;
             EXPECT_NE(err.find("BVLeder goes on without the shooting programs in the file"), std::string::npos) << err;
             EXPECT_NE(err.find(r.c->damage == Damage::Newer ? "Use a newer BVLeder" : "Put the file back from a backup"),

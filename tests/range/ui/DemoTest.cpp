@@ -69,6 +69,8 @@ protected:
         env.emplace_back(std::make_unique<bvtest::ScopedEnv>("BV_DEMO_PROGRAMS", ""));
         env.emplace_back(std::make_unique<bvtest::ScopedEnv>("XDG_CONFIG_HOME", (fs::current_path() / "config").string()));
         env.emplace_back(std::make_unique<bvtest::ScopedEnv>("DISPLAY", ""));
+        // A machine whose language the programs lack: the demo is English.
+        env.emplace_back(std::make_unique<bvtest::ScopedEnv>("LC_ALL", "C"));
         env.emplace_back(std::make_unique<bvtest::ScopedEnv>("WAYLAND_DISPLAY", ""));
         script = std::make_unique<bvtest::OutputProcess>(
             (fs::current_path() / "run.out").string(),

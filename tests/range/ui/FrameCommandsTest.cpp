@@ -119,25 +119,34 @@ TEST_F(FrameCommandsTest, DeletingCardsInTheRangeControlRefreshesTheViewsAlsoAft
 }
 
 // The lanes' periodic work is not left paused by a choice that changed
-// nothing: a shot fired afterwards reaches its card.
-TEST_F(FrameCommandsTest, CompetitionChoiceAnsweredNoOrSettingsCancelledLeavesTheLanesRunning)
+// nothing: a shot fired afterwards reaches its card. Enter on the row of the
+// competition the range runs on asks nothing (there is nothing to switch
+// to); another competition is asked for, and No keeps the range as it was.
+TEST_F(FrameCommandsTest, CompetitionChoiceThatChangesNothingLeavesTheLanesRunning)
 {
     StartRange();
     struct Case {
         const char* name;
         std::vector<std::pair<int, ModalDriver::Action>> dialogs;
         std::vector<int> answers;
+        size_t asked;
     };
-    auto choose = [](platform::Dialog& d) {
+    auto enterOnOpen = [](platform::Dialog& d) {
         platform::Control list = d.item(CDlgComp::IDC_LIST);
         list.choose(list.findText(">Comp01"));
+        QTest::keyClick(list.widget(), Qt::Key_Return);
+    };
+    auto chooseOther = [](platform::Dialog& d) {
+        platform::Control list = d.item(CDlgComp::IDC_LIST);
+        list.choose(list.findText("Comp02"));
         d.item(CDlgComp::IDC_SELECT).click();
     };
     auto newOne = [](platform::Dialog& d) { d.item(CDlgComp::IDC_NEW).click(); };
     auto cancel = [](platform::Dialog& d) { d.OnCancel(); };
     const Case cases[] = {
-        {"answered No", {{CDlgComp::IDD, choose}}, {IDNO}},
-        {"settings cancelled", {{CDlgComp::IDD, newOne}, {134, cancel}}, {}},
+        {"Enter on the open competition", {{CDlgComp::IDD, enterOnOpen}}, {}, 0},
+        {"settings cancelled", {{CDlgComp::IDD, newOne}, {134, cancel}}, {}, 0},
+        {"another answered No", {{CDlgComp::IDD, chooseOther}}, {IDNO}, 1},
     };
     int shots = 0;
     for (const Case& c : cases) {
@@ -149,6 +158,8 @@ TEST_F(FrameCommandsTest, CompetitionChoiceAnsweredNoOrSettingsCancelledLeavesTh
         for (const auto& [id, action] : c.dialogs)
             dialogs.Next(id, action);
         Command(32806, dialogs);
+        EXPECT_EQ(prompter.Log().size(), c.asked) << testing::PrintToString(prompter.Log());
+        EXPECT_EQ(prompter.Unanswered(), 0);
         EXPECT_FALSE(Frame().m_tick.pause);
         EXPECT_EQ(Frame().Objects().CompetitionNumber(), 1);
         ++shots;

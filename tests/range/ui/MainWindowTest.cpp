@@ -11,6 +11,7 @@
 #include "foundation/ui/windows/LockSplitter.h"
 #include "platform/ui/Help.h"
 #include "platform/ui/UiText.h"
+#include "range/views/LaneCells.h"
 #include "range/views/LaneColumns.h"
 
 #include <QAction>
@@ -18,6 +19,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QTest>
+#include "ScopedEnv.h"
 
 #include <algorithm>
 
@@ -116,36 +118,90 @@ TEST_F(MainWindowTest, TextsInTheLanguageAndAgainAfterAChange)
     EXPECT_EQ(Frame().Window()->Caption(), T("IDR_MAINFRAME") + " - Test 1");
 }
 
-// At the width the demo gives the window on a screen of 1280 x 800, after a
-// switch to each language, the six views' tabs stand whole above the list:
-// none cut, none behind a scroll bar of their pane; each language's window
-// is pictured. On a laptop's 1366 x 768 the demo's window is narrower, and
-// its Norwegian tabs whole too.
-TEST_F(MainWindowTest, TheViewsTabsStandWholeAtTheDemosWidthsInEveryLanguage)
+// At the widths the demo gives the window (1280 x 800, a laptop's 1366 x 768
+// and 1024 x 768), after a switch to each language: the six views' tabs
+// stand whole above the list, none cut, none behind a scroll bar of their
+// pane; on lanes with ten shots, starred tens and long names, the shots view
+// shows the ten shots and the sums view the sums and the place, in sight and
+// uncut. Each language's window is pictured, the sums view in the two
+// languages of the longest words.
+TEST_F(MainWindowTest, TheTabsAndWhatEachViewIsForStandWholeAtTheDemosWidths)
 {
     Range();
     profile.WriteInt("Context", "Tab", 3);
     StartProgram();
+    auto shoot = [&] {
+        const int values[] = {1094, 1187, 871, 1000, 965, 1103, 799, 1050, 932, 1199};
+        for (int lane = 1; lane <= 4; ++lane) {
+            LaneBlock& b = Lane(lane);
+            b.card.valueSystem = 1;
+            std::snprintf(b.name.name, sizeof b.name.name, "%s", "Kristine Aleksandersen");
+            b.currentSeriesCount = 10;
+            for (int i = 0; i < 10; ++i)
+                b.displayValues[i] = static_cast<int16_t>(values[i] - 10 * lane);
+            b.seriesSum = 99040 - 1000 * lane;
+            b.total = 198590 - 1000 * lane;
+            b.place = static_cast<uint8_t>(lane + 10);
+        }
+    };
+    // Where a view's own column ends and whether its texts stand uncut.
+    auto ownColumnsFault = [&](int view) -> std::string {
+        QFontMetrics metrics(List().Grid().font());
+        int right = 0;
+        for (int c = 0; c < List().Grid().GetColumnCount(); ++c) {
+            right += List().Grid().GetColumnWidth(c);
+            const uint8_t code = List().Codes()[static_cast<size_t>(c)];
+            if (!LaneColumns::ViewIsFor(view, code))
+                continue;
+            if (right > List().Grid().viewport()->width())
+                return "column " + std::to_string(code) + " ends at " + std::to_string(right) + " of " +
+                       std::to_string(List().Grid().viewport()->width());
+            for (int lane = 1; lane <= 4; ++lane) {
+                const std::string text = LaneCells::Text(*objects, lane, code);
+                if (metrics.horizontalAdvance(platform::ToQt(text)) + 3 > List().Grid().GetColumnWidth(c))
+                    return "'" + text + "' cut in column " + std::to_string(code);
+            }
+        }
+        return {};
+    };
     const std::pair<int, std::vector<const char*>> widths[] = {{624, {"NO", "DK", "SE", "EN", "DE"}},
-                                                               {550, {"NO"}}};
+                                                               {550, {"NO", "DK", "SE", "EN", "DE"}},
+                                                               {496, {"NO", "DK", "SE", "EN", "DE"}}};
     for (const auto& [width, languages] : widths) {
         Frame().Window()->resize(width, 560);
         for (const char* language : languages) {
             SCOPED_TRACE(std::string(language) + " " + std::to_string(width));
             ASSERT_GE(objects->language.Load(".\\BVRange.bvt", language), 0);
             Frame().Views().SetMenuTexts(false);
-            QCoreApplication::processEvents();
+            Frame().ShowStatusAgain();
+            shoot();
+            std::string lower = language;
+            std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+            for (int view : {3, 4}) {
+                Frame().Views().SelectPage(view);
+                List().RedrawRows(1, 4);
+                QCoreApplication::processEvents();
+                EXPECT_EQ(ownColumnsFault(view), "") << "view " << view;
+                if (view == 4 && lower != "no" && lower != "de")
+                    continue;
+                Screenshot("range-" + std::to_string(width) + (view == 4 ? "-sums-" : "-main-") + lower + ".png");
+            }
+            Frame().Views().SelectPage(3);
             std::vector<std::string> tabFaults;
             for (const std::string& f : bvtest::LayoutFaults(Frame().Window()))
                 if (f.find("QTabBar") != std::string::npos)
                     tabFaults.push_back(f);
             EXPECT_TRUE(tabFaults.empty()) << testing::PrintToString(tabFaults);
-            std::string name = std::string("main-") + language + ".png";
-            std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-            if (width == 624)
-                Screenshot(name);
+            // The panel gave the list room, but its buttons read whole.
+            EXPECT_EQ(bvtest::LayoutFaults(&Panel()), std::vector<std::string>{});
         }
     }
+    // At the narrowest, the halves of a twin lane's marking read whole too.
+    WriteItem(objects->comp.CompConfig(), CompSettings::kTwinLane, 6);
+    Panel().Refresh();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(Panel().item(CFormPanel::IDC_MARKTWIN).visible());
+    EXPECT_EQ(bvtest::LayoutFaults(&Panel()), std::vector<std::string>{});
 }
 
 // The panel keeps its width; the tab strip has its height or none at all.
@@ -176,7 +232,7 @@ TEST_F(MainWindowTest, SplittersFollowTheWindowAndTheTabStrip)
             EXPECT_LE(listTop.y(), 12);
     }
     // A narrow window leaves the list its 50 pixels.
-    Frame().Window()->resize(200, 400);
+    Frame().Window()->resize(160, 400);
     Frame().Views().LayoutClient();
     int current = 0, minimum = 0;
     Frame().Views().OuterSplitter()->GetColumnInfo(0, current, minimum);
@@ -194,6 +250,27 @@ TEST_F(MainWindowTest, TheWindowsRectangleGoesIntoTheProfile)
     EXPECT_EQ((std::vector<int>{p.windowX0, p.windowY0, p.windowX1, p.windowY1}),
               (std::vector<int>{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}));
     EXPECT_EQ(p.windowX1 - p.windowX0, 700);
+}
+
+// A range control run by itself without a display (the demo without one):
+// the place its window took there is nobody's, and the profile keeps the
+// place of the last run on a screen; its other choices are kept.
+TEST_F(MainWindowTest, ARunWithoutADisplayKeepsTheLastPlace)
+{
+    Range();
+    for (auto [key, value] : {std::pair{"WindowX0", 100}, {"WindowY0", 50}, {"WindowX1", 654}, {"WindowY1", 490}})
+        profile.WriteInt("Context", key, value);
+    bvtest::ScopedEnv quick("BV_UNSEEN_ANSWER_MS", "300");
+    platform::SetPrompter(nullptr);
+    StartProgram();
+    Frame().Window()->setGeometry(0, 0, 798, 600);
+    Key(Qt::Key_2, Qt::AltModifier);
+    Frame().CloseFrame(true);
+    platform::SetPrompter(&prompter);
+    EXPECT_EQ((std::vector<int>{profile.GetInt("Context", "WindowX0", -1), profile.GetInt("Context", "WindowY0", -1),
+                                profile.GetInt("Context", "WindowX1", -1), profile.GetInt("Context", "WindowY1", -1)}),
+              (std::vector<int>{100, 50, 654, 490}));
+    EXPECT_EQ(profile.GetInt("Context", "Tab", -1), 2);
 }
 
 TEST_F(MainWindowTest, ListViewsByKeyAndTab)

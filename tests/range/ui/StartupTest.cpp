@@ -614,6 +614,8 @@ TEST_F(StartupTest, OutsideLanesGoUnderRemoteControlAsAChosenCompetitionPutsThem
         comp.Open(CompSettings::FileOf(".\\", 1), 1);
         WriteItem(comp, CompSettings::LaneActive(3), 0);
     }
+    // A second competition with the same lanes, for the choice below.
+    std::filesystem::copy("Comp1", "Comp2", std::filesystem::copy_options::recursive);
 
     Start();
     Ticks(1);
@@ -637,12 +639,13 @@ TEST_F(StartupTest, OutsideLanesGoUnderRemoteControlAsAChosenCompetitionPutsThem
     }
     EXPECT_FALSE(vi->IsRemote(3));
 
-    // The same competition chosen again on the running range.
+    // Another competition chosen on the running range (the one it runs on
+    // again changes nothing: there is nothing to switch to).
     prompter.AnswerMessage(platform::IDYES);
     bvtest::ModalDriver dialogs;
     dialogs.Next(CDlgComp::IDD, [](platform::Dialog& d) {
         platform::Control list = d.item(CDlgComp::IDC_LIST);
-        list.choose(list.findText(">Comp01"));
+        list.choose(list.findText("Comp02"));
         d.item(CDlgComp::IDC_SELECT).click();
     });
     dialogs.Next(CDlgRelay::IDD, [](platform::Dialog& d) { d.item(CDlgRelay::IDC_OK).click(); });

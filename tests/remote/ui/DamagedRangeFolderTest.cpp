@@ -9,6 +9,7 @@
 #include "FileDamage.h"
 #include "FolderSums.h"
 #include "QtApp.h"
+#include "ScopedEnv.h"
 #include "RunCommand.h"
 #include "TempFolder.h"
 #include "TextLines.h"
@@ -85,6 +86,8 @@ const Case kCases[] = {
 // Every file below the folder with its bytes.
 class DamagedRangeFolderTest : public bvtest::InTempFolder {
 protected:
+    // The program's profile in the test's folder, naming no language.
+    bvtest::ScopedEnv configHome{"XDG_CONFIG_HOME", folder.Path()};
     // In "whole": two competitions of two cards each, one on program 1 of
     // Program.BVC, the other on program 101 of Program2.BVC; BVRemote's
     // event 1 is the range folder. Each case works on a copy of it.
@@ -118,11 +121,12 @@ protected:
         int status = -1;
         std::string out, err;
     };
-    Run Print(int comp)
+    // On a machine whose language is none of ours unless told another.
+    Run Print(int comp, const std::string& machine = "C")
     {
         Run run;
-        run.out = bvtest::RunCommand(std::string(BV_BINARY_DIR "/remote/BVRemote --print 1 ") + std::to_string(comp) +
-                                         " out.pdf 2>err.txt",
+        run.out = bvtest::RunCommand("LC_ALL=" + machine + " " BV_BINARY_DIR "/remote/BVRemote --print 1 " +
+                                         std::to_string(comp) + " out.pdf 2>err.txt",
                                      &run.status);
         run.err = TempFolder::Read("err.txt");
         fs::remove("err.txt");
@@ -160,6 +164,42 @@ TEST_F(DamagedRangeFolderTest, NamesTheFilePrintsNothingAndFails)
     }
 }
 
+// On a Norwegian machine the line is Norwegian throughout: the fault too,
+// with its numbers, and what to do.
+TEST_F(DamagedRangeFolderTest, ANorwegianMachineReadsTheFaultInNorwegian)
+{
+    struct Case {
+        const char* file;
+        Damage damage;
+        const char* named;
+        const char* todo;
+    };
+    const Case cases[] = {
+        {"range/Comp1/Card.BVD", Damage::Garbage,
+         "range\\Comp1\\Card.BVD: skadet filhode (versjon 30840, postlengde 30840). ",
+         "Legg inn filen fra en sikkerhetskopi"},
+        {"range/Comp1/Card.BVD", Damage::Newer, "range\\Comp1\\Card.BVD: nyere versjon ", "Bruk en nyere BVRemote"},
+        {"range/Comp1/Shot.BVD", Damage::CutMidRecord,
+         "range\\Comp1\\Shot.BVD: avkortet (skuddene til kort 1 2, post 2, finnes ikke). ",
+         "Legg inn filen fra en sikkerhetskopi"},
+        {"BVRemote.BVC", Damage::Cut, "BVRemote.BVC: avkortet (mangler helt filhode). ",
+         "Legg inn filen fra en sikkerhetskopi"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
+        bvtest::WorkInACopy(folder.Path(), "whole");
+        bvtest::DamageFile(c.file, c.damage, sizeof(ShotListRecord));
+        const Run run = Print(1, "nb_NO.UTF-8");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err.rfind("BVRemote: Kan ikke lese filen ", 0), 0u) << run.err;
+        EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.todo), std::string::npos) << run.err;
+        for (const char* english : {"damaged", "truncated", "newer", "record", "not there"})
+            EXPECT_EQ(run.err.find(english), std::string::npos) << run.err;
+    }
+    EXPECT_FALSE(fs::exists(folder.File("Brevandi/BVRemote.ini")));
+}
+
 TEST_F(DamagedRangeFolderTest, ThePagesNameTheFileAndLeaveItAlone)
 {
     bvtest::WorkInACopy(folder.Path(), "whole");
@@ -171,6 +211,7 @@ TEST_F(DamagedRangeFolderTest, ThePagesNameTheFileAndLeaveItAlone)
                             "Put the file back from a backup, or choose another competition.";
     bvtest::QtApp();
     platform::MemoryProfileStore profile;
+    profile.WriteString("Context", "Language", "EN");
     RemoteText::SetProfile(&profile);
     platform::ScriptedPrompter prompter;
     platform::ScopedPrompter scoped(prompter);

@@ -13,6 +13,7 @@
 
 #include "QtApp.h"
 #include "RunCommand.h"
+#include "ScopedEnv.h"
 #include "TempFolder.h"
 #include "tests/remote/RemoteRangeFixture.h"
 
@@ -64,6 +65,8 @@ protected:
     {
         bvtest::QtApp();
         std::filesystem::copy_file(BV_BINARY_DIR "/lang/BVRemote.bvt", folder.File("BVRemote.bvt"));
+        // The program speaks English, whatever the machine's language.
+        profile.WriteString("Context", "Language", "EN");
         RemoteText::SetProfile(&profile);
     }
     ~RemoteDialogTest() override
@@ -101,6 +104,9 @@ protected:
 
 TEST_F(RemoteDialogTest, FirstStartTabsCaptionsHelpAndLanguage)
 {
+    // A first start on a machine whose language is none of ours.
+    profile.WriteString("Context", "Language", "");
+    bvtest::ScopedEnv machine("LC_ALL", "C");
     Start();
     EXPECT_TRUE(std::filesystem::exists(folder.File("BVRemote.BVC")));
     EXPECT_TRUE(dlg->Settings().Writable());
@@ -109,7 +115,7 @@ TEST_F(RemoteDialogTest, FirstStartTabsCaptionsHelpAndLanguage)
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(Tabs()->GetItemText(i), tabs[i]);
     EXPECT_EQ(dlg->windowTitle().toStdString(), "BVRemote - language");
-    EXPECT_EQ(dlg->Language().item(1204).check(), 1);  // no stored language: English
+    EXPECT_EQ(dlg->Language().item(1204).check(), 1);  // no stored language: the machine's, here English
 
     // F1 on a page asks for its own context; on the strip, for the page shown.
     struct HelpCase {
@@ -563,8 +569,11 @@ protected:
     }
     std::string Run(const std::string& args, int* rc)
     {
-        return bvtest::RunCommand(std::string(BV_BINARY_DIR "/remote/BVRemote --print ") + args + " 2>&1", rc);
+        return bvtest::RunCommand(std::string("LC_ALL=C " BV_BINARY_DIR "/remote/BVRemote --print ") + args + " 2>&1", rc);
     }
+    // The program's profile in the test's folder, naming no language; the
+    // runs are on a machine whose language is none of ours: English.
+    bvtest::ScopedEnv configHome{"XDG_CONFIG_HOME", folder.Path()};
     bvtest::RemoteRange range{"range"};
 };
 
@@ -635,24 +644,33 @@ TEST_F(PrintCommandTest, AShotLogNamesItsTargetAndColumnsInTheProgramsLanguage)
     range.MakeComp(1, false);
     range.MakeCard(1, 1, 1, "Skytter", 2, 5, 1000, 0, 0, "Klubben", 0);  // target type 0
     struct Case {
-        const char* language;
+        const char* language;  // chosen in the profile; none: a fresh profile
+        const char* machine;   // LC_ALL
         const char* target;
         const char* notTarget;
     };
     const Case cases[] = {
-        {"EN", "Norwegian 300m", "DFS 300m"},
-        {"NO", "DFS 300m", "Norwegian 300m"},
-        {"SE", "DFS 300m (1,5m)", "Norwegian 300m"},
+        {"EN", "C", "Norwegian 300m", "DFS 300m"},
+        {"NO", "C", "DFS 300m", "Norwegian 300m"},
+        {"SE", "C", "DFS 300m (1,5m)", "Norwegian 300m"},
+        // A fresh profile prints in the machine's language, English when
+        // that is none of ours; a language chosen rules over the machine's.
+        {"", "nb_NO.UTF-8", "DFS 300m", "Norwegian 300m"},
+        {"", "C", "Norwegian 300m", "DFS 300m"},
+        {"EN", "nb_NO.UTF-8", "Norwegian 300m", "DFS 300m"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.language);
-        const std::string config = folder.File(std::string("config-") + c.language);
+        SCOPED_TRACE(std::string(c.language) + " " + c.machine);
+        const std::string config = folder.File(std::string("config-") + c.language + "-" + c.machine);
+        const std::string profile = config + "/Brevandi/BVRemote.ini";
         std::filesystem::create_directories(config + "/Brevandi");
-        std::ofstream(config + "/Brevandi/BVRemote.ini") << "[Context]\nLanguage=" << c.language << "\n";
+        if (*c.language)
+            std::ofstream(profile) << "[Context]\nLanguage=" << c.language << "\n";
         int rc = -1;
-        const std::string out = bvtest::RunCommand("XDG_CONFIG_HOME='" + config + "' " BV_BINARY_DIR
-                                                   "/remote/BVRemote --print 1 1 log.pdf --kind log --relays 1-1 "
-                                                   "--lanes 1-1 2>&1",
+        const std::string out = bvtest::RunCommand("LC_ALL=" + std::string(c.machine) + " XDG_CONFIG_HOME='" + config +
+                                                       "' " BV_BINARY_DIR
+                                                       "/remote/BVRemote --print 1 1 log.pdf --kind log --relays 1-1 "
+                                                       "--lanes 1-1 2>&1",
                                                    &rc);
         ASSERT_EQ(rc, 0) << out;
         const std::string text = PdfText(folder.File("log.pdf"));
@@ -661,6 +679,8 @@ TEST_F(PrintCommandTest, AShotLogNamesItsTargetAndColumnsInTheProgramsLanguage)
         EXPECT_NE(text.find("A:B:C:D"), std::string::npos) << text;
         EXPECT_NE(text.find("HW"), std::string::npos) << text;
         EXPECT_EQ(text.find("A:B:C:DHW"), std::string::npos) << text;
+        // Printing writes no profile.
+        EXPECT_EQ(std::filesystem::exists(profile), *c.language != '\0');
     }
 }
 

@@ -192,13 +192,16 @@ TEST_F(SimulatedRangePrintTest, PrintedTotalsAddUpTheStoredShots)
     stop.pid = 0;
     bus.Stop();
 
+    // BVRemote prints with a profile of the test's, naming no language, on a
+    // machine whose language is none of ours: in English, with decimal points.
+    const std::string remote = "LC_ALL=C XDG_CONFIG_HOME='" + folder.Path() + "' " + kBVRemote;
     int rc = -1;
-    std::string out = bvtest::RunCommand(std::string(kBVRemote) + " --print 1 1 list.pdf --kind list --relays 1-1 --lanes 1-3 2>&1", &rc);
+    std::string out = bvtest::RunCommand(remote + " --print 1 1 list.pdf --kind list --relays 1-1 --lanes 1-3 2>&1", &rc);
     ASSERT_EQ(rc, 0) << out;
     std::string file = folder.File("list.pdf");
     EXPECT_EQ(out, "card 1 1 7 " + file + "\ncard 1 2 7 " + file + "\ncard 1 3 7 " + file + "\n");
     std::string text = bvtest::RunCommand("pdftotext -layout list.pdf -");
-    std::string cards = bvtest::RunCommand(std::string(kBVRemote) + " --print 1 1 cards.pdf --relays 1-1 --lanes 1-3 2>&1", &rc);
+    std::string cards = bvtest::RunCommand(remote + " --print 1 1 cards.pdf --relays 1-1 --lanes 1-3 2>&1", &rc);
     ASSERT_EQ(rc, 0) << cards;
     std::string cardText = bvtest::RunCommand("pdftotext -layout cards.pdf -");
     // Card by card, series by series: the sum of the series and the total

@@ -385,6 +385,16 @@ TEST_F(FrameImportTest, AFileLargerThanAnyListOfShootersIsRefusedUnread)
     EXPECT_FALSE(std::filesystem::exists(LogPath()));
     EXPECT_EQ(f.noted, (std::vector<std::string>{std::to_string(REFRESH_COMP), std::to_string(REFRESH_ALL)}));
     EXPECT_FALSE(f.Busy().IsBusy());
+
+    // A byte over the limit reads as the limit in megabytes: it is told in bytes.
+    ASSERT_EQ(::truncate(path.c_str(), kShooterImportLimit + 1), 0);
+    prompter.AnswerFile(path).AnswerMessage(platform::IDOK);
+    f.Import().ImportShooters();
+    ASSERT_EQ(prompter.Log().size(), 4u);
+    EXPECT_EQ(prompter.Log().back(),
+              Said(platform::Ansi("Filen " + path + " er på 10 485 761 byte. En importfil kan være på høyst "
+                                  "10 485 760 byte, så ingenting er importert."),
+                   "Stop"));
 }
 
 // While an import reads and stores, the message pane says how far it has

@@ -23,11 +23,12 @@ namespace fs = std::filesystem;
 class DemoFolderPagesTest : public ConfigDialogTest {
 protected:
     // The script makes the demo's folders once for the suite (a dozen bvtool
-    // settings); each use gets a fresh copy.
+    // settings), on a machine of another language: with English names. Each
+    // use gets a fresh copy.
     static void SetUpTestSuite()
     {
         s_made = std::make_unique<bvtest::TempFolder>();
-        bvtest::RunCommand("'" BV_SOURCE_DIR "/scripts/demo-folder.sh' '" BV_BINARY_DIR "' demo", &s_status);
+        bvtest::RunCommand("LC_ALL=C '" BV_SOURCE_DIR "/scripts/demo-folder.sh' '" BV_BINARY_DIR "' demo", &s_status);
         s_demo = fs::current_path() / "demo";
     }
     static void TearDownTestSuite() { s_made.reset(); }
@@ -133,6 +134,42 @@ TEST_F(DemoFolderPagesTest, EveryPageWorksOnASettingsFileThatLacksItems)
                      B(2, 31, 1, 500, "Results")});
         fs::current_path(top);
         fs::remove_all("demo");
+    }
+}
+
+// The demo's range and pictures are named in the machine's language, as the
+// programs choose theirs at their first start: the first of LC_ALL,
+// LC_MESSAGES and LANG that is set decides; English for any other language.
+TEST(DemoFolderNames, FollowTheMachinesLanguage)
+{
+    bvtest::TempFolder folder;
+    const std::string demo = folder.File("demo");
+    struct Case {
+        const char* environment;
+        const char* range;
+        const char* targets;
+        const char* results;
+    };
+    const Case cases[] = {
+        {"LC_ALL=nb_NO.UTF-8", "Demobane", "Skiver", "Resultater"},
+        {"LC_ALL= LC_MESSAGES= LANG=nn_NO.UTF-8", "Demobane", "Skiver", "Resultater"},
+        {"LC_ALL=da_DK.UTF-8", "Demobane", "Skiver", "Resultater"},
+        {"LC_ALL= LC_MESSAGES=sv_SE.UTF-8 LANG=de_DE.UTF-8", "Demobana", "Tavlor", "Resultat"},
+        {"LC_ALL=de_DE.UTF-8", "Demostand", "Scheiben", "Ergebnisse"},
+        {"LC_ALL=C LANG=nb_NO.UTF-8", "Demo range", "Targets", "Results"},
+        {"LC_ALL=fr_FR.UTF-8", "Demo range", "Targets", "Results"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.environment);
+        int status = -1;
+        const std::string out = bvtest::RunCommand(std::string("env ") + c.environment + " '" BV_SOURCE_DIR
+                                                   "/scripts/demo-folder.sh' '" BV_BINARY_DIR "' '" + demo + "' 2>&1",
+                                                   &status);
+        ASSERT_EQ(status, 0) << out;
+        const bvtest::ToolRun names = bvtest::RunToolBatch({"cfg get '" + demo + "/display/BVVis.bvc' 3 1 500",
+                                                            "cfg get '" + demo + "/display/Pict1.bvc' 31 1 500",
+                                                            "cfg get '" + demo + "/display/Pict2.bvc' 31 1 500"});
+        EXPECT_EQ(names.out, std::string(c.range) + "\n" + c.targets + "\n" + c.results + "\n") << names.err;
     }
 }
 

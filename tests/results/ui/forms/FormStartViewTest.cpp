@@ -189,6 +189,9 @@ TEST_F(StartFormTest, ASequenceThatGivesNoNumberSavesNothing)
     const std::string report = "Fikk ikke nytt startnummer - ingenting er lagret";
     EXPECT_EQ(Status(), report);
     EXPECT_EQ(prompter.Log(), (Texts{"Message Exclamation Ok default 0 [] " + report + " -> 1"}));
+    // bvtool names a start-number file it cannot read and reads nothing,
+    // so the registers are read once the folder in its place is gone.
+    std::filesystem::remove("Comp1/StartNr.bvd");
     const Registers after = ReadRegisters();
     EXPECT_EQ(after.entries, before.entries);
     EXPECT_EQ(after.shooters, before.shooters);

@@ -1,0 +1,115 @@
+#include "range/shots/HeldShots.h"
+
+#include "foundation/settings/LanguageTable.h"
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+bool HeldShots::Hold(int lane, int competition, int relay, int shotNumber, const LineMessage& message)
+{
+    for (Shot& s : m_shots)
+        if (s.lane == lane && s.competition == competition && s.relay == relay && s.shotNumber == shotNumber) {
+            s.message = message;
+            return true;
+        }
+    if (static_cast<size_t>(std::count_if(m_shots.begin(), m_shots.end(), [&](const Shot& s) {
+            return s.lane == lane;
+        })) >= kMostPerLane)
+        return false;
+    m_shots.push_back({lane, competition, relay, shotNumber, message});
+    return true;
+}
+
+std::vector<LineMessage> HeldShots::TakeFor(int lane, int competition, int relay)
+{
+    std::vector<LineMessage> taken;
+    auto takes = [&](const Shot& s) { return s.lane == lane && s.competition == competition && s.relay == relay; };
+    for (const Shot& s : m_shots)
+        if (takes(s))
+            taken.push_back(s.message);
+    std::erase_if(m_shots, takes);
+    return taken;
+}
+
+bool HeldShots::HeldFor(int lane) const
+{
+    return std::any_of(m_shots.begin(), m_shots.end(), [&](const Shot& s) { return s.lane == lane; });
+}
+
+namespace {
+
+// Shots counted by (another competition?, competition or relay, lane).
+using Group = std::tuple<bool, int, int>;
+
+std::map<Group, int> Counted(const std::vector<HeldShots::Shot>& shots, int openCompetition)
+{
+    std::map<Group, int> counts;
+    for (const HeldShots::Shot& s : shots) {
+        const bool otherCompetition = s.competition != openCompetition;
+        ++counts[{otherCompetition, otherCompetition ? s.competition : s.relay, s.lane}];
+    }
+    return counts;
+}
+
+}  // namespace
+
+StatusText HeldShots::Alert(int openCompetition) const
+{
+    StatusText text;
+    const std::map<Group, int> counts = Counted(m_shots, openCompetition);
+    // Lanes next to each other with the same relay read as one run: a whole
+    // range on the wrong relay is "1-100/2 (200)", not a hundred entries.
+    for (bool otherCompetition : {false, true}) {
+        std::string entries;
+        auto it = counts.begin();
+        while (it != counts.end()) {
+            const auto& [other, what, first] = it->first;
+            if (other != otherCompetition) {
+                ++it;
+                continue;
+            }
+            int last = first, shots = it->second;
+            auto next = std::next(it);
+            while (next != counts.end() && std::get<0>(next->first) == other && std::get<1>(next->first) == what &&
+                   std::get<2>(next->first) == last + 1) {
+                last = std::get<2>(next->first);
+                shots += next->second;
+                ++next;
+            }
+            if (!entries.empty())
+                entries += ", ";
+            entries += std::to_string(first) + (last != first ? "-" + std::to_string(last) : "") + "/" +
+                       std::to_string(what) + " (" + std::to_string(shots) + ")";
+            it = next;
+        }
+        if (!entries.empty())
+            text.Key(otherCompetition ? "IDS_WRN_HELD_COMP" : "IDS_WRN_HELD_RELAY").Text(entries);
+    }
+    return text;
+}
+
+std::string HeldShots::Listing(CLanguageTable& language, int openCompetition) const
+{
+    // Per lane and relay (competition), the shot numbers in the order they came.
+    std::map<Group, std::string> numbers;
+    for (const Shot& s : m_shots) {
+        const bool otherCompetition = s.competition != openCompetition;
+        std::string& line = numbers[{otherCompetition, s.lane, otherCompetition ? s.competition : s.relay}];
+        if (!line.empty())
+            line += ", ";
+        line += std::to_string(s.shotNumber);
+    }
+    std::string text;
+    bool headed[2] = {false, false};
+    for (const auto& [group, line] : numbers) {
+        const auto& [other, lane, what] = group;
+        if (!headed[other]) {
+            text += (text.empty() ? "" : "\n") + language.GetText(other ? "IDS_WRN_HELD_COMP" : "IDS_WRN_HELD_RELAY") +
+                    "\n";
+            headed[other] = true;
+        }
+        text += "  " + std::to_string(lane) + "/" + std::to_string(what) + ": " + line + "\n";
+    }
+    return text;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// Shots a lane could not take: its unit shoots on another relay or in
+// another competition than the range control has for the lane. The line
+// acknowledged them, so the unit believes them delivered; they are kept
+// here, with lane and relay, and stand on the status bar until the officer
+// acts: either the lane comes to their relay and competition (new shooters,
+// another competition), and they are stored on that card as if they had just
+// come, or the officer has seen the list of them and put them aside (the
+// unit still holds them on its own card).
+#include "line/LineMessage.h"
+#include "range/base/StatusText.h"
+
+#include <string>
+#include <vector>
+
+class CLanguageTable;
+
+class HeldShots {
+public:
+    // A lane keeps at most so many: a unit on another relay all day long
+    // must not grow the range control's memory without end.
+    static constexpr size_t kMostPerLane = 500;
+
+    struct Shot {
+        int lane = 0;
+        int competition = 0;
+        int relay = 0;
+        int shotNumber = 0;
+        LineMessage message{};
+    };
+
+    // Keeps a shot message; the same shot of the same relay and competition
+    // again replaces the one kept. False when the lane keeps its most.
+    bool Hold(int lane, int competition, int relay, int shotNumber, const LineMessage& message);
+    // The lane's shots that its relay and competition now take, in the
+    // order they came; they are no longer held.
+    std::vector<LineMessage> TakeFor(int lane, int competition, int relay);
+    // The officer put them aside.
+    void Clear() { m_shots.clear(); }
+    bool Empty() const { return m_shots.empty(); }
+    bool HeldFor(int lane) const;
+    const std::vector<Shot>& Shots() const { return m_shots; }
+
+    // The status bar's alert: by lane runs and relay (or competition, for
+    // shots of another competition than the open one), with their counts;
+    // empty when none are held.
+    StatusText Alert(int openCompetition) const;
+    // Every held shot by lane and relay (competition) with its numbers, a
+    // line each, for the officer's look at them.
+    std::string Listing(CLanguageTable& language, int openCompetition) const;
+
+private:
+    std::vector<Shot> m_shots;
+};

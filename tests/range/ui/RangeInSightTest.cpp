@@ -1,0 +1,215 @@
+// The range officer always knows what runs: a second range control on the
+// range folder is told before it writes anything, a line that cannot be
+// opened shows on its lanes and the status bar, and a shot the lane cannot
+// take (its unit on another relay or competition) stays in sight with lane
+// and relay until the officer acts.
+#include "tests/range/ui/WindowRange.h"
+#include "ChildProgram.h"
+#include "Eventually.h"
+#include "FolderSums.h"
+#include "LoopbackPort.h"
+
+#include "platform/ports/SerialPort.h"
+#include "range/ui/dialogs/DlgRelay.h"
+#include "range/ui/views/LaneImages.h"
+#include "range/views/LaneCells.h"
+
+#include <QTest>
+
+#include <csignal>
+
+namespace {
+
+using bvtest::Eventually;
+
+class RangeInSightTest : public bvtest::WindowRangeTest {
+protected:
+    std::string AlertPane() { return Frame().Window()->PaneText(CMainFrame::kAlertPane); }
+    std::string WarningPane() { return Frame().Window()->PaneText(CMainFrame::kWarningPane); }
+    std::string AlertTip()
+    {
+        return platform::FromQt(Frame().Window()->PaneWidget(CMainFrame::kAlertPane)->toolTip());
+    }
+    std::string T(const char* key) { return objects->language.GetText(key); }
+
+    // The officer's new shooters, every lane on one relay.
+    void NewShooters(int relay)
+    {
+        ModalDriver dialogs;
+        dialogs.Next(CDlgRelay::IDD, [relay](platform::Dialog& d) {
+            d.item(CDlgRelay::IDC_RELAY).setText(std::to_string(relay));
+            d.item(CDlgRelay::IDC_OK).click();
+        });
+        Command(32775, dialogs);
+    }
+};
+
+// BVLeder runs a range with its line to the units; a second BVLeder started
+// on the same folder (the first held still meanwhile, so that its own
+// writes do not hide the second's) says that another range control runs
+// there and on which computer, and ends without writing a file of the
+// folder or taking the line: the first goes on storing the units' shots.
+TEST_F(RangeInSightTest, ASecondRangeControlOnTheFolderIsToldBeforeItWritesAnything)
+{
+    // The programs' profiles and outputs lie outside the range folder.
+    bvtest::TempFolder outside;
+    std::filesystem::current_path(folder.Path());
+    bvtest::MakeRangeFolder({});
+    platform::PseudoTerminal pty;
+    ASSERT_EQ(pty.Open(), 0);
+    auto master = std::make_unique<platform::SerialPort>();
+    ASSERT_EQ(master->Adopt(pty.ReleaseMaster()), 0);
+    bvsim::Bus bus(std::move(master));
+    for (int lane = 1; lane <= 4; ++lane)
+        ASSERT_TRUE(bus.AddUnit(lane));
+    ASSERT_EQ(bus.Start(), 0);
+    const std::string config = outside.Path() + "/config";
+    auto environment = [&](const std::string& name) {
+        return std::vector<std::string>{"BV_COM1=" + pty.SlavePath(),
+                                        "BV_CLOCK_PORT=" + std::to_string(bvtest::FreePort()),
+                                        "QT_QPA_PLATFORM=offscreen", "XDG_CONFIG_HOME=" + config + "-" + name,
+                                        "LC_ALL=nb_NO.UTF-8", "BV_UNSEEN_ANSWER_MS=300"};
+    };
+    bvtest::ChildProgram first({BV_BINARY_DIR "/range/BVLeder"}, environment("first"), outside.File("first.txt"));
+    ASSERT_TRUE(first.Started());
+    // Running: its start-up put every unit into the start mode.
+    ASSERT_TRUE(bus.WaitFor([&] {
+        for (const bvsim::Bytes& b : bus.BroadcastsHeard())
+            if (b.size() > 3 && b[1] == 'r' && b[3] == 48)
+                return true;
+        return false;
+    }, 30000)) << first.Output();
+    ASSERT_TRUE(bus.QueueShot(1, 1, 1000, 100, 100));
+    ASSERT_TRUE(Eventually([&] { return StoredShots(1, 1) == 1; }, 10000));
+
+    first.Signal(SIGSTOP);
+    const auto before = bvtest::FilesBelow(".");
+    bvtest::ChildProgram second({BV_BINARY_DIR "/range/BVLeder"}, environment("second"),
+                                outside.File("second.txt"));
+    ASSERT_TRUE(second.Started());
+    const int ended = second.WaitForEnd(30000);
+    const std::string told = second.Output();
+    const auto after = bvtest::FilesBelow(".");
+    first.Signal(SIGCONT);
+
+    EXPECT_EQ(ended, 1) << told;
+    EXPECT_NE(told.find("BVLeder kjører allerede på denne banemappen på maskinen " + platform::ComputerName()),
+              std::string::npos)
+        << told;
+    EXPECT_EQ(bvtest::ChangedFiles(before, after), std::vector<std::string>{});
+    EXPECT_NE(bvtest::TempFolder::Read("BVLog.txt").find("Another range control runs on this range folder"),
+              std::string::npos);
+
+    // The first still has the line and the folder.
+    ASSERT_TRUE(bus.QueueShot(2, 1, 900, 200, 200));
+    EXPECT_TRUE(Eventually([&] { return StoredShots(1, 2) == 1; }, 10000)) << first.Output();
+    first.Signal(SIGTERM);
+    EXPECT_EQ(first.WaitForEnd(), 0) << first.Output();
+    bus.Stop();
+}
+
+// A line whose device is not there, or that another program holds: every
+// lane of it shows its line not opened on the first tick, and the status
+// bar names the port and why, until the line opens; a new relay made
+// meanwhile does not make the lanes look as if their units were about to
+// confirm it.
+TEST_F(RangeInSightTest, ALineThatCannotBeOpenedShowsOnItsLanesAndTheBar)
+{
+    struct Case {
+        const char* what;
+        bool held;  // another program holds the device, else there is none
+        const char* why;
+    };
+    const Case cases[] = {
+        {"no device", false, "The line cannot be opened: COM1 (not found)"},
+        {"a device another program holds", true, "The line cannot be opened: COM1 (in use by another program)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bvtest::RangeFolderSetup setup;
+        setup.lastLane = 3;
+        bvtest::MakeRangeFolder(setup);
+        platform::PseudoTerminal pty;
+        ASSERT_EQ(pty.Open(), 0);
+        platform::SerialPort holder;
+        if (c.held)
+            ASSERT_EQ(holder.Open(pty.SlavePath()), 0);
+        platform::SetComDevice(1, c.held ? pty.SlavePath() : folder.File("no-such-port"));
+        Start();
+        Ticks(1);
+        for (int lane = 1; lane <= 3; ++lane) {
+            SCOPED_TRACE(lane);
+            EXPECT_EQ(Lane(lane).lineStatus, LineStatus::kLineNotOpen);
+            EXPECT_EQ(LaneCells::StatusImage(*objects, lane), LineStatus::kLineNotOpen);
+        }
+        EXPECT_EQ(AlertPane(), c.why);
+        EXPECT_NE(LaneImages::Image(LineStatus::kLineNotOpen).toImage(),
+                  LaneImages::Image(LineStatus::kNoContact).toImage());
+
+        NewShooters(2);
+        Ticks(1);
+        EXPECT_EQ(Lane(2).card.relay, 2);
+        EXPECT_EQ(Lane(2).lineStatus, LineStatus::kLineNotOpen);
+        EXPECT_EQ(AlertPane(), c.why);
+        app.reset();
+        objects.reset();
+        std::filesystem::remove_all("Comp1");
+    }
+}
+
+// Units left on relay 2 while the range control has its lanes on relay 1:
+// lane 2's shot is held, named with lane and relay on the status bar for as
+// long as it takes (the warning of the moment goes after 150 ticks, the
+// alert does not), and stored on relay 2's card once the officer puts the
+// lanes on relay 2. A shot of another competition waits the same way until
+// the officer, shown every held shot, puts them aside.
+TEST_F(RangeInSightTest, AShotOfAUnitOnAnotherRelayStaysInSightUntilTheOfficerActs)
+{
+    bvtest::RangeFolderSetup setup;
+    setup.lastLane = 3;
+    bvtest::MakeRangeFolder(setup);
+    StartUnits(1, 3);
+    StartProgram();
+    ASSERT_TRUE(RunUntil([&] { return Lane(2).lineStatus == LineStatus::kAnswers; }));
+
+    ASSERT_TRUE(bus->QueueShot(2, 1, 1050, 100, 200, 1, 2, 1));
+    ASSERT_TRUE(RunUntil([&] { return !Frame().Range().intake.Held().Empty(); }));
+    const std::string held = "Shots for another relay wait (lane/relay): 2/2 (1)";
+    EXPECT_EQ(AlertPane(), held);
+    // Its tip says that a click shows them.
+    EXPECT_EQ(AlertTip(), "Click to see the shots and put them aside");
+    EXPECT_EQ(WarningPane(), T("IDS_WRN_ILLEGAL_RELAY"));
+    Ticks(160);
+    EXPECT_EQ(WarningPane(), "");
+    EXPECT_EQ(AlertPane(), held);
+    EXPECT_EQ(StoredShots(1, 2), 0);
+
+    NewShooters(2);
+    ASSERT_TRUE(RunUntil([&] { return StoredShots(2, 2) == 1; }));
+    EXPECT_EQ(AlertPane(), "");
+    EXPECT_EQ(AlertTip(), "");
+    EXPECT_TRUE(Frame().Range().intake.Held().Empty());
+
+    // A shot of competition 2 while competition 1 is open: held; the
+    // officer clicks the alert, reads lane and competition with the shot's
+    // number, and puts it aside.
+    ASSERT_TRUE(bus->QueueShot(3, 4, 990, 100, 200, 1, 2, 2));
+    ASSERT_TRUE(RunUntil([&] { return !Frame().Range().intake.Held().Empty(); }));
+    EXPECT_EQ(AlertPane(), "Shots for another competition wait (lane/competition): 3/2 (1)");
+    prompter.Clear();
+    prompter.AnswerMessage(platform::IDNO);
+    QTest::mouseClick(Frame().Window()->PaneWidget(CMainFrame::kAlertPane), Qt::LeftButton);
+    ASSERT_EQ(prompter.Questions().size(), 1u);
+    EXPECT_NE(prompter.Questions()[0].text.find("Shots for another competition wait (lane/competition):\n  3/2: 4\n"),
+              std::string::npos)
+        << prompter.Questions()[0].text;
+    EXPECT_NE(AlertPane(), "");
+    prompter.AnswerMessage(platform::IDYES);
+    QTest::mouseClick(Frame().Window()->PaneWidget(CMainFrame::kAlertPane), Qt::LeftButton);
+    EXPECT_EQ(AlertPane(), "");
+    EXPECT_EQ(AlertTip(), "");
+    EXPECT_NE(Log().find("Held shot put aside by the officer: Lane=3 Competition=2 Relay=2 Shot=4"),
+              std::string::npos);
+}
+
+}  // namespace
