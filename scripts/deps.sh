@@ -1,22 +1,39 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing need on Debian 12. Does nothing
-# when everything is already there, so every command can call it.
+# Installs what the system needs on Debian 12. Does nothing when everything
+# is already there, so every command can call it.
+#
+#   scripts/deps.sh demo   what building and running the programs need
+#                          (scripts/run.sh, scripts/build-release.sh)
+#   scripts/deps.sh test   that, and the test toolchain and the outside
+#                          checkers the tests run (scripts/test.sh; the default)
+#
+# Installing needs root: run as root, or as a user who may use sudo.
 set -euo pipefail
+kind=${1:-test}
+case "$kind" in
+  demo | test) ;;
+  *) echo "usage: scripts/deps.sh [demo|test]" >&2; exit 2 ;;
+esac
 
 packages=(
-  build-essential cmake ninja-build ccache clang lld libclang-rt-14-dev pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
+  build-essential cmake ninja-build ccache pkg-config python3
   qt6-base-dev qt6-webengine-dev zlib1g-dev libminizip-dev libpng-dev libcurl4-openssl-dev libssl-dev
-  fonts-liberation xvfb
-  pngcheck poppler-utils zip unzip python3 srecord python3-pyftpdlib strace
-  libsqlite3-dev  # bench_RecordFile measures the record file beside SQLite
-  libreoffice-writer-nogui python3-html5lib tidy chromium
-  # the zones the tests try times in (Oslo, New York); a minimal Debian lacks them
-  tzdata
-  openbox x11-utils xdotool xauth  # windows tried under a window manager
-  stress-ng                         # scripts/load.sh
-  libcap2-bin                       # setcap, for the lines' real-time class
+  libbenchmark-dev libsqlite3-dev   # the release build has the benchmarks (bench_RecordFile weighs SQLite)
+  fonts-liberation                  # the programs' and printouts' fonts
+  x11-utils                         # xdpyinfo: the demo places its windows on the screen
 )
+if [ "$kind" = test ]; then
+  packages+=(
+    clang lld libclang-rt-14-dev libgtest-dev libgmock-dev
+    xvfb pngcheck poppler-utils zip unzip srecord python3-pyftpdlib strace
+    libreoffice-writer-nogui python3-html5lib tidy chromium
+    # the zones the tests try times in (Oslo, New York); a minimal Debian lacks them
+    tzdata
+    openbox xdotool xauth  # windows tried under a window manager
+    stress-ng              # scripts/load.sh
+    libcap2-bin            # setcap, for the lines' real-time class
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -25,27 +42,47 @@ for p in "${packages[@]}"; do
   fi
 done
 
-sudo=()
-[ "$(id -u)" -ne 0 ] && sudo=(sudo)
-install_packages() {
-  echo "Installing: $*"
-  "${sudo[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "$@"
-}
-[ ${#missing[@]} -eq 0 ] || install_packages "${missing[@]}"
-
-# The tests run in the languages of the ranges and offices too, Norwegian
-# and German: their locales are made where the computer lacks them.
-locales=(nb_NO.UTF-8 de_DE.UTF-8)
-made=$(locale -a 2>/dev/null | sed 's/\.utf8$/.UTF-8/')
+# The Norwegian and German locales the tests try times and numbers in.
 wanted=()
-for l in "${locales[@]}"; do
-  grep -qx "$l" <<<"$made" || wanted+=("$l")
-done
-[ ${#wanted[@]} -eq 0 ] && exit 0
-command -v locale-gen >/dev/null || install_packages locales
+if [ "$kind" = test ]; then
+  made=$(locale -a 2>/dev/null | sed 's/\.utf8$/.UTF-8/')
+  for l in nb_NO.UTF-8 de_DE.UTF-8; do
+    grep -qx "$l" <<<"$made" || wanted+=("$l")
+  done
+  [ ${#wanted[@]} -eq 0 ] || command -v locale-gen >/dev/null || missing+=(locales)
+fi
+[ ${#missing[@]} -eq 0 ] && [ ${#wanted[@]} -eq 0 ] && exit 0
+
+# Root does it itself; anyone else through sudo, or is told what root runs.
+tell_root() {
+  local here
+  here=$(cd "$(dirname "$0")/.." && pwd)
+  {
+    echo "The set-up needs root or sudo: it installs packages with apt-get."
+    [ ${#missing[@]} -eq 0 ] || echo "Missing: ${missing[*]}"
+    [ ${#wanted[@]} -eq 0 ] || echo "Missing locales: ${wanted[*]}"
+    echo "Have root run this once, then run your command again:"
+    echo "    su -c 'bash $here/scripts/deps.sh $kind'"
+  } >&2
+  exit 1
+}
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then
+  command -v sudo >/dev/null || tell_root
+  # Without a password, or asking for one where someone can type it.
+  if ! sudo -n true 2>/dev/null; then
+    [ -t 0 ] && sudo -v || tell_root
+  fi
+  sudo=(sudo)
+fi
+
+if [ ${#missing[@]} -ne 0 ]; then
+  echo "Installing: ${missing[*]}"
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
+fi
 for l in "${wanted[@]}"; do
   "${sudo[@]}" sed -i "s/^# *$l UTF-8\$/$l UTF-8/" /etc/locale.gen
   grep -qx "$l UTF-8" /etc/locale.gen || echo "$l UTF-8" | "${sudo[@]}" tee -a /etc/locale.gen >/dev/null
 done
-"${sudo[@]}" locale-gen
+[ ${#wanted[@]} -eq 0 ] || "${sudo[@]}" locale-gen

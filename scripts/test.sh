@@ -9,7 +9,7 @@
 # its sloppiness lets objects built with a precompiled header come from it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh
+scripts/deps.sh test
 
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 cmake -S . -B build/test -G Ninja \

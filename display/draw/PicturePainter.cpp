@@ -2,7 +2,9 @@
 // its clock box, and the message screens.
 #include "display/draw/PicturePainter.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "display/layout/PanelLayout.h"
 #include "display/layout/PanelTexts.h"
@@ -10,6 +12,23 @@
 #include "display/settings/VisSettings.h"
 
 using platform::Rect;
+
+namespace {
+
+// The lines of a message, at least one.
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t from = 0;
+    for (size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', from)) {
+        lines.push_back(text.substr(from, end - from));
+        from = end + 1;
+    }
+    lines.push_back(text.substr(from));
+    return lines;
+}
+
+}  // namespace
 
 PicturePainter::PicturePainter(CVisData& data, Window& window) : m_data(data), m_window(window) {}
 
@@ -217,18 +236,30 @@ void PicturePainter::DrawMessageScreen()
     // Without a picture the screen is white with black text.
     const CVisPicture* pic = Picture();
     const uint32_t back = pic ? pic->baseStyle.BackColour : Graphic::kWhite;
-    const std::string text = PanelTexts::MessageScreenText(m_data);
+    const std::vector<std::string> lines = Lines(PanelTexts::MessageScreenText(m_data));
     const Rect& r = m_data.drawRect;
     m_graphic.FillBox(r, back, 0);
+    // Each line in a band of its own, all in the font that fits the longest.
+    const int n = static_cast<int>(lines.size());
+    size_t longest = 0;
+    for (const std::string& line : lines)
+        longest = std::max(longest, line.size());
     CGraphicStyle s;
-    s.Rect = r;
+    s.Rect = {r.left, r.top, r.right, r.top + r.Height() / n};
     s.Frame = 0;
     s.Options = 3;
     s.BackColour = back;
     s.TextColour = Graphic::ContrastColour(back);
     s.Align = Graphic::kAlignLeft;
-    s.FontKey = m_graphic.FitFont(r, static_cast<int>(text.size()) + 1, true);
-    m_graphic.DrawBoxText(s, text, -1, 0);
+    s.FontKey = m_graphic.FitFont(s.Rect, static_cast<int>(longest) + 1, true);
+    // The lines read as one text: a line and a half apart, the block in the
+    // middle of the screen.
+    const int band = std::max(1, std::min(r.Height() / n, Graphic::FontHeightOf(s.FontKey) * 3 / 2));
+    const int top = r.top + (r.Height() - band * n) / 2;
+    for (int k = 0; k < n; ++k) {
+        s.Rect = {r.left, top + band * k, r.right, top + band * (k + 1)};
+        m_graphic.DrawBoxText(s, lines[static_cast<size_t>(k)], -1, 0);
+    }
     EndDraw(true);
 }
 

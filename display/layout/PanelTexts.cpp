@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "display/model/VisEvent.h"
+#include "foundation/comp/FileFaults.h"
 #include "foundation/comp/RunNumber.h"
 #include "platform/system/StringFormat.h"
 #include "platform/system/TextTable.h"
@@ -285,8 +286,12 @@ std::string WithPictureName(const std::string& text, const CVisPicture* pic)
 
 std::string MessageScreenText(const CVisData& data)
 {
+    if (data.HasError() && std::strcmp(data.errorKey, CVisPicture::kDamagedKey) == 0)
+        return DamagedFileText(data.damagedSettings);
     if (data.HasError())
         return Text(data.errorKey) + " " + data.profileName;
+    if (data.current && data.current->ShowsDamage())
+        return DamagedFileText(data.current->damaged);
     if (data.current && data.current->HasError())
         return WithPictureName(Text(data.current->errorKey), data.current);
     return {};
@@ -295,6 +300,13 @@ std::string MessageScreenText(const CVisData& data)
 std::string PanelMessageText(const CVisPicture* pic, const CVisTarget& t)
 {
     return WithPictureName(Text(t.errorKey), pic);
+}
+
+std::string DamagedFileText(const std::string& fileAndFault)
+{
+    // The fault in the display's words; the log keeps the English ones.
+    return Text("IDS_ERROR_DAMAGED") + "\n" + FaultInWords(fileAndFault, Text) + "\n" +
+           Text(IsNewerFault(fileAndFault) ? "IDS_ERROR_NEWER_DO" : "IDS_ERROR_DAMAGED_DO");
 }
 
 }  // namespace PanelTexts

@@ -92,8 +92,13 @@ bool HeaderSeriesText(const CVisPicture& pic, std::string& text);
 // box stays empty.
 bool AnyPanelShown(const CVisPicture& pic);
 
-// The whole-picture message, and an element's message over its cell.
+// The whole-picture message, and an element's message over its cell. A
+// message of several lines has them apart by '\n'.
 std::string MessageScreenText(const CVisData& data);
 std::string PanelMessageText(const CVisPicture* pic, const CVisTarget& t);
+// A file that does not read, named with its fault ("R1\\Comp1\\Card.BVD:
+// truncated (last record 27 of 54 bytes)"), and what to do: three lines
+// or more.
+std::string DamagedFileText(const std::string& fileAndFault);
 
 }  // namespace PanelTexts

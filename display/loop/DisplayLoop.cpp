@@ -33,10 +33,15 @@ void DisplayLoop::OnFirstFocus(const LoopIntervals& intervals)
 
 bool DisplayLoop::OpenStores()
 {
+    std::string damaged;
     if (!m_data.settings.IsOpen())
-        OpenSettings(m_data.settings, ".\\BVVis.bvc");
-    if (!m_data.profiles.IsOpen())
-        OpenSettings(m_data.profiles, ".\\Profil.bvc");
+        damaged = OpenSettings(m_data.settings, ".\\BVVis.bvc");
+    if (!m_data.profiles.IsOpen()) {
+        const std::string fault = OpenSettings(m_data.profiles, ".\\Profil.bvc");
+        if (damaged.empty())
+            damaged = fault;
+    }
+    m_data.damagedSettings = damaged;
     return m_data.settings.IsOpen() && m_data.profiles.IsOpen();
 }
 
@@ -52,17 +57,31 @@ bool DisplayLoop::NoteDamaged(const std::string& fileAndFault)
     return true;
 }
 
-void DisplayLoop::OpenSettings(CBVConfig& store, const std::string& path)
+std::string DisplayLoop::OpenSettings(CBVConfig& store, const std::string& path)
 {
-    // A damaged file is left closed, as a missing one is: the display shows
-    // its message screen, and nothing is read from what could not be read.
-    if (!NoteDamaged(PresentConfigFault(path)))
+    // A damaged file is left closed, as a missing one is: the display names
+    // it on screen, and nothing is read from what could not be read.
+    std::string fault = PresentConfigFault(path);
+    if (!NoteDamaged(fault))
         store.Open(path, 0);
+    return fault;
+}
+
+bool DisplayLoop::ClosedAsDamaged(CBVConfig& store)
+{
+    if (!store.IsOpen() || PresentConfigFault(store.Path()).empty())
+        return false;
+    store.Close();
+    return true;
 }
 
 bool DisplayLoop::RangeFilesRead(CVisEvent& e, int competition)
 {
-    return !NoteDamaged(RangeFolderFault(platform::FolderWithSeparator(e.rangeFolder), competition));
+    // The range's settings first, named as the display opens them.
+    e.damaged = PresentConfigFault(platform::JoinSystemPath(e.rangeFolder, "BVLeder.bvc"));
+    if (e.damaged.empty())
+        e.damaged = RangeFolderFault(platform::FolderWithSeparator(e.rangeFolder), competition);
+    return !NoteDamaged(e.damaged);
 }
 
 int DisplayLoop::DisplayTick()
@@ -78,29 +97,39 @@ int DisplayLoop::DisplayTick()
     }
     if (m_data.profile < 0)
         return -1;
+    bool open = false;
     {
         // Every file the tick reads is looked at again at the next tick or
         // look: none is waited for on the window's thread, where the
         // pictures would stand still meanwhile (a range folder gone from
         // the network costs each open its pauses).
         TryOnceScope once;
-        if (!OpenStores()) {
+        open = OpenStores();
+        if (!open && m_data.damagedSettings.empty()) {
             // Tried again every tick; the picture view shows the message screen.
             BV_LOG(m_log, 80, "IDS_ERROR_OPENFAIL");
             m_data.SetError("IDS_ERROR_OPENFAIL");
             return -1;
         }
-        m_data.ClearError();
-        configCounter.Step();
-        nameCounter.Step();
-        shotCounter.Step();
-        if (!paused)
-            pictCounter.Step();
+        if (open) {
+            m_data.ClearError();
+            configCounter.Step();
+            nameCounter.Step();
+            shotCounter.Step();
+            if (!paused)
+                pictCounter.Step();
 
-        ChoosePicture(0);
-        PollSources();
-        LoadPicture();
+            ChoosePicture(0);
+            PollSources();
+            LoadPicture();
+        } else {
+            // A settings file that is there and does not read: nothing can
+            // be shown without it. The select dialog names it.
+            m_data.SetError(CVisPicture::kDamagedKey);
+        }
     }
+    if (!open)
+        return StopOnError();
     Blink();
 
     // An interval that ran out in this tick starts again; the steps above saw it at its end.
@@ -115,15 +144,8 @@ int DisplayLoop::DisplayTick()
         SetDisplayTitle();
     }
 
-    if (m_data.HasError()) {
-        m_port.StopTimer();
-        m_port.ShowError(m_data.errorKey);
-        pending = true;
-        m_port.StartTimer(LoopIntervals::kTickMs);
-        OpenSelectDialog();
-        m_data.rebuild = true;
-        return 0;
-    }
+    if (m_data.HasError())
+        return StopOnError();
     if (firstTick)
         m_port.RestoreWindow();
     if (pending) {
@@ -135,6 +157,17 @@ int DisplayLoop::DisplayTick()
     if (m_port.ActiveView() == DisplayPort::kPictureView)
         m_port.HideCursorTick();
     firstTick = false;
+    return 0;
+}
+
+int DisplayLoop::StopOnError()
+{
+    m_port.StopTimer();
+    m_port.ShowError(m_data.errorKey);
+    pending = true;
+    m_port.StartTimer(LoopIntervals::kTickMs);
+    OpenSelectDialog();
+    m_data.rebuild = true;
     return 0;
 }
 

@@ -108,10 +108,20 @@ private:
     // A file found that cannot be read ("path: fault"; empty: none): named
     // in the log once, however often the loop meets it. Whether there was one.
     bool NoteDamaged(const std::string& fileAndFault);
-    // Opens a settings file unless it is there and cannot be read.
-    void OpenSettings(CBVConfig& store, const std::string& path);
-    // Whether the files of the event's competition read (noted when not).
+    // Opens a settings file unless it is there and cannot be read; then its
+    // fault ("path: fault"), else an empty text.
+    std::string OpenSettings(CBVConfig& store, const std::string& path);
+    // A settings store is closed when its file no longer reads (cut,
+    // damaged): opening it again names it. Whether it was.
+    static bool ClosedAsDamaged(CBVConfig& store);
+    // Whether the files of the event's competition read (noted when not,
+    // and kept as the event's damage).
     bool RangeFilesRead(CVisEvent& event, int competition);
+    // The picture shows the first damaged file of the ranges it shows in
+    // place of its panels, until they read again.
+    void ShowDamage(CVisPicture& pic);
+    // A program-wide error: the frame tells it, and the select dialog opens.
+    int StopOnError();
     // 1 when Shot.BVD was written since the last look, 0 not, -1 unreadable.
     static int ShotFileMoved(CVisEvent& event);
     // False when the range's active file is not there at all (its folder gone).

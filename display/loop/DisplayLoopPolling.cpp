@@ -113,9 +113,11 @@ bool DisplayLoop::LookForRange(CVisEvent& e)
 {
     // Still gone: nothing to open, and nothing for the log every 2 s.
     const std::string settings = platform::JoinSystemPath(e.rangeFolder, "BVLeder.bvc");
-    if (platform::FileStatus(settings) == ENOENT)
+    if (platform::FileStatus(settings) == ENOENT) {
+        e.damaged.clear();
         return false;
-    OpenSettings(e.rangeSettings, settings);
+    }
+    e.damaged = OpenSettings(e.rangeSettings, settings);
     const int comp = e.rangeSettings.IsOpen() ? ReadItem(e.rangeSettings, kRangeCompetition) : -1;
     if (comp < 0 || !RangeFilesRead(e, comp))
         return false;
@@ -132,7 +134,8 @@ bool DisplayLoop::LookForRange(CVisEvent& e)
 
 void DisplayLoop::RangeBack(CVisEvent& e)
 {
-    BV_LOG(m_log, 80, "Range folder %s back", e.rangeFolder.c_str());
+    if (e.lost)
+        BV_LOG(m_log, 80, "Range folder %s back", e.rangeFolder.c_str());
     e.lost = false;
     e.failedLooks = 0;
     e.ticksLost = 0;
@@ -149,22 +152,27 @@ int DisplayLoop::PollSources()
         if (e->held && (shotDue || configDue))
             LookFailed(*e);
     }
-    // A lost range folder is looked for on the Config interval, and on a
-    // count of its own: the Config interval starts again with every picture,
-    // so with pictures that change faster it would never come. Found, the
-    // picture loads afresh.
+    // A lost range folder, or one with a file that does not read, is looked
+    // for on the Config interval, and on a count of its own: the Config
+    // interval starts again with every picture, so with pictures that change
+    // faster it would never come. Found, the picture loads afresh.
     for (auto& e : m_data.events)
-        if (e->lost && e->answers && (configDue || ++e->ticksLost >= CVisEvent::kLookAgainTicks)) {
+        if ((e->lost || !e->damaged.empty()) && e->answers &&
+            (configDue || ++e->ticksLost >= CVisEvent::kLookAgainTicks)) {
             e->ticksLost = 0;
             if (LookForRange(*e))
                 m_data.rebuild = true;
         }
     if (m_data.rebuild || configDue) {
-        bool changed = m_data.settings.Refresh() > 0;
-        changed = (m_data.profiles.Refresh() > 0) || changed;
+        // A settings file that no longer reads (a cut keeps its change
+        // counter) is closed, and so named: the display's own at the next
+        // tick, the picture's as it loads again.
+        bool changed = false;
+        for (CBVConfig* store : {&m_data.settings, &m_data.profiles})
+            changed = store->Refresh() > 0 || ClosedAsDamaged(*store) || changed;
         if (pic && (pic->type == CVisPicture::kTargets || pic->type == CVisPicture::kNettcast) &&
             pic->store.IsOpen())
-            changed = (pic->store.Refresh() > 0) || changed;
+            changed = pic->store.Refresh() > 0 || ClosedAsDamaged(pic->store) || changed;
         if (changed)
             m_data.rebuild = true;
         if (m_data.rebuild) {
@@ -190,6 +198,13 @@ int DisplayLoop::PollSources()
             continue;
         }
         if (configDue && e->rangeSettingsState == 0 && !e->lost && e->answers) {
+            // A file of the range that stopped reading while shown (cut by a
+            // copy or a disk that failed): nothing more is shown from the
+            // range, the picture names the file.
+            if (e->data.IsOpen() && !RangeFilesRead(*e, e->competition)) {
+                e->data.Close();
+                e->dataOpen = false;
+            }
             bool any = false;
             if (!e->filesChanged) {
                 int r = e->rangeSettings.Refresh();
@@ -389,8 +404,13 @@ int DisplayLoop::LoadPicture()
             e->rangeSettingsState = 0;
         char path[32];
         std::snprintf(path, sizeof path, ".\\Pict%d.bvc", pic.number);
+        std::string damaged;
         if (!pic.store.IsOpen())
-            OpenSettings(pic.store, path);
+            damaged = OpenSettings(pic.store, path);
+        if (!damaged.empty()) {
+            pic.SetDamaged(damaged);
+            return -1;
+        }
         if (!pic.store.IsOpen()) {
             pic.SetError("IDS_ERROR_NOPICTCONFIG");
             return -1;
@@ -411,6 +431,7 @@ int DisplayLoop::LoadPicture()
             return 0;
         }
         pic.errorKey[0] = 0;
+        pic.damaged.clear();
         for (CGraphicStyle* st : {&pic.baseStyle, &pic.headerStyle}) {
             st->BackColour = static_cast<uint32_t>(ReadItem(ps, VisItems::PictColour(VisItems::kBackground)));
             st->TextColour = static_cast<uint32_t>(ReadItem(ps, VisItems::PictColour(VisItems::kText)));
@@ -453,6 +474,7 @@ int DisplayLoop::LoadPicture()
 
     // 6. The targets.
     StepTargets(pic);
+    ShowDamage(pic);
     // 7, 8, 9.
     for (auto& e : m_data.events)
         e->rangeSettingsState = -1;
@@ -490,7 +512,7 @@ int DisplayLoop::LoadTargets(CVisPicture& pic)
                 VisItems::ReadLongItem(m_data.settings, 3, t.eventNumber, VisItems::kEventFolderKey);
             ProbeRange(*e);
             if (e->answers)
-                OpenSettings(e->rangeSettings, platform::JoinSystemPath(e->rangeFolder, "BVLeder.bvc"));
+                e->damaged = OpenSettings(e->rangeSettings, platform::JoinSystemPath(e->rangeFolder, "BVLeder.bvc"));
             // A folder without its settings now (the display started in an
             // outage, or its look came late) is looked for as a lost one
             // is: at the next tick it answers, then every 2 s.
@@ -747,6 +769,25 @@ void DisplayLoop::StepTargets(CVisPicture& pic)
     if (single != pic.singleEvent || m_data.rebuild)
         pic.headerChanged = true;
     pic.singleEvent = single;
+}
+
+void DisplayLoop::ShowDamage(CVisPicture& pic)
+{
+    for (auto& t : pic.targets) {
+        const CVisEvent* e = t->event;
+        if (t->slot <= 0 || !e || e->damaged.empty())
+            continue;
+        // One message for the picture, drawn once, in place of panels that
+        // would each say the range cannot be reached.
+        if (!pic.ShowsDamage() || pic.damaged != e->damaged) {
+            pic.SetDamaged(e->damaged);
+            m_data.rebuild = true;
+        }
+        return;
+    }
+    // Read again (or gone from the network): the picture loads afresh.
+    if (pic.ShowsDamage())
+        m_data.rebuild = true;
 }
 
 void DisplayLoop::OneShotWindow(CVisPicture& pic)

@@ -38,6 +38,10 @@ public:
     // The files found that cannot be read, each with its fault, named once
     // (the log has them; a render tells them).
     std::vector<std::string> damagedFiles;
+    // The display's own settings file (BVVis.bvc or Profil.bvc) that does
+    // not read, with its fault; empty while they read. The select dialog
+    // names it.
+    std::string damagedSettings;
 
     CVisPicture& AddPicture(int place);
     void RemoveAllPictures();

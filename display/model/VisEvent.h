@@ -62,6 +62,11 @@ public:
     // that already had shots changes neither Active.BVD nor Card.BVD.
     int32_t shotFileCounter = 0;
     bool lost = false;
+    // The first file of the range that does not read (cut off part-way into
+    // a record, a damaged header, a newer program's), named from the range
+    // folder with its fault; empty while its files read. Nothing of the
+    // range is shown meanwhile, and it is looked at again as a lost one is.
+    std::string damaged;
     // Ticks since the folder was last looked for while lost.
     int ticksLost = 0;
 

@@ -26,6 +26,9 @@ public:
 
     char name[32] = {};
     char errorKey[100] = {};
+    // With the error IDS_ERROR_DAMAGED: the file that does not read, with
+    // its fault (the picture's own, or a file of a range it shows).
+    std::string damaged;
     int type = kTargets;
     CGraphicStyle baseStyle;
     CGraphicStyle headerStyle;
@@ -67,4 +70,11 @@ public:
     void RemoveAllTargets() { targets.clear(); }
     bool HasError() const { return errorKey[0] != 0; }
     void SetError(const char* key) { std::strncpy(errorKey, key, sizeof errorKey - 1); }
+    void SetDamaged(const std::string& fileAndFault)
+    {
+        SetError(kDamagedKey);
+        damaged = fileAndFault;
+    }
+    bool ShowsDamage() const { return std::strcmp(errorKey, kDamagedKey) == 0; }
+    static constexpr const char* kDamagedKey = "IDS_ERROR_DAMAGED";
 };

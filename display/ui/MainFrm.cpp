@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "display/layout/PanelTexts.h"
 #include "display/ui/BVVisView.h"
 #include "display/ui/DisplayText.h"
 #include "display/ui/DlgSelect.h"
@@ -317,6 +318,11 @@ DisplayPort::SelectResult CMainFrame::RunSelectDialog(bool autoStart, CBVConfig&
     dialog.secondMs = selectSecondMs;
     dialog.settingsDialog = settingsDialog;
     dialog.notice = std::exchange(m_selectNotice, {});
+    // A settings file that does not read keeps every profile from showing:
+    // the dialog names it for as long as it is open.
+    if (!m_data.damagedSettings.empty())
+        dialog.notice = PanelTexts::DamagedFileText(m_data.damagedSettings) +
+                        (dialog.notice.empty() ? "" : "\n" + dialog.notice);
     m_select = &dialog;
     if (onSelectDialog)
         onSelectDialog(dialog);
@@ -335,6 +341,9 @@ DisplayPort::SelectResult CMainFrame::RunSelectDialog(bool autoStart, CBVConfig&
 
 void CMainFrame::ShowError(const std::string& key)
 {
+    // The select dialog that follows names a settings file that does not read.
+    if (key == CVisPicture::kDamagedKey)
+        return;
     // A profile the countdown started runs on an audience screen where
     // nobody clicks a message box away: the select dialog that follows tells
     // the error and counts down again.

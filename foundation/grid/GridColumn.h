@@ -50,6 +50,11 @@ public:
     int16_t m_preferredKey = 0;
     // A choice cell that also takes a typed text that is not in the list.
     uint8_t m_freeText = 0;
+    // A choice cell whose codes are what the user knows the choices by
+    // (start numbers, shown in front of the texts): typed digits pick the
+    // choice with exactly that code, and a number no choice has is
+    // reported as such (GRID_NOT_IN_LIST), not taken for another choice.
+    uint8_t m_typedCodes = 0;
     // Row of the cell being edited (set when an editor opens).
     int16_t m_editRow = 0;
     // This column's number.

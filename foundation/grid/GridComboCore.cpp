@@ -20,6 +20,8 @@ bool StartsNoCase(std::string_view text, std::string_view prefix)
 
 bool EqualsNoCase(std::string_view a, std::string_view b) { return a.size() == b.size() && StartsNoCase(a, b); }
 
+bool IsDigit(int ch) { return ch >= '0' && ch <= '9'; }
+
 }  // namespace
 
 CGridComboCore::CGridComboCore(CGridListCore& grid, CGridColumn& column, int itemHeight)
@@ -350,12 +352,37 @@ bool CGridComboCore::TickByLetter(unsigned char ch, bool untick)
     return false;
 }
 
+bool CGridComboCore::TypingCode() const
+{
+    return m_column.m_typedCodes && !FreeText() && !Multi() && !m_typed.empty() && IsDigit(m_typed[0]);
+}
+
+void CGridComboCore::SearchCode()
+{
+    // Only the code typed whole is the choice: "1" on its way to "13" is
+    // shooter 1, not the first number that begins with 1.
+    int found = -1;
+    const int n = std::min<int>(ItemCount(), static_cast<int>(m_column.m_codes.size()));
+    for (int i = 0; i < n && found < 0; ++i)
+        if (std::to_string(m_column.m_codes[i]) == m_typed)
+            found = i;
+    if (found >= 0)
+        ScrollTo(found);
+    SelectListItem(found);
+    m_column.m_currentChoice = static_cast<int16_t>(found);
+    m_caret = static_cast<int16_t>(m_typed.size());
+}
+
 void CGridComboCore::OrdinaryChar(int ch, unsigned modifiers)
 {
     bool free = FreeText();
     m_caret = static_cast<int16_t>(std::min<size_t>(std::max<int>(0, m_caret), m_typed.size()));
     m_deleteFlag = 0;
     if (modifiers & (GM_CTRL | GM_ALT))
+        return;
+    // A number typed is a number to the end: a letter after its digits
+    // picks no name.
+    if (TypingCode() && ch != '\b' && !IsDigit(ch))
         return;
     // A character typed over the selected text replaces it; Backspace
     // takes it away.
@@ -396,6 +423,10 @@ void CGridComboCore::OrdinaryChar(int ch, unsigned modifiers)
 
 void CGridComboCore::Search()
 {
+    if (TypingCode()) {
+        SearchCode();
+        return;
+    }
     bool free = FreeText();
     int found = -1;
     while (!m_typed.empty()) {
@@ -470,6 +501,13 @@ CGridComboCore::FieldText CGridComboCore::Field()
         field.plain = JoinTicked();
         return field;
     }
+    if (TypingCode()) {
+        // The number as typed, then the name of the choice it picked.
+        field.plain = m_typed;
+        if (m_listSel >= 0)
+            field.completion = " " + std::string(m_column.m_texts[m_listSel].view());
+        return field;
+    }
     if (!FreeText())
         m_caret = static_cast<int16_t>(m_typed.size());
     else
@@ -509,6 +547,13 @@ void CGridComboCore::EndEdit()
         record.text = m_result.data();
         record.textLength = static_cast<int>(m_result.size()) + 1;
         record.param = param;
+    } else if (!m_cancel && !m_deleteFlag && TypingCode()) {
+        // A number no choice has: the owner tells the user, rather than
+        // hearing nothing or another choice.
+        m_result = m_typed;
+        record.text = m_result.data();
+        record.textLength = static_cast<int>(m_result.size()) + 1;
+        record.param = GRID_NOT_IN_LIST;
     } else {
         m_result.clear();
         record.text = m_result.data();

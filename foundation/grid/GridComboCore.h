@@ -2,9 +2,10 @@
 // The choice editor of GRID_CHOICE cells: a selection field over the cell and
 // a drop-down list of the column's choices in up to four columns (code or
 // check box, text, second and third text). Typing searches the list by the
-// start of the texts; a free-text column also keeps what was typed when it is
-// not in the list; a multi-choice column ticks choices and reports the ticked
-// texts joined by the column's separator.
+// start of the texts (or, in a column of typed codes, a number the codes);
+// a free-text column also keeps what was typed when it is not in the list; a
+// multi-choice column ticks choices and reports the ticked texts joined by
+// the column's separator.
 #include "foundation/grid/GridEditorCore.h"
 
 #include <string>
@@ -76,6 +77,9 @@ protected:
 private:
     bool FreeText() const { return m_column.m_freeText != 0; }
     bool Multi() const { return m_column.m_multiChoice != 0; }
+    // The typed text is a number looked up among the codes.
+    bool TypingCode() const;
+    void SearchCode();
     void TakeOver();
     void SelectListItem(int index);
     // The list changed its own selection (keys or a click while dropped).

@@ -164,12 +164,22 @@ CGridEditorCore* CGridListCore::EditCell(int row, int column)
 
     // From here the requested column, not the clamped one, decides.
     intptr_t where = (column & 0xFFFF) | (static_cast<intptr_t>(row & 0xFFFF) << 16);
+    const int asked = GetColumnType(column);
+    if (asked != GRID_TEXT && asked != GRID_VALUE && asked != GRID_CHOICE)
+        return refuse();
+    if (asked == GRID_CHOICE) {
+        def.m_editRow = static_cast<int16_t>(row);
+        def.m_currentChoice = 0;
+    }
+    if (Send(WM_GRID_BEGINEDIT, where, m_controlId) != 0)
+        return refuse();
+    // The owner may have made the column another kind for this row while
+    // it prepared the edit (a list with nothing to offer takes text): the
+    // editor is of the kind the column has now.
     std::unique_ptr<CGridEditorCore> editor;
     switch (GetColumnType(column)) {
     case GRID_TEXT:
     case GRID_VALUE:
-        if (Send(WM_GRID_BEGINEDIT, where, m_controlId) != 0)
-            return refuse();
         m_editMode = 1;
         if (GetColumnType(column) == GRID_VALUE) {
             // The row's value mode travels in the column's current choice.
@@ -181,9 +191,6 @@ CGridEditorCore* CGridListCore::EditCell(int row, int column)
         break;
     case GRID_CHOICE: {
         def.m_editRow = static_cast<int16_t>(row);
-        def.m_currentChoice = 0;
-        if (Send(WM_GRID_BEGINEDIT, where, m_controlId) != 0)
-            return refuse();
         m_editMode = 1;
         int h = rect.Height();
         // Room for the drop-down list below the cell.
@@ -230,7 +237,8 @@ void CGridListCore::SelectRow(int row, int notify)
             m_focusedItem = row;
         else if (row < GetItemCount())
             SelectItem(row);
-        ScrollToCell();
+        if (!m_scrollHeld)
+            ScrollToCell();
     } else if (row == -1 && !m_keepSelection) {
         for (Item& item : m_items)
             item.selected = false;
@@ -257,6 +265,10 @@ int CGridListCore::ScrollToCell()
     // left as far as the cell stays in view; a cell wider than the view
     // lines up with its left edge (and does not fit).
     int d = std::max(left, std::min(left + x, overhang));
+    // A cell clicked where it shows whole is not moved from under the
+    // pointer: the second click of a double click lands on it too.
+    if (m_underPointer && left + x >= 0 && overhang <= 0)
+        d = 0;
     if (d != 0) {
         int before = m_scrollX;
         m_scrollX = std::clamp(m_scrollX + d, 0, std::max(MaxScrollX(), m_scrollX));
@@ -874,9 +886,24 @@ void CGridListCore::ClickListItem(int row, unsigned modifiers)
         SelectItem(-1);
 }
 
+namespace {
+
+// Set while a click is handled.
+struct PointerHolds {
+    bool& flag;
+    bool before;
+    explicit PointerHolds(bool& f) : flag(f), before(f) { flag = true; }
+    ~PointerHolds() { flag = before; }
+    PointerHolds(const PointerHolds&) = delete;
+    PointerHolds& operator=(const PointerHolds&) = delete;
+};
+
+}  // namespace
+
 void CGridListCore::OnLButtonDown(int x, int y, unsigned modifiers)
 {
     Call call(*this);
+    PointerHolds pointer(m_underPointer);
     // The click that brings the focus to the grid only makes its cell
     // current, wherever the focus came from: the keys that start a row
     // (Enter types into the current cell) are then the same however the
@@ -914,6 +941,7 @@ void CGridListCore::OnLButtonDown(int x, int y, unsigned modifiers)
 void CGridListCore::OnLButtonDblClk(int x, int y)
 {
     Call call(*this);
+    PointerHolds pointer(m_underPointer);
     ClickListItem(SubItemHitTest(x, y).row);
     GridHit hit = SubItemHitTest(x, y);
     if (hit.row < 0 || hit.column < 0 || hit.row != m_focusedItem)
@@ -929,6 +957,7 @@ void CGridListCore::OnLButtonDblClk(int x, int y)
 void CGridListCore::OnRButtonDown(int x, int y)
 {
     Call call(*this);
+    PointerHolds pointer(m_underPointer);
     if (m_editMode)
         return;
     GridHit hit = SubItemHitTest(x, y);
@@ -964,7 +993,7 @@ void CGridListCore::TakeFocus()
     WindowFocusIn();
 }
 
-void CGridListCore::WindowFocusIn()
+void CGridListCore::WindowFocusIn(bool byPointer)
 {
     Call call(*this);
     if (m_focusAt == FocusAt::Grid)
@@ -974,7 +1003,10 @@ void CGridListCore::WindowFocusIn()
         m_editor->KillFocus();
     }
     m_focusAt = FocusAt::Grid;
+    const bool before = m_scrollHeld;
+    m_scrollHeld = byPointer || m_underPointer;
     OnSetFocus();
+    m_scrollHeld = before;
 }
 
 void CGridListCore::WindowFocusOut()

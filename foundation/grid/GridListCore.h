@@ -294,7 +294,9 @@ public:
     void OnScrollRequest();
     // The grid window took the focus from the window system (a click, a tab
     // from another control), or lost it to another window.
-    void WindowFocusIn();
+    // byPointer: the focus comes with a click, which then makes the cell
+    // under the pointer current; the view stays where the user sees it.
+    void WindowFocusIn(bool byPointer = false);
     void WindowFocusOut();
     // Gives the grid the focus; an open editor ends first.
     void TakeFocus();
@@ -370,6 +372,11 @@ private:
     // A Ctrl or Shift click is building a selection of several rows: the
     // grid's own selection of the clicked row keeps it.
     bool m_keepSelection = false;
+    // A click is being handled: a cell the pointer hit stays where the
+    // pointer is (see ScrollToCell).
+    bool m_underPointer = false;
+    // The focus came with a click: the view does not move to the old cell.
+    bool m_scrollHeld = false;
     int m_scrollX = 0;
     int m_topIndex = 0;
 

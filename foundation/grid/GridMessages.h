@@ -21,6 +21,9 @@ constexpr int GRID_ENDLABELEDIT = -106;
 constexpr unsigned GRID_RECORD_MASK = 13;
 // Parameter of a value editor's record.
 constexpr intptr_t GRID_VALUE_PARAM = 123;
+// Parameter of a choice editor's record for a number typed into a column of
+// typed codes that no choice has; the record's text is the number.
+constexpr intptr_t GRID_NOT_IN_LIST = -3;
 
 // The end-edit record, laid out as the list's display-info notification:
 // sender, sender id and code, then the item part.
@@ -37,7 +40,8 @@ struct GridEditRecord {
     int textLength = 0;
     int image = 0;
     // Text cell 0 (-1 cancelled); value cell 123; choice cell the chosen code,
-    // -1 refused or cancelled, -2 the empty choice; check cell 0.
+    // -1 refused or cancelled, -2 the empty choice, GRID_NOT_IN_LIST a typed
+    // number no choice has; check cell 0.
     intptr_t param = 0;
 };
 

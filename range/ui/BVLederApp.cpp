@@ -5,15 +5,19 @@
 #include "foundation/ui/net/BVSocket.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/ProfileStore.h"
+#include "platform/system/SystemInfo.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/ScreenPrompter.h"
 #include "range/setup/ComPortMap.h"
+#include "range/ui/RangeStartup.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 CBVLederApp::CBVLederApp(RangeObjects& objects) : m_obj(objects)
 {
@@ -30,6 +34,15 @@ CBVLederApp::~CBVLederApp()
 int CBVLederApp::InitInstance(const std::string& commandLine)
 {
     platform::SetProgramName("BVLeder");
+    // The workshop started outside a range folder works beside the program,
+    // where its language file is, before anything is logged or read.
+    if (RangeStartup::IsProductionMode(commandLine)) {
+        const std::string folder = RangeStartup::WorkshopFolder(
+            platform::WorkingFolder(), QCoreApplication::applicationDirPath().toStdString());
+        // A folder it cannot enter leaves it where it was started.
+        if (folder != platform::WorkingFolder() && ::chdir(folder.c_str()) != 0)
+            std::fprintf(stderr, "BVLeder: cannot work in %s\n", folder.c_str());
+    }
     m_frame = std::make_unique<CMainFrame>(m_obj);
     m_frame->commandLine = commandLine;
     m_frame->m_clockPort = kClockPort;

@@ -9,6 +9,8 @@
 #include "platform/ui/Prompter.h"
 #include "range/ui/MainFrm.h"
 
+#include <unistd.h>
+
 
 namespace {
 
@@ -39,6 +41,15 @@ bool RangeStartup::IsProductionMode(const std::string& commandLine)
         return false;
     size_t end = upper.find(' ', start);
     return upper.substr(start, end == std::string::npos ? std::string::npos : end - start) == kProductionWord;
+}
+
+std::string RangeStartup::WorkshopFolder(const std::string& workingFolder, const std::string& programFolder)
+{
+    auto hasTexts = [](const std::string& folder) { return platform::FileExists(folder + "/BVRange.bvt"); };
+    if (hasTexts(workingFolder) || programFolder.empty() || !hasTexts(programFolder) ||
+        ::access(programFolder.c_str(), W_OK) != 0)
+        return workingFolder;
+    return programFolder;
 }
 
 int RangeStartup::Run()

@@ -30,6 +30,12 @@ public:
     // The word after the program's name starts the workshop mode, in which
     // the program only loads software into target units.
     static bool IsProductionMode(const std::string& commandLine);
+    // The folder the workshop works in: the working folder when it holds the
+    // program's language file (a range folder, the program's own), else the
+    // program's folder when that holds it and may be written, so that its
+    // settings (Admin.ini) and log go beside the program and not into some
+    // other folder it was started in, such as a source checkout.
+    static std::string WorkshopFolder(const std::string& workingFolder, const std::string& programFolder);
 
 private:
     // Tells the officer that another range control runs on the folder, and

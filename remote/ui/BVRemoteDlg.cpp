@@ -91,6 +91,8 @@ bool CBVRemoteDlg::OnInitDialog()
     m_name = new CNameTab(m_settings, area);
     m_mark = new CMarkTab(m_settings, area);
     m_exch = new CExchTab(m_settings, area);
+    for (ChooserBoxes* boxes : {&m_print->Boxes(), &m_name->Boxes(), &m_exch->Boxes()})
+        boxes->ShareTold(m_damageTold);
     RemotePage* pages[kPages] = {m_language, m_config, m_print, m_name, m_mark, m_exch};
     for (int i = 0; i < kPages; ++i) {
         pages[i]->Create();

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 
 class CConfigTab;
 class CExchTab;
@@ -68,5 +69,7 @@ private:
     CExchTab* m_exch = nullptr;
     std::array<RemotePage*, kPages> m_pages{};
     int m_leaving = 0;
+    // The damaged file the pages named last, told once for the window.
+    std::string m_damageTold;
     std::unique_ptr<CHtmlHelp> m_help;
 };

@@ -225,6 +225,8 @@ void CPrintTab::OnPrint()
         return;
     }
     m_boxes.chooser.chosenComp = comp;
+    if (!m_boxes.FilesRead(true))
+        return;
     const PrintOutcome outcome = PrintRange(m_boxes.chooser.rangeFolder, comp, m_options);
     if (outcome.status == PrintOutcome::kDamaged)
         MessageBox(RemoteText::DamagedFile(outcome.damaged), {}, MessageIcon::Stop);

@@ -24,11 +24,11 @@ bool ChooserBoxes::FilesRead(bool asked)
 {
     const std::string fault = RangeFolderFault(chooser.rangeFolder, SelectedComp());
     if (fault.empty()) {
-        m_told.clear();
+        m_told->clear();
         return true;
     }
-    if (asked || fault != m_told) {
-        m_told = fault;
+    if (asked || fault != *m_told) {
+        *m_told = fault;
         platform::MessageBox(RemoteText::DamagedFile(fault), {}, platform::MessageIcon::Stop);
     }
     return false;

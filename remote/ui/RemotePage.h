@@ -37,10 +37,14 @@ public:
     // is named in a box: once while the page meets it again on its own, and
     // again each time the user asks for something (`asked`).
     bool FilesRead(bool asked);
+    // The pages of one window share what they named: a file named on one
+    // page is not named again as another page meets it on its own.
+    void ShareTold(std::string& told) { m_told = &told; }
 
 private:
     void ShowComps();
-    std::string m_told;  // the fault last named
+    std::string m_ownTold;
+    std::string* m_told = &m_ownTold;  // the fault last named
     platform::KitWindow& m_window;
     int m_eventBox;
     int m_compBox;

@@ -1,6 +1,7 @@
 #include "results/changes/EventSetup.h"
 
 #include "foundation/files/BVConfig.h"
+#include "results/changes/PrizeLists.h"
 #include "results/changes/WebMarks.h"
 #include "results/data/Competition.h"
 #include "results/data/CompetitionItems.h"
@@ -14,6 +15,9 @@ EventSetup::EventSetup(CCompetition& comp, CDataEvent& event)
 }
 
 namespace {
+
+// A prize list's source: 0x100 + k for sub-event k, else a series.
+constexpr int kSubEventPrizeSource = 0x100;
 
 struct FlagItem {
     bool inComp;  // in Comp.bvc, else in the event's settings
@@ -176,6 +180,32 @@ void EventSetup::StoreSubEvent(int k, const SubEventFields& fields)
     ::WriteItem(m_settings, EventItems::SubEventReport(k), fields.settlement);
     if (after != count)
         ::WriteItem(m_comp, CompItems::EventSubEvents(m_number), after);
+    if (after < count)
+        DropPrizeListsOf(k);
+}
+
+void EventSetup::DropPrizeListsOf(int k)
+{
+    // A prize list ranked by a sub-event that is gone has nothing to rank:
+    // left behind it would stand on the lists and the web under an empty
+    // name. The lists go with the sub-event, as the prize forms remove one.
+    CBVConfig& prizes = m_event.Prizes();
+    prizes.Refresh();
+    const int source = kSubEventPrizeSource + k;
+    bool dropped = false;
+    for (int p : ClassPrizeRows(prizes))
+        if (::ReadItem(prizes, PrizeItems::ClassSource(p)) == source) {
+            RemoveClassPrizeList(prizes, p);
+            dropped = true;
+        }
+    for (int g : GroupPrizeRows(prizes))
+        if (::ReadItem(prizes, PrizeItems::GroupSource(g)) == source) {
+            RemoveGroupPrizeList(prizes, g);
+            ::WriteItem(prizes, PrizeItems::GroupSource(g), 0);
+            dropped = true;
+        }
+    if (dropped)
+        MarkEventAndIndex(m_web, m_number);
 }
 
 }  // namespace results

@@ -80,9 +80,12 @@ public:
     void StoreSeries(const SeriesEdit& edit);
     // Sub-event k (count + 1 for a new one) as the sub-event dialog left it,
     // the count as PlanSubEventCount says.
+    // A sub-event removed takes the event's prize lists ranked by it along.
     void StoreSubEvent(int k, const SubEventFields& fields);
 
 private:
+    void DropPrizeListsOf(int k);
+
     CBVConfig& m_comp;
     CBVConfig& m_settings;
     CBVConfig& m_web;

@@ -647,6 +647,29 @@ std::string TextMemberInOtherTeam(const std::string& shooter, const std::string&
            platform::Ansi("\" i denne lagskytingen (lagt inn fra en annen maskin eller et annet program), og er ikke "
                           "lagt inn her. Listen er oppdatert.");
 }
+std::string TextAskDeleteShooter() { return platform::Ansi("Vil du slette skytteren fra startlisten?"); }
+std::string TextListsNotForShootOff(const std::vector<std::string>& lists)
+{
+    std::string names;
+    for (const std::string& list : lists)
+        names += (names.empty() ? "" : ", ") + list;
+    return platform::Ansi("Ikke med her: ") + names +
+           platform::Ansi(". En premieliste er med når andelen er ett tall, eller med andel som brøk (1/3) når "
+                          "den har gavepremie (Gave: Ja under Klassevis).");
+}
+std::string TextNoTieForShootOff(const std::string& shooter)
+{
+    return shooter + platform::Ansi(" står ikke likt med noen på listen: plassen er avgjort på poengene (med "
+                                    "innertiere og serier), og omskyting endrer den ikke. Omskytingen er ikke lagret.");
+}
+std::string TextNoMemberFits(const std::string& typed)
+{
+    const bool number = !typed.empty() && typed.find_first_not_of("0123456789") == std::string::npos;
+    return platform::Ansi("Ingen skytter som kan stå på denne plassen, ") +
+           (number ? "har startnummer " + typed : platform::Ansi("heter \"") + typed + "\"") +
+           platform::Ansi(". Plassen tar skyttere som er påmeldt i øvelsen og klassene den gjelder, hører til det "
+                          "laget representerer og ikke er med på et annet lag. Plassen er ikke endret.");
+}
 // The exchange form and its media dialog.
 std::string TextFieldEmpty() { return platform::Ansi("Feltet kan ikke være tomt!"); }
 std::string TextBadPrefix()

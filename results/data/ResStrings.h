@@ -3,6 +3,7 @@
 // kept in the code's UTF-8 and handed out as Windows-1252 like every text of
 // the core.
 #include <string>
+#include <vector>
 
 namespace results {
 
@@ -369,6 +370,18 @@ std::string TextDeleteTeamsBeforeDefinition();
 // The team entries form: the shooter picked for a slot stands in a team of
 // the same team shooting already (put there from elsewhere meanwhile).
 std::string TextMemberInOtherTeam(const std::string& shooter, const std::string& team);
+// "Slett skytter" on a place whose card has no shots, asked under the
+// shooter's name.
+std::string TextAskDeleteShooter();
+// The shoot-off form: the event's prize lists it does not offer, each as
+// "<name> (<share>)", and why.
+std::string TextListsNotForShootOff(const std::vector<std::string>& lists);
+// The shoot-off form: a shoot-off typed for a shooter whose place the score
+// decided (no other row shares it).
+std::string TextNoTieForShootOff(const std::string& shooter);
+// The team entries form: what was typed into a member slot (a start number,
+// or a name where no shooter fits the slot) is no shooter the slot takes.
+std::string TextNoMemberFits(const std::string& typed);
 // The exchange form and its media dialog.
 std::string TextFieldEmpty();         // a field that must have a value was left empty
 std::string TextBadPrefix();          // a file prefix the range system cannot take

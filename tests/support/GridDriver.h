@@ -45,9 +45,9 @@ inline void ClickGridCell(CGridList& grid, int row, int column, Qt::KeyboardModi
 }
 
 // The first click makes the cell current, the second opens its editor. The
-// grid may move under the first click (a current cell is shown with the list
-// scrolled back left as far as the cell stays in view), so the second click
-// goes where the cell is now, as the user's eye follows it.
+// grid may move under the first click (a cell partly out of sight is
+// scrolled into view), so the second click goes where the cell is now, as
+// the user's eye follows it.
 inline QWidget* OpenGridEditor(CGridList& grid, int row, int column)
 {
     ClickGridCell(grid, row, column);

@@ -532,10 +532,13 @@ int RunRes(const Args& args)
     return status;
 }
 
+int PrintResUsage();
+
 int RunResCommand(const Args& args)
 {
-    if (args.empty())
-        return Fail("usage: bvtool res comp|event|relay|shooter|entry|entries|shooters|startnr|relays|renumber|values|card|shot|series|zip|clubs|org|orgs|persons|create-event|verify|list|export|club|web|upload DIR ... (see 'bvtool help')");
+    // Asked for its commands, or given none: their usage, as help is no fault.
+    if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help")
+        return PrintResUsage();
     const std::string& sub = args[0];
     if (sub == "comp")
         return RunComp(args);
@@ -653,6 +656,12 @@ constexpr const char* kUsage =
     "bvtool res team DIR T ITEM=VALUE..\n"
     "bvtool res ranks DIR EVENT\n"
     "bvtool res members DIR [T]";
+
+int PrintResUsage()
+{
+    std::printf("%s\n", kUsage);
+    return 0;
+}
 
 }  // namespace
 

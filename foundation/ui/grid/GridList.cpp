@@ -409,7 +409,7 @@ void CGridList::focusInEvent(QFocusEvent* event)
     if (Syncing() || event->reason() == Qt::PopupFocusReason)
         return;
     Call call(*this);
-    WindowFocusIn();
+    WindowFocusIn(event->reason() == Qt::MouseFocusReason);
 }
 
 void CGridList::focusOutEvent(QFocusEvent* event)

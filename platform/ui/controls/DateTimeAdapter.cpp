@@ -19,19 +19,47 @@ namespace {
 // digit, or a first that no second could follow ("7" for an hour), ends
 // the part and selects the next one. Tab and Shift+Tab go from part to part
 // before they leave the picker. A part typed half (a single "0") counts
-// once Enter is pressed or the picker is left. The program hears of a part
-// when it is ended, not of each digit.
+// once Enter is pressed or the picker is left.
+//
+// The program hears of the time once, when the picker is left or Enter is
+// pressed, not of each part: what it does with a time (stores it, sorts
+// the relays by it, builds the tree again) must not land between two keys
+// of one time. For the same reason a time the program shows meanwhile does
+// not replace one the user has begun to change; leaving the picker stores
+// what it shows.
 class TimePicker : public QTimeEdit {
 public:
     explicit TimePicker(QWidget* parent) : QTimeEdit(parent)
     {
         lineEdit()->installEventFilter(this);
+        // A change without the keyboard in the picker (the wheel over it)
+        // is told at once.
         QObject::connect(this, &QDateTimeEdit::dateTimeChanged, this, [this] {
-            if (!m_quiet && m_changed)
-                m_changed();
+            if (!m_quiet && !hasFocus())
+                Tell();
         });
+        m_told = time();
     }
     void OnChange(std::function<void()> changed) { m_changed = std::move(changed); }
+
+    // The program's time, shown unless the user is changing the picker.
+    void ShowProgramTime(const QDateTime& t)
+    {
+        if (Changing())
+            return;
+        m_told = t.time();
+        if (t.time() == time() && t.date() == date())
+            return;
+        // Setting the text moves the cursor to its end: the part the user
+        // has just clicked stays the one the next digit goes to.
+        const int part = currentSectionIndex();
+        m_quiet = true;
+        setDateTime(t);
+        m_quiet = false;
+        m_told = time();
+        if (hasFocus())
+            SelectPart(part);
+    }
 
 protected:
     bool event(QEvent* e) override
@@ -60,7 +88,8 @@ protected:
             e->accept();
             return;
         }
-        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+        if (enter)
             TakeHalfTyped();
         else
             m_half = -1;
@@ -68,6 +97,8 @@ protected:
         // The arrows change the part that is selected; it stays selected.
         if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right)
             SelectPart(currentSectionIndex());
+        if (enter)
+            Tell();
     }
     void focusInEvent(QFocusEvent* e) override
     {
@@ -82,9 +113,11 @@ protected:
     }
     void focusOutEvent(QFocusEvent* e) override
     {
-        if (e->reason() != Qt::PopupFocusReason)
-            TakeHalfTyped();
         QTimeEdit::focusOutEvent(e);
+        if (e->reason() == Qt::PopupFocusReason)
+            return;
+        TakeHalfTyped();
+        Tell();
     }
     // A click in the text selects the part it hit, once the text's own
     // handling has placed the cursor there.
@@ -100,6 +133,17 @@ protected:
     }
 
 private:
+    // The user has begun to change the time and not left the picker.
+    bool Changing() const { return hasFocus() && (m_half >= 0 || time() != m_told); }
+    // The program hears of a time it has not heard of.
+    void Tell()
+    {
+        if (time() == m_told)
+            return;
+        m_told = time();
+        if (m_changed)
+            m_changed();
+    }
     void SelectPart(int index)
     {
         if (index < 0 || index >= sectionCount())
@@ -120,9 +164,9 @@ private:
         default: return t;
         }
     }
-    void Show(const QTime& t, bool quiet)
+    void Show(const QTime& t)
     {
-        m_quiet = quiet;
+        m_quiet = true;
         setTime(t);
         m_quiet = false;
     }
@@ -135,7 +179,7 @@ private:
         if (m_half < 0 && digit <= HighestFirst(part)) {
             // The first of two digits: shown, and counted when the part ends.
             m_half = digit;
-            Show(WithPart(part, digit), true);
+            Show(WithPart(part, digit));
             SelectPart(index);
             return;
         }
@@ -143,18 +187,8 @@ private:
         if (value > Limit(part))
             value = digit;
         m_half = -1;
-        EndPart(part, value);
+        Show(WithPart(part, value));
         SelectPart(std::min(index + 1, sectionCount() - 1));
-    }
-    void EndPart(Section part, int value)
-    {
-        const QTime t = WithPart(part, value);
-        const bool same = t == time();
-        Show(t, false);
-        // The half typed digit already shows this value: the program has
-        // not heard of it yet.
-        if (same && m_changed)
-            m_changed();
     }
     void TakeHalfTyped()
     {
@@ -162,11 +196,12 @@ private:
             return;
         const int value = m_half;
         m_half = -1;
-        EndPart(sectionAt(currentSectionIndex()), value);
+        Show(WithPart(sectionAt(currentSectionIndex()), value));
     }
 
     std::function<void()> m_changed;
     int m_half = -1;  // the first digit of the part being typed, -1 none
+    QTime m_told;     // the time the program showed or heard of last
     bool m_quiet = false;
 };
 
@@ -211,12 +246,17 @@ void DateTimeAdapter::Wire(KitWindow& window, QObject* context)
 
 void DateTimeAdapter::SetTime(const LocalTime& t)
 {
-    QSignalBlocker quiet(m_edit);
     // A time picker given no day keeps its own.
     QDate day(t.year, t.month, t.day);
     if (!day.isValid())
         day = m_edit->date();
-    m_edit->setDateTime(QDateTime(day, QTime(t.hour, t.minute, t.second), Qt::UTC));
+    const QDateTime shown(day, QTime(t.hour, t.minute, t.second), Qt::UTC);
+    if (auto* picker = dynamic_cast<TimePicker*>(m_edit)) {
+        picker->ShowProgramTime(shown);
+        return;
+    }
+    QSignalBlocker quiet(m_edit);
+    m_edit->setDateTime(shown);
 }
 
 LocalTime DateTimeAdapter::Time() const

@@ -3,6 +3,7 @@
 #include "foundation/files/BVLog.h"
 #include "results/data/Competition.h"
 #include "results/data/CompetitionItems.h"
+#include "results/data/DataTeam.h"
 #include "results/data/EventItems.h"
 #include "results/data/ResStrings.h"
 #include "results/data/WriteRefusalText.h"
@@ -59,6 +60,24 @@ bool CRefreshCycle::RegistersChanged()
     return clubs || shooterFile || persons;
 }
 
+bool CRefreshCycle::MembersChanged()
+{
+    CDataTeam& members = m_comp.TeamMembers();
+    if (!members.IsOpen())
+        return false;
+    CBVFileEx& file = members.File();
+    file.CacheVerify(1);
+    int32_t counter = 0;
+    int records = 0;
+    if (!file.CachedState(counter, records))
+        return true;
+    const bool changed = !m_membersSeen || counter != m_membersCounter || records != m_memberRecords;
+    m_membersSeen = true;
+    m_membersCounter = counter;
+    m_memberRecords = records;
+    return changed;
+}
+
 bool CRefreshCycle::EventFilesChanged(int i, int level, Changes& changes)
 {
     CDataEvent* event = m_comp.GetEvent(i);
@@ -89,6 +108,7 @@ void CRefreshCycle::Refresh(int level)
     const bool hadCurrent = m_comp.GetEvent(current) != nullptr;
     changes.comp = m_comp.RefreshEvents();
     changes.team = SettingsChanged(m_comp.Team());
+    changes.members = MembersChanged();
     if (hadCurrent && !m_comp.GetEvent(current)) {
         const int tab = ctx[kCtxTab];
         if (tab == TAB_ENTRIES || tab == TAB_RESULTS || tab == TAB_SETUP)
@@ -147,7 +167,10 @@ void CRefreshCycle::ReloadChanged(int level, const Changes& changes)
     case TAB_ENTRIES:
         if (treeLevel == LEVEL_RELAY) {
             const bool registers = RegistersChanged();
-            if (compOrEvent || changes.reg || registers)
+            // A team's name, side or members another office or program
+            // changed show on its form as soon as they are written.
+            const bool team = !ordinary && (changes.team || changes.members);
+            if (compOrEvent || changes.reg || registers || team)
                 ReloadForms();
         } else if (ctx[kCtxEvent] == EVENT_TEAMS && treeLevel == LEVEL_DAY) {
             if (changes.team || compOrEvent)
@@ -270,11 +293,12 @@ void CRefreshCycle::SelectTreeNode(bool rebuilt, int level)
     // The selection's report then sets the level to the node's depth again;
     // a level that differs places the forms of the setup and administration
     // tabs anew. So the report is made even where the control had already
-    // moved its selection there when the removed node went.
+    // moved its selection there when the removed node went. A branch built
+    // again around the same node (a relay's new time sorts it elsewhere)
+    // keeps the forms placed, only reloaded: they are the node's already,
+    // and the user may be typing in one of them.
     const bool moved = rebuilt || depth != shown;
-    if (rebuilt)
-        ctx[kCtxTreeLevel] = LEVEL_COMP;
-    else if (moved)
+    if (depth != shown)
         ctx[kCtxTreeLevel] = shown;
     // The timer leaves a branch the user closed as it is.
     if (level != REFRESH_TIMER)

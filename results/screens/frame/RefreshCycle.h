@@ -8,6 +8,7 @@
 #include "results/screens/frame/TreeContent.h"
 #include "platform/files/WriteRefusals.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -46,6 +47,7 @@ private:
     struct Changes {
         bool comp = false;   // Comp.bvc
         bool team = false;   // Team.bvc
+        bool members = false;  // Team.bvd
         bool event = false;  // the current event's Event%d.bvc
         bool reg = false;    // the current event's Reg%d.bvd
     };
@@ -54,6 +56,10 @@ private:
     void ReloadChanged(int level, const Changes& changes);
     // The club register, Shooter.bvd and the person register, each re-read.
     bool RegistersChanged();
+    // Team.bvd holds other members than at the last look. The file's own
+    // change mark is taken by every reader of the members (the tree's fill
+    // marks, the forms' lists): the refresh keeps the state it saw itself.
+    bool MembersChanged();
     // The current event's object, below the branch of team shootings only.
     CDataEvent* CurrentEvent();
 
@@ -67,6 +73,9 @@ private:
     bool m_refreshing = false;
     bool m_refreshedOnce = false;
     bool m_exchangeChanged = false;  // seen by the pane's re-read, not yet by a reload
+    bool m_membersSeen = false;      // Team.bvd's counter and records below are what was seen
+    int32_t m_membersCounter = 0;
+    int m_memberRecords = 0;
 };
 
 // The window title: "BVRes - <competition>", with " - <event>" at event level

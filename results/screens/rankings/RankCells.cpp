@@ -68,6 +68,17 @@ int32_t RankRowStart(const CDataList& list, int r)
     return list.shooterRows[static_cast<size_t>(row->shooterRow)].startNr;
 }
 
+bool RankRowTied(const CDataList& list, int r)
+{
+    const ResultRow* row = RowAt(list, r);
+    if (!row || row->place <= 0)
+        return false;
+    for (size_t i = 0; i < list.resultRows.size(); ++i)
+        if (static_cast<int>(i) != r && list.resultRows[i].place == row->place)
+            return true;
+    return false;
+}
+
 std::vector<std::string> RankRowCells(CDataList& list, CDataEvent& event, const RankKey& key, int r)
 {
     std::vector<std::string> cells(RANK_COLUMNS);

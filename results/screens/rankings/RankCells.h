@@ -35,6 +35,10 @@ std::string PointsText(const ResultRow& row, int rule);
 std::vector<std::string> RankRowCells(CDataList& list, CDataEvent& event, const RankKey& key, int r);
 // The start number of row r's shooter, 0 for no such row.
 int32_t RankRowStart(const CDataList& list, int r);
+// Row r shares its place by score with another row: a tie that only a
+// shoot-off parts. A row the score (count-back included) already placed
+// alone takes no shoot-off.
+bool RankRowTied(const CDataList& list, int r);
 
 // An edit of column `column` of a ranked shooter: the shoot-off order
 // (RANK_SHOOTOFF), its result text (RANK_SHOOTOFF_TEXT) or a tick of the

@@ -74,4 +74,34 @@ std::vector<RankChoice> RankChoices(CCompetition& comp, CDataEvent& event)
     return choices;
 }
 
+std::vector<std::string> ListsLeftOut(CCompetition& comp, CDataEvent& event)
+{
+    std::vector<std::string> left;
+    CBVConfig& prizes = event.Prizes();
+    prizes.Refresh();
+    event.Card().LoadEvent(event.Number());
+
+    const int classLists = IndexCount(::ReadItem(prizes, PrizeItems::kClassCount));
+    for (int p = 1; p <= classLists; ++p) {
+        const int source = ::ReadItem(prizes, PrizeItems::ClassSource(p));
+        const std::string share = ::ReadItem(prizes, PrizeItems::ClassShare(p));
+        const std::string classes = ::ReadItem(prizes, PrizeItems::ClassClasses(p));
+        if (source == 0 || classes.empty() || SingleShare(share) || ::ReadItem(prizes, PrizeItems::ClassGifts(p)))
+            continue;
+        std::string names;
+        for (char code : classes)
+            names += (names.empty() ? "" : "/") + comp.GetClassName(static_cast<uint8_t>(code));
+        left.push_back(PrizeListLabel(event.Card(), source, names) + " (" + share + ")");
+    }
+
+    const int groups = IndexCount(::ReadItem(prizes, PrizeItems::kGroupCount));
+    for (int g = 1; g <= groups; ++g) {
+        const std::string name = ::ReadItem(prizes, PrizeItems::GroupName(g));
+        const std::string share = ::ReadItem(prizes, PrizeItems::GroupShare(g));
+        if (::ReadItem(prizes, PrizeItems::GroupSource(g)) != 0 && !name.empty() && !SingleShare(share))
+            left.push_back(name + " (" + share + ")");
+    }
+    return left;
+}
+
 }  // namespace results

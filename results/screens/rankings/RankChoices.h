@@ -45,4 +45,9 @@ std::string PrizeListLabel(CDataRes& card, int source, const std::string& classN
 // settings afresh and defines the event's card for the labels.
 std::vector<RankChoice> RankChoices(CCompetition& comp, CDataEvent& event);
 
+// The event's prize lists that have classes (or a name) but are not among
+// the choices, each as "<label> (<share>)" in the order of the choices:
+// what the office is told it cannot rank here, and why.
+std::vector<std::string> ListsLeftOut(CCompetition& comp, CDataEvent& event);
+
 }  // namespace results

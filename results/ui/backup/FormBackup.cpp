@@ -71,10 +71,11 @@ int Exclaim(const std::string& text)
     return platform::MessageBox(WithWriteRefusals(text), {}, platform::MessageIcon::Exclamation);
 }
 
-bool AskYes(const std::string& text)
+// defaultNo: Enter answers No, for a question whose Yes loses data.
+bool AskYes(const std::string& text, bool defaultNo = false)
 {
-    return platform::MessageBox(text, {}, platform::MessageIcon::Question, platform::MessageButtons::YesNo) ==
-           platform::IDYES;
+    return platform::MessageBox(text, {}, platform::MessageIcon::Question, platform::MessageButtons::YesNo,
+                                defaultNo ? 1 : 0) == platform::IDYES;
 }
 
 }  // namespace
@@ -224,10 +225,12 @@ bool CFormBackup::Restore(bool& reopened, int& restored)
             const CBackupRestore::Archived archived = restore.Competition();
             CBVConfig settings;
             settings.Open(platform::JoinSystemPath(target, "Comp.bvc"), 0);
+            // What stands there now is lost by Yes: Enter keeps it.
             if (!AskYes(TextAskReplaceOtherCompetition(std::string(platform::BaseName(archive)), archived.number,
                                                        archived.name,
                                                        CompetitionOfFolderName(platform::BaseName(target)),
-                                                       ::ReadItem(settings, CompItems::kName), open)))
+                                                       ::ReadItem(settings, CompItems::kName), open),
+                        true))
                 return false;
         }
         if (open) {

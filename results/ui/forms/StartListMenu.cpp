@@ -120,6 +120,20 @@ bool StartListMenu::NamesOnlyConfirmed(const EntryPlace& at)
     return box.Ask(0, IDS_NAMES_ONLY, IDS_BUTTON_CONTINUE, IDS_BUTTON_CANCEL, 0) == IDS_BUTTON_CONTINUE;
 }
 
+bool StartListMenu::DeleteConfirmed(const EntryPlace& at, int32_t startNr)
+{
+    // Over a card with shots the question says that only the name goes.
+    if (ShotsAt(m_form.Host().Competition(), at) > 0)
+        return NamesOnlyConfirmed(at);
+    if (startNr == 0)
+        return true;
+    // A shooter is not taken off the list by a slip of the mouse: asked,
+    // with the name, as a club's removal is.
+    CDlgChoice box(&m_form);
+    return box.AskTexts(m_form.Host().Competition().Shooters().GetName(startNr), TextAskDeleteShooter(),
+                        IDS_BUTTON_REMOVE, IDS_BUTTON_CANCEL, 0) == IDS_BUTTON_REMOVE;
+}
+
 // ---------------------------------------------------------------------------
 // The clipboard
 
@@ -213,7 +227,7 @@ void StartListMenu::DeleteEntry(int relay, int target, bool ask)
     RegRecord entry{};
     const int32_t startNr =
         ReadEntry(m_form.Host().Competition(), {m_form.Event(), relay, target}, entry) ? entry.startNr : 0;
-    if (ask && !NamesOnlyConfirmed({m_form.Event(), relay, target}))
+    if (ask && !DeleteConfirmed({m_form.Event(), relay, target}, startNr))
         return;
     ClearEntry(relay, target);
     m_form.Grid().viewport()->update();

@@ -73,6 +73,9 @@ public:
 private:
     bool CurrentPlace(EntryPlace& at);
     bool NamesOnlyConfirmed(const EntryPlace& at);
+    // "Slett skytter" asked first: over a card with shots that only the name
+    // goes, else whether the shooter (startNr, 0 none) is to go.
+    bool DeleteConfirmed(const EntryPlace& at, int32_t startNr);
     bool Writable();
     void ReportWriteFailed();
     void ChangeLock(RelayLockCommand command);

@@ -2,7 +2,9 @@
 
 #include "foundation/files/BVLog.h"
 #include "foundation/ui/grid/GridList.h"
+#include "platform/ui/Prompter.h"
 #include "platform/ui/TemplateList.h"
+#include "platform/ui/UiText.h"
 #include "results/data/Competition.h"
 #include "results/data/DataEvent.h"
 #include "results/data/ResStrings.h"
@@ -65,7 +67,7 @@ void CFormRank::OnInitialUpdate()
     else
         groups.setColumnHeader(0, ResString(IDS_RANK_GROUP_COLUMN));
     m_filling = false;
-    FitGroupsToText();
+    SizeGroupList();
     DefineRankGrid(*m_grid, kRankColumns);
     m_grid->m_firstColumn = RANK_SHOOTOFF;
     m_grid->m_defaultLastColumn = RANK_PRIZE;
@@ -102,7 +104,14 @@ void CFormRank::LoadData()
     m_filling = true;
     for (const RankChoice& choice : RankChoices(comp, *comp.GetEvent(event)))
         groups.addItem(choice.text, choice.data);
-    FitGroupsToText();
+    // A prize list the office looks for and does not find is named, with
+    // why: in the status pane, and whole in the list's tip.
+    const std::vector<std::string> left = ListsLeftOut(comp, *comp.GetEvent(event));
+    const std::string why = left.empty() ? std::string() : TextListsNotForShootOff(left);
+    groups.widget()->setToolTip(platform::ToQt(why));
+    if (!left.empty() && GetFormId() != FORMID_NONE)
+        Host().SetStatusText(why);
+    SizeGroupList();
     if (m_chosen >= 0 && m_chosen < groups.count())
         groups.setSelection(m_chosen);
     m_filling = false;
@@ -112,21 +121,24 @@ void CFormRank::LoadData()
     }
 }
 
-// The list of groups is as wide as its heading and its names, with room for
-// its scroll bar: the ranking beside it keeps the rest of the pane, so that
-// its points and prizes stay in sight.
-void CFormRank::FitGroupsToText()
+// The list of prize lists is as wide as its heading (in the program's font
+// less than the 120 pixels it may take), with room for its scroll bar,
+// whatever its names: a long list name is cut, whole in its tip, and the
+// ranking beside it keeps the rest of the pane, so that its names, points
+// and prizes stay in sight at the window's first size.
+void CFormRank::SizeGroupList()
 {
     auto* list = qobject_cast<QTreeWidget*>(item(IDC_GROUPS).widget());
     if (!list || list->columnCount() == 0)
         return;
     QStyle* style = list->style();
-    int column = list->header()->fontMetrics().horizontalAdvance(list->headerItem()->text(0)) +
-                 2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, list->header()) + kTextRoom;
-    const int cellMargin = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1) + kTextRoom;
-    for (int row = 0; row < list->topLevelItemCount(); ++row)
-        column = std::max(column, list->fontMetrics().horizontalAdvance(list->topLevelItem(row)->text(0)) + cellMargin);
+    const int column = list->header()->fontMetrics().horizontalAdvance(list->headerItem()->text(0)) +
+                       2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, list->header()) + kTextRoom;
     list->setColumnWidth(0, column);
+    list->setTextElideMode(Qt::ElideRight);
+    // A name cut short shows whole in its tip.
+    for (int row = 0; row < list->topLevelItemCount(); ++row)
+        list->topLevelItem(row)->setToolTip(0, list->topLevelItem(row)->text(0));
     const int width = column + 2 * list->frameWidth() + style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
     list->setFixedWidth(width);
 }
@@ -197,6 +209,15 @@ void CFormRank::OnGridEndEdit(const GridEditRecord& record)
     const int r = static_cast<int>(m_grid->GetItemData(record.row));
     const int32_t start = RankRowStart(m_list, r);
     const std::string text = record.text ? std::string(record.text) : std::string();
+    // A shoot-off parts shooters the score leaves level; one the score
+    // already placed alone would only get "eo" beside the same place.
+    if (record.column == RANK_SHOOTOFF && ShootOffNumber(text) != 0 && !RankRowTied(m_list, r)) {
+        platform::MessageBox(TextNoTieForShootOff(m_grid->GetItemText(record.row, RANK_NAME)), {},
+                             platform::MessageIcon::Exclamation);
+        FillRow(record.row);
+        m_grid->RedrawItems(record.row, record.row);
+        return;
+    }
     if (StoreRankEdit(event->Ranks(), m_key, start, record.column, text) < 0)
         BV_LOG(ProgramLog(), 80, "Rank record of %d not written", start);
     // The new values show at once; the order follows at the next ranking.

@@ -30,7 +30,7 @@ public:
 
 private:
     CDataEvent* Event();
-    void FitGroupsToText();
+    void SizeGroupList();
     void OnGroupChosen();
     void ShowRanking();
     void FillRow(int row);

@@ -91,6 +91,8 @@ void CFormTeamReg::OnInitialUpdate()
     // A member's long name or club shows cut beside the sums.
     g.SetColumnGivesWay(kMemberName, true);
     g.SetColumnGivesWay(kMemberClub, true);
+    // The list shows each shooter's start number: a typed number picks him.
+    g.Column(kMemberName)->m_typedCodes = 1;
     g.m_firstColumn = kFirstMemberColumn;
     g.m_defaultLastColumn = kFirstMemberColumn;
     LoadData();
@@ -217,12 +219,16 @@ intptr_t CFormTeamReg::OnGridBeginEdit(int column, int row)
     if (GetFormId() == FORMID_NONE || !m_loaded || row < 0 || row >= g.GetItemCount())
         return 0;
     if (column == kMemberName) {
-        const int kind = g.GetColumnType(kMemberName);
+        // The row's shooters decide the kind of the editor the grid opens.
         FillMemberChoices(row);
-        // An editor of the other kind is opening: the next click opens the right one.
-        if (g.GetColumnType(kMemberName) != kind)
-            return 1;
+        const int kind = g.GetColumnType(kMemberName);
         const TeamMemberRecord member = ReadMember(Host().Competition(), TeamShooting(), row + 1, Team());
+        if (kind == GRID_TEXT) {
+            // No shooter fits the slot: the text starts as the member the
+            // slot holds, so that leaving it untouched changes nothing.
+            SetStartText(g, kMemberName, g.GetItemText(row, kMemberName));
+            return 0;
+        }
         int current = -1;
         for (size_t i = 0; i < m_memberStarts.size() && current < 0; ++i)
             if (m_memberStarts[i] == member.startNr)
@@ -244,17 +250,36 @@ void CFormTeamReg::OnGridEndEdit(const GridEditRecord& record)
     if (GetFormId() == FORMID_NONE || !m_loaded || record.column != kMemberName || record.row < 0 ||
         record.row >= g.GetItemCount())
         return;
-    // A text column has no shooter to offer: the slot is emptied.
-    int32_t startNr = 0;
-    const int current = g.Column(kMemberName)->m_currentChoice;
-    if (choice && record.param != -2 && current >= 0 && current < static_cast<int>(m_memberStarts.size()))
-        startNr = m_memberStarts[static_cast<size_t>(current)];
     CCompetition& comp = Host().Competition();
     const int t = TeamShooting();
+    const TeamMemberRecord held = ReadMember(comp, t, record.row + 1, Team());
+    const std::string typed = record.text ? std::string(record.text) : std::string();
+    // A member goes only when the secretary empties the slot: Delete in the
+    // list, or the name taken out of a slot no shooter fits.
+    int32_t startNr = held.startNr;
+    if (choice && record.param == -2) {
+        startNr = 0;
+    } else if (choice && record.param == GRID_NOT_IN_LIST) {
+        platform::MessageBox(TextNoMemberFits(typed), {}, platform::MessageIcon::Exclamation);
+    } else if (choice) {
+        const int current = g.Column(kMemberName)->m_currentChoice;
+        if (current >= 0 && current < static_cast<int>(m_memberStarts.size()))
+            startNr = m_memberStarts[static_cast<size_t>(current)];
+    } else if (typed.empty()) {
+        startNr = 0;
+    } else if (typed != g.GetItemText(record.row, kMemberName)) {
+        platform::MessageBox(TextNoMemberFits(typed), {}, platform::MessageIcon::Exclamation);
+    }
     const int r = static_cast<int>(g.GetItemData(record.row));
-    const int event = r > 0 ? results::TeamShooting(comp.Team(), t).RowEvent(r) : 0;
+    const int event = r > 0 ? std::max(results::TeamShooting(comp.Team(), t).RowEvent(r), 0) : 0;
+    // The slot keeps its member: its record is not written again, and
+    // Team.bvd stays as it was.
+    if (startNr == held.startNr) {
+        ShowRow(record.row);
+        return;
+    }
     int heldBy = 0;
-    const int rc = WriteMember(comp, t, record.row + 1, Team(), startNr, std::max(event, 0), &heldBy);
+    const int rc = WriteMember(comp, t, record.row + 1, Team(), startNr, event, &heldBy);
     if (rc == kMemberElsewhere) {
         // Picked from a list another office or program has since made old:
         // the slot stays as the file has it, and the list is made anew.

@@ -230,10 +230,11 @@ TEST_F(NettcastTest, TargetsAreWrittenAgainWhenTheyChangeAndOnTime)
         EXPECT_LE(d.Target(static_cast<int>(k)).exportCountdown, 20);
     ASSERT_TRUE(d.TickUntil([&] { return d.State().exportCount >= 12; }, 30));
     // Then once every display time (12 s).
-    CVisTarget& lane5 = d.Target(8);
-    ASSERT_EQ(lane5.lane, 5);
-    EXPECT_GE(lane5.exportCountdown, 118);
-    EXPECT_EQ(lane5.exportNeeded, 0);
+    // Looked up at each use: a picture loaded again makes its targets anew.
+    auto lane5 = [&d]() -> const CVisTarget& { return d.Target(8); };
+    ASSERT_EQ(lane5().lane, 5);
+    EXPECT_GE(lane5().exportCountdown, 118);
+    EXPECT_EQ(lane5().exportNeeded, 0);
     const int before = d.State().exportCount;
     d.Tick(115);
     EXPECT_EQ(d.State().exportCount, before);
@@ -244,7 +245,7 @@ TEST_F(NettcastTest, TargetsAreWrittenAgainWhenTheyChangeAndOnTime)
     const std::string file = "web/" + TargetFile(1, 5, ".BVD");
     StoreShot(*r1, 1, 5, 900, 3000, 3000);
     d.Tick(1);
-    EXPECT_LE(lane5.exportCountdown, 20);
+    EXPECT_LE(lane5().exportCountdown, 20);
     ASSERT_TRUE(d.TickUntil([&] { return TempFolder::Read(file).size() == 9u + 2 * 10; }, 21));
     EXPECT_EQ(d.State().exportCount, before + 13);
 
@@ -253,7 +254,7 @@ TEST_F(NettcastTest, TargetsAreWrittenAgainWhenTheyChangeAndOnTime)
     for (int i = 0; i < 98; ++i)
         StoreShot(*r1, 1, 5, 1000, 100 * i, 0);
     d.Tick(1);
-    ASSERT_EQ(lane5.currentShotCount, 100);
+    ASSERT_EQ(lane5().currentShotCount, 100);
     // 98 new since the last export: not yet.
     EXPECT_EQ(TempFolder::Read(file).size(), 9u + 2 * 10);
     d.Tick(25);
@@ -261,12 +262,12 @@ TEST_F(NettcastTest, TargetsAreWrittenAgainWhenTheyChangeAndOnTime)
     r1->Card(2, 5);
     r1->Series(5, 1);
     d.Tick(25);
-    ASSERT_EQ(lane5.currentShotCount, 0);
+    ASSERT_EQ(lane5().currentShotCount, 0);
     ASSERT_EQ(TempFolder::Read(file).size(), 9u);
     for (int i = 0; i < 99; ++i)
         StoreShot(*r1, 2, 5, 1000, 100 * i, 0);
     d.Tick(1);
-    ASSERT_EQ(lane5.currentShotCount, 99);
+    ASSERT_EQ(lane5().currentShotCount, 99);
     EXPECT_EQ(TempFolder::Read(file).size(), 9u + 99 * 10);
 }
 

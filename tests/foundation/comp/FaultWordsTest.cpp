@@ -60,7 +60,7 @@ TEST(FaultWords, ABoxNamesTheFaultInTheProgramsLanguage)
     EXPECT_EQ(FaultText(FaultKind::Missing), "missing");
 }
 
-// Each program's language file words every fault its boxes show, in every
+// Each program's language file words every fault its boxes or screens show, in every
 // language with the fault's numbers, and in English just as the logs do.
 TEST(FaultWords, TheLanguageFilesWordEveryFault)
 {
@@ -75,7 +75,7 @@ TEST(FaultWords, TheLanguageFilesWordEveryFault)
         const char* name;
         bool shotsCut;  // its boxes show a card's shots cut off
     };
-    for (const File& file : {File{"BVRange", false}, File{"BVRemote", true}}) {
+    for (const File& file : {File{"BVRange", false}, File{"BVRemote", true}, File{"BVView", true}}) {
         for (int c = 0; c < 5; ++c) {
             CLanguageTable table;
             ASSERT_EQ(table.Load(std::string(BV_BINARY_DIR) + "/lang/" + file.name + ".bvt", codes[c]), c);

@@ -448,6 +448,53 @@ TEST(GridComboTest, ListKeysAndPaging)
     EXPECT_EQ(g.owner.Take().at(0), "end 1,2 'Class 25'/9 125");
 }
 
+// A column of typed codes (start numbers 11, 13, 18, 21, 130 in front of the
+// names): a number picks the choice with exactly that code; one that no
+// choice has is reported as typed, never taken for another choice; a name
+// is searched as in any column.
+TEST(GridComboTest, ANumberTypedPicksTheChoiceWithThatCode)
+{
+    struct Case {
+        const char* name;
+        std::string typed;
+        std::string shown;
+        const char* record;
+    } cases[] = {
+        {"a code in the list", "13", "13| Bravo", "end 1,2 'Bravo'/6 13"},
+        {"a code on its way to a longer one is itself", "1", "1|", "end 1,2 '1'/2 -3"},
+        {"the longer code", "130", "130| Delta", "end 1,2 'Delta'/6 130"},
+        {"a code not in the list", "30", "30|", "end 1,2 '30'/3 -3"},
+        {"the start of a code is not the code", "2", "2|", "end 1,2 '2'/2 -3"},
+        {"a letter after the digits is not taken", "18x", "18| Charlie", "end 1,2 'Charlie'/8 18"},
+        {"backspace back to a code", "134\b\b", "1|", "end 1,2 '1'/2 -3"},
+        {"a name's start", "ch", "ch|arlie", "end 1,2 'Charlie'/8 18"},
+    };
+    const uint16_t codes[] = {11, 13, 18, 21, 130};
+    for (const auto& c : cases) {
+        ComboGrid g;
+        g.classes.m_typedCodes = 1;
+        for (int i = 0; i < 5; ++i)
+            g.classes.m_codes[static_cast<size_t>(i)] = codes[i];
+        g.Open();
+        g.Type(c.typed);
+        EXPECT_EQ(g.Shown(), c.shown) << c.name;
+        g.Press(GK_RETURN);
+        EXPECT_EQ(g.owner.Take().at(0), c.record) << c.name;
+    }
+    // Delete after a number still empties the cell; Escape still cancels.
+    ComboGrid g;
+    g.classes.m_typedCodes = 1;
+    g.Open();
+    g.Type("99");
+    g.Press(GK_DELETE);
+    g.Press(GK_RETURN);
+    EXPECT_EQ(g.owner.Take().at(0), "end 1,2 ''/0 -2");
+    g.Open();
+    g.Type("99");
+    g.Press(GK_ESCAPE);
+    EXPECT_EQ(g.owner.Take().at(0), "end 1,2 ''/0 -1");
+}
+
 TEST(GridComboTest, DeleteGivesTheEmptyChoice)
 {
     ComboGrid g;

@@ -303,6 +303,36 @@ TEST(GridNavigationTest, DoubleClickEditsTheCellItLandsOn)
     EXPECT_EQ(h.owner.Take(), (Log{"sel 2", "sel -2", "dbl 2,0"}));
     EXPECT_EQ(h.grid.Editor(), nullptr);
 
+    // Scrolled sideways, each click of a double click lands on the cell
+    // under the pointer: neither the focus the first click brings nor the
+    // first click moves the view from under it (keys still bring the row's
+    // start back into view).
+    struct Scrolled {
+        const char* name;
+        int column;  // whole in the view of 150 pixels from x = 200
+        int kind;
+        bool focused;  // the grid had the focus before the click
+    } scrolled[] = {{"value column", 4, GRID_VALUE, true},
+                    {"note column", 5, GRID_TEXT, true},
+                    {"value column, the focus coming with the click", 4, GRID_VALUE, false}};
+    for (const Scrolled& c : scrolled) {
+        LaneGrid s;
+        s.view.clientWidth = 150;
+        s.StartAt(0, 1);
+        if (!c.focused)
+            s.grid.WindowFocusOut();
+        s.grid.SetScrollPosition(200, 0);
+        if (!c.focused)
+            s.grid.WindowFocusIn(true);
+        EXPECT_EQ(s.grid.GetScrollX(), 200) << c.name;
+        s.grid.OnLButtonDown(kColumnX[c.column] - 200, RowY(0));
+        EXPECT_EQ(s.grid.GetScrollX(), 200) << c.name;
+        s.grid.OnLButtonDblClk(kColumnX[c.column] - 200, RowY(0));
+        ASSERT_NE(s.grid.Editor(), nullptr) << c.name;
+        EXPECT_EQ(s.grid.Editor()->ColumnNumber(), c.column) << c.name;
+        EXPECT_EQ(s.grid.Editor()->Kind(), c.kind) << c.name;
+    }
+
     LaneGrid v;
     v.StartAt(0, 1);
     v.owner.vetoes.insert({1, 2});

@@ -27,6 +27,7 @@
 
 #include "Eventually.h"
 #include "ModalDriver.h"
+#include "TempFolder.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -77,6 +78,39 @@ TEST(StartupWord, WorkshopModeByTheWordAfterTheName)
     };
     for (const Case& c : cases)
         EXPECT_EQ(RangeStartup::IsProductionMode(c.line), c.production) << c.line;
+}
+
+// The workshop started where the program's texts are not (a source checkout)
+// works beside the program, where they are: its loader has every text in
+// Norwegian, and its settings and log stay out of the folder it was started in.
+TEST(StartupWord, WorkshopWorksWhereTheProgramsTextsAre)
+{
+    bvtest::TempFolder root;
+    namespace fs = std::filesystem;
+    for (const char* folder : {"checkout", "range", "program", "bare", "locked"})
+        fs::create_directory(root.File(folder));
+    for (const char* folder : {"range", "program", "locked"})
+        bvtest::TempFolder::Write(root.File(std::string(folder) + "/BVRange.bvt"), "texts");
+    fs::permissions(root.File("locked"), fs::perms::owner_write, fs::perm_options::remove);
+    const bool rootWritesAnyway = ::access(root.File("locked").c_str(), W_OK) == 0;
+    struct Case {
+        const char* working;
+        const char* program;
+        const char* chosen;
+    };
+    const Case cases[] = {
+        {"checkout", "program", "program"},  // started in the source tree
+        {"range", "program", "range"},       // a range folder keeps its own
+        {"checkout", "bare", "checkout"},    // no texts beside the program either
+        {"checkout", "", "checkout"},        // the program's folder unknown
+        {"checkout", "locked", rootWritesAnyway ? "locked" : "checkout"},  // one it may not write
+    };
+    for (const Case& c : cases) {
+        const std::string program = *c.program ? root.File(c.program) : "";
+        EXPECT_EQ(RangeStartup::WorkshopFolder(root.File(c.working), program), root.File(c.chosen))
+            << c.working << " " << c.program;
+    }
+    fs::permissions(root.File("locked"), fs::perms::owner_write, fs::perm_options::add);
 }
 
 // Each start-up that cannot open a competition tells why, and the program

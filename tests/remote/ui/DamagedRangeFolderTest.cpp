@@ -4,8 +4,9 @@
 // a card's record. The run names the file once with its fault and what to
 // do, prints no card (never an empty card as if it were the card), exits
 // with a failing status, and every file is left as it was. The pages on
-// such a folder name the file in a box and print, list, save or send
-// nothing from it.
+// such a folder name the file in a box (once for the window as they meet it
+// on their own, and at every print, save or send asked of it) and print,
+// list, save or send nothing from it.
 #include "FileDamage.h"
 #include "FolderSums.h"
 #include "QtApp.h"
@@ -15,7 +16,11 @@
 #include "TextLines.h"
 #include "tests/remote/RemoteRangeFixture.h"
 
+#include "foundation/comp/DataComp.h"
 #include "foundation/files/BVConfig.h"
+#include "foundation/settings/CompSettings.h"
+#include "foundation/settings/RangeSettings.h"
+#include "foundation/ui/grid/GridList.h"
 #include "platform/files/ProfileStore.h"
 #include "platform/system/TextTable.h"
 #include "platform/ui/Controls.h"
@@ -24,6 +29,7 @@
 #include "remote/settings/RemoteSettings.h"
 #include "remote/ui/BVRemoteDlg.h"
 #include "remote/ui/ExchTab.h"
+#include "remote/ui/NameTab.h"
 #include "remote/ui/PrintTab.h"
 #include "remote/ui/RemoteText.h"
 
@@ -31,6 +37,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <vector>
 #include <string>
 
@@ -180,7 +187,7 @@ TEST_F(DamagedRangeFolderTest, ANorwegianMachineReadsTheFaultInNorwegian)
          "Legg inn filen fra en sikkerhetskopi"},
         {"range/Comp1/Card.BVD", Damage::Newer, "range\\Comp1\\Card.BVD: nyere versjon ", "Bruk en nyere BVRemote"},
         {"range/Comp1/Shot.BVD", Damage::CutMidRecord,
-         "range\\Comp1\\Shot.BVD: avkortet (skuddene til kort 1 2, post 2, finnes ikke). ",
+         "range\\Comp1\\Shot.BVD: avkortet (siste post 6627 av 13254 byte). ",
          "Legg inn filen fra en sikkerhetskopi"},
         {"BVRemote.BVC", Damage::Cut, "BVRemote.BVC: avkortet (mangler helt filhode). ",
          "Legg inn filen fra en sikkerhetskopi"},
@@ -241,24 +248,125 @@ TEST_F(DamagedRangeFolderTest, ThePagesNameTheFileAndLeaveItAlone)
     dlg->PrintPage().item(1039).click();
     ASSERT_EQ(prompter.Questions().size(), 1u) << ::testing::PrintToString(prompter.Log());
     EXPECT_EQ(prompter.Questions()[0].text, box);
-    // The names page lists no lane of it, and says why once, however often
-    // it fills its list.
+    // The names page lists no lane of it; the window said why, so it says
+    // nothing more, however often it fills its list. Nor does the exchange
+    // page as it is entered.
     dlg->ChooseTab(3);
     dlg->ChooseTab(4);
     dlg->ChooseTab(3);
-    ASSERT_EQ(prompter.Questions().size(), 2u) << ::testing::PrintToString(prompter.Log());
-    EXPECT_EQ(prompter.Questions()[1].text, box);
-    // The exchange page: once on entering it, and again for each Save or
-    // Send, which write and send nothing.
+    EXPECT_EQ(dlg->NamePage().Grid().GetItemCount(), 0);
     dlg->ChooseTab(5);
+    ASSERT_EQ(prompter.Questions().size(), 1u) << ::testing::PrintToString(prompter.Log());
+    // Each Save or Send asked says it again, and writes and sends nothing.
     dlg->Exchange().item(1064).setText("Z9");
     dlg->Exchange().item(1076).click();
     dlg->Exchange().item(1071).click();
-    ASSERT_EQ(prompter.Questions().size(), 5u) << ::testing::PrintToString(prompter.Log());
-    for (size_t i = 2; i < 5; ++i)
+    ASSERT_EQ(prompter.Questions().size(), 3u) << ::testing::PrintToString(prompter.Log());
+    for (size_t i = 1; i < 3; ++i)
         EXPECT_EQ(prompter.Questions()[i].text, box);
 
     EXPECT_EQ(bvtest::ChangedFiles(before, bvtest::FilesBelow("range")), std::vector<std::string>{});
+}
+
+// The pages on a competition one of whose files was cut off part-way into a
+// record, one file at a time: the window names it once as its pages meet
+// it on their own (the names page lists no lane of it, the exchange page
+// shows none of its parameters), again when a print is asked, and prints
+// nothing.
+TEST_F(DamagedRangeFolderTest, ThePagesNameAFileCutMidRecordOnceAndShowNothingFromIt)
+{
+    struct CutCase {
+        const char* name;
+        const char* file;
+        size_t recordSize;
+        const char* named;
+    };
+    const CutCase cases[] = {
+        {"Cards", "range/Comp1/Card.BVD", CDataComp::kCardSize,
+         "range\\Comp1\\Card.BVD: truncated (last record 27 of 54 bytes)"},
+        {"Competition", "range/Comp1/Comp.Bvc", CBVConfig::kRecordSize,
+         "range\\Comp1\\Comp.BVC: truncated (last record 18 of 36 bytes)"},
+        {"Names", "range/Comp1/Name.BVD", CDataComp::kNameSize,
+         "range\\Comp1\\Name.BVD: truncated (last record 58 of 116 bytes)"},
+        {"Lanes", "range/Comp1/Active.BVD", CDataComp::kActiveSize,
+         "range\\Comp1\\Active.BVD: truncated (last record 6 of 12 bytes)"},
+    };
+    bvtest::QtApp();
+    platform::MemoryProfileStore profile;
+    RemoteText::SetProfile(&profile);
+    platform::ScriptedPrompter prompter;
+    platform::ScopedPrompter scoped(prompter);
+    std::unique_ptr<CBVRemoteDlg> dlg;
+    struct Restore {
+        std::unique_ptr<CBVRemoteDlg>& dlg;
+        ~Restore()
+        {
+            platform::SetMainWindow(nullptr);
+            dlg.reset();
+            RemoteText::SetProfile(nullptr);
+            platform::SetTextTable(nullptr);
+        }
+    } restore{dlg};
+    // The window on competition 1 of a copy of the folder.
+    auto open = [&] {
+        {
+            RemoteSettings settings;
+            settings.Open(RemoteSettings::kFileName);
+            settings.RememberEvent(1);
+            settings.RememberComp(1, 1);
+        }
+        prompter.Clear();
+        platform::SetMainWindow(nullptr);
+        dlg = std::make_unique<CBVRemoteDlg>();
+        dlg->Create();
+        platform::SetMainWindow(dlg.get());
+    };
+    // Whole, the pages show the lanes (of a line channel, in use in the
+    // competition) and the parameters.
+    {
+        CBVConfig settings;
+        settings.Open("whole\\range\\BVLeder.BVC", 1);
+        WriteItem(settings, RangeItems::Channel(0), ChannelSetting{1, 1, 4}.Encode());
+        CBVConfig comp;
+        comp.Open("whole\\range\\Comp1\\Comp.Bvc", 1);
+        for (int lane = 1; lane <= 2; ++lane)
+            WriteItem(comp, CompSettings::LaneActive(lane), 1);
+    }
+    bvtest::WorkInACopy(folder.Path(), "whole");
+    open();
+    dlg->ChooseTab(3);
+    EXPECT_EQ(dlg->NamePage().Grid().GetItemCount(), 2);
+    dlg->ChooseTab(5);
+    EXPECT_EQ(dlg->Exchange().item(1064).text(), "H1");
+    EXPECT_TRUE(prompter.Log().empty());
+
+    for (const CutCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        bvtest::WorkInACopy(folder.Path(), "whole");
+        bvtest::DamageFile(c.file, Damage::CutMidRecord, c.recordSize);
+        const auto before = bvtest::FilesBelow("range");
+        open();
+
+        dlg->ChooseTab(3);
+        EXPECT_EQ(dlg->NamePage().Grid().GetItemCount(), 0);
+        dlg->ChooseTab(5);
+        for (int field : {1063, 1064})
+            EXPECT_EQ(dlg->Exchange().item(field).text(), "") << field;
+        EXPECT_EQ(dlg->Exchange().item(1066).selection(), -1);
+        EXPECT_EQ(dlg->Exchange().item(1068).selection(), -1);
+        dlg->ChooseTab(3);
+        dlg->ChooseTab(2);
+        dlg->PrintPage().item(1039).click();
+
+        const std::string box = std::string("Cannot read the file\n") + c.named +
+                                "\n\nThe file is damaged. BVRemote does not write to it and prints nothing from it. "
+                                "Put the file back from a backup, or choose another competition.";
+        ASSERT_EQ(prompter.Questions().size(), 2u) << ::testing::PrintToString(prompter.Log());
+        for (const platform::Question& q : prompter.Questions())
+            EXPECT_EQ(q.text, box);
+        EXPECT_EQ(bvtest::ChangedFiles(before, bvtest::FilesBelow("range")), std::vector<std::string>{});
+        fs::current_path(folder.Path());
+    }
 }
 
 }  // namespace damagedrangefolder

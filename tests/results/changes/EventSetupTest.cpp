@@ -116,4 +116,45 @@ TEST_F(EventSetupTest, SeriesAndSubEventsAreCountedAsTheirPlansSay)
     EXPECT_EQ(setup.SubEventCount(), 0);
 }
 
+// A sub-event removed takes the prize lists ranked by it along, of both
+// kinds; the lists on a series or another sub-event stay as they were.
+TEST_F(EventSetupTest, ARemovedSubEventTakesItsPrizeListsAlong)
+{
+    EventSetup setup(comp, *event);
+    setup.StoreSubEvent(1, {.name = "Grunnlag", .code = "\x01", .settlement = 0});
+    setup.StoreSubEvent(2, {.name = "Finale", .code = "\x02", .settlement = 0});
+    CBVConfig& prizes = event->Prizes();
+    const int classSources[] = {0x102, 1, 0x101, 0x102};
+    ::WriteItem(prizes, PrizeItems::kClassCount, 4);
+    for (int p = 1; p <= 4; ++p)
+        ::WriteItem(prizes, PrizeItems::ClassSource(p), classSources[p - 1]);
+    const int groupSources[] = {0x101, 0x102};
+    ::WriteItem(prizes, PrizeItems::kGroupCount, 2);
+    for (int g = 1; g <= 2; ++g) {
+        ::WriteItem(prizes, PrizeItems::GroupSource(g), groupSources[g - 1]);
+        ::WriteItem(prizes, PrizeItems::GroupName(g), "Cup " + std::to_string(g));
+    }
+    const auto sources = [&] {
+        std::string text;
+        for (int p = 1; p <= 4; ++p)
+            text += std::to_string(::ReadItem(prizes, PrizeItems::ClassSource(p))) + " ";
+        for (int g = 1; g <= 2; ++g)
+            text += std::to_string(::ReadItem(prizes, PrizeItems::GroupSource(g))) + ":" +
+                    ::ReadItem(prizes, PrizeItems::GroupName(g)) + " ";
+        return text;
+    };
+    ::WriteItem(comp.Web(), WebItems::EventDirty(1), 0);
+
+    // Sub-event 1 emptied in the middle stays counted: nothing goes.
+    setup.StoreSubEvent(1, {});
+    EXPECT_EQ(setup.SubEventCount(), 2);
+    EXPECT_EQ(sources(), "258 1 257 258 257:Cup 1 258:Cup 2 ");
+    EXPECT_EQ(::ReadItem(comp.Web(), WebItems::EventDirty(1)), 0);
+    // The last one removed: its lists go, the pages are made again.
+    setup.StoreSubEvent(2, {});
+    EXPECT_EQ(setup.SubEventCount(), 1);
+    EXPECT_EQ(sources(), "0 1 257 0 257:Cup 1 0: ");
+    EXPECT_NE(::ReadItem(comp.Web(), WebItems::EventDirty(1)), 0);
+}
+
 }  // namespace

@@ -18,6 +18,8 @@
 #include "results/ui/forms/FormRes.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
 
 #include <chrono>
 #include <cmath>
@@ -240,6 +242,14 @@ TEST_F(DemoOfficeTest, TheRangesShotsReachBVResCardsAndItsResultsTab)
         EXPECT_FALSE(card.ShotText(1, k).empty()) << k;
         EXPECT_EQ(res->Grid().GetItemText(0, k), card.ShotText(1, k)) << k;
     }
+    // Pictured as the office runs: its worker the exchange's reader again
+    // once it has counted its quiet passes, as the demo's BVRes was.
+    auto reading = [&] { return f.PaneText(results::CMainFrame::kExchangePane).starts_with("Aktiv"); };
+    QElapsedTimer waited;
+    waited.start();
+    while (!reading() && waited.elapsed() < kPatienceMs)
+        QTest::qWait(50);
+    EXPECT_TRUE(reading()) << f.PaneText(results::CMainFrame::kExchangePane);
     fs::create_directories(BV_BINARY_DIR "/screens");
     EXPECT_TRUE(f.grab().toImage().save(BV_BINARY_DIR "/screens/demo-bvres.png"));
     Exit();

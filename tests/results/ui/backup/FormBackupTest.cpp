@@ -70,9 +70,11 @@ private:
     CBusyGate& m_gate;
 };
 
-std::string Question(const std::string& text, int answer)
+// defaultButton 1: Enter answers No.
+std::string Question(const std::string& text, int answer, int defaultButton = 0)
 {
-    return "Message Question YesNo default 0 [] " + text + " -> " + std::to_string(answer);
+    return "Message Question YesNo default " + std::to_string(defaultButton) + " [] " + text + " -> " +
+           std::to_string(answer);
 }
 std::string Warning(const std::string& text) { return "Message Exclamation Ok default 0 [] " + text + " -> 1"; }
 std::string Chosen(const std::string& path) { return "File [] -> " + path; }
@@ -385,14 +387,17 @@ TEST_F(FormBackupTest, AnArchiveOfAnotherCompetitionReplacesTheOpenOneOnlyWhenAs
     Open(1);
     const std::string name = ReadItem(host.comp.Comp(), CompItems::kName);
     fs::copy("Comp1", "before", fs::copy_options::recursive);
+    // Yes loses what the open competition holds: the question's default,
+    // what Enter answers, is No.
     const auto asked = [&](int answer) {
-        return Question(TextAskReplaceOtherCompetition("Comp1.zip", 2, "Hostcup", 1, name, true), answer);
+        return Question(TextAskReplaceOtherCompetition("Comp1.zip", 2, "Hostcup", 1, name, true), answer, 1);
     };
 
-    prompter.AnswerFile(".\\backup\\Comp1.zip").AnswerMessage(platform::IDNO).AnswerMessage(platform::IDNO);
+    // The question left to its default, as Enter leaves it.
+    prompter.AnswerFile(".\\backup\\Comp1.zip").AnswerMessage(platform::IDNO);
     Click(F::IDC_IMPORT);
     EXPECT_EQ(TakePrompts(), (std::vector<std::string>{Chosen(".\\backup\\Comp1.zip"), Question(kNewFolder, 7),
-                                                       asked(7)}));
+                                                       asked(7) + " (unanswered)"}));
     EXPECT_TRUE(SameCompetitionFiles("Comp1", "before"));
     EXPECT_EQ(ReadItem(host.comp.Comp(), CompItems::kName), name);
     EXPECT_TRUE(host.competitionsOpened.empty());

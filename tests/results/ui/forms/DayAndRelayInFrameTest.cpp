@@ -196,8 +196,7 @@ TEST_F(DayAndRelayInFrameTest, AStartTimeIsTypedAsInTheOfficesOtherPrograms)
         ASSERT_NE(start, nullptr);
         ASSERT_EQ(start->time(), QTime(8, 0));
         c.keys(*start);
-        // The user goes on to the relay's comment (the form may be a new one
-        // by now, placed again for the relay's new time): the time stands.
+        // The user goes on to the relay's comment: the time stands.
         auto* relay = dynamic_cast<CFormDefRelay*>(Frame().Panes().PlacedForm(FORMID_DEFRELAY));
         ASSERT_NE(relay, nullptr);
         relay->item(CFormDefRelay::IDC_COMMENT).focus();

@@ -9,6 +9,9 @@
 #include "results/data/ResStrings.h"
 #include "results/ui/forms/FormDefRelay.h"
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
 #include <QTime>
 #include <QTimeEdit>
 
@@ -114,6 +117,45 @@ TEST_F(FormDefRelayTest, TheUsersTimesAndCommentAreStored)
     EXPECT_EQ(Cfg("Event1.bvc", EventItems::RelayText(2)), comment.substr(0, 31));
     EXPECT_TRUE(TakeRefreshes().empty());
     EXPECT_TRUE(TakePrompts().empty());
+}
+
+// The form shown again while the user has clicked the hours and not yet
+// typed (the refresh after the last time stored, or another office's time):
+// the digits go into the hours still, not into the minutes where setting
+// the text left the cursor.
+TEST_F(FormDefRelayTest, TheClickedPartTakesTheDigitsWhateverTheFormShowsMeanwhile)
+{
+    struct Case {
+        const char* what;
+        const char* meanwhile;  // stored before the form is shown again
+        int picker;
+        ConfigTextItem item;
+    };
+    const Case cases[] = {
+        {"start, the same time again", "08:30", CFormDefRelay::IDC_START, EventItems::RelayTime(2)},
+        {"start, another office's time", "10:05", CFormDefRelay::IDC_START, EventItems::RelayTime(2)},
+        {"time per relay, another office's", "00:50", CFormDefRelay::IDC_DURATION, EventItems::kRelayDuration},
+    };
+    PlaceOn(2);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTimeEdit& picker = Picker(c.picker);
+        auto* text = picker.findChild<QLineEdit*>();
+        ASSERT_NE(text, nullptr);
+        picker.setFocus(Qt::MouseFocusReason);
+        QTest::mouseClick(text, Qt::LeftButton, {},
+                          QPoint(text->fontMetrics().horizontalAdvance('0') / 2 + 3, text->height() / 2));
+        ASSERT_TRUE(picker.hasFocus());
+        ::WriteItem(EventSettings(), c.item, c.meanwhile);
+        form.LoadData();
+        for (Qt::Key key : {Qt::Key_1, Qt::Key_5, Qt::Key_4, Qt::Key_6, Qt::Key_Return})
+            QTest::keyClick(QApplication::focusWidget(), key);
+        EXPECT_EQ(Cfg("Event1.bvc", c.item), "15:46");
+        TakeRefreshes();
+    }
 }
 
 TEST_F(FormDefRelayTest, SettingTimesAndAPauseMoveTheDaysRelaysInStartOrder)

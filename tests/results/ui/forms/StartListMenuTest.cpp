@@ -183,8 +183,9 @@ TEST_F(StartOpsTest, RemovingForAPasteClearsThePlacePastedOnto)
     EXPECT_EQ(Entries(), (Texts{"1\t1\t1002\t1\t\t0\t0\t1\t0x0\t", kPer}));
 }
 
-// "Slett skytter" asks only over a card with shots; a removed shooter's ranks
-// in the event go, the shooter record stays.
+// "Slett skytter" asks first: over a card with shots that only the name
+// goes, else whether the shooter goes; a removed shooter's ranks in the
+// event go, the shooter record stays.
 TEST_F(StartOpsTest, DeleteAsksOverShotsAndTakesTheRanksAlong)
 {
     struct Case {
@@ -194,7 +195,8 @@ TEST_F(StartOpsTest, DeleteAsksOverShotsAndTakesTheRanksAlong)
         Texts entries;
     };
     const Case cases[] = {
-        {"no shots", 2, kNotAsked, {kOla, "1\t3\t0\t0\t\t0\t0\t1\t0x0\t"}},
+        {"no shots, remove", 2, IDS_BUTTON_REMOVE, {kOla, "1\t3\t0\t0\t\t0\t0\t1\t0x0\t"}},
+        {"no shots, cancel", 2, IDS_BUTTON_CANCEL, {kOla, kPer}},
         {"shots, go on", 0, IDS_BUTTON_CONTINUE, {"1\t1\t0\t0\t\t0\t0\t1\t0x0\t", kPer}},
         {"shots, cancel", 0, IDS_BUTTON_CANCEL, {kOla, kPer}},
     };

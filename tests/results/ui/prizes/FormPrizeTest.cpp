@@ -114,6 +114,28 @@ TEST_F(FormPrizeTest, TheSettlementCheckFlipsAtEachClick)
     }
 }
 
+// The grid scrolled sideways, as at the window's first size: a double
+// click on "Gave" opens the gift's list, not the classes' that stood
+// there before the first click.
+TEST_F(FormPrizeTest, ADoubleClickAfterASidewaysScrollOpensTheCellClicked)
+{
+    Open();
+    form->resize(420, 260);
+    QApplication::processEvents();
+    CGridList& grid = Grid();
+    // Scrolled until "Gave" stands near the left edge.
+    grid.horizontalScrollBar()->setValue(grid.CellRect(1, 5).left() - 20);
+    QApplication::processEvents();
+    ASSERT_GT(grid.GetScrollX(), 0);
+    const QRect gift = grid.CellRect(1, 5);
+    ASSERT_TRUE(grid.viewport()->rect().contains(gift)) << "the gift cell is not in sight";
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, gift.center());
+    QApplication::processEvents();
+    ASSERT_NE(grid.Editor(), nullptr);
+    EXPECT_EQ(grid.Editor()->ColumnNumber(), 5);
+    QTest::keyClick(grid.EditorWindow(), Qt::Key_Escape);
+}
+
 TEST_F(FormPrizeTest, ANewListStartsOnSeriesOneWithShareZero)
 {
     Open();

@@ -8,6 +8,8 @@
 #include "GridDriver.h"
 
 #include "results/data/DataRank.h"
+#include "platform/ui/UiText.h"
+#include "results/data/ResStrings.h"
 #include "results/screens/frame/FormIds.h"
 #include "results/screens/rankings/RankChoices.h"
 #include "results/screens/rankings/RankColumns.h"
@@ -88,10 +90,23 @@ TEST_F(FormRankTest, TheListsOfferedAndEachGridAreBvtoolsRankingOfTheList)
     // lists of a prize per so many are offered only when they allow gifts.
     EXPECT_EQ(GroupTexts(), (std::vector<std::string>{"Sum Senior", "Sum Junior"}));
     EXPECT_EQ(grid->m_rowCount, 0);
+    // The lists left out are named in the status pane, with why.
+    ASSERT_FALSE(host.statusTexts.empty());
+    const std::string before = TextListsNotForShootOff(
+        {"Sum Senior/Junior/Veteran (1/3)", "Serie 1 Senior/Junior/Veteran (1/4)", "Sum Senior/Junior/Veteran (0)",
+         "Sum Senior/Junior/Veteran (1/2)", "Serie 1 Senior/Junior (1/2)", "Senior og junior A (1/2)",
+         "Alle klasser (1/2)"});
+    EXPECT_EQ(host.statusTexts.back(), before);
+    EXPECT_EQ(platform::FromQt(Groups().widget()->toolTip()), before);
 
     Tool("res prize . 1 class 1 Gifts=1");
     Tool("res prize . 1 group 1 Share=2");
+    host.statusTexts.clear();
     Rank().LoadData();
+    EXPECT_EQ(host.statusTexts,
+              (std::vector<std::string>{TextListsNotForShootOff(
+                  {"Serie 1 Senior/Junior/Veteran (1/4)", "Sum Senior/Junior/Veteran (0)",
+                   "Sum Senior/Junior/Veteran (1/2)", "Serie 1 Senior/Junior (1/2)", "Alle klasser (1/2)"})}));
     ASSERT_EQ(GroupTexts(), (std::vector<std::string>{"Sum Senior", "Sum Junior", "Sum Veteran", "Sum Senior",
                                                       "Sum Junior", "Senior og junior A"}));
     for (int i = 0; i < Groups().count(); ++i) {
@@ -133,6 +148,14 @@ TEST_F(FormRankTest, ShootOffsAndGiftsGoIntoTheRankFileAndTheNextRankingFollowsT
     EXPECT_EQ(Cell(0, RANK_NAME) + " " + Cell(0, RANK_SHOOTOFF), "Per Hansen 2");
     EXPECT_EQ(Cell(1, RANK_NAME) + " " + Cell(1, RANK_SHOOTOFF), "Ola Nordmann 1");
     EXPECT_EQ(Cell(1, RANK_SHOOTOFF_TEXT), "Tapte");
+    // Mari Dal's place no other row shares: a shoot-off for her is refused
+    // with a word, and her list would not print "eo" beside the same place.
+    prompter.AnswerMessage(platform::IDOK);
+    bvtest::TypeIntoGrid(*grid, 2, RANK_SHOOTOFF, "3");
+    ASSERT_EQ(prompter.Questions().size(), 1u);
+    EXPECT_EQ(prompter.Questions()[0].text, TextNoTieForShootOff("Mari Dal"));
+    EXPECT_EQ(Cell(2, RANK_SHOOTOFF), "");
+    prompter.Clear();
 
     // Two ticks on a shooter without a record make it and leave the mark
     // as it was, writing the record twice.

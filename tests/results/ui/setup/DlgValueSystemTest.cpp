@@ -4,6 +4,7 @@
 #include "tests/results/ui/dialogs/ResDialogFixture.h"
 
 #include "foundation/grid/GridComboCore.h"
+#include "foundation/ui/grid/GridCombo.h"
 #include "foundation/ui/grid/GridList.h"
 #include "results/screens/setup/ValueSystems.h"
 #include "results/ui/setup/DlgValueSystem.h"
@@ -104,6 +105,50 @@ TEST_F(ValueSystemDialogTest, AnEditKeepsTheChosenCodeAndTheListOpensOnTheRowsOw
     EXPECT_EQ(dialog.DoModal(), platform::IDOK);
     EXPECT_EQ(std::vector<uint8_t>(dialog.m_valueSystems.begin(), dialog.m_valueSystems.begin() + 6),
               (std::vector<uint8_t>{7, 7, 7, 7, 8, 7}));
+}
+
+// The dialog is modal, as the wizard opens it: a value system picked with
+// the mouse in the dropped list is the row's, as one picked with the keys,
+// whether Enter ends the edit or a click on OK does.
+TEST_F(ValueSystemDialogTest, AMousePickInTheDroppedListIsTheRowsValueSystem)
+{
+    for (const bool enter : {true, false}) {
+        SCOPED_TRACE(enter ? "Enter, then OK" : "OK clicked at once");
+        driver.Next(V::IDD, [enter](platform::Dialog& d) {
+            CGridList& grid = static_cast<V&>(d).Grid();
+            QWidget* editor = bvtest::OpenGridEditor(grid, 2, V::kColumnValue);
+            ASSERT_NE(editor, nullptr);
+            auto* combo = dynamic_cast<CGridComboCore*>(grid.Editor());
+            ASSERT_NE(combo, nullptr);
+            QTest::keyClick(editor, Qt::Key_Down);  // opens the list
+            ASSERT_TRUE(combo->Dropped());
+            CGridComboList* list = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* dropped = dynamic_cast<CGridComboList*>(w); dropped && w->isVisible())
+                    list = dropped;
+            ASSERT_NE(list, nullptr);
+            const int wanted = grid.Column(V::kColumnValue)->FindCode(results::kValueSystemFieldHits);
+            ASSERT_GE(list->ItemTop(wanted), 0);
+            const QPoint at(list->width() / 3, list->ItemTop(wanted) + list->fontMetrics().height() / 2);
+            QTest::mouseClick(list, Qt::LeftButton, {}, at);
+            QApplication::processEvents();
+            EXPECT_FALSE(combo->Dropped());
+            if (enter) {
+                QTest::keyClick(editor, Qt::Key_Return);
+                if (QWidget* next = grid.EditorWindow())
+                    QTest::keyClick(next, Qt::Key_Escape);
+                EXPECT_EQ(grid.GetItemText(2, V::kColumnValue), "Felt (Treff)");
+            }
+            QWidget* ok = d.item(platform::IDOK).widget();
+            QTest::mouseClick(ok, Qt::LeftButton, {}, ok->rect().center());
+        });
+        CDlgValueSystem dialog;
+        dialog.m_orgType = 1;
+        dialog.m_program = 8;
+        dialog.m_valueSystems.fill(7);
+        EXPECT_EQ(dialog.DoModal(), platform::IDOK);
+        EXPECT_EQ(dialog.m_valueSystems[2], results::kValueSystemFieldHits);
+    }
 }
 
 }  // namespace dlgvaluesystemtest

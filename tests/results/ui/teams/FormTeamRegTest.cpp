@@ -171,11 +171,19 @@ TEST_F(FormTeamRegTest, AChosenShooterIsWrittenIntoTheSlot)
     EXPECT_EQ(Member(1, 2, 1), (std::pair<int, int>{9, 1}));
     EXPECT_EQ(Row(1), (Texts{"2", "Felt 10 skudd", "Mari Dal", "Fjellby", "Senior", "A", ""}));
     EXPECT_EQ(Item(F::IDC_COUNT).text(), "3");
-    // Slot 3 has no row: whatever is typed, ending the edit empties it.
+    // Slot 3 has no row, so no shooter fits it: a name typed over its
+    // member is refused with a word and the member stays; the name taken
+    // out empties the slot.
+    prompter.AnswerMessage(platform::IDOK);
     bvtest::TypeIntoGrid(f.Grid(), 2, kMemberName, "Jon");
+    ASSERT_EQ(TakePrompts().size(), 1u);
+    EXPECT_EQ(Member(1, 3, 1), (std::pair<int, int>{8, 1}));
+    EXPECT_EQ(Row(2), (Texts{"3", "", platform::Ansi("Jon Sørli"), "Nordvik", "Veteran", "A", ""}));
+    bvtest::TypeIntoGrid(f.Grid(), 2, kMemberName, "");
     EXPECT_EQ(Member(1, 3, 1), (std::pair<int, int>{0, 0}));
     EXPECT_EQ(Row(2), (Texts{"3", "", "", "", "", "", ""}));
     EXPECT_EQ(Item(F::IDC_COUNT).text(), "2");
+    EXPECT_TRUE(TakePrompts().empty());
     EXPECT_TRUE(host.refreshes.empty());
     // Another team's slot is its own.
     EXPECT_EQ(Member(1, 2, 2), (std::pair<int, int>{6, 1}));

@@ -8,6 +8,7 @@
 #include "ScreenInput.h"
 
 #include "foundation/ui/grid/GridList.h"
+#include "results/screens/teams/TeamColumns.h"
 #include "results/ui/forms/FormTree.h"
 #include "results/ui/teams/FormTeamReg.h"
 
@@ -31,6 +32,7 @@ const char* const kCompetition = R"(res comp . 1 --name Lagstevne --org 1
 res club . 1 11 Fjellby
 res club . 1 12 Nordvik
 res event . 1 --name Bane --relays 1 --days 20270101 --targets 1-4
+res shooter . 5 "Siri Holm" --club 11 --class 1
 res team . 1 Name=Lagkonkurranse Size=2 Represent=0 RowEvent1=1 EntryName1=Fjellby EntryClub1=11 EntryName2=Nordvik EntryClub2=12 EntryName3=3 EntryClub3=0
 )";
 
@@ -152,6 +154,39 @@ TEST_F(TeamRegInFrameTest, TheRepresentationListOpenedAndClosedWritesNothing)
     EXPECT_EQ(RunTool("cfg get Comp1/Team.bvc 500 1 3").out, "Fjellby\n");
     EXPECT_EQ(RunTool("cfg get Comp1/Team.bvc 502 1 3").out, "11\n");
     EXPECT_EQ(Label({1, EVENT_TEAMS, 1, 3}), "Fjellby");
+}
+
+// Another office or program puts a member into the team on the screen and
+// renames it: the timer's refresh shows both, without F5, so that a pick
+// is made from what the files hold.
+TEST_F(TeamRegInFrameTest, AMemberAndANameAnotherWriterStoredShowAtTheTimersRefresh)
+{
+    F& form = StartOnTeam(1);
+    ASSERT_EQ(form.Grid().GetItemText(0, kMemberName), "");
+    ASSERT_EQ(form.item(F::IDC_COUNT).text(), "0");
+    struct Change {
+        const char* name;
+        const char* items;
+        std::string member;
+        std::string team;
+        std::string count;
+    };
+    const Change changes[] = {
+        {"a member", "member=1:1:5:1", "Siri Holm", "Fjellby", "1"},
+        {"the team's name", "EntryName1=Fjellby_A", "Siri Holm", "Fjellby_A", "1"},
+        {"the member gone again", "member=1:1:0:0", "", "Fjellby_A", "0"},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(RunTool(std::string("res team . 1 ") + c.items).status, 0);
+        Frame().RefreshBetweenTimers(REFRESH_TIMER);
+        QApplication::processEvents();
+        auto* shown = dynamic_cast<F*>(Frame().Panes().PlacedForm(FORMID_TEAMREG));
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->Grid().GetItemText(0, kMemberName), c.member);
+        EXPECT_EQ(shown->item(F::IDC_NAME).text(), c.team);
+        EXPECT_EQ(shown->item(F::IDC_COUNT).text(), c.count);
+    }
 }
 
 }  // namespace teamreginframetest

@@ -1,0 +1,93 @@
+#pragma once
+// A user's keys and clicks as a real X server delivers them: a test runs
+// a disabled test of its own program as a child on an Xvfb of its own under
+// a window manager (openbox), and the child sends its keys and clicks with
+// xdotool, so that they reach the program through the server, the window
+// manager and Qt's own input as a user's do, at the pace asked.
+#include "ChildProgram.h"
+#include "RunCommand.h"
+#include "TempFolder.h"
+#include "TextLines.h"
+#include "XServer.h"
+
+#include <QProcess>
+#include <QStringList>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace bvtest {
+
+// The child's settings come in its environment.
+inline int EnvInt(const char* name, int fallback)
+{
+    const char* value = std::getenv(name);
+    return value && *value ? std::atoi(value) : fallback;
+}
+
+// Runs xdotool with the arguments while the event loop runs, as it does
+// while a user types.
+inline void Xdotool(const QStringList& args)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), args);
+    ASSERT_TRUE(tool.waitForStarted(10000));
+    while (tool.state() != QProcess::NotRunning)
+        QTest::qWait(5);
+    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+}
+
+// Key strokes by their X names ("1", "B", "Return", "Tab"), `delayMs` apart.
+inline void XKeys(const std::vector<std::string>& keys, int delayMs = 40)
+{
+    QStringList args = {"key", "--delay", QString::number(delayMs)};
+    for (const std::string& key : keys)
+        args << QString::fromStdString(key);
+    Xdotool(args);
+}
+
+// A left click with the server's pointer at a point of a widget.
+inline void XClick(QWidget* widget, const QPoint& at)
+{
+    const QPoint global = widget->mapToGlobal(at);
+    Xdotool({"mousemove", QString::number(global.x()), QString::number(global.y()), "click", "1"});
+}
+
+// A child running `test` (a disabled test of this program) on an X server of
+// its own of width x height under openbox, with `env` on top of what X
+// needs; its output's lines that begin with one of `shown` are copied into
+// this test's output. Skips where Xvfb, openbox or xdotool is missing.
+inline void RunChildOnX(const std::string& test, std::vector<std::string> env, int width, int height,
+                        const std::vector<std::string>& shown = {}, int limitMs = 600000)
+{
+    TempFolder scratch;
+    XServer x;
+    if (!x.Start(width, height, scratch.Path()))
+        GTEST_SKIP() << "no Xvfb (scripts/deps.sh installs it)";
+    if (!x.StartWindowManager())
+        GTEST_SKIP() << "no openbox (scripts/deps.sh installs it)";
+    if (!HaveTool("xdotool"))
+        GTEST_SKIP() << "no xdotool (scripts/deps.sh installs it)";
+    env.insert(env.end(), {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + x.Display(),
+                           // The sanitizer takes the X keyboard library's own string copies
+                           // for overflows: it reads them whole.
+                           "ASAN_OPTIONS=intercept_strndup=0:detect_leaks=0"});
+    ChildProgram child(ChildProgram::ThisProgramRunning(test), env, scratch.File("child.out"));
+    ASSERT_TRUE(child.Started());
+    const int status = child.WaitForEnd(limitMs);
+    const std::string out = child.Output();
+    for (const std::string& line : Lines(out))
+        for (const std::string& start : shown)
+            if (line.rfind(start, 0) == 0)
+                std::printf("%s\n", line.c_str());
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
+}
+
+}  // namespace bvtest
