@@ -22,4 +22,16 @@ cmake -S . -B build/test -G Ninja \
   -DBV_TEST_CODE_OPTIONS=-O0 -DBV_UNITY=ON \
   -DBV_SANITIZE=ON -DBV_FUZZ=ON -DBV_TESTS=ON -DBV_BENCH=ON
 cmake --build build/test
-ctest --test-dir build/test --output-on-failure -j "$(nproc)" --timeout 900 "$@"
+# The tests keep out of the home of whoever runs them (each test program
+# makes a home of its own): the run is given an empty home, which must be
+# empty still when it ends.
+home=$(mktemp -d "${TMPDIR:-/tmp}/bvtest-run-home.XXXXXX")
+status=0
+HOME=$home ctest --test-dir build/test --output-on-failure -j "$(nproc)" --timeout 900 "$@" || status=$?
+if [ -n "$(ls -A "$home")" ]; then
+  echo "The tests wrote into the home of whoever runs them:"
+  (cd "$home" && find . -mindepth 1 | sort | head -n 50)
+  status=1
+fi
+rm -rf "$home"
+exit "$status"

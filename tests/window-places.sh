@@ -28,6 +28,13 @@ for tool in Xvfb openbox xdotool xwininfo xprop; do
 done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/window-places.XXXXXX")
+# The programs, the window manager and their fonts' caches keep what they
+# keep in a home of the test's own.
+export HOME=$work/home XDG_DATA_HOME=$work/home/.local/share XDG_CACHE_HOME=$work/home/.cache \
+    XDG_STATE_HOME=$work/home/.local/state XDG_RUNTIME_DIR=$work/home/runtime
+unset XDG_CONFIG_HOME
+mkdir -p "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_STATE_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
 servers=
 managers=
 demo_check=
@@ -109,15 +116,21 @@ window_of() {  # PID TITLE [PAUSE]
     done
     return 1
 }
-# The window's rectangle (RECT: inner_of or outer_of) once it stands still:
-# the same for two seconds, and WANTED when given. A loaded machine may take
-# its time to map, frame and place the window; one that stands still
-# elsewhere for a minute is taken where it is. Looked at four times a second,
-# so that a window that stands still is taken soon after its two seconds.
+# The window's rectangle (RECT: inner_of or outer_of) once it stands still.
+# A window with a place to reach (WANTED) is taken once it stands there, as
+# the window manager framed it, for half a second: the program and the
+# manager are done placing it. Any other window is taken once it stood still
+# for STILL milliseconds (two seconds unless given). A loaded machine may
+# take its time to map, frame and place the window; one that stands still
+# elsewhere for a minute is taken where it is. Looked at four times a second.
 # Prints the rectangle.
 now_ms() { local t=${EPOCHREALTIME//[!0-9]/}; ms=$((10#$t / 1000)); }  # sets ms
-settled_rect() {  # RECT WINDOW [WANTED]
-    local now last= since end ms
+framed() {  # WINDOW: under a window manager, once it has drawn the window's frame
+    [ -z "${manager:-}" ] || xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='
+}
+settled_rect() {  # RECT WINDOW [WANTED] [STILL]
+    local now last= since end ms still=${4:-2000}
+    [ -z "${3:-}" ] || still=500
     now_ms
     since=$ms
     end=$((ms + 60000))
@@ -126,7 +139,7 @@ settled_rect() {  # RECT WINDOW [WANTED]
         now_ms
         [ -n "$now" ] && [ "$now" = "$last" ] || since=$ms
         last=$now
-        if [ $((ms - since)) -ge 2000 ] && { [ -z "${3:-}" ] || [ "$now" = "$3" ]; }; then
+        if [ $((ms - since)) -ge "$still" ] && { [ -z "${3:-}" ] || { [ "$now" = "$3" ] && framed "$2"; }; }; then
             break
         fi
         [ "$ms" -lt "$end" ] || break
@@ -242,15 +255,18 @@ sized_as_it_shows_is_kept() {  # NAME [MODE]
         wait "$pid" 2>/dev/null || true
         return
     fi
-    # As a user drags a corner: a size, and another a moment later.
+    # As a user drags a corner: a size, and another once the window took
+    # the first.
     xdotool windowsize "$w" 400 300 2>/dev/null || true
-    sleep 1
+    for _ in $(seq 50); do
+        [ "$(inner_of "$w" 2>/dev/null | awk '{print $3 - $1, $4 - $2}')" != "400 300" ] || break
+        sleep 0.1
+    done
     xdotool windowsize "$w" 420 320 2>/dev/null || true
-    # Standing still, and past the time the program gives the manager to
-    # answer a placing.
-    settled_rect "$(rect_kept "$name")" "$w" >/dev/null
-    sleep 5
-    seen=$(settled_rect "$(rect_kept "$name")" "$w")
+    # Standing still past the time the program gives the manager to answer
+    # a placing (BVRes three seconds): a placing of the program's since the
+    # last size would have moved the window to its profile's place.
+    seen=$(settled_rect "$(rect_kept "$name")" "$w" "" 5000)
     kill -TERM "$pid"
     wait "$pid" || true
     kept=$(stored_rect "$ini")

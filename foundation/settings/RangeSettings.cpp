@@ -56,7 +56,7 @@ void CRangeSettings::SaveProfile(platform::ProfileStore& store) const
 {
     for (const ProfileValue& v : kProfileValues) {
         const std::string_view name = v.name;
-        const bool place = name.starts_with("Window") || name.starts_with("Card") && name != "CardDetail";
+        const bool place = name.starts_with("Window") || (name.starts_with("Card") && name != "CardDetail");
         if (v.saved && !(placesUnseen && place))
             store.WriteInt(kProfileSection, v.name, profile.*v.member);
     }

@@ -271,10 +271,14 @@ namespace {
 // "4 194 478 byte": the digits in groups of three, as Norwegian prints them.
 std::string BytesText(int64_t bytes)
 {
-    std::string digits = std::to_string(bytes);
-    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
-        digits.insert(static_cast<size_t>(at), " ");
-    return digits + " byte";
+    const std::string digits = std::to_string(bytes);
+    std::string text;
+    for (size_t at = 0; at < digits.size(); ++at) {
+        if (at > 0 && (digits.size() - at) % 3 == 0)
+            text += ' ';
+        text += digits[at];
+    }
+    return text + " byte";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Entry point of every test executable: screens run on the offscreen
-// platform, on one screen of 800 x 600, unless the caller chose another one.
+// platform, on one screen of 800 x 600, unless the caller chose another one,
+// and the program runs in a home of its own.
 #include "RunCommand.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +14,10 @@
 #include <cstdlib>
 #include <ctime>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 
 #include <unistd.h>
 
@@ -153,10 +156,52 @@ private:
     State m_before;
 };
 
+// A home of the program's own, with the folders the desktop's programs keep
+// their settings, caches and data in: what Qt's file dialogs remember of the
+// tests' scratch folders, a browser's profile and a font cache go there, and
+// with the program's end, never into the home of the user who runs the
+// tests. Children the tests start inherit it.
+class OwnHome {
+public:
+    OwnHome()
+    {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/bvtest-home.XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr) {
+            std::perror("mkdtemp");
+            std::exit(1);
+        }
+        m_home = pattern;
+        setenv("HOME", m_home.c_str(), 1);
+        for (const auto& [variable, folder] : {std::pair{"XDG_CONFIG_HOME", "/.config"},
+                                               std::pair{"XDG_DATA_HOME", "/.local/share"},
+                                               std::pair{"XDG_CACHE_HOME", "/.cache"},
+                                               std::pair{"XDG_STATE_HOME", "/.local/state"},
+                                               std::pair{"XDG_RUNTIME_DIR", "/runtime"}}) {
+            const std::string path = m_home + folder;
+            std::filesystem::create_directories(path);
+            setenv(variable, path.c_str(), 1);
+        }
+        // Its owner's alone, as a runtime folder must be.
+        std::filesystem::permissions(m_home + "/runtime", std::filesystem::perms::owner_all);
+    }
+    ~OwnHome()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_home, ignored);
+    }
+    OwnHome(const OwnHome&) = delete;
+    OwnHome& operator=(const OwnHome&) = delete;
+
+private:
+    std::string m_home;
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    const OwnHome home;
     // One screen of 800 x 600, the smallest an operator's computer has: a
     // window that opens larger than that shows up in the screens' tests.
     setenv("QT_QPA_PLATFORM", "offscreen:configfile=" BV_SOURCE_DIR "/tests/support/small-screen.json", 0);

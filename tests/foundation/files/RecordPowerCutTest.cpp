@@ -291,7 +291,7 @@ protected:
 // One writer's work on a shot file (opened for each write) and a settings
 // file (cached, kept open), chosen by the seed: rewrites, appends, brackets
 // that write a record twice in one hold, settings written unflushed as a
-// heartbeat is.
+// heartbeat is, and settings added to the file, flushed or unflushed.
 struct SeededWriter {
     History shots, items;
     uint32_t number = 0;
@@ -304,6 +304,7 @@ struct SeededWriter {
             itemFile.Open("Items.bvc", kItemSize, 1, 0, kKeptRW) != 0)
             return;
         int shotCount = shotFile.GetRecCount();
+        int itemCount = itemFile.GetRecCount();
         for (int step = 0; step < 14; ++step) {
             const uint32_t kind = random() % 6;
             if (kind == 0) {
@@ -344,14 +345,21 @@ struct SeededWriter {
             } else {
                 // A setting, flushed or left to the system; the file holds
                 // settings 1 to 20, each its own record, and a few of them
-                // are written again and again.
-                const int key = 1 + static_cast<int>(random() % 4);
+                // are written again and again. Now and then a setting is
+                // written for the first time: the file grows by its record,
+                // which a cut must not leave a record of zeros, flushed or
+                // not.
+                const bool added = random() % 4 == 0;
+                const int key = added ? ++itemCount : 1 + static_cast<int>(random() % 4);
                 const bool flushed = kind == 4;
                 const uint32_t v = ++number;
                 itemFile.SetWritesFlushed(flushed);
                 items.Wrote(key, v);
-                if (itemFile.WriteRecKey(Version(kItemSize, key, v).data()) == 0 && flushed)
+                const bool written = itemFile.WriteRecKey(Version(kItemSize, key, v).data()) == 0;
+                if (written && flushed)
                     items.Acknowledged(key, v, disk.Steps());
+                if (!written && added)
+                    --itemCount;
                 itemFile.SetWritesFlushed(true);
             }
         }

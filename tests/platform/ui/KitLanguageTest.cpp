@@ -29,11 +29,13 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 
@@ -161,6 +163,27 @@ void PressPrint(QWidget* printDialog)
             }
 }
 
+// Types a name into a file dialog's name field as a user does, once the
+// dialog shows its folder: in the field, which has the focus. The dialog
+// selects the file it was opened on in its list as soon as it has listed
+// the folder, and a name typed into the field only takes the place of that
+// selection while the field has the focus; typed without it, the
+// selection would be what the dialog takes, on a machine fast enough to
+// list the folder first.
+void TypeFileName(QFileDialog* dialog, const QString& name)
+{
+    auto* list = dialog->findChild<QListView*>("listView");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list != nullptr && list->model()->rowCount(list->rootIndex()) > 0; },
+                                10000))
+        << "the file dialog did not list its folder";
+    dialog->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(dialog, 10000));
+    auto* field = dialog->findChild<QLineEdit*>("fileNameEdit");
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, name);
+}
+
 // Records the messages of the kit's checks.
 class CheckMessages : public platform::ScriptedPrompter {
 public:
@@ -232,14 +255,14 @@ protected:
         WhileOpen([&] { screen.ChooseFile(open, path); }, [&](QWidget* w) {
             take("open a file")(w);
             auto* dialog = static_cast<QFileDialog*>(w);
-            dialog->findChild<QLineEdit*>("fileNameEdit")->setText("Mangler.txt");
+            TypeFileName(dialog, QStringLiteral("Mangler.txt"));
             WhileOpen([&] { QMetaObject::invokeMethod(dialog, "accept"); }, take("a file not there"));
         });
         platform::FileRequest save{.save = true, .initialPath = folder.File("Stevne.txt"), .filter = kGivenFilter};
         WhileOpen([&] { screen.ChooseFile(save, path); }, [&](QWidget* w) {
             take("save a file")(w);
             auto* dialog = static_cast<QFileDialog*>(w);
-            dialog->findChild<QLineEdit*>("fileNameEdit")->setText("Stevne.txt");
+            TypeFileName(dialog, QStringLiteral("Stevne.txt"));
             WhileOpen([&] { QMetaObject::invokeMethod(dialog, "accept"); }, take("a file there already"));
         });
         platform::FolderRequest chooseFolder{.initialFolder = folder.Path()};
@@ -367,7 +390,8 @@ TEST_F(KitLanguageTest, NothingReadsInEnglishOutsideEnglish)
                              "label: Look in:", "title: Save As", "label: Directory:", "title: Select Color",
                              "button: Print", "action: Previous page", "button: Options <<",
                              "title: Printer Properties", "tab: Job Options", "group: Margins",
-                             "entry: Envelope C5", "action: Paste"}) {
+                             "entry: Envelope C5", "action: Paste", "== a file not there",
+                             "== a file there already"}) {
         bool found = false;
         for (const std::string& line : english)
             found = found || line == seen || (line.rfind(seen, 0) == 0 && line[std::strlen(seen)] == '\t');

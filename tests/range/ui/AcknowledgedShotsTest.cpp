@@ -9,6 +9,7 @@
 #include "Eventually.h"
 #include "LoopbackPort.h"
 #include "TempFolder.h"
+#include "TestSeed.h"
 
 #include "foundation/comp/DataComp.h"
 #include "foundation/exchange/ExchangeFiles.h"
@@ -276,7 +277,9 @@ protected:
     Acknowledged acknowledged;
     std::unique_ptr<ChildProgram> bvleder;
     int starts = 0;
-    std::mt19937 random{std::random_device{}()};
+    // The moments drawn: BV_TEST_SEED replays a failed run's.
+    bvtest::TestSeed seed;
+    std::mt19937 random{seed.Value()};
 };
 
 // Stopped by the system at a random moment while 30 lanes on two lines

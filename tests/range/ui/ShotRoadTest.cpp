@@ -3,6 +3,7 @@
 // offscreen platform, and the files and the clock link it writes.
 #include "ScopedEnv.h"
 #include "SlowFlushes.h"
+#include "ThreadState.h"
 #include "tests/range/FrameFixture.h"
 #include "tests/range/OutsideStandIn.h"
 
@@ -31,6 +32,7 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -96,6 +98,28 @@ std::string Hex(const Bytes& bytes)
         text += two;
     }
     return text;
+}
+
+// Runs close, which is to wait for a disk that holds a flush, and lets the
+// disk go only once the close is seen waiting for it: the window's thread
+// asleep on a lock, the flush still held and the close not over, five looks
+// in a row. False when the close ended without being seen waiting: it did
+// not wait for the disk, and the disk then goes all the same.
+bool ClosedWaitingForTheDisk(const std::function<void()>& close, const std::function<int()>& held,
+                             const std::function<void()>& letGo)
+{
+    const pid_t window = bvtest::ThisThreadId();
+    std::atomic<bool> over{false}, seen{false};
+    std::thread disk([&] {
+        for (int inARow = 0; !over && inARow < 5; platform::SleepMs(10))
+            inARow = bvtest::WaitsOnALock(window) && held() > 0 ? inARow + 1 : 0;
+        seen = !over;
+        letGo();
+    });
+    close();
+    over = true;
+    disk.join();
+    return seen;
 }
 
 class ShotRoadTest : public bvtest::RangeFrameTest {
@@ -356,12 +380,9 @@ TEST_F(ShotRoadTest, AStopWhileAFlushWaitsStoresEveryShotAcknowledged)
                            [&](const auto& sent) { return Acknowledged(sent.first, sent.second); });
     }, 20000));
     // The close waits for the disk, which takes a moment more.
-    std::thread disk([&] {
-        platform::SleepMs(300);
-        slow.Release();
-    });
-    Frame().CloseFrame(true);
-    disk.join();
+    EXPECT_TRUE(ClosedWaitingForTheDisk([&] { Frame().CloseFrame(true); }, [&] { return slow.Waiting(); },
+                                        [&] { slow.Release(); }))
+        << "the close did not wait for the disk";
     ASSERT_TRUE(Frame().Closed());
     EXPECT_EQ(slow.Overdue(), 0);
     EXPECT_TRUE(StoredShots(2, 2));
@@ -449,12 +470,9 @@ TEST_F(ShotRoadTest, TheNextShotsReachTheDiskWhileTheOfficesFilesWait)
                        !bvtest::TempFolder::Read(lane3).empty();
             }, 10000));
         } else {
-            std::thread disk([&] {
-                platform::SleepMs(300);
-                office.Release();
-            });
-            Frame().CloseFrame(true);
-            disk.join();
+            EXPECT_TRUE(ClosedWaitingForTheDisk([&] { Frame().CloseFrame(true); },
+                                                [&] { return office.Waiting(); }, [&] { office.Release(); }))
+                << "the close did not wait for the office's files";
             ASSERT_TRUE(Frame().Closed());
         }
         EXPECT_EQ(office.Overdue(), 0);

@@ -3,6 +3,7 @@
 // file of 2 MB, links out of the folder, and the temporary files of atomic
 // writers, one of them killed. What a run logs, what it leaves alone, and what it costs: its
 // memory, and the system calls of a run that finds nothing new.
+#include "Eventually.h"
 #include "FolderSums.h"
 #include "RunCommand.h"
 #include "TempFolder.h"
@@ -16,10 +17,10 @@
 #include <cstdio>
 #include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -82,6 +83,22 @@ print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss if ok else -1)
                 return status == 0 ? calls : -1;
         }
         return -1;
+    }
+
+    // Whether every file of the folder last changed at least that long ago.
+    static bool ChangedBefore(const std::string& folder, std::chrono::seconds age)
+    {
+        auto ns = [](const timespec& t) {
+            return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+        };
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            struct stat st {};
+            if (::stat(entry.path().c_str(), &st) == 0 && ns(now) - ns(st.st_ctim) < age)
+                return false;
+        }
+        return true;
     }
 
     static void Aged(const std::string& path)
@@ -287,24 +304,27 @@ TEST_F(BvtoolExchangeFilesTest, AnIdleRunCostsNoSystemCallPerResultFile)
     if (!bvtest::HaveTool("strace"))
         GTEST_SKIP() << "strace is not installed (scripts/deps.sh)";
     constexpr int kRelays = 10, kTargets = 50;
-    std::vector<bvtest::ToolStep> steps{{"res event res 1 --relays 10 --targets 1-50"}};
-    for (int r = 1; r <= kRelays; ++r)
-        steps.push_back({"res relay res 1 " + std::to_string(r) + " --number " + std::to_string(r)});
-    bvtest::RunStepsInOneBatch(steps);
+    // The files first, unmarked, so that what follows gives them time to
+    // grow old (below).
     for (int r = 1; r <= kRelays; ++r)
         for (int t = 1; t <= kTargets; ++t) {
             char name[32];
             std::snprintf(name, sizeof name, "H1R%03d%02d.TXT", r, t);
             TempFolder::Write(std::string("res/BV/") + name, "[Res]\r\nSer1=90 91 92\r\n");
-            ASSERT_EQ(platform::SetArchiveFlag(std::string(".\\res\\BV\\") + name, true), 0);
         }
+    std::vector<bvtest::ToolStep> steps{{"res event res 1 --relays 10 --targets 1-50"}};
+    for (int r = 1; r <= kRelays; ++r)
+        steps.push_back({"res relay res 1 " + std::to_string(r) + " --number " + std::to_string(r)});
+    bvtest::RunStepsInOneBatch(steps);
     RunSteps({{"res exchange res", 0, "run\t1\t1\t500\t1\nrun\t1\t2\t0\t0\n"}});
-    // The marks were cleared a moment ago, and the folder written: a time
-    // that young is not trusted until the file system's clock has moved on.
-    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
-
     // Each process's first run reads every file, as a worker started anew.
     const long one = SystemCalls("res exchange res --runs 1");
+    // A status younger than the file system's clock tells apart is not
+    // trusted (a second write may hide in it): the folder's time is set
+    // back, and the files' change times, which nobody can set, are waited
+    // for; mostly they are old enough by now.
+    fs::last_write_time("res/BV", fs::file_time_type::clock::now() - std::chrono::hours(1));
+    ASSERT_TRUE(bvtest::Eventually([] { return ChangedBefore("res/BV", std::chrono::seconds(2)); }, 10000));
     const long two = SystemCalls("res exchange res --runs 2");
     const long six = SystemCalls("res exchange res --runs 6");
     ASSERT_GT(two, one);

@@ -84,6 +84,33 @@ const Case kCases[] = {
          EXPECT_FALSE(t.TakeLog().empty());
          EXPECT_TRUE(t.comp.WebFlags().Get(1, 1));
      }},
+    // The cards reach the disk, the entries' file does not: the state and
+    // comments the range sent with the card are read again from its file.
+    {"the state and comments the range sent, into an entries file that refuses",
+     [](RefusedFlushTest& t) {
+         t.ResultFileEvent();
+         t.PutEntry(1, 1, 1, 101, 0);
+         t.RangeWrites("H1R00101.TXT", {{"Res", "Ser1", "90 91 92"}});
+         t.worker = t.Reader();
+         ASSERT_EQ(t.Run(*t.worker), "1:1:1");
+         t.TakeLog();
+         t.RangeWrites("H1R00101.TXT", {{"Res", "Ser1", "90 91 92"},
+                                        {"Notes", "State", "2"},
+                                        {"Notes", "Comments", "Skive byttet"}});
+     },
+     {"/Comp1/Reg1.bvd"},
+     [](RefusedFlushTest& t) {
+         EXPECT_TRUE(t.Marked("H1R00101.TXT"));
+         EXPECT_TRUE(t.TakeLog().empty());
+     },
+     // Read again as a whole after the loss: the entry's name goes out with it.
+     "Relays 1 of event 1: cards not on the disk; their files are read again next run", "1:1:1",
+     [](RefusedFlushTest& t) {
+         EXPECT_FALSE(t.Marked("H1R00101.TXT"));
+         const RegRecord entry = t.Entry(1, 1, 1);
+         EXPECT_EQ(+entry.state, 2);
+         EXPECT_EQ(std::string(entry.comments), "Skive byttet");
+     }},
     {"a relay's cards, from a file read without a mark by a new reader",
      [](RefusedFlushTest& t) {
          t.ResultFileEvent();

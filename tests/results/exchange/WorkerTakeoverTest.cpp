@@ -5,6 +5,7 @@
 // still end up with the shots of its file.
 #include "RunCommand.h"
 #include "TempFolder.h"
+#include "TestSeed.h"
 #include "Eventually.h"
 #include "foundation/files/BVIniFile.h"
 #include "tests/results/exchange/ResultCardFiles.h"
@@ -118,10 +119,8 @@ TEST_F(WorkerTakeoverTest, EveryCardHoldsItsFileAfterRandomKillsOfTheReader)
         std::swap(reader, other);
     ASSERT_TRUE(Eventually([&] { return Cards() == Expected(0); }));
 
-    std::random_device seed;
-    const unsigned s = seed();
-    std::mt19937 random(s);
-    SCOPED_TRACE(testing::Message() << "seed " << s);
+    const bvtest::TestSeed seed;
+    std::mt19937 random(seed.Value());
     int right = 0, midImport = 0;
     for (int round = 1; round <= kRounds; ++round) {
         SCOPED_TRACE(testing::Message() << "round " << round);

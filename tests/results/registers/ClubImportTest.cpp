@@ -10,6 +10,7 @@
 #include "foundation/text/FieldText.h"
 #include "platform/files/NativeFile.h"
 #include "platform/files/SystemPath.h"
+#include "platform/system/Clock.h"
 #include "platform/system/Codepage.h"
 #include "results/data/ImportLog.h"
 #include "results/data/ImportSource.h"
@@ -453,6 +454,39 @@ TEST_F(ClubImportTest, ClubsReachTheDiskABatchAtATime)
         disk.reset();
         EXPECT_EQ(Listed(3).size(), static_cast<size_t>(kClubs));
     }
+}
+
+// A batch the disk refused named a club twice; once the disk takes writes
+// again, a later line of the same list names it once more. That line stores
+// the club afresh: no line above it stored the club, so it replaces none.
+// (The batch ends where the clock says a third of a second has passed.)
+TEST_F(ClubImportTest, AClubNamedAgainAfterARefusedBatchIsStoredAfresh)
+{
+    platform::ManualClock clock;
+    platform::SetClock(&clock);
+    TempFolder::Write("NJFF.txt", "4001;Vang\r\n4002;Hamar\r\n4001;Elverum\r\n4003;Moelv\r\n4001;Brumunddal\r\n");
+    std::optional<bvtest::RefusedFlushes> disk(std::in_place, std::vector<std::string>{"/Common/Club.BVD"});
+    int line = 0;
+    reg.SetProgress([&](int64_t done, int64_t) {
+        if (done == 0)
+            return true;
+        ++line;
+        if (line == 4)
+            clock.Advance(1000);  // lines 1 to 3 are one batch, refused when line 4 begins the next
+        if (line == 5)
+            disk.reset();
+        return true;
+    });
+    reg.LoadClubs(3);
+    EXPECT_EQ(reg.ImportNjff("NJFF.txt"), 0);
+    platform::SetClock(nullptr);
+    EXPECT_EQ(reports, std::vector<std::string>{Summary("NJFF.txt", 2, 3)});
+    const std::string notWritten = " kunne ikke skrives i foreningsregisteret";
+    EXPECT_EQ(Logged(), (std::vector<std::string>{TextClubLineReplaced(3, 4001, 1),
+                                                  "Linje 1: foreningen 4001" + notWritten,
+                                                  "Linje 2: foreningen 4002" + notWritten,
+                                                  "Linje 3: foreningen 4001" + notWritten}));
+    EXPECT_EQ(Listed(3), (std::vector<std::string>{"4001 Brumunddal||0 0 0|", "4003 Moelv||0 0 0|"}));
 }
 
 // The small lists kept beside the tests, which the club register form's

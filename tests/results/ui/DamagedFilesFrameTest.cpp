@@ -373,31 +373,41 @@ TEST_F(DamagedFilesFrameTest, TheProgramStoppedUnderTheBoxEnds)
     EXPECT_EQ(fs::last_write_time("Comp1/Reg1.bvd"), time);
 }
 
+// Permissions do not bind the super-user: run as root, the test runs itself
+// again as the user nobody (setpriv), whom a file of mode 0444 binds as it
+// binds any user. True when it did so, the run's outcome the test's.
+bool RanAsNobody()
+{
+    if (geteuid() != 0)
+        return false;
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    int status = -1;
+    const std::string out = RunCommand(
+        "setpriv --reuid=65534 --regid=65534 --clear-groups '" + fs::read_symlink("/proc/self/exe").string() +
+            "' --gtest_filter='" + test->test_suite_name() + "." + test->name() + "' 2>&1",
+        &status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
+    return true;
+}
+
+// The files the user may not write are left as they were.
+constexpr auto kReadOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+
 // An office folder copied with another owner, or files a copy left
 // read-only: the user may read Reg1.bvd and Shooter.bvd but not write them.
 // The entries and names are shown as the files hold them, both files are
 // named once in one box with what to do, and a typed row is refused with
-// the file named; the files keep their bytes. Permissions do not bind the
-// super-user: run as root, the test runs itself again as the user nobody
-// (setpriv), whom the files' modes (0444) bind as they bind any user.
+// the file named; the files keep their bytes.
 TEST_F(DamagedFilesFrameTest, FilesTheUserMayNotWriteAreShownAndNamedOnce)
 {
-    if (geteuid() == 0) {
-        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-        int status = -1;
-        const std::string out = RunCommand(
-            "setpriv --reuid=65534 --regid=65534 --clear-groups '" + fs::read_symlink("/proc/self/exe").string() +
-                "' --gtest_filter='" + test->test_suite_name() + "." + test->name() + "' 2>&1",
-            &status);
-        EXPECT_EQ(status, 0) << out;
-        EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
+    if (RanAsNobody())
         return;
-    }
     fs::copy(s_folder, ".", fs::copy_options::recursive);
     const char* const files[] = {"Comp1/Reg1.bvd", "Comp1/Shooter.bvd"};
     std::vector<std::string> before;
     for (const char* file : files) {
-        fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        fs::permissions(file, kReadOnly);
         before.push_back(TempFolder::Read(file));
     }
     StoreProfile({{"ExchangeOff", 1}, {"Tab", TAB_ENTRIES}, {"TreeLevel", LEVEL_RELAY}, {"Event", 1}, {"Day", 1},
@@ -442,6 +452,43 @@ TEST_F(DamagedFilesFrameTest, FilesTheUserMayNotWriteAreShownAndNamedOnce)
     const std::string log = TempFolder::Read("BVLog.txt");
     EXPECT_EQ(Occurrences(log, "Attempt > 5"), 0u) << log;
 }
+
+// The competition's or the event's settings file, read-only the same way:
+// the start list shows as the files hold it, the file is named once in one
+// box with what to do, and it keeps its bytes.
+class ReadOnlySettings : public DamagedFilesFrameTest, public testing::WithParamInterface<FileKind> {};
+
+TEST_P(ReadOnlySettings, TheFileIsShownAndNamedOnce)
+{
+    if (RanAsNobody())
+        return;
+    const FileKind& kind = GetParam();
+    fs::copy(s_folder, ".", fs::copy_options::recursive);
+    fs::permissions(kind.file, kReadOnly);
+    const std::string before = TempFolder::Read(kind.file);
+    StoreProfile({{"ExchangeOff", 1}, {"Tab", TAB_ENTRIES}, {"TreeLevel", LEVEL_RELAY}, {"Event", 1}, {"Day", 1},
+                  {"Relay", 1}});
+    CMainFrame& frame = StartAndMeetTheFilesAgain();
+    std::vector<std::string> shown;
+    if (auto* form = dynamic_cast<CFormStart*>(frame.Panes().PlacedForm(FORMID_START)))
+        for (int column : {kColStartNr, kColName, kColClub})
+            shown.push_back(form->CellText(0, column));
+    Exit();
+
+    ASSERT_EQ(prompter.Questions().size(), 1u) << testing::PrintToString(prompter.Log());
+    EXPECT_EQ(prompter.Questions()[0].text,
+              ResString(IDS_READ_ONLY_FILE) + " " + kind.path + "\n\n" + ResString(IDS_READ_ONLY_ADVICE));
+    EXPECT_EQ(shown, (std::vector<std::string>{"101", platform::Ansi("Kari Ås"), "Nordre"}));
+    EXPECT_EQ(TempFolder::Read(kind.file), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(DamagedFiles, ReadOnlySettings,
+                         testing::Values(FileKind{"Comp1/Comp.bvc", ".\\Comp1\\Comp.bvc"},
+                                         FileKind{"Comp1/Event1.bvc", ".\\Comp1\\Event1.bvc"}),
+                         [](const testing::TestParamInfo<FileKind>& info) {
+                             const std::string name = fs::path(info.param.file).filename().string();
+                             return name.substr(0, name.find('.'));
+                         });
 
 }  // namespace damagedfilesframe
 }  // namespace bvtest

@@ -634,7 +634,9 @@ TEST_P(EveryFormPictureTest, ThePrintPreviewFitsTheScreenAtThePagesWidth)
     EXPECT_TRUE(Frame().isVisible());
 }
 
-TEST_P(EveryFormPictureTest, EachFormPictured)
+// Not a check: the pictures of every form at the window's first size that
+// the README shows, made by scripts/screens.sh (which runs this alone).
+TEST_P(EveryFormPictureTest, DISABLED_EachFormPictured)
 {
     fs::create_directories(BV_BINARY_DIR "/screens");
     for (const Picture& p : kPicturePlaces) {

@@ -6,6 +6,7 @@
 // renames.
 #include "RecordBytes.h"
 #include "TempFolder.h"
+#include "TestSeed.h"
 
 #include "foundation/files/BVConfig.h"
 #include "platform/files/FileSystem.h"
@@ -137,7 +138,8 @@ TEST_F(RestoreKillTest, EveryKilledRestoreLeavesTheOldCompetitionOrTheNewOneWhol
     ASSERT_EQ(Run(true, std::chrono::minutes(5), whole), fresh);
     ASSERT_GT(whole.count(), 0);
 
-    std::mt19937 random(std::random_device{}());
+    const bvtest::TestSeed seed;
+    std::mt19937 random(seed.Value());
     const int64_t wholeUs = std::chrono::duration_cast<std::chrono::microseconds>(whole).count();
     // Anywhere in the restore, and in every other run in its second half,
     // where the unpacked competition takes the old one's place.
