@@ -505,7 +505,7 @@ CGridComboCore::FieldText CGridComboCore::Field()
         // The number as typed, then the name of the choice it picked.
         field.plain = m_typed;
         if (m_listSel >= 0)
-            field.completion = " " + std::string(m_column.m_texts[m_listSel].view());
+            field.completion.append(" ").append(m_column.m_texts[m_listSel].view());
         return field;
     }
     if (!FreeText())

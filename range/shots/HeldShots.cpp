@@ -79,8 +79,12 @@ StatusText HeldShots::Alert(int openCompetition) const
             }
             if (!entries.empty())
                 entries += ", ";
-            entries += std::to_string(first) + (last != first ? "-" + std::to_string(last) : "") + "/" +
-                       std::to_string(what) + " (" + std::to_string(shots) + ")";
+            // Appended piece by piece: gcc 12 takes a literal joined to a
+            // temporary string for an overflow (a false alarm).
+            entries.append(std::to_string(first));
+            if (last != first)
+                entries.append("-").append(std::to_string(last));
+            entries.append("/").append(std::to_string(what)).append(" (").append(std::to_string(shots)).append(")");
             it = next;
         }
         if (!entries.empty())
@@ -105,11 +109,14 @@ std::string HeldShots::Listing(CLanguageTable& language, int openCompetition) co
     for (const auto& [group, line] : numbers) {
         const auto& [other, lane, what] = group;
         if (!headed[other]) {
-            text += (text.empty() ? "" : "\n") + language.GetText(other ? "IDS_WRN_HELD_COMP" : "IDS_WRN_HELD_RELAY") +
-                    "\n";
+            if (!text.empty())
+                text.append("\n");
+            text.append(language.GetText(other ? "IDS_WRN_HELD_COMP" : "IDS_WRN_HELD_RELAY")).append("\n");
             headed[other] = true;
         }
-        text += "  " + std::to_string(lane) + "/" + std::to_string(what) + ": " + line + "\n";
+        text.append("  ").append(std::to_string(lane)).append("/").append(std::to_string(what)).append(": ")
+            .append(line)
+            .append("\n");
     }
     return text;
 }

@@ -183,9 +183,11 @@ int RangeStartup::RefuseSecond()
     BV_LOG(m_log, 90, "Another range control runs on this range folder (%s): not started",
            computer.empty() ? "computer not named" : computer.c_str());
     std::string text = texts.GetText("IDS_WRN_RUNNING");
+    // Appended piece by piece: gcc 12 takes a literal joined to a temporary
+    // string for an overflow (a false alarm).
     if (!computer.empty())
-        text += " " + texts.GetText("IDS_WRN_RUNNING_ON") + " " + computer;
-    text += ".\n\n" + texts.GetText("IDS_WRN_RUNNING_DO");
+        text.append(" ").append(texts.GetText("IDS_WRN_RUNNING_ON")).append(" ").append(computer);
+    text.append(".\n\n").append(texts.GetText("IDS_WRN_RUNNING_DO"));
     platform::MessageBox(text);
     return -1;
 }
