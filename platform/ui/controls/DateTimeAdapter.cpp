@@ -5,9 +5,11 @@
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QTimeEdit>
 
+#include <algorithm>
 #include <functional>
 
 namespace platform {
@@ -119,14 +121,21 @@ protected:
         TakeHalfTyped();
         Tell();
     }
-    // A click in the text selects the part it hit, once the text's own
-    // handling has placed the cursor there.
+    // A click in the text selects the part under the pointer. The part is
+    // taken from where the button is let go, not from the cursor: a second
+    // click soon after one (a secretary clicking the hours again for the
+    // next relay) is a double click that selects a word, and a third is one
+    // that selects the whole text with the cursor at its end, in the last
+    // part, where the digits would then go.
     bool eventFilter(QObject* watched, QEvent* e) override
     {
         if (watched == lineEdit() && e->type() == QEvent::MouseButtonRelease) {
+            auto* mouse = static_cast<QMouseEvent*>(e);
             QTimeEdit::eventFilter(watched, e);
-            m_half = -1;
-            SelectPart(currentSectionIndex());
+            if (mouse->button() == Qt::LeftButton) {
+                m_half = -1;
+                SelectPart(PartAt(lineEdit()->cursorPositionAt(mouse->position().toPoint())));
+            }
             return false;
         }
         return QTimeEdit::eventFilter(watched, e);
@@ -143,6 +152,13 @@ private:
         m_told = time();
         if (m_changed)
             m_changed();
+    }
+    // The part at a place in the text: the text is two digits a part with a
+    // ":" between, and the place just after a part's digits is that part's.
+    int PartAt(int position) const
+    {
+        const int part = static_cast<int>(lineEdit()->text().left(position).count(QLatin1Char(':')));
+        return std::min(part, sectionCount() - 1);
     }
     void SelectPart(int index)
     {

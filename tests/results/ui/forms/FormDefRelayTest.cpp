@@ -10,6 +10,7 @@
 #include "results/ui/forms/FormDefRelay.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QTest>
 #include <QTime>
@@ -154,6 +155,53 @@ TEST_F(FormDefRelayTest, TheClickedPartTakesTheDigitsWhateverTheFormShowsMeanwhi
         for (Qt::Key key : {Qt::Key_1, Qt::Key_5, Qt::Key_4, Qt::Key_6, Qt::Key_Return})
             QTest::keyClick(QApplication::focusWidget(), key);
         EXPECT_EQ(Cfg("Event1.bvc", c.item), "15:46");
+        TakeRefreshes();
+    }
+}
+
+// The secretary clicks the hours again for the next relay soon after the
+// last click: Qt takes the second click for a double click (a word
+// selected) and a third for a triple click (the whole text selected, the
+// cursor in the minutes). Each digit goes into the part clicked still.
+TEST_F(FormDefRelayTest, ClicksInQuickSuccessionSelectThePartClicked)
+{
+    struct Case {
+        const char* what;
+        int clicks;
+        bool minutes;  // clicked on the minutes, not the hours
+        std::vector<Qt::Key> keys;
+        const char* stored;
+    };
+    const std::vector<Qt::Key> hoursAndMinutes = {Qt::Key_1, Qt::Key_5, Qt::Key_4, Qt::Key_6, Qt::Key_Return};
+    const std::vector<Qt::Key> minutesOnly = {Qt::Key_2, Qt::Key_7, Qt::Key_Return};
+    const Case cases[] = {
+        {"hours, one click", 1, false, hoursAndMinutes, "15:46"},
+        {"hours, a double click", 2, false, hoursAndMinutes, "15:46"},
+        {"hours, a third click soon after", 3, false, hoursAndMinutes, "15:46"},
+        {"minutes, a third click soon after", 3, true, minutesOnly, "08:27"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::WriteItem(EventSettings(), EventItems::RelayTime(2), "08:30");
+        PlaceOn(2);
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        QTimeEdit& picker = Picker(CFormDefRelay::IDC_START);
+        auto* text = picker.findChild<QLineEdit*>();
+        ASSERT_NE(text, nullptr);
+        picker.setFocus(Qt::MouseFocusReason);
+        const QFontMetrics metrics = text->fontMetrics();
+        const QPoint at((c.minutes ? metrics.horizontalAdvance("00:") : 0) + metrics.horizontalAdvance('0') / 2 + 3,
+                        text->height() / 2);
+        if (c.clicks >= 2)
+            QTest::mouseDClick(text, Qt::LeftButton, {}, at);
+        if (c.clicks != 2)
+            QTest::mouseClick(text, Qt::LeftButton, {}, at);
+        ASSERT_TRUE(picker.hasFocus());
+        for (Qt::Key key : c.keys)
+            QTest::keyClick(QApplication::focusWidget(), key);
+        EXPECT_EQ(Cfg("Event1.bvc", EventItems::RelayTime(2)), c.stored);
         TakeRefreshes();
     }
 }
