@@ -89,8 +89,11 @@ std::vector<std::string> ListsLeftOut(CCompetition& comp, CDataEvent& event)
         if (source == 0 || classes.empty() || SingleShare(share) || ::ReadItem(prizes, PrizeItems::ClassGifts(p)))
             continue;
         std::string names;
-        for (char code : classes)
-            names += (names.empty() ? "" : "/") + comp.GetClassName(static_cast<uint8_t>(code));
+        for (char code : classes) {
+            if (!names.empty())
+                names += '/';
+            names += comp.GetClassName(static_cast<uint8_t>(code));
+        }
         left.push_back(PrizeListLabel(event.Card(), source, names) + " (" + share + ")");
     }
 
