@@ -13,10 +13,12 @@
 #include "results/events/TemplateTypes.h"
 
 #include "foundation/files/BVLog.h"
+#include "platform/files/WriteRefusals.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Codepage.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -157,7 +159,12 @@ int CDataEvent::CreateEvent(int competition, int orgType, int kind, int exchType
     const std::string folder = folderText;
     CBVConfig exch, comp, user;
     exch.Open(folder + "Exch.bvc", 1);
-    comp.Open(folder + "Comp.bvc", 1);
+    if (comp.Open(folder + "Comp.bvc", 1) == CBVFileEx::kNotWritable) {
+        // A competition the user may not write gets no event: said at once,
+        // with the file named, rather than a Finish that does nothing.
+        platform::NoteWriteRefusal(folder + "Comp.bvc", EACCES);
+        return -1;
+    }
     user.Open(".\\Common\\User.bvc", 1);
 
     // The numbers of the event and its final, drawn and counted at once.

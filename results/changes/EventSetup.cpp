@@ -160,13 +160,16 @@ void EventSetup::GiveSeriesDefaultType()
 void EventSetup::StoreSeries(const SeriesEdit& edit)
 {
     const SeriesStore store = PlanSeriesStore(edit);
+    int refused = 0;
     if (store.valueSystem)
-        ::WriteItem(m_settings, EventItems::StoredSeriesType(edit.number), edit.valueSystem);
+        refused |= ::WriteItem(m_settings, EventItems::StoredSeriesType(edit.number), edit.valueSystem);
     if (store.nameAndShots) {
-        ::WriteItem(m_settings, EventItems::SeriesName(edit.number), edit.name);
-        ::WriteItem(m_settings, EventItems::SeriesShots(edit.number), edit.shots);
+        refused |= ::WriteItem(m_settings, EventItems::SeriesName(edit.number), edit.name);
+        refused |= ::WriteItem(m_settings, EventItems::SeriesShots(edit.number), edit.shots);
     }
-    if (store.count != edit.count)
+    // The count follows only a series that reached the event's file: else
+    // the list would show an empty series the file does not hold.
+    if (refused == 0 && store.count != edit.count)
         ::WriteItem(m_comp, CompItems::EventSeries(m_number), store.count);
 }
 
@@ -175,9 +178,12 @@ void EventSetup::StoreSubEvent(int k, const SubEventFields& fields)
     const int count = SubEventCount();
     const bool empty = fields.name.empty() && fields.code.empty() && fields.settlement == 0;
     const int after = PlanSubEventCount({.number = k, .count = count, .empty = empty});
-    ::WriteItem(m_settings, EventItems::SubEventName(k), fields.name);
-    ::WriteItem(m_settings, EventItems::SubSeries(k), fields.code);
-    ::WriteItem(m_settings, EventItems::SubEventReport(k), fields.settlement);
+    int refused = ::WriteItem(m_settings, EventItems::SubEventName(k), fields.name);
+    refused |= ::WriteItem(m_settings, EventItems::SubSeries(k), fields.code);
+    refused |= ::WriteItem(m_settings, EventItems::SubEventReport(k), fields.settlement);
+    // As with a series: no count for a sub-event the event's file refused.
+    if (refused != 0)
+        return;
     if (after != count)
         ::WriteItem(m_comp, CompItems::EventSubEvents(m_number), after);
     if (after < count)

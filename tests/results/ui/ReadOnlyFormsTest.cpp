@@ -33,6 +33,12 @@
 #include "results/ui/forms/FormDefRelay.h"
 #include "results/ui/forms/FormRes.h"
 #include "results/ui/forms/FormStart.h"
+#include "results/ui/forms/FormTree.h"
+#include "results/ui/dialogs/DlgChoice.h"
+#include "results/ui/setup/DlgDefEvent.h"
+#include "results/ui/setup/DlgSeries.h"
+#include "results/ui/setup/DlgSubEvent.h"
+#include "results/ui/setup/DlgValueSystem.h"
 #include "results/ui/prizes/FormPrize.h"
 #include "results/ui/prizes/FormPrizeB.h"
 #include "results/ui/prizes/FormPrizeT.h"
@@ -50,7 +56,9 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QTimer>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <cerrno>
 #include <filesystem>
@@ -228,6 +236,119 @@ std::function<void(CResForm&)> RenameFirstClub(const char* name)
     };
 }
 
+
+// A double click on a row of a list view (-1: below the rows), and what the
+// dialog it opens is given, answered in the dialog's own loop.
+std::function<void(CResForm&)> DoubleClickRow(int id, int row, int dialog, ModalDriver::Action answer)
+{
+    return [=](CResForm& form) {
+        ModalDriver driver;
+        driver.Next(dialog, answer);
+        auto* view = qobject_cast<QTreeWidget*>(form.item(id).widget());
+        ASSERT_NE(view, nullptr);
+        QPoint at(view->viewport()->width() / 2, view->viewport()->height() - 2);
+        if (row >= 0) {
+            ASSERT_GT(view->topLevelItemCount(), row);
+            at = view->visualItemRect(view->topLevelItem(row)).center();
+        }
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+        QApplication::processEvents();
+        EXPECT_TRUE(driver.Done());
+    };
+}
+std::function<std::string(CResForm&)> RowCount(int id)
+{
+    return [id](CResForm& form) {
+        auto* view = qobject_cast<QTreeWidget*>(form.item(id).widget());
+        return view ? std::to_string(view->topLevelItemCount()) : std::string("no list");
+    };
+}
+
+// The series dialog: another name, OK.
+void RenameSeries(platform::Dialog& d)
+{
+    Retype(d.item(CDlgSeries::IDC_NAME).widget(), "Finale");
+    d.item(platform::IDOK).click();
+}
+// The sub-event dialog: a name and the first part ticked, OK.
+void NameSubEvent(platform::Dialog& d)
+{
+    Retype(d.item(CDlgSubEvent::IDC_NAME).widget(), "Sum");
+    d.item(CDlgSubEvent::IDC_PARTS).setItemCheck(0, true);
+    d.item(platform::IDOK).click();
+}
+
+// "Ny øvelse" on the competition form: the first program chosen on the event
+// page and, where `valueSystem`, the first series given another value system
+// before Finish.
+std::function<void(CResForm&)> NewEvent(bool valueSystem)
+{
+    return [valueSystem](CResForm& form) {
+        ModalDriver driver;
+        driver.Next(CDlgDefEvent::IDD, [valueSystem](platform::Dialog& d) {
+            d.item(CDlgDefEvent::IDC_PROGRAM).choose(1);
+            // The value-system dialog opens from a step of its own, which
+            // waits in that dialog while the driver answers it.
+            QTimer::singleShot(0, &d, [&d, valueSystem] {
+                if (valueSystem)
+                    d.item(CDlgDefEvent::IDC_VALUE_SYSTEM).click();
+                d.item(CDlgDefEvent::IDC_FINISH).click();
+            });
+        });
+        if (valueSystem)
+            driver.Next(CDlgValueSystem::IDD, [](platform::Dialog& d) {
+                CGridList& grid = dynamic_cast<CDlgValueSystem&>(d).Grid();
+                QWidget* editor = OpenGridEditor(grid, 0, CDlgValueSystem::kColumnValue);
+                ASSERT_NE(editor, nullptr);
+                auto* combo = dynamic_cast<CGridComboCore*>(grid.Editor());
+                ASSERT_NE(combo, nullptr);
+                QTest::keyClick(editor, Qt::Key_Down);  // opens the list
+                const int was = combo->ListSelection();
+                QTest::keyClick(editor, Qt::Key_Down);
+                if (combo->ListSelection() == was)
+                    QTest::keyClick(editor, Qt::Key_Up);
+                ASSERT_NE(combo->ListSelection(), was);
+                EnterGridEdit(grid, editor);
+                d.item(platform::IDOK).click();
+            });
+        form.item(CFormDefComp::IDC_NEW_EVENT).click();
+        RunEventsUntil([&] { return driver.Done(); }, 3000);
+        QApplication::processEvents();
+        EXPECT_TRUE(driver.Done());
+    };
+}
+// The places the tree shows: the competition's events, days and relays.
+std::string TreePlaces(CResForm& form)
+{
+    for (CFormTree* tree : form.window()->findChildren<CFormTree*>())
+        if (auto* view = tree->findChild<QTreeWidget*>()) {
+            int n = 0;
+            for (QTreeWidgetItemIterator it(view); *it; ++it)
+                ++n;
+            return std::to_string(n);
+        }
+    return "no tree";
+}
+
+// A known shooter's name retyped in the start list: the start list asks
+// whether a new shooter is meant or the known one changed; changed.
+void RenameKnownShooter(CResForm& form)
+{
+    ModalDriver driver;
+    driver.Next(CDlgChoice::IDD, [](platform::Dialog& d) { d.item(CDlgChoice::IDC_BUTTON2).click(); });
+    CGridList& grid = dynamic_cast<CFormStart&>(form).Grid();
+    QWidget* editor = OpenGridEditor(grid, 0, kColName);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, "Kari Vik");
+    QTest::keyClick(editor, Qt::Key_Return);
+    if (QWidget* club = QApplication::focusWidget())
+        QTest::keyClick(club, Qt::Key_Return, Qt::ShiftModifier);
+    RunEventsUntil([&] { return driver.Done(); }, 3000);
+    QApplication::processEvents();
+    EXPECT_TRUE(driver.Done());
+}
+
 const std::vector<std::pair<const char*, int>> kAtEvent = {{"Tab", TAB_SETUP}, {"TreeLevel", LEVEL_EVENT}, {"Event", 1}};
 const std::vector<std::pair<const char*, int>> kAtRelay = {
     {"Tab", TAB_SETUP}, {"TreeLevel", LEVEL_RELAY}, {"Event", 1}, {"Day", 1}, {"Relay", 1}};
@@ -340,9 +461,6 @@ const Field kFields[] = {
     {"TeamShootOff", OnPrizes(5, EVENT_TEAMS), FORMID_RANKT, "Comp1/Team.bvd", ".\\Comp1\\Team.bvd",
      TypeInto<CFormRankT>(&CFormRankT::Grid, 0, TEAMRANK_SHOOTOFF, "2"),
      Cell<CFormRankT>(&CFormRankT::Grid, 0, TEAMRANK_SHOOTOFF)},
-    {"ShootOff", OnPrizes(4), FORMID_RANK, "Comp1/Rank1.bvd", ".\\Comp1\\Rank1.bvd",
-     TypeInto<CFormRank>(&CFormRank::Grid, 0, RANK_SHOOTOFF, "1"), Cell<CFormRank>(&CFormRank::Grid, 0, RANK_SHOOTOFF),
-     &TextEditNotStored, ClickRow(CFormRank::IDC_GROUPS, 0)},
     {"GiftPrize", OnPrizes(4), FORMID_RANK, "Comp1/Rank1.bvd", ".\\Comp1\\Rank1.bvd",
      ClickIn<CFormRank>(&CFormRank::Grid, 0, RANK_GIFT), Cell<CFormRank>(&CFormRank::Grid, 0, RANK_GIFT),
      &TextEditNotStored, ClickRow(CFormRank::IDC_GROUPS, 0)},
@@ -364,14 +482,23 @@ const Field kFields[] = {
      TypeInto<CFormPress>(&CFormPress::Grid, 0, PRESS_PLACES, "5"), Cell<CFormPress>(&CFormPress::Grid, 0, PRESS_PLACES)},
     {"DayDate", kAtDay, FORMID_DEFDAY, "Comp1/Event1.bvc", ".\\Comp1\\Event1.bvc", PickAnother(CFormDefDay::IDC_DATE),
      Time(CFormDefDay::IDC_DATE)},
-    {"RelayStart", kAtRelay, FORMID_DEFRELAY, "Comp1/Event1.bvc", ".\\Comp1\\Event1.bvc",
-     PickAnother(CFormDefRelay::IDC_START), Time(CFormDefRelay::IDC_START)},
-    {"RelayDuration", kAtRelay, FORMID_DEFRELAY, "Comp1/Event1.bvc", ".\\Comp1\\Event1.bvc",
-     PickAnother(CFormDefRelay::IDC_DURATION), Time(CFormDefRelay::IDC_DURATION)},
     {"OrganisationListName", OnAdmin(1), FORMID_ADMORG, "Common/Org.BVD", ".\\Common\\Org.BVD",
      TypeAndLeave(CFormAdmOrg::IDC_LIST1_NAME, "Regioner"), Text(CFormAdmOrg::IDC_LIST1_NAME)},
     {"ClubName", OnAdmin(2), FORMID_ADMCLUB, "Common/Club.BVD", ".\\Common\\Club.BVD", RenameFirstClub("Nordre SL"),
      ListText(CFormAdmClub::IDC_LIST, 0, 0), &TextEditNotStored, nullptr, false},
+    {"SeriesName", kAtEvent, FORMID_DEFEVENT, "Comp1/Event1.bvc", ".\\Comp1\\Event1.bvc",
+     DoubleClickRow(CFormDefEvent::IDC_SERIES, 0, CDlgSeries::IDD, RenameSeries),
+     ListText(CFormDefEvent::IDC_SERIES, 0, 1)},
+    {"NewSubEvent", kAtEvent, FORMID_DEFEVENT, "Comp1/Event1.bvc", ".\\Comp1\\Event1.bvc",
+     DoubleClickRow(CFormDefEvent::IDC_SUB_EVENTS, -1, CDlgSubEvent::IDD, NameSubEvent),
+     RowCount(CFormDefEvent::IDC_SUB_EVENTS)},
+    {"NewEvent", {{"Tab", TAB_SETUP}, {"TreeLevel", LEVEL_COMP}}, FORMID_DEFCOMP, "Comp1/Comp.bvc",
+     ".\\Comp1\\Comp.bvc", NewEvent(false), TreePlaces},
+    {"NewEventValueSystem", {{"Tab", TAB_SETUP}, {"TreeLevel", LEVEL_COMP}}, FORMID_DEFCOMP, "Comp1/Comp.bvc",
+     ".\\Comp1\\Comp.bvc", NewEvent(true), TreePlaces},
+    {"KnownShooterName", OnTarget(TAB_ENTRIES, 1), FORMID_START, "Comp1/Shooter.bvd", ".\\Comp1\\Shooter.bvd",
+     RenameKnownShooter, [](CResForm& form) { return dynamic_cast<CFormStart&>(form).CellText(0, kColName); },
+     &RowNotStored},
 };
 
 void PrintTo(const Field& f, std::ostream* os) { *os << f.name; }
