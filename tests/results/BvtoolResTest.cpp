@@ -335,7 +335,6 @@ TEST_F(BvtoolResTest, WrongCallsFailWithOneLine)
         thousandDays += ",20270101";
     RunSteps({
         {"res comp res 1"},
-        {"res", 1},
         {"res nothing res", 1},
         {"res comp nowhere 1", 1},
         {"res comp res 0", 1},

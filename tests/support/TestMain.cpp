@@ -165,6 +165,10 @@ class OwnHome {
 public:
     OwnHome()
     {
+        // A test program a test starts as its child keeps the home and the
+        // folders that test gave it (a profile of the test's own).
+        if (std::getenv(kMarker) != nullptr)
+            return;
         const char* tmp = std::getenv("TMPDIR");
         std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/bvtest-home.XXXXXX";
         if (mkdtemp(pattern.data()) == nullptr) {
@@ -184,9 +188,12 @@ public:
         }
         // Its owner's alone, as a runtime folder must be.
         std::filesystem::permissions(m_home + "/runtime", std::filesystem::perms::owner_all);
+        setenv(kMarker, m_home.c_str(), 1);
     }
     ~OwnHome()
     {
+        if (m_home.empty())
+            return;
         std::error_code ignored;
         std::filesystem::remove_all(m_home, ignored);
     }
@@ -194,6 +201,7 @@ public:
     OwnHome& operator=(const OwnHome&) = delete;
 
 private:
+    static constexpr const char* kMarker = "BV_TEST_OWN_HOME";
     std::string m_home;
 };
 

@@ -24,6 +24,7 @@
 namespace {
 
 using bvtest::Eventually;
+using bvtest::ModalDriver;
 
 class RangeInSightTest : public bvtest::WindowRangeTest {
 protected:

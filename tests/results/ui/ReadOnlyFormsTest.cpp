@@ -128,8 +128,10 @@ std::function<void(CResForm&)> PickAnother(int id)
         if (auto* calendar = qobject_cast<QCalendarWidget*>(widget)) {
             calendar->setSelectedDate(calendar->selectedDate().addDays(1));
         } else {
-            // The hour a step on.
+            // The hour a step on, and Enter: the time picker tells its
+            // form when it is left or Enter is pressed.
             QTest::keyClick(widget, Qt::Key_Up);
+            QTest::keyClick(widget, Qt::Key_Return);
         }
         QApplication::processEvents();
     };
@@ -480,6 +482,10 @@ const Field kFields[] = {
      [](CResForm& form) { return std::to_string(form.item(CFormPrizeT::IDC_ORDER).selection()); }},
     {"PressPlaces", OnPrizes(6), FORMID_PRESS, "Comp1/Prize1.bvc", ".\\Comp1\\Prize1.bvc",
      TypeInto<CFormPress>(&CFormPress::Grid, 0, PRESS_PLACES, "5"), Cell<CFormPress>(&CFormPress::Grid, 0, PRESS_PLACES)},
+    {"RelayStart", kAtRelay, FORMID_DEFRELAY, "Comp1/Event1.bvc", ".\\Comp1\\Event1.bvc",
+     PickAnother(CFormDefRelay::IDC_START), Time(CFormDefRelay::IDC_START)},
+    {"RelayDuration", kAtRelay, FORMID_DEFRELAY, "Comp1/Event1.bvc", ".\\Comp1\\Event1.bvc",
+     PickAnother(CFormDefRelay::IDC_DURATION), Time(CFormDefRelay::IDC_DURATION)},
     {"DayDate", kAtDay, FORMID_DEFDAY, "Comp1/Event1.bvc", ".\\Comp1\\Event1.bvc", PickAnother(CFormDefDay::IDC_DATE),
      Time(CFormDefDay::IDC_DATE)},
     {"OrganisationListName", OnAdmin(1), FORMID_ADMORG, "Common/Org.BVD", ".\\Common\\Org.BVD",
