@@ -293,6 +293,7 @@ TEST_F(DamagedRangeFolderTest, ThePagesNameAFileCutMidRecordOnceAndShowNothingFr
     };
     bvtest::QtApp();
     platform::MemoryProfileStore profile;
+    profile.WriteString("Context", "Language", "EN");  // whatever the machine's language
     RemoteText::SetProfile(&profile);
     platform::ScriptedPrompter prompter;
     platform::ScopedPrompter scoped(prompter);
