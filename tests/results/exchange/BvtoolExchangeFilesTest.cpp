@@ -317,14 +317,15 @@ TEST_F(BvtoolExchangeFilesTest, AnIdleRunCostsNoSystemCallPerResultFile)
         steps.push_back({"res relay res 1 " + std::to_string(r) + " --number " + std::to_string(r)});
     bvtest::RunStepsInOneBatch(steps);
     RunSteps({{"res exchange res", 0, "run\t1\t1\t500\t1\nrun\t1\t2\t0\t0\n"}});
-    // Each process's first run reads every file, as a worker started anew.
-    const long one = SystemCalls("res exchange res --runs 1");
     // A status younger than the file system's clock tells apart is not
     // trusted (a second write may hide in it): the folder's time is set
     // back, and the files' change times, which nobody can set, are waited
-    // for; mostly they are old enough by now.
+    // for, before any run is counted, so that every counted run sees them
+    // alike.
     fs::last_write_time("res/BV", fs::file_time_type::clock::now() - std::chrono::hours(1));
     ASSERT_TRUE(bvtest::Eventually([] { return ChangedBefore("res/BV", std::chrono::seconds(2)); }, 10000));
+    // Each process's first run reads every file, as a worker started anew.
+    const long one = SystemCalls("res exchange res --runs 1");
     const long two = SystemCalls("res exchange res --runs 2");
     const long six = SystemCalls("res exchange res --runs 6");
     ASSERT_GT(two, one);
