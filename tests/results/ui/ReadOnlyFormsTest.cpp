@@ -35,6 +35,7 @@
 #include "results/ui/forms/FormStart.h"
 #include "results/ui/forms/FormTree.h"
 #include "results/ui/dialogs/DlgChoice.h"
+#include "results/ui/dialogs/DlgEditFields.h"
 #include "results/ui/setup/DlgDefEvent.h"
 #include "results/ui/setup/DlgSeries.h"
 #include "results/ui/setup/DlgSubEvent.h"
@@ -280,6 +281,31 @@ void NameSubEvent(platform::Dialog& d)
     d.item(platform::IDOK).click();
 }
 
+// The entry fee of the event form's class, or a code and its description in
+// the competition form's tables: the fields dialog given new texts, OK.
+void GiveClassFee(platform::Dialog& d)
+{
+    Retype(d.item(CDlgEditFields::IDC_VALUE3).widget(), "150");
+    d.item(platform::IDOK).click();
+}
+void RenameClass(platform::Dialog& d)
+{
+    Retype(d.item(CDlgEditFields::IDC_VALUE1).widget(), "Veteran");
+    Retype(d.item(CDlgEditFields::IDC_VALUE2).widget(), "Over 55");
+    d.item(platform::IDOK).click();
+}
+void NameCategory(platform::Dialog& d)
+{
+    Retype(d.item(CDlgEditFields::IDC_VALUE1).widget(), "A");
+    Retype(d.item(CDlgEditFields::IDC_VALUE2).widget(), "Aktive");
+    d.item(platform::IDOK).click();
+}
+// A code table's row as its list shows it: the code and the description.
+std::function<std::string(CResForm&)> CodeRow(int id, int row)
+{
+    return [id, row](CResForm& form) { return form.item(id).itemText(row, 0) + "|" + form.item(id).itemText(row, 1); };
+}
+
 // "Ny øvelse" on the competition form: the first program chosen on the event
 // page and, where `valueSystem`, the first series given another value system
 // before Finish.
@@ -463,6 +489,10 @@ const Field kFields[] = {
     {"TeamShootOff", OnPrizes(5, EVENT_TEAMS), FORMID_RANKT, "Comp1/Team.bvd", ".\\Comp1\\Team.bvd",
      TypeInto<CFormRankT>(&CFormRankT::Grid, 0, TEAMRANK_SHOOTOFF, "2"),
      Cell<CFormRankT>(&CFormRankT::Grid, 0, TEAMRANK_SHOOTOFF)},
+    // Per Li and Ola Dal level on the same shots: a shoot-off parts them.
+    {"ShootOff", OnPrizes(4), FORMID_RANK, "Comp1/Rank1.bvd", ".\\Comp1\\Rank1.bvd",
+     TypeInto<CFormRank>(&CFormRank::Grid, 0, RANK_SHOOTOFF, "1"), Cell<CFormRank>(&CFormRank::Grid, 0, RANK_SHOOTOFF),
+     &TextEditNotStored, ClickRow(CFormRank::IDC_GROUPS, 0)},
     {"GiftPrize", OnPrizes(4), FORMID_RANK, "Comp1/Rank1.bvd", ".\\Comp1\\Rank1.bvd",
      ClickIn<CFormRank>(&CFormRank::Grid, 0, RANK_GIFT), Cell<CFormRank>(&CFormRank::Grid, 0, RANK_GIFT),
      &TextEditNotStored, ClickRow(CFormRank::IDC_GROUPS, 0)},
@@ -498,6 +528,15 @@ const Field kFields[] = {
     {"NewSubEvent", kAtEvent, FORMID_DEFEVENT, "Comp1/Event1.bvc", ".\\Comp1\\Event1.bvc",
      DoubleClickRow(CFormDefEvent::IDC_SUB_EVENTS, -1, CDlgSubEvent::IDD, NameSubEvent),
      RowCount(CFormDefEvent::IDC_SUB_EVENTS)},
+    {"ClassFee", kAtEvent, FORMID_DEFEVENT, "Comp1/Event1.bvc", ".\\Comp1\\Event1.bvc",
+     DoubleClickRow(CFormDefEvent::IDC_CLASSES, 0, CDlgEditFields::IDD, GiveClassFee),
+     ListText(CFormDefEvent::IDC_CLASSES, 0, 2)},
+    {"ClassCode", {{"Tab", TAB_SETUP}, {"TreeLevel", LEVEL_COMP}}, FORMID_DEFCOMP, "Comp1/Comp.bvc",
+     ".\\Comp1\\Comp.bvc", DoubleClickRow(CFormDefComp::IDC_CLASSES, 0, CDlgEditFields::IDD, RenameClass),
+     CodeRow(CFormDefComp::IDC_CLASSES, 0)},
+    {"NewCategory", {{"Tab", TAB_SETUP}, {"TreeLevel", LEVEL_COMP}}, FORMID_DEFCOMP, "Comp1/Comp.bvc",
+     ".\\Comp1\\Comp.bvc", DoubleClickRow(CFormDefComp::IDC_CATEGORIES, -1, CDlgEditFields::IDD, NameCategory),
+     RowCount(CFormDefComp::IDC_CATEGORIES)},
     {"NewEvent", {{"Tab", TAB_SETUP}, {"TreeLevel", LEVEL_COMP}}, FORMID_DEFCOMP, "Comp1/Comp.bvc",
      ".\\Comp1\\Comp.bvc", NewEvent(false), TreePlaces},
     {"NewEventValueSystem", {{"Tab", TAB_SETUP}, {"TreeLevel", LEVEL_COMP}}, FORMID_DEFCOMP, "Comp1/Comp.bvc",
@@ -532,7 +571,13 @@ protected:
             {"res shooter office 102 'Per Li' --club 7 --class 1"},
             {"res entry office 1 1 3 102 --class 1"},
             {"res series office 1 1 3 1 9 9 9", 0, "result\t0\n"},
-            {"res prize office 1 class 1 Source=1 Classes=1 Kind=2 Share=1/3 Gifts=1"},
+            // A second of class 1 on the very same shots: ranked by the
+            // event's rule, the two tie for first place, and count-back does
+            // not part them.
+            {"res shooter office 103 'Ola Dal' --club 7 --class 1"},
+            {"res entry office 1 1 4 103 --class 1"},
+            {"res series office 1 1 4 1 9 9 9", 0, "result\t0\n"},
+            {"res prize office 1 class 1 Source=1 Classes=1 Kind=2 Share=1/3 Gifts=1 Order=2"},
             {"res prize office 1 group 1 Name=Finale Source=1 Classes=1 TextCount=1 PlaceText1=Gull"},
             {"res team office 1 Name=Lag Size=2 Represent=0 RowEvent1=1 RowCodes1=1 RowOption1=2 RuleRow1=1 RuleMax1=2 "
              "EntryName1=Nordre EntryClub1=7"},
