@@ -9,6 +9,7 @@
 #include "FolderSums.h"
 #include "LoopbackPort.h"
 #include "ModalDriver.h"
+#include "PluggedUnits.h"
 
 #include "platform/ports/SerialPort.h"
 #include "platform/system/SystemInfo.h"
@@ -59,17 +60,13 @@ TEST_F(RangeInSightTest, ASecondRangeControlOnTheFolderIsToldBeforeItWritesAnyth
     bvtest::TempFolder outside;
     std::filesystem::current_path(folder.Path());
     bvtest::MakeRangeFolder({});
-    platform::PseudoTerminal pty;
-    ASSERT_EQ(pty.Open(), 0);
-    auto master = std::make_unique<platform::SerialPort>();
-    ASSERT_EQ(master->Adopt(pty.ReleaseMaster()), 0);
-    bvsim::Bus bus(std::move(master));
-    for (int lane = 1; lane <= 4; ++lane)
-        ASSERT_TRUE(bus.AddUnit(lane));
-    ASSERT_EQ(bus.Start(), 0);
+    const std::string line = outside.File("com1");
+    bvtest::PluggedUnits units(line, 1, 4);
+    ASSERT_TRUE(units.Ready());
+    bvsim::Bus& bus = units.Units();
     const std::string config = outside.Path() + "/config";
     auto environment = [&](const std::string& name) {
-        return std::vector<std::string>{"BV_COM1=" + pty.SlavePath(),
+        return std::vector<std::string>{"BV_COM1=" + line,
                                         "BV_CLOCK_PORT=" + std::to_string(bvtest::FreePort()),
                                         "QT_QPA_PLATFORM=offscreen", "XDG_CONFIG_HOME=" + config + "-" + name,
                                         "LC_ALL=nb_NO.UTF-8", "BV_UNSEEN_ANSWER_MS=300"};
@@ -109,7 +106,6 @@ TEST_F(RangeInSightTest, ASecondRangeControlOnTheFolderIsToldBeforeItWritesAnyth
     EXPECT_TRUE(Eventually([&] { return StoredShots(1, 2) == 1; }, 10000)) << first.Output();
     first.Signal(SIGTERM);
     EXPECT_EQ(first.WaitForEnd(), 0) << first.Output();
-    bus.Stop();
 }
 
 // A line whose device is not there, or that another program holds: every

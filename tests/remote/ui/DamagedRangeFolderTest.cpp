@@ -90,6 +90,45 @@ const Case kCases[] = {
      "range\\Comp1\\Shot.BVD: truncated (the shots of card 1 2, record 2, are not there)"},
 };
 
+// BVRemote's window in English whatever the machine's language, on event 1's
+// competition 1 of the working folder; the program-wide objects it sets are
+// left as found, whatever the test meets.
+struct EnglishWindow {
+    platform::MemoryProfileStore profile;
+    platform::ScriptedPrompter prompter;
+    platform::ScopedPrompter scoped{prompter};
+    std::unique_ptr<CBVRemoteDlg> dlg;
+
+    EnglishWindow()
+    {
+        bvtest::QtApp();
+        profile.WriteString("Context", "Language", "EN");
+        RemoteText::SetProfile(&profile);
+    }
+    ~EnglishWindow()
+    {
+        platform::SetMainWindow(nullptr);
+        dlg.reset();
+        RemoteText::SetProfile(nullptr);
+        platform::SetTextTable(nullptr);
+    }
+    // A new window, the boxes of the one before forgotten.
+    void Open()
+    {
+        {
+            RemoteSettings settings;
+            settings.Open(RemoteSettings::kFileName);
+            settings.RememberEvent(1);
+            settings.RememberComp(1, 1);
+        }
+        prompter.Clear();
+        platform::SetMainWindow(nullptr);
+        dlg = std::make_unique<CBVRemoteDlg>();
+        dlg->Create();
+        platform::SetMainWindow(dlg.get());
+    }
+};
+
 // Every file below the folder with its bytes.
 class DamagedRangeFolderTest : public bvtest::InTempFolder {
 protected:
@@ -216,32 +255,10 @@ TEST_F(DamagedRangeFolderTest, ThePagesNameTheFileAndLeaveItAlone)
     const std::string box = "Cannot read the file\n" + named +
                             "\n\nThe file is damaged. BVRemote does not write to it and prints nothing from it. "
                             "Put the file back from a backup, or choose another competition.";
-    bvtest::QtApp();
-    platform::MemoryProfileStore profile;
-    profile.WriteString("Context", "Language", "EN");
-    RemoteText::SetProfile(&profile);
-    platform::ScriptedPrompter prompter;
-    platform::ScopedPrompter scoped(prompter);
-    {
-        RemoteSettings settings;
-        settings.Open(RemoteSettings::kFileName);
-        settings.RememberEvent(1);
-        settings.RememberComp(1, 1);
-    }
-    auto dlg = std::make_unique<CBVRemoteDlg>();
-    // Whatever the test meets, the program-wide objects are left as found.
-    struct Restore {
-        std::unique_ptr<CBVRemoteDlg>& dlg;
-        ~Restore()
-        {
-            platform::SetMainWindow(nullptr);
-            dlg.reset();
-            RemoteText::SetProfile(nullptr);
-            platform::SetTextTable(nullptr);
-        }
-    } restore{dlg};
-    dlg->Create();
-    platform::SetMainWindow(dlg.get());
+    EnglishWindow window;
+    window.Open();
+    auto& dlg = window.dlg;
+    auto& prompter = window.prompter;
 
     // Printing: the box, and no print dialog.
     dlg->ChooseTab(2);
@@ -291,37 +308,9 @@ TEST_F(DamagedRangeFolderTest, ThePagesNameAFileCutMidRecordOnceAndShowNothingFr
         {"Lanes", "range/Comp1/Active.BVD", CDataComp::kActiveSize,
          "range\\Comp1\\Active.BVD: truncated (last record 6 of 12 bytes)"},
     };
-    bvtest::QtApp();
-    platform::MemoryProfileStore profile;
-    profile.WriteString("Context", "Language", "EN");  // whatever the machine's language
-    RemoteText::SetProfile(&profile);
-    platform::ScriptedPrompter prompter;
-    platform::ScopedPrompter scoped(prompter);
-    std::unique_ptr<CBVRemoteDlg> dlg;
-    struct Restore {
-        std::unique_ptr<CBVRemoteDlg>& dlg;
-        ~Restore()
-        {
-            platform::SetMainWindow(nullptr);
-            dlg.reset();
-            RemoteText::SetProfile(nullptr);
-            platform::SetTextTable(nullptr);
-        }
-    } restore{dlg};
-    // The window on competition 1 of a copy of the folder.
-    auto open = [&] {
-        {
-            RemoteSettings settings;
-            settings.Open(RemoteSettings::kFileName);
-            settings.RememberEvent(1);
-            settings.RememberComp(1, 1);
-        }
-        prompter.Clear();
-        platform::SetMainWindow(nullptr);
-        dlg = std::make_unique<CBVRemoteDlg>();
-        dlg->Create();
-        platform::SetMainWindow(dlg.get());
-    };
+    EnglishWindow window;
+    auto& dlg = window.dlg;
+    auto& prompter = window.prompter;
     // Whole, the pages show the lanes (of a line channel, in use in the
     // competition) and the parameters.
     {
@@ -334,7 +323,7 @@ TEST_F(DamagedRangeFolderTest, ThePagesNameAFileCutMidRecordOnceAndShowNothingFr
             WriteItem(comp, CompSettings::LaneActive(lane), 1);
     }
     bvtest::WorkInACopy(folder.Path(), "whole");
-    open();
+    window.Open();
     dlg->ChooseTab(3);
     EXPECT_EQ(dlg->NamePage().Grid().GetItemCount(), 2);
     dlg->ChooseTab(5);
@@ -346,7 +335,7 @@ TEST_F(DamagedRangeFolderTest, ThePagesNameAFileCutMidRecordOnceAndShowNothingFr
         bvtest::WorkInACopy(folder.Path(), "whole");
         bvtest::DamageFile(c.file, Damage::CutMidRecord, c.recordSize);
         const auto before = bvtest::FilesBelow("range");
-        open();
+        window.Open();
 
         dlg->ChooseTab(3);
         EXPECT_EQ(dlg->NamePage().Grid().GetItemCount(), 0);

@@ -5,6 +5,7 @@
 // many refreshes and worker passes meet the file again; the file keeps its
 // bytes and its time. The program itself, stopped by the system while that
 // box is open, ends.
+#include "AsNobody.h"
 #include "ChildProgram.h"
 #include "EventLoop.h"
 #include "Eventually.h"
@@ -130,21 +131,6 @@ public:
     // What the user does while the box is open.
     std::function<void(const platform::MessageRequest&)> reading;
 };
-
-// The frame with the box as the screen shows it, for the documentation.
-void SavePicture(CMainFrame& frame, const platform::MessageRequest& request)
-{
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("BVRes"),
-                    QString::fromStdString(platform::Cp1252ToUtf8(request.text)), QMessageBox::Ok, &frame);
-    box.show();
-    QApplication::processEvents();
-    QImage shot = frame.grab().toImage();
-    QPainter painter(&shot);
-    painter.drawPixmap(frame.mapFromGlobal(box.frameGeometry().topLeft()), box.grab());
-    painter.end();
-    fs::create_directories(BV_BINARY_DIR "/screens");
-    EXPECT_TRUE(shot.save(BV_BINARY_DIR "/screens/bvres-damaged-files.png"));
-}
 
 class DamagedFilesFrameTest : public FrameFixture {
 protected:
@@ -332,7 +318,7 @@ TEST_F(DamagedFilesFrameTest, RefreshesUnderTheOpenBoxAddNoBox)
     CountingFrame* frame = nullptr;
     prompter.reading = [&](const platform::MessageRequest& request) {
         ASSERT_NE(frame, nullptr);
-        SavePicture(*frame, request);
+        SaveFrameWithBox(*frame, request, QMessageBox::Warning, "bvres-damaged-files.png");
         const int refreshes = frame->timerRefreshes;
         EXPECT_TRUE(RunEventsUntil([&] { return frame->timerRefreshes >= refreshes + 2; }, kPatienceMs));
         WorkerTakesPart();
@@ -373,24 +359,6 @@ TEST_F(DamagedFilesFrameTest, TheProgramStoppedUnderTheBoxEnds)
     EXPECT_EQ(fs::last_write_time("Comp1/Reg1.bvd"), time);
 }
 
-// Permissions do not bind the super-user: run as root, the test runs itself
-// again as the user nobody (setpriv), whom a file of mode 0444 binds as it
-// binds any user. True when it did so, the run's outcome the test's.
-bool RanAsNobody()
-{
-    if (geteuid() != 0)
-        return false;
-    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    int status = -1;
-    const std::string out = RunCommand(
-        "setpriv --reuid=65534 --regid=65534 --clear-groups '" + fs::read_symlink("/proc/self/exe").string() +
-            "' --gtest_filter='" + test->test_suite_name() + "." + test->name() + "' 2>&1",
-        &status);
-    EXPECT_EQ(status, 0) << out;
-    EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
-    return true;
-}
-
 // The files the user may not write are left as they were.
 constexpr auto kReadOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
 
@@ -401,7 +369,7 @@ constexpr auto kReadOnly = fs::perms::owner_read | fs::perms::group_read | fs::p
 // the file named; the files keep their bytes.
 TEST_F(DamagedFilesFrameTest, FilesTheUserMayNotWriteAreShownAndNamedOnce)
 {
-    if (RanAsNobody())
+    if (bvtest::RanAgainAsNobody())
         return;
     fs::copy(s_folder, ".", fs::copy_options::recursive);
     const char* const files[] = {"Comp1/Reg1.bvd", "Comp1/Shooter.bvd"};
@@ -460,7 +428,7 @@ class ReadOnlySettings : public DamagedFilesFrameTest, public testing::WithParam
 
 TEST_P(ReadOnlySettings, TheFileIsShownAndNamedOnce)
 {
-    if (RanAsNobody())
+    if (bvtest::RanAgainAsNobody())
         return;
     const FileKind& kind = GetParam();
     fs::copy(s_folder, ".", fs::copy_options::recursive);

@@ -9,6 +9,8 @@
 #include "TempFolder.h"
 
 #include "platform/files/ProfileStore.h"
+#include "platform/system/Codepage.h"
+#include "platform/ui/Prompter.h"
 #include "results/exchange/BVResThread.h"
 #include "results/ui/BVResApp.h"
 #include "results/ui/MainFrm.h"
@@ -21,12 +23,15 @@
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
 
 #include <atomic>
 #include <condition_variable>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -220,5 +225,22 @@ protected:
             ++timerRefreshes;
     }
 };
+
+// The frame with a message box over it as the screen shows it, saved below
+// the build's screens folder for the documentation.
+inline void SaveFrameWithBox(results::CMainFrame& frame, const platform::MessageRequest& request,
+                             QMessageBox::Icon icon, const char* fileName)
+{
+    QMessageBox box(icon, QStringLiteral("BVRes"), QString::fromStdString(platform::Cp1252ToUtf8(request.text)),
+                    QMessageBox::Ok, &frame);
+    box.show();
+    QApplication::processEvents();
+    QImage shot = frame.grab().toImage();
+    QPainter painter(&shot);
+    painter.drawPixmap(frame.mapFromGlobal(box.frameGeometry().topLeft()), box.grab());
+    painter.end();
+    std::filesystem::create_directories(BV_BINARY_DIR "/screens");
+    EXPECT_TRUE(shot.save(QString::fromStdString(std::string(BV_BINARY_DIR "/screens/") + fileName)));
+}
 
 }  // namespace bvtest

@@ -54,21 +54,6 @@ public:
     std::function<void(const platform::MessageRequest&)> reading;
 };
 
-// The frame with the box as the screen shows it, for the documentation.
-void SavePicture(CMainFrame& frame, const platform::MessageRequest& request)
-{
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("BVRes"),
-                    QString::fromStdString(platform::Cp1252ToUtf8(request.text)), QMessageBox::Ok, &frame);
-    box.show();
-    QApplication::processEvents();
-    QImage shot = frame.grab().toImage();
-    QPainter painter(&shot);
-    painter.drawPixmap(frame.mapFromGlobal(box.frameGeometry().topLeft()), box.grab());
-    painter.end();
-    fs::create_directories(BV_BINARY_DIR "/screens");
-    EXPECT_TRUE(shot.save(BV_BINARY_DIR "/screens/bvres-refused-write.png"));
-}
-
 struct Case {
     const char* name;
     std::vector<std::pair<const char*, int>> profile;  // the office's Context values
@@ -201,7 +186,9 @@ TEST_P(RefusedWritesFrameTest, TheOfficeIsToldOnceWhatWasNotWrittenAndWhy)
         RefusedFlushes disk(c.refused, c.error);
         StartWithQuickWorker();
         if (std::string(c.name) == "TheWorkersImport")
-            prompter.reading = [this](const platform::MessageRequest& request) { SavePicture(Frame(), request); };
+            prompter.reading = [this](const platform::MessageRequest& request) {
+                SaveFrameWithBox(Frame(), request, QMessageBox::Critical, "bvres-refused-write.png");
+            };
         if (c.act)
             c.act(*this);
         EXPECT_TRUE(RunEventsUntil([&] { return !prompter.Questions().empty(); }, kPatienceMs))
