@@ -5,6 +5,7 @@
 // file keeps its bytes. Permissions do not bind the super-user: run as
 // root, each case runs itself again as the user nobody, whom a file of mode
 // 0444 binds as it binds any user.
+#include "AsNobody.h"
 #include "EventLoop.h"
 #include "Eventually.h"
 #include "FrameFixture.h"
@@ -598,17 +599,8 @@ private:
 
 TEST_P(ReadOnlyFormsTest, TheEditIsRefusedAtOnceWithTheFileNamedAndTheFormShowsTheFile)
 {
-    if (geteuid() == 0) {
-        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-        int status = -1;
-        const std::string out = RunCommand(
-            "setpriv --reuid=65534 --regid=65534 --clear-groups '" + fs::read_symlink("/proc/self/exe").string() +
-                "' --gtest_filter='" + test->test_suite_name() + "." + test->name() + "' 2>&1",
-            &status);
-        EXPECT_EQ(status, 0) << out;
-        EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
+    if (bvtest::RanAgainAsNobody())
         return;
-    }
     const Field& f = GetParam();
     fs::copy(s_office, ".", fs::copy_options::recursive);
     fs::permissions(f.file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
