@@ -13,16 +13,20 @@
 //
 // Beside them, in the same minute, a bare poller: a thread that does a round
 // at one bus's pace with what a line thread cannot do without at a poll of
-// an idle bus (a poll's two bytes written to a pseudo-terminal, a sleep to
-// the round's end at the lines' priority, the bytes read on the other side),
-// and nothing else. us_bare is its CPU a round, cpu_bare what such rounds
+// an idle bus (a poll's two bytes written to a pseudo-terminal, a sleep at
+// the lines' priority until the answer, the bytes read on the other side,
+// and a second sleep for the frame silence after the answer's last byte,
+// which the bus asks before the next poll and which no thread can time
+// without being awake when that byte came), and nothing else. us_bare is its CPU a round, cpu_bare what such rounds
 // would cost at polls_s: the floor this machine, loaded as it is, puts under
 // us_poll and cpu_line. Its thread is none of the range control's.
 #include "bench/range/RangeRig.h"
+#include "line/LineTiming.h"
 
 #include "bench/OffscreenBench.h"
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 
 #include <fcntl.h>
@@ -59,11 +63,13 @@ private:
     {
         const uint8_t poll[2] = {0x41, 0x0D};
         uint8_t answer[512];
+        const int64_t silence = LineTiming::ForBaud(9600).Ms(LineTiming::ForBaud(9600).frameSilenceMs);
         for (int64_t end = platform::HighResCounter(); !m_stop; m_rounds.fetch_add(1)) {
             [[maybe_unused]] ssize_t n = ::write(m_write, poll, sizeof poll);
             end += m_period;
-            platform::SleepUntilCounter(end);
+            platform::SleepUntilCounter(end - std::min(silence, m_period / 2));
             n = ::read(m_read, answer, sizeof answer);
+            platform::SleepUntilCounter(end);
         }
     }
 
