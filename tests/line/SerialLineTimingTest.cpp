@@ -582,8 +582,9 @@ TEST_F(SerialLineTimingTest, AUnitLateNowAndThenKeepsItsGrace)
 
 // An idle bus costs its line's thread one timer's wake-up a poll: the bytes
 // of the answer end the wait for them, and only the silence after them is
-// timed (a system charges a wake-up by a timer several times one that bytes
-// bring). So from the first rounds of a bus opened afresh (the range opens
+// timed. That is two wake-ups a poll in all, the least that times the
+// silence from the answer's last byte (on a pseudo-terminal a wake-up by
+// bytes costs near what a timer's does). So from the first rounds of a bus opened afresh (the range opens
 // its lines again at every set-up), and on a bus that echoes our frames,
 // whose echo ends a wait of its own. The polls come as often as the bus's
 // timing lets them, and what is not the usual answer (a message, a
