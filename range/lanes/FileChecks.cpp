@@ -49,6 +49,7 @@ int FileChecks::CheckFiles(bool force)
     int result = shared ? 1 : 0;
     int competition = comp.GetComp();
     bool startNumbers = comp.StartNumberMode();
+    bool batched = false;  // the new cards' batch is this check's to end
     for (int lane = LaneTable::kFirstLane; lane <= LaneTable::kLastLane; ++lane) {
         LaneBlock& b = m_obj.lanes[lane];
         bool laneChanged = shared;
@@ -70,7 +71,11 @@ int FileChecks::CheckFiles(bool force)
 
         bool created = false;
         if (b.active.cardRec == 0) {
-            // A lane without a card gets one for the first relay.
+            // A lane without a card gets one for the first relay. A relay's
+            // cards are made together: a flush of the window's each was a
+            // stop of the window's a lane on a busy disk.
+            if (!batched && m_batchBegin)
+                batched = m_batchBegin();
             MakeLaneCard(lane, 1);
             created = true;
         }
@@ -97,6 +102,8 @@ int FileChecks::CheckFiles(bool force)
         if (b.rowMark)
             result |= 1;
     }
+    if (batched)
+        m_batchEnd();
     if (result != 0)
         m_exchange.ImportNames(0);
     return result;
@@ -214,8 +221,16 @@ void FileChecks::TouchFiles()
         if (file->CheckOpen() != 0)
             continue;
         // The counters tell the display and remote programs to read again.
+        // Nothing a power cut must keep is in them (the records they tell of
+        // were flushed when written), so they take no flush: on a busy disk
+        // one held the window every few seconds.
+        const bool alone = !file->IsLocked();
+        if (alone)
+            file->SetWritesFlushed(false);
         if (file->Lock() == 0)
             file->IncrementUnique();
         file->CheckClose(0);
+        if (alone)
+            file->SetWritesFlushed(true);
     }
 }

@@ -5,7 +5,9 @@
 // and remote programs that this one changed them.
 #include "foundation/files/BVLog.h"
 
+#include <functional>
 #include <string>
+#include <utility>
 
 struct RangeObjects;
 class FrameServices;
@@ -32,6 +34,15 @@ public:
     // it. When the disk refuses either, the lane stays on the relay without
     // a card number, to be made again by the next call; false then.
     bool MakeLaneCard(int lane, int relay);
+    // The batch the file check makes its new cards in, so that they reach
+    // the disk together and off the window's thread (the shots' take): begin
+    // says whether it opened one, which end then ends. Without, each card
+    // is written by itself.
+    void SetCardBatch(std::function<bool()> begin, std::function<void()> end)
+    {
+        m_batchBegin = std::move(begin);
+        m_batchEnd = std::move(end);
+    }
 
     // The competition's current series and stored mark kind, as last read.
     int currentSeries = 0;
@@ -45,5 +56,7 @@ private:
     LaneCards& m_cards;
     ResultsExchange& m_exchange;
     CBVLog m_log;
+    std::function<bool()> m_batchBegin;
+    std::function<void()> m_batchEnd;
     std::string m_damageNamed;  // the competition's file and fault last named; empty while all read
 };

@@ -34,6 +34,12 @@
 // meanwhile, so that anything else of the window that reads or writes them
 // waits for the close to end.
 //
+// A relay's new cards are a take too, with or without shots: the officer's
+// new relay, the file check's card for a lane without one and the shots held
+// for a relay until their lanes came to it reach the disk together on the
+// flush thread, where a flush of the window's own each stopped it two or
+// three times a lane.
+//
 // The office's result files come after the shots are on the disk, and the
 // next take need not wait for them: they are made on the window from what
 // the disk has and put in place on an office thread of their own, while the

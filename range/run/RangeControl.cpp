@@ -30,6 +30,9 @@ RangeControl::RangeControl(RangeObjects& objects, FrameServices& services, TickC
       m_services(services)
 {
     objects.lanes.ResetAll();
+    // The file check's new cards go to the disk as a take does, together
+    // and on its flush thread.
+    files.SetCardBatch([this] { return !take.IsOpen() && take.Begin(); }, [this] { take.End(); });
 }
 
 void RangeControl::ReadFilesAgain(bool forceCheck, bool forceReload)

@@ -85,7 +85,10 @@ private:
     void SimulationStep() override { simulation.Step(); }
     void ReloadRangeConfig() override { files.ReloadRangeConfig(); }
     int CheckFiles(bool force) override { return files.CheckFiles(force); }
-    int ReloadShots(bool force) override { return files.ReloadShots(force); }
+    // Not while the file check's new cards are on their way to the disk:
+    // the shot file is theirs until then, and the next reload reads what
+    // the check marked.
+    int ReloadShots(bool force) override { return take.Settle(false) ? files.ReloadShots(force) : 0; }
     void RefreshChangedRows() override { files.RefreshChangedRows(); }
     void SendSums() override { sums.SendSums(); }
     void TouchFiles() override { files.TouchFiles(); }

@@ -80,6 +80,11 @@ int RelayChange::NewRelay(const RelayRequest& request, RelayChooser& chooser,
 
     BusyScope busy(m_services);
     CDataComp& comp = m_obj.comp;
+    // The relay's new cards and the lanes' records are one take: they reach
+    // the disk together, on its flush thread, where a flush of the window's
+    // each held it some three times a lane on a busy disk. A take the disk
+    // refuses leaves the lanes as the disk has them.
+    const bool batched = !m_range.take.IsOpen() && m_range.take.Begin();
     const int competition = m_obj.CompetitionNumber();
     // The twin lane's monitor shows nobody's sums any more.
     if (m_obj.CompInt(CompSettings::kTwinLane) != 0)
@@ -134,13 +139,20 @@ int RelayChange::NewRelay(const RelayRequest& request, RelayChooser& chooser,
 
     // The new relay starts at series 1 with the program's mark kind for it.
     if (renewed && comp.IsOpen() && comp.CompConfig().IsOpen()) {
-        WriteItem(comp.CompConfig(), CompSettings::kCurrentSeries, 1);
-        WriteItem(comp.CompConfig(), CompSettings::kMarkKind, firstMark + 1);
+        // Both in one hold of the file: one flush.
+        CBVConfig& config = comp.CompConfig();
+        const bool held = config.Lock() == 0;
+        WriteItem(config, CompSettings::kCurrentSeries, 1);
+        WriteItem(config, CompSettings::kMarkKind, firstMark + 1);
+        if (held)
+            config.Unlock();
     }
     m_range.records.WriteActive(0, 0);
     m_range.commands.SendMode(kStartMode, 0, 0);
     m_range.files.CheckFiles(true);
     m_range.files.ReloadShots(true);
+    if (batched)
+        m_range.take.End();
     m_services.RefreshPanel();
     m_range.files.RefreshChangedRows();
     int equipment = m_obj.programs.GetEquipment(0);

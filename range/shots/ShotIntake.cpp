@@ -133,7 +133,7 @@ void ShotIntake::ShowHeldShots()
     m_services.SetAlert(AlertSource::HeldShots, m_held.Alert(m_obj.CompetitionNumber()));
 }
 
-void ShotIntake::TakeHeldShots(int lane)
+void ShotIntake::TakeHeldShots(int lane, bool& batched)
 {
     if (!m_held.HeldFor(lane))
         return;
@@ -141,6 +141,10 @@ void ShotIntake::TakeHeldShots(int lane)
     std::vector<LineMessage> taken = m_held.TakeFor(lane, m_obj.CompetitionNumber(), b.active.relay);
     if (taken.empty())
         return;
+    // The lanes' held shots, often a relay's first (new shot lists), go to
+    // the disk together as the lines' do, off the window's thread.
+    if (!batched && !m_links.take.IsOpen())
+        batched = m_links.take.Begin();
     BV_LOG(m_log, 80, "Lane %d is on relay %d now: %d held shots stored", lane, b.active.relay,
            static_cast<int>(taken.size()));
     for (const LineMessage& m : taken)
@@ -423,6 +427,7 @@ void ShotIntake::SendLaneText(int lane, int series, bool force)
 
 void ShotIntake::LaneWork()
 {
+    bool batched = false;  // a take of the held shots, to be ended here
     for (int lane = m_obj.lanes.NextActiveLane(0); lane != 0; lane = m_obj.lanes.NextActiveLane(lane)) {
         LaneBlock& b = m_obj.lanes[lane];
         int32_t* timers = b.fetchRunning ? b.fetchTimers : b.shotTimers;
@@ -439,6 +444,8 @@ void ShotIntake::LaneWork()
             SendCardSummary(lane);
         // Shots held for another relay are stored once the lane is on it.
         if (!m_held.Empty())
-            TakeHeldShots(lane);
+            TakeHeldShots(lane, batched);
     }
+    if (batched)
+        m_links.take.End();
 }

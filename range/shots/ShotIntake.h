@@ -75,7 +75,8 @@ public:
 
 private:
     void Hold(int lane, const ShotMessage& s, const LineMessage& m);
-    void TakeHeldShots(int lane);
+    // batched: a take of them is open, begun here when not.
+    void TakeHeldShots(int lane, bool& batched);
     // A shot AddShot did not store: unless its slot holds a shot already,
     // the officer is told, and a unit on a line is asked for it again.
     void TellNotStored(int relay, int lane, int number);

@@ -7,19 +7,24 @@
 #include "foundation/settings/CompSettings.h"
 #include "platform/files/NativeFile.h"
 #include "RefusedFlushes.h"
+#include "range/run/RelayChange.h"
 #include "range/shots/ShotRequests.h"
 
 #include <gtest/gtest.h>
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -665,6 +670,196 @@ TEST_F(ShotIntakeTest, TakeRefusedOnTheFlushThreadIsStoredWhenSentAgain)
     // 1, 2: counted or shown though refused; 4, 8: on the disk or exported;
     // 16, 32, 64: sent again, not stored, counted or exported.
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// The durable writes (a flush of a file, or a write through to the disk as a
+// record file's journal makes it) of the competition's record files (the
+// cards, shot lists, names, the lanes' records, and their journals), by the
+// thread that made this object and by every other, while it lives.
+class FlushesByThread {
+public:
+    FlushesByThread() : m_sync(platform::NativeFile::s_syncHook), m_range(platform::NativeFile::s_rangeSyncHook)
+    {
+        s_owner = static_cast<long>(syscall(SYS_gettid));
+        s_own = s_others = 0;
+        platform::NativeFile::s_syncHook = [](const platform::NativeFile& file) { Count(file); };
+        platform::NativeFile::s_rangeSyncHook = [](const platform::NativeFile& file, int64_t, int64_t) {
+            Count(file);
+        };
+    }
+    ~FlushesByThread()
+    {
+        platform::NativeFile::s_syncHook = m_sync;
+        platform::NativeFile::s_rangeSyncHook = m_range;
+    }
+    FlushesByThread(const FlushesByThread&) = delete;
+    FlushesByThread& operator=(const FlushesByThread&) = delete;
+
+    int Own() const { return s_own; }
+    int Others() const { return s_others; }
+
+private:
+    static void Count(const platform::NativeFile& file)
+    {
+        char target[4096];
+        const std::string link = "/proc/self/fd/" + std::to_string(file.Descriptor());
+        const ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
+        if (n <= 0 || std::string(target, static_cast<size_t>(n)).find(".BVD") == std::string::npos)
+            return;
+        ++(static_cast<long>(syscall(SYS_gettid)) == s_owner ? s_own : s_others);
+    }
+    static inline std::atomic<long> s_owner{0};
+    static inline std::atomic<int> s_own{0}, s_others{0};
+    void (*m_sync)(const platform::NativeFile&);
+    void (*m_range)(const platform::NativeFile&, int64_t, int64_t);
+};
+
+// Every lane to one relay, as the officer chooses it.
+class AllLanesTo : public RelayChooser {
+public:
+    explicit AllLanesTo(int relay) : m_relay(relay) {}
+    bool Choose(const RelayRequest&, RelayChoice& choice) override
+    {
+        choice.allLanes = true;
+        choice.relay = m_relay;
+        return true;
+    }
+
+private:
+    int m_relay;
+};
+
+// The lane's card of the relay, and the relay and card its active record
+// names, as another program reads them; -1 for what is missing.
+struct OnDisk {
+    int card = -1;
+    int activeRelay = -1;
+    int activeCard = -1;
+};
+OnDisk CardOnDisk(int relay, int lane, std::vector<int>* values = nullptr)
+{
+    CDataComp reader;
+    if (reader.Open(1, 0) != 0)
+        return {};
+    OnDisk found;
+    ActiveRecord active;
+    if (reader.ReadActive(lane, active) == 0) {
+        found.activeRelay = active.relay;
+        found.activeCard = active.cardRec;
+    }
+    CardRecord card;
+    CDataComp::ClearCard(card);
+    card.relay = static_cast<int16_t>(relay);
+    card.lane = static_cast<int16_t>(lane);
+    if (reader.CardFile().ReadRecKey(&card) == 0)
+        found.card = reader.CardFile().LastKeyHit();
+    ShotListRecord list;
+    if (values && reader.ReadShots(relay, lane, list) == 0)
+        for (const ShotRecord& shot : list.shots)
+            if (shot.state == CDataComp::kSlotShot)
+                values->push_back(shot.value);
+    return found;
+}
+
+// A relay's start in the running range: the officer's new relay makes every
+// lane's card, the lanes' first shots come in one go and make their shot
+// lists, the file check makes the card of a lane whose record lost it, and
+// the shared files are touched for the other programs. The window's thread
+// makes none of the record files durable itself (the new relay's series in
+// the competition's settings is its one flush): the take's flush thread
+// does, and the window goes on. A disk that refuses the new cards leaves the lanes on the
+// relay the disk has, and the relay's shots wait for them in sight.
+TEST_F(ShotIntakeTest, ARelaysStartFlushesNothingOnTheWindowsThread)
+{
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "the disk refuses the new cards" : "the disk takes them");
+        bvtest::TempFolder caseFolder;
+        Open();
+        range->take.FlushOnThread(true);
+        std::optional<FlushesByThread> flushes(std::in_place);
+        RelayChange change(*objects, *services, *range);
+        AllLanesTo second(2);
+        {
+            std::optional<bvtest::RefusedFlushes> disk;
+            if (refused)
+                disk.emplace(std::vector<std::string>{"/Comp1/Card.BVD"});
+            ASSERT_EQ(change.NewRelay({}, second, {}), RelayChange::kOk);
+            range->take.Settle(true);
+        }
+        if (refused) {
+            EXPECT_NE(services->Alerts().find("Card.BVD"), std::string::npos) << services->Alerts();
+            for (int lane = 1; lane <= 4; ++lane) {
+                SCOPED_TRACE(lane);
+                const OnDisk disk = CardOnDisk(2, lane);
+                EXPECT_EQ(disk.card, -1);
+                EXPECT_EQ(disk.activeRelay, 1);
+                EXPECT_EQ(Lane(lane).active.relay, 1);
+            }
+            // The relay's first shots wait in sight; the officer's relay
+            // change on a disk that works takes them.
+            for (int lane = 1; lane <= 4; ++lane) {
+                Shot first;
+                first.lane = lane;
+                first.relay = 2;
+                range->dispatcher.Dispatch(0, Message(first));
+            }
+            range->take.End();
+            range->take.Settle(true);
+            EXPECT_FALSE(range->intake.Held().Empty());
+            ASSERT_EQ(change.NewRelay({}, second, {}), RelayChange::kOk);
+            range->take.Settle(true);
+            range->intake.LaneWork();
+            range->take.Settle(true);
+            EXPECT_TRUE(range->intake.Held().Empty());
+        } else {
+            ASSERT_TRUE(range->take.Begin());
+            for (int lane = 1; lane <= 4; ++lane) {
+                Shot first;
+                first.lane = lane;
+                first.relay = 2;
+                first.value = 900 + lane;
+                range->dispatcher.Dispatch(0, Message(first));
+            }
+            range->take.End();
+            range->take.Settle(true);
+        }
+        for (int lane = 1; lane <= 4; ++lane) {
+            SCOPED_TRACE(lane);
+            std::vector<int> values;
+            const OnDisk disk = CardOnDisk(2, lane, &values);
+            EXPECT_GT(disk.card, 0);
+            EXPECT_EQ(disk.activeRelay, 2);
+            EXPECT_EQ(disk.activeCard, disk.card);
+            EXPECT_EQ(values.size(), 1u);
+            EXPECT_GT(Lane(lane).cardCounter, 0);
+        }
+
+        // Another program (on a thread of its own) resets lane 3's record:
+        // the file check gives it a card again.
+        std::thread([] {
+            CDataComp other;
+            ActiveRecord active;
+            if (other.Open(1, 1) == 0 && other.ReadActive(3, active) == 0) {
+                active.cardRec = 0;
+                active.relay = 1;
+                EXPECT_EQ(other.ActiveFile().WriteRecKey(&active), 0);
+            }
+        }).join();
+        ASSERT_EQ(CardOnDisk(1, 3).activeCard, 0);
+        range->files.CheckFiles(false);
+        range->take.Settle(true);
+        const OnDisk reset = CardOnDisk(1, 3);
+        EXPECT_GT(reset.card, 0);
+        EXPECT_EQ(reset.activeCard, reset.card);
+        EXPECT_EQ(Lane(3).active.cardRec, reset.card);
+        range->files.TouchFiles();
+
+        EXPECT_EQ(flushes->Own(), 0) << "durable writes of the window's thread";
+        EXPECT_GT(flushes->Others(), 0);
+        range->take.FlushOnThread(false);
+        flushes.reset();
+        Close();
+    }
 }
 
 }  // namespace

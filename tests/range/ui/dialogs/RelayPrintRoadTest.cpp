@@ -151,7 +151,9 @@ TEST_F(RelayPrintRoadTest, ANewRelayGivesEveryLaneItsCard)
     dialogs.Next(CDlgRelay::IDD, [](platform::Dialog& d) { d.item(CDlgRelay::IDC_OK).click(); });
     ASSERT_EQ(Frame().NewRelay(true, false, false, false), RelayChange::kOk);
     EXPECT_TRUE(dialogs.Done());
-    // Before the targets answer.
+    // Before the targets answer, once the new cards are on the disk (they
+    // go there beside the window, as shots do).
+    Frame().Range().take.Settle(true);
     bvtest::ToolRun active = bvtest::RunTool("dump " + folder.File("Comp1/Active.BVD"));
     ASSERT_EQ(active.status, 0) << active.err;
     std::vector<std::vector<int>> records = DumpedRecords(active.out, 12);
