@@ -138,7 +138,7 @@ int CBVFileEx::Open(const std::string& path, int16_t recordSize, int16_t version
         platform::SleepMs(static_cast<unsigned>(failures * m_wait / 3));
     }
 
-    int64_t size = m_file.Size();
+    int64_t size = m_file.SizeWhenOpened();
     int64_t sizeForTiming = size >= 0 ? size : 100LL * recordSize;
     m_retries = static_cast<int>(std::min<int64_t>(sizeForTiming / 10000 + 7, 10));
 
@@ -277,11 +277,15 @@ bool CBVFileEx::AdoptHandle()
 }
 
 // A handle kept open between operations still reads the file it was opened
-// on, also after that file was replaced under its name.
-bool CBVFileEx::HandleStillCurrent()
+// on, also after that file was replaced under its name. When the name leads
+// to it, its length comes with the same look.
+bool CBVFileEx::HandleStillCurrent(int64_t* length)
 {
     ++m_stats.nameChecks;
-    platform::FileIdentity named = platform::IdentityOfResolved(m_native);
+    int64_t size = -1;
+    platform::FileIdentity named = platform::IdentityOfResolved(m_native, &size);
+    if (length != nullptr)
+        *length = named == m_identity ? size : -1;
     if (named == platform::FileIdentity{})
         named = platform::IdentityOf(m_path);
     // m_identity is the open handle's, taken when it was opened.
@@ -427,7 +431,8 @@ int CBVFileEx::WaitLock(int pauseMs, int limit)
         if (rc == 0) {
             // Locked; but if the file was replaced while we waited, the lock
             // guards a file that nobody reads any more.
-            if (!HandleStillCurrent() && reopens < 3) {
+            int64_t length = -1;
+            if (!HandleStillCurrent(&length) && reopens < 3) {
                 m_file.Unlock(0, 4);
                 ++reopens;
                 if (Reopen() != 0)
@@ -437,6 +442,9 @@ int CBVFileEx::WaitLock(int pauseMs, int limit)
             m_locked = true;
             m_lockLevel = m_depth;
             ForgetHoldLooks();
+            // The length the name gave under the lock is this hold's: no
+            // writer can change it before the hold ends.
+            m_heldFileLength = length;
             FinishInterruptedWriter();
             return 0;
         }

@@ -191,7 +191,7 @@ private:
     int OpenHandle();
     int OpenByPath(platform::NativeFile::Access access);
     bool AdoptHandle();
-    bool HandleStillCurrent();
+    bool HandleStillCurrent(int64_t* length = nullptr);
     bool NameCheckDue();
     int Reopen();
     int ReleaseLock();

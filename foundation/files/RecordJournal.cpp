@@ -238,7 +238,8 @@ int CRecordJournal::OpenExisting()
     if (int rc = m_file.OpenExistingResolved(m_path, platform::NativeFile::Access::ReadWrite); rc != 0)
         return rc;
     m_fileIdentity = m_file.Identity();
-    m_length = std::max<int64_t>(m_file.Size(), 0);
+    // Looked at when it was opened, under the record file's lock.
+    m_length = std::max<int64_t>(m_file.SizeWhenOpened(), 0);
     return 0;
 }
 

@@ -34,13 +34,20 @@ FileIdentity IdentityFrom(const struct statx& st)
 
 NativeFile::~NativeFile() { Close(); }
 
-NativeFile::NativeFile(NativeFile&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+NativeFile::NativeFile(NativeFile&& other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1)),
+      m_identity(std::exchange(other.m_identity, {})),
+      m_sizeWhenOpened(std::exchange(other.m_sizeWhenOpened, -1))
+{
+}
 
 NativeFile& NativeFile::operator=(NativeFile&& other) noexcept
 {
     if (this != &other) {
         Close();
         m_fd = std::exchange(other.m_fd, -1);
+        m_identity = std::exchange(other.m_identity, {});
+        m_sizeWhenOpened = std::exchange(other.m_sizeWhenOpened, -1);
     }
     return *this;
 }
@@ -73,6 +80,8 @@ int NativeFile::OpenPlain(const std::string& nativePath, int flags)
         return rc;
     }
     m_fd = fd;
+    m_identity = IdentityFrom(st);
+    m_sizeWhenOpened = static_cast<int64_t>(st.stx_size);
     return 0;
 }
 
@@ -104,6 +113,8 @@ int NativeFile::Close()
         return 0;
     int rc = ::close(m_fd);
     m_fd = -1;
+    m_identity = {};
+    m_sizeWhenOpened = -1;
     return rc == 0 ? 0 : errno;
 }
 
@@ -273,10 +284,15 @@ int NativeFile::SetRangeLock(short type, int64_t offset, int64_t length)
 
 FileIdentity NativeFile::Identity() const
 {
-    struct statx st;
-    if (m_fd < 0 || !StatWithoutTimes(m_fd, "", AT_EMPTY_PATH, st))
+    if (m_fd < 0)
         return {};
-    return IdentityFrom(st);
+    if (m_identity == FileIdentity{}) {
+        struct statx st;
+        if (!StatWithoutTimes(m_fd, "", AT_EMPTY_PATH, st))
+            return {};
+        m_identity = IdentityFrom(st);
+    }
+    return m_identity;
 }
 
 FileIdentity IdentityOf(const std::string& systemPath) { return IdentityOfResolved(NativePath(systemPath)); }

@@ -66,6 +66,11 @@ public:
     long WriteAt(const void* buffer, size_t length, int64_t offset);
 
     int64_t Size() const;  // -1 when it cannot be read (errno set)
+    // The length the file had when it was opened, from the same look that
+    // found it a plain file: for a caller that asks at once, or holds the
+    // lock that keeps every writer out since; -1 when not known (a file
+    // made by CreateExclusive).
+    int64_t SizeWhenOpened() const { return m_sizeWhenOpened; }
     int Truncate(int64_t length);
     int Sync();  // data (and the size when it changed) reach the disk
     // A whole write whose bytes reach the disk before it returns, as a write
@@ -98,6 +103,8 @@ public:
     int TryLock(int64_t offset, int64_t length);
     int Unlock(int64_t offset, int64_t length);
 
+    // The open file's device and inode, which stay its own as long as it
+    // is open: looked at once, when opened.
     FileIdentity Identity() const;
 
 private:
@@ -109,6 +116,8 @@ private:
     friend int TryLockShared(NativeFile& file, int64_t offset, int64_t length);
 
     int m_fd = -1;
+    mutable FileIdentity m_identity;  // zero until looked at
+    int64_t m_sizeWhenOpened = -1;
 };
 
 // How many flushes (of a file, a folder or a whole file system) this

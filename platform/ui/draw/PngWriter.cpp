@@ -182,25 +182,60 @@ size_t RawSize(const Pass* passes, int passCount, size_t width, size_t height, s
     return size;
 }
 
-// The picture in one byte a pixel when every pixel is grey (blue, green and
-// red alike), row after row; false, and nothing to use, when one is not.
-// One pass straight through the rows: the test and the copy of a whole card
-// sheet take a fraction of a millisecond.
-bool GreyPlane(const Prepared& d, std::vector<unsigned char>& plane)
+// One pass's pixels of one row in one byte a pixel, after its filter byte;
+// `differs` gathers where blue, green and red part. The step is a constant,
+// so that the compiler can unroll and vectorise each pass's loop.
+template <size_t Step>
+unsigned char* GreyPixels(const unsigned char* row, size_t first, size_t width, unsigned char* to, uint32_t& differs)
+{
+    *to++ = 0;  // no filter
+    uint32_t apart = 0;
+    for (size_t x = first; x < width; x += Step) {
+        uint32_t pixel;
+        std::memcpy(&pixel, row + 4 * x, 4);
+        // Blue against green, green against red.
+        apart |= (pixel ^ (pixel >> 8)) & 0xFFFF;
+        *to++ = static_cast<unsigned char>(pixel);
+    }
+    differs |= apart;
+    return to;
+}
+
+// The rows as PNG wants them in one byte a pixel, when every pixel is grey
+// (blue, green and red alike): filter byte 0 before each, Adam7's passes in
+// turn. The picture is read once, row after row, each row's pixels going to
+// the passes that take them, each pass written straight on in its own part
+// of the buffer; false, and nothing to use, at the first row that is not
+// grey.
+bool LayOutGrey(const Prepared& d, const Pass* passes, int passCount, unsigned char* raw)
 {
     const size_t width = static_cast<size_t>(d.width), height = static_cast<size_t>(d.height);
-    if (plane.size() < width * height)
-        plane.resize(width * height);
+    unsigned char* at[7];
+    for (int p = 0; p < passCount; ++p) {
+        at[p] = raw;
+        raw += RawSize(passes + p, 1, width, height, 1);
+    }
     for (size_t y = 0; y < height; ++y) {
         const unsigned char* row = d.rows[y];
-        unsigned char* to = plane.data() + y * width;
         uint32_t differs = 0;
-        for (size_t x = 0; x < width; ++x) {
-            uint32_t pixel;
-            std::memcpy(&pixel, row + 4 * x, 4);
-            // Blue against green, green against red.
-            differs |= (pixel ^ (pixel >> 8)) & 0xFFFF;
-            to[x] = static_cast<unsigned char>(pixel);
+        for (int p = 0; p < passCount; ++p) {
+            const Pass& pass = passes[p];
+            if (pass.x0 >= width || y < pass.y0 || (y - pass.y0) % pass.dy != 0)
+                continue;
+            switch (pass.dx) {
+            case 1:
+                at[p] = GreyPixels<1>(row, pass.x0, width, at[p], differs);
+                break;
+            case 2:
+                at[p] = GreyPixels<2>(row, pass.x0, width, at[p], differs);
+                break;
+            case 4:
+                at[p] = GreyPixels<4>(row, pass.x0, width, at[p], differs);
+                break;
+            default:
+                at[p] = GreyPixels<8>(row, pass.x0, width, at[p], differs);
+                break;
+            }
         }
         if (differs != 0)
             return false;
@@ -208,10 +243,9 @@ bool GreyPlane(const Prepared& d, std::vector<unsigned char>& plane)
     return true;
 }
 
-// The rows as PNG wants them, filter byte 0 before each, Adam7's passes in
-// turn: from the grey plane one byte a pixel, else red, green and blue from
-// the picture's rows.
-void LayOut(const Prepared& d, const Pass* passes, int passCount, const unsigned char* grey, unsigned char* to)
+// The rows as PNG wants them in red, green and blue, filter byte 0 before
+// each, Adam7's passes in turn.
+void LayOutColour(const Prepared& d, const Pass* passes, int passCount, unsigned char* to)
 {
     const size_t width = static_cast<size_t>(d.width), height = static_cast<size_t>(d.height);
     for (int p = 0; p < passCount; ++p) {
@@ -220,17 +254,6 @@ void LayOut(const Prepared& d, const Pass* passes, int passCount, const unsigned
             continue;
         for (size_t y = pass.y0; y < height; y += pass.dy) {
             *to++ = 0;  // no filter
-            if (grey != nullptr) {
-                const unsigned char* row = grey + y * width;
-                if (pass.dx == 1) {
-                    std::memcpy(to, row, width);
-                    to += width;
-                } else {
-                    for (size_t x = pass.x0; x < width; x += pass.dx)
-                        *to++ = row[x];
-                }
-                continue;
-            }
             const unsigned char* row = d.rows[y];
             for (size_t x = pass.x0; x < width; x += pass.dx) {
                 const unsigned char* pixel = row + 4 * x;
@@ -280,16 +303,20 @@ int WriteQuick(std::FILE* file, const PngJob& job, const Prepared& d)
     const int passCount = job.interlace ? 7 : 1;
     // Kept from picture to picture: fresh megabytes each time cost more in
     // page faults than the packing itself.
-    thread_local std::vector<unsigned char> plane;
     thread_local std::vector<unsigned char> raw;
+    const size_t width = static_cast<size_t>(d.width), height = static_cast<size_t>(d.height);
     // A grey picture in one byte a pixel, a third of the bytes to pack; a
     // transparent colour is one of red, green and blue, so that stays so.
-    const bool grey = d.transparentColour == nullptr && GreyPlane(d, plane);
-    const size_t rawSize = RawSize(passes, passCount, static_cast<size_t>(d.width), static_cast<size_t>(d.height),
-                                   grey ? 1 : 3);
+    size_t rawSize = RawSize(passes, passCount, width, height, 1);
     if (raw.size() < rawSize)
         raw.resize(rawSize);
-    LayOut(d, passes, passCount, grey ? plane.data() : nullptr, raw.data());
+    const bool grey = d.transparentColour == nullptr && LayOutGrey(d, passes, passCount, raw.data());
+    if (!grey) {
+        rawSize = RawSize(passes, passCount, width, height, 3);
+        if (raw.size() < rawSize)
+            raw.resize(rawSize);
+        LayOutColour(d, passes, passCount, raw.data());
+    }
     size_t packedSize = 0;
     const unsigned char* packed = Pack(raw.data(), rawSize, job.compressionLevel, packedSize);
     if (packed == nullptr) {

@@ -99,15 +99,16 @@ private:
 
 // The stream's check sum (Adler-32) kept as the bytes are packed: a run
 // adds to it at once, where going over the bytes again took as long as
-// finding the runs.
+// finding the runs. The two sums are brought down to the modulus only every
+// few megabytes: a run adds to them by a multiply, not by the divisions of
+// taking the modulus, and 64 bits hold what that many bytes can add.
 class RunningSum {
 public:
     void Byte(unsigned value)
     {
         m_a += value;
         m_b += m_a;
-        // Far below what 64 bits hold before they are brought down again.
-        if (++m_unreduced == (1u << 20))
+        if (++m_unreduced == kReduceEvery)
             Reduce();
     }
     // `count` more bytes of `value`: a grows by count x value, b by count x
@@ -116,6 +117,15 @@ public:
     {
         if (count == 0)
             return;
+        if (count <= kReduceEvery - m_unreduced) {
+            m_b += count * m_a + value * (count * (count + 1) / 2);
+            m_a += count * value;
+            m_unreduced += count;
+            if (m_unreduced == kReduceEvery)
+                Reduce();
+            return;
+        }
+        // A run of megabytes: counted by the modulus.
         Reduce();
         const uint64_t n = count % kBase;
         const uint64_t triangle = (count % (2 * kBase)) * ((count + 1) % (2 * kBase)) / 2 % kBase;
@@ -130,6 +140,9 @@ public:
 
 private:
     static constexpr uint64_t kBase = 65521;
+    // From sums below the modulus, this many bytes raise a to below 2^31 and
+    // b to below 2^52 (255 x 2^22 x 2^22 / 2, and 2^22 x 65520): far from 2^64.
+    static constexpr uint64_t kReduceEvery = uint64_t{1} << 22;
     void Reduce()
     {
         m_a %= kBase;
@@ -138,7 +151,7 @@ private:
     }
     uint64_t m_a = 1;
     uint64_t m_b = 0;
-    uint32_t m_unreduced = 0;
+    uint64_t m_unreduced = 0;
 };
 
 // How many bytes from `from` on (before `end`) equal `value`.

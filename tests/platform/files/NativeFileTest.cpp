@@ -77,6 +77,48 @@ TEST_F(NativeFileTest, IdentityChangesWhenAFileIsReplaced)
     EXPECT_EQ(IdentityOf("none"), FileIdentity{});
 }
 
+// An open file keeps the device and inode it was opened on, also once
+// another file has its name, and the length it had when opened; both go
+// with the descriptor when it is moved or closed.
+TEST_F(NativeFileTest, AnOpenFileKeepsItsIdentityAndTheLengthItWasOpenedWith)
+{
+    NativeFile made;
+    ASSERT_EQ(made.CreateExclusive("f.bvd"), 0);
+    EXPECT_EQ(made.SizeWhenOpened(), -1);  // made here, never looked at
+    EXPECT_EQ(made.Identity(), IdentityOf("f.bvd"));
+    ASSERT_EQ(made.WriteAt("12345678", 8, 0), 8);
+
+    NativeFile a;
+    ASSERT_EQ(a.OpenExisting("f.bvd", NativeFile::Access::ReadWrite), 0);
+    const FileIdentity first = a.Identity();
+    EXPECT_EQ(first, made.Identity());
+    EXPECT_EQ(a.SizeWhenOpened(), 8);
+    ASSERT_EQ(a.WriteAt("9abc", 4, 8), 4);
+    EXPECT_EQ(a.Size(), 12);
+    EXPECT_EQ(a.SizeWhenOpened(), 8);
+
+    NativeFile other;
+    ASSERT_EQ(other.CreateExclusive("g.bvd"), 0);
+    ASSERT_EQ(rename("g.bvd", "f.bvd"), 0);
+    EXPECT_EQ(a.Identity(), first);
+    EXPECT_NE(IdentityOf("f.bvd"), first);
+
+    NativeFile b(std::move(a));
+    EXPECT_EQ(b.Identity(), first);
+    EXPECT_EQ(b.SizeWhenOpened(), 8);
+    EXPECT_EQ(a.Identity(), FileIdentity{});
+    EXPECT_EQ(a.SizeWhenOpened(), -1);
+    ASSERT_EQ(a.OpenExisting("f.bvd", NativeFile::Access::Read), 0);
+    EXPECT_EQ(a.Identity(), IdentityOf("f.bvd"));
+    EXPECT_EQ(a.SizeWhenOpened(), 0);
+    a = std::move(b);
+    EXPECT_EQ(a.Identity(), first);
+    EXPECT_EQ(a.SizeWhenOpened(), 8);
+    ASSERT_EQ(a.Close(), 0);
+    EXPECT_EQ(a.Identity(), FileIdentity{});
+    EXPECT_EQ(a.SizeWhenOpened(), -1);
+}
+
 // Anyone can put a FIFO or a link to a device under an exchange file's name;
 // an open of it, or a read, would wait for a writer for ever. Such names
 // are refused at once, whatever the access.

@@ -36,7 +36,8 @@ std::vector<unsigned char> RunBetween(size_t length, unsigned char value)
 // them (258) or leaves a piece too short for a copy, and about the sum's
 // modulus (65521) and twice it, runs from the first byte on, every byte
 // value (the fixed codes' lengths change at 144 and 256), more than a
-// million bytes without a run, and nothing at all.
+// million bytes without a run, megabytes with and without runs, and nothing
+// at all.
 TEST(RunPackingTest, EveryStreamUnpacksToItsBytes)
 {
     std::vector<std::pair<std::string, std::vector<unsigned char>>> cases;
@@ -63,6 +64,14 @@ TEST(RunPackingTest, EveryStreamUnpacksToItsBytes)
         b = (seed >> 16) % 7 == 0 ? static_cast<unsigned char>(seed >> 8) : 0xFF;
     }
     cases.push_back({"a sheet's noise", noise});
+    // The sums are brought down to the modulus only every few megabytes:
+    // noise past that more than once, then a run longer than all of it.
+    std::vector<unsigned char> megabytes;
+    while (megabytes.size() < 9'000'000)
+        megabytes.insert(megabytes.end(), noise.begin(), noise.end());
+    megabytes.insert(megabytes.end(), 5'000'000, 0xFE);
+    megabytes.push_back(0x01);
+    cases.push_back({"megabytes of noise, then a longer run", megabytes});
 
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
