@@ -11,8 +11,11 @@
 // busy machine cannot hold them up on their own: what is late is the range
 // control's (BV_BUSY_UNITS=thread gives them a thread of their own).
 //
-// The measured window starts as the relay does: the units' first shots make
-// the lanes' new cards and shot lists while the bus already carries the next.
+// The measured window starts as the relay does: the range control starts and
+// the lanes get their new cards, the units tell their lanes' states, then
+// the units' first shots make the cards' shot lists while the bus already
+// carries the next. The shooting itself lasts BV_BUSY_SECONDS, over which
+// the CPU and shots_s are taken.
 //
 // Counters: cpu_bvleder, cpu_ui, cpu_line in percent of one core; shots_s
 // stored per second; lat_* in milliseconds; resent the shot messages a unit
@@ -20,8 +23,8 @@
 // acknowledged in the window that were not on their cards five seconds after
 // it; tick_max the longest tick and tick_gap_max the longest time from one
 // tick's start to the next's, in milliseconds (200 and the tick's own time
-// when the window never waits); relay_start_s the time until every lane's
-// first shot was on its card (relay_start_lanes of them were), and
+// when the window never waits); relay_start_s the time until every lane had
+// its card and its first shot on it (relay_start_lanes of them did), and
 // relay_start_tick_gap_max_ms the longest tick gap until then.
 // Beside the range control, from a process of its own (bench/yardstick,
 // OutsideYardstick below): writer_p50, writer_p99 and writer_max, a lone
@@ -465,37 +468,34 @@ void BM_BusyRange(benchmark::State& state)
     rangebench::Rig<TimedFrame> rig("busy-range", 1, kShotsPerUnit,
                                     unitsOn && std::string(unitsOn) == "thread" ? rangebench::UnitsOn::OwnThread
                                                                                  : rangebench::UnitsOn::Wire);
-    if (!rig.Start([&](const bvsim::BusEvent& e) { shots.Hear(e); })) {
-        state.SkipWithError("no pseudo-terminal, or the range control did not start");
-        return;
-    }
-    // The shots come after the start-up question, so that they do not hold
-    // the units' lane states back behind 250 shots each.
-    if (!rig.StartupQuestionEnded()) {
-        state.SkipWithError("the start-up question did not end");
-        return;
-    }
-    // The relay starts in the measured window: every lane's first shot makes
-    // its card and shot list while the bus already carries the next.
-    {
-        std::vector<std::pair<int64_t, int64_t>>& ticks = rig.frame->ticks;
-        if (ticks.size() > 1) {
-            ticks.erase(ticks.begin(), ticks.end() - 1);  // the last tick before, for the first gap
-            rig.frame->tickTimes.erase(rig.frame->tickTimes.begin(), rig.frame->tickTimes.end() - 1);
-        }
-    }
-    shots.Clear();
-
+    // The relay starts in the measured window: the range control starts, the
+    // lanes get their new cards, the units tell their lanes' states, then
+    // every lane's first shot makes its card's shot list while the bus
+    // already carries the next.
     OutsideYardstick yardstick;
     OutsideYardstick::Figures outside;
     double uiBefore = 0, lineBefore = 0, uiAfter = 0, lineAfter = 0, unitsBefore = 0, unitsAfter = 0;
     int64_t windowStart = 0, windowEnd = 0;
     for (auto _ : state) {
+        // The yardstick writes in the range's folder from before the start.
+        std::error_code made;
+        std::filesystem::create_directories(rig.folder, made);
         if (!yardstick.Start(rig.folder.string())) {
             state.SkipWithError("the yardstick beside the range (bench/yardstick) did not start");
             break;
         }
         windowStart = platform::HighResCounter();
+        if (!rig.Start([&](const bvsim::BusEvent& e) { shots.Hear(e); })) {
+            state.SkipWithError("no pseudo-terminal, or the range control did not start");
+            break;
+        }
+        // The shots come after the start-up question, so that they do not
+        // hold the units' lane states back behind 250 shots each.
+        if (!rig.StartupQuestionEnded()) {
+            state.SkipWithError("the start-up question did not end");
+            break;
+        }
+        shots.Clear();
         uiBefore = UiThreadCpu();
         lineBefore = platform::ThreadCpuSeconds("bvline");
         unitsBefore = rig.UnitsCpuSeconds();
@@ -532,7 +532,7 @@ void BM_BusyRange(benchmark::State& state)
     std::vector<double> latencies, gaps, relayStartGaps;
     int resent = 0, lanesStarted = 0;
     double longestTick = 0;
-    int64_t relayStarted = windowStart;  // once every lane's first shot is on its card
+    int64_t relayStarted = windowStart;  // once every lane has its card and its first shot on it
     {
         std::lock_guard<std::mutex> a(shots.lock);
         std::lock_guard<std::mutex> b(rig.frame->lock);
