@@ -93,7 +93,9 @@ struct ThreadTimes {
 
 // Where the window's thread waits when an event holds it up: a watcher
 // reads the thread's kernel stack and, through a signal, its own stack, once
-// an event has run 60 ms, and again every 100 ms while it runs.
+// an event has run 60 ms, and again every 100 ms while it runs; and the same
+// outside any event once the next tick is 40 ms late (what holds the thread
+// between events: the event loop itself, or a wait of its own).
 class StackWatch {
 public:
     static void Start()
@@ -113,6 +115,7 @@ public:
     }
     static void Enter(int64_t start) { s_since = start; }
     static void Leave() { s_since = 0; }
+    static void Ticked(int64_t start) { s_tick = start; }
     static inline std::mutex lock;
     static inline std::vector<std::string> seen;
 
@@ -123,15 +126,21 @@ private:
         int64_t last = 0;
         for (;;) {
             platform::SleepMs(10);
-            const int64_t since = s_since.load();
+            const int64_t inEvent = s_since.load();
+            const int64_t tick = s_tick.load();
             const int64_t now = platform::HighResCounter();
-            if (since == 0 || now - since < 60 * platform::HighResFrequency() / 1000)
+            const int64_t ms = platform::HighResFrequency() / 1000;
+            const bool eventLong = inEvent != 0 && now - inEvent >= 60 * ms;
+            const bool tickLate = inEvent == 0 && tick != 0 && now - tick >= 240 * ms;
+            if (!eventLong && !tickLate)
                 continue;
-            if (since == last && now - s_lastShot < 100 * platform::HighResFrequency() / 1000)
+            const int64_t since = eventLong ? inEvent : tick;
+            if (since == last && now - s_lastShot < 100 * ms)
                 continue;
             last = since;
             s_lastShot = now;
-            std::string text = "stack " + std::to_string(Ms(now - since)) + " ms into the event started at " +
+            std::string text = "stack " + std::to_string(Ms(now - since)) +
+                               (eventLong ? " ms into the event started at " : " ms after the tick, outside any event, started at ") +
                                std::to_string(since) + ":\n";
             char path[64];
             std::snprintf(path, sizeof path, "/proc/self/task/%d/stack", s_tid);
@@ -166,6 +175,7 @@ private:
     static inline pthread_t s_thread;
     static inline int s_tid = 0;
     static inline std::atomic<int64_t> s_since{0};
+    static inline std::atomic<int64_t> s_tick{0};
     static inline int64_t s_lastShot = 0;
     static inline void* s_frames[kFrames];
     static inline volatile int s_depth = 0;
@@ -232,6 +242,7 @@ public:
     {
         m_tickStart = platform::HighResCounter();
         if (TimedApplication::timing) {
+            StackWatch::Ticked(m_tickStart);
             m_tickTimes = ThreadTimes::Now();
             m_tickTimes.inEvents = TimedApplication::inEvents;
             m_tickTimes.events = TimedApplication::events;
