@@ -487,16 +487,19 @@ void BM_BusyRange(benchmark::State& state)
     OutsideYardstick::Figures outside;
     double uiBefore = 0, lineBefore = 0, uiAfter = 0, lineAfter = 0, unitsBefore = 0, unitsAfter = 0;
     int64_t windowStart = 0, windowEnd = 0;
+    // The range's folder is the benchmark's, made before: the yardstick
+    // writes there from before the range control starts.
+    if (!rig.MakeRange()) {
+        state.SkipWithError("the range folder could not be made");
+        return;
+    }
     for (auto _ : state) {
-        // The yardstick writes in the range's folder from before the start.
-        std::error_code made;
-        std::filesystem::create_directories(rig.folder, made);
         if (!yardstick.Start(rig.folder.string())) {
             state.SkipWithError("the yardstick beside the range (bench/yardstick) did not start");
             break;
         }
         windowStart = platform::HighResCounter();
-        if (!rig.Start([&](const bvsim::BusEvent& e) { shots.Hear(e); })) {
+        if (!rig.StartControl([&](const bvsim::BusEvent& e) { shots.Hear(e); })) {
             state.SkipWithError("no pseudo-terminal, or the range control did not start");
             break;
         }
