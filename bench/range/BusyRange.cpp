@@ -11,21 +11,29 @@
 // busy machine cannot hold them up on their own: what is late is the range
 // control's (BV_BUSY_UNITS=thread gives them a thread of their own).
 //
+// The measured window starts as the relay does: the range control starts and
+// the lanes get their new cards, the units tell their lanes' states, then
+// the units' first shots make the cards' shot lists while the bus already
+// carries the next. The shooting itself lasts BV_BUSY_SECONDS, over which
+// the CPU and shots_s are taken.
+//
 // Counters: cpu_bvleder, cpu_ui, cpu_line in percent of one core; shots_s
 // stored per second; lat_* in milliseconds; resent the shot messages a unit
-// had to send again (its answer lost, or not acknowledged); tick_max the
-// longest tick and tick_gap_max the longest time from one tick's start to
-// the next's, in milliseconds (200 and the tick's own time when the window
-// never waits). Beside the range control, a bare flush of the disk the range
-// uses (a sector written through in the range's folder, as a record file's
-// journal is) every 100 ms: flush_p50 and flush_p99 in milliseconds, the
-// same run's disk to weigh lat_p99 against; flush_any_p99, the p99 of the
-// same flush issued at random moments whatever is in flight, as shots come
-// (the flush every 100 ms waits for itself, and so meets a stall of the
-// disk once however long it lasts); and a bare sleeper, a thread
-// sleeping 200 ms at a time: sleep_gap_p99 and sleep_gap_max, the longest
-// time from one of its wake-ups to the next, the same run's machine to weigh
-// tick_gap_max against.
+// had to send again (its answer lost, or not acknowledged); lost the shots
+// acknowledged in the window that were not on their cards five seconds after
+// it; tick_max the longest tick and tick_gap_max the longest time from one
+// tick's start to the next's, in milliseconds (200 and the tick's own time
+// when the window never waits); relay_start_s the time until every lane had
+// its card and its first shot on it (relay_start_lanes of them did), and
+// relay_start_tick_gap_max_ms the longest tick gap until then.
+// Beside the range control, from a process of its own (bench/yardstick,
+// OutsideYardstick below): writer_p50, writer_p99 and writer_max, a lone
+// write through to the disk at random moments, as shots come; and
+// sleeper_gap_max, the longest gap of a bare 200 ms sleeper; the same run's
+// disk and machine to weigh the shots and the ticks against:
+// shot_p99_minus_writer_p99_ms and tick_gap_max_minus_sleeper_ms.
+// BV_BUSY_SAMPLES=FILE writes every sample (a kind and a value a line), so
+// that several runs can be pooled (scripts/busy-range-runs.sh).
 //
 // With BV_BUSY_TRACE=FILE the run writes what made a shot late: every shot
 // sent more than once or stored more than 250 ms (BV_BUSY_TRACE_MS) after the wire, with the
@@ -41,29 +49,25 @@
 #include "bench/OffscreenBench.h"
 #include <benchmark/benchmark.h>
 
-#include "platform/files/NativeFile.h"
-
 #include <QApplication>
 #include <QThread>
 
 #include <dlfcn.h>
 #include <execinfo.h>
-#include <poll.h>
+#include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
-#include <deque>
+#include <filesystem>
 #include <fstream>
-#include <functional>
-#include <optional>
-#include <random>
 #include <mutex>
 #include <thread>
 
@@ -89,7 +93,9 @@ struct ThreadTimes {
 
 // Where the window's thread waits when an event holds it up: a watcher
 // reads the thread's kernel stack and, through a signal, its own stack, once
-// an event has run 60 ms, and again every 100 ms while it runs.
+// an event has run 60 ms, and again every 100 ms while it runs; and the same
+// outside any event once the next tick is 40 ms late (what holds the thread
+// between events: the event loop itself, or a wait of its own).
 class StackWatch {
 public:
     static void Start()
@@ -109,6 +115,7 @@ public:
     }
     static void Enter(int64_t start) { s_since = start; }
     static void Leave() { s_since = 0; }
+    static void Ticked(int64_t start) { s_tick = start; }
     static inline std::mutex lock;
     static inline std::vector<std::string> seen;
 
@@ -119,15 +126,21 @@ private:
         int64_t last = 0;
         for (;;) {
             platform::SleepMs(10);
-            const int64_t since = s_since.load();
+            const int64_t inEvent = s_since.load();
+            const int64_t tick = s_tick.load();
             const int64_t now = platform::HighResCounter();
-            if (since == 0 || now - since < 60 * platform::HighResFrequency() / 1000)
+            const int64_t ms = platform::HighResFrequency() / 1000;
+            const bool eventLong = inEvent != 0 && now - inEvent >= 60 * ms;
+            const bool tickLate = inEvent == 0 && tick != 0 && now - tick >= 240 * ms;
+            if (!eventLong && !tickLate)
                 continue;
-            if (since == last && now - s_lastShot < 100 * platform::HighResFrequency() / 1000)
+            const int64_t since = eventLong ? inEvent : tick;
+            if (since == last && now - s_lastShot < 100 * ms)
                 continue;
             last = since;
             s_lastShot = now;
-            std::string text = "stack " + std::to_string(Ms(now - since)) + " ms into the event started at " +
+            std::string text = "stack " + std::to_string(Ms(now - since)) +
+                               (eventLong ? " ms into the event started at " : " ms after the tick, outside any event, started at ") +
                                std::to_string(since) + ":\n";
             char path[64];
             std::snprintf(path, sizeof path, "/proc/self/task/%d/stack", s_tid);
@@ -162,6 +175,7 @@ private:
     static inline pthread_t s_thread;
     static inline int s_tid = 0;
     static inline std::atomic<int64_t> s_since{0};
+    static inline std::atomic<int64_t> s_tick{0};
     static inline int64_t s_lastShot = 0;
     static inline void* s_frames[kFrames];
     static inline volatile int s_depth = 0;
@@ -228,6 +242,7 @@ public:
     {
         m_tickStart = platform::HighResCounter();
         if (TimedApplication::timing) {
+            StackWatch::Ticked(m_tickStart);
             m_tickTimes = ThreadTimes::Now();
             m_tickTimes.inEvents = TimedApplication::inEvents;
             m_tickTimes.events = TimedApplication::events;
@@ -293,168 +308,88 @@ struct ShotLog {
     }
 };
 
-// A thread beside the range control that takes one sample a step until
-// stopped (a step without a sample, as a flush the disk refused, counts
-// nothing).
-class Beside {
+// The yardstick beside the range control: bench/yardstick, a process of its
+// own started from here, so the same user, session and cores as the range,
+// with nothing of the range control's in it. A lone writer to its own file
+// in the range's folder (a sector written through at random moments, about
+// ten a second, each timed from its moment until it is on the disk, as a
+// shot meets the disk) and a bare sleeper of 200 ms (each gap from one
+// wake-up to the next, as the tick's is taken): the same minutes' disk and
+// machine to weigh the shots and the ticks against.
+class OutsideYardstick {
 public:
-    explicit Beside(std::function<std::optional<double>()> step)
+    struct Figures {
+        std::vector<double> writes;  // sorted, ms
+        std::vector<double> sleeps;  // sorted, ms
+        int refused = 0;
+    };
+
+    // Starts it writing in folder; true once it runs.
+    bool Start(const std::string& folder)
     {
-        m_thread = std::thread([this, step = std::move(step)] {
-            while (!m_stop.load())
-                if (std::optional<double> sample = step())
-                    m_samples.push_back(*sample);
-        });
+        std::string program = (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "yardstick").string();
+        std::string where = folder;
+        int in[2], out[2];
+        if (::pipe2(in, O_CLOEXEC) != 0)
+            return false;
+        if (::pipe2(out, O_CLOEXEC) != 0) {
+            ::close(in[0]);
+            ::close(in[1]);
+            return false;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        char* argv[] = {program.data(), where.data(), nullptr};
+        const int rc = ::posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(in[0]);
+        ::close(out[1]);
+        m_input = in[1];
+        m_output = ::fdopen(out[0], "r");
+        if (rc != 0)
+            m_pid = 0;
+        char line[64];
+        return m_pid != 0 && m_output && std::fgets(line, sizeof line, m_output) &&
+               std::string(line) == "ready\n";
     }
-    // Stops, and the samples, sorted.
-    std::vector<double> Stop()
+
+    // Stops it, and what it measured.
+    Figures Stop()
     {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-        std::sort(m_samples.begin(), m_samples.end());
-        return m_samples;
+        Figures figures;
+        if (m_input >= 0)
+            ::close(m_input);
+        m_input = -1;
+        if (m_output) {
+            char kind[16];
+            double value;
+            while (std::fscanf(m_output, "%15s %lf", kind, &value) == 2) {
+                if (std::string(kind) == "writer")
+                    figures.writes.push_back(value);
+                else if (std::string(kind) == "sleeper")
+                    figures.sleeps.push_back(value);
+                else if (std::string(kind) == "refused")
+                    figures.refused = static_cast<int>(value);
+            }
+            std::fclose(m_output);
+            m_output = nullptr;
+        }
+        if (m_pid != 0)
+            ::waitpid(m_pid, nullptr, 0);
+        m_pid = 0;
+        std::sort(figures.writes.begin(), figures.writes.end());
+        std::sort(figures.sleeps.begin(), figures.sleeps.end());
+        return figures;
     }
-    ~Beside() { Stop(); }
+
+    ~OutsideYardstick() { Stop(); }
 
 private:
-    std::atomic<bool> m_stop{false};
-    std::vector<double> m_samples;
-    std::thread m_thread;
-};
-
-// A bare flush of the disk every 100 ms while it runs, each timed.
-class BareFlushes {
-public:
-    BareFlushes() : m_open(m_file.OpenOrCreate("bare-flush.bin") == 0) {}
-    std::vector<double> Times() { return m_flushes.Stop(); }
-
-private:
-    platform::NativeFile m_file;
-    bool m_open;
-    Beside m_flushes{[this]() -> std::optional<double> {
-        if (!m_open) {
-            platform::SleepMs(100);
-            return std::nullopt;
-        }
-        char sector[512] = {};
-        const int64_t start = platform::HighResCounter();
-        const bool written = m_file.WriteDurableAt(sector, sizeof sector, 0) == 0;
-        const double took = Ms(platform::HighResCounter() - start);
-        platform::SleepMs(100);
-        return written ? std::optional<double>(took) : std::nullopt;
-    }};
-};
-
-// The same bare flush issued at random moments, about every 100 ms, each on
-// its own whatever is still in flight, each timed from its moment until it
-// is on the disk, as a shot meets the disk. The flush above waits for its
-// last before it sleeps again, so it samples a stall of the disk once
-// however long the stall is, and a write that comes at a random moment
-// (a shot) meets the stalls more often than its p99 shows. flush_any_p99
-// is the disk's own p99 for a write that comes when a shot does.
-class RandomFlushes {
-public:
-    RandomFlushes() : m_open(m_file.OpenOrCreate("bare-flush-any.bin") == 0)
-    {
-        if (!m_open)
-            return;
-        // Each write its own sector, all of them written once before.
-        const std::vector<char> zeros(512 * kSectors, 0);
-        m_open = m_file.WriteDurableAt(zeros.data(), zeros.size(), 0) == 0;
-        for (int k = 0; k < kWriters; ++k)
-            m_writers.emplace_back([this] { Write(); });
-        m_clock = std::thread([this] { Issue(); });
-    }
-    ~RandomFlushes() { Stop(); }
-    // Stops, and the times of the writes that ended, sorted.
-    std::vector<double> Times()
-    {
-        Stop();
-        std::sort(m_times.begin(), m_times.end());
-        return m_times;
-    }
-
-private:
-    static constexpr int kSectors = 2048;
-    static constexpr int kWriters = 16;
-    void Issue()
-    {
-        std::mt19937 random(12345);
-        std::exponential_distribution<double> gapMs(1.0 / 100);
-        std::unique_lock<std::mutex> hold(m_lock);
-        while (!m_stop) {
-            const auto gap = std::chrono::microseconds(static_cast<int64_t>(gapMs(random) * 1000));
-            if (m_changed.wait_for(hold, gap, [this] { return m_stop; }))
-                break;
-            m_due.push_back(platform::HighResCounter());
-            m_changed.notify_all();
-        }
-    }
-    void Write()
-    {
-        std::unique_lock<std::mutex> hold(m_lock);
-        for (;;) {
-            m_changed.wait(hold, [this] { return m_stop || !m_due.empty(); });
-            if (m_due.empty())
-                return;
-            const int64_t due = m_due.front();
-            m_due.pop_front();
-            const int64_t at = 512 * (m_next++ % kSectors);
-            hold.unlock();
-            char sector[512] = {};
-            const bool written = m_open && m_file.WriteDurableAt(sector, sizeof sector, at) == 0;
-            const double took = Ms(platform::HighResCounter() - due);
-            hold.lock();
-            if (written)
-                m_times.push_back(took);
-        }
-    }
-    void Stop()
-    {
-        {
-            std::lock_guard<std::mutex> hold(m_lock);
-            if (m_stop)
-                return;
-            m_stop = true;
-            m_due.clear();
-        }
-        m_changed.notify_all();
-        if (m_clock.joinable())
-            m_clock.join();
-        for (std::thread& writer : m_writers)
-            writer.join();
-    }
-
-    platform::NativeFile m_file;
-    bool m_open;
-    std::mutex m_lock;
-    std::condition_variable m_changed;
-    bool m_stop = false;
-    std::deque<int64_t> m_due;
-    int64_t m_next = 0;
-    std::vector<double> m_times;
-    std::thread m_clock;
-    std::vector<std::thread> m_writers;
-};
-
-// A bare sleeper beside the range control: a thread that does nothing but
-// sleep 200 ms (a tick's time) in poll, as the window's thread waits for its
-// tick, each time from its wake-up to the next. Its longest gap is what this
-// machine lets a waiting thread keep, the same run's measure for tick_gap_max.
-class BareSleeps {
-public:
-    std::vector<double> Gaps() { return m_sleeps.Stop(); }
-
-private:
-    int64_t m_last = platform::HighResCounter();
-    Beside m_sleeps{[this]() -> std::optional<double> {
-        ::poll(nullptr, 0, 200);
-        const int64_t now = platform::HighResCounter();
-        const double gap = Ms(now - m_last);
-        m_last = now;
-        return gap;
-    }};
+    pid_t m_pid = 0;
+    int m_input = -1;
+    FILE* m_output = nullptr;
 };
 
 double Percentile(const std::vector<double>& sorted, int percent)
@@ -544,76 +479,111 @@ void BM_BusyRange(benchmark::State& state)
     rangebench::Rig<TimedFrame> rig("busy-range", 1, kShotsPerUnit,
                                     unitsOn && std::string(unitsOn) == "thread" ? rangebench::UnitsOn::OwnThread
                                                                                  : rangebench::UnitsOn::Wire);
-    if (!rig.Start([&](const bvsim::BusEvent& e) { shots.Hear(e); })) {
-        state.SkipWithError("no pseudo-terminal, or the range control did not start");
-        return;
-    }
-    // The shots come after the start-up question, so that they do not hold
-    // the units' lane states back behind 250 shots each.
-    if (!rig.StartupQuestionEnded()) {
-        state.SkipWithError("the start-up question did not end");
-        return;
-    }
-    for (int shot = 1; shot <= kShotsPerUnit; ++shot)
-        for (int lane = 1; lane <= rig.Lanes(); ++lane)
-            rig.bus[0]->QueueShot(lane, shot, 900 + shot % 200, shot * 150, -shot * 100);
-    // The first shots on the cards make their shot lists; measure after them.
-    rig.Pump([&] {
-        std::lock_guard<std::mutex> hold(rig.frame->lock);
-        return rig.frame->storedAt.size() >= static_cast<size_t>(rig.Lanes());
-    }, 30.0);
-    {
-        std::lock_guard<std::mutex> hold(rig.frame->lock);
-        rig.frame->storedAt.clear();
-    }
-    shots.Clear();
-    rig.frame->ticks.clear();
-    rig.frame->tickTimes.clear();
-
+    // The relay starts in the measured window: the range control starts, the
+    // lanes get their new cards, the units tell their lanes' states, then
+    // every lane's first shot makes its card's shot list while the bus
+    // already carries the next.
+    OutsideYardstick yardstick;
+    OutsideYardstick::Figures outside;
     double uiBefore = 0, lineBefore = 0, uiAfter = 0, lineAfter = 0, unitsBefore = 0, unitsAfter = 0;
-    int64_t windowStart = platform::HighResCounter();
-    std::vector<double> bareFlushes, randomFlushes, bareSleeps;
+    int64_t windowStart = 0, windowEnd = 0;
+    // The range's folder is the benchmark's, made before: the yardstick
+    // writes there from before the range control starts.
+    if (!rig.MakeRange()) {
+        state.SkipWithError("the range folder could not be made");
+        return;
+    }
     for (auto _ : state) {
-        BareFlushes bare;
-        RandomFlushes random;
-        BareSleeps sleeper;
+        if (!yardstick.Start(rig.folder.string())) {
+            state.SkipWithError("the yardstick beside the range (bench/yardstick) did not start");
+            break;
+        }
         windowStart = platform::HighResCounter();
+        if (!rig.StartControl([&](const bvsim::BusEvent& e) { shots.Hear(e); })) {
+            state.SkipWithError("no pseudo-terminal, or the range control did not start");
+            break;
+        }
+        // The shots come after the start-up question, so that they do not
+        // hold the units' lane states back behind 250 shots each.
+        if (!rig.StartupQuestionEnded()) {
+            state.SkipWithError("the start-up question did not end");
+            break;
+        }
+        shots.Clear();
         uiBefore = UiThreadCpu();
         lineBefore = platform::ThreadCpuSeconds("bvline");
         unitsBefore = rig.UnitsCpuSeconds();
+        for (int shot = 1; shot <= kShotsPerUnit; ++shot)
+            for (int lane = 1; lane <= rig.Lanes(); ++lane)
+                rig.bus[0]->QueueShot(lane, shot, 900 + shot % 200, shot * 150, -shot * 100);
         rig.Run(window);
         uiAfter = UiThreadCpu();
         lineAfter = platform::ThreadCpuSeconds("bvline");
         unitsAfter = rig.UnitsCpuSeconds();
-        bareFlushes = bare.Times();
-        randomFlushes = random.Times();
-        bareSleeps = sleeper.Gaps();
+        windowEnd = platform::HighResCounter();
+        outside = yardstick.Stop();
         state.SetIterationTime(window);
     }
+    if (windowEnd == 0)
+        return;
+    // A shot the range acknowledged in the window is on its card a moment
+    // later; one that is not after five seconds more is lost.
+    std::vector<int> acknowledged;
+    {
+        std::lock_guard<std::mutex> hold(shots.lock);
+        for (const auto& [key, at] : shots.ackedAt)
+            if (at <= windowEnd)
+                acknowledged.push_back(key);
+    }
+    auto notOnCard = [&] {
+        std::lock_guard<std::mutex> hold(rig.frame->lock);
+        return static_cast<int>(std::count_if(acknowledged.begin(), acknowledged.end(),
+                                              [&](int key) { return !rig.frame->storedAt.count(key); }));
+    };
+    rig.Pump([&] { return notOnCard() == 0; }, 5.0);
+    const int lost = notOnCard();
 
-    std::vector<double> latencies;
-    int resent = 0;
-    double longestTick = 0, longestGap = 0;
+    std::vector<double> latencies, gaps, relayStartGaps;
+    int resent = 0, lanesStarted = 0;
+    double longestTick = 0;
+    int64_t relayStarted = windowStart;  // once every lane has its card and its first shot on it
     {
         std::lock_guard<std::mutex> a(shots.lock);
         std::lock_guard<std::mutex> b(rig.frame->lock);
-        for (const auto& [key, stored] : rig.frame->storedAt) {
-            auto sent = shots.sentAt.find(key);
-            if (sent != shots.sentAt.end())
-                latencies.push_back(Ms(stored - sent->second));
+        for (const auto& [key, sent] : shots.sentAt) {
+            auto stored = rig.frame->storedAt.find(key);
+            if (sent <= windowEnd && stored != rig.frame->storedAt.end())
+                latencies.push_back(Ms(stored->second - sent));
         }
         for (const auto& [key, times] : shots.sends)
             resent += static_cast<int>(times.size()) - 1;
-        int64_t previous = 0;
-        for (const auto& [start, end] : rig.frame->ticks) {
-            longestTick = std::max(longestTick, Ms(end - start));
-            if (previous != 0)
-                longestGap = std::max(longestGap, Ms(start - previous));
-            previous = start;
+        for (int lane = 1; lane <= rig.Lanes(); ++lane) {
+            auto first = rig.frame->storedAt.find(lane * 1000 + 1);
+            if (first != rig.frame->storedAt.end() && first->second <= windowEnd) {
+                ++lanesStarted;
+                relayStarted = std::max(relayStarted, first->second);
+            }
+        }
+        if (lanesStarted < rig.Lanes())
+            relayStarted = windowEnd;
+        const auto& ticks = rig.frame->ticks;
+        for (size_t k = 0; k < ticks.size() && ticks[k].first <= windowEnd; ++k) {
+            if (ticks[k].first >= windowStart)
+                longestTick = std::max(longestTick, Ms(ticks[k].second - ticks[k].first));
+            if (k == 0 || ticks[k].first < windowStart)
+                continue;
+            const double gap = Ms(ticks[k].first - ticks[k - 1].first);
+            gaps.push_back(gap);
+            if (ticks[k - 1].first <= relayStarted)
+                relayStartGaps.push_back(gap);
         }
         if (!tracePath.empty())
             WriteTrace(tracePath.c_str(), shots, *rig.frame, windowStart);
     }
+    std::sort(latencies.begin(), latencies.end());
+    std::sort(gaps.begin(), gaps.end());
+    std::sort(relayStartGaps.begin(), relayStartGaps.end());
+
     double ui = 100.0 * (uiAfter - uiBefore) / window;
     // The units' work on the line's thread is no cost of the range control.
     double line = 100.0 * (lineAfter - lineBefore - (unitsAfter - unitsBefore)) / window;
@@ -622,20 +592,24 @@ void BM_BusyRange(benchmark::State& state)
     state.counters["cpu_bvleder"] = ui + line;
     state.counters["shots_s"] = static_cast<double>(latencies.size()) / window;
     state.counters["resent"] = resent;
+    state.counters["lost"] = lost;
     state.counters["tick_max"] = longestTick;
-    state.counters["tick_gap_max"] = longestGap;
-    if (!bareFlushes.empty()) {
-        state.counters["flush_p50"] = Percentile(bareFlushes, 50);
-        state.counters["flush_p99"] = Percentile(bareFlushes, 99);
+    state.counters["relay_start_s"] = Ms(relayStarted - windowStart) / 1000;
+    state.counters["relay_start_lanes"] = lanesStarted;
+    if (!gaps.empty())
+        state.counters["tick_gap_max"] = gaps.back();
+    if (!relayStartGaps.empty())
+        state.counters["relay_start_tick_gap_max_ms"] = relayStartGaps.back();
+    if (!outside.writes.empty()) {
+        state.counters["writer_p50"] = Percentile(outside.writes, 50);
+        state.counters["writer_p99"] = Percentile(outside.writes, 99);
+        state.counters["writer_max"] = outside.writes.back();
     }
-    if (!randomFlushes.empty())
-        state.counters["flush_any_p99"] = Percentile(randomFlushes, 99);
-    if (!bareSleeps.empty()) {
-        state.counters["sleep_gap_p99"] = Percentile(bareSleeps, 99);
-        state.counters["sleep_gap_max"] = bareSleeps.back();
-    }
+    if (outside.refused > 0)
+        state.counters["writer_refused"] = outside.refused;
+    if (!outside.sleeps.empty())
+        state.counters["sleeper_gap_max"] = outside.sleeps.back();
     if (!latencies.empty()) {
-        std::sort(latencies.begin(), latencies.end());
         double sum = 0;
         for (double l : latencies)
             sum += l;
@@ -643,7 +617,29 @@ void BM_BusyRange(benchmark::State& state)
         state.counters["lat_p50"] = Percentile(latencies, 50);
         state.counters["lat_p99"] = Percentile(latencies, 99);
         state.counters["lat_max"] = latencies.back();
+        if (!outside.writes.empty())
+            state.counters["shot_p99_minus_writer_p99_ms"] =
+                Percentile(latencies, 99) - Percentile(outside.writes, 99);
     }
+    if (!gaps.empty() && !outside.sleeps.empty())
+        state.counters["tick_gap_max_minus_sleeper_ms"] = gaps.back() - outside.sleeps.back();
+
+    // Every sample, for a script that pools the figures of several runs.
+    if (const char* path = std::getenv("BV_BUSY_SAMPLES"))
+        if (FILE* f = std::fopen(std::filesystem::absolute(rig.previous / path).c_str(), "w")) {
+            auto each = [&](const char* kind, const std::vector<double>& values) {
+                for (double v : values)
+                    std::fprintf(f, "%s %.3f\n", kind, v);
+            };
+            each("shot", latencies);
+            each("tick_gap", gaps);
+            each("relay_start_tick_gap", relayStartGaps);
+            each("writer", outside.writes);
+            each("sleeper", outside.sleeps);
+            std::fprintf(f, "resent %d\nlost %d\nwriter_refused %d\nrelay_start_lanes %d\nrelay_start_s %.3f\n", resent,
+                         lost, outside.refused, lanesStarted, Ms(relayStarted - windowStart) / 1000);
+            std::fclose(f);
+        }
 }
 
 BENCHMARK(BM_BusyRange)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

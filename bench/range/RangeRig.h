@@ -224,8 +224,12 @@ template <class Frame> struct Rig {
     // every line open.
     bool Start(const std::function<void(const bvsim::BusEvent&)>& listener = {})
     {
-        if (!MakeRange())
-            return false;
+        return MakeRange() && StartControl(listener);
+    }
+
+    // Starts the range control on the folder MakeRange made, as Start does.
+    bool StartControl(const std::function<void(const bvsim::BusEvent&)>& listener = {})
+    {
         for (int k = 0; k < buses; ++k)
             if (!StartBus(k, listener))
                 return false;
