@@ -224,11 +224,12 @@ TEST_F(RefusingDiskTest, TheOfficerSeesTheDiskRefuseUntilTheLanesHaveTheirShots)
     Screenshot("main-disk-refused.png");
 
     disk.reset();
+    // The shots on the disk first; the lane's row counts them once the
+    // window has taken the take's end, a moment later on a busy machine.
     EXPECT_TRUE(RunUntil([&] {
         return StoredShots(1, 2) == 1 && StoredShots(1, 3) == 1 && Image(2) != LineStatus::kDiskRefused &&
-               Image(3) != LineStatus::kDiskRefused;
-    }));
-    EXPECT_NE(Lane(2).cardCounter, 0);
+               Image(3) != LineStatus::kDiskRefused && Lane(2).cardCounter != 0;
+    })) << Lane(2).cardCounter;
     EXPECT_TRUE(RunUntil([&] { return Alert().empty(); })) << Alert();
 }
 
