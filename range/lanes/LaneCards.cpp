@@ -1,5 +1,6 @@
 #include "range/lanes/LaneCards.h"
 
+#include "foundation/comp/DataComp.h"
 #include "foundation/settings/CompSettings.h"
 #include "foundation/settings/RangeSettings.h"
 #include "range/base/FrameServices.h"
@@ -69,6 +70,21 @@ void LaneCards::StoreLaneSettings(int lane)
     b.card.band1 = m_laneSettings[3];
     b.card.band2 = m_laneSettings[4];
     b.settingsTaken = 1;
+}
+
+bool LaneCards::ReadLaneCard(int lane)
+{
+    LaneBlock& b = m_obj.lanes[lane];
+    TakeLaneSettings(lane);
+    CardRecord card;
+    CDataComp::ClearCard(card);
+    card.relay = b.active.relay;
+    card.lane = static_cast<int16_t>(m_obj.comp.StartNumberMode() ? 0 : lane);
+    if (m_obj.comp.CardFile().ReadRecKey(&card) != 0)
+        return false;
+    b.card = card;
+    StoreLaneSettings(lane);
+    return true;
 }
 
 bool LaneCards::WriteCardSettings(int lane)

@@ -16,6 +16,9 @@ public:
     void TakeLaneSettings(int lane);
     // Puts the settings taken last onto the lane's card.
     void StoreLaneSettings(int lane);
+    // Reads the lane's card of its relay again from the card file, with the
+    // settings a card of the lane carries; false when the file has none.
+    bool ReadLaneCard(int lane);
     // Writes the five settings of the lane's card image into its stored
     // card, the rest of the record as stored; false when it cannot.
     bool WriteCardSettings(int lane);

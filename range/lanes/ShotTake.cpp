@@ -457,17 +457,8 @@ void ShotTake::ReadListsAgain(const std::map<LaneRelay, Shots>& stored)
             // No record of the lane on the disk: its card is made again.
             b.active.cardRec = 0;
         }
-        m_cards.TakeLaneSettings(lane);
-        CardRecord card;
-        CDataComp::ClearCard(card);
-        card.relay = b.active.relay;
-        card.lane = static_cast<int16_t>(comp.StartNumberMode() ? 0 : lane);
-        if (comp.CardFile().ReadRecKey(&card) == 0) {
-            b.card = card;
-            m_cards.StoreLaneSettings(lane);
-        } else {
+        if (!m_cards.ReadLaneCard(lane))
             b.card.shotRec = 0;
-        }
         if (b.card.shotRec == 0 || comp.ReadShots(b.card.relay, lane, b.shots) != 0)
             CDataComp::ClearShots(b.shots);
         b.shotsCounterSeen = b.shots.updateCounter;

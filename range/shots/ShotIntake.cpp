@@ -188,15 +188,7 @@ void ShotIntake::StoreShot(int relay, int lane, ShotRecord& shot)
             TellNotStored(relay, lane, shot.shotNumber);
         if (!hadList) {
             // The card got its shot list with this shot.
-            m_links.cards.TakeLaneSettings(lane);
-            CardRecord card;
-            CDataComp::ClearCard(card);
-            card.relay = b.active.relay;
-            card.lane = static_cast<int16_t>(comp.StartNumberMode() ? 0 : lane);
-            if (comp.CardFile().ReadRecKey(&card) == 0) {
-                b.card = card;
-                m_links.cards.StoreLaneSettings(lane);
-            }
+            m_links.cards.ReadLaneCard(lane);
         }
         b.rowMark = 1;
         m_links.files.ReloadShots(false);
