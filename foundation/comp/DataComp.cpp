@@ -5,6 +5,7 @@
 #include "platform/system/Clock.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/NativeFile.h"
+#include "platform/files/PageFiles.h"
 
 #include <cstddef>
 #include <cstdio>
@@ -172,10 +173,16 @@ int CDataComp::Open(int competition, uint8_t create)
     m_compConfig.Open(CompSettings::FileOf(m_base, competition), create);
     m_progConfig.Open(m_base + "Program.BVC", create);
 
-    OpenFile(File::Active, create);
-    int card = OpenFile(File::Card, create);
-    int name = OpenFile(File::Name, create);
-    int shot = OpenFile(File::Shot, create);
+    int card = 0, name = 0, shot = 0;
+    {
+        // A new competition's files are made together: their folder is
+        // flushed once for all, before anything is written into them.
+        platform::GatheredFolderFlushes madeTogether;
+        OpenFile(File::Active, create);
+        card = OpenFile(File::Card, create);
+        name = OpenFile(File::Name, create);
+        shot = OpenFile(File::Shot, create);
+    }
     m_open = card == 0 || name == 0 || shot == 0;
 
     m_options = CompSettings::ReadOptions(m_compConfig);

@@ -27,6 +27,8 @@ namespace platform {
 class ReplaceBatch;
 }
 
+class ExchangeFolderNames;
+
 class CBVExch {
 public:
     // One slot per lane, indexed by the lane (slot 0 is not used).
@@ -96,7 +98,7 @@ private:
 
     void ImportColumnFile(int relay, int lane);
     void ImportOtherRange(int relay, int lane, int competition, const std::string& rangeFolder);
-    void ImportNameFiles(int lane);
+    void ImportNameFiles(int lane, ExchangeFolderNames& folder);
     bool Asked(int slotLane, int lane) const;
 
     std::string m_folder = ".\\";

@@ -10,11 +10,53 @@
 #include "foundation/text/FieldText.h"
 #include "foundation/files/TextFile.h"
 #include "foundation/text/TextUtil.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/SystemPath.h"
+#include "platform/system/Codepage.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <utility>
+
+#include <unistd.h>
+
+// The names of the exchange folder, listed once an import finds a lane's file
+// missing. Most lanes of a relay the results program has not named yet have
+// no file, and each such lane would list the folder again to look for its
+// name in another letter case: 50 listings for a relay's start.
+class ExchangeFolderNames {
+public:
+    explicit ExchangeFolderNames(std::string folder) : m_folder(std::move(folder)) {}
+    // The folder as listed has no file of this name in any letter case.
+    bool Lacks(const std::string& name) const { return m_listed && !m_names.count(Upper(name)); }
+    // A file was missing: the folder is listed, once. A folder that may be
+    // searched but not listed is left to the lanes' own looks.
+    void Missed()
+    {
+        if (m_tried)
+            return;
+        m_tried = true;
+        if (::access(platform::NativePath(m_folder).c_str(), R_OK) != 0)
+            return;
+        for (const std::string& name : platform::FindFiles(m_folder, "*"))
+            m_names.insert(Upper(name));
+        m_listed = true;
+    }
+
+private:
+    static std::string Upper(std::string text)
+    {
+        for (char& c : text)
+            c = static_cast<char>(platform::Upper1252(static_cast<unsigned char>(c)));
+        return text;
+    }
+    std::string m_folder;
+    bool m_tried = false;
+    bool m_listed = false;
+    std::set<std::string> m_names;
+};
 
 namespace {
 
@@ -63,11 +105,13 @@ int CBVExch::ImportNames(int relay, int lane, int competition, const std::string
     case 8:
         ImportOtherRange(relay, lane, competition, rangeFolder);
         break;
-    default:
+    default: {
+        ExchangeFolderNames folder(exchangeFolder);
         for (int l = 1; l <= CDataComp::kMaxLane; ++l)
             if (Asked(l, lane) && relays[l] >= 0)
-                ImportNameFiles(l);
+                ImportNameFiles(l, folder);
         break;
+    }
     }
     return 0;
 }
@@ -132,15 +176,20 @@ void CBVExch::ImportOtherRange(int relay, int lane, int competition, const std::
 
 // The name file of the lane's start number; the start number comes from the
 // slot in start-number mode, else from the lane's result file.
-void CBVExch::ImportNameFiles(int l)
+void CBVExch::ImportNameFiles(int l, ExchangeFolderNames& folder)
 {
     const int slot = relays[l];
     int start = slot;
     if (!startNumbers) {
-        CExchangeIniFile result;
-        result.RefuseLinks();
-        result.Open(exchangeFolder + ExchangeFiles::ResultFileName(prefix, slot, l));
-        start = result.GetInt(ExchangeFiles::kStartNr, -1);
+        const std::string name = ExchangeFiles::ResultFileName(prefix, slot, l);
+        start = -1;
+        if (!folder.Lacks(name)) {
+            CExchangeIniFile result;
+            result.RefuseLinks();
+            if (result.Open(exchangeFolder + name) != 0 && result.OpenError() == ENOENT)
+                folder.Missed();
+            start = result.GetInt(ExchangeFiles::kStartNr, -1);
+        }
     }
     if (start <= 0) {
         ClearSlot(names[l], start == 0 ? 0 : -1);
@@ -152,9 +201,13 @@ void CBVExch::ImportNameFiles(int l)
     // A name file that is there but is not read (a link, one too large, one
     // the disk will not give) says nothing of the lane: it keeps its name.
     // One that is not there says the start number has none.
-    if (file.Open(exchangeFolder + ExchangeFiles::NameFileName(start)) != 0 && file.OpenError() != ENOENT) {
-        ClearSlot(name, -1);
-        return;
+    const std::string nameFile = ExchangeFiles::NameFileName(start);
+    if (!folder.Lacks(nameFile) && file.Open(exchangeFolder + nameFile) != 0) {
+        if (file.OpenError() != ENOENT) {
+            ClearSlot(name, -1);
+            return;
+        }
+        folder.Missed();
     }
     ClearSlot(name, start);
     SetFieldText(name.name, sizeof name.name, file.GetString(ExchangeFiles::kShooterName));

@@ -280,7 +280,9 @@ int CreateFileAtomically(const std::string& systemPath, std::string_view bytes)
         }
     }
     temp.Discard();
-    if (rc == 0)
+    if (rc == 0 && g_gathered)
+        g_gathered->Add(folder);
+    else if (rc == 0)
         SyncFolder(folder);
     return rc == EEXIST ? rc : Noted(systemPath, rc);
 }

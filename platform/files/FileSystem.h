@@ -67,7 +67,8 @@ int SyncFolder(const std::string& systemPath);
 // Creates a new file holding bytes in one step: other programs see either no
 // file or the whole of it, never an empty or half-written one. EEXIST, with
 // nothing changed, when a file of that name is already there (whatever its
-// letter case); else 0 or the system error.
+// letter case); else 0 or the system error. Within a GatheredFolderFlushes
+// (PageFiles.h) its folder's flush is left to that.
 int CreateFileAtomically(const std::string& systemPath, std::string_view bytes);
 
 // True when a new file can be made in the folder. Leaves nothing behind, and

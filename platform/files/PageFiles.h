@@ -12,12 +12,14 @@ namespace platform {
 // Within a GatheredFolderFlushes its folder's flush is left to that.
 int WriteFileUnlessSame(const std::string& systemPath, std::string_view bytes);
 
-// While one lives on a thread, WriteFileUnlessSame on that thread leaves the
-// flush of the folder it renamed a file in to it: each folder is flushed
-// once, when it ends (or its outer one does). Every file is still whole and
-// on the disk before it takes its name; what a power cut before the end can
-// lose is only the new name, which leaves the file before it in place. For
-// runs of many pages whose writer makes them all again after a restart.
+// While one lives on a thread, WriteFileUnlessSame and CreateFileAtomically
+// on that thread leave the flush of the folder they named a file in to it:
+// each folder is flushed once, when it ends (or its outer one does). Every
+// file is still whole and on the disk before it takes its name; what a power
+// cut before the end can lose is only the new name, which leaves the file
+// before it in place (or none). For runs of many pages whose writer makes
+// them all again after a restart, and for files made together that nothing
+// is written into before the end.
 class GatheredFolderFlushes {
 public:
     GatheredFolderFlushes();

@@ -43,6 +43,10 @@ public:
     // The first open outside range system, or null.
     CVI9001* OutsideSystem() const;
 
+    // Every line lane of a channel that failed to open shows it (the lanes
+    // a competition enables are known only after the lines are opened).
+    void MarkLinesNotOpen();
+
     bool Simulation() const { return m_simulation; }
     bool OutsideSystemOpen() const { return m_outsideSystem; }
 
@@ -50,8 +54,6 @@ private:
     void OpenChannel(int k);
     // The line of channel k could not be opened (the system's error).
     void ShowLineNotOpen(int k, int error);
-    // Every line lane of a channel that failed to open shows it.
-    void MarkLinesNotOpen();
     void OpenOutsideSystem(int k);
 
     RangeObjects& m_obj;

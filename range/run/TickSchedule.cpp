@@ -1,7 +1,9 @@
 #include "range/run/TickSchedule.h"
 
 #include "range/base/QuestionBox.h"
+#include "platform/system/Clock.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -37,6 +39,8 @@ void TickSchedule::OnTick(TickLogic& logic, TickWindow& window)
     window.KillTimer();
     FlagScope ticking(m_ticking);
     CountTick();
+    const int64_t tickStartUs = platform::MonotonicUs();
+    bool startedUp = false;
 
     if (startState == StartState::Created)
         return;
@@ -47,6 +51,7 @@ void TickSchedule::OnTick(TickLogic& logic, TickWindow& window)
         logic.ResetAllLanes();
         startState = StartState::Running;
         window.Questions().Ask(AskState::Startup);
+        startedUp = true;
     }
 
     // Without a competition there is nothing to run: the start-up failed or
@@ -117,7 +122,13 @@ void TickSchedule::OnTick(TickLogic& logic, TickWindow& window)
     if (statusCountdown != 0 && --statusCountdown == 0)
         window.ClearStatusText();
 
-    window.ArmTimer(kTickMs);
+    window.ArmTimer(startedUp ? NextAfterStartup(platform::MonotonicUs() - tickStartUs) : kTickMs);
+}
+
+int TickSchedule::NextAfterStartup(int64_t startupTickUs)
+{
+    const int64_t left = kTickMs - startupTickUs / 1000;
+    return static_cast<int>(std::max<int64_t>(left, kLeastAfterStartupMs));
 }
 
 void TickSchedule::TakeMessagesNow(TickLogic& logic)

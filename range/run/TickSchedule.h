@@ -10,6 +10,8 @@
 // the windows that follow the tick).
 #include "range/base/TickCounters.h"
 
+#include <cstdint>
+
 class QuestionBox;
 
 // The logic's half of the tick, in the order the tick asks for it.
@@ -82,6 +84,15 @@ public:
 
     // One tick of timer 1.
     void OnTick(TickLogic& logic, TickWindow& window);
+
+    // The start-up is the program's work, not the tick's: the tick that ran
+    // it keeps the beat from its own start, so the next tick is not late by
+    // the start-up's time (tens of milliseconds on a loaded machine, where
+    // an ordinary tick takes one or two). A start-up longer than a tick
+    // still leaves the window this long to draw what it made.
+    static constexpr int kLeastAfterStartupMs = kTickMs / 4;
+    // The time to the tick after the start-up tick, which took this long.
+    static int NextAfterStartup(int64_t startupTickUs);
 
     // A line has messages between two ticks: they are taken now, where the
     // tick would take them (the range running, no pause), rather than up to

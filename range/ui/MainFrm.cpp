@@ -217,16 +217,17 @@ int CMainFrame::Startup()
         CBVSWLoad::RunLoader(nullptr, "NO", BuiltInRangeTexts());
         return -1;
     }
+    // Under another session's load the window's tick and the lines' polls
+    // would otherwise wait for the processors that session takes; the
+    // start-up is the longest tick of all, so it runs raised already.
+    m_sessionShare.emplace();
+    BV_LOG(m_log, 10, "Session share %s", m_sessionShare->Raised() ? "raised" : "as it was");
+    // The running range flushes its cards and shots beside the window, which
+    // goes on ticking while the disk is slow: the start-up's new cards too.
+    m_range.take.FlushOnThread(true);
     RangeStartup startup(*this);
     const int competition = startup.Run();
     m_startFailed = startup.failed;
-    // The running range flushes its shots beside the window, which goes on
-    // ticking while the disk is slow.
-    m_range.take.FlushOnThread(true);
-    // Under another session's load the window's tick and the lines' polls
-    // would otherwise wait for the processors that session takes.
-    m_sessionShare.emplace();
-    BV_LOG(m_log, 10, "Session share %s", m_sessionShare->Raised() ? "raised" : "as it was");
     return competition;
 }
 

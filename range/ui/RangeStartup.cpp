@@ -142,7 +142,15 @@ int RangeStartup::Run()
     comp.Open(competition, 1);
     m_frame.Competitions().SetComputerName(true);
     m_frame.OpenPorts();
+    // The lanes' new cards and the final marking's cleared record are one
+    // take: they reach the disk together on the flush thread, and the lanes'
+    // work waits for them on the ticks that follow.
+    const bool held = range.take.Begin();
     range.files.CheckFiles(true);
+    // The lanes the competition enables are known now: those of a line that
+    // did not open show it from the first tick, while the lanes' work waits
+    // for their new cards.
+    range.channels.MarkLinesNotOpen();
     // The file check told the outside system which lanes the competition
     // enables; they are claimed as a competition chosen later claims them.
     range.channels.PutOutsideLanesRemote();
@@ -153,6 +161,8 @@ int RangeStartup::Run()
     m_frame.RankLanes();
     m_frame.Views().UpdateTitle();
     range.records.WriteActive(0, 0);
+    if (held)
+        range.take.End();
     // The lane list heads its relay column by start number or relay, and
     // every menu, view and title text is the language's.
     m_frame.Views().SetMenuTexts(false);

@@ -62,6 +62,7 @@ struct Column {
     std::string header;  // Windows-1252; empty: the column has no width
     std::string sample;  // the widest text the column is made for
     bool right = false;  // right-aligned
+    bool operator==(const Column&) const = default;
 };
 
 // What a column's header and sample depend on besides its code.

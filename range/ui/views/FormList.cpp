@@ -95,21 +95,32 @@ void CFormList::BuildColumns(int view)
 {
     ++builds;
     uint8_t previous = m_codes.size() > LaneColumns::kFixedColumns ? m_codes[LaneColumns::kFixedColumns] : 0;
-    m_view = view;
-    m_codes = LaneColumns::ViewCodes(view, previous);
-    while (m_grid->GetColumnCount() > 0)
-        m_grid->DeleteColumn(m_grid->GetColumnCount() - 1);
-    m_grid->m_columns.clear();
-
+    std::vector<uint8_t> codes = LaneColumns::ViewCodes(view, previous);
     RangeObjects& obj = m_obj;
     LaneColumns::ColumnContext context;
     context.language = &obj.language;
     context.types = &obj.targetTypes;
     context.startNumbers = obj.Options().IsOn(CompOptions::StartNumbers);
     context.motor = obj.RangeInt(RangeItems::kMotor) != 0;
-    m_columns.clear();
-    for (uint8_t code : m_codes)
-        m_columns.push_back(LaneColumns::ColumnOf(code, context));
+    std::vector<LaneColumns::Column> columns;
+    for (uint8_t code : codes)
+        columns.push_back(LaneColumns::ColumnOf(code, context));
+    // The same columns again (a start-up or a language that names them as
+    // before): the grid keeps them and their widths, and only the rows are
+    // filled anew. Measuring the texts for the widths is the list's dearest
+    // work.
+    if (view == m_view && codes == m_codes && columns == m_columns &&
+        m_grid->GetColumnCount() == static_cast<int>(columns.size())) {
+        FitColumns();
+        FillRows();
+        return;
+    }
+    m_view = view;
+    m_codes = std::move(codes);
+    m_columns = std::move(columns);
+    while (m_grid->GetColumnCount() > 0)
+        m_grid->DeleteColumn(m_grid->GetColumnCount() - 1);
+    m_grid->m_columns.clear();
     for (size_t i = 0; i < m_columns.size(); ++i) {
         const LaneColumns::Column& column = m_columns[i];
         int c = static_cast<int>(i);

@@ -72,14 +72,21 @@ void CFormTab::OnInitialUpdate()
 void CFormTab::SetTabTexts()
 {
     int current = m_tabs->GetCurSel();
+    bool changed = false;
     for (int n = 1; n <= kTabs; ++n) {
+        const std::string text = platform::TextOfKey("IDS_TAB_STRING" + std::to_string(n));
+        // A tab that reads so already is left as it is: each change lays the
+        // strip out again, its texts measured anew.
+        if (m_tabs->GetItemCount() >= n && m_tabs->GetItemText(n - 1) == text)
+            continue;
         if (m_tabs->GetItemCount() >= n)
             m_tabs->DeleteItem(n - 1);
-        m_tabs->InsertItem(n - 1, platform::TextOfKey("IDS_TAB_STRING" + std::to_string(n)));
+        m_tabs->InsertItem(n - 1, text);
+        changed = true;
     }
     if (current >= 0)
         m_tabs->SetCurSel(current);
-    if (parentWidget())
+    if (changed && parentWidget())
         FitTabs(parentWidget()->width());
 }
 

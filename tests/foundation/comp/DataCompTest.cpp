@@ -4,6 +4,7 @@
 #include "foundation/comp/DataComp.h"
 #include "platform/system/Codepage.h"
 #include "platform/files/FileSystem.h"
+#include "platform/files/NativeFile.h"
 #include "RangeFixture.h"
 
 #include <gtest/gtest.h>
@@ -287,6 +288,28 @@ TEST_F(DataCompTest, OldActiveAndCardFilesAreConvertedWithTheirRecords)
     EXPECT_EQ(dc.GetCard(card, 0), 0);
     EXPECT_EQ(+card.targetType, 3);
     EXPECT_EQ(+card.resultState, 2);
+}
+
+// A new competition's four files are each on the disk before they take their
+// names, and their folder is flushed once for the four, before the open ends.
+TEST_F(DataCompTest, ANewCompetitionsFilesFlushTheirFolderOnce)
+{
+    {
+        CDataComp dc;
+        OpenComp(dc);  // its settings files
+    }
+    for (const char* file : {"Active.BVD", "Card.BVD", "Name.BVD", "Shot.BVD"})
+        ASSERT_TRUE(fs::remove(fs::path("Comp1") / file));
+    CDataComp dc;
+    const long before = platform::FlushCount();
+    OpenComp(dc);
+    EXPECT_EQ(platform::FlushCount() - before, 4 + 1);
+    EXPECT_EQ(TempFolder::Read("Comp1/Shot.BVD"), RecordHeader(0, 13254, 3));
+    // Opened again, nothing is made and nothing flushed.
+    CDataComp again;
+    const long opened = platform::FlushCount();
+    OpenComp(again);
+    EXPECT_EQ(platform::FlushCount(), opened);
 }
 
 TEST_F(DataCompTest, OpeningAgainAndAnotherCompetition)

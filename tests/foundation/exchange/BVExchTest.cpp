@@ -12,6 +12,8 @@
 #include "RefusedFlushes.h"
 #include "RunCommand.h"
 
+#include "platform/files/SystemPath.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -611,6 +613,31 @@ TEST_F(NameImportTest, NameFilesThroughTheStartNumber)
     Ask(unknown, 9, 1, {3});
     EXPECT_EQ(unknown.ImportNames(1, 0, 1, ""), CBVExch::kUnknownResultsProgram);
     EXPECT_EQ(+unknown.names[3].startNumber, -1);  // untouched
+}
+
+// A relay's start asks every lane, and most have no result file yet: the
+// folder is listed once for them, not once a lane to look for each name in
+// another letter case; a file in other letters is still found.
+TEST_F(NameImportTest, LanesWithoutResultFilesListTheFolderOnce)
+{
+    for (const auto& [file, number] : {std::pair{".\\BV\\h1r00103.TXT", 1203}, std::pair{".\\BV\\H1R00140.txt", 1240}}) {
+        CBVIniFile r;
+        r.PutInt("Def", "StartNr", number);
+        ASSERT_EQ(r.Write(file), 0);
+    }
+    CBVExch exch;
+    Ask(exch, 0, 1, {});
+    for (int lane = 1; lane <= 50; ++lane)
+        exch.relays[lane] = 1;
+    const long before = platform::FolderListings();
+    EXPECT_EQ(exch.ImportNames(1, 0, 1, ""), 0);
+    // The first lane's miss and the list; the file in other letters is
+    // looked for as every such name is. One a lane was 52.
+    EXPECT_LE(platform::FolderListings() - before, 4);
+    for (int lane = 1; lane <= 50; ++lane) {
+        SCOPED_TRACE(lane);
+        EXPECT_EQ(+exch.names[lane].startNumber, lane == 3 ? 1203 : lane == 40 ? 1240 : -1);
+    }
 }
 
 // Only plain files lying in the exchange folder are read: a name there that

@@ -3,6 +3,7 @@
 #include "range/run/TickSchedule.h"
 
 #include "range/base/QuestionBox.h"
+#include "platform/system/Clock.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,8 @@ public:
 
     int competition = 1;
     int startupResult = 1;
+    uint32_t startupMs = 0;  // the start-up's own time on the machine's clock
+    platform::ManualClock clock;
     int lanesPending = 0;  // lanes still waiting for their mode confirmation
     int checkResult = 0;
     bool askEndGoesOn = true;
@@ -50,6 +53,7 @@ public:
     int Startup() override
     {
         Note("Startup");
+        clock.Advance(startupMs);
         return startupResult;
     }
     void SendStartupMode() override { Note("SendStartupMode"); }
@@ -146,7 +150,12 @@ private:
 struct Range {
     TickSchedule tick;
     RecordingWork work{tick};
-    Range() { tick.ArmFirstTick(work); }
+    Range()
+    {
+        platform::SetClock(&work.clock);
+        tick.ArmFirstTick(work);
+    }
+    ~Range() { platform::SetClock(nullptr); }
 };
 
 constexpr uint32_t TickAt(int n) { return 100 + 200 * static_cast<uint32_t>(n - 1); }
@@ -171,6 +180,27 @@ TEST(TickOrder, FirstTickStartsUpThenRunsAFullTick)
     EXPECT_EQ(r.work.LastTick(), kRunningTick);
     // The first focus arms the tick once only.
     EXPECT_FALSE(r.tick.ArmFirstTick(r.work));
+}
+
+// The start-up's own time does not put the tick after it off: the beat is
+// kept from the start-up tick's start, and a start-up longer than a tick
+// still leaves the window a while before the next. Only the start-up tick.
+TEST(TickOrder, TheStartUpsOwnTimeDoesNotPutTheNextTickOff)
+{
+    struct Case {
+        uint32_t startupMs;
+        std::string armed;
+    };
+    for (const Case& c : {Case{0, "ArmTimer200"}, Case{40, "ArmTimer160"}, Case{150, "ArmTimer50"},
+                          Case{900, "ArmTimer50"}}) {
+        SCOPED_TRACE(c.startupMs);
+        Range r;
+        r.work.startupMs = c.startupMs;
+        r.work.RunUntil(TickAt(1));
+        EXPECT_EQ(r.work.LastTick().back(), c.armed);
+        r.work.RunUntil(TickAt(1) + 1000);
+        EXPECT_EQ(r.work.LastTick().back(), "ArmTimer200");
+    }
 }
 
 // Every countdown of the lanes' work and of the window's runs out on the next tick.

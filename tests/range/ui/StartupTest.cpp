@@ -26,6 +26,7 @@
 #include "tools/bvsim/lib/Bus.h"
 
 #include "Eventually.h"
+#include "FlushesByThread.h"
 #include "ModalDriver.h"
 #include "TempFolder.h"
 
@@ -288,7 +289,16 @@ TEST_F(StartupTest, FirstTickOpensCompetitionLinesAndClockLink)
     // The first focus arms the tick; nothing is opened before it runs.
     EXPECT_EQ(Frame().m_tick.startState, TickSchedule::StartState::FirstFocus);
     EXPECT_EQ(Frame().Objects().CompetitionNumber(), -1);
-    Ticks(1);
+    {
+        // The lanes' new cards reach the disk beside the window, on the
+        // take's flush thread: the window's thread makes no record file
+        // durable itself.
+        bvtest::FlushesByThread flushes;
+        Ticks(1);
+        Frame().Range().take.Settle(true);
+        EXPECT_EQ(flushes.Own(), 0);
+        EXPECT_GT(flushes.Others(), 0);
+    }
 
     EXPECT_FALSE(Frame().Closed());
     EXPECT_EQ(Frame().Objects().CompetitionNumber(), 1);
@@ -300,8 +310,10 @@ TEST_F(StartupTest, FirstTickOpensCompetitionLinesAndClockLink)
     EXPECT_GT(Frame().m_socket->LocalPort(), 0);
     EXPECT_EQ(RangeText(RangeItems::kComputerName), platform::ComputerName());
 
-    // Every lane of the competition got its card for relay 1.
-    CDataComp& comp = objects->comp;
+    // Every lane of the competition got its card for relay 1, on the disk as
+    // another program reads it.
+    CDataComp comp;
+    ASSERT_EQ(comp.Open(1, 0), 0);
     for (int lane = 1; lane <= 6; ++lane) {
         SCOPED_TRACE(lane);
         bool active = lane >= 2 && lane <= 5;
@@ -501,6 +513,9 @@ TEST_F(StartupTest, TheTimerRunsTheTick)
     Start();
     ASSERT_TRUE(RunUntil([&] { return Frame().m_tick.startState == TickSchedule::StartState::Running; }, 5000));
     EXPECT_EQ(Frame().Objects().CompetitionNumber(), 1);
+    // The start-up's new cards reach the disk beside the window, a moment
+    // after its tick.
+    Frame().Range().take.Settle(true);
     // The file touch runs every 25 ticks (5 s): other programs see the
     // change counter of Active.BVD move, when the countdown the timer's
     // ticks take down comes round. However late the test looks, the ticks

@@ -1,0 +1,55 @@
+#pragma once
+#include "platform/files/NativeFile.h"
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace bvtest {
+
+// The durable writes (a flush of a file, or a write through to the disk as a
+// record file's journal makes it) of the competition's record files (the
+// cards, shot lists, names, the lanes' records, and their journals), by the
+// thread that made this object and by every other, while it lives.
+class FlushesByThread {
+public:
+    FlushesByThread() : m_sync(platform::NativeFile::s_syncHook), m_range(platform::NativeFile::s_rangeSyncHook)
+    {
+        s_owner = static_cast<long>(syscall(SYS_gettid));
+        s_own = s_others = 0;
+        platform::NativeFile::s_syncHook = [](const platform::NativeFile& file) { Count(file); };
+        platform::NativeFile::s_rangeSyncHook = [](const platform::NativeFile& file, int64_t, int64_t) {
+            Count(file);
+        };
+    }
+    ~FlushesByThread()
+    {
+        platform::NativeFile::s_syncHook = m_sync;
+        platform::NativeFile::s_rangeSyncHook = m_range;
+    }
+    FlushesByThread(const FlushesByThread&) = delete;
+    FlushesByThread& operator=(const FlushesByThread&) = delete;
+
+    int Own() const { return s_own; }
+    int Others() const { return s_others; }
+
+private:
+    static void Count(const platform::NativeFile& file)
+    {
+        char target[4096];
+        const std::string link = "/proc/self/fd/" + std::to_string(file.Descriptor());
+        const ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
+        if (n <= 0 || std::string(target, static_cast<size_t>(n)).find(".BVD") == std::string::npos)
+            return;
+        ++(static_cast<long>(syscall(SYS_gettid)) == s_owner ? s_own : s_others);
+    }
+    static inline std::atomic<long> s_owner{0};
+    static inline std::atomic<int> s_own{0}, s_others{0};
+    void (*m_sync)(const platform::NativeFile&);
+    void (*m_range)(const platform::NativeFile&, int64_t, int64_t);
+};
+
+}  // namespace bvtest
