@@ -100,12 +100,17 @@ void LineReceiver::OnBytes(const uint8_t* bytes, size_t k, int64_t now, int64_t 
         // wire is its echo (no unit answers that soon), unless an answer to an
         // earlier asking may come then and this is not our frame; so is a copy
         // of our frame that began before the transmitter, woken late, released
-        // the line (the bytes read then tell nothing of when they came).
+        // the line (the bytes read then tell nothing of when they came). The
+        // window runs from the frame's end as its own length has it: from the
+        // end the thread saw, a thread held up after its write would date a
+        // unit's prompt answer inside the window, drop it, and make the unit
+        // send it again when asked again.
         auto ours = [&] {
             return m_index <= SerialFrame::kMaxReceivedFrame && m_sink.IsOwnFrame(record.data + 1, m_index);
         };
+        const int64_t frameEnd = std::min(transmissionEnd, m_sink.EarliestEnd());
         const bool echo =
-            (m_burstStart <= transmissionEnd + m_echoWindow && (!m_sink.EarlierAnswerDue() || ours())) ||
+            (m_burstStart <= frameEnd + m_echoWindow && (!m_sink.EarlierAnswerDue() || ours())) ||
             (m_burstStart <= m_sink.LineReleased() + m_echoWindow && ours());
         if (echo) {
             // Our own frame heard back from the bus.

@@ -27,6 +27,12 @@ public:
     // than TransmissionEnd when it woke late. Until then, and the echo window
     // after, a frame that repeats our own is its echo.
     virtual int64_t LineReleased() { return TransmissionEnd(); }
+    // When our last transmission had left the wire had its bytes gone out
+    // the moment its write began: its start and its own length. No later than
+    // TransmissionEnd, which allows for a write that waited for room in the
+    // driver and so runs late whenever the thread was held up after handing
+    // its frame on; a unit's prompt answer may then begin before it.
+    virtual int64_t EarliestEnd() { return TransmissionEnd(); }
     // The frame (address byte to carriage return) is the one we sent last.
     virtual bool IsOwnFrame(const uint8_t* bytes, int length)
     {

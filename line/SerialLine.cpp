@@ -269,6 +269,7 @@ void SerialLine::TransmitBody()
     m_events.Set(kTransmitterIdle);
     m_events.Set(kTransmitterUp);
     m_transmissionEnd.store(Now(), std::memory_order_release);
+    m_earliestEnd.store(m_transmissionEnd.load(std::memory_order_relaxed), std::memory_order_release);
 
     while (!m_stop[kTransmit].load(std::memory_order_acquire)) {
         if (!m_events.Wait(kTransmitRequest, kLongestWaitUs))
@@ -308,6 +309,7 @@ void SerialLine::PutOnWire(const LineMessage& frame, CBVLog& log)
     int64_t start = Now();
     m_transmissionEnd.store(start, std::memory_order_release);
     m_lineReleased.store(start, std::memory_order_release);
+    m_earliestEnd.store(start, std::memory_order_release);
     // Room in the driver comes at the speed of the line; a port that
     // takes nothing for a second more than that is broken.
     int writeLimitMs = static_cast<int>(m_timing.ByteCounts(size) * 1000 / platform::HighResFrequency()) + 1000;
@@ -338,6 +340,10 @@ void SerialLine::PutOnWire(const LineMessage& frame, CBVLog& log)
     // RTS stays on until the last byte has left, plus the extra time.
     int64_t expectedEnd = std::max(start + m_timing.ByteCounts(size), t0 + m_timing.ByteCounts(1)) +
                           m_timing.ExtraCounts();
+    // Had the thread merely been held up after its write (a busy computer),
+    // the frame left at its own time from the start: a unit's answer may
+    // then begin before the expected end, and is no echo.
+    m_earliestEnd.store(start + m_timing.ByteCounts(size) + m_timing.ExtraCounts(), std::memory_order_release);
     bool keysRts = true;
     {
         std::lock_guard<std::mutex> hold(m_portLock);
@@ -676,6 +682,7 @@ void SerialLine::MasterBody()
     m_transmitBusy.store(false, std::memory_order_release);
     m_transmissionEnd.store(Now(), std::memory_order_release);
     m_lineReleased.store(m_transmissionEnd.load(std::memory_order_relaxed), std::memory_order_release);
+    m_earliestEnd.store(m_transmissionEnd.load(std::memory_order_relaxed), std::memory_order_release);
     receiver.Start(Now());
     m_state = State::Idle;
     m_currentSlot = SerialFrame::kBroadcastSlot;

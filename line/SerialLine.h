@@ -24,15 +24,17 @@
 // A busy computer must not cost the bus a unit's message, which the unit
 // would otherwise send again only when its turn comes round, seconds later
 // on a busy bus: answers are timed from when the frame left the wire, not
-// from when the thread woke to release the line; a unit that answered its
-// last exchange is waited for a while beyond the answer time; and a unit
-// whose answer was lost after that (none, cut off, garbled) is polled again
-// at once, before the next unit, and waited for longer still, so that the
-// answer held up on the way lands in that wait rather than in another
-// unit's turn, and is not taken for the echo of the asking again when it
-// comes just after it. Should a message go out first, what that unit sends
-// meanwhile is still its answer: after a broadcast the line hears out a
-// unit that began to talk, and takes its frame.
+// from when the thread woke to release the line; a prompt answer is not
+// taken for the frame's echo because the thread was held up after its write
+// (the echo window runs from the frame's end as its length has it); a unit
+// that answered its last exchange is waited for a while beyond the answer
+// time; and a unit whose answer was lost after that (none, cut off,
+// garbled) is polled again at once, before the next unit, and waited for
+// longer still, so that the answer held up on the way lands in that wait
+// rather than in another unit's turn, and is not taken for the echo of the
+// asking again when it comes just after it. Should a message go out first,
+// what that unit sends meanwhile is still its answer: after a broadcast the
+// line hears out a unit that began to talk, and takes its frame.
 //
 // A loose cable must not cost the bus more than a unit that does not answer:
 // what the asking again brings tells a lost answer from a late one. An
@@ -197,6 +199,7 @@ private:
     // LineReceiverSink
     int64_t TransmissionEnd() override { return m_transmissionEnd.load(std::memory_order_acquire); }
     int64_t LineReleased() override { return m_lineReleased.load(std::memory_order_acquire); }
+    int64_t EarliestEnd() override { return m_earliestEnd.load(std::memory_order_acquire); }
     bool IsOwnFrame(const uint8_t* bytes, int length) override;
     int64_t LateAnswerGrace() override
     {
@@ -243,6 +246,7 @@ private:
     // Shared timing values.
     std::atomic<int64_t> m_transmissionEnd{0};
     std::atomic<int64_t> m_lineReleased{0};
+    std::atomic<int64_t> m_earliestEnd{0};
     std::atomic<int64_t> m_answerGrace{0};
     std::atomic<bool> m_transmitBusy{false};
     std::atomic<bool> m_waitingForWork{false};

@@ -8,9 +8,11 @@
 // arriving (next byte) tenths of a millisecond after the last step; bit 7
 // set: a quiet look (control & 0x3F) milliseconds later, with bit 6 setting
 // whether an answer is awaited. Control 0x7F marks our own transmission as
-// ending then; 0x7E as having ended 20 ms before a late release then, with
-// the poll of the first byte's slot as our frame. An odd slot gives a unit
-// that answered before its grace for a late answer.
+// ending then; 0x7E as having ended 20 ms before a late release then; 0x7D
+// as noted ending then by a thread held up after its write, its own length
+// having ended it 30 ms before; with the poll of the first byte's slot as our
+// frame. An odd slot gives a unit that answered before its grace for a late
+// answer.
 #include "line/LineReceiver.h"
 #include "line/SerialFrame.h"
 #include "platform/system/Clock.h"
@@ -23,12 +25,14 @@ namespace {
 struct Sink : LineReceiverSink {
     int64_t end = 0;
     int64_t released = 0;
+    int64_t earliest = 0;
     int64_t grace = 0;
     bool earlierDue = false;
     uint8_t own[2] = {0, SerialFrame::kEnd};
     bool answer = false;
     int64_t TransmissionEnd() override { return end; }
     int64_t LineReleased() override { return released; }
+    int64_t EarliestEnd() override { return earliest; }
     bool IsOwnFrame(const uint8_t* bytes, int length) override
     {
         return length == 2 && std::memcmp(bytes, own, 2) == 0;
@@ -116,10 +120,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         // Our own transmissions now and then, for the echo test.
         if (control == 0x7F)
-            sink.end = sink.released = now;
+            sink.end = sink.released = sink.earliest = now;
         if (control == 0x7E) {
-            sink.end = now - 200 * tenth;
+            sink.end = sink.earliest = now - 200 * tenth;
             sink.released = now;
+        }
+        if (control == 0x7D) {
+            sink.end = sink.released = now;
+            sink.earliest = now - 300 * tenth;
         }
     }
     // The input as one received record, too.

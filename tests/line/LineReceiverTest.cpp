@@ -16,6 +16,7 @@ int64_t Ms(double ms) { return static_cast<int64_t>(ms * platform::HighResFreque
 struct FakeSink : LineReceiverSink {
     int64_t transmissionEnd = 0;
     int64_t lineReleased = -1;  // -1: at the transmission's end
+    int64_t earliestEnd = -1;   // -1: at the transmission's end
     std::vector<uint8_t> ownFrame;
     int64_t grace = 0;
     bool earlierDue = false;
@@ -31,6 +32,7 @@ struct FakeSink : LineReceiverSink {
 
     int64_t TransmissionEnd() override { return transmissionEnd; }
     int64_t LineReleased() override { return lineReleased < 0 ? transmissionEnd : lineReleased; }
+    int64_t EarliestEnd() override { return earliestEnd < 0 ? transmissionEnd : earliestEnd; }
     bool IsOwnFrame(const uint8_t* bytes, int length) override
     {
         return static_cast<size_t>(length) == ownFrame.size() && std::equal(ownFrame.begin(), ownFrame.end(), bytes);
@@ -357,6 +359,43 @@ TEST_F(LineReceiverTest, AnAnswerReadAfterALateReleaseIsNoEcho)
             EXPECT_EQ(frames, std::vector<Bytes>{kNothing});  // the answer after the echo is taken
         else
             EXPECT_EQ(frames.empty(), c.echo);
+    }
+}
+
+// A thread held up after handing its poll on notes the poll's end late
+// (30 ms here): the echo window still runs from the end the poll's own
+// length gives, so a unit's prompt answer, however it was read, is taken;
+// our own frame heard back meanwhile is still its echo.
+TEST_F(LineReceiverTest, AnAnswerAfterAWriteHeldUpIsNoEcho)
+{
+    const Bytes poll = {0x45, 0x0D};
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        double emptyAtMs;  // the port last seen empty; -1 unknown
+        double readAtMs;
+        std::vector<Bytes> stored;
+    };
+    const Case cases[] = {
+        {"the answer, 20 ms after the poll", kNothing, 1019, 1022.3, {kNothing}},
+        {"the answer, read whole after the hold", kMessage, -1, 1035, {kMessage}},
+        {"our frame heard back", poll, -1, 1031, {}},
+        {"our frame heard back, then the answer", {0x45, 0x0D, 0xC5, 0x40, 0x57, 0x0F, 0x15, 0x99, 0x0D}, -1, 1032,
+         {kMessage}},
+        {"something else within the echo window", kNothing, -1, 1005, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LineRing r;
+        FakeSink s;
+        LineReceiver rx(r, s, LineTiming::ForBaud(9600), nullptr, 1);
+        rx.Start(0);
+        s.earliestEnd = Ms(1000);
+        s.transmissionEnd = s.lineReleased = Ms(1030);
+        s.ownFrame = poll;
+        rx.OnBytes(c.bytes.data(), c.bytes.size(), Ms(c.readAtMs), c.emptyAtMs < 0 ? INT64_MIN : Ms(c.emptyAtMs));
+        EXPECT_EQ(s.stored, c.stored);
+        EXPECT_EQ(s.echoes >= 1, c.bytes.front() == poll.front() || c.stored.empty());
     }
 }
 

@@ -9,6 +9,7 @@
 #include "tests/support/BusWatch.h"
 #include "line/BVSerCom.h"
 #include "line/SerialFrame.h"
+#include "platform/ports/Port.h"
 #include "platform/system/Clock.h"
 #include "tools/bvsim/lib/Wire.h"
 #include "TempFolder.h"
@@ -16,7 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -40,6 +43,53 @@ Bytes Message(int lane, uint8_t tag)
         m.push_back(static_cast<uint8_t>(0x20 + k));
     return m;
 }
+
+// The line's end of the wire, through which the line's thread can be held
+// up right after it handed a poll to the port, as a busy computer may hold
+// it before it notes the time: the wire's time goes on meanwhile, the poll
+// leaves the wire and the unit's answer comes.
+class HeldAfterPoll : public platform::Port {
+public:
+    explicit HeldAfterPoll(std::unique_ptr<platform::Port> port) : m_port(std::move(port)) {}
+
+    // The next poll of slot is followed by a hold of ms.
+    void HoldAfterNextPoll(int slot, int ms)
+    {
+        m_ms = ms;
+        m_slot = slot;
+    }
+    bool Holding() const { return m_slot != 0; }
+
+    int Write(const void* data, size_t size, int timeoutMs, size_t& written) override
+    {
+        const int e = m_port->Write(data, size, timeoutMs, written);
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        const int slot = m_slot;
+        if (slot != 0 && size == 2 && bytes[0] == 0x40 + slot && bytes[1] == 0x0D) {
+            m_port->SleepUntil(m_port->Counter() + static_cast<int64_t>(m_ms) * platform::HighResFrequency() / 1000);
+            m_slot = 0;
+        }
+        return e;
+    }
+    int Configure(const platform::PortSettings& settings) override { return m_port->Configure(settings); }
+    int SetRts(bool on) override { return m_port->SetRts(on); }
+    int SetDtr(bool on) override { return m_port->SetDtr(on); }
+    bool CallerKeysRts() const override { return m_port->CallerKeysRts(); }
+    int InputCount(size_t& count) override { return m_port->InputCount(count); }
+    int TakeErrors(unsigned& errors) override { return m_port->TakeErrors(errors); }
+    int Read(void* buffer, size_t size, size_t& got) override { return m_port->Read(buffer, size, got); }
+    int WaitInput(int64_t timeoutUs) override { return m_port->WaitInput(timeoutUs); }
+    void Wake() override { m_port->Wake(); }
+    int Purge() override { return m_port->Purge(); }
+    int Close() override { return m_port->Close(); }
+    int64_t Counter() override { return m_port->Counter(); }
+    void SleepUntil(int64_t counter) override { m_port->SleepUntil(counter); }
+
+private:
+    std::unique_ptr<platform::Port> m_port;
+    std::atomic<int> m_slot{0};
+    std::atomic<int> m_ms{0};
+};
 
 class SerialLineTimingTest : public linetest::LineOnWireTest {
 protected:
@@ -69,7 +119,9 @@ protected:
                 frames.push_back({e.kind == bvsim::BusEvent::FrameIn, e.lane, e.bytes, e.time});
         });
         line = std::make_unique<CBVSerCom>();
-        ASSERT_EQ(line->PortOpen(wire->LinePort(), kCom, 0x81, kPortIndex), 1);
+        auto port = std::make_unique<HeldAfterPoll>(wire->LinePort());
+        held = port.get();
+        ASSERT_EQ(line->PortOpen(std::move(port), kCom, 0x81, kPortIndex), 1);
         for (int lane = first; lane <= last; ++lane) {
             ASSERT_TRUE(wire->Units().AddUnit(lane));
             ASSERT_EQ(line->AddLane(lane), 0);
@@ -190,6 +242,7 @@ protected:
         return costs;
     }
 
+    HeldAfterPoll* held = nullptr;  // the line's port, the line's
     std::vector<Ack> acknowledged;
     std::vector<Ack> polled;  // the slot polled (in lane) and when
     std::vector<WireFrame> frames;
@@ -700,6 +753,33 @@ TEST_F(SerialLineTimingTest, TheLineThreadHeldUpLosesNoAnswer)
         for (int lane = 1; lane <= 5; ++lane)
             EXPECT_EQ(Slot(lane).failedPoll + Slot(lane).failedReceive, 0u) << "lane " << lane;
     }
+}
+
+// Nor does holding the thread up right after it handed a poll on, before it
+// noted when the poll had left: the unit's prompt answer, come meanwhile, is
+// no echo of the poll, on a bus that hears itself or not. It is taken in the
+// poll's own exchange, and the unit sends its message once.
+TEST_F(SerialLineTimingTest, TheLineThreadHeldUpAfterItsWriteTakesThePromptAnswer)
+{
+    const Bytes message = Message(3, 0x56);
+    for (bool echo : {false, true})
+        for (int heldMs : {2, 10, 30, 100, 300, 1500}) {
+            SCOPED_TRACE(testing::Message() << (echo ? "a bus that hears itself, " : "") << "held " << heldMs
+                                            << " ms");
+            bvsim::BusOptions options;
+            options.echo = echo;
+            StartLine(1, 5, options);
+            const size_t pollsBefore = wire->Units().PollOrder().size();
+            ASSERT_TRUE(wire->Units().QueueMessage(3, message));
+            held->HoldAfterNextPoll(3, heldMs);
+            ASSERT_TRUE(bvtest::RunOnWire(*wire, [&] { return Unit(3).acknowledged == 1; }, 5000));
+            ASSERT_FALSE(held->Holding());
+            ASSERT_TRUE(wire->RunFor(1000));
+            ExpectTakenWithoutARound(3, message, pollsBefore, 1);
+            EXPECT_EQ(Unit(3).framesSent, 1);
+            for (int lane = 1; lane <= 5; ++lane)
+                EXPECT_EQ(Slot(lane).failedPoll + Slot(lane).failedReceive, 0u) << "lane " << lane;
+        }
 }
 
 // An answer that begins within the echo window after the poll is taken for
