@@ -106,6 +106,10 @@ void ShotTake::FlushThread()
         // they and the cards pointing at them are on the disk, and again
         // when the active records are.
         std::unique_lock<std::recursive_mutex> gate(m_gate);
+        hold.lock();
+        m_gateTaken = true;
+        hold.unlock();
+        m_changed.notify_all();
         bool activeAbandoned = false;
         std::string refused;
         const bool shotsStored = CloseShotsAndCards(activeAbandoned, refused);
@@ -369,12 +373,16 @@ void ShotTake::End()
     if (m_thread.joinable()) {
         m_flushing.swap(stored);
         m_pending = true;
-        {
-            std::lock_guard<std::mutex> hold(m_lock);
-            m_signal = m_services.MessageSignal();
-            m_flushAsked = true;
-        }
+        std::unique_lock<std::mutex> hold(m_lock);
+        m_signal = m_services.MessageSignal();
+        m_flushAsked = true;
+        m_gateTaken = false;
         m_changed.notify_all();
+        // The files go to the thread gated: whatever of the window reads them
+        // from now on waits for the close, rather than finding them between
+        // the take and the disk. The thread takes the gate as it wakes; the
+        // disk is not waited for here.
+        m_changed.wait(hold, [this] { return m_gateTaken || m_flushDone; });
         return;
     }
     // The shots and their cards first: on the disk they are stored, and the

@@ -180,6 +180,7 @@ private:
     bool m_quit = false;        // the threads end
     bool m_pending = false;     // a take's flush asked for and not yet settled
     bool m_flushAsked = false;  // the thread is to flush
+    bool m_gateTaken = false;   // and holds the files' gate for it
     bool m_shotsDone = false;   // the thread closed the shot file
     bool m_flushDone = false;   // the thread closed both files
     bool m_shotsShown = false;  // the window counted the flushing take's shots
