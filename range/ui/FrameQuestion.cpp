@@ -3,6 +3,7 @@
 #include "platform/ui/FrameWnd.h"
 #include "range/ui/DlgAsk.h"
 #include "range/ui/MainFrm.h"
+#include "range/run/StartupAnswers.h"
 
 #include <string>
 
@@ -90,26 +91,25 @@ void FrameQuestion::OnAskCountdown()
     RangeObjects& obj = m_frame.Objects();
     switch (m_type) {
     case AskState::Startup: {
-        bool practice = obj.CompetitionNumber() == 0;
-        for (int lane = obj.lanes.NextActiveLane(0); lane != 0; lane = obj.lanes.NextActiveLane(lane)) {
-            uint8_t flags = obj.lanes[lane].startupDifference;
-            if (practice)
-                flags &= static_cast<uint8_t>(~1);
-            if (flags == 0)
-                continue;
-            // A target does not fit the competition: ask what to do.
-            if (m_box) {
-                m_box->SetContent(obj.language.GetText("IDS_ASK_INIT_TITLE"), obj.language.GetText("IDS_ASK_INIT_DIFF"),
-                                  {CDlgAsk::kNewCompetition, CDlgAsk::kPractice, 0, CDlgAsk::kCancel},
-                                  {"IDS_ASK_INIT_NEW", "IDS_ASK_INIT_TRAIN", nullptr, "IDS_CANCEL"});
-                m_box->SetProgress(0);
-                m_box->ShowWindow(true);
-                m_box->AnswerWhenUnseen();
-            }
-            return;
+        const StartupAnswers answers = StartupAnswers::Judge(obj.lanes, obj.CompetitionNumber() == 0);
+        if (answers.verdict == StartupAnswers::Verdict::Fits || !m_box) {
+            CloseAsk();
+            m_type = AskState::None;
+            break;
         }
-        CloseAsk();
-        m_type = AskState::None;
+        if (answers.verdict == StartupAnswers::Verdict::OtherStand) {
+            // Targets stand on another competition or relay: ask what to do.
+            m_box->SetContent(obj.language.GetText("IDS_ASK_INIT_TITLE"), answers.Message(obj.language),
+                              {CDlgAsk::kNewCompetition, CDlgAsk::kPractice, 0, CDlgAsk::kCancel},
+                              {"IDS_ASK_INIT_NEW", "IDS_ASK_INIT_TRAIN", nullptr, "IDS_CANCEL"});
+        } else {
+            // Not one target answered: say so; there is nothing to choose.
+            m_box->SetContent(obj.language.GetText("IDS_ASK_INIT_TITLE"), answers.Message(obj.language),
+                              {0, 0, 0, CDlgAsk::kCancel}, {nullptr, nullptr, nullptr, "IDS_ASK_INIT_OK"});
+        }
+        m_box->SetProgress(0);
+        m_box->ShowWindow(true);
+        m_box->AnswerWhenUnseen();
         break;
     }
     case AskState::ExitCountdown:

@@ -334,8 +334,8 @@ TEST_F(StartupTest, FirstTickOpensCompetitionLinesAndClockLink)
     EXPECT_EQ(Frame().Window()->Caption(), "BVLeder - Test 1");
 }
 
-// The start-up question waits 15 ticks for the targets; a lane whose target
-// never told its state turns it into a question.
+// The start-up box waits 15 ticks for the targets; when not one of them told
+// its state, it says so.
 TEST_F(StartupTest, StartupQuestion)
 {
     struct Case {
@@ -370,9 +370,9 @@ TEST_F(StartupTest, StartupQuestion)
         if (c.question) {
             EXPECT_EQ(Frame().Questions().Asking(), AskState::Startup);
             EXPECT_TRUE(box->IsOpen());
-            EXPECT_EQ(box->Line(0), "The targets are set to another competition or relay");
-            EXPECT_EQ(box->item(CDlgAsk::IDC_BUTTON1).text(), "Choose competition");
-            EXPECT_EQ(box->item(CDlgAsk::IDC_BUTTON2).text(), "Practice");
+            EXPECT_EQ(box->Line(0), "No target answered");
+            EXPECT_FALSE(box->item(CDlgAsk::IDC_BUTTON1).visible());
+            EXPECT_FALSE(box->item(CDlgAsk::IDC_BUTTON2).visible());
             EXPECT_FALSE(box->item(CDlgAsk::IDC_PROGRESS).visible());
             // Cancel leaves everything as it is.
             box->item(CDlgAsk::IDC_BUTTON4).click();
@@ -422,13 +422,164 @@ TEST_F(StartupTest, TheStartupQuestionWaitsForEveryUnitOfABusyLine)
     platform::SetComDevice(1, "");
 }
 
+// Units on a bus of the test's own, for COM1; none when last is 0.
+class UnitsOnPty {
+public:
+    bool Start(int last, const std::function<void(bvsim::Bus&)>& set)
+    {
+        if (m_pty.Open() != 0)
+            return false;
+        auto master = std::make_unique<platform::SerialPort>();
+        if (master->Adopt(m_pty.ReleaseMaster()) != 0)
+            return false;
+        bus = std::make_unique<bvsim::Bus>(std::move(master));
+        for (int lane = 1; lane <= last; ++lane)
+            bus->AddUnit(lane);
+        set(*bus);
+        if (bus->Start() != 0)
+            return false;
+        platform::SetComDevice(1, m_pty.SlavePath());
+        return true;
+    }
+    ~UnitsOnPty()
+    {
+        if (bus)
+            bus->Stop();
+        platform::SetComDevice(1, "");
+    }
+    std::unique_ptr<bvsim::Bus> bus;
+
+private:
+    platform::PseudoTerminal m_pty;
+};
+
+// The shots stored on a lane's card of competition 1, as another program
+// reads them.
+int StoredShots(int relay, int lane)
+{
+    CDataComp reader;
+    ShotListRecord list;
+    if (reader.Open(1, 0) != 0 || reader.ReadShots(relay, lane, list) != 0)
+        return 0;
+    int n = 0;
+    for (const ShotRecord& s : list.shots)
+        n += s.state == CDataComp::kSlotShot;
+    return n;
+}
+
+// The officer is asked to leave the competition only when a target reports
+// another competition or relay, and the question names the lane and what it
+// reports. No target heard (a line that did not open, a bus without units)
+// is said as it is, with nothing to choose; a range restarted in the middle
+// of a relay, whose units stand idle on its competition and relay, asks
+// nothing, whether it was stopped or killed (its files as they were on the
+// disk while it ran).
+TEST_F(StartupTest, TheStartupBoxSaysWhatTheTargetsReport)
+{
+    enum class Before { Nothing, Stop, Kill };
+    struct Case {
+        const char* name;
+        const char* device;  // COM1's device; null: the units' pseudo-terminal
+        int units;           // on lanes 1..units
+        Before before;
+        int laneOnRelay2;    // that lane's unit shoots relay 2; 0 none
+        std::vector<std::string> lines;  // the box's message; empty: no box
+        bool choice;                     // the question's Choose competition and Practice
+    };
+    const std::string noneAnswered = "No target answered";
+    const Case cases[] = {
+        {"line not opened", "/nonexistent/ttyBV", 0, Before::Nothing, 0, {noneAnswered}, false},
+        {"all units on the relay, after a stop mid-relay", nullptr, 4, Before::Stop, 0, {}, false},
+        {"all units on the relay, after a kill mid-relay", nullptr, 4, Before::Kill, 0, {}, false},
+        {"one unit on another relay", nullptr, 4, Before::Nothing, 3,
+         {"The targets are set to another competition or relay", "Lane 3: competition 1, relay 2"}, true},
+        {"no unit answering", nullptr, 0, Before::Nothing, 0, {noneAnswered}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bvtest::TempFolder caseFolder;
+        bvtest::MakeRangeFolder({});
+        if (c.before != Before::Nothing) {
+            // Shots of relay 1 on every lane, and the range goes down with
+            // the relay half shot.
+            UnitsOnPty first;
+            ASSERT_TRUE(first.Start(c.units, [](bvsim::Bus& bus) { bus.SetTarget(0, 1, 1, 1, 1); }));
+            Start();
+            ASSERT_TRUE(RunUntil([&] { return Frame().Questions().Asking() == AskState::None; }, 30000));
+            for (int lane = 1; lane <= c.units; ++lane)
+                for (int shot = 1; shot <= 2; ++shot)
+                    ASSERT_TRUE(first.bus->QueueShot(lane, shot, 1000, 100 * shot, 0));
+            ASSERT_TRUE(RunUntil([&] {
+                for (int lane = 1; lane <= c.units; ++lane)
+                    if (StoredShots(1, lane) != 2)
+                        return false;
+                return true;
+            }, 30000));
+            const std::filesystem::path onDisk = caseFolder.Path() + ".disk";
+            if (c.before == Before::Kill)
+                std::filesystem::copy(caseFolder.Path(), onDisk, std::filesystem::copy_options::recursive);
+            app.reset();
+            if (c.before == Before::Kill) {
+                for (const auto& entry : std::filesystem::directory_iterator(caseFolder.Path()))
+                    std::filesystem::remove_all(entry.path());
+                std::filesystem::copy(onDisk, caseFolder.Path(), std::filesystem::copy_options::recursive);
+                std::filesystem::remove_all(onDisk);
+            }
+        }
+        UnitsOnPty units;
+        ASSERT_TRUE(units.Start(c.units, [&](bvsim::Bus& bus) {
+            // Restarted units stand idle; the one on relay 2 shoots it.
+            bus.SetTarget(0, 0, 1, 1, 1);
+            if (c.laneOnRelay2 != 0)
+                bus.SetTarget(c.laneOnRelay2, 1, 2, 1, 1);
+        }));
+        if (c.device)
+            platform::SetComDevice(1, c.device);
+        Start();
+        ASSERT_TRUE(RunUntil([&] { return Frame().Questions().Asking() == AskState::Startup; }, 10000));
+        QPointer<CDlgAsk> box = Frame().Questions().AskBox();
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(RunUntil([&] {
+            return Frame().Questions().Asking() == AskState::None || (box && !box->Line(0).empty());
+        }, 60000));
+        if (c.lines.empty()) {
+            EXPECT_EQ(Frame().Questions().Asking(), AskState::None);
+            EXPECT_FALSE(box && box->IsOpen());
+        } else {
+            ASSERT_TRUE(box && box->IsOpen());
+            for (size_t i = 0; i < CDlgAsk::kLines; ++i)
+                EXPECT_EQ(box->Line(static_cast<int>(i)), i < c.lines.size() ? c.lines[i] : "") << i;
+            EXPECT_EQ(box->item(CDlgAsk::IDC_BUTTON1).visible(), c.choice);
+            EXPECT_EQ(box->item(CDlgAsk::IDC_BUTTON2).visible(), c.choice);
+            EXPECT_TRUE(box->item(CDlgAsk::IDC_BUTTON4).visible());
+            if (c.choice)
+                EXPECT_EQ(box->item(CDlgAsk::IDC_BUTTON2).text(), "Practice");
+            else
+                EXPECT_EQ(box->item(CDlgAsk::IDC_BUTTON4).text(), "OK");
+            // Closing it leaves the range on its competition.
+            box->item(CDlgAsk::IDC_BUTTON4).click();
+            EXPECT_FALSE(box->IsOpen());
+            EXPECT_EQ(Frame().Questions().Asking(), AskState::None);
+        }
+        EXPECT_EQ(Frame().Objects().CompetitionNumber(), 1);
+        app.reset();
+    }
+}
+
 TEST_F(StartupTest, StartupAnswerPracticeSwitchesTheRange)
 {
     MakeSimulatedRange();
     Start();
-    Ticks(16);
+    Ticks(1);
+    // Lane 1's target reported relay 2.
+    LaneBlock& lane = Frame().Objects().lanes[1];
+    lane.startupDifference = 0x40;
+    lane.targetCompetition = 1;
+    lane.targetRelay = 2;
+    Ticks(15);
     CDlgAsk* box = Frame().Questions().AskBox();
     ASSERT_TRUE(box && box->IsOpen());
+    EXPECT_EQ(box->Line(1), "Lane 1: competition 1, relay 2");
     box->item(CDlgAsk::IDC_BUTTON2).click();
     EXPECT_EQ(Frame().Objects().CompetitionNumber(), 0);
     EXPECT_EQ(RangeText({1, 1, 680, ""}), "0");
