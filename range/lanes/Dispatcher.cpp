@@ -220,7 +220,12 @@ void Dispatcher::OnLaneState(int lane, const LineMessage& m)
     LaneBlock& b = m_obj.lanes[lane];
     LaneStateMsg s = LaneStateMsg::Parse(m);
     b.targetRelay = static_cast<int16_t>(s.relay);
+    const uint8_t seriesBefore = b.active.seriesState;
     m_records.WriteActive(lane, static_cast<uint8_t>(s.series));
+    // The lane's row shows the series the target is on now with that
+    // series' shots and sum (a unit started afresh is on series 1 again).
+    if (b.active.seriesState != seriesBefore)
+        m_cards.RecomputeLane(lane);
     b.targetState = static_cast<int16_t>(s.state);
     b.targetCompetition = static_cast<int16_t>(s.competition);
     b.targetField16 = static_cast<int16_t>(s.field16);

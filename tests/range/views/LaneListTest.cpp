@@ -2,6 +2,7 @@
 // cell's text and colours from small lane fixtures, the places by total,
 // and the super-final marks set from the list.
 #include "tests/range/RangeOnFolder.h"
+#include "tests/range/UnitMessage.h"
 
 #include "foundation/settings/CompSettings.h"
 #include "foundation/settings/RangeSettings.h"
@@ -164,6 +165,55 @@ TEST_F(LaneListTest, TextsByColumnCode)
     // The outside system keeps the sensitivity to itself.
     b.channelType = PortRecord::kOutsideSystem;
     EXPECT_EQ(Text(2, kSensitivity), "");
+}
+
+// Restarted on series 2 with units started afresh (on series 1 again): the
+// row shows one series, its number, its shots and its sum together, as the
+// lane's target reports it.
+TEST_F(LaneListTest, AfterARestartTheRowShowsOneSeries)
+{
+    // Lane 1's card: series 1 of 10.0 and 9.4 (counting 19), series 2 of
+    // 8.6 and 9.1 (counting 17); the lane on series 2.
+    const int values[] = {1000, 940, 860, 910};
+    ASSERT_NE(objects->comp.ChangeShots(1, 1, [&](ShotListRecord& list) {
+        for (int i = 0; i < 4; ++i) {
+            ShotRecord& shot = list.shots[i];
+            shot.state = CDataComp::kSlotShot;
+            shot.value = static_cast<int16_t>(values[i]);
+            shot.shotNumber = static_cast<uint8_t>(i + 1);
+            shot.series = static_cast<uint8_t>(i / 2 + 1);
+            shot.countingSeries = shot.series;
+            shot.displayPos = static_cast<uint8_t>(i % 2 + 1);
+        }
+    }), 0);
+    range->records.WriteActive(1, 2);
+    Start();
+    objects->comp.decimalSeparator = ",";
+    struct Row {
+        std::string series, shots, first, second, sum;
+    };
+    auto row = [&] {
+        return Row{Text(1, kSeriesName), Text(1, kShots), Text(1, 1), Text(1, 2), Text(1, kSeriesSum)};
+    };
+    auto expect = [&](const Row& want) {
+        const Row got = row();
+        EXPECT_EQ(got.series, want.series);
+        EXPECT_EQ(got.shots, want.shots);
+        EXPECT_EQ(got.first, want.first);
+        EXPECT_EQ(got.second, want.second);
+        EXPECT_EQ(got.sum, want.sum);
+    };
+    {
+        SCOPED_TRACE("as the range left it");
+        expect({"Serie 2", "2", "8,6", "9,1", "17"});
+    }
+    // The unit, started afresh, reports relay 1 and series 1.
+    range->dispatcher.Dispatch(0, bvtest::UnitMessage(0xB3, 15, 1, {0, 1, 0, 1, 1, 0, 1, 0}));
+    ASSERT_EQ(Lane(1).active.seriesState & 0x7F, 1);
+    {
+        SCOPED_TRACE("after the unit's lane state");
+        expect({"Serie 1", "2", "10,0", "9,4", "19"});
+    }
 }
 
 // Sums in the language's decimal sign (English: a point).
