@@ -5,18 +5,15 @@
 namespace {
 
 const LineTiming kTimings[] = {
-    // A unit that answered its last exchange is waited for a while longer
-    // than the answer time: an answer held up on the way (a busy computer
-    // between the bus and this program) is then taken, where giving up would
-    // leave the unit's message until the next poll round, seconds later on a
-    // busy bus. When even that was not enough, the unit is asked again at
-    // once and waited for a good deal longer: the answer held up further
-    // arrives in that wait, not in another unit's turn. A unit that keeps
-    // failing costs the answer time, and so does one whose misses were found
-    // lost rather than late (a loose cable: see SerialLine).
+    // No unit is waited for past the answer time unless an answer of it
+    // has begun: a unit that misses a poll, or the asking again after it,
+    // costs the bus the answer time and no more, whatever it did before.
+    // Only the asking again after an answer that began and failed (cut off,
+    // garbled) is waited for longer, for the rest of that answer may still
+    // come first (see SerialLine).
     // baud  retry byte extra rts echo answer read frame partial error idle late again
-    {9600, 1, 115, 115, 12, 12, 45, 1, 15, 40, 40, 500, 200, 1000},
-    {4800, 1, 230, 230, 25, 20, 100, 1, 15, 80, 80, 500, 200, 1000},
+    {9600, 1, 115, 115, 12, 12, 45, 1, 15, 40, 40, 500, 0, 1000},
+    {4800, 1, 230, 230, 25, 20, 100, 1, 15, 80, 80, 500, 0, 1000},
 };
 
 }  // namespace

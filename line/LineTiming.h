@@ -19,8 +19,8 @@ struct LineTiming {
     int partialSilenceMs;  // silence that ends a burst after a partial frame
     int errorSilenceMs;    // silence that ends a burst after an error
     int idleSafetyMs;      // silence after which an idle line is kicked
-    int lateAnswerMs;      // waited beyond the answer time for a unit whose last exchange was good
-    int askedAgainMs;      // ... for a unit that answered before and failed only its last exchange
+    int lateAnswerMs;      // waited beyond the answer time for a unit whose last exchange was good (none)
+    int askedAgainMs;      // ... for a unit asked again after an answer of it began and failed
 
     // The table's values for a line's mode: 4800 baud with mode bit 0x10.
     static const LineTiming& ForMode(int mode);

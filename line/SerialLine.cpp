@@ -26,9 +26,6 @@ constexpr int kLookForDeviceMs = 1000;
 // prompt answer to the asking again would is taken for one, and a unit held
 // up that way now and then keeps its grace.
 constexpr int kLostToJudge = 3;
-// A serial port hands on what it received a few bytes at a time: a frame
-// that began this many bytes ago may not show yet.
-constexpr int kHandOnBytes = 4;
 
 uint32_t Bit(int event) { return 1u << event; }
 
@@ -537,14 +534,11 @@ void SerialLine::Transmit(const LineMessage& frame)
     const int graceMs = answered ? LateAnswerMs(slot) : 0;
     m_inGrace = graceMs > 0;
     int64_t grace = m_timing.Ms(graceMs);
-    if (frame.broadcast) {
-        // Nobody answers a broadcast, but a unit held up may begin its
-        // answer just after it: the line listens until that would show (the
-        // echo window, and the few bytes a port takes to hand on the first)
-        // before anything else goes out, rather than talk over it.
-        grace = m_timing.Ms(m_timing.echoWindowMs) + m_timing.ByteCounts(kHandOnBytes) -
-                m_timing.Ms(m_timing.answerTimeMs);
-    }
+    // Nobody answers a broadcast, but a unit that held its message until
+    // the bus was free may begin it just after one: the line listens for the
+    // answer time, as after any frame, before anything else goes out, and
+    // takes what comes (SweepRing).
+    m_afterBroadcast = frame.broadcast != 0;
     m_answerGrace.store(grace, std::memory_order_release);
     // The unit asked again after a miss may still send its first answer;
     // after a frame that expects none, whatever comes is some unit's own.
@@ -568,17 +562,30 @@ void SerialLine::SendAcknowledge()
     Transmit(ack);
 }
 
+int SerialLine::HeldAnswerOf(const LineMessage& r)
+{
+    auto fromSlot = [&](int slot) {
+        return slot >= 1 && slot < SerialFrame::kBroadcastSlot &&
+               m_channel->Slot(slot).active.load(std::memory_order_acquire) &&
+               SerialFrame::Classify(r, slot, m_channel->AddressingMode(),
+                                     m_channel->Slot(slot).targetAddress.load(std::memory_order_relaxed)) ==
+                   FrameClass::MessageFromSlot;
+    };
+    if (m_askAgainSlot != 0 && fromSlot(m_askAgainSlot))
+        return m_askAgainSlot;
+    // After a broadcast the bus was free for any unit that held its message.
+    if (m_afterBroadcast)
+        if (const int sender = SenderOf(r); fromSlot(sender))
+            return sender;
+    return 0;
+}
+
 bool SerialLine::SweepRing(bool take)
 {
-    const int owed = m_askAgainSlot;
     bool taken = false;
     while (LineMessage* r = m_ring.ReadRecord()) {
-        const bool answer =
-            !taken && owed != 0 &&
-            SerialFrame::Classify(*r, owed, m_channel->AddressingMode(),
-                                  m_channel->Slot(owed).targetAddress.load(std::memory_order_relaxed)) ==
-                FrameClass::MessageFromSlot;
-        if (!answer) {
+        const int owed = taken ? 0 : HeldAnswerOf(*r);
+        if (owed == 0) {
             Throw(*r);
             m_ring.Pop();
             continue;
@@ -598,9 +605,10 @@ bool SerialLine::SweepRing(bool take)
             continue;
         }
         // The answer missed, held up past its wait and on its way while a
-        // message went out first: taken now, and the unit needs no asking
-        // again.
-        m_askAgainSlot = 0;
+        // message went out first, or a message held for a free bus: taken
+        // now, and the unit needs no asking again.
+        if (m_askAgainSlot == owed)
+            m_askAgainSlot = 0;
         m_currentSlot = owed;
         CameLate(owed);
         slot.Good(slot.okReceive);
@@ -837,9 +845,12 @@ int SerialLine::LateAnswerMs(int slotIndex) const
     // The exchange that follows a first failure at once (the unit asked
     // again, the message sent again) may meet the answer that failure lost,
     // held up further still: it is waited for longest.
+    // Only an answer that had begun (cut off, garbled, not the unit's own)
+    // may still be on its way: after a miss with nothing heard the unit is
+    // waited for the answer time, and the bus is not kept silent for it.
     switch (slot.consecutiveFailures.load(std::memory_order_relaxed)) {
     case 0: return m_timing.lateAnswerMs;
-    case 1: return m_timing.askedAgainMs;
+    case 1: return m_history[slotIndex].began ? m_timing.askedAgainMs : 0;
     default: return 0;
     }
 }
@@ -862,10 +873,11 @@ void SerialLine::CameLate(int slot)
     h.losing = false;
 }
 
-void SerialLine::Missed()
+void SerialLine::Missed(bool began)
 {
     AnswerHistory& h = m_history[m_currentSlot];
     h.missed = true;
+    h.began = began;
     h.missedInGrace = m_inGrace;
     // Asked again and waited for its longest, the unit sent nothing: no
     // answer of it was on its way, however late.
@@ -898,7 +910,7 @@ void SerialLine::Answered(bool poll)
         CameLate(m_currentSlot);
 }
 
-void SerialLine::PollFailed(std::atomic<uint32_t>& counter)
+void SerialLine::PollFailed(std::atomic<uint32_t>& counter, bool began)
 {
     LaneSlot& slot = Current();
     // The first failure after good exchanges: the unit is there and still
@@ -906,7 +918,7 @@ void SerialLine::PollFailed(std::atomic<uint32_t>& counter)
     // turn, so that it costs the bus no more than before.
     if (AnsweredLast(slot))
         m_askAgainSlot = m_currentSlot;
-    Missed();
+    Missed(began);
     slot.Failed(counter);
 }
 
@@ -943,6 +955,7 @@ bool SerialLine::SendMessage(LineMessage& message, uint64_t id, bool broadcast)
 void SerialLine::WaitAcknowledgeTurn(int event, bool& again)
 {
     CBVLog& log = m_protocolLog;
+    const bool cut = m_answerCut.load(std::memory_order_acquire);
     NoteAnswerTrouble(false);
     if (event == kFrame || !m_ring.Empty()) {
         LineMessage* r = m_ring.ReadRecord();
@@ -960,7 +973,7 @@ void SerialLine::WaitAcknowledgeTurn(int event, bool& again)
             Current().Good(Current().okSend);
             m_channel->DropSend(m_sentId);
         } else {
-            Missed();
+            Missed(true);
             Current().Failed(Current().failedSend);
             BV_LOG(log, 80, "Msg is not ack Com%d %02X %02X %02X", m_portNumber, r->data[0], r->data[1], r->data[2]);
         }
@@ -970,14 +983,14 @@ void SerialLine::WaitAcknowledgeTurn(int event, bool& again)
     }
     if (event == kBurstEnd) {
         BV_LOG(log, 70, "SendMsg failed Com%d", m_portNumber);
-        Missed();
+        Missed(cut);
         Current().Failed(Current().failedSend);
         m_state = State::Idle;
         again = true;
         return;
     }
     BV_LOG(log, 80, "%s Com%d", platform::Ansi("Hæææ").c_str(), m_portNumber);
-    Missed();
+    Missed(false);
     Current().Failed(Current().failedSend);
     BV_LOG(log, 80, "Illegal event=%d in state=%d for Com%d", event, static_cast<int>(m_state), m_portNumber);
     m_state = State::Idle;
@@ -1002,6 +1015,7 @@ void SerialLine::NoteAnswerTrouble(bool nothingCame)
 void SerialLine::WaitPollAnswerTurn(int event, bool& again)
 {
     CBVLog& log = m_protocolLog;
+    const bool cut = m_answerCut.load(std::memory_order_acquire);
     NoteAnswerTrouble(event == kBurstEnd && m_ring.Empty());
     if (event == kFrame || !m_ring.Empty()) {
         LineMessage* r = m_ring.ReadRecord();
@@ -1039,7 +1053,7 @@ void SerialLine::WaitPollAnswerTurn(int event, bool& again)
         case FrameClass::BroadcastMessage: {
             uint8_t rawHead[3] = {record.data[0], record.data[1], record.data[2]};
             if (!m_channel->Decode(record, false)) {
-                PollFailed(slot.failedReceive);
+                PollFailed(slot.failedReceive, true);
                 BV_LOG(log, 80, "CRC error Com%d %02X %02X %02X", m_portNumber, rawHead[0], rawHead[1], rawHead[2]);
                 again = event == kBurstEnd;
                 return;
@@ -1064,13 +1078,13 @@ void SerialLine::WaitPollAnswerTurn(int event, bool& again)
             // Another unit's message in this one's turn: its answer came late.
             if (const int sender = SenderOf(record); sender >= 0 && sender != m_currentSlot)
                 CameLate(sender);
-            PollFailed(slot.failedPoll);
+            PollFailed(slot.failedPoll, true);
             again = event == kBurstEnd;
             return;
         }
     }
     if (event == kBurstEnd) {
-        PollFailed(Current().failedPoll);
+        PollFailed(Current().failedPoll, cut);
         m_state = State::Idle;
         again = true;
         return;
@@ -1087,6 +1101,10 @@ void SerialLine::AcknowledgePendingTurn(int event, bool& again)
         m_state = State::Idle;
         return;
     }
+    // A third or later frame of the same burst: the answer taken from it is
+    // still acknowledged at its end (else its unit sends it again).
+    if (event == kFrame)
+        return;
     BV_LOG(m_protocolLog, 80, "Illegal SendAck state Com%d", m_portNumber);
     BV_LOG(m_protocolLog, 80, "Illegal event=%d in state=%d for Com%d", event, static_cast<int>(m_state),
            m_portNumber);

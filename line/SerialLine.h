@@ -26,25 +26,18 @@
 // on a busy bus: answers are timed from when the frame left the wire, not
 // from when the thread woke to release the line; a prompt answer is not
 // taken for the frame's echo because the thread was held up after its write
-// (the echo window runs from the frame's end as its length has it); a unit
-// that answered its last exchange is waited for a while beyond the answer
-// time; and a unit whose answer was lost after that (none, cut off,
-// garbled) is polled again at once, before the next unit, and waited for
-// longer still, so that the answer held up on the way lands in that wait
-// rather than in another unit's turn, and is not taken for the echo of the
-// asking again when it comes just after it. Should a message go out first,
-// what that unit sends meanwhile is still its answer: after a broadcast the
-// line hears out a unit that began to talk, and takes its frame.
-//
-// A loose cable must not cost the bus more than a unit that does not answer:
-// what the asking again brings tells a lost answer from a late one. An
-// answer that begins as a prompt answer does (after the echo window, within
-// the answer time, however the unit's own timing varies) says the missed one
-// was lost; one sooner or later says it was late. A unit whose last three
-// misses were lost, or whose asking again brought nothing in all its long
-// wait, is waited for the answer time only, asked again at once as ever,
-// until a late answer of it shows again (one found late, or a message of it
-// heard outside its turn).
+// (the echo window runs from the frame's end as its length has it); and a
+// unit whose answer was lost after good exchanges (none, cut off, garbled)
+// is polled again at once, before the next unit, and the answer held up on
+// the way that comes in that asking's wait is taken, not taken for the echo
+// of the asking again when it comes just after it. Should a message go out
+// first, what that unit sends meanwhile is still its answer: after a
+// broadcast the line listens for the answer time, hears out any unit that
+// began to talk (one that held its message for a free bus), and takes its
+// frame. None of this makes the bus wait: no unit is waited for past the
+// answer time unless an answer of it has begun; only the asking again after
+// an answer that began and failed (cut off, garbled) is waited for longer,
+// as the rest of that answer may still come first.
 //
 // A port whose device has gone fails every read; the line's time goes on all
 // the same, every poll counts as unanswered, and the device is looked for
@@ -172,10 +165,11 @@ private:
         bool missedInGrace = false;  // ... though it was waited for past the answer time
         int lostInARow = 0;          // misses found lost, not late, since one was found late
         bool losing = false;         // waited for the answer time only, until an answer comes late
+        bool began = false;          // bytes of its last failed exchange came (cut, garbled, not its answer)
     };
     // The current slot's exchange failed, or brought a usable answer (poll:
     // to a poll, whose timing tells whether a miss before it was lost).
-    void Missed();
+    void Missed(bool began);
     void Answered(bool poll);
     // An answer that began this long after our frame came as a prompt answer
     // does: after the echo window, within the answer time.
@@ -188,6 +182,9 @@ private:
     // only then is take set), the rest thrown. With take false the unit's
     // frame stays in the ring.
     bool SweepRing(bool take);
+    // The slot whose held answer a record off the ring is (the unit about
+    // to be asked again, or after a broadcast any unit), or 0.
+    int HeldAnswerOf(const LineMessage& record);
     // A record off the ring that no exchange takes: logged, and a message
     // of a unit counted on its slot (the unit may hold it for sent).
     void Throw(const LineMessage& record);
@@ -221,7 +218,7 @@ private:
     void NoteAnswerTrouble(bool nothingCame);
     // A poll of the current slot brought no usable answer: counted, and a
     // unit that answered its exchange before is asked again at once.
-    void PollFailed(std::atomic<uint32_t>& counter);
+    void PollFailed(std::atomic<uint32_t>& counter, bool began);
     // The unit of the slot answered before, and its last exchange was good.
     static bool AnsweredLast(const LaneSlot& slot);
     // How much longer than the answer time the unit of a slot is waited for.
@@ -282,6 +279,7 @@ private:
     bool m_nothingToDoLogged = false;
     bool m_inGrace = false;       // the exchange is waited for past the answer time
     bool m_askingAgain = false;   // ... and it asks a unit again after a miss
+    bool m_afterBroadcast = false;  // the last frame sent was a broadcast
     int64_t m_hearOutUntil = 0;   // after a broadcast: listened to, a unit that talks heard out, until then
     AnswerHistory m_history[SerialFrame::kSlotCount];
     // The polling thread's receiver, while it runs.

@@ -1,6 +1,8 @@
 // A poll round of a 30-lane serial line at 9600 baud, with every unit
 // answering, and with one unit that misses polls as a loose cable does:
-// every other poll it hears, or half of them at random; each with units
+// every other poll it hears, or half of them at random (lane 15, once every
+// unit has answered; or lane 5 from the line's first poll, before it ever
+// answered, as a range started with a loose cable); each with units
 // whose answers begin when they always do, and with units whose answers
 // begin anywhere up to 12 ms later than that, now sooner, now later, as real
 // units' do (jitter_ms). The line's threads run against simulated units on a
@@ -33,7 +35,6 @@
 namespace {
 
 constexpr int kLanes = 30;
-constexpr int kLooseLane = 15;
 constexpr int kCom = 1;
 
 int RoundsWatched()
@@ -42,11 +43,13 @@ int RoundsWatched()
     return text && std::atoi(text) > 0 ? std::atoi(text) : 200;
 }
 
-enum Loose { kNone = 0, kEveryOther = 1, kHalfAtRandom = 2 };
+enum Loose { kNone = 0, kEveryOther = 1, kHalfAtRandom = 2, kHalfAtRandomFromStart = 3 };
 
 void BM_LineRound(benchmark::State& state)
 {
     const auto loose = static_cast<Loose>(state.range(0));
+    const bool fromStart = loose == kHalfAtRandomFromStart;
+    const int kLooseLane = fromStart ? 5 : 15;
     bvsim::BusOptions options;
     options.jitterMs = static_cast<int>(state.range(1));
     // The line logs into the working folder; keep it out of the caller's.
@@ -63,7 +66,7 @@ void BM_LineRound(benchmark::State& state)
         bvsim::Wire wire(options, bvsim::Wire::Time::Driven, bvsim::Wire::Carrier::Memory);
         std::mutex lock;
         std::vector<int64_t> firstLanePolls;
-        bool loosened = false;
+        bool loosened = fromStart;
         int64_t loosePoll = -1;  // a poll of the loose unit still without its answer
         std::vector<int64_t> missed;
         CBVSerCom line;
@@ -87,6 +90,8 @@ void BM_LineRound(benchmark::State& state)
         });
         for (int lane = 1; lane <= kLanes; ++lane)
             wire.Units().AddUnit(lane);
+        if (fromStart)
+            wire.Units().SetFlaky(kLooseLane, 2, true);
         if (line.PortOpen(wire.LinePort(), kCom, 0x81, 0) != 1) {
             state.SkipWithError("the line did not open");
             return;
@@ -95,7 +100,7 @@ void BM_LineRound(benchmark::State& state)
             line.AddLane(lane);
         // Every unit has answered once before the loose one loosens.
         wire.RunFor(3000);
-        if (loose != kNone)
+        if (loose != kNone && !fromStart)
             wire.Units().SetFlaky(kLooseLane, 2, loose == kHalfAtRandom);
         {
             std::lock_guard<std::mutex> hold(lock);
@@ -160,7 +165,7 @@ void BM_LineRound(benchmark::State& state)
 
 BENCHMARK(BM_LineRound)
     ->ArgNames({"loose", "jitter_ms"})
-    ->ArgsProduct({{kNone, kEveryOther, kHalfAtRandom}, {0, 12}})
+    ->ArgsProduct({{kNone, kEveryOther, kHalfAtRandom, kHalfAtRandomFromStart}, {0, 12}})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);

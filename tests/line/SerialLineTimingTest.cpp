@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -250,17 +251,15 @@ protected:
 };
 
 // However late a unit's answer comes up to a second after the poll, its
-// message is taken once and costs at most one more asking: one held up to
-// 200 ms past the answer time is taken in the poll's own wait; later, the
-// unit is asked again at once and waited for up to a second, and whichever
-// answer comes first is taken, the other passed over. That holds whether the
-// unit still hears the bus while it holds its answer (it answers the asking
-// again too, after the held answer) or hears nothing until its answer is out;
-// and where the held answer meets the asking again (its first bytes just
-// before or just after that poll, looked at in steps of 2 ms), it is not
-// taken for the poll's echo, so the line never waits out the second for an
-// answer that already came.
-TEST_F(SerialLineTimingTest, AnAnswerHeldUpToASecondCostsAtMostOneMoreAsking)
+// message is taken: one that begins within the answer time (45 ms; the
+// unit's turnaround is 20 ms) once, at its asking; a later one is not
+// waited for, the bus goes on, and the message is taken when the unit is
+// asked again, or in its turn. A unit that still hears the bus while it
+// holds its answer answers the askings meanwhile too, with the same message
+// (none was acknowledged yet): the copies that reach their unit's turn are
+// taken as sent (the range keeps each shot once). A unit that hears nothing
+// until its answer is out sends it once.
+TEST_F(SerialLineTimingTest, AnAnswerHeldUpToASecondIsTakenOnce)
 {
     const Bytes message = Message(3, 0x21);
     std::vector<int> holds;
@@ -275,57 +274,55 @@ TEST_F(SerialLineTimingTest, AnAnswerHeldUpToASecondCostsAtMostOneMoreAsking)
             SCOPED_TRACE(testing::Message() << "held " << heldMs << " ms" << (deaf ? ", deaf meanwhile" : ""));
             StartLine(1, 5);
             const size_t pollsBefore = wire->Units().PollOrder().size();
-            const size_t pollsFrom = PolledSoFar();
             ASSERT_TRUE(wire->Units().SetDelayedAnswers(3, heldMs, 1, deaf));
             ASSERT_TRUE(wire->Units().QueueMessage(3, message));
             ASSERT_TRUE(bvtest::RunOnWire(*wire, [&] { return Unit(3).acknowledged == 1; }, 5000));
             // Whatever was still on its way has come and gone.
             ASSERT_TRUE(wire->RunFor(2000));
-            // The grace of the poll's own wait: the answer time (45 ms) and
-            // 200 ms, less the unit's turnaround (20 ms) and the time of the
-            // first bytes the port hands on (4 bytes, 5 ms).
-            ExpectTakenWithoutARound(3, message, pollsBefore, heldMs <= 220 ? 1 : 2);
-            // From the poll to the acknowledgement: the turnaround, the hold,
-            // the answer on the wire (55 ms), the answer to the asking again
-            // behind it, and the silence that ends them; never a second more.
-            const std::vector<Ack> acks = Acks();
-            ASSERT_FALSE(acks.empty());
-            EXPECT_LT(MsSince(FirstPollOf(3, pollsFrom), acks[0].at), heldMs + 20 + 2 * 55 + 15 + 10);
-            for (int lane : {1, 2, 4, 5})
-                EXPECT_EQ(Slot(lane).failedPoll + Slot(lane).failedReceive, 0u) << "lane " << lane;
+            if (heldMs <= 25) {
+                ExpectTakenWithoutARound(3, message, pollsBefore, 1);
+            } else {
+                auto got = Received();
+                ASSERT_GE(got.size(), 1u);
+                if (deaf)
+                    EXPECT_EQ(got.size(), 1u);
+                for (const auto& m : got)
+                    EXPECT_EQ(Payload(*m), message);
+            }
             if (HasFailure())
                 return;
         }
     }
 }
 
-// A command's acknowledgement held up the same way: the command goes again
-// at once, and the acknowledgement that comes first ends it.
-TEST_F(SerialLineTimingTest, AHeldUpAcknowledgementCostsAtMostOneMoreSending)
+// A command's acknowledgement held up the same way: within the answer time
+// it ends the command's one sending; later, the command goes again at once
+// (three times at most), the bus not waiting for the held one, and the unit
+// has heard it.
+TEST_F(SerialLineTimingTest, AHeldUpAcknowledgementIsNotWaitedFor)
 {
     const Bytes command = {0x40, 0x57, 3, 0x21, 0x22};
     for (bool deaf : {false, true}) {
-        for (int heldMs : {0, 100, 220, 226, 230, 234, 240, 250, 300, 500, 800, 1000}) {
+        for (int heldMs : {0, 20, 100, 220, 226, 230, 234, 240, 250, 300, 500, 800, 1000}) {
             SCOPED_TRACE(testing::Message() << "held " << heldMs << " ms" << (deaf ? ", deaf meanwhile" : ""));
             StartLine(1, 5);
             ASSERT_TRUE(wire->Units().SetDelayedAnswers(3, heldMs, 1, deaf));
             line->SendMsg(Command(3, command));
-            ASSERT_TRUE(bvtest::RunOnWire(*wire, [&] { return Slot(3).okSend == 1; }, 5000));
+            ASSERT_TRUE(bvtest::RunOnWire(*wire, [&] { return line->QueueCount(QueueKind::Send) == 0; }, 5000));
             ASSERT_TRUE(wire->RunFor(2000));
             const std::vector<Bytes> heard = wire->Units().Commands(3);
-            // A deaf unit does not hear the command sent again while it holds
-            // its acknowledgement, unless that is out by then.
-            if (deaf && heldMs >= 225)
-                ASSERT_LE(heard.size(), 2u);
-            else
-                ASSERT_EQ(heard.size(), heldMs < 225 ? 1u : 2u);
+            ASSERT_FALSE(heard.empty());
             for (const Bytes& h : heard)
                 EXPECT_EQ(h, command);
-            EXPECT_EQ(Slot(3).okSend, 1u);
-            EXPECT_EQ(Slot(3).failedSend, heldMs < 225 ? 0u : 1u);
-            EXPECT_EQ(line->QueueCount(QueueKind::Send), 0u);
-            for (int lane : {1, 2, 4, 5})
-                EXPECT_EQ(Slot(lane).failedPoll, 0u) << "lane " << lane;
+            if (heldMs <= 20) {
+                EXPECT_EQ(heard.size(), 1u);
+                EXPECT_EQ(Slot(3).okSend, 1u);
+                EXPECT_EQ(Slot(3).failedSend, 0u);
+                for (int lane : {1, 2, 4, 5})
+                    EXPECT_EQ(Slot(lane).failedPoll, 0u) << "lane " << lane;
+            } else {
+                EXPECT_LE(Slot(3).okSend + Slot(3).failedSend, 3u);
+            }
             if (HasFailure())
                 return;
         }
@@ -436,12 +433,9 @@ TEST_F(SerialLineTimingTest, ALostAnswerIsAskedForAgainAtOnce)
 // more a miss than a unit that does not answer: from the end of the poll it
 // missed to the start of the line's next frame, the answer time and the
 // frame silence (60 ms) at most, whether the units answer when they always
-// do or anywhere up to 12 ms later, as real units do. Only its first misses
-// are waited for past the answer time, as a late answer would be: until
-// three were found lost (the asking again answered as promptly as ever), or
-// an asking again brought nothing in all its second. From then on an asking
-// again that it misses costs the answer time too, and never leaves the bus
-// silent. Its messages still never wait for a round; the others lose nothing.
+// do or anywhere up to 12 ms later, as real units do; from its first miss
+// on, and after an answer of it that came late. Its messages still never
+// wait for a round; the others lose nothing.
 TEST_F(SerialLineTimingTest, AFlakyUnitCostsTheAnswerTimeAMiss)
 {
     struct Case {
@@ -456,7 +450,6 @@ TEST_F(SerialLineTimingTest, AFlakyUnitCostsTheAnswerTimeAMiss)
         {"half at random, answers varying", true, 12},
     };
     constexpr double kAnswerAndSilenceMs = 45 + 15;
-    constexpr size_t kJudged = 4;  // misses before the unit is known to lose its answers, at most
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         bvsim::BusOptions options;
@@ -470,12 +463,7 @@ TEST_F(SerialLineTimingTest, AFlakyUnitCostsTheAnswerTimeAMiss)
         std::string shape;  // L a miss waited for past the answer time, s one that was not
         for (double cost : costs)
             shape += cost > kAnswerAndSilenceMs ? 'L' : 's';
-        const size_t judged = std::min(shape.find('s'), kJudged);
-        EXPECT_EQ(shape.find('L', judged), std::string::npos) << shape;
-        if (!c.atRandom)
-            EXPECT_EQ(shape.substr(0, 4), "LLLs");
-        for (size_t k = judged; k < costs.size(); ++k)
-            EXPECT_LE(costs[k], kAnswerAndSilenceMs) << "miss " << k << " of " << shape;
+        EXPECT_EQ(shape.find('L'), std::string::npos) << shape;
 
         // Its message comes once; missing every other poll, at its next poll
         // or at the asking again after it (missing half at random, it may
@@ -503,72 +491,129 @@ TEST_F(SerialLineTimingTest, AFlakyUnitCostsTheAnswerTimeAMiss)
     }
 }
 
-// A broadcast waiting to go leaves first once the wait for a unit's answer
-// is over, and the unit's answer, held up further, may begin just after it,
-// while the line pauses after a broadcast or as it asks the unit again. Such
-// an answer is no echo of the broadcast (nobody answers one): the line hears
-// it out, takes it and acknowledges it, and the unit's message costs one
-// send, not a round. Looked at with the answer beginning from the end of the
-// broadcast to the end of its echo window (12 ms), in steps of about a
-// millisecond.
+// A unit's answer held up past its wait may begin just after a broadcast,
+// while the line listens after it (for the answer time, as after any frame):
+// whether the line was about to ask the unit again, or had given it up after
+// the asking again went unanswered too. Such an answer is no echo of the
+// broadcast (nobody answers one): the line hears it out, takes it and
+// acknowledges it at once, and the unit's message costs one send, not a
+// round. Looked at with the answer beginning from the end of the broadcast
+// to 40 ms after it, in steps of about 2 ms; the bus is never silent longer
+// than the answer time and the frame silence.
 TEST_F(SerialLineTimingTest, AHeldAnswerAfterABroadcastCostsOneSend)
 {
+    struct Case {
+        const char* name;
+        int missesBefore;  // polls of the unit that went unanswered when the broadcast is queued
+        int fromMs, toMs;  // how long the unit holds its answer
+    };
+    const Case cases[] = {
+        {"to be asked again", 0, 40, 300},
+        {"given up after the asking again", 2, 80, 200},
+    };
     const Bytes broadcast = {0x40, 0x59, 0, 1, 2, 3};
-    int afterBroadcast = 0;  // cases whose answer began within the echo window after the broadcast
-    for (int heldMs = 236; heldMs <= 254; ++heldMs) {
-        StartLine(1, 5);
-        const size_t from = FramesSoFar();
-        const Bytes message = Message(3, 0x44);
-        ASSERT_TRUE(wire->Units().SetDelayedAnswers(3, heldMs, 1, true));
-        ASSERT_TRUE(wire->Units().QueueMessage(3, message));
-        // The unit heard its poll and holds its answer: the broadcast waits
-        // for the line's wait to end.
-        ASSERT_TRUE(bvtest::RunOnWire(*wire, [&] { return Unit(3).framesSent == 1; }, 5000, 1));
-        line->SendMsg(linetest::ToAll(broadcast));
-        ASSERT_TRUE(bvtest::RunOnWire(*wire, [&] { return Unit(3).acknowledged == 1; }, 5000));
-        ASSERT_TRUE(wire->RunFor(2000));
+    constexpr double kAnswerAndSilenceMs = 45 + 15;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::set<int> judged;  // ms after the broadcast, rounded
+        for (int heldMs = c.fromMs; heldMs <= c.toMs; heldMs += 2) {
+            StartLine(1, 5);
+            const size_t from = FramesSoFar();
+            const uint32_t failedBefore = Slot(3).failedPoll;
+            const Bytes message = Message(3, 0x44);
+            ASSERT_TRUE(wire->Units().SetDelayedAnswers(3, heldMs, 1, true));
+            ASSERT_TRUE(wire->Units().QueueMessage(3, message));
+            // The unit heard its poll and holds its answer.
+            ASSERT_TRUE(bvtest::RunOnWire(*wire, [&] {
+                return Unit(3).framesSent == 1 && Slot(3).failedPoll >= failedBefore + c.missesBefore;
+            }, 5000, 1));
+            line->SendMsg(linetest::ToAll(broadcast));
+            ASSERT_TRUE(bvtest::RunOnWire(*wire, [&] { return Unit(3).acknowledged >= 1; }, 5000));
+            ASSERT_TRUE(wire->RunFor(1000));
 
-        // Where the answer began, after the end of the broadcast.
-        const std::vector<WireFrame> all = FramesFrom(from);
-        double broadcastEnd = -1, answerStart = -1;
-        for (const WireFrame& f : all) {
-            if (f.ours && f.bytes.size() > 2 && f.bytes[0] == SerialFrame::kBroadcastAddress && broadcastEnd < 0)
-                broadcastEnd = f.EndMs();
-            if (!f.ours && f.lane == 3 && f.bytes.size() > 2 && answerStart < 0)
-                answerStart = f.StartMs();
+            // Where the answer began, after the end of the broadcast.
+            const std::vector<WireFrame> all = FramesFrom(from);
+            double broadcastEnd = -1, answerStart = -1;
+            for (const WireFrame& f : all) {
+                if (f.ours && f.bytes.size() > 2 && f.bytes[0] == SerialFrame::kBroadcastAddress && broadcastEnd < 0)
+                    broadcastEnd = f.EndMs();
+                if (!f.ours && f.lane == 3 && f.bytes.size() > 2 && answerStart < 0)
+                    answerStart = f.StartMs();
+            }
+            ASSERT_GE(broadcastEnd, 0);
+            ASSERT_GE(answerStart, 0);
+            const double after = answerStart - broadcastEnd;
+            SCOPED_TRACE(testing::Message() << "held " << heldMs << " ms, beginning " << after
+                                            << " ms after the broadcast");
+            if (after < 0 || after > 40)
+                continue;
+            judged.insert(static_cast<int>(after));
+            EXPECT_EQ(Unit(3).framesSent, 1);
+            EXPECT_EQ(Unit(3).acknowledged, 1);
+            auto got = Received();
+            ASSERT_EQ(got.size(), 1u);
+            EXPECT_EQ(Payload(*got[0]), message);
+            EXPECT_EQ(wire->Units().BroadcastsHeard().size(), 1u);
+            EXPECT_EQ(wire->Units().Collisions(), 0);
+            EXPECT_EQ(Slot(3).thrownMessages.load(), 0u);
+            // (A unit polled while the held answer kept the wire answers
+            // only behind it.)
+            if (c.missesBefore == 0)
+                for (int lane : {1, 2, 4, 5})
+                    EXPECT_EQ(Slot(lane).failedPoll + Slot(lane).failedReceive, 0u) << "lane " << lane;
+            // The acknowledgement follows the answer's silence at once.
+            for (size_t k = 0; k + 1 < all.size(); ++k)
+                if (!all[k].ours && all[k].lane == 3 && all[k].bytes.size() > 2)
+                    EXPECT_LE(all[k + 1].StartMs() - all[k].EndMs(), kAnswerAndSilenceMs);
+            if (HasFailure())
+                return;
         }
-        ASSERT_GE(broadcastEnd, 0);
-        ASSERT_GE(answerStart, 0);
-        const double after = answerStart - broadcastEnd;
-        SCOPED_TRACE(testing::Message() << "held " << heldMs << " ms, beginning " << after
-                                        << " ms after the broadcast");
-        // Begun while the broadcast went out, the two would have met on the
-        // wire; past the echo window, the line may have begun its next frame.
-        if (after < 0 || after > 12)
-            continue;
-        ++afterBroadcast;
-        EXPECT_EQ(Unit(3).framesSent, 1);
-        EXPECT_EQ(Unit(3).acknowledged, 1);
-        auto got = Received();
-        ASSERT_EQ(got.size(), 1u);
-        EXPECT_EQ(Payload(*got[0]), message);
-        EXPECT_EQ(wire->Units().BroadcastsHeard().size(), 1u);
-        EXPECT_EQ(wire->Units().Collisions(), 0);
-        for (int lane : {1, 2, 4, 5})
-            EXPECT_EQ(Slot(lane).failedPoll + Slot(lane).failedReceive, 0u) << "lane " << lane;
-        if (HasFailure())
-            return;
+        // From the broadcast's end to 40 ms after it.
+        ASSERT_FALSE(judged.empty());
+        EXPECT_LE(*judged.begin(), 2);
+        EXPECT_GE(*judged.rbegin(), 36);
+        EXPECT_GE(judged.size(), 12u);
     }
-    EXPECT_GE(afterBroadcast, 8);
+}
+
+// A unit that answers once late (40 ms after its poll, still within the
+// answer time) and then misses its next poll and the asking again after it,
+// round after round: the bus is never silent for longer than the answer time
+// and the frame silence, from any frame's end to the next frame's start.
+TEST_F(SerialLineTimingTest, ALateAnswerThenTwoMissesNeverSilenceTheBus)
+{
+    constexpr double kAnswerAndSilenceMs = 45 + 15;
+    StartLine(1, 5);
+    const size_t from = FramesSoFar();
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        SCOPED_TRACE(cycle);
+        const uint32_t okBefore = Slot(3).okPoll;
+        ASSERT_TRUE(wire->Units().SetDelayedAnswers(3, 20, 1));  // its turnaround is 20 ms
+        ASSERT_TRUE(bvtest::RunOnWire(*wire, [&] { return Slot(3).okPoll > okBefore; }, 5000));
+        const uint32_t failedBefore = Slot(3).failedPoll;
+        ASSERT_TRUE(wire->Units().SetLostAnswers(3, 2));
+        ASSERT_TRUE(bvtest::RunOnWire(*wire, [&] { return Slot(3).failedPoll >= failedBefore + 2; }, 5000));
+        ASSERT_TRUE(wire->RunFor(500));
+    }
+    const std::vector<WireFrame> all = FramesFrom(from);
+    ASSERT_GT(all.size(), 20u);
+    double longest = 0;
+    for (size_t k = 0; k + 1 < all.size(); ++k)
+        longest = std::max(longest, all[k + 1].StartMs() - all[k].EndMs());
+    EXPECT_LE(longest, kAnswerAndSilenceMs);
+    for (double cost : MissCosts(3, from))
+        EXPECT_LE(cost, kAnswerAndSilenceMs);
+    for (int lane : {1, 2, 4, 5})
+        EXPECT_EQ(Slot(lane).failedPoll + Slot(lane).failedReceive, 0u) << "lane " << lane;
 }
 
 // A unit's message held up past every wait for it may reach the bus just
-// before another unit's answer, or right behind it, in one burst: the line
-// takes the polled unit's answer and throws the other frame away, as ever,
-// and counts it on the slot of the unit that sent it, which may have taken
-// the burst's acknowledgement for its own (the range then asks it for what
-// it holds). The polled unit's message is taken; the other's comes again in
-// its unit's turn.
+// before another unit's answer, or right behind it, in one burst (the
+// answers to the polls meanwhile wait behind it): the line takes the polled
+// unit's answer and throws the other frames away, as ever, and counts each
+// on the slot of the unit that sent it, which may have taken the burst's
+// acknowledgement for its own (the range then asks it for what it holds).
+// Each message is taken once, the thrown ones again in their unit's turn.
 TEST_F(SerialLineTimingTest, AMessageThrownFromABurstIsCountedOnItsUnit)
 {
     int inOneBurst = 0;
@@ -595,42 +640,38 @@ TEST_F(SerialLineTimingTest, AMessageThrownFromABurstIsCountedOnItsUnit)
         if (!oneBurst)
             continue;
         ++inOneBurst;
-        EXPECT_EQ(Slot(2).thrownMessages, 1u);
-        EXPECT_EQ(Slot(3).thrownMessages, 0u);
+        EXPECT_GE(Slot(2).thrownMessages.load(), 1u);
         std::vector<Bytes> got;
         for (const auto& m : Received())
             got.push_back(Payload(*m));
-        EXPECT_EQ(got, (std::vector<Bytes>{polled, held}));
+        std::sort(got.begin(), got.end());
+        std::vector<Bytes> sent{polled, held};
+        std::sort(sent.begin(), sent.end());
+        EXPECT_EQ(got, sent);
         if (HasFailure())
             return;
     }
     EXPECT_GE(inOneBurst, 3);
 }
 
-// A unit whose answers come late now and then keeps its grace, however its
-// lateness falls: each message is taken with at most one more asking.
-TEST_F(SerialLineTimingTest, AUnitLateNowAndThenKeepsItsGrace)
+// A unit whose answers come late now and then, past the answer time, and
+// that hears nothing while it holds one: no poll waits for it longer, and
+// each of its messages is still taken once, however its lateness falls.
+TEST_F(SerialLineTimingTest, AUnitLateNowAndThenHasEachMessageTakenOnce)
 {
     StartLine(1, 5);
     int sent = 0;
     for (int heldMs : {300, 226, 500, 240, 1000, 260, 250, 700, 150, 236, 400}) {
         SCOPED_TRACE(testing::Message() << "held " << heldMs << " ms");
-        const size_t pollsBefore = wire->Units().PollOrder().size();
         ASSERT_TRUE(wire->Units().SetDelayedAnswers(3, heldMs, 1, true));
         ASSERT_TRUE(wire->Units().QueueMessage(3, Message(3, static_cast<uint8_t>(0x40 + sent))));
         ++sent;
         ASSERT_TRUE(bvtest::RunOnWire(*wire, [&] { return Unit(3).acknowledged == sent; }, 5000));
         ASSERT_TRUE(wire->RunFor(1000));
-        const std::vector<Ack> acks = Acks();
-        ASSERT_EQ(acks.size(), static_cast<size_t>(sent));
-        std::vector<int> polls = Polls(pollsBefore, acks.back().polls);
-        while (!polls.empty() && polls.front() != 3)
-            polls.erase(polls.begin());
-        EXPECT_EQ(polls, std::vector<int>(heldMs <= 220 ? 1 : 2, 3));
-        EXPECT_EQ(Received().size(), 1u);
+        auto got = Received();
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(Payload(*got[0]), Message(3, static_cast<uint8_t>(0x40 + sent - 1)));
     }
-    for (int lane : {1, 2, 4, 5})
-        EXPECT_EQ(Slot(lane).failedPoll + Slot(lane).failedReceive, 0u) << "lane " << lane;
 }
 
 // An idle bus costs its line's thread one timer's wake-up a poll: the bytes
@@ -667,9 +708,9 @@ TEST_F(SerialLineTimingTest, AnIdleBusWakesByTimerOnceAPoll)
         for (double gap : gaps)
             EXPECT_LT(gap, echo ? 44.0 : 41.5) << "timer's wake-ups a poll " << perPoll;
 
-        // A nothing-to-send later than usual, within the poll's wait or past
-        // it, and a message, each taken at its asking.
-        for (int heldMs : {3, 12, 25, 120}) {
+        // A nothing-to-send later than usual, within the poll's wait, and a
+        // message, each taken at its asking.
+        for (int heldMs : {3, 12, 20}) {
             SCOPED_TRACE(testing::Message() << "held " << heldMs << " ms");
             ASSERT_TRUE(wire->Units().SetDelayedAnswers(3, heldMs, 1));
             ASSERT_TRUE(wire->RunFor(600));  // some rounds
