@@ -450,11 +450,12 @@ void CMainFrame::OnAlertClicked()
     if (intake.Held().Empty())
         return;
     // The officer sees every held shot by lane and relay; putting them aside
-    // is the officer's word, never a countdown's.
+    // is the officer's word, never a countdown's, nor an Enter pressed
+    // without reading: No, which keeps them, is the default.
     const std::string text = m_obj.Text("IDS_ASK_HELD_SHOTS") + "\n\n" +
                              intake.Held().Listing(m_obj.language, m_obj.CompetitionNumber()) + "\n" +
                              m_obj.Text("IDS_ASK_HELD_ASIDE");
-    if (platform::MessageBox(text, {}, platform::MessageIcon::Question, platform::MessageButtons::YesNo) ==
+    if (platform::MessageBox(text, {}, platform::MessageIcon::Question, platform::MessageButtons::YesNo, 1) ==
         platform::IDYES)
         intake.PutHeldShotsAside();
 }

@@ -35,8 +35,8 @@ Look LookOf(int index)
     case LineStatus::kOutside: return {violet, Qt::white, 0, false};
     case LineStatus::kAdapterNotReady: return {grey, red, 'U', false};
     case LineStatus::kAdapterFirmware: return {cyan, Qt::white, 'U', false};
-    // The line never opened: a dark disc, unlike a unit that does not answer.
-    case LineStatus::kLineNotOpen: return {QColor(50, 50, 50), red, 'x', false};
+    // The line never opened: drawn as a barred sign (Draw), unlike any disc.
+    case LineStatus::kLineNotOpen: return {Qt::white, red, 0, false};
     case LineStatus::kDiskRefused: return {red, Qt::white, 'D', false};
     default: return {Qt::transparent, Qt::transparent, 0, false};
     }
@@ -50,6 +50,17 @@ QPixmap Draw(int index)
     QPainter p(&picture);
     p.setRenderHint(QPainter::Antialiasing);
     QRectF disc(1.5, 0.5, kHeight - 1.0, kHeight - 1.0);
+    if (index == LineStatus::kLineNotOpen) {
+        // A white sign in a red ring, barred: no unit can be reached, which
+        // no coloured disc of a unit's state looks like.
+        p.setPen(QPen(look.mark, 1.5));
+        p.setBrush(look.fill);
+        p.drawEllipse(disc.adjusted(0.75, 0.75, -0.75, -0.75));
+        const QPointF centre = disc.center();
+        const double reach = disc.width() / 2 - 1.5;
+        p.drawLine(centre + QPointF(-reach * 0.7071, -reach * 0.7071), centre + QPointF(reach * 0.7071, reach * 0.7071));
+        return picture;
+    }
     if (look.hollow) {
         p.setPen(QPen(look.fill, 2));
         p.setBrush(Qt::NoBrush);

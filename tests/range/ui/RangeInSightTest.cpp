@@ -143,8 +143,20 @@ TEST_F(RangeInSightTest, ALineThatCannotBeOpenedShowsOnItsLanesAndTheBar)
             EXPECT_EQ(LaneCells::StatusImage(*objects, lane), LineStatus::kLineNotOpen);
         }
         EXPECT_EQ(AlertPane(), c.why);
-        EXPECT_NE(LaneImages::Image(LineStatus::kLineNotOpen).toImage(),
-                  LaneImages::Image(LineStatus::kNoContact).toImage());
+        // Its mark is a white sign, barred: no other mark shows so much white.
+        auto light = [](int index) {
+            const QImage image = LaneImages::Image(index).toImage();
+            int n = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    n += c.alpha() > 200 && c.red() > 220 && c.green() > 220 && c.blue() > 220;
+                }
+            return n;
+        };
+        for (int index = 0; index < LaneImages::kCount; ++index)
+            if (index != LineStatus::kLineNotOpen)
+                EXPECT_GT(light(LineStatus::kLineNotOpen), 2 * light(index)) << index;
 
         NewShooters(2);
         Ticks(1);
@@ -203,6 +215,9 @@ TEST_F(RangeInSightTest, AShotOfAUnitOnAnotherRelayStaysInSightUntilTheOfficerAc
     EXPECT_NE(prompter.Questions()[0].text.find("Shots for another competition wait (lane/competition):\n  3/2: 4\n"),
               std::string::npos)
         << prompter.Questions()[0].text;
+    // No is the default: Enter pressed without reading keeps them.
+    EXPECT_EQ(prompter.Questions()[0].buttons, platform::MessageButtons::YesNo);
+    EXPECT_EQ(prompter.Questions()[0].defaultButton, 1);
     EXPECT_NE(AlertPane(), "");
     prompter.AnswerMessage(platform::IDYES);
     QTest::mouseClick(Frame().Window()->PaneWidget(CMainFrame::kAlertPane), Qt::LeftButton);
