@@ -843,11 +843,11 @@ int SerialLine::LateAnswerMs(int slotIndex) const
     if (!AnsweredOnce(slot) || m_history[slotIndex].losing)
         return 0;
     // The exchange that follows a first failure at once (the unit asked
-    // again, the message sent again) may meet the answer that failure lost,
-    // held up further still: it is waited for longest.
-    // Only an answer that had begun (cut off, garbled, not the unit's own)
-    // may still be on its way: after a miss with nothing heard the unit is
-    // waited for the answer time, and the bus is not kept silent for it.
+    // again, the message sent again) may meet the rest of the answer that
+    // failure lost, held up further still: it is waited for longest, but
+    // only when that answer had begun (cut off, garbled, not the unit's
+    // own). After a miss with nothing heard the unit is waited for the
+    // answer time, and the bus is not kept silent for it.
     switch (slot.consecutiveFailures.load(std::memory_order_relaxed)) {
     case 0: return m_timing.lateAnswerMs;
     case 1: return m_history[slotIndex].began ? m_timing.askedAgainMs : 0;
