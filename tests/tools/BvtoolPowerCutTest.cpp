@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -259,6 +260,7 @@ TEST_F(BvtoolPowerCutTest, NoAcknowledgedWriteIsLostAndNoRecordTornAtAnyMoment)
             std::printf("[ power cut ] %s, written back %s: %d writers, %d cuts, %d acknowledged writes lost, %d "
                         "cuts with a fault (seed %u)\n",
                         c.name, bvtest::WritebackName(writeback), writers, cuts, lost, faults, seed.Value());
+            std::fflush(stdout);
         }
     }
 }
