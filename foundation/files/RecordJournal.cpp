@@ -533,6 +533,13 @@ int CRecordJournal::Record(const platform::NativeFile& target, const CHeldChange
     const uint64_t boot = platform::BootIdentity();
     bool head = false;
     if (!m_headValid) {
+        // A journal begun over one that may still hold changes the file
+        // has only in memory (a head no longer read as this file's): once
+        // the new head is on the disk those holds count no more, so the
+        // file's bytes behind them reach the disk first.
+        if (m_length > kLogStart)
+            if (int rc = const_cast<platform::NativeFile&>(target).Sync(); rc != 0)
+                return rc;
         // A journal begun: none yet, or none that counts for this file.
         const platform::FileIdentity id = target.Identity();
         m_generation = NewNumber();
@@ -581,7 +588,8 @@ int CRecordJournal::Record(const platform::NativeFile& target, const CHeldChange
           checks.size() * 8, false);
 
     const int64_t end = m_end + static_cast<int64_t>(bytes.size());
-    if (end > m_length) {
+    const bool grows = end > m_length;
+    if (grows) {
         // The journal grows ahead of its holds, so that most flushes find
         // it long enough and write no length.
         const int64_t grown = std::max(end, std::min(2 * m_length, end + (4 << 20)));
@@ -602,8 +610,12 @@ int CRecordJournal::Record(const platform::NativeFile& target, const CHeldChange
     // the system, which keeps the flush to the one place on the disk. A hold
     // left to the system, or a head written, is flushed with the whole
     // journal, as is everything after a power cut or another build's writer.
+    // So is a hold that grew the journal: its zeros reach the disk with it,
+    // and the holds after it are written over places the disk has already
+    // given the journal, whose flush then writes their bytes alone, not
+    // the file system's own record of new places as well.
     errno = 0;
-    if (durable && !head && m_flushedTo == m_end) {
+    if (durable && !head && !grows && m_flushedTo == m_end) {
         if (int rc = m_file.WriteDurableAt(bytes.data(), bytes.size(), m_end); rc != 0)
             return Unrecorded(rc, end);
     } else {

@@ -1,0 +1,266 @@
+// bvtool's writers, each run as its own program the way the office and the
+// range technician run it, and then the power goes: the disk keeps what was
+// flushed, and of the rest any sectors or the changes in order up to some
+// point (PowerCutLog.h). The computer starts again; the first program to
+// open the files puts back what the journals hold. Every write acknowledged
+// (bvtool ended with 0) before the cut must be there, and no record left
+// torn or all zeros.
+//
+// BV_TEST_SEED replays the moments; BV_POWER_CUT_WRITERS and
+// BV_POWER_CUT_CUTS make the run longer (30 and 40 give the outside run's),
+// and BV_POWER_CUT_TOOL runs the writers of another build's bvtool.
+#include "foundation/files/BVFileEx.h"
+#include "platform/system/SystemInfo.h"
+#include "PowerCutLog.h"
+#include "RunCommand.h"
+#include "TempFolder.h"
+#include "TestSeed.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using bvtest::PowerCutLog;
+using bvtest::RunTool;
+using bvtest::TempFolder;
+using bvtest::Writeback;
+
+int FromEnvironment(const char* name, int fallback)
+{
+    const char* value = std::getenv(name);
+    return value && *value ? std::atoi(value) : fallback;
+}
+
+// What a folder shows, line by line under a key, through bvtool's readers.
+using View = std::map<std::string, std::string>;
+
+// One kind of writer: the folder it starts from, the command of writer i
+// (in folder "w"), what a folder shows, and the key of what writer i wrote.
+struct WriterCase {
+    const char* name;
+    std::vector<std::string> setUp;
+    std::function<std::string(int)> command;
+    std::function<View(const std::string& folder)> view;
+    std::function<std::string(int)> key;
+};
+
+// The lines of bvtool runs (in one batch), each under the fields the key
+// takes from it and the run's number. A lane without a card shows nothing.
+View Lines(const std::vector<std::string>& runs, const std::function<std::string(size_t, const std::string&)>& keyOf)
+{
+    View view;
+    const std::vector<bvtest::ToolRun> done = bvtest::RunToolApart(runs);
+    for (size_t n = 0; n < done.size() && n < runs.size(); ++n) {
+        if (done[n].status != 0) {
+            if (done[n].err.find("no card") == std::string::npos)
+                view["failed: " + runs[n]] = done[n].err;
+            continue;
+        }
+        std::istringstream lines(done[n].out);
+        for (std::string line; std::getline(lines, line);)
+            if (std::string key = keyOf(n, line); !key.empty())
+                view[key] = line;
+    }
+    return view;
+}
+
+std::string Field(const std::string& line, int n)
+{
+    std::istringstream fields(line);
+    std::string field;
+    for (int i = 0; i <= n; ++i)
+        if (!(fields >> field))
+            return {};
+    return field;
+}
+
+int SeriesTarget(int i) { return 1 + i % 6; }
+int SeriesNumber(int i) { return 1 + i / 6; }
+int ShotLane(int i) { return 1 + i % 4; }
+
+const WriterCase kWriters[] = {
+    {"new shooter",
+     {"res comp w 1"},
+     [](int i) { return "res shooter w " + std::to_string(100 + i) + " 'Skytter " + std::to_string(i) + "'"; },
+     [](const std::string& folder) {
+         return Lines({"res shooters " + folder}, [](size_t, const std::string& line) { return "shooter " + Field(line, 0); });
+     },
+     [](int i) { return "shooter " + std::to_string(100 + i); }},
+    {"series",
+     {"res comp w 1", "res event w 1 --series 10,10,10,10,10,10,10,10,10,10", "res entry w 1 1 1 1",
+      "res entry w 1 1 2 2", "res entry w 1 1 3 3", "res entry w 1 1 4 4", "res entry w 1 1 5 5",
+      "res entry w 1 1 6 6"},
+     [](int i) {
+         std::string values;
+         for (int k = 0; k < 10; ++k)
+             values += " " + std::to_string(i % 10 + 1);
+         return "res series w 1 1 " + std::to_string(SeriesTarget(i)) + " " + std::to_string(SeriesNumber(i)) + values;
+     },
+     [](const std::string& folder) {
+         std::vector<std::string> runs;
+         for (int target = 1; target <= 6; ++target)
+             runs.push_back("res card " + folder + " 1 1 " + std::to_string(target));
+         return Lines(runs, [](size_t n, const std::string& line) {
+             return Field(line, 0) == "series" ? std::to_string(n + 1) + " series " + Field(line, 1) : "";
+         });
+     },
+     [](int i) { return std::to_string(SeriesTarget(i)) + " series " + std::to_string(SeriesNumber(i)); }},
+    {"range shot store, started anew for each shot",
+     {"comp create w 1 1-4"},
+     [](int i) {
+         const std::string file = "shot" + std::to_string(i) + ".txt";
+         TempFolder::Write(file, "1 " + std::to_string(ShotLane(i)) + " 1 9.5 " + std::to_string(i) + " 0\n");
+         return "shots add w 1 " + file;
+     },
+     [](const std::string& folder) {
+         std::vector<std::string> runs;
+         for (int lane = 1; lane <= 4; ++lane)
+             runs.push_back("shots " + folder + " 1 1 " + std::to_string(lane));
+         return Lines(runs, [](size_t n, const std::string& line) {
+             const std::string x = Field(line, 4);
+             return x.empty() || x == "x" ? "" : "lane " + std::to_string(n + 1) + " x " + x;
+         });
+     },
+     [](int i) { return "lane " + std::to_string(ShotLane(i)) + " x " + std::to_string(i) + ".000"; }},
+};
+
+// Records made of zeros in the folder's record files, by file; an empty
+// shot list is all zeros by right, so the shot file's are not counted.
+std::map<std::string, int> ZeroRecords(const std::string& folder)
+{
+    std::map<std::string, int> zeros;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string ext = entry.path().extension().string();
+        if (!entry.is_regular_file() || (ext != ".bvd" && ext != ".BVD") || entry.path().filename() == "Shot.BVD")
+            continue;
+        const std::string bytes = TempFolder::Read(entry.path().string());
+        int16_t size = 0;
+        if (bytes.size() >= 8)
+            std::memcpy(&size, bytes.data() + 4, 2);
+        int& n = zeros[fs::relative(entry.path(), folder).string()];
+        for (size_t at = 8; size > 0 && at + static_cast<size_t>(size) <= bytes.size(); at += static_cast<size_t>(size))
+            n += bytes.find_first_not_of('\0', at) >= at + static_cast<size_t>(size);
+    }
+    return zeros;
+}
+
+// What a cut left, against what the folder showed before the writers and
+// after them all: every line as one or the other (nothing torn), the
+// acknowledged writers' lines as after, and no more records of zeros.
+std::string Fault(const View& cut, const View& before, const View& after, const std::map<std::string, int>& zeros,
+                  const std::map<std::string, int>& zerosAfter, const std::vector<std::string>& acknowledged)
+{
+    for (const auto& [key, line] : cut) {
+        auto b = before.find(key), a = after.find(key);
+        if ((b == before.end() || b->second != line) && (a == after.end() || a->second != line))
+            return "torn or never written: '" + line + "'";
+    }
+    for (const std::string& key : acknowledged) {
+        auto c = cut.find(key);
+        if (c == cut.end() || c->second != after.at(key))
+            return "acknowledged and lost: " + key;
+    }
+    for (const auto& [file, n] : zeros)
+        if (n > (zerosAfter.count(file) ? zerosAfter.at(file) : 0))
+            return file + " holds " + std::to_string(n) + " records of zeros";
+    return {};
+}
+
+// The first program after the computer started again: it opens each record
+// file to write, which puts back what the journal holds.
+void OpenAsAfterRestart(const std::string& folder, uint64_t boot)
+{
+    platform::SetBootIdentityForTests(boot);
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string path = entry.path().string();
+        const std::string ext = entry.path().extension().string();
+        if (!entry.is_regular_file() || (ext != ".bvd" && ext != ".BVD" && ext != ".bvc" && ext != ".BVC"))
+            continue;
+        const std::string bytes = TempFolder::Read(path);
+        if (bytes.size() < 8)
+            continue;
+        int16_t size = 0, version = 0;
+        std::memcpy(&size, bytes.data() + 4, 2);
+        std::memcpy(&version, bytes.data() + 6, 2);
+        CBVFileEx f;
+        f.Open(path, size, version, 0, CBVFileEx::kUpdated | CBVFileEx::kWritable);
+    }
+    platform::SetBootIdentityForTests(0);
+}
+
+class BvtoolPowerCutTest : public bvtest::InTempFolder {
+protected:
+    void TearDown() override { platform::SetBootIdentityForTests(0); }
+};
+
+}  // namespace
+
+TEST_F(BvtoolPowerCutTest, NoAcknowledgedWriteIsLostAndNoRecordTornAtAnyMoment)
+{
+    bvtest::TestSeed seed;
+    std::mt19937 random(seed.Value());
+    const int writers = FromEnvironment("BV_POWER_CUT_WRITERS", 5);
+    const int cuts = FromEnvironment("BV_POWER_CUT_CUTS", 6);
+    const char* otherTool = std::getenv("BV_POWER_CUT_TOOL");
+    const std::string tool = otherTool && *otherTool ? otherTool : BV_BINARY_DIR "/tools/bvtool/bvtool";
+    for (const WriterCase& c : kWriters) {
+        for (const Writeback writeback : {Writeback::AnySectors, Writeback::InOrder}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", written back " << bvtest::WritebackName(writeback));
+            fs::remove_all("w");
+            fs::create_directory("w");
+            for (const std::string& line : c.setUp)
+                ASSERT_EQ(RunTool(line).status, 0) << line;
+            PowerCutLog log("w");
+            const std::string logPath = fs::absolute("disk.log").string();
+            fs::remove(logPath);
+            const std::string onDisk = bvtest::PowerCutFor("w", logPath);
+            const View before = c.view("w");
+            // Each writer's acknowledgement: the moment of the log it ended at.
+            std::vector<size_t> acknowledgedAt;
+            for (int i = 0; i < writers; ++i) {
+                const std::string command = c.command(i);
+                int status = -1;
+                bvtest::RunCommand(onDisk + tool + " " + command + " >/dev/null 2>&1", &status);
+                ASSERT_EQ(status, 0) << command;
+                acknowledgedAt.push_back(log.Load(logPath));
+            }
+            ASSERT_GT(log.Count(PowerCutLog::kWrite), static_cast<size_t>(writers));
+            const View after = c.view("w");
+            const std::map<std::string, int> zerosAfter = ZeroRecords("w");
+            for (int i = 0; i < writers; ++i)
+                ASSERT_TRUE(after.count(c.key(i))) << c.key(i);
+            int lost = 0, faults = 0;
+            for (int cut = 0; cut < cuts; ++cut) {
+                const size_t moment = std::uniform_int_distribution<size_t>(1, log.Moments())(random);
+                log.LayCut(moment, writeback, random);
+                OpenAsAfterRestart("w", 7000 + static_cast<uint64_t>(cut));
+                std::vector<std::string> acknowledged;
+                for (int i = 0; i < writers; ++i)
+                    if (acknowledgedAt[static_cast<size_t>(i)] <= moment)
+                        acknowledged.push_back(c.key(i));
+                const View shown = c.view("w");
+                for (const std::string& key : acknowledged)
+                    lost += !shown.count(key) || shown.at(key) != after.at(key);
+                const std::string fault = Fault(shown, before, after, ZeroRecords("w"), zerosAfter, acknowledged);
+                faults += !fault.empty();
+                EXPECT_EQ(fault, "") << "cut at moment " << moment << " of " << log.Moments();
+            }
+            std::printf("[ power cut ] %s, written back %s: %d writers, %d cuts, %d acknowledged writes lost, %d "
+                        "cuts with a fault (seed %u)\n",
+                        c.name, bvtest::WritebackName(writeback), writers, cuts, lost, faults, seed.Value());
+            std::fflush(stdout);
+        }
+    }
+}
