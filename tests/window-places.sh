@@ -266,6 +266,7 @@ first_start_on_screen() {  # WIDTH HEIGHT
         # Once framed, and standing still past the program's last look at its frame.
         for _ in $(seq 240); do framed "$w" && break; sleep 0.25; done
         frame=$(settled_rect outer_of "$w" "" 4000)
+        extents=$(xprop -id "$w" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ',' || true)
         kill -TERM "$pid"
         wait "$pid" || true
         read -r x0 y0 x1 y1 <<<"$frame"
@@ -274,7 +275,6 @@ first_start_on_screen() {  # WIDTH HEIGHT
             fail "BVLeder's start on $1 x $2 (place kept: $kept): its frame $frame is not inside the screen"
         # The place kept is the window's inside the frame: with the frame's
         # edges around it, inside the screen as well.
-        extents=$(xprop -id "$w" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ',' || true)
         left=0 right=0 top=0 bottom=0
         [ -z "$extents" ] || read -r left right top bottom <<<"$extents"
         read -r x0 y0 x1 y1 <<<"$(stored_rect "$config/Brevandi/BVLeder.ini")"
