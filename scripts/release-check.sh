@@ -19,7 +19,9 @@ while read -r name; do
 done < <(git ls-files -z -- '*CMakeLists.txt' '*.cmake' | xargs -0 cat |
          sed -n 's/^[[:space:]]*find_package(\([A-Za-z0-9_]*\).*/\1/p' | sort -u)
 
-args=(--no-warn-unused-cli)
+# Unoptimised and in batches, the way the test build saves its time: what it
+# shows is what the build needs, which the optimisation does not change.
+args=(--no-warn-unused-cli -DCMAKE_C_FLAGS_RELEASE=-O0 -DCMAKE_CXX_FLAGS_RELEASE=-O0 -DBV_UNITY=ON)
 for name in "${hidden[@]}"; do args+=("-DCMAKE_DISABLE_FIND_PACKAGE_$name=ON"); done
 echo "The release build with only the demo's packages (hidden: ${hidden[*]})"
 folder=build/release-check
