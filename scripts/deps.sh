@@ -42,15 +42,23 @@ for p in "${packages[@]}"; do
   fi
 done
 
-# The Norwegian and German locales the tests try times and numbers in.
+# The Norwegian and German locales the tests try times and numbers in, and
+# the machine's own where the programs speak its language: a fresh system
+# names one (LANG=nb_NO.UTF-8) it has not made, and the demo's programs and
+# apt itself would write in none.
+locales=()
+[ "$kind" != test ] || locales=(nb_NO.UTF-8 de_DE.UTF-8)
+machine=${LC_ALL:-${LC_MESSAGES:-${LANG:-}}}
+case $machine in
+  nb_* | nn_* | da_* | sv_* | de_* | en_*)
+    case $machine in *.UTF-8 | *.utf8 | *.UTF8 | *.utf-8) locales+=("${machine%%.*}.UTF-8") ;; esac ;;
+esac
 wanted=()
-if [ "$kind" = test ]; then
-  made=$(locale -a 2>/dev/null | sed 's/\.utf8$/.UTF-8/')
-  for l in nb_NO.UTF-8 de_DE.UTF-8; do
-    grep -qx "$l" <<<"$made" || wanted+=("$l")
-  done
-  [ ${#wanted[@]} -eq 0 ] || command -v locale-gen >/dev/null || missing+=(locales)
-fi
+made=$(locale -a 2>/dev/null | sed 's/\.utf8$/.UTF-8/')
+for l in "${locales[@]}"; do
+  grep -qx "$l" <<<"$made" || [[ " ${wanted[*]} " == *" $l "* ]] || wanted+=("$l")
+done
+[ ${#wanted[@]} -eq 0 ] || command -v locale-gen >/dev/null || missing+=(locales)
 [ ${#missing[@]} -eq 0 ] && [ ${#wanted[@]} -eq 0 ] && exit 0
 
 # Root does it itself; anyone else through sudo, or is told what root runs.
@@ -76,13 +84,18 @@ if [ "$(id -u)" -ne 0 ]; then
   sudo=(sudo)
 fi
 
+# apt runs in the C locale: the machine's may not be made yet. (Through sudo,
+# whose clean environment would drop them, the variables go by env.)
 if [ ${#missing[@]} -ne 0 ]; then
   echo "Installing: ${missing[*]}"
-  "${sudo[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
+  "${sudo[@]}" env LC_ALL=C apt-get update -qq
+  "${sudo[@]}" env LC_ALL=C DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
 fi
-for l in "${wanted[@]}"; do
-  "${sudo[@]}" sed -i "s/^# *$l UTF-8\$/$l UTF-8/" /etc/locale.gen
-  grep -qx "$l UTF-8" /etc/locale.gen || echo "$l UTF-8" | "${sudo[@]}" tee -a /etc/locale.gen >/dev/null
-done
-[ ${#wanted[@]} -eq 0 ] || "${sudo[@]}" locale-gen
+if [ ${#wanted[@]} -ne 0 ]; then
+  echo "Making the locales: ${wanted[*]}"
+  for l in "${wanted[@]}"; do
+    "${sudo[@]}" sed -i "s/^# *$l UTF-8\$/$l UTF-8/" /etc/locale.gen
+    grep -qx "$l UTF-8" /etc/locale.gen || echo "$l UTF-8" | "${sudo[@]}" tee -a /etc/locale.gen >/dev/null
+  done
+  "${sudo[@]}" env LC_ALL=C locale-gen >/dev/null
+fi

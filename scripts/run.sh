@@ -21,6 +21,22 @@
 #                         that runs one of them itself leaves it out
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# A folder this user may make or write: the nearest part of it that is there
+# must be writable, and a build's own CMakeFiles too.
+ours() {  # FOLDER
+    local p=$1
+    while [ ! -e "$p" ]; do p=$(dirname "$p"); done
+    [ -w "$p" ] && { [ ! -d "$1/CMakeFiles" ] || [ -w "$1/CMakeFiles" ]; }
+}
+owner() { local p=$1; while [ ! -e "$p" ]; do p=$(dirname "$p"); done; stat -c %U "$p"; }
+if [ -z "${BV_BUILD:-}" ] && ! ours build/release; then
+    if [ -x build/release/range/BVLeder ]; then
+        echo "run.sh: $PWD/build/release is $(owner build/release)'s, not yours to build in: run the demo from a checkout of your own (git clone $PWD), or run this build's programs with BV_BUILD=$PWD/build/release BV_DEMO=\$HOME/bv-demo bash $PWD/scripts/run.sh" >&2
+    else
+        echo "run.sh: $PWD is $(owner build/release)'s, not yours to build in: run the demo from a checkout of your own (git clone $PWD)" >&2
+    fi
+    exit 1
+fi
 if [ -z "${BV_BUILD:-}" ]; then
     scripts/build-release.sh
     BUILD=$PWD/build/release
@@ -29,6 +45,10 @@ else
 fi
 
 DEMO=${BV_DEMO:-$PWD/build/demo}
+if ! ours "$DEMO"; then
+    echo "run.sh: the demo's folder $DEMO is $(owner "$DEMO")'s, not yours to write: BV_DEMO=\$HOME/bv-demo names one of your own" >&2
+    exit 1
+fi
 SHOTS=${BV_DEMO_SHOTS:-20}
 PACE=${BV_DEMO_PACE:-0.5}
 PROGRAMS=${BV_DEMO_PROGRAMS-BVLeder BVVis BVRes}

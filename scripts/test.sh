@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer,
 # the fuzz targets with libFuzzer, and runs every test, fuzzer and benchmark
-# once under CTest.
+# once under CTest. Run whole (no CTest arguments), it then builds the
+# release with only the demo's packages in sight (scripts/release-check.sh;
+# BV_RELEASE_CHECK=0 leaves that out).
 #
 # The build fits a small machine: line tables only as debug information (the
 # sanitizers' reports keep file and line), the tests' own code unoptimised,
@@ -34,4 +36,9 @@ if [ -n "$(ls -A "$home")" ]; then
   status=1
 fi
 rm -rf "$home"
+# The whole run (CI's) also builds the release with only the demo's
+# packages in sight, as a user's first scripts/run.sh builds it.
+if [ $# -eq 0 ] && [ "${BV_RELEASE_CHECK:-1}" != 0 ]; then
+  scripts/release-check.sh || status=1
+fi
 exit "$status"

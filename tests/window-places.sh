@@ -13,6 +13,11 @@
 #   included; the run without a display left no place in their profiles.
 #   The screen is pictured in BUILD/screens/demo-1366x768.png.
 #
+# - BVLeder's first start, with no place in its profile, and a start on a
+#   place kept at the screen's top left (where a window without a frame
+#   stood), under the window manager on 1366 x 768 and on a larger screen:
+#   its frame, title bar included, stands inside the screen, and the profile
+#   keeps a place whose frame does.
 # - Each of the three, sized by someone else the moment its window shows,
 #   keeps in its profile the rectangle the window then stands at.
 #
@@ -239,6 +244,46 @@ starts_keep_their_place() {  # NAME MODE
     done
 }
 
+# BVLeder with no place kept, or the top left of the screen kept for the
+# window inside the frame: the window manager's frame and title bar stand
+# inside the screen, where the window can be dragged, and so does the place
+# kept for the next start.
+first_start_on_screen() {  # WIDTH HEIGHT
+    local kept config pid w frame x0 y0 x1 y1 left right top bottom extents inner
+    for kept in none top-left; do
+        config=$work/first-$1x$2-$kept
+        mkdir -p "$config/Brevandi"
+        "$BVTOOL" ini set "$config/Brevandi/BVLeder.ini" Context Language EN >/dev/null
+        [ "$kept" = none ] || store_rect "$config/Brevandi/BVLeder.ini" 0 0 800 600
+        (XDG_CONFIG_HOME=$config run_program BVLeder) >"$work/first-$1x$2-$kept.out" 2>&1 &
+        pid=$!
+        if ! w=$(window_of "$pid" BVLeder); then
+            fail "BVLeder's start on $1 x $2 (place kept: $kept): no window"
+            kill "$pid" 2>/dev/null || true
+            wait "$pid" 2>/dev/null || true
+            continue
+        fi
+        # Once framed, and standing still past the program's last look at its frame.
+        for _ in $(seq 240); do framed "$w" && break; sleep 0.25; done
+        frame=$(settled_rect outer_of "$w" "" 4000)
+        extents=$(xprop -id "$w" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ',' || true)
+        kill -TERM "$pid"
+        wait "$pid" || true
+        read -r x0 y0 x1 y1 <<<"$frame"
+        echo "BVLeder's start on $1 x $2 (place kept: $kept): frame $frame, profile $(stored_rect "$config/Brevandi/BVLeder.ini")"
+        [ "$x0" -ge 0 ] && [ "$y0" -ge 0 ] && [ "$x1" -le "$1" ] && [ "$y1" -le "$2" ] ||
+            fail "BVLeder's start on $1 x $2 (place kept: $kept): its frame $frame is not inside the screen"
+        # The place kept is the window's inside the frame: with the frame's
+        # edges around it, inside the screen as well.
+        left=0 right=0 top=0 bottom=0
+        [ -z "$extents" ] || read -r left right top bottom <<<"$extents"
+        read -r x0 y0 x1 y1 <<<"$(stored_rect "$config/Brevandi/BVLeder.ini")"
+        [ -n "$y1" ] && [ $((x0 - left)) -ge 0 ] && [ $((y0 - top)) -ge 0 ] && [ $((x1 + right)) -le "$1" ] &&
+            [ $((y1 + bottom)) -le "$2" ] ||
+            fail "BVLeder's start on $1 x $2 (place kept: $kept): the profile keeps $x0 $y0 $x1 $y1, whose frame leaves the screen"
+    done
+}
+
 # Sized by someone else the moment it shows (the user, or the window manager
 # answering late), while the program may still take what comes for the
 # manager's answer to its placing: once the window has settled, its profile
@@ -384,6 +429,17 @@ export XDG_CONFIG_HOME=$CONFIG
 "$BVTOOL" cfg set "$DEMO/BVLeder.bvc" 1 1 3 1 >/dev/null
 mkdir -p "$CONFIG/Brevandi"
 "$BVTOOL" ini set "$CONFIG/Brevandi/BVLeder.ini" Context Language EN >/dev/null
+
+# BVLeder's first start, on a laptop's screen and on this larger one.
+places_display=$DISPLAY
+start_server first 1366x768
+start_manager
+first_start_on_screen 1366 768
+stop_manager
+export DISPLAY=$places_display
+start_manager
+first_start_on_screen 1600 1000
+stop_manager
 
 # BVRemote asks for no place: a window manager puts it where other windows
 # leave room, so under one it starts alone. Without one nothing moves a

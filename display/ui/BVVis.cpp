@@ -34,7 +34,7 @@ int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
-        std::printf("%s\n", RenderCommand::kUsage);
+        std::printf("%s\n", RenderCommand::kUsage.InMachineLanguage());
         return 0;
     }
     if (!args.empty() && args[0] == "--render") {
@@ -47,7 +47,7 @@ int main(int argc, char** argv)
     }
     const bool inWindow = !args.empty() && args[0] == "--window";
     if (args.size() > (inWindow ? 1u : 0u)) {
-        std::fprintf(stderr, "BVVis: unknown option %s\n%s\n", args.back().c_str(), RenderCommand::kUsage);
+        std::fprintf(stderr, "BVVis: unknown option %s\n%s\n", args.back().c_str(), RenderCommand::kUsage.InMachineLanguage());
         return 2;
     }
 

@@ -25,7 +25,7 @@
 
 namespace RenderCommand {
 
-const char* const kUsage =
+const ProgramUsage kUsage = {
     "usage: BVVis [--window]   the display: the select dialog, then the profile's pictures (full\n"
     "                          screen when its countdown starts them, in a window with --window)\n"
     "       BVVis --render PROFILE PLACE OUT.png [--folder DIR] [--size WxH] [--seconds S] [--report]\n"
@@ -39,7 +39,65 @@ const char* const kUsage =
     "  A Nettcast picture runs its export passes instead; the window shows their status line, and\n"
     "  --report adds: export STATE COUNTER \"STATUS\".\n"
     "  A file of the display's or of a range's that cannot be read is named on standard error, and\n"
-    "  nothing is written (exit 1).";
+    "  nothing is written (exit 1).",
+    "bruk: BVVis [--window]   visningen: velgerdialogen, så profilens bilder (full skjerm når\n"
+    "                         nedtellingen starter dem, i et vindu med --window)\n"
+    "       BVVis --render PROFILE PLACE OUT.png [--folder DIR] [--size WxH] [--seconds S] [--report]\n"
+    "                      [--ready FILE] [--until FILE]\n"
+    "  kjører profil PROFILE i visningens arbeidsmappe DIR (standard: den gjeldende) med bildet på plass\n"
+    "  PLACE holdt, i et vindu på W x H piksler (standard 1280x720), til bildet er lest inn og tegnet,\n"
+    "  så S sekunder til (standard 0); det vinduet viser, skrives til OUT.png.\n"
+    "  --report skriver ut bildet, overskriften, skivene og skivebildene.\n"
+    "  --ready lager FILE når bildet er tegnet; med --until går visningen til FILE finnes (høyst S\n"
+    "  sekunder), og så til den har sett på hver fil i bildet én gang til.\n"
+    "  Et Nettcast-bilde kjører eksportrundene i stedet; vinduet viser statuslinjen deres, og\n"
+    "  --report legger til: export STATE COUNTER \"STATUS\".\n"
+    "  En fil for visningen eller for en bane som ikke kan leses, nevnes på standard feil, og ingenting\n"
+    "  skrives (avslutningskode 1).",
+    "brug: BVVis [--window]   visningen: vælgerdialogen, derefter profilens billeder (fuld skærm,\n"
+    "                         når nedtællingen starter dem, i et vindue med --window)\n"
+    "       BVVis --render PROFILE PLACE OUT.png [--folder DIR] [--size WxH] [--seconds S] [--report]\n"
+    "                      [--ready FILE] [--until FILE]\n"
+    "  kører profil PROFILE i visningens arbejdsmappe DIR (standard: den aktuelle) med billedet på plads\n"
+    "  PLACE fastholdt, i et vindue på W x H pixel (standard 1280x720), indtil billedet er indlæst og\n"
+    "  tegnet, derefter S sekunder mere (standard 0); det, vinduet viser, skrives til OUT.png.\n"
+    "  --report udskriver billedet, dets overskrift, dets skiver og skivebillederne.\n"
+    "  --ready opretter FILE, når billedet er tegnet; med --until kører visningen videre, indtil FILE\n"
+    "  findes (højst S sekunder), og derefter, indtil den har set på hver fil i billedet én gang til.\n"
+    "  Et Nettcast-billede kører i stedet sine eksportrunder; vinduet viser deres statuslinje, og\n"
+    "  --report tilføjer: export STATE COUNTER \"STATUS\".\n"
+    "  En fil for visningen eller for en bane, som ikke kan læses, nævnes på standard fejl, og intet\n"
+    "  skrives (afslutningskode 1).",
+    "användning: BVVis [--window]   visningen: väljardialogen, sedan profilens bilder (helskärm när\n"
+    "                               nedräkningen startar dem, i ett fönster med --window)\n"
+    "       BVVis --render PROFILE PLACE OUT.png [--folder DIR] [--size WxH] [--seconds S] [--report]\n"
+    "                      [--ready FILE] [--until FILE]\n"
+    "  kör profil PROFILE i visningens arbetsmapp DIR (standard: den aktuella) med bilden på plats PLACE\n"
+    "  fasthållen, i ett fönster på W x H bildpunkter (standard 1280x720), tills bilden är inläst och\n"
+    "  ritad, sedan S sekunder till (standard 0); det fönstret visar skrivs till OUT.png.\n"
+    "  --report skriver ut bilden, dess rubrik, dess tavlor och tavelbilderna.\n"
+    "  --ready skapar FILE när bilden är ritad; med --until fortsätter visningen tills FILE finns (högst\n"
+    "  S sekunder), och sedan tills den har tittat på varje fil i bilden en gång till.\n"
+    "  En Nettcast-bild kör i stället sina exportrundor; fönstret visar deras statusrad, och\n"
+    "  --report lägger till: export STATE COUNTER \"STATUS\".\n"
+    "  En fil för visningen eller för en bana som inte kan läsas nämns på standardfel, och inget\n"
+    "  skrivs (slutkod 1).",
+    "Aufruf: BVVis [--window]   die Anzeige: der Auswahldialog, dann die Bilder des Profils (Vollbild,\n"
+    "                           wenn der Countdown sie startet, in einem Fenster mit --window)\n"
+    "       BVVis --render PROFILE PLACE OUT.png [--folder DIR] [--size WxH] [--seconds S] [--report]\n"
+    "                      [--ready FILE] [--until FILE]\n"
+    "  führt Profil PROFILE des Arbeitsordners DIR der Anzeige aus (Vorgabe: der aktuelle), das Bild an\n"
+    "  Platz PLACE festgehalten, in einem Fenster von W x H Pixeln (Vorgabe 1280x720), bis das Bild\n"
+    "  geladen und gezeichnet ist, dann S Sekunden länger (Vorgabe 0); was das Fenster zeigt, geht nach\n"
+    "  OUT.png.\n"
+    "  --report gibt das Bild, seinen Kopf, seine Scheiben und ihre Spiegel aus.\n"
+    "  --ready legt FILE an, sobald das Bild gezeichnet ist; mit --until läuft die Anzeige, bis FILE da\n"
+    "  ist (höchstens S Sekunden), und dann, bis sie jede Datei des Bildes noch einmal angesehen hat.\n"
+    "  Ein Nettcast-Bild führt stattdessen seine Exportdurchläufe aus; das Fenster zeigt ihre\n"
+    "  Statuszeile, und --report fügt hinzu: export STATE COUNTER \"STATUS\".\n"
+    "  Eine Datei der Anzeige oder eines Stands, die sich nicht lesen lässt, wird auf der\n"
+    "  Standardfehlerausgabe genannt, und nichts wird geschrieben (Exit-Code 1).",
+};
 
 namespace {
 

@@ -31,7 +31,7 @@ int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
-        std::printf("%s\n", RemoteCommand::kUsage);
+        std::printf("%s\n", RemoteCommand::kUsage.InMachineLanguage());
         return 0;
     }
     if (!args.empty() && args[0] == "--print") {

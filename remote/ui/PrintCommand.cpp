@@ -15,13 +15,39 @@
 
 namespace RemoteCommand {
 
-const char* const kUsage =
+const ProgramUsage kUsage = {
     "usage: BVRemote [--help]\n"
     "       BVRemote --print EVENT COMP OUT.pdf [--kind cards|list|log] [--relays A-B] [--lanes A-B] [--folder DIR]\n"
     "  prints the cards, list or shot logs of event EVENT (its number in BVRemote.BVC) and competition COMP\n"
     "  with the event's stored print options into OUT.pdf (shot logs: OUT.pdf, OUT-2.pdf, ... one per card);\n"
     "  the options given override the stored ones for this run only. DIR is the working folder (default: the\n"
-    "  current one). Prints 'card RELAY LANE SHOTS FILE' per card.";
+    "  current one). Prints 'card RELAY LANE SHOTS FILE' per card.",
+    "bruk: BVRemote [--help]\n"
+    "       BVRemote --print EVENT COMP OUT.pdf [--kind cards|list|log] [--relays A-B] [--lanes A-B] [--folder DIR]\n"
+    "  skriver ut kortene, listen eller skuddloggene for arrangement EVENT (nummeret i BVRemote.BVC) og\n"
+    "  stevne COMP med arrangementets lagrede utskriftsvalg til OUT.pdf (skuddlogger: OUT.pdf, OUT-2.pdf,\n"
+    "  ... ett per kort); valgene som gis, gjelder i stedet for de lagrede bare denne gangen. DIR er\n"
+    "  arbeidsmappen (standard: den gjeldende). Skriver 'card RELAY LANE SHOTS FILE' for hvert kort.",
+    "brug: BVRemote [--help]\n"
+    "       BVRemote --print EVENT COMP OUT.pdf [--kind cards|list|log] [--relays A-B] [--lanes A-B] [--folder DIR]\n"
+    "  udskriver kortene, listen eller skudloggene for arrangement EVENT (nummeret i BVRemote.BVC) og\n"
+    "  stævne COMP med arrangementets gemte udskriftsvalg til OUT.pdf (skudlogge: OUT.pdf, OUT-2.pdf,\n"
+    "  ... en pr. kort); de angivne valg gælder i stedet for de gemte kun denne gang. DIR er\n"
+    "  arbejdsmappen (standard: den aktuelle). Skriver 'card RELAY LANE SHOTS FILE' for hvert kort.",
+    "användning: BVRemote [--help]\n"
+    "       BVRemote --print EVENT COMP OUT.pdf [--kind cards|list|log] [--relays A-B] [--lanes A-B] [--folder DIR]\n"
+    "  skriver ut korten, listan eller skottloggarna för arrangemang EVENT (numret i BVRemote.BVC) och\n"
+    "  tävling COMP med arrangemangets sparade utskriftsval till OUT.pdf (skottloggar: OUT.pdf, OUT-2.pdf,\n"
+    "  ... en per kort); de angivna valen gäller i stället för de sparade bara denna gång. DIR är\n"
+    "  arbetsmappen (standard: den aktuella). Skriver 'card RELAY LANE SHOTS FILE' för varje kort.",
+    "Aufruf: BVRemote [--help]\n"
+    "       BVRemote --print EVENT COMP OUT.pdf [--kind cards|list|log] [--relays A-B] [--lanes A-B] [--folder DIR]\n"
+    "  druckt die Karten, die Liste oder die Schussprotokolle der Veranstaltung EVENT (ihre Nummer in\n"
+    "  BVRemote.BVC) und des Wettkampfs COMP mit den gespeicherten Druckoptionen der Veranstaltung nach\n"
+    "  OUT.pdf (Schussprotokolle: OUT.pdf, OUT-2.pdf, ... eines je Karte); die angegebenen Optionen gelten\n"
+    "  nur für diesen Lauf statt der gespeicherten. DIR ist der Arbeitsordner (Vorgabe: der aktuelle).\n"
+    "  Gibt 'card RELAY LANE SHOTS FILE' je Karte aus.",
+};
 
 namespace {
 

@@ -1,13 +1,15 @@
 #pragma once
 // BVRemote --print: the print button's work from the command line, on the
 // off-screen platform, with the print dialog answered by PDF files.
+#include "foundation/settings/ProgramUsage.h"
+
 #include <string>
 #include <vector>
 
 namespace RemoteCommand {
 
 // The usage lines of --help.
-extern const char* const kUsage;
+extern const ProgramUsage kUsage;
 
 // Runs --print with the arguments after it; the exit code (0 printed, 1
 // with one line on standard error).

@@ -1,5 +1,6 @@
 // BVRes, the results program of the competition office. It takes no options
 // of its own: it works on the folder it is started in.
+#include "foundation/settings/ProgramUsage.h"
 #include "platform/ui/ProgramRun.h"
 #include "results/ui/BVResApp.h"
 #include "results/ui/MainFrm.h"
@@ -9,11 +10,28 @@
 
 namespace {
 
-const char* const kUsage =
+const ProgramUsage kUsage = {
     "usage: BVRes [--help]\n"
     "  the results program of the competition office. Start it in the office's working folder: at its first\n"
     "  start it makes Common, BV, Comp1, AWeb, PWeb and Backup there, and it opens the competition that\n"
-    "  Common/User.bvc names. It takes no other options.";
+    "  Common/User.bvc names. It takes no other options.",
+    "bruk: BVRes [--help]\n"
+    "  resultatprogrammet for stevnekontoret. Start det i kontorets arbeidsmappe: ved første start lager det\n"
+    "  Common, BV, Comp1, AWeb, PWeb og Backup der, og det åpner stevnet som Common/User.bvc nevner.\n"
+    "  Det tar ingen andre valg.",
+    "brug: BVRes [--help]\n"
+    "  resultatprogrammet for stævnekontoret. Start det i kontorets arbejdsmappe: ved første start opretter\n"
+    "  det Common, BV, Comp1, AWeb, PWeb og Backup der, og det åbner stævnet, som Common/User.bvc angiver.\n"
+    "  Det tager ingen andre tilvalg.",
+    "användning: BVRes [--help]\n"
+    "  resultatprogrammet för tävlingskansliet. Starta det i kansliets arbetsmapp: vid första starten skapar\n"
+    "  det Common, BV, Comp1, AWeb, PWeb och Backup där, och det öppnar tävlingen som Common/User.bvc anger.\n"
+    "  Det tar inga andra flaggor.",
+    "Aufruf: BVRes [--help]\n"
+    "  das Ergebnisprogramm des Wettkampfbüros. Im Arbeitsordner des Büros starten: beim ersten Start legt\n"
+    "  es dort Common, BV, Comp1, AWeb, PWeb und Backup an und öffnet den Wettkampf, den Common/User.bvc\n"
+    "  nennt. Es kennt keine weiteren Optionen.",
+};
 
 }  // namespace
 
@@ -24,10 +42,10 @@ int main(int argc, char** argv)
     if (argc > 1) {
         const std::string first = argv[1];
         if (first == "--help" || first == "-h") {
-            std::printf("%s\n", kUsage);
+            std::printf("%s\n", kUsage.InMachineLanguage());
             return 0;
         }
-        std::fprintf(stderr, "BVRes: unknown option %s\n%s\n", first.c_str(), kUsage);
+        std::fprintf(stderr, "BVRes: unknown option %s\n%s\n", first.c_str(), kUsage.InMachineLanguage());
         return 2;
     }
     platform::ProgramRun run(argc, argv);

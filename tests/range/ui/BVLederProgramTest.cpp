@@ -6,6 +6,7 @@
 #include "ChildProgram.h"
 #include "Eventually.h"
 #include "LoopbackPort.h"
+#include "RunCommand.h"
 #include "TempFolder.h"
 #include "ThreadState.h"
 
@@ -191,6 +192,48 @@ TEST_F(BVLederProgramTest, ASigtermEndsItWhileItAsksTheOfficer)
             EXPECT_EQ(bvtest::TempFolder::Read("BVLeder.bvc"), config);
         else
             EXPECT_EQ(ComputerNameInRange(), "");
+    }
+}
+
+// Asked for its usage, or given an option it does not know, in a folder
+// that is no range: the usage in the machine's language and nothing written,
+// neither in the folder nor in the profile, and no window.
+TEST_F(BVLederProgramTest, HelpPrintsTheUsageAndWritesNothing)
+{
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* args;
+        const char* locale;
+        int status;
+        const char* starts;  // what it prints first
+    };
+    const Case cases[] = {
+        {"--help", "C", 0, "usage: BVLeder [--help] [VERKSTEDER]\n  the range control program."},
+        {"-h", "nb_NO.UTF-8", 0, "bruk: BVLeder [--help] [VERKSTEDER]\n  baneprogrammet."},
+        {"--help", "de_DE.UTF-8", 0, "Aufruf: BVLeder"},
+        {"VERKSTEDER --help", "C", 0, "usage: BVLeder"},
+        {"--version", "C", 2, "BVLeder: unknown option --version\nusage: BVLeder"},
+        {"--version", "sv_SE.UTF-8", 2, "BVLeder: unknown option --version\nanvändning: BVLeder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.args) + " " + c.locale);
+        fs::create_directory("empty");
+        const auto time = fs::last_write_time("empty");
+        int status = -1;
+        // No display to open a window on: one opened all the same would wait
+        // for an answer nobody gives, and is ended after a minute.
+        const std::string out = bvtest::RunCommand(
+            "cd empty && env -u DISPLAY -u WAYLAND_DISPLAY -u LANG -u LC_MESSAGES QT_QPA_PLATFORM=offscreen "
+            "LC_ALL=" + std::string(c.locale) + " HOME=\"$PWD/../home\" XDG_CONFIG_HOME=\"$PWD/../config\" "
+            "timeout -s KILL 60 " + kBVLeder + " " + c.args + (c.status != 0 ? " 2>&1 >/dev/null" : " 2>/dev/null"),
+            &status);
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(out.rfind(c.starts, 0), 0u) << out;
+        EXPECT_EQ(fs::recursive_directory_iterator("empty"), fs::recursive_directory_iterator());
+        EXPECT_EQ(fs::last_write_time("empty"), time);
+        EXPECT_FALSE(fs::exists("config"));
+        EXPECT_FALSE(fs::exists("home"));
+        fs::remove_all("empty");
     }
 }
 

@@ -194,23 +194,26 @@ TEST_F(NoReadWritesTest, TheUsageAskedForMakesNothing)
         const char* args;
         int status;
         bool onError;
-    } cases[] = {{"--help", 0, false}, {"-h", 0, false}, {"--version", 2, true}};
+        const char* locale;  // the usage speaks the machine's language
+        const char* usage;
+    } cases[] = {{"--help", 0, false, "C", "usage: BVRes [--help]\n"},
+                 {"-h", 0, false, "nb_NO.UTF-8", "bruk: BVRes [--help]\n  resultatprogrammet"},
+                 {"--version", 2, true, "C", "BVRes: unknown option --version\nusage: BVRes"},
+                 {"--version", 2, true, "da_DK.UTF-8", "BVRes: unknown option --version\nbrug: BVRes"}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.args);
+        SCOPED_TRACE(std::string(c.args) + " " + c.locale);
         fs::create_directory("empty");
         const auto time = fs::last_write_time("empty");
         int status = -1;
         // No display to open a window on; a program that opened one all
         // the same is ended after a minute.
         const std::string out = RunCommand("cd empty && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "
-                                           "XDG_CONFIG_HOME=\"$PWD/config\" timeout -s KILL 60 " BV_BINARY_DIR
+                                           "XDG_CONFIG_HOME=\"$PWD/config\" LC_ALL=" + std::string(c.locale) + " timeout -s KILL 60 " BV_BINARY_DIR
                                            "/results/BVRes " +
                                                std::string(c.args) + (c.onError ? " 2>&1 >/dev/null" : " 2>/dev/null"),
                                            &status);
         EXPECT_EQ(status, c.status);
-        EXPECT_EQ(out.rfind(c.onError ? "BVRes: unknown option --version\nusage: BVRes" : "usage: BVRes [--help]\n", 0),
-                  0u)
-            << out;
+        EXPECT_EQ(out.rfind(c.usage, 0), 0u) << out;
         EXPECT_EQ(fs::recursive_directory_iterator("empty"), fs::recursive_directory_iterator());
         EXPECT_EQ(fs::last_write_time("empty"), time);
         fs::remove_all("empty");
