@@ -10,6 +10,7 @@
 #include "TextLines.h"
 
 #include "platform/system/Codepage.h"
+#include "range/views/LaneCells.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +156,38 @@ TEST_F(CutFilesWhileRunningTest, TheBoxSpeaksTheOfficersLanguageAndTheRangeGoesO
         EXPECT_EQ(told, 1u) << ::testing::PrintToString(prompter.Log());
         Close();
     }
+}
+
+// While the cut file takes no shot, the lane owes the shots its unit sent
+// (the lane list's red "D") and counts none of them; put back, the shots
+// its unit sends again are stored and counted, and the lane owes nothing.
+TEST_F(CutFilesWhileRunningTest, TheLaneOwesTheShotsTheCutFileRefusedUntilTheyAreStored)
+{
+    Open();
+    range->dispatcher.Dispatch(0, UnitShot(1, 1, 950));
+    const std::string whole = bvtest::TempFolder::Read("Comp1/Shot.BVD");
+    std::filesystem::resize_file("Comp1/Shot.BVD", whole.size() - CDataComp::kShotSize / 2);
+    range->dispatcher.Dispatch(0, UnitShot(1, 2, 880));
+    range->dispatcher.Dispatch(0, UnitShot(1, 3, 870));
+    range->files.TouchFiles();
+    EXPECT_TRUE(Lane(1).refusedShots.test(1) && Lane(1).refusedShots.test(2));
+    EXPECT_EQ(LaneCells::StatusImage(*objects, 1), LineStatus::kDiskRefused);
+    const int counted = Lane(1).shots.shots[1].flags;  // packed: taken by value
+    EXPECT_EQ(counted, 0) << "a shot the file did not take is not counted";
+
+    bvtest::TempFolder::Write("Comp1/Shot.BVD", whole);
+    range->files.TouchFiles();
+    range->dispatcher.Dispatch(0, UnitShot(1, 2, 880));
+    range->dispatcher.Dispatch(0, UnitShot(1, 3, 870));
+    range->files.CheckFiles(false);
+    range->files.ReloadShots(false);
+    EXPECT_FALSE(Lane(1).refusedShots.any());
+    EXPECT_NE(LaneCells::StatusImage(*objects, 1), LineStatus::kDiskRefused);
+    const ShotListRecord stored = Stored(1, 1);
+    const int values[] = {stored.shots[0].value, stored.shots[1].value, stored.shots[2].value};
+    EXPECT_EQ(values[0] + values[1] + values[2], 950 + 880 + 870);
+    const int shown[] = {Lane(1).shots.shots[1].value, Lane(1).shots.shots[2].value};
+    EXPECT_EQ(shown[0] + shown[1], 880 + 870);
 }
 
 }  // namespace cut_files_while_running
