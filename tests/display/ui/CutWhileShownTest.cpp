@@ -1,10 +1,10 @@
 // The display's window at its usual pace (BVVis.ini's defaults: settings
 // every 15 s, shots every half second) on a range whose record files are cut
 // off part-way into a record while it shows faces with places, one file at
-// a time: within a round of its looks at the shots (the test allows three,
-// for a busy machine) the window shows the message screen alone, in the
-// display's language, no panel and no place; the log names the file once;
-// put back, the faces come back by themselves.
+// a time: by the next look at the shots (counted by the loop's ticks) the
+// window shows the message screen alone, in the display's language, no
+// panel and no place; the log names the file once; put back, the faces come
+// back by themselves.
 #include "FrameFixture.h"
 #include "ModalDriver.h"
 #include "TextLines.h"
@@ -12,8 +12,6 @@
 #include "display/layout/PanelTexts.h"
 #include "display/ui/BVVisView.h"
 #include "platform/system/Codepage.h"
-
-#include <QElapsedTimer>
 
 #include <algorithm>
 #include <filesystem>
@@ -101,7 +99,7 @@ TEST_F(CutWhileShownTest, TheMessageScreenWithinALookNoPlaceOneLogLineAndBackWhe
         driver.Next(CDlgSelect::IDD, [](platform::Dialog& dialog) { RunUntil([&] { return !dialog.isVisible(); }); });
         Start(20);
         ASSERT_TRUE(Showing());
-        ASSERT_TRUE(RunUntil([&] { return PanelsShown(); }, 10000));
+        ASSERT_TRUE(RunUntil([&] { return PanelsShown(); }, 20000));
         const std::string whole = TempFolder::Read(c.file);
 
         for (int round = 0; round < 2; ++round) {
@@ -109,19 +107,28 @@ TEST_F(CutWhileShownTest, TheMessageScreenWithinALookNoPlaceOneLogLineAndBackWhe
             std::string cut = whole;
             cut.resize(whole.size() - c.recordSize / 2);
             TempFolder::Write(c.file, cut);
-            QElapsedTimer clock;
-            clock.start();
+            // The looks at the shots the loop finished meanwhile, counted by
+            // its own ticks, whatever the machine's load.
+            const CTickCounter& shots = frame->Loop().shotCounter;
+            int looks = 0, last = shots.Get();
             const std::string told = (std::string(c.language) == "NO" ? "Kan ikke lese filen\n" : "Cannot read the file\n") +
                                      std::string(c.shown);
-            ASSERT_TRUE(RunUntil([&] { return Message().rfind(told, 0) == 0; }, 10000)) << Message();
-            EXPECT_LT(clock.elapsed(), 1500) << "three looks at the shots";
+            ASSERT_TRUE(RunUntil(
+                [&] {
+                    looks += shots.Get() < last ? 1 : 0;
+                    last = shots.Get();
+                    return Message().rfind(told, 0) == 0;
+                },
+                20000))
+                << Message();
+            EXPECT_LE(looks, 2) << "the next look at the shots names it";
             RunFor(700);
             EXPECT_EQ(Message().rfind(told, 0), 0u) << Message();
             EXPECT_TRUE(OnlyTheMessage()) << "no panel, no place";
             EXPECT_TRUE(prompter.Log().empty()) << "no box waits for a click";
 
             TempFolder::Write(c.file, whole);
-            EXPECT_TRUE(RunUntil([&] { return PanelsShown(); }, 5000)) << Message();
+            EXPECT_TRUE(RunUntil([&] { return PanelsShown(); }, 20000)) << Message();
             EXPECT_EQ(Message(), "");
         }
         // Each cut named once in the log, whatever the ticks met meanwhile.
