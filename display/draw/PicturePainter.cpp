@@ -258,7 +258,9 @@ void PicturePainter::DrawMessageScreen()
     const int top = r.top + (r.Height() - band * n) / 2;
     for (int k = 0; k < n; ++k) {
         s.Rect = {r.left, top + band * k, r.right, top + band * (k + 1)};
-        m_graphic.DrawBoxText(s, lines[static_cast<size_t>(k)], -1, 0);
+        // Each line in the middle of the screen, as the block is: a centred
+        // text takes the box up to its position, here the whole width.
+        m_graphic.DrawBoxText(s, lines[static_cast<size_t>(k)], 100, Graphic::kAlignCentre);
     }
     EndDraw(true);
 }

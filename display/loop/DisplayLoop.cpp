@@ -6,6 +6,8 @@
 #include "display/settings/VisSettings.h"
 #include "foundation/comp/FileFaults.h"
 #include "foundation/files/TryOnceScope.h"
+#include "foundation/settings/CompSettings.h"
+#include "platform/files/FileSystem.h"
 #include "platform/files/SystemPath.h"
 
 namespace {
@@ -45,16 +47,31 @@ bool DisplayLoop::OpenStores()
     return m_data.settings.IsOpen() && m_data.profiles.IsOpen();
 }
 
+namespace {
+// The file a fault names ("R1\Comp1\Shot.BVD" of "R1\Comp1\Shot.BVD: truncated ..."):
+// a file a running range control still changes keeps its one log line
+// while its fault's figures move.
+std::string FileNamed(const std::string& fileAndFault) { return fileAndFault.substr(0, fileAndFault.find(": ")); }
+}  // namespace
+
 bool DisplayLoop::NoteDamaged(const std::string& fileAndFault)
 {
     if (fileAndFault.empty())
         return false;
     auto& noted = m_data.damagedFiles;
-    if (std::find(noted.begin(), noted.end(), fileAndFault) == noted.end()) {
+    const std::string file = FileNamed(fileAndFault);
+    if (std::ranges::none_of(noted, [&](const std::string& n) { return FileNamed(n) == file; })) {
         noted.push_back(fileAndFault);
         BV_LOG(m_log, 90, "Can't read %s", fileAndFault.c_str());
     }
     return true;
+}
+
+void DisplayLoop::DamageMended(const std::string& rangeFolder)
+{
+    // Damaged again later, the file is a new fault, named again.
+    const std::string folder = platform::FolderWithSeparator(rangeFolder);
+    std::erase_if(m_data.damagedFiles, [&](const std::string& n) { return n.starts_with(folder); });
 }
 
 std::string DisplayLoop::OpenSettings(CBVConfig& store, const std::string& path)
@@ -82,6 +99,22 @@ bool DisplayLoop::RangeFilesRead(CVisEvent& e, int competition)
     if (e.damaged.empty())
         e.damaged = RangeFolderFault(platform::FolderWithSeparator(e.rangeFolder), competition);
     return !NoteDamaged(e.damaged);
+}
+
+bool DisplayLoop::RecordFilesRead(CVisEvent& e)
+{
+    // Only the record files the looks at the shots read; the settings files
+    // are looked at on the Config interval. A competition without settings
+    // is none, as RangeFolderFault has it.
+    const std::string folder = platform::FolderWithSeparator(e.rangeFolder);
+    if (e.competition <= 0 || !platform::FileExists(CompSettings::FileOf(folder, e.competition)))
+        return true;
+    const std::string fault = CompetitionFault(folder, e.competition, false, true);
+    if (fault.empty())
+        return true;
+    e.damaged = CompSettings::FolderOf(folder, e.competition) + "\\" + fault;
+    NoteDamaged(e.damaged);
+    return false;
 }
 
 int DisplayLoop::DisplayTick()

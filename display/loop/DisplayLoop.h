@@ -117,6 +117,18 @@ private:
     // Whether the files of the event's competition read (noted when not,
     // and kept as the event's damage).
     bool RangeFilesRead(CVisEvent& event, int competition);
+    // Whether the record files of the event's competition read, looked at
+    // by their headers and ends (noted when not, and kept as its damage):
+    // cheap enough for every look at the shots.
+    bool RecordFilesRead(CVisEvent& event);
+    // The range's files read again: a later fault of theirs is named again.
+    void DamageMended(const std::string& rangeFolder);
+    // A read of the range's records that failed this tick (key: what the
+    // panel says): the range's files are looked at at once, so a file cut
+    // between two looks is named in this tick's picture; a failure of no
+    // damaged file is logged once until the reads go well again.
+    void ReadFailed(CVisEvent& event, const char* key);
+    void ReadFailuresLooked();
     // The picture shows the first damaged file of the ranges it shows in
     // place of its panels, until they read again.
     void ShowDamage(CVisPicture& pic);

@@ -128,6 +128,7 @@ bool DisplayLoop::LookForRange(CVisEvent& e)
     }
     // The picture's load takes the range's settings and competition afresh.
     e.competition = -1;
+    DamageMended(e.rangeFolder);
     RangeBack(e);
     return true;
 }
@@ -163,6 +164,16 @@ int DisplayLoop::PollSources()
             if (LookForRange(*e))
                 m_data.rebuild = true;
         }
+    // A record file of the range cut while it is shown (a copy that failed
+    // half-way, a disk that lost its end) is found at the look at the
+    // shots, before anything is read from it: the picture names it in place
+    // of figures read from what is left of the range.
+    if (shotDue)
+        for (auto& e : m_data.events)
+            if (e->data.IsOpen() && e->answers && !e->lost && !RecordFilesRead(*e)) {
+                e->data.Close();
+                e->dataOpen = false;
+            }
     if (m_data.rebuild || configDue) {
         // A settings file that no longer reads (a cut keeps its change
         // counter) is closed, and so named: the display's own at the next
@@ -474,6 +485,7 @@ int DisplayLoop::LoadPicture()
 
     // 6. The targets.
     StepTargets(pic);
+    ReadFailuresLooked();
     ShowDamage(pic);
     // 7, 8, 9.
     for (auto& e : m_data.events)
@@ -626,7 +638,10 @@ int DisplayLoop::ReadTargetRecords(CVisPicture& pic, CVisTarget& t)
     if (e.data.ActiveFile().ReadRecKey(&a) != 0) {
         // A file that cannot be read says nothing of the lane: the panel
         // says the range is out of reach until a look finds it again.
-        t.SetError(e.data.ActiveFile().IsCacheValid() ? "IDS_ERROR_NOACTIVE" : "IDS_ERROR_NOBVLEDER");
+        const bool read = e.data.ActiveFile().IsCacheValid();
+        t.SetError(read ? "IDS_ERROR_NOACTIVE" : "IDS_ERROR_NOBVLEDER");
+        if (!read)
+            ReadFailed(e, "IDS_ERROR_NOBVLEDER");
         return -1;
     }
     if (pic.finalLock) {
@@ -664,13 +679,17 @@ int DisplayLoop::ReadTargetRecords(CVisPicture& pic, CVisTarget& t)
     CDataComp::ClearCard(card);
     if (a.cardRec != 0) {
         if (e.data.CardFile().ReadRec(a.cardRec, &card) != 0) {
-            BV_LOG(m_log, 80, "IDS_ERROR_NOCARD %s", e.rangeFolder.c_str());
             if (!e.data.CardFile().IsCacheValid()) {
                 // Not a card missing: the file is out of reach. The panel
                 // says so rather than show the lane empty.
+                ReadFailed(e, "IDS_ERROR_NOCARD");
                 t.SetError("IDS_ERROR_NOBVLEDER");
                 return -1;
             }
+            // A card the file does not hold: the lane shows empty, said in
+            // the log as it goes so.
+            if (t.card.relay != 0 || t.card.lane != 0)
+                BV_LOG(m_log, 80, "IDS_ERROR_NOCARD %s", e.rangeFolder.c_str());
             CDataComp::ClearCard(card);
         } else {
             if (card.shotRec != t.card.shotRec) {
@@ -769,6 +788,32 @@ void DisplayLoop::StepTargets(CVisPicture& pic)
     if (single != pic.singleEvent || m_data.rebuild)
         pic.headerChanged = true;
     pic.singleEvent = single;
+}
+
+void DisplayLoop::ReadFailed(CVisEvent& e, const char* key)
+{
+    if (e.readFault.empty())
+        e.readFault = key;
+}
+
+void DisplayLoop::ReadFailuresLooked()
+{
+    for (auto& e : m_data.events) {
+        if (e->readFault.empty()) {
+            if (Elapsed(shotCounter) && e->data.IsOpen())
+                e->readFaultLogged = false;
+            continue;
+        }
+        if (e->data.IsOpen() && !RangeFilesRead(*e, e->competition)) {
+            // Named by the file; what the panels read meanwhile is not shown.
+            e->data.Close();
+            e->dataOpen = false;
+        } else if (!e->readFaultLogged) {
+            BV_LOG(m_log, 80, "%s %s", e->readFault.c_str(), e->rangeFolder.c_str());
+            e->readFaultLogged = true;
+        }
+        e->readFault.clear();
+    }
 }
 
 void DisplayLoop::ShowDamage(CVisPicture& pic)

@@ -80,7 +80,7 @@ int DisplayLoop::ReadShots(CVisTarget& t)
         int32_t counter = 0;
         CBVFileEx& file = e.data.ShotFile();
         if (file.ReadField(r, 0, 4, &counter) != 0) {
-            BV_LOG(m_log, 80, "IDS_ERROR_NOSHOTFILE");
+            ReadFailed(e, "IDS_ERROR_NOSHOTFILE");
             t.SetError("IDS_ERROR_NOSHOTFILE");
         } else if (counter != t.shots.updateCounter) {
             static ShotListRecord fresh;
@@ -89,7 +89,7 @@ int DisplayLoop::ReadShots(CVisTarget& t)
             if ((counter & 1) && !settled) {
                 t.shotsIncomplete = true;
             } else if (file.ReadRecDirect(r, &fresh) != 0) {
-                BV_LOG(m_log, 80, "IDS_ERROR_NOSHOTFILE");
+                ReadFailed(e, "IDS_ERROR_NOSHOTFILE");
                 t.SetError("IDS_ERROR_NOSHOTFILE");
             } else if (fresh.updateCounter != counter) {
                 t.shotsIncomplete = true;
@@ -362,8 +362,9 @@ int DisplayLoop::RankEvents()
     static ShotListRecord list;
     for (auto& ep : m_data.events) {
         CVisEvent& e = *ep;
-        // A range out of reach keeps the places it had.
-        if (!e.data.IsOpen() || !e.answers || e.failedLooks > 0)
+        // A range out of reach keeps the places it had; so does one a read
+        // of failed this tick: no place comes from part of a range.
+        if (!e.data.IsOpen() || !e.answers || e.failedLooks > 0 || !e.readFault.empty())
             continue;
         const int program = e.competition == 0 ? -1 : e.program;
         int T = 0;
@@ -409,16 +410,29 @@ int DisplayLoop::RankEvents()
             ActiveRecord a;
             CDataComp::ClearActive(a);
             a.lane = lane;
-            if (e.data.ActiveFile().ReadRecKey(&a) != 0 || a.cardRec == 0)
+            if (e.data.ActiveFile().ReadRecKey(&a) != 0) {
+                // A lane the range control has no record of, or a file that does not read.
+                if (!e.data.ActiveFile().IsCacheValid())
+                    ReadFailed(e, "IDS_ERROR_NOBVLEDER");
+                continue;
+            }
+            if (a.cardRec == 0)
                 continue;
             CardRecord card;
-            if (e.data.CardFile().ReadRec(a.cardRec, &card) != 0)
+            if (e.data.CardFile().ReadRec(a.cardRec, &card) != 0) {
+                if (!e.data.CardFile().IsCacheValid())
+                    ReadFailed(e, "IDS_ERROR_NOCARD");
                 continue;
+            }
             CDataComp::ClearShots(list);
-            if (card.shotRec != 0 && e.data.ShotFile().ReadRec(card.shotRec, &list) != 0)
-                continue;
+            if (card.shotRec != 0 && e.data.ShotFile().ReadRec(card.shotRec, &list) != 0) {
+                ReadFailed(e, "IDS_ERROR_NOSHOTFILE");
+                break;
+            }
             totals[lane] = rank(list, a.seriesState, card.valueSystem, e.startScore ? LaneStartScore(e, a) : 0);
         }
+        if (!e.readFault.empty())
+            continue;
         for (int lane = 1; lane <= CDataComp::kMaxLane; ++lane)
             lanes[lane] = lane;
         // Highest first; equal totals keep the lane order.

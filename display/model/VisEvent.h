@@ -67,6 +67,11 @@ public:
     // folder with its fault; empty while its files read. Nothing of the
     // range is shown meanwhile, and it is looked at again as a lost one is.
     std::string damaged;
+    // What a panel said of a read of the range's records that failed this
+    // tick (empty: none did), and whether such a failure is in the log
+    // already: logged once until the reads go well again.
+    std::string readFault;
+    bool readFaultLogged = false;
     // Ticks since the folder was last looked for while lost.
     int ticksLost = 0;
 

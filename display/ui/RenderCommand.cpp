@@ -106,6 +106,14 @@ constexpr int kRangeWaitMs = 10000;
 
 int Fail(const std::string& line) { return platform::CommandFail("BVVis", line); }
 
+// A file that does not read, named as the message screen names it: in the
+// display's language, the fault's words too.
+int CannotRead(const std::string& fileAndFault)
+{
+    return Fail(PanelTexts::Text("IDS_ERROR_DAMAGED") + " " +
+                platform::Cp1252ToUtf8(FaultInWords(fileAndFault, PanelTexts::Text)));
+}
+
 bool ParseNumber(const std::string& text, int& out) { return platform::ParseWhole(text, 0, 1000000, out); }
 
 // The frame of a render: the profile is chosen, the window is not full
@@ -294,11 +302,15 @@ int Render(const std::vector<std::string>& args)
     if (!folder.empty() && chdir(folder.c_str()) != 0)
         return Fail("no folder " + folder);
 
+    // The display's texts first: a file that does not read is named in them.
+    CVisData data;
+    DisplayText::Load(data);
+
     // The profile and its place, and what picture stands there.
     if (std::string fault = PresentConfigFault(".\\Profil.bvc"); !fault.empty()) {
         CBVLog log;
         BV_LOG(log, 90, "Can't read %s", fault.c_str());
-        return Fail("cannot read " + platform::Cp1252ToUtf8(fault));
+        return CannotRead(fault);
     }
     CBVConfig profiles;
     profiles.Open(".\\Profil.bvc", 0);
@@ -315,8 +327,6 @@ int Render(const std::vector<std::string>& args)
             return Fail("the picture at place " + args[1] + " is an HTML page");
     }
 
-    CVisData data;
-    DisplayText::Load(data);
     CBVVisView view(data);
     view.resize(width, height);
     view.show();
@@ -366,7 +376,7 @@ int Render(const std::vector<std::string>& args)
         view.Painter().DrawMessageScreen();
     } else if (!drawn) {
         if (!data.damagedFiles.empty())
-            return Fail("cannot read " + platform::Cp1252ToUtf8(data.damagedFiles.front()));
+            return CannotRead(data.damagedFiles.front());
         return Fail("the picture at place " + args[1] + " was not drawn");
     } else {
         // A caller that stores shots while the display looks waits for this.
@@ -395,7 +405,7 @@ int Render(const std::vector<std::string>& args)
     // A file that cannot be read keeps the picture from being drawn as it
     // is: the run names it and writes nothing.
     if (!data.damagedFiles.empty())
-        return Fail("cannot read " + platform::Cp1252ToUtf8(data.damagedFiles.front()));
+        return CannotRead(data.damagedFiles.front());
 
     const QImage& shown = view.Picture();
     platform::CBitmapDC picture;

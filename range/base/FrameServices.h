@@ -33,6 +33,11 @@ public:
 
     // ---- The officer: a message box to confirm, a beep, the wait cursor.
     virtual void Message(const std::string& text) = 0;
+    // A message box the range does not wait for: the window shows it once
+    // the step that found it is over, and the ticks go on behind it (the
+    // lanes take their shots, the grid counts them). Where nothing waits on
+    // a box, it is the message box.
+    virtual void Notice(const std::string& text) { Message(text); }
     virtual void Beep(bool information) = 0;
     virtual void Busy(bool on) = 0;
 

@@ -205,7 +205,14 @@ void FileChecks::LookForDamage()
     if (fault.empty())
         return;
     BV_LOG(m_log, 90, "%s", fault.c_str());
-    m_services.Message(m_obj.Text("IDS_WRN_DAMAGED") + "\n" + fault + "\n\n" + m_obj.Text("IDS_WRN_DAMAGED_DO"));
+    // The fault in the officer's language (the log keeps the English words);
+    // no restart is asked for: the range takes the file up again by itself
+    // once it reads.
+    const std::string shown = FaultInWords(fault, [this](const char* key) { return m_obj.Text(key); });
+    // The lanes go on behind the box: their shots are counted, and owed
+    // while the file takes none.
+    m_services.Notice(m_obj.Text("IDS_WRN_DAMAGED") + "\n" + shown + "\n\n" +
+                      m_obj.Text("IDS_WRN_DAMAGED_RUNNING_DO"));
 }
 
 void FileChecks::TouchFiles()

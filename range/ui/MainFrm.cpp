@@ -47,6 +47,10 @@ public:
                 m_frame.m_tick.TakeMessagesNow(m_frame.Range().TickSteps());
             return 0;
         }
+        if (message == WM_NOTICE) {
+            m_frame.ShowNotices();
+            return 0;
+        }
         if (message == WM_SOCKET_NOTIFY) {
             m_frame.OnSocketMessage(wParam, lParam);
             return 0;
@@ -513,6 +517,33 @@ void CMainFrame::ShowStatusKeys(const char* key1, const char* key2, const char* 
 }
 
 void CMainFrame::Message(const std::string& text) { platform::MessageBox(text); }
+
+void CMainFrame::Notice(const std::string& text)
+{
+    // A box opened inside the tick would hold it, and the timer it arms at
+    // its end, until the officer clicks: the lanes would stand still behind
+    // it. Posted, the box opens after the tick, which goes on meanwhile.
+    if (!m_window || m_closed) {
+        Message(text);
+        return;
+    }
+    m_notices.push_back(text);
+    m_window->post.GetSlot().Post(WM_NOTICE);
+}
+
+void CMainFrame::ShowNotices()
+{
+    // One box at a time: a notice posted while one is open follows it.
+    if (m_showingNotice)
+        return;
+    m_showingNotice = true;
+    while (!m_notices.empty()) {
+        const std::string text = m_notices.front();
+        m_notices.erase(m_notices.begin());
+        platform::MessageBox(text);
+    }
+    m_showingNotice = false;
+}
 
 void CMainFrame::Beep(bool information)
 {

@@ -38,6 +38,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class CBVSocket;
 
@@ -49,6 +50,7 @@ class CMainFrame : public FrameServices, public TickWindow, private SeriesHost, 
 public:
     // Window messages of the frame.
     static constexpr int WM_DISPATCH = 0x8000 + 1;  // take the received messages now
+    static constexpr int WM_NOTICE = 0x8000 + 2;    // show the notices the tick left
 
     // Status-bar panes: what stands wrong to pane 0, warnings to pane 1,
     // information to pane 2.
@@ -160,6 +162,7 @@ public:
     // The status panes again in the language now loaded.
     void ShowStatusAgain();
     void Message(const std::string& text) override;
+    void Notice(const std::string& text) override;
     void Beep(bool information) override;
     void Busy(bool on) override;
     void RedrawRow(int lane) override;
@@ -213,6 +216,10 @@ private:
     std::optional<platform::SessionShare> m_sessionShare;
     // What the warning and the information panes show.
     StatusText m_status[kInfoPane + 1];
+    // Notices waiting for their box, and whether one is open.
+    std::vector<std::string> m_notices;
+    bool m_showingNotice = false;
+    void ShowNotices();
 
     // The officer's operations that ask through windows.
     SeriesCommands m_series{m_obj, *this, m_range, m_tick, *this};

@@ -1,8 +1,9 @@
 // BVVis --render with one file damaged each way a computer leaves one (cut
 // short, filled with garbage, made by a newer program): its own settings,
 // the profile, the picture, and every file of the range it shows. The run
-// names the file once with its fault and writes no picture, the log names
-// it once however many ticks met it, and every file is left as it was.
+// names the file once with its fault, in the display's language, and writes
+// no picture; the log names it once however many ticks met it, and every
+// file is left as it was.
 #include "FileDamage.h"
 #include "FolderSums.h"
 #include "RenderFixture.h"
@@ -26,8 +27,18 @@ struct Case {
     const char* name;
     const char* file;   // below the display's folder
     Damage damage;
-    const char* named;  // the file and its fault as the line names them
+    const char* named;  // the file and its fault as the log names them
+    // The line in the display's language, the machine's (LC_ALL) on a fresh
+    // profile; none: English, as the log.
+    const char* machine = "C";
+    const char* shown = nullptr;
+    size_t recordSize = 0;  // of a file cut part-way into a record
 };
+
+std::string Shown(const Case& c)
+{
+    return c.shown ? c.shown : std::string("Cannot read the file ") + c.named;
+}
 
 const Case kCases[] = {
     {"SettingsCut", "BVVis.bvc", Damage::Cut, ".\\BVVis.bvc: truncated (no whole header)"},
@@ -47,6 +58,14 @@ const Case kCases[] = {
     {"ShotsCut", "R1/Comp1/Shot.BVD", Damage::Cut, "R1\\Comp1\\Shot.BVD: truncated (no whole header)"},
     {"ShotsNewer", "R1/Comp1/Shot.BVD", Damage::Newer, "R1\\Comp1\\Shot.BVD: newer version"},
     {"LanesGarbage", "R1/Comp1/Active.BVD", Damage::Garbage, "R1\\Comp1\\Active.BVD: damaged header (version 30840"},
+    {"CardsCutMidRecordInNorwegian", "R1/Comp1/Card.BVD", Damage::CutMidRecord,
+     "R1\\Comp1\\Card.BVD: truncated (last record 27 of 54 bytes)", "nb_NO.UTF-8",
+     "Kan ikke lese filen R1\\Comp1\\Card.BVD: avkortet (siste post 27 av 54 byte)", CDataComp::kCardSize},
+    {"ShotsCutMidRecordInNorwegian", "R1/Comp1/Shot.BVD", Damage::CutMidRecord,
+     "R1\\Comp1\\Shot.BVD: truncated (last record 6627 of 13254 bytes)", "nb_NO.UTF-8",
+     "Kan ikke lese filen R1\\Comp1\\Shot.BVD: avkortet (siste post 6627 av 13254 byte)", CDataComp::kShotSize},
+    {"ProfilesGarbageInNorwegian", "Profil.bvc", Damage::Garbage, ".\\Profil.bvc: damaged header (version 30840",
+     "nb_NO.UTF-8", "Kan ikke lese filen .\\Profil.bvc: skadet filhode (versjon 30840"},
 };
 
 class DamagedFilesRenderTest : public InTempFolder {
@@ -94,9 +113,10 @@ TEST_F(DamagedFilesRenderTest, NamesTheFileOnceWritesNothingAndFails)
         const std::string work = std::string("work-") + c.name;
         bvtest::WorkInACopy(folder.Path(), "whole", work);
         fs::remove("out.png");
-        bvtest::DamageFile(c.file, c.damage);
+        bvtest::DamageFile(c.file, c.damage, c.recordSize);
         Run r{&c, work, FilesBelow("."), nullptr};
         // A second of ordinary ticks on top: the file is met again and again.
+        ScopedEnv machine("LC_ALL", c.machine);
         r.bvvis = std::make_unique<Background>("--render 1 1 out.png --seconds 1", "bvvis");
         runs.push_back(std::move(r));
     }
@@ -106,7 +126,7 @@ TEST_F(DamagedFilesRenderTest, NamesTheFileOnceWritesNothingAndFails)
         fs::current_path(folder.File(r.work));
         const ProgramRun run = r.bvvis->Finish();
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.err.rfind("BVVis: cannot read " + std::string(c.named), 0), 0u) << run.err;
+        EXPECT_EQ(run.err.rfind("BVVis: " + Shown(c), 0), 0u) << run.err;
         EXPECT_EQ(bvtest::Occurrences(run.err, "\n"), 1u) << run.err;
         EXPECT_FALSE(fs::exists("out.png"));
         const std::string log = TempFolder::Read("BVLog.txt");

@@ -209,6 +209,33 @@ TEST_F(PanelDrawingTest, MessageScreenWithoutAPictureIsBlackOnWhite)
     EXPECT_EQ(ColourAt(image, 0, 0), 0xFFFFFFu);
 }
 
+// The message screen's lines are centred across the screen, the short ones
+// as the long one, not set against the left edge.
+TEST_F(PanelDrawingTest, MessageScreenLinesAreCentred)
+{
+    CVisData data;
+    RecorderWindow window(1280, 720);
+    PicturePainter painter(data, window);
+    data.drawRect = {0, 0, 1280, 720};
+    CVisPicture& pic = data.AddPicture(1);
+    data.current = &pic;
+    pic.SetDamaged("R1\\Comp1\\Shot.BVD: truncated (last record 100 of 13254 bytes)");
+    painter.DrawMessageScreen();
+    int lines = 0;
+    for (const platform::DrawCall& call : window.recorder.Calls()) {
+        if (call.text.empty() || (call.name != "DrawText" && call.name != "TextOut"))
+            continue;
+        ++lines;
+        EXPECT_TRUE(call.flags & platform::DT_CENTER) << call.text;
+        EXPECT_FALSE(call.flags & platform::DT_RIGHT) << call.text;
+        ASSERT_GE(call.args.size(), 3u);
+        // Across the whole width, as far from either edge.
+        EXPECT_LE(call.args[0], 4) << call.text;
+        EXPECT_EQ(call.args[0], 1280 - call.args[2]) << call.text;
+    }
+    EXPECT_GE(lines, 3);
+}
+
 TEST_F(PanelDrawingTest, OffScreenPicturesAreWhiteAndSavedAsPng)
 {
     PaintedDisplay d(800, 450);

@@ -3,10 +3,14 @@
 // disk that filled under it): a shot that makes a lane's card a shot list,
 // the file checks and the file touch of the tick write nothing into the cut
 // file, its change counter among it; the officer is told once which file it
-// is and what to do, and the log names it once.
+// is and what to do, in the officer's language, and the log names it once.
+// Put back, the file takes the range's shots again without a restart.
 #include "tests/range/RangeOnFolder.h"
 #include "tests/range/UnitMessage.h"
 #include "TextLines.h"
+
+#include "platform/system/Codepage.h"
+#include "range/views/LaneCells.h"
 
 #include <gtest/gtest.h>
 
@@ -95,6 +99,95 @@ TEST_F(CutFilesWhileRunningTest, NothingIsWrittenIntoAFileCutWhileTheRangeRuns)
         }
         Close();
     }
+}
+
+// The box of a file cut while the range runs speaks the officer's language,
+// the fault's words too, and asks for no restart: the file put back, the
+// range stores its shots in it again by itself, and says nothing more.
+TEST_F(CutFilesWhileRunningTest, TheBoxSpeaksTheOfficersLanguageAndTheRangeGoesOnOnceTheFileIsBack)
+{
+    struct Case {
+        const char* language;
+        const char* told;  // the box's first two lines
+        const char* todo;  // and what to do
+    };
+    const Case cases[] = {
+        {"NO", "Kan ikke lese filen\nComp1\\Shot.BVD: avkortet (siste post 6627 av 13254 byte)",
+         "Filen er skadet. BVLeder skriver ikke i den så lenge. Legg inn filen fra en sikkerhetskopi: BVLeder tar "
+         "den opp igjen av seg selv."},
+        {"EN", "Cannot read the file\nComp1\\Shot.BVD: truncated (last record 6627 of 13254 bytes)",
+         "The file is damaged. BVLeder does not write to it meanwhile. Put the file back from a backup: BVLeder "
+         "takes it up again by itself."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        bvtest::TempFolder caseFolder;
+        prompter.Clear();
+        Open();
+        ASSERT_GE(objects->language.Load(".\\BVRange.bvt", c.language), 0);
+        range->dispatcher.Dispatch(0, UnitShot(1, 1, 950));
+        const int first = Stored(1, 1).shots[0].value;  // packed: taken by value
+        ASSERT_EQ(first, 950);
+        const std::string whole = bvtest::TempFolder::Read("Comp1/Shot.BVD");
+        std::filesystem::resize_file("Comp1/Shot.BVD", whole.size() - CDataComp::kShotSize / 2);
+        range->dispatcher.Dispatch(0, UnitShot(1, 2, 880));
+        range->files.TouchFiles();
+        range->files.CheckFiles(false);
+        range->files.TouchFiles();
+
+        std::vector<std::string> boxes;
+        for (const platform::Question& q : prompter.Questions())
+            if (!q.text.empty())
+                boxes.push_back(platform::Cp1252ToUtf8(q.text));
+        ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(prompter.Log());
+        EXPECT_EQ(boxes[0], std::string(c.told) + "\n\n" + c.todo);
+
+        // Put back: the next shots are stored, and no box follows.
+        bvtest::TempFolder::Write("Comp1/Shot.BVD", whole);
+        range->files.TouchFiles();
+        range->dispatcher.Dispatch(0, UnitShot(2, 1, 1010));
+        range->files.CheckFiles(false);
+        range->files.TouchFiles();
+        const int after = Stored(1, 2).shots[0].value;
+        EXPECT_EQ(after, 1010);
+        size_t told = 0;
+        for (const platform::Question& q : prompter.Questions())
+            told += q.text.empty() ? 0 : 1;
+        EXPECT_EQ(told, 1u) << ::testing::PrintToString(prompter.Log());
+        Close();
+    }
+}
+
+// While the cut file takes no shot, the lane owes the shots its unit sent
+// (the lane list's red "D") and counts none of them; put back, the shots
+// its unit sends again are stored and counted, and the lane owes nothing.
+TEST_F(CutFilesWhileRunningTest, TheLaneOwesTheShotsTheCutFileRefusedUntilTheyAreStored)
+{
+    Open();
+    range->dispatcher.Dispatch(0, UnitShot(1, 1, 950));
+    const std::string whole = bvtest::TempFolder::Read("Comp1/Shot.BVD");
+    std::filesystem::resize_file("Comp1/Shot.BVD", whole.size() - CDataComp::kShotSize / 2);
+    range->dispatcher.Dispatch(0, UnitShot(1, 2, 880));
+    range->dispatcher.Dispatch(0, UnitShot(1, 3, 870));
+    range->files.TouchFiles();
+    EXPECT_TRUE(Lane(1).refusedShots.test(1) && Lane(1).refusedShots.test(2));
+    EXPECT_EQ(LaneCells::StatusImage(*objects, 1), LineStatus::kDiskRefused);
+    const int counted = Lane(1).shots.shots[1].flags;  // packed: taken by value
+    EXPECT_EQ(counted, 0) << "a shot the file did not take is not counted";
+
+    bvtest::TempFolder::Write("Comp1/Shot.BVD", whole);
+    range->files.TouchFiles();
+    range->dispatcher.Dispatch(0, UnitShot(1, 2, 880));
+    range->dispatcher.Dispatch(0, UnitShot(1, 3, 870));
+    range->files.CheckFiles(false);
+    range->files.ReloadShots(false);
+    EXPECT_FALSE(Lane(1).refusedShots.any());
+    EXPECT_NE(LaneCells::StatusImage(*objects, 1), LineStatus::kDiskRefused);
+    const ShotListRecord stored = Stored(1, 1);
+    const int values[] = {stored.shots[0].value, stored.shots[1].value, stored.shots[2].value};
+    EXPECT_EQ(values[0] + values[1] + values[2], 950 + 880 + 870);
+    const int shown[] = {Lane(1).shots.shots[1].value, Lane(1).shots.shots[2].value};
+    EXPECT_EQ(shown[0] + shown[1], 880 + 870);
 }
 
 }  // namespace cut_files_while_running
