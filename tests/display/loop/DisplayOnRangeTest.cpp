@@ -113,9 +113,15 @@ TEST_F(DisplayOnRangeTest, TheClockAndTheShotsOfARunningRange)
     QElapsedTimer sinceStart;
     sinceStart.start();
 
+    // The lanes' active records reach the disk with the start-up's take, on
+    // its flush thread.
     std::map<int, ActiveRecord> active;
-    for (int lane : kLanes)
-        ASSERT_EQ(objects->comp.ReadActive(lane, active[lane]), 0);
+    ASSERT_TRUE(RunUntil([&] {
+        for (int lane : kLanes)
+            if (objects->comp.ReadActive(lane, active[lane]) != 0)
+                return false;
+        return true;
+    }, 30000));
     CardRecord card;
     ASSERT_EQ(objects->comp.CardFile().ReadRec(active[1].cardRec, &card), 0);
 
