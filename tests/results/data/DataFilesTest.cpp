@@ -2,7 +2,9 @@
 // layouts and the stop at a newer one.
 #include "tests/results/ResultsFixture.h"
 #include "platform/files/FileSystem.h"
+#include "foundation/files/BVFileEx.h"
 #include "results/data/DataFileOpen.h"
+#include "results/data/DataShooter.h"
 
 #include <gtest/gtest.h>
 
