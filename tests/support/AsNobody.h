@@ -15,6 +15,7 @@ namespace bvtest {
 
 // True when the test ran again as nobody, that run's outcome the test's;
 // the caller then returns. False when the test runs as an ordinary user.
+// The run starts in the root folder: nobody may not enter the test's own.
 inline bool RanAgainAsNobody()
 {
     if (geteuid() != 0)
@@ -22,7 +23,7 @@ inline bool RanAgainAsNobody()
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
     int status = -1;
     const std::string out =
-        RunCommand("setpriv --reuid=65534 --regid=65534 --clear-groups '" +
+        RunCommand("cd / && setpriv --reuid=65534 --regid=65534 --clear-groups '" +
                        std::filesystem::read_symlink("/proc/self/exe").string() + "' --gtest_filter='" +
                        test->test_suite_name() + "." + test->name() + "' 2>&1",
                    &status);

@@ -250,7 +250,7 @@ std::string RunPython(const std::string& script, const std::string& args, int* e
         return {};
     std::string file = scratch.File("script.py");
     TempFolder::Write(file, script);
-    return RunCommand("python3 '" + file + "' " + args, exitCode);
+    return RunCommand("'" BV_PYTHON "' '" + file + "' " + args, exitCode);
 }
 
 int PdfPages(const std::string& path)

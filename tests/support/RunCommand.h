@@ -88,7 +88,9 @@ void RunStepsInOneBatch(const std::vector<ToolStep>& steps);
 
 // Runs a Python script, with the arguments as the shell splits them, in the
 // working folder, and gives its standard output. The script itself is kept
-// outside the working folder, so a test sees only the files it expects.
+// outside the working folder, so a test sees only the files it expects. The
+// interpreter is the one the build was configured with, not whatever comes
+// first on PATH.
 std::string RunPython(const std::string& script, const std::string& args = {}, int* exitCode = nullptr);
 
 }  // namespace bvtest

@@ -113,15 +113,23 @@ TEST_F(DisplayOnRangeTest, TheClockAndTheShotsOfARunningRange)
     QElapsedTimer sinceStart;
     sinceStart.start();
 
+    // The lanes' active records reach the disk with the start-up's take, on
+    // its flush thread.
     std::map<int, ActiveRecord> active;
-    for (int lane : kLanes)
-        ASSERT_EQ(objects->comp.ReadActive(lane, active[lane]), 0);
+    ASSERT_TRUE(RunUntil([&] {
+        for (int lane : kLanes)
+            if (objects->comp.ReadActive(lane, active[lane]) != 0)
+                return false;
+        return true;
+    }, 30000));
     CardRecord card;
     ASSERT_EQ(objects->comp.CardFile().ReadRec(active[1].cardRec, &card), 0);
 
     RunBVVis({"--render", "1", "1", "faces.png", "--folder", "display", "--seconds", "7", "--report"}, "report.txt");
-    // The shots come while the display looks.
-    RunUntil([] { return false; }, 1000);
+    // The shots come while the display looks: once its picture runs, which
+    // opens its clock link to the range control.
+    ASSERT_TRUE(RunUntil([&] { return Frame().m_socket->PeerCount() > 0 || Ended() >= 0; }, 60000));
+    ASSERT_GT(Frame().m_socket->PeerCount(), 0u) << TempFolder::Read("report.txt.err");
     std::vector<KnownShot> shots = SpreadShots(kLanes, 0, 2, card.targetType);
     std::map<int, int> fired;
     for (const KnownShot& s : shots)

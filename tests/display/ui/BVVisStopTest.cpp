@@ -12,12 +12,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include <sys/inotify.h>
 #include <unistd.h>
 
 namespace {
@@ -25,6 +29,40 @@ namespace {
 namespace fs = std::filesystem;
 
 class BVVisStopTest : public bvtest::InTempFolder {};
+
+// The names of the files opened in a folder, as the system tells of them.
+class OpensIn {
+public:
+    explicit OpensIn(const std::string& folder) : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        EXPECT_GE(m_fd, 0) << std::strerror(errno);
+        if (m_fd >= 0)
+            EXPECT_GE(::inotify_add_watch(m_fd, folder.c_str(), IN_OPEN), 0) << std::strerror(errno);
+    }
+    ~OpensIn()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    OpensIn(const OpensIn&) = delete;
+    OpensIn& operator=(const OpensIn&) = delete;
+    bool Opened(const std::string& name)
+    {
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; m_fd >= 0 && (n = ::read(m_fd, buffer, sizeof buffer)) > 0;)
+            for (ssize_t at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (e->len > 0)
+                    m_names.insert(e->name);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+            }
+        return m_names.count(name) != 0;
+    }
+
+private:
+    int m_fd;
+    std::set<std::string> m_names;
+};
 
 TEST_F(BVVisStopTest, ASigtermEndsItsSelectDialog)
 {
@@ -56,12 +94,14 @@ TEST_F(BVVisStopTest, ARunWithoutADisplayKeepsTheLastPlace)
     };
     // Side by side: each waits out the countdown.
     std::vector<std::unique_ptr<bvtest::ChildProgram>> runs;
+    std::vector<std::unique_ptr<OpensIn>> opens;
     for (const Case& c : cases) {
         const std::string config = folder.File(std::string("config-") + c.name);
         const std::string display = folder.File(std::string("display-") + c.name);
         fs::create_directories(config + "/Brevandi");
         bvtest::TempFolder::Write(config + "/Brevandi/BVVis.ini", c.profile);
         fs::copy("demo/display", display, fs::copy_options::recursive);
+        opens.push_back(std::make_unique<OpensIn>(display));
         ASSERT_EQ(chdir(display.c_str()), 0);
         runs.push_back(std::make_unique<bvtest::ChildProgram>(
             std::vector<std::string>{BV_BINARY_DIR "/display/BVVis", "--window"},
@@ -78,8 +118,10 @@ TEST_F(BVVisStopTest, ARunWithoutADisplayKeepsTheLastPlace)
                                        2 * bvtest::kPatienceMs))
             << runs[i]->Output();
         ASSERT_TRUE(runs[i]->WaitForHandler(SIGTERM)) << runs[i]->Output();
-        // Its window shows and is laid out before it is stopped.
-        platform::SleepMs(1000);
+        // Its window shows and is laid out before it is stopped: its loop
+        // runs, which reads the first picture's settings.
+        ASSERT_TRUE(bvtest::Eventually([&] { return opens[i]->Opened("Pict1.bvc"); }, 2 * bvtest::kPatienceMs))
+            << runs[i]->Output();
         runs[i]->Signal(SIGTERM);
         EXPECT_EQ(runs[i]->WaitForEnd(), 0) << runs[i]->Output();
         const std::string after = bvtest::TempFolder::Read(ini);

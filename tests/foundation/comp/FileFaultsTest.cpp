@@ -4,7 +4,9 @@
 // puts it back, and a writer is not turned away from it.
 #include "foundation/comp/FileFaults.h"
 #include "foundation/files/BVFileEx.h"
+#include "foundation/files/RecordJournal.h"
 #include "platform/system/SystemInfo.h"
+#include "AsNobody.h"
 #include "RecordBytes.h"
 #include "TempFolder.h"
 
@@ -15,6 +17,7 @@
 #include <string>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,6 +50,27 @@ void DieHalfWayIn(const char* step)
     raise(SIGKILL);
 }
 
+// p.bvd as a writer killed putting its third record in leaves it: the
+// record whole in the journal, its first 20 bytes in the file.
+void KillAWriterHalfWayIn()
+{
+    TempFolder::Write("p.bvd", kWhole);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        CBVFileEx f;
+        if (f.Open("p.bvd", 36, 2, 0, kPlainRW) != 0)
+            _exit(2);
+        CBVFileEx::s_stepHook = DieHalfWayIn;
+        int n = 0;
+        f.AddRec(n, kAdded.data());
+        _exit(3);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    ASSERT_EQ(std::filesystem::file_size("p.bvd"), kWhole.size() + 20);
+}
+
 struct Case {
     const char* name;
     void (*make)();       // leaves p.bvd as the case has it
@@ -72,25 +96,7 @@ const Case kCases[] = {
      },
      "older version 1", "truncated (last record 30 of 36 bytes)"},
     // The next program to hold the lock finishes the dead writer's record.
-    {"a writer killed putting a record in",
-     [] {
-         TempFolder::Write("p.bvd", kWhole);
-         const pid_t pid = fork();
-         if (pid == 0) {
-             CBVFileEx f;
-             if (f.Open("p.bvd", 36, 2, 0, kPlainRW) != 0)
-                 _exit(2);
-             CBVFileEx::s_stepHook = DieHalfWayIn;
-             int n = 0;
-             f.AddRec(n, kAdded.data());
-             _exit(3);
-         }
-         int status = 0;
-         waitpid(pid, &status, 0);
-         ASSERT_TRUE(WIFSIGNALED(status)) << status;
-         ASSERT_EQ(std::filesystem::file_size("p.bvd"), kWhole.size() + 20);
-     },
-     "", ""},
+    {"a writer killed putting a record in", KillAWriterHalfWayIn, "", ""},
     // After the computer started again the journal cannot tell whether the
     // file lacks what it holds: the range control's open compares the two,
     // and puts the record back. A reader cannot tell the file whole.
@@ -142,6 +148,41 @@ TEST_F(FileFaultsTest, AFileEndingPartWayIntoARecord)
             EXPECT_EQ(TempFolder::Read("p.bvd"), before);
         }
     }
+}
+
+// A program that may not write the file (the display or the remote on a
+// read-only share) cannot finish a dead writer's record: it does not call the
+// file cut, reads it as the writers before left it, whole, and changes
+// nothing; the next writer puts the record in.
+TEST_F(FileFaultsTest, AReaderThatMayNotWriteLeavesADeadWritersRecordToTheNextWriter)
+{
+    if (bvtest::RanAgainAsNobody())
+        return;
+    KillAWriterHalfWayIn();
+    ASSERT_EQ(chmod("p.bvd", 0444), 0);
+    const std::string before = TempFolder::Read("p.bvd");
+    EXPECT_EQ(RecordFileFault("p.bvd", kItems, false), "");
+    for (const uint8_t options : {uint8_t{0x88}, uint8_t{0x80}}) {
+        SCOPED_TRACE(static_cast<int>(options));
+        CBVFileEx reader;
+        ASSERT_EQ(reader.Open("p.bvd", 36, 2, 0, options), 0);
+        EXPECT_EQ(reader.GetRecCount(), 2);
+        for (int n : {1, 2}) {
+            std::string item(36, '\0');
+            ASSERT_EQ(reader.ReadRec(n, item.data()), 0);
+            EXPECT_EQ(item, ItemBytes(n, n == 1 ? "one" : "two"));
+        }
+    }
+    EXPECT_EQ(TempFolder::Read("p.bvd"), before);
+    EXPECT_TRUE(CRecordJournal::PendingAt("p.bvd.undo"));
+    const std::string log = std::filesystem::exists("BVLog.txt") ? TempFolder::Read("BVLog.txt") : "";
+    EXPECT_EQ(log.find("truncated"), std::string::npos) << log;
+
+    ASSERT_EQ(chmod("p.bvd", 0644), 0);
+    CBVFileEx writer;
+    ASSERT_EQ(writer.Open("p.bvd", 36, 2, 0, kPlainRW), 0);
+    EXPECT_EQ(TempFolder::Read("p.bvd").substr(8), kWhole.substr(8) + kAdded);
+    EXPECT_FALSE(CRecordJournal::PendingAt("p.bvd.undo"));
 }
 
 }  // namespace

@@ -7,14 +7,17 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <thread>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -273,9 +276,21 @@ TEST_F(BVFileExTest, ACacheIsNotLoadedFromAFileCutMidRecord)
     EXPECT_EQ(item, ItemBytes(2, "two"));
 }
 
+namespace {
+// Whether the thread is in a sleep of its own (the pause between two looks
+// at a lock), as the system tells.
+bool PausingForALock(pid_t thread)
+{
+    std::ifstream in("/proc/self/task/" + std::to_string(thread) + "/syscall");
+    long call = -1;
+    return in >> call && (call == SYS_nanosleep || call == SYS_clock_nanosleep);
+}
+}  // namespace
+
 // A writer putting a record in, under its lock, grows the file a page at a
 // time: a program that looks meanwhile waits for the lock to go, and finds
-// the file whole, not cut.
+// the file whole, not cut. The writer finishes only once the reader is seen
+// pausing for the lock.
 TEST_F(BVFileExTest, ARecordBeingPutInIsNoCut)
 {
     const std::string whole = RecordHeader(7, 36, 1) + ItemBytes(1, "one") + ItemBytes(2, "two");
@@ -285,16 +300,28 @@ TEST_F(BVFileExTest, ARecordBeingPutInIsNoCut)
     ASSERT_EQ(writer.OpenExisting("p.bvd", platform::NativeFile::Access::ReadWrite), 0);
     ASSERT_EQ(writer.TryLock(0, 4), 0);
     ASSERT_EQ(writer.WriteAt(added.data(), 20, static_cast<int64_t>(whole.size())), 20);
-    std::thread rest([&] {
-        platform::SleepMs(300);
-        writer.WriteAt(added.data() + 20, added.size() - 20, static_cast<int64_t>(whole.size()) + 20);
-        writer.Unlock(0, 4);
+    std::atomic<pid_t> readerThread{0};
+    std::atomic<bool> readerDone{false};
+    int opened = -1, count = -1;
+    std::thread reader([&] {
+        readerThread = static_cast<pid_t>(::syscall(SYS_gettid));
+        CBVFileEx f;
+        opened = f.Open("p.bvd", 36, 1, 0, 0x88);
+        count = f.GetRecCount();
+        readerDone = true;
     });
-    CBVFileEx reader;
-    const int opened = reader.Open("p.bvd", 36, 1, 0, 0x88);
-    rest.join();
+    bool sawItWait = false;
+    for (int waited = 0; !readerDone && waited < 60000 && !sawItWait; ++waited) {
+        sawItWait = readerThread != 0 && PausingForALock(readerThread);
+        if (!sawItWait)
+            platform::SleepMs(1);
+    }
+    writer.WriteAt(added.data() + 20, added.size() - 20, static_cast<int64_t>(whole.size()) + 20);
+    writer.Unlock(0, 4);
+    reader.join();
+    EXPECT_TRUE(sawItWait) << "the reader did not wait for the writer's lock";
     EXPECT_EQ(opened, 0);
-    EXPECT_EQ(reader.GetRecCount(), 3);
+    EXPECT_EQ(count, 3);
     EXPECT_FALSE(Logged("truncated")) << Log();
 }
 

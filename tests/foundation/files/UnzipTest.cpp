@@ -1,6 +1,7 @@
 // Unpacking zip archives made by the tools a range actually has: Python's
 // zipfile and Info-ZIP's zip.
 #include "foundation/files/Unzip.h"
+#include "RunCommand.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -22,8 +23,9 @@ using bvtest::TempFolder;
 // Runs a Python script that makes archives in the working folder.
 void Python(const std::string& script)
 {
-    TempFolder::Write("make.py", "import zipfile, os\n" + script);
-    ASSERT_EQ(std::system("python3 make.py"), 0) << script;
+    int status = -1;
+    const std::string out = bvtest::RunPython("import zipfile, os\n" + script, "", &status);
+    ASSERT_EQ(status, 0) << script << out;
 }
 
 // Every file and folder below a folder, as relative paths.
@@ -147,8 +149,11 @@ TEST_F(UnzipTest, EmptyMissingAndDamagedArchives)
 
 TEST_F(UnzipTest, UnsafeNamesAreRefusedAndNothingIsWritten)
 {
+    // An absolute name leads into this test's own folder, which no other
+    // test or user writes.
+    const std::string absolute = (fs::current_path() / "evil").string();
     const std::vector<std::string> names = {
-        "../evil", "data/../../evil", "data\\\\..\\\\evil", "/tmp/evil", "\\\\\\\\server\\\\share\\\\evil",
+        "../evil", "data/../../evil", "data\\\\..\\\\evil", absolute, "\\\\\\\\server\\\\share\\\\evil",
         "C:/evil", "C:evil", "data/ev\\x01il",
     };
     // One archive per name, each with a good entry first: the archive is
@@ -172,7 +177,7 @@ TEST_F(UnzipTest, UnsafeNamesAreRefusedAndNothingIsWritten)
         ASSERT_TRUE(zip.FindNext());
         EXPECT_FALSE(zip.ExtractCurrent("X"));
         EXPECT_EQ(Tree("."), before);
-        EXPECT_FALSE(fs::exists("/tmp/evil") && TempFolder::Read("/tmp/evil") == "gotcha");
+        EXPECT_FALSE(fs::exists(absolute));
     }
 }
 

@@ -673,6 +673,40 @@ TEST_F(ShotIntakeTest, TakeRefusedOnTheFlushThreadIsStoredWhenSentAgain)
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
+// A disk that takes the record files again but still refuses the office's
+// result files: the shot sent again is stored, its result file is owed, and
+// the refusal stays on the status bar until the result file is made.
+TEST_F(ShotIntakeTest, TheDiskRefusalStaysWhileTheOfficesResultFilesAreOwed)
+{
+    const Shot second = OpenWithAFirstShot();
+    const std::string resultsBefore = ResultFilesText();
+    // The window's tick takes the line's messages in a take.
+    auto take = [&] {
+        ASSERT_TRUE(range->take.Begin());
+        range->dispatcher.Dispatch(0, Message(second));
+        range->take.End();
+        range->take.Settle(true);
+    };
+    {
+        bvtest::RefusedFlushes disk({"/Comp1/Shot.BVD", "/BV/"});
+        take();
+        EXPECT_GT(bvtest::RefusedFlushes::Refused(), 0);
+    }
+    ASSERT_TRUE(services->alerts.Has(AlertSource::DiskRefused)) << services->Alerts();
+    {
+        bvtest::RefusedFlushes disk({"/BV/"});
+        take();
+        EXPECT_EQ(ValuesOnDisk(2), (std::vector<int>{950, 902}));
+        EXPECT_GT(bvtest::RefusedFlushes::Refused(), 0);
+        EXPECT_TRUE(services->alerts.Has(AlertSource::DiskRefused)) << services->Alerts();
+        range->take.Settle(true);
+        EXPECT_TRUE(services->alerts.Has(AlertSource::DiskRefused)) << services->Alerts();
+    }
+    range->take.Settle(true);
+    EXPECT_NE(ResultFilesText(), resultsBefore);
+    EXPECT_FALSE(services->alerts.Has(AlertSource::DiskRefused)) << services->Alerts();
+}
+
 // Every lane to one relay, as the officer chooses it.
 class AllLanesTo : public RelayChooser {
 public:

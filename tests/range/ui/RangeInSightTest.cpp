@@ -159,7 +159,14 @@ TEST_F(RangeInSightTest, ALineThatCannotBeOpenedShowsOnItsLanesAndTheBar)
                 EXPECT_GT(light(LineStatus::kLineNotOpen), 2 * light(index)) << index;
 
         NewShooters(2);
-        Ticks(1);
+        // The new relay's cards reach the disk on the take's thread, and the
+        // lanes' work waits for them: a tick once they are there marks the
+        // lanes, and every tick after keeps them so.
+        EXPECT_TRUE(RunUntil([&] {
+            Ticks(1);
+            return Lane(2).card.relay == 2 && Lane(2).lineStatus == LineStatus::kLineNotOpen;
+        }, 10000)) << static_cast<int>(Lane(2).lineStatus);
+        Ticks(3);
         EXPECT_EQ(Lane(2).card.relay, 2);
         EXPECT_EQ(Lane(2).lineStatus, LineStatus::kLineNotOpen);
         EXPECT_EQ(AlertPane(), c.why);

@@ -43,12 +43,17 @@ protected:
         bus->SetListener([this](const bvsim::BusEvent& e) {
             std::lock_guard<std::mutex> hold(m_shotsHeard);
             // A request for shots: lane, first and last.
-            if (e.kind == bvsim::BusEvent::Broadcast && e.bytes.size() >= 8 && e.bytes[1] == 'S')
+            if (e.kind == bvsim::BusEvent::Broadcast && e.bytes.size() >= 8 && e.bytes[1] == 'S') {
                 requests.insert({e.bytes[3], e.bytes[5]});
+                if (acknowledgementsAtRequest < 0)
+                    acknowledgementsAtRequest = acknowledgements;
+            }
             // A shot message, sent first or again on request.
             if (e.kind == bvsim::BusEvent::Acknowledged && e.bytes.size() >= 49 && e.bytes[1] == 'C' &&
-                (e.bytes[3] & 0xF0) == 0x20)
+                (e.bytes[3] & 0xF0) == 0x20) {
                 acknowledged.insert({e.lane, e.bytes[8]});
+                ++acknowledgements;
+            }
         });
     }
 
@@ -62,6 +67,19 @@ protected:
     {
         std::lock_guard<std::mutex> hold(m_shotsHeard);
         return requests.count({lane, shot}) != 0;
+    }
+    // Whether a shot came in after the first request for shots.
+    bool AnsweredAfterARequest()
+    {
+        std::lock_guard<std::mutex> hold(m_shotsHeard);
+        return acknowledgementsAtRequest >= 0 && acknowledgements > acknowledgementsAtRequest;
+    }
+    bool AnyLaneOwes()
+    {
+        for (int lane = 1; lane <= kLanes; ++lane)
+            if (Lane(lane).refusedShots.any())
+                return true;
+        return false;
     }
     int Image(int lane) { return LaneCells::StatusImage(*objects, lane); }
     std::string Alert() { return Frame().Window()->PaneText(CMainFrame::kAlertPane); }
@@ -145,6 +163,8 @@ protected:
 
     std::set<std::pair<int, int>> acknowledged;  // lane and shot number
     std::set<std::pair<int, int>> requests;      // lane and first shot asked for
+    long acknowledgements = 0;                   // shot messages taken, sent again among them
+    long acknowledgementsAtRequest = -1;         // their number at the first request
     std::mutex m_shotsHeard;
 };
 
@@ -172,6 +192,9 @@ TEST_F(RefusingDiskTest, EveryShotAcknowledgedEndsOnItsOwnCardOnce)
         {
             std::lock_guard<std::mutex> hold(m_shotsHeard);
             acknowledged.clear();
+            requests.clear();
+            acknowledgements = 0;
+            acknowledgementsAtRequest = -1;
         }
         ASSERT_NO_FATAL_FAILURE(MakeRange());
         std::optional<bvtest::RefusedFlushes> disk;
@@ -181,8 +204,11 @@ TEST_F(RefusingDiskTest, EveryShotAcknowledgedEndsOnItsOwnCardOnce)
         if (!disk)
             disk.emplace(c.files, EIO, c.oneIn, seed);
         ASSERT_NO_FATAL_FAILURE(Fire(kLanes, kShotsPerLane));
-        // The shots asked for again meet the refusing disk too.
-        RunUntil([] { return false; }, 2000);
+        // The shots asked for again meet the refusing disk too: it refuses
+        // until a shot asked for again has come in, or, once the takes are
+        // on the disk, no lane owes one.
+        RunUntil([&] { return AnsweredAfterARequest() || (Frame().Range().take.Settle(false) && !AnyLaneOwes()); },
+                 bvtest::kPatienceMs);
         EXPECT_GT(bvtest::RefusedFlushes::Refused(), 0);
         // The disk takes flushes again.
         disk.reset();

@@ -2,11 +2,17 @@
 // layouts and the stop at a newer one.
 #include "tests/results/ResultsFixture.h"
 #include "platform/files/FileSystem.h"
+#include "foundation/files/BVFileEx.h"
 #include "results/data/DataFileOpen.h"
+#include "results/data/DataShooter.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <vector>
@@ -85,6 +91,57 @@ TEST_F(DataFilesTest, StartNumbersAreTheCounterOfAnEmptyFile)
     EXPECT_EQ(comp.NextStartNumber(), 1);
     EXPECT_EQ(comp.NextStartNumber(), 2);
     EXPECT_EQ(TempFolder::Read("Comp1/StartNr.bvd"), FileBytes(2, 4, 1));
+}
+
+// Another program stores shooters with numbers the sequence did not give
+// (an earlier build, or one that does not move the sequence) while this
+// office runs with the shooter file cached: the next draw sees them and
+// gives a number no shooter holds.
+TEST_F(DataFilesTest, ADrawSeesShootersAnotherProgramStoredMeanwhile)
+{
+    // Another program's write of the record at n (0: a new one).
+    auto storeElsewhere = [](int n, int32_t startNr) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            CBVFileEx other;
+            ShooterRecord r{};
+            r.startNr = startNr;
+            std::strcpy(r.name, "Ola Nordmann");
+            int added = 0;
+            const bool stored = other.Open("Comp1/Shooter.bvd", sizeof r, CDataShooter::kVersion, 0, 0x82) == 0 &&
+                                (n == 0 ? other.AddRec(added, &r) : other.WriteRec(n, &r)) == 0;
+            _exit(stored ? 0 : 1);
+        }
+        int status = -1;
+        waitpid(pid, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    };
+    auto heldOnDisk = [](int32_t startNr) {
+        CBVFileEx reader;
+        if (reader.Open("Comp1/Shooter.bvd", sizeof(ShooterRecord), CDataShooter::kVersion, 0, 0x80) != 0)
+            return true;
+        for (int n = 1; n <= reader.GetRecCount(); ++n) {
+            ShooterRecord r{};
+            if (reader.ReadRec(n, &r) != 0 || r.startNr == startNr)
+                return true;
+        }
+        return false;
+    };
+    const int32_t first = comp.NextStartNumber();
+    ASSERT_EQ(comp.Shooters().Put(first, "", "Kari Nordmann", 0, 0, ""), 0);
+    ASSERT_TRUE(comp.Shooters().Has(first));
+
+    // A shooter added, with the number the sequence gives next.
+    ASSERT_TRUE(storeElsewhere(0, first + 1));
+    const int32_t second = comp.NextStartNumber();
+    EXPECT_GT(second, first + 1);
+    EXPECT_FALSE(heldOnDisk(second)) << second;
+
+    // A shooter's number changed in place to the one the sequence gives next.
+    ASSERT_TRUE(storeElsewhere(1, second + 1));
+    const int32_t third = comp.NextStartNumber();
+    EXPECT_GT(third, second);
+    EXPECT_FALSE(heldOnDisk(third)) << third;
 }
 
 TEST_F(DataFilesTest, AnOlderEntryFileIsConvertedAndOpensNextTime)

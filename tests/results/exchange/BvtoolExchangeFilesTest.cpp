@@ -13,17 +13,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,24 +69,37 @@ print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss if ok else -1)
     // The system calls of a bvtool run as strace counts them; -1 when it
     // did not end well. The leak check at the end, which would trace the
     // process itself, stays off.
-    static long SystemCalls(const std::string& args)
+    // The system calls of a bvtool run, all of them and those that name a
+    // file whose name begins with `named` (by its path, by its name beside a
+    // folder's handle, or by a handle on it: -y names the file behind each
+    // handle); -1 when the run failed.
+    struct Calls {
+        long all = -1;
+        long named = -1;
+    };
+    static Calls SystemCalls(const std::string& args, const std::string& named)
     {
-        const std::string counts = "strace.out";
+        const std::string trace = "strace.out";
         int status = -1;
-        bvtest::RunCommand("ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -f -c -o " + counts +
+        bvtest::RunCommand("ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -f -qq -y -o " + trace +
                                " " BV_BINARY_DIR "/tools/bvtool/bvtool " + args + " >/dev/null",
                            &status);
-        std::istringstream lines(TempFolder::Read(counts));
-        std::string line;
-        while (std::getline(lines, line)) {
-            // "100.00    0.001234           1      5118        12 total"
-            std::istringstream words(line);
-            std::string percent, seconds, perCall, word;
-            long calls = -1;
-            if (words >> percent >> seconds >> perCall >> calls && line.find(" total") != std::string::npos)
-                return status == 0 ? calls : -1;
+        if (status != 0)
+            return {};
+        std::istringstream lines(TempFolder::Read(trace));
+        Calls calls{0, 0};
+        for (std::string line; std::getline(lines, line);) {
+            // "1234  newfstatat(AT_FDCWD, ".\BV/H1R00101.TXT", ...) = 0"; a
+            // call the system interrupted shows twice, as unfinished and as
+            // resumed, and counts once.
+            if (line.find(" resumed>") != std::string::npos || line.find("+++ exited") != std::string::npos ||
+                line.find("--- SIG") != std::string::npos)
+                continue;
+            ++calls.all;
+            if (line.find("/" + named) != std::string::npos || line.find("\"" + named) != std::string::npos)
+                ++calls.named;
         }
-        return -1;
+        return calls;
     }
 
     // Whether every file of the folder last changed at least that long ago.
@@ -168,30 +185,41 @@ TEST_F(BvtoolExchangeFilesTest, HugeFilesAndAFifoAreLoggedAndLeftAsTheyAre)
 // (and BVLog.txt), and the rest of the exchange goes on.
 class ExchangeFolderLinksTest : public BvtoolExchangeFilesTest, public testing::WithParamInterface<const char*> {
 protected:
-    // Access times old enough that any read of a file renews them, where
-    // the file system keeps them (relatime does for a time more than a day
-    // old); false where it does not, and reads cannot be seen.
-    static bool AgeAccessTimes(const std::vector<std::string>& files)
-    {
-        for (const std::string& file : files) {
-            const timespec times[2] = {{std::time(nullptr) - 3 * 86400, 0}, {0, UTIME_OMIT}};
-            EXPECT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0) << file;
+    // The files and folders opened in a folder (not below it), as the
+    // system tells of them: a witness of reads that needs no access times,
+    // which many file systems do not keep.
+    class OpenedIn {
+    public:
+        explicit OpenedIn(const std::string& folder) : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+        {
+            EXPECT_GE(m_fd, 0) << "inotify: " << std::strerror(errno);
+            if (m_fd >= 0)
+                EXPECT_GE(::inotify_add_watch(m_fd, folder.c_str(), IN_OPEN | IN_ACCESS), 0) << std::strerror(errno);
         }
-        // A probe: a file read here must show it.
-        const std::string probe = "outside/probe";
-        TempFolder::Write(probe, "x");
-        const timespec old[2] = {{std::time(nullptr) - 3 * 86400, 0}, {0, UTIME_OMIT}};
-        ::utimensat(AT_FDCWD, probe.c_str(), old, 0);
-        TempFolder::Read(probe);
-        const bool kept = AccessTime(probe) > std::time(nullptr) - 86400;
-        fs::remove(probe);
-        return kept;
-    }
-    static time_t AccessTime(const std::string& file)
-    {
-        struct stat st{};
-        return ::stat(file.c_str(), &st) == 0 ? st.st_atim.tv_sec : 0;
-    }
+        ~OpenedIn()
+        {
+            if (m_fd >= 0)
+                ::close(m_fd);
+        }
+        OpenedIn(const OpenedIn&) = delete;
+        OpenedIn& operator=(const OpenedIn&) = delete;
+        // Each name opened or read since, once.
+        std::set<std::string> Names()
+        {
+            alignas(inotify_event) char buffer[4096];
+            for (ssize_t n; m_fd >= 0 && (n = ::read(m_fd, buffer, sizeof buffer)) > 0;)
+                for (ssize_t at = 0; at < n;) {
+                    const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+                    m_names.insert(e->len > 0 ? e->name : "(the folder)");
+                    at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+                }
+            return m_names;
+        }
+
+    private:
+        int m_fd;
+        std::set<std::string> m_names;
+    };
 };
 
 TEST_P(ExchangeFolderLinksTest, NothingOutsideTheFolderIsMadeReadOrWritten)
@@ -219,17 +247,15 @@ TEST_P(ExchangeFolderLinksTest, NothingOutsideTheFolderIsMadeReadOrWritten)
     ASSERT_EQ(platform::SetArchiveFlag(".\\res\\BV\\H1R00103.TXT", true), 0);
     const auto outside = bvtest::FilesBelow("outside");
     const std::string untouchedCard = bvtest::RunTool("res card res 2 1 1").out;
-    const bool readsSeen = AgeAccessTimes({"outside/shots.txt", "outside/line.txt", "outside/sponsor.txt"});
 
     const std::string command = GetParam();
     if (command.starts_with("res worker"))
         RunSteps({{"res comp res 1 --interval 1"}});
+    OpenedIn opened("outside");
     const bvtest::ToolRun run = bvtest::RunTool(command);
     EXPECT_EQ(run.status, 0) << run.err;
 
-    if (readsSeen)
-        for (const char* file : {"outside/shots.txt", "outside/line.txt", "outside/sponsor.txt"})
-            EXPECT_LT(AccessTime(file), std::time(nullptr) - 86400) << file << " was read";
+    EXPECT_EQ(opened.Names(), std::set<std::string>{});
     EXPECT_EQ(bvtest::FilesBelow("outside"), outside);
     EXPECT_FALSE(fs::exists(fs::symlink_status("outside/nothing.txt")));
     for (const auto& link : links) {
@@ -325,19 +351,24 @@ TEST_F(BvtoolExchangeFilesTest, AnIdleRunCostsNoSystemCallPerResultFile)
     fs::last_write_time("res/BV", fs::file_time_type::clock::now() - std::chrono::hours(1));
     ASSERT_TRUE(bvtest::Eventually([] { return ChangedBefore("res/BV", std::chrono::seconds(2)); }, 10000));
     // Each process's first run reads every file, as a worker started anew.
-    const long one = SystemCalls("res exchange res --runs 1");
-    const long two = SystemCalls("res exchange res --runs 2");
-    const long six = SystemCalls("res exchange res --runs 6");
-    ASSERT_GT(two, one);
-    ASSERT_GE(six, two);
-    const long looking = two - one, idle = (six - two) / 4;
-    RecordProperty("calls_looking_run", static_cast<int>(looking));
-    RecordProperty("calls_per_idle_run", static_cast<int>(idle));
-    // Beside the files, about a hundred calls a run whatever their number:
-    // the settings, the listing, the sponsor text and the heartbeat.
-    EXPECT_GE(looking, kRelays * kTargets);
-    EXPECT_LE(looking, kRelays * kTargets + 150);
-    EXPECT_LE(idle, 150);
+    const Calls one = SystemCalls("res exchange res --runs 1", "H1R0");
+    const Calls two = SystemCalls("res exchange res --runs 2", "H1R0");
+    const Calls six = SystemCalls("res exchange res --runs 6", "H1R0");
+    ASSERT_GE(one.named, kRelays * kTargets);
+    ASSERT_GE(two.named, one.named);
+    ASSERT_GE(six.named, two.named);
+    const long looking = two.named - one.named, idle = (six.named - two.named) / 4;
+    RecordProperty("result_file_calls_looking_run", static_cast<int>(looking));
+    RecordProperty("result_file_calls_per_idle_run", static_cast<int>(idle));
+    RecordProperty("calls_per_idle_run", static_cast<int>((six.all - two.all) / 4));
+    // The looking run looks at each file once; the idle runs at none.
+    EXPECT_EQ(looking, kRelays * kTargets) << one.named << " " << two.named << " " << six.named;
+    EXPECT_EQ(idle, 0);
+    // Beside the files, about a hundred calls a run whatever their number
+    // (the settings, the listing, the sponsor text and the heartbeat), and
+    // what a loaded machine adds (waits, calls restarted): far below a call
+    // a file.
+    EXPECT_LE((six.all - two.all) / 4, kRelays * kTargets / 2);
 }
 
 }  // namespace

@@ -162,23 +162,27 @@ TEST_F(FormDefRelayTest, TheClickedPartTakesTheDigitsWhateverTheFormShowsMeanwhi
 // The secretary clicks the hours again for the next relay soon after the
 // last click: Qt takes the second click for a double click (a word
 // selected) and a third for a triple click (the whole text selected, the
-// cursor in the minutes). Each digit goes into the part clicked still.
+// cursor in the minutes). Each digit goes into the part clicked still; a
+// click just after the hours' digits, left of the colon's middle, is on the
+// hours.
 TEST_F(FormDefRelayTest, ClicksInQuickSuccessionSelectThePartClicked)
 {
+    enum Where { kHours, kJustAfterTheHours, kMinutes };
     struct Case {
         const char* what;
         int clicks;
-        bool minutes;  // clicked on the minutes, not the hours
+        Where where;
         std::vector<Qt::Key> keys;
         const char* stored;
     };
     const std::vector<Qt::Key> hoursAndMinutes = {Qt::Key_1, Qt::Key_5, Qt::Key_4, Qt::Key_6, Qt::Key_Return};
     const std::vector<Qt::Key> minutesOnly = {Qt::Key_2, Qt::Key_7, Qt::Key_Return};
     const Case cases[] = {
-        {"hours, one click", 1, false, hoursAndMinutes, "15:46"},
-        {"hours, a double click", 2, false, hoursAndMinutes, "15:46"},
-        {"hours, a third click soon after", 3, false, hoursAndMinutes, "15:46"},
-        {"minutes, a third click soon after", 3, true, minutesOnly, "08:27"},
+        {"hours, one click", 1, kHours, hoursAndMinutes, "15:46"},
+        {"hours, a double click", 2, kHours, hoursAndMinutes, "15:46"},
+        {"hours, a third click soon after", 3, kHours, hoursAndMinutes, "15:46"},
+        {"just after the hours' digits, one click", 1, kJustAfterTheHours, hoursAndMinutes, "15:46"},
+        {"minutes, a third click soon after", 3, kMinutes, minutesOnly, "08:27"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -192,8 +196,17 @@ TEST_F(FormDefRelayTest, ClicksInQuickSuccessionSelectThePartClicked)
         ASSERT_NE(text, nullptr);
         picker.setFocus(Qt::MouseFocusReason);
         const QFontMetrics metrics = text->fontMetrics();
-        const QPoint at((c.minutes ? metrics.horizontalAdvance("00:") : 0) + metrics.horizontalAdvance('0') / 2 + 3,
-                        text->height() / 2);
+        QPoint at((c.where == kMinutes ? metrics.horizontalAdvance("00:") : 0) + metrics.horizontalAdvance('0') / 2 + 3,
+                  text->height() / 2);
+        if (c.where == kJustAfterTheHours) {
+            // The last point whose nearest place in the text is the one
+            // between the hours' digits and the colon.
+            while (at.x() < text->width() && text->cursorPositionAt(at) < 2)
+                at.rx()++;
+            while (at.x() < text->width() && text->cursorPositionAt(at + QPoint(1, 0)) == 2)
+                at.rx()++;
+            ASSERT_EQ(text->cursorPositionAt(at), 2);
+        }
         if (c.clicks >= 2)
             QTest::mouseDClick(text, Qt::LeftButton, {}, at);
         if (c.clicks != 2)

@@ -13,6 +13,10 @@
 #include "results/screens/teams/TeamColumns.h"
 #include "results/ui/teams/FormTeamReg.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
+
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -53,13 +57,24 @@ protected:
         CGridList& grid = form.Grid();
         XClick(grid.viewport(), grid.CellRect(slot - 1, kMemberSlot).center());
     }
-    // The event loop runs until no editor is open any more and the keys
-    // have been taken in.
-    static void UntilClosed(F& form)
+    // The keys sent from outside, each its own stroke, and the event loop run
+    // until the program has taken every one from the X server (a capital
+    // letter comes with the shift key's release as well) and no editor is
+    // open any more.
+    void TypeUntilTaken(F& form, const std::vector<std::string>& keys)
     {
-        for (int waited = 0; form.Grid().EditorWindow() != nullptr && waited < kPatienceMs; waited += 20)
+        int releases = keyReleases.released;
+        for (const std::string& key : keys)
+            releases += key.size() == 1 && std::isupper(static_cast<unsigned char>(key[0])) ? 2 : 1;
+        XKeys(keys);
+        for (int waited = 0;
+             (keyReleases.released < releases || form.Grid().EditorWindow() != nullptr) && waited < kPatienceMs;
+             waited += 20)
             QTest::qWait(20);
-        QTest::qWait(200);
+        EXPECT_GE(keyReleases.released, releases) << "keys the program never took";
+        // What the last key set off is handled in the same turn of the loop.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
     }
     static std::string Cells(F& form)
     {
@@ -69,7 +84,22 @@ protected:
         return cells;
     }
 
+    // Counts the key releases the program takes from the X server.
+    struct KeyReleases : QAbstractNativeEventFilter {
+        KeyReleases() { QCoreApplication::instance()->installNativeEventFilter(this); }
+        ~KeyReleases() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+        bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+        {
+            // An xcb event's first byte is its type; 3 is a key's release.
+            if (type == "xcb_generic_event_t" && (static_cast<const unsigned char*>(message)[0] & 0x7f) == 3)
+                ++released;
+            return false;
+        }
+        int released = 0;
+    };
+
     platform::ScriptedPrompter prompter;
+    KeyReleases keyReleases;
 };
 
 // Six slots of team 1 ("Fjellby 1", club 11), one of each kind: 1 Ola, whom
@@ -92,8 +122,7 @@ TEST_F(TeamSlotsOnX, DISABLED_EnterAfterEnterOverEverySlotKindChangesNothing)
     // The click makes the first name current; Enter opens it, and each
     // Enter after takes the edit on to the next slot, past the last.
     ClickRow(form, 1);
-    XKeys(std::vector<std::string>(7, "Return"));
-    UntilClosed(form);
+    TypeUntilTaken(form, std::vector<std::string>(7, "Return"));
     std::printf("after: %s\n", Cells(form).c_str());
     EXPECT_EQ(TempFolder::Read("Comp1/Team.bvd"), members);
     EXPECT_EQ(TempFolder::Read("Comp1/Team.bvc"), settings);
@@ -135,8 +164,7 @@ TEST_F(TeamSlotsOnX, DISABLED_ATypedStartNumberStoresThatShooter)
         std::vector<std::string> keys = {"Return"};
         keys.insert(keys.end(), c.keys.begin(), c.keys.end());
         keys.insert(keys.end(), {"Return", "Escape"});
-        XKeys(keys);
-        UntilClosed(form);
+        TypeUntilTaken(form, keys);
         EXPECT_EQ(teamformtest::Member(1, c.slot, 1).first, c.stored);
         const std::vector<std::string> told = prompter.Log();
         EXPECT_EQ(told.size(), c.told ? 1u : 0u);
