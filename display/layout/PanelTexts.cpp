@@ -306,7 +306,9 @@ std::string DamagedFileText(const std::string& fileAndFault)
 {
     // The fault in the display's words; the log keeps the English ones.
     return Text("IDS_ERROR_DAMAGED") + "\n" + FaultInWords(fileAndFault, Text) + "\n" +
-           Text(IsNewerFault(fileAndFault) ? "IDS_ERROR_NEWER_DO" : "IDS_ERROR_DAMAGED_DO");
+           Text(IsNewerFault(fileAndFault)     ? "IDS_ERROR_NEWER_DO"
+                : IsNoRightFault(fileAndFault) ? "IDS_ERROR_NO_RIGHT_DO"
+                                               : "IDS_ERROR_DAMAGED_DO");
 }
 
 }  // namespace PanelTexts

@@ -32,17 +32,18 @@ struct FileKind {
     int16_t version;
     bool cached;
     const char* incompatible;
+    int64_t mostRecords;
 };
 
 const FileKind kFiles[] = {
     {"Active.BVD", CDataComp::kActiveSize, CDataComp::kActiveVersion, true,
-     "Active.bvd and program versions are incompatible"},
+     "Active.bvd and program versions are incompatible", CDataComp::kMostActive},
     {"Card.BVD", CDataComp::kCardSize, CDataComp::kCardVersion, true,
-     "Card.bvd and program versions are incompatible"},
+     "Card.bvd and program versions are incompatible", CDataComp::kMostCards},
     {"Name.BVD", CDataComp::kNameSize, CDataComp::kNameVersion, true,
-     "Name.bvd and program versions are incompatible"},
+     "Name.bvd and program versions are incompatible", CDataComp::kMostNames},
     {"Shot.BVD", CDataComp::kShotSize, CDataComp::kShotVersion, false,
-     "Shot.bvd and program versions are incompatible"},
+     "Shot.bvd and program versions are incompatible", CDataComp::kMostShotLists},
 };
 
 template <typename T>
@@ -197,8 +198,9 @@ int CDataComp::OpenFile(File which, uint8_t create)
     const std::string path = folder + "\\" + kind.name;
     uint8_t options = CBVFileEx::kUpdated | (kind.cached ? CBVFileEx::kCached : 0) | (create ? CBVFileEx::kWritable : 0);
 
+    file.SetMostRecords(kind.mostRecords);
     int rc = file.Open(path, kind.size, kind.version, 0, options);
-    if (rc != 0 && rc != -99)
+    if (rc != 0 && rc != -99 && rc != CBVFileEx::kTooLarge)
         rc = file.Open(path, kind.size, kind.version, create, options);
     if (rc != -99)
         return rc;

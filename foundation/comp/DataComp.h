@@ -160,6 +160,15 @@ public:
     static constexpr int16_t kCardSize = 54, kCardVersion = 2;
     static constexpr int16_t kNameSize = 116, kNameVersion = 1;
     static constexpr int16_t kShotSize = 13254, kShotVersion = 3;
+    // The most records each file can hold: a lane's record and the final
+    // marking's, twice over (two writers may add one key at the same
+    // moment); a card of every relay (or start number) on every lane and
+    // lane 0; and as many name and shot lists as a card's 16-bit record
+    // numbers reach. A longer file is damaged, and is not read.
+    static constexpr int64_t kMostActive = 2 * (kMaxLane + 1);
+    static constexpr int64_t kMostCards = 32767LL * (kMaxLane + 1);
+    static constexpr int64_t kMostNames = 65535;
+    static constexpr int64_t kMostShotLists = 65535;
 
     // Texts of the version questions and reports (shown by the programs).
     static constexpr const char* kCardConvertText = "Card.bvd will be converted";

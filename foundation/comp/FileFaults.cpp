@@ -106,16 +106,36 @@ std::string FaultInWords(const std::string& fileAndFault, const std::function<st
     }
 }
 
+std::string OpenFault(int error)
+{
+    switch (error) {
+    case 0: return {};
+    case ENOENT: return FaultText(FaultKind::Missing);
+    case EISDIR:
+    case platform::kNotRegularFile: return FaultText(FaultKind::NotAFile);
+    case EACCES:
+    case EPERM: return FaultText(FaultKind::NoRight);
+    default: return FaultText(FaultKind::CannotOpen, {error});
+    }
+}
+
 std::string RecordFileFault(const std::string& path, const RecordLayout& layout, bool writing)
 {
     // The header is read as bytes, without the record file's own open: a
-    // reader that looks at a damaged file every second logs nothing each time.
+    // reader that looks at a damaged file every second logs nothing each
+    // time. The open neither waits on a FIFO nor takes anything but a file.
     platform::NativeFile file;
     if (const int rc = file.OpenExisting(path, platform::NativeFile::Access::Read); rc != 0)
-        return FaultText(rc == ENOENT ? FaultKind::Missing : FaultKind::Unreadable);
+        return OpenFault(rc);
     RecordFileHeader h;
+    errno = 0;
     if (file.ReadAt(&h, sizeof h, 0) != static_cast<long>(sizeof h))
-        return FaultText(FaultKind::NoHeader);
+        return FaultText(errno != 0 ? FaultKind::Unreadable : FaultKind::NoHeader);
+    // Longer than the file's kind can hold, whatever its header says: no
+    // reader reads it whole.
+    const int64_t length = file.SizeWhenOpened();
+    if (layout.mostRecords > 0 && length > static_cast<int64_t>(sizeof h) + layout.mostRecords * layout.size)
+        return FaultText(FaultKind::TooLarge, {static_cast<int>(layout.mostRecords)});
     if (h.version == layout.version && h.recordSize == layout.size)
         return CutFault(file, path, h.recordSize, writing);
     // A version this far beyond the program's, or none at all, is no version
@@ -135,22 +155,24 @@ std::string RecordFileFault(const std::string& path, const RecordLayout& layout,
 
 std::string ConfigFileFault(const std::string& path)
 {
-    return RecordFileFault(path, {"", CBVConfig::kRecordSize, CBVConfig::kVersion, 0}, false);
+    return RecordFileFault(path, {"", CBVConfig::kRecordSize, CBVConfig::kVersion, 0, CBVConfig::kMostRecords}, false);
 }
 
 std::string CompetitionFault(const std::string& rangeFolder, int comp, bool writing, bool madeWhenMissing)
 {
     const std::string folder = CompSettings::FolderOf(platform::FolderWithSeparator(rangeFolder), comp) + "\\";
     const RecordLayout layouts[] = {
-        {"Comp.BVC", CBVConfig::kRecordSize, CBVConfig::kVersion, 0},
-        {"Card.BVD", CDataComp::kCardSize, CDataComp::kCardVersion, 1},
-        {"Name.BVD", CDataComp::kNameSize, CDataComp::kNameVersion, 0},
-        {"Shot.BVD", CDataComp::kShotSize, CDataComp::kShotVersion, 1},
-        {"Active.BVD", CDataComp::kActiveSize, CDataComp::kActiveVersion, 0},
+        {"Comp.BVC", CBVConfig::kRecordSize, CBVConfig::kVersion, 0, CBVConfig::kMostRecords},
+        {"Card.BVD", CDataComp::kCardSize, CDataComp::kCardVersion, 1, CDataComp::kMostCards},
+        {"Name.BVD", CDataComp::kNameSize, CDataComp::kNameVersion, 0, CDataComp::kMostNames},
+        {"Shot.BVD", CDataComp::kShotSize, CDataComp::kShotVersion, 1, CDataComp::kMostShotLists},
+        {"Active.BVD", CDataComp::kActiveSize, CDataComp::kActiveVersion, 0, CDataComp::kMostActive},
     };
     for (const RecordLayout& layout : layouts) {
-        // The range control makes the lanes' file anew when it is missing.
-        if ((madeWhenMissing || std::string(layout.name) == "Active.BVD") && !platform::FileExists(folder + layout.name))
+        // The range control makes the lanes' file anew when it is missing;
+        // a folder or a FIFO of its name is no missing file.
+        if ((madeWhenMissing || std::string(layout.name) == "Active.BVD") &&
+            !platform::NameExists(folder + layout.name))
             continue;
         if (std::string fault = RecordFileFault(folder + layout.name, layout, writing); !fault.empty())
             return std::string(layout.name) + ": " + fault;
@@ -160,7 +182,7 @@ std::string CompetitionFault(const std::string& rangeFolder, int comp, bool writ
 
 std::string PresentConfigFault(const std::string& path)
 {
-    if (!platform::FileExists(path))
+    if (!platform::NameExists(path))
         return {};
     const std::string fault = ConfigFileFault(path);
     return fault.empty() ? fault : path + ": " + fault;
@@ -168,7 +190,7 @@ std::string PresentConfigFault(const std::string& path)
 
 std::string RangeFolderFault(const std::string& folder, int comp)
 {
-    if (comp <= 0 || !platform::FileExists(CompSettings::FileOf(folder, comp)))
+    if (comp <= 0 || !platform::NameExists(CompSettings::FileOf(folder, comp)))
         return {};
     if (std::string fault = CompetitionFault(folder, comp, false, true); !fault.empty())
         return CompSettings::FolderOf(folder, comp) + "\\" + fault;
@@ -184,3 +206,9 @@ std::string RangeFolderFault(const std::string& folder, int comp)
 }
 
 bool IsNewerFault(const std::string& fault) { return fault.find(": newer version") != std::string::npos; }
+
+bool IsNoRightFault(const std::string& fault)
+{
+    const std::string words = FaultText(FaultKind::NoRight);
+    return fault == words || fault.ends_with(": " + words);
+}

@@ -1,9 +1,11 @@
 #pragma once
 // What is wrong with a record file that the programs cannot read, named for
-// a log line or a box ("Card.BVD: wrong record size 50"): missing,
-// truncated (before its header ends, or part-way into a record: "truncated
-// (last record 18 of 36 bytes)"), unreadable, a damaged header (a version
-// no program wrote), a newer or older version, or a wrong record size.
+// a log line or a box ("Card.BVD: wrong record size 50"): missing, not a
+// file (a folder, a FIFO or a device in its place), no right to read it, an
+// open the system refused otherwise, truncated (before its header ends, or
+// part-way into a record: "truncated (last record 18 of 36 bytes)"),
+// unreadable, a damaged header (a version no program wrote), a newer or
+// older version, a wrong record size, or more records than its kind can hold.
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -15,7 +17,10 @@ struct FaultWording {
     const char* english;
     const char* key;
 };
-enum class FaultKind { Missing, Unreadable, NoHeader, DamagedHeader, Newer, Older, RecordSize, ShotsCut, CutRecord };
+enum class FaultKind {
+    Missing, Unreadable, NoHeader, DamagedHeader, Newer, Older, RecordSize, ShotsCut, CutRecord,
+    NotAFile, NoRight, CannotOpen, TooLarge
+};
 inline constexpr FaultWording kFaultWordings[] = {
     {"missing", "IDS_FAULT_MISSING"},
     {"unreadable", "IDS_FAULT_UNREADABLE"},
@@ -29,7 +34,18 @@ inline constexpr FaultWording kFaultWordings[] = {
     // A file ending part-way into a record (the bytes of it there, its size),
     // as CutRecordFault words it.
     {"truncated (last record %d of %d bytes)", "IDS_FAULT_CUT_RECORD"},
+    // A folder, a FIFO or a device where the file should be.
+    {"not a file", "IDS_FAULT_NOT_A_FILE"},
+    {"no right to read it", "IDS_FAULT_NO_RIGHT"},
+    // Any other error of the open (the system's number).
+    {"cannot be opened (error %d)", "IDS_FAULT_CANNOT_OPEN"},
+    // A length beyond what the file's kind holds (its most records): a
+    // damaged file, which nobody reads whole.
+    {"damaged (larger than %d records)", "IDS_FAULT_TOO_LARGE"},
 };
+
+// The fault of an open of a file that failed with the system's error.
+std::string OpenFault(int error);
 
 // A fault's English words with its numbers.
 std::string FaultText(FaultKind kind, std::initializer_list<int> numbers = {});
@@ -45,6 +61,7 @@ struct RecordLayout {
     int16_t size;
     int16_t version;
     int16_t oldestConverted;  // the oldest version opening for writing converts; 0 none
+    int64_t mostRecords = 0;  // what the file's kind can hold; 0 no bound
 };
 
 // The fault of the record file at path, or an empty text when it reads. With
@@ -59,9 +76,9 @@ std::string ConfigFileFault(const std::string& path);
 // madeWhenMissing, a missing file is no fault: the range control makes it.
 std::string CompetitionFault(const std::string& rangeFolder, int comp, bool writing, bool madeWhenMissing = false);
 
-// A configuration file that is there and does not read, named by its path
-// with its fault ("BVRemote.BVC: truncated (no whole header)"); empty when
-// it reads or is not there.
+// A configuration file that is there (a file, or anything else of its name)
+// and does not read, named by its path with its fault ("BVRemote.BVC:
+// truncated (no whole header)"); empty when it reads or nothing is there.
 std::string PresentConfigFault(const std::string& path);
 
 // What a reader of a range folder (ending in a backslash) meets for
@@ -77,3 +94,5 @@ std::string RangeFolderFault(const std::string& folder, int comp);
 
 // Whether a fault named above is a newer program's file, not a damaged one.
 bool IsNewerFault(const std::string& fault);
+// Whether it is a file the user may not read: no damage, a right to give.
+bool IsNoRightFault(const std::string& fault);

@@ -47,6 +47,7 @@ int CBVConfig::Open(const std::string& path, int create)
     if (m_open)
         m_file.Close();
     uint8_t options = CBVFileEx::kUpdated | CBVFileEx::kCached | (create ? CBVFileEx::kWritable : 0);
+    m_file.SetMostRecords(kMostRecords);
     int rc = m_file.Open(path, kRecordSize, kVersion, create ? 1 : 0, options);
     m_open = rc == 0;
     m_path = path;

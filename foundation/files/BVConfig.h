@@ -28,6 +28,10 @@ public:
     // The highest section, index and key of an item. Where an index counts
     // events, relays or targets, a count read beyond it names nothing.
     static constexpr int kLastIndex = 999;
+    // The most records a file holds: every index and key of one section,
+    // more than any program writes into a file. A longer file is damaged,
+    // and is not read.
+    static constexpr int64_t kMostRecords = int64_t{kLastIndex} * kLastIndex;
 
     CBVConfig();
     virtual ~CBVConfig();

@@ -123,6 +123,13 @@ int CBVFileEx::Open(const std::string& path, int16_t recordSize, int16_t version
             break;
         if (rc == ENOENT && platform::FileStatus(path) == ENOENT)
             return -7;  // simply not there: no pause, no log
+        // A folder or a FIFO in the file's place, or a file the user may not
+        // read, stays so however long one waits.
+        if (rc == EISDIR || rc == platform::kNotRegularFile ||
+            (access == NativeFile::Access::Read && (rc == EACCES || rc == EPERM))) {
+            BV_LOG(m_log, 90, "Open(%s) Failed (%d)", p, rc);
+            return -7;
+        }
         // Another owner's file, or one a copy left read-only, stays so
         // however long one waits: the caller may read it instead.
         if (access == NativeFile::Access::ReadWrite && (rc == EACCES || rc == EPERM || rc == EROFS))
@@ -163,6 +170,12 @@ int CBVFileEx::Open(const std::string& path, int16_t recordSize, int16_t version
         m_file.Close();
         BV_LOG(m_log, 70, "Open(%s) Wrong record size(%d/%d)", p, header.recordSize, recordSize);
         return -99;
+    }
+    if (m_mostRecords > 0 && TooLarge(size)) {
+        m_file.Close();
+        BV_LOG(m_log, 90, "Open(%s) damaged: %lld bytes, larger than %lld records", p, static_cast<long long>(size),
+               static_cast<long long>(m_mostRecords));
+        return kTooLarge;
     }
     m_isOpen = true;
     RepairAtOpen();
@@ -977,6 +990,14 @@ void CBVFileEx::KeyFromCache(int n)
     }
 }
 
+bool CBVFileEx::TooLarge(int64_t length) const
+{
+    // Whatever the kind, the cache counts its records and reads them in one
+    // transfer of an int.
+    const int64_t most = m_mostRecords > 0 ? m_mostRecords : (INT32_MAX - kHeaderSize) / m_recSize;
+    return length > kHeaderSize + most * m_recSize;
+}
+
 int CBVFileEx::CacheVerify(int acknowledge)
 {
     GateScope gate(m_gate);
@@ -1033,6 +1054,13 @@ int CBVFileEx::CacheVerify(int acknowledge)
         NameCut("CacheVerify", size);
         m_cacheValid = false;
         return -9;
+    }
+    if (TooLarge(size)) {
+        CheckClose(0);
+        BV_LOG(m_log, 90, "CacheVerify(%s) damaged: %lld bytes, larger than %lld records", p,
+               static_cast<long long>(size), static_cast<long long>(m_mostRecords));
+        m_cacheValid = false;
+        return kTooLarge;
     }
     int64_t count = (size - kHeaderSize) / m_recSize;
     // Changed since the caller last looked, but the cache already holds that

@@ -67,6 +67,10 @@ public:
     // A file that ends part-way into a record (RecordFileEnd.h): Open refuses
     // it, no write goes into it, and its cache is not loaded.
     static constexpr int kCutMidRecord = -10;
+    // A file longer than its kind can hold (SetMostRecords): damaged. Open
+    // refuses it and its cache is not loaded, so that nobody reads gigabytes
+    // of it.
+    static constexpr int kTooLarge = -11;
 
     CBVFileEx();
     virtual ~CBVFileEx();
@@ -75,9 +79,12 @@ public:
 
     // 0; -2 path length; -3 record size; -4 status of the path unreadable;
     // -5 create failed; -6 header write failed; -7 file missing or attempts
-    // exhausted; -8 header unreadable; kNotWritable, at once, for a file
-    // opened writable that the user may not write; kCutMidRecord for a file
-    // cut off part-way into a record that its journal does not make whole;
+    // exhausted, or at once for a name that is no plain file (a folder, a
+    // FIFO) or that the user may not read; -8 header unreadable;
+    // kNotWritable, at once, for a file opened writable that the user may
+    // not write; kCutMidRecord for a file cut off part-way into a record that
+    // its journal does not make whole; kTooLarge for a file longer than its
+    // kind holds;
     // -99 another version or record size in the file (GetVersion tells the
     // version found; Convert may follow).
     int Open(const std::string& path, int16_t recordSize, int16_t version, uint8_t create, uint8_t options);
@@ -145,6 +152,10 @@ public:
     // length still has its journal flushed, so every record stays whole, old
     // or new, and no record appears that was never written.
     void SetWritesFlushed(bool flushed) { m_flushWrites = flushed; }
+
+    // The most records the file's kind can hold (0: no bound, the default),
+    // set before Open: a longer file is damaged (kTooLarge).
+    void SetMostRecords(int64_t records) { m_mostRecords = records; }
 
     int ReadData(void* buffer, int64_t offset, int length);
 
@@ -223,6 +234,9 @@ private:
     char* CachedRecord(int n);
     int OpenLocked(const char* call);
     void AdvanceCachedCounter(int32_t before);
+    // Whether a file of this length holds more records than its kind can
+    // (without a bound, than the cache reads in one transfer).
+    bool TooLarge(int64_t length) const;
     static void Step(const char* name);
 
     std::recursive_mutex* m_gate = nullptr;
@@ -236,6 +250,7 @@ private:
     RecordFileHeader m_header;
     int16_t m_version = 0;
     int16_t m_recSize = 0;
+    int64_t m_mostRecords = 0;
     uint8_t m_options = 0;
     bool m_isOpen = false;
     bool m_notWritable = false;

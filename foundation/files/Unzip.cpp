@@ -10,6 +10,7 @@
 
 #include <unzip.h>
 
+#include <cerrno>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -380,8 +381,39 @@ CUnzip::EntryCheck CUnzip::CheckNames(bool flat, std::string& name, std::string&
             return EntryCheck::SameFile;
         }
     } while (FindNext());
+    // A file's name that is the folder of another entry: whichever came
+    // first, the other could not be unpacked.
+    for (const auto& [folded, entry] : seen)
+        for (size_t cut = folded.find('\\'); cut != std::string::npos; cut = folded.find('\\', cut + 1))
+            if (auto file = seen.find(folded.substr(0, cut)); file != seen.end() && !file->second.second) {
+                name = entry.first;
+                earlier = file->second.first;
+                return EntryCheck::SameFile;
+            }
     GotoFile();
     return EntryCheck::Ok;
+}
+
+bool CUnzip::InTheWay(const std::string& folder, std::string_view name, bool isFolder)
+{
+    // Each folder on the way must be a folder or nothing yet; the entry's
+    // own place a folder for a folder, a plain file or nothing for a file.
+    std::string path = folder;
+    for (size_t start = 0; start <= name.size();) {
+        size_t end = name.find('\\', start);
+        const bool last = end == std::string_view::npos || end + 1 >= name.size();
+        path = JoinPath(path, name.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        const int status = platform::FileStatus(path);
+        if (status == ENOENT)
+            return false;
+        const bool wantsFolder = !last || isFolder;
+        if (wantsFolder ? status != EISDIR : (status != 0 || !platform::FileExists(path)))
+            return true;
+        if (last)
+            return false;
+        start = end + 1;
+    }
+    return false;
 }
 
 ArchiveCheck CUnzip::CheckArchive(const std::string& destination, bool flat)
@@ -413,6 +445,11 @@ ArchiveCheck CUnzip::CheckArchive(const std::string& destination, bool flat)
             check.fault = ArchiveFault::Unreadable;
         } else if (info.isSpecial) {
             check.fault = ArchiveFault::Special;
+        } else if (!flat && InTheWay(destination.empty() ? m_defaultFolder : destination, info.name, info.isFolder)) {
+            check.fault = ArchiveFault::InTheWay;
+        } else if (flat && !info.isFolder &&
+                   InTheWay(destination.empty() ? m_defaultFolder : destination, LastComponent(info.name), false)) {
+            check.fault = ArchiveFault::InTheWay;
         } else if (info.isFolder) {
             continue;
         } else if (info.flag & kFlagEncrypted) {

@@ -70,6 +70,7 @@ enum class ArchiveFault {
     TooLarge,    // beyond UnzipLimits: an entry (declared or unpacked), or all of them
     Damaged,     // data that does not unpack, ends early, or fails its CRC
     NoRoom,      // more than the disk has free, spare bytes kept
+    InTheWay,    // in the destination, a folder (or a FIFO) where its file goes, or a file where its folder goes
 };
 struct ArchiveCheck {
     ArchiveFault fault = ArchiveFault::None;
@@ -132,21 +133,27 @@ public:
     // earlier entry it clashes with): a name that cannot be read whole, one
     // that leaves the folder, or two names of one file in another letter
     // case (the folders of the system's home do not tell them apart, so the
-    // last would silently replace the first).
+    // last would silently replace the first), or a file whose name is
+    // another entry's folder ("Comp1\Event1.bvc" and "Comp1\Event1.bvc\x").
     enum class EntryCheck { Ok, Unreadable, Unsafe, SameFile };
     EntryCheck CheckEntries(std::string& name, std::string& earlier) { return CheckNames(false, name, earlier); }
 
     // Everything an unpacking into `destination` would meet, found before
     // anything is written: the names as CheckEntries (flat: by the names the
     // files would get, without their folders), entries that are no file,
-    // encrypted ones, sizes beyond the limits, the room on the destination's
-    // disk, and every entry's data unpacked to nowhere with its CRC. Slow as
+    // encrypted ones, what stands in the destination at an entry's place
+    // (a folder where its file goes, a file where its folder goes), sizes
+    // beyond the limits, the room on the destination's disk, and every
+    // entry's data unpacked to nowhere with its CRC. Slow as
     // an unpacking, bounded by the limits. Ends on the first entry.
     ArchiveCheck CheckArchive(const std::string& destination, bool flat);
 
 private:
     bool ReadCurrentInfo(ZipEntryInfo& info, bool& tooLong);
     EntryCheck CheckNames(bool flat, std::string& name, std::string& earlier);
+    // Whether the folder holds something at the entry's place that the
+    // entry cannot be unpacked over (name with '\' separators).
+    static bool InTheWay(const std::string& folder, std::string_view name, bool isFolder);
     bool CopyCurrentTo(const std::string& target, const ZipEntryInfo& info);
     // Reads the current entry whole, each block handed to `sink` (which may
     // refuse it): None, TooLarge or NoRoom as the sink said, else Damaged.

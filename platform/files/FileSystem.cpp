@@ -59,6 +59,12 @@ bool FolderExists(const std::string& systemPath)
     return ::stat(NativePath(systemPath).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool NameExists(const std::string& systemPath)
+{
+    struct stat st;
+    return ::lstat(NativePath(systemPath).c_str(), &st) == 0 || errno != ENOENT;
+}
+
 int64_t FileSize(const std::string& systemPath)
 {
     struct stat st;

@@ -14,6 +14,10 @@ class NativeFile;
 
 bool FileExists(const std::string& systemPath);    // a file (not a folder)
 bool FolderExists(const std::string& systemPath);
+// Anything of that name: a file, a folder, a FIFO. A reader that finds a
+// folder or a FIFO in a file's place names it as such, where a writer that
+// took it for a missing file would make one anew.
+bool NameExists(const std::string& systemPath);
 int64_t FileSize(const std::string& systemPath);     // -1 when missing
 // 0 when a file is there, ENOENT when nothing is, EISDIR for a folder, else
 // the system error that hides the answer (EACCES and the like).

@@ -70,8 +70,9 @@ int RangeStartup::Run()
     }
 
     // A range configuration that cannot be read is left as it is: the range
-    // does not run on defaults that would overwrite it.
-    if (!platform::FileExists(CRangeSettings::kConfigPath))
+    // does not run on defaults that would overwrite it. A folder or a FIFO
+    // of its name is no missing file to make anew.
+    if (!platform::NameExists(CRangeSettings::kConfigPath))
         BV_LOG(m_log, 80, "BVLeder.bvc: missing, made anew");
     else if (std::string fault = ConfigFileFault(CRangeSettings::kConfigPath); !fault.empty())
         return Refuse("BVLeder.bvc: " + fault);
@@ -79,10 +80,10 @@ int RangeStartup::Run()
     // A range without programs of its own has no Program.BVC yet, and most
     // have no Program2.BVC (programs 101 to 200) at all: only a file that is
     // there and cannot be read is the officer's business.
-    if (!platform::FileExists(".\\Program.BVC"))
+    if (!platform::NameExists(".\\Program.BVC"))
         BV_LOG(m_log, 80, "Program.BVC: missing");
     for (const char* file : {"Program.BVC", "Program2.BVC"})
-        if (std::string path = std::string(".\\") + file; platform::FileExists(path))
+        if (std::string path = std::string(".\\") + file; platform::NameExists(path))
             if (std::string fault = ConfigFileFault(path); !fault.empty())
                 WarnPrograms(std::string(file) + ": " + fault);
 
@@ -175,7 +176,9 @@ void RangeStartup::WarnPrograms(const std::string& fileAndFault)
     CLanguageTable& texts = m_frame.Objects().language;
     platform::MessageBox(texts.GetText("IDS_WRN_DAMAGED") + "\n" + InWords(fileAndFault) + "\n\n" +
                          texts.GetText("IDS_WRN_PROGRAMS_LOST") + " " +
-                         texts.GetText(IsNewerFault(fileAndFault) ? "IDS_WRN_NEWER_DO" : "IDS_WRN_RESTORE_DO"));
+                         texts.GetText(IsNewerFault(fileAndFault)     ? "IDS_WRN_NEWER_DO"
+                                       : IsNoRightFault(fileAndFault) ? "IDS_WRN_NO_RIGHT_DO"
+                                                                      : "IDS_WRN_RESTORE_DO"));
 }
 
 int RangeStartup::RefuseSecond()
@@ -219,7 +222,9 @@ int RangeStartup::Refuse(const std::string& fileAndFault)
     const bool missing = fileAndFault.ends_with(": missing");
     std::string text = texts.GetText("IDS_WRN_DAMAGED") + "\n" + InWords(fileAndFault);
     if (!missing)
-        text += "\n\n" + texts.GetText(newer ? "IDS_WRN_NEWER_DO" : "IDS_WRN_DAMAGED_DO");
+        text += "\n\n" + texts.GetText(newer                         ? "IDS_WRN_NEWER_DO"
+                                       : IsNoRightFault(fileAndFault) ? "IDS_WRN_NO_RIGHT_DO"
+                                                                      : "IDS_WRN_DAMAGED_DO");
     platform::MessageBox(text);
     return -1;
 }

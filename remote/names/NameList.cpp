@@ -30,7 +30,7 @@ int NameList::Fill(const std::string& rangeFolder, int comp, int relay)
     m_folder = rangeFolder;
     m_comp = comp;
     m_relay = relay;
-    if (comp <= 0 || !platform::FileExists(CompSettings::FileOf(rangeFolder, comp)))
+    if (comp <= 0 || !platform::NameExists(CompSettings::FileOf(rangeFolder, comp)))
         return m_relay;
     CDataComp data;
     data.SetBasePath(rangeFolder);

@@ -9,7 +9,7 @@
 bool RangeCards::Open(const std::string& folder, int comp, const std::string& decimalSign)
 {
     m_folder = WithBackslash(folder);
-    if (comp <= 0 || !platform::FileExists(CompSettings::FileOf(m_folder, comp)))
+    if (comp <= 0 || !platform::NameExists(CompSettings::FileOf(m_folder, comp)))
         return false;
     m_fault = RangeFolderFault(m_folder, comp);
     if (!m_fault.empty())

@@ -25,7 +25,9 @@ void Load(const std::string& code)
 
 std::string DamagedFile(const std::string& fileAndFault, bool oneLine)
 {
-    const std::string what = platform::TextOfKey(IsNewerFault(fileAndFault) ? "IDS_NEWER_DO" : "IDS_DAMAGED_DO");
+    const std::string what = platform::TextOfKey(IsNewerFault(fileAndFault)     ? "IDS_NEWER_DO"
+                                                 : IsNoRightFault(fileAndFault) ? "IDS_NO_RIGHT_DO"
+                                                                                : "IDS_DAMAGED_DO");
     const std::string named = FaultInWords(fileAndFault, [](const char* key) { return platform::TextOfKey(key); });
     return platform::TextOfKey("IDS_DAMAGED") + (oneLine ? " " : "\n") + named + (oneLine ? ". " : "\n\n") + what;
 }

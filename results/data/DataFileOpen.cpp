@@ -1,5 +1,6 @@
 #include "results/data/DataFileOpen.h"
 
+#include "foundation/comp/FileFaults.h"
 #include "foundation/files/BVLog.h"
 #include "foundation/files/RecordFileEnd.h"
 #include "foundation/files/RecordJournal.h"
@@ -10,6 +11,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -41,8 +43,9 @@ FileCheck CheckFile(const std::string& path, const DataFileLayout& layout)
     if (int rc = file.OpenExisting(path, platform::NativeFile::Access::Read, false); rc != 0) {
         if (rc == platform::kNotRegularFile && platform::IsSymbolicLink(path))
             return {kLinkFault};
-        return rc == ENOENT ? FileCheck{.missing = true}
-                            : FileCheck{.fault = "unreadable (" + std::string(std::strerror(rc)) + ")"};
+        // A folder or a FIFO in the file's place, or a file the office may
+        // not read, named by what it is.
+        return rc == ENOENT ? FileCheck{.missing = true} : FileCheck{.fault = OpenFault(rc)};
     }
     RecordFileHeader h;
     if (file.ReadAt(&h, sizeof h, 0) != static_cast<long>(sizeof h))
@@ -73,11 +76,21 @@ FileCheck CheckFile(const std::string& path, const DataFileLayout& layout)
     return {};
 }
 
+// The one name a file's reports are remembered by, however a caller spells
+// its path (".\Comp1\Exch.bvd", "Comp1\EXCH.BVD"): the screens and the
+// worker each open it their own way.
+std::string ReportKey(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(platform::NativePath(path), error);
+    return error ? path : absolute.lexically_normal().string();
+}
+
 // Whether the file's fault is news.
 bool FirstReport(const std::string& path, const std::string& fault)
 {
     std::lock_guard<std::mutex> lock(g_handlerMutex);
-    return std::exchange(g_faultsLogged[path], fault) != fault;
+    return std::exchange(g_faultsLogged[ReportKey(path)], fault) != fault;
 }
 
 void ReportDamaged(const std::string& path, const std::string& fault)
@@ -103,7 +116,9 @@ constexpr const char* kReadOnlyFault = "not writable";
 void ForgetDamaged(const std::string& path, bool opensForWriting)
 {
     std::lock_guard<std::mutex> lock(g_handlerMutex);
-    const auto it = g_faultsLogged.find(path);
+    if (g_faultsLogged.empty())
+        return;  // the common case, without a look at the path
+    const auto it = g_faultsLogged.find(ReportKey(path));
     if (it != g_faultsLogged.end() && (opensForWriting || it->second != kReadOnlyFault))
         g_faultsLogged.erase(it);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/system/Codepage.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <vector>
@@ -133,14 +134,38 @@ ImportRead CImportSource::Open(const std::string& systemPath, int64_t limit)
     return LookAtEncoding();
 }
 
+namespace {
+
+// Whether the first bytes of a file are UTF-16: its byte order mark, or NUL
+// bytes on one side of most characters.
+bool LooksUtf16(std::string_view start)
+{
+    if (start.starts_with("\xFF\xFE") || start.starts_with("\xFE\xFF"))
+        return true;
+    const size_t pairs = std::min<size_t>(start.size() / 2, 512);
+    size_t nulEven = 0, nulOdd = 0;
+    for (size_t i = 0; i < pairs; ++i) {
+        nulEven += start[2 * i] == '\0';
+        nulOdd += start[2 * i + 1] == '\0';
+    }
+    return pairs >= 2 && std::max(nulEven, nulOdd) * 2 > pairs && std::min(nulEven, nulOdd) == 0;
+}
+
+}  // namespace
+
 ImportRead CImportSource::LookAtEncoding()
 {
     bool bom = false;
     bool beyondAscii = false;
     bool valid = true;
+    bool utf16 = false;
     std::string carry;
     const ImportRead read = ReadBytes(
         [&](std::string_view block) {
+            if (m_read == static_cast<int64_t>(block.size()) && LooksUtf16(block)) {
+                utf16 = true;
+                return false;
+            }
             if (m_read == static_cast<int64_t>(block.size()) && block.starts_with(kByteOrderMark)) {
                 bom = true;
                 return false;
@@ -151,11 +176,14 @@ ImportRead CImportSource::LookAtEncoding()
                 block = joined;
                 carry.clear();
             }
+            // Read on past bytes that are no UTF-8: a character of UTF-8
+            // after them makes the file one of both.
             for (size_t i = 0; i < block.size();) {
                 const size_t length = SequenceLength(static_cast<unsigned char>(block[i]));
                 if (length == 0) {
                     valid = false;
-                    return false;
+                    ++i;
+                    continue;
                 }
                 if (i + length > block.size()) {
                     carry.assign(block.substr(i));
@@ -164,26 +192,31 @@ ImportRead CImportSource::LookAtEncoding()
                 if (length > 1) {
                     if (CodePoint(block.substr(i, length)) < 0) {
                         valid = false;
-                        return false;
+                        ++i;
+                        continue;
                     }
                     beyondAscii = true;
                 }
                 i += length;
             }
-            return true;
+            return valid || !beyondAscii;
         },
         -1);
     m_read = 0;
     if (read == ImportRead::ReadError || read == ImportRead::TooLarge)
         return read;
-    if (bom || (read == ImportRead::Done && valid && carry.empty() && beyondAscii))
+    if (utf16)
+        m_encoding = ImportEncoding::Utf16;
+    else if (!valid && beyondAscii)
+        m_encoding = ImportEncoding::Mixed;
+    else if (bom || (read == ImportRead::Done && valid && carry.empty() && beyondAscii))
         m_encoding = ImportEncoding::Utf8;
     return ImportRead::Done;
 }
 
 ImportRead CImportSource::ReadAll(const std::function<bool(std::string_view block)>& take, int64_t upTo)
 {
-    if (m_encoding == ImportEncoding::Windows1252)
+    if (m_encoding != ImportEncoding::Utf8)
         return ReadBytes(take, upTo);
     CUtf8To1252 decoder;
     const ImportRead read =

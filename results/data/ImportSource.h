@@ -29,7 +29,11 @@ inline constexpr int64_t kOrgListLimit = 4ll << 20;
 // control SUB, which no list holds.
 inline constexpr char kForeignChar = '\x1A';
 
-enum class ImportEncoding { Windows1252, Utf8 };
+// Mixed: UTF-8 characters beside bytes UTF-8 cannot have (a list edited in
+// two programs): neither reading gives its names right. Utf16: a byte order
+// mark of UTF-16, or NUL bytes between the characters. Both are handed on as
+// their bytes; an import that keeps names refuses them by what they are.
+enum class ImportEncoding { Windows1252, Utf8, Mixed, Utf16 };
 
 enum class ImportRead {
     Done,        // read to the end (or to where it was asked to stop reading)

@@ -798,6 +798,18 @@ std::string TextClubListReadError(const std::string& file, const std::string& fo
     return platform::Ansi("Feil i lesing av filen ") + file + platform::Ansi(" i mappen ") + folder +
            platform::Ansi(". Foreningene foran feilen er lagret.");
 }
+std::string TextClubListMixed(const std::string& file, const std::string& folder)
+{
+    return platform::Ansi("Foreningslisten ") + file + platform::Ansi(" i mappen ") + folder +
+           platform::Ansi(" blander tegnsettene UTF-8 og Windows-1252, så navnene kan ikke leses riktig. Lagre "
+                          "listen i ett tegnsett og importer den på nytt. Ingenting er importert.");
+}
+std::string TextClubListUtf16(const std::string& file, const std::string& folder)
+{
+    return platform::Ansi("Foreningslisten ") + file + platform::Ansi(" i mappen ") + folder +
+           platform::Ansi(" er i tegnsettet UTF-16, som BVRes ikke leser. Lagre listen som UTF-8 eller "
+                          "Windows-1252 og importer den på nytt. Ingenting er importert.");
+}
 std::string TextClubListImporting(int percent)
 {
     return "Importerer foreninger: " + std::to_string(percent) + " %";

@@ -429,6 +429,10 @@ std::string TextClubListMissing(const std::string& file, const std::string& fold
 std::string TextClubListTooLarge(const std::string& file, const std::string& folder, const std::string& size,
                                  const std::string& limit);
 std::string TextClubListReadError(const std::string& file, const std::string& folder);
+// A list in an encoding its names cannot be read from: UTF-8 mixed with
+// Windows-1252, or UTF-16.
+std::string TextClubListMixed(const std::string& file, const std::string& folder);
+std::string TextClubListUtf16(const std::string& file, const std::string& folder);
 // The import stopped after a line (the program was asked to end). Stored
 // counts the clubs now in the register from the list; replaced, the lines
 // that repeated a club of a line above them and took its place.

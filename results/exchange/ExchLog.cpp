@@ -64,7 +64,8 @@ int CExchLog::Open(const std::string& path, bool create)
 {
     if (m_open)
         return 0;
-    if (!create && !platform::FileExists(path))
+    // A folder or a FIFO of the log's name is no missing log: it is named.
+    if (!create && !platform::NameExists(path))
         return -3;
     // Through the door of every data file: a damaged log, or one of a newer
     // BVRes, is named to the office once and left as it is (the log is not

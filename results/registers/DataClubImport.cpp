@@ -273,6 +273,16 @@ public:
             m_clubs.Report(TextClubListMissing(m_file, m_folder), 90);
             return false;
         }
+        // Names read from either of two encodings, or with NUL bytes between
+        // their letters, would be stored wrong or not at all.
+        if (m_source.Encoding() == ImportEncoding::Mixed) {
+            m_clubs.Report(TextClubListMixed(m_file, m_folder), 90);
+            return false;
+        }
+        if (m_source.Encoding() == ImportEncoding::Utf16) {
+            m_clubs.Report(TextClubListUtf16(m_file, m_folder), 90);
+            return false;
+        }
         return true;
     }
 

@@ -6,7 +6,11 @@
 #include "TempFolder.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <filesystem>
 #include <string>
+
+#include <sys/stat.h>
 
 namespace bvtest {
 
@@ -24,6 +28,31 @@ inline void DamageFile(const std::string& path, FileDamage damage, size_t record
     case FileDamage::LastRecordLost: bytes.resize(bytes.size() - recordSize); break;
     }
     TempFolder::Write(path, bytes);
+}
+
+// Something of the wrong kind in a file's place: a folder (with a file in
+// it), a FIFO, the file grown with zero records past 4 GiB (sparse: more
+// records than any file's kind holds), or the file without any right to it.
+enum class WrongKind { Folder, Fifo, Huge, NoRight };
+
+inline void PutWrongKind(const std::string& path, WrongKind kind, size_t recordSize)
+{
+    namespace fs = std::filesystem;
+    switch (kind) {
+    case WrongKind::Folder:
+        fs::remove(path);
+        fs::create_directory(path);
+        TempFolder::Write(path + "/x", "x");
+        break;
+    case WrongKind::Fifo:
+        fs::remove(path);
+        ::mkfifo(path.c_str(), 0666);
+        break;
+    case WrongKind::Huge:
+        fs::resize_file(path, 8 + recordSize * ((uintmax_t{4} << 30) / recordSize + 1));
+        break;
+    case WrongKind::NoRight: fs::permissions(path, fs::perms::none); break;
+    }
 }
 
 }  // namespace bvtest

@@ -54,6 +54,8 @@ inline std::map<std::string, FileState> FilesBelow(const std::string& folder)
     for (const fs::directory_entry& e : fs::recursive_directory_iterator(folder)) {
         if (e.is_directory())
             files[e.path().string()] = {true, {}, {}};
+        else if (e.is_regular_file() && e.file_size() > (16u << 20))  // too large to read: its size
+            files[e.path().string()] = {false, std::to_string(e.file_size()) + " bytes", e.last_write_time()};
         else if (e.is_regular_file() && e.path().filename() != "BVLog.txt")
             files[e.path().string()] = {false, TempFolder::Read(e.path().string()), e.last_write_time()};
     }

@@ -146,4 +146,56 @@ TEST_F(BvtoolUnzipTest, RefusesAnArchivePastTheBoundAsBVResDoes)
     EXPECT_FALSE(fs::exists("out"));
 }
 
+// What stands in the way of an entry, in the folder or in the archive
+// itself: a folder where a file goes, a file where a folder goes, or an
+// archive holding a file and a folder of one name. The archive is refused
+// before anything is written, where it used to unpack the entries before
+// the one that failed.
+TEST_F(BvtoolUnzipTest, AnEntryThatCannotBeUnpackedWhereItGoesWritesNothing)
+{
+    int made = -1;
+    bvtest::RunPython("import zipfile\n"
+                      "z = zipfile.ZipFile('backup.zip', 'w')\n"
+                      "z.writestr('Comp1/Comp.bvc', b'first')\n"
+                      "z.writestr('Comp1/Event1.bvc', b'event')\n"
+                      "z.close()\n"
+                      "z = zipfile.ZipFile('both.zip', 'w')\n"
+                      "z.writestr('Comp1/Comp.bvc', b'first')\n"
+                      "z.writestr('Comp1/Event1.bvc', b'event')\n"
+                      "z.writestr('Comp1/Event1.bvc/x', b'inside')\n"
+                      "z.close()\n",
+                      {}, &made);
+    ASSERT_EQ(made, 0);
+    const struct {
+        const char* name;
+        const char* archive;
+        const char* inTheWay;  // a folder below out, or a file when it ends in '='
+        const char* says;
+    } cases[] = {
+        {"folder at a file's place", "backup.zip", "Comp1/Event1.bvc",
+         "refused: 'Comp1\\Event1.bvc' cannot be unpacked over what out holds in its place"},
+        {"file at a folder's place", "backup.zip", "Comp1=",
+         "refused: 'Comp1\\Comp.bvc' cannot be unpacked over what out holds in its place"},
+        {"a file and a folder of one name", "both.zip", "",
+         "refused: entry 'Comp1\\Event1.bvc' is a file, and entry 'Comp1\\Event1.bvc\\x' lies in a folder of that "
+         "name; nothing was written"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all("out");
+        fs::create_directory("out");
+        const std::string way = c.inTheWay;
+        if (way.ends_with("="))
+            TempFolder::Write("out/" + way.substr(0, way.size() - 1), "a file");
+        else if (!way.empty())
+            fs::create_directories("out/" + way);
+        const auto before = std::distance(fs::recursive_directory_iterator("out"), fs::recursive_directory_iterator());
+        ToolRun r = RunTool(std::string("unzip ") + c.archive + " out");
+        EXPECT_TRUE(bvtest::FailedWithOneLine(r));
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(std::distance(fs::recursive_directory_iterator("out"), fs::recursive_directory_iterator()), before);
+        EXPECT_FALSE(fs::exists("out/Comp1/Comp.bvc"));
+    }
+}
+
 }  // namespace

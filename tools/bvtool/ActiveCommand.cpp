@@ -23,7 +23,7 @@ bool OpenCompetition(CDataComp& dc, const std::string& folder, const std::string
         return false;
     }
     dc.SetBasePath(ToFile(folder));
-    if (!platform::FileExists(dc.FolderOf(static_cast<int>(n)) + "\\Active.BVD")) {
+    if (!platform::NameExists(dc.FolderOf(static_cast<int>(n)) + "\\Active.BVD")) {
         error = "no competition " + comp + " in " + folder;
         return false;
     }

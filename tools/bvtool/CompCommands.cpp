@@ -40,7 +40,7 @@ bool OpenComp(CDataComp& dc, const std::string& folder, const std::string& comp,
         return false;
     }
     dc.SetBasePath(ToFile(folder));
-    if (!platform::FileExists(dc.FolderOf(static_cast<int>(n)) + "\\Card.BVD")) {
+    if (!platform::NameExists(dc.FolderOf(static_cast<int>(n)) + "\\Card.BVD")) {
         error = "no competition " + comp + " in " + folder;
         return false;
     }

@@ -27,7 +27,7 @@ bool ParseComp(const std::string& text, const std::string& folder, int& comp, st
         return false;
     }
     comp = static_cast<int>(n);
-    if (!platform::FileExists(CompSettings::FolderOf(CBVExch::NormalizeFolder(ToFile(folder)), comp) + "\\Card.BVD")) {
+    if (!platform::NameExists(CompSettings::FolderOf(CBVExch::NormalizeFolder(ToFile(folder)), comp) + "\\Card.BVD")) {
         error = "no competition " + text + " in " + folder;
         return false;
     }
@@ -136,7 +136,7 @@ int RunImport(const Args& args)
             return Fail("cannot read " + ToScreen(file));
     }
     if (exch.resultsProgram == 8) {
-        if (!platform::FileExists(CompSettings::FolderOf(CBVExch::NormalizeFolder(given), comp) + "\\Card.BVD"))
+        if (!platform::NameExists(CompSettings::FolderOf(CBVExch::NormalizeFolder(given), comp) + "\\Card.BVD"))
             return Fail("no competition " + args[1] + " in " + args[3]);
         if (std::string fault = CompetitionFault(given, comp, false); !fault.empty())
             return Fail("cannot read competition " + args[1] + " in " + args[3] + ": " + ToScreen(fault));

@@ -63,7 +63,7 @@ int OpenRange(const std::string& folderArg, const std::string& compArg, Range& r
     if (folder.back() != '\\' && folder.back() != '/')
         folder += '\\';
     range.folder = folder;
-    if (!platform::FileExists(CompSettings::FileOf(folder, static_cast<int>(comp))))
+    if (!platform::NameExists(CompSettings::FileOf(folder, static_cast<int>(comp))))
         return Fail("no competition " + compArg + " in " + folderArg);
     if (std::string fault = CompetitionFault(folder, static_cast<int>(comp), false); !fault.empty())
         return Fail("cannot read competition " + compArg + " in " + folderArg + ": " + ToScreen(fault));

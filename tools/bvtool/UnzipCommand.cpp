@@ -27,6 +27,10 @@ int RunUnzip(const Args& args)
     case CUnzip::EntryCheck::Unsafe:
         return Fail("refused: unsafe entry name '" + ToScreen(name) + "'; nothing was written");
     case CUnzip::EntryCheck::SameFile:
+        // Or a file and a folder of one name: the other entry lies in it.
+        if (name.size() > earlier.size() && name[earlier.size()] == '\\')
+            return Fail("refused: entry '" + ToScreen(earlier) + "' is a file, and entry '" + ToScreen(name) +
+                        "' lies in a folder of that name; nothing was written");
         return Fail("refused: entry names '" + ToScreen(earlier) + "' and '" + ToScreen(name) +
                     "' name one file; nothing was written");
     }
@@ -56,6 +60,10 @@ int RunUnzip(const Args& args)
     case ArchiveFault::NoRoom:
         why = results::TextRestoreWhyNoRoom(static_cast<int>(((check.bytes + UnzipLimits::kSpareBytes) >> 20) + 1));
         break;
+    case ArchiveFault::InTheWay:
+        return Fail("refused: '" + ToScreen(check.name) + "' cannot be unpacked over what " + args[1] +
+                    " holds in its place (a folder where a file goes, or a file where a folder goes); nothing was "
+                    "written");
     case ArchiveFault::Empty:
     case ArchiveFault::Unreadable:
     case ArchiveFault::Unsafe:

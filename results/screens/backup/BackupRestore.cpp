@@ -199,6 +199,9 @@ std::string RefusalText(const RestoreVerdict& verdict)
         case ArchiveFault::NoRoom:
             why = TextRestoreWhyNoRoom(static_cast<int>(((a.bytes + UnzipLimits::kSpareBytes) >> 20) + 1));
             break;
+        case ArchiveFault::InTheWay:
+            why = TextRestoreWhyNotWritten(a.name);
+            break;
         }
         break;
     case RestoreFault::NotWritten:

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -183,6 +184,72 @@ TEST_F(FileFaultsTest, AReaderThatMayNotWriteLeavesADeadWritersRecordToTheNextWr
     ASSERT_EQ(writer.Open("p.bvd", 36, 2, 0, kPlainRW), 0);
     EXPECT_EQ(TempFolder::Read("p.bvd").substr(8), kWhole.substr(8) + kAdded);
     EXPECT_FALSE(CRecordJournal::PendingAt("p.bvd.undo"));
+}
+
+// Something of the wrong kind in a record file's place: each is named by what
+// it is, at once, and the record file's own open turns it away as quickly,
+// without waiting on a FIFO or reading gigabytes of a file longer than its
+// kind can hold. A file the user may not read is said as such (run as the
+// user nobody: the super-user may read it).
+TEST_F(FileFaultsTest, SomethingOfTheWrongKindInTheFilesPlace)
+{
+    if (bvtest::RanAgainAsNobody())
+        return;
+    RecordLayout bounded = kItems;
+    bounded.mostRecords = 1000;
+    const struct {
+        const char* name;
+        void (*make)();
+        const char* fault;
+        int opened;  // what the record file's open gives
+    } cases[] = {
+        {"folder", [] { std::filesystem::create_directory("p.bvd"); }, "not a file", -7},
+        {"fifo", [] { ASSERT_EQ(::mkfifo("p.bvd", 0666), 0); }, "not a file", -7},
+        {"no right to read",
+         [] {
+             TempFolder::Write("p.bvd", kWhole);
+             std::filesystem::permissions("p.bvd", std::filesystem::perms::none);
+         },
+         "no right to read it", -7},
+        {"4 GiB of records",
+         [] {
+             TempFolder::Write("p.bvd", kWhole);
+             std::filesystem::resize_file("p.bvd", 8 + 36 * ((uintmax_t{4} << 30) / 36 + 1));
+         },
+         "damaged (larger than 1000 records)", CBVFileEx::kTooLarge},
+        {"one record past its bound",
+         [] {
+             TempFolder::Write("p.bvd", kWhole);
+             std::filesystem::resize_file("p.bvd", 8 + 36 * 1001);
+         },
+         "damaged (larger than 1000 records)", CBVFileEx::kTooLarge},
+        {"full to its bound",
+         [] {
+             TempFolder::Write("p.bvd", kWhole);
+             std::filesystem::resize_file("p.bvd", 8 + 36 * 1000);
+         },
+         "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all("p.bvd");
+        c.make();
+        EXPECT_EQ(RecordFileFault("p.bvd", bounded, false), c.fault);
+        CBVFileEx file;
+        file.SetMostRecords(bounded.mostRecords);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(file.Open("p.bvd", 36, 2, 0, CBVFileEx::kUpdated | CBVFileEx::kCached), c.opened);
+        // Turned away at the first look: no pause between attempts.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+        EXPECT_TRUE(std::filesystem::exists("p.bvd"));
+    }
+    // The words of each fault, as a box shows them.
+    const auto norwegian = [](const char* key) -> std::string {
+        return std::string(key) == "IDS_FAULT_NOT_A_FILE" ? "er ikke en fil" : "";
+    };
+    EXPECT_EQ(FaultInWords("Comp1\\Card.BVD: not a file", norwegian), "Comp1\\Card.BVD: er ikke en fil");
+    EXPECT_TRUE(IsNoRightFault("Comp1\\Card.BVD: no right to read it"));
+    EXPECT_FALSE(IsNoRightFault("Comp1\\Card.BVD: not a file"));
 }
 
 }  // namespace

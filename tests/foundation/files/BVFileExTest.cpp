@@ -97,7 +97,8 @@ TEST_F(BVFileExTest, OpenReturnCodes)
         {"plainfile\\x.bvd", 36, 1, kCachedRW, -4, "Open(plainfile\\x.bvd)=-4(20)"},
         {"nofolder\\x.bvd", 36, 1, kCachedRW, -5, "Open(nofolder\\x.bvd)=-5(2)"},
         {"missing.bvd", 36, 0, kCachedRW, -7, nullptr},
-        {"folder.bvd", 36, 0, kPlainRW, -7, "Open(folder.bvd) Attempt > 5*50 (21)"},
+        // A folder stays one however long one waits: refused at the first try.
+        {"folder.bvd", 36, 0, kPlainRW, -7, "Open(folder.bvd) Failed (21)"},
         {"short.bvd", 36, 0, kCachedRW, -8, "Open.ReadVersion(short.bvd)"},
         {"v2.bvd", 36, 0, kCachedRW, -99, "Open(v2.bvd) Wrong file version(2/1)"},
         {"size0.bvd", 36, 0, kCachedRW, -99, "Open(size0.bvd) Wrong record size(0/36)"},

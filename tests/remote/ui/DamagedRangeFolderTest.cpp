@@ -7,6 +7,7 @@
 // such a folder name the file in a box (once for the window as they meet it
 // on their own, and at every print, save or send asked of it) and print,
 // list, save or send nothing from it.
+#include "AsNobody.h"
 #include "FileDamage.h"
 #include "FolderSums.h"
 #include "QtApp.h"
@@ -283,6 +284,67 @@ TEST_F(DamagedRangeFolderTest, ThePagesNameTheFileAndLeaveItAlone)
         EXPECT_EQ(prompter.Questions()[i].text, box);
 
     EXPECT_EQ(bvtest::ChangedFiles(before, bvtest::FilesBelow("range")), std::vector<std::string>{});
+}
+
+// A file of the wrong kind in the range folder: a folder or a FIFO in its
+// place, one of 4 GiB, one the user may not read (run as the user nobody,
+// whom its mode binds). The print, and the line run, name it once by what
+// it is, with what to do, wait on no FIFO and print nothing; nothing of
+// the folder is written.
+TEST_F(DamagedRangeFolderTest, AFileOfTheWrongKindIsNamedByWhatItIs)
+{
+    if (bvtest::RanAgainAsNobody())
+        return;
+    using bvtest::WrongKind;
+    const struct {
+        const char* file;
+        WrongKind kind;
+        size_t recordSize;
+        const char* named;
+        const char* todo;
+    } cases[] = {
+        {"range/Comp1/Name.BVD", WrongKind::Folder, CDataComp::kNameSize, "range\\Comp1\\Name.BVD: not a file",
+         "Put the file back from a backup"},
+        {"range/Comp1/Name.BVD", WrongKind::Fifo, CDataComp::kNameSize, "range\\Comp1\\Name.BVD: not a file",
+         "Put the file back from a backup"},
+        {"range/Comp1/Card.BVD", WrongKind::Huge, CDataComp::kCardSize,
+         "range\\Comp1\\Card.BVD: damaged (larger than 3309467 records)", "Put the file back from a backup"},
+        {"range/Comp1/Comp.Bvc", WrongKind::NoRight, CBVConfig::kRecordSize,
+         "range\\Comp1\\Comp.BVC: no right to read it", "Give the user the right to read the file"},
+        {"range/BVLeder.BVC", WrongKind::Fifo, CBVConfig::kRecordSize, "range\\BVLeder.BVC: not a file",
+         "Put the file back from a backup"},
+    };
+    EnglishWindow window;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
+        bvtest::WorkInACopy(folder.Path(), "whole");
+        bvtest::PutWrongKind(c.file, c.kind, c.recordSize);
+        const auto before = bvtest::FilesBelow(".");
+
+        const Run run = Print(1);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(bvtest::Occurrences(run.err, "\n"), 1u) << run.err;
+        EXPECT_EQ(bvtest::Occurrences(run.err, c.named), 1u) << run.err;
+        EXPECT_NE(run.err.find(c.todo), std::string::npos) << run.err;
+        EXPECT_FALSE(fs::exists("out.pdf"));
+        EXPECT_EQ(bvtest::ChangedFiles(before, bvtest::FilesBelow(".")), std::vector<std::string>{});
+
+        const auto range = bvtest::FilesBelow("range");
+        window.Open();
+        window.dlg->ChooseTab(2);
+        window.dlg->PrintPage().item(1039).click();
+        ASSERT_EQ(window.prompter.Questions().size(), 1u) << ::testing::PrintToString(window.prompter.Log());
+        EXPECT_EQ(bvtest::Occurrences(window.prompter.Questions()[0].text, c.named), 1u)
+            << window.prompter.Questions()[0].text;
+        EXPECT_NE(window.prompter.Questions()[0].text.find(c.todo), std::string::npos);
+        // The names page lists no lane of it, and says no more.
+        window.dlg->ChooseTab(3);
+        EXPECT_EQ(window.dlg->NamePage().Grid().GetItemCount(), 0);
+        EXPECT_EQ(window.prompter.Questions().size(), 1u) << ::testing::PrintToString(window.prompter.Log());
+        EXPECT_EQ(bvtest::ChangedFiles(range, bvtest::FilesBelow("range")), std::vector<std::string>{});
+        fs::current_path(folder.Path());
+    }
 }
 
 // The pages on a competition one of whose files was cut off part-way into a

@@ -4,12 +4,16 @@
 #include "platform/system/Clock.h"
 #include "platform/system/Codepage.h"
 #include "results/exchange/BVResThread.h"
+#include "results/data/DataFileOpen.h"
 #include "results/exchange/ExchLog.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -99,6 +103,45 @@ TEST_F(ExchLogFileTest, ALogOfAnotherLayoutIsLeftAlone)
     CBVResThread worker(2);
     worker.WriteLog(16811, 1, 8, 2);  // lost, not reported
     EXPECT_EQ(bvtest::TempFolder::Read("Comp2/Exch.bvd"), other);
+}
+
+// A log that does not read, damaged or with a FIFO or a folder in its place,
+// is named once to the office, however many of its readers meet it and
+// however each spells its path (the worker writing, the exchange page
+// showing it), and nothing is written into it or beside it.
+TEST_F(ExchLogFileTest, ALogThatDoesNotReadIsNamedOnce)
+{
+    std::vector<std::string> told;
+    SetDamagedFileHandler([&](const std::string& path, const std::string& fault) { told.push_back(path + ": " + fault); });
+    const struct {
+        const char* name;
+        void (*make)();
+        const char* fault;
+    } cases[] = {
+        {"damaged", [] { bvtest::TempFolder::Write("Comp2/Exch.bvd", std::string(20, 'x')); },
+         "damaged header (version 30840, record size 30840)"},
+        {"fifo", [] { ASSERT_EQ(::mkfifo("Comp2/Exch.bvd", 0666), 0); }, "not a file"},
+        {"folder", [] { std::filesystem::create_directory("Comp2/Exch.bvd"); }, "not a file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all("Comp2/Exch.bvd");
+        ForgetReportedFaults();
+        told.clear();
+        c.make();
+        CBVResThread worker(2);
+        worker.WriteLog(16811, 1, 8, 2);
+        worker.WriteLog(16811, 1, 9, 2);
+        for (const char* path : {".\\Comp2\\Exch.bvd", "Comp2\\EXCH.BVD"}) {
+            CExchLog screen;
+            EXPECT_EQ(screen.Open(path, false), -2);
+        }
+        ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
+        EXPECT_TRUE(told[0].ends_with(std::string("Exch.bvd: ") + c.fault)) << told[0];
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator("Comp2"), std::filesystem::directory_iterator()), 1);
+    }
+    SetDamagedFileHandler(nullptr);
+    ForgetReportedFaults();
 }
 
 }  // namespace

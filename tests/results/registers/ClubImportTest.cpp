@@ -353,7 +353,9 @@ TEST_F(ClubImportTest, AListJustUnderTheLimitIsReadInLittleMemory)
 }
 
 // A list in UTF-8 is read as UTF-8, one in Windows-1252 as always; a line
-// with a character Windows-1252 lacks is left out with the reason. A stop
+// with a character Windows-1252 lacks is left out with the reason. A list
+// that mixes the two, whose names neither reading gives right ("Ã…sen"), or
+// one in UTF-16 is refused whole, saying which. A stop
 // asked for while the list is read (the program is to end) leaves the clubs
 // before it stored and says so.
 TEST_F(ClubImportTest, AListInEitherEncodingAndAStopWhereItIsAsked)
@@ -375,12 +377,19 @@ TEST_F(ClubImportTest, AListInEitherEncodingAndAStopWhereItIsAsked)
          Summary("NJFF.txt", 2, 1)},
         {"UTF-8 with its byte order mark", "\xEF\xBB\xBF" "12;B\xC3\xA6rum JFF\r\n", 0, {"12 B\xE6rum JFF"}, {},
          Summary("NJFF.txt", 1, 0)},
+        {"UTF-8 and Windows-1252 mixed", "12;\xC3\x85sen JFF\r\n13;B\xE6rum JFF\r\n", 0, {}, {},
+         TextClubListMixed("NJFF.txt", Here())},
+        {"UTF-16 with its byte order mark", "\xFF\xFE" "1\0" "2\0;\0V\0" "a\0n\0g\0\r\0\n\0"s, 0, {}, {},
+         TextClubListUtf16("NJFF.txt", Here())},
+        {"UTF-16 without it", "1\0" "2\0;\0V\0" "a\0n\0g\0\r\0\n\0"s, 0, {}, {},
+         TextClubListUtf16("NJFF.txt", Here())},
         {"stopped at line 3", "12;Vang\r\n13;Hamar\r\n14;Elverum\r\n", 3, {"12 Vang", "13 Hamar"},
          {TextClubImportStopped("NJFF.txt", Here(), 2, 2, 0)}, TextClubImportStopped("NJFF.txt", Here(), 2, 2, 0)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove("Common/Club.BVD");
+        std::filesystem::remove("klubbimport.log");
         reports.clear();
         TempFolder::Write("NJFF.txt", c.bytes);
         CDataClub clubs;

@@ -1,0 +1,314 @@
+// Every program on a range whose files are, one at a time, of the wrong
+// kind: a folder or a FIFO in the file's place, a file of 4 GiB (more
+// records than its kind can hold, sparse), or a file the user may not read.
+// The range control, the display (--render), the remote program (--print)
+// and bvtool's commands that read the file each name it once with its true
+// fault ("not a file", "no right to read it", "damaged (larger than 65535
+// records)"), in the program's language, show or print no figure of the
+// range, wait on no FIFO and read no gigabytes (each run has a bound), end
+// with a failing status, and write nothing, least of all in the file's
+// place. A file cut while a program reads it is the cut files' test's.
+#include "tests/range/RangeFolder.h"
+#include "AsNobody.h"
+#include "ChildProgram.h"
+#include "Eventually.h"
+#include "FileDamage.h"
+#include "FolderSums.h"
+#include "ScopedEnv.h"
+#include "TempFolder.h"
+#include "TextLines.h"
+
+#include "foundation/comp/DataComp.h"
+#include "foundation/files/BVConfig.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace wrong_kind_files_test {
+
+namespace fs = std::filesystem;
+using bvtest::ChildProgram;
+using bvtest::TempFolder;
+
+const std::string kBVLeder = BV_BINARY_DIR "/range/BVLeder";
+const std::string kBVVis = BV_BINARY_DIR "/display/BVVis";
+const std::string kBVRemote = BV_BINARY_DIR "/remote/BVRemote";
+const std::string kBvtool = BV_BINARY_DIR "/tools/bvtool/bvtool";
+
+// A reader that reads a whole file of gigabytes, or waits on a FIFO, runs
+// past this; one that names the file ends within a few seconds.
+constexpr int kRunMs = 45000;
+
+using Wrong = bvtest::WrongKind;
+
+struct Damage {
+    const char* name;
+    Wrong wrong;
+};
+const Damage kDamages[] = {
+    {"folder", Wrong::Folder},
+    {"fifo", Wrong::Fifo},
+    {"huge", Wrong::Huge},
+    {"noright", Wrong::NoRight},
+};
+
+// What the range control does with the file of the wrong kind.
+enum class Range { Reads, GoesOn, None };
+
+struct Case {
+    const char* name;
+    const char* file;  // below the case's folder; the range folder is R
+    int recordSize;
+    int64_t mostRecords;  // what the file's kind can hold
+    Range range;
+    bool display;   // BVVis --render reads it
+    bool remote;    // BVRemote --print reads it
+    std::vector<std::string> commands;  // bvtool's that read it
+};
+
+const std::vector<std::string> kCompetitionCommands = {"cards R 1", "shots R 1 1 2", "export R 1 EX"};
+const Case kCases[] = {
+    {"Cards", "R/Comp1/Card.BVD", 54, CDataComp::kMostCards, Range::Reads, true, true, kCompetitionCommands},
+    {"Lanes", "R/Comp1/Active.BVD", 12, CDataComp::kMostActive, Range::Reads, true, true, kCompetitionCommands},
+    {"Names", "R/Comp1/Name.BVD", 116, CDataComp::kMostNames, Range::Reads, true, true, kCompetitionCommands},
+    {"Shots", "R/Comp1/Shot.BVD", 13254, CDataComp::kMostShotLists, Range::Reads, true, true, kCompetitionCommands},
+    {"Competition", "R/Comp1/Comp.BVC", 36, CBVConfig::kMostRecords, Range::Reads, true, true, kCompetitionCommands},
+    {"RangeSettings", "R/BVLeder.bvc", 36, CBVConfig::kMostRecords, Range::Reads, true, true, {"export R 1 EX"}},
+    {"SecondPrograms", "R/Program2.BVC", 36, CBVConfig::kMostRecords, Range::GoesOn, true, true,
+     {"prog R 101", "export R 1 EX"}},
+    {"DisplaySettings", "BVVis.bvc", 36, CBVConfig::kMostRecords, Range::None, true, false, {}},
+    {"Picture", "Pict1.bvc", 36, CBVConfig::kMostRecords, Range::None, true, false, {}},
+};
+
+std::string Lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+// The fault in English, as the logs and the tools give it, and in Norwegian,
+// as the range control's box gives it on a Norwegian computer.
+std::string Fault(const Case& c, Wrong wrong, bool norwegian = false)
+{
+    const std::string most = std::to_string(c.mostRecords);
+    switch (wrong) {
+    case Wrong::Folder:
+    case Wrong::Fifo: return norwegian ? "er ikke en fil" : "not a file";
+    case Wrong::Huge: return norwegian ? "skadet (større enn " + most + " poster)" : "damaged (larger than " + most + " records)";
+    case Wrong::NoRight: return norwegian ? "mangler rett til å lese den" : "no right to read it";
+    }
+    return {};
+}
+
+// The file's name and its fault, as every program names it (in any letter
+// case: the programs name the files as they ask for them).
+std::string Named(const Case& c, Wrong wrong, bool norwegian = false)
+{
+    return Lower(fs::path(c.file).filename().string() + ": " + Fault(c, wrong, norwegian));
+}
+
+class WrongKindFilesTest : public bvtest::InTempFolder {
+protected:
+    // In "whole": range folder R with competition 1 on program 101, three
+    // lanes with a named card of two shots each; BVVis's event 1 shows its
+    // lanes 1 to 4, BVRemote's event 1 is R.
+    void MakeWholeRange()
+    {
+        fs::create_directories("whole/R");
+        fs::create_directory("whole/EX");
+        fs::current_path("whole/R");
+        bvtest::RangeFolderSetup setup;
+        setup.autoSend = false;
+        bvtest::MakeRangeFolder(setup);
+        {
+            CBVConfig second;  // program 101: two series of five shots
+            ASSERT_TRUE(second.Open(".\\Program2.BVC", 1) == 0 && second.IsOpen());
+            using namespace ProgramItems;
+            second.WriteInt(kProgramSection, 1, kKeySlotsUsed, 1);
+            second.WriteString(kProgramSection, 1, kKeyName, "Grunnlag");
+            second.WriteInt(kProgramSection, 1, kKeySerieCount, 2);
+            second.WriteInt(kProgramSection, 1, kKeySize, 10);
+            for (int series = 1; series <= 2; ++series)
+                second.WriteInt(kSerieShots, 1, series + 1, 5);
+        }
+        CDataComp data;
+        ASSERT_EQ(data.Open(1, 1), 0);
+        WriteItem(data.CompConfig(), CompSettings::kProgram, 101);
+        MakeCard(data, 1, "Kari");
+        MakeCard(data, 2, "Ola");
+        MakeCard(data, 3, "Per");
+        data.Close();
+        fs::current_path("..");
+        ASSERT_EQ(platform::CopyFile(BV_BINARY_DIR "/lang/BVView.bvt", "BVView.bvt"), 0);
+        ASSERT_EQ(platform::CopyFile(BV_BINARY_DIR "/lang/BVRemote.bvt", "BVRemote.bvt"), 0);
+        CBVConfig display;  // event 1 on R; profile 1 shows picture 1 of lanes 1 to 4
+        display.Open(".\\BVVis.bvc", 1);
+        display.WriteInt(3, 1, 530, 1);
+        display.WriteInt(3, 1, 640, 1);
+        display.WriteString(3, 1, 500, "Bane");
+        display.WriteLong(3, 1, 570, "R");
+        CBVConfig profiles;
+        profiles.Open(".\\Profil.bvc", 1);
+        profiles.WriteInt(31, 1, 530, 1);
+        profiles.WriteString(31, 1, 500, "Hall");
+        profiles.WriteInt(31, 1, 531, 1);
+        profiles.WriteInt(500, 1, 1, 1);
+        profiles.WriteInt(501, 1, 1, 10);
+        CBVConfig picture;
+        picture.Open(".\\Pict1.bvc", 1);
+        picture.WriteString(31, 1, 500, "Skiver");
+        picture.WriteInt(31, 1, 530, 4);
+        for (int slot = 1; slot <= 4; ++slot) {
+            picture.WriteInt(503, 1, slot, slot);
+            picture.WriteInt(502, 1, slot, 1);
+        }
+        CBVConfig remote;  // BVRemote's event 1 on R
+        remote.Open(".\\BVRemote.BVC", 1);
+        remote.WriteInt(3, 1, 530, 1);
+        remote.WriteInt(3, 1, 680, 1);
+        remote.WriteString(3, 1, 570, "R");
+        fs::current_path(folder.Path());
+    }
+
+    // The display's and the remote program's profiles stay in the test's folder.
+    bvtest::ScopedEnv configHome{"XDG_CONFIG_HOME", folder.Path()};
+
+    static std::vector<std::vector<std::string>> ReaderRuns(const Case& c)
+    {
+        std::vector<std::vector<std::string>> runs;
+        if (c.display)
+            runs.push_back({kBVVis, "--render", "1", "1", "out.png"});
+        if (c.remote)
+            runs.push_back({kBVRemote, "--print", "1", "1", "out.pdf"});
+        for (const std::string& command : c.commands) {
+            runs.push_back({kBvtool});
+            for (const std::string& word : bvtest::Split(command, ' '))
+                runs.back().push_back(word);
+        }
+        return runs;
+    }
+};
+
+TEST_F(WrongKindFilesTest, EveryProgramNamesTheFileOnceAndShowsNothingFromIt)
+{
+    // A file of mode 0 binds every user but the super-user.
+    if (bvtest::RanAgainAsNobody())
+        return;
+    MakeWholeRange();
+    const std::string top = folder.Path();
+
+    // Whole, the folder reads in every program that reads it.
+    {
+        bvtest::WorkInACopy(top, "whole");
+        for (const Case& c : kCases)
+            for (const std::vector<std::string>& run : ReaderRuns(c)) {
+                SCOPED_TRACE(run[0] + " " + run[1]);
+                ChildProgram reader(run, {"LC_ALL=C"}, top + "/reader.out");
+                EXPECT_EQ(reader.WaitForEnd(kRunMs), 0) << TempFolder::Read(top + "/reader.out");
+            }
+        EXPECT_TRUE(fs::exists("out.png"));
+        EXPECT_TRUE(fs::exists("out.pdf"));
+        EXPECT_FALSE(fs::is_empty("EX"));
+        fs::current_path(top);
+    }
+
+    // The range control of every case at once, on a Norwegian computer: its
+    // start is most of the cost. Its boxes go to its output.
+    struct Started {
+        const Case* c;
+        Wrong wrong;
+        std::string folder;
+        std::map<std::string, bvtest::FileState> files;
+        std::unique_ptr<ChildProgram> program;
+    };
+    std::vector<Started> ranges;
+    for (const Case& c : kCases) {
+        if (c.range == Range::None)
+            continue;
+        for (const Damage& d : kDamages) {
+            const std::string work = std::string(c.name) + "-" + d.name + "-range";
+            bvtest::WorkInACopy(top, "whole", work);
+            Spoil(c, d.wrong);
+            Started s{&c, d.wrong, top + "/" + work + "/R", bvtest::FilesBelow("R"), nullptr};
+            fs::current_path(s.folder);
+            s.program = std::make_unique<ChildProgram>(
+                std::vector<std::string>{kBVLeder},
+                std::vector<std::string>{"QT_QPA_PLATFORM=offscreen", "XDG_CONFIG_HOME=" + s.folder + "-profile",
+                                         "BV_COM1=/dev/null", "BV_UNSEEN_ANSWER_MS=300", "BV_CLOCK_PORT=0",
+                                         "LC_ALL=nb_NO.UTF-8", "LANG=nb_NO.UTF-8"},
+                s.folder + ".out");
+            ASSERT_TRUE(s.program->Started());
+            fs::current_path(top);
+            ranges.push_back(std::move(s));
+        }
+    }
+
+    // The readers, one program after the other on a folder of their own.
+    for (const Case& c : kCases) {
+        for (const Damage& d : kDamages) {
+            SCOPED_TRACE(std::string(c.name) + " " + d.name);
+            bvtest::WorkInACopy(top, "whole", std::string(c.name) + "-" + d.name + "-read");
+            Spoil(c, d.wrong);
+            for (const std::vector<std::string>& run : ReaderRuns(c)) {
+                SCOPED_TRACE(run[0] + " " + run[1]);
+                fs::remove("BVLog.txt");
+                const auto before = bvtest::FilesBelow(".");
+                ChildProgram reader(run, {"LC_ALL=C"}, top + "/reader.out");
+                EXPECT_GT(reader.WaitForEnd(kRunMs), 0) << "no failing end within the bound";
+                const std::string out = TempFolder::Read(top + "/reader.out");
+                EXPECT_EQ(bvtest::Occurrences(out, "\n"), 1u) << out;
+                EXPECT_EQ(bvtest::Occurrences(Lower(out), Named(c, d.wrong)), 1u) << out;
+                if (run[0] == kBVVis)
+                    EXPECT_EQ(bvtest::Occurrences(Lower(TempFolder::Read("BVLog.txt")), Named(c, d.wrong)), 1u)
+                        << TempFolder::Read("BVLog.txt");
+                EXPECT_FALSE(fs::exists("out.png"));
+                EXPECT_FALSE(fs::exists("out.pdf"));
+                EXPECT_TRUE(fs::is_empty("EX"));
+                EXPECT_EQ(bvtest::ChangedFiles(before, bvtest::FilesBelow(".")), std::vector<std::string>{});
+            }
+            fs::current_path(top);
+        }
+    }
+
+    // A competition or range file of the wrong kind ends the range control's
+    // start; a program file's is said once and the range goes on without
+    // its programs.
+    for (Started& s : ranges) {
+        SCOPED_TRACE(std::string(s.c->name) + " " + kDamages[static_cast<int>(s.wrong)].name);
+        const std::string output = s.folder + ".out";
+        if (s.c->range == Range::Reads) {
+            EXPECT_GT(s.program->WaitForEnd(kRunMs), 0) << "no failing end within the bound";
+        } else {
+            const std::string named = fs::path(s.c->file).filename().string() + ": " + Fault(*s.c, s.wrong, true);
+            EXPECT_TRUE(s.program->WaitForText(named, kRunMs)) << TempFolder::Read(output);
+            s.program->Signal(SIGTERM);
+            EXPECT_EQ(s.program->WaitForEnd(kRunMs), 0);
+        }
+        const std::string box = Lower(TempFolder::Read(output));
+        const std::string log = Lower(TempFolder::Read(s.folder + "/BVLog.txt"));
+        EXPECT_EQ(bvtest::Occurrences(box, Named(*s.c, s.wrong, true)), 1u) << box;
+        // A file the user may not read is no damaged file.
+        if (s.wrong == Wrong::NoRight)
+            EXPECT_EQ(bvtest::Occurrences(box, "skadet"), 0u) << box;
+        EXPECT_EQ(bvtest::Occurrences(log, Named(*s.c, s.wrong)), 1u) << log;
+        // Nothing was made anew in the file's place, and nothing of the
+        // competition was written: the start ended before it was opened.
+        fs::current_path(fs::path(s.folder).parent_path());
+        for (const std::string& changed : bvtest::ChangedFiles(s.files, bvtest::FilesBelow("R")))
+            EXPECT_TRUE(!changed.starts_with(s.c->file) &&
+                        (s.c->range == Range::GoesOn || !changed.starts_with("R/Comp1")))
+                << changed;
+        fs::current_path(top);
+    }
+}
+
+}  // namespace wrong_kind_files_test
