@@ -5,7 +5,12 @@
 // The settings are the display's defaults (shots looked at every 500 ms).
 //
 // Counters: cpu_idle and cpu_shots, the user-interface thread's CPU in
-// percent of one core; shots, the shots stored during the second window.
+// percent of one core; shots, the shots stored during the second window;
+// wakes_s, how often the user-interface thread was switched to per second
+// in the idle window. Beside it, in the same window, a bare poller: a thread
+// that wakes every 100 ms, as the display's loop must, and does nothing
+// else; cpu_bare its CPU, wakes_bare its wake-ups per second: the floor this
+// machine, loaded as it is, puts under cpu_idle.
 #include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
@@ -17,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <time.h>
@@ -48,6 +54,57 @@ void Pump(double seconds)
     QTimer::singleShot(static_cast<int>(seconds * 1000), Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec();
 }
+
+// The calling thread's switches to it (voluntary and not) so far.
+long ThreadSwitches()
+{
+    std::ifstream status("/proc/thread-self/status");
+    long total = 0;
+    std::string key;
+    long value = 0;
+    while (status >> key) {
+        if (key == "voluntary_ctxt_switches:" || key == "nonvoluntary_ctxt_switches:") {
+            status >> value;
+            total += value;
+        }
+    }
+    return total;
+}
+
+double ThreadCpu()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// A thread that wakes every 100 ms until stopped, and nothing else.
+struct BarePoller {
+    std::atomic<bool> stop{false};
+    double cpu = 0;
+    long wakes = 0;
+    std::thread thread{[this] {
+        const double before = ThreadCpu();
+        const long switches = ThreadSwitches();
+        timespec next{};
+        clock_gettime(CLOCK_MONOTONIC, &next);
+        while (!stop) {
+            next.tv_nsec += 100'000'000;
+            if (next.tv_nsec >= 1'000'000'000) {
+                next.tv_nsec -= 1'000'000'000;
+                ++next.tv_sec;
+            }
+            clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr);
+        }
+        wakes = ThreadSwitches() - switches;
+        cpu = ThreadCpu() - before;
+    }};
+    void End()
+    {
+        stop = true;
+        thread.join();
+    }
+};
 
 struct Rig {
     std::filesystem::path previous = std::filesystem::current_path();
@@ -125,12 +182,19 @@ void BM_DisplayIdle(benchmark::State& state)
         state.SkipWithError("the display did not start on its 100-lane picture");
         return;
     }
-    double idle = 0, busy = 0;
+    double idle = 0, busy = 0, bareCpu = 0;
+    long wakes = 0, bareWakes = 0;
     std::atomic<int> stored{0};
     for (auto _ : state) {
+        BarePoller bare;
         double before = UiThreadCpu();
+        const long switches = ThreadSwitches();
         Pump(window);
         idle = UiThreadCpu() - before;
+        wakes = ThreadSwitches() - switches;
+        bare.End();
+        bareCpu = bare.cpu;
+        bareWakes = bare.wakes;
 
         // Another process stores a shot a second, lane after lane.
         std::atomic<bool> stop{false};
@@ -159,6 +223,9 @@ void BM_DisplayIdle(benchmark::State& state)
     state.counters["cpu_idle"] = 100.0 * idle / window;
     state.counters["cpu_shots"] = 100.0 * busy / window;
     state.counters["shots"] = stored.load();
+    state.counters["wakes_s"] = static_cast<double>(wakes) / window;
+    state.counters["cpu_bare"] = 100.0 * bareCpu / window;
+    state.counters["wakes_bare"] = static_cast<double>(bareWakes) / window;
 }
 
 BENCHMARK(BM_DisplayIdle)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

@@ -148,7 +148,13 @@ int DisplayLoop::PollSources()
     const bool configDue = Elapsed(configCounter);
     const bool shotDue = Elapsed(shotCounter);
     for (auto& e : m_data.events) {
-        ProbeRange(*e);
+        // The range's files are read only on the ticks their intervals come
+        // due: a folder that answered is looked at then, not every tick (a
+        // look is a hand-off to the probe's thread and back). One in trouble
+        // (lost, damaged, held or late) is looked at every tick, so that it
+        // is seen as soon as it answers again.
+        if (shotDue || configDue || e->lost || !e->damaged.empty() || e->held || !e->answers)
+            ProbeRange(*e);
         // A share that holds every look fails each look at the range.
         if (e->held && (shotDue || configDue))
             LookFailed(*e);

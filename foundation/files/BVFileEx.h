@@ -19,6 +19,7 @@
 // the caller's open file and lock; only the bracket's own CheckClose releases
 // them. Brackets nest to any depth.
 #include "foundation/files/BVLog.h"
+#include "foundation/files/FileGate.h"
 #include "foundation/files/HeldChanges.h"
 #include "foundation/files/RecordJournal.h"
 #include "platform/files/NativeFile.h"
@@ -163,7 +164,7 @@ public:
     // come to read or write it: every operation holds the gate, so the
     // other waits until the close is done. Null (the default) for a file
     // only one thread uses.
-    void SetGate(std::recursive_mutex* gate) { m_gate = gate; }
+    void SetGate(FileGate* gate) { m_gate = gate; }
 
     // The file was wanted for writing, and is open to read because the user
     // may not write it: every write asked of it is a refusal to tell the
@@ -191,13 +192,13 @@ public:
 private:
     class GateScope {
     public:
-        explicit GateScope(std::recursive_mutex* gate) : m_held(gate) { if (m_held) m_held->lock(); }
+        explicit GateScope(FileGate* gate) : m_held(gate) { if (m_held) m_held->lock(); }
         ~GateScope() { if (m_held) m_held->unlock(); }
         GateScope(const GateScope&) = delete;
         GateScope& operator=(const GateScope&) = delete;
 
     private:
-        std::recursive_mutex* m_held;
+        FileGate* m_held;
     };
     int OpenHandle();
     int OpenByPath(platform::NativeFile::Access access);
@@ -239,7 +240,7 @@ private:
     bool TooLarge(int64_t length) const;
     static void Step(const char* name);
 
-    std::recursive_mutex* m_gate = nullptr;
+    FileGate* m_gate = nullptr;
     std::string m_path;
     std::string m_native;  // the path as NativePath found the file last
     platform::NativeFile m_file;

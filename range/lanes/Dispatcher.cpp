@@ -28,11 +28,19 @@ int Dispatcher::DispatchMessages()
         return 0;
     int sweepsWithMessages = 0;
     int taken = 0;
+    // A print request that ended the take before waited for its shots to
+    // reach the disk: it reads them.
+    if (m_afterTake) {
+        std::unique_ptr<LineMessage> m = std::move(m_afterTake);
+        ++taken;
+        Dispatch(m->portIndex, *m);
+    }
     // One message per channel and sweep, so a busy channel cannot starve the
     // others, and a bounded number of sweeps keeps the tick short.
-    for (int sweep = 0; sweep < kMaxSweeps; ++sweep) {
+    bool tookWhole = true;
+    for (int sweep = 0; sweep < kMaxSweeps && tookWhole; ++sweep) {
         bool found = false;
-        for (int k = 0; k < static_cast<int>(m_obj.ports.size()); ++k) {
+        for (int k = 0; k < static_cast<int>(m_obj.ports.size()) && tookWhole; ++k) {
             PortRecord& p = m_obj.ports[k];
             if (p.type == PortRecord::kOutsideSystem || p.state != PortState::Open || !p.line)
                 continue;
@@ -45,7 +53,12 @@ int Dispatcher::DispatchMessages()
             m->portIndex = static_cast<uint8_t>(k);
             found = true;
             ++taken;
-            JoinTake(*m);
+            if (!JoinTake(*m)) {
+                // The take went to the disk; the rest stays with the lines.
+                m_afterTake = std::move(m);
+                tookWhole = false;
+                break;
+            }
             Dispatch(k, *m);
         }
         if (!found)
@@ -92,15 +105,20 @@ void Dispatcher::AskAfterThrownMessages()
 
 // What the lanes write (shots, series, card states) goes into the take; a
 // card print, which may take its time, gets the files free first.
-void Dispatcher::JoinTake(const LineMessage& m)
+bool Dispatcher::JoinTake(const LineMessage& m)
 {
     const int lane = LaneOf(m);
     const int command = CommandOf(m);
     const bool fetching = LaneTable::IsLane(lane) && m_obj.lanes[lane].fetchRunning;
-    if (command == Msg::kMonitorPrint || (command == Msg::kShot && fetching))
+    if (command == Msg::kMonitorPrint || (command == Msg::kShot && fetching)) {
+        const bool wasOpen = m_take.IsOpen();
         m_take.End();
-    else
-        m_take.Begin();
+        // On the flush thread the take's files are the thread's until they
+        // are on the disk: the print waits for it rather than the window.
+        return !wasOpen || m_take.Settle(false);
+    }
+    m_take.Begin();
+    return true;
 }
 
 void Dispatcher::Dispatch(int channel, const LineMessage& m)

@@ -9,6 +9,7 @@
 #include "line/LineMessage.h"
 
 #include <cstdint>
+#include <memory>
 
 struct RangeObjects;
 struct LaneBlock;
@@ -48,11 +49,16 @@ public:
     // the shots among them are stored in one take (ShotTake). The number of
     // messages taken.
     int DispatchMessages();
+    // A message taken from its line waits for the take before it to reach
+    // the disk (DispatchMessages takes it first once it did).
+    bool HoldsMessage() const { return m_afterTake != nullptr; }
     // Checks and handles one message as taken from a channel.
     void Dispatch(int channel, const LineMessage& m);
 
 private:
-    void JoinTake(const LineMessage& m);
+    // False when the message is to wait for the take it ended to reach the
+    // disk (a print request reads what the take stored).
+    bool JoinTake(const LineMessage& m);
     // Asks each unit on the lane's card whose line threw a message of it
     // away since the last look: the unit may have taken the acknowledgement
     // of the burst for its own and hold the message (a shot) for sent.
@@ -69,5 +75,6 @@ private:
     LaneCards& m_cards;
     ShotTake& m_take;
     DispatchReceivers& m_receivers;
+    std::unique_ptr<LineMessage> m_afterTake;  // taken, waiting for the take before it
     CBVLog m_log;
 };

@@ -100,16 +100,18 @@ void ShotTake::FlushThread()
         if (!m_flushAsked)
             return;
         const std::function<void()> signal = m_signal;
+        const bool handed = m_gateHanded;
         hold.unlock();
-        // The files stay gated from the first write of the close to the
-        // release of every lock. The window hears of the shots as soon as
-        // they and the cards pointing at them are on the disk, and again
-        // when the active records are.
-        std::unique_lock<std::recursive_mutex> gate(m_gate);
-        hold.lock();
-        m_gateTaken = true;
-        hold.unlock();
-        m_changed.notify_all();
+        // The files stay gated from the take's end to the release of every
+        // lock: the window handed its hold of the gate over with the take.
+        // The window hears of the shots as soon as they and the cards
+        // pointing at them are on the disk, and again when the active
+        // records are.
+        std::unique_lock<FileGate> gate(m_gate, std::defer_lock);
+        if (handed)
+            gate = std::unique_lock<FileGate>(m_gate, std::adopt_lock);
+        else
+            gate.lock();
         bool activeAbandoned = false;
         std::string refused;
         const bool shotsStored = CloseShotsAndCards(activeAbandoned, refused);
@@ -304,9 +306,12 @@ bool ShotTake::Begin()
 {
     if (m_open)
         return true;
-    // One take at a time: the one before reaches the disk first. The
-    // office's result files of earlier takes need not be in place.
-    SettleFlush(true);
+    // One take at a time: while the one before is on its way to the disk
+    // its files are the flush thread's, and the caller puts its work off
+    // rather than wait for the disk. The office's result files of earlier
+    // takes need not be in place.
+    if (!SettleFlush(false))
+        return false;
     CDataComp& comp = m_obj.comp;
     if (!comp.IsOpen())
         return false;
@@ -373,16 +378,22 @@ void ShotTake::End()
     if (m_thread.joinable()) {
         m_flushing.swap(stored);
         m_pending = true;
-        std::unique_lock<std::mutex> hold(m_lock);
-        m_signal = m_services.MessageSignal();
-        m_flushAsked = true;
-        m_gateTaken = false;
-        m_changed.notify_all();
         // The files go to the thread gated: whatever of the window reads them
         // from now on waits for the close, rather than finding them between
-        // the take and the disk. The thread takes the gate as it wakes; the
-        // disk is not waited for here.
-        m_changed.wait(hold, [this] { return m_gateTaken || m_flushDone; });
+        // the take and the disk. The window takes the gate (no flush holds it
+        // while a take is open) and hands it over, so neither the thread's
+        // waking nor the disk is waited for here.
+        m_gate.lock();
+        const bool handed = m_gate.HandTo(m_thread.get_id());
+        if (!handed)
+            m_gate.unlock();
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            m_signal = m_services.MessageSignal();
+            m_flushAsked = true;
+            m_gateHanded = handed;
+        }
+        m_changed.notify_all();
         return;
     }
     // The shots and their cards first: on the disk they are stored, and the

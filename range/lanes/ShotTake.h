@@ -30,9 +30,15 @@
 // shot file is on the disk the take's shots are not counted, shown, sent or
 // exported, and until both files are closed no new take begins: what the
 // lines received meanwhile waits in their queues, in order, and is taken when
-// the flush thread tells the window it is done. The two files are gated
-// meanwhile, so that anything else of the window that reads or writes them
-// waits for the close to end.
+// the flush thread tells the window it is done. The three files are gated
+// from the take's end to the close: the window takes the gate and hands it
+// over with the take (FileGate), so it waits neither for the thread to wake
+// nor for the disk, and whatever would read or write them meanwhile waits
+// for the close, never finding them between the take and the disk. The
+// window's own ticks therefore leave the files alone until the flush is
+// settled: no take begins (Begin says no at once), the dispatcher, the
+// reload, the file check and the touch wait for a later tick, and a print
+// request that ended a take waits with its message.
 //
 // A relay's new cards are a take too, with or without shots: the officer's
 // new relay, the file check's card for a lane without one and the shots held
@@ -47,6 +53,7 @@
 // files of an earlier take are still being put in place wait for them, and
 // are made together once they are in place, each from its latest card.
 #include "foundation/files/BVLog.h"
+#include "foundation/files/FileGate.h"
 #include "range/exchange/ResultsExchange.h"
 
 #include <condition_variable>
@@ -91,6 +98,9 @@ public:
     // Holds the competition's cards' file, shot file and active records'
     // file for the shots that follow; nothing when a take is open already.
     // False when they cannot be held: the shots are then stored one by one.
+    // False at once, too, while the take before is still on its way to the
+    // disk (Settle(false) is false): the caller's work waits for it, for the
+    // files are the flush thread's until then.
     bool Begin();
     bool IsOpen() const { return m_open; }
     // A shot (its number) went onto the lane's card (counter: the list's new
@@ -171,8 +181,8 @@ private:
     CBVLog m_log;
 
     // The flush thread and the take it flushes, the office thread and the
-    // result files it puts in place. The gate is the two files'.
-    std::recursive_mutex m_gate;
+    // result files it puts in place. The gate is the three files'.
+    FileGate m_gate;
     std::mutex m_lock;
     std::condition_variable m_changed;
     std::thread m_thread;
@@ -180,7 +190,7 @@ private:
     bool m_quit = false;        // the threads end
     bool m_pending = false;     // a take's flush asked for and not yet settled
     bool m_flushAsked = false;  // the thread is to flush
-    bool m_gateTaken = false;   // and holds the files' gate for it
+    bool m_gateHanded = false;  // and holds the files' gate the window handed it
     bool m_shotsDone = false;   // the thread closed the shot file
     bool m_flushDone = false;   // the thread closed both files
     bool m_shotsShown = false;  // the window counted the flushing take's shots

@@ -71,7 +71,7 @@ void RangeControl::CloseLines()
     // in the lines' last moments.
     int taken = 0;
     take.Settle(true);
-    while (channels.AnyReceived()) {
+    while (channels.AnyReceived() || dispatcher.HoldsMessage()) {
         const int now = dispatcher.DispatchMessages();
         take.Settle(true);
         if (now == 0)

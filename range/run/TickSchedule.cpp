@@ -91,8 +91,15 @@ void TickSchedule::OnTick(TickLogic& logic, TickWindow& window)
         logic.SimulationStep();
 
         // The reload takes precedence; a steady stream of messages keeps
-        // the lines from being quiet and so puts the file check off.
-        if (ReloadDue()) {
+        // the lines from being quiet and so puts the file check off. A take
+        // the dispatcher ended is on its way to the disk now, its files the
+        // flush thread's: what reads them waits for a tick after it.
+        if (logic.ShotsFlushing()) {
+            if (ReloadDue()) {
+                logic.ReloadRangeConfig();
+                logic.RefreshChangedRows();
+            }
+        } else if (ReloadDue()) {
             logic.ReloadRangeConfig();
             logic.ReloadShots(false);
             logic.RefreshChangedRows();
@@ -112,7 +119,9 @@ void TickSchedule::OnTick(TickLogic& logic, TickWindow& window)
             logic.SendSums();
     }
 
-    if (!flushing && fileTouchCountdown != 0 && --fileTouchCountdown <= 0) {
+    if (fileTouchCountdown != 0 && fileTouchCountdown - 1 <= 0 && logic.ShotsFlushing()) {
+        // The touch waits for the take's flush; it is due on the next tick.
+    } else if (fileTouchCountdown != 0 && --fileTouchCountdown <= 0) {
         logic.TouchFiles();
         fileTouchCountdown = kFileTouchTicks;
     }

@@ -628,6 +628,40 @@ TEST_F(ShotIntakeTest, TakeFlushedBesideTheWindowCountsItsShotsOnlyOnTheDisk)
     EXPECT_NE(ResultFilesText(), resultsBefore);
 }
 
+// While a take waits on the disk (its flush held still) the window's thread
+// goes on without waiting for the flush thread: the take's end, the next
+// take's begin (refused until the files are the window's again), the
+// dispatcher and the 2 s reload of the shot lists all return at once, and
+// once the disk is done the take's shots are stored and the next take
+// begins.
+TEST_F(ShotIntakeTest, TheWindowWaitsForNoFlushOfATake)
+{
+    const Shot second = OpenWithAFirstShot();
+    range->take.FlushOnThread(true);
+    TickLogic& tick = range->TickSteps();
+    {
+        bvtest::SlowFlushes slow(20000);
+        ASSERT_TRUE(range->take.Begin());
+        range->dispatcher.Dispatch(0, Message(second));
+        range->take.End();
+        ASSERT_TRUE(bvtest::Eventually([&] { return slow.Waiting() > 0; }));
+        EXPECT_FALSE(range->take.Begin());
+        EXPECT_FALSE(range->take.IsOpen());
+        EXPECT_TRUE(tick.ShotsFlushing());
+        EXPECT_EQ(range->dispatcher.DispatchMessages(), 0);
+        EXPECT_EQ(tick.ReloadShots(false), 0);
+        // Nothing above waited for the held flush to run out.
+        EXPECT_GT(slow.Waiting(), 0);
+        EXPECT_EQ(slow.Overdue(), 0);
+        slow.Release();
+        EXPECT_TRUE(range->take.Settle(true));
+    }
+    EXPECT_EQ(ValuesOnDisk(2), (std::vector<int>{950, 902}));
+    EXPECT_TRUE(range->take.Begin());
+    range->take.End();
+    range->take.Settle(true);
+}
+
 // A flush the disk refuses on the flush thread: the take's shot is not
 // counted, not exported, and stored when the unit sends it again.
 TEST_F(ShotIntakeTest, TakeRefusedOnTheFlushThreadIsStoredWhenSentAgain)
