@@ -400,17 +400,21 @@ void CShooterImport::BeginStore(CDataPerson& persons, CImportLog& log, CBVLog& p
     m_batchRows.clear();
 }
 
-// The rows go to the disk as one hold of the files: a flush of each file's
-// journal whatever the file's size, and a power cut leaves each file as it
-// was or with every row. Other programs wait on the files' locks while the
-// rows are stored.
+// Rows go to the disk a batch at a time: a few hundred, or what a third of a
+// second brings, so that other programs wait on the files' locks no longer.
 void CShooterImport::IntoBatch()
 {
+    constexpr size_t kBatchRows = 500;
+    constexpr int64_t kBatchUs = 300'000;
+    if (m_batch->Active() &&
+        (m_batchRows.size() >= kBatchRows || platform::MonotonicUs() - m_batchStartUs >= kBatchUs))
+        EndBatch();
     if (!m_batch->Active()) {
         // Between batches another program may have changed the relays.
         m_relayIndexes.clear();
         if (!m_batch->Begin())
             return;
+        m_batchStartUs = platform::MonotonicUs();
         m_lineBeforeBatch = m_lastLineStored;
     }
 }

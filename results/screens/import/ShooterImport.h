@@ -8,11 +8,10 @@
 //
 // The file is read twice, row by row, and never held: the first reading maps
 // the event names and finds the warnings, the second stores. The rows are
-// stored in one batch (CRecordWriteBatch): the start numbers, shooters,
-// persons and entries of the file reach the disk together, with a flush of
-// each file's journal whatever the file's size, not of each row or each few
-// hundred; a batch the disk does not take is logged row by row as not
-// imported. A row that
+// stored in batches of a few hundred (CRecordWriteBatch): the start numbers,
+// shooters, persons and entries of a batch reach the disk together, with a
+// flush of each file, not of each row; a batch the disk does not take is
+// logged row by row as not imported. A row that
 // cannot be stored as the file gives it (a number its field cannot hold, a
 // name longer than the register's, a NUL, fields shifted by a ';' inside a
 // name) is left out whole, with its line and the reason in the log, never
@@ -224,6 +223,7 @@ private:
         std::string name;
     };
     std::vector<BatchRow> m_batchRows;  // stored in the batch under way
+    int64_t m_batchStartUs = 0;
     int m_lineBeforeBatch = 0;
     std::map<std::pair<int, int64_t>, int> m_relayIndexes;  // (event, relay number) -> index, in the batch under way
 };

@@ -194,9 +194,9 @@ OrgExport ExportOrgText(const std::string& folder, const std::string& path)
 
 namespace {
 
-// The elements go to the register in one hold, as the club list's clubs do:
-// one flush of its journal whatever the file's size, and a power cut leaves
-// the register as it was or with every element of the file.
+// The elements go to the register a batch at a time, one flush each: a few
+// thousand, or what a third of a second brings, so that another computer
+// waits on the register's lock no longer than it does for the club list.
 class OrgBatches {
 public:
     explicit OrgBatches(CBVFileEx& file) : m_file(file) {}
@@ -205,10 +205,16 @@ public:
     // Writes the element of the line; false when it could not be written.
     bool Write(const OrgRecord& record, int line)
     {
-        if (!m_batch) {
+        constexpr int kBatchRows = 2000;
+        constexpr int64_t kBatchUs = 300'000;
+        if (m_batch && m_batch->Active() &&
+            (m_rows >= kBatchRows || platform::MonotonicUs() - m_startUs >= kBatchUs) && !End())
+            return false;
+        if (!m_batch || !m_batch->Active()) {
             m_batch = std::make_unique<CRecordWriteBatch>(std::vector<CBVFileEx*>{&m_file});
             m_rows = 0;
             m_firstLine = line;
+            m_startUs = platform::MonotonicUs();
             // Without the lock each element goes to the disk on its own.
             if (!m_batch->Begin())
                 m_batch.reset();
@@ -240,6 +246,7 @@ private:
     int m_rows = 0;
     int m_lost = 0;
     int m_firstLine = 0;
+    int64_t m_startUs = 0;
 };
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include "platform/files/SystemPath.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Codepage.h"
-#include "platform/system/SystemInfo.h"
 #include "results/data/ImportLog.h"
 #include "results/data/ImportSource.h"
 #include "results/data/ResStrings.h"
@@ -22,7 +21,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <optional>
 
 #include <sys/stat.h>
@@ -415,11 +413,11 @@ TEST_F(ClubImportTest, AListInEitherEncodingAndAStopWhereItIsAsked)
     }
 }
 
-// A list's clubs reach the disk in one hold: the register flushed a few
-// times for thousands of them, not once a club or a few thousand. A hold
-// the disk does not take is told club by club, and counted as left out.
-// (Here the register's journal is no file the program can write.)
-TEST_F(ClubImportTest, ClubsReachTheDiskInOneHold)
+// Clubs reach the disk a batch at a time: the register flushed once for
+// thousands of them, not once a club. A batch the disk does not take is
+// told club by club, and counted as left out. (Here the register's journal
+// is no file the program can write.)
+TEST_F(ClubImportTest, ClubsReachTheDiskABatchAtATime)
 {
     constexpr int kClubs = 3000;
     std::string list;
@@ -438,7 +436,7 @@ TEST_F(ClubImportTest, ClubsReachTheDiskInOneHold)
     platform::NativeFile::s_syncHook = nullptr;
     EXPECT_EQ(reports, std::vector<std::string>{Summary("NJFF.txt", kClubs, 0)});
     EXPECT_EQ(Listed(3).size(), static_cast<size_t>(kClubs));
-    EXPECT_LE(flushes, 3);
+    EXPECT_LE(flushes, 10);
 
     // A batch the disk does not take: its journal no file the program can
     // write, or its flush refused. Every line is told, none stored; a club
@@ -467,129 +465,37 @@ TEST_F(ClubImportTest, ClubsReachTheDiskInOneHold)
     }
 }
 
-// A power cut at any moment of a list's import: when the computer starts
-// again, the register holds the clubs it had before the list, or those and
-// every club of the list, never a part of it. The disk here keeps what each
-// flush made durable and loses every change since (the harshest cut), or
-// keeps everything (the program killed); a cut comes before each change and
-// after each flush.
-TEST_F(ClubImportTest, APowerCutLeavesTheRegisterAsItWasOrWithTheWholeList)
+// A batch the disk refused named a club twice; once the disk takes writes
+// again, a later line of the same list names it once more. That line stores
+// the club afresh: no line above it stored the club, so it replaces none.
+// (The batch ends where the clock says a third of a second has passed.)
+TEST_F(ClubImportTest, AClubNamedAgainAfterARefusedBatchIsStoredAfresh)
 {
-    TempFolder::Write("NJFF.txt", "1;Gamle\r\n2;Gamle to\r\n");
-    reg.LoadClubs(3);
-    ASSERT_EQ(reg.ImportNjff("NJFF.txt"), 0);
-    const std::vector<std::string> before = Listed(3);
-    std::string list = "2;Nytt navn\r\n";
-    for (int n = 10; n < 60; ++n)
-        list += std::to_string(n) + ";Klubb " + std::to_string(n) + "\r\n";
-    TempFolder::Write("NJFF.txt", list);
-
-    // The register's files by name: absent, or their bytes.
-    using Files = std::map<std::string, std::optional<std::string>>;
-    struct Disk {
-        Files durable;
-        std::vector<Files> cuts;
-        static std::string NameOf(const platform::NativeFile& f)
-        {
-            return std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(f.Descriptor()))
-                .filename()
-                .string();
-        }
-        static bool Ours(const std::string& name) { return name.rfind("Club.BVD", 0) == 0; }
-        static std::optional<std::string> Now(const std::string& name)
-        {
-            if (!std::filesystem::exists("Common/" + name))
-                return std::nullopt;
-            return TempFolder::Read("Common/" + name);
-        }
-        void Cut()
-        {
-            cuts.push_back(durable);
-            Files kept;
-            for (const char* name : {"Club.BVD", "Club.BVD.undo"})
-                kept[name] = Now(name);
-            cuts.push_back(kept);
-        }
-    };
-    static Disk* disk;
-    Disk here;
-    disk = &here;
-    for (const char* name : {"Club.BVD", "Club.BVD.undo"})
-        here.durable[name] = Disk::Now(name);
-    platform::NativeFile::s_changeHook = [](const platform::NativeFile& f, int64_t, int64_t, bool) {
-        if (Disk::Ours(Disk::NameOf(f)))
-            disk->Cut();
-    };
-    platform::NativeFile::s_syncHook = [](const platform::NativeFile& f) {
-        const std::string name = Disk::NameOf(f);
-        if (!Disk::Ours(name))
-            return;
-        disk->durable[name] = Disk::Now(name);
-        disk->Cut();
-    };
-    platform::NativeFile::s_rangeSyncHook = [](const platform::NativeFile& f, int64_t offset, int64_t length) {
-        const std::string name = Disk::NameOf(f);
-        if (!Disk::Ours(name))
-            return;
-        std::string bytes = disk->durable[name].value_or("");
-        const std::string now = Disk::Now(name).value_or("");
-        const size_t end = static_cast<size_t>(offset + length);
-        if (bytes.size() < end)
-            bytes.resize(end, '\0');
-        bytes.replace(static_cast<size_t>(offset), static_cast<size_t>(length),
-                      now.substr(static_cast<size_t>(offset), static_cast<size_t>(length)));
-        disk->durable[name] = bytes;
-        disk->Cut();
-    };
-    // Half-way the clock moves on by a second: a list is one hold however
-    // long it takes to read.
     platform::ManualClock clock;
     platform::SetClock(&clock);
-    reg.SetProgress([&](int64_t done, int64_t size) {
-        if (done > size / 2 && done - size / 2 < 20)
-            clock.Advance(1000);
+    TempFolder::Write("NJFF.txt", "4001;Vang\r\n4002;Hamar\r\n4001;Elverum\r\n4003;Moelv\r\n4001;Brumunddal\r\n");
+    std::optional<bvtest::RefusedFlushes> disk(std::in_place, std::vector<std::string>{"/Common/Club.BVD"});
+    int line = 0;
+    reg.SetProgress([&](int64_t done, int64_t) {
+        if (done == 0)
+            return true;
+        ++line;
+        if (line == 4)
+            clock.Advance(1000);  // lines 1 to 3 are one batch, refused when line 4 begins the next
+        if (line == 5)
+            disk.reset();
         return true;
     });
-    const bool imported = reg.ImportNjff("NJFF.txt") == 0;
+    reg.LoadClubs(3);
+    EXPECT_EQ(reg.ImportNjff("NJFF.txt"), 0);
     platform::SetClock(nullptr);
-    reg.SetProgress({});
-    platform::NativeFile::s_changeHook = nullptr;
-    platform::NativeFile::s_syncHook = nullptr;
-    platform::NativeFile::s_rangeSyncHook = nullptr;
-    ASSERT_TRUE(imported);
-    const std::vector<std::string> after = Listed(3);
-    ASSERT_EQ(after.size(), before.size() + 50);
-    here.Cut();
-    ASSERT_GT(here.cuts.size(), 4u);
-
-    int asBefore = 0, whole = 0;
-    for (size_t k = 0; k < here.cuts.size(); ++k) {
-        SCOPED_TRACE("cut " + std::to_string(k) + (k % 2 == 0 ? ", flushed bytes only" : ", all bytes kept"));
-        for (const auto& [name, bytes] : here.cuts[k]) {
-            std::filesystem::remove("Common/" + name);
-            if (bytes)
-                TempFolder::Write("Common/" + name, *bytes);
-        }
-        // Another start of the computer: the register is looked over.
-        platform::SetBootIdentityForTests(100 + k);
-        CDataClub again;
-        again.LoadClubs(3);
-        std::vector<std::string> listed;
-        ClubRecord c;
-        for (int i = 0; again.Get(&c, i, 72) == 0; ++i)
-            listed.push_back(std::to_string(c.number) + " " + FieldText(c.name, 32) + "|" + FieldText(c.address3, 32) +
-                             "|" + std::to_string(c.regionA) + " " + std::to_string(c.regionB) + " " +
-                             std::to_string(c.regionC) + "|" + FieldText(c.email, 50));
-        if (listed == before)
-            ++asBefore;
-        else if (listed == after)
-            ++whole;
-        else
-            ADD_FAILURE() << "a part of the list: " << listed.size() << " clubs";
-    }
-    platform::SetBootIdentityForTests(0);
-    EXPECT_GT(asBefore, 0);
-    EXPECT_GT(whole, 0);
+    EXPECT_EQ(reports, std::vector<std::string>{Summary("NJFF.txt", 2, 3)});
+    const std::string notWritten = " kunne ikke skrives i foreningsregisteret";
+    EXPECT_EQ(Logged(), (std::vector<std::string>{TextClubLineReplaced(3, 4001, 1),
+                                                  "Linje 1: foreningen 4001" + notWritten,
+                                                  "Linje 2: foreningen 4002" + notWritten,
+                                                  "Linje 3: foreningen 4001" + notWritten}));
+    EXPECT_EQ(Listed(3), (std::vector<std::string>{"4001 Brumunddal||0 0 0|", "4003 Moelv||0 0 0|"}));
 }
 
 // The small lists kept beside the tests, which the club register form's
