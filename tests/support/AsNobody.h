@@ -23,15 +23,11 @@ inline bool RanAgainAsNobody()
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
     int status = -1;
     const std::string out =
-<<<<<<< HEAD
-        RunCommand("cd / && setpriv --reuid=65534 --regid=65534 --clear-groups '" +
-=======
         // Not from the test's folder, which the user nobody may not enter
         // (the run makes a folder of its own), and with a runtime folder of
         // its own for the programs it starts: the test's home is root's.
         RunCommand("cd / && setpriv --reuid=65534 --regid=65534 --clear-groups sh -c "
                    "'d=$(mktemp -d) && XDG_RUNTIME_DIR=$d \"$0\" \"$@\"; s=$?; rm -rf \"$d\"; exit $s' '" +
->>>>>>> w122a
                        std::filesystem::read_symlink("/proc/self/exe").string() + "' --gtest_filter='" +
                        test->test_suite_name() + "." + test->name() + "' 2>&1",
                    &status);
