@@ -27,10 +27,11 @@ constexpr int kSpan = 12;
 // 15 ticks for the first, then 17, 20, 22, ...
 constexpr int32_t WaitTicks(int running) { return (5 * (running + 5)) / 2; }
 
-// A gap asked for in vain for about a minute counts as given up: a unit
-// away that long, or one that no longer holds the shot. Each asking waits at
-// least the first request's time, so this many take a minute (300 ticks of
-// 200 ms), a gap asked for among others a little more. A given-up gap's
+// A gap asked for twenty times in vain counts as given up: a unit away that
+// long, or one that no longer holds the shot. Each asking waits at least the
+// first request's time, so this many take a minute (300 ticks of 200 ms)
+// alone; a gap asked for among others, each asking waiting longer and a tick
+// or two passing before the next, takes up to a minute and a half. A given-up gap's
 // count goes one further once the officer was told.
 constexpr int32_t kGiveUpTicks = 300;
 constexpr uint8_t kMostAsks = static_cast<uint8_t>(kGiveUpTicks / WaitTicks(1));
