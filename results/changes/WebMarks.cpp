@@ -7,16 +7,17 @@
 
 namespace results {
 
-void MarkOwnerPages(CBVConfig& web, int owner) { ::WriteItem(web, WebItems::EventDirty(owner), 1); }
+int MarkOwnerPages(CBVConfig& web, int owner) { return ::WriteItem(web, WebItems::EventDirty(owner), 1); }
 
 void MarkIndexPage(CBVConfig& web) { ::WriteItem(web, WebItems::kIndexDirty, 1); }
 
-void MarkFramePages(CBVConfig& web) { ::WriteItem(web, WebItems::kCommonDirty, 1); }
+int MarkFramePages(CBVConfig& web) { return ::WriteItem(web, WebItems::kCommonDirty, 1); }
 
-void MarkFramePages(CBVConfig& web, int pages)
+int MarkFramePages(CBVConfig& web, int pages)
 {
-    MarkFramePages(web);
-    ::WriteItem(web, WebItems::kAWebPageCount, pages);
+    if (const int rc = MarkFramePages(web); rc != 0)
+        return rc;
+    return ::WriteItem(web, WebItems::kAWebPageCount, pages);
 }
 
 void MarkEventAndIndex(CBVConfig& web, int event)

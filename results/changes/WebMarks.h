@@ -15,14 +15,15 @@ class RelayWebFlags;
 // The owner of team shooting t's pages, beside the events 1..999.
 inline constexpr int kWebTeamOwner = 0x80;
 
-// Event n's pages (or team shooting t's, owner 128 + t) need making.
-void MarkOwnerPages(CBVConfig& web, int owner);
+// Event n's pages (or team shooting t's, owner 128 + t) need making. Each
+// mark gives 0, or the write's failure.
+int MarkOwnerPages(CBVConfig& web, int owner);
 // The index page, which names the events with their days and relays.
 void MarkIndexPage(CBVConfig& web);
 // The slide show's frame pages, which hold its list of pages; with the
 // number of pages it shows now where that changed.
-void MarkFramePages(CBVConfig& web);
-void MarkFramePages(CBVConfig& web, int pages);
+int MarkFramePages(CBVConfig& web);
+int MarkFramePages(CBVConfig& web, int pages);
 // What a change of an event's name, days, relays or prize lists leaves:
 // its own pages and the index that names them.
 void MarkEventAndIndex(CBVConfig& web, int event);

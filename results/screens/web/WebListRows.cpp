@@ -6,12 +6,28 @@
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
 #include "results/lists/web/WebChoices.h"
+#include "platform/files/SystemPath.h"
+#include "platform/files/WriteRefusals.h"
+
+#include <cerrno>
+
+#include <unistd.h>
 
 namespace results {
 namespace {
 
 constexpr int kSourceSubEvent = 0x100;
 constexpr uint16_t kTypedTimeChars = 30;
+
+// Whether the user may write the settings file; one that may not be written
+// is noted as a refused write, for the form to tell.
+bool MayWrite(const CBVConfig& settings)
+{
+    if (::access(platform::NativePath(settings.Path()).c_str(), W_OK) == 0 || errno == ENOENT)
+        return true;
+    platform::NoteWriteRefusal(settings.Path(), errno);
+    return false;
+}
 
 }  // namespace
 
@@ -132,10 +148,8 @@ int WebListRows::ToggleActive(const WebListRow& row)
     CBVConfig* store = Store(row);
     if (!store)
         return -1;
-    const int rc = ::WriteItem(*store, row.inShow, ::ReadItem(*store, row.inShow) == 0 ? 1 : 0);
-    MarkOwnerPages(m_comp.Web(), row.owner);
-    MarkFramePages(m_comp.Web(), CountActive());
-    return rc;
+    const int active = ::ReadItem(*store, row.inShow) == 0 ? 1 : 0;
+    return StoreWithMarks(*store, row.inShow, active, row, CountActive() + (active ? 1 : -1));
 }
 
 int WebListRows::StoreSeconds(const WebListRow& row, const std::string& typed)
@@ -145,9 +159,7 @@ int WebListRows::StoreSeconds(const WebListRow& row, const std::string& typed)
         return -1;
     std::string text = typed;
     CTextUtil::Trim(text, " ", kTypedTimeChars);
-    const int rc = ::WriteItem(*store, row.seconds, CTextUtil::ParseScaled(text, 0));
-    MarkOwnerPages(m_comp.Web(), row.owner);
-    return rc;
+    return StoreWithMarks(*store, row.seconds, CTextUtil::ParseScaled(text, 0), row);
 }
 
 int WebListRows::StoreRowsCode(const WebListRow& row, int code)
@@ -155,8 +167,31 @@ int WebListRows::StoreRowsCode(const WebListRow& row, int code)
     CBVConfig* store = Store(row);
     if (!store || !row.rows)
         return -1;
-    const int rc = ::WriteItem(*store, *row.rows, code);
-    MarkOwnerPages(m_comp.Web(), row.owner);
+    return StoreWithMarks(*store, *row.rows, code, row);
+}
+
+// A choice and the marks that have its pages made go together: a list shown
+// in the slide show without its pages made, or pages made for a choice not
+// stored, is what nobody asked for. A file of the two that the user may not
+// write is refused before either is touched; marks the disk refuses after
+// the choice was stored take the choice back. A choice as it was writes
+// nothing.
+int WebListRows::StoreWithMarks(CBVConfig& store, const ConfigIntItem& item, int value, const WebListRow& row,
+                                int framePages)
+{
+    const int was = ::ReadItem(store, item);
+    if (value == was)
+        return 0;
+    CBVConfig& web = m_comp.Web();
+    if (!MayWrite(store) || !MayWrite(web))
+        return -1;
+    if (const int rc = ::WriteItem(store, item, value); rc != 0)
+        return rc;
+    int rc = MarkOwnerPages(web, row.owner);
+    if (rc == 0 && framePages >= 0)
+        rc = MarkFramePages(web, framePages);
+    if (rc != 0)
+        ::WriteItem(store, item, was);
     return rc;
 }
 

@@ -82,6 +82,10 @@ public:
     int CountActive();
 
 private:
+    // The choice stored and the owner's pages marked (with the slide show's
+    // frame pages and their count, where framePages >= 0), or neither.
+    int StoreWithMarks(CBVConfig& store, const ConfigIntItem& item, int value, const WebListRow& row,
+                       int framePages = -1);
     void AddEventLists(int event);
 
     CCompetition& m_comp;

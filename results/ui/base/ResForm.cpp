@@ -50,11 +50,31 @@ void CResForm::RunHandler(const std::function<void()>& handler)
         return;
     // One box: a register this edit opened and found read-only is named in it.
     m_host.RefusalsTold(refused);
+    // The box and the reload wait until the event that brought the edit is
+    // over: the control that sent it (a list's tick under the mouse, a grid's
+    // cell) is still handling it, and the reload would rebuild it under its
+    // feet, or the box's own loop would let the refresh do so. Refusals of
+    // more edits before then join the same box.
+    if (m_refusalsToTell) {
+        m_refusalsToTell->insert(m_refusalsToTell->end(), refused.begin(), refused.end());
+        return;
+    }
+    m_refusalsToTell = std::make_shared<std::vector<platform::WriteRefusal>>(std::move(refused));
+    // The box comes even when the form goes first (another tab, another
+    // competition): the edit was refused all the same.
+    QMetaObject::invokeMethod(
+        qApp, [form = QPointer<CResForm>(this), told = m_refusalsToTell] { TellRefusals(form, *told); },
+        Qt::QueuedConnection);
+}
+
+void CResForm::TellRefusals(QPointer<CResForm> form, const std::vector<platform::WriteRefusal>& refused)
+{
+    if (form)
+        form->m_refusalsToTell.reset();
     // The box's own loop may close the form (another tab, the program's end).
-    QPointer<CResForm> alive(this);
     platform::MessageBox(WriteRefusalMessage(refused, TextEditNotStored()), {}, platform::MessageIcon::Stop);
-    if (alive)
-        LoadData();
+    if (form)
+        form->LoadData();
 }
 
 std::string WithWriteRefusals(const std::string& text)

@@ -9,7 +9,9 @@
 #include <QPointer>
 #include <QString>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 class CGridList;
 class QLineEdit;
@@ -82,6 +84,9 @@ protected:
 
 private:
     void FocusMoved(QWidget* now);
+    // The box of the refused writes of the form's edits, once their event
+    // is over, and the form shown again as the files are.
+    static void TellRefusals(QPointer<CResForm> form, const std::vector<platform::WriteRefusal>& refused);
 
     FormHost& m_host;
     int m_formId = 0;
@@ -91,6 +96,8 @@ private:
     QPointer<QLineEdit> m_focusLine;
     QString m_textAtFocus;
     QMetaObject::Connection m_focusWatch;
+    // Refused writes not told yet; null when none wait.
+    std::shared_ptr<std::vector<platform::WriteRefusal>> m_refusalsToTell;
 };
 
 // A form's own message after work the disk refused part of: each file not

@@ -558,8 +558,10 @@ protected:
         fs::create_directory("office");
         RunStepsInOneBatch({
             {"res comp office 1 --name Testen --org 1 --classes Senior,Junior"},
-            {"res event office 1 --name Bane --series 10:3 --relays 1 --days 20270101 --exch 1 --prefix H1 --classes-used 1"},
+            {"res event office 1 --name Bane --series 10:3 --relays 1 --days 20270101 --exch 1 --prefix H1 --classes-used 1 --sub Sum=1"},
             {"res relay office 1 1 --text 'Første lag'"},
+            // Senior's fee.
+            {"cfg set office/Comp1/Event1.bvc 6 1 670 12000"},
             {"cfg set office/Comp1/Prize1.bvc 18 1 2 10"},
             {"res club office 1 7 Nordre"},
             {"res shooter office 101 'Kari Ås' --club 7"},
@@ -656,6 +658,47 @@ TEST_P(ReadOnlyFormsTest, TheEditIsRefusedAtOnceWithTheFileNamedAndTheFormShowsT
     EXPECT_EQ(noticesAfter, noticesBefore) << testing::PrintToString(prompter.Log());
     EXPECT_EQ(after, before);
     EXPECT_EQ(TempFolder::Read(f.file), bytes);
+}
+
+// The event form over an Event1.bvc the user may read but not write shows
+// the event whole, as it shows it where the file may be written: the
+// classes ticked and their fees, the series with their names and shots,
+// the sub-events with their names.
+TEST_F(ReadOnlyFormsTest, AnEventFileThatMayNotBeWrittenIsShownWhole)
+{
+    if (bvtest::RanAgainAsNobody())
+        return;
+    fs::copy(s_office, ".", fs::copy_options::recursive);
+    const auto shown = [this] {
+        {
+            platform::IniProfileStore store(ProfileFile());
+            for (const auto& [key, value] : kAtEvent)
+                store.WriteInt("Context", key, value);
+        }
+        app = std::make_unique<CBVResApp>();
+        CMainFrame& frame = Start();
+        std::string text;
+        if (auto* form = dynamic_cast<CResForm*>(frame.Panes().PlacedForm(FORMID_DEFEVENT))) {
+            for (int id : {CFormDefEvent::IDC_CLASSES, CFormDefEvent::IDC_CATEGORIES, CFormDefEvent::IDC_SERIES,
+                           CFormDefEvent::IDC_SUB_EVENTS}) {
+                platform::Control list = form->item(id);
+                for (int row = 0; row < list.count(); ++row)
+                    text += list.itemText(row, 0) + "|" + list.itemText(row, 1) + "|" + list.itemText(row, 2) + "|" +
+                            std::to_string(list.itemCheck(row)) + "\n";
+                text += "--\n";
+            }
+        }
+        Exit();
+        return text;
+    };
+    const std::string writable = shown();
+    ASSERT_NE(writable.find("|120.00|1"), std::string::npos) << writable;
+    ASSERT_NE(writable.find("1|Sum|"), std::string::npos) << writable;
+    fs::permissions("Comp1/Event1.bvc", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const std::string bytes = TempFolder::Read("Comp1/Event1.bvc");
+    prompter.AnswerMessage(platform::IDOK);
+    EXPECT_EQ(shown(), writable);
+    EXPECT_EQ(TempFolder::Read("Comp1/Event1.bvc"), bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKindOfEdit, ReadOnlyFormsTest, testing::ValuesIn(kFields),
