@@ -6,6 +6,7 @@
 // shows or prints no figure from it; the range control does not start on a
 // cut competition, and goes on without the shooting programs of a cut
 // program file; the commands fail with nothing on their output.
+#include "tests/range/NamedCards.h"
 #include "tests/range/RangeFolder.h"
 #include "Eventually.h"
 #include "FolderSums.h"
@@ -91,34 +92,6 @@ void CutMidRecord(const Case& c)
     fs::resize_file(c.file, fs::file_size(c.file) - static_cast<uintmax_t>(c.recordSize / 2));
 }
 
-// A card with a name and two shots in series 2.
-void MakeCard(CDataComp& data, int lane, const char* name)
-{
-    CardRecord card;
-    CDataComp::ClearCard(card);
-    card.relay = 1;
-    card.lane = static_cast<int16_t>(lane);
-    card.targetType = 18;
-    card.valueSystem = 1;
-    ASSERT_GE(data.GetCard(card, 1), 0);
-    NameRecord record;
-    CDataComp::ClearName(record);
-    std::strncpy(record.name, name, sizeof record.name - 1);
-    ASSERT_EQ(data.StoreName(1, lane, record), 0);
-    for (int n = 1; n <= 2; ++n) {
-        ShotRecord shot;
-        std::memset(&shot, 0, sizeof shot);
-        shot.state = CDataComp::kSlotShot;
-        shot.flags = CDataComp::kFlagFromTarget;
-        shot.x = 1000 * n;
-        shot.y = -500 * n;
-        shot.value = static_cast<int16_t>(900 + 10 * lane);
-        shot.shotNumber = static_cast<uint8_t>(n);
-        shot.series = shot.countingSeries = 2;
-        ASSERT_GT(data.AddShot(1, lane, shot, nullptr, 250, 0), 0);
-    }
-}
-
 // The range control started headless in its range folder, as the officer
 // starts it: its boxes go to standard error, kept in <folder>.err.
 pid_t StartRangeControl(const std::string& folder)
@@ -168,9 +141,9 @@ protected:
         CDataComp data;
         ASSERT_EQ(data.Open(1, 1), 0);
         WriteItem(data.CompConfig(), CompSettings::kProgram, 101);
-        MakeCard(data, 1, "Kari");
-        MakeCard(data, 2, "Ola");
-        MakeCard(data, 3, "Per");
+        bvtest::MakeNamedCard(data, 1, "Kari");
+        bvtest::MakeNamedCard(data, 2, "Ola");
+        bvtest::MakeNamedCard(data, 3, "Per");
         data.Close();
         fs::current_path("..");
         ASSERT_EQ(platform::CopyFile(BV_BINARY_DIR "/lang/BVView.bvt", "BVView.bvt"), 0);

@@ -8,6 +8,7 @@
 // range, wait on no FIFO and read no gigabytes (each run has a bound), end
 // with a failing status, and write nothing, least of all in the file's
 // place. A file cut while a program reads it is the cut files' test's.
+#include "tests/range/NamedCards.h"
 #include "tests/range/RangeFolder.h"
 #include "AsNobody.h"
 #include "ChildProgram.h"
@@ -116,6 +117,13 @@ std::string Named(const Case& c, Wrong wrong, bool norwegian = false)
     return Lower(fs::path(c.file).filename().string() + ": " + Fault(c, wrong, norwegian));
 }
 
+// The file of the case made into something of the wrong kind, in the folder
+// at hand (a copy of the whole range).
+void Spoil(const Case& c, Wrong wrong)
+{
+    bvtest::PutWrongKind(c.file, wrong, static_cast<size_t>(c.recordSize));
+}
+
 class WrongKindFilesTest : public bvtest::InTempFolder {
 protected:
     // In "whole": range folder R with competition 1 on program 101, three
@@ -143,9 +151,9 @@ protected:
         CDataComp data;
         ASSERT_EQ(data.Open(1, 1), 0);
         WriteItem(data.CompConfig(), CompSettings::kProgram, 101);
-        MakeCard(data, 1, "Kari");
-        MakeCard(data, 2, "Ola");
-        MakeCard(data, 3, "Per");
+        bvtest::MakeNamedCard(data, 1, "Kari");
+        bvtest::MakeNamedCard(data, 2, "Ola");
+        bvtest::MakeNamedCard(data, 3, "Per");
         data.Close();
         fs::current_path("..");
         ASSERT_EQ(platform::CopyFile(BV_BINARY_DIR "/lang/BVView.bvt", "BVView.bvt"), 0);
