@@ -8,7 +8,7 @@
 // range, wait on no FIFO and read no gigabytes (each run has a bound), end
 // with a failing status, and write nothing, least of all in the file's
 // place. A file cut while a program reads it is the cut files' test's.
-#include "tests/range/NamedCards.h"
+#include "tests/range/ReadersRange.h"
 #include "tests/range/RangeFolder.h"
 #include "AsNobody.h"
 #include "ChildProgram.h"
@@ -126,64 +126,10 @@ void Spoil(const Case& c, Wrong wrong)
 
 class WrongKindFilesTest : public bvtest::InTempFolder {
 protected:
-    // In "whole": range folder R with competition 1 on program 101, three
-    // lanes with a named card of two shots each; BVVis's event 1 shows its
-    // lanes 1 to 4, BVRemote's event 1 is R.
+    // In "whole": the readers' range (ReadersRange.h).
     void MakeWholeRange()
     {
-        fs::create_directories("whole/R");
-        fs::create_directory("whole/EX");
-        fs::current_path("whole/R");
-        bvtest::RangeFolderSetup setup;
-        setup.autoSend = false;
-        bvtest::MakeRangeFolder(setup);
-        {
-            CBVConfig second;  // program 101: two series of five shots
-            ASSERT_TRUE(second.Open(".\\Program2.BVC", 1) == 0 && second.IsOpen());
-            using namespace ProgramItems;
-            second.WriteInt(kProgramSection, 1, kKeySlotsUsed, 1);
-            second.WriteString(kProgramSection, 1, kKeyName, "Grunnlag");
-            second.WriteInt(kProgramSection, 1, kKeySerieCount, 2);
-            second.WriteInt(kProgramSection, 1, kKeySize, 10);
-            for (int series = 1; series <= 2; ++series)
-                second.WriteInt(kSerieShots, 1, series + 1, 5);
-        }
-        CDataComp data;
-        ASSERT_EQ(data.Open(1, 1), 0);
-        WriteItem(data.CompConfig(), CompSettings::kProgram, 101);
-        bvtest::MakeNamedCard(data, 1, "Kari");
-        bvtest::MakeNamedCard(data, 2, "Ola");
-        bvtest::MakeNamedCard(data, 3, "Per");
-        data.Close();
-        fs::current_path("..");
-        ASSERT_EQ(platform::CopyFile(BV_BINARY_DIR "/lang/BVView.bvt", "BVView.bvt"), 0);
-        ASSERT_EQ(platform::CopyFile(BV_BINARY_DIR "/lang/BVRemote.bvt", "BVRemote.bvt"), 0);
-        CBVConfig display;  // event 1 on R; profile 1 shows picture 1 of lanes 1 to 4
-        display.Open(".\\BVVis.bvc", 1);
-        display.WriteInt(3, 1, 530, 1);
-        display.WriteInt(3, 1, 640, 1);
-        display.WriteString(3, 1, 500, "Bane");
-        display.WriteLong(3, 1, 570, "R");
-        CBVConfig profiles;
-        profiles.Open(".\\Profil.bvc", 1);
-        profiles.WriteInt(31, 1, 530, 1);
-        profiles.WriteString(31, 1, 500, "Hall");
-        profiles.WriteInt(31, 1, 531, 1);
-        profiles.WriteInt(500, 1, 1, 1);
-        profiles.WriteInt(501, 1, 1, 10);
-        CBVConfig picture;
-        picture.Open(".\\Pict1.bvc", 1);
-        picture.WriteString(31, 1, 500, "Skiver");
-        picture.WriteInt(31, 1, 530, 4);
-        for (int slot = 1; slot <= 4; ++slot) {
-            picture.WriteInt(503, 1, slot, slot);
-            picture.WriteInt(502, 1, slot, 1);
-        }
-        CBVConfig remote;  // BVRemote's event 1 on R
-        remote.Open(".\\BVRemote.BVC", 1);
-        remote.WriteInt(3, 1, 530, 1);
-        remote.WriteInt(3, 1, 680, 1);
-        remote.WriteString(3, 1, 570, "R");
+        bvtest::MakeReadersRange();
         fs::current_path(folder.Path());
     }
 

@@ -170,8 +170,8 @@ TEST_F(WebListRowsTest, EachEditWritesItsItemAndMarksItsPages)
          "18 1 1", "15", "2 1 1"},
         {"Felt: Sum Senior", [](WebListRows& r, const WebListRow& row) { r.StoreRowsCode(row, 20); }, "Prize1.bvc",
          "19 1 2", "20", "2 1 1"},
-        {"Bane: Bane Senior", [](WebListRows& r, const WebListRow& row) { r.StoreRowsCode(row, 0); }, "Prize2.bvc",
-         "19 1 2", "0", "2 2 1"},
+        {"Bane: Bane Senior", [](WebListRows& r, const WebListRow& row) { r.StoreRowsCode(row, 10); }, "Prize2.bvc",
+         "19 1 2", "10", "2 2 1"},
         {"Lagskyting Lagkonkurranse", [](WebListRows& r, const WebListRow& row) { r.StoreRowsCode(row, 10); },
          "Team.bvc", "19 1 1", "10", "2 129 1"},
     };
@@ -185,6 +185,13 @@ TEST_F(WebListRowsTest, EachEditWritesItsItemAndMarksItsPages)
                                       std::string("Comp1/WEB.bvc ") + c.dirty}),
                   (std::vector<std::string>{c.stored, "1"}));
     }
+    // A choice stored as it stands writes nothing and has no page made again.
+    Tool("cfg set Comp1/WEB.bvc 2 2 1 0");
+    comp.Web().Refresh();
+    const std::string prizes = bvtest::TempFolder::Read("Comp1/Prize2.bvc");
+    rows.StoreRowsCode(Row("Bane: Bane Senior"), 10);
+    EXPECT_EQ(bvtest::TempFolder::Read("Comp1/Prize2.bvc"), prizes);
+    EXPECT_EQ(bvtest::ToolValues({"Comp1/WEB.bvc 2 2 1"}), (std::vector<std::string>{"0"}));
     // Three rows ticked: the slide show has three pages, and its frames are remade.
     EXPECT_EQ(bvtest::ToolValues({"Comp1/WEB.bvc 2 1 4", "Comp1/WEB.bvc 2 1 3"}),
               (std::vector<std::string>{"3", "1"}));
