@@ -273,9 +273,13 @@ TEST_F(RenderTest, ARangeRunByTheRangeControlWithTenUnits)
         }
     } stop{pid, bus};
 
-    // Every lane has its card once the range control is up.
+    // Every lane has its card once the range control is up. The lanes'
+    // active records and their cards reach their files in one go of the
+    // range control's flush, file by file: another program may find a lane's
+    // record a moment before its card, and looks again.
     CDataComp reader;
     std::map<int, ActiveRecord> active;
+    CardRecord card;
     ASSERT_TRUE(Eventually([&] {
         reader.SetBasePath("range");
         if (reader.Open(1, 0) != 0)
@@ -286,10 +290,8 @@ TEST_F(RenderTest, ARangeRunByTheRangeControlWithTenUnits)
                 return false;
             active[lane] = a;
         }
-        return true;
+        return reader.CardFile().ReadRec(active[1].cardRec, &card) == 0;
     }, kPatienceMs));
-    CardRecord card;
-    ASSERT_EQ(reader.CardFile().ReadRec(active[1].cardRec, &card), 0);
     const int type = card.targetType;
 
     std::vector<KnownShot> known;
