@@ -16,6 +16,8 @@ namespace {
 // Longest single wait of any line thread: the time within which each comes
 // back to look at its stop flag even when no event reaches it.
 constexpr int64_t kLongestWaitUs = 200000;
+// How long a line finds nothing to do before it says so.
+constexpr int kIdleBeforeSayingMs = 1000;
 // While a read keeps failing (an adapter pulled out), look again this often.
 constexpr int kFailingPauseMs = 50;
 // A port that has failed for this long is opened again by its name, and
@@ -805,11 +807,18 @@ void SerialLine::IdleTurn(int event, bool& again)
             return;
         }
     }
-    // No lane and no message: say so once, then wait for work instead of
-    // looking again every millisecond.
+    // No lane and no message: wait for work instead of looking again every
+    // millisecond, and say so once when it lasts. A line is opened before
+    // its lanes are added, and its first turns find nothing: that is no
+    // fault to log.
     if (!m_nothingToDoLogged) {
-        BV_LOG(log, 80, "Nothing to do!! Com%d", m_portNumber);
-        m_nothingToDoLogged = true;
+        const int64_t now = platform::HighResCounter();
+        if (m_idleSince == 0) {
+            m_idleSince = now;
+        } else if (now - m_idleSince >= m_timing.Ms(kIdleBeforeSayingMs)) {
+            BV_LOG(log, 80, "Nothing to do!! Com%d", m_portNumber);
+            m_nothingToDoLogged = true;
+        }
     }
     // Stays set over the timed-out waits too: the receiver must not kick a
     // line that only looked for work again.
@@ -826,6 +835,7 @@ void SerialLine::PollSlot(int slot)
     poll.portIndex = static_cast<uint8_t>(m_channel->PortIndex());
     poll.targetAddress = m_channel->Slot(slot).targetAddress.load(std::memory_order_relaxed);
     m_nothingToDoLogged = false;
+    m_idleSince = 0;
     m_waitingForWork.store(false, std::memory_order_release);
     Transmit(poll);
     m_state = State::WaitPollAnswer;
@@ -948,6 +958,7 @@ bool SerialLine::SendMessage(LineMessage& message, uint64_t id, bool broadcast)
     frame.portIndex = message.portIndex;
     m_sentId = id;
     m_nothingToDoLogged = false;
+    m_idleSince = 0;
     Transmit(frame);
     return true;
 }

@@ -277,6 +277,9 @@ private:
     uint16_t m_pollCycles = 0;
     uint64_t m_sentId = 0;
     bool m_nothingToDoLogged = false;
+    // When the turns began to find nothing to do (high-resolution counts);
+    // 0 while there is work.
+    int64_t m_idleSince = 0;
     bool m_inGrace = false;       // the exchange is waited for past the answer time
     bool m_askingAgain = false;   // ... and it asks a unit again after a miss
     bool m_afterBroadcast = false;  // the last frame sent was a broadcast

@@ -340,6 +340,19 @@ TEST_F(SerialLineTest, AnIdleLineDoesNotSpin)
     ASSERT_TRUE(Eventually([&] { return Slot(9).okPoll >= 1; }, 5000));
 }
 
+TEST_F(SerialLineTest, ALineGivenItsLanesJustAfterOpeningLogsNoIdleness)
+{
+    // The range control opens a line, then adds its lanes: the turns in
+    // between find nothing to do, and a range that starts well logs no
+    // fault. The moment between the two is drawn out here, so that the line
+    // surely has its first turns in it; it is no wait for anything.
+    Open();
+    platform::SleepMs(300);
+    Units(1, 2);
+    ASSERT_TRUE(MorePolls(2, 3));
+    EXPECT_EQ(Count(Log(), "Nothing to do"), 0) << Log();
+}
+
 TEST_F(SerialLineTest, RtsIsKeyedAroundEveryFrame)
 {
     // Over an in-memory stream, with the simulator on its other end.
