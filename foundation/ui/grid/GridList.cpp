@@ -24,10 +24,18 @@
 #include <cstdlib>
 #include <string>
 
-// The header's texts and alignments, read from the grid's columns.
+// The header's texts and alignments, read from the grid's columns. A header
+// wider than its column shows its beginning and an ellipsis (its whole text
+// as the tip): cut at the edge, a right-aligned one would show only its last
+// letters ("dd" of "Skudd").
 class CGridHeaderModel : public QAbstractTableModel {
 public:
-    CGridHeaderModel(const CGridListCore& grid, QObject* parent) : QAbstractTableModel(parent), m_grid(grid) {}
+    // shown: a header's text as a column of the width shows it.
+    using Shown = std::function<QString(const QString& header, int width)>;
+    CGridHeaderModel(const CGridListCore& grid, Shown shown, QObject* parent)
+        : QAbstractTableModel(parent), m_grid(grid), m_shown(std::move(shown))
+    {
+    }
 
     int rowCount(const QModelIndex&) const override { return 0; }
     int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : m_columns; }
@@ -36,8 +44,13 @@ public:
     {
         if (orientation != Qt::Horizontal || section < 0 || section >= m_grid.GetColumnCount())
             return {};
-        if (role == Qt::DisplayRole)
-            return platform::ToQt(m_grid.GetColumnHeader(section));
+        if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
+            const QString whole = platform::ToQt(m_grid.GetColumnHeader(section));
+            const QString shown = m_shown(whole, m_grid.GetColumnWidth(section));
+            if (role == Qt::DisplayRole)
+                return shown;
+            return shown != whole ? QVariant(whole) : QVariant();
+        }
         if (role == Qt::TextAlignmentRole) {
             GridAlign align = m_grid.GetColumnFormat(section);
             Qt::Alignment h = align == GridAlign::Right    ? Qt::AlignRight
@@ -65,6 +78,7 @@ public:
 
 private:
     const CGridListCore& m_grid;
+    Shown m_shown;
     int m_columns = 0;
 };
 
@@ -157,8 +171,15 @@ CGridList::CGridList(QWidget* parent) : QAbstractScrollArea(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
-    m_headerModel = new CGridHeaderModel(*this, this);
     m_header = new QHeaderView(Qt::Horizontal, this);
+    m_headerModel = new CGridHeaderModel(
+        *this,
+        [this](const QString& header, int width) {
+            // The room the style leaves a header's label.
+            const int margin = m_header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, m_header);
+            return m_header->fontMetrics().elidedText(header, Qt::ElideRight, std::max(0, width - 2 * margin));
+        },
+        this);
     m_header->setModel(m_headerModel);
     // A click on a header tells the owner; the header itself neither sorts
     // nor highlights.

@@ -310,6 +310,38 @@ TEST_F(GridListTest, HeaderFollowsTheColumnsAndResizesThem)
     EXPECT_EQ(grid().CellRect(0, 3).left(), grid().GetColumnWidth(0) + grid().GetColumnWidth(1) + 90);
 }
 
+// A column made narrower than its header (a narrow window's list) shows the
+// header's beginning and an ellipsis, whichever side it is aligned to, and
+// the whole header as its tip; at its own width the header is whole.
+TEST_F(GridListTest, AHeaderCutByItsColumnShowsItsBeginning)
+{
+    CGridList& g = grid();
+    auto* header = g.findChild<QHeaderView*>();
+    ASSERT_NE(header, nullptr);
+    while (g.GetColumnCount() > 0)
+        g.DeleteColumn(0);
+    g.InsertColumn(0, "Skudd", GridAlign::Right, 10);
+    g.InsertColumn(1, "Forening", GridAlign::Left, 10);
+    QAbstractItemModel* model = header->model();
+    auto shown = [&](int c) { return model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(); };
+    auto tip = [&](int c) { return model->headerData(c, Qt::Horizontal, Qt::ToolTipRole); };
+    for (int c : {0, 1}) {
+        SCOPED_TRACE(c);
+        const QString whole = c == 0 ? "Skudd" : "Forening";
+        EXPECT_EQ(shown(c), whole);
+        EXPECT_FALSE(tip(c).isValid());
+        g.SetColumnWidth(c, header->fontMetrics().horizontalAdvance(whole) / 2 + 8);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(header->sectionSize(c), g.GetColumnWidth(c));
+        const QString cut = shown(c);
+        EXPECT_TRUE(cut.endsWith(QChar(0x2026))) << cut.toStdString();
+        EXPECT_TRUE(whole.startsWith(cut.chopped(1))) << cut.toStdString();
+        EXPECT_FALSE(cut.chopped(1).isEmpty()) << cut.toStdString();
+        EXPECT_LE(header->fontMetrics().horizontalAdvance(cut), g.GetColumnWidth(c));
+        EXPECT_EQ(tip(c).toString(), whole);
+    }
+}
+
 // Widths are given in pixels of the screens' 6 x 13 dialog font and come out
 // in the grid's font; a column then grows to its heading and to every text
 // set in it, but a hidden column stays hidden and a check column shows a box.
