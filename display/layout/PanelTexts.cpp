@@ -302,13 +302,15 @@ std::string PanelMessageText(const CVisPicture* pic, const CVisTarget& t)
     return WithPictureName(Text(t.errorKey), pic);
 }
 
+// What to do about the file, by AdviceFor's kinds.
+constexpr const char* kAdvice[] = {"IDS_ERROR_DAMAGED_DO", "IDS_ERROR_NEWER_DO", "IDS_ERROR_NO_RIGHT_DO",
+                                   "IDS_ERROR_NOT_A_FILE_DO", "IDS_ERROR_TOO_LARGE_DO"};
+
 std::string DamagedFileText(const std::string& fileAndFault)
 {
     // The fault in the display's words; the log keeps the English ones.
     return Text("IDS_ERROR_DAMAGED") + "\n" + FaultInWords(fileAndFault, Text) + "\n" +
-           Text(IsNewerFault(fileAndFault)     ? "IDS_ERROR_NEWER_DO"
-                : IsNoRightFault(fileAndFault) ? "IDS_ERROR_NO_RIGHT_DO"
-                                               : "IDS_ERROR_DAMAGED_DO");
+           Text(kAdvice[static_cast<int>(AdviceFor(fileAndFault))]);
 }
 
 }  // namespace PanelTexts

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "foundation/comp/DataComp.h"
@@ -89,7 +90,16 @@ std::string FaultText(FaultKind kind, std::initializer_list<int> numbers)
     return WithNumbers(kFaultWordings[static_cast<size_t>(kind)].english, numbers);
 }
 
-std::string FaultInWords(const std::string& fileAndFault, const std::function<std::string(const char* key)>& text)
+namespace {
+
+struct FoundFault {
+    size_t start;  // where the fault's words begin
+    const FaultWording* wording;
+    std::vector<int> numbers;
+};
+
+// The fault of a file named with it, when it is one of the known words.
+std::optional<FoundFault> FindFault(const std::string& fileAndFault)
 {
     // The fault follows the file's name after ": " (a Windows path holds a
     // colon, never one followed by a blank); a bare fault has no name.
@@ -97,12 +107,41 @@ std::string FaultInWords(const std::string& fileAndFault, const std::function<st
         const size_t start = cut == std::string::npos ? 0 : cut + 2;
         const std::string_view fault = std::string_view(fileAndFault).substr(start);
         for (const FaultWording& wording : kFaultWordings)
-            if (std::optional<std::vector<int>> numbers = Match(wording.english, fault)) {
-                const std::string words = text(wording.key);
-                return fileAndFault.substr(0, start) + WithNumbers(words.empty() ? wording.english : words, *numbers);
-            }
+            if (std::optional<std::vector<int>> numbers = Match(wording.english, fault))
+                return FoundFault{start, &wording, std::move(*numbers)};
         if (cut == std::string::npos || cut == 0)
-            return fileAndFault;
+            return std::nullopt;
+    }
+}
+
+}  // namespace
+
+std::string FaultInWords(const std::string& fileAndFault, const std::function<std::string(const char* key)>& text)
+{
+    const std::optional<FoundFault> found = FindFault(fileAndFault);
+    if (!found)
+        return fileAndFault;
+    const std::string words = text(found->wording->key);
+    return fileAndFault.substr(0, found->start) +
+           WithNumbers(words.empty() ? found->wording->english : words, found->numbers);
+}
+
+std::optional<FaultKind> KindOfFault(const std::string& fileAndFault)
+{
+    const std::optional<FoundFault> found = FindFault(fileAndFault);
+    if (!found)
+        return std::nullopt;
+    return static_cast<FaultKind>(found->wording - kFaultWordings);
+}
+
+FaultAdvice AdviceFor(const std::string& fileAndFault)
+{
+    switch (KindOfFault(fileAndFault).value_or(FaultKind::Unreadable)) {
+    case FaultKind::Newer: return FaultAdvice::Newer;
+    case FaultKind::NoRight: return FaultAdvice::NoRight;
+    case FaultKind::NotAFile: return FaultAdvice::NotAFile;
+    case FaultKind::TooLarge: return FaultAdvice::TooLarge;
+    default: return FaultAdvice::Restore;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 
 // The kinds of fault, each with its English words (its numbers as %d), which
@@ -91,6 +92,19 @@ std::string PresentConfigFault(const std::string& path);
 // read, or when the competition has no settings at all (there is no
 // competition).
 std::string RangeFolderFault(const std::string& folder, int comp);
+
+// The kind of a fault named above ("Comp1\Card.BVD: not a file"), when it
+// is one of the words above.
+std::optional<FaultKind> KindOfFault(const std::string& fileAndFault);
+
+// What the user can do about a file named with its fault, which each
+// program's box words in its own language: a damaged file comes back from a
+// backup; a newer program's file wants that program; one the user may not
+// read wants the right to; a folder or a FIFO in the file's place wants
+// taking away; a file larger than its kind holds is none of the range's,
+// whose own file belongs there.
+enum class FaultAdvice { Restore, Newer, NoRight, NotAFile, TooLarge };
+FaultAdvice AdviceFor(const std::string& fileAndFault);
 
 // Whether a fault named above is a newer program's file, not a damaged one.
 bool IsNewerFault(const std::string& fault);

@@ -84,6 +84,8 @@ int CBVFileEx::Open(const std::string& path, int16_t recordSize, int16_t version
     m_recSize = recordSize;
     m_version = version;
     m_notWritable = false;
+    m_openFailNamed = 0;
+    m_openFailRepeated = false;
     m_header = {};
     m_identity = {};
     m_native.clear();
@@ -246,11 +248,23 @@ int CBVFileEx::OpenHandle()
     int rc = 0;
     for (int attempt = 1; attempt <= attempts; ++attempt) {
         rc = OpenByPath(access);
-        if (rc == 0)
+        if (rc == 0) {
+            m_openFailNamed = 0;
+            m_openFailRepeated = false;
             return AdoptHandle() ? 0 : -1;
+        }
+        // A folder or a FIFO put in the file's place, or a file the user
+        // may no longer read, stays so however long one waits.
+        if (rc == EISDIR || rc == platform::kNotRegularFile || rc == EACCES || rc == EPERM)
+            break;
         if (attempt < attempts)
             platform::SleepMs(static_cast<unsigned>(m_wait));
     }
+    // Named once until the file opens again: a range control looks at its
+    // files at every shot and every touch of them.
+    m_openFailRepeated = std::exchange(m_openFailNamed, rc) == rc;
+    if (m_openFailRepeated)
+        return -1;
     if (m_options & kWritable)
         BV_LOG(m_log, 90, "CheckOpen(%s %s) CreateFile Failed (%d)", platform::WorkingFolder().c_str(),
                m_path.c_str(), rc);
@@ -940,7 +954,8 @@ int32_t CBVFileEx::GetUnique()
     GateScope gate(m_gate);
     m_lastUnique = 0;
     if (CheckOpen() != 0) {
-        BV_LOG(m_log, 90, "GetUnique(%s) Unable to open", m_path.c_str());
+        if (!m_openFailRepeated)
+            BV_LOG(m_log, 90, "GetUnique(%s) Unable to open", m_path.c_str());
         return 0;
     }
     if (Lock() != 0) {
@@ -1009,7 +1024,7 @@ int CBVFileEx::CacheVerify(int acknowledge)
     }
     if (CheckOpen() != 0) {
         m_cacheValid = false;
-        if (m_options & kWritable)
+        if ((m_options & kWritable) && !m_openFailRepeated)
             BV_LOG(m_log, 90, "CacheVerify(%s) Open failed", p);
         return -1;
     }
@@ -1165,7 +1180,8 @@ int CBVFileEx::ReadRec(int n, void* buffer)
     if (m_cacheValid) {
         if (n > m_cachedCount) {
             if (CheckOpen() != 0) {
-                BV_LOG(m_log, 90, "ReadRec failed(%s) - Open failed", p);
+                if (!m_openFailRepeated)
+                    BV_LOG(m_log, 90, "ReadRec failed(%s) - Open failed", p);
                 return -3;
             }
             if (FileRecordCount() > m_cachedCount) {
@@ -1185,7 +1201,8 @@ int CBVFileEx::ReadRec(int n, void* buffer)
         return 0;
     }
     if (CheckOpen() != 0) {
-        BV_LOG(m_log, 90, "ReadRec failed(%s) - Open failed", p);
+        if (!m_openFailRepeated)
+            BV_LOG(m_log, 90, "ReadRec failed(%s) - Open failed", p);
         return -3;
     }
     if (ReadData(buffer, RecordOffset(n), m_recSize) != 0) {
@@ -1216,7 +1233,8 @@ int CBVFileEx::WriteRec(int n, const void* buffer)
         }
     }
     if (CheckOpen() != 0) {
-        BV_LOG(m_log, 90, "WriteRec(%s) - Failed to open", p);
+        if (!m_openFailRepeated)
+            BV_LOG(m_log, 90, "WriteRec(%s) - Failed to open", p);
         return -1;
     }
     if (int rc = Lock(); rc != 0) {
@@ -1457,7 +1475,8 @@ int CBVFileEx::AddRec(int& n, const void* buffer)
 int CBVFileEx::OpenLocked(const char* call)
 {
     if (CheckOpen() != 0) {
-        BV_LOG(m_log, 90, "%s(%s) Open failed", call, m_path.c_str());
+        if (!m_openFailRepeated)
+            BV_LOG(m_log, 90, "%s(%s) Open failed", call, m_path.c_str());
         return -1;
     }
     if (Lock() != 0) {

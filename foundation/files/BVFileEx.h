@@ -299,4 +299,9 @@ private:
     // A file found cut part-way into a record is named once in the log, not
     // at every look or write, until it is found whole again.
     bool m_cutNamed = false;  // this object found it cut
+    // The error of the last open of the handle that failed, logged once;
+    // 0 once it opens. Repeated: the last failed open was named before, and
+    // the operation it failed says nothing either.
+    int m_openFailNamed = 0;
+    bool m_openFailRepeated = false;
 };

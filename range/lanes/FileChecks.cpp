@@ -211,8 +211,10 @@ void FileChecks::LookForDamage()
     const std::string shown = FaultInWords(fault, [this](const char* key) { return m_obj.Text(key); });
     // The lanes go on behind the box: their shots are counted, and owed
     // while the file takes none.
+    const char* advice[] = {"IDS_WRN_DAMAGED_RUNNING_DO", "IDS_WRN_NEWER_DO", "IDS_WRN_NO_RIGHT_RUNNING_DO",
+                            "IDS_WRN_NOT_A_FILE_RUNNING_DO", "IDS_WRN_TOO_LARGE_RUNNING_DO"};
     m_services.Notice(m_obj.Text("IDS_WRN_DAMAGED") + "\n" + shown + "\n\n" +
-                      m_obj.Text("IDS_WRN_DAMAGED_RUNNING_DO"));
+                      m_obj.Text(advice[static_cast<int>(AdviceFor(fault))]));
 }
 
 void FileChecks::TouchFiles()

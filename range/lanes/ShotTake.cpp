@@ -1,5 +1,7 @@
 #include "range/lanes/ShotTake.h"
 
+#include "foundation/comp/FileFaults.h"
+#include "foundation/settings/CompSettings.h"
 #include "platform/system/Clock.h"
 #include "range/base/FrameServices.h"
 #include "range/base/RangeObjects.h"
@@ -363,7 +365,21 @@ void ShotTake::Holds(int relay, int lane, int count)
 
 void ShotTake::TellDiskRefused(const std::string& what)
 {
-    m_services.SetAlert(AlertSource::DiskRefused, StatusText().Key("IDS_WRN_DISK_REFUSED").Text(RangeFileName(what)));
+    // A file of the competition that does not read (a folder or a FIFO in
+    // its place, one the user may not read, one cut short) is no disk that
+    // refuses: the bar names the file with its fault.
+    CDataComp& comp = m_obj.comp;
+    std::string fault = comp.IsOpen() ? CompetitionFault(comp.GetBasePath(), comp.GetComp(), true, true) : "";
+    if (!fault.empty()) {
+        fault = CompSettings::FolderOf("", comp.GetComp()) + "\\" + fault;
+        m_services.SetAlert(AlertSource::DiskRefused,
+                            StatusText().Key("IDS_WRN_DAMAGED").Text(FaultInWords(fault, [this](const char* key) {
+                                return m_obj.Text(key);
+                            })));
+    } else {
+        m_services.SetAlert(AlertSource::DiskRefused,
+                            StatusText().Key("IDS_WRN_DISK_REFUSED").Text(RangeFileName(what)));
+    }
     m_refusalShown = true;
     m_tookWhole = false;
 }

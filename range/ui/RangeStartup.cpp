@@ -26,6 +26,20 @@ bool HasChannelSettings(CBVConfig& config)
     return false;
 }
 
+// What the officer can do about a file that stops the start (AdviceFor): a
+// damaged file's advice is the caller's.
+const char* AdviceKey(const std::string& fileAndFault, const char* damaged)
+{
+    switch (AdviceFor(fileAndFault)) {
+    case FaultAdvice::Newer: return "IDS_WRN_NEWER_DO";
+    case FaultAdvice::NoRight: return "IDS_WRN_NO_RIGHT_DO";
+    case FaultAdvice::NotAFile: return "IDS_WRN_NOT_A_FILE_DO";
+    case FaultAdvice::TooLarge: return "IDS_WRN_TOO_LARGE_DO";
+    case FaultAdvice::Restore: break;
+    }
+    return damaged;
+}
+
 }  // namespace
 
 bool RangeStartup::IsProductionMode(const std::string& commandLine)
@@ -176,9 +190,7 @@ void RangeStartup::WarnPrograms(const std::string& fileAndFault)
     CLanguageTable& texts = m_frame.Objects().language;
     platform::MessageBox(texts.GetText("IDS_WRN_DAMAGED") + "\n" + InWords(fileAndFault) + "\n\n" +
                          texts.GetText("IDS_WRN_PROGRAMS_LOST") + " " +
-                         texts.GetText(IsNewerFault(fileAndFault)     ? "IDS_WRN_NEWER_DO"
-                                       : IsNoRightFault(fileAndFault) ? "IDS_WRN_NO_RIGHT_DO"
-                                                                      : "IDS_WRN_RESTORE_DO"));
+                         texts.GetText(AdviceKey(fileAndFault, "IDS_WRN_RESTORE_DO")));
 }
 
 int RangeStartup::RefuseSecond()
@@ -215,16 +227,12 @@ int RangeStartup::Refuse(const std::string& fileAndFault)
 {
     BV_LOG(m_log, 90, "%s", fileAndFault.c_str());
     failed = true;
-    // What the officer can do about it: a newer program's file wants that
-    // program; any other is damaged, and comes back from a backup.
+    // What the officer can do about it (AdviceFor).
     CLanguageTable& texts = m_frame.Objects().language;
-    const bool newer = fileAndFault.find(": newer version") != std::string::npos;
     const bool missing = fileAndFault.ends_with(": missing");
     std::string text = texts.GetText("IDS_WRN_DAMAGED") + "\n" + InWords(fileAndFault);
     if (!missing)
-        text += "\n\n" + texts.GetText(newer                         ? "IDS_WRN_NEWER_DO"
-                                       : IsNoRightFault(fileAndFault) ? "IDS_WRN_NO_RIGHT_DO"
-                                                                      : "IDS_WRN_DAMAGED_DO");
+        text += "\n\n" + texts.GetText(AdviceKey(fileAndFault, "IDS_WRN_DAMAGED_DO"));
     platform::MessageBox(text);
     return -1;
 }

@@ -25,9 +25,10 @@ void Load(const std::string& code)
 
 std::string DamagedFile(const std::string& fileAndFault, bool oneLine)
 {
-    const std::string what = platform::TextOfKey(IsNewerFault(fileAndFault)     ? "IDS_NEWER_DO"
-                                                 : IsNoRightFault(fileAndFault) ? "IDS_NO_RIGHT_DO"
-                                                                                : "IDS_DAMAGED_DO");
+    // What to do about the file, by AdviceFor's kinds.
+    const char* advice[] = {"IDS_DAMAGED_DO", "IDS_NEWER_DO", "IDS_NO_RIGHT_DO", "IDS_NOT_A_FILE_DO",
+                            "IDS_TOO_LARGE_DO"};
+    const std::string what = platform::TextOfKey(advice[static_cast<int>(AdviceFor(fileAndFault))]);
     const std::string named = FaultInWords(fileAndFault, [](const char* key) { return platform::TextOfKey(key); });
     return platform::TextOfKey("IDS_DAMAGED") + (oneLine ? " " : "\n") + named + (oneLine ? ". " : "\n\n") + what;
 }

@@ -1,6 +1,7 @@
 #include "results/data/ImportSource.h"
 
 #include "platform/system/Codepage.h"
+#include "results/data/ResStrings.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -212,6 +213,17 @@ ImportRead CImportSource::LookAtEncoding()
     else if (bom || (read == ImportRead::Done && valid && carry.empty() && beyondAscii))
         m_encoding = ImportEncoding::Utf8;
     return ImportRead::Done;
+}
+
+std::string EncodingRefusal(ImportEncoding encoding, const std::string& list)
+{
+    switch (encoding) {
+    case ImportEncoding::Mixed: return TextListMixed(list);
+    case ImportEncoding::Utf16: return TextListUtf16(list);
+    case ImportEncoding::Windows1252:
+    case ImportEncoding::Utf8: break;
+    }
+    return {};
 }
 
 ImportRead CImportSource::ReadAll(const std::function<bool(std::string_view block)>& take, int64_t upTo)

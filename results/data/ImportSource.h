@@ -75,6 +75,13 @@ private:
     int64_t m_read = 0;
 };
 
+// An import's refusal of a list whose names neither reading gives right
+// (ImportEncoding's Mixed and Utf16), in the office's words, the list named
+// as the text begins ("Filen C:\BV\skyttere.txt"); empty for a list in
+// Windows-1252 or UTF-8. Every import that keeps names asks it before it
+// stores a row.
+std::string EncodingRefusal(ImportEncoding encoding, const std::string& list);
+
 // The number a field starts with, after blanks and a sign, as the imported
 // files' numbers were always read: what follows the digits does not count;
 // 0 when there are none. A number too large for 64 bits reads as the

@@ -798,17 +798,32 @@ std::string TextClubListReadError(const std::string& file, const std::string& fo
     return platform::Ansi("Feil i lesing av filen ") + file + platform::Ansi(" i mappen ") + folder +
            platform::Ansi(". Foreningene foran feilen er lagret.");
 }
+std::string TextListMixed(const std::string& list)
+{
+    return list + platform::Ansi(" blander tegnsettene UTF-8 og Windows-1252, så navnene kan ikke leses riktig. "
+                                 "Lagre filen i ett tegnsett og importer den på nytt. Ingenting er importert.");
+}
+std::string TextListUtf16(const std::string& list)
+{
+    return list + platform::Ansi(" er i tegnsettet UTF-16, som BVRes ikke leser. Lagre filen som UTF-8 eller "
+                                 "Windows-1252 og importer den på nytt. Ingenting er importert.");
+}
+std::string TextClubListNamed(const std::string& file, const std::string& folder)
+{
+    return platform::Ansi("Foreningslisten ") + file + platform::Ansi(" i mappen ") + folder;
+}
+std::string TextOrgFileNamed(const std::string& path)
+{
+    return platform::Ansi("Organisasjonsfilen \"") + path + "\"";
+}
+std::string TextImportFileNamed(const std::string& file) { return platform::Ansi("Importfilen ") + file; }
 std::string TextClubListMixed(const std::string& file, const std::string& folder)
 {
-    return platform::Ansi("Foreningslisten ") + file + platform::Ansi(" i mappen ") + folder +
-           platform::Ansi(" blander tegnsettene UTF-8 og Windows-1252, så navnene kan ikke leses riktig. Lagre "
-                          "listen i ett tegnsett og importer den på nytt. Ingenting er importert.");
+    return TextListMixed(TextClubListNamed(file, folder));
 }
 std::string TextClubListUtf16(const std::string& file, const std::string& folder)
 {
-    return platform::Ansi("Foreningslisten ") + file + platform::Ansi(" i mappen ") + folder +
-           platform::Ansi(" er i tegnsettet UTF-16, som BVRes ikke leser. Lagre listen som UTF-8 eller "
-                          "Windows-1252 og importer den på nytt. Ingenting er importert.");
+    return TextListUtf16(TextClubListNamed(file, folder));
 }
 std::string TextClubListImporting(int percent)
 {

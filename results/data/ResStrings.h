@@ -430,7 +430,14 @@ std::string TextClubListTooLarge(const std::string& file, const std::string& fol
                                  const std::string& limit);
 std::string TextClubListReadError(const std::string& file, const std::string& folder);
 // A list in an encoding its names cannot be read from: UTF-8 mixed with
-// Windows-1252, or UTF-16.
+// Windows-1252, or UTF-16. The import's own words name the list as the
+// text begins ("Foreningslisten NJFF.txt i mappen C:\BV"); EncodingRefusal
+// (ImportSource.h) picks the text for every import.
+std::string TextListMixed(const std::string& list);
+std::string TextListUtf16(const std::string& list);
+std::string TextClubListNamed(const std::string& file, const std::string& folder);
+std::string TextOrgFileNamed(const std::string& path);
+std::string TextImportFileNamed(const std::string& file);
 std::string TextClubListMixed(const std::string& file, const std::string& folder);
 std::string TextClubListUtf16(const std::string& file, const std::string& folder);
 // The import stopped after a line (the program was asked to end). Stored

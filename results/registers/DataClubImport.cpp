@@ -275,12 +275,9 @@ public:
         }
         // Names read from either of two encodings, or with NUL bytes between
         // their letters, would be stored wrong or not at all.
-        if (m_source.Encoding() == ImportEncoding::Mixed) {
-            m_clubs.Report(TextClubListMixed(m_file, m_folder), 90);
-            return false;
-        }
-        if (m_source.Encoding() == ImportEncoding::Utf16) {
-            m_clubs.Report(TextClubListUtf16(m_file, m_folder), 90);
+        if (const std::string refused = EncodingRefusal(m_source.Encoding(), TextClubListNamed(m_file, m_folder));
+            !refused.empty()) {
+            m_clubs.Report(refused, 90);
             return false;
         }
         return true;

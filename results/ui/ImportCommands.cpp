@@ -58,6 +58,12 @@ void ImportCommands::ImportShooterFile(const std::string& path)
         return;
     default: platform::MessageBox(ResString(IDS_IMPORT_CANNOT_OPEN), {}, platform::MessageIcon::Stop); return;
     }
+    // Names neither reading gives right: nothing is asked, nothing stored.
+    if (const std::string refused = EncodingRefusal(source.Encoding(), TextImportFileNamed(platform::ShownPath(path)));
+        !refused.empty()) {
+        platform::MessageBox(refused, {}, platform::MessageIcon::Stop);
+        return;
+    }
     CBVResApp& app = m_frame.App();
     CProgressPane progress([this](std::string_view text) { m_frame.SetStatusText(text); }, &m_frame);
     CShooterImport import(app.comp);

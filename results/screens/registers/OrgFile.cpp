@@ -263,6 +263,10 @@ OrgImport ImportOrgText(const std::string& path, const std::string& folder, cons
     }
     if (opened != ImportRead::Done)
         return import;
+    // Names neither reading gives right are not stored.
+    import.encoding = source.Encoding();
+    if (!EncodingRefusal(import.encoding, path).empty())
+        return import;
     // The file is read whole before anything is written: what is stored is
     // what it held then, and another program replacing or rewriting it
     // while the register is written cannot cut the import short. Four

@@ -3,6 +3,7 @@
 // organisation, kind, item number and text separated by tabs. The register
 // is written out to it and read back from it, so one computer's
 // organisations and lists can be carried to another.
+#include "results/data/ImportSource.h"
 #include "results/registers/RegisterRecords.h"
 
 #include <cstdint>
@@ -84,6 +85,8 @@ OrgExport ExportOrgText(const std::string& folder, const std::string& path);
 struct OrgImport {
     bool opened = false;      // the text file could be read
     bool tooLarge = false;    // larger than any register's text: nothing read
+    // Of the file: Mixed or Utf16 (EncodingRefusal) is refused, nothing read.
+    ImportEncoding encoding = ImportEncoding::Windows1252;
     int64_t size = 0;         // of the file
     bool failed = false;      // the register could not be opened or written
     bool stopped = false;     // the progress stopped it after lastLine

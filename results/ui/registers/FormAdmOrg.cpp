@@ -304,6 +304,9 @@ void CFormAdmOrg::OnImport()
     if (import.tooLarge) {
         const SizeBeyondLimit sizes = SizeBeyondLimitTexts(import.size, kOrgListLimit);
         platform::MessageBox(TextOrgFileTooLarge(where, sizes.size, sizes.limit), {}, platform::MessageIcon::Stop);
+    } else if (const std::string refused = EncodingRefusal(import.encoding, TextOrgFileNamed(where));
+               !refused.empty()) {
+        platform::MessageBox(refused, {}, platform::MessageIcon::Stop);
     } else if (!import.opened) {
         Exclaim(TextOrgFileMissing());
     } else if (import.badLine > 0) {

@@ -24,6 +24,15 @@ namespace wrong_kind_window {
 using namespace bvtest;
 namespace fs = std::filesystem;
 
+// What to do, as the picture says it: none of them is a damaged file, to
+// come back from a backup.
+constexpr const char* kNotAFile =
+    "Something other than a file (a folder or a FIFO) stands in the file's place. BVVis shows nothing from it.\n"
+    "Remove what stands in the file's place and put the file itself there";
+constexpr const char* kTooLarge =
+    "The file is larger than the right file ever grows, so it is not the right file. BVVis shows nothing from it.\n"
+    "Put the right file in its place";
+
 struct Case {
     const char* file;  // below the display's folder; the range folder is R1
     WrongKind kind;
@@ -31,20 +40,23 @@ struct Case {
     const char* named;  // the file and its fault as the log names it
     const char* language = "EN";
     const char* shown = nullptr;  // as the picture names it, where the language words the fault
-    const char* todo = "The file is damaged. BVVis shows nothing from it.";
+    const char* todo = kNotAFile;
 };
 
 const Case kCases[] = {
     {"R1/Comp1/Card.BVD", WrongKind::Folder, CDataComp::kCardSize, "R1\\Comp1\\Card.BVD: not a file"},
     {"R1/Comp1/Card.BVD", WrongKind::Folder, CDataComp::kCardSize, "R1\\Comp1\\Card.BVD: not a file", "NO",
-     "R1\\Comp1\\Card.BVD: er ikke en fil", "Filen er skadet. BVVis viser ingenting fra den."},
+     "R1\\Comp1\\Card.BVD: er ikke en fil",
+     "Noe annet enn en fil (en mappe eller en FIFO) står i filens sted. BVVis viser ingenting fra den.\nFjern det "
+     "som står i filens sted"},
     {"R1/Comp1/Active.BVD", WrongKind::Fifo, CDataComp::kActiveSize, "R1\\Comp1\\Active.BVD: not a file"},
     {"R1/Comp1/Shot.BVD", WrongKind::Huge, CDataComp::kShotSize,
-     "R1\\Comp1\\Shot.BVD: damaged (larger than 65535 records)"},
+     "R1\\Comp1\\Shot.BVD: damaged (larger than 65535 records)", "EN", nullptr, kTooLarge},
     {"R1/Comp1/Name.BVD", WrongKind::NoRight, CDataComp::kNameSize, "R1\\Comp1\\Name.BVD: no right to read it",
      "EN", nullptr, "BVVis may not read the file, and shows nothing from it."},
     {"R1/BVLeder.bvc", WrongKind::Fifo, CBVConfig::kRecordSize, "R1\\BVLeder.bvc: not a file"},
-    {"Pict1.bvc", WrongKind::Huge, CBVConfig::kRecordSize, ".\\Pict1.bvc: damaged (larger than 998001 records)"},
+    {"Pict1.bvc", WrongKind::Huge, CBVConfig::kRecordSize, ".\\Pict1.bvc: damaged (larger than 998001 records)",
+     "EN", nullptr, kTooLarge},
 };
 
 class WrongKindWindowTest : public VisFrameTest {

@@ -252,5 +252,31 @@ TEST_F(FileFaultsTest, SomethingOfTheWrongKindInTheFilesPlace)
     EXPECT_FALSE(IsNoRightFault("Comp1\\Card.BVD: not a file"));
 }
 
+// What the boxes advise for each fault: only a damaged file comes back from
+// a backup; a folder or a FIFO in its place, a file the user may not read,
+// one larger than its kind and a newer program's each get their own.
+TEST(FileFaultsAdviceTest, EachKindOfFaultHasItsOwnAdvice)
+{
+    const struct {
+        std::string fileAndFault;
+        FaultAdvice advice;
+    } cases[] = {
+        {"Comp1\\Shot.BVD: truncated (last record 6627 of 13254 bytes)", FaultAdvice::Restore},
+        {"Comp1\\Card.BVD: damaged header (version 30840, record size 30840)", FaultAdvice::Restore},
+        {"Comp1\\Card.BVD: unreadable", FaultAdvice::Restore},
+        {"R\\Comp1\\Card.BVD: newer version 3", FaultAdvice::Newer},
+        {"Comp1\\Name.BVD: no right to read it", FaultAdvice::NoRight},
+        {"Comp1\\Card.BVD: not a file", FaultAdvice::NotAFile},
+        {"C:\\BV\\BVLeder.bvc: not a file", FaultAdvice::NotAFile},
+        {"Comp1\\Shot.BVD: damaged (larger than 65535 records)", FaultAdvice::TooLarge},
+        // A fault of no known words is a damaged file's.
+        {"Comp1\\Card.BVD: something else", FaultAdvice::Restore},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AdviceFor(c.fileAndFault), c.advice) << c.fileAndFault;
+    EXPECT_TRUE(KindOfFault("Comp1\\Card.BVD: not a file") == FaultKind::NotAFile);
+    EXPECT_FALSE(KindOfFault("Comp1\\Card.BVD: something else").has_value());
+}
+
 }  // namespace
 }  // namespace filefaults

@@ -1,12 +1,14 @@
 // The range control running on a competition whose file another program
 // cut off part-way into a record (a copy back from a stick that failed, a
-// disk that filled under it): a shot that makes a lane's card a shot list,
-// the file checks and the file touch of the tick write nothing into the cut
-// file, its change counter among it; the officer is told once which file it
-// is and what to do, in the officer's language, and the log names it once.
-// Put back, the file takes the range's shots again without a restart.
+// disk that filled under it), or put a folder or a FIFO in the place of: a
+// shot that makes a lane's card a shot list, the file checks and the file
+// touch of the tick write nothing there, its change counter among it, and
+// wait on no FIFO; the officer is told once which file it is, its true
+// fault and what to do, in the officer's language, and the log names it
+// once. Put back, the file takes the range's shots again without a restart.
 #include "tests/range/RangeOnFolder.h"
 #include "tests/range/UnitMessage.h"
+#include "FileDamage.h"
 #include "TextLines.h"
 
 #include "platform/system/Codepage.h"
@@ -40,19 +42,69 @@ LineMessage UnitShot(int lane, int number, int value)
     return bvtest::UnitMessage('C', 50, lane, payload);
 }
 
+// What another program leaves in a file's place while the range runs: the
+// file cut off part-way into its last record, or a folder or a FIFO.
+enum class Spoil { Cut, Folder, Fifo };
+
+// The file spoiled; its bytes, to put back.
+std::string SpoilFile(const std::string& file, Spoil spoil, int recordSize)
+{
+    const std::string whole = bvtest::TempFolder::Read(file);
+    if (spoil == Spoil::Cut)
+        std::filesystem::resize_file(file, whole.size() - recordSize / 2);
+    else
+        bvtest::PutWrongKind(file, spoil == Spoil::Folder ? bvtest::WrongKind::Folder : bvtest::WrongKind::Fifo,
+                             static_cast<size_t>(recordSize));
+    return whole;
+}
+
+void PutBack(const std::string& file, const std::string& whole)
+{
+    std::filesystem::remove_all(file);
+    bvtest::TempFolder::Write(file, whole);
+}
+
+// What is in the file's place, to tell that nothing wrote into it: its
+// bytes, the folder's names, or that it is a FIFO.
+std::string InPlace(const std::string& file)
+{
+    if (std::filesystem::is_fifo(file))
+        return "fifo";
+    if (!std::filesystem::is_directory(file))
+        return bvtest::TempFolder::Read(file);
+    std::string names = "folder:";
+    for (const auto& entry : std::filesystem::directory_iterator(file))
+        names += " " + entry.path().filename().string();
+    return names;
+}
+
 class CutFilesWhileRunningTest : public bvtest::RangeOnFolder {};
 
-TEST_F(CutFilesWhileRunningTest, NothingIsWrittenIntoAFileCutWhileTheRangeRuns)
+// A file cut, or a folder or a FIFO put in its place while the range runs:
+// the file checks, the shots and the file touch write nothing there (and
+// wait on no FIFO); the officer is told once which file it is, with its true
+// fault and what to do about that fault, and the log names it once, without
+// a line for every look at it since.
+TEST_F(CutFilesWhileRunningTest, NothingIsWrittenIntoAFileCutOrOfTheWrongKindWhileTheRangeRuns)
 {
     struct Case {
         const char* name;
         const char* file;
         int recordSize;
+        Spoil spoil;
     };
     const Case cases[] = {
-        {"cards", "Comp1/Card.BVD", 54},
-        {"shots", "Comp1/Shot.BVD", 13254},
-        {"lanes", "Comp1/Active.BVD", 12},
+        {"cards cut", "Comp1/Card.BVD", 54, Spoil::Cut},
+        {"shots cut", "Comp1/Shot.BVD", 13254, Spoil::Cut},
+        {"lanes cut", "Comp1/Active.BVD", 12, Spoil::Cut},
+        {"cards folder", "Comp1/Card.BVD", 54, Spoil::Folder},
+        {"shots folder", "Comp1/Shot.BVD", 13254, Spoil::Folder},
+        {"lanes folder", "Comp1/Active.BVD", 12, Spoil::Folder},
+        {"competition folder", "Comp1/Comp.BVC", 36, Spoil::Folder},
+        {"cards fifo", "Comp1/Card.BVD", 54, Spoil::Fifo},
+        {"shots fifo", "Comp1/Shot.BVD", 13254, Spoil::Fifo},
+        {"lanes fifo", "Comp1/Active.BVD", 12, Spoil::Fifo},
+        {"competition fifo", "Comp1/Comp.BVC", 36, Spoil::Fifo},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -62,23 +114,30 @@ TEST_F(CutFilesWhileRunningTest, NothingIsWrittenIntoAFileCutWhileTheRangeRuns)
         range->dispatcher.Dispatch(0, UnitShot(1, 1, 950));  // lane 1's list: the shot file has a record
         const int stored = Stored(1, 1).shots[0].value;  // packed: taken by value
         ASSERT_EQ(stored, 950);
-        std::filesystem::resize_file(c.file, std::filesystem::file_size(c.file) - c.recordSize / 2);
-        const std::string cut = bvtest::TempFolder::Read(c.file);
+        SpoilFile(c.file, c.spoil, c.recordSize);
+        const std::string spoiled = InPlace(c.file);
 
         range->dispatcher.Dispatch(0, UnitShot(2, 1, 1010));
         range->dispatcher.Dispatch(0, UnitShot(1, 2, 880));
         range->files.TouchFiles();
         range->files.CheckFiles(false);
         range->files.TouchFiles();
+        range->dispatcher.Dispatch(0, UnitShot(1, 3, 870));
+        range->files.CheckFiles(false);
+        range->files.TouchFiles();
 
-        EXPECT_EQ(bvtest::TempFolder::Read(c.file), cut);
-        const std::string named = std::filesystem::path(c.file).filename().string() + ") truncated (last record " +
-                                  std::to_string(c.recordSize - c.recordSize / 2) + " of " +
-                                  std::to_string(c.recordSize) + " bytes)";
-        EXPECT_EQ(bvtest::Occurrences(Log(), named), 1u) << Log();
-        const std::string told = std::string("Cannot read the file\n") + c.file + ": truncated (last record " +
-                                 std::to_string(c.recordSize - c.recordSize / 2) + " of " +
-                                 std::to_string(c.recordSize) + " bytes)\n\nThe file is damaged.";
+        EXPECT_EQ(InPlace(c.file), spoiled);
+        const std::string name = std::filesystem::path(c.file).filename().string();
+        const std::string fault = c.spoil != Spoil::Cut ? "not a file"
+                                                        : "truncated (last record " +
+                                                              std::to_string(c.recordSize - c.recordSize / 2) +
+                                                              " of " + std::to_string(c.recordSize) + " bytes)";
+        const std::string log = Log();
+        EXPECT_EQ(bvtest::Occurrences(log, name + ": " + fault), 1u) << log;
+        // The fault named, and at most the first look that failed: no line
+        // for every shot or touch since.
+        EXPECT_LE(bvtest::Occurrences(log, name), 2u) << log;
+        const std::string told = std::string("Cannot read the file\n") + c.file + ": " + fault + "\n\n";
         std::vector<std::string> boxes;
         for (const platform::Question& q : prompter.Questions())
             if (!q.text.empty())
@@ -87,7 +146,14 @@ TEST_F(CutFilesWhileRunningTest, NothingIsWrittenIntoAFileCutWhileTheRangeRuns)
         std::string shown = boxes[0];
         std::replace(shown.begin(), shown.end(), '\\', '/');
         EXPECT_EQ(shown.rfind(told, 0), 0u) << shown;
-        EXPECT_NE(shown.find("Put the file back from a backup"), std::string::npos) << shown;
+        // What to do: a cut file is damaged, and comes back from a backup;
+        // what stands in a file's place is taken away.
+        EXPECT_EQ(shown.find("Put the file back from a backup") != std::string::npos, c.spoil == Spoil::Cut) << shown;
+        EXPECT_EQ(shown.find("Remove what stands in the file's place") != std::string::npos, c.spoil != Spoil::Cut)
+            << shown;
+        // The status bar blames the file, not a disk that works.
+        const std::string alert = services->alerts.Render(objects->language);
+        EXPECT_EQ(alert.find("The disk refuses"), std::string::npos) << alert;
         // No two lanes share a card, nor two cards a shot list.
         std::set<int> cards, lists;
         for (int lane = 1; lane <= 4; ++lane) {
@@ -158,36 +224,46 @@ TEST_F(CutFilesWhileRunningTest, TheBoxSpeaksTheOfficersLanguageAndTheRangeGoesO
     }
 }
 
-// While the cut file takes no shot, the lane owes the shots its unit sent
-// (the lane list's red "D") and counts none of them; put back, the shots
-// its unit sends again are stored and counted, and the lane owes nothing.
-TEST_F(CutFilesWhileRunningTest, TheLaneOwesTheShotsTheCutFileRefusedUntilTheyAreStored)
+// While the cut file, or a folder or a FIFO in its place, takes no shot, the
+// lane owes the shots its unit sent (the lane list's red "D") and counts
+// none of them; put back, the shots its unit sends again are stored and
+// counted, and the lane owes nothing.
+TEST_F(CutFilesWhileRunningTest, TheLaneOwesTheShotsTheFileRefusedUntilTheyAreStored)
 {
-    Open();
-    range->dispatcher.Dispatch(0, UnitShot(1, 1, 950));
-    const std::string whole = bvtest::TempFolder::Read("Comp1/Shot.BVD");
-    std::filesystem::resize_file("Comp1/Shot.BVD", whole.size() - CDataComp::kShotSize / 2);
-    range->dispatcher.Dispatch(0, UnitShot(1, 2, 880));
-    range->dispatcher.Dispatch(0, UnitShot(1, 3, 870));
-    range->files.TouchFiles();
-    EXPECT_TRUE(Lane(1).refusedShots.test(1) && Lane(1).refusedShots.test(2));
-    EXPECT_EQ(LaneCells::StatusImage(*objects, 1), LineStatus::kDiskRefused);
-    const int counted = Lane(1).shots.shots[1].flags;  // packed: taken by value
-    EXPECT_EQ(counted, 0) << "a shot the file did not take is not counted";
+    const struct {
+        const char* name;
+        Spoil spoil;
+    } cases[] = {{"cut", Spoil::Cut}, {"folder", Spoil::Folder}, {"fifo", Spoil::Fifo}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bvtest::TempFolder caseFolder;
+        prompter.Clear();
+        Open();
+        range->dispatcher.Dispatch(0, UnitShot(1, 1, 950));
+        const std::string whole = SpoilFile("Comp1/Shot.BVD", c.spoil, CDataComp::kShotSize);
+        range->dispatcher.Dispatch(0, UnitShot(1, 2, 880));
+        range->dispatcher.Dispatch(0, UnitShot(1, 3, 870));
+        range->files.TouchFiles();
+        EXPECT_TRUE(Lane(1).refusedShots.test(1) && Lane(1).refusedShots.test(2));
+        EXPECT_EQ(LaneCells::StatusImage(*objects, 1), LineStatus::kDiskRefused);
+        const int counted = Lane(1).shots.shots[1].flags;  // packed: taken by value
+        EXPECT_EQ(counted, 0) << "a shot the file did not take is not counted";
 
-    bvtest::TempFolder::Write("Comp1/Shot.BVD", whole);
-    range->files.TouchFiles();
-    range->dispatcher.Dispatch(0, UnitShot(1, 2, 880));
-    range->dispatcher.Dispatch(0, UnitShot(1, 3, 870));
-    range->files.CheckFiles(false);
-    range->files.ReloadShots(false);
-    EXPECT_FALSE(Lane(1).refusedShots.any());
-    EXPECT_NE(LaneCells::StatusImage(*objects, 1), LineStatus::kDiskRefused);
-    const ShotListRecord stored = Stored(1, 1);
-    const int values[] = {stored.shots[0].value, stored.shots[1].value, stored.shots[2].value};
-    EXPECT_EQ(values[0] + values[1] + values[2], 950 + 880 + 870);
-    const int shown[] = {Lane(1).shots.shots[1].value, Lane(1).shots.shots[2].value};
-    EXPECT_EQ(shown[0] + shown[1], 880 + 870);
+        PutBack("Comp1/Shot.BVD", whole);
+        range->files.TouchFiles();
+        range->dispatcher.Dispatch(0, UnitShot(1, 2, 880));
+        range->dispatcher.Dispatch(0, UnitShot(1, 3, 870));
+        range->files.CheckFiles(false);
+        range->files.ReloadShots(false);
+        EXPECT_FALSE(Lane(1).refusedShots.any());
+        EXPECT_NE(LaneCells::StatusImage(*objects, 1), LineStatus::kDiskRefused);
+        const ShotListRecord stored = Stored(1, 1);
+        const int values[] = {stored.shots[0].value, stored.shots[1].value, stored.shots[2].value};
+        EXPECT_EQ(values[0] + values[1] + values[2], 950 + 880 + 870);
+        const int shown[] = {Lane(1).shots.shots[1].value, Lane(1).shots.shots[2].value};
+        EXPECT_EQ(shown[0] + shown[1], 880 + 870);
+        Close();
+    }
 }
 
 }  // namespace cut_files_while_running

@@ -8,6 +8,11 @@
 // range, wait on no FIFO and read no gigabytes (each run has a bound), end
 // with a failing status, and write nothing, least of all in the file's
 // place. A file cut while a program reads it is the cut files' test's.
+//
+// BV_PROGRAMS_UNDER_TEST, when set, is a build folder whose programs and
+// bvtool the table runs instead of this build's (the same layout: range/,
+// display/, remote/, tools/bvtool/): the rows that fail on an older
+// program's build show what it did with such a file.
 #include "tests/range/ReadersRange.h"
 #include "tests/range/RangeFolder.h"
 #include "AsNobody.h"
@@ -27,6 +32,7 @@
 #include <algorithm>
 #include <cctype>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -40,10 +46,15 @@ namespace fs = std::filesystem;
 using bvtest::ChildProgram;
 using bvtest::TempFolder;
 
-const std::string kBVLeder = BV_BINARY_DIR "/range/BVLeder";
-const std::string kBVVis = BV_BINARY_DIR "/display/BVVis";
-const std::string kBVRemote = BV_BINARY_DIR "/remote/BVRemote";
-const std::string kBvtool = BV_BINARY_DIR "/tools/bvtool/bvtool";
+std::string UnderTest(const char* program)
+{
+    const char* other = std::getenv("BV_PROGRAMS_UNDER_TEST");
+    return std::string(other != nullptr && *other != '\0' ? other : BV_BINARY_DIR) + "/" + program;
+}
+const std::string kBVLeder = UnderTest("range/BVLeder");
+const std::string kBVVis = UnderTest("display/BVVis");
+const std::string kBVRemote = UnderTest("remote/BVRemote");
+const std::string kBvtool = UnderTest("tools/bvtool/bvtool");
 
 // A reader that reads a whole file of gigabytes, or waits on a FIFO, runs
 // past this; one that names the file ends within a few seconds.
@@ -250,9 +261,11 @@ TEST_F(WrongKindFilesTest, EveryProgramNamesTheFileOnceAndShowsNothingFromIt)
         const std::string box = Lower(TempFolder::Read(output));
         const std::string log = Lower(TempFolder::Read(s.folder + "/BVLog.txt"));
         EXPECT_EQ(bvtest::Occurrences(box, Named(*s.c, s.wrong, true)), 1u) << box;
-        // A file the user may not read is no damaged file.
+        // A file the user may not read is no damaged file; none of them
+        // comes back from a backup ("Legg inn filen fra en sikkerhetskopi").
         if (s.wrong == Wrong::NoRight)
             EXPECT_EQ(bvtest::Occurrences(box, "skadet"), 0u) << box;
+        EXPECT_EQ(bvtest::Occurrences(box, "sikkerhetskopi"), 0u) << box;
         EXPECT_EQ(bvtest::Occurrences(log, Named(*s.c, s.wrong)), 1u) << log;
         // Nothing was made anew in the file's place, and nothing of the
         // competition was written: the start ended before it was opened.

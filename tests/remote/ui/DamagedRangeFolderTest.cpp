@@ -304,15 +304,15 @@ TEST_F(DamagedRangeFolderTest, AFileOfTheWrongKindIsNamedByWhatItIs)
         const char* todo;
     } cases[] = {
         {"range/Comp1/Name.BVD", WrongKind::Folder, CDataComp::kNameSize, "range\\Comp1\\Name.BVD: not a file",
-         "Put the file back from a backup"},
+         "Remove what stands in the file's place"},
         {"range/Comp1/Name.BVD", WrongKind::Fifo, CDataComp::kNameSize, "range\\Comp1\\Name.BVD: not a file",
-         "Put the file back from a backup"},
+         "Remove what stands in the file's place"},
         {"range/Comp1/Card.BVD", WrongKind::Huge, CDataComp::kCardSize,
-         "range\\Comp1\\Card.BVD: damaged (larger than 3309467 records)", "Put the file back from a backup"},
+         "range\\Comp1\\Card.BVD: damaged (larger than 3309467 records)", "Put the right file in its place"},
         {"range/Comp1/Comp.Bvc", WrongKind::NoRight, CBVConfig::kRecordSize,
          "range\\Comp1\\Comp.BVC: no right to read it", "Give the user the right to read the file"},
         {"range/BVLeder.BVC", WrongKind::Fifo, CBVConfig::kRecordSize, "range\\BVLeder.BVC: not a file",
-         "Put the file back from a backup"},
+         "Remove what stands in the file's place"},
     };
     EnglishWindow window;
     for (const auto& c : cases) {
@@ -327,6 +327,8 @@ TEST_F(DamagedRangeFolderTest, AFileOfTheWrongKindIsNamedByWhatItIs)
         EXPECT_EQ(bvtest::Occurrences(run.err, "\n"), 1u) << run.err;
         EXPECT_EQ(bvtest::Occurrences(run.err, c.named), 1u) << run.err;
         EXPECT_NE(run.err.find(c.todo), std::string::npos) << run.err;
+        // None of them is a damaged file, to come back from a backup.
+        EXPECT_EQ(run.err.find("from a backup"), std::string::npos) << run.err;
         EXPECT_FALSE(fs::exists("out.pdf"));
         EXPECT_EQ(bvtest::ChangedFiles(before, bvtest::FilesBelow(".")), std::vector<std::string>{});
 

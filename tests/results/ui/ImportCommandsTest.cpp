@@ -272,6 +272,38 @@ TEST_F(FrameImportTest, NoFileNoReadableFileAndNoLog)
     EXPECT_EQ(f.noted, refreshes);
     f.noted.clear();
 
+    // A file whose names neither reading gives right is refused, saying
+    // which encoding it is in, before any event name is asked for.
+    struct Encoded {
+        const char* what;
+        std::string bytes;
+        std::string told;
+        const char* named;  // the encoding, as the box names it
+    };
+    const std::string row = "Bane;12.06.2027;08:00;1;3;2;Kari;\xC3\x85sen;;Senior;\r\n";
+    std::string wide = "\xFF\xFE";
+    for (const char c : row)
+        wide += std::string{c, '\0'};
+    const Encoded encoded[] = {
+        {"UTF-8 and Windows-1252 mixed", row + "Bane;12.06.2027;08:00;1;4;2;Nils;B\xE6rum;;Senior;\r\n",
+         TextListMixed(TextImportFileNamed(platform::ShownPath(folder.File("office/skyttere.txt")))),
+         "UTF-8 og Windows-1252"},
+        {"UTF-16", wide, TextListUtf16(TextImportFileNamed(platform::ShownPath(folder.File("office/skyttere.txt")))),
+         "UTF-16"},
+    };
+    for (const Encoded& e : encoded) {
+        SCOPED_TRACE(e.what);
+        prompter.Clear();
+        const std::string path = ImportFile(e.bytes);
+        prompter.AnswerFile(path).AnswerMessage(platform::IDOK);
+        f.Import().ImportShooters();
+        EXPECT_EQ(prompter.Log(), (std::vector<std::string>{Chosen(path), Said(e.told, "Stop")}));
+        EXPECT_NE(e.told.find(e.named), std::string::npos) << e.told;
+        EXPECT_EQ(ToolLines("res entries . 1"), entries);
+        EXPECT_EQ(f.noted, refreshes);
+        f.noted.clear();
+    }
+
     // The log cannot be made: the rows are stored all the same.
     prompter.Clear();
     std::filesystem::create_directory(LogPath());

@@ -17,6 +17,7 @@
 #include "platform/system/Codepage.h"
 #include "platform/ui/ScriptedPrompter.h"
 #include "results/data/ImportSource.h"
+#include "results/data/ResStrings.h"
 #include "results/data/WriteRefusalText.h"
 #include "results/screens/frame/FormIds.h"
 #include "results/screens/registers/OrgElements.h"
@@ -423,9 +424,17 @@ TEST_F(FormAdmOrgTest, AnImportSaysWhichLineStoppedItOrThatThereIsNoFile)
 
 // What the register cannot hold is not cut to fit: the line is named with
 // what is wrong, and the lines before it stand. A file larger than any
-// register's text is refused unread, with its size.
+// register's text is refused unread, with its size; one whose names neither
+// reading gives right, naming its encoding.
 TEST_F(FormAdmOrgTest, AnImportRefusesWhatTheRegisterCannotHoldAndAFileTooLarge)
 {
+    // UTF-16 with its byte order mark.
+    const auto Utf16 = [](const std::string& text) {
+        std::string bytes = "\xFF\xFE";
+        for (const char c : text)
+            bytes += std::string{c, '\0'};
+        return bytes;
+    };
     const std::string where = (std::filesystem::current_path() / "Org.txt").string();
     struct Case {
         const char* what;
@@ -449,6 +458,11 @@ TEST_F(FormAdmOrgTest, AnImportRefusesWhatTheRegisterCannotHoldAndAFileTooLarge)
         {"larger than 4 MB", std::string(), tooLarge("5,0 MB", "4,0 MB"), 5 << 20},
         // In megabytes the two would read the same.
         {"174 bytes over 4 MB", std::string(), tooLarge("4 194 478 byte", "4 194 304 byte"), kOrgListLimit + 174},
+        // Names neither reading gives right: refused whole, the encoding named.
+        {"UTF-8 and Windows-1252 mixed", "1\t6\t8\t\xC3\x85sen\r\n1\t6\t8\tB\xE6rum\r\n",
+         "Message Stop Ok default 0 [] " + TextListMixed(TextOrgFileNamed(where)) + " -> 1"},
+        {"UTF-16", Utf16("1\t6\t8\tAust\r\n"),
+         "Message Stop Ok default 0 [] " + TextListUtf16(TextOrgFileNamed(where)) + " -> 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
