@@ -1,6 +1,11 @@
 #include "range/base/RangeClaim.h"
 
+#include "platform/ports/DeviceHolder.h"
+
 #include <cerrno>
+#include <filesystem>
+#include <strings.h>
+#include <unistd.h>
 
 RangeClaim::Outcome RangeClaim::Take(const std::string& configPath)
 {
@@ -26,4 +31,17 @@ void RangeClaim::Release()
         m_file.Unlock(kOffset, 1);
         m_file.Close();
     }
+}
+
+std::string RangeClaim::FolderHoldingDevice(const std::string& devicePath)
+{
+    const int holder = platform::DeviceLockHolder(devicePath);
+    if (holder <= 0 || holder == static_cast<int>(::getpid()))
+        return {};
+    for (const std::string& file : platform::FilesLockedAt(holder, kOffset)) {
+        const std::filesystem::path path(file);
+        if (::strcasecmp(path.filename().c_str(), "BVLeder.bvc") == 0)
+            return path.parent_path().string();
+    }
+    return {};
 }

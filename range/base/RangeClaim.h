@@ -8,6 +8,10 @@
 // go when the program ends, however it ends, so a crashed range control
 // leaves no claim behind. A second range control finds the byte held and is
 // told before it writes anything.
+//
+// A range control on another folder finds the line busy instead. The claim
+// tells it too: the process that holds the line's device also holds a claim
+// of a range folder, which no other program does.
 #include "platform/files/NativeFile.h"
 
 #include <string>
@@ -28,6 +32,11 @@ public:
     // nothing into it, not even the computer name at its close.
     bool Refused() const { return m_refused; }
     void Release();
+
+    // The range folder of another range control that holds the device (a
+    // system path as the system gives it); empty when none is seen: nobody
+    // holds it, another program does, or this one.
+    static std::string FolderHoldingDevice(const std::string& devicePath);
 
     // Where the claim lies: far past the end of any range configuration.
     static constexpr int64_t kOffset = int64_t{0x7FFFFF00};

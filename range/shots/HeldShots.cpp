@@ -3,6 +3,7 @@
 #include "foundation/settings/LanguageTable.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <tuple>
 
@@ -30,6 +31,61 @@ std::vector<LineMessage> HeldShots::TakeFor(int lane, int competition, int relay
             taken.push_back(s.message);
     std::erase_if(m_shots, takes);
     return taken;
+}
+
+namespace {
+
+constexpr std::string_view kHeading = "BVHELD1\n";
+constexpr size_t kShotBytes = 4 * 4 + sizeof(LineMessage::data);
+
+void PutInt(std::string& out, int value)
+{
+    const auto v = static_cast<uint32_t>(value);
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+int GetInt(const char* in)
+{
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i)
+        v |= static_cast<uint32_t>(static_cast<uint8_t>(in[i])) << (8 * i);
+    return static_cast<int>(v);
+}
+
+}  // namespace
+
+std::string HeldShots::Bytes() const
+{
+    std::string out(kHeading);
+    out.reserve(kHeading.size() + m_shots.size() * kShotBytes);
+    for (const Shot& s : m_shots) {
+        PutInt(out, s.lane);
+        PutInt(out, s.competition);
+        PutInt(out, s.relay);
+        PutInt(out, s.shotNumber);
+        out.append(reinterpret_cast<const char*>(s.message.data), sizeof s.message.data);
+    }
+    return out;
+}
+
+bool HeldShots::FromBytes(std::string_view bytes)
+{
+    m_shots.clear();
+    if (!bytes.starts_with(kHeading))
+        return false;
+    bytes.remove_prefix(kHeading.size());
+    while (bytes.size() >= kShotBytes) {
+        Shot s;
+        s.lane = GetInt(bytes.data());
+        s.competition = GetInt(bytes.data() + 4);
+        s.relay = GetInt(bytes.data() + 8);
+        s.shotNumber = GetInt(bytes.data() + 12);
+        std::memcpy(s.message.data, bytes.data() + 16, sizeof s.message.data);
+        m_shots.push_back(s);
+        bytes.remove_prefix(kShotBytes);
+    }
+    return bytes.empty();
 }
 
 bool HeldShots::HeldFor(int lane) const

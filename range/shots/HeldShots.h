@@ -7,10 +7,16 @@
 // another competition), and they are stored on that card as if they had just
 // come, or the officer has seen the list of them and put them aside (the
 // unit still holds them on its own card).
+//
+// They outlive the program: every change is written to HeldShots.bvd in the
+// range folder, which the next start reads, so a range control stopped or
+// killed while shots wait shows them again and stores them once their lane
+// comes to them. The file is gone while nothing is held.
 #include "line/LineMessage.h"
 #include "range/base/StatusText.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CLanguageTable;
@@ -40,6 +46,17 @@ public:
     bool Empty() const { return m_shots.empty(); }
     bool HeldFor(int lane) const;
     const std::vector<Shot>& Shots() const { return m_shots; }
+
+    // The file of the held shots, in the range folder.
+    static constexpr const char* kFile = ".\\HeldShots.bvd";
+    // The shots as the file keeps them: a heading, then per shot its lane,
+    // competition, relay and number (32 bits each, the least significant
+    // byte first) and the 256 bytes of its message.
+    std::string Bytes() const;
+    // Takes the shots of a file's bytes in place of those held; false when
+    // they are no such file, or cut inside a shot (the shots before the cut
+    // are taken).
+    bool FromBytes(std::string_view bytes);
 
     // The status bar's alert: by lane runs and relay (or competition, for
     // shots of another competition than the open one), with their counts;

@@ -6,6 +6,7 @@
 
 #include "foundation/settings/CompSettings.h"
 #include "foundation/settings/RangeSettings.h"
+#include "platform/files/FileSystem.h"
 #include "platform/system/Clock.h"
 #include "range/base/FrameServices.h"
 #include "range/base/RangeObjects.h"
@@ -20,6 +21,7 @@
 #include "range/shots/ShotRequests.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <iterator>
 #include <string>
 
@@ -125,6 +127,26 @@ void ShotIntake::Hold(int lane, const ShotMessage& s, const LineMessage& m)
                s.shotNumber, s.relay);
         return;
     }
+    KeepHeldShots();
+    ShowHeldShots();
+}
+
+void ShotIntake::KeepHeldShots()
+{
+    const int e = m_held.Empty() ? platform::RemoveFile(HeldShots::kFile)
+                                 : platform::WriteFileAtomically(HeldShots::kFile, m_held.Bytes());
+    if (e != 0 && !(m_held.Empty() && e == ENOENT))
+        BV_LOG(m_log, 80, "HeldShots.bvd not written (error %d): the held shots are kept in memory only", e);
+}
+
+void ShotIntake::LoadHeldShots()
+{
+    std::string bytes;
+    if (!platform::FileExists(HeldShots::kFile) || !platform::ReadWholeFile(HeldShots::kFile, bytes))
+        return;
+    if (!m_held.FromBytes(bytes))
+        BV_LOG(m_log, 80, "HeldShots.bvd is damaged: %d held shots read", static_cast<int>(m_held.Shots().size()));
+    BV_LOG(m_log, 80, "%d held shots wait from the last run", static_cast<int>(m_held.Shots().size()));
     ShowHeldShots();
 }
 
@@ -149,6 +171,7 @@ void ShotIntake::TakeHeldShots(int lane, bool& batched)
            static_cast<int>(taken.size()));
     for (const LineMessage& m : taken)
         OnShotMsg(m);
+    KeepHeldShots();
     ShowHeldShots();
 }
 
@@ -158,6 +181,7 @@ void ShotIntake::PutHeldShotsAside()
         BV_LOG(m_log, 80, "Held shot put aside by the officer: Lane=%d Competition=%d Relay=%d Shot=%d", s.lane,
                s.competition, s.relay, s.shotNumber);
     m_held.Clear();
+    KeepHeldShots();
     ShowHeldShots();
 }
 

@@ -72,9 +72,14 @@ public:
     // The held shots' alert in the language now loaded, or for another
     // open competition.
     void ShowHeldShots();
+    // The shots held when the range control last ran, from the range
+    // folder's file, shown again; read only.
+    void LoadHeldShots();
 
 private:
     void Hold(int lane, const ShotMessage& s, const LineMessage& m);
+    // Writes the held shots to their file, or removes it when none are held.
+    void KeepHeldShots();
     // batched: a take of them is open, begun here when not.
     void TakeHeldShots(int lane, bool& batched);
     // A shot AddShot did not store: unless its slot holds a shot already,

@@ -197,7 +197,7 @@ int FrameViews::TabStripHeight() const
     if (!tab)
         return kTabHeight;
     // Two pixels of the pane's border above and below the strip.
-    return std::max(kTabHeight, tab->Tabs()->Bar()->sizeHint().height() + 4);
+    return std::max(kTabHeight, tab->StripHeight() + 4);
 }
 
 void FrameViews::OnSizing(const QRect& r)

@@ -5,8 +5,11 @@
 #include "foundation/settings/CompSettings.h"
 #include "foundation/settings/RangeSettings.h"
 #include "platform/files/FileSystem.h"
+#include "platform/ports/SerialPort.h"
 #include "platform/system/Codepage.h"
 #include "platform/ui/Prompter.h"
+#include "range/base/LaneTable.h"
+#include "range/base/RangeClaim.h"
 #include "range/ui/MainFrm.h"
 
 #include <unistd.h>
@@ -76,6 +79,11 @@ int RangeStartup::Run()
     // anything, even the test of the folder.
     if (obj.claim.Take(CRangeSettings::kConfigPath) == RangeClaim::Outcome::HeldElsewhere)
         return RefuseSecond();
+    // A range control of another folder on one of this range's lines: the
+    // lanes would show a busy line while this one made its cards. It is
+    // told as the second on the folder is, before anything is written.
+    if (std::string line, folder; LineOfAnotherRange(line, folder))
+        return RefuseLineHeld(line, folder);
 
     if (CBVFileEx::TestFolder(".\\") == 0) {
         BV_LOG(m_log, 80, "Failed to get access to working directory!");
@@ -181,7 +189,42 @@ int RangeStartup::Run()
     // The lane list heads its relay column by start number or relay, and
     // every menu, view and title text is the language's.
     m_frame.Views().SetMenuTexts(false);
+    // Shots held for another relay or competition when the range control
+    // last ran wait still, in the officer's sight.
+    range.intake.LoadHeldShots();
     return obj.CompetitionNumber();
+}
+
+bool RangeStartup::LineOfAnotherRange(std::string& line, std::string& folder)
+{
+    // The range's serial lines, read without writing; a range that simulates
+    // opens none.
+    CBVConfig range;
+    if (range.Open(CRangeSettings::kConfigPath, 0) != 0 || ReadItem(range, RangeItems::kSimulation) != 0)
+        return false;
+    for (int k = 0; k < CRangeSettings::kChannels; ++k) {
+        const ChannelSetting s = CRangeSettings::ReadChannel(range, k);
+        if (!s.InUse() || !PortRecord::IsSerial(s.type))
+            continue;
+        folder = RangeClaim::FolderHoldingDevice(platform::ComDevicePath(s.type));
+        if (!folder.empty()) {
+            line = "COM" + std::to_string(s.type);
+            return true;
+        }
+    }
+    return false;
+}
+
+int RangeStartup::RefuseLineHeld(const std::string& line, const std::string& folder)
+{
+    failed = true;
+    CLanguageTable& texts = m_frame.Objects().language;
+    BV_LOG(m_log, 90, "%s is held by the range control of %s: not started", line.c_str(), folder.c_str());
+    std::string text = texts.GetText("IDS_WRN_LINE_HELD");
+    text.append(" ").append(line).append(" ").append(texts.GetText("IDS_WRN_LINE_HELD_FOR")).append(" ");
+    text.append(platform::Utf8ToCp1252(folder)).append(".\n\n").append(texts.GetText("IDS_WRN_RUNNING_DO"));
+    platform::MessageBox(text);
+    return -1;
 }
 
 void RangeStartup::WarnPrograms(const std::string& fileAndFault)

@@ -1,6 +1,7 @@
 #pragma once
 // What the first tick does before the range runs: no other range control may
-// run on the folder (it is told before anything is written); the working
+// run on the folder, nor on one of its lines from another folder (it is told
+// before anything is written); the working
 // folder must be
 // writable; a range configuration or competition file that cannot be read
 // stops the start (named once, left as it is), a shooting program file that
@@ -41,6 +42,12 @@ private:
     // Tells the officer that another range control runs on the folder, and
     // marks the start failed; nothing is written.
     int RefuseSecond();
+    // True when another range control, of another folder, holds one of the
+    // range's serial lines: its port name and that range's folder.
+    bool LineOfAnotherRange(std::string& line, std::string& folder);
+    // Tells the officer which line the other range control holds and where
+    // it runs, and marks the start failed; nothing is written.
+    int RefuseLineHeld(const std::string& line, const std::string& folder);
     // Logs and shows the file that cannot be read, and marks the start failed.
     int Refuse(const std::string& fileAndFault);
     // A file named with its fault, the fault in the range's language.

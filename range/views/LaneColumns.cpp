@@ -124,6 +124,26 @@ int ColumnWidth(const Column& column, const std::function<int(std::string_view)>
     return std::max(textWidth(column.header) + 12, textWidth(column.sample) + 3);
 }
 
+std::string HeaderIn(const std::string& header, int width, const std::function<int(std::string_view)>& textWidth)
+{
+    const int room = width - 12;
+    if (header.empty() || textWidth(header) <= room)
+        return header;
+    for (size_t n = header.size() - 1; n >= 1; --n) {
+        std::string shortened = header.substr(0, n);
+        while (!shortened.empty() && (shortened.back() == ' ' || shortened.back() == '.'))
+            shortened.pop_back();
+        if (shortened.empty())
+            continue;
+        shortened += '.';
+        if (textWidth(shortened) <= room)
+            return shortened;
+    }
+    if (textWidth(header.substr(0, 1)) <= room)
+        return header.substr(0, 1);
+    return {};
+}
+
 bool ViewIsFor(int view, uint8_t code)
 {
     if (view < kFirstView || view > kLastView)

@@ -80,6 +80,14 @@ Column ColumnOf(uint8_t code, const ColumnContext& context);
 // lane column is fixed.
 int ColumnWidth(const Column& column, const std::function<int(std::string_view)>& textWidth);
 
+// The header a column of the given width shows: the whole header where it
+// fits beside the header's margins (12 pixels, as ColumnWidth gives them),
+// else its longest beginning that fits with a full stop after it ("Serie"
+// becomes "Ser."), else its first letter, else nothing. A column that gave
+// way so shows its header shortened rather than cut off in mid-letter; the
+// whole header is the column's tip.
+std::string HeaderIn(const std::string& header, int width, const std::function<int(std::string_view)>& textWidth);
+
 // Whether a column is one of those its view is for: the names of the roll
 // call, the program's settings, the shots, the sums and the place, the lift
 // positions, the custom view's own column. These stay in sight on a narrow

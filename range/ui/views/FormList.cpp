@@ -18,6 +18,8 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -73,6 +75,8 @@ CFormList::CFormList(RangeObjects& objects, RangeControl& range, FrameNavigation
     m_grid->SetRowHeight(std::max(kRowHeight, QFontMetrics(m_font).height() + 4));
     m_grid->SetDrawItem([this](QPainter& p, int row, const QRect& r) { DrawRow(p, row, r); });
     m_grid->viewport()->installEventFilter(this);
+    if (QHeaderView* header = m_grid->findChild<QHeaderView*>())
+        header->viewport()->installEventFilter(this);
     // The grid starts two pixels below the view's top.
     if (layout())
         layout()->setContentsMargins(0, 2, 0, 0);
@@ -181,9 +185,17 @@ void CFormList::FitColumns()
         }
     }
     SetListFont(font);
-    for (size_t i = 0; i < fitting.widths.size() && static_cast<int>(i) < m_grid->GetColumnCount(); ++i)
-        if (m_grid->GetColumnWidth(static_cast<int>(i)) != fitting.widths[i])
-            m_grid->SetColumnWidth(static_cast<int>(i), fitting.widths[i]);
+    // A column that gave way heads itself shortened, whole in its tip.
+    const QFontMetrics metrics(font);
+    auto width = [&](std::string_view text) { return metrics.horizontalAdvance(platform::ToQt(text)); };
+    for (size_t i = 0; i < fitting.widths.size() && static_cast<int>(i) < m_grid->GetColumnCount(); ++i) {
+        const int c = static_cast<int>(i);
+        if (m_grid->GetColumnWidth(c) != fitting.widths[i])
+            m_grid->SetColumnWidth(c, fitting.widths[i]);
+        const std::string header = LaneColumns::HeaderIn(m_columns[i].header, fitting.widths[i], width);
+        if (m_grid->GetColumnHeader(c) != header)
+            m_grid->SetColumnHeader(c, header);
+    }
 }
 
 void CFormList::SetListFont(const QFont& font)
@@ -334,6 +346,20 @@ intptr_t CFormList::OnMessage(int message, intptr_t wParam, intptr_t lParam)
 
 bool CFormList::eventFilter(QObject* watched, QEvent* event)
 {
+    // The whole header of a column that shows it shortened.
+    QHeaderView* header = m_grid->findChild<QHeaderView*>();
+    if (header && watched == header->viewport() && event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const int c = header->logicalIndexAt(help->pos());
+        if (c >= 0 && c < static_cast<int>(m_columns.size()) &&
+            m_grid->GetColumnHeader(c) != m_columns[static_cast<size_t>(c)].header) {
+            QToolTip::showText(help->globalPos(), platform::ToQt(m_columns[static_cast<size_t>(c)].header), header);
+            return true;
+        }
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
     if (watched == m_grid->viewport() && event->type() == QEvent::MouseButtonRelease) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton) {

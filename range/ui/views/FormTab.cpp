@@ -3,6 +3,7 @@
 #include "foundation/ui/windows/FormTabCtrl.h"
 #include "platform/system/TextTable.h"
 #include "platform/ui/TemplateList.h"
+#include "platform/ui/UiText.h"
 #include "range/ui/views/FrameNavigation.h"
 
 #include <QApplication>
@@ -77,11 +78,12 @@ void CFormTab::SetTabTexts()
         const std::string text = platform::TextOfKey("IDS_TAB_STRING" + std::to_string(n));
         // A tab that reads so already is left as it is: each change lays the
         // strip out again, its texts measured anew.
-        if (m_tabs->GetItemCount() >= n && m_tabs->GetItemText(n - 1) == text)
+        if (m_tabs->GetItemCount() >= n && m_texts[static_cast<size_t>(n - 1)] == text)
             continue;
         if (m_tabs->GetItemCount() >= n)
             m_tabs->DeleteItem(n - 1);
         m_tabs->InsertItem(n - 1, text);
+        m_texts[static_cast<size_t>(n - 1)] = text;
         changed = true;
     }
     if (current >= 0)
@@ -89,6 +91,8 @@ void CFormTab::SetTabTexts()
     if (changed && parentWidget())
         FitTabs(parentWidget()->width());
 }
+
+int CFormTab::StripHeight() const { return std::max(m_stripHeight, m_tabs->Bar()->sizeHint().height()); }
 
 int CFormTab::TabSpace() const { return m_spacing->space >= 0 ? m_spacing->space : m_spacing->Own(m_tabs->Bar()); }
 
@@ -124,10 +128,18 @@ void CFormTab::FitTabs(int room)
         QEvent changed(QEvent::StyleChange);
         QApplication::sendEvent(bar, &changed);
     };
+    // The whole names first: the pane may have grown since they gave way.
+    for (int i = 0; i < count && i < kTabs; ++i) {
+        const QString whole = platform::ToQt(m_texts[static_cast<size_t>(i)]);
+        if (bar->tabText(i) != whole)
+            bar->setTabText(i, whole);
+        bar->setTabToolTip(i, {});
+    }
     const int own = m_spacing->Own(bar);
     m_spacing->space = own;
     bar->setFont(font());
     relayout();
+    m_stripHeight = bar->sizeHint().height();
     const int natural = bar->sizeHint().width();
     int space = own;
     if (natural > room)
@@ -143,6 +155,28 @@ void CFormTab::FitTabs(int room)
     while (bar->sizeHint().width() > room && font.pointSizeF() > kLeastTabPoints) {
         font.setPointSizeF(std::max(kLeastTabPoints, font.pointSizeF() - 0.5));
         bar->setFont(font);
+        relayout();
+    }
+    // Narrower still (the demo's window on a screen of 800 x 600): the
+    // longest name gives way a letter at a time, marked by a full stop and
+    // whole in its tip, rather than the strip going under a scroll bar.
+    while (bar->sizeHint().width() > room) {
+        int longest = -1, widest = 0;
+        for (int i = 0; i < count; ++i)
+            if (const int w = bar->fontMetrics().horizontalAdvance(bar->tabText(i)); w > widest) {
+                widest = w;
+                longest = i;
+            }
+        if (longest < 0 || longest >= kTabs)
+            break;
+        QString text = bar->tabText(longest);
+        if (text.endsWith('.'))
+            text.chop(1);
+        if (text.size() <= 2)
+            break;
+        text.chop(1);
+        bar->setTabText(longest, text.trimmed() + '.');
+        bar->setTabToolTip(longest, platform::ToQt(m_texts[static_cast<size_t>(longest)]));
         relayout();
     }
     updateGeometry();

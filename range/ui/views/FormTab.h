@@ -4,7 +4,9 @@
 // Alt+1 to Alt+6. The frame can hide it.
 #include "platform/ui/Dialog.h"
 
+#include <array>
 #include <memory>
+#include <string>
 
 class CFormTabCtrl;
 class FrameNavigation;
@@ -35,8 +37,14 @@ public:
     // pane is wide enough, less as it narrows (never below kLeastTabSpace),
     // so that the six tabs stand whole in it.
     int TabSpace() const;
+    // The strip's height in the view's own letter: a narrow pane's smaller
+    // letter gives it back when the pane widens again, so its pane keeps the
+    // room for it.
+    int StripHeight() const;
     static constexpr int kLeastTabSpace = 8;
-    // The smallest letter the tabs take in a narrow pane, in points.
+    // The smallest letter the tabs take in a narrow pane, in points. Where
+    // that is still too wide, the longest names are shortened, whole in
+    // their tabs' tips.
     static constexpr double kLeastTabPoints = 6.5;
 
 protected:
@@ -51,6 +59,9 @@ private:
 
     FrameNavigation& m_navigation;
     CFormTabCtrl* m_tabs;
+    // The tabs' whole texts, which a narrow pane shows shortened.
+    std::array<std::string, kTabs> m_texts;
+    int m_stripHeight = 0;
     class TabSpacing;
     std::unique_ptr<TabSpacing> m_spacing;
 };

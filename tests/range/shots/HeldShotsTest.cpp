@@ -1,13 +1,15 @@
 // The shots the lanes could not take: what the status bar says of them,
 // what the officer's list shows, and which a lane takes once it is on
-// their relay and competition.
+// their relay and competition, and how they are kept across a restart.
 #include "range/shots/HeldShots.h"
 
 #include "foundation/settings/LanguageTable.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -89,6 +91,41 @@ TEST(HeldShots, ALaneKeepsABoundedNumber)
     EXPECT_EQ(kept, static_cast<int>(HeldShots::kMostPerLane));
     // Another lane has its own room.
     EXPECT_TRUE(held.Hold(2, 1, 2, 1, m));
+}
+
+// The file's bytes give back every shot with its message, in order; bytes
+// that are no such file, or a file cut inside a shot, say so, the whole
+// shots before the cut taken.
+TEST(HeldShots, TheFileGivesBackEveryShotAndTellsACut)
+{
+    const HeldShots held = Holding({{2, 1, 2, 1}, {2, 1, 2, 3}, {4, 2, 1, 9}});
+    const std::string bytes = held.Bytes();
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool whole;
+        size_t shots;
+    };
+    const Case cases[] = {
+        {"whole", bytes, true, 3},
+        {"none held", HeldShots().Bytes(), true, 0},
+        {"cut in the last shot", bytes.substr(0, bytes.size() - 5), false, 2},
+        {"another file", "BVHELD9\n" + bytes.substr(8), false, 0},
+        {"empty", "", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeldShots read = Holding({{7, 1, 5, 5}});
+        EXPECT_EQ(read.FromBytes(c.bytes), c.whole);
+        ASSERT_EQ(read.Shots().size(), c.shots);
+        for (size_t i = 0; i < c.shots; ++i) {
+            const HeldShots::Shot& a = held.Shots()[i];
+            const HeldShots::Shot& b = read.Shots()[i];
+            EXPECT_EQ(std::tie(a.lane, a.competition, a.relay, a.shotNumber),
+                      std::tie(b.lane, b.competition, b.relay, b.shotNumber));
+            EXPECT_EQ(std::memcmp(a.message.data, b.message.data, sizeof a.message.data), 0);
+        }
+    }
 }
 
 }  // namespace

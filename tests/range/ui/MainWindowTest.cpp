@@ -99,11 +99,19 @@ TEST_F(MainWindowTest, TextsInTheLanguageAndAgainAfterAChange)
         {[&] { return Tabs().Tabs()->GetItemText(2); }, "IDS_TAB_STRING3"},
         {[&] { return Panel().item(CFormPanel::IDC_SHOOT).text(); }, "IDS_PANEL_SHOOT"},
         {[&] { return Panel().item(CFormPanel::IDC_MARKGROUP).text(); }, "IDS_PANEL_S_MARK"},
-        {[&] { return std::string(List().Grid().GetColumnHeader(0)); }, "IDS_LIST_H0"},
         {[&] { return platform::FromQt(Main().Window()->MenuAction(32823)->toolTip()); }, "IDS_TOOL_REFRESH"},
+    };
+    // The lane column is narrow: its heading is the language's, whole or
+    // shortened with a full stop ("Sch." for "Scheibe").
+    auto laneHeading = [&] {
+        const std::string shown(List().Grid().GetColumnHeader(0));
+        const std::string whole = T("IDS_LIST_H0");
+        return shown == whole ||
+               (shown.size() > 1 && shown.back() == '.' && whole.starts_with(shown.substr(0, shown.size() - 1)));
     };
     for (const Check& c : checks)
         EXPECT_EQ(c.shown(), T(c.key)) << c.key;
+    EXPECT_TRUE(laneHeading()) << List().Grid().GetColumnHeader(0);
     EXPECT_EQ(T("MENU_0"), "Fil");
     EXPECT_EQ(TabTexts().size(), 6u);
 
@@ -112,6 +120,7 @@ TEST_F(MainWindowTest, TextsInTheLanguageAndAgainAfterAChange)
     EXPECT_EQ(T("MENU_0"), "Datei");
     for (const Check& c : checks)
         EXPECT_EQ(c.shown(), T(c.key)) << c.key;
+    EXPECT_TRUE(laneHeading()) << List().Grid().GetColumnHeader(0);
     EXPECT_EQ(TabTexts(), (std::vector<std::string>{T("IDS_TAB_STRING1"), T("IDS_TAB_STRING2"), T("IDS_TAB_STRING3"),
                                                     T("IDS_TAB_STRING4"), T("IDS_TAB_STRING5"),
                                                     T("IDS_TAB_STRING6")}));
@@ -119,9 +128,9 @@ TEST_F(MainWindowTest, TextsInTheLanguageAndAgainAfterAChange)
 }
 
 // At the widths the demo gives the window (1280 x 800, a laptop's 1366 x 768
-// and 1024 x 768), after a switch to each language: the six views' tabs
-// stand whole above the list, none cut, none behind a scroll bar of their
-// pane; on lanes with ten shots, starred tens and long names, the shots view
+// and 1024 x 768, and 800 x 600), after a switch to each language: the six
+// views' tabs stand whole above the list, none cut, none behind a scroll bar
+// of their pane, and the list's headings uncut; on lanes with ten shots, starred tens and long names, the shots view
 // shows the ten shots and the sums view the sums and the place, in sight and
 // uncut. Each language's window is pictured, the sums view in the two
 // languages of the longest words.
@@ -164,12 +173,18 @@ TEST_F(MainWindowTest, TheTabsAndWhatEachViewIsForStandWholeAtTheDemosWidths)
         }
         return {};
     };
-    const std::pair<int, std::vector<const char*>> widths[] = {{624, {"NO", "DK", "SE", "EN", "DE"}},
-                                                               {550, {"NO", "DK", "SE", "EN", "DE"}},
-                                                               {496, {"NO", "DK", "SE", "EN", "DE"}}};
-    for (const auto& [width, languages] : widths) {
-        Frame().Window()->resize(width, 560);
-        for (const char* language : languages) {
+    // The demo's place on a screen of 800 x 600 (384 x 524) is too narrow
+    // for a view's own columns beside the panel, but its tabs and the list's
+    // headings read whole there too; a wider window after it has its tabs
+    // in their own letter again, and room for them.
+    struct Place {
+        int width, height;
+        bool viewInSight;
+    };
+    const Place places[] = {{624, 560, true}, {384, 524, false}, {550, 560, true}, {496, 560, true}};
+    for (const auto& [width, height, viewInSight] : places) {
+        Frame().Window()->resize(width, height);
+        for (const char* language : {"NO", "DK", "SE", "EN", "DE"}) {
             SCOPED_TRACE(std::string(language) + " " + std::to_string(width));
             ASSERT_GE(objects->language.Load(".\\BVRange.bvt", language), 0);
             Frame().Views().SetMenuTexts(false);
@@ -177,12 +192,19 @@ TEST_F(MainWindowTest, TheTabsAndWhatEachViewIsForStandWholeAtTheDemosWidths)
             shoot();
             std::string lower = language;
             std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-            for (int view : {3, 4}) {
+            for (int view = 1; view <= LaneColumns::kLastView; ++view) {
                 Frame().Views().SelectPage(view);
                 List().RedrawRows(1, 4);
                 QCoreApplication::processEvents();
-                EXPECT_EQ(ownColumnsFault(view), "") << "view " << view;
-                if (view == 4 && lower != "no" && lower != "de")
+                if (viewInSight && (view == 3 || view == 4))
+                    EXPECT_EQ(ownColumnsFault(view), "") << "view " << view;
+                // A column that gave way heads itself shortened, not cut.
+                std::vector<std::string> headingFaults;
+                for (const std::string& f : bvtest::LayoutFaults(&List()))
+                    if (f.find("heading") != std::string::npos)
+                        headingFaults.push_back(f);
+                EXPECT_TRUE(headingFaults.empty()) << "view " << view << testing::PrintToString(headingFaults);
+                if (view != 3 && (view != 4 || (lower != "no" && lower != "de")))
                     continue;
                 Screenshot("range-" + std::to_string(width) + (view == 4 ? "-sums-" : "-main-") + lower + ".png");
             }

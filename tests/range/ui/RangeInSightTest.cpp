@@ -1,5 +1,6 @@
 // The range officer always knows what runs: a second range control on the
-// range folder is told before it writes anything, a line that cannot be
+// range folder, or on its line from another folder, is told before it
+// writes anything, a line that cannot be
 // opened shows on its lanes and the status bar, and a shot the lane cannot
 // take (its unit on another relay or competition) stays in sight with lane
 // and relay until the officer acts.
@@ -14,6 +15,7 @@
 #include "platform/ports/SerialPort.h"
 #include "platform/system/SystemInfo.h"
 #include "platform/ui/UiText.h"
+#include "range/shots/HeldShots.h"
 #include "range/ui/dialogs/DlgRelay.h"
 #include "range/ui/views/LaneImages.h"
 #include "range/views/LaneCells.h"
@@ -102,6 +104,64 @@ TEST_F(RangeInSightTest, ASecondRangeControlOnTheFolderIsToldBeforeItWritesAnyth
               std::string::npos);
 
     // The first still has the line and the folder.
+    ASSERT_TRUE(bus.QueueShot(2, 1, 900, 200, 200));
+    EXPECT_TRUE(Eventually([&] { return StoredShots(1, 2) == 1; }, 10000)) << first.Output();
+    first.Signal(SIGTERM);
+    EXPECT_EQ(first.WaitForEnd(), 0) << first.Output();
+}
+
+// A range control on another range folder, started on the line the first
+// runs (its folder's lines set up so): it finds the line held by the first,
+// which holds a range folder, says which line and which folder, and ends
+// without writing a file of its own folder; the first goes on storing. A
+// plain program on the line is no range control: the line-not-opened table
+// below shows the range running on beside it.
+TEST_F(RangeInSightTest, ARangeControlOnTheLineOfAnotherRangeFolderIsToldBeforeItWritesAnything)
+{
+    bvtest::TempFolder outside;
+    bvtest::TempFolder second;
+    std::filesystem::current_path(second.Path());
+    bvtest::MakeRangeFolder({});
+    std::filesystem::current_path(folder.Path());
+    bvtest::MakeRangeFolder({});
+    const std::string line = outside.File("com1");
+    bvtest::PluggedUnits units(line, 1, 4);
+    ASSERT_TRUE(units.Ready());
+    bvsim::Bus& bus = units.Units();
+    const std::string config = outside.Path() + "/config";
+    auto environment = [&](const std::string& name) {
+        return std::vector<std::string>{"BV_COM1=" + line,
+                                        "BV_CLOCK_PORT=" + std::to_string(bvtest::FreePort()),
+                                        "QT_QPA_PLATFORM=offscreen", "XDG_CONFIG_HOME=" + config + "-" + name,
+                                        "LC_ALL=nb_NO.UTF-8", "BV_UNSEEN_ANSWER_MS=300"};
+    };
+    bvtest::ChildProgram first({BV_BINARY_DIR "/range/BVLeder"}, environment("first"), outside.File("first.txt"));
+    ASSERT_TRUE(first.Started());
+    ASSERT_TRUE(bus.WaitFor([&] {
+        for (const bvsim::Bytes& b : bus.BroadcastsHeard())
+            if (b.size() > 3 && b[1] == 'r' && b[3] == 48)
+                return true;
+        return false;
+    }, 30000)) << first.Output();
+
+    std::filesystem::current_path(second.Path());
+    const auto before = bvtest::FilesBelow(".");
+    bvtest::ChildProgram other({BV_BINARY_DIR "/range/BVLeder"}, environment("second"), outside.File("second.txt"));
+    ASSERT_TRUE(other.Started());
+    const int ended = other.WaitForEnd(30000);
+    const std::string told = other.Output();
+    const auto after = bvtest::FilesBelow(".");
+    std::filesystem::current_path(folder.Path());
+
+    EXPECT_EQ(ended, 1) << told;
+    const std::string firstFolder = std::filesystem::canonical(folder.Path()).string();
+    EXPECT_NE(told.find("BVLeder kjører allerede linjen COM1 for banemappen " + firstFolder + "."), std::string::npos)
+        << told;
+    EXPECT_EQ(bvtest::ChangedFiles(before, after), std::vector<std::string>{});
+    EXPECT_NE(bvtest::TempFolder::Read(second.File("BVLog.txt")).find("COM1 is held by the range control of " +
+                                                                       firstFolder),
+              std::string::npos);
+
     ASSERT_TRUE(bus.QueueShot(2, 1, 900, 200, 200));
     EXPECT_TRUE(Eventually([&] { return StoredShots(1, 2) == 1; }, 10000)) << first.Output();
     first.Signal(SIGTERM);
@@ -232,6 +292,49 @@ TEST_F(RangeInSightTest, AShotOfAUnitOnAnotherRelayStaysInSightUntilTheOfficerAc
     EXPECT_EQ(AlertTip(), "");
     EXPECT_NE(Log().find("Held shot put aside by the officer: Lane=3 Competition=2 Relay=2 Shot=4"),
               std::string::npos);
+}
+
+// Shots held for another relay outlive the range control: started again
+// with its unit still on relay 2, the range shows them on the status bar at
+// once and lists them when the officer looks, from the file the held shots
+// are kept in; put on relay 2, the lane stores each of them once, and the
+// file goes.
+TEST_F(RangeInSightTest, ShotsHeldForAnotherRelayAreShownAgainAfterARestart)
+{
+    bvtest::RangeFolderSetup setup;
+    setup.lastLane = 3;
+    bvtest::MakeRangeFolder(setup);
+    StartUnits(1, 3);
+    StartProgram();
+    ASSERT_TRUE(RunUntil([&] { return Lane(2).lineStatus == LineStatus::kAnswers; }));
+    ASSERT_TRUE(bus->QueueShot(2, 1, 1050, 100, 200, 1, 2, 1));
+    ASSERT_TRUE(bus->QueueShot(2, 2, 990, 300, 100, 1, 2, 1));
+    ASSERT_TRUE(RunUntil([&] { return Frame().Range().intake.Held().Shots().size() == 2; }));
+    EXPECT_TRUE(std::filesystem::exists("HeldShots.bvd"));
+
+    app.reset();
+    objects.reset();
+    StartProgram();
+    const std::string held = "Shots for another relay wait (lane/relay): 2/2 (2)";
+    EXPECT_EQ(AlertPane(), held);
+    EXPECT_EQ(AlertTip(), "Click to see the shots and put them aside");
+    prompter.Clear();
+    prompter.AnswerMessage(platform::IDNO);
+    QTest::mouseClick(Frame().Window()->PaneWidget(CMainFrame::kAlertPane), Qt::LeftButton);
+    ASSERT_EQ(prompter.Questions().size(), 1u);
+    EXPECT_NE(prompter.Questions()[0].text.find("Shots for another relay wait (lane/relay):\n  2/2: 1, 2\n"),
+              std::string::npos)
+        << prompter.Questions()[0].text;
+    EXPECT_EQ(AlertPane(), held);
+    EXPECT_EQ(StoredShots(2, 2), 0);
+
+    NewShooters(2);
+    ASSERT_TRUE(RunUntil([&] { return StoredShots(2, 2) == 2; }));
+    EXPECT_EQ(AlertPane(), "");
+    EXPECT_TRUE(Frame().Range().intake.Held().Empty());
+    EXPECT_FALSE(std::filesystem::exists("HeldShots.bvd"));
+    Ticks(20);
+    EXPECT_EQ(StoredShots(2, 2), 2);
 }
 
 }  // namespace

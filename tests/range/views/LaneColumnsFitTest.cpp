@@ -151,4 +151,22 @@ TEST(LaneColumnsFit, EachViewIsForItsOwnColumns)
         EXPECT_EQ(LaneColumns::ViewIsFor(c.view, c.code), c.isFor) << c.view << " " << int(c.code);
 }
 
+// A column that gave way heads itself with as much of its header as fits
+// beside the margins, marked by a full stop, down to its first letter; with
+// room for the whole header, the whole header.
+TEST(LaneColumnsFit, AColumnThatGaveWayShortensItsHeader)
+{
+    struct Case {
+        const char* header;
+        int width;  // 12 of it the margins, every letter 5 wide
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"Serie", 37, "Serie"}, {"Serie", 36, "Ser."}, {"Serie", 31, "Se."}, {"Serie", 22, "S."},
+        {"Serie", 17, "S"},     {"Serie", 16, ""},      {"Lag nr", 37, "Lag."}, {"", 10, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LaneColumns::HeaderIn(c.header, c.width, Letters), c.shown) << c.header << " " << c.width;
+}
+
 }  // namespace
