@@ -1,13 +1,13 @@
 #pragma once
 // Target software images and the packages they come in, made for the
-// loader's tests: an S-record image with its version bytes, packed by
-// Python's zipfile into a .ZIP, or behind a program stub into a
-// self-extracting .EXE.
-#include "RunCommand.h"
+// loader's tests: an S-record image with its version bytes, packed into a
+// .ZIP, or behind a program stub into a self-extracting .EXE.
 #include "SRecordText.h"
 #include "TempFolder.h"
+#include "ZipMaker.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 namespace bvtest {
@@ -27,23 +27,19 @@ inline std::string VersionedImage(uint8_t major, uint8_t minor, int firstPass, i
 }
 
 // Packs the bytes as the one entry `entry` of a package at `path`; with
-// selfExtracting the archive follows a program stub. False when Python
-// could not write the archive.
+// selfExtracting the archive follows a program stub. False when the
+// archive could not be written.
 inline bool MakeSoftwarePackage(const std::string& path, const std::string& entry, const std::string& bytes,
                                 bool selfExtracting)
 {
-    TempFolder::Write("package.content", bytes);
-    int status = -1;
-    RunPython("import sys, zipfile\n"
-              "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
-              "    z.write('package.content', sys.argv[2])\n",
-              "package.zip " + entry, &status);
-    if (status != 0)
+    const std::string scratch = path + ".making";
+    MakeZip(scratch, {{.name = entry, .data = bytes, .deflated = true}});
+    std::string zip = TempFolder::Read(scratch);
+    std::remove(scratch.c_str());
+    if (testing::Test::HasFatalFailure() || zip.empty())
         return false;
-    std::string zip = TempFolder::Read("package.zip");
     std::string stub = selfExtracting ? std::string("MZ\x90\0\x03\0\0\0", 8) + std::string(4088, '\x4E') : "";
     TempFolder::Write(path, stub + zip);
-    RunCommand("rm -f package.zip package.content");
     return true;
 }
 

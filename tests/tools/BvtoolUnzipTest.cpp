@@ -1,6 +1,7 @@
 // bvtool unzip, run as a user runs it.
 #include "RunCommand.h"
 #include "TempFolder.h"
+#include "ZipMaker.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using bvtest::MakeZip;
 using bvtest::RunTool;
 using bvtest::TempFolder;
 using bvtest::ToolRun;
@@ -23,14 +25,7 @@ TEST_F(BvtoolUnzipTest, UnpacksWithFoldersAndRefusesUnsafeArchives)
     fs::create_directories("range/pkg/soft");
     TempFolder::Write("range/pkg/soft/T1.S28", "S00600004844521B\r\n");
     ASSERT_EQ(std::system("cd range && zip -qr pkg.zip pkg && rm -r pkg"), 0);
-    int made = -1;
-    bvtest::RunPython("import zipfile\n"
-                      "z = zipfile.ZipFile('range/evil.zip', 'w')\n"
-                      "z.writestr('good.txt', b'fine')\n"
-                      "z.writestr('../../evil', b'gotcha')\n"
-                      "z.close()\n",
-                      {}, &made);
-    ASSERT_EQ(made, 0);
+    MakeZip("range/evil.zip", {{.name = "good.txt", .data = "fine"}, {.name = "../../evil", .data = "gotcha"}});
     TempFolder::Write("range/notzip.zip", "plain text");
 
     ToolRun ok = RunTool("unzip range/pkg.zip range/out");
@@ -60,15 +55,9 @@ TEST_F(BvtoolUnzipTest, UnpacksWithFoldersAndRefusesUnsafeArchives)
 // unsafe names are, and nothing is unpacked.
 TEST_F(BvtoolUnzipTest, RefusesTwoNamesOfOneFileAndWritesNothing)
 {
-    int made = -1;
-    bvtest::RunPython("import zipfile\n"
-                      "z = zipfile.ZipFile('backup.zip', 'w')\n"
-                      "z.writestr('Comp1/Comp.bvc', b'first')\n"
-                      "z.writestr('Comp1/Event1.bvc', b'event')\n"
-                      "z.writestr('COMP1/comp.BVC', b'last')\n"
-                      "z.close()\n",
-                      {}, &made);
-    ASSERT_EQ(made, 0);
+    MakeZip("backup.zip", {{.name = "Comp1/Comp.bvc", .data = "first"},
+                           {.name = "Comp1/Event1.bvc", .data = "event"},
+                           {.name = "COMP1/comp.BVC", .data = "last"}});
     ToolRun r = RunTool("unzip backup.zip out");
     EXPECT_TRUE(bvtest::FailedWithOneLine(r));
     EXPECT_NE(r.err.find("refused: entry names 'Comp1\\Comp.bvc' and 'COMP1\\comp.BVC' name one file; nothing was "
@@ -84,25 +73,15 @@ TEST_F(BvtoolUnzipTest, RefusesTwoNamesOfOneFileAndWritesNothing)
 // in the words BVRes's restore uses.
 TEST_F(BvtoolUnzipTest, ALaterBadEntryLeavesTheFolderAsItWas)
 {
-    int made = -1;
-    bvtest::RunPython("import zipfile\n"
-                      "z = zipfile.ZipFile('link.zip', 'w')\n"
-                      "z.writestr('Comp1/Comp.bvc', b'first')\n"
-                      "link = zipfile.ZipInfo('Comp1/Res1.bvd')\n"
-                      "link.create_system = 3\n"
-                      "link.external_attr = 0o120777 << 16\n"
-                      "z.writestr(link, '/etc/passwd')\n"
-                      "z.close()\n"
-                      "z = zipfile.ZipFile('crc.zip', 'w')\n"
-                      "z.writestr('Comp1/Comp.bvc', b'first')\n"
-                      "z.writestr('Comp1/Res1.bvd', b'results' * 10)\n"
-                      "z.close()\n"
-                      "b = bytearray(open('crc.zip', 'rb').read())\n"
-                      "i = b.find(b'results')\n"
-                      "b[i] ^= 0x20\n"
-                      "open('crc.zip', 'wb').write(b)\n",
-                      {}, &made);
-    ASSERT_EQ(made, 0);
+    MakeZip("link.zip", {{.name = "Comp1/Comp.bvc", .data = "first"},
+                         {.name = "Comp1/Res1.bvd", .data = "/etc/passwd", .external = 0120777u << 16}});
+    std::string results;
+    for (int i = 0; i < 10; ++i)
+        results += "results";
+    MakeZip("crc.zip", {{.name = "Comp1/Comp.bvc", .data = "first"}, {.name = "Comp1/Res1.bvd", .data = results}});
+    std::string crc = bvtest::ZipBytes("crc.zip");
+    crc[bvtest::EntryDataAt(crc, 1)] ^= 0x20;
+    bvtest::SetZipBytes("crc.zip", crc);
     const struct {
         const char* archive;
         const char* says;
@@ -126,20 +105,14 @@ TEST_F(BvtoolUnzipTest, ALaterBadEntryLeavesTheFolderAsItWas)
 // whole, in the words BVRes refuses it with; nothing is written.
 TEST_F(BvtoolUnzipTest, RefusesAnArchivePastTheBoundAsBVResDoes)
 {
-    int made = -1;
-    // The entry says it unpacks to a gibibyte and one byte.
-    bvtest::RunPython("import struct, zipfile\n"
-                      "z = zipfile.ZipFile('big.zip', 'w')\n"
-                      "z.writestr('small.txt', b'fine')\n"
-                      "z.writestr('Comp1/Res1.bvd', b'x' * 100)\n"
-                      "z.close()\n"
-                      "b = bytearray(open('big.zip', 'rb').read())\n"
-                      "for sig, at in ((b'PK\\x03\\x04', 22), (b'PK\\x01\\x02', 24)):\n"
-                      "    i = b.rfind(sig)\n"
-                      "    struct.pack_into('<I', b, i + at, (1 << 30) + 1)\n"
-                      "open('big.zip', 'wb').write(b)\n",
-                      {}, &made);
-    ASSERT_EQ(made, 0);
+    // The entry says it unpacks to a gibibyte and one byte, in its local
+    // header and in the directory.
+    MakeZip("big.zip", {{.name = "small.txt", .data = "fine"}, {.name = "Comp1/Res1.bvd", .data = std::string(100, 'x')}});
+    std::string big = bvtest::ZipBytes("big.zip");
+    const size_t central = bvtest::CentralEntryAt(big, 1);
+    bvtest::PutLe(big, central + 24, (1u << 30) + 1, 4);
+    bvtest::PutLe(big, bvtest::GetLe(big, central + 42, 4) + 22, (1u << 30) + 1, 4);
+    bvtest::SetZipBytes("big.zip", big);
     ToolRun r = RunTool("unzip big.zip out");
     EXPECT_TRUE(bvtest::FailedWithOneLine(r));
     EXPECT_EQ(r.err, "bvtool: refused: \u00abComp1\\Res1.bvd\u00bb er st\u00f8rre enn et stevne kan bli; nothing was written\n");
@@ -153,19 +126,10 @@ TEST_F(BvtoolUnzipTest, RefusesAnArchivePastTheBoundAsBVResDoes)
 // the one that failed.
 TEST_F(BvtoolUnzipTest, AnEntryThatCannotBeUnpackedWhereItGoesWritesNothing)
 {
-    int made = -1;
-    bvtest::RunPython("import zipfile\n"
-                      "z = zipfile.ZipFile('backup.zip', 'w')\n"
-                      "z.writestr('Comp1/Comp.bvc', b'first')\n"
-                      "z.writestr('Comp1/Event1.bvc', b'event')\n"
-                      "z.close()\n"
-                      "z = zipfile.ZipFile('both.zip', 'w')\n"
-                      "z.writestr('Comp1/Comp.bvc', b'first')\n"
-                      "z.writestr('Comp1/Event1.bvc', b'event')\n"
-                      "z.writestr('Comp1/Event1.bvc/x', b'inside')\n"
-                      "z.close()\n",
-                      {}, &made);
-    ASSERT_EQ(made, 0);
+    MakeZip("backup.zip", {{.name = "Comp1/Comp.bvc", .data = "first"}, {.name = "Comp1/Event1.bvc", .data = "event"}});
+    MakeZip("both.zip", {{.name = "Comp1/Comp.bvc", .data = "first"},
+                         {.name = "Comp1/Event1.bvc", .data = "event"},
+                         {.name = "Comp1/Event1.bvc/x", .data = "inside"}});
     const struct {
         const char* name;
         const char* archive;

@@ -1,11 +1,13 @@
-// Unpacking zip archives made by the tools a range actually has: Python's
-// zipfile and Info-ZIP's zip.
+// Unpacking zip archives made by Info-ZIP's zip, which a range actually has,
+// and archives spelled entry by entry in the test (ZipMaker.h): names,
+// dates, attributes and damage no careful writer makes.
 #include "foundation/files/Unzip.h"
-#include "RunCommand.h"
 #include "TempFolder.h"
+#include "ZipMaker.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -18,15 +20,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using bvtest::MakeZip;
 using bvtest::TempFolder;
-
-// Runs a Python script that makes archives in the working folder.
-void Python(const std::string& script)
-{
-    int status = -1;
-    const std::string out = bvtest::RunPython("import zipfile, os\n" + script, "", &status);
-    ASSERT_EQ(status, 0) << script << out;
-}
+using bvtest::ZipItem;
 
 // Every file and folder below a folder, as relative paths.
 std::set<std::string> Tree(const std::string& folder)
@@ -50,33 +46,32 @@ std::tm LocalModified(const std::string& path)
 
 class UnzipTest : public bvtest::InTempFolder {};
 
-// A folder entry data/ and a file data/a.txt dated 1 June 2004 12:00, made by
-// either tool.
+// A folder entry data/ (marked by its DOS attribute alone) and a file
+// data/a.txt dated 1 June 2004 12:00, spelled here or made by zip.
 void MakeFolderArchive(const std::string& maker)
 {
-    if (maker == "python") {
-        Python(
-            "z = zipfile.ZipFile('pkg.zip', 'w')\n"
-            "d = zipfile.ZipInfo('data/', (2004, 6, 1, 12, 0, 0)); d.external_attr = 0x10\n"
-            "z.writestr(d, b'')\n"
-            "f = zipfile.ZipInfo('data/a.txt', (2004, 6, 1, 12, 0, 0)); f.compress_type = zipfile.ZIP_DEFLATED\n"
-            "z.writestr(f, b'alpha ' * 1000)\n"
-            "z.close()\n");
+    std::string alpha;
+    for (int i = 0; i < 1000; ++i)
+        alpha += "alpha ";
+    if (maker == "spelled") {
+        MakeZip("pkg.zip", {
+                               {.name = "data/", .date = {2004, 6, 1, 12, 0, 0}, .external = 0x10},
+                               {.name = "data/a.txt",
+                                .data = alpha,
+                                .deflated = true,
+                                .date = {2004, 6, 1, 12, 0, 0},
+                                .external = 0},
+                           });
     } else {
         fs::create_directories("src/data");
-        TempFolder::Write("src/data/a.txt", [] {
-            std::string s;
-            for (int i = 0; i < 1000; ++i)
-                s += "alpha ";
-            return s;
-        }());
+        TempFolder::Write("src/data/a.txt", alpha);
         ASSERT_EQ(std::system("touch -t 200406011200 src/data/a.txt src/data && cd src && zip -qr ../pkg.zip data"), 0);
     }
 }
 
 TEST_F(UnzipTest, FoldersFlatExtractionAndFileTimes)
 {
-    for (std::string maker : {"python", "zip"}) {
+    for (std::string maker : {"spelled", "zip"}) {
         SCOPED_TRACE(maker);
         MakeFolderArchive(maker);
         CUnzip zip("pkg.zip");
@@ -112,10 +107,7 @@ TEST_F(UnzipTest, FoldersFlatExtractionAndFileTimes)
 TEST_F(UnzipTest, DefaultFolderCurrentFolderAndReplacingAFile)
 {
     fs::create_directories("Pakker");
-    Python(
-        "z = zipfile.ZipFile('Pakker/Prog.zip', 'w')\n"
-        "z.writestr('PROG.S28', b'S0 new')\n"
-        "z.close()\n");
+    MakeZip("Pakker/Prog.zip", {{.name = "PROG.S28", .data = "S0 new"}});
     CUnzip zip(".\\Pakker\\Prog.zip");
     ASSERT_TRUE(zip.IsOpen());
     EXPECT_EQ(zip.DefaultFolder(), ".\\Pakker\\Prog");
@@ -132,7 +124,7 @@ TEST_F(UnzipTest, DefaultFolderCurrentFolderAndReplacingAFile)
 
 TEST_F(UnzipTest, EmptyMissingAndDamagedArchives)
 {
-    Python("zipfile.ZipFile('empty.zip', 'w').close()\n");
+    MakeZip("empty.zip", {});
     CUnzip empty("empty.zip");  // the library does not even open one
     EXPECT_EQ(empty.GetEntryCount(), 0);
     EXPECT_FALSE(empty.ExtractAll("X"));
@@ -153,18 +145,14 @@ TEST_F(UnzipTest, UnsafeNamesAreRefusedAndNothingIsWritten)
     // test or user writes.
     const std::string absolute = (fs::current_path() / "evil").string();
     const std::vector<std::string> names = {
-        "../evil", "data/../../evil", "data\\\\..\\\\evil", absolute, "\\\\\\\\server\\\\share\\\\evil",
-        "C:/evil", "C:evil", "data/ev\\x01il",
+        "../evil", "data/../../evil", "data\\..\\evil", absolute, "\\\\server\\share\\evil",
+        "C:/evil", "C:evil", "data/ev\x01il",
     };
     // One archive per name, each with a good entry first: the archive is
     // refused as a whole all the same.
-    std::string script;
     for (size_t i = 0; i < names.size(); ++i)
-        script += "z = zipfile.ZipFile('bad" + std::to_string(i) + ".zip', 'w')\n"
-                  "z.writestr('good.txt', b'fine')\n"
-                  "z.writestr(zipfile.ZipInfo('" + names[i] + "'), b'gotcha')\n"
-                  "z.close()\n";
-    Python(script);
+        MakeZip("bad" + std::to_string(i) + ".zip",
+                {{.name = "good.txt", .data = "fine"}, {.name = names[i], .data = "gotcha", .external = 0}});
     fs::create_directories("X");
     const std::set<std::string> before = Tree(".");
     for (size_t i = 0; i < names.size(); ++i) {
@@ -185,10 +173,8 @@ TEST_F(UnzipTest, OverLongNamesAreRefused)
 {
     // 259 characters is the longest name a path may carry; one more is refused
     // rather than cut to another file's name.
-    Python("z = zipfile.ZipFile('long.zip', 'w')\n"
-           "z.writestr('d/' + 'n' * 257, b'ok')\n"
-           "z.writestr('d/' + 'n' * 258, b'too long')\n"
-           "z.close()\n");
+    MakeZip("long.zip",
+            {{.name = "d/" + std::string(257, 'n'), .data = "ok"}, {.name = "d/" + std::string(258, 'n'), .data = "too long"}});
     CUnzip zip("long.zip");
     ZipEntryInfo info;
     ASSERT_TRUE(zip.GotoFile());
@@ -230,20 +216,17 @@ TEST_F(UnzipTest, ACorruptEntryLeavesNoHalfFileAndTheOldFileStands)
     ASSERT_EQ(std::system("cd src && zip -q -0 ../zip-stored.zip one.txt two.txt three.txt && "
                           "zip -q -6 ../zip-deflated.zip one.txt two.txt three.txt"),
               0);
-    Python("for name, method in (('python-stored.zip', zipfile.ZIP_STORED), ('python-deflated.zip', zipfile.ZIP_DEFLATED)):\n"
-           "    z = zipfile.ZipFile(name, 'w', method)\n"
-           "    z.writestr('one.txt', b'first')\n"
-           "    z.writestr('two.txt', bytes(range(256)) * 40)\n"
-           "    z.writestr('three.txt', b'third')\n"
-           "    z.close()\n"
-           "for name in ('python-stored.zip', 'python-deflated.zip', 'zip-stored.zip', 'zip-deflated.zip'):\n"
-           "    i = zipfile.ZipFile(name).getinfo('two.txt')\n"
-           "    b = bytearray(open(name, 'rb').read())\n"
-           "    o = i.header_offset\n"
-           "    n = b[o + 26] + 256 * b[o + 27]; m = b[o + 28] + 256 * b[o + 29]\n"
-           "    b[o + 30 + n + m + 100] ^= 0x55\n"
-           "    open(name, 'wb').write(b)\n");
-    for (const char* archive : {"python-stored.zip", "python-deflated.zip", "zip-stored.zip", "zip-deflated.zip"}) {
+    for (bool deflated : {false, true})
+        MakeZip(deflated ? "spelled-deflated.zip" : "spelled-stored.zip",
+                {{.name = "one.txt", .data = "first", .deflated = deflated},
+                 {.name = "two.txt", .data = two, .deflated = deflated},
+                 {.name = "three.txt", .data = "third", .deflated = deflated}});
+    for (const char* name : {"spelled-stored.zip", "spelled-deflated.zip", "zip-stored.zip", "zip-deflated.zip"}) {
+        std::string bytes = bvtest::ZipBytes(name);
+        bytes[bvtest::EntryDataAt(bytes, 1) + 100] ^= 0x55;
+        bvtest::SetZipBytes(name, bytes);
+    }
+    for (const char* archive : {"spelled-stored.zip", "spelled-deflated.zip", "zip-stored.zip", "zip-deflated.zip"}) {
         SCOPED_TRACE(archive);
         fs::create_directories("X");
         TempFolder::Write("X/two.txt", "the old two");
@@ -263,16 +246,14 @@ TEST_F(UnzipTest, ACorruptEntryLeavesNoHalfFileAndTheOldFileStands)
 
 TEST_F(UnzipTest, NamesBeyondAsciiFromEitherTool)
 {
-    // Python marks its UTF-8 names; zip on Linux stores them unmarked; a
-    // Windows tool stores the Windows code page.
+    // Python and others mark their UTF-8 names; zip on Linux stores them
+    // unmarked; a Windows tool stores the Windows code page.
     fs::create_directories("src");
     TempFolder::Write("src/Bj\xC3\xB8rn.txt", "zip");
     ASSERT_EQ(std::system("cd src && zip -q ../zip.zip *"), 0);
-    Python("z = zipfile.ZipFile('python.zip', 'w'); z.writestr('Bj\\u00f8rn.txt', b'python'); z.close()\n"
-           "z = zipfile.ZipFile('windows.zip', 'w'); z.writestr('BjQrn.txt', b'windows'); z.close()\n"
-           "b = open('windows.zip', 'rb').read().replace(b'BjQrn', b'Bj\\xf8rn')\n"
-           "open('windows.zip', 'wb').write(b)\n");
-    for (const char* archive : {"zip.zip", "python.zip", "windows.zip"}) {
+    MakeZip("marked.zip", {{.name = "Bj\xC3\xB8rn.txt", .data = "marked", .utf8 = true}});
+    MakeZip("windows.zip", {{.name = "Bj\xF8rn.txt", .data = "windows"}});
+    for (const char* archive : {"zip.zip", "marked.zip", "windows.zip"}) {
         SCOPED_TRACE(archive);
         CUnzip zip(archive);
         ZipEntryInfo info;
@@ -310,7 +291,7 @@ TEST_F(UnzipTest, TwoNamesOfOneFileRefuseTheArchive)
 {
     struct Case {
         const char* what;
-        std::vector<std::string> names;  // as the archive lists them, Python escapes
+        std::vector<std::string> names;  // as the archive lists them, in UTF-8
         CUnzip::EntryCheck check;
         const char* earlier;  // Windows-1252, as CheckEntries tells them
         const char* name;
@@ -318,20 +299,20 @@ TEST_F(UnzipTest, TwoNamesOfOneFileRefuseTheArchive)
     const Case cases[] = {
         {"letter case", {"Resultat.txt", "good.txt", "RESULTAT.TXT"}, CUnzip::EntryCheck::SameFile, "Resultat.txt",
          "RESULTAT.TXT"},
-        {"beyond ASCII", {"data/\\u00d8velse.htm", "DATA/\\u00f8VELSE.htm"}, CUnzip::EntryCheck::SameFile,
+        {"beyond ASCII", {"data/\xC3\x98velse.htm", "DATA/\xC3\xB8VELSE.htm"}, CUnzip::EntryCheck::SameFile,
          "data\\\xD8velse.htm", "DATA\\\xF8VELSE.htm"},
         {"one name twice", {"a.txt", "a.txt"}, CUnzip::EntryCheck::SameFile, "a.txt", "a.txt"},
         {"a file and a folder", {"Data", "DATA/"}, CUnzip::EntryCheck::SameFile, "Data", "DATA\\"},
         {"one folder twice", {"data/", "DATA/", "data/a.txt", "Data/b.txt"}, CUnzip::EntryCheck::Ok, "", ""},
     };
-    std::string script = "import warnings\nwarnings.simplefilter('ignore')  # the duplicates are meant\n";
     for (size_t i = 0; i < std::size(cases); ++i) {
-        script += "z = zipfile.ZipFile('same" + std::to_string(i) + ".zip', 'w')\n";
-        for (const std::string& name : cases[i].names)
-            script += "z.writestr(zipfile.ZipInfo(u'" + name + "'), b'" + name + "')\n";
-        script += "z.close()\n";
+        std::vector<ZipItem> items;
+        for (const std::string& name : cases[i].names) {
+            const bool ascii = std::all_of(name.begin(), name.end(), [](char ch) { return (ch & 0x80) == 0; });
+            items.push_back({.name = name, .data = name, .external = 0, .utf8 = !ascii});
+        }
+        MakeZip("same" + std::to_string(i) + ".zip", items);
     }
-    Python(script);
     fs::create_directories("X");
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
@@ -357,56 +338,48 @@ TEST_F(UnzipTest, TwoNamesOfOneFileRefuseTheArchive)
 // entry, and in a flat unpacking two files that would get one name.
 TEST_F(UnzipTest, CheckArchiveFindsEveryFaultBeforeAnythingIsWritten)
 {
-    Python(R"PY(
-import struct, zlib
-def central(path, k):
-    b = bytearray(open(path, 'rb').read())
-    at = -1
-    for _ in range(k + 1):
-        at = b.index(b'PK\x01\x02', at + 1)
-    return b, at
-def typed(name, mode, data):
-    z = zipfile.ZipFile(name, 'w')
-    z.writestr('good.txt', b'fine')
-    i = zipfile.ZipInfo('odd')
-    i.create_system = 3
-    i.external_attr = mode << 16
-    z.writestr(i, data)
-    z.close()
-typed('link.zip', 0o120777, b'/etc/passwd')
-typed('fifo.zip', 0o010644, b'')
-typed('plain.zip', 0o100644, b'a file made on Unix')
-def two(name, method=zipfile.ZIP_DEFLATED):
-    z = zipfile.ZipFile(name, 'w', method)
-    z.writestr('one.txt', b'first')
-    z.writestr('two.txt', bytes(range(256)) * 40)
-    z.close()
-two('encrypted.zip')
-b, at = central('encrypted.zip', 1); b[at + 8] |= 1; open('encrypted.zip', 'wb').write(b)
-two('declared.zip')
-b, at = central('declared.zip', 1); b[at + 24:at + 28] = struct.pack('<I', 0xFFFFFF00); open('declared.zip', 'wb').write(b)
-two('more.zip')
-b, at = central('more.zip', 1); b[at + 24:at + 28] = struct.pack('<I', 10); open('more.zip', 'wb').write(b)
-two('less.zip', zipfile.ZIP_STORED)
-b, at = central('less.zip', 1); b[at + 24:at + 28] = struct.pack('<I', 20000); open('less.zip', 'wb').write(b)
-two('crc.zip')
-b, at = central('crc.zip', 1); b[at + 16] ^= 0x01; open('crc.zip', 'wb').write(b)
-z = zipfile.ZipFile('big.zip', 'w', zipfile.ZIP_DEFLATED)
-z.writestr('zeros1', bytes(4000)); z.writestr('zeros2', bytes(4000)); z.close()
-z = zipfile.ZipFile('flat.zip', 'w')
-z.writestr('a/x.txt', b'a'); z.writestr('b/X.TXT', b'b'); z.close()
-# An entry that declares 4 GiB and 100 bytes in its 64-bit field: made by
-# hand, since no tool writes one that small.
-data = b'y' * 100
-name = b'huge.bin'
-crc = zlib.crc32(data)
-local = struct.pack('<IHHHHHIIIHH', 0x04034b50, 45, 0, 0, 0, 0, crc, 100, 100, len(name), 0) + name + data
-extra = struct.pack('<HHQ', 1, 8, (1 << 32) + 100)
-cd = struct.pack('<IHHHHHHIIIHHHHHII', 0x02014b50, 45, 45, 0, 0, 0, 0, crc, 100, 0xFFFFFFFF,
-                 len(name), len(extra), 0, 0, 0, 0, 0) + name + extra
-end = struct.pack('<IHHHHIIH', 0x06054b50, 0, 0, 1, 1, len(cd), len(local), 0)
-open('zip64.zip', 'wb').write(local + cd + end)
-)PY");
+    using bvtest::Le;
+    MakeZip("link.zip", {{.name = "good.txt", .data = "fine"}, {.name = "odd", .data = "/etc/passwd", .external = 0120777u << 16}});
+    MakeZip("fifo.zip", {{.name = "good.txt", .data = "fine"}, {.name = "odd", .external = 0010644u << 16}});
+    MakeZip("plain.zip",
+            {{.name = "good.txt", .data = "fine"}, {.name = "odd", .data = "a file made on Unix", .external = 0100644u << 16}});
+    std::string two;
+    for (int i = 0; i < 40; ++i)
+        for (int c = 0; c < 256; ++c)
+            two += static_cast<char>(c);
+    // A sound two-entry archive with the second entry's directory record
+    // changed at an offset.
+    const auto spoiled = [&two](const std::string& name, bool deflated, size_t offset, auto change) {
+        MakeZip(name, {{.name = "one.txt", .data = "first", .deflated = deflated},
+                       {.name = "two.txt", .data = two, .deflated = deflated}});
+        std::string bytes = bvtest::ZipBytes(name);
+        change(bytes, bvtest::CentralEntryAt(bytes, 1) + offset);
+        bvtest::SetZipBytes(name, bytes);
+    };
+    spoiled("encrypted.zip", true, 8, [](std::string& b, size_t at) { b[at] |= 1; });
+    spoiled("declared.zip", true, 24, [](std::string& b, size_t at) { bvtest::PutLe(b, at, 0xFFFFFF00u, 4); });
+    spoiled("more.zip", true, 24, [](std::string& b, size_t at) { bvtest::PutLe(b, at, 10, 4); });
+    spoiled("less.zip", false, 24, [](std::string& b, size_t at) { bvtest::PutLe(b, at, 20000, 4); });
+    spoiled("crc.zip", true, 16, [](std::string& b, size_t at) { b[at] ^= 0x01; });
+    MakeZip("big.zip", {{.name = "zeros1", .data = std::string(4000, '\0'), .deflated = true},
+                        {.name = "zeros2", .data = std::string(4000, '\0'), .deflated = true}});
+    MakeZip("flat.zip", {{.name = "a/x.txt", .data = "a"}, {.name = "b/X.TXT", .data = "b"}});
+    {
+        // An entry that declares 4 GiB and 100 bytes in its 64-bit field:
+        // made byte by byte, since no tool writes one that small.
+        const std::string data(100, 'y'), name = "huge.bin";
+        const uint32_t crc = bvtest::Crc32(data);
+        const std::string local = Le(0x04034b50, 4) + Le(45, 2) + Le(0, 2) + Le(0, 2) + Le(0, 2) + Le(0, 2) +
+                                  Le(crc, 4) + Le(100, 4) + Le(100, 4) + Le(name.size(), 2) + Le(0, 2) + name + data;
+        const std::string extra = Le(1, 2) + Le(8, 2) + Le((uint64_t{1} << 32) + 100, 8);
+        const std::string central = Le(0x02014b50, 4) + Le(45, 2) + Le(45, 2) + Le(0, 2) + Le(0, 2) + Le(0, 2) +
+                                    Le(0, 2) + Le(crc, 4) + Le(100, 4) + Le(0xFFFFFFFF, 4) + Le(name.size(), 2) +
+                                    Le(extra.size(), 2) + Le(0, 2) + Le(0, 2) + Le(0, 2) + Le(0, 4) + Le(0, 4) +
+                                    name + extra;
+        const std::string end = Le(0x06054b50, 4) + Le(0, 2) + Le(0, 2) + Le(1, 2) + Le(1, 2) +
+                                Le(central.size(), 4) + Le(local.size(), 4) + Le(0, 2);
+        bvtest::SetZipBytes("zip64.zip", local + central + end);
+    }
     UnzipLimits room;
     room.freeBytes = [](const std::string&) -> int64_t { return 1000; };
     UnzipLimits smallEntry;
@@ -465,9 +438,7 @@ open('zip64.zip', 'wb').write(local + cd + end)
 // half file.
 TEST_F(UnzipTest, TheDiskFillingWhileAnEntryIsWrittenLeavesNoHalfFile)
 {
-    Python("z = zipfile.ZipFile('zeros.zip', 'w', zipfile.ZIP_DEFLATED)\n"
-           "z.writestr('zeros.bin', bytes(3 << 20))\n"
-           "z.close()\n");
+    MakeZip("zeros.zip", {{.name = "zeros.bin", .data = std::string(3 << 20, '\0'), .deflated = true}});
     int asked = 0;
     UnzipLimits limits;
     limits.freeBytes = [&asked](const std::string&) -> int64_t {

@@ -1,6 +1,7 @@
 // The software packages of the program folder: which files the loader lists
 // for a kind of units and a language, and how they unpack, zip archives and
 // self-extracting ones.
+#include "RunCommand.h"
 #include "SoftwarePackage.h"
 #include "TempFolder.h"
 #include "line/loader/SoftwareLoader.h"

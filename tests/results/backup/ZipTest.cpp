@@ -1,5 +1,5 @@
 // The zip backup: entry names, refusals, dates and attributes, appending; the
-// archives are checked by unzip -t and read back by Python's zipfile.
+// archives are checked by unzip -t and read back by Info-ZIP's zipinfo.
 #include "RunCommand.h"
 #include "TempFolder.h"
 
@@ -12,12 +12,13 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
+
 #include <unistd.h>
 
 namespace {
 
 using bvtest::RunCommand;
-using bvtest::RunPython;
 using bvtest::RunTool;
 using bvtest::TempFolder;
 using results::CZip;
@@ -40,6 +41,31 @@ protected:
         int status = -1;
         std::string out = RunCommand("unzip -t " + archive, &status);
         EXPECT_EQ(status, 0) << out;
+    }
+    // The names the archive lists, one a line.
+    static std::string Names(const std::string& archive) { return RunCommand("zipinfo -1 " + archive); }
+    // Its entries as zipinfo tells them: name, size, method, date and time,
+    // and the DOS attributes in hex.
+    static std::vector<std::string> Entries(const std::string& archive)
+    {
+        int status = -1;
+        std::istringstream brief(RunCommand("zipinfo -T -s " + archive, &status));
+        EXPECT_EQ(status, 0) << archive;
+        const std::string verbose = RunCommand("zipinfo -v " + archive);
+        const std::string attributes = "MS-DOS file attributes (";
+        size_t at = 0;
+        std::vector<std::string> entries;
+        for (std::string line; std::getline(brief, line);) {
+            std::istringstream fields(line);
+            std::string mode, version, system, size, kind, method, date, name;
+            if (!(fields >> mode >> version >> system >> size >> kind >> method >> date >> name) || name.empty() ||
+                mode.size() < 7)
+                continue;  // the heading and the sums
+            at = verbose.find(attributes, at);
+            std::string dos = at == std::string::npos ? "?" : verbose.substr(at += attributes.size(), 2);
+            entries.push_back(name + " " + size + " " + method + " " + date + " " + dos);
+        }
+        return entries;
     }
     std::string cwd;
 };
@@ -81,7 +107,7 @@ TEST_F(ZipTest, EntryNamesAndRefusals)
     EXPECT_EQ(zip.MakeFullPath("x.txt"), "x.txt");
 }
 
-TEST_F(ZipTest, ArchiveReadByUnzipAndPython)
+TEST_F(ZipTest, ArchiveReadByUnzipAndZipinfo)
 {
     platform::LocalTime when{2025, 6, 14, 9, 30, 42, 0, 0};
     ASSERT_EQ(platform::SetModifiedTime("Data/Comp1/Comp.bvc", when), 0);
@@ -107,27 +133,18 @@ TEST_F(ZipTest, ArchiveReadByUnzipAndPython)
     ::chmod("Data/Comp1/Event1.bvc", 0644);
 
     ExpectUnzipPasses("Data/backup.zip");
-    const char* script = R"PY(
-import zipfile, sys
-z = zipfile.ZipFile('Data/backup.zip')
-assert z.testzip() is None
-for i in z.infolist():
-    print(i.filename, i.file_size, i.compress_type, i.external_attr, '%04d-%02d-%02d %02d:%02d:%02d' % i.date_time)
-print(z.read('Comp1/Comp.bvc') == open('Data/Comp1/Comp.bvc', 'rb').read(), z.read('x.txt').decode())
-)PY";
-    std::string out = RunPython(script);
-    std::istringstream lines(out);
-    std::string line;
-    std::getline(lines, line);
-    EXPECT_EQ(line, "Comp1/Comp.bvc 19 8 128 2025-06-14 09:30:42");
-    std::getline(lines, line);
-    EXPECT_EQ(line.substr(0, 25), "Comp1/Event1.bvc 5000 8 1");
-    std::getline(lines, line);
-    EXPECT_EQ(line.substr(0, 19), "empty.txt 0 8 128 2");
-    std::getline(lines, line);
-    EXPECT_EQ(line.substr(0, 13), "x.txt 7 8 128");
-    std::getline(lines, line);
-    EXPECT_EQ(line, "True outside");
+    // Every entry deflated; the read-only file marked so, the others plain.
+    const std::vector<std::string> entries = Entries("Data/backup.zip");
+    ASSERT_EQ(entries.size(), 4u) << testing::PrintToString(entries);
+    EXPECT_EQ(entries[0], "Comp1/Comp.bvc 19 defN 20250614.093042 80");
+    EXPECT_EQ(entries[1].substr(0, 27), "Comp1/Event1.bvc 5000 defN ");
+    EXPECT_EQ(entries[1].substr(entries[1].size() - 3), " 01");
+    EXPECT_EQ(entries[2].substr(0, 17), "empty.txt 0 defN ");
+    EXPECT_EQ(entries[2].substr(entries[2].size() - 3), " 80");
+    EXPECT_EQ(entries[3].substr(0, 13), "x.txt 7 defN ");
+    EXPECT_EQ(entries[3].substr(entries[3].size() - 3), " 80");
+    EXPECT_EQ(RunCommand("unzip -p Data/backup.zip Comp1/Comp.bvc"), TempFolder::Read("Data/Comp1/Comp.bvc"));
+    EXPECT_EQ(RunCommand("unzip -p Data/backup.zip x.txt"), "outside");
 }
 
 TEST_F(ZipTest, AppendingToMissingAndExistingArchives)
@@ -141,14 +158,12 @@ TEST_F(ZipTest, AppendingToMissingAndExistingArchives)
         ASSERT_TRUE(zip.AddFile("Comp1\\Event1.bvc"));
     }
     ExpectUnzipPasses("Data/backup.zip");
-    EXPECT_EQ(RunPython("import zipfile\nprint(zipfile.ZipFile('Data/backup.zip').namelist())"),
-              "['Comp1/Comp.bvc', 'Comp1/Event1.bvc']\n");
+    EXPECT_EQ(Names("Data/backup.zip"), "Comp1/Comp.bvc\nComp1/Event1.bvc\n");
     {
         CZip zip("Data/backup.zip", nullptr, false);  // without append: a new archive
         ASSERT_TRUE(zip.AddFile("empty.txt"));
     }
-    EXPECT_EQ(RunPython("import zipfile\nprint(zipfile.ZipFile('Data/backup.zip').namelist())"),
-              "['empty.txt']\n");
+    EXPECT_EQ(Names("Data/backup.zip"), "empty.txt\n");
     CZip none;
     EXPECT_FALSE(none.AddFile("x.txt"));
     EXPECT_FALSE(none.Open(""));
@@ -167,8 +182,7 @@ TEST_F(ZipTest, BvtoolZip)
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "added Comp1/Event1.bvc\n");
     ExpectUnzipPasses("Data/b.zip");
-    EXPECT_EQ(RunPython("import zipfile\nprint(zipfile.ZipFile('Data/b.zip').namelist())"),
-              "['Comp1/Comp.bvc', 'empty.txt', 'x.txt']\n");
+    EXPECT_EQ(Names("Data/b.zip"), "Comp1/Comp.bvc\nempty.txt\nx.txt\n");
 }
 
 }  // namespace
