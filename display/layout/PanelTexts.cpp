@@ -18,13 +18,6 @@ namespace {
 
 std::string Text(const char* key) { return platform::TextOfKey(key); }
 
-std::string DecimalSign()
-{
-    // Without the display's texts (or a sign in them) the point stays.
-    const std::string sign = Text("IDS_COMMA");
-    return sign.empty() || sign.size() > 2 ? std::string(".") : sign;
-}
-
 ValueFormat FormatValue(int hundredths, int valueSystem)
 {
     if (valueSystem == 6)

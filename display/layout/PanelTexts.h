@@ -13,9 +13,6 @@ namespace PanelTexts {
 
 // Language texts by key, as the program's table gives them (Windows-1252).
 std::string Text(const char* key);
-// The decimal sign of the display's language, as the range control writes
-// it in the same language: "9,5" in Norwegian, "9.5" in English.
-std::string DecimalSign();
 
 // How a value is written by the card's value system: two decimals (system
 // 6), one (system 2), or whole rings.
