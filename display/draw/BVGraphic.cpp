@@ -360,7 +360,8 @@ int CBVGraphic::DrawDecimal(const CGraphicStyle& style, int value, int divisor, 
         return -1;
     }
     const bool withSuffix = suffix && suffix[0];
-    const std::string widest = m_decimalSign + std::to_string(divisor - 1);
+    char widest[24];
+    std::snprintf(widest, sizeof widest, ".%d", divisor - 1);
     const int wd = MeasureText(*font, widest).cx;
     const int ws = withSuffix ? MeasureText(*font, "*").cx : 0;
     const int W = style.Rect.Width();
@@ -377,10 +378,10 @@ int CBVGraphic::DrawDecimal(const CGraphicStyle& style, int value, int divisor, 
     std::snprintf(wholeText, sizeof wholeText, "%s%d", value < 0 && whole == 0 ? "-" : "", whole);
     // An int divisor has at most ten digits; the suffix, of any length, is
     // added whole rather than cut at a buffer's end.
-    std::snprintf(partDigits, sizeof partDigits, "%0*d", std::min(digits, 10), part);
-    const std::string partText = m_decimalSign + partDigits + (withSuffix ? suffix : "");
+    std::snprintf(partDigits, sizeof partDigits, ".%0*d", std::min(digits, 10), part);
+    const std::string partText = std::string(partDigits) + (withSuffix ? suffix : "");
     // The whole part ends and the decimals begin at the split itself: the
-    // two read as one number, "9,5", however small the font.
+    // two read as one number, "9.5", however small the font.
     const int at = std::clamp(in.left + in.Width() * split / 100, in.left, in.right);
     DrawTextIn(style, wholeText, {in.left, in.top, at, in.bottom}, Graphic::kAlignRight | vertical);
     DrawTextIn(style, partText, {at, in.top, in.right, in.bottom}, Graphic::kAlignLeft | vertical);

@@ -54,10 +54,7 @@ public:
     // value / divisor with its decimals: the whole part right-aligned and
     // the decimals left-aligned at one split, so columns of values line up;
     // the two meet there without a gap.
-    // The decimal sign is the display language's (SetDecimalSign; a point
-    // until one is set).
     int DrawDecimal(const CGraphicStyle& style, int value, int divisor, int position, const char* suffix = "");
-    void SetDecimalSign(std::string sign) { m_decimalSign = std::move(sign); }
     int DrawNumber(const CGraphicStyle& style, int value, int position, int placement, const char* suffix = "");
     // A text in the box: position is a percentage of the box's width
     // (negative: the box's own alignment), placement an Align value. 0, or
@@ -103,5 +100,4 @@ private:
     // of 100 rows holds some 500; the map is emptied when it holds more.
     std::map<std::tuple<int, std::string, int>, std::pair<int, bool>> m_widthFits;
     CBVLog m_log;
-    std::string m_decimalSign = ".";
 };

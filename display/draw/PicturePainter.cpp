@@ -43,7 +43,6 @@ bool PicturePainter::Swedish() const { return std::strcmp(m_data.targetTypes.Get
 
 int PicturePainter::BeginDraw(bool window)
 {
-    m_graphic.SetDecimalSign(m_data.decimalSign);
     if (window) {
         if (m_windowDepth++ > 0)
             return m_dc != nullptr ? 0 : -1;

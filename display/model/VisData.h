@@ -34,9 +34,6 @@ public:
     platform::Rect drawRect{};
     // The program's target types, in its language (the Swedish figures).
     CTargetTypes targetTypes;
-    // The decimal sign of the display's language, as the range control
-    // writes it in the same language ("9,5" in Norwegian, "9.5" in English).
-    std::string decimalSign = ".";
     NettcastState nettcast;
     // The files found that cannot be read, each with its fault, named once
     // (the log has them; a render tells them).

@@ -25,10 +25,6 @@ void Load(CVisData& data, const std::string& code)
     if (Texts().LoadTable(language) >= 0)
         Texts().Use();
     data.targetTypes.SetLanguage(language.c_str());
-    // A table without the sign (or none at all) keeps the point.
-    data.decimalSign = Table().Contains("IDS_COMMA") && !Table().GetText("IDS_COMMA").empty()
-                           ? Table().GetText("IDS_COMMA")
-                           : ".";
 }
 
 }  // namespace DisplayText

@@ -8,8 +8,6 @@
 #include "PaintFixture.h"
 #include "RunCommand.h"
 #include "display/layout/GraphicGeometry.h"
-#include "display/ui/DisplayText.h"
-#include "platform/system/TextTable.h"
 
 namespace bvtest {
 namespace {
@@ -261,37 +259,6 @@ TEST_F(PanelDrawingTest, OffScreenPicturesAreWhiteAndSavedAsPng)
     EXPECT_EQ(check, 0) << report;
     // Without a drawing pass open, nothing is drawn and nothing breaks.
     EXPECT_EQ(p.Graphic().FillBox({0, 0, 10, 10}, 0, 0), -1);
-}
-
-// A value's decimals are written with the sign of the display's language, as
-// the range control writes them in the same language: "9,5" beside the
-// range control's "9,5" on a Norwegian range, "9.5" in English.
-TEST_F(PanelDrawingTest, ValuesTakeTheDecimalSignOfTheDisplaysLanguage)
-{
-    platform::TextTable* before = platform::CurrentTextTable();
-    ASSERT_EQ(platform::CopyFile(std::string(BV_BINARY_DIR) + "/lang/BVView.bvt", "BVView.bvt"), 0);
-    const std::pair<const char*, const char*> cases[] = {
-        {"NO", ",5"}, {"DK", ",5"}, {"SE", ",5"}, {"EN", ".5"}, {"DE", ",5"}};
-    for (const auto& [language, decimals] : cases) {
-        SCOPED_TRACE(language);
-        CVisData data;
-        DisplayText::Load(data, language);
-        RecorderWindow window(400, 100);
-        PicturePainter painter(data, window);
-        ASSERT_EQ(painter.BeginDraw(true), 0);
-        CGraphicStyle box;
-        box.Rect = {10, 10, 210, 50};
-        box.Frame = 0;
-        box.Align = Graphic::kAlignRight;
-        box.FontKey = painter.Graphic().FitFont(box.Rect, 6, false);
-        window.recorder.Clear();
-        ASSERT_EQ(painter.Graphic().DrawDecimal(box, 95, 10, -1), 0);
-        EXPECT_NE(window.recorder.FindText("9"), nullptr);
-        EXPECT_NE(window.recorder.FindText(decimals), nullptr);
-        painter.EndDraw(true);
-    }
-    // The next test starts without the display's language.
-    platform::SetTextTable(before);
 }
 
 }  // namespace
