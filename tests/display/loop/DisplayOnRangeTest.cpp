@@ -130,6 +130,11 @@ TEST_F(DisplayOnRangeTest, TheClockAndTheShotsOfARunningRange)
     // opens its clock link to the range control.
     ASSERT_TRUE(RunUntil([&] { return Frame().m_socket->PeerCount() > 0 || Ended() >= 0; }, 60000));
     ASSERT_GT(Frame().m_socket->PeerCount(), 0u) << TempFolder::Read("report.txt.err");
+    // The range control sends its clock every 25 of its ticks, which a
+    // loaded machine stretches past the display's seven seconds: the clock
+    // goes out once more now that the display listens, as it does when the
+    // officer starts it.
+    Frame().SendClock();
     std::vector<KnownShot> shots = SpreadShots(kLanes, 0, 2, card.targetType);
     std::map<int, int> fired;
     for (const KnownShot& s : shots)

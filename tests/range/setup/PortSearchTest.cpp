@@ -1,6 +1,7 @@
 // The port search against simulated target units on pseudo-terminals. Every
 // COMn is mapped: the simulated buses' ports to their terminals, the others
 // to paths that do not exist, so no real port of the machine is touched.
+#include "Eventually.h"
 #include "SetupFixture.h"
 
 #include "foundation/settings/RangeSettings.h"
@@ -317,10 +318,11 @@ TEST_F(SearchDialogTest, OKOrCancelMidSearchEndsItWithoutTheQuestion)
         frame.clear();
         dlg->ShowWindow(true);
         dlg->item(CDlgInterface::IDC_SEARCH).click();
+        // The search asks on three ports before the third one's line shows.
         ASSERT_TRUE(RunUntil([&] {
             auto lines = dlg->BusyBox() ? dlg->BusyBox()->Lines() : std::vector<std::string>{};
             return !lines.empty() && lines.back().rfind("Com3: asked lane", 0) == 0;
-        }));
+        }, bvtest::kPatienceMs));
         dlg->item(c.button).click();
         EXPECT_FALSE(dlg->isVisible());
         EXPECT_FALSE(dlg->Searching());

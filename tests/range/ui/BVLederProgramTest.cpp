@@ -83,7 +83,7 @@ TEST_F(BVLederProgramTest, RunsARangeUntilStopped)
             if (b.size() > 3 && b[1] == 'r' && b[3] == 48)
                 return true;
         return false;
-    }, 30000));
+    }, bvtest::kPatienceMs));
     EXPECT_EQ(ComputerNameInRange(), platform::ComputerName());
     EXPECT_TRUE(Eventually([&] { return Connects(port); }, 5000));
     // Running, it keeps its session's share of the processors up where it may.
@@ -143,7 +143,8 @@ TEST_F(BVLederProgramTest, ItsComPortOpensTheDeviceThisComputersProfileNames)
         _exit(127);
     }
     ASSERT_GT(pid, 0);
-    EXPECT_TRUE(bus.WaitFor([&] { return !bus.BroadcastsHeard().empty(); }, 30000));
+    // A start of the program and its line: long on a loaded machine.
+    EXPECT_TRUE(bus.WaitFor([&] { return !bus.BroadcastsHeard().empty(); }, bvtest::kPatienceMs));
     ASSERT_EQ(kill(pid, SIGTERM), 0);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);

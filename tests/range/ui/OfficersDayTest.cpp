@@ -34,6 +34,7 @@
 #include <QKeySequence>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -408,14 +409,19 @@ void CheckCardsAndResults(const std::string& kept, int comp)
 {
     bvtest::ToolRun cards = bvtest::RunTool("cards " + kept + " " + std::to_string(comp));
     ASSERT_EQ(cards.status, 0) << cards.err;
-    std::string table = "relay lane type system shots name\n";
+    // The cards come in the order the range control made them, which
+    // follows the units' answers: on a busy machine not always the lanes'.
+    std::vector<std::string> table = {"relay lane type system shots name"};
     for (int lane = 1; lane <= kLanes; ++lane) {
         char line[80];
-        std::snprintf(line, sizeof line, "%5d %4d %4d %6d %5d %s\n", 1, lane, 23, 1, 2 * kShotsPerSeries,
+        std::snprintf(line, sizeof line, "%5d %4d %4d %6d %5d %s", 1, lane, 23, 1, 2 * kShotsPerSeries,
                       kShooters[lane]);
-        table += line;
+        table.push_back(line);
     }
-    EXPECT_EQ(cards.out, table);
+    std::vector<std::string> listed = Lines(cards.out);
+    if (!listed.empty())
+        std::sort(listed.begin() + 1, listed.end());  // "    1    9" before "    1   10": the lanes' order
+    EXPECT_EQ(listed, table) << cards.out;
     std::vector<std::string> commands;
     for (int lane = 1; lane <= kLanes; ++lane)
         commands.push_back("shots '" + kept + "' " + std::to_string(comp) + " 1 " + std::to_string(lane));

@@ -266,9 +266,16 @@ TEST_F(RelayPrintRoadTest, AMonitorsCardIsFetchedAndPrinted)
     EXPECT_EQ(Lane(2).fetchRunning, 0);
     // The lost shot (number 1) was asked for as a fetched one.
     bool askedAgain = false;
-    for (const bvsim::BusEvent& e : HeardWith('S'))
-        askedAgain |= e.bytes.size() >= 8 && e.bytes[2] == 2 && e.bytes[5] == 1 && e.bytes[7] == 3;
-    EXPECT_TRUE(askedAgain);
+    std::string heard;  // the card summaries and requests for shots the units heard, for a failure's message
+    for (const bvsim::BusEvent& e : Heard()) {
+        if (e.bytes.size() < 8 || (e.bytes[1] != 'S' && e.bytes[1] != 't'))
+            continue;
+        askedAgain |= e.bytes[1] == 'S' && e.bytes[2] == 2 && e.bytes[5] == 1 && e.bytes[7] == 3;
+        heard += "\n ";
+        for (size_t i = 1; i < 8; ++i)
+            heard += " " + std::to_string(e.bytes[i]);
+    }
+    EXPECT_TRUE(askedAgain) << "heard (command, bytes 2 to 7):" << heard;
     std::string text = Text(Pdf("monitor.pdf"));
     EXPECT_NE(text.find(objects->Text("IDS_PRINT_FROMDU")), std::string::npos) << text;
     EXPECT_NE(text.find(objects->Text("IDS_PRINT_LANE")), std::string::npos) << text;
