@@ -130,11 +130,16 @@ const WriterCase kWriters[] = {
          std::vector<std::string> runs;
          for (int event = 2; event < 2 + FromEnvironment("BV_POWER_CUT_WRITERS", 5); ++event)
              runs.push_back("res relays " + folder + " " + std::to_string(event));
-         // A relay counted and not yet numbered is a writer's half-way
-         // (it writes the count and the numbers in two files).
-         return Lines(runs, [](size_t n, const std::string& line) {
+         // A writer lays a relay out in several holds of two files (the
+         // count, the number, its day and time): a relay is its number, and
+         // one counted and not yet numbered is a writer's half-way.
+         View view = Lines(runs, [](size_t n, const std::string& line) {
              return Field(line, 1) == "0" ? "" : "event " + std::to_string(n + 2) + " relay " + Field(line, 0);
          });
+         for (auto& [key, line] : view)
+             if (key.rfind("failed", 0) != 0)
+                 line = Field(line, 1);
+         return view;
      },
      [](int i) { return "event " + std::to_string(2 + i) + " relay " + std::to_string(1 + i % 3); }},
     {"range shot store, started anew for each shot",
