@@ -128,6 +128,19 @@ bool HeadValid(const char* head, size_t size)
     return size >= kSlot && std::memcmp(head, kMagic, sizeof kMagic) == 0 && Get<uint64_t>(head + 56) == Check(head, 56);
 }
 
+// Whether a journal's head (its device and inode, at `named`) names this
+// file. The inode alone tells: the journal lies beside the file, on the same
+// file system, whose device number is not the file's for good. A computer
+// started again may number the disk anew (a USB disk, a share mounted
+// anew), and every computer on a shared folder numbers it its own way; a
+// head that counted the device was another file's to the next computer or
+// start, which began the journal again over holds whose bytes the file had
+// only in memory, and put back none of them after a power cut.
+bool SameFile(const char* named, const platform::FileIdentity& id)
+{
+    return Get<uint64_t>(named + 8) == id.inode;
+}
+
 // Zeroes the journal over the given length: what it held is gone (old
 // records among it: the old FTP password of the user settings, say).
 int Zero(platform::NativeFile& journal, int64_t from, int64_t to)
@@ -248,7 +261,7 @@ int CRecordJournal::LoadHeadAndTail(const char* bytes, size_t size, const platfo
     m_headValid = false;
     if (!HeadValid(bytes, size))
         return kTailLost;
-    if (Get<uint64_t>(bytes + 16) != id.device || Get<uint64_t>(bytes + 24) != id.inode)
+    if (!SameFile(bytes + 16, id))
         return kTailLost;  // left for a file that has since been replaced: nothing of this one
     m_flags = Get<uint32_t>(bytes + 4);
     m_generation = Get<uint64_t>(bytes + 8);
@@ -776,7 +789,7 @@ int CRecordJournal::RecoverEarlierBuild(platform::NativeFile& target, const char
     (void)headSize;
     const int64_t journalLength = m_file.Size();
     platform::FileIdentity id = target.Identity();
-    if (Get<uint64_t>(head + 16) != id.device || Get<uint64_t>(head + 24) != id.inode) {
+    if (!SameFile(head + 16, id)) {
         Zero(m_file, 0, std::max<int64_t>(journalLength, 4));
         return 0;
     }

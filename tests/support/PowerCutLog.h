@@ -8,8 +8,13 @@
 // up to some point (a disk that writes back in order). Names made, moved or
 // removed before the cut count as done.
 //
-//   PowerCutFor(folder, log) in front of a command puts it on the log.
+//   PowerCutFor(folder, log, device) in front of a command puts it on the
+//   log, and has it see the folder on a device of that number (not 0): as
+//   another computer on a shared folder, or this one after a start, does.
 #include "TempFolder.h"
+
+#include "foundation/files/BVFileEx.h"
+#include "platform/system/SystemInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -28,10 +33,11 @@
 
 namespace bvtest {
 
-inline std::string PowerCutFor(const std::string& folder, const std::string& log)
+inline std::string PowerCutFor(const std::string& folder, const std::string& log, int device = 0)
 {
     return "env LD_PRELOAD=" BV_BINARY_DIR "/standin/libbv_power_cut.so BV_POWER_CUT_FOLDER='" +
-           std::filesystem::canonical(folder).string() + "' BV_POWER_CUT_LOG='" + log + "' ";
+           std::filesystem::canonical(folder).string() + "' BV_POWER_CUT_LOG='" + log + "' " +
+           (device != 0 ? "BV_POWER_CUT_DEVICE=" + std::to_string(device) + " " : std::string());
 }
 
 enum class Writeback { AnySectors, InOrder };
@@ -71,6 +77,7 @@ public:
     {
         const std::string log = TempFolder::Read(logPath);
         m_ops.clear();
+        m_ends.clear();
         for (size_t p = 0; p + 48 <= log.size();) {
             Op op;
             uint64_t length = 0, nameLength = 0;
@@ -86,8 +93,20 @@ public:
             op.bytes = log.substr(p + 48 + nameLength, length);
             m_ops.push_back(std::move(op));
             p += 48 + nameLength + length;
+            m_ends.push_back(p);
         }
         return m_ops.size();
+    }
+    // The moment at which the log was so many bytes long (a program that
+    // watches a child looks at the log's length, and loads it later).
+    size_t MomentAtBytes(uint64_t bytes) const
+    {
+        return static_cast<size_t>(std::upper_bound(m_ends.begin(), m_ends.end(), bytes) - m_ends.begin());
+    }
+    static uint64_t Bytes(const std::string& logPath)
+    {
+        struct stat st {};
+        return ::stat(logPath.c_str(), &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
     }
     size_t Moments() const { return m_ops.size(); }
     // How many writes and flushes of files the log holds.
@@ -249,6 +268,51 @@ private:
     std::map<std::string, FileKey> m_names;
     std::map<FileKey, std::string> m_before;
     std::vector<Op> m_ops;
+    std::vector<size_t> m_ends;  // where in the log each record ends
 };
+
+// Records made of zeros in the folder's record files, by file; an empty
+// shot list is all zeros by right, so the shot file's are not counted.
+inline std::map<std::string, int> ZeroRecords(const std::string& folder)
+{
+    namespace fs = std::filesystem;
+    std::map<std::string, int> zeros;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string ext = entry.path().extension().string();
+        if (!entry.is_regular_file() || (ext != ".bvd" && ext != ".BVD") || entry.path().filename() == "Shot.BVD")
+            continue;
+        const std::string bytes = TempFolder::Read(entry.path().string());
+        int16_t size = 0;
+        if (bytes.size() >= 8)
+            std::memcpy(&size, bytes.data() + 4, 2);
+        int& n = zeros[fs::relative(entry.path(), folder).string()];
+        for (size_t at = 8; size > 0 && at + static_cast<size_t>(size) <= bytes.size(); at += static_cast<size_t>(size))
+            n += bytes.find_first_not_of('\0', at) >= at + static_cast<size_t>(size);
+    }
+    return zeros;
+}
+
+// The first program after the computer started again: it opens each record
+// file to write, which puts back what the journal holds.
+inline void OpenAsAfterRestart(const std::string& folder, uint64_t boot)
+{
+    namespace fs = std::filesystem;
+    platform::SetBootIdentityForTests(boot);
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string path = entry.path().string();
+        const std::string ext = entry.path().extension().string();
+        if (!entry.is_regular_file() || (ext != ".bvd" && ext != ".BVD" && ext != ".bvc" && ext != ".BVC"))
+            continue;
+        const std::string bytes = TempFolder::Read(path);
+        if (bytes.size() < 8)
+            continue;
+        int16_t size = 0, version = 0;
+        std::memcpy(&size, bytes.data() + 4, 2);
+        std::memcpy(&version, bytes.data() + 6, 2);
+        CBVFileEx f;
+        f.Open(path, size, version, 0, CBVFileEx::kUpdated | CBVFileEx::kWritable);
+    }
+    platform::SetBootIdentityForTests(0);
+}
 
 }  // namespace bvtest

@@ -5,6 +5,11 @@
 // A test (PowerCutLog.h) later lays out what the disk held at any moment of
 // the log: what each flush made durable, and any part of what was not.
 //
+// BV_POWER_CUT_DEVICE=N has the program see the folder's files on device
+// N: a device number is the program's computer's and start's, not the
+// file's (a computer started again, or another on a shared folder, numbers
+// the disk its own way), and a program must know its files without it.
+//
 // A record of the log: kind (4), 4 zero bytes, device (8), inode (8),
 // offset or length (8), length of the bytes (8), length of the name (8),
 // then the name and the bytes. Records are appended with one write each, so
@@ -299,6 +304,29 @@ int syncfs(int fd)
     const int rc = NEXT(syncfs)(fd);
     if (rc == 0 && Folder())
         Append(kFlushAll, 0, 0, 0, NULL, 0, NULL);
+    return rc;
+}
+
+// The device a file of the folder is seen on, as BV_POWER_CUT_DEVICE gives it.
+int statx(int dirfd, const char* path, int flags, unsigned int mask, struct statx* out)
+{
+    const int rc = NEXT(statx)(dirfd, path, flags, mask, out);
+    const char* device = getenv("BV_POWER_CUT_DEVICE");
+    if (rc != 0 || !device || !*device || !path)
+        return rc;
+    char where[4096];
+    if (path[0] == 0 && (flags & AT_EMPTY_PATH)) {
+        if (!PathOf(dirfd, where, sizeof where))
+            return rc;
+    } else {
+        AbsolutePath(dirfd, path, where, sizeof where);
+        if (!Watched(where))
+            return rc;
+    }
+    const int saved = errno;
+    out->stx_dev_major = 250;
+    out->stx_dev_minor = (uint32_t)strtoul(device, NULL, 10);
+    errno = saved;
     return rc;
 }
 

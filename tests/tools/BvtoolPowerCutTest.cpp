@@ -4,7 +4,9 @@
 // point (PowerCutLog.h). The computer starts again; the first program to
 // open the files puts back what the journals hold. Every write acknowledged
 // (bvtool ended with 0) before the cut must be there, and no record left
-// torn or all zeros.
+// torn or all zeros. Each writer sees the disk under a device number of its
+// own, as computers sharing the folder do and a computer after a start may:
+// a file is known by its inode alone.
 //
 // BV_TEST_SEED replays the moments; BV_POWER_CUT_WRITERS and
 // BV_POWER_CUT_CUTS make the run longer (30 and 40 give the outside run's),
@@ -57,14 +59,15 @@ struct WriterCase {
 };
 
 // The lines of bvtool runs (in one batch), each under the fields the key
-// takes from it and the run's number. A lane without a card shows nothing.
+// takes from it and the run's number. A lane without a card, or an event
+// not made yet, shows nothing.
 View Lines(const std::vector<std::string>& runs, const std::function<std::string(size_t, const std::string&)>& keyOf)
 {
     View view;
     const std::vector<bvtest::ToolRun> done = bvtest::RunToolApart(runs);
     for (size_t n = 0; n < done.size() && n < runs.size(); ++n) {
         if (done[n].status != 0) {
-            if (done[n].err.find("no card") == std::string::npos)
+            if (done[n].err.find("no card") == std::string::npos && done[n].err.find("no event") == std::string::npos)
                 view["failed: " + runs[n]] = done[n].err;
             continue;
         }
@@ -117,6 +120,28 @@ const WriterCase kWriters[] = {
          });
      },
      [](int i) { return std::to_string(SeriesTarget(i)) + " series " + std::to_string(SeriesNumber(i)); }},
+    {"event's relays through the office's schedule",
+     {"res comp w 1", "res event w 1"},
+     [](int i) {
+         return "res event w " + std::to_string(2 + i) + " --relays " + std::to_string(1 + i % 3) + " --name 'Ovelse " +
+                std::to_string(2 + i) + "'";
+     },
+     [](const std::string& folder) {
+         std::vector<std::string> runs;
+         for (int event = 2; event < 2 + FromEnvironment("BV_POWER_CUT_WRITERS", 5); ++event)
+             runs.push_back("res relays " + folder + " " + std::to_string(event));
+         // A writer lays a relay out in several holds of two files (the
+         // count, the number, its day and time): a relay is its number, and
+         // one counted and not yet numbered is a writer's half-way.
+         View view = Lines(runs, [](size_t n, const std::string& line) {
+             return Field(line, 1) == "0" ? "" : "event " + std::to_string(n + 2) + " relay " + Field(line, 0);
+         });
+         for (auto& [key, line] : view)
+             if (key.rfind("failed", 0) != 0)
+                 line = Field(line, 1);
+         return view;
+     },
+     [](int i) { return "event " + std::to_string(2 + i) + " relay " + std::to_string(1 + i % 3); }},
     {"range shot store, started anew for each shot",
      {"comp create w 1 1-4"},
      [](int i) {
@@ -135,26 +160,6 @@ const WriterCase kWriters[] = {
      },
      [](int i) { return "lane " + std::to_string(ShotLane(i)) + " x " + std::to_string(i) + ".000"; }},
 };
-
-// Records made of zeros in the folder's record files, by file; an empty
-// shot list is all zeros by right, so the shot file's are not counted.
-std::map<std::string, int> ZeroRecords(const std::string& folder)
-{
-    std::map<std::string, int> zeros;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        const std::string ext = entry.path().extension().string();
-        if (!entry.is_regular_file() || (ext != ".bvd" && ext != ".BVD") || entry.path().filename() == "Shot.BVD")
-            continue;
-        const std::string bytes = TempFolder::Read(entry.path().string());
-        int16_t size = 0;
-        if (bytes.size() >= 8)
-            std::memcpy(&size, bytes.data() + 4, 2);
-        int& n = zeros[fs::relative(entry.path(), folder).string()];
-        for (size_t at = 8; size > 0 && at + static_cast<size_t>(size) <= bytes.size(); at += static_cast<size_t>(size))
-            n += bytes.find_first_not_of('\0', at) >= at + static_cast<size_t>(size);
-    }
-    return zeros;
-}
 
 // What a cut left, against what the folder showed before the writers and
 // after them all: every line as one or the other (nothing torn), the
@@ -176,28 +181,6 @@ std::string Fault(const View& cut, const View& before, const View& after, const 
         if (n > (zerosAfter.count(file) ? zerosAfter.at(file) : 0))
             return file + " holds " + std::to_string(n) + " records of zeros";
     return {};
-}
-
-// The first program after the computer started again: it opens each record
-// file to write, which puts back what the journal holds.
-void OpenAsAfterRestart(const std::string& folder, uint64_t boot)
-{
-    platform::SetBootIdentityForTests(boot);
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        const std::string path = entry.path().string();
-        const std::string ext = entry.path().extension().string();
-        if (!entry.is_regular_file() || (ext != ".bvd" && ext != ".BVD" && ext != ".bvc" && ext != ".BVC"))
-            continue;
-        const std::string bytes = TempFolder::Read(path);
-        if (bytes.size() < 8)
-            continue;
-        int16_t size = 0, version = 0;
-        std::memcpy(&size, bytes.data() + 4, 2);
-        std::memcpy(&version, bytes.data() + 6, 2);
-        CBVFileEx f;
-        f.Open(path, size, version, 0, CBVFileEx::kUpdated | CBVFileEx::kWritable);
-    }
-    platform::SetBootIdentityForTests(0);
 }
 
 class BvtoolPowerCutTest : public bvtest::InTempFolder {
@@ -225,12 +208,14 @@ TEST_F(BvtoolPowerCutTest, NoAcknowledgedWriteIsLostAndNoRecordTornAtAnyMoment)
             PowerCutLog log("w");
             const std::string logPath = fs::absolute("disk.log").string();
             fs::remove(logPath);
-            const std::string onDisk = bvtest::PowerCutFor("w", logPath);
             const View before = c.view("w");
             // Each writer's acknowledgement: the moment of the log it ended at.
             std::vector<size_t> acknowledgedAt;
             for (int i = 0; i < writers; ++i) {
                 const std::string command = c.command(i);
+                // Each writer sees the disk under a number of its own, as
+                // the computers sharing a folder do.
+                const std::string onDisk = bvtest::PowerCutFor("w", logPath, 1 + i);
                 int status = -1;
                 bvtest::RunCommand(onDisk + tool + " " + command + " >/dev/null 2>&1", &status);
                 ASSERT_EQ(status, 0) << command;
@@ -238,14 +223,14 @@ TEST_F(BvtoolPowerCutTest, NoAcknowledgedWriteIsLostAndNoRecordTornAtAnyMoment)
             }
             ASSERT_GT(log.Count(PowerCutLog::kWrite), static_cast<size_t>(writers));
             const View after = c.view("w");
-            const std::map<std::string, int> zerosAfter = ZeroRecords("w");
+            const std::map<std::string, int> zerosAfter = bvtest::ZeroRecords("w");
             for (int i = 0; i < writers; ++i)
                 ASSERT_TRUE(after.count(c.key(i))) << c.key(i);
             int lost = 0, faults = 0;
             for (int cut = 0; cut < cuts; ++cut) {
                 const size_t moment = std::uniform_int_distribution<size_t>(1, log.Moments())(random);
                 log.LayCut(moment, writeback, random);
-                OpenAsAfterRestart("w", 7000 + static_cast<uint64_t>(cut));
+                bvtest::OpenAsAfterRestart("w", 7000 + static_cast<uint64_t>(cut));
                 std::vector<std::string> acknowledged;
                 for (int i = 0; i < writers; ++i)
                     if (acknowledgedAt[static_cast<size_t>(i)] <= moment)
@@ -253,7 +238,7 @@ TEST_F(BvtoolPowerCutTest, NoAcknowledgedWriteIsLostAndNoRecordTornAtAnyMoment)
                 const View shown = c.view("w");
                 for (const std::string& key : acknowledged)
                     lost += !shown.count(key) || shown.at(key) != after.at(key);
-                const std::string fault = Fault(shown, before, after, ZeroRecords("w"), zerosAfter, acknowledged);
+                const std::string fault = Fault(shown, before, after, bvtest::ZeroRecords("w"), zerosAfter, acknowledged);
                 faults += !fault.empty();
                 EXPECT_EQ(fault, "") << "cut at moment " << moment << " of " << log.Moments();
             }

@@ -9,6 +9,7 @@
 #include "Eventually.h"
 #include "LoopbackPort.h"
 #include "TempFolder.h"
+#include "PowerCutLog.h"
 #include "TestSeed.h"
 
 #include "foundation/comp/DataComp.h"
@@ -26,6 +27,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -69,9 +73,18 @@ public:
             (e.bytes[3] & 0xF0) != 0x20)
             return;
         std::lock_guard<std::mutex> hold(m_lock);
-        m_shots.insert({e.lane, e.bytes[8]});
+        if (m_shots.insert({e.lane, e.bytes[8]}).second && m_onShot)
+            m_onShot({e.lane, e.bytes[8]});
         ++m_count;
         m_changed.notify_all();
+    }
+    // Told of each shot the first time it is acknowledged, on the line's
+    // thread; the shots so far forgotten.
+    void OnShot(std::function<void(const LaneShot&)> told)
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_onShot = std::move(told);
+        m_shots.clear();
     }
     std::set<LaneShot> Shots()
     {
@@ -109,6 +122,7 @@ private:
     std::mutex m_lock;
     std::condition_variable m_changed;
     std::set<LaneShot> m_shots;
+    std::function<void(const LaneShot&)> m_onShot;
     int m_count = 0;
     int m_starts = 0;
 };
@@ -174,11 +188,13 @@ protected:
     {
         const int before = acknowledged.Starts();
         std::vector<std::string> env = {"BV_CLOCK_PORT=" + std::to_string(bvtest::FreePort()),
-                                        "QT_QPA_PLATFORM=offscreen", "XDG_CONFIG_HOME=" + folder.Path(),
+                                        "QT_QPA_PLATFORM=offscreen",
+                                        "XDG_CONFIG_HOME=" + (configHome.empty() ? folder.Path() : configHome),
                                         // Nobody answers a question the start may ask.
                                         "BV_UNSEEN_ANSWER_MS=300"};
         for (const UnitLine& line : lines)
             env.push_back("BV_COM" + std::to_string(line.com) + "=" + line.pty.SlavePath());
+        env.insert(env.end(), extraEnv.begin(), extraEnv.end());
         bvleder = std::make_unique<ChildProgram>(std::vector<std::string>{kBVLeder}, env,
                                                  folder.File("bvleder" + std::to_string(++starts) + ".txt"));
         ASSERT_TRUE(bvleder->Started());
@@ -277,6 +293,8 @@ protected:
     Acknowledged acknowledged;
     std::unique_ptr<ChildProgram> bvleder;
     int starts = 0;
+    std::string configHome;              // the start's settings folder; the test's folder when empty
+    std::vector<std::string> extraEnv;   // more for the start's environment
     // The moments drawn: BV_TEST_SEED replays a failed run's.
     bvtest::TestSeed seed;
     std::mt19937 random{seed.Value()};
@@ -368,6 +386,112 @@ TEST_F(KillStormTest, NoShotAcknowledgedStaysOffItsCard)
                        << missing.front();
     bvleder->Signal(SIGTERM);
     EXPECT_EQ(bvleder->WaitForEnd(), 0) << bvleder->Output();
+}
+
+// A power cut while the range control stores shots, and after it was
+// stopped and started again: the disk keeps what was flushed, and of the
+// rest any sectors or the changes in order up to some point
+// (PowerCutLog.h); the computer starts again and the first program to open
+// the files puts back what the journals hold. Every shot acknowledged
+// before the cut is on its card, and no record is left torn or all zeros;
+// a shot acknowledged before the restart is in the lane's result file too
+// (the stop wrote it). Each start sees the disk under a device number of its
+// own, as a computer started again may.
+class RangePowerCutTest : public RangeUnderFire {};
+
+TEST_F(RangePowerCutTest, NoShotAcknowledgedIsLostAtAnyMomentOfAPowerCut)
+{
+    namespace fs = std::filesystem;
+    const char* cutsText = std::getenv("BV_POWER_CUT_CUTS");
+    const int cuts = cutsText && *cutsText ? std::atoi(cutsText) : 8;
+    const struct Case {
+        const char* name;
+        bool restart;
+    } cases[] = {{"the range's takes", false}, {"a restart of the range control", true}};
+    int n = 0;
+    for (const Case& c : cases) {
+        for (const bvtest::Writeback writeback : {bvtest::Writeback::AnySectors, bvtest::Writeback::InOrder}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", written back " << bvtest::WritebackName(writeback));
+            const std::string range = folder.File("r" + std::to_string(++n));
+            fs::create_directory(range);
+            fs::current_path(range);
+            for (UnitLine& line : lines)
+                line.bus->Stop();
+            lastRandomLane = 8;
+            ASSERT_NO_FATAL_FAILURE(MakeRange({{1, 8}}));
+            configHome = range;
+            bvtest::PowerCutLog log(range);
+            const std::string logPath = folder.File("disk" + std::to_string(n) + ".log");
+            // When each shot was acknowledged: the log's length then.
+            struct Acks {
+                std::mutex lock;
+                std::map<LaneShot, uint64_t> at;
+            };
+            const auto acks = std::make_shared<Acks>();
+            acknowledged.OnShot([acks, logPath](const LaneShot& shot) {
+                std::lock_guard<std::mutex> hold(acks->lock);
+                acks->at.emplace(shot, bvtest::PowerCutLog::Bytes(logPath));
+            });
+            const std::map<LaneShot, uint64_t>& ackAt = acks->at;
+            auto onDisk = [&](int device) {
+                extraEnv = {"LD_PRELOAD=" BV_BINARY_DIR "/standin/libbv_power_cut.so",
+                            "BV_POWER_CUT_FOLDER=" + fs::canonical(range).string(), "BV_POWER_CUT_LOG=" + logPath,
+                            "BV_POWER_CUT_DEVICE=" + std::to_string(device)};
+            };
+            onDisk(1);
+            ASSERT_NO_FATAL_FAILURE(StartRangeControl());
+            FireFor(1500, 40);
+            FireUntilAcknowledged(0);
+            uint64_t restartAt = 0;
+            std::set<LaneShot> beforeRestart;
+            if (c.restart) {
+                bvleder->Signal(SIGTERM);
+                ASSERT_EQ(bvleder->WaitForEnd(), 0) << bvleder->Output();
+                beforeRestart = acknowledged.Shots();
+                restartAt = bvtest::PowerCutLog::Bytes(logPath);
+                onDisk(2);
+                ASSERT_NO_FATAL_FAILURE(StartRangeControl());
+                FireFor(1500, 40);
+                FireUntilAcknowledged(0);
+            }
+            // The power goes: the range control ends where it stands.
+            bvleder->Signal(SIGKILL);
+            bvleder->WaitForEnd();
+            acknowledged.OnShot(nullptr);
+            extraEnv.clear();
+            ASSERT_GT(ackAt.size(), 5u);
+            log.Load(logPath);
+            ASSERT_GT(log.Count(bvtest::PowerCutLog::kWrite), ackAt.size());
+            const std::map<std::string, int> zerosAfter = bvtest::ZeroRecords(range);
+            const size_t from = c.restart ? log.MomentAtBytes(restartAt) : 1;
+            int lost = 0, faults = 0;
+            for (int cut = 0; cut < cuts; ++cut) {
+                const size_t moment = std::uniform_int_distribution<size_t>(from, log.Moments())(random);
+                log.LayCut(moment, writeback, random);
+                bvtest::OpenAsAfterRestart(range, 7000 + static_cast<uint64_t>(cut));
+                std::set<LaneShot> shots;
+                for (const auto& [shot, bytes] : ackAt)
+                    if (log.MomentAtBytes(bytes) <= moment)
+                        shots.insert(shot);
+                std::vector<std::string> missing = Missing(shots, false);
+                const std::vector<std::string> results = Missing(beforeRestart, true);
+                missing.insert(missing.end(), results.begin(), results.end());
+                lost += static_cast<int>(missing.size());
+                std::string fault = missing.empty() ? "" : "acknowledged and lost: " + missing.front();
+                for (const auto& [file, count] : bvtest::ZeroRecords(range))
+                    if (count > (zerosAfter.count(file) ? zerosAfter.at(file) : 0))
+                        fault = file + " holds " + std::to_string(count) + " records of zeros";
+                faults += !fault.empty();
+                EXPECT_EQ(fault, "") << "cut at moment " << moment << " of " << log.Moments() << ", "
+                                     << missing.size() << " of " << shots.size() << " lost";
+            }
+            std::printf("[ power cut ] %s, written back %s: %zu shots acknowledged, %d cuts, %d acknowledged shots "
+                        "lost, %d cuts with a fault (seed %u)\n",
+                        c.name, bvtest::WritebackName(writeback), ackAt.size(), cuts, lost, faults, seed.Value());
+            std::fflush(stdout);
+            fs::current_path(folder.Path());
+        }
+    }
 }
 
 }  // namespace acknowledgedshots
