@@ -199,6 +199,9 @@ bool RangeStartup::LineOfAnotherRange(std::string& line, std::string& folder)
 {
     // The range's serial lines, read without writing; a range that simulates
     // opens none.
+    // A new range folder has no configuration yet, nor lines.
+    if (!platform::FileExists(CRangeSettings::kConfigPath))
+        return false;
     CBVConfig range;
     if (range.Open(CRangeSettings::kConfigPath, 0) != 0 || ReadItem(range, RangeItems::kSimulation) != 0)
         return false;
