@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 // What to do, as the picture says it: none of them is a damaged file, to
 // come back from a backup.
 constexpr const char* kNotAFile =
-    "Something other than a file (a folder or a FIFO) stands in the file's place. BVVis shows nothing from it.\n"
+    "Something other than a file stands in the file's place. BVVis shows nothing from it.\n"
     "Remove what stands in the file's place and put the file itself there";
 constexpr const char* kTooLarge =
     "The file is larger than the right file ever grows, so it is not the right file. BVVis shows nothing from it.\n"
@@ -47,7 +47,7 @@ const Case kCases[] = {
     {"R1/Comp1/Card.BVD", WrongKind::Folder, CDataComp::kCardSize, "R1\\Comp1\\Card.BVD: not a file"},
     {"R1/Comp1/Card.BVD", WrongKind::Folder, CDataComp::kCardSize, "R1\\Comp1\\Card.BVD: not a file", "NO",
      "R1\\Comp1\\Card.BVD: er ikke en fil",
-     "Noe annet enn en fil (en mappe eller en FIFO) står i filens sted. BVVis viser ingenting fra den.\nFjern det "
+     "Noe annet enn en fil står i filens sted. BVVis viser ingenting fra den.\nFjern det "
      "som står i filens sted"},
     {"R1/Comp1/Active.BVD", WrongKind::Fifo, CDataComp::kActiveSize, "R1\\Comp1\\Active.BVD: not a file"},
     {"R1/Comp1/Shot.BVD", WrongKind::Huge, CDataComp::kShotSize,

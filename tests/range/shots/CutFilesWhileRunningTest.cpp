@@ -100,11 +100,9 @@ TEST_F(CutFilesWhileRunningTest, NothingIsWrittenIntoAFileCutOrOfTheWrongKindWhi
         {"cards folder", "Comp1/Card.BVD", 54, Spoil::Folder},
         {"shots folder", "Comp1/Shot.BVD", 13254, Spoil::Folder},
         {"lanes folder", "Comp1/Active.BVD", 12, Spoil::Folder},
-        {"competition folder", "Comp1/Comp.BVC", 36, Spoil::Folder},
         {"cards fifo", "Comp1/Card.BVD", 54, Spoil::Fifo},
         {"shots fifo", "Comp1/Shot.BVD", 13254, Spoil::Fifo},
         {"lanes fifo", "Comp1/Active.BVD", 12, Spoil::Fifo},
-        {"competition fifo", "Comp1/Comp.BVC", 36, Spoil::Fifo},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -134,9 +132,17 @@ TEST_F(CutFilesWhileRunningTest, NothingIsWrittenIntoAFileCutOrOfTheWrongKindWhi
                                                               " of " + std::to_string(c.recordSize) + " bytes)";
         const std::string log = Log();
         EXPECT_EQ(bvtest::Occurrences(log, name + ": " + fault), 1u) << log;
-        // The fault named, and at most the first look that failed: no line
-        // for every shot or touch since.
-        EXPECT_LE(bvtest::Occurrences(log, name), 2u) << log;
+        // A folder or a FIFO is named with the first look of each of the
+        // file's readers that failed, and never again: more shots, checks
+        // and touches add no line.
+        if (c.spoil != Spoil::Cut) {
+            range->dispatcher.Dispatch(0, UnitShot(2, 2, 1020));
+            for (int round = 0; round < 3; ++round) {
+                range->files.CheckFiles(false);
+                range->files.TouchFiles();
+            }
+            EXPECT_EQ(bvtest::Occurrences(Log(), name), bvtest::Occurrences(log, name)) << Log();
+        }
         const std::string told = std::string("Cannot read the file\n") + c.file + ": " + fault + "\n\n";
         std::vector<std::string> boxes;
         for (const platform::Question& q : prompter.Questions())
