@@ -21,6 +21,12 @@ enum GridCellKind : int16_t {
 };
 // Bit 7 of the kind: cells outside a row's editable range are drawn hidden.
 constexpr int16_t GRID_HIDE_OUTSIDE = 0x80;
+// What typed digits look a choice up by (CGridColumn::m_typedCodes).
+enum GridTypedNumbers : uint8_t {
+    GRID_TYPED_NONE = 0,   // the start of the texts, as any typing
+    GRID_TYPED_CODES = 1,  // the whole code
+    GRID_TYPED_TEXTS = 2,  // the whole text
+};
 
 // A fixed-size text field (N - 1 characters and the terminator), Windows-1252.
 // Assigning a longer text cuts it, so no owner can run past the field.
@@ -50,10 +56,12 @@ public:
     int16_t m_preferredKey = 0;
     // A choice cell that also takes a typed text that is not in the list.
     uint8_t m_freeText = 0;
-    // A choice cell whose codes are what the user knows the choices by
-    // (start numbers, shown in front of the texts): typed digits pick the
-    // choice with exactly that code, and a number no choice has is
-    // reported as such (GRID_NOT_IN_LIST), not taken for another choice.
+    // A choice cell whose choices the user knows by a number: typed digits
+    // pick the choice with exactly that number, and a number no choice has
+    // is reported as such (GRID_NOT_IN_LIST), not taken for another choice
+    // that begins with it. GRID_TYPED_CODES: the number is the code (start
+    // numbers shown in front of the names); GRID_TYPED_TEXTS: it is the
+    // text (a list of start numbers whose codes only count the choices).
     uint8_t m_typedCodes = 0;
     // Row of the cell being edited (set when an editor opens).
     int16_t m_editRow = 0;

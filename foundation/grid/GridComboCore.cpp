@@ -362,9 +362,10 @@ void CGridComboCore::SearchCode()
     // Only the code typed whole is the choice: "1" on its way to "13" is
     // shooter 1, not the first number that begins with 1.
     int found = -1;
-    const int n = std::min<int>(ItemCount(), static_cast<int>(m_column.m_codes.size()));
+    const bool byText = m_column.m_typedCodes == GRID_TYPED_TEXTS;
+    const int n = byText ? ItemCount() : std::min<int>(ItemCount(), static_cast<int>(m_column.m_codes.size()));
     for (int i = 0; i < n && found < 0; ++i)
-        if (std::to_string(m_column.m_codes[i]) == m_typed)
+        if ((byText ? std::string(m_column.m_texts[i].view()) : std::to_string(m_column.m_codes[i])) == m_typed)
             found = i;
     if (found >= 0)
         ScrollTo(found);
@@ -502,10 +503,13 @@ CGridComboCore::FieldText CGridComboCore::Field()
         return field;
     }
     if (TypingCode()) {
-        // The number as typed, then the name of the choice it picked.
+        // The number as typed, then the name of the choice it picked (a
+        // list of numbers has the name as its second text).
         field.plain = m_typed;
-        if (m_listSel >= 0)
-            field.completion.append(" ").append(m_column.m_texts[m_listSel].view());
+        const bool byText = m_column.m_typedCodes == GRID_TYPED_TEXTS;
+        if (m_listSel >= 0 && !(byText && m_listSel >= static_cast<int>(m_column.m_texts2.size())))
+            field.completion.append(" ").append(byText ? m_column.m_texts2[m_listSel].view()
+                                                       : m_column.m_texts[m_listSel].view());
         return field;
     }
     if (!FreeText())

@@ -928,7 +928,7 @@ void CGridListCore::OnLButtonDown(int x, int y, unsigned modifiers)
         return;
     }
     if (hadFocus && hit.row == m_currentRow && hit.column == m_currentColumn) {
-        if (GetColumnType(hit.column) != 0 && InEditableRange(hit.row, hit.column))
+        if (m_clickOpens && GetColumnType(hit.column) != 0 && InEditableRange(hit.row, hit.column))
             EditCell(hit.row, hit.column);
         return;
     }

@@ -147,6 +147,11 @@ public:
     // Several rows may be selected at once (Ctrl and Shift clicks); off, a
     // click selects the clicked row alone.
     bool m_multiSelect = false;
+    // A click on the current cell opens its editor. Off, a click only ever
+    // makes a cell current, and an editor opens by Enter or a double click:
+    // a grid of short number cells where Enter after a click must open the
+    // clicked cell, never end an editor the click opened and go on.
+    bool m_clickOpens = true;
     // Columns as wide as their headings and the texts they show, whatever
     // width InsertColumn is given (0 still hides a column): a form whose
     // columns the screen would not hold side by side at the widths drawn up

@@ -51,8 +51,13 @@ inline void ClickGridCell(CGridList& grid, int row, int column, Qt::KeyboardModi
 inline QWidget* OpenGridEditor(CGridList& grid, int row, int column)
 {
     ClickGridCell(grid, row, column);
-    if (!grid.EditorWindow())
+    if (!grid.EditorWindow() && grid.m_clickOpens)
         ClickGridCell(grid, row, column);
+    // A grid whose clicks never open a cell opens it by a double click.
+    if (!grid.EditorWindow() && !grid.m_clickOpens) {
+        ScrollGridToCell(grid, row, column);
+        QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(row, column).center());
+    }
     return grid.EditorWindow();
 }
 

@@ -5,11 +5,14 @@
 // xdotool, so that they reach the program through the server, the window
 // manager and Qt's own input as a user's do, at the pace asked.
 #include "ChildProgram.h"
+#include "Eventually.h"
 #include "RunCommand.h"
 #include "TempFolder.h"
 #include "TextLines.h"
 #include "XServer.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QProcess>
 #include <QStringList>
 #include <QTest>
@@ -17,8 +20,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,6 +57,50 @@ inline void XKeys(const std::vector<std::string>& keys, int delayMs = 40)
         args << QString::fromStdString(key);
     Xdotool(args);
 }
+
+// Counts the keys the program has taken from the X server, by their
+// releases, so that a test waits until every key it sent has arrived (and
+// what it set off has run) rather than for a fixed time.
+class XKeyReleases : public QAbstractNativeEventFilter {
+public:
+    XKeyReleases() { QCoreApplication::instance()->installNativeEventFilter(this); }
+    ~XKeyReleases() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    XKeyReleases(const XKeyReleases&) = delete;
+    XKeyReleases& operator=(const XKeyReleases&) = delete;
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        // An xcb event's first byte is its type; 3 is a key's release.
+        if (type == "xcb_generic_event_t" && (static_cast<const unsigned char*>(message)[0] & 0x7f) == 3)
+            ++m_released;
+        return false;
+    }
+    int Released() const { return m_released; }
+
+    // The keys sent (as XKeys takes them), then the event loop run until the
+    // program has taken every one and `settled` holds, at most `patienceMs`.
+    // A key held with others ("shift+Return") and a capital letter come
+    // with the releases of the keys held as well.
+    void Send(const std::vector<std::string>& keys, const std::function<bool()>& settled = {},
+              int patienceMs = kPatienceMs)
+    {
+        int releases = m_released;
+        for (const std::string& key : keys) {
+            releases += 1 + static_cast<int>(std::count(key.begin(), key.end(), '+'));
+            if (key.size() == 1 && std::isupper(static_cast<unsigned char>(key[0])))
+                ++releases;
+        }
+        XKeys(keys);
+        for (int waited = 0; (m_released < releases || (settled && !settled())) && waited < patienceMs; waited += 20)
+            QTest::qWait(20);
+        EXPECT_GE(m_released, releases) << "keys the program never took";
+        // What the last key set off is handled in the same turn of the loop.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+
+private:
+    int m_released = 0;
+};
 
 // A left click with the server's pointer at a point of a widget.
 inline void XClick(QWidget* widget, const QPoint& at)

@@ -23,6 +23,15 @@ EntrySavePlan PlanEntrySave(const EntrySaveFacts& f)
         plan.status = EntryStatus::Updated;
         return plan;
     }
+    // A shooter picked by his number is that shooter, with or without a
+    // club: there is nothing to ask, and no second record of him to make.
+    if (f.newStart != 0 && f.numberHolds && !f.name.empty()) {
+        plan.action = A::TakeKnown;
+        plan.startNr = f.newStart;
+        plan.clearLoaded = f.oldStart != f.newStart && f.oldStart != 0;
+        plan.status = EntryStatus::Saved;
+        return plan;
+    }
     if (f.known != 0 && f.club != 0 && !f.name.empty()) {
         plan.action = A::TakeKnown;
         plan.startNr = f.known;

@@ -16,13 +16,16 @@ struct EntrySaveFacts {
     int loadedClub = 0;
     int classNr = 0;       // edited; -1 when none was ever loaded
     int32_t known = 0;     // the shooter with this name in this club, 0 none
+    // The competition's shooter under newStart has this very name and club:
+    // the row holds him as picked by his number.
+    bool numberHolds = false;
 };
 
 enum class EntrySaveAction {
     Nothing,    // an empty target left without a name: nothing is written
     Remove,     // the entry is emptied
     Update,     // the same shooter under the same number
-    TakeKnown,  // the row takes the number of the known shooter
+    TakeKnown,  // the row takes the number of the known shooter (or of the one picked by number)
     Ask,        // another shooter's number: new number, change, or cancel
     New,        // a new number from the competition's sequence
     Change,     // the shooter under the typed number is changed

@@ -49,4 +49,24 @@ std::string TextSavedElsewhere(int target, const std::string& savedName)
     return text + "\nVil du lagre det du skrev over den?";
 }
 
+std::string TextStartNumberNotHere(const std::string& startNr, const std::string& name, const std::string& className)
+{
+    const std::string number = "Startnummer " + startNr;
+    std::string text;
+    if (name.empty())
+        text = number + platform::Ansi(" finnes ikke i stevnet.");
+    else if (className.empty())
+        text = number + " er " + name + platform::Ansi(", som ikke er i noen av klassene øvelsen har.");
+    else
+        text = number + " er " + name + " i klassen " + className + platform::Ansi(", som øvelsen ikke har.");
+    return text + platform::Ansi(" Det kan ikke brukes her, og raden er ikke endret.");
+}
+
+std::string TextAskEnterAgain(int32_t startNr, const std::string& name, int relayNumber, int target)
+{
+    return name + " (startnummer " + std::to_string(startNr) + platform::Ansi(") er allerede påmeldt i øvelsen, på lag ") +
+           std::to_string(relayNumber) + " skive " + std::to_string(target) + ".\n" +
+           platform::Ansi("Vil du melde skytteren på en gang til?");
+}
+
 }  // namespace results

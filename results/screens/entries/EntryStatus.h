@@ -4,6 +4,7 @@
 #include "platform/files/WriteRefusals.h"
 #include "results/screens/entries/EntrySavePlan.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,13 @@ std::string TextNoStartNumber(const std::vector<platform::WriteRefusal>& refused
 // typed was loaded: the target and the name it saved there (empty when it
 // emptied the target).
 std::string TextSavedElsewhere(int target, const std::string& savedName);
+// A start number typed in the number column that the event cannot take:
+// the competition has no shooter of that number (name empty), or his class
+// (its name, empty for none) is not one of the event's.
+std::string TextStartNumberNotHere(const std::string& startNr, const std::string& name, const std::string& className);
+// The question before a shooter the event has at another place already is
+// entered again: who, and where the event has him.
+std::string TextAskEnterAgain(int32_t startNr, const std::string& name, int relayNumber, int target);
 
 class StatusCountdown {
 public:

@@ -287,7 +287,8 @@ void CEntryStore::LetGo(const EntryPlace& at, int32_t startNr, bool record)
 
 EntrySaveResult CEntryStore::Save(const EntryPlace& at, const EntryBuffer& edited, const EntryBuffer& loaded,
                                   const std::function<int()>& ask,
-                                  const std::function<bool(const EntryBuffer& saved)>& overwrite)
+                                  const std::function<bool(const EntryBuffer& saved)>& overwrite,
+                                  const std::function<bool(int32_t startNr, const EnteredAt& there)>& again)
 {
     BV_LOG(m_log, 20, "Save lane %d", at.target);
     // A row left as it was loaded, or an empty place left empty, writes
@@ -297,7 +298,7 @@ EntrySaveResult CEntryStore::Save(const EntryPlace& at, const EntryBuffer& edite
         return {.plan = first};
     const EntryBuffer now = Load(at, loaded.club);
     if (SameEntry(now, loaded))
-        return SaveOver(at, edited, loaded, ask);
+        return SaveOver(at, edited, loaded, ask, again);
     BV_LOG(m_log, 50, "Target %d saved elsewhere since it was loaded (%d)", at.target, now.startNr);
     if (!overwrite || !overwrite(now)) {
         BV_LOG(m_log, 20, "Avbrutt %d", edited.startNr);
@@ -305,19 +306,43 @@ EntrySaveResult CEntryStore::Save(const EntryPlace& at, const EntryBuffer& edite
     }
     // Saved over what is there now: that is what the row replaces, and only
     // with what this user typed.
-    return SaveOver(at, TypedOver(edited, loaded, now), now, ask);
+    return SaveOver(at, TypedOver(edited, loaded, now), now, ask, again);
+}
+
+bool CEntryStore::EnteredElsewhere(const EntryPlace& at, int32_t startNr, EnteredAt& there)
+{
+    CDataEvent* event = Event(at);
+    int relay = at.relay;
+    int target = at.target;
+    if (!event || startNr == 0 || event->FindOtherEntry(startNr, relay, target) == 0)
+        return false;
+    there.relayNumber = ::ReadItem(event->Settings(), EventItems::RelayNumber(relay));
+    there.target = target;
+    return true;
 }
 
 EntrySaveResult CEntryStore::SaveOver(const EntryPlace& at, const EntryBuffer& edited, const EntryBuffer& loaded,
-                                      const std::function<int()>& ask)
+                                      const std::function<int()>& ask,
+                                      const std::function<bool(int32_t startNr, const EnteredAt& there)>& again)
 {
     using A = EntrySaveAction;
     EntrySaveResult result;
-    const EntrySaveFacts facts = FactsOf(
-        edited, loaded, edited.name.empty() || edited.club == 0 ? 0 : m_comp.Shooters().FindByName(edited.name, edited.club));
+    CDataShooter& records = m_comp.Shooters();
+    EntrySaveFacts facts =
+        FactsOf(edited, loaded, edited.name.empty() || edited.club == 0 ? 0 : records.FindByName(edited.name, edited.club));
+    facts.numberHolds = edited.startNr != 0 && !edited.name.empty() && records.GetName(edited.startNr) == edited.name &&
+                        records.GetClub(edited.startNr) == edited.club;
     EntrySavePlan plan = PlanEntrySave(facts);
     if (plan.action == A::Ask)
         plan = AnswerEntrySave(facts, ask ? ask() : 0);
+    // A shooter is entered once in an event unless the user wants him twice
+    // (a second start): the row that would hold him again asks first.
+    EnteredAt there;
+    if ((plan.action == A::TakeKnown || plan.action == A::Change) && plan.startNr != facts.oldStart &&
+        EnteredElsewhere(at, plan.startNr, there) && !(again && again(plan.startNr, there))) {
+        BV_LOG(m_log, 20, "Avbrutt %d: entered at %d/%d already", plan.startNr, there.relayNumber, there.target);
+        plan = {.action = A::Cancel, .status = EntryStatus::Cancelled};
+    }
     result.plan = plan;
     // The entry and its shooter both, or neither: a file that cannot be
     // written (damaged, left closed when it was opened) stops the save

@@ -59,15 +59,23 @@ public:
     // last write included; an empty place gets the default club.
     EntryBuffer Load(const EntryPlace& at, int defaultClub);
 
+    // Where the event has a shooter already: its relay number and target.
+    struct EnteredAt {
+        int relayNumber = 0;
+        int target = 0;
+    };
     // Saves the edited row at the place; `ask` puts the question of a typed
     // number that has a shooter and gives the pressed button's string id.
     // When another computer saved the place after the row was loaded,
     // `overwrite` is asked first with what it saved: true saves what the
     // user changed over it (TypedOver), false (or no question) keeps it and
-    // writes nothing.
+    // writes nothing. A shooter the event has at another place already is
+    // entered here too only when `again` says so; else (or without it)
+    // nothing is written.
     EntrySaveResult Save(const EntryPlace& at, const EntryBuffer& edited, const EntryBuffer& loaded,
                          const std::function<int()>& ask,
-                         const std::function<bool(const EntryBuffer& saved)>& overwrite = {});
+                         const std::function<bool(const EntryBuffer& saved)>& overwrite = {},
+                         const std::function<bool(int32_t startNr, const EnteredAt& there)>& again = {});
 
     // The entry at the place changed by `fill` on the record as the file
     // holds it, marked changed since the export, and the event's and the
@@ -85,7 +93,10 @@ public:
 
 private:
     EntrySaveResult SaveOver(const EntryPlace& at, const EntryBuffer& edited, const EntryBuffer& loaded,
-                             const std::function<int()>& ask);
+                             const std::function<int()>& ask,
+                             const std::function<bool(int32_t startNr, const EnteredAt& there)>& again);
+    // The event's entry of the shooter at a place other than this one.
+    bool EnteredElsewhere(const EntryPlace& at, int32_t startNr, EnteredAt& there);
     PersonRecord PersonOf(const EntryBuffer& edited);
     void PutShooter(int32_t startNr, const EntryBuffer& edited);
     bool WriteEdited(const EntryPlace& at, int32_t startNr, const EntryBuffer& edited, const EntryBuffer& loaded);

@@ -94,6 +94,9 @@ bool CDlgChoice::OnInitDialog()
             button.setText(ResString(ids[place]));
     }
     item(IDC_HIDDEN_DEFAULT).hide();
+    for (int place = 0; place < 3; ++place)
+        if (m_focusAnswer != 0 && ids[place] == m_focusAnswer)
+            item(kAnswerIds[place]).focus();
     SetCaption(m_title);
     return true;
 }

@@ -45,6 +45,9 @@ public:
     int m_button2 = 0;
     int m_button1 = 0;
     int m_answer = 0;
+    // The answer (string id) that has the focus when the box opens, so that
+    // Enter presses it; 0 or an answer the box does not offer: the first.
+    int m_focusAnswer = 0;
     std::string m_title;
     std::array<std::string, kQueryLineCount> m_lines;
 

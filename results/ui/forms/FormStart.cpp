@@ -91,6 +91,9 @@ void CFormStart::DefineList()
         column.m_leftAlign = def.leftAlign ? 1 : 0;
         std::copy(def.listWidths.begin(), def.listWidths.end(), column.m_listWidths);
     }
+    // A start number typed is that shooter or none: "1" is never taken for
+    // the first number that begins with it.
+    g.Column(kColStartNr)->m_typedCodes = GRID_TYPED_TEXTS;
     g.m_firstColumn = kFirstEntryColumn;
     g.m_defaultLastColumn = kLastEntryColumn;
     // Ten columns side by side in the work pane beside the tree: each as

@@ -156,6 +156,32 @@ void StartRowEditor::TakePerson(int recordNumber)
         }
 }
 
+bool StartRowEditor::TakeTypedNumber(const std::string& typed)
+{
+    CCompetition& comp = m_form.Host().Competition();
+    CDataShooter& shooters = comp.Shooters();
+    const bool digits = !typed.empty() && typed.size() <= 9 && typed.find_first_not_of("0123456789") == std::string::npos;
+    const int32_t n = digits ? static_cast<int32_t>(std::stol(typed)) : 0;
+    if (shooters.IsOpen())
+        shooters.File().CacheVerify(0);
+    const std::string name = n != 0 ? shooters.GetName(n) : std::string();
+    const int classNr = name.empty() ? 0 : shooters.GetClass(n);
+    // Another office may have entered him since the list was made.
+    if (!name.empty() && classNr > 0 && m_form.Grid().Column(kColClass)->FindCode(classNr) >= 0) {
+        m_edit.startNr = n;
+        m_edit.name = name;
+        m_edit.club = shooters.GetClub(n);
+        m_edit.classNr = classNr;
+        m_edit.category = shooters.GetText(n);
+        return true;
+    }
+    const std::string className = classNr > 0 ? comp.GetClassName(classNr) : std::string();
+    BV_LOG(m_log, 20, "Startnr %s not here", typed.c_str());
+    platform::MessageBox(TextStartNumberNotHere(digits ? std::to_string(n) : typed, name, className), {},
+                         platform::MessageIcon::Exclamation);
+    return false;
+}
+
 void StartRowEditor::OnGridEndEdit(const GridEditRecord& r)
 {
     CGridList& g = m_form.Grid();
@@ -164,6 +190,7 @@ void StartRowEditor::OnGridEndEdit(const GridEditRecord& r)
     BV_LOG(m_log, 10, "Form.Change Lane=%d EditMode=%d", r.row, g.m_editMode);
     if (m_pendingRow != 0 && m_pendingRow != r.row + 1)
         SaveEntry();
+    const bool wasPending = m_pendingRow == r.row + 1;
     m_editedTarget = m_form.FirstTarget() + r.row;
     m_pendingRow = r.row + 1;
     m_form.ClearStatus();
@@ -191,7 +218,13 @@ void StartRowEditor::OnGridEndEdit(const GridEditRecord& r)
                    ? def->m_codes[static_cast<size_t>(r.param)]
                    : 0;
     };
-    if (m_form.GetFormId() > 0 && !unchanged) {
+    // A start number no choice has: the shooter, when the list is older
+    // than the file, or else a word why the row cannot take it; the row
+    // keeps what it had, and is not stored for this cell alone.
+    if (m_form.GetFormId() > 0 && r.column == kColStartNr && r.param == GRID_NOT_IN_LIST) {
+        if (!TakeTypedNumber(text))
+            m_pendingRow = wasPending ? r.row + 1 : 0;
+    } else if (m_form.GetFormId() > 0 && !unchanged) {
         CDataShooter& shooters = m_form.Host().Competition().Shooters();
         switch (r.column) {
         case kColStartNr: {
@@ -246,10 +279,20 @@ void StartRowEditor::SaveEntry()
     m_form.ClearStatus();
     if (m_editedTarget < 0)
         return;
+    // Enter keeps the person on the number: a new number (a second record
+    // of someone) is made only by a press of "Ny".
     auto ask = [this] {
         platform::CurrentPrompter().Beep(platform::BeepKind::Default);
         CDlgChoice box(&m_form);
+        box.m_focusAnswer = IDS_BUTTON_CHANGE;
         return box.Ask(0, IDS_ASK_CHANGE_SHOOTER, IDS_BUTTON_NEW, IDS_BUTTON_CHANGE, IDS_BUTTON_CANCEL);
+    };
+    // The shooter is in the event at another place already: entered a
+    // second time only on a Yes; Enter keeps him where he is.
+    auto again = [this](int32_t startNr, const CEntryStore::EnteredAt& there) {
+        return platform::MessageBox(TextAskEnterAgain(startNr, m_edit.name, there.relayNumber, there.target), {},
+                                    platform::MessageIcon::Question, platform::MessageButtons::YesNo,
+                                    1) == platform::IDYES;
     };
     // Another computer saved the target while the row was being typed: the
     // user says whose row stays.
@@ -263,7 +306,7 @@ void StartRowEditor::SaveEntry()
     EntrySaveResult result;
     {
         platform::WriteRefusalWatch watch;
-        result = m_form.Store().Save(m_form.PlaceOf(m_editedTarget), m_edit, m_loaded, ask, overwrite);
+        result = m_form.Store().Save(m_form.PlaceOf(m_editedTarget), m_edit, m_loaded, ask, overwrite, again);
         refused = watch.Take();
     }
     const EntrySaveAction action = result.plan.action;

@@ -7,6 +7,7 @@
 #include "results/screens/entries/EntryBuffer.h"
 
 #include <cstdint>
+#include <string>
 
 struct GridEditRecord;
 
@@ -42,6 +43,10 @@ public:
 private:
     void PrepareColumn(int column);
     void TakePerson(int recordNumber);
+    // A start number typed that the number column's list does not have:
+    // the shooter taken into the row when the event can have him, else the
+    // user told why not and false.
+    bool TakeTypedNumber(const std::string& typed);
 
     CFormStart& m_form;
     CBVLog m_log;

@@ -92,7 +92,11 @@ void CFormTeamReg::OnInitialUpdate()
     g.SetColumnGivesWay(kMemberName, true);
     g.SetColumnGivesWay(kMemberClub, true);
     // The list shows each shooter's start number: a typed number picks him.
-    g.Column(kMemberName)->m_typedCodes = 1;
+    g.Column(kMemberName)->m_typedCodes = GRID_TYPED_CODES;
+    // A click picks a slot, Enter opens it, and what is typed goes there: a
+    // click on the slot already current must not open it, or that Enter
+    // would close it and open the next slot for the number instead.
+    g.m_clickOpens = false;
     g.m_firstColumn = kFirstMemberColumn;
     g.m_defaultLastColumn = kFirstMemberColumn;
     LoadData();

@@ -495,6 +495,42 @@ TEST(GridComboTest, ANumberTypedPicksTheChoiceWithThatCode)
     EXPECT_EQ(g.owner.Take().at(0), "end 1,2 ''/0 -1");
 }
 
+// A list of start numbers (the numbers its texts, the names its second
+// texts, the codes counting the choices): a number typed is the choice of
+// exactly that number, never the first one that begins with it.
+TEST(GridComboTest, ANumberTypedPicksTheChoiceWhoseTextIsThatNumber)
+{
+    struct Case {
+        const char* name;
+        std::string typed;
+        std::string shown;
+        const char* record;
+    } cases[] = {
+        {"\"1\" where only 10 begins with it", "1", "1|", "end 1,2 '1'/2 -3"},
+        {"the number in the list", "10", "10| Tor", "end 1,2 '10'/3 1"},
+        {"a longer number", "130", "130| Siri", "end 1,2 '130'/4 3"},
+        {"\"0\" is a number too", "0", "0| ", "end 1,2 '0'/2 0"},
+        {"a number not in the list", "31", "31|", "end 1,2 '31'/3 -3"},
+    };
+    const char* numbers[] = {"0", "10", "13", "130", "7"};
+    const char* names[] = {"", "Tor", "Ola", "Siri", "Kari"};
+    for (const auto& c : cases) {
+        ComboGrid g;
+        g.classes.m_typedCodes = GRID_TYPED_TEXTS;
+        g.classes.m_texts2.resize(5);
+        for (int i = 0; i < 5; ++i) {
+            g.classes.m_codes[static_cast<size_t>(i)] = static_cast<uint16_t>(i);
+            g.classes.m_texts[static_cast<size_t>(i)] = numbers[i];
+            g.classes.m_texts2[static_cast<size_t>(i)] = names[i];
+        }
+        g.Open();
+        g.Type(c.typed);
+        EXPECT_EQ(g.Shown(), c.shown) << c.name;
+        g.Press(GK_RETURN);
+        EXPECT_EQ(g.owner.Take().at(0), c.record) << c.name;
+    }
+}
+
 TEST(GridComboTest, DeleteGivesTheEmptyChoice)
 {
     ComboGrid g;

@@ -263,6 +263,30 @@ TEST(GridNavigationTest, ClickOnTheCurrentCellOpensItsEditor)
     EXPECT_EQ(g.grid.Editor()->Kind(), GRID_VALUE);
 }
 
+// A grid whose clicks never open: the click on the current cell keeps it
+// current and closed, so that Enter opens that very cell and what is typed
+// goes there; a double click still opens it.
+TEST(GridNavigationTest, WithoutClickOpeningEnterOpensTheClickedCell)
+{
+    LaneGrid g;
+    g.grid.m_clickOpens = false;
+    g.StartAt(1, 4);
+    g.grid.OnLButtonDown(kColumnX[4], RowY(1));
+    EXPECT_EQ(g.owner.Take(), Log{});
+    EXPECT_EQ(g.grid.Editor(), nullptr);
+    g.Press(GK_RETURN);
+    ASSERT_NE(g.grid.Editor(), nullptr);
+    EXPECT_EQ(g.grid.Editor()->Row(), 1);
+
+    LaneGrid h;
+    h.grid.m_clickOpens = false;
+    h.StartAt(1, 2);
+    h.grid.OnLButtonDown(kColumnX[2], RowY(1));
+    h.grid.OnLButtonDblClk(kColumnX[2], RowY(1));
+    ASSERT_NE(h.grid.Editor(), nullptr);
+    EXPECT_EQ(h.grid.Editor()->Row(), 1);
+}
+
 TEST(GridNavigationTest, ClickOnCheckCellToggles)
 {
     LaneGrid g;

@@ -64,6 +64,14 @@ TEST(EntrySavePlan, TheRowDecidesWhatIsWritten)
         {"another shooter's number", {.newStart = 12, .oldStart = 7, .name = "Ola", .loadedName = "Ola", .club = 4,
                                       .loadedClub = 3},
          A::Ask, 0, false, false, false, S::None},
+        // A shooter picked by his number is that shooter, with or without a
+        // club: no question, no second record of him.
+        {"a club-less shooter picked by number", {.newStart = 12, .name = "Nils", .classNr = 2, .numberHolds = true},
+         A::TakeKnown, 12, false, false, false, S::Saved},
+        {"a shooter picked by number over another's entry",
+         {.newStart = 12, .oldStart = 7, .name = "Nils", .loadedName = "Ola", .loadedClub = 3, .classNr = 2,
+          .numberHolds = true},
+         A::TakeKnown, 12, false, true, false, S::Saved},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -27,6 +27,9 @@ struct SaveCase {
     Texts entries;
     Texts shooters;
     Texts persons;
+    // The shooter is entered at another target of the event already: the
+    // save asks first, and Yes enters him here too.
+    bool again = false;
 };
 
 // Another shooter's number (1001, Ola Nordmann, picked from the list as
@@ -68,7 +71,8 @@ const SaveCase kCases[] = {
      "Funnet i database - oppdatert",
      {kEntries[0], "1\t3\t1001\t1\t\t0\t0\t1\t0x0\t"},
      {kShooters[0], "1002\t\t0\t0\t\t"},
-     kPersons},
+     kPersons,
+     true},
     {"OtherNumberAnsweredNew",
      2,
      kOtherNumber,
@@ -84,7 +88,8 @@ const SaveCase kCases[] = {
      "Oppdatert data",
      {kEntries[0], "1\t3\t1001\t1\t\t0\t0\t1\t0x0\t"},
      {"1001\tNils Berg\t1\t1\t\t", kShooters[1]},
-     {kPersons[0], "3\tNils Berg\t1\tSenior\t", kPersons[1]}},
+     {kPersons[0], "3\tNils Berg\t1\tSenior\t", kPersons[1]},
+     true},
     {"OtherNumberAnsweredCancel", 2, kOtherNumber, IDS_BUTTON_CANCEL, "Avbrutt", kEntries, kShooters, kPersons},
     {"OtherNumberEscaped", 2, kOtherNumber, kEscape, "Avbrutt", kEntries, kShooters, kPersons},
     // The shooter stays known; the target is free.
@@ -117,6 +122,8 @@ TEST_P(StartFormSaveTest, TheRegistersAgreeAfterTheSave)
             d.item(button).click();
         });
     }
+    if (c.again)
+        prompter.AnswerMessage(platform::IDYES);
     EditRow(c.row, c.steps);
     EXPECT_EQ(Status(), c.status);
     EXPECT_EQ(Entries(), c.entries);
@@ -124,7 +131,12 @@ TEST_P(StartFormSaveTest, TheRegistersAgreeAfterTheSave)
     EXPECT_EQ(Persons(), c.persons);
     // The question comes with a plain beep; nothing else beeps.
     const Texts beeps = c.answer == kNotAsked ? Texts{} : Texts{"Beep 0"};
-    EXPECT_EQ(prompter.Log(), beeps);
+    Texts heard;
+    size_t asked = 0;
+    for (const std::string& line : prompter.Log())
+        line.rfind("Beep", 0) == 0 ? heard.push_back(line) : void(++asked);
+    EXPECT_EQ(heard, beeps);
+    EXPECT_EQ(asked, c.again ? 1u : 0u) << testing::PrintToString(prompter.Log());
     // A save that wrote nothing took no number from the sequence, which
     // stands at the fixture's last shooter.
     if (c.entries == kEntries)

@@ -2,9 +2,11 @@
 // frame on a real X server under a window manager at 800 x 600, every key and
 // click an X event from outside the program: a click on a member's name and
 // Enter after Enter over slots of every kind changes no byte of Team.bvd;
-// a typed start number stores that shooter or, not in the list, nothing with
-// a word; a typed name's start picks as ever. The typing runs in a child of
-// this test program on an Xvfb of the test's own.
+// a click on a slot, Enter, a start number and Enter store that shooter in
+// that very slot (Team.bvd byte for byte as bvtool writes the member) or
+// nothing with a word, on every kind of slot, whichever slot the keys before
+// left current; a typed name's start picks as ever. The typing runs in a
+// child of this test program on an Xvfb of the test's own.
 #include "tests/results/ui/FrameFixture.h"
 #include "tests/results/ui/teams/TeamFormFixture.h"
 #include "XInput.h"
@@ -13,10 +15,10 @@
 #include "results/screens/teams/TeamColumns.h"
 #include "results/ui/teams/FormTeamReg.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 
-#include <cctype>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -58,23 +60,10 @@ protected:
         XClick(grid.viewport(), grid.CellRect(slot - 1, kMemberSlot).center());
     }
     // The keys sent from outside, each its own stroke, and the event loop run
-    // until the program has taken every one from the X server (a capital
-    // letter comes with the shift key's release as well) and no editor is
-    // open any more.
+    // until the program has taken every one and no editor is open any more.
     void TypeUntilTaken(F& form, const std::vector<std::string>& keys)
     {
-        int releases = keyReleases.released;
-        for (const std::string& key : keys)
-            releases += key.size() == 1 && std::isupper(static_cast<unsigned char>(key[0])) ? 2 : 1;
-        XKeys(keys);
-        for (int waited = 0;
-             (keyReleases.released < releases || form.Grid().EditorWindow() != nullptr) && waited < kPatienceMs;
-             waited += 20)
-            QTest::qWait(20);
-        EXPECT_GE(keyReleases.released, releases) << "keys the program never took";
-        // What the last key set off is handled in the same turn of the loop.
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
+        keyReleases.Send(keys, [&] { return form.Grid().EditorWindow() == nullptr; });
     }
     static std::string Cells(F& form)
     {
@@ -84,22 +73,8 @@ protected:
         return cells;
     }
 
-    // Counts the key releases the program takes from the X server.
-    struct KeyReleases : QAbstractNativeEventFilter {
-        KeyReleases() { QCoreApplication::instance()->installNativeEventFilter(this); }
-        ~KeyReleases() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
-        bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
-        {
-            // An xcb event's first byte is its type; 3 is a key's release.
-            if (type == "xcb_generic_event_t" && (static_cast<const unsigned char*>(message)[0] & 0x7f) == 3)
-                ++released;
-            return false;
-        }
-        int released = 0;
-    };
-
     platform::ScriptedPrompter prompter;
-    KeyReleases keyReleases;
+    XKeyReleases keyReleases;
 };
 
 // Six slots of team 1 ("Fjellby 1", club 11), one of each kind: 1 Ola, whom
@@ -175,6 +150,75 @@ TEST_F(TeamSlotsOnX, DISABLED_ATypedStartNumberStoresThatShooter)
     EXPECT_EQ(teamformtest::Member(1, 1, 1), (std::pair<int, int>{1, 1}));
 }
 
+// Team 1 representing the organisation, with a row on event 1's Seniors and
+// one on event 2's Veterans: 1 Ola, whom the list offers; 2 Per, whom
+// another team holds; 3 empty, offering Ole and Siri; 4 Jon in the
+// Veterans' row, which no shooter fits (a text cell); 5 empty in that row;
+// 6 Tor in no row at all.
+const char* const kSlotKinds =
+    "Size=6 Represent=1 RowEvent1=1 RowOption1=3 RowCodes1=1 RowEvent2=2 RowOption2=2 RowCodes2=3 "
+    "member=1:1:1:1 member=1:2:3:1 member=1:3:0:0 member=1:4:8:2 member=1:5:0:0 member=1:6:10:1";
+
+TEST_F(TeamSlotsOnX, DISABLED_ClickEnterNumberEnterGoesIntoThatSlot)
+{
+    F& form = StartOnTeamOne(kSlotKinds);
+    ASSERT_EQ(form.Grid().GetItemCount(), 6);
+    const std::string settings = TempFolder::Read("Comp1/Team.bvc");
+    struct Case {
+        const char* name;
+        int slot;
+        std::string number;
+        int stored;  // the start number the slot holds after; -1: as it was, with a word
+    };
+    // In slot order: each click falls on the slot the Enter and Escape
+    // before left current, as when a secretary goes down the team.
+    const Case cases[] = {
+        {"a member the list offers, another typed", 1, "7", 7},
+        {"a member another team holds, one free typed", 2, "1", 1},
+        {"an empty slot", 3, "11", 11},
+        {"a member in a row nobody fits", 4, "2", -1},
+        {"an empty slot in that row", 5, "9", -1},
+        {"a member in no row", 6, "10", -1},
+        {"a number another team holds", 1, "5", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompter.Clear();
+        if (c.stored < 0)
+            prompter.AnswerMessage(platform::IDOK);
+        const std::string before = TempFolder::Read("Comp1/Team.bvd");
+        // The member stored as bvtool stores it, in a copy of the office.
+        std::string expected = before;
+        if (c.stored >= 0) {
+            const std::string copy = folder.File("expected");
+            std::filesystem::remove_all(copy);
+            std::filesystem::copy(".", copy, std::filesystem::copy_options::recursive);
+            const ToolRun run = RunTool("res team " + copy + " 1 member=1:" + std::to_string(c.slot) + ":" +
+                                        std::to_string(c.stored) + ":1");
+            ASSERT_EQ(run.status, 0) << run.err;
+            expected = TempFolder::Read(copy + "/Comp1/Team.bvd");
+        }
+        // The slot clicked, Enter, the number, Enter; the next slot's editor
+        // that Enter opened is left with Escape (past the last slot there is
+        // none).
+        ClickRow(form, c.slot);
+        std::vector<std::string> keys = {"Return"};
+        for (char digit : c.number)
+            keys.push_back(std::string(1, digit));
+        keys.push_back("Return");
+        if (c.slot < 6)
+            keys.push_back("Escape");
+        TypeUntilTaken(form, keys);
+        std::printf("slots: %s\n", Cells(form).c_str());
+        EXPECT_EQ(TempFolder::Read("Comp1/Team.bvd"), expected);
+        EXPECT_EQ(TempFolder::Read("Comp1/Team.bvc"), settings);
+        const std::vector<std::string> told = prompter.Log();
+        EXPECT_EQ(told.size(), c.stored < 0 ? 1u : 0u);
+        for (const std::string& line : told)
+            std::printf("told: %s\n", line.c_str());
+    }
+}
+
 TEST(TeamSlotsOnXTest, EnterAfterEnterOverEverySlotKindChangesNoByteOfTeamBvd)
 {
     RunChildOnX("TeamSlotsOnX.DISABLED_EnterAfterEnterOverEverySlotKindChangesNothing", {}, 800, 600,
@@ -184,6 +228,12 @@ TEST(TeamSlotsOnXTest, EnterAfterEnterOverEverySlotKindChangesNoByteOfTeamBvd)
 TEST(TeamSlotsOnXTest, ATypedStartNumberStoresThatShooterOrNothingWithAWord)
 {
     RunChildOnX("TeamSlotsOnX.DISABLED_ATypedStartNumberStoresThatShooter", {}, 800, 600, {"told: "});
+}
+
+TEST(TeamSlotsOnXTest, ClickEnterNumberEnterOnEverySlotKindGoesIntoThatSlotOrIsRefusedWithAWord)
+{
+    RunChildOnX("TeamSlotsOnX.DISABLED_ClickEnterNumberEnterGoesIntoThatSlot", {}, 800, 600, {"slots: ", "told: "},
+                300000);
 }
 
 }  // namespace teamslotsonxtest
