@@ -2,7 +2,7 @@
 # The busy range under every load, as root and as an ordinary user, several
 # runs each, pooled into one table:
 #   scripts/busy-range-runs.sh [-n RUNS] [-s SECONDS] [-k KINDS] [-u USERS]
-#                              [-c CORES] [-b BENCH] [-d FOLDER]
+#                              [-c CORES] [-b BENCH] [-d FOLDER] [-t] [-r LOGS]
 #   -n RUNS     runs of each load and user (3), pooled
 #   -s SECONDS  each run's measured window (60)
 #   -k KINDS    the loads of scripts/load.sh, comma-separated (quiet,cpu,disk,hogs)
@@ -13,6 +13,11 @@
 #               scripts/build-release.sh builds it)
 #   -d FOLDER   where the runs work and keep their logs and samples
 #               (build/busy-runs); the ranges' folders are made on its disk
+#   -r LOGS     no runs: the tables of the runs already in LOGS (a folder
+#               an earlier call named), with -n, -k and -u as that call's
+#   -t          every run writes its trace (BV_BUSY_TRACE) beside its samples:
+#               late shots, long ticks and events with the window thread's
+#               time on a CPU, ready and blocked
 # The rounds go load by load and user by user, each round once through all,
 # so that a change of the machine's own load meets every combination alike.
 # Each run is its own session (setsid), as a range computer's program is.
@@ -23,14 +28,18 @@
 #   tick gap max    the longest time from one of the window's ticks to the next
 #   relay start     the longest tick gap until every lane's first shot was on its card
 #   sleeper max     the longest gap of a bare 200 ms sleeper beside the range
-#   tick - sleeper  per run; for a combination the largest of its runs'
+#                   (the benchmark's yardstick's)
+#   sleeper2 max    the same of a second sleeper, a process of the script's
+#                   own outside the run's session (yardstick --sleeper)
+#   tick - sleepers per run, the tick gap over the larger of the two; for a
+#                   combination the largest of its runs'
 #   lost, resent    shots acknowledged but not on their cards; shots sent again
 #   load            the 1-minute load average before and after each run
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
-runs=3 seconds=60 kinds=quiet,cpu,disk,hogs users=root,nobody cores='' bench="$repo/build/release/bench/bench_BusyRange"
+trace='' again='' runs=3 seconds=60 kinds=quiet,cpu,disk,hogs users=root,nobody cores='' bench="$repo/build/release/bench/bench_BusyRange"
 work="$repo/build/busy-runs"
-while getopts n:s:k:u:c:b:d: opt; do
+while getopts n:s:k:u:c:b:d:tr: opt; do
   case "$opt" in
     n) runs=$OPTARG ;;
     s) seconds=$OPTARG ;;
@@ -39,19 +48,28 @@ while getopts n:s:k:u:c:b:d: opt; do
     c) cores=$OPTARG ;;
     b) bench=$OPTARG ;;
     d) work=$OPTARG ;;
+    t) trace=1 ;;
+    r) again=$OPTARG ;;
     *) sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//' >&2; exit 2 ;;
   esac
 done
-[ -x "$bench" ] || { echo "no benchmark at $bench (scripts/build-release.sh builds it)" >&2; exit 2; }
-[ -x "$(dirname "$bench")/yardstick" ] || { echo "no yardstick beside $bench" >&2; exit 2; }
-bench=$(cd "$(dirname "$bench")" && pwd)/$(basename "$bench")
+if [ -n "$again" ]; then
+  out=$(cd "$again" && pwd)
+  runs_wanted=0
+else
+  runs_wanted=1
+fi
+[ -n "$again" ] || [ -x "$bench" ] || { echo "no benchmark at $bench (scripts/build-release.sh builds it)" >&2; exit 2; }
+[ -n "$again" ] || [ -x "$(dirname "$bench")/yardstick" ] || { echo "no yardstick beside $bench" >&2; exit 2; }
+[ -n "$again" ] || bench=$(cd "$(dirname "$bench")" && pwd)/$(basename "$bench")
 IFS=, read -r -a kind_list <<<"$kinds"
 IFS=, read -r -a user_list <<<"$users"
 for u in "${user_list[@]}"; do
   case "$u" in root | nobody) ;; *) echo "unknown user '$u' (root or nobody)" >&2; exit 2 ;; esac
 done
-[ "$(id -u)" -eq 0 ] || { echo "run it as root: it runs the range as root and as nobody" >&2; exit 2; }
+[ -n "$again" ] || [ "$(id -u)" -eq 0 ] || { echo "run it as root: it runs the range as root and as nobody" >&2; exit 2; }
 
+if [ "$runs_wanted" = 1 ]; then
 mkdir -p "$work"
 work=$(cd "$work" && pwd)
 stamp=$(date -u +%Y%m%d-%H%M%S)
@@ -73,14 +91,26 @@ for ((r = 1; r <= runs; ++r)); do
       as=()
       [ "$user" = nobody ] && as=(runuser -u nobody --)
       echo "$(date -u +%H:%M:%S) $name" >&2
+      # The second sleeper runs from before the run until after it: its
+      # input closes when the run is over.
+      fifo="$out/$name.fifo"
+      mkfifo "$fifo"
+      "${pin[@]}" "$(dirname "$bench")/yardstick" --sleeper <"$fifo" >"$out/$user/$name.sleeper2" &
+      sleeper2=$!
+      exec 9>"$fifo"
       # load.sh makes its scratch folder in the working folder: the runs' own.
       (cd "$out" && setsid -w "${pin[@]}" "$repo/scripts/load.sh" "$kind" "${as[@]}" env \
         BV_BENCH_DIR="$out/$user" BV_BUSY_SECONDS="$seconds" BV_BUSY_SAMPLES="$out/$user/$name.samples" \
+        ${trace:+BV_BUSY_TRACE="$out/$user/$name.trace"} \
         TZ=Europe/Oslo LANG=nb_NO.UTF-8 QT_QPA_PLATFORM=offscreen "$bench") >"$out/$name.log" 2>&1 ||
         echo "  $name failed: see $out/$name.log" >&2
+      exec 9>&-
+      wait "$sleeper2" || true
+      rm -f "$fifo"
     done
   done
 done
+fi
 
 python3 - "$out" "$runs" "$kinds" "$users" <<'EOF'
 import os, re, sys
@@ -111,6 +141,13 @@ def read(kind, user, r):
             if m:
                 loads.append(float(m.group(1)))
     run['load'] = loads
+    second = os.path.join(out, user, name + '.sleeper2')
+    if os.path.exists(second):
+        for line in open(second):
+            fields = line.split()
+            if len(fields) == 2 and fields[0] == 'sleeper':
+                key, value = fields
+                run.setdefault('sleeper2', []).append(float(value))
     return run
 
 def gap(run, key):
@@ -119,8 +156,11 @@ def gap(run, key):
 def fmt(v):
     return '-' if v != v else f'{v:.1f}'
 
-head = ('shot p50', 'shot p99', 'writer p99', 'shot-writer', 'tick gap max', 'relay start',
-        'sleeper max', 'tick-sleeper', 'lost', 'resent', 'load')
+def sleepers(run):
+    return max(gap(run, 'sleeper'), gap(run, 'sleeper2'))
+
+head = ('shot p50', 'writer p50', 'shot p99', 'writer p99', 'shot-writer', 'tick gap max', 'relay start',
+        'sleeper max', 'sleeper2 max', 'tick-sleepers', 'lost', 'resent', 'load')
 def row(label, cells):
     print(f'{label:<18}' + ''.join(f'{c:>13}' for c in cells))
 
@@ -136,14 +176,15 @@ for kind in kinds:
                 continue
             all_runs.setdefault((kind, user), []).append(run)
             shot, writer = run.get('shot', []), run.get('writer', [])
-            row(run['name'], [fmt(pct(shot, 50)), fmt(pct(shot, 99)), fmt(pct(writer, 99)),
+            row(run['name'], [fmt(pct(shot, 50)), fmt(pct(writer, 50)), fmt(pct(shot, 99)), fmt(pct(writer, 99)),
                               fmt(pct(shot, 99) - pct(writer, 99)), fmt(gap(run, 'tick_gap')),
                               fmt(gap(run, 'relay_start_tick_gap')), fmt(gap(run, 'sleeper')),
-                              fmt(gap(run, 'tick_gap') - gap(run, 'sleeper')), str(run.get('lost', '-')),
+                              fmt(gap(run, 'sleeper2')),
+                              fmt(gap(run, 'tick_gap') - sleepers(run)), str(run.get('lost', '-')),
                               str(run.get('resent', '-')),
                               '-'.join(f'{l:.1f}' for l in run['load']) or '-'])
 
-print(f'\npooled over the runs of each combination (ms; tick-sleeper is the largest of its runs\'):')
+print(f'\npooled over the runs of each combination (ms; tick-sleepers is the largest of its runs\'):')
 row('load, user', ('runs',) + head)
 for kind in kinds:
     for user in users:
@@ -154,12 +195,13 @@ for kind in kinds:
         shot = [v for run in rs for v in run.get('shot', [])]
         writer = [v for run in rs for v in run.get('writer', [])]
         loads = [l for run in rs for l in run['load']]
-        row(f'{kind}, {user}', [str(len(rs)), fmt(pct(shot, 50)), fmt(pct(shot, 99)), fmt(pct(writer, 99)),
-                                fmt(pct(shot, 99) - pct(writer, 99)),
+        row(f'{kind}, {user}', [str(len(rs)), fmt(pct(shot, 50)), fmt(pct(writer, 50)), fmt(pct(shot, 99)),
+                                fmt(pct(writer, 99)), fmt(pct(shot, 99) - pct(writer, 99)),
                                 fmt(max(gap(run, 'tick_gap') for run in rs)),
                                 fmt(max(gap(run, 'relay_start_tick_gap') for run in rs)),
                                 fmt(max(gap(run, 'sleeper') for run in rs)),
-                                fmt(max(gap(run, 'tick_gap') - gap(run, 'sleeper') for run in rs)),
+                                fmt(max(gap(run, 'sleeper2') for run in rs)),
+                                fmt(max(gap(run, 'tick_gap') - sleepers(run) for run in rs)),
                                 str(sum(run.get('lost', 0) for run in rs)),
                                 str(sum(run.get('resent', 0) for run in rs)),
                                 f'{min(loads):.1f}-{max(loads):.1f}' if loads else '-'])

@@ -398,7 +398,7 @@ double Percentile(const std::vector<double>& sorted, int percent)
 }
 
 // What made shots late, for BV_BUSY_TRACE; under the log's and the frame's locks.
-void WriteTrace(const char* path, const ShotLog& shots, const TimedFrame& frame, int64_t start)
+void WriteTrace(const char* path, const ShotLog& shots, const TimedFrame& frame, int64_t start, int gateWaits)
 {
     const double lateMs = SecondsFromEnvironment("BV_BUSY_TRACE_MS", 250.0);
     FILE* f = std::fopen(path, "w");
@@ -437,11 +437,19 @@ void WriteTrace(const char* path, const ShotLog& shots, const TimedFrame& frame,
         }
         previous = begin;
     }
+    // A wait of the window's for the record files' gate (a flush holding it)
+    // would show here; the events' blocked time is any wait of the thread's
+    // that is neither running nor ready to run.
+    std::fprintf(f, "# the window thread waited for the record files' gate %d time(s)\n", gateWaits);
     for (const TimedApplication::Slow& e : TimedApplication::slow)
-        if (e.start >= start)
-            std::fprintf(f, "event %.1f took %.1f: type %d to %s (on a CPU %.1f, ready but not run %.1f)\n",
-                         at(e.start), Ms(e.end - e.start), e.type, e.receiver.c_str(),
-                         (e.after.onCpu - e.before.onCpu) / 1e6, (e.after.waiting - e.before.waiting) / 1e6);
+        if (e.start >= start) {
+            const double onCpu = (e.after.onCpu - e.before.onCpu) / 1e6;
+            const double ready = (e.after.waiting - e.before.waiting) / 1e6;
+            std::fprintf(f,
+                         "event %.1f took %.1f: type %d to %s (on a CPU %.1f, ready but not run %.1f, blocked %.1f)\n",
+                         at(e.start), Ms(e.end - e.start), e.type, e.receiver.c_str(), onCpu, ready,
+                         std::max(0.0, Ms(e.end - e.start) - onCpu - ready));
+        }
     {
         std::lock_guard<std::mutex> hold(StackWatch::lock);
         for (const std::string& text : StackWatch::seen)
@@ -578,7 +586,7 @@ void BM_BusyRange(benchmark::State& state)
                 relayStartGaps.push_back(gap);
         }
         if (!tracePath.empty())
-            WriteTrace(tracePath.c_str(), shots, *rig.frame, windowStart);
+            WriteTrace(tracePath.c_str(), shots, *rig.frame, windowStart, rig.frame->Range().take.Gate().Waits());
     }
     std::sort(latencies.begin(), latencies.end());
     std::sort(gaps.begin(), gaps.end());

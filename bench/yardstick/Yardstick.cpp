@@ -3,6 +3,8 @@
 // machine's and the disk's, not the range control process's.
 //
 //   yardstick FOLDER
+//   yardstick --sleeper     the sleeper alone, a second one beside the first
+//                           in a process of its own
 //
 // It runs until its standard input closes, then prints one sample a line on
 // its standard output and exits:
@@ -154,10 +156,33 @@ private:
 
 }  // namespace
 
+namespace {
+
+void WaitForTheInputToClose()
+{
+    for (char buffer[256];;) {
+        const ssize_t n = ::read(0, buffer, sizeof buffer);
+        if (n == 0 || (n < 0 && errno != EINTR))
+            break;
+    }
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::string(argv[1]) == "--sleeper") {
+        Sleeper sleeper;
+        std::printf("ready\n");
+        std::fflush(stdout);
+        WaitForTheInputToClose();
+        sleeper.Stop();
+        for (double g : sleeper.gaps)
+            std::printf("sleeper %.3f\n", g);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: yardstick FOLDER (runs until its input closes)\n");
+        std::fprintf(stderr, "usage: yardstick FOLDER | --sleeper (runs until its input closes)\n");
         return 2;
     }
     const std::string path = std::string(argv[1]) + "/yardstick-" + std::to_string(::getpid()) + ".bin";
@@ -177,12 +202,7 @@ int main(int argc, char** argv)
     Sleeper sleeper;
     std::printf("ready\n");
     std::fflush(stdout);
-
-    for (char buffer[256];;) {
-        const ssize_t n = ::read(0, buffer, sizeof buffer);
-        if (n == 0 || (n < 0 && errno != EINTR))
-            break;
-    }
+    WaitForTheInputToClose();
     sleeper.Stop();
     writer.Stop();
     ::close(fd);

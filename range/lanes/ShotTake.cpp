@@ -47,14 +47,15 @@ void ShotTake::FlushOnThread(bool on)
         m_office = std::thread([this] { OfficeThread(); });
         return;
     }
-    {
-        // What the threads do now reaches the disk; what the window does
-        // with it is left to a later Settle.
-        std::unique_lock<std::mutex> hold(m_lock);
-        m_changed.wait(hold, [this] { return !m_flushAsked && !m_commitAsked; });
-        m_quit = true;
-    }
-    m_changed.notify_all();
+    // What the threads do now reaches the disk; what the window does with it
+    // is left to a later Settle.
+    for (bool asked; (asked = m_flushAsked.load(std::memory_order_acquire));)
+        m_flushAsked.wait(asked, std::memory_order_acquire);
+    for (bool asked; (asked = m_commitAsked.load(std::memory_order_acquire));)
+        m_commitAsked.wait(asked, std::memory_order_acquire);
+    m_quit.store(true, std::memory_order_release);
+    m_flushWake.release();
+    m_officeWake.release();
     m_thread.join();
     m_office.join();
     comp.CardFile().SetGate(nullptr);
@@ -96,14 +97,12 @@ bool ShotTake::CloseActive(bool abandoned, std::string& refused)
 
 void ShotTake::FlushThread()
 {
-    std::unique_lock<std::mutex> hold(m_lock);
     for (;;) {
-        m_changed.wait(hold, [this] { return m_quit || m_flushAsked; });
-        if (!m_flushAsked)
+        m_flushWake.acquire();
+        if (m_quit.load(std::memory_order_acquire) || !m_flushAsked.load(std::memory_order_acquire))
             return;
-        const std::function<void()> signal = m_signal;
+        const std::function<void()> signal = m_flushSignal;
         const bool handed = m_gateHanded;
-        hold.unlock();
         // The files stay gated from the take's end to the release of every
         // lock: the window handed its hold of the gate over with the take.
         // The window hears of the shots as soon as they and the cards
@@ -116,25 +115,21 @@ void ShotTake::FlushThread()
             gate.lock();
         bool activeAbandoned = false;
         std::string refused;
-        const bool shotsStored = CloseShotsAndCards(activeAbandoned, refused);
-        hold.lock();
-        m_shotsStored = shotsStored;
-        m_shotsDone = true;
-        hold.unlock();
+        m_shotsStored = CloseShotsAndCards(activeAbandoned, refused);
+        m_shotsDone.store(true, std::memory_order_release);
         if (signal)
             signal();
-        const bool activeStored = CloseActive(activeAbandoned, refused);
+        m_activeStored = CloseActive(activeAbandoned, refused);
         gate.unlock();
-        hold.lock();
-        m_activeStored = activeStored;
         m_refused = refused;
-        m_flushAsked = false;
-        m_flushDone = true;
-        m_changed.notify_all();
-        hold.unlock();
+        // Asked no more before done: the window begins the next take only
+        // once it sees the flush done.
+        m_flushAsked.store(false, std::memory_order_release);
+        m_flushAsked.notify_all();
+        m_flushDone.store(true, std::memory_order_release);
+        m_flushDone.notify_all();
         if (signal)
             signal();
-        hold.lock();
     }
 }
 
@@ -142,24 +137,18 @@ void ShotTake::FlushThread()
 // may wait on the disk beside the next takes.
 void ShotTake::OfficeThread()
 {
-    std::unique_lock<std::mutex> hold(m_lock);
     for (;;) {
-        m_changed.wait(hold, [this] { return m_quit || m_commitAsked; });
-        if (!m_commitAsked)
+        m_officeWake.acquire();
+        if (m_quit.load(std::memory_order_acquire) || !m_commitAsked.load(std::memory_order_acquire))
             return;
-        const std::function<void()> signal = m_signal;
-        platform::ReplaceBatch& batch = *m_results.batch;
-        hold.unlock();
-        std::vector<int> placed = batch.Commit();
-        hold.lock();
-        m_placed = std::move(placed);
-        m_commitAsked = false;
-        m_commitDone = true;
-        m_changed.notify_all();
-        hold.unlock();
+        const std::function<void()> signal = m_officeSignal;
+        m_placed = m_results.batch->Commit();
+        m_commitAsked.store(false, std::memory_order_release);
+        m_commitAsked.notify_all();
+        m_commitDone.store(true, std::memory_order_release);
+        m_commitDone.notify_all();
         if (signal)
             signal();
-        hold.lock();
     }
 }
 
@@ -209,25 +198,20 @@ bool ShotTake::SettleFlush(bool wait)
 {
     if (!m_pending)
         return true;
-    bool shotsDone = false, shotsStored = false, flushDone = false, activeStored = false;
-    std::string refused;
-    {
-        std::unique_lock<std::mutex> hold(m_lock);
-        if (wait)
-            m_changed.wait(hold, [this] { return m_flushDone; });
-        shotsDone = m_shotsDone;
-        shotsStored = m_shotsStored;
-        flushDone = m_flushDone;
-        activeStored = m_activeStored;
-        refused = m_refused;
-    }
-    if (shotsDone && !m_shotsShown) {
+    if (wait)
+        for (bool done; !(done = m_flushDone.load(std::memory_order_acquire));)
+            m_flushDone.wait(done, std::memory_order_acquire);
+    // Done is read before the shots: a flush done has its shots done too.
+    const bool flushDone = m_flushDone.load(std::memory_order_acquire);
+    if (m_shotsDone.load(std::memory_order_acquire) && !m_shotsShown) {
         m_shotsShown = true;
-        if (shotsStored)
+        if (m_shotsStored)
             ShowStored(m_flushing);
     }
     if (!flushDone)
         return false;
+    const bool shotsStored = m_shotsStored, activeStored = m_activeStored;
+    const std::string refused = m_refused;
     std::map<LaneRelay, Shots> flushed;
     flushed.swap(m_flushing);
     Done();
@@ -242,16 +226,14 @@ void ShotTake::SettleOffice(bool wait)
         return;
     ExportWaiting();
     while (m_placing) {
+        if (wait)
+            for (bool done; !(done = m_commitDone.load(std::memory_order_acquire));)
+                m_commitDone.wait(done, std::memory_order_acquire);
+        if (!m_commitDone.load(std::memory_order_acquire))
+            return;
+        m_commitDone.store(false, std::memory_order_relaxed);
         std::vector<int> placed;
-        {
-            std::unique_lock<std::mutex> hold(m_lock);
-            if (wait)
-                m_changed.wait(hold, [this] { return m_commitDone; });
-            if (!m_commitDone)
-                return;
-            m_commitDone = false;
-            placed.swap(m_placed);
-        }
+        placed.swap(m_placed);
         m_placing = false;
         const ResultsExchange::ShotResults results = std::move(m_results);
         m_results = {};
@@ -274,12 +256,9 @@ void ShotTake::ExportWaiting()
     if (!m_results.batch)
         return;
     m_placing = true;
-    {
-        std::lock_guard<std::mutex> hold(m_lock);
-        m_signal = m_services.MessageSignal();
-        m_commitAsked = true;
-    }
-    m_changed.notify_all();
+    m_officeSignal = m_services.MessageSignal();
+    m_commitAsked.store(true, std::memory_order_release);
+    m_officeWake.release();
 }
 
 bool ShotTake::HoldsRow(int lane) const
@@ -294,11 +273,10 @@ bool ShotTake::HoldsRow(int lane) const
 
 void ShotTake::Done()
 {
-    {
-        std::lock_guard<std::mutex> hold(m_lock);
-        m_shotsDone = m_flushDone = false;
-        m_refused.clear();
-    }
+    // The flush thread is idle until the next take's end wakes it.
+    m_shotsDone.store(false, std::memory_order_relaxed);
+    m_flushDone.store(false, std::memory_order_relaxed);
+    m_refused.clear();
     m_flushing.clear();
     m_shotsShown = false;
     m_pending = false;
@@ -394,22 +372,19 @@ void ShotTake::End()
     if (m_thread.joinable()) {
         m_flushing.swap(stored);
         m_pending = true;
-        // The files go to the thread gated: whatever of the window reads them
-        // from now on waits for the close, rather than finding them between
-        // the take and the disk. The window takes the gate (no flush holds it
-        // while a take is open) and hands it over, so neither the thread's
-        // waking nor the disk is waited for here.
+        // The files go to the thread gated: whatever would read them from
+        // now on waits for the close, rather than finding them between the
+        // take and the disk. The window takes the gate (no flush holds it
+        // while a take is open) and hands it over, and wakes the thread
+        // without waiting for it to run, so neither the thread's waking nor
+        // the disk is waited for here.
         m_gate.lock();
-        const bool handed = m_gate.HandTo(m_thread.get_id());
-        if (!handed)
+        m_gateHanded = m_gate.HandTo(m_thread.get_id());
+        if (!m_gateHanded)
             m_gate.unlock();
-        {
-            std::lock_guard<std::mutex> hold(m_lock);
-            m_signal = m_services.MessageSignal();
-            m_flushAsked = true;
-            m_gateHanded = handed;
-        }
-        m_changed.notify_all();
+        m_flushSignal = m_services.MessageSignal();
+        m_flushAsked.store(true, std::memory_order_release);
+        m_flushWake.release();
         return;
     }
     // The shots and their cards first: on the disk they are stored, and the

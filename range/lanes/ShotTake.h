@@ -56,11 +56,11 @@
 #include "foundation/files/FileGate.h"
 #include "range/exchange/ResultsExchange.h"
 
-#include <condition_variable>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <mutex>
+#include <semaphore>
 #include <string>
 #include <thread>
 #include <utility>
@@ -92,6 +92,8 @@ public:
     // disk, and painted now the row would show what may never be stored.
     // Settle paints it once they are there (or shows what is, if not).
     bool HoldsRow(int lane) const;
+    // The three files' gate, for tests that count who waited for it.
+    const FileGate& Gate() const { return m_gate; }
     ShotTake(const ShotTake&) = delete;
     ShotTake& operator=(const ShotTake&) = delete;
 
@@ -181,33 +183,40 @@ private:
     CBVLog m_log;
 
     // The flush thread and the take it flushes, the office thread and the
-    // result files it puts in place. The gate is the three files'.
+    // result files it puts in place. The gate is the three files'. The window
+    // and the threads share no lock: the window wakes a thread through its
+    // semaphore (a count and a wake-up, never a wait) and reads what the
+    // thread did from flags the thread sets last, so a thread that holds
+    // something while it waits for its turn on a CPU never holds the window.
+    // What a flag stands for (the outcomes, the signal, the result files) is
+    // written before it is set and read after it is seen.
     FileGate m_gate;
-    std::mutex m_lock;
-    std::condition_variable m_changed;
     std::thread m_thread;
     std::thread m_office;
-    bool m_quit = false;        // the threads end
-    bool m_pending = false;     // a take's flush asked for and not yet settled
-    bool m_flushAsked = false;  // the thread is to flush
-    bool m_gateHanded = false;  // and holds the files' gate the window handed it
-    bool m_shotsDone = false;   // the thread closed the shot file
-    bool m_flushDone = false;   // the thread closed both files
+    std::counting_semaphore<> m_flushWake{0};
+    std::counting_semaphore<> m_officeWake{0};
+    std::atomic<bool> m_quit{false};         // the threads end
+    bool m_pending = false;                  // a take's flush asked for and not yet settled
+    std::atomic<bool> m_flushAsked{false};   // the thread is to flush
+    bool m_gateHanded = false;               // and holds the files' gate the window handed it
+    std::atomic<bool> m_shotsDone{false};    // the thread closed the shot file
+    std::atomic<bool> m_flushDone{false};    // the thread closed both files
     bool m_shotsShown = false;  // the window counted the flushing take's shots
     bool m_shotsStored = false;
     bool m_activeStored = false;
     std::string m_refused;  // the file the disk refused, of the flushing take
     bool m_refusalShown = false;  // the status bar tells that the disk refuses
     bool m_tookWhole = false;     // a take reached the disk whole since it did
-    std::function<void()> m_signal;         // tells the window a thread is done
+    std::function<void()> m_flushSignal;    // tells the window the flush thread is done
+    std::function<void()> m_officeSignal;   // and the office thread
     std::map<LaneRelay, Shots> m_flushing;  // the flushing take's shots
 
     std::vector<std::pair<int, int>> m_exports;  // relay and lane of the result files waiting to be made
     ResultsExchange::RelayLanes m_owed;          // refused by the disk, to be made again
     int64_t m_owedDueUs = 0;                     // when
-    bool m_placing = false;      // the window handed result files to the office thread
-    bool m_commitAsked = false;  // the office thread is to put them in place
-    bool m_commitDone = false;   // and did
+    bool m_placing = false;                 // the window handed result files to the office thread
+    std::atomic<bool> m_commitAsked{false};  // the office thread is to put them in place
+    std::atomic<bool> m_commitDone{false};   // and did
     ResultsExchange::ShotResults m_results;  // the result files the office thread puts in place
     std::vector<int> m_placed;               // how each went
 };

@@ -2,6 +2,7 @@
 // and handed to a thread that has not yet woken without waiting for it.
 #include "foundation/files/FileGate.h"
 #include "Eventually.h"
+#include "ThreadState.h"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +19,13 @@ TEST(FileGateTest, HeldAgainByItsHolderAndWaitedForByOthers)
     gate.lock();
     EXPECT_FALSE(gate.HeldElsewhere());
     std::atomic<bool> entered{false};
+    std::atomic<pid_t> otherId{0};
     std::thread other([&] {
+        otherId = bvtest::ThisThreadId();
         std::lock_guard<FileGate> hold(gate);
         entered = true;
     });
+    EXPECT_TRUE(bvtest::Eventually([&] { return otherId != 0 && bvtest::WaitsOnALock(otherId); }));
     gate.unlock();
     // Still held once: the other thread waits.
     EXPECT_FALSE(entered.load());
@@ -29,6 +33,8 @@ TEST(FileGateTest, HeldAgainByItsHolderAndWaitedForByOthers)
     other.join();
     EXPECT_TRUE(entered.load());
     EXPECT_FALSE(gate.HeldElsewhere());
+    // The other thread's wait is counted; the holder's own holds are not.
+    EXPECT_EQ(gate.Waits(), 1);
 }
 
 // The holder hands its hold to a thread that is still asleep and goes on at
@@ -56,11 +62,16 @@ TEST(FileGateTest, HandedToASleepingThreadWithoutWaitingForIt)
     EXPECT_TRUE(gate.HeldElsewhere());
     EXPECT_FALSE(gate.try_lock());
     asleep.unlock();
+    const int waitsBefore = gate.Waits();
     gate.lock();  // waits for the closer's release, which comes
     EXPECT_TRUE(released.load());
     EXPECT_FALSE(gate.HeldElsewhere());
     gate.unlock();
     closer.join();
+    // Taking the gate, handing it over and the closer's own holds waited for
+    // nobody; only the last lock may have found the closer still holding it.
+    EXPECT_EQ(waitsBefore, 0);
+    EXPECT_LE(gate.Waits(), 1);
 }
 
 }  // namespace

@@ -357,6 +357,37 @@ TEST_F(ShotRoadTest, AFlushThatWaitsHoldsNeitherTheTicksNorTheLanes)
     EXPECT_TRUE(RunUntil([&] { return bvtest::TempFolder::Read(exportFile) != exported; }, 5000));
 }
 
+// On a disk where every flush takes 200 ms the window's thread never waits
+// for the flush thread: while the lanes' shots stream in take after take,
+// the window's ticks, the messages between them and every paint go on, and
+// not once does the window find the record files gated by a flush and wait
+// for it to end; every shot reaches its card all the same.
+TEST_F(ShotRoadTest, TheWindowNeverWaitsForAFlushThatTakesItsTime)
+{
+    StartRange();
+    for (int lane : {1, 2, 3, 4})
+        ASSERT_TRUE(bus->QueueMessage(lane, ShotPayload(lane, 0x20, 1, 1, 1000 + lane, 0, 0)));
+    ASSERT_TRUE(RunUntil([&] {
+        return StoredShots(1, 1) && StoredShots(2, 1) && StoredShots(3, 1) && StoredShots(4, 1);
+    }));
+    const FileGate& gate = Frame().Range().take.Gate();
+    const int waitsBefore = gate.Waits();
+    {
+        bvtest::SlowFlushes slow(200);
+        for (int n = 2; n <= 5; ++n)
+            for (int lane : {1, 2, 3, 4})
+                ASSERT_TRUE(bus->QueueMessage(lane, ShotPayload(lane, 0x20, n, n, 900 + n, 0, 0)));
+        ASSERT_TRUE(RunUntil([&] {
+            return StoredShots(1, 5) && StoredShots(2, 5) && StoredShots(3, 5) && StoredShots(4, 5) &&
+                   Frame().m_tick.QuietTicks() >= 12;
+        }, 60000));
+        // The flushes did take their time, and the window ticked meanwhile
+        // and after, through its reload of the shot lists and its file touch.
+        EXPECT_GT(slow.Overdue(), 0);
+    }
+    EXPECT_EQ(gate.Waits(), waitsBefore);
+}
+
 // Stopped while a flush waits on the disk, the range control stores every
 // shot its line acknowledged before it closes.
 TEST_F(ShotRoadTest, AStopWhileAFlushWaitsStoresEveryShotAcknowledged)
