@@ -10,6 +10,8 @@
 #include <cstring>
 #include <random>
 
+#include <unistd.h>
+
 int64_t CRecordJournal::s_restartBytes = 1 << 20;
 
 namespace {
@@ -543,6 +545,18 @@ int CRecordJournal::Record(const platform::NativeFile& target, const CHeldChange
 {
     if (int rc = OpenForHold(); rc != 0)
         return rc;
+    // A journal with nothing in it yet (made for this hold, or left empty by
+    // an earlier one) whose head the disk will not take (a full disk refuses
+    // its first bytes) holds nothing that counts: it goes, rather than stay
+    // behind as an empty file beside the record file.
+    bool bare = m_length == 0 && !m_headValid;
+    auto refused = [&](int rc) {
+        if (bare) {
+            Close();
+            ::unlink(m_path.c_str());
+        }
+        return rc;
+    };
     const uint64_t boot = platform::BootIdentity();
     bool head = false;
     if (!m_headValid) {
@@ -552,7 +566,7 @@ int CRecordJournal::Record(const platform::NativeFile& target, const CHeldChange
         // file's bytes behind them reach the disk first.
         if (m_length > kLogStart)
             if (int rc = const_cast<platform::NativeFile&>(target).Sync(); rc != 0)
-                return rc;
+                return refused(rc);
         // A journal begun: none yet, or none that counts for this file.
         const platform::FileIdentity id = target.Identity();
         m_generation = NewNumber();
@@ -608,12 +622,14 @@ int CRecordJournal::Record(const platform::NativeFile& target, const CHeldChange
         const int64_t grown = std::max(end, std::min(2 * m_length, end + (4 << 20)));
         const int64_t length = (std::max(grown, kGrowStep) + kGrowStep - 1) / kGrowStep * kGrowStep;
         if (int rc = Zero(m_file, std::max(m_length, end), length); rc != 0)
-            return rc;
+            return refused(rc);
         m_length = length;
     }
-    if (head)
+    if (head) {
         if (int rc = WriteHeadAndTail(true, kInFile); rc != 0)
-            return rc;
+            return refused(rc);
+    }
+    bare = false;
     // The entries this hold covers are found among those before it.
     if (m_indexGeneration != m_generation || m_indexSerial != m_serial || m_indexEnd != m_end)
         Sweep();

@@ -79,10 +79,20 @@ void UseKitDialog(QFileDialog& dialog)
     dialog.setViewMode(QFileDialog::List);
 }
 
+// The window a box or dialog of the system stands over, centred on it: the
+// program's dialog that is open, else the window in front; else, as the
+// program opens and the window manager has made none of its windows the
+// active one yet, its main window once shown, rather than the middle of the
+// screen.
 QWidget* Owner()
 {
-    QWidget* w = QApplication::activeModalWidget();
-    return w ? w : QApplication::activeWindow();
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    KitWindow* main = MainWindow();
+    QWidget* host = main ? main->Host() : nullptr;
+    return host && host->isVisible() ? host : nullptr;
 }
 
 // F1 in a box or a dialog of the system opens the page of the form or

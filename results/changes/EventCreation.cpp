@@ -127,7 +127,8 @@ int SetExchange(CBVConfig& exch, CBVConfig& comp, CBVConfig& user, int event, bo
     return exchType;
 }
 
-// A first day dated today and a first relay at 08:00 on it.
+// A first day, of the competition's date or today, and a first relay at
+// 08:00 on it.
 void AddDayAndRelay(CBVConfig& comp, CBVConfig& settings, int event, int today)
 {
     const int days[] = {today};
@@ -153,7 +154,7 @@ std::string EventFile(const std::string& folder, int event)
 int CDataEvent::CreateEvent(int competition, int orgType, int kind, int exchType, const std::string& seriesTypes,
                             int holds, int extraHolds)
 {
-    const int today = Today();
+    const int today = firstDay > 0 ? firstDay : Today();
     char folderText[32];
     std::snprintf(folderText, sizeof folderText, ".\\Comp%d\\", competition);
     const std::string folder = folderText;

@@ -92,8 +92,10 @@ SubEventFields EventSetup::SubEvent(int k) const
 
 void EventSetup::SetName(const std::string& name)
 {
-    ::WriteItem(m_comp, CompItems::EventName(m_number), name);
-    MarkEventAndIndex(m_web, m_number);
+    // A name refused (Comp.bvc read-only, a full disk) leaves the pages
+    // as they are: nothing to make again.
+    if (::WriteItem(m_comp, CompItems::EventName(m_number), name) == 0)
+        MarkEventAndIndex(m_web, m_number);
 }
 
 void EventSetup::SetRankingRule(int rule) { ::WriteItem(m_settings, EventItems::ResultType(m_number), rule); }

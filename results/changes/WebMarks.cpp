@@ -1,9 +1,15 @@
 #include "results/changes/WebMarks.h"
 
 #include "foundation/files/ConfigItem.h"
+#include "platform/files/SystemPath.h"
+#include "platform/files/WriteRefusals.h"
 #include "results/data/Competition.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/RelayWebFlags.h"
+
+#include <cerrno>
+
+#include <unistd.h>
 
 namespace results {
 
@@ -42,11 +48,25 @@ void MarkEveryOwner(CCompetition& comp)
 void FlagRelayForWeb(RelayWebFlags& flags, CBVConfig& web, int event, int relayNumber)
 {
     flags.Set(event, relayNumber);
+    MarkRelayPages(web, event, relayNumber);
+}
+
+int MarkRelayPages(CBVConfig& web, int event, int relayNumber)
+{
     // Written only when it changes: a write makes every program holding
     // WEB.bvc read it anew.
     const ConfigIntItem item = WebItems::RelayChanged(event, relayNumber);
     if (relayNumber > 0 && relayNumber <= CBVConfig::kLastIndex && ::ReadItem(web, item) != 1)
-        ::WriteItem(web, item, 1);
+        return ::WriteItem(web, item, 1);
+    return 0;
+}
+
+bool MayWriteSettings(const CBVConfig& settings)
+{
+    if (::access(platform::NativePath(settings.Path()).c_str(), W_OK) == 0 || errno == ENOENT)
+        return true;
+    platform::NoteWriteRefusal(settings.Path(), errno);
+    return false;
 }
 
 }  // namespace results

@@ -35,5 +35,14 @@ void MarkEveryOwner(CCompetition& comp);
 // pages of this computer (the table) and of whichever computer makes them
 // (the competition's WEB.bvc). The exchange import and the entry screen call it.
 void FlagRelayForWeb(RelayWebFlags& flags, CBVConfig& web, int event, int relayNumber);
+// Its mark in WEB.bvc alone, for a change that sets the table's flag only
+// once the change and its marks are stored: 0, or the write's failure.
+int MarkRelayPages(CBVConfig& web, int event, int relayNumber);
+
+// Whether the user may write the settings file that a change and its marks
+// go into (one not made yet may be); one that may not be written is noted
+// as a refused write, for whoever started the change to tell, so that it
+// is refused before anything of it is stored.
+bool MayWriteSettings(const CBVConfig& settings);
 
 }  // namespace results

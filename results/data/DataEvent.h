@@ -75,6 +75,9 @@ public:
     // event wizard sets them; an event made any other way has neither.
     uint8_t nationalClasses = 0;
     uint8_t internationalClasses = 0;
+    // The first day of the events CreateEvent makes, as yyyymmdd: the
+    // competition's date the wizard was given; 0, today.
+    int firstDay = 0;
 
     // Event creation, from the built-in templates of the organisation type
     // (orgType) and program kind (kind: the low 7 bits the kind, 0x80 = with
@@ -83,7 +86,7 @@ public:
     // the real event objects afterwards.
     //
     // Appends event n (and its final n + 1 when the kind has one) to
-    // competition `competition`: first day today, first relay at 08:00,
+    // competition `competition`: first day firstDay (or today), first relay at 08:00,
     // default name, classes and categories, series and sub-events, prize
     // lists, series types (one byte per series, the main event's first, then
     // the final's), result type and exchange prefix (exchType 0 none, 1

@@ -568,6 +568,11 @@ std::string TextAskReplaceOtherCompetition(const std::string& archiveFile, int a
            platform::Ansi(" med den? Det som står i ") + target + platform::Ansi(" nå, går tapt.");
 }
 std::string TextAskActivateRestored() { return "Vil du aktivere importert stevne?"; }
+std::string TextExchangeStoppedByRestore()
+{
+    return platform::Ansi("Utvekslingen med banen er stoppet under innlesingen og starter igjen først når et stevne "
+                          "åpnes. Til da tas ingen skudd inn (statuslinjen viser «Passiv»).");
+}
 std::string TextNoFreeCompetitionFolder()
 {
     return platform::Ansi("Alle stevnemapper (Comp1 til Comp99) er i bruk - ingenting er importert");
@@ -637,6 +642,10 @@ std::string TextRestoreNotReplaced()
 }
 // The prize forms.
 std::string TextAskRemovePrize() { return "Vil du fjerne premiering?"; }
+std::string TextAskRemoveTeam(const std::string& team)
+{
+    return platform::Ansi("Vil du fjerne laget \"") + team + platform::Ansi("\" med skytterne på det?");
+}
 std::string TextDeleteTeamsBeforeDefinition()
 {
     return platform::Ansi("Slett alle lag i lagskytingen før sletting av definisjon");
@@ -647,6 +656,11 @@ std::string TextMemberInOtherTeam(const std::string& shooter, const std::string&
            platform::Ansi("\" i denne lagskytingen (lagt inn fra en annen maskin eller et annet program), og er ikke "
                           "lagt inn her. Listen er oppdatert.");
 }
+std::string TextMemberInThisTeam(const std::string& shooter, int slot)
+{
+    return shooter + platform::Ansi(" er allerede med på dette laget, på plass ") + std::to_string(slot) +
+           platform::Ansi(". En skytter kan stå på én plass på laget. Plassen er ikke endret.");
+}
 std::string TextAskDeleteShooter() { return platform::Ansi("Vil du slette skytteren fra startlisten?"); }
 std::string TextListsNotForShootOff(const std::vector<std::string>& lists)
 {
@@ -656,6 +670,18 @@ std::string TextListsNotForShootOff(const std::vector<std::string>& lists)
     return platform::Ansi("Ikke med her: ") + names +
            platform::Ansi(". En premieliste er med når andelen er ett tall, eller med andel som brøk (1/3) når "
                           "den har gavepremie (Gave: Ja under Klassevis).");
+}
+std::string TextListsNotForShootOffShort(const std::vector<std::string>& lists)
+{
+    // Room for about sixty characters of names beside the rest of the
+    // status bar at 800 x 600.
+    constexpr size_t kNamesRoom = 60;
+    std::string names;
+    for (const std::string& list : lists)
+        names += (names.empty() ? "" : ", ") + list;
+    if (names.size() > kNamesRoom)
+        names = std::to_string(lists.size()) + platform::Ansi(" premielister");
+    return platform::Ansi("Ikke med her: ") + names + platform::Ansi(" (pek på listen for å se hvorfor)");
 }
 std::string TextNoTieForShootOff(const std::string& shooter)
 {

@@ -363,19 +363,31 @@ std::string TextRestoreWhyNothing();                            // neither a com
 std::string TextRestoreNotCompetitionFolder(const std::string& folder);
 // The competition could not take its folder's place: it is as it was.
 std::string TextRestoreNotReplaced();
+// The restore's last word where it stopped the exchange with the range and
+// no competition was opened again since.
+std::string TextExchangeStoppedByRestore();
 // The prize forms: a prize list about to be removed.
 std::string TextAskRemovePrize();
+// The team entries form: "Fjern lag" on the team of that name.
+std::string TextAskRemoveTeam(const std::string& team);
 // The team shooting definition form: a definition with teams is not deleted.
 std::string TextDeleteTeamsBeforeDefinition();
 // The team entries form: the shooter picked for a slot stands in a team of
 // the same team shooting already (put there from elsewhere meanwhile).
 std::string TextMemberInOtherTeam(const std::string& shooter, const std::string& team);
+// The team entries form: the shooter typed or picked for a slot is already
+// in slot `slot` of the same team.
+std::string TextMemberInThisTeam(const std::string& shooter, int slot);
 // "Slett skytter" on a place whose card has no shots, asked under the
 // shooter's name.
 std::string TextAskDeleteShooter();
 // The shoot-off form: the event's prize lists it does not offer, each as
 // "<name> (<share>)", and why.
 std::string TextListsNotForShootOff(const std::vector<std::string>& lists);
+// The same for the status pane, short enough for its width on a small
+// screen: the lists by name while they are few and short, else how many;
+// the why is the list's tip.
+std::string TextListsNotForShootOffShort(const std::vector<std::string>& lists);
 // The shoot-off form: a shoot-off typed for a shooter whose place the score
 // decided (no other row shares it).
 std::string TextNoTieForShootOff(const std::string& shooter);

@@ -140,8 +140,13 @@ void CGridCombo::focusOutEvent(QFocusEvent* event)
 
 // ---- The dropped list
 
+// A window of its own, so that it may reach past the grid and the dialog;
+// owned by the field it drops from, so that it belongs to the field's
+// window: in a modal dialog (the wizard's value systems) a window of no
+// owner is one the dialog blocks, and the pointer's clicks never reach it
+// while the keys, which go to the field, still pick.
 CGridComboList::CGridComboList(CGridCombo& combo)
-    : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint), m_combo(combo)
+    : QWidget(&combo, Qt::ToolTip | Qt::FramelessWindowHint), m_combo(combo)
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);

@@ -36,6 +36,12 @@ std::string TextEntryRefused(const std::vector<platform::WriteRefusal>& refused,
                                                            : "Verken skytteren eller påmeldingen er lagret. Skriv "
                                                              "raden på nytt når feilen er rettet."));
 }
+std::string TextEntryStoredNotAll(const std::vector<platform::WriteRefusal>& refused)
+{
+    return WriteRefusalMessage(refused,
+                               platform::Ansi("Skytteren og påmeldingen er lagret, men filene over er ikke "
+                                              "oppdatert."));
+}
 std::string TextNoStartNumber() { return "Fikk ikke nytt startnummer - ingenting er lagret"; }
 std::string TextNoStartNumber(const std::vector<platform::WriteRefusal>& refused)
 {

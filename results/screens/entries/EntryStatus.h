@@ -19,6 +19,9 @@ std::string TextEntryWriteFailed();  // the entry file would not take the row
 std::string TextEntryWriteFailed(const std::string& file, bool shooterWritten);
 // The same for writes the disk or the system refused: each file with why.
 std::string TextEntryRefused(const std::vector<platform::WriteRefusal>& refused, bool shooterWritten);
+// The row stored, but a file it also changes (the person register, the
+// ranks of a number let go) refused: which and why.
+std::string TextEntryStoredNotAll(const std::vector<platform::WriteRefusal>& refused);
 std::string TextNoStartNumber();     // the sequence gave no new number
 // ... because the number's file could not be written: which and why.
 std::string TextNoStartNumber(const std::vector<platform::WriteRefusal>& refused);

@@ -1,6 +1,7 @@
 #include "results/screens/entries/EntryStore.h"
 
 #include "foundation/files/BVLog.h"
+#include "foundation/files/ConfigItem.h"
 #include "foundation/text/FieldText.h"
 #include "foundation/text/TextUtil.h"
 #include "results/changes/WebMarks.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace results {
@@ -50,6 +52,7 @@ class HeldShooters {
 public:
     explicit HeldShooters(CDataShooter& shooters) : m_file(shooters.File())
     {
+        m_own = shooters.IsOpen() && !m_file.IsLocked();
         m_held = shooters.IsOpen() && m_file.CheckOpen() == 0;
         if (m_held && m_file.Lock() != 0) {
             m_file.CheckClose(0);
@@ -79,9 +82,16 @@ public:
             m_file.CheckClose(0);
         m_held = false;
     }
-    // Whether the file holds what it held again.
+    // Whether the file holds what it held again. Under a hold of its own
+    // nothing the save wrote has reached the file: it is dropped, and the
+    // file is not written at all.
     bool PutBack()
     {
+        if (m_own && m_held) {
+            m_file.Abandon();
+            m_held = false;
+            return true;
+        }
         bool back = true;
         for (auto r = m_kept.rbegin(); r != m_kept.rend(); ++r)
             back = m_file.WriteRecKey(&*r) == 0 && back;
@@ -92,9 +102,91 @@ public:
 
 private:
     CBVFileEx& m_file;
+    bool m_own = false;  // no outer bracket held the file's lock before
     bool m_held = false;
     int m_count = 0;
     std::vector<ShooterRecord> m_kept;
+};
+
+// The entries file and WEB.bvc held together for one entry and its marks,
+// locked in the order every writer of both takes them (the entries first,
+// as the import's batch does), so that the two reach the disk as one: the
+// marks first, and the entry only once they are stored. An entry on the
+// disk without its marks would never have its pages made again; marks
+// without the entry would only have them made once more, and are taken
+// back all the same. Inside a batch that already holds either file (the
+// import's), the batch's order and its one commit stand.
+class EntryWithMarks {
+public:
+    EntryWithMarks(CBVFileEx& entries, CBVConfig& web) : m_entries(entries), m_web(web)
+    {
+        if (entries.IsLocked() || web.File().IsLocked() || entries.CheckOpen() != 0)
+            return;
+        if (entries.Lock() != 0) {
+            entries.CheckClose(0);
+            return;
+        }
+        if (web.IsOpen() && web.Lock() != 0) {
+            // Another program holds WEB.bvc past every wait: the entry waits
+            // for it too, and is not stored (the wait is noted as a refusal).
+            entries.CheckClose(0);
+            m_lockRefused = true;
+            return;
+        }
+        m_held = true;
+    }
+    ~EntryWithMarks()
+    {
+        if (m_held)
+            Commit(false);
+    }
+    EntryWithMarks(const EntryWithMarks&) = delete;
+    EntryWithMarks& operator=(const EntryWithMarks&) = delete;
+
+    // WEB.bvc could not be had: nothing is to be written.
+    bool Refused() const { return m_lockRefused; }
+
+    // A mark as it was before the entry's marks are written.
+    void Remember(const ConfigIntItem& item)
+    {
+        if (CBVConfig::MakeKey(item.section, item.index, item.key) != 0)
+            m_marks.emplace_back(item, ::ReadItem(m_web, item));
+    }
+    // Ends the hold: true when the entry and its marks were both written
+    // and stored, false when neither is.
+    bool Commit(bool written)
+    {
+        if (m_lockRefused)
+            return false;
+        if (!m_held)
+            return written;
+        m_held = false;
+        const bool marks = m_web.IsOpen();
+        if (!written) {
+            if (marks)
+                m_web.File().Abandon();
+            m_entries.Abandon();
+            return false;
+        }
+        if (marks && m_web.Unlock() != 0) {
+            m_entries.Abandon();
+            return false;
+        }
+        if (m_entries.CheckClose(0) != 0) {
+            for (const auto& [item, was] : m_marks)
+                if (::ReadItem(m_web, item) != was)
+                    ::WriteItem(m_web, item, was);
+            return false;
+        }
+        return true;
+    }
+
+private:
+    CBVFileEx& m_entries;
+    CBVConfig& m_web;
+    bool m_held = false;
+    bool m_lockRefused = false;
+    std::vector<std::pair<ConfigIntItem, int>> m_marks;
 };
 
 }  // namespace
@@ -183,19 +275,34 @@ bool CEntryStore::WriteEntry(const EntryPlace& at, const std::function<void(RegR
     CDataEvent* event = Event(at);
     if (!event)
         return false;
+    CBVConfig& web = m_comp.Web();
+    const int relayNumber = ::ReadItem(event->Settings(), EventItems::RelayNumber(at.relay));
+    // A WEB.bvc the user may not write refuses the entry before anything
+    // of it is written.
+    if (web.IsOpen() && !MayWriteSettings(web)) {
+        BV_LOG(m_log, 80, "Save failed: %s cannot be written", web.Path().c_str());
+        return false;
+    }
+    EntryWithMarks hold(event->Entries().File(), web);
     int32_t startNr = 0;
-    const bool written = event->Entries().Update(at.relay, at.target, [&](RegRecord& entry, bool) {
+    bool written = !hold.Refused() && event->Entries().Update(at.relay, at.target, [&](RegRecord& entry, bool) {
         fill(entry);
         entry.changed = 1;
         startNr = entry.startNr;
         return true;
     });
-    if (!written)
+    if (written && web.IsOpen()) {
+        hold.Remember(WebItems::EventDirty(at.event));
+        hold.Remember(WebItems::RelayChanged(at.event, relayNumber));
+        written = MarkOwnerPages(web, at.event) == 0 && MarkRelayPages(web, at.event, relayNumber) == 0;
+    }
+    written = hold.Commit(written);
+    if (!written) {
         BV_LOG(m_log, 80, "Save failed %d", startNr);
-    MarkOwnerPages(m_comp.Web(), at.event);
-    FlagRelayForWeb(m_comp.WebFlags(), m_comp.Web(), at.event,
-                    ::ReadItem(event->Settings(), EventItems::RelayNumber(at.relay)));
-    return written;
+        return false;
+    }
+    m_comp.WebFlags().Set(at.event, relayNumber);
+    return true;
 }
 
 int CEntryStore::FindAnyEntry(const EntryPlace& at, int32_t startNr)

@@ -124,8 +124,9 @@ void CRefreshCycle::Refresh(int level)
     m_content.UpdateCompetition();
     m_content.UpdateTeams();
     const int count = EventCount(m_comp.Comp());
+    const int unsorted = m_content.UnsortedEvent();
     for (int i = 1; i <= count; ++i)
-        if (EventFilesChanged(i, level, changes))
+        if (EventFilesChanged(i, level, changes) || i == unsorted)
             m_content.UpdateEvent(i);
     const bool rebuilt = m_content.Rebuilt();
     if (rebuilt)

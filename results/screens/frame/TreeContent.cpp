@@ -186,8 +186,20 @@ void CTreeContent::UpdateRelays(CDataEvent& event, NavNode dayNode, const Path& 
     bool moved = false;
     for (size_t k = 0; k < order.size() && !moved; ++k)
         moved = Position(relayPath(static_cast<int>(order[k])), 4) != static_cast<int>(k) + 1;
+    // The secretary types the day's start times relay after relay, going
+    // down the tree: while the relay form is in use on this day, a relay
+    // whose new time sorts it elsewhere keeps its row, so that the next row
+    // is still the next relay. The day is sorted once the form is left.
+    const auto& ctx = m_comp.context;
+    const bool typingTimes = ctx[kCtxTab] == TAB_SETUP && ctx[kCtxTreeLevel] == LEVEL_RELAY &&
+                             ctx[kCtxEvent] == i && ctx[kCtxDay] == d;
+    if (moved && typingTimes) {
+        m_unsortedDay = {i, d};
+        moved = false;
+    } else if (m_unsortedDay == std::pair{i, d}) {
+        m_unsortedDay = {};
+    }
     if (moved) {
-        const auto& ctx = m_comp.context;
         if (ctx[kCtxTreeLevel] == LEVEL_RELAY && ctx[kCtxEvent] == i && ctx[kCtxDay] == d)
             MarkRebuilt();
         for (int r = 1; r <= relays; ++r)

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 
 namespace results {
 
@@ -45,6 +46,11 @@ public:
     bool Rebuilt() const { return m_rebuilt; }
     void ClearRebuilt() { m_rebuilt = false; }
 
+    // The event whose day shows its relays in an order their times no
+    // longer have (kept while the relay form is in use there); 0 none. The
+    // refresh updates it once the form is left, changed or not.
+    int UnsortedEvent() const { return m_unsortedDay.first; }
+
 private:
     using Path = std::array<int32_t, 4>;
     NavNode Find(const Path& keys, int levels) const;
@@ -64,6 +70,8 @@ private:
     // with: the nodes past a count that went down are removed.
     int m_shootingsShown = 0;
     std::map<int, int> m_teamsShown;
+    // The event and day whose relays keep their rows for now.
+    std::pair<int, int> m_unsortedDay{0, 0};
 };
 
 }  // namespace results

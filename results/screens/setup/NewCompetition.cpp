@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace results {
 namespace {
@@ -216,6 +218,46 @@ std::vector<EventToMake> EventOrder(const NewCompetition& c)
     return events;
 }
 
+int WizardDate(const std::string& text)
+{
+    std::vector<int> parts;
+    std::vector<size_t> lengths;
+    size_t i = 0;
+    const auto digit = [&](size_t at) { return at < text.size() && text[at] >= '0' && text[at] <= '9'; };
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    for (;;) {
+        const size_t start = i;
+        int value = 0;
+        while (digit(i) && i - start < 4)
+            value = value * 10 + (text[i++] - '0');
+        if (i == start || digit(i))
+            return 0;
+        parts.push_back(value);
+        lengths.push_back(i - start);
+        if (parts.size() == 3 || i >= text.size() || (text[i] != '.' && text[i] != '/' && text[i] != '-'))
+            break;
+        ++i;
+    }
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    if (parts.size() != 3 || i != text.size())
+        return 0;
+    int day = parts[0], month = parts[1], year = parts[2];
+    if (lengths[0] == 4)
+        std::swap(day, year);  // "2026-10-24"
+    else if (lengths[2] == 2)
+        year += 2000;
+    else if (lengths[2] != 4)
+        return 0;
+    static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (year < 1900 || month < 1 || month > 12 || day < 1 || day > kDays[month - 1] ||
+        (month == 2 && day == 29 && !leap))
+        return 0;
+    return year * 10000 + month * 100 + day;
+}
+
 void CreateCompetition(int n, const NewCompetition& c)
 {
     const std::string folder = CompetitionFolder(n);
@@ -251,6 +293,7 @@ void CreateCompetition(int n, const NewCompetition& c)
     // The event object only makes events; the competition's own objects are
     // made from the files once it is opened.
     CDataEvent maker;
+    maker.firstDay = WizardDate(c.date);
     if (c.orgType != kOrgDfs && c.orgType != kOrgNjff) {
         maker.nationalClasses = c.nationalClasses != 0 ? 1 : 0;
         maker.internationalClasses = c.internationalClasses != 0 ? 1 : 0;

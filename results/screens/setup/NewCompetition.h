@@ -59,8 +59,15 @@ struct EventToMake {
 };
 std::vector<EventToMake> EventOrder(const NewCompetition& c);
 
+// The date the wizard's date text names, as yyyymmdd: day, month and year
+// (four digits, or two for this century) apart by '.', '/' or '-', as
+// "24.10.2026"; or year, month and day as "2026-10-24". 0 for a text that
+// names no day of the calendar.
+int WizardDate(const std::string& text);
+
 // Makes competition n: its folder when missing, Comp.bvc's main items and
-// default sets, then the events. Failures of single writes are logged by
+// default sets, then the events, whose first day is the date typed (today
+// where the text names no date). Failures of single writes are logged by
 // the files and do not stop it.
 void CreateCompetition(int n, const NewCompetition& c);
 

@@ -1,6 +1,7 @@
 #include "results/screens/teams/TeamEntries.h"
 
 #include "foundation/text/FieldText.h"
+#include "foundation/text/TextUtil.h"
 #include "results/data/Competition.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/DataEvent.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <functional>
 #include <set>
+#include <string>
 
 namespace results {
 
@@ -185,6 +187,22 @@ TeamMemberRecord ReadMember(CCompetition& comp, int t, int s, int g)
         member.event = 0;
     }
     return member;
+}
+
+int SlotInSameTeam(CCompetition& comp, int t, int g, int s, const std::string& typed)
+{
+    if (typed.empty())
+        return 0;
+    const int slots = MemberSlots(comp.Team(), t);
+    for (int other = 1; other <= slots; ++other) {
+        if (other == s)
+            continue;
+        const int32_t startNr = ReadMember(comp, t, other, g).startNr;
+        if (startNr != 0 && (typed == std::to_string(startNr) ||
+                             CTextUtil::CompareNoCase(typed, comp.Shooters().GetName(startNr)) == 0))
+            return other;
+    }
+    return 0;
 }
 
 int WriteMember(CCompetition& comp, int t, int s, int g, int32_t startNr, int32_t event, int* heldBy)

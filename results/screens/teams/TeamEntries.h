@@ -57,6 +57,10 @@ TeamMemberRecord ReadMember(CCompetition& comp, int t, int s, int g);
 inline constexpr int kMemberElsewhere = 1;
 int WriteMember(CCompetition& comp, int t, int s, int g, int32_t startNr, int32_t event, int* heldBy = nullptr);
 
+// The other slot of team g (slot s left out) that holds the shooter the
+// secretary typed into slot s: by start number, or by name; 0 when none.
+int SlotInSameTeam(CCompetition& comp, int t, int g, int s, const std::string& typed);
+
 // A new team after the last: represents 0, named by its number, no members
 // (a number that served a team before keeps none of its members). Its number.
 int AddTeam(CCompetition& comp, int t);

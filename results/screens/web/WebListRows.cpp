@@ -6,28 +6,12 @@
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
 #include "results/lists/web/WebChoices.h"
-#include "platform/files/SystemPath.h"
-#include "platform/files/WriteRefusals.h"
-
-#include <cerrno>
-
-#include <unistd.h>
 
 namespace results {
 namespace {
 
 constexpr int kSourceSubEvent = 0x100;
 constexpr uint16_t kTypedTimeChars = 30;
-
-// Whether the user may write the settings file; one that may not be written
-// is noted as a refused write, for the form to tell.
-bool MayWrite(const CBVConfig& settings)
-{
-    if (::access(platform::NativePath(settings.Path()).c_str(), W_OK) == 0 || errno == ENOENT)
-        return true;
-    platform::NoteWriteRefusal(settings.Path(), errno);
-    return false;
-}
 
 }  // namespace
 
@@ -183,7 +167,7 @@ int WebListRows::StoreWithMarks(CBVConfig& store, const ConfigIntItem& item, int
     if (value == was)
         return 0;
     CBVConfig& web = m_comp.Web();
-    if (!MayWrite(store) || !MayWrite(web))
+    if (!MayWriteSettings(store) || !MayWriteSettings(web))
         return -1;
     if (const int rc = ::WriteItem(store, item, value); rc != 0)
         return rc;

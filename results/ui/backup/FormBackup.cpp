@@ -142,6 +142,8 @@ void CFormBackup::OnImport()
     bool reopened = false;
     bool ask = false;
     int restored = 0;
+    m_exchanging = Host().Worker() != nullptr;
+    m_said = false;
     {
         BusyHold busy(Host().BusyGate());
         if (Host().StopWorker())
@@ -156,7 +158,14 @@ void CFormBackup::OnImport()
     // The tree and the forms show the competition as restored.
     if (reopened)
         Host().PostRefresh(GetFormId(), REFRESH_INIT);
-    if (!ask || !AskYes(TextAskActivateRestored()))
+    if (!ask) {
+        // Ended by the user's own No or an empty choice: the exchange,
+        // stopped all the same, is told of on its own.
+        if (!m_said && !ExchangeNote().empty())
+            Exclaim(TextExchangeStoppedByRestore());
+        return;
+    }
+    if (!AskLast(TextAskActivateRestored()))
         return;
     // The competition restored is the one to activate: it opens at once
     // (restored over the open one, it is open already). Without one (the
@@ -190,7 +199,7 @@ bool CFormBackup::Restore(bool& reopened, int& restored)
     if (!verdict) {
         // The log keeps what was refused and why, for whoever looks later.
         BV_LOG(ProgramLog(), 80, "Restore of %s refused: %s", archive.c_str(), RefusalText(verdict).c_str());
-        Exclaim(RefusalText(verdict));
+        SayLast(RefusalText(verdict));
         return false;
     }
 
@@ -199,7 +208,7 @@ bool CFormBackup::Restore(bool& reopened, int& restored)
     if (AskYes(TextAskRestoreNewFolder())) {
         const int n = FirstFreeCompetition();
         if (n == 0) {
-            Exclaim(TextNoFreeCompetitionFolder());
+            SayLast(TextNoFreeCompetitionFolder());
             return false;
         }
         target = CompSettings::FolderOf(".\\", n);
@@ -209,7 +218,7 @@ bool CFormBackup::Restore(bool& reopened, int& restored)
     }
     if (restore.HasCompetition() && (target.empty() || (platform::FolderExists(target) &&
                                                         !IsCompetitionFolderName(platform::BaseName(target))))) {
-        Exclaim(TextRestoreNotCompetitionFolder(title));
+        SayLast(TextRestoreNotCompetitionFolder(title));
         return false;
     }
 
@@ -248,7 +257,7 @@ bool CFormBackup::Restore(bool& reopened, int& restored)
             reopened = true;
         }
         if (replaced != 0) {
-            Exclaim(TextRestoreNotReplaced());
+            SayLast(TextRestoreNotReplaced());
             return false;
         }
         restored = CompetitionOfFolderName(platform::BaseName(target));
@@ -260,6 +269,29 @@ bool CFormBackup::Restore(bool& reopened, int& restored)
         MergeRegister(restore.RegisterFolder(), restore.Registers());
     }
     return true;
+}
+
+// The worker stops for a restore and starts again with a competition
+// opened: restored over the open one, at once; otherwise only once the
+// office opens one, until when the range's shots are not taken in and the
+// status bar says no more than "Passiv". The restore's last word says so.
+std::string CFormBackup::ExchangeNote()
+{
+    return m_exchanging && Host().Worker() == nullptr ? TextExchangeStoppedByRestore() : std::string();
+}
+
+void CFormBackup::SayLast(const std::string& text)
+{
+    m_said = true;
+    const std::string note = ExchangeNote();
+    Exclaim(note.empty() ? text : text + "\n" + note);
+}
+
+bool CFormBackup::AskLast(const std::string& text)
+{
+    m_said = true;
+    const std::string note = ExchangeNote();
+    return AskYes(note.empty() ? text : text + "\n" + note);
 }
 
 void CFormBackup::MergeRegister(const std::string& folder, const UnpackedRegisters& found)

@@ -48,11 +48,19 @@ private:
     bool Restore(bool& reopened, int& restored);
     // The unpacked registers merged into the program's, organisations first.
     void MergeRegister(const std::string& folder, const UnpackedRegisters& found);
+    // The restore's last word: the text, and where the exchange with the
+    // range stopped for the restore is stopped still, that it is.
+    void SayLast(const std::string& text);
+    bool AskLast(const std::string& text);
+    std::string ExchangeNote();
 
     int m_competition = 0;
     int m_persons = 0;
     int m_clubs = 0;
     int m_organiser = 0;
+    // The worker ran as the restore began; the restore said its last word.
+    bool m_exchanging = false;
+    bool m_said = false;
 };
 
 }  // namespace results

@@ -319,6 +319,9 @@ void StartRowEditor::SaveEntry()
                                  ? TextEntryWriteFailed(platform::ShownPath(result.failedFile), result.written)
                                  : TextEntryRefused(refused, result.written),
                              {}, platform::MessageIcon::Exclamation);
+    } else if (!refused.empty()) {
+        m_form.ShowStatus(TextEntryWriteFailed());
+        platform::MessageBox(TextEntryStoredNotAll(refused), {}, platform::MessageIcon::Exclamation);
     } else if (result.plan.status != EntryStatus::None) {
         m_form.ShowStatus(EntryStatusText(result.plan.status));
     }

@@ -109,8 +109,10 @@ void CFormRank::LoadData()
     const std::vector<std::string> left = ListsLeftOut(comp, *comp.GetEvent(event));
     const std::string why = left.empty() ? std::string() : TextListsNotForShootOff(left);
     groups.widget()->setToolTip(platform::ToQt(why));
-    if (!left.empty() && GetFormId() != FORMID_NONE)
-        Host().SetStatusText(why);
+    if (GetFormId() != FORMID_NONE && why != m_toldLeftOut) {
+        Host().SetStatusText(left.empty() ? std::string() : TextListsNotForShootOffShort(left));
+        m_toldLeftOut = why;
+    }
     SizeGroupList();
     if (m_chosen >= 0 && m_chosen < groups.count())
         groups.setSelection(m_chosen);
@@ -151,6 +153,9 @@ void CFormRank::OnGroupChosen()
     if (selected.size() != 1 || selected[0] == m_chosen)
         return;
     m_chosen = static_cast<int16_t>(selected[0]);
+    // The list chosen is shown: what the pane said of the others is old news.
+    if (!m_toldLeftOut.empty() && GetFormId() != FORMID_NONE)
+        Host().SetStatusText("");
     ShowRanking();
 }
 

@@ -10,6 +10,7 @@
 #include "results/ui/rankings/RankGridForm.h"
 
 #include <cstdint>
+#include <string>
 
 namespace results {
 
@@ -44,6 +45,10 @@ private:
     int16_t m_event = -1;  // the event whose lists are shown
     RankKey m_key;
     bool m_filling = false;
+    // The lists left out as the status pane was last told of them: told
+    // again only when they change, and gone from the pane once a list is
+    // chosen or none is left out.
+    std::string m_toldLeftOut;
 };
 
 }  // namespace results

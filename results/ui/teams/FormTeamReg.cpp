@@ -261,10 +261,19 @@ void CFormTeamReg::OnGridEndEdit(const GridEditRecord& record)
     // A member goes only when the secretary empties the slot: Delete in the
     // list, or the name taken out of a slot no shooter fits.
     int32_t startNr = held.startNr;
+    // A shooter the team has in another slot is not offered for this one:
+    // said so, rather than that he is on another team.
+    auto noneFits = [&] {
+        const int slot = SlotInSameTeam(comp, t, Team(), record.row + 1, typed);
+        const std::string text =
+            slot > 0 ? TextMemberInThisTeam(comp.Shooters().GetName(ReadMember(comp, t, slot, Team()).startNr), slot)
+                     : TextNoMemberFits(typed);
+        platform::MessageBox(text, {}, platform::MessageIcon::Exclamation);
+    };
     if (choice && record.param == -2) {
         startNr = 0;
     } else if (choice && record.param == GRID_NOT_IN_LIST) {
-        platform::MessageBox(TextNoMemberFits(typed), {}, platform::MessageIcon::Exclamation);
+        noneFits();
     } else if (choice) {
         const int current = g.Column(kMemberName)->m_currentChoice;
         if (current >= 0 && current < static_cast<int>(m_memberStarts.size()))
@@ -272,7 +281,7 @@ void CFormTeamReg::OnGridEndEdit(const GridEditRecord& record)
     } else if (typed.empty()) {
         startNr = 0;
     } else if (typed != g.GetItemText(record.row, kMemberName)) {
-        platform::MessageBox(TextNoMemberFits(typed), {}, platform::MessageIcon::Exclamation);
+        noneFits();
     }
     const int r = static_cast<int>(g.GetItemData(record.row));
     const int event = r > 0 ? std::max(results::TeamShooting(comp.Team(), t).RowEvent(r), 0) : 0;
@@ -287,7 +296,10 @@ void CFormTeamReg::OnGridEndEdit(const GridEditRecord& record)
     if (rc == kMemberElsewhere) {
         // Picked from a list another office or program has since made old:
         // the slot stays as the file has it, and the list is made anew.
-        platform::MessageBox(TextMemberInOtherTeam(comp.Shooters().GetName(startNr), TeamName(comp.Team(), t, heldBy)),
+        const std::string name = comp.Shooters().GetName(startNr);
+        const int slot = heldBy == Team() ? SlotInSameTeam(comp, t, heldBy, record.row + 1, std::to_string(startNr)) : 0;
+        platform::MessageBox(slot > 0 ? TextMemberInThisTeam(name, slot)
+                                      : TextMemberInOtherTeam(name, TeamName(comp.Team(), t, heldBy)),
                              {}, platform::MessageIcon::Stop);
         FillMemberChoices(record.row);
     } else if (rc != 0) {
@@ -373,6 +385,12 @@ void CFormTeamReg::OnRemoveTeam()
     CCompetition& comp = Host().Competition();
     // Only a team chosen in the tree is removed.
     if (comp.context[kCtxEvent] != EVENT_TEAMS || comp.context[kCtxTreeLevel] < LEVEL_RELAY || Team() <= 0)
+        return;
+    // A team goes with its name, its side and its members at one click:
+    // asked first, with No the default, so that Enter keeps it.
+    if (platform::MessageBox(TextAskRemoveTeam(TeamName(comp.Team(), TeamShooting(), Team())), {},
+                             platform::MessageIcon::Question, platform::MessageButtons::YesNo,
+                             1) != platform::IDYES)
         return;
     RemoveTeam(comp, TeamShooting(), Team());
     // Until the refresh places the form of the node the tree then selects,

@@ -793,6 +793,28 @@ TEST_F(BVFileExTest, AFailedAppendLeavesNoRecordBehind)
     EXPECT_FALSE(CRecordJournal::PendingAt("a.bvd.undo"));
 }
 
+// A full disk that takes not even the first bytes of a new journal: the
+// write is refused, the file keeps its bytes, and no empty journal is left
+// beside it for the next writer to find.
+TEST_F(BVFileExTest, AJournalTheDiskHasNoRoomForIsNotLeftBehind)
+{
+    const std::string before = RecordHeader(0, 36, 1) + ItemBytes(1, "one");
+    Put("w.bvc", before);
+    ASSERT_FALSE(std::filesystem::exists("w.bvc.undo"));
+    int status = InChild([] {
+        signal(SIGXFSZ, SIG_IGN);
+        CBVFileEx f;
+        if (f.Open("w.bvc", 36, 1, 0, kCachedRW) != 0)
+            return 2;
+        rlimit limit{4096, 4096};  // the record file would fit; a journal's first stretch does not
+        setrlimit(RLIMIT_FSIZE, &limit);
+        return f.WriteRecKey(ItemBytes(1, "two").data()) != 0 ? 0 : 1;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(Bytes("w.bvc"), before);
+    EXPECT_FALSE(std::filesystem::exists("w.bvc.undo"));
+}
+
 TEST_F(BVFileExTest, TestFolderLeavesNothingBehind)
 {
     Put("RW", "somebody's file");

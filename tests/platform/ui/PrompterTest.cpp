@@ -1,5 +1,14 @@
+#include "QtApp.h"
+
+#include "platform/ui/Dialog.h"
+#include "platform/ui/KitWindow.h"
 #include "platform/ui/ScreenPrompter.h"
 #include "platform/ui/ScriptedPrompter.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -83,6 +92,40 @@ TEST(ScreenPrompter, FileFiltersInQtsForm)
     };
     for (const Case& c : cases)
         EXPECT_EQ(QtFileFilter(c.filter), c.qt) << c.filter;
+}
+
+// A box asked as the program opens, before the window manager has made any
+// of its windows the active one (the notices of its files), stands over the
+// program's main window, centred on it, not in the middle of the screen.
+TEST(ScreenPrompter, ABoxAskedBeforeAnyWindowIsActiveStandsOverTheMainWindow)
+{
+    bvtest::QtApp();
+    static const DialogTemplate kMain{.id = 1, .caption = "BVRes", .cx = 300, .cy = 200};
+    Dialog main(kMain);
+    main.setGeometry(20, 30, 500, 400);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    SetMainWindow(&main);
+    QApplication::setActiveWindow(nullptr);
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    QWidget* owner = nullptr;
+    QPoint centre;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        poll.stop();
+        owner = box->parentWidget();
+        centre = box->frameGeometry().center();
+        box->reject();
+    });
+    poll.start();
+    MessageBox("Filen er skrivebeskyttet");
+    SetMainWindow(nullptr);
+    EXPECT_EQ(owner, &main);
+    EXPECT_LE((centre - main.frameGeometry().center()).manhattanLength(), 4) << centre.x() << "," << centre.y();
 }
 
 }  // namespace

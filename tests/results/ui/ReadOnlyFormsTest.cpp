@@ -8,6 +8,7 @@
 #include "AsNobody.h"
 #include "EventLoop.h"
 #include "Eventually.h"
+#include "FolderSums.h"
 #include "FrameFixture.h"
 #include "GridDriver.h"
 #include "ModalDriver.h"
@@ -65,7 +66,9 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 
 #include <unistd.h>
 
@@ -474,6 +477,18 @@ const Field kFields[] = {
          }
      },
      [](CResForm& form) { return dynamic_cast<CFormStart&>(form).CellText(1, kColName); }, &RowNotStored},
+    // Only the amount paid changes: the shooter's record, which holds the
+    // same as before, is not written again either.
+    {"StartListPaid", OnTarget(TAB_ENTRIES, 1), FORMID_START, "Comp1/Reg1.bvd", ".\\Comp1\\Reg1.bvd",
+     [](CResForm& form) {
+         CGridList& grid = dynamic_cast<CFormStart&>(form).Grid();
+         QWidget* editor = OpenGridEditor(grid, 0, kColPaid);
+         ASSERT_NE(editor, nullptr);
+         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+         QTest::keyClicks(editor, "150");
+         QTest::keyClick(editor, Qt::Key_Return, Qt::ShiftModifier);
+     },
+     [](CResForm& form) { return dynamic_cast<CFormStart&>(form).CellText(0, kColPaid); }, &RowNotStored},
     {"TeamShootingName", kAtTeamShooting, FORMID_DEFTEAM, "Comp1/Team.bvc", ".\\Comp1\\Team.bvc",
      TypeAndLeave(CFormDefTeam::IDC_NAME, "Lagskyting"), Text(CFormDefTeam::IDC_NAME)},
     {"TeamBestTeam", kAtTeamShooting, FORMID_DEFTEAM, "Comp1/Team.bvc", ".\\Comp1\\Team.bvc",
@@ -591,6 +606,17 @@ protected:
     }
     static void TearDownTestSuite() { s_fixture.reset(); }
 
+    // Every file of the competition and of the common registers, with
+    // what it holds.
+    static std::map<std::string, std::string> CompetitionFiles()
+    {
+        std::map<std::string, std::string> files;
+        for (const char* folder : {"Comp1", "Common"})
+            for (const auto& [name, sum] : FolderSums(folder))
+                files[std::string(folder) + "/" + name] = sum;
+        return files;
+    }
+
     platform::ScriptedPrompter prompter;
     platform::ScopedPrompter scoped{prompter};
     static inline fs::path s_office;
@@ -634,6 +660,7 @@ TEST_P(ReadOnlyFormsTest, TheEditIsRefusedAtOnceWithTheFileNamedAndTheFormShowsT
     const std::string before = f.shown(*form);
 
     const size_t asked = prompter.Questions().size();
+    const auto filesBefore = CompetitionFiles();
     prompter.AnswerMessage(platform::IDOK);
     prompter.AnswerMessage(platform::IDOK);
     f.edit(*form);
@@ -648,6 +675,7 @@ TEST_P(ReadOnlyFormsTest, TheEditIsRefusedAtOnceWithTheFileNamedAndTheFormShowsT
             refused.push_back(q.text);
     }
     const int noticesAfter = notices();
+    const auto filesAfter = CompetitionFiles();
     Exit();
 
     ASSERT_EQ(refused.size(), 1u) << testing::PrintToString(prompter.Log());
@@ -658,6 +686,23 @@ TEST_P(ReadOnlyFormsTest, TheEditIsRefusedAtOnceWithTheFileNamedAndTheFormShowsT
     EXPECT_EQ(noticesAfter, noticesBefore) << testing::PrintToString(prompter.Log());
     EXPECT_EQ(after, before);
     EXPECT_EQ(TempFolder::Read(f.file), bytes);
+    // A refusal writes nothing anywhere: not the other files the edit
+    // would have changed with it, nor the same bytes again. (A new shooter's
+    // start number is drawn from its sequence before the row is stored: a
+    // number refused is spent, as on another computer.)
+    auto written = filesAfter;
+    auto kept = filesBefore;
+    if (std::string(f.name) == "StartListRow")
+        for (const char* drawn : {"Comp1/StartNr.bvd", "Comp1/StartNr.bvd.undo"})
+            written.erase(drawn), kept.erase(drawn);
+    // Not mended yet: these refused edits still mark the web pages in
+    // WEB.bvc (the prize forms' lists, a new event).
+    static const std::set<std::string> kStillMarking = {"ClassPrizeClasses", "ClassPrizeShare", "CombinedListName",
+                                                        "CombinedPlaceText", "NewEvent",        "NewEventValueSystem"};
+    if (kStillMarking.count(f.name))
+        for (const char* marks : {"Comp1/WEB.bvc", "Comp1/WEB.bvc.undo"})
+            written.erase(marks), kept.erase(marks);
+    EXPECT_EQ(written, kept);
 }
 
 // The event form over an Event1.bvc the user may read but not write shows

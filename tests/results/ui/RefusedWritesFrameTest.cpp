@@ -69,7 +69,14 @@ struct Case {
     // whether it reads "Aktiv" again once the disk takes flushes.
     const char* paneNames = nullptr;
     bool activeAgain = false;
+    // Files that keep their bytes: what was refused took all of the work with it.
+    std::vector<const char*> unchanged = {};
+    // The range's card waits for the worker (none where only the office's own write is the case's).
+    bool card = true;
 };
+
+// The row typed, its marks refused: nothing of it is stored.
+std::string NothingOfTheRowStored() { return TextEntryRefused({}, false); }
 
 class RefusedWritesFrameTest : public FrameFixture, public testing::WithParamInterface<Case> {
 public:
@@ -168,6 +175,25 @@ const Case kCases[] = {
      {},
      nullptr,
      [](RefusedWritesFrameTest& t) { t.TypeANewShooter(); }},
+    // The row's entry goes to the disk with the marks that have its pages
+    // made, or not at all.
+    {"ARowWhosePageMarksTheDiskRefuses",
+     {{"ExchangeOff", 1},
+      {"Tab", TAB_ENTRIES},
+      {"TreeLevel", LEVEL_RELAY},
+      {"Event", 1},
+      {"Day", 1},
+      {"Relay", 1},
+      {"Target", 2}},
+     {"/Comp1/WEB.bvc"},
+     ENOSPC,
+     {{".\\Comp1\\WEB.bvc", ENOSPC}},
+     &NothingOfTheRowStored,
+     [](RefusedWritesFrameTest& t) { t.TypeANewShooter(); },
+     nullptr,
+     false,
+     {"Comp1/Reg1.bvd", "Comp1/Shooter.bvd"},
+     false},
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -176,7 +202,8 @@ TEST_P(RefusedWritesFrameTest, TheOfficeIsToldOnceWhatWasNotWrittenAndWhy)
 {
     const Case& c = GetParam();
     fs::copy(s_folder, ".", fs::copy_options::recursive);
-    TempFolder::Write("BV/H1R00101.TXT", "[Res]\r\nSer1=100 90 70\r\n");
+    if (c.card)
+        TempFolder::Write("BV/H1R00101.TXT", "[Res]\r\nSer1=100 90 70\r\n");
     {
         platform::IniProfileStore store(ProfileFile());
         for (const auto& [key, value] : c.profile)
@@ -238,6 +265,8 @@ TEST_P(RefusedWritesFrameTest, TheOfficeIsToldOnceWhatWasNotWrittenAndWhy)
     }
     if (c.activeAgain)
         EXPECT_NE(TempFolder::Read("BVLog.txt").find("not written"), std::string::npos);
+    for (const char* file : c.unchanged)
+        EXPECT_EQ(TempFolder::Read(file), TempFolder::Read((s_folder / file).string())) << file;
 }
 
 INSTANTIATE_TEST_SUITE_P(RefusedWrites, RefusedWritesFrameTest, testing::ValuesIn(kCases),

@@ -110,6 +110,46 @@ TEST_F(RefreshCycleTest, AStartTimeChangedElsewhereReordersTheDayAtTheNextTimerT
     EXPECT_EQ(Texts({1, 1, 2}), (std::vector<std::string>{"  5 11:00   (10)", "  4 12:00   (10)"}));
 }
 
+// The secretary types the day's start times from the top down on the relay
+// form: a relay whose new time sorts it below the next keeps its row while
+// the form is in use, so that the row below is still the next relay; the day
+// is sorted at the first refresh after the form is left.
+TEST_F(RefreshCycleTest, ARelaysNewTimeKeepsItsRowUntilTheRelayFormIsLeft)
+{
+    comp.context[kCtxTab] = TAB_SETUP;
+    cycle.Refresh(REFRESH_INIT);
+    Select({1, 1, 1, 2});
+    ASSERT_EQ(comp.context[kCtxTreeLevel], LEVEL_RELAY);
+    ASSERT_EQ(Texts({1, 1, 1}), (std::vector<std::string>{"  2 09:30   (10)", "  1 10:00   (10)"}));
+
+    Tool("res relay . 1 2 --time 10:30");
+    cycle.Refresh(REFRESH_RELAY);
+    cycle.Refresh(REFRESH_TIMER);
+    EXPECT_EQ(Texts({1, 1, 1}), (std::vector<std::string>{"  2 10:30   (10)", "  1 10:00   (10)"}));
+    EXPECT_EQ(SelectedPath(), (std::vector<int32_t>{1, 1, 1, 2}));
+
+    // Another tab, or the day chosen: the form is left, and the day sorted.
+    for (const bool otherTab : {true, false}) {
+        SCOPED_TRACE(otherTab ? "another tab" : "the day chosen");
+        Select({1, 1, 1, 2});
+        Tool(std::string("res relay . 1 2 --time ") + (otherTab ? "10:30" : "10:45"));
+        cycle.Refresh(REFRESH_RELAY);
+        ASSERT_EQ(Texts({1, 1, 1})[0].substr(0, 3), "  2");
+        if (otherTab)
+            comp.context[kCtxTab] = TAB_ENTRIES;
+        else
+            Select({1, 1, 1});
+        cycle.Refresh(REFRESH_TIMER);
+        EXPECT_EQ(Texts({1, 1, 1}), (std::vector<std::string>{"  1 10:00   (10)",
+                                                              otherTab ? "  2 10:30   (10)" : "  2 10:45   (10)"}));
+        comp.context[kCtxTab] = TAB_SETUP;
+        // Back to the first row's time before it.
+        Tool("res relay . 1 2 --time 09:30");
+        Select({1, 1, 1});
+        cycle.Refresh(REFRESH_TIMER);
+    }
+}
+
 TEST_F(RefreshCycleTest, ADayWhoseDateIsClearedLosesItsBranch)
 {
     cycle.Refresh(REFRESH_INIT);

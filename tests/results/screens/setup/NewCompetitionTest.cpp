@@ -4,6 +4,7 @@
 #include "TempFolder.h"
 
 #include "foundation/files/BVConfig.h"
+#include "platform/system/Clock.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
 #include "results/screens/setup/NewCompetition.h"
@@ -136,12 +137,44 @@ TEST_F(CreateCompetitionTest, WritesTheMainItemsAndTheDefaultSets)
     EXPECT_EQ(::ReadItem(comp, CompItems::CategoryText(1)), "Under 20 \xE5r");
     EXPECT_EQ(::ReadItem(comp, CompItems::kRemarkCount), 0);
     EXPECT_EQ(::ReadItem(comp, CompItems::kEventCount), 2);
-    // Bane 300m before Bane 100m.
+    // Bane 300m before Bane 100m; each shot on the competition's date.
     for (auto [n, kind] : {std::pair{1, 3}, std::pair{2, 1}}) {
         CBVConfig event;
         event.Open(".\\Comp4\\Event" + std::to_string(n) + ".bvc", 0);
         EXPECT_EQ(::ReadItem(event, EventItems::kKind), kind) << n;
+        EXPECT_EQ(::ReadItem(event, EventItems::DayDate(1)), 20261211) << n;
     }
+}
+
+TEST(NewCompetitionDate, IsTheDayTheWizardsDateTextNames)
+{
+    const struct {
+        const char* text;
+        int date;
+    } cases[] = {
+        {"11.12.2026", 20261211}, {"1.2.2027", 20270201},   {"24/10/2026", 20261024}, {"24-10-26", 20261024},
+        {"2026-10-24", 20261024}, {" 29.02.2028 ", 20280229}, {"29.02.2027", 0},       {"31.04.2026", 0},
+        {"24.13.2026", 0},        {"0.10.2026", 0},           {"24.10", 0},            {"24.10.2026 kl 9", 0},
+        {"Lørdag 24.10.2026", 0}, {"24.10.202", 0},           {"", 0},                 {"24..2026", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WizardDate(c.text), c.date) << c.text;
+}
+
+// A date text that names no day: the events start today, as before.
+TEST_F(CreateCompetitionTest, AnEventsFirstDayIsTodayWhereTheTextNamesNoDate)
+{
+    NewCompetition c = Competition(1, {Stand(1)});
+    c.date = "Vinter 2026";
+    const platform::LocalTime now = platform::Now();
+    CreateCompetition(3, c);
+    CBVConfig event;
+    event.Open(".\\Comp3\\Event1.bvc", 0);
+    const int day = ::ReadItem(event, EventItems::DayDate(1));
+    const platform::LocalTime after = platform::Now();
+    EXPECT_TRUE(day == now.year * 10000 + now.month * 100 + now.day ||
+                day == after.year * 10000 + after.month * 100 + after.day)
+        << day;
 }
 
 TEST_F(CreateCompetitionTest, InternationalTypesGetTheirRemarkCodesAndRepresentation)

@@ -157,10 +157,55 @@ TEST_F(FrameBackupTest, ARestoreIntoTheOpenCompetitionClosesItAndTheTreeShowsThe
     EXPECT_TRUE(InTree({7, 1}));
     EXPECT_EQ(app->comp.competition, 7);
     EXPECT_NE(app->comp.GetEvent(1), nullptr);
-    // The competition as restored, its name too; its worker runs again.
+    // The competition as restored, its name too; its worker runs again,
+    // and the last question says nothing of the exchange.
     EXPECT_EQ(Frame().windowTitle().toStdString(), title);
     EXPECT_NE(Frame().Workers().Worker(), nullptr);
     EXPECT_TRUE(PassesGoOn(2));
+    ASSERT_FALSE(prompter.Questions().empty());
+    EXPECT_EQ(prompter.Questions().back().text, TextAskActivateRestored());
+}
+
+// The worker stops for a restore. Where no competition is opened again
+// after it (restored into a new folder and not activated, an archive
+// refused), the range's shots are not taken in until one is, and the
+// status bar says no more than "Passiv": the restore's last word says so.
+TEST_F(FrameBackupTest, TheRestoresLastWordSaysTheExchangeStaysStoppedUntilACompetitionIsOpened)
+{
+    form->item(F::IDC_COMPETITION).click();
+    form->item(F::IDC_EXPORT).click();
+    ASSERT_TRUE(platform::FileExists(".\\backup\\Comp7.zip"));
+    TempFolder::Write(platform::NativePath(".\\backup") + "/bad.zip", "this is no zip");
+    const std::string stopped = "\n" + TextExchangeStoppedByRestore();
+    const struct {
+        const char* name;
+        std::function<void()> answers;
+        std::string last;
+    } cases[] = {
+        {"into a new folder, not activated",
+         [&] {
+             prompter.AnswerFile(".\\backup\\Comp7.zip").AnswerMessage(platform::IDYES).AnswerMessage(platform::IDNO);
+         },
+         TextAskActivateRestored() + stopped},
+        {"an archive refused", [&] { prompter.AnswerFile(".\\backup\\bad.zip").AnswerMessage(platform::IDOK); },
+         TextNotValidZip() + stopped},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(PassesGoOn(1));
+        prompter.Clear();
+        c.answers();
+        form->item(F::IDC_IMPORT).click();
+        QApplication::processEvents();
+        ASSERT_FALSE(prompter.Questions().empty());
+        EXPECT_EQ(prompter.Questions().back().text, c.last);
+        EXPECT_EQ(Frame().Workers().Worker(), nullptr);
+        Frame().RefreshBetweenTimers(REFRESH_TIMER);
+        EXPECT_EQ(Frame().PaneText(CMainFrame::kExchangePane).rfind(ResString(IDS_EXCH_PASSIVE), 0), 0u);
+        // Competition 7 opened again: the exchange goes on.
+        app->comp.ChangeCompetition(7);
+        EXPECT_NE(Frame().Workers().Worker(), nullptr);
+    }
 }
 
 // Restored into the first free folder, Yes to "Vil du aktivere importert

@@ -90,23 +90,33 @@ TEST_F(FormRankTest, TheListsOfferedAndEachGridAreBvtoolsRankingOfTheList)
     // lists of a prize per so many are offered only when they allow gifts.
     EXPECT_EQ(GroupTexts(), (std::vector<std::string>{"Sum Senior", "Sum Junior"}));
     EXPECT_EQ(grid->m_rowCount, 0);
-    // The lists left out are named in the status pane, with why.
-    ASSERT_FALSE(host.statusTexts.empty());
-    const std::string before = TextListsNotForShootOff(
-        {"Sum Senior/Junior/Veteran (1/3)", "Serie 1 Senior/Junior/Veteran (1/4)", "Sum Senior/Junior/Veteran (0)",
-         "Sum Senior/Junior/Veteran (1/2)", "Serie 1 Senior/Junior (1/2)", "Senior og junior A (1/2)",
-         "Alle klasser (1/2)"});
-    EXPECT_EQ(host.statusTexts.back(), before);
-    EXPECT_EQ(platform::FromQt(Groups().widget()->toolTip()), before);
+    // The lists left out are told in the status pane, and named with why
+    // in the list's tip.
+    const std::vector<std::string> leftOut = {
+        "Sum Senior/Junior/Veteran (1/3)", "Serie 1 Senior/Junior/Veteran (1/4)", "Sum Senior/Junior/Veteran (0)",
+        "Sum Senior/Junior/Veteran (1/2)", "Serie 1 Senior/Junior (1/2)",     "Senior og junior A (1/2)",
+        "Alle klasser (1/2)"};
+    EXPECT_EQ(host.statusTexts, (std::vector<std::string>{TextListsNotForShootOffShort(leftOut)}));
+    EXPECT_EQ(platform::FromQt(Groups().widget()->toolTip()), TextListsNotForShootOff(leftOut));
+    // A refresh with the same lists left out tells nothing again; the list
+    // chosen and shown takes the old news away.
+    host.statusTexts.clear();
+    Rank().LoadData();
+    EXPECT_TRUE(host.statusTexts.empty());
+    Groups().choose(1);
+    EXPECT_EQ(host.statusTexts, (std::vector<std::string>{""}));
+    host.statusTexts.clear();
+    Rank().LoadData();
+    EXPECT_TRUE(host.statusTexts.empty());
 
     Tool("res prize . 1 class 1 Gifts=1");
     Tool("res prize . 1 group 1 Share=2");
     host.statusTexts.clear();
     Rank().LoadData();
-    EXPECT_EQ(host.statusTexts,
-              (std::vector<std::string>{TextListsNotForShootOff(
-                  {"Serie 1 Senior/Junior/Veteran (1/4)", "Sum Senior/Junior/Veteran (0)",
-                   "Sum Senior/Junior/Veteran (1/2)", "Serie 1 Senior/Junior (1/2)", "Alle klasser (1/2)"})}));
+    const std::vector<std::string> fewer = {"Serie 1 Senior/Junior/Veteran (1/4)", "Sum Senior/Junior/Veteran (0)",
+                                            "Sum Senior/Junior/Veteran (1/2)", "Serie 1 Senior/Junior (1/2)",
+                                            "Alle klasser (1/2)"};
+    EXPECT_EQ(host.statusTexts, (std::vector<std::string>{TextListsNotForShootOffShort(fewer)}));
     ASSERT_EQ(GroupTexts(), (std::vector<std::string>{"Sum Senior", "Sum Junior", "Sum Veteran", "Sum Senior",
                                                       "Sum Junior", "Senior og junior A"}));
     for (int i = 0; i < Groups().count(); ++i) {
@@ -128,6 +138,27 @@ TEST_F(FormRankTest, TheListsOfferedAndEachGridAreBvtoolsRankingOfTheList)
     EXPECT_EQ(Cell(0, RANK_CLASS) + " " + Cell(0, RANK_CATEGORY), "Senior A");
     EXPECT_EQ(Column(RANK_PRIZE), (std::vector<std::string>(5, "")));  // class lists have no place texts
     EXPECT_EQ(Column(RANK_AMOUNT), (std::vector<std::string>{"150", "100", "0", "0", "0"}));
+}
+
+// The status pane's line: the lists by name while they fit beside the rest
+// of the status bar on a screen of 800 x 600, else how many; the why is in
+// the tip. None left out empties it.
+TEST_F(FormRankTest, TheLineOfListsLeftOutFitsASmallScreenAndGoesWithTheLast)
+{
+    EXPECT_EQ(TextListsNotForShootOffShort({"Alle klasser (1/2)"}),
+              platform::Ansi("Ikke med her: Alle klasser (1/2) (pek på listen for å se hvorfor)"));
+    EXPECT_EQ(TextListsNotForShootOffShort({"Sum Senior/Junior/Veteran (1/3)", "Serie 1 Senior/Junior/Veteran (1/4)"}),
+              platform::Ansi("Ikke med her: 2 premielister (pek på listen for å se hvorfor)"));
+
+    Place<F>(FORMID_RANK, LEVEL_EVENT, 1);
+    ASSERT_FALSE(host.statusTexts.empty());
+    for (const char* list : {"class 1 Gifts=1", "class 2 Gifts=1", "class 3 Gifts=1", "class 4 Gifts=1",
+                             "class 6 Gifts=1", "group 1 Share=2", "group 2 Share=2"})
+        Tool(std::string("res prize . 1 ") + list);
+    host.statusTexts.clear();
+    Rank().LoadData();
+    ASSERT_EQ(Groups().widget()->toolTip(), QString());
+    EXPECT_EQ(host.statusTexts, (std::vector<std::string>{""}));
 }
 
 TEST_F(FormRankTest, ShootOffsAndGiftsGoIntoTheRankFileAndTheNextRankingFollowsThem)

@@ -9,6 +9,9 @@
 #include "results/screens/setup/ValueSystems.h"
 #include "results/ui/setup/DlgValueSystem.h"
 #include "tests/support/GridDriver.h"
+#include "XInput.h"
+
+#include <cstdio>
 
 #include <string>
 #include <vector>
@@ -149,6 +152,55 @@ TEST_F(ValueSystemDialogTest, AMousePickInTheDroppedListIsTheRowsValueSystem)
         EXPECT_EQ(dialog.DoModal(), platform::IDOK);
         EXPECT_EQ(dialog.m_valueSystems[2], results::kValueSystemFieldHits);
     }
+}
+
+// The same on a real X server under a window manager, the pick a click of
+// the server's pointer, as the wizard's user makes it: the dialog modal
+// over the wizard's event page, itself modal.
+TEST_F(ValueSystemDialogTest, DISABLED_AClickOfThePointerPicksInTheDroppedList)
+{
+    bool picked = false;
+    driver.Next(V::IDD, [&picked](platform::Dialog& d) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        CGridList& grid = static_cast<V&>(d).Grid();
+        QWidget* editor = bvtest::OpenGridEditor(grid, 2, V::kColumnValue);
+        ASSERT_NE(editor, nullptr);
+        auto* combo = dynamic_cast<CGridComboCore*>(grid.Editor());
+        ASSERT_NE(combo, nullptr);
+        QTest::keyClick(editor, Qt::Key_Down);  // opens the list
+        ASSERT_TRUE(combo->Dropped());
+        CGridComboList* list = static_cast<CGridCombo*>(editor)->List();
+        ASSERT_TRUE(list->isVisible());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(list));
+        const int wanted = grid.Column(V::kColumnValue)->FindCode(results::kValueSystemFieldHits);
+        ASSERT_GE(list->ItemTop(wanted), 0);
+        bvtest::XClick(list, QPoint(list->width() / 3, list->ItemTop(wanted) + list->fontMetrics().height() / 2));
+        for (int waited = 0; combo->Dropped() && waited < 5000; waited += 20)
+            QTest::qWait(20);
+        picked = !combo->Dropped() && combo->ListSelection() == wanted;
+        std::printf("clicked in the list: %s\n", picked ? "picked" : "nothing picked");
+        QTest::keyClick(editor, Qt::Key_Escape);
+        if (QWidget* still = grid.EditorWindow())
+            QTest::keyClick(still, Qt::Key_Escape);
+        d.item(platform::IDCANCEL).click();
+    });
+    static const platform::DialogTemplate kPage{.id = 9999, .caption = "Nytt stevne - Hold", .cx = 300, .cy = 200};
+    platform::Dialog page(kPage);
+    page.setWindowModality(Qt::ApplicationModal);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    CDlgValueSystem dialog(&page);
+    dialog.m_orgType = 1;
+    dialog.m_program = 8;
+    dialog.m_valueSystems.fill(7);
+    dialog.DoModal();
+    EXPECT_TRUE(picked);
+}
+
+TEST(ValueSystemListOnXTest, AClickOfThePointerPicksInTheDroppedList)
+{
+    bvtest::RunChildOnX("ValueSystemDialogTest.DISABLED_AClickOfThePointerPicksInTheDroppedList", {}, 1024, 768,
+                        {"clicked "});
 }
 
 }  // namespace dlgvaluesystemtest

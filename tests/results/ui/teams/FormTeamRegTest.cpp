@@ -205,6 +205,18 @@ TEST_F(FormTeamRegTest, AShooterPickedIsOfferedByNoOtherSlot)
     ASSERT_EQ(Member(1, 2, 1), (std::pair<int, int>{9, 1}));
     EXPECT_TRUE(offers(2));
     EXPECT_FALSE(offers(3));
+    // Typed into another slot of her own team, by number or by name: the
+    // word says she is on this team already, and in which slot.
+    const std::pair<int, int> third = Member(1, 3, 1);
+    for (const char* typed : {"9", "Mari Dal"}) {
+        SCOPED_TRACE(typed);
+        prompter.AnswerMessage(platform::IDOK);
+        bvtest::TypeIntoGrid(f.Grid(), 2, kMemberName, typed);
+        const std::vector<std::string> told = TakePrompts();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find(TextMemberInThisTeam("Mari Dal", 2)), std::string::npos) << told[0];
+        EXPECT_EQ(Member(1, 3, 1), third);
+    }
     // Another team of the same side: team 4 of club 11 too.
     Tool("res team . 1 EntryClub2=11");
     Open(1, 2);
@@ -293,6 +305,20 @@ TEST_F(FormTeamRegTest, ARemovedTeamTakesItsMembersAndLeavesTheOthersTheirPlaces
                        "  4 " + platform::Ansi("Sørbygda")};
     Open(1, 4);
     EXPECT_EQ(TeamBranch().size(), before.size() + 1);  // and "Beste lag"
+    // Asked first: Enter (No) or No keeps the team as it is.
+    const std::string team = bvtest::TempFolder::Read("Comp1/Team.bvc");
+    const std::string members = bvtest::TempFolder::Read("Comp1/Team.bvd");
+    prompter.AnswerMessage(platform::IDNO);
+    for (int press = 0; press < 2; ++press)
+        Item(F::IDC_REMOVE_TEAM).click();
+    EXPECT_EQ(bvtest::TempFolder::Read("Comp1/Team.bvc"), team);
+    EXPECT_EQ(bvtest::TempFolder::Read("Comp1/Team.bvd"), members);
+    ASSERT_EQ(prompter.Questions().size(), 2u);
+    for (const platform::Question& q : prompter.Questions()) {
+        EXPECT_EQ(q.text, TextAskRemoveTeam(platform::Ansi("Sørbygda")));
+        EXPECT_EQ(q.answer, platform::IDNO);
+    }
+    prompter.AnswerMessage(platform::IDYES);
     Item(F::IDC_REMOVE_TEAM).click();
     EXPECT_EQ(TeamItem(15, 1, 534), "3");
     EXPECT_EQ(Members(1, {{1, 4}, {2, 4}}), (std::vector<std::pair<int, int>>{{0, 0}, {0, 0}}));
@@ -300,6 +326,7 @@ TEST_F(FormTeamRegTest, ARemovedTeamTakesItsMembersAndLeavesTheOthersTheirPlaces
     // Team 2 of 3 goes: team 3 keeps its number, its members and its place.
     At(1, 2);
     form->LoadData();
+    prompter.AnswerMessage(platform::IDYES);
     Item(F::IDC_REMOVE_TEAM).click();
     EXPECT_EQ(TeamItem(15, 1, 534), "3");
     EXPECT_EQ(TeamItem(502, 1, 2), "-1");

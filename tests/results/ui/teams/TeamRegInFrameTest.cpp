@@ -8,6 +8,7 @@
 #include "ScreenInput.h"
 
 #include "foundation/ui/grid/GridList.h"
+#include "platform/ui/ScriptedPrompter.h"
 #include "results/screens/teams/TeamColumns.h"
 #include "results/ui/forms/FormTree.h"
 #include "results/ui/teams/FormTeamReg.h"
@@ -96,8 +97,12 @@ TEST_F(TeamRegInFrameTest, ARemovedTeamHandsTheTreeAndTheFormToItsTeamShooting)
         F& form = StartOnTeam(c.team);
         ASSERT_EQ(Selected(), Node({1, EVENT_TEAMS, 1, c.team}));
 
+        platform::ScriptedPrompter prompter;
+        platform::ScopedPrompter scoped{prompter};
+        prompter.AnswerMessage(platform::IDYES);
         form.item(F::IDC_REMOVE_TEAM).click();
         QApplication::processEvents();
+        EXPECT_EQ(prompter.Questions().size(), 1u);
         EXPECT_EQ(Node({1, EVENT_TEAMS, 1, c.team}), 0);
         EXPECT_EQ(Selected(), Node({1, EVENT_TEAMS, 1}));
         EXPECT_EQ(Ctx(kCtxTreeLevel), LEVEL_DAY);
