@@ -96,6 +96,19 @@ public:
                    (std::stoull(text.substr(at + 7), nullptr, 16) >> (signal - 1) & 1) != 0;
         }, ms);
     }
+    // Whether the program is in the given state of /proc within the bound
+    // ('T': stopped by a signal).
+    bool WaitForState(char state, int ms = kPatienceMs)
+    {
+        const std::string stat = "/proc/" + std::to_string(m_pid) + "/stat";
+        return Eventually([&] {
+            if (m_pid <= 0)
+                return false;
+            const std::string text = TempFolder::Read(stat);
+            const size_t at = text.rfind(')');
+            return at != std::string::npos && at + 2 < text.size() && text[at + 2] == state;
+        }, ms);
+    }
     void Signal(int signal)
     {
         if (m_pid > 0)

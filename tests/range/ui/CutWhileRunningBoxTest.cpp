@@ -42,8 +42,10 @@ TEST_F(CutWhileRunningBoxTest, TheTicksGoOnBehindTheBox)
     platform::SetComDevice(1, folder.File("no-such-port"));
     Start();
     ASSERT_TRUE(RunUntil([&] {
+        // The start's cards reach the file from the flush thread.
         return Frame().m_tick.startState == TickSchedule::StartState::Running &&
-               Frame().Objects().CompetitionNumber() == 1;
+               Frame().Objects().CompetitionNumber() == 1 &&
+               fs::file_size("Comp1/Card.BVD") >= static_cast<uintmax_t>(CDataComp::kCardSize);
     }));
     std::string told;
     bool ticked = false;

@@ -39,6 +39,27 @@ protected:
     }
     std::string T(const char* key) { return objects->language.GetText(key); }
 
+    // A BVLeder of its own on the line, offscreen and in Norwegian, its
+    // profile in a folder of its name below `outside`.
+    static std::vector<std::string> ProgramEnvironment(const std::string& line, const std::string& outside,
+                                                       const std::string& name)
+    {
+        return {"BV_COM1=" + line, "BV_CLOCK_PORT=" + std::to_string(bvtest::FreePort()),
+                "QT_QPA_PLATFORM=offscreen", "XDG_CONFIG_HOME=" + outside + "/config-" + name,
+                "LC_ALL=nb_NO.UTF-8", "BV_UNSEEN_ANSWER_MS=300"};
+    }
+    // Whether the units heard a range control's start-up put them into the
+    // start mode.
+    static bool StartModeHeard(bvsim::Bus& bus)
+    {
+        return bus.WaitFor([&] {
+            for (const bvsim::Bytes& b : bus.BroadcastsHeard())
+                if (b.size() > 3 && b[1] == 'r' && b[3] == 48)
+                    return true;
+            return false;
+        }, 30000);
+    }
+
     // The officer's new shooters, every lane on one relay.
     void NewShooters(int relay)
     {
@@ -66,26 +87,17 @@ TEST_F(RangeInSightTest, ASecondRangeControlOnTheFolderIsToldBeforeItWritesAnyth
     bvtest::PluggedUnits units(line, 1, 4);
     ASSERT_TRUE(units.Ready());
     bvsim::Bus& bus = units.Units();
-    const std::string config = outside.Path() + "/config";
-    auto environment = [&](const std::string& name) {
-        return std::vector<std::string>{"BV_COM1=" + line,
-                                        "BV_CLOCK_PORT=" + std::to_string(bvtest::FreePort()),
-                                        "QT_QPA_PLATFORM=offscreen", "XDG_CONFIG_HOME=" + config + "-" + name,
-                                        "LC_ALL=nb_NO.UTF-8", "BV_UNSEEN_ANSWER_MS=300"};
-    };
+    auto environment = [&](const std::string& name) { return ProgramEnvironment(line, outside.Path(), name); };
     bvtest::ChildProgram first({BV_BINARY_DIR "/range/BVLeder"}, environment("first"), outside.File("first.txt"));
     ASSERT_TRUE(first.Started());
     // Running: its start-up put every unit into the start mode.
-    ASSERT_TRUE(bus.WaitFor([&] {
-        for (const bvsim::Bytes& b : bus.BroadcastsHeard())
-            if (b.size() > 3 && b[1] == 'r' && b[3] == 48)
-                return true;
-        return false;
-    }, 30000)) << first.Output();
+    ASSERT_TRUE(StartModeHeard(bus)) << first.Output();
     ASSERT_TRUE(bus.QueueShot(1, 1, 1000, 100, 100));
     ASSERT_TRUE(Eventually([&] { return StoredShots(1, 1) == 1; }, 10000));
 
     first.Signal(SIGSTOP);
+    // Its writes in flight are done before the folder is looked at.
+    ASSERT_TRUE(first.WaitForState('T')) << first.Output();
     const auto before = bvtest::FilesBelow(".");
     bvtest::ChildProgram second({BV_BINARY_DIR "/range/BVLeder"}, environment("second"),
                                 outside.File("second.txt"));
@@ -128,21 +140,10 @@ TEST_F(RangeInSightTest, ARangeControlOnTheLineOfAnotherRangeFolderIsToldBeforeI
     bvtest::PluggedUnits units(line, 1, 4);
     ASSERT_TRUE(units.Ready());
     bvsim::Bus& bus = units.Units();
-    const std::string config = outside.Path() + "/config";
-    auto environment = [&](const std::string& name) {
-        return std::vector<std::string>{"BV_COM1=" + line,
-                                        "BV_CLOCK_PORT=" + std::to_string(bvtest::FreePort()),
-                                        "QT_QPA_PLATFORM=offscreen", "XDG_CONFIG_HOME=" + config + "-" + name,
-                                        "LC_ALL=nb_NO.UTF-8", "BV_UNSEEN_ANSWER_MS=300"};
-    };
+    auto environment = [&](const std::string& name) { return ProgramEnvironment(line, outside.Path(), name); };
     bvtest::ChildProgram first({BV_BINARY_DIR "/range/BVLeder"}, environment("first"), outside.File("first.txt"));
     ASSERT_TRUE(first.Started());
-    ASSERT_TRUE(bus.WaitFor([&] {
-        for (const bvsim::Bytes& b : bus.BroadcastsHeard())
-            if (b.size() > 3 && b[1] == 'r' && b[3] == 48)
-                return true;
-        return false;
-    }, 30000)) << first.Output();
+    ASSERT_TRUE(StartModeHeard(bus)) << first.Output();
 
     std::filesystem::current_path(second.Path());
     const auto before = bvtest::FilesBelow(".");

@@ -143,7 +143,9 @@ TEST_F(StartFormTest, ASequencePastSixteenBitsGivesItsNumberEverywhere)
     EXPECT_EQ(form->CellText(1, kColStartNr), "32768");
     EXPECT_EQ(ChoiceTexts(*Grid().Column(kColStartNr)), (Texts{"0", "1001", "1002", "32768"}));
 
-    // Picked from the list onto another target, it stays 32768.
+    // Picked from the list onto another target, it stays 32768 (he is
+    // entered already: the save asks first, and Yes enters him there too).
+    prompter.AnswerMessage(platform::IDYES);
     EditRow(3, {Choose{kColStartNr, 3}});
     EXPECT_EQ(Entries().back(), "1\t4\t32768\t1\t\t0\t0\t1\t0x0\t");
 }
