@@ -4,6 +4,7 @@
 // range and the clock link, and its picture shows the clock and the shots.
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -107,11 +108,14 @@ TEST_F(DisplayOnRangeTest, TheClockAndTheShotsOfARunningRange)
     ASSERT_EQ(chdir(".."), 0);
 
     // The officer starts the clock: two minutes and half a minute extra.
-    objects->clock.Set(120, 30, 1);
-    objects->clock.Start();
-    Frame().SendClock();
+    // The test's own count begins first, so that the range's clock is never
+    // ahead of it and at most `started` behind.
     QElapsedTimer sinceStart;
     sinceStart.start();
+    objects->clock.Set(120, 30, 1);
+    objects->clock.Start();
+    const qint64 started = sinceStart.elapsed();
+    Frame().SendClock();
 
     // The lanes' active records reach the disk with the start-up's take, on
     // its flush thread.
@@ -127,8 +131,15 @@ TEST_F(DisplayOnRangeTest, TheClockAndTheShotsOfARunningRange)
 
     RunBVVis({"--render", "1", "1", "faces.png", "--folder", "display", "--seconds", "7", "--report"}, "report.txt");
     // The shots come while the display looks: once its picture runs, which
-    // opens its clock link to the range control.
-    ASSERT_TRUE(RunUntil([&] { return Frame().m_socket->PeerCount() > 0 || Ended() >= 0; }, 60000));
+    // opens its clock link to the range control. Whatever clock it shows was
+    // sent after the last look that found it not yet linked.
+    qint64 unlinked = 0;
+    ASSERT_TRUE(RunUntil([&] {
+        if (Frame().m_socket->PeerCount() > 0 || Ended() >= 0)
+            return true;
+        unlinked = sinceStart.elapsed();
+        return false;
+    }, 60000));
     ASSERT_GT(Frame().m_socket->PeerCount(), 0u) << TempFolder::Read("report.txt.err");
     // The range control sends its clock every 25 of its ticks, which a
     // loaded machine stretches past the display's seven seconds: the clock
@@ -153,17 +164,21 @@ TEST_F(DisplayOnRangeTest, TheClockAndTheShotsOfARunningRange)
     ProgramRun run{status, TempFolder::Read("report.txt"), TempFolder::Read("report.txt.err")};
     ASSERT_GE(drawn, 0);
 
-    // The clock the range control runs, as it stood in the seconds before the
-    // picture was seen: the header shows one of these. The window is wide
-    // because a loaded machine may see the file late, not because the clock
-    // may lag.
+    // The clock the range control runs, as it stood at some moment between
+    // the display's link and the picture being seen: the header shows one of
+    // these. How long before the picture was seen the display drew its
+    // header, and how late it read the clock sent to it, are the machine's
+    // business (a loaded one draws, writes and reads seconds late); the
+    // display's own count between two messages has tests of its own.
     Report r = Report::Parse(run.out);
     std::set<std::string> expected;
-    for (qint64 ms = drawn - 5000; ms <= drawn; ms += 50)
+    for (qint64 ms = std::max<qint64>(0, unlinked - started); ms <= drawn; ms += 50)
         expected.insert("\"" + DisplayClock::Format(DisplayClock::ShownTenths(1, 1200, 300, static_cast<uint32_t>(ms / 100))) + "\"");
     // The header's last field, in its quotes.
     const std::string clock = r.header.substr(r.header.rfind("\" \"") + 2);
-    EXPECT_TRUE(expected.count(clock)) << r.header << ", written " << drawn << " ms after the start\n" << run.err;
+    EXPECT_TRUE(expected.count(clock)) << r.header << ", linked after " << unlinked << " ms, written " << drawn
+                                       << " ms after the start\n"
+                                       << run.err;
     EXPECT_NE(clock, "\" 0:00\"");
     CheckRender(run, "faces.png", shots, kLanes, true);
 }
