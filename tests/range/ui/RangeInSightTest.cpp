@@ -48,6 +48,36 @@ protected:
                 "QT_QPA_PLATFORM=offscreen", "XDG_CONFIG_HOME=" + outside + "/config-" + name,
                 "LC_ALL=nb_NO.UTF-8", "BV_UNSEEN_ANSWER_MS=300"};
     }
+    // The test's range folder and a BVLeder of its own running it, its line
+    // to units on lanes 1-4; returns once the units heard its start-up. The
+    // programs' profiles and outputs lie in a folder outside the range's.
+    void StartFirstRangeControl()
+    {
+        outside = std::make_unique<bvtest::TempFolder>();
+        std::filesystem::current_path(folder.Path());
+        bvtest::MakeRangeFolder({});
+        units = std::make_unique<bvtest::PluggedUnits>(Line(), 1, 4);
+        ASSERT_TRUE(units->Ready());
+        first = std::make_unique<bvtest::ChildProgram>(std::vector<std::string>{BV_BINARY_DIR "/range/BVLeder"},
+                                                       Environment("first"), outside->File("first.txt"));
+        ASSERT_TRUE(first->Started());
+        ASSERT_TRUE(StartModeHeard(units->Units())) << first->Output();
+    }
+    std::string Line() { return outside->File("com1"); }
+    std::vector<std::string> Environment(const std::string& name)
+    {
+        return ProgramEnvironment(Line(), outside->Path(), name);
+    }
+    void TearDown() override
+    {
+        first.reset();
+        units.reset();
+        WindowRangeTest::TearDown();
+    }
+    std::unique_ptr<bvtest::TempFolder> outside;
+    std::unique_ptr<bvtest::PluggedUnits> units;
+    std::unique_ptr<bvtest::ChildProgram> first;
+
     // Whether the units heard a range control's start-up put them into the
     // start mode.
     static bool StartModeHeard(bvsim::Bus& bus)
@@ -79,33 +109,22 @@ protected:
 // folder or taking the line: the first goes on storing the units' shots.
 TEST_F(RangeInSightTest, ASecondRangeControlOnTheFolderIsToldBeforeItWritesAnything)
 {
-    // The programs' profiles and outputs lie outside the range folder.
-    bvtest::TempFolder outside;
-    std::filesystem::current_path(folder.Path());
-    bvtest::MakeRangeFolder({});
-    const std::string line = outside.File("com1");
-    bvtest::PluggedUnits units(line, 1, 4);
-    ASSERT_TRUE(units.Ready());
-    bvsim::Bus& bus = units.Units();
-    auto environment = [&](const std::string& name) { return ProgramEnvironment(line, outside.Path(), name); };
-    bvtest::ChildProgram first({BV_BINARY_DIR "/range/BVLeder"}, environment("first"), outside.File("first.txt"));
-    ASSERT_TRUE(first.Started());
-    // Running: its start-up put every unit into the start mode.
-    ASSERT_TRUE(StartModeHeard(bus)) << first.Output();
+    ASSERT_NO_FATAL_FAILURE(StartFirstRangeControl());
+    bvsim::Bus& bus = units->Units();
     ASSERT_TRUE(bus.QueueShot(1, 1, 1000, 100, 100));
     ASSERT_TRUE(Eventually([&] { return StoredShots(1, 1) == 1; }, 10000));
 
-    first.Signal(SIGSTOP);
+    first->Signal(SIGSTOP);
     // Its writes in flight are done before the folder is looked at.
-    ASSERT_TRUE(first.WaitForState('T')) << first.Output();
+    ASSERT_TRUE(first->WaitForState('T')) << first->Output();
     const auto before = bvtest::FilesBelow(".");
-    bvtest::ChildProgram second({BV_BINARY_DIR "/range/BVLeder"}, environment("second"),
-                                outside.File("second.txt"));
+    bvtest::ChildProgram second({BV_BINARY_DIR "/range/BVLeder"}, Environment("second"),
+                                outside->File("second.txt"));
     ASSERT_TRUE(second.Started());
     const int ended = second.WaitForEnd(30000);
     const std::string told = second.Output();
     const auto after = bvtest::FilesBelow(".");
-    first.Signal(SIGCONT);
+    first->Signal(SIGCONT);
 
     EXPECT_EQ(ended, 1) << told;
     EXPECT_NE(told.find("BVLeder kjører allerede på denne banemappen på maskinen " + platform::ComputerName()),
@@ -117,9 +136,9 @@ TEST_F(RangeInSightTest, ASecondRangeControlOnTheFolderIsToldBeforeItWritesAnyth
 
     // The first still has the line and the folder.
     ASSERT_TRUE(bus.QueueShot(2, 1, 900, 200, 200));
-    EXPECT_TRUE(Eventually([&] { return StoredShots(1, 2) == 1; }, 10000)) << first.Output();
-    first.Signal(SIGTERM);
-    EXPECT_EQ(first.WaitForEnd(), 0) << first.Output();
+    EXPECT_TRUE(Eventually([&] { return StoredShots(1, 2) == 1; }, 10000)) << first->Output();
+    first->Signal(SIGTERM);
+    EXPECT_EQ(first->WaitForEnd(), 0) << first->Output();
 }
 
 // A range control on another range folder, started on the line the first
@@ -130,24 +149,15 @@ TEST_F(RangeInSightTest, ASecondRangeControlOnTheFolderIsToldBeforeItWritesAnyth
 // below shows the range running on beside it.
 TEST_F(RangeInSightTest, ARangeControlOnTheLineOfAnotherRangeFolderIsToldBeforeItWritesAnything)
 {
-    bvtest::TempFolder outside;
     bvtest::TempFolder second;
     std::filesystem::current_path(second.Path());
     bvtest::MakeRangeFolder({});
-    std::filesystem::current_path(folder.Path());
-    bvtest::MakeRangeFolder({});
-    const std::string line = outside.File("com1");
-    bvtest::PluggedUnits units(line, 1, 4);
-    ASSERT_TRUE(units.Ready());
-    bvsim::Bus& bus = units.Units();
-    auto environment = [&](const std::string& name) { return ProgramEnvironment(line, outside.Path(), name); };
-    bvtest::ChildProgram first({BV_BINARY_DIR "/range/BVLeder"}, environment("first"), outside.File("first.txt"));
-    ASSERT_TRUE(first.Started());
-    ASSERT_TRUE(StartModeHeard(bus)) << first.Output();
+    ASSERT_NO_FATAL_FAILURE(StartFirstRangeControl());
+    bvsim::Bus& bus = units->Units();
 
     std::filesystem::current_path(second.Path());
     const auto before = bvtest::FilesBelow(".");
-    bvtest::ChildProgram other({BV_BINARY_DIR "/range/BVLeder"}, environment("second"), outside.File("second.txt"));
+    bvtest::ChildProgram other({BV_BINARY_DIR "/range/BVLeder"}, Environment("second"), outside->File("second.txt"));
     ASSERT_TRUE(other.Started());
     const int ended = other.WaitForEnd(30000);
     const std::string told = other.Output();
@@ -164,9 +174,9 @@ TEST_F(RangeInSightTest, ARangeControlOnTheLineOfAnotherRangeFolderIsToldBeforeI
               std::string::npos);
 
     ASSERT_TRUE(bus.QueueShot(2, 1, 900, 200, 200));
-    EXPECT_TRUE(Eventually([&] { return StoredShots(1, 2) == 1; }, 10000)) << first.Output();
-    first.Signal(SIGTERM);
-    EXPECT_EQ(first.WaitForEnd(), 0) << first.Output();
+    EXPECT_TRUE(Eventually([&] { return StoredShots(1, 2) == 1; }, 10000)) << first->Output();
+    first->Signal(SIGTERM);
+    EXPECT_EQ(first->WaitForEnd(), 0) << first->Output();
 }
 
 // A line whose device is not there, or that another program holds: every
