@@ -11,11 +11,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "Eventually.h"
 #include "ScopedEnv.h"
 #include "tests/display/ui/RenderFixture.h"
 #include "tests/range/FrameFixture.h"
 
 #include "display/loop/DisplayClock.h"
+#include "foundation/settings/ProgramStore.h"
 #include "foundation/ui/net/BVSocket.h"
 #include "platform/ports/PseudoTerminal.h"
 #include "platform/ports/SerialPort.h"
@@ -82,6 +84,16 @@ TEST_F(DisplayOnRangeTest, TheClockAndTheShotsOfARunningRange)
     setup.shotsPerSeries = 10;
     setup.autoSend = false;
     MakeRangeFolder(setup);
+    {
+        // The program's time two minutes, its first series' timer half a
+        // minute: the clock the panel sets for the series (and sets again
+        // whenever it shows the series anew) counts them down.
+        CBVConfig programs;
+        programs.Open(".\\Program.BVC", 1);
+        ASSERT_TRUE(programs.IsOpen());
+        programs.WriteInt(ProgramItems::kProgramSection, 1, ProgramItems::kKeyCommand, 1200);
+        programs.WriteString(ProgramItems::kSerieTiming, 1, 2, "300;0;0;0;0;");
+    }
     ASSERT_EQ(pty.Open(), 0);
     auto master = std::make_unique<platform::SerialPort>();
     ASSERT_EQ(master->Adopt(pty.ReleaseMaster()), 0);
@@ -107,12 +119,13 @@ TEST_F(DisplayOnRangeTest, TheClockAndTheShotsOfARunningRange)
     DisplayFiles::Profile({{1, 10}});
     ASSERT_EQ(chdir(".."), 0);
 
-    // The officer starts the clock: two minutes and half a minute extra.
-    // The test's own count begins first, so that the range's clock is never
-    // ahead of it and at most `started` behind.
+    // The officer starts the series' clock: two minutes, then half a minute
+    // extra. The test's own count begins first, so that the range's clock is
+    // never ahead of it and at most `started` behind.
+    ASSERT_EQ(objects->clock.GetPeriodTenths(), 1200);
+    ASSERT_EQ(objects->clock.GetExtraTenths(), 300);
     QElapsedTimer sinceStart;
     sinceStart.start();
-    objects->clock.Set(120, 30, 1);
     objects->clock.Start();
     const qint64 started = sinceStart.elapsed();
     Frame().SendClock();
@@ -129,7 +142,11 @@ TEST_F(DisplayOnRangeTest, TheClockAndTheShotsOfARunningRange)
     CardRecord card;
     ASSERT_EQ(objects->comp.CardFile().ReadRec(active[1].cardRec, &card), 0);
 
-    RunBVVis({"--render", "1", "1", "faces.png", "--folder", "display", "--seconds", "7", "--report"}, "report.txt");
+    // The display runs until it is told that the shots are stored, and then
+    // looks at every file of its picture once more.
+    RunBVVis({"--render", "1", "1", "faces.png", "--folder", "display", "--seconds", std::to_string(kPatienceMs / 1000),
+              "--until", "stored", "--report"},
+             "report.txt");
     // The shots come while the display looks: once its picture runs, which
     // opens its clock link to the range control. Whatever clock it shows was
     // sent after the last look that found it not yet linked.
@@ -151,6 +168,25 @@ TEST_F(DisplayOnRangeTest, TheClockAndTheShotsOfARunningRange)
     for (const KnownShot& s : shots)
         ASSERT_TRUE(bus->QueueShot(s.lane, ++fired[s.lane], s.value, static_cast<int>(s.x * 1000),
                                    static_cast<int>(s.y * 1000), 1, active[s.lane].relay, 1));
+    // Every shot on its card, as another program reads the cards: the
+    // display is told.
+    ASSERT_TRUE(RunUntil([&] {
+        CDataComp reader;
+        if (reader.Open(1, 0) != 0)
+            return false;
+        for (int lane : kLanes) {
+            ShotListRecord list;
+            if (reader.ReadShots(active[lane].relay, lane, list) != 0)
+                return false;
+            int stored = 0;
+            for (const ShotRecord& s : list.shots)
+                stored += s.state == CDataComp::kSlotShot;
+            if (stored < fired[lane])
+                return false;
+        }
+        return true;
+    }, kPatienceMs));
+    ASSERT_EQ(platform::WriteFileAtomically("stored", "stored\n"), 0);
     // The range control runs on until the display is done. Its picture is
     // written (under its own name once whole) right after its last tick.
     int status = -1;
@@ -173,7 +209,7 @@ TEST_F(DisplayOnRangeTest, TheClockAndTheShotsOfARunningRange)
     Report r = Report::Parse(run.out);
     std::set<std::string> expected;
     for (qint64 ms = std::max<qint64>(0, unlinked - started); ms <= drawn; ms += 50)
-        expected.insert("\"" + DisplayClock::Format(DisplayClock::ShownTenths(1, 1200, 300, static_cast<uint32_t>(ms / 100))) + "\"");
+        expected.insert("\"" + DisplayClock::Format(DisplayClock::ShownTenths(2, 1200, 300, static_cast<uint32_t>(ms / 100))) + "\"");
     // The header's last field, in its quotes.
     const std::string clock = r.header.substr(r.header.rfind("\" \"") + 2);
     EXPECT_TRUE(expected.count(clock)) << r.header << ", linked after " << unlinked << " ms, written " << drawn
