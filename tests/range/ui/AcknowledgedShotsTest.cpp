@@ -198,7 +198,32 @@ protected:
         bvleder = std::make_unique<ChildProgram>(std::vector<std::string>{kBVLeder}, env,
                                                  folder.File("bvleder" + std::to_string(++starts) + ".txt"));
         ASSERT_TRUE(bvleder->Started());
-        ASSERT_TRUE(acknowledged.WaitForStart(before, static_cast<int>(lines.size()))) << bvleder->Output();
+        const std::vector<int> polled = Polls();
+        ASSERT_TRUE(acknowledged.WaitForStart(before, static_cast<int>(lines.size())))
+            << "polls the units of each line heard since the start (none: the start never reached its lines;"
+               " some: its mode command was lost on the way):"
+            << Since(polled) << "\n"
+            << bvleder->Output();
+    }
+    // The polls the units of each line heard so far.
+    std::vector<int> Polls()
+    {
+        std::vector<int> polls;
+        for (UnitLine& line : lines) {
+            int n = 0;
+            for (const bvsim::UnitStats& unit : line.bus->AllStats())
+                n += unit.polls;
+            polls.push_back(n);
+        }
+        return polls;
+    }
+    std::string Since(const std::vector<int>& before)
+    {
+        std::string text;
+        const std::vector<int> now = Polls();
+        for (size_t k = 0; k < now.size() && k < before.size(); ++k)
+            text += " COM" + std::to_string(lines[k].com) + " " + std::to_string(now[k] - before[k]);
+        return text;
     }
 
     // A unit fires its next shot: on the lane given, or one drawn at random
