@@ -95,11 +95,12 @@ std::string Field(const std::string& line, int n)
 int SeriesTarget(int i) { return 1 + i % 6; }
 int SeriesNumber(int i) { return 1 + i / 6; }
 int ShotLane(int i) { return 1 + i % 4; }
+// Ten rows a relay, in the event's four relays: up to 40 writers.
 int RowRelay(int i) { return 1 + i / 10; }
 int RowTarget(int i) { return 1 + i % 10; }
 
 // The start list's rows of event 1 as the files hold them: each place with
-// its shooter's line, the person register's line of the name in the club and
+// its shooter's line, the person register's line of the shooter's name and
 // the mark of its relay for the web pages. A save writes them in several
 // holds of four files (the entry and the mark, the shooter, the person): a
 // place with a number but not all of them is a save half-way, and shows as
