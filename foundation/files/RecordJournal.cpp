@@ -541,7 +541,7 @@ int CRecordJournal::Recover(platform::NativeFile& target, const platform::FileId
     return changes;
 }
 
-int CRecordJournal::Record(const platform::NativeFile& target, const CHeldChanges& changes, bool durable)
+int CRecordJournal::Record(platform::NativeFile& target, const CHeldChanges& changes, bool durable)
 {
     if (int rc = OpenForHold(); rc != 0)
         return rc;
@@ -565,7 +565,7 @@ int CRecordJournal::Record(const platform::NativeFile& target, const CHeldChange
         // the new head is on the disk those holds count no more, so the
         // file's bytes behind them reach the disk first.
         if (m_length > kLogStart)
-            if (int rc = const_cast<platform::NativeFile&>(target).Sync(); rc != 0)
+            if (int rc = target.Sync(); rc != 0)
                 return refused(rc);
         // A journal begun: none yet, or none that counts for this file.
         const platform::FileIdentity id = target.Identity();

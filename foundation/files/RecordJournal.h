@@ -116,8 +116,9 @@ public:
     int Recover(platform::NativeFile& target, bool thorough) { return Recover(target, target.Identity(), thorough); }
 
     // Writes the hold's changes into the journal, flushed when durable. 0,
-    // or the system error (nothing is recorded then).
-    int Record(const platform::NativeFile& target, const CHeldChanges& changes, bool durable);
+    // or the system error (nothing is recorded then). The target is flushed
+    // first when a new head would drop holds of it.
+    int Record(platform::NativeFile& target, const CHeldChanges& changes, bool durable);
     // The recorded changes are in the file.
     void Applied();
     // The file could not take them: the journal forgets them, on the disk.

@@ -151,7 +151,9 @@ static void Opened(int fd, int flags)
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
         return;
-    Append(kName, st.st_dev, st.st_ino, 0, NULL, 0, path);
+    // A file made without a name (O_TMPFILE) gets one only when linked in.
+    if (st.st_nlink > 0)
+        Append(kName, st.st_dev, st.st_ino, 0, NULL, 0, path);
     if (flags & O_TRUNC)
         Append(kCut, st.st_dev, st.st_ino, 0, NULL, 0, path);
 }

@@ -10,7 +10,8 @@
 //
 // BV_TEST_SEED replays the moments; BV_POWER_CUT_WRITERS and
 // BV_POWER_CUT_CUTS make the run longer (30 and 40 give the outside run's),
-// and BV_POWER_CUT_TOOL runs the writers of another build's bvtool.
+// and BV_POWER_CUT_TOOL runs the writers of another build's bvtool (the rows
+// of bvtool's writers alone).
 #include "foundation/files/BVFileEx.h"
 #include "platform/system/SystemInfo.h"
 #include "PowerCutLog.h"
@@ -56,6 +57,8 @@ struct WriterCase {
     std::function<std::string(int)> command;
     std::function<View(const std::string& folder)> view;
     std::function<std::string(int)> key;
+    // The writer's program: bvtool when none.
+    const char* program = nullptr;
 };
 
 // The lines of bvtool runs (in one batch), each under the fields the key
@@ -92,6 +95,66 @@ std::string Field(const std::string& line, int n)
 int SeriesTarget(int i) { return 1 + i % 6; }
 int SeriesNumber(int i) { return 1 + i / 6; }
 int ShotLane(int i) { return 1 + i % 4; }
+// Ten rows a relay, in the event's four relays: up to 40 writers.
+int RowRelay(int i) { return 1 + i / 10; }
+int RowTarget(int i) { return 1 + i % 10; }
+
+// The start list's rows of event 1 as the files hold them: each place with
+// its shooter's line, the person register's line of the shooter's name and
+// the mark of its relay for the web pages. A save writes them in several
+// holds of four files (the entry and the mark, the shooter, the person): a
+// place with a number but not all of them is a save half-way, and shows as
+// not saved.
+View StartRows(const std::string& folder)
+{
+    std::vector<std::string> runs = {"res entries " + folder + " 1", "res shooters " + folder,
+                                     "res persons list " + folder + " 2"};
+    for (int relay = 1; relay <= 4; ++relay)
+        runs.push_back("cfg get " + folder + "/Comp1/WEB.bvc 3 1 " + std::to_string(relay));
+    const std::vector<bvtest::ToolRun> done = bvtest::RunToolApart(runs);
+    View view;
+    for (size_t n = 0; n < done.size(); ++n)
+        if (done[n].status != 0)
+            view["failed: " + runs[n]] = done[n].err;
+    if (done.size() != runs.size())
+        return view;
+    // The lines of a listing under their first field, or their second.
+    auto byField = [](const std::string& text, int field) {
+        std::map<std::string, std::string> lines;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) {
+            std::istringstream fields(line);
+            std::string value;
+            for (int k = 0; k <= field; ++k)
+                std::getline(fields, value, '\t');
+            lines[value] = line;
+        }
+        return lines;
+    };
+    const std::map<std::string, std::string> shooters = byField(done[1].out, 0), persons = byField(done[2].out, 1);
+    std::istringstream entryLines(done[0].out);
+    for (std::string line; std::getline(entryLines, line);) {
+        std::istringstream fields(line);
+        std::string relay, target, start;
+        std::getline(fields, relay, '\t');
+        std::getline(fields, target, '\t');
+        std::getline(fields, start, '\t');
+        const int relayIndex = std::atoi(relay.c_str());
+        const auto shooter = shooters.find(start);
+        if (start.empty() || start == "0" || shooter == shooters.end() || relayIndex < 1 || relayIndex > 4)
+            continue;
+        std::istringstream shooterFields(shooter->second);
+        std::string number, name;
+        std::getline(shooterFields, number, '\t');
+        std::getline(shooterFields, name, '\t');
+        const auto person = persons.find(name);
+        const std::string& mark = done[2 + static_cast<size_t>(relayIndex)].out;
+        if (person == persons.end() || mark.rfind("1", 0) != 0)
+            continue;
+        view["relay " + relay + " target " + target] = shooter->second + " | " + person->second;
+    }
+    return view;
+}
 
 const WriterCase kWriters[] = {
     {"new shooter",
@@ -159,6 +222,18 @@ const WriterCase kWriters[] = {
          });
      },
      [](int i) { return "lane " + std::to_string(ShotLane(i)) + " x " + std::to_string(i) + ".000"; }},
+    {"start-list row typed and saved",
+     {"res comp w 1 --org 2 --classes Senior,Junior",
+      "res event w 1 --name Bane --series 5:0 --relays 4 --days 20270612 --targets 1-10 --classes-used 1,2",
+      "res relay w 1 1 --number 1 --day 1", "res relay w 1 2 --number 2 --day 1", "res relay w 1 3 --number 3 --day 1",
+      "res relay w 1 4 --number 4 --day 1", "res club w 2 1 Vang"},
+     [](int i) {
+         return "w 1 " + std::to_string(RowRelay(i)) + " " + std::to_string(RowTarget(i)) + " 'Skytter " +
+                std::to_string(i) + "' 1 1";
+     },
+     StartRows,
+     [](int i) { return "relay " + std::to_string(RowRelay(i)) + " target " + std::to_string(RowTarget(i)); },
+     BV_BINARY_DIR "/tests/bv_typed_row"},
 };
 
 // What a cut left, against what the folder showed before the writers and
@@ -199,6 +274,11 @@ TEST_F(BvtoolPowerCutTest, NoAcknowledgedWriteIsLostAndNoRecordTornAtAnyMoment)
     const char* otherTool = std::getenv("BV_POWER_CUT_TOOL");
     const std::string tool = otherTool && *otherTool ? otherTool : BV_BINARY_DIR "/tools/bvtool/bvtool";
     for (const WriterCase& c : kWriters) {
+        // Another build's bvtool writes the rows of bvtool alone.
+        if (c.program && otherTool && *otherTool) {
+            std::printf("[ power cut ] %s: not run, written by a program of this build\n", c.name);
+            continue;
+        }
         for (const Writeback writeback : {Writeback::AnySectors, Writeback::InOrder}) {
             SCOPED_TRACE(testing::Message() << c.name << ", written back " << bvtest::WritebackName(writeback));
             fs::remove_all("w");
@@ -217,7 +297,8 @@ TEST_F(BvtoolPowerCutTest, NoAcknowledgedWriteIsLostAndNoRecordTornAtAnyMoment)
                 // the computers sharing a folder do.
                 const std::string onDisk = bvtest::PowerCutFor("w", logPath, 1 + i);
                 int status = -1;
-                bvtest::RunCommand(onDisk + tool + " " + command + " >/dev/null 2>&1", &status);
+                bvtest::RunCommand(onDisk + (c.program ? c.program : tool) + " " + command + " >/dev/null 2>&1",
+                                   &status);
                 ASSERT_EQ(status, 0) << command;
                 acknowledgedAt.push_back(log.Load(logPath));
             }

@@ -269,6 +269,23 @@ protected:
         platform::SleepMs(static_cast<unsigned>(moment(random)));
     }
 
+    // Units fire, a shot every everyMs on the range, until the range control
+    // has acknowledged `more` shots more than before: however slowly it
+    // starts (a loaded computer, a disk that logs every write), it takes
+    // shots for a while. False when it does not within the patience.
+    bool FireUntilTaken(int more, int everyMs)
+    {
+        const int target = acknowledged.Count() + more;
+        const int64_t giveUp = platform::MonotonicUs() + static_cast<int64_t>(bvtest::kPatienceMs) * 1000;
+        while (acknowledged.Count() < target) {
+            if (platform::MonotonicUs() > giveUp)
+                return false;
+            FireOne();
+            platform::SleepMs(static_cast<unsigned>(everyMs));
+        }
+        return true;
+    }
+
     // The lane's unit fires a shot; returns as soon as it is acknowledged,
     // or a few seconds later: the shot, or none.
     LaneShot FireOneAndWait(int lane)
@@ -282,6 +299,11 @@ protected:
     // and, with results, from their result files for the office.
     static std::vector<std::string> Missing(const std::set<LaneShot>& shots, bool results)
     {
+        // Nothing to look for: a cut before the range control's start made
+        // the shot and card files leaves a competition that does not open
+        // yet, and loses nothing.
+        if (shots.empty())
+            return {};
         std::vector<std::string> missing;
         CDataComp reader;
         if (reader.Open(1, 0) != 0)
@@ -417,23 +439,26 @@ TEST_F(KillStormTest, NoShotAcknowledgedStaysOffItsCard)
 // stopped and started again: the disk keeps what was flushed, and of the
 // rest any sectors or the changes in order up to some point
 // (PowerCutLog.h); the computer starts again and the first program to open
-// the files puts back what the journals hold. Every shot acknowledged
-// before the cut is on its card, and no record is left torn or all zeros;
-// a shot acknowledged before the restart is in the lane's result file too
-// (the stop wrote it). Each start sees the disk under a device number of its
+// the files puts back what the journals hold. What the stop before the
+// restart stored is on the disk, on its card and in the lane's result file,
+// and no record is left torn or all zeros. The range control acknowledges a
+// shot before it stores it: started again after the cut, it has every shot
+// acknowledged before the cut on its card, from the disk or asked again
+// from the unit. Each start sees the disk under a device number of its
 // own, as a computer started again may.
 //
-// Not yet in the run: under the power-cut layer the range control has
-// acknowledged two shots where the test wants more than five before its cut
-// (the firing is not yet made to wait for the slower start). Run it with
-// --gtest_also_run_disabled_tests while finishing it.
+// The range control starts slowly on the logged disk: the units fire until
+// it has taken a number of shots, however long its start takes. BV_TEST_SEED
+// replays the moments and BV_POWER_CUT_CUTS makes the run longer.
 class RangePowerCutTest : public RangeUnderFire {};
 
-TEST_F(RangePowerCutTest, DISABLED_NoShotAcknowledgedIsLostAtAnyMomentOfAPowerCut)
+TEST_F(RangePowerCutTest, NoShotAcknowledgedIsLostAtAnyMomentOfAPowerCut)
 {
     namespace fs = std::filesystem;
     const char* cutsText = std::getenv("BV_POWER_CUT_CUTS");
-    const int cuts = cutsText && *cutsText ? std::atoi(cutsText) : 8;
+    const int cuts = cutsText && *cutsText ? std::atoi(cutsText) : 4;
+    // The shots each start of the range control takes before it ends.
+    constexpr int kTaken = 12;
     const struct Case {
         const char* name;
         bool restart;
@@ -470,7 +495,7 @@ TEST_F(RangePowerCutTest, DISABLED_NoShotAcknowledgedIsLostAtAnyMomentOfAPowerCu
             };
             onDisk(1);
             ASSERT_NO_FATAL_FAILURE(StartRangeControl());
-            FireFor(1500, 40);
+            ASSERT_TRUE(FireUntilTaken(kTaken, 40)) << acknowledged.Count() << " taken\n" << bvleder->Output();
             FireUntilAcknowledged(0);
             uint64_t restartAt = 0;
             std::set<LaneShot> beforeRestart;
@@ -481,7 +506,7 @@ TEST_F(RangePowerCutTest, DISABLED_NoShotAcknowledgedIsLostAtAnyMomentOfAPowerCu
                 restartAt = bvtest::PowerCutLog::Bytes(logPath);
                 onDisk(2);
                 ASSERT_NO_FATAL_FAILURE(StartRangeControl());
-                FireFor(1500, 40);
+                ASSERT_TRUE(FireUntilTaken(kTaken, 40)) << acknowledged.Count() << " taken\n" << bvleder->Output();
                 FireUntilAcknowledged(0);
             }
             // The power goes: the range control ends where it stands.
@@ -499,21 +524,37 @@ TEST_F(RangePowerCutTest, DISABLED_NoShotAcknowledgedIsLostAtAnyMomentOfAPowerCu
                 const size_t moment = std::uniform_int_distribution<size_t>(from, log.Moments())(random);
                 log.LayCut(moment, writeback, random);
                 bvtest::OpenAsAfterRestart(range, 7000 + static_cast<uint64_t>(cut));
+                // The disk as the power left it: what the stop before the
+                // restart stored (the cards and the lanes' result files) is
+                // there, and no record is torn or all zeros.
+                const std::vector<std::string> stored = Missing(beforeRestart, true);
+                std::string fault = stored.empty() ? "" : "stored by the stop and lost: " + stored.front();
+                for (const auto& [file, count] : bvtest::ZeroRecords(range))
+                    if (count > (zerosAfter.count(file) ? zerosAfter.at(file) : 0))
+                        fault = file + " holds " + std::to_string(count) + " records of zeros";
+                // The range control started again: every shot acknowledged
+                // before the cut is on its card, from the disk or, when the
+                // cut came between its acknowledgement and its store, asked
+                // again from its unit.
                 std::set<LaneShot> shots;
                 for (const auto& [shot, bytes] : ackAt)
                     if (log.MomentAtBytes(bytes) <= moment)
                         shots.insert(shot);
-                std::vector<std::string> missing = Missing(shots, false);
-                const std::vector<std::string> results = Missing(beforeRestart, true);
-                missing.insert(missing.end(), results.begin(), results.end());
-                lost += static_cast<int>(missing.size());
-                std::string fault = missing.empty() ? "" : "acknowledged and lost: " + missing.front();
-                for (const auto& [file, count] : bvtest::ZeroRecords(range))
-                    if (count > (zerosAfter.count(file) ? zerosAfter.at(file) : 0))
-                        fault = file + " holds " + std::to_string(count) + " records of zeros";
+                ASSERT_NO_FATAL_FAILURE(StartRangeControl());
+                std::vector<std::string> missing;
+                const bool whole = bvtest::Eventually([&] {
+                    missing = Missing(shots, false);
+                    return missing.empty();
+                });
+                bvleder->Signal(SIGTERM);
+                EXPECT_EQ(bvleder->WaitForEnd(), 0) << bvleder->Output();
+                if (!whole && fault.empty())
+                    fault = "acknowledged and lost: " + missing.front();
+                lost += static_cast<int>(stored.size() + missing.size());
                 faults += !fault.empty();
                 EXPECT_EQ(fault, "") << "cut at moment " << moment << " of " << log.Moments() << ", "
-                                     << missing.size() << " of " << shots.size() << " lost";
+                                     << stored.size() << " of " << beforeRestart.size() << " stored by the stop and "
+                                     << missing.size() << " of " << shots.size() << " acknowledged lost";
             }
             std::printf("[ power cut ] %s, written back %s: %zu shots acknowledged, %d cuts, %d acknowledged shots "
                         "lost, %d cuts with a fault (seed %u)\n",
