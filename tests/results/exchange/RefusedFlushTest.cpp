@@ -187,6 +187,7 @@ const Case kCases[] = {
          EXPECT_EQ(t.Values(1, 1, 1, 1), "90 91 92");
          EXPECT_FALSE(t.Marked("H1R00101.TXT"));
          EXPECT_TRUE(t.comp.WebFlags().Get(1, 1));
+         t.comp.Web().Refresh();
          EXPECT_EQ(ReadItem(t.comp.Web(), WebItems::RelayChanged(1, 1)), 1);
      }},
     {"a shooter's name file out",
