@@ -77,7 +77,9 @@ int CompetitionSetup::AddEvent(const NewEventChoice& choice)
     CDataEvent event;
     const int n = event.CreateEvent(m_comp.competition, OrganisationType(), choice.kind, choice.exchType,
                                     choice.seriesTypes, choice.holds, choice.extraHolds);
-    MarkIndexPage(m_comp.Web());
+    // An event refused makes no page to mark.
+    if (n > 0)
+        MarkIndexPage(m_comp.Web());
     return n;
 }
 

@@ -61,11 +61,13 @@ int MarkRelayPages(CBVConfig& web, int event, int relayNumber)
     return 0;
 }
 
-bool MayWriteSettings(const CBVConfig& settings)
+bool MayWriteSettings(const CBVConfig& settings) { return MayWriteFile(settings.Path()); }
+
+bool MayWriteFile(const std::string& path)
 {
-    if (::access(platform::NativePath(settings.Path()).c_str(), W_OK) == 0 || errno == ENOENT)
+    if (::access(platform::NativePath(path).c_str(), W_OK) == 0 || errno == ENOENT)
         return true;
-    platform::NoteWriteRefusal(settings.Path(), errno);
+    platform::NoteWriteRefusal(path, errno);
     return false;
 }
 

@@ -5,6 +5,8 @@
 // and a relay whose results changed. The screens, the import, the exchange
 // worker and bvtool mark through these, each change deciding which of them
 // it leaves; only the page maker clears a mark, as it makes the pages.
+#include <string>
+
 class CBVConfig;
 
 namespace results {
@@ -44,5 +46,7 @@ int MarkRelayPages(CBVConfig& web, int event, int relayNumber);
 // as a refused write, for whoever started the change to tell, so that it
 // is refused before anything of it is stored.
 bool MayWriteSettings(const CBVConfig& settings);
+// The same for any file the program names by its path (".\Comp1\Reg1.bvd").
+bool MayWriteFile(const std::string& path);
 
 }  // namespace results

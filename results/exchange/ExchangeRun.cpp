@@ -321,8 +321,19 @@ void CBVResThread::EventRun::EndGroup()
     // power cut) leaves them marked, and whoever reads next takes them in
     // again. Nor does anything else of the cards count before they are
     // there: the shooters read, the relays' flags, the web pages' marks and
-    // the log's entries of changed shots all wait for the flush.
-    bool durable = !group.batched || m_card.EndBatch() == 0;
+    // the log's entries of changed shots all wait for the flush. The marks
+    // that have the relays' web pages made go before it: cards stored
+    // without them would never be on the pages, marks without the cards
+    // only have the pages made once more. A WEB.bvc that refuses them
+    // takes the cards with it, to be read again next run.
+    const bool marksFirst = group.batched && !group.webRelays.empty();
+    bool durable = true;
+    if (marksFirst && !MarkGroupPages(group.webRelays)) {
+        m_card.AbandonBatch();
+        durable = false;
+    } else {
+        durable = !group.batched || m_card.EndBatch() == 0;
+    }
     if (group.entries && group.entries->Held() && group.entries->Finish() != 0)
         durable = false;
     group.entries.reset();
@@ -354,7 +365,11 @@ void CBVResThread::EventRun::EndGroup()
         if (held)
             m_event.settings.Unlock();
     }
-    if (!group.webRelays.empty()) {
+    if (marksFirst) {
+        if (m_worker.m_webFlags)
+            for (int relay : group.webRelays)
+                m_worker.m_webFlags->Set(m_n, relay);
+    } else if (!group.webRelays.empty()) {
         CBVConfig& web = m_worker.m_webCfg;
         const bool held = web.Lock() == 0;
         for (int relay : group.webRelays)
@@ -362,6 +377,19 @@ void CBVResThread::EventRun::EndGroup()
         if (held)
             web.Unlock();
     }
+}
+
+bool CBVResThread::EventRun::MarkGroupPages(const std::set<int>& relays)
+{
+    CBVConfig& web = m_worker.m_webCfg;
+    if (!web.IsOpen())
+        return true;
+    if (!MayWriteSettings(web) || web.Lock() != 0)
+        return false;
+    bool marked = true;
+    for (int relay : relays)
+        marked = MarkRelayPages(web, m_n, relay) == 0 && marked;
+    return web.Unlock() == 0 && marked;
 }
 
 bool CBVResThread::EventRun::RelayLocked(int k)

@@ -133,6 +133,9 @@ private:
     void BeginGroup();
     bool GroupDue() const;
     void EndGroup();
+    // The marks of the relays' web pages, under WEB.bvc's lock: false when
+    // the file refused them (noted as a refused write).
+    bool MarkGroupPages(const std::set<int>& relays);
     bool ImportResultFiles(int k, int relay);
     void ClearMark(const std::string& native, const platform::FileIdentity& read);
     bool ImportQnet(int k, int relay);

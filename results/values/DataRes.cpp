@@ -400,6 +400,17 @@ int CDataRes::EndBatch()
     return 0;
 }
 
+void CDataRes::AbandonBatch()
+{
+    if (!m_batch)
+        return;
+    m_batch = false;
+    m_resFile->Abandon();
+    m_rangeAfterBatch.clear();
+    if (m_relay != 0 || m_target != 0)
+        LoadCard(m_relay, m_target);
+}
+
 std::string CDataRes::RangeShotsPath() const
 {
     return m_resFile ? RangeShots::PathFor(m_resFile->Path(), m_event) : std::string();

@@ -72,6 +72,9 @@ public:
     // kept (RangeShots), so that they never run ahead of their cards.
     bool BeginBatch();
     int EndBatch();
+    // Ends the batch without its cards: none of them reaches the file (what
+    // was to go with them could not be stored).
+    void AbandonBatch();
     int StoreShots(int relay, int target, const std::vector<ShotEntry>& shots, int targetId = -1,
                    int targetIdDef = -1, OverTyped overTyped = OverTyped::Store);
     // Whether the last write changed the card: the same shots again write

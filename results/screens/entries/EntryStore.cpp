@@ -465,6 +465,17 @@ EntrySaveResult CEntryStore::SaveOver(const EntryPlace& at, const EntryBuffer& e
             result.writeFailed = true;
             return result;
         }
+        // A file of the row that the user may not write refuses it before
+        // anything is written or drawn: a new shooter's start number stays
+        // in the sequence for the row typed again.
+        const bool mayWrite = MayWriteFile(event->Entries().File().Path()) &&
+                              (plan.action == A::Remove || MayWriteFile(m_comp.Shooters().File().Path())) &&
+                              (!m_comp.Web().IsOpen() || MayWriteSettings(m_comp.Web()));
+        if (!mayWrite) {
+            BV_LOG(m_log, 80, "Save failed %d: a file of the row cannot be written", facts.newStart);
+            result.writeFailed = true;
+            return result;
+        }
     }
     const int loadedPerson = m_persons.Find(loaded.name, static_cast<int16_t>(loaded.club));
     switch (plan.action) {

@@ -10,6 +10,7 @@
 #include "results/changes/WebMarks.h"
 #include "results/data/Competition.h"
 #include "results/data/CompetitionItems.h"
+#include "results/data/DataEvent.h"
 #include "results/data/EventItems.h"
 #include "results/data/ResStrings.h"
 #include "results/screens/frame/FormIds.h"
@@ -447,7 +448,21 @@ void CFormRes::OnGridEndEdit(const GridEditRecord& record)
     const int target = begun ? m_editStart.target : ctx[kCtxTarget];
     CDataRes& card = sheet->Card();
     const int series = row + 1;
-    if (card.SetShot(relay, target, series, column, text) != 0) {
+    // The shot and the mark that has its pages made go to the disk together
+    // or not at all: a file of the two that may not be written refuses the
+    // shot before either is touched; the mark goes first, and is taken back
+    // when the card is not stored.
+    CBVConfig& web = Host().Competition().Web();
+    CDataEvent* event = Host().Competition().GetEvent(sheet->Event());
+    const ConfigIntItem mark = WebItems::EventDirty(sheet->Event());
+    const bool marks = web.IsOpen();
+    const int markWas = marks ? ::ReadItem(web, mark) : 0;
+    const bool mayWrite = (!event || !event->ResultsOpen() || MayWriteFile(event->ResultFile().Path())) &&
+                          (!marks || MayWriteSettings(web));
+    const bool marked = mayWrite && (!marks || MarkOwnerPages(web, sheet->Event()) == 0);
+    if (!marked || card.SetShot(relay, target, series, column, text) != 0) {
+        if (marked && marks && markWas != 1)
+            ::WriteItem(web, mark, markWas);
         platform::CurrentPrompter().Beep(platform::BeepKind::Default);
         ShowStatus(TextShotWriteFailed());
         BV_LOG(ProgramLog(), 80, "Save failed");
@@ -458,7 +473,6 @@ void CFormRes::OnGridEndEdit(const GridEditRecord& record)
             card.SetShot(relay, target, series, 3, "");
             m_grid->SetItemText(row, 3, sheet->ShotCell(row, 3));
         }
-        MarkOwnerPages(Host().Competition().Web(), sheet->Event());
     }
     m_grid->SetItemText(row, column, sheet->ShotCell(row, column));
     UpdateSums();

@@ -119,6 +119,13 @@ void CFormPrize::MarkWebStale()
         MarkEventAndIndex(Host().Competition().Web(), event->Number());
 }
 
+bool CFormPrize::MayStore(CDataEvent& event)
+{
+    // The list and the marks of its pages go together: a file of the two
+    // that may not be written refuses the edit before either is touched.
+    return MayWriteSettings(event.Prizes()) && MayWriteSettings(Host().Competition().Web());
+}
+
 intptr_t CFormPrize::OnMessage(int message, intptr_t wParam, intptr_t lParam)
 {
     switch (static_cast<unsigned>(message)) {
@@ -155,7 +162,6 @@ intptr_t CFormPrize::OnGridBeginEdit(int column, int row)
     const int p = static_cast<int>(m_grid->GetItemData(row));
     PreparePrizeEdit(event->Prizes(), kClassPrizeKind, p, kClassPrizeColumns[static_cast<size_t>(column)],
                      *m_grid->Column(column));
-    MarkWebStale();
     return 0;
 }
 
@@ -174,16 +180,19 @@ void CFormPrize::OnGridEndEdit(const GridEditRecord& record)
     if (GetFormId() == FORMID_NONE || !event)
         return;
     const int p = static_cast<int>(m_grid->GetItemData(record.row));
-    if (StorePrizeEdit(event->Prizes(), kClassPrizeKind, p, def, *m_grid->Column(record.column), record))
-        m_grid->SetItemText(record.row, record.column,
-                            PrizeCellText(event->Prizes(), kClassPrizeKind, p, def, *m_grid->Column(record.column)));
-    MarkWebStale();
+    const bool stored =
+        MayStore(*event) && StorePrizeEdit(event->Prizes(), kClassPrizeKind, p, def, *m_grid->Column(record.column), record);
+    // Refused, the cell shows again what the file holds.
+    m_grid->SetItemText(record.row, record.column,
+                        PrizeCellText(event->Prizes(), kClassPrizeKind, p, def, *m_grid->Column(record.column)));
+    if (stored)
+        MarkWebStale();
 }
 
 void CFormPrize::OnNew()
 {
     CDataEvent* event = Event();
-    if (!event)
+    if (!event || !MayStore(*event))
         return;
     AddClassPrizeList(event->Prizes());
     MarkWebStale();
@@ -196,7 +205,8 @@ void CFormPrize::OnRemove()
     const int row = m_grid->m_currentRow;
     if (event && row >= 0 && row < m_grid->m_rowCount) {
         if (platform::MessageBox(TextAskRemovePrize(), {}, platform::MessageIcon::Question,
-                                 platform::MessageButtons::OkCancel) == platform::IDOK) {
+                                 platform::MessageButtons::OkCancel) == platform::IDOK &&
+            MayStore(*event)) {
             RemoveClassPrizeList(event->Prizes(), static_cast<int>(m_grid->GetItemData(row)));
             MarkWebStale();
         }

@@ -43,6 +43,7 @@ private:
     void DefineColumns(CDataEvent& event);
     void FillRow(CDataEvent& event, int row);
     void MarkWebStale();
+    bool MayStore(CDataEvent& event);
 
     intptr_t OnGridBeginEdit(int column, int row);
     void OnGridEndEdit(const GridEditRecord& record);

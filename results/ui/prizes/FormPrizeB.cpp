@@ -156,6 +156,13 @@ void CFormPrizeB::MarkWebStale()
         MarkEventAndIndex(Host().Competition().Web(), event->Number());
 }
 
+bool CFormPrizeB::MayStore(CDataEvent& event)
+{
+    // The lists and the marks of their pages go together: a file of the two
+    // that may not be written refuses the edit before either is touched.
+    return MayWriteSettings(event.Prizes()) && MayWriteSettings(Host().Competition().Web());
+}
+
 intptr_t CFormPrizeB::OnMessage(int message, intptr_t wParam, intptr_t lParam)
 {
     switch (static_cast<unsigned>(message)) {
@@ -223,31 +230,37 @@ void CFormPrizeB::OnGridEndEdit(intptr_t gridId, const GridEditRecord& record)
         return;
     }
     CBVConfig& prizes = event->Prizes();
+    const bool mayStore = MayStore(*event);
     if (gridId == IDC_LISTS) {
         if (record.row >= m_lists->GetItemCount() || record.column < 0 || record.column >= kGroupPrizeColumnCount)
             return;
         const PrizeColumn& def = kGroupPrizeColumns[static_cast<size_t>(record.column)];
         const int g = static_cast<int>(m_lists->GetItemData(record.row));
-        if (StorePrizeEdit(prizes, kGroupPrizeKind, g, def, *m_lists->Column(record.column), record))
-            m_lists->SetItemText(record.row, record.column,
-                                 PrizeCellText(prizes, kGroupPrizeKind, g, def, *m_lists->Column(record.column)));
+        if (mayStore && !StorePrizeEdit(prizes, kGroupPrizeKind, g, def, *m_lists->Column(record.column), record))
+            return;
+        // Refused, the cell shows again what the file holds.
+        m_lists->SetItemText(record.row, record.column,
+                             PrizeCellText(prizes, kGroupPrizeKind, g, def, *m_lists->Column(record.column)));
     } else if (gridId == IDC_PLACES) {
         const int g = CurrentList();
         if (g == 0 || record.column != kPlaceTextColumn || record.row >= m_places->GetItemCount())
             return;
         const PlaceTextItems items = GroupPlaceItems(g, record.row + 1);
-        WritePlaceText(prizes, items, record.text ? record.text : "");
+        if (mayStore)
+            WritePlaceText(prizes, items, record.text ? record.text : "");
         m_places->SetItemText(record.row, kPlaceTextColumn, ReadPlaceText(prizes, items));
     } else {
         BV_LOG(ProgramLog(), 90, "Edit %d", static_cast<int>(gridId));
+        return;
     }
-    MarkWebStale();
+    if (mayStore)
+        MarkWebStale();
 }
 
 void CFormPrizeB::OnNewList()
 {
     CDataEvent* event = Event();
-    if (!event)
+    if (!event || !MayStore(*event))
         return;
     AddGroupPrizeList(event->Prizes());
     MarkWebStale();
@@ -260,7 +273,8 @@ void CFormPrizeB::OnRemoveList()
     const int g = CurrentList();
     if (event && g != 0 &&
         platform::MessageBox(TextAskRemovePrize(), {}, platform::MessageIcon::Question,
-                             platform::MessageButtons::OkCancel) == platform::IDOK) {
+                             platform::MessageButtons::OkCancel) == platform::IDOK &&
+        MayStore(*event)) {
         RemoveGroupPrizeList(event->Prizes(), g);
         MarkWebStale();
     }

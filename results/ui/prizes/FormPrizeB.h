@@ -47,6 +47,7 @@ private:
     void DefineColumns(CDataEvent& event);
     void FillPlaces();
     void MarkWebStale();
+    bool MayStore(CDataEvent& event);
 
     intptr_t OnGridBeginEdit(intptr_t gridId, int column, int row);
     void OnGridEndEdit(intptr_t gridId, const GridEditRecord& record);

@@ -167,6 +167,29 @@ const Case kCases[] = {
          EXPECT_EQ(t.Values(1, 1, 3, 1), "90 90 90");
          EXPECT_EQ(t.KmeFiles(""), 0);
      }},
+    // The marks that have the relay's web pages made go with the cards, or
+    // the cards wait with them.
+    {"a relay's cards, whose web pages' marks the disk refuses",
+     [](RefusedFlushTest& t) {
+         t.ResultFileEvent();
+         t.RangeWrites("H1R00101.TXT", {{"Res", "Ser1", "90 91 92"}});
+         t.worker = t.Reader();
+     },
+     {"/Comp1/WEB.bvc"},
+     [](RefusedFlushTest& t) {
+         EXPECT_EQ(t.Values(1, 1, 1, 1), "255 255 255");
+         EXPECT_TRUE(t.Marked("H1R00101.TXT"));
+         EXPECT_TRUE(t.TakeLog().empty());
+         EXPECT_FALSE(t.comp.WebFlags().Get(1, 1));
+     },
+     "Relays 1 of event 1: cards not on the disk; their files are read again next run", "1:1:0",
+     [](RefusedFlushTest& t) {
+         EXPECT_EQ(t.Values(1, 1, 1, 1), "90 91 92");
+         EXPECT_FALSE(t.Marked("H1R00101.TXT"));
+         EXPECT_TRUE(t.comp.WebFlags().Get(1, 1));
+         t.comp.Web().Refresh();
+         EXPECT_EQ(ReadItem(t.comp.Web(), WebItems::RelayChanged(1, 1)), 1);
+     }},
     {"a shooter's name file out",
      [](RefusedFlushTest& t) {
          t.ResultFileEvent();

@@ -68,7 +68,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <set>
 
 #include <unistd.h>
 
@@ -403,6 +402,21 @@ std::vector<std::pair<const char*, int>> OnTarget(int tab, int target)
     return {{"Tab", tab}, {"TreeLevel", LEVEL_RELAY}, {"Event", 1}, {"Day", 1}, {"Relay", 1}, {"Target", target}};
 }
 
+// A new shooter typed onto the second target of the start list, with a club.
+void TypeNewShooter(CResForm& form)
+{
+    CGridList& grid = dynamic_cast<CFormStart&>(form).Grid();
+    QWidget* editor = OpenGridEditor(grid, 1, kColName);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "Nils Berg");
+    QTest::keyClick(editor, Qt::Key_Return);
+    if (QWidget* club = QApplication::focusWidget()) {
+        QTest::keyClicks(club, "N");
+        QTest::keyClick(club, Qt::Key_Return, Qt::ShiftModifier);
+    }
+}
+std::string NewShooterShown(CResForm& form) { return dynamic_cast<CFormStart&>(form).CellText(1, kColName); }
+
 // Types a shot: a value that is complete moves the editor on by itself,
 // which is left.
 void TypeShot(CGridList& grid, int row, int column, const std::string& text)
@@ -464,19 +478,18 @@ const Field kFields[] = {
     {"ResultShot", OnTarget(TAB_RESULTS, 1), FORMID_RES, "Comp1/Res1.bvd", ".\\Comp1\\Res1.bvd",
      [](CResForm& form) { TypeShot(dynamic_cast<CFormRes&>(form).Grid(), 0, 1, "9"); },
      [](CResForm& form) { return dynamic_cast<CFormRes&>(form).Grid().GetItemText(0, 1); }},
+    // The shot goes with the mark that has its pages made, or not at all.
+    {"ResultShotMarks", OnTarget(TAB_RESULTS, 1), FORMID_RES, "Comp1/WEB.bvc", ".\\Comp1\\WEB.bvc",
+     [](CResForm& form) { TypeShot(dynamic_cast<CFormRes&>(form).Grid(), 0, 1, "9"); },
+     [](CResForm& form) { return dynamic_cast<CFormRes&>(form).Grid().GetItemText(0, 1); }},
     {"StartListRow", OnTarget(TAB_ENTRIES, 2), FORMID_START, "Comp1/Reg1.bvd", ".\\Comp1\\Reg1.bvd",
-     [](CResForm& form) {
-         CGridList& grid = dynamic_cast<CFormStart&>(form).Grid();
-         QWidget* editor = OpenGridEditor(grid, 1, kColName);
-         ASSERT_NE(editor, nullptr);
-         QTest::keyClicks(editor, "Nils Berg");
-         QTest::keyClick(editor, Qt::Key_Return);
-         if (QWidget* club = QApplication::focusWidget()) {
-             QTest::keyClicks(club, "N");
-             QTest::keyClick(club, Qt::Key_Return, Qt::ShiftModifier);
-         }
-     },
-     [](CResForm& form) { return dynamic_cast<CFormStart&>(form).CellText(1, kColName); }, &RowNotStored},
+     TypeNewShooter, NewShooterShown, &RowNotStored},
+    // The new shooter's record, and the marks that have the row's pages
+    // made: either refused, no start number is drawn for the row.
+    {"StartListRowShooter", OnTarget(TAB_ENTRIES, 2), FORMID_START, "Comp1/Shooter.bvd", ".\\Comp1\\Shooter.bvd",
+     TypeNewShooter, NewShooterShown, &RowNotStored},
+    {"StartListRowMarks", OnTarget(TAB_ENTRIES, 2), FORMID_START, "Comp1/WEB.bvc", ".\\Comp1\\WEB.bvc",
+     TypeNewShooter, NewShooterShown, &RowNotStored},
     // Only the amount paid changes: the shooter's record, which holds the
     // same as before, is not written again either.
     {"StartListPaid", OnTarget(TAB_ENTRIES, 1), FORMID_START, "Comp1/Reg1.bvd", ".\\Comp1\\Reg1.bvd",
@@ -687,22 +700,10 @@ TEST_P(ReadOnlyFormsTest, TheEditIsRefusedAtOnceWithTheFileNamedAndTheFormShowsT
     EXPECT_EQ(after, before);
     EXPECT_EQ(TempFolder::Read(f.file), bytes);
     // A refusal writes nothing anywhere: not the other files the edit
-    // would have changed with it, nor the same bytes again. (A new shooter's
-    // start number is drawn from its sequence before the row is stored: a
-    // number refused is spent, as on another computer.)
-    auto written = filesAfter;
-    auto kept = filesBefore;
-    if (std::string(f.name) == "StartListRow")
-        for (const char* drawn : {"Comp1/StartNr.bvd", "Comp1/StartNr.bvd.undo"})
-            written.erase(drawn), kept.erase(drawn);
-    // Not mended yet: these refused edits still mark the web pages in
-    // WEB.bvc (the prize forms' lists, a new event).
-    static const std::set<std::string> kStillMarking = {"ClassPrizeClasses", "ClassPrizeShare", "CombinedListName",
-                                                        "CombinedPlaceText", "NewEvent",        "NewEventValueSystem"};
-    if (kStillMarking.count(f.name))
-        for (const char* marks : {"Comp1/WEB.bvc", "Comp1/WEB.bvc.undo"})
-            written.erase(marks), kept.erase(marks);
-    EXPECT_EQ(written, kept);
+    // would have changed with it (the marks of the web pages, a new
+    // shooter's start number drawn from its sequence), nor the same bytes
+    // again.
+    EXPECT_EQ(filesAfter, filesBefore);
 }
 
 // The event form over an Event1.bvc the user may read but not write shows

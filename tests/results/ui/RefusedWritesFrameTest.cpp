@@ -1,6 +1,6 @@
 // BVRes on a disk that refuses to flush what it writes (a full disk, a
 // failing one): the worker's import, its election as the reader, its web
-// step and a row typed into the start list. The office is told once, in one
+// step, a row typed into the start list and a shot typed into a card. The office is told once, in one
 // box asked on the user-interface thread, which files could not be written,
 // why, and what becomes of the work, however many passes meet the disk
 // again; the exchange pane does not say "Aktiv" while the range's shots are
@@ -21,6 +21,7 @@
 #include "results/screens/entries/EntryColumns.h"
 #include "results/screens/entries/EntryStatus.h"
 #include "results/screens/frame/FormIds.h"
+#include "results/ui/forms/FormRes.h"
 #include "results/ui/forms/FormStart.h"
 
 #include <QApplication>
@@ -138,6 +139,34 @@ public:
         QApplication::processEvents();
     }
 
+    // A shot typed into the first series of target 1's card.
+    void TypeAShot()
+    {
+        auto* form = dynamic_cast<CFormRes*>(Frame().Panes().PlacedForm(FORMID_RES));
+        ASSERT_NE(form, nullptr);
+        prompter.AnswerMessage(platform::IDOK);
+        Activate();
+        QWidget* editor = OpenGridEditor(form->Grid(), 0, 1);
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        if (QWidget* open = form->Grid().EditorWindow())
+            QTest::keyClick(open, '9');
+        if (QWidget* open = form->Grid().EditorWindow())
+            QTest::keyClick(open, Qt::Key_Return);
+        if (QWidget* open = form->Grid().EditorWindow())
+            QTest::keyClick(open, Qt::Key_Escape);
+        QApplication::processEvents();
+    }
+
+    std::vector<std::string> Boxes()
+    {
+        std::vector<std::string> texts;
+        for (const platform::Question& q : prompter.Questions())
+            if (q.kind == platform::QuestionKind::Message)
+                texts.push_back(q.text);
+        return texts;
+    }
+
     LookingPrompter prompter;
     platform::ScopedPrompter scoped{prompter};
     std::atomic<int> jobs{0};
@@ -194,6 +223,24 @@ const Case kCases[] = {
      false,
      {"Comp1/Reg1.bvd", "Comp1/Shooter.bvd"},
      false},
+    // A shot typed into a card goes with the mark that has its pages made.
+    {"AShotWhosePageMarkTheDiskRefuses",
+     {{"ExchangeOff", 1},
+      {"Tab", TAB_RESULTS},
+      {"TreeLevel", LEVEL_RELAY},
+      {"Event", 1},
+      {"Day", 1},
+      {"Relay", 1},
+      {"Target", 1}},
+     {"/Comp1/WEB.bvc"},
+     ENOSPC,
+     {{".\\Comp1\\WEB.bvc", ENOSPC}},
+     &TextEditNotStored,
+     [](RefusedWritesFrameTest& t) { t.TypeAShot(); },
+     nullptr,
+     false,
+     {"Comp1/Res1.bvd"},
+     false},
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -218,7 +265,7 @@ TEST_P(RefusedWritesFrameTest, TheOfficeIsToldOnceWhatWasNotWrittenAndWhy)
             };
         if (c.act)
             c.act(*this);
-        EXPECT_TRUE(RunEventsUntil([&] { return !prompter.Questions().empty(); }, kPatienceMs))
+        EXPECT_TRUE(RunEventsUntil([&] { return !Boxes().empty(); }, kPatienceMs))
             << "no box; log:\n" << TempFolder::Read("BVLog.txt");
         // The worker and the frame meet the disk again.
         for (int cycle = 0; cycle < 2; ++cycle) {
@@ -244,8 +291,10 @@ TEST_P(RefusedWritesFrameTest, TheOfficeIsToldOnceWhatWasNotWrittenAndWhy)
     }
     Exit();
 
-    ASSERT_EQ(prompter.Questions().size(), 1u) << testing::PrintToString(prompter.Log());
-    const std::string& text = prompter.Questions()[0].text;
+    // One box (a beep beside it is no word).
+    const std::vector<std::string> boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1u) << testing::PrintToString(prompter.Log());
+    const std::string& text = boxes[0];
     if (!c.told.empty())
         EXPECT_EQ(text, WriteRefusalMessage(c.told, c.then()));
     if (!c.then) {

@@ -52,12 +52,15 @@ protected:
     }
     void TearDown() override { platform::SetPrompter(nullptr); }
 
-    // A click on slot s's row (its number): the slot's name becomes the
-    // current cell, not yet open, whatever was current before.
+    // A click on slot s's member, where the secretary points: the slot's
+    // name becomes the current cell, not yet open, whatever was current
+    // before, and the same when it was current already (an editor the click
+    // opened would take the Enter meant to open it, and go on to the next
+    // slot for the number typed).
     static void ClickRow(F& form, int slot)
     {
         CGridList& grid = form.Grid();
-        XClick(grid.viewport(), grid.CellRect(slot - 1, kMemberSlot).center());
+        XClick(grid.viewport(), grid.CellRect(slot - 1, kMemberName).center());
     }
     // The keys sent from outside, each its own stroke, and the event loop run
     // until the program has taken every one and no editor is open any more.
