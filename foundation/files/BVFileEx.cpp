@@ -25,6 +25,9 @@ namespace {
 
 constexpr int kHeaderSize = 8;
 constexpr int64_t kCopyChunk = 1 << 20;
+// A replacement's copy is written in pieces of this size: a few writes for
+// the largest files, and little memory beside the hold's changes.
+constexpr int64_t kReplacePiece = 8 << 20;
 // How long a file kept open is read without a look at whether its name still
 // leads to it.
 constexpr int64_t kNameCheckUs = 100'000;
@@ -522,9 +525,10 @@ int CBVFileEx::ReleaseLock()
     int rc = 0;
     m_heldReadOffset = -1;
     if (m_changing && !m_held.Empty())
-        rc = CommitHold();
+        rc = m_replaceWhenMany && WorthReplacing() ? ReplaceWhole() : CommitHold();
     m_held.Clear();
     m_changing = false;
+    m_replaceWhenMany = false;
     ForgetHoldLooks();
     // A handle kept open keeps its journal open too.
     m_journal.EndHold((m_options & kKeepOpen) != 0);
@@ -611,6 +615,112 @@ int CBVFileEx::ApplyHold()
             platform::NoteWriteRefusal(m_path, e);
             return -1;
         }
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// A hold of many changes replaces the file
+
+bool CBVFileEx::ReplaceWhenMany()
+{
+    GateScope gate(m_gate);
+    if (!m_locked)
+        return false;
+    m_replaceWhenMany = true;
+    return true;
+}
+
+// A copy writes the whole file and flushes it and its folder; the journal
+// writes the changes twice (into itself and the file) and flushes them once,
+// and begins again past a megabyte, with a flush of the file. The copy is
+// the cheaper from a few hundred kilobytes of changes that make up a good
+// part of the file. A journal that may still hold what the file lacks (a
+// power cut whose repair did not get the lock, another computer's holds)
+// keeps the hold's changes too: the copy would be made from a file that
+// may lack them.
+bool CBVFileEx::WorthReplacing() const
+{
+    constexpr int64_t kFewBytes = 256 * 1024;
+    int64_t changed = 0;
+    for (const auto& [offset, bytes] : m_held.Extents())
+        changed += static_cast<int64_t>(bytes.size());
+    if (changed < kFewBytes || changed * 8 < m_held.Length())
+        return false;
+    return m_journal.Look() == CRecordJournal::State::Done;
+}
+
+// The file as the hold leaves it, written into a new file beside it in large
+// pieces and flushed; it takes the file's name in one step, held locked
+// until the old file's journal is gone and the folder is flushed. The
+// journal goes: its holds are of the old file, already in the copy, and its
+// head names the old file's inode, which the system may give to a later
+// file of this name.
+int CBVFileEx::ReplaceWhole()
+{
+    std::string folder = platform::FolderOf(m_path);
+    if (folder.empty())
+        folder = '.';
+    const int64_t length = m_held.Length();
+    int error = 0;
+    const char* step = "Create";
+    platform::TempFile fresh(folder);
+    if (!fresh.IsOpen())
+        error = fresh.Error();
+    // The copy's permissions and group, as far as the folder's file system
+    // keeps them: whoever could write the file can write it after.
+    if (error == 0)
+        fresh.File().TakeModeOf(m_file);
+    std::vector<char> piece;
+    for (int64_t at = 0; error == 0 && at < length;) {
+        const size_t n = static_cast<size_t>(std::min<int64_t>(length - at, kReplacePiece));
+        piece.resize(n);
+        step = "Read";
+        if (!ReadHeld(piece.data(), at, n)) {
+            error = errno ? errno : EIO;
+            break;
+        }
+        step = "Write";
+        ++m_stats.writeCalls;
+        m_stats.bytesWritten += static_cast<long long>(n);
+        errno = 0;
+        if (fresh.File().WriteAt(piece.data(), n, at) != static_cast<long>(n))
+            error = LastError();
+        at += static_cast<int64_t>(n);
+    }
+    if (error == 0) {
+        step = "Flush";
+        error = fresh.File().Sync();
+    }
+    platform::NativeFile held;
+    if (error == 0) {
+        Step("converted");
+        step = "Rename";
+        error = fresh.TakeNameHeld(m_path, held);
+    }
+    if (error != 0) {
+        fresh.Discard();
+        BV_LOG(m_log, 90, "Replace(%s) %s Failed(%d)", m_path.c_str(), step, error);
+        platform::NoteWriteRefusal(m_path, error);
+        m_cacheValid = false;
+        return -1;
+    }
+    // From here the name holds the new file. The old one's handle, and its
+    // lock, go; a writer waiting on it finds the new file under the name and
+    // waits on that one, which this handle holds whole.
+    m_file = std::move(held);
+    m_identity = m_file.Identity();
+    if (int e = m_journal.Remove(); e != 0)
+        BV_LOG(m_log, 90, "Replace(%s) Journal Failed(%d)", m_path.c_str(), e);
+    Step("replaced");
+    error = platform::SyncFolder(folder);
+    m_file.Unlock(0, 0);
+    if (error != 0) {
+        // The new file is in place, but the disk did not say it keeps it.
+        BV_LOG(m_log, 90, "Replace(%s) Flush Folder Failed(%d)", m_path.c_str(), error);
+        platform::NoteWriteRefusal(m_path, error);
+        m_cacheValid = false;
+        return -1;
+    }
     return 0;
 }
 

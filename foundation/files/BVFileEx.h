@@ -135,6 +135,18 @@ public:
     int AddRec(int& n, const void* buffer);
     int32_t IncrementField(int n, int offset, int size);
     int WriteField(int n, int offset, int length, const void* data);
+    // For a hold of the caller's lock bracket that rewrites much of the file
+    // (an import of thousands of rows): when the lock is released and its
+    // changes are many, they reach the disk as a new copy of the file,
+    // made beside it in memory-sized pieces, flushed, and moved over the
+    // old one in one step (then the folder is flushed): two flushes
+    // whatever the changes' size, and the name holds the old file or the
+    // whole new one whenever the power goes. A few changes go through the
+    // journal as any hold's. A copy the disk refuses (its write, flush or
+    // move) leaves the old file as it was and no copy behind, and the
+    // release tells the refusal. Until the release of this hold's lock;
+    // false when the file is not locked by the caller.
+    bool ReplaceWhenMany();
     // Rewrites the file in a new layout (every record padded with zeros) and
     // opens it again; the old file stays as a backup in tempFolder.
     int Convert(const std::string& tempFolder, int16_t newSize, int16_t newVersion);
@@ -223,6 +235,8 @@ private:
     void ForgetHoldLooks();
     int64_t CurrentLength();
     int CommitHold();
+    bool WorthReplacing() const;
+    int ReplaceWhole();
     int ApplyHold();
     bool NeedsJournalFirst() const;
     // current: the bytes there now, when the caller has them.
@@ -286,6 +300,8 @@ private:
     // This hold's changes, from its first write to the release of the lock.
     CHeldChanges m_held;
     bool m_changing = false;
+    // This hold's changes replace the file when they are many (ReplaceWhenMany).
+    bool m_replaceWhenMany = false;
     // A record read whole under this lock hold, as the file holds it: its
     // rewrite journals these bytes instead of reading them again.
     int64_t m_heldReadOffset = -1;

@@ -797,6 +797,14 @@ void CRecordJournal::Close()
     m_open = false;
 }
 
+int CRecordJournal::Remove()
+{
+    Close();
+    m_headValid = false;
+    const int rc = m_path.empty() ? 0 : platform::RemoveResolvedFile(m_path);
+    return rc == ENOENT ? 0 : rc;
+}
+
 // An earlier build's writer died in the middle of a write: its journal holds
 // the old bytes of what it changed, and they go back, newest first, so that
 // bytes changed twice end as they were before it began.

@@ -133,6 +133,10 @@ public:
     void EndHold(bool keepOpen = false);
     // The record file's handle closes: so does the journal.
     void Close();
+    // The record file was replaced by a new one, made whole and flushed:
+    // nothing here is of it any more, and the journal goes (closed). 0, or
+    // the system error.
+    int Remove();
 
     // The journal's length at which it starts again; tests make it short.
     static int64_t s_restartBytes;

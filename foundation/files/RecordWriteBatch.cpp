@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-CRecordWriteBatch::CRecordWriteBatch(std::vector<CBVFileEx*> files) : m_files(std::move(files))
+CRecordWriteBatch::CRecordWriteBatch(std::vector<CBVFileEx*> files, Kind kind)
+    : m_files(std::move(files)), m_kind(kind)
 {
     std::erase_if(m_files, [](CBVFileEx* f) { return f == nullptr || !f->IsOpen(); });
 }
@@ -32,6 +33,9 @@ bool CRecordWriteBatch::Begin()
         m_held = 0;
         return false;
     }
+    if (m_kind == Kind::Whole)
+        for (CBVFileEx* f : m_files)
+            f->ReplaceWhenMany();
     m_active = true;
     return true;
 }

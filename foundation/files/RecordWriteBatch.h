@@ -9,6 +9,14 @@
 // it are left without the batch's writes, so that a file written later in
 // the order never holds what an earlier one lacks (a start number drawn
 // before the entry that uses it).
+//
+// A batch of a whole import (Kind::Whole) holds the lock of every file from
+// the import's first row to its last, and each file whose changes are many
+// is replaced by a new copy of it at the end (CBVFileEx::ReplaceWhenMany):
+// two flushes a file whatever the import's size, and after a power cut the
+// file as it was or with the whole import. Another office writing the same
+// file waits for the end, and nothing it writes goes between the import's
+// reads and its writes.
 #include "foundation/files/BVFileEx.h"
 
 #include <cstddef>
@@ -18,7 +26,8 @@ class CRecordWriteBatch {
 public:
     // The files in the order they are locked and written; files not open
     // are passed over.
-    explicit CRecordWriteBatch(std::vector<CBVFileEx*> files);
+    enum class Kind { Batch, Whole };
+    explicit CRecordWriteBatch(std::vector<CBVFileEx*> files, Kind kind = Kind::Batch);
     ~CRecordWriteBatch();
     CRecordWriteBatch(const CRecordWriteBatch&) = delete;
     CRecordWriteBatch& operator=(const CRecordWriteBatch&) = delete;
@@ -31,6 +40,7 @@ public:
 
 private:
     std::vector<CBVFileEx*> m_files;
+    Kind m_kind;
     size_t m_held = 0;
     bool m_active = false;
 };

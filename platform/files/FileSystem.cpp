@@ -101,9 +101,10 @@ int CreateFolders(const std::string& systemPath)
     return 0;
 }
 
-int RemoveFile(const std::string& systemPath)
+int RemoveFile(const std::string& systemPath) { return RemoveResolvedFile(NativePath(systemPath)); }
+
+int RemoveResolvedFile(const std::string& native)
 {
-    const std::string native = NativePath(systemPath);
     FolderChange change(native);
     if (::unlink(native.c_str()) != 0)
         return errno;

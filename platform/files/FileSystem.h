@@ -29,6 +29,9 @@ int CreateFolder(const std::string& systemPath);
 int CreateFolders(const std::string& systemPath);
 
 int RemoveFile(const std::string& systemPath);       // 0, or the system error
+// The same for a path NativePath has already resolved (a side file found
+// beside its file).
+int RemoveResolvedFile(const std::string& nativePath);
 // Removes an empty folder: 0, ENOTEMPTY (or EEXIST) when something is still
 // in it, else the system error; a folder with content is never touched.
 int RemoveFolder(const std::string& systemPath);

@@ -182,6 +182,19 @@ int NativeFile::Truncate(int64_t length)
     return 0;
 }
 
+int NativeFile::TakeModeOf(const NativeFile& other)
+{
+    struct stat st;
+    if (::fstat(other.m_fd, &st) != 0)
+        return errno;
+    // Only root gives a file away; a member of the old group may still
+    // give it that group.
+    if (::fchown(m_fd, st.st_uid, st.st_gid) != 0) {
+        [[maybe_unused]] const int groupOnly = ::fchown(m_fd, static_cast<uid_t>(-1), st.st_gid);
+    }
+    return ::fchmod(m_fd, st.st_mode & 07777) == 0 ? 0 : errno;
+}
+
 void (*NativeFile::s_syncHook)(const NativeFile& file) = nullptr;
 void (*NativeFile::s_rangeSyncHook)(const NativeFile& file, int64_t offset, int64_t length) = nullptr;
 void (*NativeFile::s_changeHook)(const NativeFile& file, int64_t offset, int64_t length, bool cut) = nullptr;

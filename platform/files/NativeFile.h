@@ -72,6 +72,11 @@ public:
     // made by CreateExclusive).
     int64_t SizeWhenOpened() const { return m_sizeWhenOpened; }
     int Truncate(int64_t length);
+    // Takes the permissions of another open file, and its owner and group
+    // as far as this user may give them (a new version of a shared file
+    // stays readable and writable by whoever could before). 0, or the
+    // error of the permissions' change.
+    int TakeModeOf(const NativeFile& other);
     int Sync();  // data (and the size when it changed) reach the disk
     // A whole write whose bytes reach the disk before it returns, as a write
     // followed by Sync would make them, but without the file's other changes

@@ -98,6 +98,21 @@ int TempFile::TakeName(const std::string& targetSystemPath)
     return 0;
 }
 
+int TempFile::TakeNameHeld(const std::string& targetSystemPath, NativeFile& held)
+{
+    if (m_path.empty())
+        return m_error ? m_error : EBADF;
+    const int rc = ReplaceFile(m_path, targetSystemPath);
+    if (rc != 0) {
+        Discard();
+        return rc;
+    }
+    m_path.clear();
+    m_native.clear();
+    held = std::move(m_file);
+    return 0;
+}
+
 int TempFile::TakeFreeName(const std::string& targetSystemPath)
 {
     if (m_path.empty())

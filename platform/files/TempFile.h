@@ -49,6 +49,10 @@ public:
     // a reader sees the old file or the whole new one. 0, or the system error
     // (the temporary file is removed then). The caller flushes first.
     int TakeName(const std::string& targetSystemPath);
+    // The same, with the file kept open and held: its handle, and the
+    // lock on the whole of it, move to `held`, so that nobody else holds
+    // the new file before its writer lets it go.
+    int TakeNameHeld(const std::string& targetSystemPath, NativeFile& held);
     // The same for a target that must not be there yet: EEXIST, the
     // temporary file kept, when another writer made it meanwhile (EINVAL
     // where the file system cannot tell).

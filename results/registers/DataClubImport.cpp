@@ -376,24 +376,19 @@ private:
         m_clubs.Report(TextClubListTooLarge(m_file, m_folder, sizes.size, sizes.limit), 90);
     }
 
-    // Clubs go to the disk a batch at a time, with one flush: a few
-    // thousand, or what a third of a second brings, so that another
-    // computer waits on the register's lock no longer. The register object
-    // stays this import's for the batch.
+    // The list goes to the disk in one batch, which holds the register's
+    // lock from the first club to the last and replaces the register by a
+    // new copy at the end: two flushes whatever the list's size, and after
+    // a power cut the register as it was or with the whole list. The
+    // register object stays this import's until it ends.
     void IntoBatch()
     {
-        constexpr size_t kBatchRows = 2000;
-        constexpr int64_t kBatchUs = 300'000;
-        if (m_batch && m_batch->Active() &&
-            (m_batchRows.size() >= kBatchRows || platform::MonotonicUs() - m_batchStartUs >= kBatchUs))
-            EndBatch();
-        if (m_batch && m_batch->Active())
+        if (m_batch)
             return;
         m_filesHeld = std::unique_lock(m_clubs.m_files);
-        m_batch = std::make_unique<CRecordWriteBatch>(std::vector<CBVFileEx*>{m_clubs.m_clubFile.get()});
-        if (m_batch->Begin())
-            m_batchStartUs = platform::MonotonicUs();
-        else
+        m_batch = std::make_unique<CRecordWriteBatch>(std::vector<CBVFileEx*>{m_clubs.m_clubFile.get()},
+                                                      CRecordWriteBatch::Kind::Whole);
+        if (!m_batch->Begin())
             m_filesHeld.unlock();  // each club then goes to the disk on its own
     }
     // A batch the disk did not take: its clubs are told one by one.
@@ -438,7 +433,6 @@ private:
         int earlier;  // the line that had stored the club before, 0 none
     };
     std::vector<BatchRow> m_batchRows;  // stored in the batch under way
-    int64_t m_batchStartUs = 0;
 };
 
 void CDataClub::Report(const std::string& text, int level)

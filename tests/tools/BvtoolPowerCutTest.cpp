@@ -59,6 +59,9 @@ struct WriterCase {
     std::function<std::string(int)> key;
     // The writer's program: bvtool when none.
     const char* program = nullptr;
+    // For a writer that stores all or nothing: what a view shows of a
+    // writer's work in part ("" when each writer's is whole or absent).
+    std::function<std::string(const View&)> partly = nullptr;
 };
 
 // The lines of bvtool runs (in one batch), each under the fields the key
@@ -156,6 +159,9 @@ View StartRows(const std::string& folder)
     return view;
 }
 
+constexpr int kClubsPerList = 1000;
+int ClubOfWriter(int i) { return 100 + kClubsPerList * i; }
+
 const WriterCase kWriters[] = {
     {"new shooter",
      {"res comp w 1"},
@@ -234,6 +240,35 @@ const WriterCase kWriters[] = {
      StartRows,
      [](int i) { return "relay " + std::to_string(RowRelay(i)) + " target " + std::to_string(RowTarget(i)); },
      BV_BINARY_DIR "/tests/bv_typed_row"},
+    // A federation's list of a thousand clubs replaces the club register by
+    // a new copy: the register as it was or with the whole list.
+    {"club list import",
+     {},
+     [](int i) {
+         std::string list;
+         for (int k = 0; k < kClubsPerList; ++k) {
+             const std::string n = std::to_string(ClubOfWriter(i) + k);
+             list += n + ";Skytterlag " + n + ";;;1000;Sted;" + std::to_string(20000000 + i) + ";;0;0;1;;;\r\n";
+         }
+         const std::string file = "clubs" + std::to_string(i) + ".txt";
+         TempFolder::Write(file, list);
+         return "res clubs import w 1 " + fs::absolute(file).string();
+     },
+     [](const std::string& folder) {
+         return Lines({"res clubs list " + folder + " 1"},
+                      [](size_t, const std::string& line) { return "club " + Field(line, 0); });
+     },
+     [](int i) { return "club " + std::to_string(ClubOfWriter(i) + kClubsPerList - 1); },
+     [](const View& view) {
+         std::map<int, int> clubs;  // by writer
+         for (const auto& [key, line] : view)
+             if (key.rfind("club ", 0) == 0)
+                 ++clubs[(std::atoi(key.c_str() + 5) - ClubOfWriter(0)) / kClubsPerList];
+         for (const auto& [writer, n] : clubs)
+             if (n != kClubsPerList)
+                 return "list " + std::to_string(writer) + " in part: " + std::to_string(n) + " clubs";
+         return std::string();
+     }},
 };
 
 // What a cut left, against what the folder showed before the writers and
@@ -319,7 +354,9 @@ TEST_F(BvtoolPowerCutTest, NoAcknowledgedWriteIsLostAndNoRecordTornAtAnyMoment)
                 const View shown = c.view("w");
                 for (const std::string& key : acknowledged)
                     lost += !shown.count(key) || shown.at(key) != after.at(key);
-                const std::string fault = Fault(shown, before, after, bvtest::ZeroRecords("w"), zerosAfter, acknowledged);
+                std::string fault = Fault(shown, before, after, bvtest::ZeroRecords("w"), zerosAfter, acknowledged);
+                if (fault.empty() && c.partly)
+                    fault = c.partly(shown);
                 faults += !fault.empty();
                 EXPECT_EQ(fault, "") << "cut at moment " << moment << " of " << log.Moments();
             }

@@ -20,6 +20,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <limits>
+#include <utility>
 
 namespace results {
 namespace {
@@ -396,27 +397,25 @@ void CShooterImport::BeginStore(CDataPerson& persons, CImportLog& log, CBVLog& p
         if (event->Entries().IsOpen())
             files.push_back(&event->Entries().File());
     files.push_back(&m_comp.Web().File());
-    m_batch = std::make_unique<CRecordWriteBatch>(std::move(files));
+    m_batch = std::make_unique<CRecordWriteBatch>(std::move(files), CRecordWriteBatch::Kind::Whole);
     m_batchRows.clear();
+    m_batchTried = false;
 }
 
-// Rows go to the disk a batch at a time: a few hundred, or what a third of a
-// second brings, so that other programs wait on the files' locks no longer.
+// The rows go to the disk in one batch, which holds the files' locks from
+// the first row to the last: each file the import wrote much of is replaced
+// by a new copy at the end, two flushes whatever the import's size, and
+// after a power cut each file is as it was or holds the whole import (the
+// files in the batch's order).
 void CShooterImport::IntoBatch()
 {
-    constexpr size_t kBatchRows = 500;
-    constexpr int64_t kBatchUs = 300'000;
-    if (m_batch->Active() &&
-        (m_batchRows.size() >= kBatchRows || platform::MonotonicUs() - m_batchStartUs >= kBatchUs))
-        EndBatch();
-    if (!m_batch->Active()) {
-        // Between batches another program may have changed the relays.
-        m_relayIndexes.clear();
-        if (!m_batch->Begin())
-            return;
-        m_batchStartUs = platform::MonotonicUs();
-        m_lineBeforeBatch = m_lastLineStored;
-    }
+    if (std::exchange(m_batchTried, true))
+        return;
+    // Before the batch another program may have changed the relays.
+    m_relayIndexes.clear();
+    if (!m_batch->Begin())
+        return;
+    m_lineBeforeBatch = m_lastLineStored;
 }
 
 void CShooterImport::EndBatch()

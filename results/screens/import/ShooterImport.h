@@ -223,7 +223,7 @@ private:
         std::string name;
     };
     std::vector<BatchRow> m_batchRows;  // stored in the batch under way
-    int64_t m_batchStartUs = 0;
+    bool m_batchTried = false;  // the import's one batch was begun, or could not be
     int m_lineBeforeBatch = 0;
     std::map<std::pair<int, int64_t>, int> m_relayIndexes;  // (event, relay number) -> index, in the batch under way
 };

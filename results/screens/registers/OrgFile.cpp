@@ -194,9 +194,10 @@ OrgExport ExportOrgText(const std::string& folder, const std::string& path)
 
 namespace {
 
-// The elements go to the register a batch at a time, one flush each: a few
-// thousand, or what a third of a second brings, so that another computer
-// waits on the register's lock no longer than it does for the club list.
+// The elements go to the register in one batch, which holds its lock from
+// the first element to the last and replaces it by a new copy at the end:
+// two flushes whatever the file's size, and after a power cut the register
+// as it was or with the whole file, as the club list does.
 class OrgBatches {
 public:
     explicit OrgBatches(CBVFileEx& file) : m_file(file) {}
@@ -205,16 +206,12 @@ public:
     // Writes the element of the line; false when it could not be written.
     bool Write(const OrgRecord& record, int line)
     {
-        constexpr int kBatchRows = 2000;
-        constexpr int64_t kBatchUs = 300'000;
-        if (m_batch && m_batch->Active() &&
-            (m_rows >= kBatchRows || platform::MonotonicUs() - m_startUs >= kBatchUs) && !End())
-            return false;
-        if (!m_batch || !m_batch->Active()) {
-            m_batch = std::make_unique<CRecordWriteBatch>(std::vector<CBVFileEx*>{&m_file});
+        if (!m_tried) {
+            m_tried = true;
+            m_batch = std::make_unique<CRecordWriteBatch>(std::vector<CBVFileEx*>{&m_file},
+                                                          CRecordWriteBatch::Kind::Whole);
             m_rows = 0;
             m_firstLine = line;
-            m_startUs = platform::MonotonicUs();
             // Without the lock each element goes to the disk on its own.
             if (!m_batch->Begin())
                 m_batch.reset();
@@ -246,7 +243,7 @@ private:
     int m_rows = 0;
     int m_lost = 0;
     int m_firstLine = 0;
-    int64_t m_startUs = 0;
+    bool m_tried = false;  // the one batch was begun, or could not be
 };
 
 }  // namespace

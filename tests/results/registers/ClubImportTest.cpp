@@ -10,6 +10,8 @@
 #include "foundation/text/FieldText.h"
 #include "platform/files/NativeFile.h"
 #include "platform/files/SystemPath.h"
+#include "platform/files/TempFile.h"
+#include "platform/files/FileSystem.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Codepage.h"
 #include "results/data/ImportLog.h"
@@ -413,89 +415,102 @@ TEST_F(ClubImportTest, AListInEitherEncodingAndAStopWhereItIsAsked)
     }
 }
 
-// Clubs reach the disk a batch at a time: the register flushed once for
-// thousands of them, not once a club. A batch the disk does not take is
-// told club by club, and counted as left out. (Here the register's journal
-// is no file the program can write.)
-TEST_F(ClubImportTest, ClubsReachTheDiskABatchAtATime)
+// The list reaches the disk in one batch at its end: a list of thousands of
+// clubs replaces the register by a new copy, flushed once (and its folder),
+// not once a club nor once a few thousand. A batch the disk does not take is
+// told club by club, counted as left out, and leaves the register as it
+// was: a small one through the register's journal (no file the program can
+// write, or its flush refused), a large one as the copy (its flush refused).
+TEST_F(ClubImportTest, TheListReachesTheDiskInOneBatch)
 {
     constexpr int kClubs = 3000;
     std::string list;
     for (int n = 1; n <= kClubs; ++n)
         list += std::to_string(n) + ";Klubb " + std::to_string(n) + "\r\n";
+    reg.LoadClubs(3);
+    // The register made first, by a list of one club.
+    TempFolder::Write("NJFF.txt", "1;Klubb 1\r\n");
+    EXPECT_EQ(reg.ImportNjff("NJFF.txt"), 0);
+    reports.clear();
     TempFolder::Write("NJFF.txt", list);
     static long flushes = 0;
     flushes = 0;
     platform::NativeFile::s_syncHook = [](const platform::NativeFile& f) {
         const std::string name =
             std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(f.Descriptor())).filename().string();
-        flushes += name == "Club.BVD" || name == "Club.BVD.undo";
+        flushes += name == "Club.BVD" || name == "Club.BVD.undo" || platform::IsTempFileName(name);
     };
-    reg.LoadClubs(3);
+    const platform::FileIdentity first = platform::IdentityOf("Common/Club.BVD");
     EXPECT_EQ(reg.ImportNjff("NJFF.txt"), 0);
     platform::NativeFile::s_syncHook = nullptr;
     EXPECT_EQ(reports, std::vector<std::string>{Summary("NJFF.txt", kClubs, 0)});
     EXPECT_EQ(Listed(3).size(), static_cast<size_t>(kClubs));
-    EXPECT_LE(flushes, 10);
+    EXPECT_EQ(flushes, 1);  // the copy; its folder's flush is no file's
+    EXPECT_NE(platform::IdentityOf("Common/Club.BVD"), first);  // a new copy
 
-    // A batch the disk does not take: its journal no file the program can
-    // write, or its flush refused. Every line is told, none stored; a club
-    // the batch named twice is left out twice, and replaced nothing.
-    for (const bool fifo : {true, false}) {
-        SCOPED_TRACE(fifo ? "journal no file" : "flush refused");
+    struct Case {
+        const char* name;
+        bool fifo;
+        const char* refused;  // the flushes of paths holding it
+        int clubs;
+    };
+    for (const Case& c : {Case{"small, journal no file", true, nullptr, 3},
+                          Case{"small, journal's flush refused", false, "/Common/Club.BVD", 3},
+                          Case{"large, copy's flush refused", false, "~bvw", kClubs}}) {
+        SCOPED_TRACE(c.name);
         reports.clear();
         std::optional<bvtest::RefusedFlushes> disk;
-        if (fifo) {
+        if (c.fifo) {
             std::filesystem::remove("Common/Club.BVD.undo");
             ASSERT_EQ(mkfifo("Common/Club.BVD.undo", 0666), 0);
-        } else {
-            disk.emplace(std::vector<std::string>{"/Common/Club.BVD"});
         }
-        TempFolder::Write("NJFF.txt", "4001;Vang\r\n4002;Hamar\r\n4001;Elverum\r\n");
+        if (c.refused)
+            disk.emplace(std::vector<std::string>{c.refused});
+        // Club numbers past the register's, the first named twice.
+        std::string named = "4001;Vang\r\n";
+        for (int n = 4002; n < 4000 + c.clubs; ++n)
+            named += std::to_string(n) + ";Klubb " + std::to_string(n) + "\r\n";
+        named += "4001;Elverum\r\n";
+        TempFolder::Write("NJFF.txt", named);
+        const std::string before = TempFolder::Read("Common/Club.BVD");
         EXPECT_EQ(reg.ImportNjff("NJFF.txt"), 0);
-        EXPECT_EQ(reports, std::vector<std::string>{Summary("NJFF.txt", 0, 3)});
-        EXPECT_EQ(Logged(), (std::vector<std::string>{TextClubLineReplaced(3, 4001, 1),
-                                                      "Linje 1: foreningen 4001 kunne ikke skrives i foreningsregisteret",
-                                                      "Linje 2: foreningen 4002 kunne ikke skrives i foreningsregisteret",
-                                                      "Linje 3: foreningen 4001 kunne ikke skrives i foreningsregisteret"}));
-        if (fifo)
+        EXPECT_EQ(reports, std::vector<std::string>{Summary("NJFF.txt", 0, c.clubs)});
+        const std::vector<std::string> logged = Logged();
+        ASSERT_EQ(logged.size(), static_cast<size_t>(c.clubs + 1));
+        EXPECT_EQ(logged[0], TextClubLineReplaced(c.clubs, 4001, 1));
+        EXPECT_EQ(logged[1], "Linje 1: foreningen 4001 kunne ikke skrives i foreningsregisteret");
+        EXPECT_EQ(logged.back(),
+                  "Linje " + std::to_string(c.clubs) + ": foreningen 4001 kunne ikke skrives i foreningsregisteret");
+        if (c.fifo)
             std::filesystem::remove("Common/Club.BVD.undo");
         disk.reset();
+        EXPECT_EQ(TempFolder::Read("Common/Club.BVD"), before);
         EXPECT_EQ(Listed(3).size(), static_cast<size_t>(kClubs));
+        for (const auto& entry : std::filesystem::directory_iterator("Common"))
+            EXPECT_FALSE(platform::IsTempFileName(entry.path().filename().string())) << entry.path();
     }
 }
 
-// A batch the disk refused named a club twice; once the disk takes writes
-// again, a later line of the same list names it once more. That line stores
-// the club afresh: no line above it stored the club, so it replaces none.
-// (The batch ends where the clock says a third of a second has passed.)
-TEST_F(ClubImportTest, AClubNamedAgainAfterARefusedBatchIsStoredAfresh)
+// Nothing of the list reaches the disk before its end: a disk that refuses
+// flushes while the lines are read and takes them again before the last
+// line stores the whole list, each club once, at the line that named it last.
+TEST_F(ClubImportTest, NothingReachesTheDiskBeforeTheListsEnd)
 {
-    platform::ManualClock clock;
-    platform::SetClock(&clock);
     TempFolder::Write("NJFF.txt", "4001;Vang\r\n4002;Hamar\r\n4001;Elverum\r\n4003;Moelv\r\n4001;Brumunddal\r\n");
     std::optional<bvtest::RefusedFlushes> disk(std::in_place, std::vector<std::string>{"/Common/Club.BVD"});
     int line = 0;
     reg.SetProgress([&](int64_t done, int64_t) {
         if (done == 0)
             return true;
-        ++line;
-        if (line == 4)
-            clock.Advance(1000);  // lines 1 to 3 are one batch, refused when line 4 begins the next
-        if (line == 5)
+        if (++line == 5)
             disk.reset();
         return true;
     });
     reg.LoadClubs(3);
     EXPECT_EQ(reg.ImportNjff("NJFF.txt"), 0);
-    platform::SetClock(nullptr);
-    EXPECT_EQ(reports, std::vector<std::string>{Summary("NJFF.txt", 2, 3)});
-    const std::string notWritten = " kunne ikke skrives i foreningsregisteret";
-    EXPECT_EQ(Logged(), (std::vector<std::string>{TextClubLineReplaced(3, 4001, 1),
-                                                  "Linje 1: foreningen 4001" + notWritten,
-                                                  "Linje 2: foreningen 4002" + notWritten,
-                                                  "Linje 3: foreningen 4001" + notWritten}));
-    EXPECT_EQ(Listed(3), (std::vector<std::string>{"4001 Brumunddal||0 0 0|", "4003 Moelv||0 0 0|"}));
+    EXPECT_EQ(reports, std::vector<std::string>{Summary("NJFF.txt", 3, 0, 2)});
+    EXPECT_EQ(Logged(), (std::vector<std::string>{TextClubLineReplaced(3, 4001, 1), TextClubLineReplaced(5, 4001, 3)}));
+    EXPECT_EQ(Listed(3), (std::vector<std::string>{"4001 Brumunddal||0 0 0|", "4002 Hamar||0 0 0|", "4003 Moelv||0 0 0|"}));
 }
 
 // The small lists kept beside the tests, which the club register form's

@@ -6,6 +6,7 @@
 
 #include "PeakMemory.h"
 #include "RefusedFlushes.h"
+#include "platform/files/TempFile.h"
 
 #include "foundation/files/BVLog.h"
 #include "platform/files/ProfileStore.h"
@@ -496,10 +497,11 @@ TEST_F(ShooterImportTest, ARowLeftOutLeavesNothingBehind)
     EXPECT_EQ(importtest::Batch({"cfg get Comp1/Comp.bvc 3 1 12"}), std::vector<std::string>{"2"});
 }
 
-// The rows reach the disk a batch at a time: each file of a batch (start
-// numbers, shooters, persons, entries) is flushed once for hundreds of rows,
-// not once a row.
-TEST_F(ShooterImportTest, RowsReachTheDiskABatchAtATime)
+// The rows reach the disk in one batch at the import's end: each file of it
+// (start numbers, shooters, persons, entries) is flushed once or twice (its
+// journal, or a new copy and its folder) for all the rows, not once a row
+// nor once a few hundred.
+TEST_F(ShooterImportTest, RowsReachTheDiskInOneBatch)
 {
     constexpr int kRows = 200;
     std::string file;
@@ -518,7 +520,9 @@ TEST_F(ShooterImportTest, RowsReachTheDiskABatchAtATime)
     int batchFiles = 0;
     for (const char* name : {"StartNr.bvd", "Shooter.bvd", "Person.BVD", "Reg1.bvd"})
         batchFiles += flushes[name] + flushes[std::string(name) + ".undo"];
-    EXPECT_LE(batchFiles, kRows / 10) << testing::PrintToString(flushes);
+    for (const auto& [name, n] : flushes)
+        batchFiles += platform::IsTempFileName(name) ? n : 0;
+    EXPECT_LE(batchFiles, 8) << testing::PrintToString(flushes);
     EXPECT_EQ(ToolLines("res shooters .").size(), 2u + kRows);
 }
 
