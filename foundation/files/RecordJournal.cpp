@@ -28,6 +28,8 @@ constexpr int64_t kUnknown = 0;  // where the journal was last flushed to
 constexpr int kGoingIn = 1;
 constexpr int kInFile = 2;
 constexpr int64_t kGrowStep = 64 * 1024;
+// The record file's change counter, the first bytes of its header.
+constexpr int64_t kCounterBytes = 4;
 
 // The undo journal of earlier builds: "BVU3" (or "BVU2", whose entry check
 // went byte by byte), 4 zero bytes, the hold's number (8), device (8), inode
@@ -688,7 +690,9 @@ void CRecordJournal::Applied()
 
 // Zeroes the bytes of earlier entries that these newer ones, on the disk,
 // wholly cover: the old contents of a record are gone once its new ones are
-// safe.
+// safe. An old copy of the change counter alone tells nothing of anybody's
+// records and is only forgotten: nearly every hold bumps the counter, and
+// zeroing its last copy cost every hold a write of its own.
 void CRecordJournal::Forget(const std::vector<Entry>& newer)
 {
     auto covered = [&](const Entry& old) {
@@ -698,7 +702,9 @@ void CRecordJournal::Forget(const std::vector<Entry>& newer)
         return false;
     };
     std::erase_if(m_index, [&](const Entry& old) {
-        return covered(old) && Zero(m_file, old.at, old.at + old.length) == 0;
+        if (!covered(old))
+            return false;
+        return old.offset + old.length <= kCounterBytes || Zero(m_file, old.at, old.at + old.length) == 0;
     });
 }
 

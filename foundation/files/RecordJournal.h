@@ -65,6 +65,8 @@
 // reads them from there) and on the disk when the system writes them back,
 // within half a minute, or with the next flush of the whole journal. Their
 // heads stay, so the holds still count; a replay passes over bytes zeroed so.
+// The change counter's old copies are left as they are: a number, nobody's
+// record, and zeroing them cost every hold a write.
 //
 // A hold is one unit. A power cut in the middle of its flush may leave any of
 // its sectors on the disk and not others: a hold with bytes that fail their

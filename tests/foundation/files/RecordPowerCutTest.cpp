@@ -18,12 +18,15 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace powercut {
 namespace {
@@ -282,6 +285,7 @@ protected:
     void TearDown() override
     {
         platform::NativeFile::s_syncHook = nullptr;
+        platform::NativeFile::s_changeHook = nullptr;
         platform::SetSectorSizeForTests(0);
         CRecordJournal::s_restartBytes = m_restartBytes;
     }
@@ -573,6 +577,56 @@ TEST_F(RecordJournalTest, OneFlushAWriteOfAnySize)
     }
     // 13.3 KB a hold: the fifth passes 64 KB.
     EXPECT_EQ(flushes, (std::vector<long>{1, 1, 1, 3, 1, 1, 1, 1, 3, 1, 1}));
+}
+
+// What one rewrite writes into the journal once it runs: the hold (flushed
+// on its own), the tail as the hold goes in and again once it is in, and
+// zeros over the record's copy the hold before left. The change counter,
+// in every hold, tells nothing of anybody's record: its old copy stays, at
+// no write of its own. The record's old bytes are still gone.
+TEST_F(RecordJournalTest, ARewriteZeroesTheRecordsOldCopyAndLeavesTheCountersAlone)
+{
+    struct Write {
+        uint64_t inode;
+        int64_t offset, length;
+    };
+    // Kept past the test: the hook goes in TearDown.
+    static std::vector<Write> writes;
+    writes.clear();
+    platform::NativeFile::s_changeHook = [](const platform::NativeFile& f, int64_t offset, int64_t length, bool cut) {
+        if (!cut)
+            writes.push_back({f.Identity().inode, offset, length});
+    };
+    for (const int size : {36, kShotListSize}) {
+        SCOPED_TRACE(testing::Message() << size << "-byte records");
+        std::filesystem::remove("r.bvd");
+        std::filesystem::remove("r.bvd.undo");
+        CBVFileEx f;
+        ASSERT_EQ(f.Open("r.bvd", static_cast<int16_t>(size), 1, 1, kPlainRW), 0);
+        for (int i = 1; i <= 3; ++i) {
+            int n = 0;
+            ASSERT_EQ(f.AddRec(n, Version(size, i, 1).data()), 0);
+        }
+        ASSERT_EQ(f.WriteRec(2, Version(size, 2, 2).data()), 0);
+        for (uint32_t v = 3; v <= 5; ++v) {
+            struct stat st {};
+            ASSERT_EQ(::stat("r.bvd.undo", &st), 0);
+            writes.clear();
+            ASSERT_EQ(f.WriteRec(2, Version(size, 2, v).data()), 0);
+            std::vector<int64_t> journal;
+            // Zeros the journal grows by come ahead of the hold now and then.
+            for (const Write& w : writes)
+                if (w.inode == st.st_ino && w.offset < st.st_size)
+                    journal.push_back(w.length);
+            // The hold: the counter's entry, the record's and the end.
+            const int64_t hold = 40 + 4 + 40 + size + 40;
+            EXPECT_EQ(journal, (std::vector<int64_t>{hold, 64, 64, size}));
+        }
+        std::ifstream in("r.bvd.undo", std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(bytes.find(Version(size, 2, 4)), std::string::npos) << "an old record stays in the journal";
+        EXPECT_NE(bytes.find(Version(size, 2, 5)), std::string::npos);
+    }
 }
 
 namespace {
