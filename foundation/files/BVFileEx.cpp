@@ -709,18 +709,22 @@ int CBVFileEx::ReplaceWhole()
     // waits on that one, which this handle holds whole.
     m_file = std::move(held);
     m_identity = m_file.Identity();
-    if (int e = m_journal.Remove(); e != 0)
-        BV_LOG(m_log, 90, "Replace(%s) Journal Failed(%d)", m_path.c_str(), e);
     Step("replaced");
+    // The folder is flushed before the journal goes: until the disk keeps
+    // the new name, a power cut may bring back the old file, whose last
+    // holds may be on the disk only in its journal.
     error = platform::SyncFolder(folder);
-    m_file.Unlock(0, 0);
     if (error != 0) {
+        m_file.Unlock(0, 0);
         // The new file is in place, but the disk did not say it keeps it.
         BV_LOG(m_log, 90, "Replace(%s) Flush Folder Failed(%d)", m_path.c_str(), error);
         platform::NoteWriteRefusal(m_path, error);
         m_cacheValid = false;
         return -1;
     }
+    if (int e = m_journal.Remove(); e != 0)
+        BV_LOG(m_log, 90, "Replace(%s) Journal Failed(%d)", m_path.c_str(), e);
+    m_file.Unlock(0, 0);
     return 0;
 }
 
