@@ -176,6 +176,13 @@ int CBVExch::ExportResults(int competition, int firstRelay, int lastRelay, int f
     if (!dc.IsOpen())
         dc.Open(competition, 0);
     if (!dc.CompConfig().IsOpen()) {
+        // Settings of the competition that are there and do not read are no
+        // practice competition: its results are not written with the
+        // defaults. Their reader names the file.
+        if (platform::NameExists(CompSettings::FileOf(m_folder, competition))) {
+            m_failedFile = CompSettings::FileOf(m_folder, competition);
+            return kSettingsUnreadable;
+        }
         BV_LOG(m_log, 80, "ExportResults(%d) No competition in %s", competition, m_folder.c_str());
         return kPracticeCompetition;
     }

@@ -43,6 +43,9 @@ public:
         kIllegalPrefix = -4,      // Prefix() holds it
         kNoRelayRange = -5,       // the line formats need a first and a last relay
         kFileNotCreated = -6,     // FailedFile() names it
+        // The competition's settings are there but do not read (cut, or a
+        // folder or a FIFO in their place): nothing is written from them.
+        kSettingsUnreadable = -7,
     };
     static constexpr int kUnknownResultsProgram = 254;  // of ImportNames
 

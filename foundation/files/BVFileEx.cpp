@@ -888,6 +888,14 @@ void CBVFileEx::ForgetCut()
     g_cutNamed.erase(m_native.empty() ? m_path : m_native);
 }
 
+// A file named as cut that ends on a whole record again: a later cut is news.
+void CBVFileEx::ForgetCutOnceWhole()
+{
+    const int64_t size = m_file.Size();
+    if (size >= 0 && CutRecordBytes(size, m_recSize) == 0)
+        ForgetCut();
+}
+
 // Whether the file ends part-way into a record that nobody makes whole:
 // under this object's lock its length is final; without it, the length is
 // taken again under a shared lock (a writer may be putting records in). A
@@ -951,8 +959,11 @@ int CBVFileEx::Transfer(bool write, void* buffer, int64_t offset, int length)
         errno = 0;
         done = write ? m_file.WriteAt(buffer, static_cast<size_t>(length), offset)
                      : m_file.ReadAt(buffer, static_cast<size_t>(length), offset);
-        if (done == length)
+        if (done == length) {
+            if (!write && m_cutNamed)
+                ForgetCutOnceWhole();
             return 0;
+        }
         ++(write ? m_stats.writeRetries : m_stats.readRetries);
         error = write ? LastError() : errno;
         bool lasting = write ? (error == EFBIG || error == ENOSPC || error == EDQUOT || error == EBADF) : error == 0;
@@ -960,6 +971,16 @@ int CBVFileEx::Transfer(bool write, void* buffer, int64_t offset, int length)
             break;
         if (attempt < attempts)
             platform::SleepMs(static_cast<unsigned>(m_wait));
+    }
+    // A read past the end of a file cut off part-way into a record: the cut
+    // is named once, not at every read of the record it cut (a reader looks
+    // at it every round).
+    if (!write && error == 0) {
+        const int64_t size = m_file.Size();
+        if (size >= 0 && CutRecordBytes(size, m_recSize) != 0) {
+            NameCut("ReadData", size);
+            return -1;
+        }
     }
     BV_LOG(m_log, 90, "%s(%s)=%d H=%d S=%d R=%d", write ? "WriteData" : "ReadData", m_path.c_str(), error,
            m_file.Descriptor(), length, static_cast<int>(done));
@@ -1368,7 +1389,9 @@ int CBVFileEx::WriteRec(int n, const void* buffer)
                         : PutData(buffer, offset, m_recSize);
     if (rc != 0) {
         CheckClose(0);
-        BV_LOG(m_log, 90, "WriteRec(%s) - WriteData failed", p);
+        // A file named as cut is not named again at every write refused.
+        if (!m_cutNamed)
+            BV_LOG(m_log, 90, "WriteRec(%s) - WriteData failed", p);
         return cached ? rc : -2;
     }
     IncrementUnique();

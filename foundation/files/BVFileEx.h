@@ -229,6 +229,7 @@ private:
     bool BeginChanges();
     bool CutWhereNobodyMends(int64_t& length);
     void NameCut(const char* call, int64_t length);
+    void ForgetCutOnceWhole();
     void ForgetCut();
     bool ReadHeld(void* buffer, int64_t offset, size_t length);
     bool ReadHeldCounter(int32_t& counter);

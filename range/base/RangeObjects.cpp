@@ -9,7 +9,18 @@ int RangeObjects::CompInt(const ConfigIntItem& item)
     CBVConfig& config = comp.CompConfig();
     if (!comp.IsOpen() || !config.IsOpen())
         return item.defaultValue;
-    return ReadItem(config, item);
+    const int value = ReadItem(config, item);
+    if (m_keptComp != comp.GetComp()) {
+        m_keptComp = comp.GetComp();
+        m_compKept.clear();
+    }
+    const int32_t key = CBVConfig::MakeKey(item.section, item.index, item.key);
+    if (config.File().IsCacheValid()) {
+        m_compKept[key] = value;
+        return value;
+    }
+    const auto kept = m_compKept.find(key);
+    return kept != m_compKept.end() ? kept->second : value;
 }
 
 CompOptions RangeObjects::Options() const { return comp.IsOpen() ? comp.Options() : CompOptions(); }

@@ -14,6 +14,9 @@
 #include "range/base/LaneTable.h"
 #include "range/base/RangeClaim.h"
 
+#include <cstdint>
+#include <map>
+
 struct RangeObjects {
     CLanguageTable language;   // every text shown, by key
     CBVLog log;                // the program's log
@@ -30,8 +33,15 @@ struct RangeObjects {
     // its settings (each with its default while none is open), and the range
     // configuration's.
     int CompetitionNumber() const;
+    // While the settings' file does not read (cut, or a folder or a FIFO in
+    // its place), an item is the value the range last read of it: a running
+    // competition is not taken for one without settings.
     int CompInt(const ConfigIntItem& item);
     CompOptions Options() const;
     int RangeInt(const ConfigIntItem& item);
     std::string Text(const char* key) { return language.GetText(key); }
+
+private:
+    int m_keptComp = -1;                // the competition the kept items are of
+    std::map<int32_t, int> m_compKept;  // its items as last read, by key
 };

@@ -27,8 +27,15 @@ int FileChecks::CheckFiles(bool force)
     CDataComp& comp = m_obj.comp;
     if (!comp.IsOpen())
         return 0;
+    // The competition's settings that do not read (cut, or a folder or a
+    // FIFO in their place) leave the lanes as they are: read with the
+    // defaults, every lane would leave the competition, and new cards would
+    // be made without its settings. The file's check names it.
+    const int compRefresh = comp.CompConfig().Refresh();
+    if (compRefresh < 0 && comp.CompConfig().IsOpen())
+        return 0;
     bool activeChanged = comp.ActiveFile().CacheVerify(1) > 0;
-    bool compChanged = comp.CompConfig().Refresh() > 0;
+    bool compChanged = compRefresh > 0;
     bool programChanged = comp.ProgramConfig().Refresh() > 0;
     programChanged |= m_obj.programs.Refresh() > 0;
     bool cardsChanged = comp.CardFile().CacheVerify(1) > 0;

@@ -5,6 +5,7 @@
 #include "results/data/WriteRefusalText.h"
 #include "results/values/RangeShots.h"
 
+#include "foundation/comp/FileFaults.h"
 #include "platform/files/SystemPath.h"
 
 #include <algorithm>
@@ -109,11 +110,26 @@ std::string CDamagedFileNotices::FileFaultsMessage(const std::vector<DamagedFile
         return {};
     const auto any = [&](const auto& is) { return std::any_of(notices.begin(), notices.end(), is); };
     const bool unusable = any([](const DamagedFileNotice& n) { return !n.readOnly; });
+    // A damaged file is told apart from a folder or a FIFO in its place and
+    // from one the user may not read: neither comes back from a backup.
+    const auto advice = [](const DamagedFileNotice& n) {
+        return n.newer || n.link || n.readOnly ? FaultAdvice::Restore : AdviceFor(n.fault);
+    };
+    const auto damagedFile = [&](const DamagedFileNotice& n) {
+        const FaultAdvice a = advice(n);
+        return !n.readOnly && !n.newer && !n.link && a != FaultAdvice::NotAFile && a != FaultAdvice::NoRight;
+    };
     std::string text;
-    for (const DamagedFileNotice& n : notices)
-        if (!n.readOnly)
-            text += ResString(n.newer ? IDS_NEWER_FILE : n.link ? IDS_LINKED_FILE : IDS_DAMAGED_FILE) + " " + n.path +
-                    "\n";
+    for (const DamagedFileNotice& n : notices) {
+        if (n.readOnly)
+            continue;
+        const ResStringId heading = n.newer                                 ? IDS_NEWER_FILE
+                                    : n.link                                ? IDS_LINKED_FILE
+                                    : advice(n) == FaultAdvice::NotAFile    ? IDS_NOT_A_FILE
+                                    : advice(n) == FaultAdvice::NoRight     ? IDS_NO_RIGHT_FILE
+                                                                            : IDS_DAMAGED_FILE;
+        text += ResString(heading) + " " + n.path + "\n";
+    }
     if (unusable)
         text += '\n' + ResString(IDS_FILE_LEFT_ALONE);
     // What the office loses by going on without a file that holds no part
@@ -121,8 +137,12 @@ std::string CDamagedFileNotices::FileFaultsMessage(const std::vector<DamagedFile
     for (const DamagedFileNotice& n : notices)
         if (!n.readOnly && RangeShots::IsRangeShotsFile(n.path))
             text += '\n' + TextRangeShotsLost(std::string(platform::BaseName(n.path)));
-    if (any([](const DamagedFileNotice& n) { return !n.readOnly && !n.newer && !n.link; }))
+    if (any(damagedFile))
         text += '\n' + ResString(IDS_RESTORE_ADVICE);
+    if (any([&](const DamagedFileNotice& n) { return !n.readOnly && advice(n) == FaultAdvice::NotAFile; }))
+        text += '\n' + ResString(IDS_NOT_A_FILE_ADVICE);
+    if (any([&](const DamagedFileNotice& n) { return !n.readOnly && advice(n) == FaultAdvice::NoRight; }))
+        text += '\n' + ResString(IDS_NO_RIGHT_ADVICE);
     if (any([](const DamagedFileNotice& n) { return n.link; }))
         text += '\n' + ResString(IDS_LINK_ADVICE);
     if (any([](const DamagedFileNotice& n) { return n.newer; }))

@@ -27,6 +27,10 @@ constexpr Entry kTable[] = {
      "stevnet på nytt uten skrivebeskyttelse), og start BVRes på nytt."},
     {IDS_LINKED_FILE, "Filen er en lenke, og BVRes følger ikke lenker i stevnets mapper:"},
     {IDS_LINK_ADVICE, "Legg selve filen i mappen i stedet for lenken, og start BVRes på nytt."},
+    {IDS_NOT_A_FILE, "Noe annet enn en fil står i filens sted:"},
+    {IDS_NOT_A_FILE_ADVICE, "Fjern det som står i filens sted, legg selve filen der, og start BVRes på nytt."},
+    {IDS_NO_RIGHT_FILE, "BVRes har ikke rett til å lese filen:"},
+    {IDS_NO_RIGHT_ADVICE, "Gi brukeren rett til å lese og skrive filen, og start BVRes på nytt."},
     {IDS_RESTORE_ADVICE,
      "Les inn en sikkerhetskopi av stevnet (6. Administrasjon, Sikkerhetskopi), eller rett filen og start BVRes "
      "på nytt."},

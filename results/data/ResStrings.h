@@ -25,6 +25,14 @@ enum ResStringId : int {
     // A data file whose name is a link, named once: followed by its path.
     IDS_LINKED_FILE = 12020,
     IDS_LINK_ADVICE = 12021,  // what the office can do about it
+    // Something other than a file (a folder, a FIFO) in a data file's place,
+    // named once: followed by its path; then what the office can do.
+    IDS_NOT_A_FILE = 12022,
+    IDS_NOT_A_FILE_ADVICE = 12023,
+    // A data file the user may not even read, named once: followed by its
+    // path; then what the office can do.
+    IDS_NO_RIGHT_FILE = 12024,
+    IDS_NO_RIGHT_ADVICE = 12025,
     IDS_MONDAY = 13100,          // weekday names, Monday first ...
     IDS_SUNDAY = 13106,
     IDS_EXPORTED_TO = 10012,     // an export is done: followed by the file's name in quotes

@@ -85,6 +85,8 @@ int RunExport(const Args& args)
         return Fail("this results program takes one file per relay: give --relays FIRST-LAST");
     case CBVExch::kFileNotCreated:
         return Fail("cannot write " + ToScreen(exch.FailedFile()));
+    case CBVExch::kSettingsUnreadable:
+        return Fail("cannot read " + ToScreen(exch.FailedFile()));
     default:
         return Fail("export failed (" + std::to_string(rc) + ")");
     }

@@ -103,6 +103,8 @@ TEST_F(CutFilesWhileRunningTest, NothingIsWrittenIntoAFileCutOrOfTheWrongKindWhi
         {"cards fifo", "Comp1/Card.BVD", 54, Spoil::Fifo},
         {"shots fifo", "Comp1/Shot.BVD", 13254, Spoil::Fifo},
         {"lanes fifo", "Comp1/Active.BVD", 12, Spoil::Fifo},
+        {"competition folder", "Comp1/Comp.BVC", 36, Spoil::Folder},
+        {"competition fifo", "Comp1/Comp.BVC", 36, Spoil::Fifo},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -114,6 +116,9 @@ TEST_F(CutFilesWhileRunningTest, NothingIsWrittenIntoAFileCutOrOfTheWrongKindWhi
         ASSERT_EQ(stored, 950);
         SpoilFile(c.file, c.spoil, c.recordSize);
         const std::string spoiled = InPlace(c.file);
+        bool enabled[5] = {};
+        for (int lane = 1; lane <= 4; ++lane)
+            enabled[lane] = Lane(lane).enabled != 0;
 
         range->dispatcher.Dispatch(0, UnitShot(2, 1, 1010));
         range->dispatcher.Dispatch(0, UnitShot(1, 2, 880));
@@ -132,17 +137,20 @@ TEST_F(CutFilesWhileRunningTest, NothingIsWrittenIntoAFileCutOrOfTheWrongKindWhi
                                                               " of " + std::to_string(c.recordSize) + " bytes)";
         const std::string log = Log();
         EXPECT_EQ(bvtest::Occurrences(log, name + ": " + fault), 1u) << log;
-        // A folder or a FIFO is named with the first look of each of the
-        // file's readers that failed, and never again: more shots, checks
-        // and touches add no line.
-        if (c.spoil != Spoil::Cut) {
-            range->dispatcher.Dispatch(0, UnitShot(2, 2, 1020));
-            for (int round = 0; round < 3; ++round) {
-                range->files.CheckFiles(false);
-                range->files.TouchFiles();
-            }
-            EXPECT_EQ(bvtest::Occurrences(Log(), name), bvtest::Occurrences(log, name)) << Log();
+        // The file is named with the first look of each of its readers that
+        // failed, and never again: more shots, checks, reads of the lanes'
+        // shots and touches add no line.
+        range->dispatcher.Dispatch(0, UnitShot(2, 2, 1020));
+        for (int round = 0; round < 3; ++round) {
+            range->files.CheckFiles(round == 0);
+            range->files.ReloadShots(round == 1);
+            range->files.TouchFiles();
         }
+        EXPECT_EQ(bvtest::Occurrences(Log(), name), bvtest::Occurrences(log, name)) << Log();
+        // The lanes stay as the competition had them: its settings that no
+        // longer read are not the default ones of a competition without any.
+        for (int lane = 1; lane <= 4; ++lane)
+            EXPECT_EQ(Lane(lane).enabled != 0, enabled[lane]) << lane;
         const std::string told = std::string("Cannot read the file\n") + c.file + ": " + fault + "\n\n";
         std::vector<std::string> boxes;
         for (const platform::Question& q : prompter.Questions())

@@ -10,6 +10,7 @@
 #include "tests/range/RangeFolder.h"
 #include "Eventually.h"
 #include "FolderSums.h"
+#include "ProgramsUnderTest.h"
 #include "RunCommand.h"
 #include "ScopedEnv.h"
 #include "TempFolder.h"
@@ -39,9 +40,12 @@ namespace cut_record_files_test {
 namespace fs = std::filesystem;
 using bvtest::TempFolder;
 
-const char kBVLeder[] = BV_BINARY_DIR "/range/BVLeder";
-const std::string kBVVis = BV_BINARY_DIR "/display/BVVis";
-const std::string kBVRemote = BV_BINARY_DIR "/remote/BVRemote";
+// BV_PROGRAMS_UNDER_TEST, when set, is a build folder whose programs and
+// bvtool the table runs instead of this build's (ProgramsUnderTest.h).
+const std::string kBVLeder = bvtest::ProgramUnderTest("range/BVLeder");
+const std::string kBVVis = bvtest::ProgramUnderTest("display/BVVis");
+const std::string kBVRemote = bvtest::ProgramUnderTest("remote/BVRemote");
+const std::string kBvtool = bvtest::ProgramUnderTest("tools/bvtool/bvtool");
 
 // What the range control does with the file cut.
 enum class Range { Reads, GoesOn, None };
@@ -108,7 +112,7 @@ pid_t StartRangeControl(const std::string& folder)
         setenv("BV_UNSEEN_ANSWER_MS", "300", 1);
         setenv("BV_CLOCK_PORT", "0", 1);
         setenv("LC_ALL", "C", 1);
-        execl(kBVLeder, kBVLeder, static_cast<char*>(nullptr));
+        execl(kBVLeder.c_str(), kBVLeder.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     return pid;
@@ -147,7 +151,7 @@ protected:
         if (c.remote)
             runs.push_back(kBVRemote + " --print 1 1 out.pdf");
         for (const std::string& command : c.commands)
-            runs.push_back(BV_BINARY_DIR "/tools/bvtool/bvtool " + command);
+            runs.push_back(kBvtool + " " + command);
         return runs;
     }
 };

@@ -10,9 +10,7 @@
 // place. A file cut while a program reads it is the cut files' test's.
 //
 // BV_PROGRAMS_UNDER_TEST, when set, is a build folder whose programs and
-// bvtool the table runs instead of this build's (the same layout: range/,
-// display/, remote/, tools/bvtool/): the rows that fail on an older
-// program's build show what it did with such a file.
+// bvtool the table runs instead of this build's (ProgramsUnderTest.h).
 #include "tests/range/ReadersRange.h"
 #include "tests/range/RangeFolder.h"
 #include "AsNobody.h"
@@ -20,6 +18,7 @@
 #include "Eventually.h"
 #include "FileDamage.h"
 #include "FolderSums.h"
+#include "ProgramsUnderTest.h"
 #include "ScopedEnv.h"
 #include "TempFolder.h"
 #include "TextLines.h"
@@ -46,15 +45,10 @@ namespace fs = std::filesystem;
 using bvtest::ChildProgram;
 using bvtest::TempFolder;
 
-std::string UnderTest(const char* program)
-{
-    const char* other = std::getenv("BV_PROGRAMS_UNDER_TEST");
-    return std::string(other != nullptr && *other != '\0' ? other : BV_BINARY_DIR) + "/" + program;
-}
-const std::string kBVLeder = UnderTest("range/BVLeder");
-const std::string kBVVis = UnderTest("display/BVVis");
-const std::string kBVRemote = UnderTest("remote/BVRemote");
-const std::string kBvtool = UnderTest("tools/bvtool/bvtool");
+const std::string kBVLeder = bvtest::ProgramUnderTest("range/BVLeder");
+const std::string kBVVis = bvtest::ProgramUnderTest("display/BVVis");
+const std::string kBVRemote = bvtest::ProgramUnderTest("remote/BVRemote");
+const std::string kBvtool = bvtest::ProgramUnderTest("tools/bvtool/bvtool");
 
 // A reader that reads a whole file of gigabytes, or waits on a FIFO, runs
 // past this; one that names the file ends within a few seconds.

@@ -98,4 +98,32 @@ TEST_F(DamagedFileNoticesTest, ALinkInTheCompetitionFolderIsNamedAndNotFollowed)
     EXPECT_TRUE(std::filesystem::is_symlink("Comp1/Rank8.bvd"));
 }
 
+// The box tells a damaged file (a backup brings it back) from a folder or a
+// FIFO in its place (taken away, the file put there) and from one the user
+// may not read (a right to give), each with its own heading and advice; one
+// box of several kinds gives each advice once.
+TEST_F(DamagedFileNoticesTest, TheBoxNamesEachFileByItsKindOfFault)
+{
+    const std::string leftAlone = "\n" + ResString(IDS_FILE_LEFT_ALONE);
+    const struct {
+        std::vector<DamagedFileNotice> notices;
+        std::string message;
+    } cases[] = {
+        {{{.path = ".\\Comp1\\Event1.bvc", .fault = "not a file"}},
+         ResString(IDS_NOT_A_FILE) + " .\\Comp1\\Event1.bvc\n" + leftAlone + "\n" + ResString(IDS_NOT_A_FILE_ADVICE)},
+        {{{.path = ".\\Comp1\\Shooter.bvd", .fault = "no right to read it"}},
+         ResString(IDS_NO_RIGHT_FILE) + " .\\Comp1\\Shooter.bvd\n" + leftAlone + "\n" + ResString(IDS_NO_RIGHT_ADVICE)},
+        {{{.path = ".\\Comp1\\Exch.bvd", .fault = "truncated (last record 18 of 36 bytes)"},
+          {.path = ".\\Comp1\\Reg1.bvd", .fault = "not a file"},
+          {.path = ".\\Comp1\\Reg2.bvd", .fault = "not a file"}},
+         ResString(IDS_DAMAGED_FILE) + " .\\Comp1\\Exch.bvd\n" + ResString(IDS_NOT_A_FILE) + " .\\Comp1\\Reg1.bvd\n" +
+             ResString(IDS_NOT_A_FILE) + " .\\Comp1\\Reg2.bvd\n" + leftAlone + "\n" + ResString(IDS_RESTORE_ADVICE) + "\n" +
+             ResString(IDS_NOT_A_FILE_ADVICE)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.notices[0].path);
+        EXPECT_EQ(CDamagedFileNotices::Message(c.notices), c.message);
+    }
+}
+
 }  // namespace

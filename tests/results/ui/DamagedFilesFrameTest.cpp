@@ -8,6 +8,7 @@
 #include "AsNobody.h"
 #include "ChildProgram.h"
 #include "EventLoop.h"
+#include "FileDamage.h"
 #include "Eventually.h"
 #include "FrameFixture.h"
 #include "GridDriver.h"
@@ -276,6 +277,56 @@ std::string CaseName(const testing::TestParamInfo<Case>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(DamagedFiles, EveryFileEveryDamage, testing::ValuesIn(AllCases()), CaseName);
+
+// A folder or a FIFO in a data file's place (a copy gone wrong, a share
+// mounted over it): named once for what it is, with what to take away
+// rather than a backup to restore; nobody waits on the FIFO, and what stands
+// there is left as it is.
+struct WrongKindCase {
+    FileKind kind;
+    bvtest::WrongKind wrong;
+};
+
+class WrongKindInAFilesPlace : public DamagedFilesFrameTest, public testing::WithParamInterface<WrongKindCase> {};
+
+TEST_P(WrongKindInAFilesPlace, ItIsNamedOnceForWhatItIs)
+{
+    const FileKind& kind = GetParam().kind;
+    LayDamaged(kind, Damage::MidRecord);
+    bvtest::PutWrongKind(kind.file, GetParam().wrong, 0);
+    StartAndMeetTheFilesAgain();
+    Exit();
+
+    ASSERT_EQ(prompter.Questions().size(), 1u) << testing::PrintToString(prompter.Log());
+    EXPECT_EQ(prompter.Questions()[0].text, ResString(IDS_NOT_A_FILE) + " " + kind.path + "\n\n" +
+                                                ResString(IDS_FILE_LEFT_ALONE) + "\n" +
+                                                ResString(IDS_NOT_A_FILE_ADVICE));
+    if (GetParam().wrong == bvtest::WrongKind::Fifo) {
+        EXPECT_TRUE(fs::is_fifo(kind.file));
+    } else {
+        EXPECT_TRUE(fs::is_directory(kind.file));
+        EXPECT_EQ(TempFolder::Read(std::string(kind.file) + "/x"), "x");
+        EXPECT_EQ(std::distance(fs::directory_iterator(kind.file), fs::directory_iterator()), 1);
+    }
+    const std::string log = TempFolder::Read("BVLog.txt");
+    EXPECT_EQ(Occurrences(log, "Can't read " + std::string(kind.path) + ": not a file"), 1u) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DamagedFiles, WrongKindInAFilesPlace,
+    testing::ValuesIn([] {
+        std::vector<WrongKindCase> cases;
+        for (const FileKind& kind : {FileKind{"Comp1/Event1.bvc", ".\\Comp1\\Event1.bvc"},
+                                     FileKind{"Comp1/Shooter.bvd", ".\\Comp1\\Shooter.bvd"},
+                                     FileKind{"Comp1/Exch.bvd", ".\\Comp1\\Exch.bvd"}})
+            for (bvtest::WrongKind wrong : {bvtest::WrongKind::Folder, bvtest::WrongKind::Fifo})
+                cases.push_back({kind, wrong});
+        return cases;
+    }()),
+    [](const testing::TestParamInfo<WrongKindCase>& info) {
+        const std::string name = fs::path(info.param.kind.file).filename().string();
+        return name.substr(0, name.find('.')) + (info.param.wrong == bvtest::WrongKind::Folder ? "_Folder" : "_Fifo");
+    });
 
 // The range's shots of the corrected cards, damaged: the worker meets the
 // file when the range sends the corrected card again. It is named once, with
