@@ -259,6 +259,7 @@ const WriterCase kWriters[] = {
                       [](size_t, const std::string& line) { return "club " + Field(line, 0); });
      },
      [](int i) { return "club " + std::to_string(ClubOfWriter(i) + kClubsPerList - 1); },
+     nullptr,
      [](const View& view) {
          std::map<int, int> clubs;  // by writer
          for (const auto& [key, line] : view)
