@@ -84,18 +84,10 @@ TempFile::~TempFile() { Discard(); }
 
 int TempFile::TakeName(const std::string& targetSystemPath)
 {
-    if (m_path.empty())
-        return m_error ? m_error : EBADF;
-    // The lock goes with the name: the file is renamed while still held.
-    const int rc = ReplaceFile(m_path, targetSystemPath);
-    if (rc != 0) {
-        Discard();
-        return rc;
-    }
-    m_path.clear();
-    m_native.clear();
-    m_file.Close();
-    return 0;
+    // The lock goes with the name: the file is renamed while still held, and
+    // let go of once it has the name.
+    NativeFile held;
+    return TakeNameHeld(targetSystemPath, held);
 }
 
 int TempFile::TakeNameHeld(const std::string& targetSystemPath, NativeFile& held)

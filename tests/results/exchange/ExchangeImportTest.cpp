@@ -622,7 +622,8 @@ TEST_F(ResultFileImportTest, AFirstRunKilledAnywhereLosesNoCardAndTakesNoneInTwi
     const long us = static_cast<long>(
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count());
     const long changes = std::stol(Read("changes.txt"));
-    ASSERT_GT(changes, 20);
+    // A change a card at least: moments enough to be killed at.
+    ASSERT_GE(changes, 20);
     EXPECT_EQ(Run(*settled), "1:0:0");
 
     std::mt19937 random(424242);

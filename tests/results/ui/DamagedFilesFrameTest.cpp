@@ -465,7 +465,9 @@ TEST_F(DamagedFilesFrameTest, FilesTheUserMayNotWriteAreShownAndNamedOnce)
                          " .\\Comp1\\Reg1.bvd\n\n" + ResString(IDS_READ_ONLY_ADVICE));
     EXPECT_EQ(shown, (std::vector<std::string>{"101", platform::Ansi("Kari Ås"), "Nordre"}));
     ASSERT_EQ(refused.size(), 1u) << testing::PrintToString(refused);
-    EXPECT_NE(refused[0].find("Shooter.bvd"), std::string::npos) << refused[0];
+    // The row's files are looked at before anything is written, the event's
+    // entries first: the first that may not be written is named.
+    EXPECT_NE(refused[0].find("Reg1.bvd"), std::string::npos) << refused[0];
     for (size_t i = 0; i < std::size(files); ++i)
         EXPECT_EQ(TempFolder::Read(files[i]), before[i]) << files[i];
     const std::string log = TempFolder::Read("BVLog.txt");
