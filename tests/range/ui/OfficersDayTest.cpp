@@ -345,6 +345,17 @@ TEST_F(OfficersDayTest, FromAnEmptyRangeFolderToTheTargetsInPractice)
     box->item(CDlgAsk::IDC_BUTTON1).click();
     EXPECT_EQ(Frame().Objects().CompetitionNumber(), 0);
     ASSERT_TRUE(RunUntil([&] { return Frame().Closed(); }, 30000));
+    // The units hear the last command on their own thread, on a loaded
+    // computer a moment after the window has closed; the order is checked
+    // below.
+    RunUntil(
+        [&] {
+            for (const std::string& line : BusLog())
+                if (line.rfind("cmd 1 40 73 01 14", 0) == 0)
+                    return true;
+            return false;
+        },
+        10000);
     EXPECT_TRUE(dialogs.Done());
     // Asked on the way: the switch to the competition made, the final
     // marking, the printer; the results sent are told with a beep.
