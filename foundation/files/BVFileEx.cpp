@@ -1,4 +1,5 @@
 #include "foundation/files/BVFileEx.h"
+#include "foundation/files/ParkedFiles.h"
 #include "foundation/files/RecordFileEnd.h"
 #include "foundation/files/RecordLockWait.h"
 #include "foundation/files/TryOnceScope.h"
@@ -236,6 +237,14 @@ void CBVFileEx::Close()
 // another letter case).
 int CBVFileEx::OpenByPath(NativeFile::Access access)
 {
+    // A descriptor this process parked: looked at by name first, unless the
+    // lock is taken next, whose look at the name under it tells the same.
+    // Never after the name was found to lead elsewhere (Reopen).
+    m_takenUnlooked = false;
+    if (!m_native.empty() && !m_openFresh && parked_files::Take(m_native, access, m_file, nullptr, !m_lockFollows)) {
+        m_takenUnlooked = m_lockFollows;
+        return 0;
+    }
     if (!m_native.empty() && m_file.OpenExistingResolved(m_native, access) == 0)
         return 0;
     m_native = platform::NativePath(m_path);
@@ -318,8 +327,11 @@ bool CBVFileEx::HandleStillCurrent(int64_t* length)
         *length = named == m_identity ? size : -1;
     if (named == platform::FileIdentity{})
         named = platform::IdentityOf(m_path);
-    // m_identity is the open handle's, taken when it was opened.
-    return named == platform::FileIdentity{} || named == m_identity;
+    // m_identity is the open handle's, taken when it was opened. A name
+    // that leads nowhere is the handle's own unless it was parked before
+    // its file was removed: that one is opened anew (and not found).
+    const bool unlooked = std::exchange(m_takenUnlooked, false);
+    return (named == platform::FileIdentity{} && !unlooked) || named == m_identity;
 }
 
 // A read through a handle kept open looks at the header's change counter
@@ -348,7 +360,20 @@ int CBVFileEx::Reopen()
 {
     m_journal.Close();
     m_file.Close();
-    return OpenHandle();
+    m_openFresh = true;
+    const int rc = OpenHandle();
+    m_openFresh = false;
+    return rc;
+}
+
+// For an operation that takes the lock at once: the handle's look at the
+// name comes with the lock.
+int CBVFileEx::CheckOpenToLock()
+{
+    m_lockFollows = true;
+    const int rc = CheckOpen();
+    m_lockFollows = false;
+    return rc;
 }
 
 int CBVFileEx::CheckOpen()
@@ -384,6 +409,14 @@ int CBVFileEx::CheckClose(int force)
         rc = ReleaseLock();
     if (m_depth == 0 && m_file.IsOpen() && (force || !(m_options & kKeepOpen))) {
         m_journal.Close();
+        // Done with for this operation: parked for the next, unless the
+        // handle is given up on (a failure) or still holds the lock.
+        if (!force && !m_locked && !m_native.empty()) {
+            parked_files::Park(m_native, (m_options & kWritable) ? NativeFile::Access::ReadWrite
+                                                                  : NativeFile::Access::Read,
+                               std::move(m_file));
+            return rc;
+        }
         if (int e = m_file.Close(); e != 0) {
             BV_LOG(m_log, 90, "CheckClose(%s) Failed(%d)", m_path.c_str(), e);
             rc = -1;
@@ -1034,6 +1067,24 @@ const char* CBVFileEx::CachedAsOnDisk(int n, int64_t fileRecords)
     return CachedRecord(n);
 }
 
+// Bytes of a record near the head of the file under the lock, read with the
+// change counter in one read, since the rewrite bumps the counter next: a
+// system call less for the records of a small file. Null when the record
+// lies further in (a read of every byte before it would cost more than the
+// call) or the read fails; the caller reads the record alone then.
+const char* CBVFileEx::ReadWithCounter(int64_t offset, int length, std::string& bytes)
+{
+    constexpr int64_t kOneRead = 4096;
+    if (!m_locked || m_heldCounterKnown || offset < 4 || offset + length > kOneRead)
+        return nullptr;
+    bytes.resize(static_cast<size_t>(offset + length));
+    if (!ReadHeld(bytes.data(), 0, bytes.size()))
+        return nullptr;
+    std::memcpy(&m_heldCounter, bytes.data(), 4);
+    m_heldCounterKnown = true;
+    return bytes.data() + offset;
+}
+
 int64_t CBVFileEx::FileRecordCount()
 {
     int64_t size = CurrentLength();
@@ -1088,7 +1139,7 @@ int32_t CBVFileEx::GetUnique()
 {
     GateScope gate(m_gate);
     m_lastUnique = 0;
-    if (CheckOpen() != 0) {
+    if (CheckOpenToLock() != 0) {
         if (!m_openFailRepeated)
             BV_LOG(m_log, 90, "GetUnique(%s) Unable to open", m_path.c_str());
         return 0;
@@ -1367,7 +1418,7 @@ int CBVFileEx::WriteRec(int n, const void* buffer)
             return -1;
         }
     }
-    if (CheckOpen() != 0) {
+    if (CheckOpenToLock() != 0) {
         if (!m_openFailRepeated)
             BV_LOG(m_log, 90, "WriteRec(%s) - Failed to open", p);
         return -1;
@@ -1385,8 +1436,11 @@ int CBVFileEx::WriteRec(int n, const void* buffer)
         return -1;
     }
     int64_t offset = RecordOffset(n);
-    int rc = n <= count ? Overwrite(offset, buffer, m_recSize, CachedAsOnDisk(n, count))
-                        : PutData(buffer, offset, m_recSize);
+    std::string read;
+    const char* current = n <= count ? CachedAsOnDisk(n, count) : nullptr;
+    if (n <= count && current == nullptr && m_heldReadOffset != offset)
+        current = ReadWithCounter(offset, m_recSize, read);
+    int rc = n <= count ? Overwrite(offset, buffer, m_recSize, current) : PutData(buffer, offset, m_recSize);
     if (rc != 0) {
         CheckClose(0);
         // A file named as cut is not named again at every write refused.
@@ -1444,7 +1498,7 @@ int CBVFileEx::WriteRecKey(const void* buffer)
         BV_LOG(m_log, 90, "WriteRecKey(%s) - Not allowed for non-cached files", p);
         return -1;
     }
-    if (CheckOpen() != 0)
+    if (CheckOpenToLock() != 0)
         return -1;
     if (int rc = Lock(); rc != 0) {
         CheckClose(0);
@@ -1532,7 +1586,7 @@ int CBVFileEx::AddRec(int& n, const void* buffer)
     GateScope gate(m_gate);
     const char* p = m_path.c_str();
     n = 0;
-    if (CheckOpen() != 0)
+    if (CheckOpenToLock() != 0)
         return -1;
     if (Lock() != 0) {
         CheckClose(0);
@@ -1611,7 +1665,7 @@ int CBVFileEx::AddRec(int& n, const void* buffer)
 // Opened and locked for a change of one field; call is the caller's name for the log.
 int CBVFileEx::OpenLocked(const char* call)
 {
-    if (CheckOpen() != 0) {
+    if (CheckOpenToLock() != 0) {
         if (!m_openFailRepeated)
             BV_LOG(m_log, 90, "%s(%s) Open failed", call, m_path.c_str());
         return -1;
@@ -1696,7 +1750,7 @@ int CBVFileEx::CutTo(int count)
     GateScope gate(m_gate);
     if (count < 0)
         return -4;
-    if (CheckOpen() != 0)
+    if (CheckOpenToLock() != 0)
         return -1;
     if (Lock() != 0) {
         CheckClose(0);

@@ -1,5 +1,7 @@
 #include "foundation/files/RecordJournal.h"
 
+#include "foundation/files/ParkedFiles.h"
+
 #include "platform/files/FileSystem.h"
 #include "platform/system/Clock.h"
 #include "platform/system/SystemInfo.h"
@@ -251,6 +253,13 @@ int CRecordJournal::OpenExisting()
             return 0;
         }
         Close();
+    }
+    // One parked by this process's last operation on the file is taken on
+    // the same terms as one kept: its name still leads to it.
+    if (int64_t size = 0; parked_files::Take(m_path, platform::NativeFile::Access::ReadWrite, m_file, &size)) {
+        m_fileIdentity = m_file.Identity();
+        m_length = std::max<int64_t>(size, 0);
+        return 0;
     }
     if (int rc = m_file.OpenExistingResolved(m_path, platform::NativeFile::Access::ReadWrite); rc != 0)
         return rc;
@@ -791,8 +800,9 @@ int CRecordJournal::Restart(const platform::NativeFile& target)
 
 void CRecordJournal::EndHold(bool keepOpen)
 {
-    if (!keepOpen)
-        m_file.Close();
+    // A handle opened for the operation parks the journal for the next one.
+    if (!keepOpen && m_file.IsOpen())
+        parked_files::Park(m_path, platform::NativeFile::Access::ReadWrite, std::move(m_file));
     m_open = false;
 }
 
@@ -806,6 +816,7 @@ void CRecordJournal::Close()
 int CRecordJournal::Remove()
 {
     Close();
+    parked_files::Drop(m_path);
     m_headValid = false;
     const int rc = m_path.empty() ? 0 : platform::RemoveResolvedFile(m_path);
     return rc == ENOENT ? 0 : rc;
