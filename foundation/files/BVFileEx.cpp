@@ -232,17 +232,38 @@ void CBVFileEx::Close()
     ForgetCut();
 }
 
+namespace {
+// A descriptor parked by this process is taken without a look at the name
+// when the operation takes the lock at once, whose look under the lock tells
+// the same (CheckOpenToLock); never after that look found the name leading
+// elsewhere (Reopen). The handle that took one so, until its lock's look:
+// a name that leads nowhere then is a file removed since it was parked,
+// opened anew (and not found) rather than written into.
+thread_local bool t_lockFollows = false;
+thread_local bool t_openFresh = false;
+thread_local const CBVFileEx* t_takenUnlooked = nullptr;
+
+// CheckOpen for an operation that takes the lock next.
+int CheckOpenToLock(CBVFileEx& file)
+{
+    t_lockFollows = true;
+    const int rc = file.CheckOpen();
+    t_lockFollows = false;
+    return rc;
+}
+}  // namespace
+
 // Opens the file where it was found last, and looks for it by its name again
 // when it is no longer there (another program may have made it anew under
 // another letter case).
 int CBVFileEx::OpenByPath(NativeFile::Access access)
 {
     // A descriptor this process parked: looked at by name first, unless the
-    // lock is taken next, whose look at the name under it tells the same.
-    // Never after the name was found to lead elsewhere (Reopen).
-    m_takenUnlooked = false;
-    if (!m_native.empty() && !m_openFresh && parked_files::Take(m_native, access, m_file, nullptr, !m_lockFollows)) {
-        m_takenUnlooked = m_lockFollows;
+    // lock is taken next.
+    t_takenUnlooked = nullptr;
+    if (!m_native.empty() && !t_openFresh && parked_files::Take(m_native, access, m_file, nullptr, !t_lockFollows)) {
+        if (t_lockFollows)
+            t_takenUnlooked = this;
         return 0;
     }
     if (!m_native.empty() && m_file.OpenExistingResolved(m_native, access) == 0)
@@ -327,11 +348,8 @@ bool CBVFileEx::HandleStillCurrent(int64_t* length)
         *length = named == m_identity ? size : -1;
     if (named == platform::FileIdentity{})
         named = platform::IdentityOf(m_path);
-    // m_identity is the open handle's, taken when it was opened. A name
-    // that leads nowhere is the handle's own unless it was parked before
-    // its file was removed: that one is opened anew (and not found).
-    const bool unlooked = std::exchange(m_takenUnlooked, false);
-    return (named == platform::FileIdentity{} && !unlooked) || named == m_identity;
+    // m_identity is the open handle's, taken when it was opened.
+    return named == platform::FileIdentity{} || named == m_identity;
 }
 
 // A read through a handle kept open looks at the header's change counter
@@ -360,19 +378,9 @@ int CBVFileEx::Reopen()
 {
     m_journal.Close();
     m_file.Close();
-    m_openFresh = true;
+    t_openFresh = true;
     const int rc = OpenHandle();
-    m_openFresh = false;
-    return rc;
-}
-
-// For an operation that takes the lock at once: the handle's look at the
-// name comes with the lock.
-int CBVFileEx::CheckOpenToLock()
-{
-    m_lockFollows = true;
-    const int rc = CheckOpen();
-    m_lockFollows = false;
+    t_openFresh = false;
     return rc;
 }
 
@@ -495,7 +503,10 @@ int CBVFileEx::WaitLock(int pauseMs, int limit)
             // Locked; but if the file was replaced while we waited, the lock
             // guards a file that nobody reads any more.
             int64_t length = -1;
-            if (!HandleStillCurrent(&length) && reopens < 3) {
+            bool current = HandleStillCurrent(&length);
+            if (std::exchange(t_takenUnlooked, nullptr) == this && length < 0)
+                current = false;  // parked, and its name leads nowhere (or elsewhere) now
+            if (!current && reopens < 3) {
                 m_file.Unlock(0, 4);
                 ++reopens;
                 if (Reopen() != 0)
@@ -1067,24 +1078,6 @@ const char* CBVFileEx::CachedAsOnDisk(int n, int64_t fileRecords)
     return CachedRecord(n);
 }
 
-// Bytes of a record near the head of the file under the lock, read with the
-// change counter in one read, since the rewrite bumps the counter next: a
-// system call less for the records of a small file. Null when the record
-// lies further in (a read of every byte before it would cost more than the
-// call) or the read fails; the caller reads the record alone then.
-const char* CBVFileEx::ReadWithCounter(int64_t offset, int length, std::string& bytes)
-{
-    constexpr int64_t kOneRead = 4096;
-    if (!m_locked || m_heldCounterKnown || offset < 4 || offset + length > kOneRead)
-        return nullptr;
-    bytes.resize(static_cast<size_t>(offset + length));
-    if (!ReadHeld(bytes.data(), 0, bytes.size()))
-        return nullptr;
-    std::memcpy(&m_heldCounter, bytes.data(), 4);
-    m_heldCounterKnown = true;
-    return bytes.data() + offset;
-}
-
 int64_t CBVFileEx::FileRecordCount()
 {
     int64_t size = CurrentLength();
@@ -1139,7 +1132,7 @@ int32_t CBVFileEx::GetUnique()
 {
     GateScope gate(m_gate);
     m_lastUnique = 0;
-    if (CheckOpenToLock() != 0) {
+    if (CheckOpenToLock(*this) != 0) {
         if (!m_openFailRepeated)
             BV_LOG(m_log, 90, "GetUnique(%s) Unable to open", m_path.c_str());
         return 0;
@@ -1418,7 +1411,7 @@ int CBVFileEx::WriteRec(int n, const void* buffer)
             return -1;
         }
     }
-    if (CheckOpenToLock() != 0) {
+    if (CheckOpenToLock(*this) != 0) {
         if (!m_openFailRepeated)
             BV_LOG(m_log, 90, "WriteRec(%s) - Failed to open", p);
         return -1;
@@ -1438,8 +1431,20 @@ int CBVFileEx::WriteRec(int n, const void* buffer)
     int64_t offset = RecordOffset(n);
     std::string read;
     const char* current = n <= count ? CachedAsOnDisk(n, count) : nullptr;
-    if (n <= count && current == nullptr && m_heldReadOffset != offset)
-        current = ReadWithCounter(offset, m_recSize, read);
+    // A record near the head of the file is read with the change counter in
+    // one read, since the rewrite bumps the counter next: a system call less
+    // for the records of a small file. Further in, a read of every byte
+    // before the record would cost more than the call.
+    constexpr int64_t kOneRead = 4096;
+    if (n <= count && current == nullptr && m_heldReadOffset != offset && !m_heldCounterKnown &&
+        offset + m_recSize <= kOneRead) {
+        read.resize(static_cast<size_t>(offset + m_recSize));
+        if (ReadHeld(read.data(), 0, read.size())) {
+            std::memcpy(&m_heldCounter, read.data(), 4);
+            m_heldCounterKnown = true;
+            current = read.data() + offset;
+        }
+    }
     int rc = n <= count ? Overwrite(offset, buffer, m_recSize, current) : PutData(buffer, offset, m_recSize);
     if (rc != 0) {
         CheckClose(0);
@@ -1498,7 +1503,7 @@ int CBVFileEx::WriteRecKey(const void* buffer)
         BV_LOG(m_log, 90, "WriteRecKey(%s) - Not allowed for non-cached files", p);
         return -1;
     }
-    if (CheckOpenToLock() != 0)
+    if (CheckOpenToLock(*this) != 0)
         return -1;
     if (int rc = Lock(); rc != 0) {
         CheckClose(0);
@@ -1586,7 +1591,7 @@ int CBVFileEx::AddRec(int& n, const void* buffer)
     GateScope gate(m_gate);
     const char* p = m_path.c_str();
     n = 0;
-    if (CheckOpenToLock() != 0)
+    if (CheckOpenToLock(*this) != 0)
         return -1;
     if (Lock() != 0) {
         CheckClose(0);
@@ -1665,7 +1670,7 @@ int CBVFileEx::AddRec(int& n, const void* buffer)
 // Opened and locked for a change of one field; call is the caller's name for the log.
 int CBVFileEx::OpenLocked(const char* call)
 {
-    if (CheckOpenToLock() != 0) {
+    if (CheckOpenToLock(*this) != 0) {
         if (!m_openFailRepeated)
             BV_LOG(m_log, 90, "%s(%s) Open failed", call, m_path.c_str());
         return -1;
@@ -1750,7 +1755,7 @@ int CBVFileEx::CutTo(int count)
     GateScope gate(m_gate);
     if (count < 0)
         return -4;
-    if (CheckOpenToLock() != 0)
+    if (CheckOpenToLock(*this) != 0)
         return -1;
     if (Lock() != 0) {
         CheckClose(0);

@@ -218,7 +218,6 @@ private:
     bool HandleStillCurrent(int64_t* length = nullptr);
     bool NameCheckDue();
     int Reopen();
-    int CheckOpenToLock();
     int ReleaseLock();
     int WaitShared();
     int BumpCounter(int32_t& value);
@@ -244,7 +243,6 @@ private:
     // current: the bytes there now, when the caller has them.
     int Overwrite(int64_t offset, const void* data, int length, const char* current = nullptr);
     const char* CachedAsOnDisk(int n, int64_t fileRecords);
-    const char* ReadWithCounter(int64_t offset, int length, std::string& bytes);
     int64_t FileRecordCount();
     void StoreInCache(int n, const void* record);
     void KeyFromCache(int n);
@@ -323,7 +321,4 @@ private:
     // the operation it failed says nothing either.
     int m_openFailNamed = 0;
     bool m_openFailRepeated = false;
-    bool m_lockFollows = false;  // CheckOpenToLock: the lock's look at the name will do
-    bool m_openFresh = false;    // Reopen: nothing parked
-    bool m_takenUnlooked = false;  // parked, its name not yet looked at
 };
