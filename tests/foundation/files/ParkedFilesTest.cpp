@@ -15,7 +15,7 @@
 #include <functional>
 #include <string>
 
-namespace {
+namespace parked_files_test {
 
 using bvtest::kPlainRW;
 using bvtest::RecordHeader;
@@ -147,4 +147,4 @@ TEST_F(ParkedFilesTest, OnlyTheNewestFewAreKept)
     EXPECT_FALSE(parked_files::Take("f1", platform::NativeFile::Access::Read, file)) << "given out once";
 }
 
-}  // namespace
+}  // namespace parked_files_test
