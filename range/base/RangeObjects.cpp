@@ -2,6 +2,8 @@
 
 #include "foundation/files/BVConfig.h"
 
+#include <cstdlib>
+
 int RangeObjects::CompetitionNumber() const { return comp.IsOpen() ? comp.GetComp() : -1; }
 
 int RangeObjects::CompInt(const ConfigIntItem& item)
@@ -10,17 +12,28 @@ int RangeObjects::CompInt(const ConfigIntItem& item)
     if (!comp.IsOpen() || !config.IsOpen())
         return item.defaultValue;
     const int value = ReadItem(config, item);
+    return std::atoi(KeepCompItem(CBVConfig::MakeKey(item.section, item.index, item.key), std::to_string(value)).c_str());
+}
+
+std::string RangeObjects::CompText(const ConfigTextItem& item)
+{
+    CBVConfig& config = comp.CompConfig();
+    if (!comp.IsOpen() || !config.IsOpen())
+        return item.defaultValue;
+    return KeepCompItem(CBVConfig::MakeKey(item.section, item.index, item.key), ReadItem(config, item));
+}
+
+const std::string& RangeObjects::KeepCompItem(int32_t key, std::string read)
+{
     if (m_keptComp != comp.GetComp()) {
         m_keptComp = comp.GetComp();
         m_compKept.clear();
     }
-    const int32_t key = CBVConfig::MakeKey(item.section, item.index, item.key);
-    if (config.File().IsCacheValid()) {
-        m_compKept[key] = value;
-        return value;
-    }
-    const auto kept = m_compKept.find(key);
-    return kept != m_compKept.end() ? kept->second : value;
+    const bool reads = comp.CompConfig().File().IsCacheValid();
+    const auto [kept, first] = m_compKept.try_emplace(key, read);
+    if (reads && !first)
+        kept->second = std::move(read);
+    return kept->second;
 }
 
 CompOptions RangeObjects::Options() const { return comp.IsOpen() ? comp.Options() : CompOptions(); }

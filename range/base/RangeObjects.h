@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 
 struct RangeObjects {
     CLanguageTable language;   // every text shown, by key
@@ -37,11 +38,16 @@ struct RangeObjects {
     // its place), an item is the value the range last read of it: a running
     // competition is not taken for one without settings.
     int CompInt(const ConfigIntItem& item);
+    std::string CompText(const ConfigTextItem& item);
     CompOptions Options() const;
     int RangeInt(const ConfigIntItem& item);
     std::string Text(const char* key) { return language.GetText(key); }
 
 private:
-    int m_keptComp = -1;                // the competition the kept items are of
-    std::map<int32_t, int> m_compKept;  // its items as last read, by key
+    // The item's value as just read while the file reads, else as last read
+    // (or as just read, when it never was).
+    const std::string& KeepCompItem(int32_t key, std::string read);
+
+    int m_keptComp = -1;                        // the competition the kept items are of
+    std::map<int32_t, std::string> m_compKept;  // its items as last read, by key
 };

@@ -10,9 +10,7 @@ std::string ClockLink::Message()
     const CShotClock& clock = m_obj.clock;
     ClockMessage c;
     c.computer = platform::ComputerName();
-    c.prefix = CompSettings::kPrefix.defaultValue;
-    if (m_obj.comp.IsOpen() && m_obj.comp.CompConfig().IsOpen())
-        c.prefix = ReadItem(m_obj.comp.CompConfig(), CompSettings::kPrefix);
+    c.prefix = m_obj.CompText(CompSettings::kPrefix);
     c.mode = clock.IsRunning() ? clock.GetRunningMode() : 0;
     c.period = clock.GetPeriodTenths();
     c.extra = clock.GetExtraTenths();

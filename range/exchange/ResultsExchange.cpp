@@ -129,7 +129,7 @@ int ResultsExchange::ImportNames(int laneLimit)
     BusyScope busy(m_services);
     CBVConfig& config = m_obj.settings.Config();
     std::string folder = CBVExch::NormalizeFolder(config.IsOpen() ? CRangeSettings::ReadExchangeFolder(config) : "");
-    std::string prefix = ReadItem(comp.CompConfig(), CompSettings::kPrefix);
+    std::string prefix = m_obj.CompText(CompSettings::kPrefix);
     int program = m_obj.RangeInt(RangeItems::kResultsProgram);
 
     CBVExch exch;

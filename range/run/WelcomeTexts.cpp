@@ -96,7 +96,7 @@ bool WelcomeTexts::Welcome(int lane)
     m_lane = LaneTable::IsLane(lane) ? lane : 0;
     m_twin = m_obj.CompInt(CompSettings::kTwinLane);
     m_language = m_obj.Options().IsOn(CompOptions::EnglishDisplayText) ? "EN" : m_obj.Text("IDS_LANG");
-    m_prefix = ReadItem(m_obj.comp.CompConfig(), CompSettings::kPrefix);
+    m_prefix = m_obj.CompText(CompSettings::kPrefix);
     m_program = m_obj.RangeInt(RangeItems::kResultsProgram);
     if (m_program > 8) {
         BV_LOG(m_log, 90, "Ukjent resultatprogram valgt (%d) - bruker BVRes format", m_program);

@@ -191,7 +191,7 @@ void ShotIntake::StoreShot(int relay, int lane, ShotRecord& shot)
         return;
     CDataComp& comp = m_obj.comp;
     LaneBlock& b = m_obj.lanes[lane];
-    CompOptions options = comp.CompConfig().IsOpen() ? CompSettings::ReadOptions(comp.CompConfig()) : CompOptions();
+    const CompOptions options(m_obj.CompText(CompSettings::kOptions));
     bool frameShot = options.IsOn(CompOptions::RemoveFrameShots) && (shot.flags & CDataComp::kFlagFrame);
 
     shot.displayPos = 0;
@@ -414,9 +414,7 @@ void ShotIntake::SendCardSummary(int lane)
 
 std::string ShotIntake::LaneText()
 {
-    if (!m_obj.comp.IsOpen() || !m_obj.comp.CompConfig().IsOpen())
-        return {};
-    std::string text = ReadItem(m_obj.comp.CompConfig(), CompSettings::kLaneText);
+    std::string text = m_obj.CompText(CompSettings::kLaneText);
     if (text.size() > 31)
         text.resize(31);
     return text;

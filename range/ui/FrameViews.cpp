@@ -290,9 +290,7 @@ void FrameViews::UpdateTitle()
     if (!w)
         return;
     RangeObjects& obj = m_frame.Objects();
-    std::string name = "Comp";
-    if (obj.comp.IsOpen() && obj.comp.CompConfig().IsOpen())
-        name = ReadItem(obj.comp.CompConfig(), ConfigTextItem{2, 1, 500, "Comp"});
+    const std::string name = obj.CompText(ConfigTextItem{2, 1, 500, "Comp"});
     w->SetCaption(obj.language.GetText("IDR_MAINFRAME") + " - " + name);
 }
 

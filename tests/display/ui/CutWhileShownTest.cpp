@@ -5,15 +5,9 @@
 // window shows the message screen alone, in the display's language, no
 // panel and no place; the log names the file once; put back, the faces come
 // back by themselves.
-#include "FrameFixture.h"
-#include "ModalDriver.h"
+#include "RangeOnScreenFixture.h"
 #include "TextLines.h"
 
-#include "display/layout/PanelTexts.h"
-#include "display/ui/BVVisView.h"
-#include "platform/system/Codepage.h"
-
-#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -46,48 +40,15 @@ const Case kCases[] = {
      "R1\\Comp1\\Name.BVD: truncated (last record 58 of 116 bytes)"},
 };
 
-class CutWhileShownTest : public VisFrameTest {
+class CutWhileShownTest : public RangeOnScreenTest {
 protected:
-    // Range R1 with four lanes of a card, a name and shots each; profile 1
-    // shows their faces with places, remembered, started by the countdown.
+    // Four lanes, their faces with places shown at the display's usual pace.
     void SetUp() override
     {
-        VisFrameTest::SetUp();
+        RangeOnScreenTest::SetUp();
         TempFolder::Write("BVVis.ini", "[BVVis]\r\nConfig=15000\r\nName=15000\r\nShot=500\r\nPict=10000\r\n");
-        RangeFolder range("R1");
-        for (int lane = 1; lane <= 4; ++lane) {
-            range.Card(1, lane);
-            NameRecord name;
-            CDataComp::ClearName(name);
-            std::snprintf(name.name, sizeof name.name, "Skytter %d", lane);
-            ASSERT_EQ(range.data.StoreName(1, lane, name), 0);
-            for (int k = 0; k < lane + 1; ++k)
-                range.Shot(1, lane, 1, 1000 - 100 * k);
-        }
-        FinalePicture(4, {{VisItems::kShowPlace, 1}});
-        Profiles({"Finale"}, {{1, 600}});
-        profile.WriteInt("LastStart", "Profile", 1);
+        MakeShownRange({.lanes = 4, .seconds = 600, .inWhole = false});
     }
-    std::string Message() const { return platform::Cp1252ToUtf8(PanelTexts::MessageScreenText(frame->Data())); }
-    bool PanelsShown() const
-    {
-        const CVisPicture* pic = frame->Data().current;
-        return pic && !pic->HasError() && pic->targets.size() == 4 &&
-               std::ranges::all_of(pic->targets, [](const auto& t) {
-                   return !t->HasError() && t->values[CVisTarget::kValPlace].number > 0;
-               });
-    }
-    // The window shows the message screen and nothing besides.
-    bool OnlyTheMessage()
-    {
-        CBVVisView* view = frame->PictureView();
-        if (!view)
-            return false;
-        const QImage shown = view->Picture().copy();
-        view->Painter().DrawMessageScreen();
-        return view->Picture() == shown;
-    }
-    ModalDriver driver;
 };
 
 TEST_F(CutWhileShownTest, TheMessageScreenWithinALookNoPlaceOneLogLineAndBackWhenWhole)
@@ -95,11 +56,8 @@ TEST_F(CutWhileShownTest, TheMessageScreenWithinALookNoPlaceOneLogLineAndBackWhe
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         fs::remove("BVLog.txt");
-        profile.WriteString("Context", "Language", c.language);
-        driver.Next(CDlgSelect::IDD, [](platform::Dialog& dialog) { RunUntil([&] { return !dialog.isVisible(); }); });
-        Start(20);
-        ASSERT_TRUE(Showing());
-        ASSERT_TRUE(RunUntil([&] { return PanelsShown(); }, 20000));
+        ASSERT_TRUE(StartDisplay(c.language));
+        ASSERT_TRUE(RunUntil([&] { return PanelsShown(CVisTarget::kValPlace); }, 20000));
         const std::string whole = TempFolder::Read(c.file);
 
         for (int round = 0; round < 2; ++round) {
@@ -128,7 +86,7 @@ TEST_F(CutWhileShownTest, TheMessageScreenWithinALookNoPlaceOneLogLineAndBackWhe
             EXPECT_TRUE(prompter.Log().empty()) << "no box waits for a click";
 
             TempFolder::Write(c.file, whole);
-            EXPECT_TRUE(RunUntil([&] { return PanelsShown(); }, 20000)) << Message();
+            EXPECT_TRUE(RunUntil([&] { return PanelsShown(CVisTarget::kValPlace); }, 20000)) << Message();
             EXPECT_EQ(Message(), "");
         }
         // Each cut named once in the log, whatever the ticks met meanwhile.
@@ -136,8 +94,7 @@ TEST_F(CutWhileShownTest, TheMessageScreenWithinALookNoPlaceOneLogLineAndBackWhe
         EXPECT_EQ(Occurrences(log, std::string("Can't read ") + c.logged), 2u) << log;
         EXPECT_EQ(Occurrences(log, "IDS_ERROR_NOSHOTFILE"), 0u) << log;
         EXPECT_EQ(Occurrences(log, "IDS_ERROR_NOCARD"), 0u) << log;
-        frame.reset();
-        platform::SetMainWindow(nullptr);
+        CloseDisplay();
     }
 }
 

@@ -8,17 +8,11 @@
 // display that does not read is named in the select dialog.
 #include "FileDamage.h"
 #include "FolderSums.h"
-#include "FrameFixture.h"
-#include "ModalDriver.h"
+#include "RangeOnScreenFixture.h"
 #include "TextLines.h"
 
-#include "display/layout/PanelTexts.h"
-#include "display/ui/BVVisView.h"
 #include "platform/system/Codepage.h"
 
-#include <algorithm>
-#include <cctype>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -83,73 +77,23 @@ std::string WhatToDo(const Case& c)
            "Put the file back from a backup: BVVis shows it again as soon as it reads.";
 }
 
-class DamagedFilesWindowTest : public VisFrameTest {
+class DamagedFilesWindowTest : public RangeOnScreenTest {
 protected:
-    // In "whole": event 1 on range folder R1, whose competition shoots
-    // program 101 of Program2.BVC; three lanes with a card and shots each;
-    // profile 1 shows picture 1, the three faces with their places.
+    // In "whole": three lanes, whose competition shoots program 101 of
+    // Program2.BVC; profile 1 shows picture 1, their faces with places.
     void SetUp() override
     {
-        VisFrameTest::SetUp();
-        fs::create_directory("whole");
-        fs::current_path("whole");
-        fs::rename("../BVView.bvt", "BVView.bvt");
-        fs::rename("../BVVis.ini", "BVVis.ini");
-        {
-            RangeFolder range("R1");
+        RangeOnScreenTest::SetUp();
+        MakeShownRange({.more = [](RangeFolder& range) {
             CBVConfig second;  // program 101: two series of ten shots
             ASSERT_EQ(second.Open("R1\\Program2.BVC", 1), 0);
             second.WriteInt(25, 1, 2, 10);
             second.WriteInt(25, 1, 3, 10);
             second.WriteInt(29, 1, 550, 10);
             WriteItem(range.data.CompConfig(), CompSettings::kProgram, 101);
-            for (int lane = 1; lane <= 3; ++lane) {
-                range.Card(1, lane);
-                NameRecord name;
-                CDataComp::ClearName(name);
-                std::snprintf(name.name, sizeof name.name, "Skytter %d", lane);
-                ASSERT_EQ(range.data.StoreName(1, lane, name), 0);
-                for (int k = 0; k < lane + 1; ++k)
-                    range.Shot(1, lane, 1, 1000 - 100 * k);
-            }
-        }
-        FinalePicture(3, {{VisItems::kShowPlace, 1}});
-        Profiles({"Finale"}, {{1, 60}});
-        profile.WriteInt("LastStart", "Profile", 1);
-        fs::current_path(folder.Path());
+        }});
     }
 
-    // The display started by its select dialog's countdown on the copy it
-    // works in, as an unattended audience screen starts.
-    void StartDisplay(const char* language)
-    {
-        profile.WriteString("Context", "Language", language);
-        driver.Next(CDlgSelect::IDD, [](platform::Dialog& dialog) { RunUntil([&] { return !dialog.isVisible(); }); });
-        Start(20);
-        ASSERT_TRUE(Showing());
-    }
-    std::string Message() const { return platform::Cp1252ToUtf8(PanelTexts::MessageScreenText(frame->Data())); }
-    // Whether the window shows the message screen and nothing besides: the
-    // message drawn again over what the window shows changes no pixel.
-    bool OnlyTheMessage()
-    {
-        CBVVisView* view = frame->PictureView();
-        if (!view)
-            return false;
-        const QImage shown = view->Picture().copy();
-        view->Painter().DrawMessageScreen();
-        return view->Picture() == shown;
-    }
-    // Every panel shows its lane's figures.
-    bool PanelsShown() const
-    {
-        const CVisPicture* pic = frame->Data().current;
-        if (!pic || pic->HasError() || pic->targets.size() != 3)
-            return false;
-        return std::ranges::all_of(pic->targets, [](const auto& t) {
-            return !t->HasError() && t->values[CVisTarget::kValTotal].number > 0;
-        });
-    }
     // The picture names the file once with what to do, and shows nothing else.
     void ExpectNamedAlone(const Case& c)
     {
@@ -182,7 +126,7 @@ TEST_F(DamagedFilesWindowTest, ThePictureNamesTheFileOnceAndShowsNothingFromIt)
         DamageFile(c.file, c.damage, c.recordSize);
         const auto before = FilesBelow(".");
 
-        StartDisplay(c.language);
+        ASSERT_TRUE(StartDisplay(c.language));
         ExpectNamedAlone(c);
         if (std::string(c.name).starts_with("Cards"))
             SaveScreen(std::string(c.language) == "NO" ? "display-damaged-file-no.png" : "display-damaged-file.png");
@@ -198,8 +142,7 @@ TEST_F(DamagedFilesWindowTest, ThePictureNamesTheFileOnceAndShowsNothingFromIt)
         DamageFile(c.file, c.damage, c.recordSize);
         ExpectNamedAlone(c);
 
-        frame.reset();
-        platform::SetMainWindow(nullptr);
+        CloseDisplay();
         fs::current_path(top);
     }
 }
@@ -243,8 +186,7 @@ TEST_F(DamagedFilesWindowTest, TheSelectDialogNamesADamagedSettingsFile)
         EXPECT_TRUE(prompter.Log().empty());
         EXPECT_EQ(Occurrences(Log(), std::string("Can't read ") + c.named), 1u) << Log();
         EXPECT_EQ(ChangedFiles(before, FilesBelow(".")), std::vector<std::string>{});
-        frame.reset();
-        platform::SetMainWindow(nullptr);
+        CloseDisplay();
         fs::current_path(top);
     }
 }

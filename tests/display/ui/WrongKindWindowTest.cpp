@@ -7,15 +7,9 @@
 #include "AsNobody.h"
 #include "FileDamage.h"
 #include "FolderSums.h"
-#include "FrameFixture.h"
-#include "ModalDriver.h"
+#include "RangeOnScreenFixture.h"
 #include "TextLines.h"
 
-#include "display/layout/PanelTexts.h"
-#include "platform/system/Codepage.h"
-
-#include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -59,46 +53,14 @@ const Case kCases[] = {
      "EN", nullptr, kTooLarge},
 };
 
-class WrongKindWindowTest : public VisFrameTest {
+class WrongKindWindowTest : public RangeOnScreenTest {
 protected:
-    // In "whole": event 1 on range folder R1, three lanes with a card and
-    // shots each; profile 1 shows picture 1, the three faces.
+    // In "whole": three lanes; profile 1 shows picture 1, their faces.
     void SetUp() override
     {
-        VisFrameTest::SetUp();
-        fs::create_directory("whole");
-        fs::current_path("whole");
-        fs::rename("../BVView.bvt", "BVView.bvt");
-        fs::rename("../BVVis.ini", "BVVis.ini");
-        {
-            RangeFolder range("R1");
-            for (int lane = 1; lane <= 3; ++lane) {
-                range.Card(1, lane);
-                NameRecord name;
-                CDataComp::ClearName(name);
-                std::snprintf(name.name, sizeof name.name, "Skytter %d", lane);
-                ASSERT_EQ(range.data.StoreName(1, lane, name), 0);
-                for (int k = 0; k < lane + 1; ++k)
-                    range.Shot(1, lane, 1, 1000 - 100 * k);
-            }
-        }
-        FinalePicture(3, {{VisItems::kShowPlace, 1}});
-        Profiles({"Finale"}, {{1, 60}});
-        profile.WriteInt("LastStart", "Profile", 1);
-        fs::current_path(folder.Path());
+        RangeOnScreenTest::SetUp();
+        MakeShownRange({});
     }
-    std::string Message() const { return platform::Cp1252ToUtf8(PanelTexts::MessageScreenText(frame->Data())); }
-    // Every panel shows its lane's figures.
-    bool PanelsShown() const
-    {
-        const CVisPicture* pic = frame->Data().current;
-        if (!pic || pic->HasError() || pic->targets.size() != 3)
-            return false;
-        return std::ranges::all_of(pic->targets, [](const auto& t) {
-            return !t->HasError() && t->values[CVisTarget::kValTotal].number > 0;
-        });
-    }
-    ModalDriver driver;
 };
 
 TEST_F(WrongKindWindowTest, ThePictureNamesTheFileByWhatItIs)
@@ -113,10 +75,7 @@ TEST_F(WrongKindWindowTest, ThePictureNamesTheFileByWhatItIs)
         PutWrongKind(c.file, c.kind, c.recordSize);
         const auto before = FilesBelow(".");
 
-        profile.WriteString("Context", "Language", c.language);
-        driver.Next(CDlgSelect::IDD, [](platform::Dialog& dialog) { RunUntil([&] { return !dialog.isVisible(); }); });
-        Start(20);
-        ASSERT_TRUE(Showing());
+        ASSERT_TRUE(StartDisplay(c.language));
         const std::string told = std::string(std::string(c.language) == "NO" ? "Kan ikke lese filen" : "Cannot read the file") +
                                  "\n" + (c.shown ? c.shown : c.named) + "\n" + c.todo;
         ASSERT_TRUE(RunUntil([&] { return Message().find(told) != std::string::npos; }, 5000)) << Message();
@@ -133,8 +92,7 @@ TEST_F(WrongKindWindowTest, ThePictureNamesTheFileByWhatItIs)
         EXPECT_TRUE(RunUntil([&] { return PanelsShown(); }, 5000)) << Message();
         EXPECT_EQ(Message(), "");
 
-        frame.reset();
-        platform::SetMainWindow(nullptr);
+        CloseDisplay();
         fs::current_path(top);
     }
 }

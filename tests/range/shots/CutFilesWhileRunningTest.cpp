@@ -11,6 +11,8 @@
 #include "FileDamage.h"
 #include "TextLines.h"
 
+#include "foundation/exchange/ClockMessage.h"
+#include "foundation/settings/CompSettings.h"
 #include "platform/system/Codepage.h"
 #include "range/views/LaneCells.h"
 
@@ -103,6 +105,7 @@ TEST_F(CutFilesWhileRunningTest, NothingIsWrittenIntoAFileCutOrOfTheWrongKindWhi
         {"cards fifo", "Comp1/Card.BVD", 54, Spoil::Fifo},
         {"shots fifo", "Comp1/Shot.BVD", 13254, Spoil::Fifo},
         {"lanes fifo", "Comp1/Active.BVD", 12, Spoil::Fifo},
+        {"competition cut", "Comp1/Comp.BVC", 36, Spoil::Cut},
         {"competition folder", "Comp1/Comp.BVC", 36, Spoil::Folder},
         {"competition fifo", "Comp1/Comp.BVC", 36, Spoil::Fifo},
     };
@@ -114,6 +117,21 @@ TEST_F(CutFilesWhileRunningTest, NothingIsWrittenIntoAFileCutOrOfTheWrongKindWhi
         range->dispatcher.Dispatch(0, UnitShot(1, 1, 950));  // lane 1's list: the shot file has a record
         const int stored = Stored(1, 1).shots[0].value;  // packed: taken by value
         ASSERT_EQ(stored, 950);
+        // The competition's texts, as the range reads them while it runs.
+        CBVConfig& settings = objects->comp.CompConfig();
+        ASSERT_EQ(WriteItem(settings, CompSettings::kName, "V\xE5rstevnet"), 0);
+        ASSERT_EQ(WriteItem(settings, CompSettings::kLaneText, "Stans, lad ut"), 0);
+        ASSERT_EQ(WriteItem(settings, CompSettings::kPrefix, "K7"), 0);
+        ASSERT_EQ(WriteItem(settings, CompSettings::kOptions, CompOptions::AllOff().Text()), 0);
+        const auto texts = [&] {
+            ClockMessage clock;
+            EXPECT_TRUE(ClockMessage::Parse(range->clock.Message(), clock));
+            return std::vector<std::string>{objects->CompText(CompSettings::kName),
+                                            objects->CompText(CompSettings::kLaneText), clock.prefix,
+                                            objects->CompText(CompSettings::kOptions)};
+        };
+        const std::vector<std::string> read = texts();
+        ASSERT_EQ(read[0], "V\xE5rstevnet");
         SpoilFile(c.file, c.spoil, c.recordSize);
         const std::string spoiled = InPlace(c.file);
         bool enabled[5] = {};
@@ -151,6 +169,9 @@ TEST_F(CutFilesWhileRunningTest, NothingIsWrittenIntoAFileCutOrOfTheWrongKindWhi
         // longer read are not the default ones of a competition without any.
         for (int lane = 1; lane <= 4; ++lane)
             EXPECT_EQ(Lane(lane).enabled != 0, enabled[lane]) << lane;
+        // Nor are its name, its text for the monitors, the prefix of its
+        // exchange files and its options.
+        EXPECT_EQ(texts(), read);
         const std::string told = std::string("Cannot read the file\n") + c.file + ": " + fault + "\n\n";
         std::vector<std::string> boxes;
         for (const platform::Question& q : prompter.Questions())

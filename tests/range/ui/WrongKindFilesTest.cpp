@@ -10,7 +10,10 @@
 // place. A file cut while a program reads it is the cut files' test's.
 //
 // BV_PROGRAMS_UNDER_TEST, when set, is a build folder whose programs and
-// bvtool the table runs instead of this build's (ProgramsUnderTest.h).
+// bvtool the table runs instead of this build's (ProgramsUnderTest.h). The
+// table is a suite per program and a test per kind of file, so that the
+// programs' rows run side by side, an older build's too, whose rows run
+// into their bound.
 #include "tests/range/ReadersRange.h"
 #include "tests/range/RangeFolder.h"
 #include "AsNobody.h"
@@ -37,6 +40,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace wrong_kind_files_test {
@@ -51,8 +55,14 @@ const std::string kBVRemote = bvtest::ProgramUnderTest("remote/BVRemote");
 const std::string kBvtool = bvtest::ProgramUnderTest("tools/bvtool/bvtool");
 
 // A reader that reads a whole file of gigabytes, or waits on a FIFO, runs
-// past this; one that names the file ends within a few seconds.
-constexpr int kRunMs = 45000;
+// past this; one that names the file ends within a few seconds. An older
+// build under test runs into it at many rows: BV_RUN_BOUND_MS shortens it.
+int RunBoundMs()
+{
+    const char* bound = std::getenv("BV_RUN_BOUND_MS");
+    return bound != nullptr && std::atoi(bound) > 0 ? std::atoi(bound) : 45000;
+}
+const int kRunMs = RunBoundMs();
 
 using Wrong = bvtest::WrongKind;
 
@@ -66,6 +76,9 @@ const Damage kDamages[] = {
     {"huge", Wrong::Huge},
     {"noright", Wrong::NoRight},
 };
+
+// The program a test of the table runs.
+enum class Program { Range, Display, Remote, Tool };
 
 // What the range control does with the file of the wrong kind.
 enum class Range { Reads, GoesOn, None };
@@ -129,7 +142,8 @@ void Spoil(const Case& c, Wrong wrong)
     bvtest::PutWrongKind(c.file, wrong, static_cast<size_t>(c.recordSize));
 }
 
-class WrongKindFilesTest : public bvtest::InTempFolder {
+class WrongKindFilesTest : public bvtest::InTempFolder,
+                           public ::testing::WithParamInterface<std::tuple<Program, Wrong>> {
 protected:
     // In "whole": the readers' range (ReadersRange.h).
     void MakeWholeRange()
@@ -141,14 +155,16 @@ protected:
     // The display's and the remote program's profiles stay in the test's folder.
     bvtest::ScopedEnv configHome{"XDG_CONFIG_HOME", folder.Path()};
 
-    static std::vector<std::vector<std::string>> ReaderRuns(const Case& c)
+    // The runs of the program that read the case's file (none for the
+    // range control, which the test starts on its own).
+    static std::vector<std::vector<std::string>> ReaderRuns(const Case& c, Program program)
     {
         std::vector<std::vector<std::string>> runs;
-        if (c.display)
+        if (c.display && program == Program::Display)
             runs.push_back({kBVVis, "--render", "1", "1", "out.png"});
-        if (c.remote)
+        if (c.remote && program == Program::Remote)
             runs.push_back({kBVRemote, "--print", "1", "1", "out.pdf"});
-        for (const std::string& command : c.commands) {
+        for (const std::string& command : program == Program::Tool ? c.commands : std::vector<std::string>{}) {
             runs.push_back({kBvtool});
             for (const std::string& word : bvtest::Split(command, ' '))
                 runs.back().push_back(word);
@@ -157,26 +173,28 @@ protected:
     }
 };
 
-TEST_F(WrongKindFilesTest, EveryProgramNamesTheFileOnceAndShowsNothingFromIt)
+TEST_P(WrongKindFilesTest, EveryProgramNamesTheFileOnceAndShowsNothingFromIt)
 {
+    const auto [program, wrong] = GetParam();
+    const Damage& d = kDamages[static_cast<int>(wrong)];
     // A file of mode 0 binds every user but the super-user.
     if (bvtest::RanAgainAsNobody())
         return;
     MakeWholeRange();
     const std::string top = folder.Path();
 
-    // Whole, the folder reads in every program that reads it.
-    {
+    // Whole, the folder reads in the program (once for every kind of file).
+    if (wrong == Wrong::Folder) {
         bvtest::WorkInACopy(top, "whole");
         for (const Case& c : kCases)
-            for (const std::vector<std::string>& run : ReaderRuns(c)) {
+            for (const std::vector<std::string>& run : ReaderRuns(c, program)) {
                 SCOPED_TRACE(run[0] + " " + run[1]);
                 ChildProgram reader(run, {"LC_ALL=C"}, top + "/reader.out");
                 EXPECT_EQ(reader.WaitForEnd(kRunMs), 0) << TempFolder::Read(top + "/reader.out");
             }
-        EXPECT_TRUE(fs::exists("out.png"));
-        EXPECT_TRUE(fs::exists("out.pdf"));
-        EXPECT_FALSE(fs::is_empty("EX"));
+        EXPECT_EQ(fs::exists("out.png"), program == Program::Display);
+        EXPECT_EQ(fs::exists("out.pdf"), program == Program::Remote);
+        EXPECT_EQ(fs::is_empty("EX"), program != Program::Tool);
         fs::current_path(top);
     }
 
@@ -191,9 +209,9 @@ TEST_F(WrongKindFilesTest, EveryProgramNamesTheFileOnceAndShowsNothingFromIt)
     };
     std::vector<Started> ranges;
     for (const Case& c : kCases) {
-        if (c.range == Range::None)
+        if (c.range == Range::None || program != Program::Range)
             continue;
-        for (const Damage& d : kDamages) {
+        {
             const std::string work = std::string(c.name) + "-" + d.name + "-range";
             bvtest::WorkInACopy(top, "whole", work);
             Spoil(c, d.wrong);
@@ -213,11 +231,13 @@ TEST_F(WrongKindFilesTest, EveryProgramNamesTheFileOnceAndShowsNothingFromIt)
 
     // The readers, one program after the other on a folder of their own.
     for (const Case& c : kCases) {
-        for (const Damage& d : kDamages) {
+        if (ReaderRuns(c, program).empty())
+            continue;
+        {
             SCOPED_TRACE(std::string(c.name) + " " + d.name);
             bvtest::WorkInACopy(top, "whole", std::string(c.name) + "-" + d.name + "-read");
             Spoil(c, d.wrong);
-            for (const std::vector<std::string>& run : ReaderRuns(c)) {
+            for (const std::vector<std::string>& run : ReaderRuns(c, program)) {
                 SCOPED_TRACE(run[0] + " " + run[1]);
                 fs::remove("BVLog.txt");
                 const auto before = bvtest::FilesBelow(".");
@@ -271,5 +291,20 @@ TEST_F(WrongKindFilesTest, EveryProgramNamesTheFileOnceAndShowsNothingFromIt)
         fs::current_path(top);
     }
 }
+
+// A suite per program, each kind of file a test of it.
+std::string KindName(const ::testing::TestParamInfo<std::tuple<Program, Wrong>>& info)
+{
+    return kDamages[static_cast<int>(std::get<1>(info.param))].name;
+}
+const auto kKinds = ::testing::Values(Wrong::Folder, Wrong::Fifo, Wrong::Huge, Wrong::NoRight);
+INSTANTIATE_TEST_SUITE_P(BVLeder, WrongKindFilesTest, ::testing::Combine(::testing::Values(Program::Range), kKinds),
+                         KindName);
+INSTANTIATE_TEST_SUITE_P(BVVis, WrongKindFilesTest, ::testing::Combine(::testing::Values(Program::Display), kKinds),
+                         KindName);
+INSTANTIATE_TEST_SUITE_P(BVRemote, WrongKindFilesTest,
+                         ::testing::Combine(::testing::Values(Program::Remote), kKinds), KindName);
+INSTANTIATE_TEST_SUITE_P(bvtool, WrongKindFilesTest, ::testing::Combine(::testing::Values(Program::Tool), kKinds),
+                         KindName);
 
 }  // namespace wrong_kind_files_test

@@ -10,29 +10,18 @@
 #include "AsNobody.h"
 #include "FileDamage.h"
 #include "FolderSums.h"
-#include "QtApp.h"
+#include "RemoteWindowFixture.h"
 #include "ScopedEnv.h"
 #include "RunCommand.h"
 #include "TempFolder.h"
 #include "TextLines.h"
-#include "tests/remote/RemoteRangeFixture.h"
 
 #include "foundation/comp/DataComp.h"
-#include "foundation/files/BVConfig.h"
-#include "foundation/settings/CompSettings.h"
-#include "foundation/settings/RangeSettings.h"
 #include "foundation/ui/grid/GridList.h"
-#include "platform/files/ProfileStore.h"
-#include "platform/system/TextTable.h"
 #include "platform/ui/Controls.h"
-#include "platform/ui/KitWindow.h"
-#include "platform/ui/ScriptedPrompter.h"
-#include "remote/settings/RemoteSettings.h"
-#include "remote/ui/BVRemoteDlg.h"
 #include "remote/ui/ExchTab.h"
 #include "remote/ui/NameTab.h"
 #include "remote/ui/PrintTab.h"
-#include "remote/ui/RemoteText.h"
 
 #include <gtest/gtest.h>
 
@@ -91,44 +80,7 @@ const Case kCases[] = {
      "range\\Comp1\\Shot.BVD: truncated (the shots of card 1 2, record 2, are not there)"},
 };
 
-// BVRemote's window in English whatever the machine's language, on event 1's
-// competition 1 of the working folder; the program-wide objects it sets are
-// left as found, whatever the test meets.
-struct EnglishWindow {
-    platform::MemoryProfileStore profile;
-    platform::ScriptedPrompter prompter;
-    platform::ScopedPrompter scoped{prompter};
-    std::unique_ptr<CBVRemoteDlg> dlg;
-
-    EnglishWindow()
-    {
-        bvtest::QtApp();
-        profile.WriteString("Context", "Language", "EN");
-        RemoteText::SetProfile(&profile);
-    }
-    ~EnglishWindow()
-    {
-        platform::SetMainWindow(nullptr);
-        dlg.reset();
-        RemoteText::SetProfile(nullptr);
-        platform::SetTextTable(nullptr);
-    }
-    // A new window, the boxes of the one before forgotten.
-    void Open()
-    {
-        {
-            RemoteSettings settings;
-            settings.Open(RemoteSettings::kFileName);
-            settings.RememberEvent(1);
-            settings.RememberComp(1, 1);
-        }
-        prompter.Clear();
-        platform::SetMainWindow(nullptr);
-        dlg = std::make_unique<CBVRemoteDlg>();
-        dlg->Create();
-        platform::SetMainWindow(dlg.get());
-    }
-};
+using EnglishWindow = bvtest::EnglishRemoteWindow;
 
 // Every file below the folder with its bytes.
 class DamagedRangeFolderTest : public bvtest::InTempFolder {
@@ -142,25 +94,15 @@ protected:
     {
         fs::create_directory("whole");
         fs::current_path("whole");
-        fs::copy_file(BV_BINARY_DIR "/lang/BVRemote.bvt", "BVRemote.bvt");
-        RemoteSettings settings;
-        settings.Open(RemoteSettings::kFileName);
-        settings.SetEventFolder(settings.AddEvent(), "range");
-        bvtest::RemoteRange range("range");
-        {
+        bvtest::MakeRemoteEvent(2, [](bvtest::RemoteRange& range) {
             CBVConfig second;
             second.Open(range.Win("Program2.BVC"), 1);
             second.WriteInt(29, 1, 531, 2);
             second.WriteInt(25, 1, 3, 10);
             second.WriteString(8, 1, 3, "Grunnlag");
-        }
-        for (int comp = 1; comp <= 2; ++comp) {
-            range.MakeComp(comp, false);
-            range.MakeCard(comp, 1, 1, "Kari", 2, 5, 1000);
-            range.MakeCard(comp, 1, 2, "Ola", 2, 5, 900);
-        }
+        });
         CBVConfig second;
-        second.Open(range.Win("Comp2\\Comp.Bvc"), 1);
+        second.Open("range\\Comp2\\Comp.Bvc", 1);
         second.WriteInt(2, 1, 15, 101);
         fs::current_path(folder.Path());
     }
@@ -377,15 +319,7 @@ TEST_F(DamagedRangeFolderTest, ThePagesNameAFileCutMidRecordOnceAndShowNothingFr
     auto& prompter = window.prompter;
     // Whole, the pages show the lanes (of a line channel, in use in the
     // competition) and the parameters.
-    {
-        CBVConfig settings;
-        settings.Open("whole\\range\\BVLeder.BVC", 1);
-        WriteItem(settings, RangeItems::Channel(0), ChannelSetting{1, 1, 4}.Encode());
-        CBVConfig comp;
-        comp.Open("whole\\range\\Comp1\\Comp.Bvc", 1);
-        for (int lane = 1; lane <= 2; ++lane)
-            WriteItem(comp, CompSettings::LaneActive(lane), 1);
-    }
+    bvtest::PutLanesOnLine("whole\\range");
     bvtest::WorkInACopy(folder.Path(), "whole");
     window.Open();
     dlg->ChooseTab(3);
