@@ -128,6 +128,12 @@ int CDataShooter::Put(int32_t startNr, const std::string& bib, const std::string
     return rc;
 }
 
+void CDataShooter::Abandon()
+{
+    m_file->Abandon();
+    m_indexedCount = -1;
+}
+
 bool CDataShooter::Has(int32_t startNr)
 {
     ShooterRecord r;
