@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace results {
@@ -54,6 +55,20 @@ int32_t CCompetition::NextStartNumber()
         sequence.CheckClose(0);
         BV_LOG(ProgramLog(), 90, "GetUnique(%s) Unable to lock", sequence.Path().c_str());
         return 0;
+    }
+    // A number given back is on the disk as the sequence's end already:
+    // taken again as it is, unless another draw or a shooter took it since.
+    const int32_t givenBack = std::exchange(m_givenBack, 0);
+    int32_t counter = 0;
+    if (givenBack > 0 && sequence.ReadData(&counter, 0, 4) == 0 && counter == givenBack) {
+        if (m_shooters.IsOpen())
+            m_shooters.File().CacheVerify(0);
+        if (!m_shooters.IsOpen() || !m_shooters.Has(givenBack)) {
+            sequence.Unlock();
+            sequence.CheckClose(0);
+            BV_LOG(ProgramLog(), 20, "Start number %d given again", givenBack);
+            return givenBack;
+        }
     }
     int32_t number = sequence.IncrementUnique();
     // A number the shooter file holds came from a writer that left the
@@ -208,6 +223,7 @@ void CCompetition::OpenFiles()
     m_teamMembers.SetSettings(&m_team);
     m_teamMembers.Open(base + "Team.bvd", m_access);
     m_startNr.Close();
+    m_givenBack = 0;
     // The start numbers' sequence is the header's change counter; the file
     // holds no records. A damaged one is named and left closed: no number
     // is handed out from a counter that cannot be read.

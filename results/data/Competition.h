@@ -105,6 +105,10 @@ public:
     // wrote it (bvtool, an import, another computer, an older program, an
     // archive restored with an older StartNr.bvd); 0 when none can be had.
     int32_t NextStartNumber();
+    // A number drawn for a row that was then not stored: this office's next
+    // draw gives it again, while the sequence still ends at it and no
+    // shooter holds it, so that a refused row spends no number.
+    void GiveBackStartNumber(int32_t startNr) { m_givenBack = startNr; }
     // Keeps the sequence at or past a number a shooter is stored under, so
     // that the next number drawn is a new one. Every write of a shooter
     // through Shooters() does it.
@@ -154,6 +158,7 @@ private:
     CBVConfig m_team;
     CBVConfig m_web;
     CBVFileEx m_startNr;
+    int32_t m_givenBack = 0;  // GiveBackStartNumber's number, 0 none
     CDataTeam m_teamMembers;
     CDataShooter m_shooters;
     RelayWebFlags m_webFlags;

@@ -1,6 +1,7 @@
 #include "results/data/DataShooter.h"
 
 #include "foundation/files/BVLog.h"
+#include "foundation/files/WriteBracket.h"
 #include "foundation/text/FieldText.h"
 #include "foundation/text/TextUtil.h"
 #include "results/data/DataFileOpen.h"
@@ -98,6 +99,13 @@ int CDataShooter::Put(int32_t startNr, const std::string& bib, const std::string
         if (other != 0 && other != startNr)
             BV_LOG(ProgramLog(), 90, "Shooter already in DB with different startnr");
     }
+    // The record is compared with the file and written under one lock: a
+    // record stored again as the file holds it is not written, so that the
+    // change counter stays and the programs reading the file do not load it
+    // again for nothing.
+    CWriteBracket hold(*m_file);
+    if (hold.Held())
+        m_file->CacheVerify(0);
     // The name index follows this write when it was current before it.
     const int countBefore = m_file->GetRecCount();
     const bool indexed = countBefore == m_indexedCount && m_file->Header().changeCounter == m_indexedCounter;
@@ -110,7 +118,11 @@ int CDataShooter::Put(int32_t startNr, const std::string& bib, const std::string
     r.classNr = static_cast<uint8_t>(classNr);
     SetFieldText(r.category, sizeof r.category, category);
     SetFieldText(r.bib, sizeof r.bib, bib);
-    const int rc = m_file->WriteRecKey(&r);
+    if (hold.Held() && existed && std::memcmp(&before, &r, sizeof r) == 0)
+        return 0;
+    int rc = m_file->WriteRecKey(&r);
+    if (hold.Held() && hold.Finish() != 0)
+        rc = rc != 0 ? rc : -1;
     if (rc == 0 && indexed) {
         const bool sameName = existed && before.club == r.club &&
                               CTextUtil::CompareNoCase(FieldText(before.name, sizeof before.name),
@@ -126,6 +138,12 @@ int CDataShooter::Put(int32_t startNr, const std::string& bib, const std::string
     if (rc == 0 && m_stored)
         m_stored(startNr);
     return rc;
+}
+
+void CDataShooter::Abandon()
+{
+    m_file->Abandon();
+    m_indexedCount = -1;
 }
 
 bool CDataShooter::Has(int32_t startNr)

@@ -65,6 +65,9 @@ public:
     int Put(int32_t startNr, const std::string& bib, const std::string& name, int club, int classNr,
             const std::string& category);
     void SetStored(std::function<void(int32_t startNr)> stored) { m_stored = std::move(stored); }
+    // Drops what the hold of the file's lock wrote (none of it reaches the
+    // file), and the names those writes put into the index.
+    void Abandon();
     // Whether the file holds a record of the number (one emptied included).
     bool Has(int32_t startNr);
     // The highest start number the file holds; 0 when none.

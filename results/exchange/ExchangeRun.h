@@ -144,8 +144,15 @@ private:
                                    bool& received);
     void ImportKme();
     RunState::KmeTaken& TakeKmeFiles();
-    // A store of lines the disk did not take: told, and the run goes on.
-    void LinesNotStored(const std::string& file, int relay, int target);
+    // A store of lines the disk did not take (the cards "relay:target, ..."):
+    // told, and the run goes on.
+    void LinesNotStored(const std::string& file, const std::string& cards);
+    // Ends a line file's batch of cards (BeginBatch gave `batched`): the
+    // marks of the changed relays' pages first, under WEB.bvc's lock, then
+    // the cards; a refused mark takes the cards with it. Unbatched cards are
+    // on the disk already, their marks follow. False when the cards are not
+    // on the disk.
+    bool EndLineBatch(bool batched, const std::set<int>& webRelays);
     bool RelayLocked(int k);
     void MarkReceived(int k);
     void StoreEntryState(int k, int target, int state, const std::string& comments);

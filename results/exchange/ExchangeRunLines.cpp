@@ -16,6 +16,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace results {
 namespace {
@@ -129,6 +133,14 @@ CBVResThread::EventRun::LineFileRead CBVResThread::EventRun::ReadTakenLineFile(i
         }
         return LineFileRead::Unread;
     }
+    // The file's cards go to the disk together, after the marks that have
+    // their pages made (EndLineBatch); what they tell counts once they are there.
+    const bool batched = m_card.BeginBatch();
+    std::set<int> webRelays;
+    RelayCount cards, news;
+    std::vector<int> overTyped;
+    std::string targets;
+    LineFileRead outcome = LineFileRead::Stored;
     for (std::string_view text : SplitQnetLines(bytes)) {
         QnetLine line;
         if (!ReadQnetLine(text, layout, line) || line.target < m_first || line.target > m_last)
@@ -136,37 +148,74 @@ CBVResThread::EventRun::LineFileRead CBVResThread::EventRun::ReadTakenLineFile(i
         highestRelay = std::max(highestRelay, relay);
         if (line.seriesRead == 0)
             continue;
-        if (RelayLocked(k))
-            return LineFileRead::Locked;  // read again, whole, once the relay is open
+        if (RelayLocked(k)) {
+            outcome = LineFileRead::Locked;  // read again, whole, once the relay is open
+            break;
+        }
         m_card.LoadCard(k, line.target);
         const int rc = m_card.StoreShots(k, line.target, Entered(line.shots, layout, m_run.orgType));
         if (m_worker.onCardStored)
             m_worker.onCardStored(relay, line.target);
+        targets += (targets.empty() ? "" : ", ") + std::to_string(relay) + ":" + std::to_string(line.target);
         if (rc != 0 && rc != CDataRes::kCardFull) {
             // The file stays taken, under its "$$" name, and is read first
             // next run: the lines stored before this one go in twice, harmlessly.
-            LinesNotStored(taking, relay, line.target);
+            if (batched)
+                m_card.AbandonBatch();
+            else
+                EndLineBatch(false, webRelays);  // the cards before it are on the disk
+            LinesNotStored(taking, targets);
             return LineFileRead::Unread;
         }
         if (m_card.LastStoreOverTyped())
-            m_worker.WriteLog(kLogTypedOverwritten, m_n, relay, line.target);
-        read.Add(relay);
-        received = true;
+            overTyped.push_back(line.target);
+        cards.Add(relay);
         if (m_card.LastWriteChanged()) {
-            newCards.Add(relay);
-            m_worker.FlagRelayForWeb(m_n, relay);
+            news.Add(relay);
+            webRelays.insert(relay);
         }
     }
-    if (int rc = platform::ReplaceFile(taking, taken); rc != 0)
-        BV_LOG(ProgramLog(), 80, "%s not put aside (%d)", taking.c_str(), rc);
-    return LineFileRead::Stored;
+    if (!EndLineBatch(batched, webRelays)) {
+        LinesNotStored(taking, targets);
+        return LineFileRead::Unread;
+    }
+    read.Add(cards);
+    newCards.Add(news);
+    received = received || cards.count > 0;
+    for (int target : overTyped)
+        m_worker.WriteLog(kLogTypedOverwritten, m_n, relay, target);
+    if (outcome == LineFileRead::Stored)
+        if (int rc = platform::ReplaceFile(taking, taken); rc != 0)
+            BV_LOG(ProgramLog(), 80, "%s not put aside (%d)", taking.c_str(), rc);
+    return outcome;
 }
 
-void CBVResThread::EventRun::LinesNotStored(const std::string& file, int relay, int target)
+bool CBVResThread::EventRun::EndLineBatch(bool batched, const std::set<int>& webRelays)
+{
+    if (!batched) {
+        // Stored card by card (the batch could not be had): each is on the
+        // disk already, and its marks follow it.
+        for (int relay : webRelays)
+            m_worker.FlagRelayForWeb(m_n, relay);
+        return true;
+    }
+    if (!webRelays.empty() && !MarkGroupPages(webRelays)) {
+        m_card.AbandonBatch();
+        return false;
+    }
+    if (m_card.EndBatch() != 0)
+        return false;
+    if (m_worker.m_webFlags)
+        for (int relay : webRelays)
+            m_worker.m_webFlags->Set(m_n, relay);
+    return true;
+}
+
+void CBVResThread::EventRun::LinesNotStored(const std::string& file, const std::string& cards)
 {
     m_cardsLost = true;
-    BV_LOG(ProgramLog(), 80, "%s: card %d:%d of event %d not on the disk; the file is read again next run",
-           file.c_str(), relay, target, m_n);
+    BV_LOG(ProgramLog(), 80, "%s: %s %s of event %d not on the disk; the file is read again next run", file.c_str(),
+           cards.find(',') == std::string::npos ? "card" : "cards", cards.c_str(), m_n);
 }
 
 CBVResThread::RunState::KmeTaken& CBVResThread::EventRun::TakeKmeFiles()
@@ -222,6 +271,13 @@ void CBVResThread::EventRun::ImportKme()
     }
     RunState::KmeTaken& taken = TakeKmeFiles();
     std::vector<int> received;
+    // The event's cards go to the disk together, after their pages' marks.
+    const bool batched = m_card.BeginBatch();
+    std::set<int> webRelays;
+    RelayCount cards, news;
+    std::vector<std::pair<int, int>> overTyped;
+    std::string storedCards;
+    int highest = 0;
     for (const std::vector<std::string>& fields : taken.lines) {
         if (fields.size() <= static_cast<size_t>(kKmeTarget) || fields[kKmeId] != m_prefix)
             continue;
@@ -273,23 +329,41 @@ void CBVResThread::EventRun::ImportKme()
         const int rc = m_card.StoreShots(k, static_cast<int>(target), shots);
         if (m_worker.onCardStored)
             m_worker.onCardStored(static_cast<int>(relay), static_cast<int>(target));
+        const std::string card = std::to_string(relay) + ":" + std::to_string(target);
         if (rc != 0 && rc != CDataRes::kCardFull) {
-            // The taken files stay, to be read first next run.
+            // The taken files stay, to be read first next run; in a batch,
+            // none of its cards reaches the disk.
             taken.notStored = true;
-            LinesNotStored(taken.folder, static_cast<int>(relay), static_cast<int>(target));
+            if (batched) {
+                m_card.AbandonBatch();
+                LinesNotStored(taken.folder, storedCards.empty() ? card : storedCards + ", " + card);
+                return;
+            }
+            LinesNotStored(taken.folder, card);
             continue;
         }
+        storedCards += (storedCards.empty() ? "" : ", ") + card;
         if (m_card.LastStoreOverTyped())
-            m_worker.WriteLog(kLogTypedOverwritten, m_n, static_cast<int>(relay), static_cast<int>(target));
-        read.Add(static_cast<int>(relay));
-        highestRelay = std::max(highestRelay, static_cast<int>(relay));
+            overTyped.emplace_back(static_cast<int>(relay), static_cast<int>(target));
+        cards.Add(static_cast<int>(relay));
+        highest = std::max(highest, static_cast<int>(relay));
         if (std::find(received.begin(), received.end(), k) == received.end())
             received.push_back(k);
         if (m_card.LastWriteChanged()) {
-            newCards.Add(static_cast<int>(relay));
-            m_worker.FlagRelayForWeb(m_n, static_cast<int>(relay));
+            news.Add(static_cast<int>(relay));
+            webRelays.insert(static_cast<int>(relay));
         }
     }
+    if (!EndLineBatch(batched, webRelays)) {
+        taken.notStored = true;
+        LinesNotStored(taken.folder, storedCards);
+        return;
+    }
+    read.Add(cards);
+    newCards.Add(news);
+    highestRelay = std::max(highestRelay, highest);
+    for (const auto& [relay, target] : overTyped)
+        m_worker.WriteLog(kLogTypedOverwritten, m_n, relay, target);
     for (int k : received)
         MarkReceived(k);
 }

@@ -38,6 +38,28 @@ TEST_F(DataShooterTest, PutAndReadBack)
     EXPECT_EQ(shooters.GetBibNr(14), std::string(30, '9'));
 }
 
+// A shooter stored again as the file holds him (a row saved with only its
+// entry changed) writes nothing: the file keeps its bytes and its change
+// counter, and the programs reading it load nothing again. What the file
+// holds is looked at as it is now: another program's change since this
+// object read the file is written over, as any store writes over it.
+TEST_F(DataShooterTest, AShooterStoredAgainAsTheFileHoldsHimWritesNothing)
+{
+    ASSERT_EQ(shooters.Put(12, "B-1", "Ola Nordmann", 5, 2, "Jr"), 0);
+    const std::string stored = TempFolder::Read("Comp1/Shooter.bvd");
+    EXPECT_EQ(shooters.Put(12, "B-1", "Ola Nordmann", 5, 2, "Jr"), 0);
+    EXPECT_EQ(TempFolder::Read("Comp1/Shooter.bvd"), stored);
+
+    CDataShooter other;
+    ASSERT_EQ(other.Open(".\\Comp1\\Shooter.bvd"), 0);
+    ASSERT_EQ(other.Put(12, "B-1", "Ola Nordmann", 5, 3, "Jr"), 0);
+    other.Close();
+    ASSERT_NE(TempFolder::Read("Comp1/Shooter.bvd"), stored);
+    EXPECT_EQ(shooters.Put(12, "B-1", "Ola Nordmann", 5, 2, "Jr"), 0);
+    EXPECT_EQ(TempFolder::Read("Comp1/Shooter.bvd").substr(8), stored.substr(8));
+    EXPECT_EQ(shooters.GetClass(12), 2);
+}
+
 TEST_F(DataShooterTest, ANameKnownInTheClubIsLoggedAndStoredAgain)
 {
     ASSERT_EQ(shooters.Put(12, "", "Per Hansen", 3, 1, ""), 0);

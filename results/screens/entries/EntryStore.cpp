@@ -50,7 +50,7 @@ std::string EntriesFile(const CCompetition& comp, int event)
 // added gone (no other program's record comes after them meanwhile).
 class HeldShooters {
 public:
-    explicit HeldShooters(CDataShooter& shooters) : m_file(shooters.File())
+    explicit HeldShooters(CDataShooter& shooters) : m_shooters(shooters), m_file(shooters.File())
     {
         m_own = shooters.IsOpen() && !m_file.IsLocked();
         m_held = shooters.IsOpen() && m_file.CheckOpen() == 0;
@@ -88,7 +88,7 @@ public:
     bool PutBack()
     {
         if (m_own && m_held) {
-            m_file.Abandon();
+            m_shooters.Abandon();
             m_held = false;
             return true;
         }
@@ -101,6 +101,7 @@ public:
     }
 
 private:
+    CDataShooter& m_shooters;
     CBVFileEx& m_file;
     bool m_own = false;  // no outer bracket held the file's lock before
     bool m_held = false;
@@ -526,6 +527,9 @@ EntrySaveResult CEntryStore::SaveOver(const EntryPlace& at, const EntryBuffer& e
         if (shooters.PutBack()) {
             result.written = false;
             result.startNr = 0;
+            // Nothing of the row is stored: its new number is not spent.
+            if (plan.action == A::New)
+                m_comp.GiveBackStartNumber(plan.startNr);
             BV_LOG(m_log, 80, "Save failed %d: %s not written, the shooter put back", plan.startNr,
                    result.failedFile.c_str());
         } else {

@@ -190,6 +190,50 @@ const Case kCases[] = {
          t.comp.Web().Refresh();
          EXPECT_EQ(ReadItem(t.comp.Web(), WebItems::RelayChanged(1, 1)), 1);
      }},
+    // So do the cards of the outside systems' lines.
+    {"a Q-NET line file, whose web pages' marks the disk refuses",
+     [](RefusedFlushTest& t) {
+         t.ExchangeEvent(1, 2, "Q1", {{3, 3}}, 1, 1, 20);
+         bvtest::TempFolder::Write("BV/Q1-01-5.001", "03: 9X*\r\n");
+         t.worker = t.Reader();
+     },
+     {"/Comp1/WEB.bvc"},
+     [](RefusedFlushTest& t) {
+         EXPECT_EQ(t.Values(1, 1, 3, 1), "255 255 255");
+         EXPECT_TRUE(t.Exists("BV/$$Q1-01-5.001"));
+         EXPECT_TRUE(t.TakeLog().empty());
+         EXPECT_FALSE(t.comp.WebFlags().Get(1, 1));
+     },
+     "$$Q1-01-5.001: card 1:3 of event 1 not on the disk; the file is read again next run", "1:1:0",
+     [](RefusedFlushTest& t) {
+         EXPECT_EQ(t.Values(1, 1, 3, 1), "90 100 110");
+         EXPECT_TRUE(t.Exists("BV/$Q1-01-5.001"));
+         EXPECT_TRUE(t.comp.WebFlags().Get(1, 1));
+         t.comp.Web().Refresh();
+         EXPECT_EQ(ReadItem(t.comp.Web(), WebItems::RelayChanged(1, 1)), 1);
+     }},
+    {"the KME system's result file, whose web pages' marks the disk refuses",
+     [](RefusedFlushTest& t) {
+         std::filesystem::create_directory("kme");
+         t.ExchangeEvent(1, 4, "STEVNE7", {{3, 3}});
+         WriteItem(t.comp.Exch(), ExchItems::EventFolder(1), ".\\kme");
+         bvtest::TempFolder::Write("kme/kmonew.txt", "STEVNE7;1;3;;;;;;999;\r\n");
+         bvtest::TempFolder::Write("kme/kmo.upd", std::string("k\0", 2));
+         t.worker = t.Reader();
+     },
+     {"/Comp1/WEB.bvc"},
+     [](RefusedFlushTest& t) {
+         EXPECT_EQ(t.Values(1, 1, 3, 1), "255 255 255");
+         EXPECT_EQ(t.KmeFiles("$kmo"), 1);
+         EXPECT_TRUE(t.TakeLog().empty());
+         EXPECT_FALSE(t.comp.WebFlags().Get(1, 1));
+     },
+     ".\\kme: card 1:3 of event 1 not on the disk; the file is read again next run", "1:1:0",
+     [](RefusedFlushTest& t) {
+         EXPECT_EQ(t.Values(1, 1, 3, 1), "90 90 90");
+         EXPECT_EQ(t.KmeFiles(""), 0);
+         EXPECT_TRUE(t.comp.WebFlags().Get(1, 1));
+     }},
     {"a shooter's name file out",
      [](RefusedFlushTest& t) {
          t.ResultFileEvent();

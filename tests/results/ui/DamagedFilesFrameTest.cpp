@@ -13,6 +13,7 @@
 #include "FrameFixture.h"
 #include "GridDriver.h"
 #include "RunCommand.h"
+#include "StartListTyping.h"
 #include "TextLines.h"
 
 #include "platform/system/Codepage.h"
@@ -445,16 +446,7 @@ TEST_F(DamagedFilesFrameTest, FilesTheUserMayNotWriteAreShownAndNamedOnce)
         prompter.Clear();
         prompter.AnswerMessage(platform::IDOK);
         Activate();
-        QWidget* editor = OpenGridEditor(form->Grid(), 1, kColName);
-        if (editor) {
-            QTest::keyClicks(editor, "Nils Berg");
-            QTest::keyClick(editor, Qt::Key_Return);
-            if (QWidget* club = QApplication::focusWidget()) {
-                QTest::keyClicks(club, "N");
-                QTest::keyClick(club, Qt::Key_Return, Qt::ShiftModifier);
-            }
-            QApplication::processEvents();
-        }
+        TypeNewShooterOnSecondTarget(*form);
         for (const auto& question : prompter.Questions())
             refused.push_back(question.text);
     }

@@ -14,6 +14,7 @@
 #include "ModalDriver.h"
 #include "RunCommand.h"
 #include "ScreenInput.h"
+#include "StartListTyping.h"
 
 #include "foundation/grid/GridComboCore.h"
 #include "foundation/ui/grid/GridList.h"
@@ -402,19 +403,7 @@ std::vector<std::pair<const char*, int>> OnTarget(int tab, int target)
     return {{"Tab", tab}, {"TreeLevel", LEVEL_RELAY}, {"Event", 1}, {"Day", 1}, {"Relay", 1}, {"Target", target}};
 }
 
-// A new shooter typed onto the second target of the start list, with a club.
-void TypeNewShooter(CResForm& form)
-{
-    CGridList& grid = dynamic_cast<CFormStart&>(form).Grid();
-    QWidget* editor = OpenGridEditor(grid, 1, kColName);
-    ASSERT_NE(editor, nullptr);
-    QTest::keyClicks(editor, "Nils Berg");
-    QTest::keyClick(editor, Qt::Key_Return);
-    if (QWidget* club = QApplication::focusWidget()) {
-        QTest::keyClicks(club, "N");
-        QTest::keyClick(club, Qt::Key_Return, Qt::ShiftModifier);
-    }
-}
+void TypeNewShooter(CResForm& form) { TypeNewShooterOnSecondTarget(dynamic_cast<CFormStart&>(form)); }
 std::string NewShooterShown(CResForm& form) { return dynamic_cast<CFormStart&>(form).CellText(1, kColName); }
 
 // Types a shot: a value that is complete moves the editor on by itself,

@@ -4,12 +4,16 @@
 // save as another computer would write.
 #include "tests/results/screens/entries/FindFixture.h"
 
+#include "RefusedFlushes.h"
+
 #include "foundation/files/BVLog.h"
 #include "results/data/ResStrings.h"
 #include "results/registers/DataPerson.h"
 #include "results/screens/entries/EntryStore.h"
 
+#include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 namespace entrystoretest {
@@ -148,6 +152,70 @@ TEST_F(EntryStoreTest, APlaceSavedElsewhereSinceTheLoadIsWrittenOverOnlyWhenTheU
             if (line.rfind("1\t" + std::to_string(c.target) + "\t", 0) == 0)
                 entry = line.substr(line.find('\t', line.find('\t') + 1) + 1);
         EXPECT_EQ(entry, c.entry);
+        Home(home);
+    }
+}
+
+// A new shooter's row whose page marks the disk refuses stores nothing, and
+// spends no start number: typed again on a disk that takes it, the row gets
+// the number the refused one had, unless another office or program took it
+// meanwhile.
+TEST_F(EntryStoreTest, ARefusedNewRowSpendsNoStartNumber)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> meanwhile;
+        int32_t number;             // the number of the row typed again
+        std::string other = "";     // bvtool's line of shooter 1006 afterwards, when another's
+    };
+    const Case cases[] = {
+        {"nobody drew since", [] {}, 1006},
+        // The sequence went on past it: the number given back is not drawn.
+        {"another office drew since",
+         [] {
+             platform::MemoryProfileStore profile;
+             CCompetition other;
+             other.SetProfile(&profile);
+             ASSERT_EQ(other.Open(), 0);
+             EXPECT_EQ(other.NextStartNumber(), 1007);
+         },
+         1008},
+        // Neither the number nor the name the refused row had for a moment
+        // goes to the row again: that shooter stays as stored.
+        {"a shooter stored under it", [] { findtest::Tool("res shooter . 1006 'Ola Lie' --club 1 --class 1"); },
+         1007, "1006\tOla Lie\t1\t1\t\t"},
+    };
+    const std::filesystem::path home = std::filesystem::current_path();
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OnOwnCompetition("refused" + std::to_string(++n), 4,
+                         [&](CEntryStore& store, const EntryPlace& at, const EntryBuffer& loaded) {
+                             EntryBuffer edited = loaded;
+                             edited.name = "Eva Lie";
+                             edited.club = 1;
+                             edited.classNr = 1;
+                             {
+                                 bvtest::RefusedFlushes disk({"/Comp1/WEB.bvc"}, ENOSPC);
+                                 const EntrySaveResult refused = store.Save(at, edited, loaded, {});
+                                 EXPECT_GT(bvtest::RefusedFlushes::Refused(), 0);
+                                 EXPECT_TRUE(refused.writeFailed);
+                                 EXPECT_FALSE(refused.written);
+                             }
+                             c.meanwhile();
+                             const EntrySaveResult saved = store.Save(at, edited, loaded, {});
+                             EXPECT_TRUE(saved.written);
+                             EXPECT_EQ(saved.startNr, c.number);
+                         });
+        std::string entry;
+        for (const std::string& line : findtest::Entries())
+            if (line.rfind("1\t4\t", 0) == 0)
+                entry = line.substr(4);
+        EXPECT_EQ(entry, std::to_string(c.number) + "\t1\t\t0\t0\t1\t0x0\t");
+        if (!c.other.empty())
+            for (const std::string& line : findtest::Lines(findtest::Tool("res shooters .")))
+                if (line.rfind("1006\t", 0) == 0)
+                    EXPECT_EQ(line, c.other);
         Home(home);
     }
 }
