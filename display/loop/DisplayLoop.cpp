@@ -109,12 +109,50 @@ bool DisplayLoop::RecordFilesRead(CVisEvent& e)
     const std::string folder = platform::FolderWithSeparator(e.rangeFolder);
     if (e.competition <= 0 || !platform::FileExists(CompSettings::FileOf(folder, e.competition)))
         return true;
-    const std::string fault = CompetitionFault(folder, e.competition, false, true);
-    if (fault.empty())
+    // A file cut or written over since moves its status; one that kept it
+    // holds what was read. Twice a second on an idle range this is one
+    // status a file instead of an open, two reads and a close.
+    std::array<platform::FileStamp, 5> before{};
+    const bool stamped = RecordFileStamps(e, before);
+    if (stamped && e.soundKnown && before == e.soundFiles)
         return true;
+    e.soundKnown = false;
+    ++e.recordFileReads;
+    const std::string fault = CompetitionFault(folder, e.competition, false, true);
+    if (fault.empty()) {
+        // Trusted only when no write can hide in the status's tick, and
+        // when the files did not change while they were read.
+        std::array<platform::FileStamp, 5> after{};
+        if (stamped && RecordFileStamps(e, after) && after == before &&
+            std::ranges::all_of(before, [&](const platform::FileStamp& f) {
+                return f.size < 0 || platform::StampSettled(f, stampTrustedAgeNs);
+            })) {
+            e.soundFiles = before;
+            e.soundKnown = true;
+        }
+        return true;
+    }
     e.damaged = CompSettings::FolderOf(folder, e.competition) + "\\" + fault;
     NoteDamaged(e.damaged);
     return false;
+}
+
+bool DisplayLoop::RecordFileStamps(const CVisEvent& e, std::array<platform::FileStamp, 5>& stamps) const
+{
+    const std::string folder =
+        CompSettings::FolderOf(platform::FolderWithSeparator(e.rangeFolder), e.competition) + "\\";
+    static const char* const kNames[] = {"Comp.BVC", "Card.BVD", "Name.BVD", "Shot.BVD", "Active.BVD"};
+    for (size_t i = 0; i < stamps.size(); ++i) {
+        const std::string path = folder + kNames[i];
+        // A missing file keeps the empty status; a folder or a FIFO of the
+        // name is read every time, so that it is named.
+        if (!platform::StampOf(path, stamps[i])) {
+            stamps[i] = {};
+            if (platform::NameExists(path))
+                return false;
+        }
+    }
+    return true;
 }
 
 int DisplayLoop::DisplayTick()

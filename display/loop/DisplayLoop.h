@@ -82,6 +82,9 @@ public:
     // this tick. A run that draws one picture for a file, with nobody
     // watching, waits longer: a busy machine then reads the same as an idle one.
     int answerWithinMs = CVisEvent::kAnswerWithinMs;
+    // How old the record files' status must be before a look at the shots
+    // takes it for what was read (tests trust younger ones).
+    int64_t stampTrustedAgeNs = platform::kStampTrustedAgeNs;
     int secondsShown = 0;
     int blinkPhase = 0;
     std::string title;
@@ -119,8 +122,12 @@ private:
     bool RangeFilesRead(CVisEvent& event, int competition);
     // Whether the record files of the event's competition read, looked at
     // by their headers and ends (noted when not, and kept as its damage):
-    // cheap enough for every look at the shots.
+    // cheap enough for every look at the shots, and skipped when the files'
+    // status is what it was at the last look that found them whole.
     bool RecordFilesRead(CVisEvent& event);
+    // The status of the competition's record files; false when one of their
+    // names is taken by something that is no plain file.
+    bool RecordFileStamps(const CVisEvent& event, std::array<platform::FileStamp, 5>& stamps) const;
     // The range's files read again: a later fault of theirs is named again.
     void DamageMended(const std::string& rangeFolder);
     // A read of the range's records that failed this tick (key: what the

@@ -2,12 +2,14 @@
 // One range shown by the display: its range folder, the range control's
 // settings and competition there, opened read-only, and what the loop has
 // learnt from them. Shared by every target of that event number.
+#include <array>
 #include <cstdint>
 #include <string>
 
 #include "foundation/comp/DataComp.h"
 #include "foundation/files/BVConfig.h"
 #include "foundation/settings/ProgramStore.h"
+#include "platform/files/FileStamp.h"
 #include "platform/files/FolderProbe.h"
 
 class CVisEvent {
@@ -74,6 +76,14 @@ public:
     bool readFaultLogged = false;
     // Ticks since the folder was last looked for while lost.
     int ticksLost = 0;
+    // The status of the competition's record files (settings, cards, names,
+    // shots, lanes) when their headers and ends last read well, old enough
+    // to be trusted; a look at the shots that finds them all as they were
+    // reads none of them. Forgotten at every look that does not.
+    std::array<platform::FileStamp, 5> soundFiles{};
+    bool soundKnown = false;
+    // How often those files' headers and ends were read (for the tests).
+    int recordFileReads = 0;
 
     // Whether the range folder answered this tick's look, made off the
     // window's thread: nothing of a folder that did not is read on it this

@@ -10,6 +10,7 @@
 
 #include "display/layout/PanelTexts.h"
 #include "RunCommand.h"
+#include "TempFolder.h"
 
 namespace bvtest {
 namespace {
@@ -222,6 +223,60 @@ TEST_F(RangeFollowTest, NamesAndStartScoresComeFromTheExchangeFolder)
     EXPECT_EQ(t.startScore, 250);
     EXPECT_EQ(Total(t), 1250);
     EXPECT_EQ(t.values[CVisTarget::kValPlace].number, 2);
+}
+
+// An idle range is looked at twice a second: its record files are read only
+// when their status moved since a look that found them whole, and a look at
+// a file changed since still finds what changed.
+TEST_F(RangeFollowTest, AnIdleRangeIsNotReadAgainUntilItsFilesChange)
+{
+    constexpr int kShotTicks = 5;  // the default half second
+    DisplayFiles::Picture(1, "Skive", {{3}, {4}, {5}});
+    DisplayFiles::Profile({{1, 60}});
+    struct Case {
+        const char* name;
+        int64_t trustedAgeNs;
+        int readsIn20Looks;
+    };
+    // A status younger than its file system's clock can tell apart stands
+    // for nothing: files the range control wrote just now are read each time.
+    for (const Case c : {Case{"status trusted", 0, 0}, Case{"status too young", int64_t{3'600} * 1'000'000'000, 20}}) {
+        SCOPED_TRACE(c.name);
+        Display d(LoopIntervals{});
+        d.loop.stampTrustedAgeNs = c.trustedAgeNs;
+        d.Tick(2 * kShotTicks);
+        ASSERT_EQ(Total(d.Target(0)), 1000);
+        const int before = d.Target(0).event->recordFileReads;
+        d.Tick(20 * kShotTicks);
+        EXPECT_EQ(d.Target(0).event->recordFileReads - before, c.readsIn20Looks);
+        EXPECT_FALSE(d.Picture().ShowsDamage());
+    }
+
+    Display d(LoopIntervals{});
+    d.loop.stampTrustedAgeNs = 0;
+    d.Tick(2 * kShotTicks);
+    CVisEvent& e = *d.Target(0).event;
+    // A shot stored is on the panel within one look.
+    range->Shot(1, 3, 1, 700);
+    d.Tick(kShotTicks);
+    EXPECT_EQ(Total(d.Target(0)), 1700);
+    // Shot.BVD cut by half a record: the next look reads it and names it.
+    const std::string whole = TempFolder::Read("R1/Comp1/Shot.BVD");
+    TempFolder::Write("R1/Comp1/Shot.BVD", whole.substr(0, whole.size() - CDataComp::kShotSize / 2));
+    const int before = e.recordFileReads;
+    d.Tick(kShotTicks);
+    EXPECT_TRUE(d.Picture().ShowsDamage());
+    EXPECT_GT(e.recordFileReads, before);
+    // Whole again: shown again, and left alone once more.
+    TempFolder::Write("R1/Comp1/Shot.BVD", whole);
+    for (int i = 0; i < 60 && d.Picture().ShowsDamage(); ++i)
+        d.Tick();
+    ASSERT_FALSE(d.Picture().ShowsDamage());
+    EXPECT_EQ(Total(d.Target(0)), 1700);
+    d.Tick(kShotTicks);
+    const int settled = d.Target(0).event->recordFileReads;
+    d.Tick(10 * kShotTicks);
+    EXPECT_EQ(d.Target(0).event->recordFileReads, settled);
 }
 
 }  // namespace
