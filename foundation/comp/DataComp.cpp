@@ -190,6 +190,33 @@ int CDataComp::Open(int competition, uint8_t create)
     return shot;
 }
 
+bool CDataComp::FilesMissing(const std::string& base, int competition)
+{
+    const std::string folder = CompSettings::FolderOf(base, competition);
+    for (const FileKind& kind : kFiles)
+        if (!platform::NameExists(folder + "\\" + kind.name))
+            return true;
+    return false;
+}
+
+int CDataComp::MakeMissingFiles(const std::string& base, int competition)
+{
+    const std::string folder = CompSettings::FolderOf(base, competition);
+    platform::GatheredFolderFlushes madeTogether;
+    for (const FileKind& kind : kFiles) {
+        const std::string path = folder + "\\" + kind.name;
+        if (platform::NameExists(path))
+            continue;
+        CBVFileEx file;
+        file.SetMostRecords(kind.mostRecords);
+        const int rc = file.Open(path, kind.size, kind.version, 1, CBVFileEx::kUpdated | CBVFileEx::kWritable);
+        file.Close();
+        if (rc != 0)
+            return rc;
+    }
+    return 0;
+}
+
 int CDataComp::OpenFile(File which, uint8_t create)
 {
     const FileKind& kind = kFiles[static_cast<int>(which)];

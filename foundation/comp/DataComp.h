@@ -191,6 +191,13 @@ public:
     // that file stays closed. Reads CompOptions on every call. 0 when the
     // shot file opened, else its open result (-99 another layout).
     int Open(int competition, uint8_t create);
+    // Of competition n's four record files in the folder base, those not
+    // there yet, made empty and on the disk (their folder flushed once), as
+    // Open with create would make them; the files there are left alone.
+    // Touches no open competition: another thread may make them while the
+    // caller goes on, and Open then finds them. 0, or the first refusal.
+    static bool FilesMissing(const std::string& base, int competition);
+    static int MakeMissingFiles(const std::string& base, int competition);
     void Close();
     bool IsOpen() const { return m_open; }
     int GetComp() const { return m_comp; }

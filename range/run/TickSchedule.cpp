@@ -45,8 +45,14 @@ void TickSchedule::OnTick(TickLogic& logic, TickWindow& window)
     if (startState == StartState::Created)
         return;
 
-    if (startState == StartState::FirstFocus) {
-        window.Startup();
+    if (startState == StartState::FirstFocus || startState == StartState::Opening) {
+        if (!window.Startup()) {
+            // The disk makes what the start-up needs beside the window,
+            // which goes on drawing and taking the officer's input.
+            startState = StartState::Opening;
+            window.ArmTimer(kStartupWaitMs);
+            return;
+        }
         logic.SendStartupMode();
         logic.ResetAllLanes();
         startState = StartState::Running;

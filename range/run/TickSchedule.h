@@ -54,9 +54,12 @@ public:
     // Timer 1 of the frame: fires once after the time given.
     virtual void ArmTimer(int milliseconds) = 0;
     virtual void KillTimer() = 0;
-    // The start-up on the first tick: opens the competition and the lines;
-    // the competition number opened, or -1.
-    virtual int Startup() = 0;
+    // The start-up on the first tick: opens the competition and the lines.
+    // False while it waits for what is made beside the window (a new
+    // competition's record files): the tick asks again a moment later and
+    // the window goes on meanwhile. True once it is over, the competition
+    // open or not (TickLogic::Competition).
+    virtual bool Startup() = 0;
     // The start-up question opens after it; its countdown runs on the tick.
     virtual QuestionBox& Questions() = 0;
     // Closes the program; the tick closes it without a question.
@@ -76,7 +79,8 @@ public:
 class TickSchedule : public TickCounters {
 public:
     // The frame's start state.
-    enum class StartState { Created, FirstFocus, Running, Production };
+    // Opening: the start-up waits for what is made beside the window.
+    enum class StartState { Created, FirstFocus, Opening, Running, Production };
 
     // Arms the first tick when the frame first gets the focus; false when it
     // was armed before.
@@ -91,6 +95,8 @@ public:
     // an ordinary tick takes one or two). A start-up longer than a tick
     // still leaves the window this long to draw what it made.
     static constexpr int kLeastAfterStartupMs = kTickMs / 4;
+    // How soon a start-up that waits is asked again.
+    static constexpr int kStartupWaitMs = kTickMs / 4;
     // The time to the tick after the start-up tick, which took this long.
     static int NextAfterStartup(int64_t startupTickUs);
 

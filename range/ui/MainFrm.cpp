@@ -147,6 +147,8 @@ CMainFrame::CMainFrame(RangeObjects& objects) : m_obj(objects), m_range(objects,
 
 CMainFrame::~CMainFrame()
 {
+    if (m_fileMaker.joinable())
+        m_fileMaker.join();
     // A frame that never closed (a test's) takes nothing more: its views
     // may be gone. The shots on their way to the disk get there.
     m_range.take.FlushOnThread(false);
@@ -208,8 +210,15 @@ void CMainFrame::OnSetFocus()
         m_views.LayoutClient();
 }
 
-int CMainFrame::Startup()
+bool CMainFrame::Startup()
 {
+    if (m_startup) {
+        // The competition's new files are on the disk once their thread
+        // says so; the thread ends on its own, and is joined at the close.
+        if (!m_filesMade.load(std::memory_order_acquire))
+            return false;
+        return OpenStarted();
+    }
     m_obj.comp.Close();
     if (RangeStartup::IsProductionMode(commandLine)) {
         // The workshop loads software into target units and nothing else,
@@ -229,10 +238,36 @@ int CMainFrame::Startup()
     // The running range flushes its cards and shots beside the window, which
     // goes on ticking while the disk is slow: the start-up's new cards too.
     m_range.take.FlushOnThread(true);
-    RangeStartup startup(*this);
-    const int competition = startup.Run();
-    m_startFailed = startup.failed;
-    return competition;
+    m_startup = std::make_unique<RangeStartup>(*this);
+    m_startCompetition = m_startup->Choose();
+    if (m_startCompetition < 0) {
+        m_startFailed = m_startup->failed;
+        m_startup.reset();
+        return true;
+    }
+    // A new competition's record files are made, and flushed with their
+    // folder, on a thread: on a busy disk each flush is a good part of a
+    // second, and the window goes on ticking meanwhile. Nothing of the
+    // competition is open yet: the thread shares nothing with the window.
+    const std::string base = m_obj.comp.GetBasePath();
+    if (CDataComp::FilesMissing(base, m_startCompetition)) {
+        m_filesMade.store(false, std::memory_order_relaxed);
+        m_fileMaker = std::thread([this, base, competition = m_startCompetition] {
+            // A refusal shows as the competition's opening meets it.
+            CDataComp::MakeMissingFiles(base, competition);
+            m_filesMade.store(true, std::memory_order_release);
+        });
+        return false;
+    }
+    return OpenStarted();
+}
+
+bool CMainFrame::OpenStarted()
+{
+    m_startup->Open(m_startCompetition);
+    m_startFailed = m_startup->failed;
+    m_startup.reset();
+    return true;
 }
 
 bool CMainFrame::ExitQuestionDue() const

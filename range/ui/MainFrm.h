@@ -35,12 +35,15 @@
 #include "range/ui/TargetCommands.h"
 #include "range/ui/views/ViewActions.h"
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 class CBVSocket;
+class RangeStartup;
 
 namespace platform {
 class FrameWnd;
@@ -84,9 +87,11 @@ public:
     // The frame's first focus arms the start-up on the first tick.
     void OnSetFocus();
     // The start-up of the first tick: in the workshop mode only the software
-    // loader, else the range opened (RangeStartup); the competition opened,
-    // or -1.
-    int Startup() override;
+    // loader, else the range opened (RangeStartup). A competition without
+    // its record files gets them on a thread of their own, the disk's
+    // flushes of them beside the window, and the start-up goes on on a
+    // later tick; false until then.
+    bool Startup() override;
     // Timer 1. A frame closed by a stop signal before its first tick stays
     // closed: no start-up runs and no question opens after it.
     void OnTick()
@@ -198,6 +203,8 @@ private:
     void CloseLines();
     class FrameWindow;
 
+    // The start-up's second step, the competition's opening; true.
+    bool OpenStarted();
     // Whether closing asks first: lines are open or shots are simulated.
     bool ExitQuestionDue() const;
 
@@ -214,6 +221,12 @@ private:
     // The running range's session keeps its share of the processors when
     // another session loads them.
     std::optional<platform::SessionShare> m_sessionShare;
+    // The start-up between its two steps, while the competition's new
+    // record files are made on their thread (done when it is over).
+    std::unique_ptr<RangeStartup> m_startup;
+    int m_startCompetition = -1;
+    std::thread m_fileMaker;
+    std::atomic<bool> m_filesMade{false};
     // What the warning and the information panes show.
     StatusText m_status[kInfoPane + 1];
     // Notices waiting for their box, and whether one is open.

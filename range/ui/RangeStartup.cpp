@@ -71,8 +71,13 @@ std::string RangeStartup::WorkshopFolder(const std::string& workingFolder, const
 
 int RangeStartup::Run()
 {
+    const int competition = Choose();
+    return competition < 0 ? competition : Open(competition);
+}
+
+int RangeStartup::Choose()
+{
     RangeObjects& obj = m_frame.Objects();
-    RangeControl& range = m_frame.Range();
     CDataComp& comp = obj.comp;
 
     // One range control to a folder: a second one is told before it writes
@@ -161,7 +166,14 @@ int RangeStartup::Run()
     // rather than failing on every lane and every tick.
     if (std::string fault = CompetitionFault(".\\", competition, true, true); !fault.empty())
         return Refuse(CompSettings::FolderOf("", competition) + "\\" + fault);
+    return competition;
+}
 
+int RangeStartup::Open(int competition)
+{
+    RangeObjects& obj = m_frame.Objects();
+    RangeControl& range = m_frame.Range();
+    CDataComp& comp = obj.comp;
     comp.Open(competition, 1);
     m_frame.Competitions().SetComputerName(true);
     m_frame.OpenPorts();

@@ -24,6 +24,12 @@ public:
 
     // The competition opened, or -1.
     int Run();
+    // Run in two steps: up to the competition the range opens (-1: none,
+    // the start is over), then its opening, which reads every lane and
+    // opens the lines. Between them the competition's record files not
+    // there yet may be made beside the window (CDataComp::MakeMissingFiles).
+    int Choose();
+    int Open(int competition);
     // Set when the start was refused (a file that cannot be read, or no
     // competition): the program ends with a failing status.
     bool failed = false;

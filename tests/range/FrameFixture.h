@@ -9,6 +9,7 @@
 #include "TempFolder.h"
 
 #include "platform/files/ProfileStore.h"
+#include "platform/system/Clock.h"
 #include "platform/ports/SerialPort.h"
 #include "platform/ui/ScriptedPrompter.h"
 #include "range/ui/BVLederApp.h"
@@ -58,10 +59,21 @@ protected:
 
     CMainFrame& Frame() { return *app->Frame(); }
     LaneBlock& Lane(int lane) { return Frame().Objects().lanes[lane]; }
+    // A start-up that waits for the competition's new files, made on a
+    // thread beside the window, is one tick here: the test's ticks come
+    // after it.
     void Ticks(int n)
     {
-        for (int i = 0; i < n && !Frame().Closed(); ++i)
+        for (int i = 0; i < n && !Frame().Closed(); ++i) {
             Frame().OnTick();
+            QElapsedTimer waited;
+            waited.start();
+            while (!Frame().Closed() && Frame().m_tick.startState == TickSchedule::StartState::Opening &&
+                   waited.elapsed() < 30000) {
+                platform::SleepMs(1);
+                Frame().OnTick();
+            }
+        }
     }
     // Lets the program run on its own timer until the test holds.
     bool RunUntil(const std::function<bool()>& test, int ms = 30000)

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/files/NativeFile.h"
+#include "platform/files/TempFile.h"
 
 #include <atomic>
 #include <cstdint>
@@ -19,7 +20,7 @@ public:
     FlushesByThread() : m_sync(platform::NativeFile::s_syncHook), m_range(platform::NativeFile::s_rangeSyncHook)
     {
         s_owner = static_cast<long>(syscall(SYS_gettid));
-        s_own = s_others = 0;
+        s_own = s_others = s_ownNew = 0;
         platform::NativeFile::s_syncHook = [](const platform::NativeFile& file) { Count(file); };
         platform::NativeFile::s_rangeSyncHook = [](const platform::NativeFile& file, int64_t, int64_t) {
             Count(file);
@@ -35,6 +36,10 @@ public:
 
     int Own() const { return s_own; }
     int Others() const { return s_others; }
+    // The flushes of new files, made whole under a temporary name before
+    // they take theirs (a new record file), by the thread that made this
+    // object.
+    int OwnNew() const { return s_ownNew; }
 
 private:
     static void Count(const platform::NativeFile& file)
@@ -42,12 +47,16 @@ private:
         char target[4096];
         const std::string link = "/proc/self/fd/" + std::to_string(file.Descriptor());
         const ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
-        if (n <= 0 || std::string(target, static_cast<size_t>(n)).find(".BVD") == std::string::npos)
+        const std::string name = n > 0 ? std::string(target, static_cast<size_t>(n)) : std::string();
+        const bool own = static_cast<long>(syscall(SYS_gettid)) == s_owner;
+        if (own && name.find(platform::kTempFilePrefix) != std::string::npos)
+            ++s_ownNew;
+        if (name.find(".BVD") == std::string::npos)
             return;
-        ++(static_cast<long>(syscall(SYS_gettid)) == s_owner ? s_own : s_others);
+        ++(own ? s_own : s_others);
     }
     static inline std::atomic<long> s_owner{0};
-    static inline std::atomic<int> s_own{0}, s_others{0};
+    static inline std::atomic<int> s_own{0}, s_others{0}, s_ownNew{0};
     void (*m_sync)(const platform::NativeFile&);
     void (*m_range)(const platform::NativeFile&, int64_t, int64_t);
 };

@@ -29,7 +29,7 @@ public:
     std::map<std::string, std::vector<uint32_t>> times;
 
     int competition = 1;
-    int startupResult = 1;
+    int startupWaits = 0;  // the start-up's calls that wait for what is made beside the window
     uint32_t startupMs = 0;  // the start-up's own time on the machine's clock
     platform::ManualClock clock;
     int lanesPending = 0;  // lanes still waiting for their mode confirmation
@@ -50,11 +50,11 @@ public:
         armed = false;
         Note("KillTimer");
     }
-    int Startup() override
+    bool Startup() override
     {
         Note("Startup");
         clock.Advance(startupMs);
-        return startupResult;
+        return startupWaits-- <= 0;
     }
     void SendStartupMode() override { Note("SendStartupMode"); }
     void ResetAllLanes() override { Note("ResetAllLanes"); }
@@ -201,6 +201,31 @@ TEST(TickOrder, TheStartUpsOwnTimeDoesNotPutTheNextTickOff)
         r.work.RunUntil(TickAt(1) + 1000);
         EXPECT_EQ(r.work.LastTick().back(), "ArmTimer200");
     }
+}
+
+// A start-up that waits for what is made beside the window (a new
+// competition's files) leaves the window to itself and is asked again soon,
+// never running the lanes' work before it is over; the tick that ends it
+// is the start-up tick, and the beat goes on from it.
+TEST(TickOrder, AStartUpThatWaitsIsAskedAgainUntilItIsOver)
+{
+    Range r;
+    r.work.startupWaits = 2;
+    r.work.RunUntil(TickAt(1));
+    EXPECT_EQ(r.work.LastTick(), (std::vector<std::string>{"KillTimer", "Startup", "ArmTimer50"}));
+    EXPECT_EQ(r.tick.startState, TickSchedule::StartState::Opening);
+    r.work.RunUntil(TickAt(1) + 50);
+    EXPECT_EQ(r.work.LastTick(), (std::vector<std::string>{"KillTimer", "Startup", "ArmTimer50"}));
+    r.work.RunUntil(TickAt(1) + 100);
+    std::vector<std::string> expected = {
+        "KillTimer", "Startup", "SendStartupMode", "ResetAllLanes", "AskStartup", "Monitor", "LaneWork", "Panel",
+        "Dispatch", "Outside", "Simulation", "CardDialog", "ArmTimer200",
+    };
+    EXPECT_EQ(r.work.LastTick(), expected);
+    EXPECT_EQ(r.tick.startState, TickSchedule::StartState::Running);
+    EXPECT_EQ(r.work.times["Startup"], (std::vector<uint32_t>{TickAt(1), TickAt(1) + 50, TickAt(1) + 100}));
+    r.work.RunUntil(TickAt(1) + 300);
+    EXPECT_EQ(r.work.LastTick(), kRunningTick);
 }
 
 // Every countdown of the lanes' work and of the window's runs out on the next tick.

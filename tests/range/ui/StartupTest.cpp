@@ -290,13 +290,15 @@ TEST_F(StartupTest, FirstTickOpensCompetitionLinesAndClockLink)
     EXPECT_EQ(Frame().m_tick.startState, TickSchedule::StartState::FirstFocus);
     EXPECT_EQ(Frame().Objects().CompetitionNumber(), -1);
     {
-        // The lanes' new cards reach the disk beside the window, on the
-        // take's flush thread: the window's thread makes no record file
-        // durable itself.
+        // The competition's new record files and the lanes' new cards reach
+        // the disk beside the window, on threads of their own: the window's
+        // thread makes no record file durable itself, nor the new files it
+        // opens.
         bvtest::FlushesByThread flushes;
         Ticks(1);
         Frame().Range().take.Settle(true);
         EXPECT_EQ(flushes.Own(), 0);
+        EXPECT_EQ(flushes.OwnNew(), 0);
         EXPECT_GT(flushes.Others(), 0);
     }
 
