@@ -286,13 +286,16 @@ protected:
         return true;
     }
 
-    // The lane's unit fires a shot; returns as soon as it is acknowledged,
-    // or a few seconds later: the shot, or none.
+    // The lane's unit fires a shot; returns as soon as it is acknowledged:
+    // the shot, or none when it was not within the patience. A range control
+    // just started on a loaded computer may take many seconds to poll the
+    // unit; a shorter wait would let the kill come before the shot is
+    // acknowledged, and the kill would then test nothing.
     LaneShot FireOneAndWait(int lane)
     {
         FireOne(lane);
         const LaneShot shot{lane, fired[lane]};
-        return acknowledged.WaitFor(shot, 5000) ? shot : LaneShot{0, 0};
+        return acknowledged.WaitFor(shot, bvtest::kPatienceMs) ? shot : LaneShot{0, 0};
     }
 
     // The acknowledged shots missing from the lanes' cards in Shot.BVD,
