@@ -409,9 +409,13 @@ TEST_F(KillStormTest, NoShotAcknowledgedStaysOffItsCard)
                 FireUntilAcknowledged(15);
         } else {
             // A writer's hold: a reader's would not keep the store waiting.
+            // The range control just started may hold the file itself, storing
+            // the shots the last kill left over: on a loaded computer longer
+            // than one writer waits for another before it gives up, so the
+            // test asks again until it has the file.
             ASSERT_EQ(holder.Open(1, 1), 0);
             ASSERT_EQ(holder.ShotFile().CheckOpen(), 0);
-            ASSERT_EQ(holder.ShotFile().Lock(), 0);
+            ASSERT_TRUE(bvtest::Eventually([&] { return holder.ShotFile().Lock() == 0; }));
             last = FireOneAndWait(lastRandomLane + kill - (kKills - kLastKills) + 1);
         }
         bvleder->Signal(SIGKILL);
