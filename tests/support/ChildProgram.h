@@ -24,9 +24,12 @@ namespace bvtest {
 class ChildProgram {
 public:
     // argv[0] is the program's path; `env` holds NAME=value entries set
-    // over this process's environment.
+    // over this process's environment; `folder`, when given, is the folder
+    // it starts in. Spawned, not forked: a test's other threads (a bus of
+    // simulated units) may hold a lock of the allocator at the fork, which
+    // the copy would then wait on for ever before it starts the program.
     ChildProgram(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-                 std::string output)
+                 std::string output, const std::string& folder = "")
         : m_output(std::move(output))
     {
         std::vector<std::string> environment;
@@ -51,6 +54,8 @@ public:
         posix_spawn_file_actions_init(&files);
         posix_spawn_file_actions_addopen(&files, 1, m_output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_adddup2(&files, 1, 2);
+        if (!folder.empty())
+            posix_spawn_file_actions_addchdir_np(&files, folder.c_str());
         if (posix_spawn(&m_pid, args[0], &files, nullptr, args.data(), envp.data()) != 0)
             m_pid = 0;
         posix_spawn_file_actions_destroy(&files);

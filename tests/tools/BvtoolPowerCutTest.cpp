@@ -36,7 +36,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using bvtest::PowerCutLog;
-using bvtest::RunTool;
 using bvtest::TempFolder;
 using bvtest::Writeback;
 
@@ -315,34 +314,40 @@ TEST_F(BvtoolPowerCutTest, NoAcknowledgedWriteIsLostAndNoRecordTornAtAnyMoment)
             std::printf("[ power cut ] %s: not run, written by a program of this build\n", c.name);
             continue;
         }
+        // The writers run once; their log is cut both ways, each cut laid
+        // from the folder as it stood before them.
+        SCOPED_TRACE(c.name);
+        fs::remove_all("w");
+        fs::create_directory("w");
+        // The folder the writers start from, made in one run of bvtool.
+        if (!c.setUp.empty()) {
+            const bvtest::ToolRun made = bvtest::RunToolBatch(c.setUp);
+            ASSERT_EQ(made.status, 0) << made.err;
+        }
+        PowerCutLog log("w");
+        const std::string logPath = fs::absolute("disk.log").string();
+        fs::remove(logPath);
+        const View before = c.view("w");
+        // Each writer's acknowledgement: the moment of the log it ended at.
+        std::vector<size_t> acknowledgedAt;
+        for (int i = 0; i < writers; ++i) {
+            const std::string command = c.command(i);
+            // Each writer sees the disk under a number of its own, as
+            // the computers sharing a folder do.
+            const std::string onDisk = bvtest::PowerCutFor("w", logPath, 1 + i);
+            int status = -1;
+            bvtest::RunCommand(onDisk + (c.program ? c.program : tool) + " " + command + " >/dev/null 2>&1",
+                               &status);
+            ASSERT_EQ(status, 0) << command;
+            acknowledgedAt.push_back(log.Load(logPath));
+        }
+        ASSERT_GT(log.Count(PowerCutLog::kWrite), static_cast<size_t>(writers));
+        const View after = c.view("w");
+        const std::map<std::string, int> zerosAfter = bvtest::ZeroRecords("w");
+        for (int i = 0; i < writers; ++i)
+            ASSERT_TRUE(after.count(c.key(i))) << c.key(i);
         for (const Writeback writeback : {Writeback::AnySectors, Writeback::InOrder}) {
-            SCOPED_TRACE(testing::Message() << c.name << ", written back " << bvtest::WritebackName(writeback));
-            fs::remove_all("w");
-            fs::create_directory("w");
-            for (const std::string& line : c.setUp)
-                ASSERT_EQ(RunTool(line).status, 0) << line;
-            PowerCutLog log("w");
-            const std::string logPath = fs::absolute("disk.log").string();
-            fs::remove(logPath);
-            const View before = c.view("w");
-            // Each writer's acknowledgement: the moment of the log it ended at.
-            std::vector<size_t> acknowledgedAt;
-            for (int i = 0; i < writers; ++i) {
-                const std::string command = c.command(i);
-                // Each writer sees the disk under a number of its own, as
-                // the computers sharing a folder do.
-                const std::string onDisk = bvtest::PowerCutFor("w", logPath, 1 + i);
-                int status = -1;
-                bvtest::RunCommand(onDisk + (c.program ? c.program : tool) + " " + command + " >/dev/null 2>&1",
-                                   &status);
-                ASSERT_EQ(status, 0) << command;
-                acknowledgedAt.push_back(log.Load(logPath));
-            }
-            ASSERT_GT(log.Count(PowerCutLog::kWrite), static_cast<size_t>(writers));
-            const View after = c.view("w");
-            const std::map<std::string, int> zerosAfter = bvtest::ZeroRecords("w");
-            for (int i = 0; i < writers; ++i)
-                ASSERT_TRUE(after.count(c.key(i))) << c.key(i);
+            SCOPED_TRACE(testing::Message() << "written back " << bvtest::WritebackName(writeback));
             int lost = 0, faults = 0;
             for (int cut = 0; cut < cuts; ++cut) {
                 const size_t moment = std::uniform_int_distribution<size_t>(1, log.Moments())(random);

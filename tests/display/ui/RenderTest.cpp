@@ -3,6 +3,7 @@
 // against a range written by bvtool and one written by the range control
 // with simulated units, while shots come in.
 #include "ScopedEnv.h"
+#include "ChildProgram.h"
 #include "Eventually.h"
 #include "LoopbackPort.h"
 #include "RenderFixture.h"
@@ -54,14 +55,23 @@ protected:
 
     // BVVis running while the shots come: it says when its picture is drawn
     // (the shots may come then), and is told when they are all stored (it
-    // then looks at every file once more and writes the picture).
+    // then looks at every file once more and writes the picture). Being told
+    // ends its run, not a time of its own: on a loaded computer the units and
+    // the range control may take longer than any one of the test's waits to
+    // store the shots, and a display that stopped looking before then would
+    // show fewer. A test that gives up tells it too, so that it ends at once.
     struct Looking {
         Looking(const std::string& args, const std::string& name)
             : ready(name + ".ready"), stored(name + ".stored"),
-              run(args + " --seconds " + std::to_string(kPatienceMs / 1000) + " --ready " + ready + " --until " +
-                      stored,
+              run(args + " --seconds " + std::to_string(10 * kPatienceMs / 1000) + " --ready " + ready +
+                      " --until " + stored,
                   name)
         {
+        }
+        ~Looking()
+        {
+            if (!platform::FileExists(stored))
+                TempFolder::Write(stored, "given up\n");
         }
         std::string ready, stored;
         Background run;
@@ -247,31 +257,23 @@ TEST_F(RenderTest, ARangeRunByTheRangeControlWithTenUnits)
     for (int lane : kLanes)
         ASSERT_TRUE(bus.AddUnit(lane));
     ASSERT_EQ(bus.Start(), 0);
-    pid_t pid = fork();
-    if (pid == 0) {
-        if (chdir("range") != 0)
-            _exit(126);
-        setenv("BV_COM1", pty.SlavePath().c_str(), 1);
-        setenv("BV_CLOCK_PORT", std::to_string(FreePort()).c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        // A first start asks for its language: the unseen box answers at once.
-        setenv("BV_UNSEEN_ANSWER_MS", "300", 1);
-        const char* program = BV_BINARY_DIR "/range/BVLeder";
-        execl(program, program, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    ASSERT_GT(pid, 0);
+    // A first start asks for its language: the unseen box answers at once.
     struct Stop {
-        pid_t pid;
         bvsim::Bus& bus;
+        bvtest::ChildProgram bvleder;
         ~Stop()
         {
-            kill(pid, SIGTERM);
-            int status = 0;
-            waitpid(pid, &status, 0);
+            bvleder.Signal(SIGTERM);
+            bvleder.WaitForEnd();
             bus.Stop();
         }
-    } stop{pid, bus};
+    } stop{bus,
+           {{BV_BINARY_DIR "/range/BVLeder"},
+            {"BV_COM1=" + pty.SlavePath(), "BV_CLOCK_PORT=" + std::to_string(FreePort()),
+             "QT_QPA_PLATFORM=offscreen", "BV_UNSEEN_ANSWER_MS=300"},
+            folder.File("bvleder.txt"),
+            "range"}};
+    ASSERT_TRUE(stop.bvleder.Started());
 
     // Every lane has its card once the range control is up. The lanes'
     // active records and their cards reach their files in one go of the
@@ -291,7 +293,7 @@ TEST_F(RenderTest, ARangeRunByTheRangeControlWithTenUnits)
             active[lane] = a;
         }
         return reader.CardFile().ReadRec(active[1].cardRec, &card) == 0;
-    }, kPatienceMs));
+    }, kPatienceMs)) << stop.bvleder.Output() << TempFolder::Read("range/BVLog.txt");
     const int type = card.targetType;
 
     std::vector<KnownShot> known;

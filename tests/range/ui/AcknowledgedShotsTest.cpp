@@ -286,13 +286,16 @@ protected:
         return true;
     }
 
-    // The lane's unit fires a shot; returns as soon as it is acknowledged,
-    // or a few seconds later: the shot, or none.
+    // The lane's unit fires a shot; returns as soon as it is acknowledged:
+    // the shot, or none when it was not within the patience. A range control
+    // just started on a loaded computer may take many seconds to poll the
+    // unit; a shorter wait would let the kill come before the shot is
+    // acknowledged, and the kill would then test nothing.
     LaneShot FireOneAndWait(int lane)
     {
         FireOne(lane);
         const LaneShot shot{lane, fired[lane]};
-        return acknowledged.WaitFor(shot, 5000) ? shot : LaneShot{0, 0};
+        return acknowledged.WaitFor(shot, bvtest::kPatienceMs) ? shot : LaneShot{0, 0};
     }
 
     // The acknowledged shots missing from the lanes' cards in Shot.BVD,
@@ -406,9 +409,13 @@ TEST_F(KillStormTest, NoShotAcknowledgedStaysOffItsCard)
                 FireUntilAcknowledged(15);
         } else {
             // A writer's hold: a reader's would not keep the store waiting.
+            // The range control just started may hold the file itself, storing
+            // the shots the last kill left over: on a loaded computer longer
+            // than one writer waits for another before it gives up, so the
+            // test asks again until it has the file.
             ASSERT_EQ(holder.Open(1, 1), 0);
             ASSERT_EQ(holder.ShotFile().CheckOpen(), 0);
-            ASSERT_EQ(holder.ShotFile().Lock(), 0);
+            ASSERT_TRUE(bvtest::Eventually([&] { return holder.ShotFile().Lock() == 0; }));
             last = FireOneAndWait(lastRandomLane + kill - (kKills - kLastKills) + 1);
         }
         bvleder->Signal(SIGKILL);

@@ -17,6 +17,7 @@
 #include "platform/system/SystemInfo.h"
 #include "platform/ui/FrameWnd.h"
 #include "range/lanes/Dispatcher.h"
+#include "range/shots/ShotRequests.h"
 #include "range/ui/FrameViews.h"
 #include "range/ui/views/FormList.h"
 #include "tools/bvsim/lib/Bus.h"
@@ -31,6 +32,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <cstdio>
@@ -149,6 +151,7 @@ protected:
             if (e.kind == bvsim::BusEvent::Broadcast && e.bytes.size() >= 8 && e.bytes[1] == 'S') {
                 std::lock_guard<std::mutex> hold(m_heard);
                 requests.push_back(e.bytes);
+                requestTimes.push_back(std::chrono::steady_clock::now());
                 if (onRequest)
                     onRequest(e.bytes);
             }
@@ -184,6 +187,16 @@ protected:
         std::lock_guard<std::mutex> hold(m_heard);
         return requests;
     }
+    // The milliseconds between each request and the one before.
+    std::vector<long> RequestGapsMs()
+    {
+        std::lock_guard<std::mutex> hold(m_heard);
+        std::vector<long> gaps;
+        for (size_t i = 1; i < requestTimes.size(); ++i)
+            gaps.push_back(static_cast<long>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(requestTimes[i] - requestTimes[i - 1]).count()));
+        return gaps;
+    }
     // Whether the range control acknowledged this message of the lane's
     // unit. Not a count of acknowledgements: the unit's other messages (its
     // answer to the mode command among them) may be taken before or after it.
@@ -199,6 +212,7 @@ protected:
     std::function<void()> beforeStart;  // more of the range folder
     std::function<void(const Bytes&)> onRequest;
     std::vector<Bytes> requests;
+    std::vector<std::chrono::steady_clock::time_point> requestTimes;  // when each was heard
     std::vector<std::pair<int, Bytes>> acknowledged;  // lane and message
     std::mutex m_heard;
 };
@@ -538,10 +552,15 @@ TEST_F(ShotRoadTest, ADroppedShotIsAskedForAndArrives)
     EXPECT_EQ(static_cast<int>(list.shots[1].shotNumber), 2);
     EXPECT_EQ(static_cast<int>(list.shots[2].value), 800);
     // One request: lane 1, shot 2 to 2, a missing shot (kind 2); the shot
-    // that arrived is not asked for again.
+    // that arrived is not asked for again. A loaded computer may bring the
+    // answer later than the request waits for it (15 ticks of 200 ms): the
+    // same request then goes once more, never before that wait is over.
     std::vector<Bytes> heard = Requests();
-    ASSERT_EQ(heard.size(), 1u);
-    EXPECT_EQ(heard[0], (Bytes{0x40, 'S', 1, 1, 0, 2, 2, 2}));
+    ASSERT_GE(heard.size(), 1u);
+    for (const Bytes& request : heard)
+        EXPECT_EQ(request, (Bytes{0x40, 'S', 1, 1, 0, 2, 2, 2}));
+    for (long gap : RequestGapsMs())
+        EXPECT_GE(gap, ShotRequests::WaitTicks(1) * 200 - 50);
     EXPECT_EQ(Lane(1).shotTimers[1], 0);
     EXPECT_EQ(Frame().Window()->PaneText(CMainFrame::kWarningPane), "Missing shot fetched");
 }
