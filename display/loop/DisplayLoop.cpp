@@ -112,24 +112,18 @@ bool DisplayLoop::RecordFilesRead(CVisEvent& e)
     // A file cut or written over since moves its status; one that kept it
     // holds what was read. Twice a second on an idle range this is one
     // status a file instead of an open, two reads and a close.
-    std::array<platform::FileStamp, 5> before{};
-    const bool stamped = RecordFileStamps(e, before);
-    if (stamped && e.soundKnown && before == e.soundFiles)
+    std::array<platform::FileStamp, 5> stamps{};
+    const bool trusted = TrustedRecordFileStamps(e, stamps);
+    if (trusted && e.soundKnown && stamps == e.soundFiles)
         return true;
     e.soundKnown = false;
     ++e.recordFileReads;
     const std::string fault = CompetitionFault(folder, e.competition, false, true);
     if (fault.empty()) {
-        // Trusted only when no write can hide in the status's tick, and
-        // when the files did not change while they were read.
-        std::array<platform::FileStamp, 5> after{};
-        if (stamped && RecordFileStamps(e, after) && after == before &&
-            std::ranges::all_of(before, [&](const platform::FileStamp& f) {
-                return f.size < 0 || platform::StampSettled(f, stampTrustedAgeNs);
-            })) {
-            e.soundFiles = before;
-            e.soundKnown = true;
-        }
+        // Taken before the read: a write meanwhile moves the status away
+        // from what is kept, and the next look reads again.
+        e.soundFiles = stamps;
+        e.soundKnown = trusted;
         return true;
     }
     e.damaged = CompSettings::FolderOf(folder, e.competition) + "\\" + fault;
@@ -137,20 +131,25 @@ bool DisplayLoop::RecordFilesRead(CVisEvent& e)
     return false;
 }
 
-bool DisplayLoop::RecordFileStamps(const CVisEvent& e, std::array<platform::FileStamp, 5>& stamps) const
+bool DisplayLoop::TrustedRecordFileStamps(const CVisEvent& e, std::array<platform::FileStamp, 5>& stamps) const
 {
     const std::string folder =
         CompSettings::FolderOf(platform::FolderWithSeparator(e.rangeFolder), e.competition) + "\\";
-    static const char* const kNames[] = {"Comp.BVC", "Card.BVD", "Name.BVD", "Shot.BVD", "Active.BVD"};
+    // The files a shooting range writes first: while it shoots, the first
+    // status is already too young to stand for anything.
+    static const char* const kNames[] = {"Active.BVD", "Shot.BVD", "Card.BVD", "Name.BVD", "Comp.BVC"};
     for (size_t i = 0; i < stamps.size(); ++i) {
         const std::string path = folder + kNames[i];
+        if (platform::StampOf(path, stamps[i])) {
+            if (!platform::StampSettled(stamps[i], stampTrustedAgeNs))
+                return false;
+            continue;
+        }
         // A missing file keeps the empty status; a folder or a FIFO of the
         // name is read every time, so that it is named.
-        if (!platform::StampOf(path, stamps[i])) {
-            stamps[i] = {};
-            if (platform::NameExists(path))
-                return false;
-        }
+        stamps[i] = {};
+        if (platform::NameExists(path))
+            return false;
     }
     return true;
 }

@@ -125,9 +125,10 @@ private:
     // cheap enough for every look at the shots, and skipped when the files'
     // status is what it was at the last look that found them whole.
     bool RecordFilesRead(CVisEvent& event);
-    // The status of the competition's record files; false when one of their
-    // names is taken by something that is no plain file.
-    bool RecordFileStamps(const CVisEvent& event, std::array<platform::FileStamp, 5>& stamps) const;
+    // The status of the competition's record files; false when one is too
+    // young to be trusted, or its name is taken by something that is no
+    // plain file.
+    bool TrustedRecordFileStamps(const CVisEvent& event, std::array<platform::FileStamp, 5>& stamps) const;
     // The range's files read again: a later fault of theirs is named again.
     void DamageMended(const std::string& rangeFolder);
     // A read of the range's records that failed this tick (key: what the

@@ -76,9 +76,9 @@ public:
     bool readFaultLogged = false;
     // Ticks since the folder was last looked for while lost.
     int ticksLost = 0;
-    // The status of the competition's record files (settings, cards, names,
-    // shots, lanes) when their headers and ends last read well, old enough
-    // to be trusted; a look at the shots that finds them all as they were
+    // The status of the competition's record files (lanes, shots, cards,
+    // names, settings) when their headers and ends last read well, old
+    // enough to be trusted; a look at the shots that finds them all as they were
     // reads none of them. Forgotten at every look that does not.
     std::array<platform::FileStamp, 5> soundFiles{};
     bool soundKnown = false;
