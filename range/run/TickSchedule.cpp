@@ -38,7 +38,10 @@ void TickSchedule::OnTick(TickLogic& logic, TickWindow& window)
     // inside another even when a step opens a message box.
     window.KillTimer();
     FlagScope ticking(m_ticking);
-    CountTick();
+    // A start-up over several ticks counts as its first: the periods run
+    // from it as from a start-up of one tick.
+    if (startState != StartState::Opening)
+        CountTick();
     const int64_t tickStartUs = platform::MonotonicUs();
     bool startedUp = false;
 
