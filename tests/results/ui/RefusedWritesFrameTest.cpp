@@ -11,6 +11,7 @@
 #include "GridDriver.h"
 #include "RefusedFlushes.h"
 #include "RunCommand.h"
+#include "StartListTyping.h"
 #include "TextLines.h"
 
 #include "platform/system/Codepage.h"
@@ -128,15 +129,7 @@ public:
         ASSERT_NE(form, nullptr);
         prompter.AnswerMessage(platform::IDOK);
         Activate();
-        QWidget* editor = OpenGridEditor(form->Grid(), 1, kColName);
-        ASSERT_NE(editor, nullptr);
-        QTest::keyClicks(editor, "Nils Berg");
-        QTest::keyClick(editor, Qt::Key_Return);
-        if (QWidget* club = QApplication::focusWidget()) {
-            QTest::keyClicks(club, "N");
-            QTest::keyClick(club, Qt::Key_Return, Qt::ShiftModifier);
-        }
-        QApplication::processEvents();
+        bvtest::TypeNewShooterOnSecondTarget(*form);
     }
 
     // A shot typed into the first series of target 1's card.
