@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer,
 # the fuzz targets with libFuzzer, and runs every test, fuzzer and benchmark
-# once under CTest. Run whole (no CTest arguments), it then builds the
+# once under CTest. Run whole (no CTest arguments), it also builds the
 # release with only the demo's packages in sight (scripts/release-check.sh;
-# BV_RELEASE_CHECK=0 leaves that out).
+# BV_RELEASE_CHECK=0 leaves that out), beside the rest at the lowest
+# priority: it takes only the time the build and the tests leave over.
 #
 # The build fits a small machine: line tables only as debug information (the
 # sanitizers' reports keep file and line), the tests' own code unoptimised,
@@ -14,6 +15,31 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh test
 
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+
+# The whole run (CI's) also builds the release with only the demo's
+# packages in sight, as a user's first scripts/run.sh builds it. That build
+# needs nothing of the checked one, and most tests spend much of their time
+# waiting for windows, processes and files: it runs beside them at the
+# lowest priority for the processor and the disk, so that on a small machine
+# it fills the time they leave idle instead of coming after them, and gives
+# way to them whenever they want the processor.
+release_check=
+release_log=
+stop_release_check() {
+  [ -z "$release_check" ] || kill -- -"$release_check" 2>/dev/null || true
+}
+if [ $# -eq 0 ] && [ "${BV_RELEASE_CHECK:-1}" != 0 ]; then
+  release_log=$(mktemp "${TMPDIR:-/tmp}/bvtest-release-check.XXXXXX")
+  lowest=(nice -n 19)
+  ! command -v ionice >/dev/null || lowest+=(ionice -c 3)
+  # A process group of its own, ended with the run if that ends early.
+  set -m
+  "${lowest[@]}" scripts/release-check.sh >"$release_log" 2>&1 &
+  release_check=$!
+  set +m
+  trap 'stop_release_check; rm -f "$release_log"' EXIT
+fi
+
 cmake -S . -B build/test -G Ninja \
   -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" -DCMAKE_C_FLAGS_DEBUG="-O1 -gline-tables-only" \
@@ -36,9 +62,11 @@ if [ -n "$(ls -A "$home")" ]; then
   status=1
 fi
 rm -rf "$home"
-# The whole run (CI's) also builds the release with only the demo's
-# packages in sight, as a user's first scripts/run.sh builds it.
-if [ $# -eq 0 ] && [ "${BV_RELEASE_CHECK:-1}" != 0 ]; then
-  scripts/release-check.sh || status=1
+if [ -n "$release_check" ]; then
+  release_status=0
+  wait "$release_check" || release_status=$?
+  release_check=
+  cat "$release_log"
+  [ "$release_status" -eq 0 ] || status=1
 fi
 exit "$status"
