@@ -3,8 +3,8 @@
 # the fuzz targets with libFuzzer, and runs every test, fuzzer and benchmark
 # once under CTest. Run whole (no CTest arguments), it also builds the
 # release with only the demo's packages in sight (scripts/release-check.sh;
-# BV_RELEASE_CHECK=0 leaves that out), beside the rest at the lowest
-# priority: it takes only the time the build and the tests leave over.
+# BV_RELEASE_CHECK=0 leaves that out), beside the tests at the lowest
+# priority: it takes only the time they leave over.
 #
 # The build fits a small machine: line tables only as debug information (the
 # sanitizers' reports keep file and line), the tests' own code unoptimised,
@@ -16,13 +16,25 @@ scripts/deps.sh test
 
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 
+cmake -S . -B build/test -G Ninja \
+  -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" -DCMAKE_C_FLAGS_DEBUG="-O1 -gline-tables-only" \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
+  -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld \
+  -DCMAKE_MODULE_LINKER_FLAGS=-fuse-ld=lld \
+  -DBV_TEST_CODE_OPTIONS=-O0 -DBV_UNITY=ON \
+  -DBV_SANITIZE=ON -DBV_FUZZ=ON -DBV_TESTS=ON -DBV_BENCH=ON
+cmake --build build/test
+
 # The whole run (CI's) also builds the release with only the demo's
 # packages in sight, as a user's first scripts/run.sh builds it. That build
-# needs nothing of the checked one, and most tests spend much of their time
-# waiting for windows, processes and files: it runs beside them at the
-# lowest priority for the processor and the disk, so that on a small machine
-# it fills the time they leave idle instead of coming after them, and gives
-# way to them whenever they want the processor.
+# needs nothing of the checked one: it runs beside the tests at the lowest
+# priority for the processor and the disk, so that on a small machine it
+# takes the time they leave while they wait for windows, programs and files
+# instead of coming after them, and gives way whenever they want the
+# processor. (Beside the checked build its compilers would only add to the
+# memory that build's take.)
 release_check=
 release_log=
 stop_release_check() {
@@ -40,16 +52,6 @@ if [ $# -eq 0 ] && [ "${BV_RELEASE_CHECK:-1}" != 0 ]; then
   trap 'stop_release_check; rm -f "$release_log"' EXIT
 fi
 
-cmake -S . -B build/test -G Ninja \
-  -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" -DCMAKE_C_FLAGS_DEBUG="-O1 -gline-tables-only" \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
-  -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld \
-  -DCMAKE_MODULE_LINKER_FLAGS=-fuse-ld=lld \
-  -DBV_TEST_CODE_OPTIONS=-O0 -DBV_UNITY=ON \
-  -DBV_SANITIZE=ON -DBV_FUZZ=ON -DBV_TESTS=ON -DBV_BENCH=ON
-cmake --build build/test
 # The tests keep out of the home of whoever runs them (each test program
 # makes a home of its own): the run is given an empty home, which must be
 # empty still when it ends.
