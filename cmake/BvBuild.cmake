@@ -395,14 +395,17 @@ function(bv_test_dir name)
 endfunction()
 
 # bv_test_suites(program)
-# One CTest test per test suite of a GoogleTest program ("program.Suite"),
-# listed each time the program is linked.
+# The CTest tests of a GoogleTest program, listed each time the program is
+# linked: a suite with a cost in tests/suite-costs.txt alone
+# ("program.Suite"), the others BV_SUITES_PER_TEST to a process
+# ("program.First+Second+..."), whose start costs more than most suites.
+set(BV_SUITES_PER_TEST 6 CACHE STRING "Suites without a cost of their own run in one process, this many at most")
 function(bv_test_suites name)
   set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -D EXE=$<TARGET_FILE:${name}> -D PREFIX=${name}
             -D WORKDIR=${CMAKE_CURRENT_BINARY_DIR} -D OUT=${list_file}
-            -D COSTS=${PROJECT_SOURCE_DIR}/tests/suite-costs.txt
+            -D COSTS=${PROJECT_SOURCE_DIR}/tests/suite-costs.txt -D SUITES_PER_TEST=${BV_SUITES_PER_TEST}
             -P ${PROJECT_SOURCE_DIR}/cmake/TestSuites.cmake
     COMMENT "Test suites of ${name}" VERBATIM)
   # Before the program is built there are no suites, and a test that fails
