@@ -1,6 +1,6 @@
 # Run after a GoogleTest program is linked: lists its test suites and writes
-# a CTest file with one test per suite, so that a suite's cases share one
-# process start (and show that they leave the process as they found it).
+# a CTest file of whole suites, so that a suite's cases share one process
+# start (and show that they leave the process as they found it).
 #
 #   cmake -D EXE=program -D PREFIX=name -D WORKDIR=folder -D OUT=file [-D COSTS=file]
 #         [-D SUITES_PER_TEST=n] -P TestSuites.cmake
