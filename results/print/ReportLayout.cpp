@@ -306,8 +306,30 @@ void CReport::LayoutFrameColumns(DrawSurface& dc, ListDef& def, std::vector<Repo
         MakeFont(dc, columns[c], columns[c].pointSize);
         shrink = std::max(shrink, FitColumn(dc, static_cast<int>(c) + 1, columns, kind, def));
     }
-    for (ReportColumn& column : columns)
-        MakeFont(dc, column, column.pointSize - shrink);
+    // The frame's own texts are as long as the user typed them (an
+    // organiser's name, a relay's time): one still wider than its cell goes
+    // down further on its own, or the cell's edge would cut it, a right-
+    // aligned one at its first letter.
+    const std::vector<ReportRow>& rows = kind == kFooterColumns ? def.footerRows : def.headerRows;
+    const ReportRow* texts = rows.empty() ? nullptr : &rows.front();
+    for (size_t c = 0; c < columns.size(); ++c) {
+        ReportColumn& column = columns[c];
+        int points = column.pointSize - shrink;
+        MakeFont(dc, column, points);
+        if (texts == nullptr || c >= texts->cells.size())
+            continue;
+        const std::vector<std::string> parts = TextLines(texts->cells[c].text);
+        while (points > 1) {
+            platform::DrawFont previous = column.font ? dc.SelectFont(*column.font) : dc.GetFont();
+            int widest = 0;
+            for (const std::string& part : parts)
+                widest = std::max(widest, dc.GetTextExtent(part).cx);
+            dc.SelectFont(previous);
+            if (widest + Inset(column) <= column.width)
+                break;
+            MakeFont(dc, column, --points);
+        }
+    }
 }
 
 void CReport::BeginDefinition(DrawSurface& dc, PrintInfo& info, int d)
