@@ -2,6 +2,7 @@
 
 #include "line/usb/UsbFrame.h"
 #include "platform/system/Clock.h"
+#include "platform/system/TraceMarks.h"
 
 #include <cstring>
 
@@ -123,6 +124,7 @@ std::unique_ptr<LineMessage> LineChannel::GetCopy()
 
 void LineChannel::PutReceived(std::unique_ptr<LineMessage> m)
 {
+    platform::trace_marks::Put(platform::trace_marks::kHandedOn);
     std::shared_ptr<const std::function<void()>> signal;
     {
         std::lock_guard<std::mutex> hold(m_queueLock);

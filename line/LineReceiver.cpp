@@ -2,6 +2,7 @@
 
 #include "foundation/files/BVLog.h"
 #include "line/SerialFrame.h"
+#include "platform/system/TraceMarks.h"
 
 #include <algorithm>
 #include <climits>
@@ -128,6 +129,7 @@ void LineReceiver::OnBytes(const uint8_t* bytes, size_t k, int64_t now, int64_t 
             RX_LOG(80, "No receive buffer available!!! Com%d", m_portNumber);
         } else {
             m_sink.FrameStored(record, m_burstStart);
+            platform::trace_marks::Put(platform::trace_marks::kFrameRead, 0, now);
             m_ring.Publish();
         }
         m_index = 0;
@@ -181,6 +183,7 @@ void LineReceiver::OnQuiet(int64_t now)
     // on (asking again) rather than wait for a rest that may never come.
     if (m_state == kReceiving && m_index > 0)
         m_sink.AnswerCut();
+    platform::trace_marks::Put(platform::trace_marks::kBurstEnd, m_state, m_lastActivity);
     EndBurst();
 }
 

@@ -33,6 +33,9 @@
 #                   own outside the run's session (yardstick --sleeper)
 #   tick - sleepers per run, the tick gap over the larger of the two; for a
 #                   combination the largest of its runs'
+#   start s         the range control's start until its tick ran with its
+#                   line open, in seconds (a run whose range control did not
+#                   start within a minute has no figures: its log says why)
 #   lost, resent    shots acknowledged but not on their cards; shots sent again
 #   load            the 1-minute load average before and after each run
 set -euo pipefail
@@ -130,7 +133,7 @@ def read(kind, user, r):
         key, value = line.split()
         if key in ('resent', 'lost', 'writer_refused', 'relay_start_lanes'):
             run[key] = int(value)
-        elif key == 'relay_start_s':
+        elif key in ('relay_start_s', 'start_s'):
             run[key] = float(value)
         else:
             run.setdefault(key, []).append(float(value))
@@ -160,7 +163,7 @@ def sleepers(run):
     return max(gap(run, 'sleeper'), gap(run, 'sleeper2'))
 
 head = ('shot p50', 'writer p50', 'shot p99', 'writer p99', 'shot-writer', 'tick gap max', 'relay start',
-        'sleeper max', 'sleeper2 max', 'tick-sleepers', 'lost', 'resent', 'load')
+        'sleeper max', 'sleeper2 max', 'tick-sleepers', 'start s', 'lost', 'resent', 'load')
 def row(label, cells):
     print(f'{label:<18}' + ''.join(f'{c:>13}' for c in cells))
 
@@ -180,7 +183,8 @@ for kind in kinds:
                               fmt(pct(shot, 99) - pct(writer, 99)), fmt(gap(run, 'tick_gap')),
                               fmt(gap(run, 'relay_start_tick_gap')), fmt(gap(run, 'sleeper')),
                               fmt(gap(run, 'sleeper2')),
-                              fmt(gap(run, 'tick_gap') - sleepers(run)), str(run.get('lost', '-')),
+                              fmt(gap(run, 'tick_gap') - sleepers(run)), fmt(run.get('start_s', float('nan'))),
+                              str(run.get('lost', '-')),
                               str(run.get('resent', '-')),
                               '-'.join(f'{l:.1f}' for l in run['load']) or '-'])
 
@@ -202,7 +206,73 @@ for kind in kinds:
                                 fmt(max(gap(run, 'sleeper') for run in rs)),
                                 fmt(max(gap(run, 'sleeper2') for run in rs)),
                                 fmt(max(gap(run, 'tick_gap') - sleepers(run) for run in rs)),
+                                fmt(max([run['start_s'] for run in rs if 'start_s' in run], default=float('nan'))),
                                 str(sum(run.get('lost', 0) for run in rs)),
                                 str(sum(run.get('resent', 0) for run in rs)),
                                 f'{min(loads):.1f}-{max(loads):.1f}' if loads else '-'])
+
+# Where the shots' time went, from the traced runs' marks (-t): each leg of a
+# shot's way, from its last byte on the wire to its row, per combination.
+legs = ('read', 'silence', 'handed on', 'window', 'take', 'flush woke', 'shot file', 'cards',
+        'window again', 'row', 'whole')
+def marks_of(path):
+    by = {}
+    for line in open(path, errors='replace'):
+        if line.startswith('mark '):
+            _, at, step, key, extra = line.split()
+            by.setdefault(int(step), []).append((int(at), int(key), int(extra)))
+    for v in by.values():
+        v.sort()
+    return by
+def shot_legs(by):
+    import bisect
+    times = {s: [m[0] for m in v] for s, v in by.items()}
+    def first_after(step, t):
+        ts = times.get(step, [])
+        i = bisect.bisect_left(ts, t)
+        return by[step][i] if i < len(ts) else None
+    def last_before(step, t):
+        ts = times.get(step, [])
+        i = bisect.bisect_right(ts, t) - 1
+        return by[step][i] if i >= 0 else None
+    dispatched = {k: (t, e) for t, k, e in by.get(5, []) if k}
+    on_card = {k: t for t, k, e in by.get(11, [])}
+    out = []
+    for wire, key, _ in by.get(0, []):
+        if key not in dispatched or key not in on_card:
+            continue
+        d = dispatched[key][0]
+        read = first_after(1, wire)
+        end = read and first_after(2, read[0])
+        handed = end and first_after(3, end[0])
+        called = last_before(4, d)
+        ended = first_after(6, d)
+        woke = ended and first_after(7, ended[0])
+        shots = woke and first_after(8, woke[0])
+        cards = shots and first_after(9, shots[0])
+        shown = cards and first_after(10, cards[0])
+        if not all((read, end, handed, called, ended, woke, shots, cards, shown)) or handed[0] > d:
+            continue
+        ms = lambda a, b: (a - b) / 1e6
+        out.append((ms(read[0], wire), ms(end[0], end[2]) - 15.0 + ms(end[2], read[0]), ms(handed[0], end[0]),
+                    ms(called[0], handed[0]), ms(ended[0], called[0]), ms(woke[0], ended[0]), ms(shots[0], woke[0]),
+                    ms(cards[0], shots[0]), ms(shown[0], cards[0]), ms(on_card[key], shown[0]),
+                    ms(on_card[key], wire)))
+    return out
+traced = False
+for kind in kinds:
+    for user in users:
+        pooled = []
+        for r in range(1, runs + 1):
+            path = os.path.join(out, user, f'{kind}-{user}-{r}.trace')
+            if os.path.exists(path):
+                pooled += shot_legs(marks_of(path))
+        if not pooled:
+            continue
+        if not traced:
+            traced = True
+            print('\nwhere the shots\' time went (ms, p50 / p99 of each leg; silence: beyond its 15 ms):')
+            print(f'{"load, user":<18}' + ''.join(f'{l:>15}' for l in legs))
+        cells = [f'{pct([p[k] for p in pooled], 50):.2f}/{pct([p[k] for p in pooled], 99):.1f}' for k in range(len(legs))]
+        print(f'{kind + ", " + user:<18}' + ''.join(f'{c:>15}' for c in cells))
 EOF

@@ -25,7 +25,10 @@
 // tick's start to the next's, in milliseconds (200 and the tick's own time
 // when the window never waits); relay_start_s the time until every lane had
 // its card and its first shot on it (relay_start_lanes of them did), and
-// relay_start_tick_gap_max_ms the longest tick gap until then.
+// relay_start_tick_gap_max_ms the longest tick gap until then; start_s the
+// time from the range control's start until its tick ran with its line open
+// (waited for up to a minute; a start that never comes prints its reason and
+// the range control's log).
 // Beside the range control, from a process of its own (bench/yardstick,
 // OutsideYardstick below): writer_p50, writer_p99 and writer_max, a lone
 // write through to the disk at random moments, as shots come; and
@@ -47,6 +50,7 @@
 #include "bench/range/RangeRig.h"
 
 #include "bench/OffscreenBench.h"
+#include "platform/system/TraceMarks.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -225,6 +229,10 @@ private:
 };
 
 constexpr int kShotsPerUnit = 250;
+// The moments along the shots' way a traced run keeps: some 200 a second.
+constexpr int kTraceMarks = 1 << 19;
+// How long the range control's start is waited for.
+constexpr double kStartPatienceS = 60.0;
 
 // The frame, noting when each shot is on its card (a stored shot moves its
 // lane's card counter and redraws the lane's row) and when each tick ran.
@@ -270,8 +278,8 @@ private:
         int64_t now = platform::HighResCounter();
         std::lock_guard<std::mutex> hold(lock);
         for (const ShotRecord& shot : b.shots.shots)
-            if (shot.state == CDataComp::kSlotShot)
-                storedAt.emplace(lane * 1000 + shot.shotNumber, now);
+            if (shot.state == CDataComp::kSlotShot && storedAt.emplace(lane * 1000 + shot.shotNumber, now).second)
+                platform::trace_marks::Put(platform::trace_marks::kOnCard, lane * 1000 + shot.shotNumber, 0, now);
     }
 
     int64_t m_tickStart = 0;
@@ -293,6 +301,7 @@ struct ShotLog {
         const int key = e.lane * 1000 + e.bytes[8];  // payload byte 8: the shot number
         std::lock_guard<std::mutex> hold(lock);
         if (e.kind == bvsim::BusEvent::MessageSent) {
+            platform::trace_marks::Put(platform::trace_marks::kOnWire, key, 0, e.time);
             sentAt.emplace(key, e.time);
             sends[key].push_back(e.time);
         } else if (e.kind == bvsim::BusEvent::Acknowledged) {
@@ -398,7 +407,8 @@ double Percentile(const std::vector<double>& sorted, int percent)
 }
 
 // What made shots late, for BV_BUSY_TRACE; under the log's and the frame's locks.
-void WriteTrace(const char* path, const ShotLog& shots, const TimedFrame& frame, int64_t start, int gateWaits)
+void WriteTrace(const char* path, const ShotLog& shots, const TimedFrame& frame, int64_t start, int gateWaits,
+                const std::vector<platform::trace_marks::Mark>& marks)
 {
     const double lateMs = SecondsFromEnvironment("BV_BUSY_TRACE_MS", 250.0);
     FILE* f = std::fopen(path, "w");
@@ -455,6 +465,13 @@ void WriteTrace(const char* path, const ShotLog& shots, const TimedFrame& frame,
         for (const std::string& text : StackWatch::seen)
             std::fprintf(f, "%s", text.c_str());
     }
+    // Every moment along the shots' way, for scripts/busy-range-runs.sh to
+    // tell where their time went: the counter, the step
+    // (platform/system/TraceMarks.h), its key and what it adds.
+    std::fprintf(f, "# marks: counter step key extra\n");
+    for (const platform::trace_marks::Mark& m : marks)
+        std::fprintf(f, "mark %lld %d %d %lld\n", static_cast<long long>(m.at), m.step, m.key,
+                     static_cast<long long>(m.extra));
     // What the range control's log said meanwhile.
     if (FILE* log = std::fopen("BVLog.txt", "rb")) {
         std::fprintf(f, "# BVLog.txt\n");
@@ -507,7 +524,19 @@ void BM_BusyRange(benchmark::State& state)
             break;
         }
         windowStart = platform::HighResCounter();
-        if (!rig.StartControl([&](const bvsim::BusEvent& e) { shots.Hear(e); })) {
+        // A start that takes long on a loaded computer is a figure of the
+        // run (start_s), not a run without figures; one that never comes
+        // leaves its reason and the range control's log in the run's output,
+        // for the range's folder goes with the benchmark.
+        if (!rig.StartControl([&](const bvsim::BusEvent& e) { shots.Hear(e); }, kStartPatienceS)) {
+            std::fprintf(stderr, "the range control did not start: %s\n", rig.startFault.c_str());
+            if (FILE* log = std::fopen("BVLog.txt", "rb")) {
+                std::fprintf(stderr, "# BVLog.txt\n");
+                char buffer[4096];
+                for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, log)) > 0;)
+                    std::fwrite(buffer, 1, n, stderr);
+                std::fclose(log);
+            }
             state.SkipWithError("no pseudo-terminal, or the range control did not start");
             break;
         }
@@ -518,6 +547,8 @@ void BM_BusyRange(benchmark::State& state)
             break;
         }
         shots.Clear();
+        if (!tracePath.empty())
+            platform::trace_marks::Start(kTraceMarks);
         uiBefore = UiThreadCpu();
         lineBefore = platform::ThreadCpuSeconds("bvline");
         unitsBefore = rig.UnitsCpuSeconds();
@@ -550,6 +581,7 @@ void BM_BusyRange(benchmark::State& state)
     };
     rig.Pump([&] { return notOnCard() == 0; }, 5.0);
     const int lost = notOnCard();
+    const std::vector<platform::trace_marks::Mark> marks = platform::trace_marks::Stop();
 
     std::vector<double> latencies, gaps, relayStartGaps;
     int resent = 0, lanesStarted = 0;
@@ -586,7 +618,7 @@ void BM_BusyRange(benchmark::State& state)
                 relayStartGaps.push_back(gap);
         }
         if (!tracePath.empty())
-            WriteTrace(tracePath.c_str(), shots, *rig.frame, windowStart, rig.frame->Range().take.Gate().Waits());
+            WriteTrace(tracePath.c_str(), shots, *rig.frame, windowStart, rig.frame->Range().take.Gate().Waits(), marks);
     }
     std::sort(latencies.begin(), latencies.end());
     std::sort(gaps.begin(), gaps.end());
@@ -603,6 +635,7 @@ void BM_BusyRange(benchmark::State& state)
     state.counters["lost"] = lost;
     state.counters["tick_max"] = longestTick;
     state.counters["relay_start_s"] = Ms(relayStarted - windowStart) / 1000;
+    state.counters["start_s"] = rig.startSeconds;
     state.counters["relay_start_lanes"] = lanesStarted;
     if (!gaps.empty())
         state.counters["tick_gap_max"] = gaps.back();
@@ -644,8 +677,9 @@ void BM_BusyRange(benchmark::State& state)
             each("relay_start_tick_gap", relayStartGaps);
             each("writer", outside.writes);
             each("sleeper", outside.sleeps);
-            std::fprintf(f, "resent %d\nlost %d\nwriter_refused %d\nrelay_start_lanes %d\nrelay_start_s %.3f\n", resent,
-                         lost, outside.refused, lanesStarted, Ms(relayStarted - windowStart) / 1000);
+            std::fprintf(f, "resent %d\nlost %d\nwriter_refused %d\nrelay_start_lanes %d\nrelay_start_s %.3f\nstart_s %.3f\n",
+                         resent, lost, outside.refused, lanesStarted, Ms(relayStarted - windowStart) / 1000,
+                         rig.startSeconds);
             std::fclose(f);
         }
 }

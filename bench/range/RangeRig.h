@@ -130,6 +130,9 @@ template <class Frame> struct Rig {
     std::unique_ptr<Frame> frame;
     Silent silent;
     platform::MemoryProfileStore profile;
+    // Why StartControl failed, when it did; and how long the start took.
+    std::string startFault;
+    double startSeconds = 0;
 
     // buses lines of 50 lanes each; the program's one series holds
     // shotsPerUnit shots.
@@ -228,11 +231,16 @@ template <class Frame> struct Rig {
     }
 
     // Starts the range control on the folder MakeRange made, as Start does.
-    bool StartControl(const std::function<void(const bvsim::BusEvent&)>& listener = {})
+    // A loaded computer may take its time: the start is waited for up to
+    // startPatience seconds, and startSeconds tells how long it took.
+    bool StartControl(const std::function<void(const bvsim::BusEvent&)>& listener = {}, double startPatience = 10.0)
     {
+        const int64_t began = platform::HighResCounter();
         for (int k = 0; k < buses; ++k)
-            if (!StartBus(k, listener))
+            if (!StartBus(k, listener)) {
+                startFault = "line " + std::to_string(k + 1) + ": no pseudo-terminal or wire";
                 return false;
+            }
         if (unitsOn == UnitsOn::Wire)
             CBVSerCom::SetPortSource([this](int number) -> std::unique_ptr<platform::Port> {
                 return number >= 1 && number <= static_cast<int>(wires.size()) ? wires[number - 1]->LinePort()
@@ -254,11 +262,19 @@ template <class Frame> struct Rig {
         frame->m_clockPort = 0;
         frame->CreateWindowFrame()->show();
         frame->OnSetFocus();
-        if (!Pump([&] { return frame->m_tick.startState == TickSchedule::StartState::Running; }, 10.0))
+        const bool running =
+            Pump([&] { return frame->m_tick.startState == TickSchedule::StartState::Running; }, startPatience);
+        startSeconds = static_cast<double>(platform::HighResCounter() - began) / platform::HighResFrequency();
+        if (!running) {
+            startFault = "not running " + std::to_string(startPatience) + " s after its start (start state " +
+                         std::to_string(static_cast<int>(frame->m_tick.startState)) + ")";
             return false;
+        }
         for (int k = 0; k < buses; ++k)
-            if (frame->Objects().ports[static_cast<size_t>(k)].state != PortState::Open)
+            if (frame->Objects().ports[static_cast<size_t>(k)].state != PortState::Open) {
+                startFault = "line " + std::to_string(k + 1) + " not open";
                 return false;
+            }
         return true;
     }
 

@@ -1,6 +1,7 @@
 #include "range/lanes/Dispatcher.h"
 
 #include "line/BVSerCom.h"
+#include "platform/system/TraceMarks.h"
 #include "range/base/FrameServices.h"
 #include "range/base/RangeObjects.h"
 #include "range/base/TickCounters.h"
@@ -9,6 +10,7 @@
 #include "range/lanes/LineChannels.h"
 #include "range/lanes/ShotTake.h"
 #include "range/lanes/TargetMessages.h"
+#include "range/shots/ShotMessage.h"
 
 #include <cstdio>
 #include <cstring>
@@ -22,6 +24,7 @@ Dispatcher::Dispatcher(RangeObjects& objects, FrameServices& services, TickCount
 
 int Dispatcher::DispatchMessages()
 {
+    platform::trace_marks::Put(platform::trace_marks::kTakeCalled);
     // The take before is still on its way to the disk: the messages wait
     // with the lines, in order, and the flush's end calls the window again.
     if (!m_take.Settle(false))
@@ -123,6 +126,10 @@ bool Dispatcher::JoinTake(const LineMessage& m)
 
 void Dispatcher::Dispatch(int channel, const LineMessage& m)
 {
+    if (platform::trace_marks::On())
+        platform::trace_marks::Put(platform::trace_marks::kDispatched,
+                                   CommandOf(m) == Msg::kShot ? LaneOf(m) * 1000 + ShotMessage::Parse(m.data).shotNumber
+                                                              : 0);
     const PortRecord& p = m_obj.ports[channel];
     ChannelView view{channel, p.type, p.firstLane, p.lastLane};
     int lane = LaneOf(m);

@@ -3,6 +3,7 @@
 #include "foundation/comp/FileFaults.h"
 #include "foundation/settings/CompSettings.h"
 #include "platform/system/Clock.h"
+#include "platform/system/TraceMarks.h"
 #include "range/base/FrameServices.h"
 #include "range/base/RangeObjects.h"
 #include "range/base/StatusText.h"
@@ -74,6 +75,7 @@ bool ShotTake::CloseShotsAndCards(bool& activeAbandoned, std::string& refused)
         activeAbandoned = true;
         return false;
     }
+    platform::trace_marks::Put(platform::trace_marks::kShotsOnDisk);
     if (comp.CardFile().CheckClose(0) != 0) {
         refused = comp.CardFile().Path();
         comp.ActiveFile().Abandon();
@@ -99,6 +101,7 @@ void ShotTake::FlushThread()
 {
     for (;;) {
         m_flushWake.acquire();
+        platform::trace_marks::Put(platform::trace_marks::kFlushWoke);
         if (m_quit.load(std::memory_order_acquire) || !m_flushAsked.load(std::memory_order_acquire))
             return;
         const std::function<void()> signal = m_flushSignal;
@@ -116,6 +119,7 @@ void ShotTake::FlushThread()
         bool activeAbandoned = false;
         std::string refused;
         m_shotsStored = CloseShotsAndCards(activeAbandoned, refused);
+        platform::trace_marks::Put(platform::trace_marks::kCardsOnDisk);
         m_shotsDone.store(true, std::memory_order_release);
         if (signal)
             signal();
@@ -205,6 +209,7 @@ bool ShotTake::SettleFlush(bool wait)
     const bool flushDone = m_flushDone.load(std::memory_order_acquire);
     if (m_shotsDone.load(std::memory_order_acquire) && !m_shotsShown) {
         m_shotsShown = true;
+        platform::trace_marks::Put(platform::trace_marks::kShown);
         if (m_shotsStored)
             ShowStored(m_flushing);
     }
@@ -384,6 +389,7 @@ void ShotTake::End()
             m_gate.unlock();
         m_flushSignal = m_services.MessageSignal();
         m_flushAsked.store(true, std::memory_order_release);
+        platform::trace_marks::Put(platform::trace_marks::kTakeEnded);
         m_flushWake.release();
         return;
     }
