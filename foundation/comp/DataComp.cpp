@@ -163,7 +163,7 @@ int CDataComp::Open(int competition, uint8_t create)
     if (m_open && competition == m_comp) {
         BV_LOG(m_log, 90, "Already open");
         m_options = CompSettings::ReadOptions(m_compConfig);
-        return 0;
+        return OpenLateFiles(create);
     }
     if (m_open) {
         BV_LOG(m_log, 90, "Already with another comp");
@@ -175,14 +175,21 @@ int CDataComp::Open(int competition, uint8_t create)
     m_progConfig.Open(m_base + "Program.BVC", create);
 
     int card = 0, name = 0, shot = 0;
+    m_notThere = 0;
     {
         // A new competition's files are made together: their folder is
         // flushed once for all, before anything is written into them.
         platform::GatheredFolderFlushes madeTogether;
-        OpenFile(File::Active, create);
-        card = OpenFile(File::Card, create);
-        name = OpenFile(File::Name, create);
-        shot = OpenFile(File::Shot, create);
+        auto open = [&](File which) {
+            const int rc = OpenFile(which, create);
+            if (rc != 0 && !platform::NameExists(PathOf(which)))
+                m_notThere |= 1u << static_cast<int>(which);
+            return rc;
+        };
+        open(File::Active);
+        card = open(File::Card);
+        name = open(File::Name);
+        shot = open(File::Shot);
     }
     m_open = card == 0 || name == 0 || shot == 0;
 
@@ -215,6 +222,30 @@ int CDataComp::MakeMissingFiles(const std::string& base, int competition)
             return rc;
     }
     return 0;
+}
+
+std::string CDataComp::PathOf(File which) const
+{
+    return FolderOf(m_comp) + "\\" + kFiles[static_cast<int>(which)].name;
+}
+
+int CDataComp::OpenLateFiles(uint8_t create)
+{
+    // Another program making the competition's files may have made some of
+    // them only after the first opening here: those are opened now, once
+    // they are there, so that a reader asking again reads them too. A file
+    // that was there and could not be opened stays as it was reported.
+    int shot = 0;
+    for (File which : {File::Active, File::Card, File::Name, File::Shot}) {
+        const unsigned bit = 1u << static_cast<int>(which);
+        if ((m_notThere & bit) == 0 || !platform::NameExists(PathOf(which)))
+            continue;
+        m_notThere &= ~bit;
+        const int rc = OpenFile(which, create);
+        if (which == File::Shot)
+            shot = rc;
+    }
+    return (m_notThere & (1u << static_cast<int>(File::Shot))) != 0 ? -7 : shot;
 }
 
 int CDataComp::OpenFile(File which, uint8_t create)

@@ -315,6 +315,10 @@ public:
 private:
     enum class File { Active, Card, Name, Shot };
     int OpenFile(File which, uint8_t create);
+    std::string PathOf(File which) const;
+    // Opens the files that were not there at the opening and are now; the
+    // shot file's result as Open gives it.
+    int OpenLateFiles(uint8_t create);
     int ConvertShotFile(const std::string& path, int version);
     void Report(const std::string& text);
     bool Confirm(const std::string& text);
@@ -339,6 +343,7 @@ private:
     std::string m_base = ".\\";
     CBVLog m_log;
     bool m_open = false;
+    unsigned m_notThere = 0;  // bit per File: not there at the opening
     bool m_writable = false;  // opened with create: this program writes the files
     int m_comp = -1;
     int m_program = 0;

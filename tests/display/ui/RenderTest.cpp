@@ -8,6 +8,7 @@
 #include "LoopbackPort.h"
 #include "RenderFixture.h"
 
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <functional>
@@ -253,9 +254,20 @@ TEST_F(RenderTest, ARangeRunByTheRangeControlWithTenUnits)
     ASSERT_EQ(pty.Open(), 0);
     auto master = std::make_unique<platform::SerialPort>();
     ASSERT_EQ(master->Adopt(pty.ReleaseMaster()), 0);
+    // The range control's start reaches the units as its start-up mode.
+    std::atomic<int> startsHeard{0};
     bvsim::Bus bus(std::move(master));
     for (int lane : kLanes)
         ASSERT_TRUE(bus.AddUnit(lane));
+    // The units shoot relay 1 of the range's competition: the range control
+    // finds them where it expects them and asks nothing at its start. Units
+    // on another competition would be asked about, and the test would then
+    // run on whatever the unseen box answers.
+    ASSERT_TRUE(bus.SetTarget(0, 1, 1, 1, 1));
+    bus.SetListener([&](const bvsim::BusEvent& e) {
+        if (e.kind == bvsim::BusEvent::Broadcast && e.bytes.size() > 3 && e.bytes[1] == 'r' && e.bytes[3] == 48)
+            ++startsHeard;
+    });
     ASSERT_EQ(bus.Start(), 0);
     // A first start asks for its language: the unseen box answers at once.
     struct Stop {
@@ -274,15 +286,22 @@ TEST_F(RenderTest, ARangeRunByTheRangeControlWithTenUnits)
             folder.File("bvleder.txt"),
             "range"}};
     ASSERT_TRUE(stop.bvleder.Started());
+    // A loaded computer may take a good part of the patience to start the
+    // program at all: the wait for its cards begins once it runs its line.
+    ASSERT_TRUE(Eventually([&] { return startsHeard > 0; }, kPatienceMs))
+        << stop.bvleder.Output() << TempFolder::Read("range/BVLog.txt");
 
     // Every lane has its card once the range control is up. The lanes'
     // active records and their cards reach their files in one go of the
     // range control's flush, file by file: another program may find a lane's
     // record a moment before its card, and looks again.
-    CDataComp reader;
+    // Each look opens the files afresh, as a program started now would (a
+    // reader kept from an early look was seen to go on without the records
+    // that a fresh one found).
     std::map<int, ActiveRecord> active;
     CardRecord card;
     ASSERT_TRUE(Eventually([&] {
+        CDataComp reader;
         reader.SetBasePath("range");
         if (reader.Open(1, 0) != 0)
             return false;

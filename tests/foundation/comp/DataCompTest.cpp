@@ -501,3 +501,48 @@ TEST_F(DataCompTest, NamesAreStoredOnTheCardAndDeleted)
 }
 
 }  // namespace
+
+// A reader that opened the competition while another program was still
+// making its files, and asks again, reads each file once it is there, as a
+// reader opening afresh does; the answer says whether the shot file is open.
+TEST_F(DataCompTest, AReaderAskingAgainOpensTheFilesMadeSinceItsOpening)
+{
+    struct Case {
+        const char* late;  // made by the writer after the reader's first opening
+        int firstOpen;     // the reader's Open before
+        int againOpen;     // and after the writer made it
+    };
+    const Case cases[] = {
+        {"Active.BVD", 0, 0},
+        {"Card.BVD", 0, 0},
+        {"Shot.BVD", -7, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.late);
+        TempFolder caseFolder;
+        {
+            CDataComp maker;
+            OpenComp(maker);
+        }
+        ASSERT_TRUE(fs::remove(fs::path("Comp1") / c.late));
+        CDataComp reader;
+        EXPECT_EQ(reader.Open(1, 0), c.firstOpen);
+        ActiveRecord none;
+        EXPECT_EQ(reader.ReadActive(1, none), -1);
+        // Asked again before the file is there: nothing changes.
+        EXPECT_EQ(reader.Open(1, 0), c.firstOpen);
+        {
+            CDataComp writer;
+            OpenComp(writer);
+            CardRecord card = MakeCard(1, 1);
+            ASSERT_EQ(writer.GetCard(card, 1), 1);
+        }
+        EXPECT_EQ(reader.Open(1, 0), c.againOpen);
+        ActiveRecord a;
+        ASSERT_EQ(reader.ReadActive(1, a), 0);
+        EXPECT_EQ(+a.cardRec, 1);
+        CardRecord card;
+        EXPECT_EQ(reader.CardFile().ReadRec(a.cardRec, &card), 0);
+        EXPECT_EQ(+card.lane, 1);
+    }
+}

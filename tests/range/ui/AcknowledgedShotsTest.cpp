@@ -298,6 +298,19 @@ protected:
         return acknowledged.WaitFor(shot, bvtest::kPatienceMs) ? shot : LaneShot{0, 0};
     }
 
+    // Whether count() comes to 0, waiting as long as it keeps falling: false
+    // once it stood still for the patience.
+    static bool WhileFewer(const std::function<size_t()>& count)
+    {
+        size_t fewest = count();
+        while (fewest != 0) {
+            const size_t before = fewest;
+            if (!bvtest::Eventually([&] { return (fewest = count()) < before; }))
+                return false;
+        }
+        return true;
+    }
+
     // The acknowledged shots missing from the lanes' cards in Shot.BVD,
     // and, with results, from their result files for the office.
     static std::vector<std::string> Missing(const std::set<LaneShot>& shots, bool results)
@@ -429,12 +442,17 @@ TEST_F(KillStormTest, NoShotAcknowledgedStaysOffItsCard)
             ++tailGaps;
     }
     EXPECT_GT(tailGaps, 0);
-    // The last start takes what the kills left over; no unit fires now.
+    // The last start takes what the kills left over; no unit fires now. It
+    // takes the shots back from the shot file and asks the units for the
+    // gaps a lane at a time: on a loaded computer that goes on for longer
+    // than any one wait, and the test waits as long as the missing shots
+    // become fewer. A shot lost for good stops that: the wait ends a
+    // patience after the last shot came back.
     ASSERT_NO_FATAL_FAILURE(StartRangeControl());
     std::vector<std::string> missing;
-    const bool whole = bvtest::Eventually([&] {
+    const bool whole = WhileFewer([&] {
         missing = Missing(acknowledged.Shots(), false);
-        return missing.empty();
+        return missing.size();
     });
     EXPECT_TRUE(whole) << missing.size() << " of " << acknowledged.Shots().size() << " missing, first "
                        << missing.front();
