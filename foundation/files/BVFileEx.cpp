@@ -1040,6 +1040,12 @@ int CBVFileEx::Overwrite(int64_t offset, const void* data, int length, const cha
     const bool held = m_heldReadOffset == offset && m_heldRead.size() == static_cast<size_t>(length);
     if (current == nullptr && held)
         current = m_heldRead.data();
+    // A record the journal's own copy tells is changing is not read to
+    // compare: most rewrites change their record, and the read of a shot
+    // list (13 KB) only to find it changed cost a rewrite as much time as
+    // its write into the file.
+    if (current == nullptr && m_held.Empty() && m_journal.Differs(offset, data, static_cast<size_t>(length)))
+        return PutData(data, offset, length);
     std::string now;
     if (current == nullptr) {
         now.resize(static_cast<size_t>(length));

@@ -98,6 +98,15 @@ T Get(const char* at)
     return value;
 }
 
+// The first bytes of an entry, kept with it: most changes of a record
+// change its first bytes too, which then tell it differs at no cost.
+uint64_t Leading(const char* data, size_t length)
+{
+    uint64_t word = 0;
+    std::memcpy(&word, data, std::min(length, sizeof word));
+    return word;
+}
+
 uint64_t BytesCheck(uint64_t generation, int64_t offset, const char* data, size_t length)
 {
     return WordCheck(data, length, generation ^ static_cast<uint64_t>(offset));
@@ -171,6 +180,7 @@ struct CRecordJournal::Hold {
         const char* data;
         uint32_t length;
         bool valid;  // its bytes as written: not zeroed since, nor lost
+        uint64_t check;  // of its bytes as written
     };
     uint64_t serial = 0;
     bool durable = false;
@@ -361,7 +371,8 @@ bool CRecordJournal::ReadHolds(std::vector<Hold>& holds, std::string& bytes, int
                     break;
                 const char* data = e + kEntryHead;
                 const bool valid = Get<uint64_t>(e + 24) == BytesCheck(m_generation, offset, data, size);
-                hold.pieces.push_back({from + static_cast<int64_t>(p + kEntryHead), offset, data, size, valid});
+                hold.pieces.push_back(
+                    {from + static_cast<int64_t>(p + kEntryHead), offset, data, size, valid, Get<uint64_t>(e + 24)});
                 checks.push_back(Get<uint64_t>(e + 32));
                 p += kEntryHead + size;
             } else {
@@ -606,12 +617,15 @@ int CRecordJournal::Record(platform::NativeFile& target, const CHeldChanges& cha
         Put<uint32_t>(e + 4, static_cast<uint32_t>(stored ? length : 0));
         Put<int64_t>(e + 8, offset);
         Put<uint64_t>(e + 16, serial);
-        Put<uint64_t>(e + 24, BytesCheck(m_generation, offset, data, length));
+        const uint64_t bytesCheck = BytesCheck(m_generation, offset, data, length);
+        Put<uint64_t>(e + 24, bytesCheck);
         const uint64_t check = HeadCheck(m_generation, e);
         Put<uint64_t>(e + 32, check);
         bytes.append(e, kEntryHead);
         if (stored) {
-            m_recorded.push_back({m_end + static_cast<int64_t>(bytes.size()), offset, static_cast<uint32_t>(length)});
+            m_recorded.push_back(
+                {m_end + static_cast<int64_t>(bytes.size()), offset, static_cast<uint32_t>(length), bytesCheck,
+                 Leading(data, length)});
             bytes.append(data, length);
         }
         return check;
@@ -697,6 +711,25 @@ void CRecordJournal::Applied()
     m_indexEnd = m_end;
 }
 
+bool CRecordJournal::Differs(int64_t offset, const void* data, size_t length) const
+{
+    if (!m_open || !m_headValid || m_indexGeneration != m_generation || m_indexSerial != m_serial ||
+        m_indexEnd != m_end)
+        return false;
+    const int64_t end = offset + static_cast<int64_t>(length);
+    for (auto it = m_index.rbegin(); it != m_index.rend(); ++it) {
+        if (it->offset >= end || it->offset + it->length <= offset)
+            continue;
+        // The newest entry that touches these bytes: only one of exactly
+        // them tells what they are.
+        if (it->offset != offset || it->length != length)
+            return false;
+        const char* bytes = static_cast<const char*>(data);
+        return it->leading != Leading(bytes, length) || it->check != BytesCheck(m_generation, offset, bytes, length);
+    }
+    return false;
+}
+
 // Zeroes the bytes of earlier entries that these newer ones, on the disk,
 // wholly cover: the old contents of a record are gone once its new ones are
 // safe. An old copy of the change counter alone tells nothing of anybody's
@@ -736,7 +769,7 @@ void CRecordJournal::Sweep()
         entries.clear();
         for (const Hold::Piece& piece : hold.pieces)
             if (piece.valid)
-                entries.push_back({piece.at, piece.offset, piece.length});
+                entries.push_back({piece.at, piece.offset, piece.length, piece.check, Leading(piece.data, piece.length)});
         if (hold.durable)
             Forget(entries);
         m_index.insert(m_index.end(), entries.begin(), entries.end());

@@ -123,6 +123,13 @@ public:
     int Record(platform::NativeFile& target, const CHeldChanges& changes, bool durable);
     // The recorded changes are in the file.
     void Applied();
+    // True when the newest copy the journal holds of exactly these bytes of
+    // the file is known, from a hold this handle wrote or read since the
+    // last one, and differs from these: a rewrite then need not read the
+    // file's bytes to find that it changes them. False when it cannot tell.
+    // (Were the file changed behind the journal's back to these very
+    // bytes, the rewrite writes them again: no harm but a write.)
+    bool Differs(int64_t offset, const void* data, size_t length) const;
     // The file could not take them: the journal forgets them, on the disk.
     int Revoke();
     // Long enough for the file to be flushed and the journal begun again.
@@ -151,6 +158,8 @@ private:
         int64_t at;
         int64_t offset;
         uint32_t length;
+        uint64_t check;    // of its bytes, as in its head
+        uint64_t leading;  // its first bytes
     };
     int OpenForHold();
     int OpenExisting();

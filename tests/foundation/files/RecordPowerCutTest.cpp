@@ -631,6 +631,91 @@ TEST_F(RecordJournalTest, ARewriteZeroesTheRecordsOldCopyAndLeavesTheCountersAlo
 
 namespace {
 
+// Bytes this process has read ("rchar:") or written ("wchar:") through
+// system calls so far, as the kernel counts them.
+long long BytesSoFar(const std::string& which)
+{
+    std::ifstream io("/proc/self/io");
+    std::string name;
+    long long value = 0;
+    while (io >> name >> value)
+        if (name == which)
+            return value;
+    return -1;
+}
+
+}  // namespace
+
+// A rewrite reads its record to find whether it changes it (an unchanged
+// record writes nothing but the counter), unless the journal's copy of that
+// very record, from this handle's last hold, already tells it does.
+// Whatever it skips reading, the file ends with the record written, and a
+// record written again as it is is not written again.
+TEST_F(RecordJournalTest, ARewriteReadsItsRecordOnlyWhenTheJournalCannotTellItChanges)
+{
+    const std::string a = Version(kShotListSize, 2, 7);
+    std::string lastByte = a;
+    lastByte.back() = '!';
+    const std::string b = Version(kShotListSize, 2, 8);
+    struct Case {
+        const char* name;
+        std::function<void(CBVFileEx& f)> before;
+        std::string bytes;
+        bool read;
+        bool written;  // the record's bytes, into the journal and the file
+    };
+    const Case cases[] = {
+        {"changed, after this handle's own rewrite", [&](CBVFileEx& f) { f.WriteRec(2, a.data()); }, b, false, true},
+        {"changed in its last byte only", [&](CBVFileEx& f) { f.WriteRec(2, a.data()); }, lastByte, false, true},
+        {"unchanged, after this handle's own rewrite", [&](CBVFileEx& f) { f.WriteRec(2, a.data()); }, a, true,
+         false},
+        {"unchanged, after another handle's rewrite",
+         [&](CBVFileEx& f) {
+             f.WriteRec(2, a.data());
+             CBVFileEx other;
+             ASSERT_EQ(other.Open("r.bvd", kShotListSize, 1, 1, kPlainRW), 0);
+             ASSERT_EQ(other.WriteRec(2, b.data()), 0);
+         },
+         b, true, false},
+        {"never written through this handle", [](CBVFileEx&) {}, b, true, true},
+        // Changed behind the journal's back to the very bytes written: the
+        // journal's copy says it changes, and it is written again.
+        {"put into the file behind the journal",
+         [&](CBVFileEx& f) {
+             f.WriteRec(2, a.data());
+             std::fstream out("r.bvd", std::ios::binary | std::ios::in | std::ios::out);
+             out.seekp(8 + kShotListSize);
+             out.write(b.data(), static_cast<std::streamsize>(b.size()));
+         },
+         b, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove("r.bvd");
+        std::filesystem::remove("r.bvd.undo");
+        {
+            CBVFileEx make;
+            ASSERT_EQ(make.Open("r.bvd", kShotListSize, 1, 1, kPlainRW), 0);
+            for (int i = 1; i <= 3; ++i) {
+                int n = 0;
+                ASSERT_EQ(make.AddRec(n, Version(kShotListSize, i, 1).data()), 0);
+            }
+        }
+        CBVFileEx f;
+        ASSERT_EQ(f.Open("r.bvd", kShotListSize, 1, 1, kPlainRW), 0);
+        c.before(f);
+        const long long read = BytesSoFar("rchar:"), wrote = BytesSoFar("wchar:");
+        ASSERT_GE(read, 0);
+        ASSERT_GE(wrote, 0);
+        ASSERT_EQ(f.WriteRec(2, c.bytes.data()), 0);
+        EXPECT_EQ(BytesSoFar("rchar:") - read >= kShotListSize, c.read);
+        EXPECT_EQ(BytesSoFar("wchar:") - wrote >= 2 * kShotListSize, c.written);
+        EXPECT_EQ(bvtest::TempFolder::Read("r.bvd").substr(8 + kShotListSize, kShotListSize), c.bytes);
+    }
+}
+
+namespace {
+
 // The journal an earlier build left, laid out byte by byte: a "BVU2" head
 // and one entry whose check runs over its bytes one at a time.
 uint64_t ByteCheck(const std::string& bytes, uint64_t hash = 0xcbf29ce484222325ull)
