@@ -159,6 +159,14 @@ int CRangeSettings::WriteExchangeFolder(CBVConfig& store, const std::string& fol
 
 void CRangeSettings::WriteComputerName(CBVConfig& store, const std::string& name)
 {
-    if (store.IsOpen())
-        WriteItem(store, RangeItems::kComputerName, name.substr(0, kMaxComputerName));
+    // Written only when it changes: each write is a flush, and a restart on
+    // the same computer finds its name standing. Compared with the file as
+    // it is now (the start-up writes the name through a copy of its own),
+    // leaving the change to be seen by whoever looks for changes.
+    const std::string kept = name.substr(0, kMaxComputerName);
+    if (!store.IsOpen())
+        return;
+    store.File().CacheVerify(0);
+    if (ReadItem(store, RangeItems::kComputerName) != kept)
+        WriteItem(store, RangeItems::kComputerName, kept);
 }

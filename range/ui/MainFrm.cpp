@@ -249,17 +249,24 @@ bool CMainFrame::Startup()
     // folder, on a thread: on a busy disk each flush is a good part of a
     // second, and the window goes on ticking meanwhile. Nothing of the
     // competition is open yet: the thread shares nothing with the window.
+    // The computer's name for the displays' clock link is written there
+    // too, after the files: the window need not wait for it.
     const std::string base = m_obj.comp.GetBasePath();
-    if (CDataComp::FilesMissing(base, m_startCompetition)) {
-        m_filesMade.store(false, std::memory_order_relaxed);
-        m_fileMaker = std::thread([this, base, competition = m_startCompetition] {
+    const bool missing = CDataComp::FilesMissing(base, m_startCompetition);
+    m_filesMade.store(!missing, std::memory_order_relaxed);
+    // A frame closed while the start-up asked (a stop from the system) took
+    // its name away already.
+    const bool storeName = !m_closed;
+    m_fileMaker = std::thread([this, base, missing, storeName, competition = m_startCompetition] {
+        if (missing) {
             // A refusal shows as the competition's opening meets it.
             CDataComp::MakeMissingFiles(base, competition);
             m_filesMade.store(true, std::memory_order_release);
-        });
-        return false;
-    }
-    return OpenStarted();
+        }
+        if (storeName)
+            RangeStartup::StoreComputerName();
+    });
+    return missing ? false : OpenStarted();
 }
 
 bool CMainFrame::OpenStarted()
@@ -306,6 +313,10 @@ void CMainFrame::CloseFrame(bool noQuestion)
     m_dialogs.CloseLightDialog();
     m_dialogs.CloseStatusDialog();
     m_dialogs.CloseCardDialog();
+    // The start-up's thread writes the computer's name: it is done before
+    // the name goes with the program.
+    if (m_fileMaker.joinable())
+        m_fileMaker.join();
     m_competitions.SetComputerName(false);
     m_closing = true;
     m_question.CloseAsk();

@@ -7,6 +7,7 @@
 #include "platform/files/FileSystem.h"
 #include "platform/ports/SerialPort.h"
 #include "platform/system/Codepage.h"
+#include "platform/system/SystemInfo.h"
 #include "platform/ui/Prompter.h"
 #include "range/base/LaneTable.h"
 #include "range/base/RangeClaim.h"
@@ -72,7 +73,21 @@ std::string RangeStartup::WorkshopFolder(const std::string& workingFolder, const
 int RangeStartup::Run()
 {
     const int competition = Choose();
-    return competition < 0 ? competition : Open(competition);
+    if (competition < 0)
+        return competition;
+    StoreComputerName();
+    return Open(competition);
+}
+
+void RangeStartup::StoreComputerName()
+{
+    // The range's settings as the disk has them, opened here: the window's
+    // own copy is the window thread's. A name that stands as it is (a range
+    // control that ended without its close) is not written again.
+    CBVConfig range;
+    if (range.Open(CRangeSettings::kConfigPath, 1) != 0 || !range.IsOpen())
+        return;
+    CRangeSettings::WriteComputerName(range, platform::ComputerName());
 }
 
 int RangeStartup::Choose()
@@ -175,7 +190,6 @@ int RangeStartup::Open(int competition)
     RangeControl& range = m_frame.Range();
     CDataComp& comp = obj.comp;
     comp.Open(competition, 1);
-    m_frame.Competitions().SetComputerName(true);
     m_frame.OpenPorts();
     // The lanes' new cards and the final marking's cleared record are one
     // take: they reach the disk together on the flush thread, and the lanes'

@@ -9,9 +9,9 @@
 // range that never chose its
 // language chooses it, one without any line channel runs the interface
 // dialog, one whose competition is missing or cannot be written runs the
-// competition choice; then the competition opens, the computer name is
-// written for the displays, the lines and the clock link open, every lane is
-// read and the views show it.
+// competition choice; then the computer name is written for the displays
+// (beside the window), the competition opens, the lines and the clock link
+// open, every lane is read and the views show it.
 #include "foundation/files/BVLog.h"
 
 #include <string>
@@ -30,6 +30,11 @@ public:
     // there yet may be made beside the window (CDataComp::MakeMissingFiles).
     int Choose();
     int Open(int competition);
+    // Writes this computer's name into the range's settings for the
+    // displays' clock link, unless it stands there already; on a thread
+    // beside the window between the two steps (its flush would hold the
+    // window), after Choose.
+    static void StoreComputerName();
     // Set when the start was refused (a file that cannot be read, or no
     // competition): the program ends with a failing status.
     bool failed = false;

@@ -20,6 +20,7 @@
 #include "foundation/files/BVConfig.h"
 #include "platform/files/ArchiveMarkMemo.h"
 #include "platform/files/FileStamp.h"
+#include "platform/files/FolderWatch.h"
 #include "platform/files/SystemPath.h"
 #include "platform/files/WriteRefusals.h"
 #include "results/data/DataShooter.h"
@@ -269,8 +270,8 @@ private:
     // that run listed it, none of their files can have been written since:
     // every writer puts a new file in by renaming it there, its mark already
     // on, which changes the folder. The next run passes over them, unless
-    // which files a relay has (prefix, relay number, targets) changed, or a
-    // minute has gone by since every file was looked at.
+    // which files a relay has (prefix, relay number, targets) changed, or
+    // a file may have been changed in place (see m_exchangeWatch).
     struct QuietRelayFiles {
         std::string prefix;
         int relay = 0, first = 0, last = 0;
@@ -278,6 +279,12 @@ private:
     };
     std::map<std::pair<int, int>, QuietRelayFiles> m_quietRelays;  // by (event, relay index)
     int64_t m_fullLookUs = 0;  // when a run last looked at every file (monotonic clock)
+    // A file written or marked in place by a writer other than this
+    // system's leaves the folder's time as it was. On this computer's disks
+    // the system tells of such changes, and the files are looked at when it
+    // told of one; on a share, whose other computers' changes nobody tells,
+    // every file is looked at once a minute.
+    std::unique_ptr<platform::FolderWatch> m_exchangeWatch;
     // The sponsor file as the runs last found it holding each event's texts,
     // by event: while the event's texts and targets are the same and the
     // file's stamp is the one it had then, the file still holds them.

@@ -10,6 +10,7 @@
 #include "platform/system/Clock.h"
 #include "platform/files/ArchiveFlag.h"
 #include "platform/files/FileSystem.h"
+#include "platform/files/FolderWatch.h"
 #include "platform/files/TempFile.h"
 #include "platform/files/SystemPath.h"
 #include "results/changes/WebMarks.h"
@@ -38,8 +39,8 @@ namespace {
 // the reader stopped with the computer.
 constexpr int64_t kBeatEveryUs = 1'000'000;
 
-// However still the exchange folder stands, a run looks at every result file
-// this often.
+// However still the exchange folder on a share stands, a run looks at every
+// result file this often.
 constexpr int64_t kFullLookEveryUs = 60'000'000;
 
 // The longest an import holds a group of relays before their cards go to the
@@ -81,12 +82,21 @@ std::vector<ExchangeEventReport> CBVResThread::ResProc()
     run.readAsked = ::ReadItem(m_exchCfg, ExchItems::kReadNow) != 0;
     run.readNow = run.readAsked || m_readAll;
     run.orgType = ::ReadItem(m_compCfg, CompItems::kOrgType);
+    // A file changed in place by some other writer, or marked after it took
+    // its name, leaves the folder's time as it was. The watch tells of it
+    // (it begins before the folder is listed: what changes after the
+    // listing is told to the next run); a watch begun now knows nothing of
+    // what came before, and on a share every file is looked at once a
+    // minute, so that such a file is seen that late at the latest.
+    bool changedInPlace = true;
+    if (m_exchangeWatch && m_exchangeWatch->Watching())
+        changedInPlace = m_exchangeWatch->TakeChanged();
+    else
+        m_exchangeWatch = std::make_unique<platform::FolderWatch>(platform::NativePath(kExchangeFolder));
     run.listing.Load(kExchangeFolder, "*", std::move(m_lastListing));
-    // Besides, every file is looked at once a minute: a file changed in
-    // place by some other writer, or marked after it took its name, is
-    // seen that late at the latest.
     const int64_t now = platform::MonotonicUs();
-    run.quiet = !run.readNow && run.listing.TakenOver() && now - m_fullLookUs < kFullLookEveryUs;
+    const bool lookDue = m_exchangeWatch->Watching() ? changedInPlace : now - m_fullLookUs >= kFullLookEveryUs;
+    run.quiet = !run.readNow && run.listing.TakenOver() && !lookDue;
     if (!run.quiet)
         m_fullLookUs = now;
     run.quietRelays = std::move(m_quietRelays);  // made again by this run, if it ends

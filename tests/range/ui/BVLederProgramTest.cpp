@@ -84,7 +84,8 @@ TEST_F(BVLederProgramTest, RunsARangeUntilStopped)
                 return true;
         return false;
     }, bvtest::kPatienceMs));
-    EXPECT_EQ(ComputerNameInRange(), platform::ComputerName());
+    EXPECT_TRUE(Eventually([&] { return ComputerNameInRange() == platform::ComputerName(); }))
+        << ComputerNameInRange();
     EXPECT_TRUE(Eventually([&] { return Connects(port); }, 5000));
     // Running, it keeps its session's share of the processors up where it may.
     if (platform::SessionNice()) {

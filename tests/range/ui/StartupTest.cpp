@@ -283,6 +283,17 @@ TEST_F(StartupTest, FirstTickOpensCompetitionLinesAndClockLink)
     setup.firstLane = 2;
     setup.lastLane = 5;
     bvtest::MakeRangeFolder(setup);
+    {
+        // A competition run before: its panel's mark kind is stored (the
+        // first start of a new one stores it as the panel is first read).
+        CBVConfig comp;
+        comp.Open(CompSettings::FileOf(".\\", 1), 1);
+        WriteItem(comp, CompSettings::kMarkKind, 1);
+        // The computer's name of a range control that ended as it should.
+        CBVConfig range;
+        range.Open(".\\BVLeder.bvc", 1);
+        WriteItem(range, RangeItems::kComputerName, std::string());
+    }
     // The line of channel 1 cannot open.
     platform::SetComDevice(1, folder.File("no-such-port"));
     Start();
@@ -293,12 +304,13 @@ TEST_F(StartupTest, FirstTickOpensCompetitionLinesAndClockLink)
         // The competition's new record files and the lanes' new cards reach
         // the disk beside the window, on threads of their own: the window's
         // thread makes no record file durable itself, nor the new files it
-        // opens.
+        // opens, nor the range's and the competition's settings.
         bvtest::FlushesByThread flushes;
         Ticks(1);
         Frame().Range().take.Settle(true);
         EXPECT_EQ(flushes.Own(), 0);
         EXPECT_EQ(flushes.OwnNew(), 0);
+        EXPECT_EQ(flushes.OwnSettings(), 0) << flushes.OwnSettingsNames();
         EXPECT_GT(flushes.Others(), 0);
     }
 
@@ -310,7 +322,9 @@ TEST_F(StartupTest, FirstTickOpensCompetitionLinesAndClockLink)
     ASSERT_TRUE(Frame().m_socket);
     EXPECT_TRUE(Frame().m_socket->IsOpen());
     EXPECT_GT(Frame().m_socket->LocalPort(), 0);
-    EXPECT_EQ(RangeText(RangeItems::kComputerName), platform::ComputerName());
+    // Written beside the window, soon after.
+    EXPECT_TRUE(bvtest::Eventually([&] { return RangeText(RangeItems::kComputerName) == platform::ComputerName(); }))
+        << RangeText(RangeItems::kComputerName);
 
     // Every lane of the competition got its card for relay 1, on the disk as
     // another program reads it.
@@ -628,7 +642,7 @@ TEST_F(StartupTest, ExitQuestion)
         Ticks(1);
         EXPECT_TRUE(dialogs.Done());
         ASSERT_FALSE(Frame().Closed());
-        ASSERT_EQ(RangeText(RangeItems::kComputerName), platform::ComputerName());
+        ASSERT_TRUE(bvtest::Eventually([&] { return RangeText(RangeItems::kComputerName) == platform::ComputerName(); }));
         Frame().Window()->close();
         if (c.button != 0) {
             EXPECT_FALSE(Frame().Closed());

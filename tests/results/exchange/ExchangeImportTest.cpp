@@ -3,6 +3,8 @@
 // entries, with the relay flags, the log and the settings the run writes.
 #include "tests/results/ExchangeFixture.h"
 #include "platform/files/ArchiveFlag.h"
+#include "platform/files/FolderWatch.h"
+#include "platform/system/Clock.h"
 #include "platform/files/NativeFile.h"
 #include "results/data/RelayWebFlags.h"
 
@@ -710,6 +712,94 @@ TEST_F(ResultFileImportTest, AnIdleRunInAnUnchangedFolderLooksAtNoFile)
     }
     EXPECT_EQ(Values(1, 1, 4, 1), "80 81 82");
     EXPECT_EQ(Values(1, 1, 11, 1), "90 91 92");
+}
+
+// A file rewritten in place, its mark set on the file as it stands, leaves
+// the folder's time as it was. On this computer's disk the system tells of
+// it: the next run takes it in, and an idle run looks at no file however
+// long the folder stands still and however many files it holds. On a share,
+// whose other computers' changes nobody tells, every file is looked at once
+// a minute, and such a file is taken in then.
+TEST_F(ResultFileImportTest, AFileChangedInPlaceIsTakenInWithoutALookAtEveryFile)
+{
+    constexpr int kTargets = 250;  // two relays: 500 result files
+    auto name = [](int relay, int t) {
+        char text[32];
+        std::snprintf(text, sizeof text, "H1R%03d%02d.TXT", relay, t);
+        return std::string(text);
+    };
+    ::WriteItem(comp.Comp(), CompItems::EventLastTarget(1), kTargets);
+    for (const bool share : {false, true}) {
+        SCOPED_TRACE(share ? "on a share" : "on this computer's disk");
+        for (int relay : {1, 5})
+            for (int t = 1; t <= kTargets; ++t) {
+                const std::string path = "BV/" + name(relay, t);
+                std::ofstream(path, std::ios::binary) << "[Res]\r\nSer1=90 91 92\r\n";
+                ASSERT_EQ(platform::SetArchiveFlag(".\\BV\\" + name(relay, t), true), 0);
+            }
+        platform::ManualClock clock;
+        platform::SetClock(&clock);
+        platform::FolderWatch::TreatAllAsShares(share);
+        auto worker = Reader();
+        worker->ArchiveMarks().SetTrustedAgeNs(0);
+        EXPECT_EQ(Run(*worker), "1:500:0");
+        // The folder's time as it is a while after the last write into it:
+        // old enough that a later change cannot hide in the same tick of
+        // its clock.
+        struct timespec times[2];
+        times[0].tv_nsec = UTIME_OMIT;
+        clock_gettime(CLOCK_REALTIME, &times[1]);
+        times[1].tv_sec -= 10;
+        ASSERT_EQ(utimensat(AT_FDCWD, "BV", times, 0), 0);
+        Run(*worker);  // the marks the first run cleared, read once more
+
+        const struct {
+            const char* step;
+            int rewrite;    // the target of relay 1 rewritten in place first; 0 none
+            int advanceS;   // the clock moves on first
+            const char* run;
+            long looks;     // at the files' status and marks
+            const char* runOnShare;
+            long looksOnShare;
+        } steps[] = {
+            {"idle", 0, 1, "1:0:0", 0, "1:0:0", 0},
+            {"idle a minute later", 0, 61, "1:0:0", 0, "1:0:0", 500},
+            {"a file rewritten in place", 7, 1, "1:1:0", -1, "1:0:0", 0},
+            {"a minute later", 0, 61, "1:0:0", -1, "1:1:0", -1},
+            {"idle after it", 0, 1, "1:0:0", 0, "1:0:0", -1},  // on a share: the mark it cleared, read once more
+            {"idle at last", 0, 61, "1:0:0", 0, "1:0:0", 500},
+        };
+        for (const auto& st : steps) {
+            SCOPED_TRACE(st.step);
+            if (st.rewrite != 0) {
+                const std::string path = "BV/" + name(1, st.rewrite);
+                {
+                    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+                    file << "[Res]\r\nSer1=80 81 82\r\n";
+                }
+                ASSERT_EQ(platform::SetArchiveFlag(".\\BV\\" + name(1, st.rewrite), true), 0);
+            }
+            clock.Advance(static_cast<uint32_t>(st.advanceS) * 1000);
+            const long before = platform::ArchiveMarkLooks();
+            EXPECT_EQ(Run(*worker), share ? st.runOnShare : st.run);
+            const long looks = platform::ArchiveMarkLooks() - before;
+            // -1: the run looks, at least once a file.
+            const long expected = share ? st.looksOnShare : st.looks;
+            if (expected < 0)
+                EXPECT_GE(looks, 500);
+            else
+                EXPECT_EQ(looks, expected);
+        }
+        EXPECT_EQ(Values(1, 1, 7, 1), "80 81 82");
+        worker.reset();
+        platform::FolderWatch::TreatAllAsShares(false);
+        platform::SetClock(nullptr);
+        if (HasFailure())
+            return;
+        // The next case begins from cards as the range sent them first.
+        std::filesystem::remove_all("BV");
+        std::filesystem::create_directory("BV");
+    }
 }
 
 class QnetImportTest : public restest::ExchangeTest {
