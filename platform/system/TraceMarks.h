@@ -22,7 +22,7 @@ enum Step : int {
     kBurstEnd = 2,      // the silence after it ended the burst (extra: when the silence was timed from)
     kHandedOn = 3,      // the line queued the message for the window
     kTakeCalled = 4,    // the window looks at the lines' queues
-    kDispatched = 5,    // the window took a message (key: lane * 1000 + shot number)
+    kDispatched = 5,    // the window took a shot (key: lane * 1000 + shot number)
     kTakeEnded = 6,     // the take's files handed to the flush thread
     kFlushWoke = 7,     // the flush thread runs
     kShotsOnDisk = 8,   // the shot file is on the disk

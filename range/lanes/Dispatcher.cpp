@@ -10,7 +10,6 @@
 #include "range/lanes/LineChannels.h"
 #include "range/lanes/ShotTake.h"
 #include "range/lanes/TargetMessages.h"
-#include "range/shots/ShotMessage.h"
 
 #include <cstdio>
 #include <cstring>
@@ -126,10 +125,6 @@ bool Dispatcher::JoinTake(const LineMessage& m)
 
 void Dispatcher::Dispatch(int channel, const LineMessage& m)
 {
-    if (platform::trace_marks::On())
-        platform::trace_marks::Put(platform::trace_marks::kDispatched,
-                                   CommandOf(m) == Msg::kShot ? LaneOf(m) * 1000 + ShotMessage::Parse(m.data).shotNumber
-                                                              : 0);
     const PortRecord& p = m_obj.ports[channel];
     ChannelView view{channel, p.type, p.firstLane, p.lastLane};
     int lane = LaneOf(m);

@@ -7,6 +7,7 @@
 #include "foundation/settings/CompSettings.h"
 #include "foundation/settings/RangeSettings.h"
 #include "platform/files/FileSystem.h"
+#include "platform/system/TraceMarks.h"
 #include "platform/system/Clock.h"
 #include "range/base/FrameServices.h"
 #include "range/base/RangeObjects.h"
@@ -42,6 +43,7 @@ bool ShotIntake::OnShotMsg(const LineMessage& m)
     }
     LaneBlock& b = m_obj.lanes[lane];
     ShotMessage s = ShotMessage::Parse(d);
+    platform::trace_marks::Put(platform::trace_marks::kDispatched, lane * 1000 + s.shotNumber);
     b.targetRelay = static_cast<int16_t>(s.relay);
     b.targetCompetition = static_cast<int16_t>(s.competition);
 
