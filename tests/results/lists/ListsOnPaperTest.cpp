@@ -5,6 +5,7 @@
 // below), and no word is cut at its column's edge: its first and its last
 // letter show. The settlement's first page and its accounts are pictured in
 // <build>/screens.
+#include "GreyPage.h"
 #include "RunCommand.h"
 #include "TempFolder.h"
 #include "tests/results/lists/FixtureFolder.h"
@@ -27,33 +28,10 @@ namespace listsonpapertest {
 
 using namespace liststest;
 
-// Pixels of a rendered page: 150 per inch, grey.
+// Pages are rendered at 150 pixels per inch, grey.
 constexpr int kDotsPerInch = 150;
-constexpr int kDark = 128;
 
-struct PageImage {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> grey;
-    bool Dark(int x, int y) const
-    {
-        return x >= 0 && y >= 0 && x < width && y < height &&
-               grey[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] < kDark;
-    }
-};
-
-PageImage ReadImage(const std::string& path)
-{
-    PageImage image;
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    int maxValue = 0;
-    in >> magic >> image.width >> image.height >> maxValue;
-    in.get();
-    image.grey.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height));
-    in.read(reinterpret_cast<char*>(image.grey.data()), static_cast<std::streamsize>(image.grey.size()));
-    return image;
-}
+using PageImage = bvtest::GreyPage;
 
 // Every page of the PDF file rendered in one run of pdftoppm, in order
 // (it numbers the files stem-1.pgm or stem-01.pgm ..., as wide as the last).
@@ -71,7 +49,7 @@ std::vector<PageImage> Render(const std::string& pdf, const std::string& stem)
     std::sort(files.begin(), files.end());
     std::vector<PageImage> pages;
     for (const auto& [number, path] : files) {
-        pages.push_back(ReadImage(path));
+        pages.push_back(bvtest::ReadGreyPage(path));
         std::filesystem::remove(path);
     }
     return pages;

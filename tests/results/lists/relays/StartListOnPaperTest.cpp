@@ -8,6 +8,7 @@
 // right-aligned heading too long for its cell lost its first letter.
 #include "tests/results/lists/ListsFixture.h"
 
+#include "GreyPage.h"
 #include "QtApp.h"
 #include "RunCommand.h"
 
@@ -56,30 +57,14 @@ Sheet FirstPage(const std::string& pdf)
 
 // The first page rendered in grey at kDotsPerInch.
 constexpr int kDotsPerInch = 150;
-struct Image {
-    int width = 0, height = 0;
-    std::vector<unsigned char> grey;
-    bool Dark(int x, int y) const
-    {
-        return x >= 0 && y >= 0 && x < width && y < height &&
-               grey[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] < 128;
-    }
-};
+using Image = bvtest::GreyPage;
 
 Image Render(const std::string& pdf)
 {
     const std::string stem = pdf + "-page";
     bvtest::RunCommand("pdftoppm -gray -r " + std::to_string(kDotsPerInch) + " -f 1 -l 1 -singlefile '" + pdf +
                        "' '" + stem + "'");
-    Image image;
-    std::ifstream in(stem + ".pgm", std::ios::binary);
-    std::string magic;
-    int maxValue = 0;
-    in >> magic >> image.width >> image.height >> maxValue;
-    in.get();
-    image.grey.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height));
-    in.read(reinterpret_cast<char*>(image.grey.data()), static_cast<std::streamsize>(image.grey.size()));
-    return image;
+    return bvtest::ReadGreyPage(stem + ".pgm");
 }
 
 // What is wrong with a word on the page: outside the printable area (left
