@@ -406,6 +406,19 @@ double Percentile(const std::vector<double>& sorted, int percent)
     return sorted[std::min(sorted.size() - 1, sorted.size() * static_cast<size_t>(percent) / 100)];
 }
 
+// The range control's log (BVLog.txt in the range's folder), headed, into f.
+void CopyRangeLog(FILE* f)
+{
+    FILE* log = std::fopen("BVLog.txt", "rb");
+    if (!log)
+        return;
+    std::fprintf(f, "# BVLog.txt\n");
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, log)) > 0;)
+        std::fwrite(buffer, 1, n, f);
+    std::fclose(log);
+}
+
 // What made shots late, for BV_BUSY_TRACE; under the log's and the frame's locks.
 void WriteTrace(const char* path, const ShotLog& shots, const TimedFrame& frame, int64_t start, int gateWaits,
                 const std::vector<platform::trace_marks::Mark>& marks)
@@ -473,13 +486,7 @@ void WriteTrace(const char* path, const ShotLog& shots, const TimedFrame& frame,
         std::fprintf(f, "mark %lld %d %d %lld\n", static_cast<long long>(m.at), m.step, m.key,
                      static_cast<long long>(m.extra));
     // What the range control's log said meanwhile.
-    if (FILE* log = std::fopen("BVLog.txt", "rb")) {
-        std::fprintf(f, "# BVLog.txt\n");
-        char buffer[4096];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, log)) > 0;)
-            std::fwrite(buffer, 1, n, f);
-        std::fclose(log);
-    }
+    CopyRangeLog(f);
     std::fclose(f);
 }
 
@@ -530,13 +537,7 @@ void BM_BusyRange(benchmark::State& state)
         // for the range's folder goes with the benchmark.
         if (!rig.StartControl([&](const bvsim::BusEvent& e) { shots.Hear(e); }, kStartPatienceS)) {
             std::fprintf(stderr, "the range control did not start: %s\n", rig.startFault.c_str());
-            if (FILE* log = std::fopen("BVLog.txt", "rb")) {
-                std::fprintf(stderr, "# BVLog.txt\n");
-                char buffer[4096];
-                for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, log)) > 0;)
-                    std::fwrite(buffer, 1, n, stderr);
-                std::fclose(log);
-            }
+            CopyRangeLog(stderr);
             state.SkipWithError("no pseudo-terminal, or the range control did not start");
             break;
         }
