@@ -7,6 +7,7 @@
 #include "tests/range/dialogs/DialogRange.h"
 #include "LayoutCheck.h"
 
+#include "foundation/comp/DataComp.h"
 #include "foundation/files/ConfigItem.h"
 #include "foundation/settings/RangeSettings.h"
 #include "platform/files/FileSystem.h"
@@ -58,6 +59,21 @@ protected:
         return d;
     }
     std::string MediaPath() { return profile.GetString("BVLeder", "MediaPath", "(none)"); }
+    // The lanes' cards for the first relay are made while the range runs on,
+    // and until a lane's record names its relay there is no active relay to
+    // write results for: the range settles first, however slow the computer.
+    bool ActiveRelayOnEveryLane(int relay)
+    {
+        CDataComp reader;
+        if (reader.Open(1, 0) != 0)
+            return false;
+        for (int lane = 1; lane <= 6; ++lane) {
+            ActiveRecord active;
+            if (reader.ReadActive(lane, active) != 0 || active.relay != relay)
+                return false;
+        }
+        return true;
+    }
     // The exchange folder's files, less what the range's own exports left there.
     Files Exchange() { return FilesIn(folder.Path() + "/BV"); }
 
@@ -143,6 +159,7 @@ TEST_F(MediaDialogTest, ResultsOntoTheMedium)
         EXPECT_EQ(d->item(M::IDC_RELAY).visible(), !c.activeShown);
         const Files exchangeBefore = Exchange();
         if (c.activeShown) {
+            ASSERT_TRUE(RunUntil([&] { return ActiveRelayOnEveryLane(1); }));
             prompter.AnswerFolder(out);
             d->item(M::IDC_RESULTS).click();
             EXPECT_EQ(FilesIn(out), c.active);
