@@ -12,6 +12,7 @@
 #include <cstring>
 #include <random>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 int64_t CRecordJournal::s_restartBytes = 1 << 20;
@@ -156,19 +157,38 @@ bool SameFile(const char* named, const platform::FileIdentity& id)
     return Get<uint64_t>(named + 8) == id.inode;
 }
 
+// The journal is written in pages: the system keeps a file's bytes in
+// memory in pieces as large as the write that first put them there (64 KB
+// for a write of 64 KB), and a flush of a hold writes every changed sector
+// of the pieces it touches. The tail and the zeros over older copies beside
+// a hold then went to the disk with each hold's flush (a hold of 36 bytes
+// wrote 2 pages where a bare write writes 1); in pages of their own they are
+// left to the system, as meant.
+constexpr int64_t kPage = 4096;
+
 // Zeroes the journal over the given length: what it held is gone (old
-// records among it: the old FTP password of the user settings, say).
-int Zero(platform::NativeFile& journal, int64_t from, int64_t to)
+// records among it: the old FTP password of the user settings, say). A page
+// at a time (above), or, over an older copy of a record, whose pages the
+// hold that wrote it brought into memory already, at once.
+int Zero(platform::NativeFile& journal, int64_t from, int64_t to, bool inPages = true)
 {
     static const std::vector<char> zeros(kGrowStep, '\0');
     errno = 0;
     for (int64_t at = from; at < to;) {
-        const size_t n = static_cast<size_t>(std::min<int64_t>(to - at, static_cast<int64_t>(zeros.size())));
+        const int64_t upTo = inPages ? (at / kPage + 1) * kPage : at + kGrowStep;
+        const size_t n = static_cast<size_t>(std::min(to, upTo) - at);
         if (journal.WriteAt(zeros.data(), n, at) != static_cast<long>(n))
             return Errno();
         at += static_cast<int64_t>(n);
     }
     return 0;
+}
+
+// Reads of the journal bring it into memory in pages too, not in the larger
+// pieces the system reads ahead in when a file is read from its start on.
+void ReadInPages(const platform::NativeFile& journal)
+{
+    ::posix_fadvise(journal.Descriptor(), 0, 0, POSIX_FADV_RANDOM);
 }
 
 }  // namespace
@@ -236,6 +256,7 @@ int CRecordJournal::OpenForHold()
         if (rc == EEXIST) {
             rc = OpenExisting();
         } else if (rc == 0) {
+            ReadInPages(m_file);
             // Once in the life of a record file: its journal's name reaches
             // the disk before the journal is ever relied on.
             platform::SyncFolder(platform::FolderOf(m_path).empty() ? "." : platform::FolderOf(m_path));
@@ -273,6 +294,7 @@ int CRecordJournal::OpenExisting()
     }
     if (int rc = m_file.OpenExistingResolved(m_path, platform::NativeFile::Access::ReadWrite); rc != 0)
         return rc;
+    ReadInPages(m_file);
     m_fileIdentity = m_file.Identity();
     // Looked at when it was opened, under the record file's lock.
     m_length = std::max<int64_t>(m_file.SizeWhenOpened(), 0);
@@ -646,7 +668,7 @@ int CRecordJournal::Record(platform::NativeFile& target, const CHeldChanges& cha
         // it long enough and write no length.
         const int64_t grown = std::max(end, std::min(2 * m_length, end + (4 << 20)));
         const int64_t length = (std::max(grown, kGrowStep) + kGrowStep - 1) / kGrowStep * kGrowStep;
-        if (int rc = Zero(m_file, std::max(m_length, end), length); rc != 0)
+        if (int rc = Zero(m_file, m_length, length); rc != 0)
             return refused(rc);
         m_length = length;
     }
@@ -746,7 +768,7 @@ void CRecordJournal::Forget(const std::vector<Entry>& newer)
     std::erase_if(m_index, [&](const Entry& old) {
         if (!covered(old))
             return false;
-        return old.offset + old.length <= kCounterBytes || Zero(m_file, old.at, old.at + old.length) == 0;
+        return old.offset + old.length <= kCounterBytes || Zero(m_file, old.at, old.at + old.length, false) == 0;
     });
 }
 

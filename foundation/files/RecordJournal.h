@@ -25,7 +25,8 @@
 // The flush is of the hold's own bytes alone when every hold before it is
 // on the disk already (the tail tells how far the journal is): the tail and
 // the bytes zeroed since (below) are left to the system, so the flush writes
-// one place on the disk, not three. A hold that follows one left unflushed,
+// one place on the disk, not three. (The journal is kept in memory in pages
+// for it: see Zero.) A hold that follows one left unflushed,
 // or a new head, flushes the whole journal, so that the holds stay a chain
 // of whole holds from the start on the disk; so does every writer after a
 // power cut, another computer, or a writer of an earlier build, whose tails

@@ -629,6 +629,63 @@ TEST_F(RecordJournalTest, ARewriteZeroesTheRecordsOldCopyAndLeavesTheCountersAlo
     }
 }
 
+// Where the journal grows, and where it begins again over its old holds,
+// its zeros are written a page at a time. The system keeps a file's bytes
+// in memory in pieces as large as the write that first put them there, and
+// a hold's flush writes every changed sector of the pieces it touches: in
+// one piece of 64 KB, the tail and the zeros beside a hold went to the disk
+// with its flush (two pages for a 36-byte record, where a bare write
+// flushes one).
+TEST_F(RecordJournalTest, TheJournalGrowsAndBeginsAgainAPageAtATime)
+{
+    struct Write {
+        int64_t offset, length;
+    };
+    // Kept past the test: the hook goes in TearDown.
+    static std::vector<Write> zeros;
+    static uint64_t journalInode = 0;
+    zeros.clear();
+    platform::NativeFile::s_changeHook = [](const platform::NativeFile& f, int64_t offset, int64_t length, bool cut) {
+        if (cut || f.Identity().inode != journalInode)
+            return;
+        std::string bytes(static_cast<size_t>(length), '\1');
+        bytes.resize(static_cast<size_t>(std::max(f.ReadAt(bytes.data(), bytes.size(), offset), 0L)));
+        // Zeros over a record's older copy are one write of its length:
+        // the hold that wrote the copy brought its pages into memory.
+        if (length != kShotListSize && bytes.find_first_not_of('\0') == std::string::npos)
+            zeros.push_back({offset, length});
+    };
+    CRecordJournal::s_restartBytes = 100 * 1024;
+    CBVFileEx f;
+    ASSERT_EQ(f.Open("Shot.BVD", kShotListSize, 1, 1, kPlainRW), 0);
+    int n = 0;
+    ASSERT_EQ(f.AddRec(n, Version(kShotListSize, 1, 1).data()), 0);
+    struct stat st {};
+    ASSERT_EQ(::stat("Shot.BVD.undo", &st), 0);
+    journalInode = st.st_ino;
+    const int64_t firstLength = st.st_size;
+    int64_t grownBy = 0, zeroedWithin = 0;
+    for (uint32_t v = 2; v <= 12; ++v) {
+        ASSERT_EQ(::stat("Shot.BVD.undo", &st), 0);
+        ASSERT_EQ(f.WriteRec(1, Version(kShotListSize, 1, v).data()), 0);
+        for (const Write& w : zeros) {
+            EXPECT_EQ(w.offset / 4096, (w.offset + w.length - 1) / 4096)
+                << "zeros over more than a page at " << w.offset << ", " << w.length << " bytes";
+            (w.offset >= st.st_size ? grownBy : zeroedWithin) += w.length;
+        }
+        zeros.clear();
+    }
+    // The journal grew (the fifth hold of 13.3 KB passes 64 KB) and began
+    // again (past 100 KB), zeroing its old holds.
+    ASSERT_EQ(::stat("Shot.BVD.undo", &st), 0);
+    EXPECT_GT(grownBy, 0);
+    EXPECT_EQ(grownBy, st.st_size - firstLength);
+    EXPECT_GT(zeroedWithin, 90 * 1024);
+    std::string last(kShotListSize, '\0');
+    ASSERT_EQ(f.ReadRec(1, last.data()), 0);
+    EXPECT_EQ(last, Version(kShotListSize, 1, 12));
+}
+
 namespace {
 
 // Bytes this process has read ("rchar:") or written ("wchar:") through
