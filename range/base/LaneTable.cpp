@@ -45,6 +45,23 @@ uint8_t RateLineStatus(uint8_t old, const SlotCounts& c, bool shotWarning, int l
     return status;
 }
 
+bool ReadSlotCounts(const PortRecord& port, int lane, SlotCounts& out)
+{
+    if (port.state != PortState::Open || !port.line)
+        return false;
+    const LaneSlot* slot = port.line->GetLaneSlot(lane);
+    if (!slot || !slot->active.load() || slot->targetAddress.load() != lane)
+        return false;
+    out.failures = slot->consecutiveFailures.load(std::memory_order_relaxed);
+    out.okReceive = slot->okReceive.load(std::memory_order_relaxed);
+    out.okSend = slot->okSend.load(std::memory_order_relaxed);
+    out.okPoll = slot->okPoll.load(std::memory_order_relaxed);
+    out.failedReceive = slot->failedReceive.load(std::memory_order_relaxed);
+    out.failedSend = slot->failedSend.load(std::memory_order_relaxed);
+    out.failedPoll = slot->failedPoll.load(std::memory_order_relaxed);
+    return true;
+}
+
 uint8_t MarkedLineStatus(uint8_t old, bool simulation, int channelType, int value)
 {
     if (simulation)

@@ -91,6 +91,9 @@ struct LaneBlock {
     uint8_t shotWarning = 0;
     int16_t sensitivity = 0;    // 1..4
     uint8_t startupDifference = 0;
+    // The exchange counts of the lane's slot when the start-up reset went out:
+    // what its unit did since tells whether its report may still come.
+    SlotCounts startupCounts{};
 
     int32_t pendingMode = 0;    // mode commands still to repeat until the target confirms
     int32_t cardCountdown = 0;  // ticks until the card summary goes out
@@ -176,6 +179,11 @@ struct PortRecord {
 };
 
 using PortTable = std::array<PortRecord, 4>;
+
+// The exchange counts of the lane's slot on the open line of port: false
+// when the line is not open or the slot is not the lane's (two lanes can
+// map to one slot; only the lane registered there owns its counters).
+bool ReadSlotCounts(const PortRecord& port, int lane, SlotCounts& out);
 
 // f(CVI9001&) for the outside range system of every channel that has one open.
 template <typename F>

@@ -4,6 +4,7 @@
 #include "range/base/TickCounters.h"
 
 #include "line/BVSerCom.h"
+#include "line/LineChannel.h"
 
 #include <algorithm>
 
@@ -54,3 +55,56 @@ int StartupWaitTicks(const PortTable& ports, const LaneTable& lanes, bool outsid
     }
     return std::max(longest, StartupWaitTicks(0, false, outside));
 }
+
+void NoteStartupReset(const PortTable& ports, LaneTable& lanes)
+{
+    for (int lane = lanes.NextActiveLane(0); lane != 0; lane = lanes.NextActiveLane(lane)) {
+        LaneBlock& b = lanes[lane];
+        b.startupCounts = {};
+        ReadSlotCounts(ports[b.channel], lane, b.startupCounts);
+    }
+}
+
+bool StartupReportOwed(const SlotCounts& atReset, const SlotCounts& now, bool polling)
+{
+    // Counts the line monitor cleared since run from 0.
+    auto since = [](uint32_t then, uint32_t count) { return count >= then ? count - then : count; };
+    const uint32_t messages = since(atReset.okReceive, now.okReceive);
+    if (!polling)
+        return messages != 0;
+    const uint32_t answers = since(atReset.okPoll, now.okPoll);  // a message answered counts in both
+    const uint32_t polls = answers + since(atReset.failedPoll, now.failedPoll) +
+                           since(atReset.failedReceive, now.failedReceive);
+    if (polls < 2)
+        return true;
+    const bool alive = messages != 0 || since(atReset.okSend, now.okSend) != 0;
+    const bool nothingToSend = answers > messages;
+    return alive && !nothingToSend;
+}
+
+bool StartupReportsOwed(const PortTable& ports, const LaneTable& lanes)
+{
+    bool anyWaiting = false;
+    for (int lane = lanes.NextActiveLane(0); lane != 0; lane = lanes.NextActiveLane(lane)) {
+        const LaneBlock& b = lanes[lane];
+        if (b.startupDifference != 1)
+            continue;
+        anyWaiting = true;
+        const PortRecord& port = ports[b.channel];
+        SlotCounts now;
+        if (!PortRecord::IsLine(port.type) || !ReadSlotCounts(port, lane, now))
+            continue;
+        const bool polling = PortRecord::IsSerial(port.type) && (port.line->Mode() & LineChannel::kMaster) != 0;
+        if (StartupReportOwed(b.startupCounts, now, polling))
+            return true;
+    }
+    if (!anyWaiting)
+        return false;
+    for (const PortRecord& port : ports)
+        if (PortRecord::IsLine(port.type) && port.state == PortState::Open && port.line &&
+            port.line->QueueCount(QueueKind::Received) != 0)
+            return true;
+    return false;
+}
+
+int StartupHoldTicks(int waitTicks) { return 2 * waitTicks; }

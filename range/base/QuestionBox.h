@@ -48,3 +48,27 @@ void FollowLaneAnswers(const LaneTable& lanes, QuestionBox& question, TickCounte
 int StartupWaitTicks(int unitsOnBusiestLine, bool slowLine, bool outside);
 // The same for the range's open serial and USB channels and active lanes.
 int StartupWaitTicks(const PortTable& ports, const LaneTable& lanes, bool outside);
+
+// The wait above is the time a line takes on a computer that keeps up. On a
+// busy one a line's poll rounds fall behind, or a unit's answer is lost and
+// its report comes a round later: when the countdown runs out the question
+// waits on, tick by tick, while a lane not heard yet may still report, and
+// at most twice the wait more, so a line that never gets round to it does
+// not keep the officer from the range.
+//
+// The slot counts of every active lane as the start-up reset goes out.
+void NoteStartupReset(const PortTable& ports, LaneTable& lanes);
+// Whether the report of a lane not heard yet may still come, from its
+// slot's counts at the reset and now: a unit the line has not asked twice
+// since (its answers have not yet shown it dead), or one that answered since
+// and never said it had nothing to send (its confirmation and lane state
+// each take a poll of their own, and a lost one is sent again). A unit that
+// never answers, or that answered it had nothing to send, owes nothing.
+// polling: the line polls its units itself (a serial line); over a USB
+// adapter only the messages received are seen.
+bool StartupReportOwed(const SlotCounts& atReset, const SlotCounts& now, bool polling);
+// Whether some active lane's report may still come: one owed as above, or
+// messages a line received and the range has not taken yet.
+bool StartupReportsOwed(const PortTable& ports, const LaneTable& lanes);
+// The ticks the question waits on at most after its countdown ran out.
+int StartupHoldTicks(int waitTicks);

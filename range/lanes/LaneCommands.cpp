@@ -5,6 +5,7 @@
 #include "line/BVSerCom.h"
 #include "platform/system/Clock.h"
 #include "range/base/FrameServices.h"
+#include "range/base/QuestionBox.h"
 #include "range/base/RangeObjects.h"
 #include "range/lanes/CommandRouting.h"
 #include "range/lanes/Commands.h"
@@ -175,6 +176,7 @@ void LaneCommands::ResetAllLanes()
     // active lane; 1 means "not heard yet".
     for (int lane = LaneTable::kFirstLane; lane <= LaneTable::kLastLane; ++lane)
         m_obj.lanes[lane].startupDifference = m_obj.lanes.IsActive(lane) ? 1 : 0;
+    NoteStartupReset(m_obj.ports, m_obj.lanes);
 }
 
 void LaneCommands::SendText(int lane, const std::string& text)

@@ -248,20 +248,9 @@ void LineChannels::UpdateLineStatus()
     for (int lane = m_obj.lanes.NextLineLane(0); lane != 0; lane = m_obj.lanes.NextLineLane(lane)) {
         LaneBlock& b = m_obj.lanes[lane];
         PortRecord& p = m_obj.ports[b.channel];
-        if (p.state != PortState::Open || !p.line)
-            continue;
-        LaneSlot* slot = p.line->GetLaneSlot(lane);
-        // Two lanes can map to one slot; only the lane registered there owns its counters.
-        if (!slot || !slot->active.load() || slot->targetAddress.load() != lane)
-            continue;
         SlotCounts c;
-        c.failures = slot->consecutiveFailures.load(std::memory_order_relaxed);
-        c.okReceive = slot->okReceive.load(std::memory_order_relaxed);
-        c.okSend = slot->okSend.load(std::memory_order_relaxed);
-        c.okPoll = slot->okPoll.load(std::memory_order_relaxed);
-        c.failedReceive = slot->failedReceive.load(std::memory_order_relaxed);
-        c.failedSend = slot->failedSend.load(std::memory_order_relaxed);
-        c.failedPoll = slot->failedPoll.load(std::memory_order_relaxed);
+        if (!ReadSlotCounts(p, lane, c))
+            continue;
         uint8_t status = RateLineStatus(b.lineStatus, c, b.shotWarning != 0, p.line->LineState());
         if (status != b.lineStatus) {
             b.lineStatus = status;

@@ -43,6 +43,7 @@ void FrameQuestion::Ask(AskState type)
         m_box->SetContent(obj.language.GetText("IDS_ASK_INIT_TITLE"), noMessage, {0, 0, 0, CDlgAsk::kCancel},
                           {nullptr, nullptr, nullptr, "IDS_CANCEL"});
         tick.askCountdown = StartupWaitTicks(obj.ports, obj.lanes, outside);
+        m_holdLeft = StartupHoldTicks(tick.askCountdown);
         break;
     case AskState::Exit:
         m_box->SetContent(obj.language.GetText("IDS_ASK_EXIT_TITLE"), obj.language.GetText("IDS_ASK_EXIT"),
@@ -76,6 +77,15 @@ bool FrameQuestion::AskCountdownEnd()
 {
     if (!m_box)
         return true;
+    // A lane's report may still come (its line behind, an answer lost on a
+    // busy computer): judged now, the officer would be asked, or not, about
+    // a target the range has not heard. The bar stays as it stands.
+    if (m_type == AskState::Startup && m_holdLeft > 0 &&
+        StartupReportsOwed(m_frame.Objects().ports, m_frame.Objects().lanes)) {
+        --m_holdLeft;
+        m_frame.m_tick.askCountdown = 1;
+        return true;
+    }
     OnAskCountdown();
     return !m_frame.Closed();
 }

@@ -34,4 +34,7 @@ private:
     CMainFrame& m_frame;
     QPointer<CDlgAsk> m_box;
     AskState m_type = AskState::None;
+    // Ticks the start-up question may still wait on after its countdown for
+    // reports that may still come (StartupReportsOwed).
+    int m_holdLeft = 0;
 };

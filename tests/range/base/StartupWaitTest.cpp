@@ -25,3 +25,46 @@ TEST(StartupWaitTest, FollowsTheBusiestLine)
         EXPECT_EQ(StartupWaitTicks(c.units, c.slow, c.outside), c.ticks)
             << c.units << " units, slow " << c.slow << ", outside " << c.outside;
 }
+
+// When the countdown has run out, a lane not heard yet holds the question
+// while its unit's report may still come, judged from its slot's counts
+// since the start-up reset.
+TEST(StartupWaitTest, AReportIsOwedWhileTheUnitMayStillSendIt)
+{
+    // okPoll counts every answered poll, okReceive the messages among them.
+    auto counts = [](uint32_t okPoll, uint32_t okReceive, uint32_t failedPoll, uint32_t failedReceive = 0,
+                     uint32_t okSend = 0) {
+        SlotCounts c;
+        c.okPoll = okPoll;
+        c.okReceive = okReceive;
+        c.failedPoll = failedPoll;
+        c.failedReceive = failedReceive;
+        c.okSend = okSend;
+        return c;
+    };
+    const SlotCounts before = counts(40, 12, 3, 1, 5);  // a range that ran before the reset
+    struct Case {
+        const char* name;
+        SlotCounts atReset, now;
+        bool polling;
+        bool owed;
+    };
+    const Case cases[] = {
+        {"not asked yet", before, before, true, true},
+        {"asked once, no answer", before, counts(40, 12, 4, 1, 5), true, true},
+        {"asked twice, no answer: nothing there", before, counts(40, 12, 5, 1, 5), true, false},
+        {"asked twice, garbled both times", before, counts(40, 12, 3, 3, 5), true, false},
+        {"its confirmation came, its report not yet", before, counts(41, 13, 3, 1, 5), true, true},
+        {"its report lost after its confirmation", before, counts(41, 13, 4, 2, 5), true, true},
+        {"only a command acknowledged, asked twice unanswered", before, counts(40, 12, 5, 1, 6), true, true},
+        {"said it had nothing to send", before, counts(42, 13, 3, 1, 5), true, false},
+        {"counters cleared by the line monitor, a message since", before, counts(1, 1, 1), true, true},
+        {"counters cleared, asked twice unanswered", before, counts(0, 0, 2), true, false},
+        // Over a USB adapter only the messages are seen.
+        {"USB: nothing received since", before, before, false, false},
+        {"USB: a message received since", before, counts(40, 13, 3, 1, 5), false, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StartupReportOwed(c.atReset, c.now, c.polling), c.owed) << c.name;
+    EXPECT_EQ(StartupHoldTicks(15), 30);
+}

@@ -14,6 +14,7 @@
 #include "platform/system/Clock.h"
 #include "platform/system/SystemInfo.h"
 #include "platform/ui/FrameWnd.h"
+#include "range/base/QuestionBox.h"
 #include "range/ui/DlgAsk.h"
 #include "range/ui/DlgLineSpy.h"
 #include "range/ui/FrameViews.h"
@@ -38,6 +39,8 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <mutex>
+#include <set>
 
 #include <unistd.h>
 
@@ -578,6 +581,124 @@ TEST_F(StartupTest, TheStartupBoxSaysWhatTheTargetsReport)
             EXPECT_EQ(Frame().Questions().Asking(), AskState::None);
         }
         EXPECT_EQ(Frame().Objects().CompetitionNumber(), 1);
+        app.reset();
+    }
+}
+
+// The ticks run faster than the line here (the test gives them, each once
+// the disk has what the tick before wrote), as on a computer whose line
+// falls behind. When the countdown runs out while a unit's report may still
+// come (its line has not asked it twice, or it answers and has more to
+// send), the question waits on for it, and at most twice its wait; a unit
+// that never answers does not hold it.
+TEST_F(StartupTest, TheStartupQuestionWaitsOnForAReportStillOnItsWay)
+{
+    enum class Lane3 { Prompt, Late, Never };
+    struct Case {
+        const char* name;
+        Lane3 lane3;      // lane 3's unit (on relay 2): its report comes before the end, after it, never
+        bool lane4Unit;   // false: nothing answers on lane 4
+        bool heldAtEnd;   // the question waits on when the countdown has run out
+        std::vector<std::string> lines;  // what it asks in the end; empty: it closes without asking
+    };
+    const std::vector<std::string> lane3OnRelay2 = {"The targets are set to another competition or relay",
+                                                    "Lane 3: competition 1, relay 2"};
+    const Case cases[] = {
+        {"a unit that never answers holds nothing", Lane3::Prompt, false, false, lane3OnRelay2},
+        {"a report that comes after the countdown", Lane3::Late, true, true, lane3OnRelay2},
+        {"a unit that never gets to its report", Lane3::Never, true, true, {}},
+    };
+    const int wait = StartupWaitTicks(4, false, false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bvtest::TempFolder caseFolder;
+        bvtest::MakeRangeFolder({});
+        std::mutex heardLock;
+        std::set<int> reported;  // lanes whose lane state the range acknowledged
+        UnitsOnPty units;
+        ASSERT_TRUE(units.Start(c.lane4Unit ? 4 : 3, [&](bvsim::Bus& bus) {
+            bus.SetTarget(0, 1, 1, 1, 1);
+            bus.SetTarget(3, 1, 2, 1, 1);
+            // Lane 3's unit has more to send than it gets through before
+            // its report: its mode confirmations, again and again.
+            if (c.lane3 != Lane3::Prompt)
+                for (int i = 0; i < 5000; ++i)
+                    bus.QueueMessage(3, {0x40, 0xB2, 3, 0});
+            bus.SetListener([&](const bvsim::BusEvent& e) {
+                if (e.kind == bvsim::BusEvent::Acknowledged && e.bytes.size() > 1 && e.bytes[1] == 0xB3) {
+                    std::lock_guard<std::mutex> hold(heardLock);
+                    reported.insert(e.lane);
+                }
+            });
+        }));
+        auto reportedAll = [&](std::initializer_list<int> lanes) {
+            std::lock_guard<std::mutex> hold(heardLock);
+            for (int lane : lanes)
+                if (!reported.count(lane))
+                    return false;
+            return true;
+        };
+        auto tick = [&](int n) {
+            for (int i = 0; i < n; ++i) {
+                ASSERT_TRUE(bvtest::Eventually([&] { return Frame().Range().take.Settle(false); }));
+                Ticks(1);
+            }
+        };
+        Start();
+        Ticks(1);
+        ASSERT_EQ(Frame().Questions().Asking(), AskState::Startup);
+        QPointer<CDlgAsk> box = Frame().Questions().AskBox();
+        ASSERT_NE(box, nullptr);
+        ASSERT_EQ(Frame().m_tick.askCountdown, wait - 1);
+        // Before the countdown runs out: the prompt units have reported, lane
+        // 3's unit has sent something (it is there), and lane 4's silent
+        // slot was asked twice since the reset.
+        auto slotOf = [&](int lane) {
+            return Frame().Objects().ports[Lane(lane).channel].line->GetLaneSlot(lane);
+        };
+        ASSERT_TRUE(bvtest::Eventually([&] {
+            if (c.lane3 == Lane3::Prompt ? !reportedAll({1, 2, 3}) : !reportedAll({1, 2, 4}))
+                return false;
+            if (c.lane3 != Lane3::Prompt && slotOf(3)->okReceive.load() == Lane(3).startupCounts.okReceive)
+                return false;
+            return c.lane4Unit || slotOf(4)->failedPoll.load() >= Lane(4).startupCounts.failedPoll + 2;
+        }));
+        tick(wait - 1);
+        auto expectAsked = [&](const std::vector<std::string>& lines) {
+            if (lines.empty()) {
+                EXPECT_EQ(Frame().Questions().Asking(), AskState::None);
+                EXPECT_FALSE(box && box->IsOpen());
+                return;
+            }
+            EXPECT_EQ(Frame().Questions().Asking(), AskState::Startup);
+            ASSERT_TRUE(box && box->IsOpen());
+            for (size_t i = 0; i < CDlgAsk::kLines; ++i)
+                EXPECT_EQ(box->Line(static_cast<int>(i)), i < lines.size() ? lines[i] : "") << i;
+        };
+        if (!c.heldAtEnd) {
+            expectAsked(c.lines);
+            app.reset();
+            continue;
+        }
+        // Waiting on, the box shows what it showed while it counted down.
+        EXPECT_EQ(Frame().Questions().Asking(), AskState::Startup);
+        ASSERT_TRUE(box && box->IsOpen());
+        EXPECT_EQ(box->Line(0), "");
+        EXPECT_FALSE(box->item(CDlgAsk::IDC_BUTTON1).visible());
+        if (c.lane3 == Lane3::Late) {
+            // The unit gets through: its report follows at its next turn.
+            ASSERT_TRUE(units.bus->RemoveUnit(3));
+            ASSERT_TRUE(units.bus->AddUnit(3));
+            ASSERT_TRUE(units.bus->QueueLaneState(3, 1, 2, 1, 1));
+            ASSERT_TRUE(bvtest::Eventually([&] { return reportedAll({3}); }));
+            for (int more = 0; more < 2 * wait - 1 && box && box->Line(0).empty(); ++more)
+                tick(1);
+        } else {
+            tick(2 * wait - 1);
+            EXPECT_EQ(Frame().Questions().Asking(), AskState::Startup);
+            tick(1);
+        }
+        expectAsked(c.lines);
         app.reset();
     }
 }
