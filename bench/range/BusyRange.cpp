@@ -115,7 +115,20 @@ public:
         sigaction(SIGURG, &action, nullptr);
         void* warm[2];
         backtrace(warm, 2);
-        std::thread([] { Watch(); }).detach();
+        s_stop = false;
+        s_watcher = std::thread([] { Watch(); });
+    }
+    // Ends the watcher before what it writes to goes: a watcher left running
+    // past the run would go on taking stacks (no tick comes any more) into a
+    // list the program's end frees, and signal a thread that is ending.
+    static void Stop()
+    {
+        if (!s_watcher.joinable())
+            return;
+        s_stop = true;
+        s_watcher.join();
+        s_since = 0;
+        s_tick = 0;
     }
     static void Enter(int64_t start) { s_since = start; }
     static void Leave() { s_since = 0; }
@@ -128,7 +141,7 @@ private:
     static void Watch()
     {
         int64_t last = 0;
-        for (;;) {
+        while (!s_stop.load()) {
             platform::SleepMs(10);
             const int64_t inEvent = s_since.load();
             const int64_t tick = s_tick.load();
@@ -176,6 +189,8 @@ private:
             seen.push_back(text);
         }
     }
+    static inline std::thread s_watcher;
+    static inline std::atomic<bool> s_stop{false};
     static inline pthread_t s_thread;
     static inline int s_tid = 0;
     static inline std::atomic<int64_t> s_since{0};
@@ -511,6 +526,11 @@ void BM_BusyRange(benchmark::State& state)
     rangebench::Rig<TimedFrame> rig("busy-range", 1, kShotsPerUnit,
                                     unitsOn && std::string(unitsOn) == "thread" ? rangebench::UnitsOn::OwnThread
                                                                                  : rangebench::UnitsOn::Wire);
+    // Made after the rig, so ended before it: the watcher stops before the
+    // range control's end, whichever way the run ends.
+    struct WatchEnd {
+        ~WatchEnd() { StackWatch::Stop(); }
+    } watchEnd;
     // The relay starts in the measured window: the range control starts, the
     // lanes get their new cards, the units tell their lanes' states, then
     // every lane's first shot makes its card's shot list while the bus
