@@ -353,7 +353,7 @@ TEST_F(RangeOutageTest, LooksLateOnABusyMachineStillShowTheRangeWithinTwoSeconds
         d.loop.answerWithinMs = CVisEvent::kAnswerWithinMs;
         int lateFor = 0;
         int ticks = 0;
-        for (; ticks <= kBackWithinTicks && !Shown(d); ++ticks) {
+        for (; ticks < kBackWithinTicks && !Shown(d); ++ticks) {
             ASSERT_NO_FATAL_FAILURE(TickOnTime(d));
             ASSERT_FALSE(SaysLaneFree(d)) << "at " << ticks << " ticks";
             if (HoldingShare::lateLooks > 0)
