@@ -125,7 +125,7 @@ protected:
         {
             // BVVis.ini's defaults: settings every 15 s, shots every 0.5 s.
             loop.OnFirstFocus({150, 150, kShotTicks, 10});
-            loop.answerWithinMs = 10000;
+            loop.answerWithinMs = kTestLookWaitMs;
         }
         void Tick() { loop.DisplayTick(); }
         CVisPicture& Picture() { return *data.current; }

@@ -212,18 +212,24 @@ public:
     CDataComp data;
 };
 
+// How long a test's display waits for the look at a range folder, made off
+// its thread. Tests tick back to back: a look later than the window's own
+// 100 ms would hold the next ticks' looks until it is back, and those ticks
+// would read nothing of the range (a busy machine's late look is not what
+// they test). Waited for, as --render waits for them, a tick reads what an
+// idle machine's would.
+constexpr int kTestLookWaitMs = 10000;
+
 // A display over a working folder: tick by tick, every interval one tick.
 struct Display {
     RecordingPort port;
     CVisData data;
     DisplayLoop loop{data, port};
 
-    // The range folders are waited for, as --render waits for them: a busy
-    // machine's late looks would leave a tick's reading to the next.
     explicit Display(LoopIntervals intervals = {1, 1, 1, 10})
     {
         loop.OnFirstFocus(intervals);
-        loop.answerWithinMs = 10000;
+        loop.answerWithinMs = kTestLookWaitMs;
     }
     void Tick(int n = 1)
     {

@@ -6,6 +6,7 @@
 // still there, however the folder goes.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -31,14 +32,20 @@ constexpr int kBackWithinTicks = 21;
 // A share whose server is gone: every look at it is held until it is back,
 // as a hard mount holds it. Only the probe's looks are held here; the files
 // themselves stay readable, so anything the loop read of them meanwhile
-// would show.
+// would show. Or a busy machine: the next looks come back, but late.
 struct HoldingShare {
     static inline std::mutex mutex;
     static inline std::condition_variable back;
     static inline bool holding = false;
+    static inline std::atomic<int> lateLooks{0};
+    static inline int lateMs = 0;
 
     static void Look(const std::string&)
     {
+        if (lateLooks > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(lateMs));
+            --lateLooks;
+        }
         std::unique_lock lock(mutex);
         back.wait(lock, [] { return !holding; });
     }
@@ -78,6 +85,7 @@ protected:
     void TearDown() override
     {
         HoldingShare::Hold(false);
+        HoldingShare::lateLooks = 0;
         platform::FolderProbe::s_lookHook = nullptr;
     }
     static void Connect() { std::filesystem::create_directory_symlink("R1.real", "R1"); }
@@ -128,19 +136,30 @@ protected:
     }
     // Until the range is shown, at most the ticks given; the ticks it took.
     // In real time, a tick every 100 ms as the window's timer gives them:
-    // for what happens beside the loop (a share's look coming back).
+    // for what happens beside the loop (a share's look coming back). A
+    // display that waits only the window's own time for the probe must be
+    // ticked so: a look that comes late holds the next ticks' looks, and back
+    // to back those would all pass before it is back.
     int TickUntilShown(Display& d, int most, bool realTime = false)
     {
         int ticks = 0;
         for (; ticks < most && !Shown(d); ++ticks) {
-            const auto next = std::chrono::steady_clock::now() + std::chrono::milliseconds(LoopIntervals::kTickMs);
-            Tick(d);
             if (realTime)
-                std::this_thread::sleep_until(next);
+                TickOnTime(d);
+            else
+                Tick(d);
             if (HasFatalFailure() || SaysLaneFree(d))
                 break;
         }
         return ticks;
+    }
+    // One tick at the window timer's pace: the next comes 100 ms after this
+    // one began, or at once when this one took longer.
+    void TickOnTime(Display& d)
+    {
+        const auto next = std::chrono::steady_clock::now() + std::chrono::milliseconds(LoopIntervals::kTickMs);
+        Tick(d);
+        std::this_thread::sleep_until(next);
     }
     // A shot the range control stores while the display cannot see it.
     void ShotMeanwhile()
@@ -274,9 +293,10 @@ TEST_F(RangeOutageTest, AShareThatHoldsEveryLookNeverHoldsTheLoop)
             DisplayFiles::Profile(pictures == 2 ? std::vector<std::pair<int, int>>{{1, 5}, {2, 5}}
                                                 : std::vector<std::pair<int, int>>{{1, 5}});
             Display d(LoopIntervals{});
-            // The window's own wait for the share's answer.
+            // The window's own wait for the share's answer, and so the
+            // window's pace: on a busy machine the first look may be late.
             d.loop.answerWithinMs = CVisEvent::kAnswerWithinMs;
-            TickUntilShown(d, 50);
+            TickUntilShown(d, 50, true);
             ASSERT_TRUE(Shown(d));
             while (d.loop.pictCounter.GetLimit() - d.loop.pictCounter.Get() != before)
                 ASSERT_NO_FATAL_FAILURE(Tick(d));
@@ -310,6 +330,41 @@ TEST_F(RangeOutageTest, AShareThatHoldsEveryLookNeverHoldsTheLoop)
                         "no contact after %.1f s, shown again %.1f s after the return\n",
                         pictures, before, longestHeld, noContactAt / 10.0, back / 10.0);
         }
+}
+
+// A display started on a busy machine: its first looks at the range come
+// back, but after the window's tenth of a second. A late look is not a
+// share that is gone: the look is made again at the next tick, and the
+// range, names and all, is shown within 2 s of the display's start; no panel
+// says a lane is free meanwhile, and no tick pauses.
+TEST_F(RangeOutageTest, LooksLateOnABusyMachineStillShowTheRangeWithinTwoSeconds)
+{
+    platform::FolderProbe::s_lookHook = HoldingShare::Look;
+    struct Case {
+        int lateLooks;
+        int lateMs;
+    };
+    for (Case c : {Case{1, 150}, Case{4, 150}, Case{2, 350}}) {
+        SCOPED_TRACE(std::to_string(c.lateLooks) + " looks " + std::to_string(c.lateMs) + " ms late");
+        DisplayFiles::Profile({{1, 5}, {2, 5}});
+        HoldingShare::lateMs = c.lateMs;
+        HoldingShare::lateLooks = c.lateLooks;
+        Display d(LoopIntervals{});
+        d.loop.answerWithinMs = CVisEvent::kAnswerWithinMs;
+        int lateFor = 0;
+        int ticks = 0;
+        for (; ticks < kBackWithinTicks && !Shown(d); ++ticks) {
+            ASSERT_NO_FATAL_FAILURE(TickOnTime(d));
+            ASSERT_FALSE(SaysLaneFree(d)) << "at " << ticks << " ticks";
+            if (HoldingShare::lateLooks > 0)
+                lateFor = ticks + 1;
+        }
+        EXPECT_EQ(HoldingShare::lateLooks, 0) << "the late looks were not all made";
+        ASSERT_TRUE(Shown(d)) << "not shown " << ticks << " ticks after the start";
+        EXPECT_EQ(d.Target(0).event->competition, 1);
+        std::printf("%d looks %d ms late: the looks late for %.1f s, the range shown after %.1f s\n", c.lateLooks,
+                    c.lateMs, lateFor / 10.0, ticks / 10.0);
+    }
 }
 
 }  // namespace

@@ -144,9 +144,11 @@ bool FtpServer::Start(const std::string& root, const std::vector<FtpAccount>& ac
     }
     m_pid = pid;
 
-    // Python with pyftpdlib starts in well under a second; a loaded machine
-    // gets ten.
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    // Up when it names its port, failed when it ends. Python with pyftpdlib
+    // starts in well under a second, but a loaded machine may take many
+    // times that while the server is on its way: the guard is for a start
+    // that hangs, not a measure of a slow one.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (std::chrono::steady_clock::now() < deadline) {
         std::string port = TempFolder::Read(m_scratch + "/port");
         if (!port.empty()) {

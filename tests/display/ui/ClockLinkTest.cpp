@@ -76,6 +76,10 @@ protected:
         frame->Clock().port = port;
         ASSERT_TRUE(Showing());
         frame->StopTimer();
+        // The ticks come back to back from here: the look at the range
+        // folder is waited for, or a busy machine's late look would hold the
+        // next ticks' looks and load the picture afresh, its clock not yet set.
+        frame->Loop().answerWithinMs = kTestLookWaitMs;
     }
     void Tick(int n = 1)
     {

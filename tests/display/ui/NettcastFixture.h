@@ -67,6 +67,7 @@ struct NettcastDisplay {
         data.drawRect = {0, 0, 480, 120};
         exporter.limits = {2, 3, 5};
         loop.OnFirstFocus({1, 1, 1, 10});
+        loop.answerWithinMs = kTestLookWaitMs;
     }
     void Tick(int n = 1)
     {

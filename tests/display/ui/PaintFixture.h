@@ -96,6 +96,7 @@ struct PaintedDisplay {
     {
         data.drawRect = {0, 0, width, height};
         loop.OnFirstFocus(intervals);
+        loop.answerWithinMs = kTestLookWaitMs;
     }
     void Tick(int n = 1)
     {
