@@ -14,7 +14,8 @@
 // The measured window starts as the relay does: the range control starts and
 // the lanes get their new cards, the units tell their lanes' states, then
 // the units' first shots make the cards' shot lists while the bus already
-// carries the next. The shooting itself lasts BV_BUSY_SECONDS, over which
+// carries the next. The bench's own work of handing the units their shots
+// runs on a thread of its own, not on the window's. The shooting itself lasts BV_BUSY_SECONDS, over which
 // the CPU and shots_s are taken.
 //
 // Counters: cpu_bvleder, cpu_ui, cpu_line in percent of one core; shots_s
@@ -573,10 +574,19 @@ void BM_BusyRange(benchmark::State& state)
         uiBefore = UiThreadCpu();
         lineBefore = platform::ThreadCpuSeconds("bvline");
         unitsBefore = rig.UnitsCpuSeconds();
-        for (int shot = 1; shot <= kShotsPerUnit; ++shot)
-            for (int lane = 1; lane <= rig.Lanes(); ++lane)
-                rig.bus[0]->QueueShot(lane, shot, 900 + shot % 200, shot * 150, -shot * 100);
+        // The units' shots are handed to them from a thread of the bench's
+        // own: queueing 250 shots for each of 50 units is some 30-45 ms of
+        // CPU, which on the window's thread would stand in the range
+        // control's tick at the relay's start (on a loaded core several
+        // hundred ms) though no range control does such work. Shot by shot
+        // across the lanes, so that every unit has its next shot at once.
+        std::thread feeder([&] {
+            for (int shot = 1; shot <= kShotsPerUnit; ++shot)
+                for (int lane = 1; lane <= rig.Lanes(); ++lane)
+                    rig.bus[0]->QueueShot(lane, shot, 900 + shot % 200, shot * 150, -shot * 100);
+        });
         rig.Run(window);
+        feeder.join();
         uiAfter = UiThreadCpu();
         lineAfter = platform::ThreadCpuSeconds("bvline");
         unitsAfter = rig.UnitsCpuSeconds();
