@@ -43,12 +43,18 @@ chmod 700 "$XDG_RUNTIME_DIR"
 servers=
 managers=
 demo_check=
+laptop_check=
 cleanup() {
-    for p in $demo_check $managers $servers; do kill "$p" 2>/dev/null || true; done
+    for p in $demo_check $laptop_check $managers $servers; do kill "$p" 2>/dev/null || true; done
     wait 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
+# A pause without a process of its own: a read that waits on a pipe nobody
+# writes. The checks poll windows many times a second, several at once, and
+# on a loaded machine each process started costs more than the look itself.
+exec {pause_fd}<> <(:)
+pause() { read -r -t "$1" -u "$pause_fd" _ || true; }
 # Failures are counted in a file: the programs' starts run side by side, in
 # shells of their own.
 fail() {
@@ -67,7 +73,7 @@ start_server() {  # NAME [WxH]: exports DISPLAY for the new server
     servers="$servers $!"
     for _ in $(seq 100); do
         [ -s "$work/$1.display" ] && break
-        sleep 0.1
+        pause 0.1
     done
     [ -s "$work/$1.display" ] || { echo "Xvfb did not start:"; cat "$work/$1-Xvfb.log"; exit 1; }
     export DISPLAY=:$(head -n 1 "$work/$1.display")
@@ -80,8 +86,8 @@ start_manager() {
     manager=$!
     managers="$managers $manager"
     for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-        sleep 0.1
+        [[ "$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null)" == *"window id"* ]] && return 0
+        pause 0.1
     done
     echo "openbox did not start:"
     cat "$work/openbox$DISPLAY.log"
@@ -95,29 +101,53 @@ stop_manager() {
 }
 
 # --- A window's rectangles, as X0 Y0 X1 Y1 ---
-inner_of() {  # WINDOW
-    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
-                             /^ *Width:/ {w = $NF} /^ *Height:/ {h = $NF}
-                             END {print x, y, x + w, y + h}'
+# Each look is one xwininfo (and one xprop for the frame), read by the
+# shell itself: the looks run many times a second.
+inner_rect() {  # WINDOW: sets rect, empty when the window is not there
+    local info line x= y= w= h=
+    rect=
+    info=$(xwininfo -id "$1" 2>/dev/null) || return 0
+    while read -r line; do
+        case $line in
+        "Absolute upper-left X:"*) x=${line##* } ;;
+        "Absolute upper-left Y:"*) y=${line##* } ;;
+        "Width:"*) w=${line##* } ;;
+        "Height:"*) h=${line##* } ;;
+        esac
+    done <<<"$info"
+    [ -z "$h" ] || rect="$x $y $((x + w)) $((y + h))"
 }
-outer_of() {  # WINDOW: the inner rectangle and the frame the window manager drew around it
+frame_extents() {  # WINDOW: sets extents (LEFT RIGHT TOP BOTTOM), empty before a window manager framed it
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null) || true
+    if [[ "$extents" == *=* ]]; then
+        extents=${extents#*= }
+        extents=${extents//,/}
+    else
+        extents=
+    fi
+}
+outer_rect() {  # WINDOW: sets rect to the inner rectangle and the frame the window manager drew around it
     local x0 y0 x1 y1 left=0 right=0 top=0 bottom=0 extents
-    read -r x0 y0 x1 y1 <<<"$(inner_of "$1")"
-    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ',')
+    inner_rect "$1"
+    [ -n "$rect" ] || return 0
+    read -r x0 y0 x1 y1 <<<"$rect"
+    frame_extents "$1"
     [ -z "$extents" ] || read -r left right top bottom <<<"$extents"
-    echo "$((x0 - left)) $((y0 - top)) $((x1 + right)) $((y1 + bottom))"
+    rect="$((x0 - left)) $((y0 - top)) $((x1 + right)) $((y1 + bottom))"
 }
+inner_of() { local rect; inner_rect "$1"; echo "$rect"; }  # WINDOW
+outer_of() { local rect; outer_rect "$1"; echo "$rect"; }  # WINDOW
 # The program's visible window whose title starts with TITLE, looked for
 # every PAUSE seconds (0.2 unless given) for up to two minutes. Prints its id.
 window_of() {  # PID TITLE [PAUSE]
-    local w end=$((SECONDS + 120))
+    local id ids end=$((SECONDS + 120))
     while [ "$SECONDS" -lt "$end" ]; do
-        w=$(for id in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
-                case "$(xdotool getwindowname "$id" 2>/dev/null)" in "$2"*) echo "$id" ;; esac
-            done | head -n 1)
-        [ -z "$w" ] || { echo "$w"; return 0; }
+        ids=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null) || true
+        for id in $ids; do
+            [[ "$(xdotool getwindowname "$id" 2>/dev/null)" != "$2"* ]] || { echo "$id"; return 0; }
+        done
         kill -0 "$1" 2>/dev/null || return 1
-        sleep "${3:-0.2}"
+        pause "${3:-0.2}"
     done
     return 1
 }
@@ -131,16 +161,18 @@ window_of() {  # PID TITLE [PAUSE]
 # Prints the rectangle.
 now_ms() { local t=${EPOCHREALTIME//[!0-9]/}; ms=$((10#$t / 1000)); }  # sets ms
 framed() {  # WINDOW: under a window manager, once it has drawn the window's frame
-    [ -z "${manager:-}" ] || xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='
+    local extents
+    [ -z "${manager:-}" ] || { frame_extents "$1"; [ -n "$extents" ]; }
 }
 settled_rect() {  # RECT WINDOW [WANTED] [STILL]
-    local now last= since end ms still=${4:-2000}
+    local now last= since end ms still=${4:-2000} rect
     [ -z "${3:-}" ] || still=500
     now_ms
     since=$ms
     end=$((ms + 60000))
     while :; do
-        now=$("$1" "$2" 2>/dev/null || true)
+        "${1%_of}_rect" "$2"
+        now=$rect
         now_ms
         [ -n "$now" ] && [ "$now" = "$last" ] || since=$ms
         last=$now
@@ -148,20 +180,24 @@ settled_rect() {  # RECT WINDOW [WANTED] [STILL]
             break
         fi
         [ "$ms" -lt "$end" ] || break
-        sleep 0.25
+        pause 0.25
     done
     echo "$last"
 }
-# The profile's rectangle, read as the programs read it: bvtool, one run for
-# the four values (a checked bvtool takes about a second to start and end on
-# a loaded machine).
+# The profiles' rectangles, read as the programs read them: bvtool, one run
+# for them all (a checked bvtool takes about a second to start and end on a
+# loaded machine). A line a profile, in their order; the batch stops at a
+# value it cannot read, and the profiles from there on read as empty.
 rect_keys=(WindowX0 WindowY0 WindowX1 WindowY1)
-stored_rect() {  # PROFILE
-    local k
-    for k in "${rect_keys[@]}"; do
-        echo "ini get '$1' Context $k"
-    done | "$BVTOOL" batch - 2>/dev/null | paste -sd ' ' || true
+stored_rects() {  # PROFILE...
+    local ini k
+    for ini in "$@"; do
+        for k in "${rect_keys[@]}"; do
+            echo "ini get '$ini' Context $k"
+        done
+    done | "$BVTOOL" batch - 2>/dev/null | paste -d ' ' - - - - || true
 }
+stored_rect() { stored_rects "$1"; }  # PROFILE
 store_rect() {  # PROFILE X0 Y0 X1 Y1
     local ini=$1 k
     shift
@@ -208,7 +244,7 @@ declare -A place=(
 )
 
 starts_keep_their_place() {  # NAME MODE
-    local name=$1 mode=$2 ini= pid w seen kept status wanted
+    local name=$1 mode=$2 ini= pid w wanted n started=0 kept copies=() profiles=() seen=() status=()
     wanted=${place[$name]:-}
     if [ -n "$wanted" ]; then
         ini=$(profile_of "$name")
@@ -222,23 +258,30 @@ starts_keep_their_place() {  # NAME MODE
             tail -n 20 "$work/$name-$mode-$n.out"
             kill "$pid" 2>/dev/null || true
             wait "$pid" 2>/dev/null || true
-            return
+            break
         fi
-        seen=$(settled_rect "$(rect_kept "$name")" "$w" "$wanted")
+        seen[n]=$(settled_rect "$(rect_kept "$name")" "$w" "$wanted")
         kill -TERM "$pid"
-        status=0
-        wait "$pid" || status=$?
+        status[n]=0
+        wait "$pid" || status[n]=$?
+        started=$n
+        # The profile as this start left it, read with the others' after
+        # the last start.
         if [ -n "$ini" ]; then
-            kept=$(stored_rect "$ini")
-        else
-            kept=none
-            [ -n "$wanted" ] || wanted=$seen
+            cp "$ini" "$work/$name-$mode-$n.ini"
+            copies+=("$work/$name-$mode-$n.ini")
         fi
-        echo "$name ($mode), start $n: window $seen, profile $kept, status $status"
-        [ "$seen" = "$wanted" ] || fail "$name ($mode), start $n: the window stands at $seen, not $wanted"
+        [ -n "$wanted" ] || wanted=${seen[n]}
+    done
+    [ -z "$ini" ] || mapfile -t profiles < <(stored_rects "${copies[@]}")
+    for n in $(seq "$started"); do
+        kept=none
+        [ -z "$ini" ] || kept=${profiles[n - 1]:-}
+        echo "$name ($mode), start $n: window ${seen[n]}, profile $kept, status ${status[n]}"
+        [ "${seen[n]}" = "$wanted" ] || fail "$name ($mode), start $n: the window stands at ${seen[n]}, not $wanted"
         [ -z "$ini" ] || [ "$kept" = "$wanted" ] || fail "$name ($mode), start $n: the profile keeps $kept, not $wanted"
-        if [ "$status" -ne 0 ]; then
-            fail "$name ($mode), start $n: ended with status $status"
+        if [ "${status[n]}" -ne 0 ]; then
+            fail "$name ($mode), start $n: ended with status ${status[n]}"
             tail -n 20 "$work/$name-$mode-$n.out"
         fi
     done
@@ -264,20 +307,21 @@ first_start_on_screen() {  # WIDTH HEIGHT
             continue
         fi
         # Once framed, and standing still past the program's last look at its frame.
-        for _ in $(seq 240); do framed "$w" && break; sleep 0.25; done
+        for _ in $(seq 240); do framed "$w" && break; pause 0.25; done
         frame=$(settled_rect outer_of "$w" "" 4000)
-        extents=$(xprop -id "$w" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ',' || true)
+        frame_extents "$w"
         kill -TERM "$pid"
         wait "$pid" || true
         read -r x0 y0 x1 y1 <<<"$frame"
-        echo "BVLeder's start on $1 x $2 (place kept: $kept): frame $frame, profile $(stored_rect "$config/Brevandi/BVLeder.ini")"
+        inner=$(stored_rect "$config/Brevandi/BVLeder.ini")
+        echo "BVLeder's start on $1 x $2 (place kept: $kept): frame $frame, profile $inner"
         [ "$x0" -ge 0 ] && [ "$y0" -ge 0 ] && [ "$x1" -le "$1" ] && [ "$y1" -le "$2" ] ||
             fail "BVLeder's start on $1 x $2 (place kept: $kept): its frame $frame is not inside the screen"
         # The place kept is the window's inside the frame: with the frame's
         # edges around it, inside the screen as well.
         left=0 right=0 top=0 bottom=0
         [ -z "$extents" ] || read -r left right top bottom <<<"$extents"
-        read -r x0 y0 x1 y1 <<<"$(stored_rect "$config/Brevandi/BVLeder.ini")"
+        read -r x0 y0 x1 y1 <<<"$inner"
         [ -n "$y1" ] && [ $((x0 - left)) -ge 0 ] && [ $((y0 - top)) -ge 0 ] && [ $((x1 + right)) -le "$1" ] &&
             [ $((y1 + bottom)) -le "$2" ] ||
             fail "BVLeder's start on $1 x $2 (place kept: $kept): the profile keeps $x0 $y0 $x1 $y1, whose frame leaves the screen"
@@ -289,7 +333,7 @@ first_start_on_screen() {  # WIDTH HEIGHT
 # manager's answer to its placing: once the window has settled, its profile
 # keeps it as it stands, so that the next start shows it so.
 sized_as_it_shows_is_kept() {  # NAME [MODE]
-    local name=$1 ini pid w seen kept
+    local name=$1 ini pid w seen kept rect x0 y0 x1 y1
     ini=$(profile_of "$name")
     store_rect "$ini" ${place[$name]}
     (run_program "$name") >"$work/$name-sized.out" 2>&1 &
@@ -304,8 +348,10 @@ sized_as_it_shows_is_kept() {  # NAME [MODE]
     # the first.
     xdotool windowsize "$w" 400 300 2>/dev/null || true
     for _ in $(seq 50); do
-        [ "$(inner_of "$w" 2>/dev/null | awk '{print $3 - $1, $4 - $2}')" != "400 300" ] || break
-        sleep 0.1
+        inner_rect "$w"
+        read -r x0 y0 x1 y1 <<<"$rect"
+        [ "$((x1 - x0)) $((y1 - y0))" != "400 300" ] || break
+        pause 0.1
     done
     xdotool windowsize "$w" 420 320 2>/dev/null || true
     # Standing still past the time the program gives the manager to answer
@@ -353,7 +399,7 @@ demo_windows() {
     for _ in $(seq 600); do
         grep -q '^\[LastStart\]' "$work/demo-config/Brevandi/BVVis.ini" 2>/dev/null && break
         kill -0 "$demo" 2>/dev/null || break
-        sleep 0.2
+        pause 0.2
     done
     sleep 2
     kill -TERM "$demo" 2>/dev/null || true
@@ -378,7 +424,7 @@ demo_windows() {
         for _ in $(seq 600); do
             pid=$(pgrep -n -x "$name" -P "$demo" 2>/dev/null || true)
             [ -z "$pid" ] && kill -0 "$demo" 2>/dev/null || break
-            sleep 0.2
+            pause 0.2
         done
         if [ -z "$pid" ] || ! w=$(window_of "$pid" "$(title_of "$name")"); then
             fail "the demo's $name shows no window"
@@ -402,7 +448,7 @@ demo_windows() {
     # The screen as the user sees it, once the shooters have fired.
     for _ in $(seq 100); do
         grep -q 'Every lane has fired' "$work/run.out" && break
-        sleep 0.2
+        pause 0.2
     done
     sleep 1
     mkdir -p "$BUILD/screens"
@@ -430,25 +476,29 @@ export XDG_CONFIG_HOME=$CONFIG
 mkdir -p "$CONFIG/Brevandi"
 "$BVTOOL" ini set "$CONFIG/Brevandi/BVLeder.ini" Context Language EN >/dev/null
 
-# BVLeder's first start, on a laptop's screen and on this larger one.
+# BVLeder's first start, on a laptop's screen and on this larger one, each
+# under a window manager of its own, side by side. BVRemote asks for no
+# place: a window manager puts it where other windows leave room, so under
+# one it starts alone, on the laptop's screen once BVLeder is done there.
+# Without one nothing moves a window another shows beside it: all four start
+# side by side.
 places_display=$DISPLAY
 start_server first 1366x768
-start_manager
-first_start_on_screen 1366 768
-stop_manager
+(
+    start_manager
+    first_start_on_screen 1366 768
+    starts_keep_their_place BVRemote openbox
+    stop_manager
+) >"$work/laptop.log" 2>&1 &
+laptop_check=$!
 export DISPLAY=$places_display
 start_manager
 first_start_on_screen 1600 1000
-stop_manager
-
-# BVRemote asks for no place: a window manager puts it where other windows
-# leave room, so under one it starts alone. Without one nothing moves a
-# window another shows beside it: all four start side by side.
-start_manager
 side_by_side starts_keep_their_place openbox BVLeder BVVis BVRes
-starts_keep_their_place BVRemote openbox
 side_by_side sized_as_it_shows_is_kept openbox BVLeder BVVis BVRes
 stop_manager
+wait "$laptop_check" || fail "the checks on the laptop's screen ended early"
+cat "$work/laptop.log"
 side_by_side starts_keep_their_place none BVLeder BVVis BVRes BVRemote
 
 wait "$demo_check" || fail "the demo's check ended early"

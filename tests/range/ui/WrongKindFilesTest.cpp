@@ -39,6 +39,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -183,15 +184,22 @@ TEST_P(WrongKindFilesTest, EveryProgramNamesTheFileOnceAndShowsNothingFromIt)
     MakeWholeRange();
     const std::string top = folder.Path();
 
-    // Whole, the folder reads in the program (once for every kind of file).
+    // Whole, the folder reads in the program (once for every kind of file):
+    // each of the program's runs once, as many cases share a run.
     if (wrong == Wrong::Folder) {
         bvtest::WorkInACopy(top, "whole");
+        std::set<std::vector<std::string>> wholeRuns;
         for (const Case& c : kCases)
-            for (const std::vector<std::string>& run : ReaderRuns(c, program)) {
-                SCOPED_TRACE(run[0] + " " + run[1]);
-                ChildProgram reader(run, {"LC_ALL=C"}, top + "/reader.out");
-                EXPECT_EQ(reader.WaitForEnd(kRunMs), 0) << TempFolder::Read(top + "/reader.out");
-            }
+            for (const std::vector<std::string>& run : ReaderRuns(c, program))
+                wholeRuns.insert(run);
+        for (const std::vector<std::string>& run : wholeRuns) {
+            std::string command;
+            for (const std::string& word : run)
+                command += (command.empty() ? "" : " ") + word;
+            SCOPED_TRACE(command);
+            ChildProgram reader(run, {"LC_ALL=C"}, top + "/reader.out");
+            EXPECT_EQ(reader.WaitForEnd(kRunMs), 0) << TempFolder::Read(top + "/reader.out");
+        }
         EXPECT_EQ(fs::exists("out.png"), program == Program::Display);
         EXPECT_EQ(fs::exists("out.pdf"), program == Program::Remote);
         EXPECT_EQ(fs::is_empty("EX"), program != Program::Tool);
