@@ -1,15 +1,18 @@
 #include "foundation/comp/DataComp.h"
 
+#include "foundation/files/RecordJournal.h"
 #include "foundation/files/WriteBracket.h"
 #include "foundation/settings/CompSettings.h"
 #include "platform/system/Clock.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/NativeFile.h"
 #include "platform/files/PageFiles.h"
+#include "platform/files/SystemPath.h"
 
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -197,30 +200,60 @@ int CDataComp::Open(int competition, uint8_t create)
     return shot;
 }
 
+// The range writes the four files from its first ticks on. Their journals
+// are made here too, beside the window: a journal made at a file's first
+// hold has the folder flushed on whatever thread holds it, the window's too.
 bool CDataComp::FilesMissing(const std::string& base, int competition)
 {
     const std::string folder = CompSettings::FolderOf(base, competition);
-    for (const FileKind& kind : kFiles)
-        if (!platform::NameExists(folder + "\\" + kind.name))
+    for (const FileKind& kind : kFiles) {
+        const std::string path = folder + "\\" + kind.name;
+        if (!platform::NameExists(path) || !platform::NameExists(path + ".undo"))
             return true;
+    }
     return false;
 }
 
 int CDataComp::MakeMissingFiles(const std::string& base, int competition)
 {
     const std::string folder = CompSettings::FolderOf(base, competition);
-    platform::GatheredFolderFlushes madeTogether;
-    for (const FileKind& kind : kFiles) {
-        const std::string path = folder + "\\" + kind.name;
-        if (platform::NameExists(path))
-            continue;
-        CBVFileEx file;
-        file.SetMostRecords(kind.mostRecords);
-        const int rc = file.Open(path, kind.size, kind.version, 1, CBVFileEx::kUpdated | CBVFileEx::kWritable);
-        file.Close();
-        if (rc != 0)
-            return rc;
+    {
+        platform::GatheredFolderFlushes madeTogether;
+        for (const FileKind& kind : kFiles) {
+            const std::string path = folder + "\\" + kind.name;
+            if (platform::NameExists(path))
+                continue;
+            CBVFileEx file;
+            file.SetMostRecords(kind.mostRecords);
+            const int rc = file.Open(path, kind.size, kind.version, 1, CBVFileEx::kUpdated | CBVFileEx::kWritable);
+            file.Close();
+            if (rc != 0)
+                return rc;
+        }
     }
+    // The journals, each made under its file's lock as a first hold makes
+    // it, and the folder flushed once for all of them before the locks go:
+    // no writer finds a journal whose name may not be on the disk. A file
+    // that cannot be opened or locked now gets its journal at its first
+    // hold, as before.
+    CBVFileEx files[std::size(kFiles)];
+    bool made = false;
+    for (size_t i = 0; i < std::size(kFiles); ++i) {
+        const std::string path = folder + "\\" + kFiles[i].name;
+        if (platform::NameExists(path + ".undo"))
+            continue;
+        files[i].SetMostRecords(kFiles[i].mostRecords);
+        if (files[i].Open(path, kFiles[i].size, kFiles[i].version, 0, CBVFileEx::kUpdated | CBVFileEx::kWritable) != 0 ||
+            files[i].CheckOpen() != 0 || files[i].Lock() != 0)
+            continue;
+        bool one = false;
+        if (CRecordJournal::MakeAhead(platform::NativePath(path), one) == 0)
+            made = made || one;
+    }
+    if (made)
+        platform::SyncFolder(folder);
+    for (CBVFileEx& file : files)
+        file.Close();
     return 0;
 }
 

@@ -194,6 +194,10 @@ public:
     // Of competition n's four record files in the folder base, those not
     // there yet, made empty and on the disk (their folder flushed once), as
     // Open with create would make them; the files there are left alone.
+    // The four files' journals too, where they have none: made empty, each
+    // under its file's lock, the folder flushed once for them (a journal
+    // made at a file's first hold flushes the folder on the thread that
+    // holds it). FilesMissing is true while a file or a journal is missing.
     // Touches no open competition: another thread may make them while the
     // caller goes on, and Open then finds them. 0, or the first refusal.
     static bool FilesMissing(const std::string& base, int competition);

@@ -249,6 +249,14 @@ CRecordJournal::State CRecordJournal::StateAt(const std::string& journalNativePa
     return elsewhere ? State::Unsure : State::Done;
 }
 
+int CRecordJournal::MakeAhead(const std::string& recordFileNativePath, bool& made)
+{
+    platform::NativeFile journal;
+    const int rc = journal.CreateExclusiveResolved(recordFileNativePath + ".undo");
+    made = rc == 0;
+    return rc == EEXIST ? 0 : rc;
+}
+
 // The journal is opened once a lock hold: by Recover's look for a dead
 // writer's changes, kept for this hold's own.
 int CRecordJournal::OpenForHold()

@@ -100,6 +100,11 @@ public:
         Unsure,      // a power cut or another computer: compare before writing
     };
     static State StateAt(const std::string& journalNativePath);
+    // Makes the journal of an existing record file, empty, when it has none
+    // (made tells). Its first hold then finds it and flushes no folder: the
+    // caller (the range's start-up, beside the window) flushes the folder
+    // before any hold. 0, or the system error.
+    static int MakeAhead(const std::string& recordFileNativePath, bool& made);
     State Look() const { return StateAt(m_path); }
     // True when the file may lack changes the journal holds.
     static bool PendingAt(const std::string& journalNativePath) { return StateAt(journalNativePath) != State::Done; }

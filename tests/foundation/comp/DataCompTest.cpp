@@ -312,6 +312,47 @@ TEST_F(DataCompTest, ANewCompetitionsFilesFlushTheirFolderOnce)
     EXPECT_EQ(platform::FlushCount(), opened);
 }
 
+// A competition's files made by another program (the office) have no
+// journals yet: a file gets its journal at its first hold, and the name's
+// folder is flushed then. The range's start-up makes them beside the window,
+// with one flush of the folder, so that its window's first touch of the
+// counters (a hold left to the system) flushes nothing.
+TEST_F(DataCompTest, TheStartUpMakesTheJournalsOfFilesMadeElsewhere)
+{
+    const char* files[] = {"Active.BVD", "Card.BVD", "Name.BVD", "Shot.BVD"};
+    {
+        CDataComp office;
+        OpenComp(office);
+    }
+    for (const char* file : files)
+        ASSERT_FALSE(fs::exists(fs::path("Comp1") / (std::string(file) + ".undo"))) << file;
+    EXPECT_TRUE(CDataComp::FilesMissing("", 1));
+    const long before = platform::FlushCount();
+    ASSERT_EQ(CDataComp::MakeMissingFiles("", 1), 0);
+    EXPECT_EQ(platform::FlushCount() - before, 1);
+    for (const char* file : files)
+        EXPECT_TRUE(fs::exists(fs::path("Comp1") / (std::string(file) + ".undo"))) << file;
+    EXPECT_FALSE(CDataComp::FilesMissing("", 1));
+    // Made again, nothing is made and nothing flushed.
+    const long again = platform::FlushCount();
+    ASSERT_EQ(CDataComp::MakeMissingFiles("", 1), 0);
+    EXPECT_EQ(platform::FlushCount(), again);
+
+    CDataComp range;
+    OpenComp(range);
+    for (CBVFileEx* file : {&range.ActiveFile(), &range.ShotFile()}) {
+        SCOPED_TRACE(file->Path());
+        const long touched = platform::FlushCount();
+        ASSERT_EQ(file->CheckOpen(), 0);
+        file->SetWritesFlushed(false);
+        ASSERT_EQ(file->Lock(), 0);
+        EXPECT_GT(file->IncrementUnique(), 0);
+        EXPECT_EQ(file->CheckClose(0), 0);
+        file->SetWritesFlushed(true);
+        EXPECT_EQ(platform::FlushCount(), touched) << "the first hold flushed the folder";
+    }
+}
+
 TEST_F(DataCompTest, OpeningAgainAndAnotherCompetition)
 {
     CDataComp dc;
