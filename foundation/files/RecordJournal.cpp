@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <map>
 #include <random>
 
 #include <fcntl.h>
@@ -184,11 +183,6 @@ int Zero(platform::NativeFile& journal, int64_t from, int64_t to, bool inPages =
     }
     return 0;
 }
-
-// Holds from this size on end on a page's end (Record), filled out with
-// zeros from here.
-constexpr size_t kFillFrom = 2048;
-const char kFillZeros[kPage] = {};
 
 // Reads of the journal bring it into memory in pages too, not in the larger
 // pieces the system reads ahead in when a file is read from its start on.
@@ -647,8 +641,7 @@ int CRecordJournal::Record(platform::NativeFile& target, const CHeldChanges& cha
     std::string bytes;
     std::vector<uint64_t> checks;
     m_recorded.clear();
-    auto entry = [&](uint32_t kind, int64_t offset, const char* data, size_t length, bool stored,
-                     bool indexed = true) {
+    auto entry = [&](uint32_t kind, int64_t offset, const char* data, size_t length, bool stored) {
         char e[kEntryHead];
         Put<uint32_t>(e, kind);
         Put<uint32_t>(e + 4, static_cast<uint32_t>(stored ? length : 0));
@@ -659,45 +652,18 @@ int CRecordJournal::Record(platform::NativeFile& target, const CHeldChanges& cha
         const uint64_t check = HeadCheck(m_generation, e);
         Put<uint64_t>(e + 32, check);
         bytes.append(e, kEntryHead);
-        if (stored && indexed)
+        if (stored) {
             m_recorded.push_back(
                 {m_end + static_cast<int64_t>(bytes.size()), offset, static_cast<uint32_t>(length), bytesCheck,
                  Leading(data, length)});
-        if (stored)
             bytes.append(data, length);
+        }
         return check;
     };
     size_t total = kEntryHead;
-    const std::map<int64_t, std::string>::value_type* largest = nullptr;
-    for (const auto& extent : changes.Extents()) {
-        total += kEntryHead + extent.second.size();
-        if (!largest || extent.second.size() > largest->second.size())
-            largest = &extent;
-    }
-    // A hold of some kilobytes ends on a page's end, so that the next hold
-    // starts on a page: a shot list's hold then spans the pages a bare
-    // write of it would, where one begun anywhere in a page spans a page
-    // more in one hold of four, and its flush writes it. The hold is filled
-    // out by a first entry of zeros over the start of its largest piece,
-    // which the piece itself then writes over in the same hold: a replay
-    // never leaves those zeros in the file, the piece stays the newest entry
-    // of its bytes, and no copy of anybody's record is left behind in it.
-    // Smaller holds are not filled out: the journal would begin again much
-    // more often, at a flush of the file each time.
-    size_t fill = 0;
-    bool filled = false;
-    if (total >= kFillFrom && largest) {
-        const int64_t natural = m_end + static_cast<int64_t>(total);
-        const int64_t gap = (natural + kPage - 1) / kPage * kPage - natural;
-        if (gap >= static_cast<int64_t>(kEntryHead) &&
-            static_cast<size_t>(gap) - kEntryHead <= std::min(largest->second.size(), sizeof kFillZeros)) {
-            fill = static_cast<size_t>(gap) - kEntryHead;
-            filled = true;
-        }
-    }
-    bytes.reserve(total + (filled ? kEntryHead + fill : 0));
-    if (filled)
-        checks.push_back(entry(kBytesEntry, largest->first, kFillZeros, fill, true, false));
+    for (const auto& [offset, piece] : changes.Extents())
+        total += kEntryHead + piece.size();
+    bytes.reserve(total);
     for (const auto& [offset, piece] : changes.Extents())
         checks.push_back(entry(kBytesEntry, offset, piece.data(), piece.size(), true));
     entry(durable ? kEndEntry : kEndUnflushedEntry, changes.Length(), reinterpret_cast<const char*>(checks.data()),
@@ -831,16 +797,8 @@ void CRecordJournal::Sweep()
     std::vector<Entry> entries;
     for (const Hold& hold : holds) {
         entries.clear();
-        // A hold's pieces never overlap but for the zeros that fill it out
-        // to a page's end (Record), its first piece, under a later one of
-        // the same offset: they never reach the file, and are no copy of
-        // anything to forget.
-        const auto& pieces = hold.pieces;
-        const bool filled = pieces.size() > 1 && std::any_of(pieces.begin() + 1, pieces.end(), [&](const auto& p) {
-            return p.offset == pieces.front().offset && p.length >= pieces.front().length;
-        });
         for (const Hold::Piece& piece : hold.pieces)
-            if (piece.valid && !(filled && &piece == &pieces.front()))
+            if (piece.valid)
                 entries.push_back({piece.at, piece.offset, piece.length, piece.check, Leading(piece.data, piece.length)});
         if (hold.durable)
             Forget(entries);

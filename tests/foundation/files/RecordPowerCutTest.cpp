@@ -287,7 +287,6 @@ protected:
         platform::NativeFile::s_syncHook = nullptr;
         platform::NativeFile::s_changeHook = nullptr;
         platform::SetSectorSizeForTests(0);
-        platform::SetBootIdentityForTests(0);
         CRecordJournal::s_restartBytes = m_restartBytes;
     }
     const int64_t m_restartBytes = CRecordJournal::s_restartBytes;
@@ -590,17 +589,13 @@ TEST_F(RecordJournalTest, ARewriteZeroesTheRecordsOldCopyAndLeavesTheCountersAlo
     struct Write {
         uint64_t inode;
         int64_t offset, length;
-        bool zeros;
     };
     // Kept past the test: the hook goes in TearDown.
     static std::vector<Write> writes;
     writes.clear();
     platform::NativeFile::s_changeHook = [](const platform::NativeFile& f, int64_t offset, int64_t length, bool cut) {
-        if (cut)
-            return;
-        std::string bytes(static_cast<size_t>(length), '\1');
-        bytes.resize(static_cast<size_t>(std::max(f.ReadAt(bytes.data(), bytes.size(), offset), 0L)));
-        writes.push_back({f.Identity().inode, offset, length, bytes.find_first_not_of('\0') == std::string::npos});
+        if (!cut)
+            writes.push_back({f.Identity().inode, offset, length});
     };
     for (const int size : {36, kShotListSize}) {
         SCOPED_TRACE(testing::Message() << size << "-byte records");
@@ -619,21 +614,12 @@ TEST_F(RecordJournalTest, ARewriteZeroesTheRecordsOldCopyAndLeavesTheCountersAlo
             writes.clear();
             ASSERT_EQ(f.WriteRec(2, Version(size, 2, v).data()), 0);
             std::vector<int64_t> journal;
-            int64_t holdEnd = 0;
             // Zeros the journal grows by come ahead of the hold now and then.
             for (const Write& w : writes)
-                if (w.inode == st.st_ino && !(w.offset >= st.st_size && w.zeros)) {
+                if (w.inode == st.st_ino && w.offset < st.st_size)
                     journal.push_back(w.length);
-                    holdEnd = journal.size() == 1 ? w.offset + w.length : holdEnd;
-                }
-            // The hold: the counter's entry, the record's and the end; a
-            // shot list's is filled out to a page's end.
-            int64_t hold = 40 + 4 + 40 + size + 40;
-            if (size == kShotListSize && !journal.empty()) {
-                EXPECT_EQ(holdEnd % 4096, 0);
-                EXPECT_LT(journal.front(), hold + 4096);
-                hold = journal.front();
-            }
+            // The hold: the counter's entry, the record's and the end.
+            const int64_t hold = 40 + 4 + 40 + size + 40;
             EXPECT_EQ(journal, (std::vector<int64_t>{hold, 64, 64, size}));
         }
         std::ifstream in("r.bvd.undo", std::ios::binary);
@@ -702,8 +688,8 @@ TEST_F(RecordJournalTest, TheJournalGrowsAndBeginsAgainAPageAtATime)
 
 namespace {
 
-// Bytes this process has read ("rchar:") through system calls so far, as
-// the kernel counts them.
+// Bytes this process has read ("rchar:") or written ("wchar:") through
+// system calls so far, as the kernel counts them.
 long long BytesSoFar(const std::string& which)
 {
     std::ifstream io("/proc/self/io");
@@ -724,12 +710,6 @@ long long BytesSoFar(const std::string& which)
 // record written again as it is is not written again.
 TEST_F(RecordJournalTest, ARewriteReadsItsRecordOnlyWhenTheJournalCannotTellItChanges)
 {
-    // Writes as long as a record at least: its bytes, into the journal and
-    // the file (the zeros the journal grows by are written a page at a time).
-    static int recordWrites = 0;
-    platform::NativeFile::s_changeHook = [](const platform::NativeFile&, int64_t, int64_t length, bool cut) {
-        recordWrites += !cut && length >= kShotListSize;
-    };
     const std::string a = Version(kShotListSize, 2, 7);
     std::string lastByte = a;
     lastByte.back() = '!';
@@ -781,12 +761,12 @@ TEST_F(RecordJournalTest, ARewriteReadsItsRecordOnlyWhenTheJournalCannotTellItCh
         CBVFileEx f;
         ASSERT_EQ(f.Open("r.bvd", kShotListSize, 1, 1, kPlainRW), 0);
         c.before(f);
-        const long long read = BytesSoFar("rchar:");
+        const long long read = BytesSoFar("rchar:"), wrote = BytesSoFar("wchar:");
         ASSERT_GE(read, 0);
-        recordWrites = 0;
+        ASSERT_GE(wrote, 0);
         ASSERT_EQ(f.WriteRec(2, c.bytes.data()), 0);
         EXPECT_EQ(BytesSoFar("rchar:") - read >= kShotListSize, c.read);
-        EXPECT_EQ(recordWrites >= 2, c.written);
+        EXPECT_EQ(BytesSoFar("wchar:") - wrote >= 2 * kShotListSize, c.written);
         EXPECT_EQ(bvtest::TempFolder::Read("r.bvd").substr(8 + kShotListSize, kShotListSize), c.bytes);
     }
 }
@@ -866,107 +846,4 @@ TEST_F(RecordJournalTest, AJournalOfAnEarlierBuildIsStillUndone)
     ASSERT_EQ(next.ReadRecDirect(2, got.data()), 0);
     EXPECT_EQ(got, Version(kShotListSize, 2, 9));
     EXPECT_FALSE(CRecordJournal::PendingAt("Shot.BVD.undo"));
-}
-
-namespace {
-
-// Where the journal's last hold ends, as its tail tells; -1 when there is none.
-int64_t JournalEnd(const std::string& journal)
-{
-    std::error_code ec;
-    if (!std::filesystem::exists(journal, ec))
-        return -1;
-    const std::string bytes = bvtest::TempFolder::Read(journal);
-    int64_t end = -1;
-    if (bytes.size() >= 96)
-        std::memcpy(&end, bytes.data() + 64 + 24, sizeof end);
-    return end;
-}
-
-}  // namespace
-
-// A hold of a shot list ends on a page's end, filled out with zeros that
-// the hold's own record then writes over, so that the next hold begins on a
-// page and its flush writes the pages a bare write of the record would;
-// holds of small records are not filled out (the journal would begin again
-// far more often). Right after a power cut that lost every write of the
-// file since it was on the disk, the journal puts every record back as last
-// written: the fillers' zeros end in no record.
-TEST_F(RecordJournalTest, AShotListsHoldEndsOnAPageAndIsPutBackAfterACut)
-{
-    struct Case {
-        const char* name;
-        int size;
-        bool twoInAHold;  // two records rewritten under one hold of the lock
-        bool onPages;
-    };
-    const Case cases[] = {
-        {"settings, rewritten and added", kItemSize, false, false},
-        {"shot lists, rewritten and added", kShotListSize, false, true},
-        {"two shot lists in each hold", kShotListSize, true, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::filesystem::remove("r.bvd");
-        std::filesystem::remove("r.bvd.undo");
-        platform::SetBootIdentityForTests(500);
-        std::map<int, uint32_t> last;
-        {
-            CBVFileEx make;
-            ASSERT_EQ(make.Open("r.bvd", static_cast<int16_t>(c.size), 1, 1, kPlainRW), 0);
-            for (int i = 1; i <= 3; ++i) {
-                int n = 0;
-                ASSERT_EQ(make.AddRec(n, Version(c.size, i, 0).data()), 0);
-                last[i] = 0;
-            }
-        }
-        // The file as the disk holds it: flushed before the writes below.
-        const std::string onTheDisk = bvtest::TempFolder::Read("r.bvd");
-        {
-            CBVFileEx f;
-            ASSERT_EQ(f.Open("r.bvd", static_cast<int16_t>(c.size), 1, 0, kPlainRW), 0);
-            for (uint32_t v = 1; v <= 7; ++v) {
-                const int64_t before = JournalEnd("r.bvd.undo");
-                if (c.twoInAHold) {
-                    ASSERT_EQ(f.CheckOpen(), 0);
-                    ASSERT_EQ(f.Lock(), 0);
-                    ASSERT_EQ(f.WriteRec(1, Version(c.size, 1, v).data()), 0);
-                    ASSERT_EQ(f.WriteRec(3, Version(c.size, 3, v).data()), 0);
-                    ASSERT_EQ(f.CheckClose(0), 0);
-                    last[1] = last[3] = v;
-                } else if (v % 3 == 0) {
-                    const int key = static_cast<int>(last.size()) + 1;
-                    int n = 0;
-                    ASSERT_EQ(f.AddRec(n, Version(c.size, key, v).data()), 0);
-                    ASSERT_EQ(n, key);
-                    last[key] = v;
-                } else {
-                    const int n = 1 + static_cast<int>(v % 3);
-                    ASSERT_EQ(f.WriteRec(n, Version(c.size, n, v).data()), 0);
-                    last[n] = v;
-                }
-                const int64_t end = JournalEnd("r.bvd.undo");
-                ASSERT_GT(end, before) << "write " << v;
-                if (c.onPages)
-                    EXPECT_EQ(end % 4096, 0) << "write " << v << " ends at " << end;
-                else
-                    EXPECT_LT(end - before, 1024) << "write " << v << " filled out to a page";
-            }
-        }
-        // The power cut: none of the file's writes reached the disk, the
-        // journal's flushed holds did. The computer starts again.
-        Lay("r.bvd", onTheDisk);
-        platform::SetBootIdentityForTests(501);
-        ASSERT_TRUE(CRecordJournal::PendingAt("r.bvd.undo"));
-        CBVFileEx after;
-        ASSERT_EQ(after.Open("r.bvd", static_cast<int16_t>(c.size), 1, 0, kPlainRW), 0);
-        ASSERT_EQ(after.GetRecCount(), static_cast<int>(last.size()));
-        EXPECT_EQ(std::filesystem::file_size("r.bvd"), 8 + last.size() * static_cast<size_t>(c.size));
-        for (const auto& [n, v] : last) {
-            std::string r(static_cast<size_t>(c.size), '\0');
-            ASSERT_EQ(after.ReadRec(n, r.data()), 0);
-            EXPECT_TRUE(r == Version(c.size, n, v)) << "record " << n << " is not its write " << v;
-        }
-        EXPECT_FALSE(CRecordJournal::PendingAt("r.bvd.undo"));
-    }
 }
