@@ -77,8 +77,11 @@ bool StartupReportOwed(const SlotCounts& atReset, const SlotCounts& now, bool po
                            since(atReset.failedReceive, now.failedReceive);
     if (polls < 2)
         return true;
-    const bool alive = messages != 0 || since(atReset.okSend, now.okSend) != 0;
-    const bool nothingToSend = answers > messages;
+    const bool alive = answers != 0 || messages != 0 || since(atReset.okSend, now.okSend) != 0;
+    // The poll under way as the reset was queued went out before it, and its
+    // unit, not reset yet, may answer it had nothing to send after the
+    // counts were taken: that one answer says nothing of the report.
+    const bool nothingToSend = answers > messages + 1;
     return alive && !nothingToSend;
 }
 

@@ -61,9 +61,11 @@ void NoteStartupReset(const PortTable& ports, LaneTable& lanes);
 // Whether the report of a lane not heard yet may still come, from its
 // slot's counts at the reset and now: a unit the line has not asked twice
 // since (its answers have not yet shown it dead), or one that answered since
-// and never said it had nothing to send (its confirmation and lane state
-// each take a poll of their own, and a lost one is sent again). A unit that
-// never answers, or that answered it had nothing to send, owes nothing.
+// and said at most once it had nothing to send (its confirmation and lane
+// state each take a poll of their own, and a lost one is sent again; the
+// poll under way as the reset went out may be answered "nothing" by a unit
+// that had not heard it yet). A unit that never answers, or that said
+// twice it had nothing to send, owes nothing.
 // polling: the line polls its units itself (a serial line); over a USB
 // adapter only the messages received are seen.
 bool StartupReportOwed(const SlotCounts& atReset, const SlotCounts& now, bool polling);

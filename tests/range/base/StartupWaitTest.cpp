@@ -57,7 +57,14 @@ TEST(StartupWaitTest, AReportIsOwedWhileTheUnitMayStillSendIt)
         {"its confirmation came, its report not yet", before, counts(41, 13, 3, 1, 5), true, true},
         {"its report lost after its confirmation", before, counts(41, 13, 4, 2, 5), true, true},
         {"only a command acknowledged, asked twice unanswered", before, counts(40, 12, 5, 1, 6), true, true},
-        {"said it had nothing to send", before, counts(42, 13, 3, 1, 5), true, false},
+        // The poll under way as the reset was queued goes out first; its
+        // unit answers as it was before the reset.
+        {"the poll before the reset answered nothing, its confirmation since", before, counts(42, 13, 3, 1, 5),
+         true, true},
+        {"the poll before the reset answered nothing, the next answer lost", before, counts(41, 12, 4, 1, 5), true,
+         true},
+        {"said twice it had nothing to send", before, counts(42, 12, 3, 1, 5), true, false},
+        {"its confirmation, then twice nothing to send", before, counts(43, 13, 3, 1, 5), true, false},
         {"counters cleared by the line monitor, a message since", before, counts(1, 1, 1), true, true},
         {"counters cleared, asked twice unanswered", before, counts(0, 0, 2), true, false},
         // Over a USB adapter only the messages are seen.
