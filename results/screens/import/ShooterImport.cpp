@@ -450,17 +450,15 @@ void CShooterImport::Skip(const ImportRow& row, const std::string& reason)
 void CShooterImport::StoreRow(const ImportLine& line)
 {
     IntoBatch();
-    // The row is taken apart once: its class is looked up by name among the
-    // competition's classes.
-    const ImportRow row = RowOf(line);
     const int storedBefore = m_result.stored;
-    StoreRowInBatch(line, row);
+    StoreRowInBatch(line);
     if (m_batch->Active() && m_result.stored > storedBefore)
-        m_batchRows.push_back({line.line, row.Name()});
+        m_batchRows.push_back({line.line, RowOf(line).Name()});
 }
 
-void CShooterImport::StoreRowInBatch(const ImportLine& line, const ImportRow& row)
+void CShooterImport::StoreRowInBatch(const ImportLine& line)
 {
+    const ImportRow row = RowOf(line);
     const ImportEventMap* map = Mapped(row.eventName);
     std::string why;
     std::string* text = m_log->Full() ? nullptr : &why;

@@ -154,7 +154,7 @@ public:
     // shooter holds (logged as booked twice). A row gets its own shooter's
     // number, found by name and club, or new. A row left out writes nothing.
     void StoreRow(const ImportLine& line);
-    void StoreRowInBatch(const ImportLine& line, const ImportRow& row);
+    void StoreRowInBatch(const ImportLine& line);
     // After the last row: the person register's index made anew.
     void EndStore();
     const ImportStoreResult& Stored() const { return m_result; }
