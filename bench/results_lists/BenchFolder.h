@@ -21,9 +21,17 @@ public:
         if (chdir(m_path.c_str()) != 0)
             std::abort();
     }
+    // BV_BENCH_KEEP names a folder the working folder is moved into at the
+    // end instead, to compare what two builds wrote.
     ~BenchFolder()
     {
         std::error_code ec;
+        if (const char* keep = std::getenv("BV_BENCH_KEEP"); keep && *keep) {
+            const std::filesystem::path from(m_path);
+            std::filesystem::rename(from, std::filesystem::path(keep) / from.filename(), ec);
+            if (!ec)
+                return;
+        }
         std::filesystem::remove_all(m_path, ec);
     }
     BenchFolder(const BenchFolder&) = delete;

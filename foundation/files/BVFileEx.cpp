@@ -1123,6 +1123,11 @@ int CBVFileEx::BumpCounter(int32_t& value)
             BV_LOG(m_log, 90, "IncrementUnique(%s) Write failed", m_path.c_str());
         return -2;
     }
+    // The hold now holds this counter: the next write under the same lock
+    // takes it from here, not from the disk (nobody else moves it while the
+    // lock is held).
+    m_heldCounter = next;
+    m_heldCounterKnown = true;
     if (counter == m_cachedCounter)
         m_cachedCounter = next;
     // The operations that change records change the cache alike, so a cache
@@ -1213,8 +1218,10 @@ int CBVFileEx::CacheVerify(int acknowledge)
             BV_LOG(m_log, 90, "CacheVerify(%s) Open failed", p);
         return -1;
     }
+    // Under the lock the counter is this hold's (ReadHeldCounter): a batch
+    // that writes row after row looks at the disk for it once.
     int32_t counter = 0;
-    if (ReadData(&counter, 0, 4) != 0) {
+    if (!ReadHeldCounter(counter)) {
         CheckClose(0);
         BV_LOG(m_log, 90, "CacheVerify(%s) Read failed", p);
         m_cacheValid = false;
