@@ -14,6 +14,7 @@
 #include "range/ui/setup/DlgInterface.h"
 #include "tools/bvsim/lib/Bus.h"
 
+#include <QAbstractItemView>
 #include <QTest>
 
 #include <atomic>
@@ -284,21 +285,31 @@ TEST_F(SearchDialogTest, YesStoresThePortsFoundWithTheirLanes)
     EXPECT_EQ(frame, (std::vector<std::string>{"close"}));
     ASSERT_TRUE(dlg->BusyBox());
     EXPECT_TRUE(dlg->BusyBox()->isVisible());
-    // The busy box while the search polls the lanes of COM3. Each lane's
-    // line replaces the one before within a poll; a loaded machine shows
-    // some of them only, so any lane will do.
-    ASSERT_TRUE(RunUntil([&] {
-        auto lines = dlg->BusyBox() ? dlg->BusyBox()->Lines() : std::vector<std::string>{};
-        return !lines.empty() && lines.back().rfind("Com3: asked lane ", 0) == 0;
-    }));
-    EXPECT_EQ(dlg->BusyBox()->Caption(), platform::Ansi("Prøver COM3"));
-    EXPECT_EQ(dlg->BusyBox()->item(CDlgBusy::IDC_CANCEL).text(), "Cancel");
-    SaveScreen(*dlg->BusyBox(), "port-search.png");
+    CDlgBusy& box = *dlg->BusyBox();
+    EXPECT_EQ(box.item(CDlgBusy::IDC_CANCEL).text(), "Cancel");
     {
         bvtest::HelpInUse help;
-        QTest::keyClick(dlg->BusyBox()->item(CDlgBusy::IDC_JOBS).widget(), Qt::Key_F1);
+        QTest::keyClick(box.item(CDlgBusy::IDC_JOBS).widget(), Qt::Key_F1);
         EXPECT_EQ(help.requests, (std::vector<std::pair<uint32_t, int>>{{133, 2}}));
     }
+    // The busy box while the search polls the lanes of COM3: each lane's line
+    // replaces the one before. A loaded machine may let the box take the
+    // search's steps only after COM3 is done, so the caption is taken with
+    // every line as the box adds it.
+    auto* jobs = qobject_cast<QAbstractItemView*>(box.item(CDlgBusy::IDC_JOBS).widget());
+    ASSERT_TRUE(jobs);
+    std::vector<std::string> captionsOfLanes;
+    auto look = [&] {
+        std::vector<std::string> lines = box.Lines();
+        if (!lines.empty() && lines.back().rfind("Com3: asked lane ", 0) == 0)
+            captionsOfLanes.push_back(box.Caption());
+    };
+    QObject::connect(jobs->model(), &QAbstractItemModel::rowsInserted, jobs, look);
+    QObject::connect(jobs->model(), &QAbstractItemModel::dataChanged, jobs, look);
+    ASSERT_TRUE(RunUntil([&] { return !captionsOfLanes.empty(); }));
+    EXPECT_EQ(captionsOfLanes.front(), platform::Ansi("Prøver COM3"));
+    if (dlg->BusyBox() && dlg->Searching())
+        SaveScreen(box, "port-search.png");
 
     ASSERT_TRUE(RunUntil([&] { return !dlg->Searching(); }));
     EXPECT_EQ(dlg->BusyBox(), nullptr);
