@@ -114,19 +114,14 @@ PortSearch::Verdict PortSearch::AskAlone(CBVSerCom& line, int port, int channel,
     LaneSlot* slot = line.AddLane(lane) == 0 ? line.GetLaneSlot(lane) : nullptr;
     if (!slot)
         return Verdict::Unknown;
-    // The first poll may still hear an answer held up from a lane asked
-    // before: only what follows it is the lane's own.
-    Wait end = WaitUntil([slot] { return slot->okPoll.load() + slot->failedPoll.load() != 0; },
-                         m_options.firstPollMs);
-    if (end != Wait::Holds)
-        return end == Wait::Cancelled ? Verdict::Cancelled : Verdict::Unknown;
-    const uint32_t heard = slot->okPoll.load();
-    const uint32_t missed = slot->failedPoll.load();
+    // One answer may still be one held up from the lane asked before (its
+    // unit may have been polled once more as the line closed): the lane's
+    // own answers are two.
     bool answers = false;
-    end = WaitUntil(
+    Wait end = WaitUntil(
         [&] {
-            answers = slot->okPoll.load() != heard;
-            return answers || slot->failedPoll.load() - missed >= static_cast<uint32_t>(m_options.alonePolls);
+            answers = slot->okPoll.load() >= 2;
+            return answers || slot->failedPoll.load() >= static_cast<uint32_t>(m_options.alonePolls);
         },
         m_options.firstPollMs * std::max(1, m_options.alonePolls));
     if (end != Wait::Holds)

@@ -9,8 +9,8 @@
 // so the line credits an answer to the lane it polled last. On a busy
 // computer an answer read late lands on a later lane, and an answer that
 // never came leaves its lane silent. The first pass asks every lane once;
-// the lanes at the two ends of what answered are then asked again each on
-// its own, where nothing else is polled and an answer can only be theirs.
+// the lanes at the two ends of what answered, and those just outside, are
+// then asked again each on its own, where nothing else is polled.
 //
 // The worker touches no window. What the busy box is to show (caption, job
 // lines, progress) is kept as steps under a lock and announced through
@@ -49,9 +49,9 @@ public:
         int lanes = 50;
         int mode = 0x81;          // the line's mode: bus master, addressing mode 1
         int firstPollMs = 3000;   // most a lane's first poll is waited for
-        // Polls a lane asked on its own gets to answer, after the first one
-        // (which may still hear an answer held up from before).
-        int alonePolls = 2;
+        // Polls a lane asked on its own may miss before it is taken as
+        // silent; it answers once two of its polls are answered.
+        int alonePolls = 4;
         int endPauseMs = 200;     // before the end is announced
     };
 
