@@ -3,6 +3,7 @@
 #include "line/BVSerCom.h"
 #include "platform/system/Clock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -83,6 +84,112 @@ bool PortSearch::WaitFirstPoll(CBVSerCom& line, int lane)
     return true;
 }
 
+PortSearch::Wait PortSearch::WaitUntil(const std::function<bool()>& test, int ms)
+{
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        if (CancelRequested())
+            return Wait::Cancelled;
+        if (test())
+            return Wait::Holds;
+        if (std::chrono::steady_clock::now() >= until)
+            return Wait::TimedOut;
+        platform::SleepMs(kLookMs);
+    }
+}
+
+PortSearch::Verdict PortSearch::AskAlone(CBVSerCom& line, int port, int channel, int lane)
+{
+    char text[160];
+    std::snprintf(text, sizeof text, "Com%d: %s %d", port, m_texts.one.c_str(), lane);
+    Emit(Step::ReplaceLastLine, text);
+    if (line.PortNumber() != 0)
+        line.PortClose();
+    if (line.PortOpen(port, m_options.mode, channel) != 1) {
+        if (line.PortNumber() != 0)
+            line.PortClose();
+        BV_LOG(m_log, 70, "Port search: Com%d did not open again", port);
+        return Verdict::Unknown;
+    }
+    LaneSlot* slot = line.AddLane(lane) == 0 ? line.GetLaneSlot(lane) : nullptr;
+    if (!slot)
+        return Verdict::Unknown;
+    // One answer may still be one held up from the lane asked before (its
+    // unit may have been polled once more as the line closed): the lane's
+    // own answers are two.
+    bool answers = false;
+    Wait end = WaitUntil(
+        [&] {
+            answers = slot->okPoll.load() >= 2;
+            return answers || slot->failedPoll.load() >= static_cast<uint32_t>(m_options.alonePolls);
+        },
+        m_options.firstPollMs * std::max(1, m_options.alonePolls));
+    if (end != Wait::Holds)
+        return end == Wait::Cancelled ? Verdict::Cancelled : Verdict::Unknown;
+    return answers ? Verdict::Answers : Verdict::Silent;
+}
+
+bool PortSearch::ConfirmEnds(CBVSerCom& line, int port, int channel, const std::vector<bool>& answered, int& first,
+                             int& last)
+{
+    const int lanes = m_options.lanes;
+    std::vector<Verdict> verdicts(static_cast<size_t>(lanes) + 1, Verdict::Unasked);
+    auto ask = [&](int lane) {
+        Verdict& v = verdicts[static_cast<size_t>(lane)];
+        if (v == Verdict::Unasked)
+            v = AskAlone(line, port, channel, lane);
+        return v;
+    };
+    // A lane that cannot be judged leaves the first pass's ends as they were.
+    auto stop = [](Verdict v) { return v == Verdict::Cancelled || v == Verdict::Unknown; };
+
+    // The lowest lane of the first pass that answers on its own, then the
+    // lanes below it that do (their answers went to the lane after them).
+    int low = 0;
+    for (int b = first; b <= last && low == 0; ++b) {
+        if (!answered[static_cast<size_t>(b)])
+            continue;
+        Verdict v = ask(b);
+        if (stop(v))
+            return v != Verdict::Cancelled;
+        if (v == Verdict::Answers)
+            low = b;
+    }
+    while (low > 1) {
+        Verdict v = ask(low - 1);
+        if (stop(v))
+            return v != Verdict::Cancelled;
+        if (v != Verdict::Answers)
+            break;
+        --low;
+    }
+    // The same from the top down, and the lanes above that answer.
+    int high = low;
+    for (int b = last; b > low && high == low; --b) {
+        if (!answered[static_cast<size_t>(b)])
+            continue;
+        Verdict v = ask(b);
+        if (stop(v))
+            return v != Verdict::Cancelled;
+        if (v == Verdict::Answers)
+            high = b;
+    }
+    while (high != 0 && high < lanes) {
+        Verdict v = ask(high + 1);
+        if (stop(v))
+            return v != Verdict::Cancelled;
+        if (v != Verdict::Answers)
+            break;
+        ++high;
+    }
+    if (low != first || high != last)
+        BV_LOG(m_log, 70, "Port search: Com%d lanes %d-%d answered in turn, %d-%d on their own", port, first, last,
+               low, high);
+    first = low;
+    last = high;
+    return true;
+}
+
 void PortSearch::Run()
 {
     m_running.store(true);
@@ -139,15 +246,22 @@ void PortSearch::SearchChannels()
             Emit(Step::ReplaceLastLine, text);
             Emit(Step::Progress, {}, (100 * port - 100) / 9 + (100 * b) / 450);
         }
+        std::vector<bool> answered(static_cast<size_t>(m_options.lanes) + 1, false);
         int first = 0;
         int last = 0;
         for (int b = 1; b <= m_options.lanes; ++b) {
             LaneSlot* slot = line->GetLaneSlot(b);
             if (slot && slot->targetAddress.load() == b && slot->okPoll.load() != 0) {
+                answered[static_cast<size_t>(b)] = true;
                 if (first == 0)
                     first = b;
                 last = b;
             }
+        }
+        if (first != 0 && !ConfirmEnds(*line, port, k, answered, first, last)) {
+            if (line->PortNumber() != 0)
+                line->PortClose();
+            return;
         }
         std::string entry;
         if (first == 0) {
@@ -163,6 +277,7 @@ void PortSearch::SearchChannels()
             std::lock_guard<std::mutex> hold(m_lock);
             m_result[static_cast<size_t>(k)] = entry;
         }
-        line->PortClose();
+        if (line->PortNumber() != 0)
+            line->PortClose();
     }
 }

@@ -5,6 +5,13 @@
 // objects of its own, while the range's own channels are closed, so the
 // range control's tick never meets a line that the search opens and closes.
 //
+// A unit answers a poll with "nothing to send" and no address of its own,
+// so the line credits an answer to the lane it polled last. On a busy
+// computer an answer read late lands on a later lane, and an answer that
+// never came leaves its lane silent. The first pass asks every lane once;
+// the lanes at the two ends of what answered, and those just outside, are
+// then asked again each on its own, where nothing else is polled.
+//
 // The worker touches no window. What the busy box is to show (caption, job
 // lines, progress) is kept as steps under a lock and announced through
 // onSteps; the end is announced through onDone, the last thing the worker
@@ -42,6 +49,9 @@ public:
         int lanes = 50;
         int mode = 0x81;          // the line's mode: bus master, addressing mode 1
         int firstPollMs = 3000;   // most a lane's first poll is waited for
+        // Polls a lane asked on its own may miss before it is taken as
+        // silent; it answers once two of its polls are answered.
+        int alonePolls = 4;
         int endPauseMs = 200;     // before the end is announced
     };
 
@@ -88,6 +98,20 @@ private:
     void Emit(Step::Kind kind, std::string text, int value = 0);
     // Waits for the line's first poll of a lane; false when cancelled.
     bool WaitFirstPoll(CBVSerCom& line, int lane);
+
+    enum class Wait { Holds, TimedOut, Cancelled };
+    // Looks at test every 10 ms until it holds, ms pass or the search is
+    // cancelled.
+    Wait WaitUntil(const std::function<bool()>& test, int ms);
+    enum class Verdict { Unasked, Answers, Silent, Unknown, Cancelled };
+    // The line opened again with the one lane registered: whether its unit
+    // answers. Unknown when the port did not open again or the line did not
+    // poll the lane.
+    Verdict AskAlone(CBVSerCom& line, int port, int channel, int lane);
+    // The first and last lane that answer, from the first pass's (0 when
+    // none); false when cancelled.
+    bool ConfirmEnds(CBVSerCom& line, int port, int channel, const std::vector<bool>& answered, int& first,
+                     int& last);
     void SearchChannels();
 
     const Texts m_texts;

@@ -14,9 +14,11 @@
 #include "range/ui/setup/DlgInterface.h"
 #include "tools/bvsim/lib/Bus.h"
 
+#include <QAbstractItemView>
 #include <QTest>
 
 #include <atomic>
+#include <functional>
 #include <string>
 
 namespace {
@@ -33,9 +35,8 @@ struct SimBus {
         ASSERT_EQ(pty.Open(), 0);
         auto master = std::make_unique<platform::SerialPort>();
         ASSERT_EQ(master->Adopt(pty.ReleaseMaster()), 0);
-        // The units answer soon after the echo window: the search asks each
-        // lane once, and a simulator held up past the line's answer time by
-        // a busy machine would have its unit's answer counted for the next.
+        // The units answer soon after the echo window, well within the
+        // line's answer time.
         bvsim::BusOptions options;
         options.turnaroundMs = 14;
         bus = std::make_unique<bvsim::Bus>(std::move(master), options);
@@ -115,25 +116,16 @@ TEST_F(PortSearchTest, FindsThePortAndTheLanesThatAnswer)
 {
     SimBus com3;
     com3.Start(3, 3, 12);
-    // A loaded machine may hold a simulated unit's answer past its poll, and
-    // a lane whose first poll fails counts as silent: the search is run again
-    // then. A lane that truly does not answer fails every run.
-    PortSearch::Result result;
+    PortSearch search(Texts(), Quick());
+    std::atomic<int> done{0};
+    search.onDone = [&] { done.fetch_add(1); };
+    ASSERT_EQ(search.Start(), 0);
+    search.Join();
+    EXPECT_EQ(done.load(), 1);
+    EXPECT_FALSE(search.Running());
+    const PortSearch::Result result = search.GetResult();
     Shown shown;
-    for (int run = 1; run <= 3; ++run) {
-        PortSearch search(Texts(), Quick());
-        std::atomic<int> done{0};
-        search.onDone = [&] { done.fetch_add(1); };
-        ASSERT_EQ(search.Start(), 0);
-        search.Join();
-        EXPECT_EQ(done.load(), 1);
-        EXPECT_FALSE(search.Running());
-        result = search.GetResult();
-        shown = Shown{};
-        shown.Apply(search.TakeSteps());
-        if (result[0] == std::string("\x03\x03\x0C", 3))
-            break;
-    }
+    shown.Apply(search.TakeSteps());
     EXPECT_EQ(result[0], std::string("\x03\x03\x0C", 3));
     EXPECT_EQ(result[1], "");
     // Channel 1 finds COM3; channel 2 finds no port (COM3 is not tried
@@ -146,6 +138,43 @@ TEST_F(PortSearchTest, FindsThePortAndTheLanesThatAnswer)
     EXPECT_EQ(shown.lines, expected);
     EXPECT_EQ(shown.caption, "Trying COM9");
     EXPECT_EQ(shown.progress, (100 * 3 - 100) / 9 + (100 * 50) / 450);
+}
+
+// A unit answers a poll without its address, so the line credits the answer
+// to the lane it polled last: an answer held up past its lane's turn (as a
+// busy computer reads it) lands on a later lane, and a lost one leaves its
+// lane silent. Neither moves the ends of what the search finds.
+TEST_F(PortSearchTest, AnswersHeldUpOrLostDoNotMoveTheEnds)
+{
+    struct Case {
+        const char* name;
+        std::function<void(bvsim::Bus&)> fault;
+    };
+    // The line waits 45 ms for an answer, and a silent lane's turn takes
+    // about 50: 55 ms late is the next lane's turn, 300 ms some turns on.
+    const Case cases[] = {
+        {"the last lane's answer a turn late", [](bvsim::Bus& b) { b.SetDelayedAnswers(12, 55, 1); }},
+        {"the last lane's answer held up for several turns", [](bvsim::Bus& b) { b.SetDelayedAnswers(12, 300, 1); }},
+        {"the first lane's answer a turn late", [](bvsim::Bus& b) { b.SetDelayedAnswers(3, 55, 1); }},
+        {"every answer a turn late", [](bvsim::Bus& b) { b.SetDelayedAnswers(0, 55, 1); }},
+        {"the last lane's answer lost", [](bvsim::Bus& b) { b.SetLostAnswers(12, 1); }},
+        {"the first lane's answer lost", [](bvsim::Bus& b) { b.SetLostAnswers(3, 1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimBus com3;
+        com3.Start(3, 3, 12);
+        c.fault(*com3.bus);
+        PortSearch::Options options = Quick();
+        options.lanes = 20;
+        PortSearch search(Texts(), options);
+        search.Run();
+        EXPECT_EQ(search.GetResult()[0], std::string("\x03\x03\x0C", 3));
+        Shown shown;
+        shown.Apply(search.TakeSteps());
+        ASSERT_GE(shown.lines.size(), 4u);
+        EXPECT_EQ(shown.lines[3], "Com3: lanes 3-12 answered");
+    }
 }
 
 TEST_F(PortSearchTest, APortWithoutUnitsFindsNoLane)
@@ -188,6 +217,36 @@ TEST_F(PortSearchTest, CancelWhileProbingEndsBeforeTheNextPort)
     EXPECT_EQ(search.GetResult(), PortSearch::Result{});
 }
 
+// Cancelled while the ends are asked again (the first lane asked after the
+// whole channel), the search stores nothing for the channel and ends.
+TEST_F(PortSearchTest, CancelWhileAskingTheEndsAgainStoresNothing)
+{
+    SimBus com3;
+    com3.Start(3, 3, 12);
+    PortSearch::Options options = Quick();
+    options.lanes = 20;
+    PortSearch search(Texts(), options);
+    std::atomic<bool> lastAsked{false};
+    search.onSteps = [&] {
+        // The worker's own thread: the steps are looked at without taking
+        // them from the test.
+        for (const PortSearch::Step& s : search.TakeSteps()) {
+            if (s.text == "Com3: asked lane 20")
+                lastAsked = true;
+            else if (lastAsked && s.text.rfind("Com3: asked lane ", 0) == 0)
+                search.Cancel();
+        }
+    };
+    std::atomic<int> done{0};
+    search.onDone = [&] { done.fetch_add(1); };
+    ASSERT_EQ(search.Start(), 0);
+    search.Join();
+    EXPECT_TRUE(lastAsked);
+    EXPECT_TRUE(search.CancelRequested());
+    EXPECT_EQ(done.load(), 1);
+    EXPECT_EQ(search.GetResult(), PortSearch::Result{});
+}
+
 // The search as the interface dialog runs it: the busy box, the question at
 // the end, the frame's lines closed while it looks and opened afterwards.
 class SearchDialogTest : public PortSearchTest {
@@ -226,21 +285,31 @@ TEST_F(SearchDialogTest, YesStoresThePortsFoundWithTheirLanes)
     EXPECT_EQ(frame, (std::vector<std::string>{"close"}));
     ASSERT_TRUE(dlg->BusyBox());
     EXPECT_TRUE(dlg->BusyBox()->isVisible());
-    // The busy box while the search polls the lanes of COM3. Each lane's
-    // line replaces the one before within a poll; a loaded machine shows
-    // some of them only, so any lane will do.
-    ASSERT_TRUE(RunUntil([&] {
-        auto lines = dlg->BusyBox() ? dlg->BusyBox()->Lines() : std::vector<std::string>{};
-        return !lines.empty() && lines.back().rfind("Com3: asked lane ", 0) == 0;
-    }));
-    EXPECT_EQ(dlg->BusyBox()->Caption(), platform::Ansi("Prøver COM3"));
-    EXPECT_EQ(dlg->BusyBox()->item(CDlgBusy::IDC_CANCEL).text(), "Cancel");
-    SaveScreen(*dlg->BusyBox(), "port-search.png");
+    CDlgBusy& box = *dlg->BusyBox();
+    EXPECT_EQ(box.item(CDlgBusy::IDC_CANCEL).text(), "Cancel");
     {
         bvtest::HelpInUse help;
-        QTest::keyClick(dlg->BusyBox()->item(CDlgBusy::IDC_JOBS).widget(), Qt::Key_F1);
+        QTest::keyClick(box.item(CDlgBusy::IDC_JOBS).widget(), Qt::Key_F1);
         EXPECT_EQ(help.requests, (std::vector<std::pair<uint32_t, int>>{{133, 2}}));
     }
+    // The busy box while the search polls the lanes of COM3: each lane's line
+    // replaces the one before. A loaded machine may let the box take the
+    // search's steps only after COM3 is done, so the caption is taken with
+    // every line as the box adds it.
+    auto* jobs = qobject_cast<QAbstractItemView*>(box.item(CDlgBusy::IDC_JOBS).widget());
+    ASSERT_TRUE(jobs);
+    std::vector<std::string> captionsOfLanes;
+    auto look = [&] {
+        std::vector<std::string> lines = box.Lines();
+        if (!lines.empty() && lines.back().rfind("Com3: asked lane ", 0) == 0)
+            captionsOfLanes.push_back(box.Caption());
+    };
+    QObject::connect(jobs->model(), &QAbstractItemModel::rowsInserted, jobs, look);
+    QObject::connect(jobs->model(), &QAbstractItemModel::dataChanged, jobs, look);
+    ASSERT_TRUE(RunUntil([&] { return !captionsOfLanes.empty(); }));
+    EXPECT_EQ(captionsOfLanes.front(), platform::Ansi("Prøver COM3"));
+    if (dlg->BusyBox() && dlg->Searching())
+        SaveScreen(box, "port-search.png");
 
     ASSERT_TRUE(RunUntil([&] { return !dlg->Searching(); }));
     EXPECT_EQ(dlg->BusyBox(), nullptr);
