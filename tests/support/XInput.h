@@ -102,11 +102,56 @@ private:
     int m_released = 0;
 };
 
-// A left click with the server's pointer at a point of a widget.
+// Counts the presses and releases of the pointer's buttons the program has
+// taken from the X server.
+class XButtonClicks : public QAbstractNativeEventFilter {
+public:
+    XButtonClicks() { QCoreApplication::instance()->installNativeEventFilter(this); }
+    ~XButtonClicks() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    XButtonClicks(const XButtonClicks&) = delete;
+    XButtonClicks& operator=(const XButtonClicks&) = delete;
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        // Qt takes the pointer through the input extension: a generic event
+        // (35) whose own type, the 16 bits after its length, is 4 for a
+        // button's press and 5 for its release; without the extension core
+        // events of those types.
+        const auto* event = static_cast<const unsigned char*>(message);
+        const int kind = event[0] & 0x7f;
+        const int own = kind == 35 ? event[8] | event[9] << 8 : kind;
+        if (kind == 35 || kind == 4 || kind == 5) {
+            if (own == 4)
+                ++m_pressed;
+            else if (own == 5)
+                ++m_released;
+        }
+        return false;
+    }
+    // Clicks taken whole: the press as well as the release.
+    int Clicked() const { return std::min(m_pressed, m_released); }
+
+private:
+    int m_pressed = 0;
+    int m_released = 0;
+};
+
+// A left click with the server's pointer at a point of a widget, and the
+// event loop run until the program has taken it. The window manager holds a
+// click on a window until it has focused and raised it, while keys go on to
+// the window that has the focus: on a slow computer keys sent straight after
+// would reach the program before the click.
 inline void XClick(QWidget* widget, const QPoint& at)
 {
+    XButtonClicks releases;
     const QPoint global = widget->mapToGlobal(at);
     Xdotool({"mousemove", QString::number(global.x()), QString::number(global.y()), "click", "1"});
+    for (int waited = 0; releases.Clicked() < 1 && waited < kPatienceMs; waited += 20)
+        QTest::qWait(20);
+    EXPECT_GE(releases.Clicked(), 1) << "a click the program never took";
+    // What the click set off is handled in the same turn of the loop.
+    QCoreApplication::processEvents();
 }
 
 // A child running `test` (a disabled test of this program) on an X server of

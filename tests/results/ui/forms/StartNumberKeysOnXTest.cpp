@@ -75,7 +75,6 @@ protected:
         CGridList& grid = Grid();
         bvtest::ScrollGridToCell(grid, target - 1, kColStartNr);
         bvtest::XClick(grid.viewport(), grid.CellRect(target - 1, kColStartNr).center());
-        QTest::qWait(50);
     }
     std::vector<std::string> Told() const
     {

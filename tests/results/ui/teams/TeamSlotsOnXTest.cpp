@@ -61,6 +61,8 @@ protected:
     {
         CGridList& grid = form.Grid();
         XClick(grid.viewport(), grid.CellRect(slot - 1, kMemberName).center());
+        EXPECT_EQ(grid.m_currentRow, slot - 1) << "the click made another slot current";
+        EXPECT_EQ(grid.EditorWindow(), nullptr) << "the click opened the slot";
     }
     // The keys sent from outside, each its own stroke, and the event loop run
     // until the program has taken every one and no editor is open any more.
