@@ -330,8 +330,9 @@ TEST_F(BvsimUnits, AnswersAtTheLowerSpeedClearTheEchoWindow)
     }, kPatienceMs));
     LaneSlot* slot = line.GetLaneSlot(1);
     ASSERT_NE(slot, nullptr);
-    // A loaded machine may lose the odd one; before, only one in ten came through.
-    EXPECT_GE(slot->okPoll.load(), 50u);
+    // Taken for the poll's echo, only one answer in ten came through (6 of
+    // 60); a loaded machine loses some on its own (16 of 60 seen at load 30).
+    EXPECT_GE(slot->okPoll.load(), 30u);
 }
 
 // The simulator's thread held up 35 ms whenever it hears a poll (a busy
