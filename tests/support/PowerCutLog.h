@@ -154,6 +154,10 @@ public:
             struct stat st {};
             if (::stat(path.c_str(), &st) == 0)
                 fs::rename(path, asideName({st.st_dev, st.st_ino}));
+            // A second name of a file already set aside: rename leaves both
+            // names of one file as they are, so this one goes by hand.
+            std::error_code gone;
+            fs::remove(path, gone);
         }
         std::map<FileKey, std::string> placed;
         for (const auto& [name, key] : names) {
