@@ -58,22 +58,33 @@ inline void XKeys(const std::vector<std::string>& keys, int delayMs = 40)
     Xdotool(args);
 }
 
+// While it lives, every event the program takes from the X server is shown
+// to Take on its way in (and goes on to the program as before): the counters
+// below count with it what has arrived.
+class XEventCounter : public QAbstractNativeEventFilter {
+public:
+    XEventCounter() { QCoreApplication::instance()->installNativeEventFilter(this); }
+    ~XEventCounter() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    XEventCounter(const XEventCounter&) = delete;
+    XEventCounter& operator=(const XEventCounter&) = delete;
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) final
+    {
+        if (type == "xcb_generic_event_t")
+            Take(static_cast<const unsigned char*>(message));
+        return false;
+    }
+
+protected:
+    // An xcb event; its first byte is its type (the top bit set when it was
+    // sent by another client).
+    virtual void Take(const unsigned char* event) = 0;
+};
+
 // Counts the keys the program has taken from the X server, by their
 // releases, so that a test waits until every key it sent has arrived (and
 // what it set off has run) rather than for a fixed time.
-class XKeyReleases : public QAbstractNativeEventFilter {
+class XKeyReleases : public XEventCounter {
 public:
-    XKeyReleases() { QCoreApplication::instance()->installNativeEventFilter(this); }
-    ~XKeyReleases() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
-    XKeyReleases(const XKeyReleases&) = delete;
-    XKeyReleases& operator=(const XKeyReleases&) = delete;
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
-    {
-        // An xcb event's first byte is its type; 3 is a key's release.
-        if (type == "xcb_generic_event_t" && (static_cast<const unsigned char*>(message)[0] & 0x7f) == 3)
-            ++m_released;
-        return false;
-    }
     int Released() const { return m_released; }
 
     // The keys sent (as XKeys takes them), then the event loop run until the
@@ -99,26 +110,30 @@ public:
     }
 
 private:
+    void Take(const unsigned char* event) override
+    {
+        // 3 is a key's release.
+        if ((event[0] & 0x7f) == 3)
+            ++m_released;
+    }
+
     int m_released = 0;
 };
 
 // Counts the presses and releases of the pointer's buttons the program has
 // taken from the X server.
-class XButtonClicks : public QAbstractNativeEventFilter {
+class XButtonClicks : public XEventCounter {
 public:
-    XButtonClicks() { QCoreApplication::instance()->installNativeEventFilter(this); }
-    ~XButtonClicks() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
-    XButtonClicks(const XButtonClicks&) = delete;
-    XButtonClicks& operator=(const XButtonClicks&) = delete;
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    // Clicks taken whole: the press as well as the release.
+    int Clicked() const { return std::min(m_pressed, m_released); }
+
+private:
+    void Take(const unsigned char* event) override
     {
-        if (type != "xcb_generic_event_t")
-            return false;
         // Qt takes the pointer through the input extension: a generic event
         // (35) whose own type, the 16 bits after its length, is 4 for a
         // button's press and 5 for its release; without the extension core
         // events of those types.
-        const auto* event = static_cast<const unsigned char*>(message);
         const int kind = event[0] & 0x7f;
         const int own = kind == 35 ? event[8] | event[9] << 8 : kind;
         if (kind == 35 || kind == 4 || kind == 5) {
@@ -127,12 +142,8 @@ public:
             else if (own == 5)
                 ++m_released;
         }
-        return false;
     }
-    // Clicks taken whole: the press as well as the release.
-    int Clicked() const { return std::min(m_pressed, m_released); }
 
-private:
     int m_pressed = 0;
     int m_released = 0;
 };
