@@ -68,22 +68,6 @@ void PortSearch::Emit(Step::Kind kind, std::string text, int value)
         onSteps();
 }
 
-bool PortSearch::WaitFirstPoll(CBVSerCom& line, int lane)
-{
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_options.firstPollMs);
-    // A lane the line never polls (the line stalled) is taken as silent.
-    while (std::chrono::steady_clock::now() < until) {
-        if (CancelRequested())
-            return false;
-        LaneSlot* slot = line.GetLaneSlot(lane);
-        if (!slot || slot->okPoll.load() + slot->failedPoll.load() != 0)
-            return true;
-        platform::SleepMs(kLookMs);
-    }
-    BV_LOG(m_log, 70, "Port search: lane %d not polled on Com%d", lane, line.PortNumber());
-    return true;
-}
-
 PortSearch::Wait PortSearch::WaitUntil(const std::function<bool()>& test, int ms)
 {
     auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
@@ -143,45 +127,47 @@ bool PortSearch::ConfirmEnds(CBVSerCom& line, int port, int channel, const std::
     // A lane that cannot be judged leaves the first pass's ends as they were.
     auto stop = [](Verdict v) { return v == Verdict::Cancelled || v == Verdict::Unknown; };
 
-    // The lowest lane of the first pass that answers on its own, then the
-    // lanes below it that do (their answers went to the lane after them).
+    // One end of what answers on its own: walking from the lane `from` by
+    // `step` as far as `to`, the first lane of the first pass that answers
+    // when asked alone, then on outwards past `from` the lanes beyond that
+    // answer as well (their answers went to the lane next to them). `end`
+    // keeps its value when no lane answers alone; false when a lane could
+    // not be judged, with its verdict in `halt`.
+    Verdict halt = Verdict::Unasked;
+    auto walk = [&](int from, int to, int step, int& end) {
+        for (int b = from; step > 0 ? b <= to : b >= to; b += step) {
+            if (!answered[static_cast<size_t>(b)])
+                continue;
+            Verdict v = ask(b);
+            if (stop(v)) {
+                halt = v;
+                return false;
+            }
+            if (v == Verdict::Answers) {
+                end = b;
+                break;
+            }
+        }
+        for (int beyond = end - step; end != 0 && beyond >= 1 && beyond <= lanes; beyond -= step) {
+            Verdict v = ask(beyond);
+            if (stop(v)) {
+                halt = v;
+                return false;
+            }
+            if (v != Verdict::Answers)
+                break;
+            end = beyond;
+        }
+        return true;
+    };
+    // The low end from the bottom up; the high end from the top down to just
+    // above it, and the low end alone when nothing above answers.
     int low = 0;
-    for (int b = first; b <= last && low == 0; ++b) {
-        if (!answered[static_cast<size_t>(b)])
-            continue;
-        Verdict v = ask(b);
-        if (stop(v))
-            return v != Verdict::Cancelled;
-        if (v == Verdict::Answers)
-            low = b;
-    }
-    while (low > 1) {
-        Verdict v = ask(low - 1);
-        if (stop(v))
-            return v != Verdict::Cancelled;
-        if (v != Verdict::Answers)
-            break;
-        --low;
-    }
-    // The same from the top down, and the lanes above that answer.
+    if (!walk(first, last, 1, low))
+        return halt != Verdict::Cancelled;
     int high = low;
-    for (int b = last; b > low && high == low; --b) {
-        if (!answered[static_cast<size_t>(b)])
-            continue;
-        Verdict v = ask(b);
-        if (stop(v))
-            return v != Verdict::Cancelled;
-        if (v == Verdict::Answers)
-            high = b;
-    }
-    while (high != 0 && high < lanes) {
-        Verdict v = ask(high + 1);
-        if (stop(v))
-            return v != Verdict::Cancelled;
-        if (v != Verdict::Answers)
-            break;
-        ++high;
-    }
+    if (low != 0 && !walk(last, low + 1, -1, high))
+        return halt != Verdict::Cancelled;
     if (low != first || high != last)
         BV_LOG(m_log, 70, "Port search: Com%d lanes %d-%d answered in turn, %d-%d on their own", port, first, last,
                low, high);
@@ -237,10 +223,19 @@ void PortSearch::SearchChannels()
         for (int b = 1; b <= m_options.lanes; ++b)
             line->AddLane(b);
         for (int b = 1; b <= m_options.lanes; ++b) {
-            if (!WaitFirstPoll(*line, b)) {
+            // A lane the line never polls (the line stalled) is taken as silent.
+            const Wait polled = WaitUntil(
+                [&] {
+                    LaneSlot* slot = line->GetLaneSlot(b);
+                    return !slot || slot->okPoll.load() + slot->failedPoll.load() != 0;
+                },
+                m_options.firstPollMs);
+            if (polled == Wait::Cancelled) {
                 line->PortClose();
                 return;
             }
+            if (polled == Wait::TimedOut)
+                BV_LOG(m_log, 70, "Port search: lane %d not polled on Com%d", b, port);
             char text[160];
             std::snprintf(text, sizeof text, "Com%d: %s %d", port, m_texts.one.c_str(), b);
             Emit(Step::ReplaceLastLine, text);

@@ -96,9 +96,6 @@ public:
 
 private:
     void Emit(Step::Kind kind, std::string text, int value = 0);
-    // Waits for the line's first poll of a lane; false when cancelled.
-    bool WaitFirstPoll(CBVSerCom& line, int lane);
-
     enum class Wait { Holds, TimedOut, Cancelled };
     // Looks at test every 10 ms until it holds, ms pass or the search is
     // cancelled.
