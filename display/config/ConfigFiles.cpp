@@ -5,6 +5,7 @@
 
 #include "display/settings/VisSettings.h"
 #include "foundation/files/ConfigItem.h"
+#include "foundation/files/RecordJournal.h"
 #include "platform/files/FileSystem.h"
 
 std::string CVisConfigFiles::PictureFile(int picture)
@@ -67,7 +68,7 @@ CBVConfig* CVisConfigFiles::OpenPicture(int picture, bool fresh)
     if (fresh) {
         // Its undo journal goes too, so nothing of the old file comes back.
         platform::RemoveFile(path);
-        platform::RemoveFile(path + ".undo");
+        platform::RemoveFile(CRecordJournal::PathFor(path));
     }
     slot = std::make_unique<CBVConfig>();
     slot->Open(path, 1);

@@ -208,7 +208,7 @@ bool CDataComp::FilesMissing(const std::string& base, int competition)
     const std::string folder = CompSettings::FolderOf(base, competition);
     for (const FileKind& kind : kFiles) {
         const std::string path = folder + "\\" + kind.name;
-        if (!platform::NameExists(path) || !platform::NameExists(path + ".undo"))
+        if (!platform::NameExists(path) || !platform::NameExists(CRecordJournal::PathFor(path)))
             return true;
     }
     return false;
@@ -240,7 +240,7 @@ int CDataComp::MakeMissingFiles(const std::string& base, int competition)
     bool made = false;
     for (size_t i = 0; i < std::size(kFiles); ++i) {
         const std::string path = folder + "\\" + kFiles[i].name;
-        if (platform::NameExists(path + ".undo"))
+        if (platform::NameExists(CRecordJournal::PathFor(path)))
             continue;
         files[i].SetMostRecords(kFiles[i].mostRecords);
         if (files[i].Open(path, kFiles[i].size, kFiles[i].version, 0, CBVFileEx::kUpdated | CBVFileEx::kWritable) != 0 ||

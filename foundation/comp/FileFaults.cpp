@@ -34,7 +34,7 @@ std::string CutFault(platform::NativeFile& file, const std::string& path, int re
     int64_t length = 0;
     if (!EndsCutMidRecord(file, recordSize, &length))
         return {};
-    const CRecordJournal::State journal = CRecordJournal::StateAt(platform::NativePath(path) + ".undo");
+    const CRecordJournal::State journal = CRecordJournal::StateAt(CRecordJournal::PathFor(platform::NativePath(path)));
     if (journal == CRecordJournal::State::Unfinished || (writing && journal == CRecordJournal::State::Unsure))
         return {};
     return CutRecordFault(CutRecordBytes(length, recordSize), recordSize);

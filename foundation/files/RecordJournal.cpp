@@ -211,7 +211,7 @@ struct CRecordJournal::Hold {
 
 void CRecordJournal::SetResolvedPath(const std::string& recordFileNativePath)
 {
-    std::string path = recordFileNativePath + ".undo";
+    std::string path = PathFor(recordFileNativePath);
     if (path != m_path)
         Close();
     m_path = std::move(path);
@@ -246,7 +246,7 @@ CRecordJournal::State CRecordJournal::StateAt(const std::string& journalNativePa
 int CRecordJournal::MakeAhead(const std::string& recordFileNativePath, bool& made)
 {
     platform::NativeFile journal;
-    const int rc = journal.CreateExclusiveResolved(recordFileNativePath + ".undo");
+    const int rc = journal.CreateExclusiveResolved(PathFor(recordFileNativePath));
     made = rc == 0;
     return rc == EEXIST ? 0 : rc;
 }

@@ -93,6 +93,10 @@ public:
     // costs no search of the folder.
     void SetResolvedPath(const std::string& recordFileNativePath);
     const std::string& Path() const { return m_path; }
+    // The journal's path beside the record file at this path, spelt as that
+    // is: native for the journal's own use, the program's own for a look
+    // whether it exists.
+    static std::string PathFor(const std::string& recordFilePath) { return recordFilePath + ".undo"; }
 
     enum class State {
         Done,        // nothing the file may lack

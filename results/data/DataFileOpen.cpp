@@ -63,7 +63,7 @@ FileCheck CheckFile(const std::string& path, const DataFileLayout& layout)
     // more: the records that are left would read as the whole file. A
     // writer that died mid-record left its journal, which puts the file back
     // when it is opened.
-    if (CRecordJournal::PendingAt(platform::NativePath(path) + ".undo"))
+    if (CRecordJournal::PendingAt(CRecordJournal::PathFor(platform::NativePath(path))))
         return {};
     // Another computer's writer may be putting records in at this moment:
     // the length is taken again once it lets go.
