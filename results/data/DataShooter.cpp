@@ -94,11 +94,19 @@ int CDataShooter::Put(int32_t startNr, const std::string& bib, const std::string
         return 0;
     if (!m_open)
         return -1;
-    if (club != 0 && !name.empty()) {
-        int32_t other = FindByName(name, club);
-        if (other != 0 && other != startNr)
-            BV_LOG(ProgramLog(), 90, "Shooter already in DB with different startnr");
-    }
+    const int32_t holder = club != 0 && !name.empty() ? FindByName(name, club) : 0;
+    return PutLookedUp(startNr, bib, name, club, classNr, category, holder);
+}
+
+int CDataShooter::PutLookedUp(int32_t startNr, const std::string& bib, const std::string& name, int club,
+                              int classNr, const std::string& category, int32_t holder)
+{
+    if (startNr == 0)
+        return 0;
+    if (!m_open)
+        return -1;
+    if (club != 0 && !name.empty() && holder != 0 && holder != startNr)
+        BV_LOG(ProgramLog(), 90, "Shooter already in DB with different startnr");
     // The record is compared with the file and written under one lock: a
     // record stored again as the file holds it is not written, so that the
     // change counter stays and the programs reading the file do not load it

@@ -64,6 +64,12 @@ public:
     // each number written.
     int Put(int32_t startNr, const std::string& bib, const std::string& name, int club, int classNr,
             const std::string& category);
+    // Put for a caller that has just looked the name up in the club
+    // (FindByName) and found `holder`, under the same hold of the file: the
+    // import does so for every row, and a second look-up per row would
+    // cost as much as the write.
+    int PutLookedUp(int32_t startNr, const std::string& bib, const std::string& name, int club, int classNr,
+                    const std::string& category, int32_t holder);
     void SetStored(std::function<void(int32_t startNr)> stored) { m_stored = std::move(stored); }
     // Drops what the hold of the file's lock wrote (none of it reaches the
     // file), and the names those writes put into the index.

@@ -28,6 +28,7 @@
 #include "results/data/ResStrings.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -62,8 +63,12 @@ class CListReader {
 public:
     CListReader(std::string_view separators, bool lineEndCr, size_t keptFields,
                 std::function<void(const ListLine&)> sink)
-        : m_separators(separators), m_lineEndCr(lineEndCr), m_kept(keptFields), m_sink(std::move(sink))
+        : m_lineEndCr(lineEndCr), m_kept(keptFields), m_sink(std::move(sink))
     {
+        // A table, not a search of the separators at every byte of a list
+        // of megabytes.
+        for (char c : separators)
+            m_separator[static_cast<unsigned char>(c)] = true;
         m_line.fields.reserve(keptFields);
     }
 
@@ -89,7 +94,7 @@ public:
                 m_any = true;
                 if (m_field.size() < kMaxField)
                     m_field.push_back('?');
-            } else if (m_separators.find(c) != std::string_view::npos) {
+            } else if (m_separator[static_cast<unsigned char>(c)]) {
                 EndField();
             } else {
                 m_any = true;
@@ -141,7 +146,7 @@ private:
         m_any = false;
     }
 
-    std::string_view m_separators;
+    std::array<bool, 256> m_separator{};
     bool m_lineEndCr;
     size_t m_kept;
     std::function<void(const ListLine&)> m_sink;

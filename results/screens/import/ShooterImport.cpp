@@ -7,7 +7,6 @@
 #include "platform/system/Clock.h"
 #include "platform/system/Codepage.h"
 #include "results/changes/EventSchedule.h"
-#include "results/changes/RelayTimes.h"
 #include "results/data/Competition.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
@@ -111,8 +110,11 @@ std::string ImportStartTime(std::string_view text)
     int minutes = 0;
     if (Digits(text, at, 1, 2, hours) && at < text.size() && (text[at] == ':' || text[at] == '.')) {
         ++at;
+        // "hh:mm" as RelayTimeText writes it, made without a format: every
+        // row of an import has its time read twice.
         if (Digits(text, at, 2, 2, minutes) && hours <= 23 && minutes <= 59)
-            return RelayTimeText(hours * 100 + minutes);
+            return {static_cast<char>('0' + hours / 10), static_cast<char>('0' + hours % 10), ':',
+                    static_cast<char>('0' + minutes / 10), static_cast<char>('0' + minutes % 10)};
     }
     return std::string(text);
 }
@@ -451,14 +453,18 @@ void CShooterImport::StoreRow(const ImportLine& line)
 {
     IntoBatch();
     const int storedBefore = m_result.stored;
-    StoreRowInBatch(line);
+    // The row is read from its fields once: reading it (its date, time and
+    // numbers) costs about as much as storing it.
+    const ImportRow row = RowOf(line);
+    StoreReadRow(line, row);
     if (m_batch->Active() && m_result.stored > storedBefore)
-        m_batchRows.push_back({line.line, RowOf(line).Name()});
+        m_batchRows.push_back({line.line, row.Name()});
 }
 
-void CShooterImport::StoreRowInBatch(const ImportLine& line)
+void CShooterImport::StoreRowInBatch(const ImportLine& line) { StoreReadRow(line, RowOf(line)); }
+
+void CShooterImport::StoreReadRow(const ImportLine& line, const ImportRow& row)
 {
-    const ImportRow row = RowOf(line);
     const ImportEventMap* map = Mapped(row.eventName);
     std::string why;
     std::string* text = m_log->Full() ? nullptr : &why;
@@ -494,13 +500,15 @@ void CShooterImport::StoreRowInBatch(const ImportLine& line)
     if (relay == 0)
         return Skip(row, Format("får ikke opprettet lag %d", static_cast<int>(row.relayNumber)));
     const EntryPlace at{.event = row.event, .relay = relay, .target = target};
-    const std::string entryFailed = Format("Feil i påmelding av skytter på skive %d i lag %d\r\n", target,
-                                           static_cast<int>(row.relayNumber));
+    auto entryFailed = [&] {
+        return Format("Feil i påmelding av skytter på skive %d i lag %d\r\n", target,
+                      static_cast<int>(row.relayNumber));
+    };
     if (row.firstName.empty()) {
         if (m_entries->WriteEntry(at, [](RegRecord& entry) { entry = RegRecord{}; })) {
             ++m_result.stored;
         } else {
-            m_log->Line(entryFailed);
+            m_log->Line(entryFailed());
             ++m_result.skipped;
         }
         return;
@@ -514,11 +522,11 @@ void CShooterImport::StoreRowInBatch(const ImportLine& line)
             entry.classNr = static_cast<uint8_t>(classNr);
             SetFieldText(entry.category, sizeof entry.category, row.category);
         })) {
-        m_log->Line(entryFailed);
+        m_log->Line(entryFailed());
         ++m_result.skipped;
         return;
     }
-    if (m_comp.Shooters().Put(startNr, "", name, club, classNr, row.category) != 0) {
+    if (m_comp.Shooters().PutLookedUp(startNr, "", name, club, classNr, row.category, known) != 0) {
         m_entries->WriteEntry(at, [&](RegRecord& entry) { entry = hadEntry ? held : RegRecord{}; });
         return Skip(row, Format("skytteren kunne ikke skrives i Shooter.bvd"));
     }

@@ -189,6 +189,8 @@ private:
     // only this import adds relays, and relays keep their indexes.
     int RelayIndex(const ImportRow& row);
     void Skip(const ImportRow& row, const std::string& reason);
+    // StoreRowInBatch of a row already read from the line's fields.
+    void StoreReadRow(const ImportLine& line, const ImportRow& row);
     // The person of a name and club in the register: as it was loaded, or
     // added by this import (the index is made anew once, at the end, not
     // after each of thousands of persons).

@@ -47,7 +47,7 @@ TEST(ImportDateTest, DatesAndStartTimesAsTheFilesWriteThem)
 
     const std::pair<const char*, const char*> times[] = {
         {"8:00", "08:00"}, {"08:00", "08:00"}, {"8.30", "08:30"}, {" 18:05:00", "18:05"}, {"0:00", "00:00"},
-        {"24:00", "24:00"}, {"8:0", "8:0"},    {"8:60", "8:60"},  {"", ""},               {"kl 9", "kl 9"},
+        {"23:59", "23:59"}, {"24:00", "24:00"}, {"8:0", "8:0"}, {"8:60", "8:60"}, {"", ""}, {"kl 9", "kl 9"},
     };
     for (const auto& [text, stored] : times)
         EXPECT_EQ(ImportStartTime(text), stored) << text;
