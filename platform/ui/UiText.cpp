@@ -6,10 +6,11 @@ namespace platform {
 
 QString ToQt(std::string_view cp1252)
 {
-    QString out;
-    out.reserve(static_cast<qsizetype>(cp1252.size()));
+    // Written in place: a list of thousands of rows converts every cell.
+    QString out(static_cast<qsizetype>(cp1252.size()), Qt::Uninitialized);
+    QChar* to = out.data();
     for (unsigned char c : cp1252)
-        out += QChar(static_cast<char16_t>(Cp1252ToUnicode(c)));
+        *to++ = QChar(static_cast<char16_t>(Cp1252ToUnicode(c)));
     return out;
 }
 

@@ -98,9 +98,8 @@ int ListViewAdapter::InsertItem(int index, std::string_view text, intptr_t data)
     item->setFlags(item->flags() | (m_list->checkBoxes ? Qt::ItemIsUserCheckable : Qt::NoItemFlags));
     if (m_list->checkBoxes)
         item->setCheckState(0, Qt::Unchecked);
-    for (int c = 1; c < m_list->columnCount(); ++c)
-        item->setTextAlignment(c, Qt::Alignment(m_list->headerItem()->textAlignment(c)));
-    item->setTextAlignment(0, Qt::Alignment(m_list->headerItem()->textAlignment(0)));
+    for (int c = 0; c < m_list->columnCount(); ++c)
+        item->setTextAlignment(c, ColumnAlignment(c));
     m_list->insertTopLevelItem(index, item);
     FitColumn(0, item->text(0));
     return index;
@@ -125,7 +124,7 @@ void ListViewAdapter::SetItemText(int index, int column, std::string_view text)
 {
     QTreeWidgetItem* item = m_list->topLevelItem(index);
     item->setText(column, ToQt(text));
-    item->setTextAlignment(column, Qt::Alignment(m_list->headerItem()->textAlignment(column)));
+    item->setTextAlignment(column, ColumnAlignment(column));
     FitColumn(column, item->text(column));
 }
 
@@ -229,6 +228,14 @@ void ListViewAdapter::InsertColumn(int column, std::string_view header, int widt
         m_list->setColumnWidth(c, widths[static_cast<size_t>(c)]);
         head->setTextAlignment(c, aligns[static_cast<size_t>(c)]);
     }
+    m_alignments = std::move(aligns);
+}
+
+Qt::Alignment ListViewAdapter::ColumnAlignment(int column) const
+{
+    if (column >= 0 && column < static_cast<int>(m_alignments.size()))
+        return m_alignments[static_cast<size_t>(column)];
+    return Qt::Alignment(m_list->headerItem()->textAlignment(column));
 }
 
 void ListViewAdapter::SetColumnHeader(int column, std::string_view header)

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <array>
+#include <vector>
 
 class QTreeWidgetItem;
 
@@ -57,6 +58,10 @@ private:
     // letters kept for the list's font: a register of tens of thousands of
     // rows fills without laying out each text that its columns hold.
     int TextWidth(const QString& text);
+    // The columns' alignments as their headings hold them: read back from a
+    // heading, an alignment is converted anew for every cell.
+    Qt::Alignment ColumnAlignment(int column) const;
+    std::vector<Qt::Alignment> m_alignments;
     QFont m_letterWidthsFont;
     std::array<int, 256> m_letterWidths{};
     bool m_letterWidthsKnown = false;
