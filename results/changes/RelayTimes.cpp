@@ -58,6 +58,12 @@ int ReadRelayTime(std::string_view text, int missing)
 
 std::string RelayTimeText(int time)
 {
+    // Made without a format for the day's times: an import writes one for
+    // every row.
+    if (time >= 0 && time <= 9999) {
+        const auto digit = [](int d) { return static_cast<char>('0' + d % 10); };
+        return {digit(time / 1000), digit(time / 100), ':', digit(time / 10), digit(time)};
+    }
     char text[16];
     std::snprintf(text, sizeof text, "%02d:%02d", time / 100, time % 100);
     return text;

@@ -90,12 +90,9 @@ std::string CDataShooter::GetBibNr(int32_t startNr)
 int CDataShooter::Put(int32_t startNr, const std::string& bib, const std::string& name, int club, int classNr,
                       const std::string& category)
 {
-    if (startNr == 0)
-        return 0;
-    if (!m_open)
-        return -1;
-    const int32_t holder = club != 0 && !name.empty() ? FindByName(name, club) : 0;
-    return PutLookedUp(startNr, bib, name, club, classNr, category, holder);
+    // The name looked up only for a record that will be written.
+    const bool looksUp = startNr != 0 && m_open && club != 0 && !name.empty();
+    return PutLookedUp(startNr, bib, name, club, classNr, category, looksUp ? FindByName(name, club) : 0);
 }
 
 int CDataShooter::PutLookedUp(int32_t startNr, const std::string& bib, const std::string& name, int club,

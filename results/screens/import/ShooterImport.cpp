@@ -7,6 +7,7 @@
 #include "platform/system/Clock.h"
 #include "platform/system/Codepage.h"
 #include "results/changes/EventSchedule.h"
+#include "results/changes/RelayTimes.h"
 #include "results/data/Competition.h"
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
@@ -110,11 +111,8 @@ std::string ImportStartTime(std::string_view text)
     int minutes = 0;
     if (Digits(text, at, 1, 2, hours) && at < text.size() && (text[at] == ':' || text[at] == '.')) {
         ++at;
-        // "hh:mm" as RelayTimeText writes it, made without a format: every
-        // row of an import has its time read twice.
         if (Digits(text, at, 2, 2, minutes) && hours <= 23 && minutes <= 59)
-            return {static_cast<char>('0' + hours / 10), static_cast<char>('0' + hours % 10), ':',
-                    static_cast<char>('0' + minutes / 10), static_cast<char>('0' + minutes % 10)};
+            return RelayTimeText(hours * 100 + minutes);
     }
     return std::string(text);
 }
@@ -460,8 +458,6 @@ void CShooterImport::StoreRow(const ImportLine& line)
     if (m_batch->Active() && m_result.stored > storedBefore)
         m_batchRows.push_back({line.line, row.Name()});
 }
-
-void CShooterImport::StoreRowInBatch(const ImportLine& line) { StoreReadRow(line, RowOf(line)); }
 
 void CShooterImport::StoreReadRow(const ImportLine& line, const ImportRow& row)
 {

@@ -154,7 +154,6 @@ public:
     // shooter holds (logged as booked twice). A row gets its own shooter's
     // number, found by name and club, or new. A row left out writes nothing.
     void StoreRow(const ImportLine& line);
-    void StoreRowInBatch(const ImportLine& line);
     // After the last row: the person register's index made anew.
     void EndStore();
     const ImportStoreResult& Stored() const { return m_result; }
@@ -189,7 +188,7 @@ private:
     // only this import adds relays, and relays keep their indexes.
     int RelayIndex(const ImportRow& row);
     void Skip(const ImportRow& row, const std::string& reason);
-    // StoreRowInBatch of a row already read from the line's fields.
+    // StoreRow of a row already read from the line's fields.
     void StoreReadRow(const ImportLine& line, const ImportRow& row);
     // The person of a name and club in the register: as it was loaded, or
     // added by this import (the index is made anew once, at the end, not

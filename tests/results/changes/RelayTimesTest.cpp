@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace relaytimestest {
@@ -34,9 +35,11 @@ TEST(RelayTimes, StoredTextsReadByTheirPlacesAndWrittenWithTwoDigits)
     }
     EXPECT_EQ(results::ReadRelayTime("", 800), 800);
 
-    EXPECT_EQ(results::RelayTimeText(800), "08:00");
-    EXPECT_EQ(results::RelayTimeText(5), "00:05");
-    EXPECT_EQ(results::RelayTimeText(2345), "23:45");
+    const std::pair<int, const char*> texts[] = {
+        {800, "08:00"}, {5, "00:05"}, {2345, "23:45"}, {0, "00:00"}, {1010, "10:10"}, {9999, "99:99"}, {12345, "123:45"},
+    };
+    for (const auto& [time, text] : texts)
+        EXPECT_EQ(results::RelayTimeText(time), text) << time;
 }
 
 TEST(RelayTimes, ADurationAddsHoursAndMinutesAndWrapsPastMidnight)
