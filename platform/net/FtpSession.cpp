@@ -106,6 +106,12 @@ size_t KeepReplyLine(char* data, size_t size, size_t count, void* user)
 
 size_t DropBody(char*, size_t size, size_t count, void*) { return size * count; }
 
+// Some curl versions remark, on every data connection the server opens
+// back to us (active mode), that they cannot print its address. The remark
+// is the first text of the transfer, so it would stand in for the reason
+// of any failure after it.
+bool IsAddressRemark(std::string_view text) { return text.find("inet_ntop() failed") != std::string_view::npos; }
+
 }  // namespace
 
 bool ParseFtpServer(std::string_view text, std::string& host, int& port)
@@ -500,8 +506,10 @@ FtpStatus FtpSession::Perform(Request& request, std::string_view what)
         why = m_curl->lastReply;
     else if (request.readFailed)
         why = "local file: read error";
+    else if (m_curl->errorText[0] && !IsAddressRemark(m_curl->errorText))
+        why = m_curl->errorText;
     else
-        why = m_curl->errorText[0] ? m_curl->errorText : curl_easy_strerror(code);
+        why = curl_easy_strerror(code);
     Fail(status, what, why);
     if (status == kFtpTimedOut || status == kFtpUnreachable)
         Drop();

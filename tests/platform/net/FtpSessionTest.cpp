@@ -16,6 +16,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -360,15 +362,28 @@ TEST_F(FtpSessionTest, ADeadOrSilentServerHoldsTheCallerForSecondsOnly)
     ::close(silent);
 
     // The server hangs in the middle of a session: the command gives up,
-    // and so does the goodbye.
+    // and says so, in either mode; and so does the goodbye. A server just
+    // thawed first takes what came in meanwhile: on a loaded computer that
+    // may take longer than the session's second.
     std::string page = Local("page.htm", "page");
-    ASSERT_EQ(session.Connect(server.Address(), "range", kPassword, FtpMode::Passive, quick), platform::kFtpOk);
-    server.Freeze();
-    start = Clock::now();
-    EXPECT_EQ(session.PutFile(page, "page.htm"), platform::kFtpTimedOut) << session.Error();
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(10));
-    server.Thaw();
-    ASSERT_EQ(session.Connect(server.Address(), "range", kPassword, FtpMode::Active, quick), platform::kFtpOk);
+    const auto connectAfterThaw = [&](FtpMode mode) {
+        return bvtest::Eventually(
+            [&] { return session.Connect(server.Address(), "range", kPassword, mode, quick) == platform::kFtpOk; });
+    };
+    for (FtpMode mode : {FtpMode::Passive, FtpMode::Active}) {
+        SCOPED_TRACE(mode == FtpMode::Active ? "active" : "passive");
+        ASSERT_TRUE(connectAfterThaw(mode)) << session.Error();
+        server.Freeze();
+        start = Clock::now();
+        EXPECT_EQ(session.PutFile(page, "page.htm"), platform::kFtpTimedOut) << session.Error();
+        EXPECT_LT(Clock::now() - start, std::chrono::seconds(10));
+        std::string error = session.Error();
+        std::transform(error.begin(), error.end(), error.begin(), [](unsigned char c) { return std::tolower(c); });
+        EXPECT_TRUE(error.find("timed out") != std::string::npos || error.find("timeout") != std::string::npos)
+            << session.Error();
+        server.Thaw();
+    }
+    ASSERT_TRUE(connectAfterThaw(FtpMode::Active)) << session.Error();
     server.Freeze();
     start = Clock::now();
     session.Close();

@@ -267,17 +267,28 @@ for f in sorted(os.listdir(sys.argv[2])):
     EXPECT_TRUE(sent == made) << "the server's files differ from PWeb's";
 
     // Nothing went so wrong that the log says so at level 90 (its fourth
-    // field, in hex), but for a login that the test's FTP server, a Python
-    // program on a loaded computer, answered later than the upload waits:
-    // that pass is logged as failed and the next one sends, and what the
-    // server holds was held against the folder above.
-    for (const std::string& line : Lines(TempFolder::Read("BVLog.txt"))) {
+    // field, in hex), but for a login or a file that the test's FTP server,
+    // a Python program on a loaded computer, answered later than the upload
+    // waits: that pass is logged as failed and the next one sends, and what
+    // the server holds was held against the folder above. A file's failure
+    // is two lines, the file and then the reason.
+    const std::vector<std::string> log = Lines(TempFolder::Read("BVLog.txt"));
+    const auto timedOut = [](std::string line) {
+        std::transform(line.begin(), line.end(), line.begin(), [](unsigned char c) { return std::tolower(c); });
+        return line.find("timed out") != std::string::npos || line.find("timeout") != std::string::npos;
+    };
+    for (size_t at = 0; at < log.size(); ++at) {
+        const std::string& line = log[at];
         std::istringstream in(line);
         std::string pid, date, time, level;
         in >> pid >> date >> time >> level;
-        const bool loginAnsweredLate = line.find("Error with connecting to ftp server") != std::string::npos &&
-                                       line.find("timed out") != std::string::npos;
-        if (!loginAnsweredLate)
+        const bool loginAnsweredLate =
+            line.find("Error with connecting to ftp server") != std::string::npos && timedOut(line);
+        const bool fileAnsweredLate = line.find("Error with transfering file") != std::string::npos &&
+                                      at + 1 < log.size() && timedOut(log[at + 1]);
+        const bool reasonOfAFileAnsweredLate =
+            at > 0 && log[at - 1].find("Error with transfering file") != std::string::npos && timedOut(line);
+        if (!loginAnsweredLate && !fileAnsweredLate && !reasonOfAFileAnsweredLate)
             EXPECT_NE(level, "5A") << line;
     }
 }
