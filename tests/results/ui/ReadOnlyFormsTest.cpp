@@ -69,6 +69,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include <unistd.h>
 
@@ -736,8 +740,32 @@ TEST_F(ReadOnlyFormsTest, AnEventFileThatMayNotBeWrittenIsShownWhole)
     EXPECT_EQ(TempFolder::Read("Comp1/Event1.bvc"), bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryKindOfEdit, ReadOnlyFormsTest, testing::ValuesIn(kFields),
-                         [](const testing::TestParamInfo<Field>& info) { return std::string(info.param.name); });
+// The edits in two halves, each a process of its own: every case starts the
+// office anew, and on a loaded computer one process for all of them took
+// longer than a test may.
+bool OnSetUpTabs(const Field& f)
+{
+    for (const auto& [key, value] : f.place)
+        if (std::string_view(key) == "Tab")
+            return value == TAB_SETUP || value == TAB_EXCHANGE || value == TAB_WEB || value == TAB_ADMIN;
+    return false;
+}
+
+std::vector<Field> FieldsOnSetUpTabs(bool setUp)
+{
+    std::vector<Field> fields;
+    for (const Field& f : kFields)
+        if (OnSetUpTabs(f) == setUp)
+            fields.push_back(f);
+    return fields;
+}
+
+std::string FieldName(const testing::TestParamInfo<Field>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(EveryKindOfSetUpEdit, ReadOnlyFormsTest, testing::ValuesIn(FieldsOnSetUpTabs(true)),
+                         FieldName);
+INSTANTIATE_TEST_SUITE_P(EveryKindOfListEdit, ReadOnlyFormsTest, testing::ValuesIn(FieldsOnSetUpTabs(false)),
+                         FieldName);
 
 }  // namespace readonlyforms
 }  // namespace bvtest
