@@ -659,6 +659,20 @@ void DayFixture::Results()
     }
 }
 
+// The log's lines at level 90 (its fourth field, in hex), for a failure's message.
+std::string DayFixture::FaultLines(const std::string& log)
+{
+    std::string faults;
+    for (const std::string& line : Lines(log)) {
+        std::istringstream in(line);
+        std::string pid, date, time, level;
+        in >> pid >> date >> time >> level;
+        if (level == "5A")
+            faults += line + "\n";
+    }
+    return faults;
+}
+
 std::map<std::string, std::string> DayFixture::Tree(const fs::path& root)
 {
     std::map<std::string, std::string> files;
@@ -683,7 +697,8 @@ void DayFixture::WebPages()
     const size_t said = prompter.Log().size();
     web.item(CFormWebDef::IDC_UPDATE_PAGES).click();
     QApplication::processEvents();
-    EXPECT_EQ(prompter.Log().size(), said) << testing::PrintToString(prompter.Log());
+    EXPECT_EQ(prompter.Log().size(), said) << testing::PrintToString(prompter.Log()) << "\nthe log's faults:\n"
+                                           << FaultLines(TempFolder::Read("BVLog.txt"));
     // No list is in the slide show yet: the audience web makes no page.
     ASSERT_FALSE(Tree("PWeb").empty());
     // The worker makes the marked pages too and sends them. Its web step is

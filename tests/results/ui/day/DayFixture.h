@@ -106,6 +106,8 @@ protected:
     static std::vector<std::string> ToolOuts(const std::vector<std::string>& reads);
     static std::string Cfg(const std::string& file, const std::string& address);
     static bool Within(int ms, const std::function<bool()>& done);
+    // The log's lines at level 90, for a failure's message.
+    static std::string FaultLines(const std::string& log);
     // Every file under a folder with its bytes, by its path inside it.
     static std::map<std::string, std::string> Tree(const std::filesystem::path& root);
     // The administration's sub-tab n (from 0), its strip's choice.
