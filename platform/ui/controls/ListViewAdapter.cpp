@@ -11,6 +11,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace platform {
@@ -37,7 +38,16 @@ int CellMargins(const ListViewCtrl* list, int column)
     return width;
 }
 
+// The list view's property that leads to its adapter.
+constexpr char kAdapterProperty[] = "bvListViewAdapter";
+
 }  // namespace
+
+void AddListRows(const Control& list, std::span<const ListRow> rows)
+{
+    if (ListViewAdapter* adapter = ListViewAdapter::Of(list.widget()))
+        adapter->AddRows(rows);
+}
 
 std::unique_ptr<ControlAdapter> ListViewAdapter::Build(const ControlTemplate& t, ControlBuild& build)
 {
@@ -48,7 +58,17 @@ std::unique_ptr<ControlAdapter> ListViewAdapter::Build(const ControlTemplate& t,
     return std::make_unique<ListViewAdapter>(list, t.id);
 }
 
-ListViewAdapter::ListViewAdapter(ListViewCtrl* list, int id) : ControlAdapter(list, id), m_list(list) {}
+ListViewAdapter::ListViewAdapter(ListViewCtrl* list, int id) : ControlAdapter(list, id), m_list(list)
+{
+    list->setProperty(kAdapterProperty, QVariant::fromValue(static_cast<void*>(this)));
+}
+
+ListViewAdapter* ListViewAdapter::Of(const QWidget* widget)
+{
+    if (!dynamic_cast<const ListViewCtrl*>(widget))
+        return nullptr;
+    return static_cast<ListViewAdapter*>(widget->property(kAdapterProperty).value<void*>());
+}
 
 void ListViewAdapter::Wire(KitWindow& window, QObject* context)
 {
@@ -90,7 +110,7 @@ int ListViewAdapter::Count() const
     return m_list->topLevelItemCount();
 }
 
-int ListViewAdapter::InsertItem(int index, std::string_view text, intptr_t data)
+QTreeWidgetItem* ListViewAdapter::NewRow(std::string_view text, intptr_t data) const
 {
     auto* item = new QTreeWidgetItem;
     item->setText(0, ToQt(text));
@@ -100,9 +120,53 @@ int ListViewAdapter::InsertItem(int index, std::string_view text, intptr_t data)
         item->setCheckState(0, Qt::Unchecked);
     for (int c = 0; c < m_list->columnCount(); ++c)
         item->setTextAlignment(c, ColumnAlignment(c));
+    return item;
+}
+
+int ListViewAdapter::InsertItem(int index, std::string_view text, intptr_t data)
+{
+    QTreeWidgetItem* item = NewRow(text, data);
     m_list->insertTopLevelItem(index, item);
     FitColumn(0, item->text(0));
     return index;
+}
+
+void ListViewAdapter::AddRows(std::span<const ListRow> rows)
+{
+    // Each row is made whole before it joins the list: a cell set on a row
+    // in the list is reported to the view and signalled as a change, and a
+    // row inserted alone has the view redo its rows. Every row starts as a
+    // copy of one made with the columns' alignments, which it shares until
+    // it differs. The columns widen once, to the widest of their new cells.
+    const int columns = m_list->columnCount();
+    const std::unique_ptr<QTreeWidgetItem> blank(NewRow({}, 0));
+    std::vector<int> widest(static_cast<size_t>(columns), 0);
+    QList<QTreeWidgetItem*> items;
+    items.reserve(static_cast<qsizetype>(rows.size()));
+    for (const ListRow& row : rows) {
+        auto* item = new QTreeWidgetItem(*blank);
+        item->setData(0, kDataRole, DataValue(row.data));
+        for (size_t c = 0; c < row.texts.size(); ++c) {
+            const int column = static_cast<int>(c);
+            item->setText(column, ToQt(row.texts[c]));
+            // A cell past the columns is aligned as setItemText aligns it.
+            if (column >= columns)
+                item->setTextAlignment(column, ColumnAlignment(column));
+        }
+        for (int c = 0; c < columns; ++c) {
+            const QString text = item->text(c);
+            if (!text.isEmpty())
+                widest[static_cast<size_t>(c)] = std::max(widest[static_cast<size_t>(c)], TextWidth(text));
+        }
+        items.append(item);
+    }
+    m_list->addTopLevelItems(items);
+    for (int c = 0; c < columns; ++c) {
+        const int width = m_list->columnWidth(c);
+        const int room = CellMargins(m_list, c) + widest[static_cast<size_t>(c)];
+        if (width > 0 && widest[static_cast<size_t>(c)] > 0 && room > width)
+            m_list->setColumnWidth(c, room);
+    }
 }
 
 void ListViewAdapter::DeleteItem(int index)

@@ -3,6 +3,7 @@
 // check boxes with CS_CHECKBOXES, several selected rows with CS_MULTISEL,
 // sorting by item data. Its columns are never narrower than their headings
 // and the texts of their cells.
+#include "platform/ui/ListRows.h"
 #include "platform/ui/controls/ControlAdapter.h"
 
 #include <QFont>
@@ -28,6 +29,9 @@ public:
     void ResetContent() override;
     std::string ItemText(int index, int column) const override;
     void SetItemText(int index, int column, std::string_view text) override;
+    // The adapter that built the list view, null for another widget.
+    static ListViewAdapter* Of(const QWidget* widget);
+    void AddRows(std::span<const ListRow> rows);
     intptr_t ItemData(int index) const override;
     void SetItemData(int index, intptr_t data) override;
     int Selection() const override;
@@ -52,6 +56,9 @@ private:
     // for the user's.
     static constexpr int kTickShownRole = Qt::UserRole + 1;
     void MarkTick(QTreeWidgetItem* item, bool ticked);
+    // A row not yet in the list: its first text, its item data, the
+    // columns' alignments and, with CS_CHECKBOXES, a clear box.
+    QTreeWidgetItem* NewRow(std::string_view text, intptr_t data) const;
     // Widens a shown column to show a cell's text whole.
     void FitColumn(int column, const QString& text);
     // The width of a text in the list's font, from the widths of its

@@ -2,6 +2,7 @@
 
 #include "foundation/text/FieldText.h"
 #include "platform/system/Codepage.h"
+#include "platform/ui/ListRows.h"
 #include "platform/ui/Prompter.h"
 #include "platform/ui/QuitRequest.h"
 #include "platform/ui/TemplateList.h"
@@ -15,6 +16,8 @@
 #include "results/ui/dialogs/DlgChoice.h"
 #include "results/ui/registers/DlgClub.h"
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -50,6 +53,22 @@ constexpr int kClubByName = 3 * 16 + CDataClub::kClubs;
 constexpr int kClubByNumber = 4 * 16 + CDataClub::kClubs;
 
 void Stop(const std::string& text) { platform::MessageBox(text, {}, platform::MessageIcon::Stop); }
+
+// The register the list of an organisation is read from, loaded. The
+// program's register holds its competition's organisation, clubs and
+// regions alike, from when the competition opened: that organisation's
+// list is read from it rather than loaded into the form's own a second
+// time. Its load sees the form's own writes by the file's change counter.
+CDataClub& ListedRegister(FormHost& host, CDataClub& own, int org)
+{
+    CDataClub& program = host.Clubs();
+    if (program.ClubOrg() == org && program.OrgOrg() == org && program.ClubsReadable()) {
+        program.LoadClubs(org);
+        return program;
+    }
+    own.LoadClubs(org);
+    return own;
+}
 
 }  // namespace
 
@@ -110,16 +129,17 @@ void CFormAdmClub::FillList()
 {
     platform::Control list = item(IDC_LIST);
     list.resetContent();
-    m_clubs.LoadClubs(ChosenOrg());
+    CDataClub& clubs = ListedRegister(Host(), m_clubs, ChosenOrg());
+    std::vector<platform::ListRow> rows;
+    rows.reserve(static_cast<size_t>(std::max(clubs.Count(CDataClub::kClubs), 0)));
     ClubRecord c;
-    for (int n = 0; n < m_clubs.Count(CDataClub::kClubs); ++n) {
-        if (m_clubs.Get(&c, n, m_byName ? kClubByName : kClubByNumber) != 0)
+    for (int n = 0; n < clubs.Count(CDataClub::kClubs); ++n) {
+        if (clubs.Get(&c, n, m_byName ? kClubByName : kClubByNumber) != 0)
             continue;
-        const auto texts = ClubRowTexts(m_clubs, c);
-        const int row = list.addItem(texts[0], c.number);
-        for (int col = 1; col < kClubColumnCount; ++col)
-            list.setItemText(row, col, texts[static_cast<size_t>(col)]);
+        auto texts = ClubRowTexts(clubs, c);
+        rows.push_back({{std::make_move_iterator(texts.begin()), std::make_move_iterator(texts.end())}, c.number});
     }
+    platform::AddListRows(list, rows);
 }
 
 void CFormAdmClub::OnDoubleClick()

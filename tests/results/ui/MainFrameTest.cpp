@@ -12,12 +12,16 @@
 #include "results/ui/forms/FormDummy.h"
 #include "results/ui/forms/FormTab.h"
 #include "results/ui/forms/FormTree.h"
+#include "results/ui/registers/FormAdmClub.h"
 
 #include <QTest>
+#include <QTreeWidget>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -292,6 +296,40 @@ TEST_F(MainFrameTest, TheAdministrationScreenAsItShows)
     EXPECT_TRUE(bvtest::LaysOutWhole(f.Panes().LowerForm()));
     std::filesystem::create_directories(BV_BINARY_DIR "/screens");
     EXPECT_TRUE(f.grab().toImage().save(BV_BINARY_DIR "/screens/bvres-tab6.png"));
+}
+
+// Started on the club register, the list shows the federation's clubs in
+// name order as bvtool lists them, each cell aligned left. They are read
+// from the program's register, loaded when the competition opened: the
+// form's own is not loaded a second time.
+TEST_F(MainFrameTest, StartedOnTheClubRegisterTheListShowsTheFederationsClubsLoadedOnce)
+{
+    std::filesystem::copy_file(BV_SOURCE_DIR "/tests/results/registers/clubs/Skytterlag.txt", "Skytterlag.txt");
+    for (const char* args : {"res comp . 1 --name Cup --org 1", "res clubs import . 1 Skytterlag.txt"})
+        ASSERT_EQ(RunTool(args).status, 0) << args;
+    StoreProfile({{"Tab", TAB_ADMIN}, {"TabAdm", 2}});
+    CMainFrame& f = Start();
+    auto* clubs = dynamic_cast<CFormAdmClub*>(f.Panes().PlacedForm(FORMID_ADMCLUB));
+    ASSERT_NE(clubs, nullptr);
+    EXPECT_FALSE(clubs->Register().ClubsReadable());
+
+    platform::Control list = clubs->item(CFormAdmClub::IDC_LIST);
+    auto* view = static_cast<QTreeWidget*>(list.widget());
+    std::vector<std::string> shown, listed;
+    for (int row = 0; row < list.count(); ++row) {
+        shown.push_back(list.itemText(row, 1) + " " + list.itemText(row, 0));
+        for (int c = 0; c < list.columnCount(); ++c)
+            EXPECT_EQ(view->topLevelItem(row)->textAlignment(c), int(Qt::AlignLeft | Qt::AlignVCenter)) << row;
+    }
+    std::istringstream in(RunTool("res clubs list . 1").out);
+    for (std::string line; std::getline(in, line);) {
+        const size_t tab = line.find('\t');
+        char number[16];
+        std::snprintf(number, sizeof number, "%04d", std::stoi(line.substr(0, tab)));
+        listed.push_back(number + (" " + platform::Ansi(line.substr(tab + 1, line.find('\t', tab + 1) - tab - 1))));
+    }
+    ASSERT_EQ(listed.size(), 3u);
+    EXPECT_EQ(shown, listed);
 }
 
 }  // namespace mainframetest

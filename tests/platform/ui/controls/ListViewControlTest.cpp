@@ -7,6 +7,7 @@
 #include "LayoutCheck.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/KitFont.h"
+#include "platform/ui/ListRows.h"
 
 #include <QHeaderView>
 #include <QTest>
@@ -119,6 +120,59 @@ TEST_F(ListViewControlTest, ColumnsGrowToTheirHeadingsAndTheTextsOfTheirRows)
     EXPECT_EQ(view()->columnWidth(2), 0);
     dlg.resize(700, 300);
     EXPECT_TRUE(LaysOutWhole(&dlg));
+}
+
+// Rows added whole show as rows added an entry at a time with their cells
+// set one by one: the same texts, item data, alignments, clear boxes and
+// column widths, after the rows there were. Filling a list is no change of
+// a row: the screen hears of none, and no row is chosen.
+TEST_F(ListViewControlTest, RowsAddedWholeShowAsRowsAddedCellByCell)
+{
+    const std::vector<platform::ListRow> rows = {
+        {{"Hoststevne", "1250,75", "Ingen ser denne", "x"}, 3},
+        {{"Julestevne med en lang ekstra tekst", "7"}, 4},
+        {{}, 5},
+        {{"Paaskestevne", "", "", "", "forbi kolonnene"}, 6},
+    };
+    platform::Dialog byCell{platform::DialogTemplate{.id = 2, .cx = 200, .cy = 200, .controls = controls}};
+    Control cells = byCell.item(kRowsId);
+    cells.insertColumn(0, "Stevne", 120);
+    cells.insertItem(0, "Vinterstevne", 1);
+    cells.insertItem(1, "Sommerstevne", 2);
+    for (Control l : {list(), cells}) {
+        l.insertColumn(1, "Nr", 60, true);
+        l.insertColumn(2, "Skjult", 0);
+        l.insertColumn(3, "M", 10, true);
+    }
+    platform::AddListRows(list(), rows);
+    for (const platform::ListRow& row : rows) {
+        const int at = cells.addItem(row.texts.empty() ? "" : row.texts[0], row.data);
+        for (size_t c = 1; c < row.texts.size(); ++c)
+            cells.setItemText(at, static_cast<int>(c), row.texts[c]);
+    }
+
+    EXPECT_TRUE(told.empty());
+    EXPECT_EQ(selChanges, 0);
+    EXPECT_EQ(list().selection(), -1);
+    const auto* other = static_cast<QTreeWidget*>(cells.widget());
+    ASSERT_EQ(list().count(), 6);
+    ASSERT_EQ(cells.count(), 6);
+    for (int r = 0; r < 6; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(list().itemData(r), cells.itemData(r));
+        EXPECT_EQ(view()->topLevelItem(r)->checkState(0), other->topLevelItem(r)->checkState(0));
+        for (int c = 0; c < 5; ++c) {
+            EXPECT_EQ(list().itemText(r, c), cells.itemText(r, c)) << c;
+            EXPECT_EQ(view()->topLevelItem(r)->textAlignment(c), other->topLevelItem(r)->textAlignment(c)) << c;
+        }
+    }
+    EXPECT_EQ(list().itemText(2, 0), "Hoststevne");
+    EXPECT_EQ(list().itemText(5, 4), "forbi kolonnene");
+    EXPECT_EQ(view()->topLevelItem(2)->textAlignment(1), int(Qt::AlignRight | Qt::AlignVCenter));
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(view()->columnWidth(c), other->columnWidth(c)) << c;
+    EXPECT_GT(view()->columnWidth(0), (120 * platform::DialogBaseUnits(view()->font()).width() + 3) / 6);
+    EXPECT_EQ(view()->columnWidth(2), 0);
 }
 
 }  // namespace

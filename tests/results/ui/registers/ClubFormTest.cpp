@@ -201,6 +201,31 @@ TEST_F(ClubFormTest, TheListIsBvtoolsInNameOrderAndInNumberOrderAfterSorting)
     EXPECT_EQ(Item(F::IDC_LIST).count(), 0);
 }
 
+// The program's register, loaded for the competition's federation when the
+// competition opened, lists the form's clubs without a second load and
+// sees the clubs the form writes; loaded for another federation, it is
+// left on that one and the form lists from its own.
+TEST_F(ClubFormTest, TheProgramsRegisterListsItsFederationsClubsAndIsNeverTurnedToAnother)
+{
+    for (const int programOrg : {1, 2}) {
+        SCOPED_TRACE(programOrg);
+        host.clubs.LoadClubs(programOrg);
+        Open();
+        EXPECT_EQ(form->Register().ClubsReadable(), programOrg != 1);
+        EXPECT_EQ(Rows(), ToolRows("res clubs list . 1"));
+
+        const std::string number = std::to_string(9000 + programOrg);
+        Answer(number, "Stange skytterlag " + number);
+        Item(F::IDC_NEW).click();
+        EXPECT_NE(RowOf(9000 + programOrg), -1);
+        EXPECT_EQ(Rows(), ToolRows("res clubs list . 1"));
+        Item(F::IDC_SORT).click();
+        EXPECT_EQ(Rows(), ToolRows("res clubs list . 1 --by number"));
+        EXPECT_EQ(host.clubs.ClubOrg(), programOrg);
+        EXPECT_EQ(host.clubs.OrgOrg(), programOrg);
+    }
+}
+
 TEST_F(ClubFormTest, ANumberInUseZeroOrPastSixteenBitsIsRefusedAndTheDialogReopensWithTheEntries)
 {
     Open();
