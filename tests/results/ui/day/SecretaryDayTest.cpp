@@ -272,24 +272,22 @@ for f in sorted(os.listdir(sys.argv[2])):
     // waits: that pass is logged as failed and the next one sends, and what
     // the server holds was held against the folder above. A file's failure
     // is two lines, the file and then the reason.
-    const std::vector<std::string> log = Lines(TempFolder::Read("BVLog.txt"));
+    const std::vector<std::string> faults = Lines(FaultLines(TempFolder::Read("BVLog.txt")));
     const auto timedOut = [](std::string line) {
         std::transform(line.begin(), line.end(), line.begin(), [](unsigned char c) { return std::tolower(c); });
         return line.find("timed out") != std::string::npos || line.find("timeout") != std::string::npos;
     };
-    for (size_t at = 0; at < log.size(); ++at) {
-        const std::string& line = log[at];
-        std::istringstream in(line);
-        std::string pid, date, time, level;
-        in >> pid >> date >> time >> level;
+    const auto fileFailed = [](const std::string& line) {
+        return line.find("Error with transfering file") != std::string::npos;
+    };
+    for (size_t at = 0; at < faults.size(); ++at) {
+        const std::string& line = faults[at];
         const bool loginAnsweredLate =
             line.find("Error with connecting to ftp server") != std::string::npos && timedOut(line);
-        const bool fileAnsweredLate = line.find("Error with transfering file") != std::string::npos &&
-                                      at + 1 < log.size() && timedOut(log[at + 1]);
-        const bool reasonOfAFileAnsweredLate =
-            at > 0 && log[at - 1].find("Error with transfering file") != std::string::npos && timedOut(line);
-        if (!loginAnsweredLate && !fileAnsweredLate && !reasonOfAFileAnsweredLate)
-            EXPECT_NE(level, "5A") << line;
+        const bool fileAnsweredLate = fileFailed(line) && at + 1 < faults.size() && timedOut(faults[at + 1]);
+        const bool reasonOfAFileAnsweredLate = at > 0 && fileFailed(faults[at - 1]) && timedOut(line);
+        if (!line.empty() && !loginAnsweredLate && !fileAnsweredLate && !reasonOfAFileAnsweredLate)
+            ADD_FAILURE() << "logged at level 90: " << line;
     }
 }
 
