@@ -586,8 +586,15 @@ TEST_F(ResultFileImportTest, AFirstRunKilledAnywhereLosesNoCardAndTakesNoneInTwi
     };
     // A first run in a process of its own, killed at the given change to a
     // file or after the given time (none: 0); when it ran to its end, the
-    // changes it made are in changes.txt.
+    // changes it made are in changes.txt. Its monotonic clock stands still:
+    // its groups of relays end by their cards alone, as the round asks,
+    // never by their time on a loaded machine.
     static long g_changes = 0, g_killAt = 0;
+    struct StillClock : platform::ClockSource {
+        platform::LocalTime Now() override { return platform::SystemClock().Now(); }
+        uint32_t TickMs() override { return platform::SystemClock().TickMs(); }
+        int64_t MonotonicUs() override { return 0; }
+    };
     auto firstRunKilled = [&](long atChange, long afterUs, int cardsPerFlush = 1000) {
         pid_t child = fork();
         if (child == 0) {
@@ -597,6 +604,8 @@ TEST_F(ResultFileImportTest, AFirstRunKilledAnywhereLosesNoCardAndTakesNoneInTwi
                 if (++g_changes == g_killAt)
                     raise(SIGKILL);
             };
+            static StillClock still;
+            platform::SetClock(&still);
             auto worker = Reader();
             worker->cardsPerFlush = cardsPerFlush;
             worker->ResProc();
@@ -628,24 +637,16 @@ TEST_F(ResultFileImportTest, AFirstRunKilledAnywhereLosesNoCardAndTakesNoneInTwi
     ASSERT_GE(changes, 20);
     EXPECT_EQ(Run(*settled), "1:0:0");
 
-    std::mt19937 random(424242);
-    int killed = 0;
-    for (int round = 1; round <= kRounds; ++round) {
-        SCOPED_TRACE(testing::Message() << "round " << round);
-        rangeWritesAll(round);
-        const bool atChange = round % 2 == 1;
-        const int cardsPerFlush = round % 4 < 2 ? 1000 : 10;  // one group, or one a relay
-        const long at = 1 + static_cast<long>(random() % static_cast<uint32_t>(atChange ? changes : us));
-        const int status = atChange ? firstRunKilled(at, 0, cardsPerFlush) : firstRunKilled(0, at, cardsPerFlush);
-        ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
-        killed += WIFSIGNALED(status);
+    // After a run, killed or not, a worker that ran before takes in what is
+    // missing: every card holds the shots the range sent last, once.
+    auto takenInWhole = [&](int shotsOf) {
         Run(*settled);
         CBVFileEx& file = comp.GetEvent(1)->ResultFile();
         file.CacheVerify(1);
         EXPECT_EQ(file.GetRecCount(), 20) << "a card taken in twice";
         for (int k = 1; k <= 2; ++k)
             for (int t = 1; t <= 10; ++t) {
-                EXPECT_EQ(Values(1, k, t, 1), shots(round, t)) << "card " << k << ":" << t;
+                EXPECT_EQ(Values(1, k, t, 1), shots(shotsOf, t)) << "card " << k << ":" << t;
                 char name[32];
                 std::snprintf(name, sizeof name, ".\\BV\\H1R%03d%02d.TXT", relays[k - 1], t);
                 EXPECT_FALSE(platform::HasArchiveFlag(name)) << name;
@@ -656,6 +657,42 @@ TEST_F(ResultFileImportTest, AFirstRunKilledAnywhereLosesNoCardAndTakesNoneInTwi
             EXPECT_EQ(std::count(std::begin(r.series), std::end(r.series), 1), 3) << "card " << n;
         }
         EXPECT_EQ(Run(*settled), "1:0:0");
+    };
+
+    std::mt19937 random(424242);
+    int killed = 0;
+    for (int round = 1; round <= kRounds; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        int shotsOf = round;
+        rangeWritesAll(shotsOf);
+        const bool atChange = round % 2 == 1;
+        const int cardsPerFlush = round % 4 < 2 ? 1000 : 10;  // one group, or one a relay
+        int status = 0;
+        if (atChange) {
+            // How many changes a run makes depends on the shots (what its
+            // journal must keep of the cards they replace): a run that ends
+            // before its kill is taken in, and new shots are sent, to be
+            // killed within as many changes as that run made.
+            long within = changes;
+            for (int attempt = 1;; ++attempt) {
+                status = firstRunKilled(1 + static_cast<long>(random() % static_cast<uint32_t>(within)), 0,
+                                        cardsPerFlush);
+                if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || attempt == 5)
+                    break;
+                within = std::min(within, std::stol(Read("changes.txt")));
+                takenInWhole(shotsOf);
+                if (HasFailure())
+                    return;
+                shotsOf += 100;
+                rangeWritesAll(shotsOf);
+            }
+        } else {
+            status = firstRunKilled(0, 1 + static_cast<long>(random() % static_cast<uint32_t>(us)), cardsPerFlush);
+        }
+        ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
+        EXPECT_TRUE(WIFSIGNALED(status) || !atChange) << "a run never killed at a change";
+        killed += WIFSIGNALED(status);
+        takenInWhole(shotsOf);
         if (HasFailure())
             return;
     }
