@@ -33,6 +33,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <cctype>
 #include <iterator>
 #include <sstream>
 
@@ -673,6 +675,30 @@ std::string DayFixture::FaultLines(const std::string& log)
     return faults;
 }
 
+// A file's failure is two lines, the file and then the reason.
+std::vector<std::string> DayFixture::FaultsButLateAnswers(const std::string& log)
+{
+    const std::vector<std::string> faults = Lines(FaultLines(log));
+    const auto timedOut = [](std::string line) {
+        std::transform(line.begin(), line.end(), line.begin(), [](unsigned char c) { return std::tolower(c); });
+        return line.find("timed out") != std::string::npos || line.find("timeout") != std::string::npos;
+    };
+    const auto fileFailed = [](const std::string& line) {
+        return line.find("Error with transfering file") != std::string::npos;
+    };
+    std::vector<std::string> others;
+    for (size_t at = 0; at < faults.size(); ++at) {
+        const std::string& line = faults[at];
+        const bool loginAnsweredLate =
+            line.find("Error with connecting to ftp server") != std::string::npos && timedOut(line);
+        const bool fileAnsweredLate = fileFailed(line) && at + 1 < faults.size() && timedOut(faults[at + 1]);
+        const bool reasonOfAFileAnsweredLate = at > 0 && fileFailed(faults[at - 1]) && timedOut(line);
+        if (!line.empty() && !loginAnsweredLate && !fileAnsweredLate && !reasonOfAFileAnsweredLate)
+            others.push_back(line);
+    }
+    return others;
+}
+
 std::map<std::string, std::string> DayFixture::Tree(const fs::path& root)
 {
     std::map<std::string, std::string> files;
@@ -694,11 +720,20 @@ void DayFixture::WebPages()
         if (!web.item(id).check())
             web.item(id).click();
     QApplication::processEvents();
-    const size_t said = prompter.Log().size();
-    web.item(CFormWebDef::IDC_UPDATE_PAGES).click();
-    QApplication::processEvents();
-    EXPECT_EQ(prompter.Log().size(), said) << testing::PrintToString(prompter.Log()) << "\nthe log's faults:\n"
-                                           << FaultLines(TempFolder::Read("BVLog.txt"));
+    // No box, but for one on a file that the test's FTP server answered
+    // late: the secretary then updates the pages again, as its text asks.
+    for (int attempt = 1;; ++attempt) {
+        const size_t said = prompter.Log().size();
+        web.item(CFormWebDef::IDC_UPDATE_PAGES).click();
+        QApplication::processEvents();
+        if (prompter.Log().size() == said)
+            break;
+        const std::string log = TempFolder::Read("BVLog.txt");
+        if (attempt == 3 || !FaultsButLateAnswers(log).empty()) {
+            ADD_FAILURE() << testing::PrintToString(prompter.Log()) << "\nthe log's faults:\n" << FaultLines(log);
+            break;
+        }
+    }
     // No list is in the slide show yet: the audience web makes no page.
     ASSERT_FALSE(Tree("PWeb").empty());
     // The worker makes the marked pages too and sends them. Its web step is

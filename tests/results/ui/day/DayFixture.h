@@ -108,6 +108,10 @@ protected:
     static bool Within(int ms, const std::function<bool()>& done);
     // The log's lines at level 90, for a failure's message.
     static std::string FaultLines(const std::string& log);
+    // Those of them that do not tell of a login or a file that the test's
+    // FTP server, a Python program on a loaded computer, answered later
+    // than the upload waits.
+    static std::vector<std::string> FaultsButLateAnswers(const std::string& log);
     // Every file under a folder with its bytes, by its path inside it.
     static std::map<std::string, std::string> Tree(const std::filesystem::path& root);
     // The administration's sub-tab n (from 0), its strip's choice.

@@ -266,29 +266,12 @@ for f in sorted(os.listdir(sys.argv[2])):
     EXPECT_EQ(sentNames, madeNames);
     EXPECT_TRUE(sent == made) << "the server's files differ from PWeb's";
 
-    // Nothing went so wrong that the log says so at level 90 (its fourth
-    // field, in hex), but for a login or a file that the test's FTP server,
-    // a Python program on a loaded computer, answered later than the upload
-    // waits: that pass is logged as failed and the next one sends, and what
-    // the server holds was held against the folder above. A file's failure
-    // is two lines, the file and then the reason.
-    const std::vector<std::string> faults = Lines(FaultLines(TempFolder::Read("BVLog.txt")));
-    const auto timedOut = [](std::string line) {
-        std::transform(line.begin(), line.end(), line.begin(), [](unsigned char c) { return std::tolower(c); });
-        return line.find("timed out") != std::string::npos || line.find("timeout") != std::string::npos;
-    };
-    const auto fileFailed = [](const std::string& line) {
-        return line.find("Error with transfering file") != std::string::npos;
-    };
-    for (size_t at = 0; at < faults.size(); ++at) {
-        const std::string& line = faults[at];
-        const bool loginAnsweredLate =
-            line.find("Error with connecting to ftp server") != std::string::npos && timedOut(line);
-        const bool fileAnsweredLate = fileFailed(line) && at + 1 < faults.size() && timedOut(faults[at + 1]);
-        const bool reasonOfAFileAnsweredLate = at > 0 && fileFailed(faults[at - 1]) && timedOut(line);
-        if (!line.empty() && !loginAnsweredLate && !fileAnsweredLate && !reasonOfAFileAnsweredLate)
-            ADD_FAILURE() << "logged at level 90: " << line;
-    }
+    // Nothing went so wrong that the log says so at level 90, but for the
+    // test's FTP server answering late: that pass is logged as failed and
+    // the next one sends, and what the server holds was held against the
+    // folder above.
+    for (const std::string& line : FaultsButLateAnswers(TempFolder::Read("BVLog.txt")))
+        ADD_FAILURE() << "logged at level 90: " << line;
 }
 
 }  // namespace day
