@@ -44,6 +44,12 @@ constexpr size_t kMaxClubName = 30;
 constexpr int64_t kMaxNumber = 65535;
 constexpr const char* kLogName = "klubbimport.log";
 
+}  // namespace
+
+// Named, not anonymous: the import (a class of CDataClub, seen from other
+// files) keeps a pointer to the reader.
+namespace clublist {
+
 // One line of a list: its first fields (the format's), the line it stands
 // on, and what makes it unfit whatever its fields mean.
 struct ListLine {
@@ -158,6 +164,13 @@ private:
     int m_number = 1;
     int64_t m_fed = 0;
 };
+
+}  // namespace clublist
+
+using clublist::CListReader;
+using clublist::ListLine;
+
+namespace {
 
 std::string Cut(std::string text, size_t n)
 {
