@@ -2,6 +2,8 @@
 
 #include "TempFolder.h"
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <csignal>
@@ -79,6 +81,12 @@ std::string JsonText(const std::string& text)
 }
 
 }  // namespace
+
+bool TellsOfTimeOut(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text.find("timed out") != std::string::npos || text.find("timeout") != std::string::npos;
+}
 
 FtpServer::FtpServer() = default;
 

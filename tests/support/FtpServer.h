@@ -23,6 +23,10 @@ struct FtpAccount {
     std::string rights = kFtpAllRights;
 };
 
+// Whether an upload's failure text tells of a time-out, however curl words
+// it ("Operation timed out", "Connection timeout", "Timeout was reached").
+bool TellsOfTimeOut(std::string text);
+
 class FtpServer {
 public:
     FtpServer();

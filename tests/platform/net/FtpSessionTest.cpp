@@ -16,8 +16,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -377,10 +375,7 @@ TEST_F(FtpSessionTest, ADeadOrSilentServerHoldsTheCallerForSecondsOnly)
         start = Clock::now();
         EXPECT_EQ(session.PutFile(page, "page.htm"), platform::kFtpTimedOut) << session.Error();
         EXPECT_LT(Clock::now() - start, std::chrono::seconds(10));
-        std::string error = session.Error();
-        std::transform(error.begin(), error.end(), error.begin(), [](unsigned char c) { return std::tolower(c); });
-        EXPECT_TRUE(error.find("timed out") != std::string::npos || error.find("timeout") != std::string::npos)
-            << session.Error();
+        EXPECT_TRUE(bvtest::TellsOfTimeOut(session.Error())) << session.Error();
         server.Thaw();
     }
     ASSERT_TRUE(connectAfterThaw(FtpMode::Active)) << session.Error();

@@ -669,10 +669,11 @@ TEST_F(ResultFileImportTest, AFirstRunKilledAnywhereLosesNoCardAndTakesNoneInTwi
         const int cardsPerFlush = round % 4 < 2 ? 1000 : 10;  // one group, or one a relay
         int status = 0;
         if (atChange) {
-            // How many changes a run makes depends on the shots (what its
-            // journal must keep of the cards they replace): a run that ends
-            // before its kill is taken in, and new shots are sent, to be
-            // killed within as many changes as that run made.
+            // How many changes a run makes depends on where the result
+            // file's journal stands (it grows in steps and begins again at
+            // a megabyte): a run that ends before its kill is taken in, and
+            // new shots are sent, to be killed within as many changes as
+            // that run made.
             long within = changes;
             for (int attempt = 1;; ++attempt) {
                 status = firstRunKilled(1 + static_cast<long>(random() % static_cast<uint32_t>(within)), 0,

@@ -33,8 +33,6 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include <algorithm>
-#include <cctype>
 #include <iterator>
 #include <sstream>
 
@@ -679,10 +677,6 @@ std::string DayFixture::FaultLines(const std::string& log)
 std::vector<std::string> DayFixture::FaultsButLateAnswers(const std::string& log)
 {
     const std::vector<std::string> faults = Lines(FaultLines(log));
-    const auto timedOut = [](std::string line) {
-        std::transform(line.begin(), line.end(), line.begin(), [](unsigned char c) { return std::tolower(c); });
-        return line.find("timed out") != std::string::npos || line.find("timeout") != std::string::npos;
-    };
     const auto fileFailed = [](const std::string& line) {
         return line.find("Error with transfering file") != std::string::npos;
     };
@@ -690,9 +684,9 @@ std::vector<std::string> DayFixture::FaultsButLateAnswers(const std::string& log
     for (size_t at = 0; at < faults.size(); ++at) {
         const std::string& line = faults[at];
         const bool loginAnsweredLate =
-            line.find("Error with connecting to ftp server") != std::string::npos && timedOut(line);
-        const bool fileAnsweredLate = fileFailed(line) && at + 1 < faults.size() && timedOut(faults[at + 1]);
-        const bool reasonOfAFileAnsweredLate = at > 0 && fileFailed(faults[at - 1]) && timedOut(line);
+            line.find("Error with connecting to ftp server") != std::string::npos && TellsOfTimeOut(line);
+        const bool fileAnsweredLate = fileFailed(line) && at + 1 < faults.size() && TellsOfTimeOut(faults[at + 1]);
+        const bool reasonOfAFileAnsweredLate = at > 0 && fileFailed(faults[at - 1]) && TellsOfTimeOut(line);
         if (!line.empty() && !loginAnsweredLate && !fileAnsweredLate && !reasonOfAFileAnsweredLate)
             others.push_back(line);
     }
