@@ -6,6 +6,7 @@
 #include "tests/support/EventLoop.h"
 #include "QtApp.h"
 #include "RangeFolder.h"
+#include "SilentLine.h"
 #include "TempFolder.h"
 
 #include "platform/files/ProfileStore.h"
@@ -38,6 +39,11 @@ protected:
         platform::SetPrompter(&prompter);
         // Any free port: tests run side by side.
         setenv("BV_CLOCK_PORT", "0", 1);
+        // So does COM1: a line of the test's own, not the computer's first
+        // serial port, which another test's range control may hold.
+        m_ownLine = std::getenv("BV_COM1") == nullptr && !m_line.Path().empty();
+        if (m_ownLine)
+            setenv("BV_COM1", m_line.Path().c_str(), 1);
     }
     void TearDown() override
     {
@@ -46,6 +52,8 @@ protected:
         platform::SetPrompter(nullptr);
         platform::SetProfile(nullptr);
         unsetenv("BV_CLOCK_PORT");
+        if (m_ownLine)
+            unsetenv("BV_COM1");
         platform::SetComDevice(1, "");
     }
 
@@ -92,6 +100,10 @@ protected:
     platform::ScriptedPrompter prompter;
     std::unique_ptr<RangeObjects> objects;
     std::unique_ptr<CBVLederApp> app;
+
+private:
+    SilentLine m_line;
+    bool m_ownLine = false;
 };
 
 }  // namespace bvtest
