@@ -345,8 +345,24 @@ TEST_F(FrameTest, ToolBarAsksItsStatesAfterAnEventAndNotWhileLeftAlone)
     // 300 ms; nothing in the program happens meanwhile (the focus in the
     // list, where no cursor blinks). The frame's timers are not woken: at
     // most the one round an event just before started.
+    // First the asking after the focus, and what that asking set off, have
+    // come and gone: none of the frame's timers runs, in two looks with the
+    // events taken in between (one the asking posted among them). On a busy
+    // computer that takes longer than a round; a frame that keeps waking
+    // itself never gets there.
     frame.list->item(IDC_LIST).focus();
-    QTest::qWait(400);
+    auto frameTimersStill = [&] {
+        for (const QTimer* timer : frame.findChildren<QTimer*>(Qt::FindDirectChildrenOnly))
+            if (timer->isActive())
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(waitFor([&] {
+        if (!frameTimersStill())
+            return false;
+        QTest::qWait(20);
+        return frameTimersStill();
+    })) << "the frame's timers never came to rest after the focus";
     struct FrameTimers : QObject {
         explicit FrameTimers(QWidget* frame) : m_frame(frame) { qApp->installEventFilter(this); }
         ~FrameTimers() override { qApp->removeEventFilter(this); }
