@@ -147,6 +147,7 @@ void CWebStep::Run(CBVResThread& worker)
 
     const bool first = worker.firstPass != 0;
     m_pagesMade = 0;
+    bool eventsWaiting = false;
     const int events = EventCount(comp);
     for (int i = 1; i <= events; ++i) {
         if (worker.StopRequested())
@@ -157,8 +158,10 @@ void CWebStep::Run(CBVResThread& worker)
             continue;
         int32_t& count = CountdownOf(i);
         ++count;
-        if (count < kCountdown && !first)
+        if (count < kCountdown && !first) {
+            eventsWaiting = true;
             continue;
+        }
         ::WriteItem(web, WebItems::EventDirty(i), 0);
         MakeEvent(worker, i, ::ReadItem(web, WebItems::kCommonDirty) != 0 || first,
                   ::ReadItem(web, WebItems::kIndexDirty) != 0 || first);
@@ -183,7 +186,35 @@ void CWebStep::Run(CBVResThread& worker)
         MakeEvent(worker, e, ::ReadItem(web, WebItems::kCommonDirty) != 0,
                   ::ReadItem(web, WebItems::kIndexDirty) != 0);
     }
+    if (!eventsWaiting && !worker.StopRequested())
+        MakeCommonPages(worker);
     worker.firstPass = 0;
+}
+
+void CWebStep::MakeCommonPages(CBVResThread& worker)
+{
+    CBVConfig& web = worker.WebSettings();
+    const bool frames = ::ReadItem(web, WebItems::kAWebOn) != 0 && ::ReadItem(web, WebItems::kCommonDirty) != 0;
+    const bool index = ::ReadItem(web, WebItems::kPWebOn) != 0 && ::ReadItem(web, WebItems::kIndexDirty) != 0;
+    if (!frames && !index) {
+        m_commonCountdown = 0;
+        return;
+    }
+    if (++m_commonCountdown < kCountdown)
+        return;
+    m_commonCountdown = 0;
+    ::WriteItem(web, WebItems::kHeartbeat, m_heartbeat++);
+    m_pages->ResetSelection();
+    if (frames) {
+        ::WriteItem(web, WebItems::kCommonDirty, 0);
+        if (!m_pages->MakeFramePages(::ReadItem(web, WebItems::kAWebPageCount)))
+            MarkFramePages(web);
+    }
+    if (index) {
+        ::WriteItem(web, WebItems::kIndexDirty, 0);
+        if (!m_pages->MakeWebIndex())
+            MarkIndexPage(web);
+    }
 }
 
 }  // namespace results

@@ -15,6 +15,11 @@
 // everything. A mark goes before its pages are made, and comes back when a
 // page was not written (a full disk, say): they are made again.
 //
+// The show's frame pages and the site's contents go with the next event
+// made. Asked for when no event waits (a screen switching the web on after
+// the last results, or a mark that came in just after its event was taken),
+// they are made on their own, ten passes on as an event's pages are.
+//
 // The pages themselves are made above this layer, by a list object of the
 // worker's own, behind WebPageMaker.
 #include "results/exchange/BVResThread.h"
@@ -58,6 +63,7 @@ private:
     bool Elect(CBVResThread& worker);
     void StepDown();
     void MakeEvent(CBVResThread& worker, int number, bool framePages, bool index);
+    void MakeCommonPages(CBVResThread& worker);
     int32_t& CountdownOf(int event);
 
     std::unique_ptr<WebPageMaker> m_pages;
@@ -68,6 +74,7 @@ private:
     uint8_t m_heartbeat = 0;
     bool m_on = false;  // CompWebOn and WebExchange, as the last pass saw them
     std::vector<int32_t> m_countdowns;
+    int m_commonCountdown = 0;  // passes the frame pages or contents have waited with no event due
 };
 
 }  // namespace results

@@ -219,6 +219,46 @@ TEST_F(WebStepTest, CommonAndIndexMarksAreTakenBackOnceTheirPagesAreMade)
     EXPECT_EQ(marks(), "0 1");
 }
 
+// Asked for when no event waits (the web switched on after the last
+// results, or a mark that came in just after its event was taken), the
+// frame pages and the contents are made on their own, ten passes on; a
+// page not written asks again. They are never told as an event made.
+TEST_F(WebStepTest, FramePagesAndContentsAskedForWithNoEventDueAreMadeOnTheirOwn)
+{
+    auto c = ShowWriter();
+    ASSERT_FALSE(HasFailure());
+    auto marks = [this] { return Marks({WebItems::kCommonDirty, WebItems::kIndexDirty}); };
+    const struct {
+        const char* step;
+        bool asked;  // a screen sets both marks before the step
+        std::set<std::string> notWritten;
+        std::vector<std::string> tenthPass;
+        const char* marks;
+    } steps[] = {
+        {"both written", true, {}, {"frames 2", "index"}, "0 0"},
+        {"the frame pages not written", true, {"frames 2"}, {"frames 2", "index"}, "1 0"},
+        {"their mark alone makes them again", false, {}, {"frames 2"}, "0 0"},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        if (s.asked) {
+            ::WriteItem(comp.Web(), WebItems::kCommonDirty, 1);
+            ::WriteItem(comp.Web(), WebItems::kIndexDirty, 1);
+        }
+        c->notWritten = s.notWritten;
+        for (int pass = 1; pass < 10; ++pass) {
+            c->Pass();
+            ASSERT_TRUE(c->calls.empty()) << pass;
+        }
+        c->Pass();
+        EXPECT_EQ(c->calls, s.tenthPass);
+        EXPECT_TRUE(c->last.webEvents.empty());
+        EXPECT_EQ(marks(), s.marks);
+    }
+    c->Pass();
+    EXPECT_TRUE(c->calls.empty());
+}
+
 // Pages not written (a disk that refused them) leave their marks set: the
 // event's, the show's frame pages' and the site's contents', and the event
 // is not told as made; ten passes later they are made again.
