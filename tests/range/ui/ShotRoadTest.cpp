@@ -412,17 +412,21 @@ TEST_F(ShotRoadTest, AStopWhileAFlushWaitsStoresEveryShotAcknowledged)
         ASSERT_TRUE(bus->QueueMessage(lane, ShotPayload(lane, 0x20, 1, 1, 1000 + lane, 0, 0)));
     ASSERT_TRUE(RunUntil([&] { return StoredShots(2, 1) && StoredShots(3, 1) && StoredShots(4, 1); }));
     bvtest::SlowFlushes slow(30000);
-    ASSERT_TRUE(bus->QueueMessage(2, ShotPayload(2, 0x20, 2, 2, 1047, 0, 0)));
+    // Every shot counted on below is one the line acknowledged before the
+    // close, lane 2's too: the flush seen waiting may be of another file,
+    // and a shot the line has not yet taken when it closes is not the
+    // program's to store.
+    std::vector<std::pair<int, Bytes>> sent{{2, ShotPayload(2, 0x20, 2, 2, 1047, 0, 0)}};
+    ASSERT_TRUE(bus->QueueMessage(2, sent.front().second));
     ASSERT_TRUE(RunUntil([&] { return slow.Waiting() > 0; }, 10000));
-    std::vector<std::pair<int, Bytes>> later;
     for (int lane : {3, 4})
-        for (int n = 2; n <= 3; ++n)
-            later.emplace_back(lane, ShotPayload(lane, 0x20, n, n, 900 + n, 0, 0));
-    for (const auto& [lane, shot] : later)
-        ASSERT_TRUE(bus->QueueMessage(lane, shot));
+        for (int n = 2; n <= 3; ++n) {
+            sent.emplace_back(lane, ShotPayload(lane, 0x20, n, n, 900 + n, 0, 0));
+            ASSERT_TRUE(bus->QueueMessage(lane, sent.back().second));
+        }
     ASSERT_TRUE(RunUntil([&] {
-        return std::all_of(later.begin(), later.end(),
-                           [&](const auto& sent) { return Acknowledged(sent.first, sent.second); });
+        return std::all_of(sent.begin(), sent.end(),
+                           [&](const auto& shot) { return Acknowledged(shot.first, shot.second); });
     }, 20000));
     // The close waits for the disk, which takes a moment more.
     EXPECT_TRUE(ClosedWaitingForTheDisk([&] { Frame().CloseFrame(true); }, [&] { return slow.Waiting(); },
