@@ -85,39 +85,50 @@ bool CWebStep::Elect(CBVResThread& worker)
     return false;
 }
 
-void CWebStep::MakeEvent(CBVResThread& worker, int number, bool framePages, bool index)
+void CWebStep::BeginPages(CBVConfig& web)
 {
-    CBVConfig& web = worker.WebSettings();
     // The others must not find the file quiet while the pages are made.
     ::WriteItem(web, WebItems::kHeartbeat, m_heartbeat++);
     m_pages->ResetSelection();
-    // A common page asked for is made once, not again with every event made
-    // after it. The mark goes before the pages are made, so that one set by
-    // a screen meanwhile asks again.
-    auto unmark = [&web](const ConfigIntItem& item) {
-        if (::ReadItem(web, item) != 0)
-            ::WriteItem(web, item, 0);
-    };
+}
+
+// A common page asked for is made once, not again with every event made
+// after it. The mark goes before the pages are made, so that one set by a
+// screen meanwhile asks again, and comes back when they were not written.
+bool CWebStep::MakeFramePages(CBVConfig& web)
+{
+    if (::ReadItem(web, WebItems::kCommonDirty) != 0)
+        ::WriteItem(web, WebItems::kCommonDirty, 0);
+    if (m_pages->MakeFramePages(::ReadItem(web, WebItems::kAWebPageCount)))
+        return true;
+    MarkFramePages(web);
+    return false;
+}
+
+bool CWebStep::MakeIndex(CBVConfig& web)
+{
+    if (::ReadItem(web, WebItems::kIndexDirty) != 0)
+        ::WriteItem(web, WebItems::kIndexDirty, 0);
+    if (m_pages->MakeWebIndex())
+        return true;
+    MarkIndexPage(web);
+    return false;
+}
+
+void CWebStep::MakeEvent(CBVResThread& worker, int number, bool framePages, bool index)
+{
+    CBVConfig& web = worker.WebSettings();
+    BeginPages(web);
     bool made = true;
     if (::ReadItem(web, WebItems::kAWebOn)) {
-        if (framePages) {
-            unmark(WebItems::kCommonDirty);
-            if (!m_pages->MakeFramePages(::ReadItem(web, WebItems::kAWebPageCount))) {
-                MarkFramePages(web);
-                made = false;
-            }
-        }
+        if (framePages)
+            made = MakeFramePages(web);
         made = m_pages->MakeWebPages(number, 1, 0) && made;
     }
     if (::ReadItem(web, WebItems::kPWebOn)) {
         made = m_pages->MakeWebPages(number, 0, 0) && made;
-        if (index) {
-            unmark(WebItems::kIndexDirty);
-            if (!m_pages->MakeWebIndex()) {
-                MarkIndexPage(web);
-                made = false;
-            }
-        }
+        if (index)
+            made = MakeIndex(web) && made;
     }
     if (!made) {
         BV_LOG(ProgramLog(), 80, "Web pages of %d not all written; made again", number);
@@ -203,18 +214,11 @@ void CWebStep::MakeCommonPages(CBVResThread& worker)
     if (++m_commonCountdown < kCountdown)
         return;
     m_commonCountdown = 0;
-    ::WriteItem(web, WebItems::kHeartbeat, m_heartbeat++);
-    m_pages->ResetSelection();
-    if (frames) {
-        ::WriteItem(web, WebItems::kCommonDirty, 0);
-        if (!m_pages->MakeFramePages(::ReadItem(web, WebItems::kAWebPageCount)))
-            MarkFramePages(web);
-    }
-    if (index) {
-        ::WriteItem(web, WebItems::kIndexDirty, 0);
-        if (!m_pages->MakeWebIndex())
-            MarkIndexPage(web);
-    }
+    BeginPages(web);
+    if (frames)
+        MakeFramePages(web);
+    if (index)
+        MakeIndex(web);
 }
 
 }  // namespace results

@@ -62,6 +62,10 @@ public:
 private:
     bool Elect(CBVResThread& worker);
     void StepDown();
+    void BeginPages(CBVConfig& web);
+    // Each: true when written; the mark is back when not.
+    bool MakeFramePages(CBVConfig& web);
+    bool MakeIndex(CBVConfig& web);
     void MakeEvent(CBVResThread& worker, int number, bool framePages, bool index);
     void MakeCommonPages(CBVResThread& worker);
     int32_t& CountdownOf(int event);
