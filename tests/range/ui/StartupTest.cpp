@@ -708,8 +708,17 @@ TEST_F(StartupTest, StartupAnswerPracticeSwitchesTheRange)
     MakeSimulatedRange();
     Start();
     Ticks(1);
-    // Lane 1's target reported relay 2.
+    // Lane 1's simulated target reports on the first tick that does the
+    // lanes' work, one with no take on its way to the disk (a busy disk puts
+    // it off): what the test sets below is not overwritten by it after.
     LaneBlock& lane = Frame().Objects().lanes[1];
+    ASSERT_TRUE(bvtest::Eventually([&] {
+        if (!Frame().Range().take.Settle(false))
+            return false;
+        Ticks(1);
+        return lane.lineStatus == LineStatus::kSimulated;
+    }));
+    // Lane 1's target reported relay 2.
     lane.startupDifference = 0x40;
     lane.targetCompetition = 1;
     lane.targetRelay = 2;
