@@ -314,10 +314,13 @@ int statx(int dirfd, const char* path, int flags, unsigned int mask, struct stat
 {
     const int rc = NEXT(statx)(dirfd, path, flags, mask, out);
     const char* device = getenv("BV_POWER_CUT_DEVICE");
-    if (rc != 0 || !device || !*device || !path)
+    if (rc != 0 || !device || !*device)
         return rc;
+    // A null path names the descriptor itself, as "" does with AT_EMPTY_PATH
+    // (Linux 6.11 on), though the C library declares it never null.
+    const char* name = path;
     char where[4096];
-    if (path[0] == 0 && (flags & AT_EMPTY_PATH)) {
+    if ((name == NULL || name[0] == 0) && (flags & AT_EMPTY_PATH)) {
         if (!PathOf(dirfd, where, sizeof where))
             return rc;
     } else {

@@ -379,10 +379,14 @@ TEST_F(SystemStopTest, EveryStopKeepsTheShotsAcknowledged)
         const int signal = kSignals[stop % 3];
         SCOPED_TRACE("stop " + std::to_string(stop + 1) + " by signal " + std::to_string(signal));
         ASSERT_NO_FATAL_FAILURE(StartRangeControl());
+        const int before = acknowledged.Count();
         // Forty shots a second: more than the lines carry, so that the
         // units always have shots to send.
         FireFor(moment(random), 25);
         FireUntilAcknowledged(30);
+        // The stop comes while the lines take shots: how many depends on
+        // how fast a loaded computer starts the program, not on the stop.
+        EXPECT_GT(acknowledged.Count(), before) << "no shot acknowledged before the stop";
         bvleder->Signal(signal);
         ASSERT_EQ(bvleder->WaitForEnd(), 0) << bvleder->Output();
         const std::set<LaneShot> shots = acknowledged.Shots();
@@ -390,8 +394,6 @@ TEST_F(SystemStopTest, EveryStopKeepsTheShotsAcknowledged)
         ASSERT_TRUE(missing.empty()) << missing.size() << " of " << shots.size() << " missing, first "
                                      << missing.front();
     }
-    // The lines were busy all along.
-    EXPECT_GT(acknowledged.Shots().size(), 100u);
 }
 
 // Killed again and again, at random moments, many of them right after a
