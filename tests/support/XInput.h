@@ -12,7 +12,10 @@
 #include "XServer.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QStringList>
 #include <QTest>
@@ -49,9 +52,26 @@ inline void Xdotool(const QStringList& args)
     ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
 }
 
+// Waits until no modifier key is down, at the server and in what the
+// program has taken. A box that a stroke opened (the question shift+Return
+// brings) gets the stroke's releases after it shows: a key sent to it
+// before the program has taken them did nothing (Enter on the question
+// answered nothing), where a user's fingers have left shift before Enter.
+inline void WaitForModifiersReleased()
+{
+    const auto held = [] {
+        return QGuiApplication::queryKeyboardModifiers() != Qt::NoModifier ||
+               QGuiApplication::keyboardModifiers() != Qt::NoModifier;
+    };
+    for (int waited = 0; held() && waited < kPatienceMs; waited += 10)
+        QTest::qWait(10);
+    EXPECT_EQ(QGuiApplication::queryKeyboardModifiers(), Qt::NoModifier) << "a modifier key never let go";
+}
+
 // Key strokes by their X names ("1", "B", "Return", "Tab"), `delayMs` apart.
 inline void XKeys(const std::vector<std::string>& keys, int delayMs = 40)
 {
+    WaitForModifiersReleased();
     QStringList args = {"key", "--delay", QString::number(delayMs)};
     for (const std::string& key : keys)
         args << QString::fromStdString(key);
@@ -155,12 +175,24 @@ private:
 // would reach the program before the click.
 inline void XClick(QWidget* widget, const QPoint& at)
 {
-    XButtonClicks releases;
+    // A second click on the spot clicked a moment before is a double click
+    // to the program, as it is to a user; a test's single clicks on one
+    // place come at least the double-click time apart.
+    static QElapsedTimer lastClick;
+    static QPoint lastAt;
     const QPoint global = widget->mapToGlobal(at);
+    if (lastClick.isValid() && (global - lastAt).manhattanLength() <= QApplication::startDragDistance()) {
+        const qint64 wait = QApplication::doubleClickInterval() + 50 - lastClick.elapsed();
+        if (wait > 0)
+            QTest::qWait(static_cast<int>(wait));
+    }
+    XButtonClicks releases;
     Xdotool({"mousemove", QString::number(global.x()), QString::number(global.y()), "click", "1"});
     for (int waited = 0; releases.Clicked() < 1 && waited < kPatienceMs; waited += 20)
         QTest::qWait(20);
     EXPECT_GE(releases.Clicked(), 1) << "a click the program never took";
+    lastClick.start();
+    lastAt = global;
     // What the click set off is handled in the same turn of the loop.
     QCoreApplication::processEvents();
 }
