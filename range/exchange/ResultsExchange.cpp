@@ -26,6 +26,7 @@ ResultsExchange::~ResultsExchange() = default;
 
 int ResultsExchange::SendResults(int firstRelay, int lastRelay, int firstLane, int shooters, const char* folder)
 {
+    LogRepeatScope folding(m_obj.logRepeats);
     int competition = m_obj.CompetitionNumber();
     if (competition == 0) {
         m_services.Message(m_obj.Text("IDS_WRN_COMPTRAIN"));

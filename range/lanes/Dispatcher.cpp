@@ -23,6 +23,7 @@ Dispatcher::Dispatcher(RangeObjects& objects, FrameServices& services, TickCount
 
 int Dispatcher::DispatchMessages()
 {
+    LogRepeatScope folding(m_obj.logRepeats);
     platform::trace_marks::Put(platform::trace_marks::kTakeCalled);
     // The take before is still on its way to the disk: the messages wait
     // with the lines, in order, and the flush's end calls the window again.
