@@ -918,6 +918,15 @@ bool CBVFileEx::BeginChanges()
         return false;
     }
     ForgetCut();
+    // Nor into one grown longer than its kind holds: damaged, as its open
+    // would say. Named once until it is whole again.
+    if (m_mostRecords > 0 && TooLarge(length)) {
+        if (!std::exchange(m_tooLargeNamed, true))
+            BV_LOG(m_log, 90, "WriteData(%s) damaged: %lld bytes, larger than %lld records", m_path.c_str(),
+                   static_cast<long long>(length), static_cast<long long>(m_mostRecords));
+        return false;
+    }
+    m_tooLargeNamed = false;
     m_held.Begin(length);
     m_changing = true;
     return true;

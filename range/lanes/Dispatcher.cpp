@@ -126,6 +126,7 @@ bool Dispatcher::JoinTake(const LineMessage& m)
 
 void Dispatcher::Dispatch(int channel, const LineMessage& m)
 {
+    LogRepeatScope folding(m_obj.logRepeats);
     const PortRecord& p = m_obj.ports[channel];
     ChannelView view{channel, p.type, p.firstLane, p.lastLane};
     int lane = LaneOf(m);

@@ -80,7 +80,9 @@ int FileChecks::CheckFiles(bool force)
         ActiveRecord active;
         if (comp.ReadActive(lane, active) == 0 || !activeUnread)
             b.active = active;
-        const uint8_t unread = (activeUnread || cardsUnread) ? LaneBlock::kCardUnread : 0;
+        // The lane's card as read last is shown marked; a lanes' file that
+        // does not read leaves the lane on its card, whose shots read.
+        const uint8_t unread = cardsUnread ? LaneBlock::kCardUnread : 0;
         if ((b.unread & LaneBlock::kCardUnread) != unread) {
             b.unread = static_cast<uint8_t>((b.unread & ~LaneBlock::kCardUnread) | unread);
             b.rowMark = 1;

@@ -19,6 +19,15 @@ bool Behind(int32_t counter, int32_t seen)
 
 OlderCopies::OlderCopies(RangeObjects& objects, FrameServices& services) : m_obj(objects), m_services(services) {}
 
+OlderCopies::Layout OlderCopies::LayoutOf(File which)
+{
+    switch (which) {
+    case kCards: return {CDataComp::kCardSize, CDataComp::kCardVersion, CDataComp::kMostCards};
+    case kShots: return {CDataComp::kShotSize, CDataComp::kShotVersion, CDataComp::kMostShotLists};
+    default: return {CDataComp::kActiveSize, CDataComp::kActiveVersion, CDataComp::kMostActive};
+    }
+}
+
 std::string OlderCopies::PathOf(File which)
 {
     CDataComp& comp = m_obj.comp;
@@ -56,6 +65,15 @@ bool OlderCopies::FoundOlder(File which)
     RecordFileHeader header;
     if (file.OpenExisting(path, platform::NativeFile::Access::Read) != 0 ||
         file.ReadAt(&header, sizeof header, 0) != static_cast<long>(sizeof header))
+        return false;
+    // A file of another layout, one that ends part-way into a record, or
+    // one longer than its kind holds is damaged, not older: the file checks
+    // name it, and nothing is written into it. What was seen of the file
+    // stays for the one put back later.
+    const Layout layout = LayoutOf(which);
+    if (header.recordSize != layout.size || header.version != layout.version ||
+        (stamp.size - static_cast<int64_t>(sizeof header)) % layout.size != 0 ||
+        (stamp.size - static_cast<int64_t>(sizeof header)) / layout.size > layout.most)
         return false;
     const bool older = seen.known && (Behind(header.changeCounter, seen.counter) || stamp.size < seen.size);
     if (older)

@@ -12,10 +12,14 @@
 // one the range control wrote when it is another file with a change counter
 // below the one seen last, when its counter went back, or when it is shorter
 // than it was: the counter only ever grows under every writer, and the files
-// only ever grow. Then the officer is told once which file it was, and what
-// the lanes hold is put back into it: the cards first (their shot lists and
-// names), then the shots, then the lanes' records; the lanes read it all
-// again after.
+// only ever grow. A file cut part-way into a record, of another layout or
+// longer than its kind holds is damaged instead: the file checks name it and
+// nothing is written into it.
+//
+// An older file is told to the officer once, naming it, and what the lanes
+// hold is put back into it: the cards first (their shot lists and names),
+// then the shots, then the lanes' records; the lanes read it all again
+// after.
 //
 // The looks come before anything reads the files as the truth: before the
 // lines' messages are taken and the file checks and reloads of the tick, so
@@ -62,6 +66,12 @@ private:
     void PutBackShots();
     void PutBackLanes();
     std::string PathOf(File which);
+    struct Layout {
+        int16_t size;
+        int16_t version;
+        int64_t most;  // records its kind holds
+    };
+    static Layout LayoutOf(File which);
 
     RangeObjects& m_obj;
     FrameServices& m_services;
