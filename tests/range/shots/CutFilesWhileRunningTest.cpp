@@ -8,11 +8,13 @@
 // once. Put back, the file takes the range's shots again without a restart.
 #include "tests/range/RangeOnFolder.h"
 #include "tests/range/UnitMessage.h"
+#include "AsNobody.h"
 #include "FileDamage.h"
 #include "TextLines.h"
 
 #include "foundation/exchange/ClockMessage.h"
 #include "foundation/settings/CompSettings.h"
+#include "platform/files/FileStamp.h"
 #include "platform/system/Codepage.h"
 #include "range/views/LaneCells.h"
 #include "range/views/LaneRanking.h"
@@ -29,13 +31,14 @@
 
 namespace cut_files_while_running {
 
-// A shot of competition 1, relay 1, series 1 as the lane's unit sends it.
-LineMessage UnitShot(int lane, int number, int value)
+// A shot of competition 1, relay 1 (or another), series 1 as the lane's unit
+// sends it.
+LineMessage UnitShot(int lane, int number, int value, int relay = 1)
 {
     std::vector<uint8_t> payload(45, 0);
     payload[0] = 0x20;  // a shot
     payload[1] = 1;     // competition
-    payload[2] = 1;     // relay
+    payload[2] = static_cast<uint8_t>(relay);
     payload[4] = 1;     // series
     payload[5] = static_cast<uint8_t>(number);
     payload[6] = static_cast<uint8_t>(number);  // shots on the unit's card
@@ -385,6 +388,112 @@ TEST_F(CutFilesWhileRunningTest, TheLaneOwesTheShotsTheFileRefusedUntilTheyAreSt
         EXPECT_EQ(values[0] + values[1] + values[2], 950 + 880 + 870);
         const int shown[] = {Lane(1).shots.shots[1].value, Lane(1).shots.shots[2].value};
         EXPECT_EQ(shown[0] + shown[1], 880 + 870);
+        Close();
+    }
+}
+
+// A file of the competition the user loses the right to while the range
+// runs (its mode set to 0 by another program): once the box says that
+// nothing is written into it, nothing is, though the range had the file
+// open for its shots a moment before.
+TEST_F(CutFilesWhileRunningTest, AFileTheUserMayNoLongerReadTakesNoWriteOnceTheBoxSaysSo)
+{
+    // A mode of 0 binds every user but the super-user.
+    if (bvtest::RanAgainAsNobody())
+        return;
+    for (const char* file : {"Comp1/Card.BVD", "Comp1/Shot.BVD", "Comp1/Active.BVD"}) {
+        SCOPED_TRACE(file);
+        bvtest::TempFolder caseFolder;
+        prompter.Clear();
+        Open();
+        range->dispatcher.Dispatch(0, UnitShot(1, 1, 950));
+        range->files.TouchFiles();
+        std::filesystem::permissions(file, std::filesystem::perms::none);
+        range->dispatcher.Dispatch(0, UnitShot(1, 2, 880));
+        range->files.TouchFiles();
+        std::vector<std::string> boxes;
+        for (const platform::Question& q : prompter.Questions())
+            if (!q.text.empty())
+                boxes.push_back(q.text);
+        ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(prompter.Log());
+        EXPECT_NE(boxes[0].find(std::filesystem::path(file).filename().string() + ": no right to read it"),
+                  std::string::npos)
+            << boxes[0];
+        EXPECT_NE(boxes[0].find("does not write to it meanwhile"), std::string::npos) << boxes[0];
+
+        platform::FileStamp told;
+        ASSERT_TRUE(platform::StampOf(file, told));
+        for (int round = 0; round < 3; ++round) {
+            range->dispatcher.Dispatch(0, UnitShot(1, 3 + round, 870));
+            range->dispatcher.Dispatch(0, UnitShot(2, 1 + round, 1010));
+            range->files.CheckFiles(round == 0);
+            range->files.ReloadShots(false);
+            range->files.TouchFiles();
+        }
+        platform::FileStamp now;
+        ASSERT_TRUE(platform::StampOf(file, now));
+        EXPECT_EQ(now.size, told.size);
+        EXPECT_EQ(now.modifiedNs, told.modifiedNs) << "written after the box said it was not";
+        std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        Close();
+    }
+}
+
+// The file that keeps the shots held for another relay, cut inside a shot
+// or with a folder in its place: the start names it to the officer (the
+// shots it kept are not shown again after a restart), and so does the first
+// held shot it cannot keep while the range runs, once.
+TEST_F(CutFilesWhileRunningTest, TheHeldShotsFileThatDoesNotReadOrTakeTheShotsIsNamed)
+{
+    const std::string unread = "The shots that waited when BVLeder last ran cannot be read\nHeldShots.bvd: ";
+    const std::string unkept = "The waiting shots cannot be kept in their file: they are lost when BVLeder ends\n"
+                               "HeldShots.bvd: ";
+    const std::string shotBytes = std::to_string(HeldShots::kShotBytes);
+    struct Case {
+        const char* name;
+        bool folder;  // else cut inside its second shot
+        bool atStart;
+        std::string told;
+    };
+    const Case cases[] = {
+        {"cut, at the start", false, true,
+         unread + "truncated (last record " + std::to_string(HeldShots::kShotBytes / 2) + " of " + shotBytes +
+             " bytes)"},
+        {"a folder, at the start", true, true, unread + "not a file"},
+        {"a folder, while running", true, false, unkept + "not a file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bvtest::TempFolder caseFolder;
+        prompter.Clear();
+        Open();
+        if (c.atStart) {
+            // Two shots held for relay 2 when the range control last ran.
+            range->dispatcher.Dispatch(0, UnitShot(1, 1, 950, 2));
+            range->dispatcher.Dispatch(0, UnitShot(1, 2, 880, 2));
+            ASSERT_EQ(range->intake.Held().Shots().size(), 2u);
+            Close();
+            if (c.folder)
+                bvtest::PutWrongKind("HeldShots.bvd", bvtest::WrongKind::Folder, 1);
+            else
+                std::filesystem::resize_file("HeldShots.bvd",
+                                             std::filesystem::file_size("HeldShots.bvd") - HeldShots::kShotBytes / 2);
+            prompter.Clear();
+            Start();
+            range->intake.LoadHeldShots();
+        } else {
+            bvtest::PutWrongKind("HeldShots.bvd", bvtest::WrongKind::Folder, 1);
+            range->dispatcher.Dispatch(0, UnitShot(1, 1, 950, 2));
+            range->dispatcher.Dispatch(0, UnitShot(1, 2, 880, 2));
+            // Kept in memory all the same, and shown.
+            EXPECT_EQ(range->intake.Held().Shots().size(), 2u);
+        }
+        std::vector<std::string> boxes;
+        for (const platform::Question& q : prompter.Questions())
+            if (!q.text.empty())
+                boxes.push_back(q.text);
+        ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(prompter.Log());
+        EXPECT_EQ(boxes[0], c.told);
         Close();
     }
 }

@@ -7,8 +7,12 @@
 #include "tests/range/ui/WindowRange.h"
 #include "Eventually.h"
 
+#include "platform/system/Clock.h"
 #include "platform/system/Codepage.h"
 #include "range/views/LaneCells.h"
+
+#include <QMessageBox>
+#include <QPainter>
 
 #include <cstdio>
 #include <filesystem>
@@ -155,6 +159,22 @@ protected:
         return boxes;
     }
 
+    // The window at 800 x 600 with a box over it, as the officer sees it.
+    void ScreenshotWithBox(const std::string& text, const std::string& name)
+    {
+        QWidget* window = Frame().Window();
+        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("BVLeder"),
+                        QString::fromStdString(platform::Cp1252ToUtf8(text)), QMessageBox::Ok, window);
+        box.show();
+        QCoreApplication::processEvents();
+        QImage shot = window->grab().toImage();
+        QPainter painter(&shot);
+        painter.drawPixmap(window->mapFromGlobal(box.frameGeometry().topLeft()), box.grab());
+        painter.end();
+        std::filesystem::create_directories(BV_BINARY_DIR "/screens");
+        EXPECT_TRUE(shot.save(QString::fromStdString(std::string(BV_BINARY_DIR "/screens/") + name)));
+    }
+
     std::set<std::pair<int, int>> acknowledged;  // lane and shot number
     std::mutex m_heard;
 };
@@ -223,6 +243,85 @@ TEST_F(OlderCopiesTest, EveryAcknowledgedShotComesBackAndTheOfficerIsToldOnce)
         RunUntil([] { return false; }, 2000);
         const std::vector<std::string> boxes = BoxesNaming(c.file);
         EXPECT_EQ(boxes.size(), 1u) << testing::PrintToString(prompter.Log());
+        if (c.file == std::string("Shot.BVD") && c.firing && c.put == Put::Renamed && !boxes.empty()) {
+            Frame().Window()->setGeometry(0, 0, 800, 600);
+            ScreenshotWithBox(platform::Utf8ToCp1252(boxes[0]), "main-older-copy.png");
+        }
+        bus->Stop();
+        bus.reset();
+        app.reset();
+        pty.Close();
+    }
+}
+
+// A file damaged while lanes go on firing (the file touch waits for a
+// pause in their shots that never comes): the officer gets one box naming
+// the file and its fault within a few seconds, and the status bar names the
+// file, not a disk that works.
+TEST_F(OlderCopiesTest, AFileDamagedWhileLanesFireIsNamedInOneBox)
+{
+    struct Case {
+        const char* name;
+        const char* file;
+        bool emptied;  // else cut half-way into its last record
+        const char* told;
+    };
+    const Case cases[] = {
+        {"shots cut", "Shot.BVD", false, "Comp1\\Shot.BVD: truncated (last record 6627 of 13254 bytes)"},
+        {"cards emptied", "Card.BVD", true, "Comp1\\Card.BVD: truncated (no whole header)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bvtest::TempFolder caseFolder;
+        {
+            std::lock_guard<std::mutex> hold(m_heard);
+            acknowledged.clear();
+        }
+        prompter.Clear();
+        ASSERT_NO_FATAL_FAILURE(MakeRange());
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
+        std::vector<int> all;
+        for (int lane = 1; lane <= kLanes; ++lane)
+            all.push_back(lane);
+        ASSERT_NO_FATAL_FAILURE(Fire(all, 1, 1));
+        const std::string file = std::string("Comp1/") + c.file;
+        fs::resize_file(file, c.emptied ? 0 : fs::file_size(file) - CDataComp::kShotSize / 2);
+        // Lanes 1 and 2 fire a shot every 400 ms meanwhile.
+        int next = 2;
+        int64_t firedUs = 0;
+        const auto firing = [&] {
+            if (platform::MonotonicUs() - firedUs >= 400'000 && next <= 40) {
+                for (int lane : {1, 2})
+                    bus->QueueShot(lane, next, Value(1), NamingX(lane, next), 0, 1, kRelay);
+                ++next;
+                firedUs = platform::MonotonicUs();
+            }
+        };
+        EXPECT_TRUE(RunUntil([&] {
+            firing();
+            return !BoxesNaming(c.file).empty();
+        }, 15000)) << testing::PrintToString(prompter.Log());
+        RunUntil([&] {
+            firing();
+            return false;
+        }, 3000);
+        const std::vector<std::string> boxes = BoxesNaming(c.file);
+        ASSERT_EQ(boxes.size(), 1u) << testing::PrintToString(prompter.Log());
+        EXPECT_EQ(boxes[0].rfind(std::string("Cannot read the file\n") + c.told + "\n\n", 0), 0u) << boxes[0];
+        const std::string alert = Frame().Window()->PaneText(CMainFrame::kAlertPane);
+        EXPECT_EQ(alert.find("The disk refuses"), std::string::npos) << alert;
+        // The sums view: the lanes that fire marked, their shots not
+        // stored, and no lane has a place.
+        for (int lane = 1; lane <= kLanes; ++lane) {
+            if (lane <= 2)
+                EXPECT_EQ(LaneCells::StatusImage(*objects, lane), LineStatus::kDiskRefused) << lane;
+            EXPECT_EQ(LaneCells::Text(*objects, lane, 32), "") << lane;
+        }
+        if (!c.emptied) {
+            Frame().Window()->setGeometry(0, 0, 800, 600);
+            Press("Alt+4");
+            Screenshot("main-file-unread.png");
+        }
         bus->Stop();
         bus.reset();
         app.reset();
