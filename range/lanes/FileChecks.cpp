@@ -264,7 +264,7 @@ void FileChecks::LookForDamage()
 {
     LogRepeatScope folding(m_obj.logRepeats);
     CDataComp& comp = m_obj.comp;
-    std::string fault = CompetitionFault(comp.GetBasePath(), comp.GetComp(), true, true);
+    std::string fault = RunningCompetitionFault(comp.GetBasePath(), comp.GetComp());
     if (!fault.empty())
         fault = CompSettings::FolderOf("", comp.GetComp()) + "\\" + fault;
     if (fault == m_damageNamed)

@@ -354,7 +354,7 @@ void ShotTake::TellDiskRefused(const std::string& what)
     // its place, one the user may not read, one cut short) is no disk that
     // refuses: the bar names the file with its fault.
     CDataComp& comp = m_obj.comp;
-    std::string fault = comp.IsOpen() ? CompetitionFault(comp.GetBasePath(), comp.GetComp(), true, true) : "";
+    std::string fault = comp.IsOpen() ? RunningCompetitionFault(comp.GetBasePath(), comp.GetComp()) : "";
     if (!fault.empty()) {
         fault = CompSettings::FolderOf("", comp.GetComp()) + "\\" + fault;
         m_services.SetAlert(AlertSource::DiskRefused,

@@ -281,6 +281,8 @@ void ShotIntake::TellNotStored(int relay, int lane, int number)
     if (m_obj.comp.ReadShots(relay, lane, list) == 0 && list.shots[number - 1].state == CDataComp::kSlotShot)
         return;
     m_links.take.TellDiskRefused(m_obj.comp.ShotFile().Path());
+    // A damaged file refuses at once: named now, not at the next reload.
+    m_links.files.LookForDamage();
     if (!PortRecord::IsLine(b.channelType))
         return;
     BV_LOG(m_log, 80, "Shot %d of lane %d not stored: asked for again", number, lane);
