@@ -74,6 +74,7 @@ int FileChecks::CheckFiles(bool force)
     int competition = comp.GetComp();
     bool startNumbers = comp.StartNumberMode();
     bool batched = false;  // the new cards' batch is this check's to end
+    bool placesChanged = false;  // a lane's figures became current, or stopped being so
     for (int lane = LaneTable::kFirstLane; lane <= LaneTable::kLastLane; ++lane) {
         LaneBlock& b = m_obj.lanes[lane];
         bool laneChanged = shared;
@@ -86,7 +87,7 @@ int FileChecks::CheckFiles(bool force)
         if ((b.unread & LaneBlock::kCardUnread) != unread) {
             b.unread = static_cast<uint8_t>((b.unread & ~LaneBlock::kCardUnread) | unread);
             b.rowMark = 1;
-            m_services.RankLanes();
+            placesChanged = true;
         }
 
         uint8_t enabled = competition >= 1 ? (m_obj.CompInt(CompSettings::LaneActive(lane)) != 0)
@@ -145,6 +146,8 @@ int FileChecks::CheckFiles(bool force)
     }
     if (batched)
         m_batchEnd();
+    if (placesChanged)
+        m_services.RankLanes();
     if (result != 0)
         m_exchange.ImportNames(0);
     return result;

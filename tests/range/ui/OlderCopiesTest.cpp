@@ -73,6 +73,26 @@ protected:
         });
     }
 
+    // A case of a table on its range folder: the units and the program
+    // started, nothing acknowledged yet.
+    void StartCase()
+    {
+        {
+            std::lock_guard<std::mutex> hold(m_heard);
+            acknowledged.clear();
+        }
+        prompter.Clear();
+        ASSERT_NO_FATAL_FAILURE(MakeRange());
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
+    }
+    void EndCase()
+    {
+        bus->Stop();
+        bus.reset();
+        app.reset();
+        pty.Close();
+    }
+
     size_t Acknowledged()
     {
         std::lock_guard<std::mutex> hold(m_heard);
@@ -177,6 +197,13 @@ protected:
 
     std::set<std::pair<int, int>> acknowledged;  // lane and shot number
     std::mutex m_heard;
+    // Every lane.
+    const std::vector<int> all = [] {
+        std::vector<int> lanes;
+        for (int lane = 1; lane <= kLanes; ++lane)
+            lanes.push_back(lane);
+        return lanes;
+    }();
 };
 
 TEST_F(OlderCopiesTest, EveryAcknowledgedShotComesBackAndTheOfficerIsToldOnce)
@@ -201,17 +228,8 @@ TEST_F(OlderCopiesTest, EveryAcknowledgedShotComesBackAndTheOfficerIsToldOnce)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         bvtest::TempFolder caseFolder;
-        {
-            std::lock_guard<std::mutex> hold(m_heard);
-            acknowledged.clear();
-        }
-        prompter.Clear();
-        ASSERT_NO_FATAL_FAILURE(MakeRange());
-        ASSERT_NO_FATAL_FAILURE(StartProgram());
+        ASSERT_NO_FATAL_FAILURE(StartCase());
         const std::string file = std::string("Comp1/") + c.file;
-        std::vector<int> all;
-        for (int lane = 1; lane <= kLanes; ++lane)
-            all.push_back(lane);
 
         if (c.copiedAfter == 0)
             fs::copy_file(file, "older");
@@ -247,10 +265,7 @@ TEST_F(OlderCopiesTest, EveryAcknowledgedShotComesBackAndTheOfficerIsToldOnce)
             Frame().Window()->setGeometry(0, 0, 800, 600);
             ScreenshotWithBox(platform::Utf8ToCp1252(boxes[0]), "main-older-copy.png");
         }
-        bus->Stop();
-        bus.reset();
-        app.reset();
-        pty.Close();
+        EndCase();
     }
 }
 
@@ -275,16 +290,7 @@ TEST_F(OlderCopiesTest, AFileDamagedWhileLanesFireIsNamedInOneBox)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         bvtest::TempFolder caseFolder;
-        {
-            std::lock_guard<std::mutex> hold(m_heard);
-            acknowledged.clear();
-        }
-        prompter.Clear();
-        ASSERT_NO_FATAL_FAILURE(MakeRange());
-        ASSERT_NO_FATAL_FAILURE(StartProgram());
-        std::vector<int> all;
-        for (int lane = 1; lane <= kLanes; ++lane)
-            all.push_back(lane);
+        ASSERT_NO_FATAL_FAILURE(StartCase());
         ASSERT_NO_FATAL_FAILURE(Fire(all, 1, 1));
         const std::string file = std::string("Comp1/") + c.file;
         fs::resize_file(file, c.emptied ? 0 : fs::file_size(file) - CDataComp::kShotSize / 2);
@@ -325,10 +331,7 @@ TEST_F(OlderCopiesTest, AFileDamagedWhileLanesFireIsNamedInOneBox)
             }
             Screenshot("main-file-unread.png");
         }
-        bus->Stop();
-        bus.reset();
-        app.reset();
-        pty.Close();
+        EndCase();
     }
 }
 
