@@ -263,6 +263,15 @@ public:
     // The card's shot list, read from the file; 0, -1 when the card or its
     // list is missing or unreadable (the list is then cleared).
     int ReadShots(int relay, int lane, ShotListRecord& list);
+    // Puts the shots of known, the card's list as the caller last had it,
+    // back into the stored list where it lacks them (an older copy of the
+    // shot file took its place): each slot the caller holds a shot in takes
+    // it, the others stay as stored. shotRec is the list the card points at;
+    // a list past the file's end is made at that record number, the records
+    // before it made as empty lists, so that no other card's number is given
+    // to it. The number of shots put back, or -1 (the card does not point at
+    // that list, or the file took no write).
+    int PutBackShots(int relay, int lane, uint16_t shotRec, const ShotListRecord& known);
     // Marks free slots as skipped up to the n-th shot position; 1 when one
     // was marked.
     int MarkSkipped(ShotListRecord& list, int n);

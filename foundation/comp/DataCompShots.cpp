@@ -17,6 +17,12 @@ int32_t NextCounter(int32_t counter)
     return next == 0 ? 1 : next;
 }
 
+// Whether an update counter is later than another; they wrap.
+bool Later(int32_t counter, int32_t than)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(counter) - static_cast<uint32_t>(than)) > 0;
+}
+
 int Series(uint8_t seriesByte) { return seriesByte & 0x7F; }
 
 // Whether a stored slot counts in a series: its counting series is that
@@ -271,4 +277,64 @@ bool CDataComp::LockShotList(int32_t recNo, int relay, int lane)
         return false;
     }
     return true;
+}
+
+int CDataComp::PutBackShots(int relay, int lane, uint16_t shotRec, const ShotListRecord& known)
+{
+    CardRecord card;
+    if (!IsCardLane(lane) || shotRec == 0 || FindCard(relay, lane, card) == 0 || card.shotRec != shotRec) {
+        BV_LOG(m_log, 90, "Shots of %d:%d not put back: the card does not point at list %d", relay, lane, shotRec);
+        return -1;
+    }
+    if (m_shot.CheckOpen() != 0)
+        return -1;
+    if (m_shot.Lock() != 0) {
+        m_shot.CheckClose(0);
+        return -1;
+    }
+    const int count = m_shot.GetRecCount();
+    const bool past = shotRec > count;
+    int rc = 0;
+    if (past) {
+        // The lists the copy lacks before this one are made empty: the cards
+        // that point at them find a list again, if not their shots.
+        ClearShots(m_shots);
+        for (int n = count; rc == 0 && n < shotRec - 1;) {
+            rc = m_shot.AddRec(n, &m_shots);
+        }
+    } else if (m_shot.ReadRecDirect(shotRec, &m_shots) != 0) {
+        rc = -1;
+    }
+    int put = 0;
+    if (rc == 0) {
+        for (int s = 0; s < kSlots; ++s) {
+            const ShotRecord& mine = known.shots[s];
+            ShotRecord& stored = m_shots.shots[s];
+            if (mine.state != kSlotShot || std::memcmp(&stored, &mine, sizeof mine) == 0)
+                continue;
+            stored = mine;
+            ++put;
+        }
+        // Above both the stored list's counter and the caller's, so that
+        // every reader takes the list up again.
+        m_shots.updateCounter =
+            NextCounter(Later(m_shots.updateCounter, known.updateCounter) ? m_shots.updateCounter : known.updateCounter);
+        if (past) {
+            int n = 0;
+            rc = m_shot.AddRec(n, &m_shots);
+            if (rc == 0 && n != shotRec)
+                rc = -1;
+        } else if (put > 0) {
+            rc = m_shot.WriteRecDirect(shotRec, &m_shots);
+        }
+    }
+    if (m_shot.CheckClose(0) != 0)
+        rc = -1;
+    if (rc != 0) {
+        BV_LOG(m_log, 90, "Shots of %d:%d not put back into list %d", relay, lane, shotRec);
+        return -1;
+    }
+    if (put > 0 || past)
+        BumpLaneCounter(lane, relay);
+    return put;
 }

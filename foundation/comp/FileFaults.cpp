@@ -29,13 +29,18 @@ namespace {
 // with the journal and puts back what is missing, so a writer goes on to
 // open it (and its open still refuses what the journal did not mend); a
 // reader cannot tell the file whole and reads nothing from it.
-std::string CutFault(platform::NativeFile& file, const std::string& path, int recordSize, bool writing)
+// The running writer's own look (Running): its writes are refused while the
+// file is cut, whatever its journal holds, so a cut is a fault to it now.
+enum class Look { Reader, Opener, Running };
+
+std::string CutFault(platform::NativeFile& file, const std::string& path, int recordSize, Look look)
 {
     int64_t length = 0;
     if (!EndsCutMidRecord(file, recordSize, &length))
         return {};
     const CRecordJournal::State journal = CRecordJournal::StateAt(CRecordJournal::PathFor(platform::NativePath(path)));
-    if (journal == CRecordJournal::State::Unfinished || (writing && journal == CRecordJournal::State::Unsure))
+    if (look != Look::Running && (journal == CRecordJournal::State::Unfinished ||
+                                  (look == Look::Opener && journal == CRecordJournal::State::Unsure)))
         return {};
     return CutRecordFault(CutRecordBytes(length, recordSize), recordSize);
 }
@@ -158,8 +163,11 @@ std::string OpenFault(int error)
     }
 }
 
-std::string RecordFileFault(const std::string& path, const RecordLayout& layout, bool writing)
+namespace {
+
+std::string FaultOf(const std::string& path, const RecordLayout& layout, Look look)
 {
+    const bool writing = look != Look::Reader;
     // The header is read as bytes, without the record file's own open: a
     // reader that looks at a damaged file every second logs nothing each
     // time. The open neither waits on a FIFO nor takes anything but a file.
@@ -176,7 +184,7 @@ std::string RecordFileFault(const std::string& path, const RecordLayout& layout,
     if (layout.mostRecords > 0 && length > static_cast<int64_t>(sizeof h) + layout.mostRecords * layout.size)
         return FaultText(FaultKind::TooLarge, {static_cast<int>(layout.mostRecords)});
     if (h.version == layout.version && h.recordSize == layout.size)
-        return CutFault(file, path, h.recordSize, writing);
+        return CutFault(file, path, h.recordSize, look);
     // A version this far beyond the program's, or none at all, is no version
     // any program wrote: the header itself is damaged.
     constexpr int kVersionsAhead = 100;
@@ -186,10 +194,17 @@ std::string RecordFileFault(const std::string& path, const RecordLayout& layout,
         return FaultText(FaultKind::Newer, {h.version});
     if (h.version < layout.version) {
         if (writing && layout.oldestConverted > 0 && h.version >= layout.oldestConverted)
-            return CutFault(file, path, h.recordSize, writing);
+            return CutFault(file, path, h.recordSize, look);
         return FaultText(FaultKind::Older, {h.version});
     }
     return FaultText(FaultKind::RecordSize, {h.recordSize});
+}
+
+}  // namespace
+
+std::string RecordFileFault(const std::string& path, const RecordLayout& layout, bool writing)
+{
+    return FaultOf(path, layout, writing ? Look::Opener : Look::Reader);
 }
 
 std::string ConfigFileFault(const std::string& path)
@@ -197,7 +212,9 @@ std::string ConfigFileFault(const std::string& path)
     return RecordFileFault(path, {"", CBVConfig::kRecordSize, CBVConfig::kVersion, 0, CBVConfig::kMostRecords}, false);
 }
 
-std::string CompetitionFault(const std::string& rangeFolder, int comp, bool writing, bool madeWhenMissing)
+namespace {
+
+std::string CompetitionFaultOf(const std::string& rangeFolder, int comp, Look look, bool madeWhenMissing)
 {
     const std::string folder = CompSettings::FolderOf(platform::FolderWithSeparator(rangeFolder), comp) + "\\";
     const RecordLayout layouts[] = {
@@ -213,10 +230,22 @@ std::string CompetitionFault(const std::string& rangeFolder, int comp, bool writ
         if ((madeWhenMissing || std::string(layout.name) == "Active.BVD") &&
             !platform::NameExists(folder + layout.name))
             continue;
-        if (std::string fault = RecordFileFault(folder + layout.name, layout, writing); !fault.empty())
+        if (std::string fault = FaultOf(folder + layout.name, layout, look); !fault.empty())
             return std::string(layout.name) + ": " + fault;
     }
     return {};
+}
+
+}  // namespace
+
+std::string CompetitionFault(const std::string& rangeFolder, int comp, bool writing, bool madeWhenMissing)
+{
+    return CompetitionFaultOf(rangeFolder, comp, writing ? Look::Opener : Look::Reader, madeWhenMissing);
+}
+
+std::string RunningCompetitionFault(const std::string& rangeFolder, int comp)
+{
+    return CompetitionFaultOf(rangeFolder, comp, Look::Running, true);
 }
 
 std::string PresentConfigFault(const std::string& path)

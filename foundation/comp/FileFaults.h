@@ -76,6 +76,10 @@ std::string ConfigFileFault(const std::string& path);
 // could not read, named with its fault; empty when every file reads. With
 // madeWhenMissing, a missing file is no fault: the range control makes it.
 std::string CompetitionFault(const std::string& rangeFolder, int comp, bool writing, bool madeWhenMissing = false);
+// The same as the range control running on the competition meets it: a
+// file cut part-way into a record is a fault whatever its journal holds,
+// for the writer's own writes into it are refused until it is whole.
+std::string RunningCompetitionFault(const std::string& rangeFolder, int comp);
 
 // A configuration file that is there (a file, or anything else of its name)
 // and does not read, named by its path with its fault ("BVRemote.BVC:

@@ -918,6 +918,15 @@ bool CBVFileEx::BeginChanges()
         return false;
     }
     ForgetCut();
+    // Nor into one cut before its header ends, or grown longer than its kind
+    // holds: damaged, as its open would say. Named once until it is whole.
+    if (length < kHeaderSize || (m_mostRecords > 0 && TooLarge(length))) {
+        if (!std::exchange(m_tooLargeNamed, true))
+            BV_LOG(m_log, 90, "WriteData(%s) damaged: %lld bytes, %s", m_path.c_str(), static_cast<long long>(length),
+                   length < kHeaderSize ? "no whole header" : "larger than its kind holds");
+        return false;
+    }
+    m_tooLargeNamed = false;
     m_held.Begin(length);
     m_changing = true;
     return true;

@@ -316,6 +316,9 @@ private:
     // A file found cut part-way into a record is named once in the log, not
     // at every look or write, until it is found whole again.
     bool m_cutNamed = false;  // this object found it cut
+    // This object found it without a whole header, or longer than its kind
+    // holds, when it came to write.
+    bool m_tooLargeNamed = false;
     // The error of the last open of the handle that failed, logged once;
     // 0 once it opens. Repeated: the last failed open was named before, and
     // the operation it failed says nothing either.

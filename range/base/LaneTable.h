@@ -70,6 +70,13 @@ struct LaneBlock {
     ShotListRecord shots{};
 
     int32_t shotsCounterSeen = 0;
+    // What of the lane's files did not read at the last look (the file cut,
+    // or something else in its place): the lane shows what it read last,
+    // marked as the refused shots are, or nothing when that was another
+    // card's. Its sums are not current, so no lane gets a place meanwhile.
+    enum : uint8_t { kCardUnread = 1, kShotsUnread = 2 };
+    uint8_t unread = 0;
+    uint16_t shotsRead = 0;  // the shot list the lane's shots were last read whole from
     int32_t cardCounter = 0;
     int16_t displayValues[100] = {};
     uint8_t displaySlots[100] = {};

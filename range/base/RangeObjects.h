@@ -6,6 +6,7 @@
 #include "foundation/comp/ShotClock.h"
 #include "foundation/files/BVLog.h"
 #include "foundation/files/ConfigItem.h"
+#include "foundation/files/LogRepeats.h"
 #include "foundation/settings/CompOptions.h"
 #include "foundation/settings/LanguageTable.h"
 #include "foundation/settings/ProgramStore.h"
@@ -29,6 +30,10 @@ struct RangeObjects {
     LaneTable lanes;           // lanes 1..100
     PortTable ports;           // the four line channels
     RangeClaim claim;          // the range folder, held while this program runs it
+    // The log entries of the range's work on its files, written once and
+    // then counted while they repeat (LogRepeatScope): a file that does not
+    // read is met again at every shot, check and touch.
+    LogRepeats logRepeats;
 
     // The open competition's number (-1 none, 0 the practice competition),
     // its settings (each with its default while none is open), and the range

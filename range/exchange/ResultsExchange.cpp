@@ -34,7 +34,14 @@ int ResultsExchange::SendResults(int firstRelay, int lastRelay, int firstLane, i
     BusyScope busy(m_services);
     CBVExch& exch = *m_export;
     // A folder given (a memory stick) takes the files instead of the exchange folder.
-    int rc = exch.ExportResults(competition, firstRelay, lastRelay, firstLane, shooters, folder ? folder : "");
+    // A card that does not read is met at every shot's export: its line is
+    // counted while it repeats (the missing folder is named once a time it
+    // goes, below).
+    int rc = 0;
+    {
+        LogRepeatScope folding(m_obj.logRepeats);
+        rc = exch.ExportResults(competition, firstRelay, lastRelay, firstLane, shooters, folder ? folder : "");
+    }
     if (rc == CBVExch::kFolderNotWritable)
         FolderMissing(exch.FailedFolder());
     else if (rc == CBVExch::kDone)

@@ -23,6 +23,7 @@ Dispatcher::Dispatcher(RangeObjects& objects, FrameServices& services, TickCount
 
 int Dispatcher::DispatchMessages()
 {
+    LogRepeatScope folding(m_obj.logRepeats);
     platform::trace_marks::Put(platform::trace_marks::kTakeCalled);
     // The take before is still on its way to the disk: the messages wait
     // with the lines, in order, and the flush's end calls the window again.
@@ -125,6 +126,7 @@ bool Dispatcher::JoinTake(const LineMessage& m)
 
 void Dispatcher::Dispatch(int channel, const LineMessage& m)
 {
+    LogRepeatScope folding(m_obj.logRepeats);
     const PortRecord& p = m_obj.ports[channel];
     ChannelView view{channel, p.type, p.firstLane, p.lastLane};
     int lane = LaneOf(m);

@@ -1,6 +1,8 @@
 #include "range/lanes/FileChecks.h"
 
 #include "foundation/comp/FileFaults.h"
+#include "foundation/files/ParkedFiles.h"
+#include "platform/files/SystemPath.h"
 #include "foundation/settings/CompSettings.h"
 #include "foundation/settings/RangeSettings.h"
 #include "line/outside/CVI9001.h"
@@ -11,9 +13,11 @@
 #include "range/lanes/LaneCards.h"
 
 FileChecks::FileChecks(RangeObjects& objects, FrameServices& services, LaneCards& cards, ResultsExchange& exchange)
-    : m_obj(objects), m_services(services), m_cards(cards), m_exchange(exchange)
+    : m_obj(objects), m_services(services), m_cards(cards), m_exchange(exchange), m_olderCopies(objects, services)
 {
 }
+
+bool FileChecks::LookForOlderCopies() { return m_olderCopies.Look(); }
 
 void FileChecks::ReloadRangeConfig()
 {
@@ -24,9 +28,11 @@ void FileChecks::ReloadRangeConfig()
 
 int FileChecks::CheckFiles(bool force)
 {
+    LogRepeatScope folding(m_obj.logRepeats);
     CDataComp& comp = m_obj.comp;
     if (!comp.IsOpen())
         return 0;
+    const bool putBack = LookForOlderCopies();
     // The competition's settings that do not read (cut, or a folder or a
     // FIFO in their place) leave the lanes as they are: read with the
     // defaults, every lane would leave the competition, and new cards would
@@ -34,13 +40,24 @@ int FileChecks::CheckFiles(bool force)
     const int compRefresh = comp.CompConfig().Refresh();
     if (compRefresh < 0 && comp.CompConfig().IsOpen())
         return 0;
-    bool activeChanged = comp.ActiveFile().CacheVerify(1) > 0;
+    const int activeLook = comp.ActiveFile().CacheVerify(1);
+    bool activeChanged = activeLook > 0;
     bool compChanged = compRefresh > 0;
     bool programChanged = comp.ProgramConfig().Refresh() > 0;
     programChanged |= m_obj.programs.Refresh() > 0;
-    bool cardsChanged = comp.CardFile().CacheVerify(1) > 0;
+    const int cardsLook = comp.CardFile().CacheVerify(1);
+    bool cardsChanged = cardsLook > 0;
     bool namesChanged = comp.NameFile().CacheVerify(1) > 0;
-    if (!activeChanged && !compChanged && !programChanged && !cardsChanged && !namesChanged && !force)
+    // The lanes' records or cards that do not read leave the lanes as they
+    // were, marked: read as missing, a lane would go back to the first relay
+    // and show an empty card.
+    const bool activeUnread = activeLook < 0;
+    const bool cardsUnread = cardsLook < 0;
+    const bool unreadChanged = activeUnread != m_activeUnread || cardsUnread != m_cardsUnread;
+    m_activeUnread = activeUnread;
+    m_cardsUnread = cardsUnread;
+    if (!activeChanged && !compChanged && !programChanged && !cardsChanged && !namesChanged && !force && !putBack &&
+        !unreadChanged)
         return 0;
 
     currentSeries = m_obj.CompInt(CompSettings::kCurrentSeries);
@@ -57,10 +74,21 @@ int FileChecks::CheckFiles(bool force)
     int competition = comp.GetComp();
     bool startNumbers = comp.StartNumberMode();
     bool batched = false;  // the new cards' batch is this check's to end
+    bool placesChanged = false;  // a lane's figures became current, or stopped being so
     for (int lane = LaneTable::kFirstLane; lane <= LaneTable::kLastLane; ++lane) {
         LaneBlock& b = m_obj.lanes[lane];
         bool laneChanged = shared;
-        comp.ReadActive(lane, b.active);
+        ActiveRecord active;
+        if (comp.ReadActive(lane, active) == 0 || !activeUnread)
+            b.active = active;
+        // The lane's card as read last is shown marked; a lanes' file that
+        // does not read leaves the lane on its card, whose shots read.
+        const uint8_t unread = cardsUnread ? LaneBlock::kCardUnread : 0;
+        if ((b.unread & LaneBlock::kCardUnread) != unread) {
+            b.unread = static_cast<uint8_t>((b.unread & ~LaneBlock::kCardUnread) | unread);
+            b.rowMark = 1;
+            placesChanged = true;
+        }
 
         uint8_t enabled = competition >= 1 ? (m_obj.CompInt(CompSettings::LaneActive(lane)) != 0)
                                            : PortRecord::IsLine(b.channelType);
@@ -77,7 +105,7 @@ int FileChecks::CheckFiles(bool force)
         }
 
         bool created = false;
-        if (b.active.cardRec == 0) {
+        if (b.active.cardRec == 0 && !activeUnread && !cardsUnread) {
             // A lane without a card gets one for the first relay. A relay's
             // cards are made together: a flush of the window's each was a
             // stop of the window's a lane on a busy disk.
@@ -89,11 +117,18 @@ int FileChecks::CheckFiles(bool force)
         if (cardsChanged || force || created) {
             m_cards.TakeLaneSettings(lane);
             b.rowMark = 1;
-            CDataComp::ClearCard(b.card);
-            b.card.relay = b.active.relay;
-            b.card.lane = static_cast<int16_t>(startNumbers ? 0 : lane);
-            if (comp.CardFile().ReadRecKey(&b.card) == 0)
+            CardRecord card;
+            CDataComp::ClearCard(card);
+            card.relay = b.active.relay;
+            card.lane = static_cast<int16_t>(startNumbers ? 0 : lane);
+            if (comp.CardFile().ReadRecKey(&card) == 0) {
+                b.card = card;
                 m_cards.StoreLaneSettings(lane);
+            } else if (!cardsUnread || b.card.relay != b.active.relay) {
+                // Missing from a file that reads, or the lane is on another
+                // card now: none to show.
+                b.card = card;
+            }
         }
         if (cardsChanged || namesChanged || force || created) {
             CDataComp::ClearName(b.name);
@@ -111,6 +146,8 @@ int FileChecks::CheckFiles(bool force)
     }
     if (batched)
         m_batchEnd();
+    if (placesChanged)
+        m_services.RankLanes();
     if (result != 0)
         m_exchange.ImportNames(0);
     return result;
@@ -143,38 +180,64 @@ bool FileChecks::MakeLaneCard(int lane, int relay)
 
 int FileChecks::ReloadShots(bool force)
 {
+    LogRepeatScope folding(m_obj.logRepeats);
     CDataComp& comp = m_obj.comp;
     if (!comp.IsOpen())
         return 0;
+    LookForOlderCopies();
     int result = 0;
+    bool unreadChanged = false;
     CBVFileEx& file = comp.ShotFile();
     for (int lane = LaneTable::kFirstLane; lane <= LaneTable::kLastLane; ++lane) {
         LaneBlock& b = m_obj.lanes[lane];
         if (b.channelType == 0 || !b.enabled)
             continue;
-        if (force) {
+        if (force)
             b.rowMark = 1;
-            CDataComp::ClearShots(b.shots);
-        }
-        if (b.card.shotRec != 0) {
-            // A lane's list is read whole only when its own counter moved.
+        const uint8_t wasUnread = b.unread;
+        if (b.card.shotRec == 0) {
+            if (force)
+                CDataComp::ClearShots(b.shots);
+            b.unread &= static_cast<uint8_t>(~LaneBlock::kShotsUnread);
+            b.shotsRead = 0;
+        } else {
+            // A lane's list is read whole only when its own counter moved,
+            // or it did not read last time.
             int32_t counter = b.shotsCounterSeen;
-            if (!b.rowMark)
-                file.ReadField(b.card.shotRec, 0, 4, &counter);
-            if (force || b.rowMark || counter != b.shotsCounterSeen) {
-                if (file.ReadRecDirect(b.card.shotRec, &b.shots) == 0) {
-                    b.shotsCounterSeen = b.shots.updateCounter;
-                    b.rowMark = 1;
+            bool looked = true;
+            if (!b.rowMark && !(b.unread & LaneBlock::kShotsUnread))
+                looked = file.ReadField(b.card.shotRec, 0, 4, &counter) == 0;
+            if (!looked || force || b.rowMark || (b.unread & LaneBlock::kShotsUnread) ||
+                counter != b.shotsCounterSeen) {
+                ShotListRecord list;
+                if (looked && file.ReadRecDirect(b.card.shotRec, &list) == 0) {
+                    b.shots = list;
+                    b.shotsCounterSeen = list.updateCounter;
+                    b.shotsRead = b.card.shotRec;
+                    b.unread &= static_cast<uint8_t>(~LaneBlock::kShotsUnread);
                 } else {
-                    CDataComp::ClearShots(b.shots);
+                    // A file that does not read shows no figure of its own:
+                    // the lane keeps the shots it read last of this card,
+                    // marked, or shows none.
+                    if (b.shotsRead != b.card.shotRec)
+                        CDataComp::ClearShots(b.shots);
+                    b.unread |= LaneBlock::kShotsUnread;
                 }
+                b.rowMark = 1;
             }
+        }
+        if (b.unread != wasUnread) {
+            b.rowMark = 1;
+            unreadChanged = true;
         }
         if (b.rowMark) {
             m_cards.RecomputeLane(lane);
             result = 1;
         }
     }
+    // The places follow whether every lane's figures are current.
+    if (unreadChanged)
+        m_services.RankLanes();
     return result;
 }
 
@@ -202,8 +265,9 @@ void FileChecks::RefreshChangedRows()
 // officer is told once which file it is and what to do.
 void FileChecks::LookForDamage()
 {
+    LogRepeatScope folding(m_obj.logRepeats);
     CDataComp& comp = m_obj.comp;
-    std::string fault = CompetitionFault(comp.GetBasePath(), comp.GetComp(), true, true);
+    std::string fault = RunningCompetitionFault(comp.GetBasePath(), comp.GetComp());
     if (!fault.empty())
         fault = CompSettings::FolderOf("", comp.GetComp()) + "\\" + fault;
     if (fault == m_damageNamed)
@@ -212,6 +276,11 @@ void FileChecks::LookForDamage()
     if (fault.empty())
         return;
     BV_LOG(m_log, 90, "%s", fault.c_str());
+    // Nothing goes into it from now on, as the box says: a descriptor of it
+    // opened before the user lost the right to it would still write.
+    for (CBVFileEx* file : {&comp.ActiveFile(), &comp.CardFile(), &comp.NameFile(), &comp.ShotFile()})
+        if (fault.find(std::string("\\") + std::string(platform::BaseName(file->Path())) + ": ") != std::string::npos)
+            parked_files::Drop(platform::NativePath(file->Path()));
     // The fault in the officer's language (the log keeps the English words);
     // no restart is asked for: the range takes the file up again by itself
     // once it reads.
@@ -226,9 +295,11 @@ void FileChecks::LookForDamage()
 
 void FileChecks::TouchFiles()
 {
+    LogRepeatScope folding(m_obj.logRepeats);
     CDataComp& comp = m_obj.comp;
     if (!comp.IsOpen())
         return;
+    LookForOlderCopies();
     LookForDamage();
     CBVFileEx* files[] = {&comp.ActiveFile(), &comp.ShotFile()};
     for (CBVFileEx* file : files) {

@@ -4,6 +4,7 @@
 // lanes' shot lists whose counters moved, and the touch tells the display
 // and remote programs that this one changed them.
 #include "foundation/files/BVLog.h"
+#include "range/lanes/OlderCopies.h"
 
 #include <functional>
 #include <string>
@@ -29,6 +30,12 @@ public:
     void TouchFiles();
     // Re-reads the range configuration when its file changed.
     void ReloadRangeConfig();
+    // Looks whether an older copy took the place of a file the range
+    // control writes, and puts back what the lanes hold (OlderCopies); true
+    // when it did, the lanes' rows marked. The checks, the reload and the
+    // touch look first; so does whatever reads or writes the lanes' files
+    // without them (the lines' messages).
+    bool LookForOlderCopies();
     // Gives a lane without a card (none in its active record) the card of
     // the relay, with the lane's settings, and points its active record at
     // it. When the disk refuses either, the lane stays on the relay without
@@ -48,8 +55,13 @@ public:
     int currentSeries = 0;
     int markKind = -1;
 
-private:
+    // Names once the first file of the competition that no longer reads
+    // (cut, something else in its place, no right to it): the touch and the
+    // tick's reload look, so that lanes that keep firing, which put the
+    // touch off, do not put it off.
     void LookForDamage();
+
+private:
 
     RangeObjects& m_obj;
     FrameServices& m_services;
@@ -59,4 +71,8 @@ private:
     std::function<bool()> m_batchBegin;
     std::function<void()> m_batchEnd;
     std::string m_damageNamed;  // the competition's file and fault last named; empty while all read
+    OlderCopies m_olderCopies;
+    // The lanes' records' file and the cards' file did not read at the last check.
+    bool m_activeUnread = false;
+    bool m_cardsUnread = false;
 };

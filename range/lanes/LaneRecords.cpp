@@ -52,11 +52,15 @@ void LaneRecords::ReloadShotRecord(int relay, int lane, int count)
         file.CheckClose(0);
         return;
     }
-    if (comp.ReadShots(b.card.relay, lane, b.shots) != 0) {
+    // A list that does not read leaves the lane's shots as they were read
+    // last: the lane shows no figure from a file that does not read.
+    ShotListRecord list;
+    if (comp.ReadShots(b.card.relay, lane, list) != 0) {
         BV_LOG(m_log, 80, "Failed to read shotfile %d:%d %d", relay, lane, count);
         file.CheckClose(0);
         return;
     }
+    b.shots = list;
     comp.MarkSkipped(b.shots, count);
     comp.WriteShots(b.card.relay, lane, b.shots);
     // The list reaches the disk with the bracket's end.

@@ -99,6 +99,7 @@ bool ShotTake::CloseActive(bool abandoned, std::string& refused)
 
 void ShotTake::FlushThread()
 {
+    LogRepeatScope folding(m_obj.logRepeats);
     for (;;) {
         m_flushWake.acquire();
         platform::trace_marks::Put(platform::trace_marks::kFlushWoke);
@@ -141,6 +142,7 @@ void ShotTake::FlushThread()
 // may wait on the disk beside the next takes.
 void ShotTake::OfficeThread()
 {
+    LogRepeatScope folding(m_obj.logRepeats);
     for (;;) {
         m_officeWake.acquire();
         if (m_quit.load(std::memory_order_acquire) || !m_commitAsked.load(std::memory_order_acquire))
@@ -352,7 +354,7 @@ void ShotTake::TellDiskRefused(const std::string& what)
     // its place, one the user may not read, one cut short) is no disk that
     // refuses: the bar names the file with its fault.
     CDataComp& comp = m_obj.comp;
-    std::string fault = comp.IsOpen() ? CompetitionFault(comp.GetBasePath(), comp.GetComp(), true, true) : "";
+    std::string fault = comp.IsOpen() ? RunningCompetitionFault(comp.GetBasePath(), comp.GetComp()) : "";
     if (!fault.empty()) {
         fault = CompSettings::FolderOf("", comp.GetComp()) + "\\" + fault;
         m_services.SetAlert(AlertSource::DiskRefused,

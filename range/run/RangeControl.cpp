@@ -60,6 +60,28 @@ void RangeControl::OnShotMsg(const LineMessage& m)
         monitorPrint.OnFetchShot(m);
 }
 
+// The messages' shots go into the lanes' files as the lanes have them: a
+// copy put in a file's place is looked for first. Not while a take is on its
+// way to the disk: the files are the flush thread's until then.
+void RangeControl::DispatchMessages()
+{
+    if (take.Settle(false) && files.LookForOlderCopies()) {
+        files.ReloadShots(false);
+        files.RefreshChangedRows();
+    }
+    dispatcher.DispatchMessages();
+}
+
+// The tick's reload, every two seconds, looks for a damaged file too: lanes
+// that keep firing put the touch off for as long as they fire.
+int RangeControl::ReloadShots(bool force)
+{
+    if (!take.Settle(false))
+        return 0;
+    files.LookForDamage();
+    return files.ReloadShots(force);
+}
+
 void RangeControl::SendStartupMode() { commands.SendMode(kStartupMode, 0, 0); }
 
 int RangeControl::Competition() { return m_obj.CompetitionNumber(); }

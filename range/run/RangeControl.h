@@ -80,7 +80,7 @@ private:
     bool RepeatModes() override { return commands.RepeatModes(); }
     bool ShotsFlushing() override { return !take.Settle(false); }
     void LaneWork() override { intake.LaneWork(); }
-    void DispatchMessages() override { dispatcher.DispatchMessages(); }
+    void DispatchMessages() override;
     void PollOutsideSystem() override { outside.PollOutsideSystem(); }
     void SimulationStep() override { simulation.Step(); }
     void ReloadRangeConfig() override { files.ReloadRangeConfig(); }
@@ -88,7 +88,7 @@ private:
     // Not while the file check's new cards are on their way to the disk:
     // the shot file is theirs until then, and the next reload reads what
     // the check marked.
-    int ReloadShots(bool force) override { return take.Settle(false) ? files.ReloadShots(force) : 0; }
+    int ReloadShots(bool force) override;
     void RefreshChangedRows() override { files.RefreshChangedRows(); }
     void SendSums() override { sums.SendSums(); }
     void TouchFiles() override { files.TouchFiles(); }

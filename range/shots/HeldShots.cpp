@@ -36,7 +36,6 @@ std::vector<LineMessage> HeldShots::TakeFor(int lane, int competition, int relay
 namespace {
 
 constexpr std::string_view kHeading = "BVHELD1\n";
-constexpr size_t kShotBytes = 4 * 4 + sizeof(LineMessage::data);
 
 void PutInt(std::string& out, int value)
 {
@@ -86,6 +85,13 @@ bool HeldShots::FromBytes(std::string_view bytes)
         bytes.remove_prefix(kShotBytes);
     }
     return bytes.empty();
+}
+
+size_t HeldShots::CutBytes(std::string_view bytes)
+{
+    if (!bytes.starts_with(kHeading))
+        return 0;
+    return (bytes.size() - kHeading.size()) % kShotBytes;
 }
 
 bool HeldShots::HeldFor(int lane) const

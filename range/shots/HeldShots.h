@@ -49,6 +49,8 @@ public:
 
     // The file of the held shots, in the range folder.
     static constexpr const char* kFile = ".\\HeldShots.bvd";
+    // What the file keeps of one shot.
+    static constexpr size_t kShotBytes = 4 * 4 + sizeof(LineMessage::data);
     // The shots as the file keeps them: a heading, then per shot its lane,
     // competition, relay and number (32 bits each, the least significant
     // byte first) and the 256 bytes of its message.
@@ -57,6 +59,9 @@ public:
     // they are no such file, or cut inside a shot (the shots before the cut
     // are taken).
     bool FromBytes(std::string_view bytes);
+    // The bytes of the shot a file's bytes are cut inside of; 0 when they
+    // end after a whole shot, or are no such file.
+    static size_t CutBytes(std::string_view bytes);
 
     // The status bar's alert: by lane runs and relay (or competition, for
     // shots of another competition than the open one), with their counts;

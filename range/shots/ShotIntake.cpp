@@ -4,6 +4,8 @@
 // is complete, and the sums the twin lane's monitor shows shot by shot.
 #include "range/shots/ShotIntake.h"
 
+#include "foundation/comp/FileFaults.h"
+#include "foundation/files/RecordFileEnd.h"
 #include "foundation/settings/CompSettings.h"
 #include "foundation/settings/RangeSettings.h"
 #include "platform/files/FileSystem.h"
@@ -11,6 +13,7 @@
 #include "platform/system/Clock.h"
 #include "range/base/FrameServices.h"
 #include "range/base/RangeObjects.h"
+#include "range/base/StatusText.h"
 #include "range/base/TickCounters.h"
 #include "range/lanes/Commands.h"
 #include "range/lanes/FileChecks.h"
@@ -137,17 +140,51 @@ void ShotIntake::KeepHeldShots()
 {
     const int e = m_held.Empty() ? platform::RemoveFile(HeldShots::kFile)
                                  : platform::WriteFileAtomically(HeldShots::kFile, m_held.Bytes());
-    if (e != 0 && !(m_held.Empty() && e == ENOENT))
-        BV_LOG(m_log, 80, "HeldShots.bvd not written (error %d): the held shots are kept in memory only", e);
+    if (e == 0 || (m_held.Empty() && e == ENOENT)) {
+        m_heldFault.clear();
+        return;
+    }
+    BV_LOG(m_log, 80, "HeldShots.bvd not written (error %d): the held shots are kept in memory only", e);
+    // Something else in the file's place (a folder), or a folder the user may
+    // not write: the officer learns that a restart would not bring the held
+    // shots back.
+    TellHeldShotsFault(OpenFault(e == ENOTEMPTY || e == EEXIST ? EISDIR : e), false);
+}
+
+void ShotIntake::TellHeldShotsFault(const std::string& fault, bool reading)
+{
+    if (fault == m_heldFault)
+        return;
+    m_heldFault = fault;
+    const std::string named = RangeFileName(HeldShots::kFile) + ": " + fault;
+    const std::string shown = FaultInWords(named, [this](const char* key) { return m_obj.Text(key); });
+    m_services.Notice(m_obj.Text(reading ? "IDS_WRN_HELD_UNREAD" : "IDS_WRN_HELD_UNWRITTEN") + "\n" + shown);
 }
 
 void ShotIntake::LoadHeldShots()
 {
-    std::string bytes;
-    if (!platform::FileExists(HeldShots::kFile) || !platform::ReadWholeFile(HeldShots::kFile, bytes))
+    if (!platform::NameExists(HeldShots::kFile))
         return;
-    if (!m_held.FromBytes(bytes))
+    // Bounded: a file of gigabytes in its place is no file of held shots.
+    constexpr int64_t kMostBytes = 64 * 1024 * 1024;
+    std::string bytes;
+    int64_t size = 0;
+    if (const int e = platform::ReadFileUpTo(HeldShots::kFile, bytes, kMostBytes, &size); e != 0) {
+        const std::string fault =
+            e == EFBIG ? FaultText(FaultKind::TooLarge, {static_cast<int>(kMostBytes / HeldShots::kShotBytes)})
+                       : OpenFault(e);
+        BV_LOG(m_log, 80, "HeldShots.bvd: %s: the shots held when the range control last ran are not read",
+               fault.c_str());
+        TellHeldShotsFault(fault, true);
+        return;
+    }
+    if (!m_held.FromBytes(bytes)) {
         BV_LOG(m_log, 80, "HeldShots.bvd is damaged: %d held shots read", static_cast<int>(m_held.Shots().size()));
+        const int cut = static_cast<int>(HeldShots::CutBytes(bytes));
+        TellHeldShotsFault(cut > 0 ? CutRecordFault(cut, static_cast<int>(HeldShots::kShotBytes))
+                                   : FaultText(bytes.size() < 8 ? FaultKind::NoHeader : FaultKind::Unreadable),
+                           true);
+    }
     BV_LOG(m_log, 80, "%d held shots wait from the last run", static_cast<int>(m_held.Shots().size()));
     ShowHeldShots();
 }
@@ -189,6 +226,7 @@ void ShotIntake::PutHeldShotsAside()
 
 void ShotIntake::StoreShot(int relay, int lane, ShotRecord& shot)
 {
+    LogRepeatScope folding(m_obj.logRepeats);
     if (!LaneTable::IsLane(lane))
         return;
     CDataComp& comp = m_obj.comp;
@@ -242,12 +280,18 @@ void ShotIntake::TellNotStored(int relay, int lane, int number)
     ShotListRecord list;
     if (m_obj.comp.ReadShots(relay, lane, list) == 0 && list.shots[number - 1].state == CDataComp::kSlotShot)
         return;
-    m_links.take.TellDiskRefused(m_obj.comp.FolderOf(m_obj.CompetitionNumber()));
+    m_links.take.TellDiskRefused(m_obj.comp.ShotFile().Path());
+    // A damaged file refuses at once: named now, not at the next reload.
+    m_links.files.LookForDamage();
     if (!PortRecord::IsLine(b.channelType))
         return;
     BV_LOG(m_log, 80, "Shot %d of lane %d not stored: asked for again", number, lane);
+    const bool owedBefore = b.refusedShots.any();
     b.ShotRefused(relay, number);
     m_services.RedrawRow(lane);
+    // The lane's total is not current now: the places go.
+    if (!owedBefore)
+        m_services.RankLanes();
 }
 
 void ShotIntake::RequestMissingShots(int lane)
@@ -299,6 +343,7 @@ int ShotIntake::ShotsOwed(int lane)
         // Another card on the lane: the unit's shots are of that one.
         b.refusedShots.reset();
         m_services.RedrawRow(lane);
+        m_services.RankLanes();
         return 0;
     }
     int end = 0;
@@ -310,8 +355,10 @@ int ShotIntake::ShotsOwed(int lane)
         else
             end = i + 1;
     }
-    if (b.refusedShots.none())
+    if (b.refusedShots.none()) {
         m_services.RedrawRow(lane);
+        m_services.RankLanes();
+    }
     return end;
 }
 
@@ -443,6 +490,7 @@ void ShotIntake::SendLaneText(int lane, int series, bool force)
 
 void ShotIntake::LaneWork()
 {
+    LogRepeatScope folding(m_obj.logRepeats);
     bool batched = false;  // a take of the held shots, to be ended here
     for (int lane = m_obj.lanes.NextActiveLane(0); lane != 0; lane = m_obj.lanes.NextActiveLane(lane)) {
         LaneBlock& b = m_obj.lanes[lane];

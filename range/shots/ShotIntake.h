@@ -80,6 +80,9 @@ private:
     void Hold(int lane, const ShotMessage& s, const LineMessage& m);
     // Writes the held shots to their file, or removes it when none are held.
     void KeepHeldShots();
+    // Tells the officer once that the held shots' file does not read (at the
+    // start) or takes no write (while running): its name and fault.
+    void TellHeldShotsFault(const std::string& fault, bool reading);
     // batched: a take of them is open, begun here when not.
     void TakeHeldShots(int lane, bool& batched);
     // A shot AddShot did not store: unless its slot holds a shot already,
@@ -104,4 +107,5 @@ private:
     CBVLog m_log;
     long m_slotsLooked = 0;
     HeldShots m_held;
+    std::string m_heldFault;  // the held shots' file's fault last told; empty while it reads and takes writes
 };

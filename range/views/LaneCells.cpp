@@ -251,8 +251,9 @@ int StatusImage(const RangeObjects& objects, int lane)
     if (!LaneTable::IsLane(lane))
         return 0;
     const LaneBlock& b = objects.lanes[lane];
-    // Shots that are not on the card, whatever the line does.
-    if (b.refusedShots.any())
+    // Shots that are not on the card, or a card whose shots do not read,
+    // whatever the line does.
+    if (b.refusedShots.any() || b.unread != 0)
         return LineStatus::kDiskRefused;
     if (b.lineStatus != LineStatus::kAnswers)
         return b.lineStatus;

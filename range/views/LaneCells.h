@@ -41,8 +41,8 @@ std::string SumText(int hundredths, int valueSystem, const std::string& comma);
 std::string Text(RangeObjects& objects, int lane, uint8_t code);
 Colours ColoursOf(RangeObjects& objects, int lane, uint8_t code);
 
-// The picture before the lane's number: shots the disk refused to store
-// first, else its line status, told apart further for a lane that answers: 9
+// The picture before the lane's number: shots the disk refused to store, or
+// a shot list that does not read, first, else its line status, told apart further for a lane that answers: 9
 // when the target reports a fault (byte 16 of its lane state), 8 when it is
 // idle or the range shoots practice.
 int StatusImage(const RangeObjects& objects, int lane);

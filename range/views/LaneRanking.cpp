@@ -14,10 +14,21 @@ int RankLanes(LaneTable& lanes)
         int total;
     };
     std::vector<Entry> order;
+    // A lane whose shots are not all on its card as read (a shot file that
+    // does not read, shots the disk refused) has no current total: ranked
+    // with the others, it would put the wrong lane first. No lane has a
+    // place until every lane's total is current again.
+    bool current = true;
     for (int lane = LaneTable::kFirstLane; lane <= LaneTable::kLastLane; ++lane) {
         const LaneBlock& b = lanes[lane];
-        order.push_back({lane, b.channelType != 0 && b.enabled != 0 ? b.total : 0});
+        const bool listed = b.channelType != 0 && b.enabled != 0;
+        if (listed && (b.unread != 0 || b.refusedShots.any()))
+            current = false;
+        order.push_back({lane, listed ? b.total : 0});
     }
+    if (!current)
+        for (Entry& e : order)
+            e.total = 0;
     // Stable: lanes of one total keep their lane order.
     std::stable_sort(order.begin(), order.end(), [](const Entry& a, const Entry& b) { return a.total > b.total; });
     int changed = 0;
