@@ -88,7 +88,7 @@ void LaneCommands::SendMode(int mode, int lane, uint8_t flags)
     c.periodSeconds = clock.GetSetPeriod();
     c.extraSeconds = clock.GetSetExtra();
     CProgramStore::SerieTiming timing;
-    m_obj.programs.GetSerieTiming(timing, m_obj.CompInt(CompSettings::kCurrentSeries), 0);
+    m_obj.programs.GetSerieTiming(timing, m_obj.SelectedSeries(), 0);
     c.delay = timing.delay;
     c.green = timing.green;
     c.red = timing.red;
@@ -117,7 +117,7 @@ void LaneCommands::SendLaneSetup(int lane, uint8_t flags)
     c.bandLength = card.band2;
     c.bandFrequency = card.band1;
     c.relay = card.relay;
-    c.markKind = m_obj.CompInt(CompSettings::kMarkKind);
+    c.markKind = m_obj.MarkKindSetting();
     c.zoomMode = m_obj.CompInt(CompSettings::kZoomMode);
     c.competition = competition;
     platform::LocalTime now = platform::Now();
@@ -212,7 +212,7 @@ void LaneCommands::SendZoom(int lane, int level)
 {
     ZoomCmd c;
     c.lane = lane;
-    c.series = m_obj.CompInt(CompSettings::kCurrentSeries);
+    c.series = m_obj.SelectedSeries();
     c.tempo = m_obj.CompInt(CompSettings::kMarkingTempo);
     c.level = level;
     LineMessage m;
