@@ -142,6 +142,9 @@ void LaneCommands::SendLaneSetup(int lane, uint8_t flags)
     c.Build(m);
     SendCommand(lane, m, Cmd::kMarkLanes | Cmd::kEvenDisabled);
     SendProgram(lane, Cmd::kMarkLanes | Cmd::kEvenDisabled);
+    // Set up anew, the unit stands where the range put it: what it stood on
+    // when the range started asks nothing any more.
+    m_obj.lanes[lane].startupWatched = false;
 }
 
 void LaneCommands::SendProgram(int lane, uint8_t flags)
@@ -174,8 +177,10 @@ void LaneCommands::ResetAllLanes()
     SendCommand(0, m, Cmd::kEveryLine);
     // The start-up question waits for the lane-state message of every
     // active lane; 1 means "not heard yet".
-    for (int lane = LaneTable::kFirstLane; lane <= LaneTable::kLastLane; ++lane)
+    for (int lane = LaneTable::kFirstLane; lane <= LaneTable::kLastLane; ++lane) {
         m_obj.lanes[lane].startupDifference = m_obj.lanes.IsActive(lane) ? 1 : 0;
+        m_obj.lanes[lane].startupMessages = 0;
+    }
     NoteStartupReset(m_obj.ports, m_obj.lanes);
 }
 
