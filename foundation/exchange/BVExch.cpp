@@ -369,7 +369,8 @@ int CBVExch::ExportResults(int competition, int firstRelay, int lastRelay, int f
                         ++n;
                     }
                     int value = shot.value;
-                    if (value > 1299 || (value < 100 && value != 0))
+                    if ((value > 1299 || (value < 100 && value != 0)) &&
+                        m_invalidShotsTold.emplace(competition, shooter.relay, lane, order[k], value).second)
                         BV_LOG(m_log, 80, "Invalid shot %d:%d.%d=%d", shooter.relay, lane, order[k], value);
                     if (turning && (shot.flags & CDataComp::kFlagMarked))
                         value = 0;

@@ -17,8 +17,10 @@
 // from one export to the next and only looks at whether they changed. Lanes
 // are 1 to 100.
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "foundation/files/BVLog.h"
 #include "foundation/comp/DataComp.h"
@@ -109,5 +111,9 @@ private:
     std::string m_failedFile = "NoFile";
     std::string m_failedFolder;
     std::unique_ptr<Opened> m_opened;  // the files of the last export
+    // Shots whose value no results program takes, logged already
+    // (competition, relay, lane, slot, value): the export runs again after
+    // every shot, and the log names each such shot once.
+    std::set<std::tuple<int, int, int, int, int>> m_invalidShotsTold;
     CBVLog m_log;
 };

@@ -56,6 +56,7 @@ private:
     void OnAskCountdown() override {}
     void AskProgress() override {}
     bool AskCountdownEnd() override { return true; }
+    void AskLate() override {}
 };
 
 // A range folder in the working folder: program 1 of two series of five

@@ -164,17 +164,20 @@ int SerialPort::Open(const std::string& name)
     if (m_fd >= 0)
         return EBUSY;
     int fd = -1;
-    if (int e = OpenDevice(name, fd); e != 0)
+    bool exclusive = false;
+    if (int e = OpenDevice(name, fd, exclusive); e != 0)
         return e;
     if (int e = Start(fd); e != 0)
         return e;
+    m_exclusive = exclusive;
     m_name = name;
     m_rs485 = TakeRs485(fd);
     return 0;
 }
 
-int SerialPort::OpenDevice(const std::string& name, int& fd)
+int SerialPort::OpenDevice(const std::string& name, int& fd, bool& exclusive)
 {
+    exclusive = false;
     int number = 0;
     std::string path = ParseComName(name, number) ? ComDevicePath(number) : name;
     fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -187,14 +190,32 @@ int SerialPort::OpenDevice(const std::string& name, int& fd)
         fd = -1;
         return e;
     }
-    // The superuser passes TIOCEXCL; the flock stops it too.
+    // The superuser passes another program's TIOCEXCL: it asks whether the
+    // mark is set rather than share the bus, or lift the mark at its close.
+    // A kernel that cannot tell says so, and the flock has to do.
+    int marked = 0;
+    if (ioctl(fd, TIOCGEXCL, &marked) == 0 && marked != 0) {
+        ::close(fd);
+        fd = -1;
+        return EBUSY;
+    }
+    // And the flock stops a program that took no such mark (as this one
+    // does before its mark is set).
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         int e = errno;
         ::close(fd);
         fd = -1;
         return e == EWOULDBLOCK ? EBUSY : e;
     }
-    ioctl(fd, TIOCEXCL);
+    // A real port's mark goes with its last close, however this program
+    // ends. A pseudo-terminal (the simulator's line, told by its lack of
+    // modem lines) lives on with its other end: a mark left by a range
+    // control killed on it would keep the next start out, for good where it
+    // runs as an ordinary user. There the flock, which goes with the
+    // program, keeps the line to one.
+    int lines = 0;
+    const bool pseudoTerminal = ioctl(fd, TIOCMGET, &lines) != 0 && NoModemLinesError(errno);
+    exclusive = !pseudoTerminal && ioctl(fd, TIOCEXCL) == 0;
     m_device = path;
     return 0;
 }
@@ -204,22 +225,24 @@ int SerialPort::Reopen()
     if (m_name.empty() || m_wakeFd < 0)
         return ENODEV;
     int fd = -1;
-    int e = OpenDevice(m_name, fd);
+    bool exclusive = false;
+    int e = OpenDevice(m_name, fd, exclusive);
     if (e == EBUSY && m_fd >= 0) {
         // The old descriptor itself may hold the device, still there under
         // its name: it goes first, and the device is opened anew.
-        ioctl(m_fd, TIOCNXCL);
+        LiftExclusive();
         ::close(m_fd);
         m_fd = -1;
-        e = OpenDevice(m_name, fd);
+        e = OpenDevice(m_name, fd, exclusive);
     }
     // While the name is missing the old descriptor stays, failing as before.
     if (e != 0)
         return e;
     if (m_fd >= 0) {
-        ioctl(m_fd, TIOCNXCL);
+        LiftExclusive();
         ::close(m_fd);
     }
+    m_exclusive = exclusive;
     m_rs485Restore = false;
     m_fd = fd;
     m_modemLines = true;
@@ -492,6 +515,13 @@ int SerialPort::Write(const void* data, size_t size, int timeoutMs, size_t& writ
     return 0;
 }
 
+void SerialPort::LiftExclusive()
+{
+    if (m_fd >= 0 && m_exclusive)
+        ioctl(m_fd, TIOCNXCL);
+    m_exclusive = false;
+}
+
 int SerialPort::Purge()
 {
     if (m_fd < 0)
@@ -505,7 +535,7 @@ int SerialPort::Close()
     if (m_fd >= 0) {
         // The exclusive mark stays on the terminal while anyone else holds it
         // open (the simulator holds its pseudo-terminal); take it off.
-        ioctl(m_fd, TIOCNXCL);
+        LiftExclusive();
         if (m_rs485Restore)
             DeviceIoctl(m_fd, TIOCSRS485, &m_rs485Before);
         m_rs485Restore = false;

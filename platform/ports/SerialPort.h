@@ -15,7 +15,10 @@
 //
 // A port is opened exclusively: TIOCEXCL keeps other openers out, and an
 // flock on the device keeps out those TIOCEXCL lets through (the superuser),
-// so two programs never share one bus.
+// so two programs never share one bus. A device another program marked
+// exclusive counts as busy to the superuser too, and only the mark this port
+// set is lifted at its close. A pseudo-terminal, which outlives a killed
+// program, gets no mark: the flock alone keeps it to one port.
 #include "platform/ports/Port.h"
 
 #include <string>
@@ -98,8 +101,11 @@ public:
     int Close() override;
 
 private:
-    // Opens and locks the device of a name; fd is the new descriptor.
-    int OpenDevice(const std::string& name, int& fd);
+    // Opens and locks the device of a name; fd is the new descriptor, and
+    // exclusive tells whether this port set the device's exclusive mark.
+    int OpenDevice(const std::string& name, int& fd, bool& exclusive);
+    // Lifts the exclusive mark of the open descriptor when this port set it.
+    void LiftExclusive();
     int Start(int fd);
     int SetModemLine(int line, bool on);
     // Asks the driver for its RS-485 mode; true when it took it.
@@ -107,6 +113,7 @@ private:
 
 
     int m_fd = -1;
+    bool m_exclusive = false;  // the device's exclusive mark is this port's
     int m_wakeFd = -1;
     bool m_modemLines = true;
     std::string m_name;    // as given to Open, for Reopen

@@ -101,6 +101,15 @@ struct LaneBlock {
     // The exchange counts of the lane's slot when the start-up reset went out:
     // what its unit did since tells whether its report may still come.
     SlotCounts startupCounts{};
+    // Messages the range took from the lane's unit since that reset: a unit
+    // that sends the shots it held while the range was down has answered,
+    // though its lane state is still queued behind them.
+    uint32_t startupMessages = 0;
+    // The lane's first lane state since the range started is still to come:
+    // when it comes after the start-up question closed and does not fit,
+    // the question is asked after all. Ends when the range sets the lane up
+    // anew, or once the officer answered the question.
+    bool startupWatched = false;
 
     int32_t pendingMode = 0;    // mode commands still to repeat until the target confirms
     int32_t cardCountdown = 0;  // ticks until the card summary goes out

@@ -17,15 +17,30 @@ void FollowLaneAnswers(const LaneTable& lanes, QuestionBox& question, TickCounte
         anyWaiting |= lanes[l].startupDifference == 1;
         anyFlag |= lanes[l].startupDifference != 0;
     }
+    const bool startupJudged = question.Asking() == AskState::Startup && tick.askCountdown == 0;
     if (question.Asking() == AskState::ExitCountdown && !anyWaiting) {
         question.CloseAsk();
         tick.askCountdown = 1;
+    } else if (allAnswered && startupJudged) {
+        question.OnAskCountdown();
     } else if (!anyFlag) {
         question.CloseAsk();
     } else if (allAnswered && !anyWaiting) {
         tick.askCountdown = 0;
         question.OnAskCountdown();
     }
+}
+
+void WatchStartupReports(LaneTable& lanes)
+{
+    for (int lane = LaneTable::kFirstLane; lane <= LaneTable::kLastLane; ++lane)
+        lanes[lane].startupWatched = lanes.IsActive(lane);
+}
+
+void EndStartupWatch(LaneTable& lanes)
+{
+    for (int lane = LaneTable::kFirstLane; lane <= LaneTable::kLastLane; ++lane)
+        lanes[lane].startupWatched = false;
 }
 
 int StartupWaitTicks(int unitsOnBusiestLine, bool slowLine, bool outside)
@@ -111,3 +126,12 @@ bool StartupReportsOwed(const PortTable& ports, const LaneTable& lanes)
 }
 
 int StartupHoldTicks(int waitTicks) { return 2 * waitTicks; }
+
+uint32_t StartupDeliveries(const LaneTable& lanes)
+{
+    uint32_t messages = 0;
+    for (int lane = lanes.NextActiveLane(0); lane != 0; lane = lanes.NextActiveLane(lane))
+        if (lanes[lane].startupDifference == 1)
+            messages += lanes[lane].startupMessages;
+    return messages;
+}

@@ -27,13 +27,25 @@ public:
     // false when the end closed the program.
     virtual void AskProgress() = 0;
     virtual bool AskCountdownEnd() = 0;
+    // A lane's first lane state since the start came after the start-up
+    // question had closed without asking, and the lane does not fit: the
+    // question is asked now, unless another question is open.
+    virtual void AskLate() = 0;
 };
 
 // After a lane's state came in (the lane's startupDifference set): the
 // question closes when every active lane fits, the exit countdown ends on the
 // next tick once no lane is still waiting, and with allAnswered the start-up
-// question asks at once when none is waiting but some does not fit.
+// question asks at once when none is waiting but some does not fit. Once its
+// countdown is over, the start-up question is judged again at every lane
+// state: what it says follows the targets that report after it.
 void FollowLaneAnswers(const LaneTable& lanes, QuestionBox& question, TickCounters& tick, bool allAnswered);
+
+// As the range starts, every active lane's first lane state is awaited
+// (LaneBlock::startupWatched); once the officer answered the start-up
+// question, none is.
+void WatchStartupReports(LaneTable& lanes);
+void EndStartupWatch(LaneTable& lanes);
 
 // Ticks (200 ms) the start-up question waits for the targets' lane states.
 // After the start-up mode and the reset every unit reports once, one after
@@ -72,5 +84,11 @@ bool StartupReportOwed(const SlotCounts& atReset, const SlotCounts& now, bool po
 // Whether some active lane's report may still come: one owed as above, or
 // messages a line received and the range has not taken yet.
 bool StartupReportsOwed(const PortTable& ports, const LaneTable& lanes);
-// The ticks the question waits on at most after its countdown ran out.
+// The ticks the question waits on after its countdown ran out while no
+// lane that owes its report gets anything through; each message of such a
+// lane (a unit sending the shots it held while the range was down, its lane
+// state queued behind them) gives it as long again.
 int StartupHoldTicks(int waitTicks);
+// The messages taken since the start-up reset from the active lanes whose
+// lane state has not come yet: while it grows, they are getting through.
+uint32_t StartupDeliveries(const LaneTable& lanes);

@@ -1,7 +1,9 @@
 #include "range/base/RangeObjects.h"
 
 #include "foundation/files/BVConfig.h"
+#include "foundation/settings/CompSettings.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 int RangeObjects::CompetitionNumber() const { return comp.IsOpen() ? comp.GetComp() : -1; }
@@ -34,6 +36,24 @@ const std::string& RangeObjects::KeepCompItem(int32_t key, std::string read)
     if (reads && !first)
         kept->second = std::move(read);
     return kept->second;
+}
+
+int RangeObjects::SelectedSeries()
+{
+    return std::clamp(CompInt(CompSettings::kCurrentSeries), 0, std::max(0, programs.GetSerieCount(0)));
+}
+
+int RangeObjects::MarkKindSetting()
+{
+    const int kept = CompInt(CompSettings::kMarkKind);
+    int kind = 0;
+    if (kept > 0) {
+        kind = kept - 1;
+    } else {
+        const int series = SelectedSeries();
+        kind = series >= 1 ? programs.GetSerieMark(series, 0) : 0;
+    }
+    return std::clamp(kind, 0, 2) + 1;
 }
 
 CompOptions RangeObjects::Options() const { return comp.IsOpen() ? comp.Options() : CompOptions(); }

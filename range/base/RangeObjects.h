@@ -45,6 +45,15 @@ struct RangeObjects {
     int CompInt(const ConfigIntItem& item);
     std::string CompText(const ConfigTextItem& item);
     CompOptions Options() const;
+    // The series the officer selected, cut to the program's series (0
+    // none), and the mark kind in force as the competition keeps it (kind +
+    // 1: 1 single shots, 2 series, 3 blocked): the officer's, else the
+    // program's for that series. The panel shows them and the commands and
+    // the intake go by them; a program with fewer series than the one kept,
+    // or none kept yet, changes nothing on the disk: only the officer's
+    // choice is written.
+    int SelectedSeries();
+    int MarkKindSetting();
     int RangeInt(const ConfigIntItem& item);
     std::string Text(const char* key) { return language.GetText(key); }
 

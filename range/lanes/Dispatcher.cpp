@@ -148,6 +148,8 @@ void Dispatcher::Dispatch(int channel, const LineMessage& m)
     }
 
     LaneBlock& b = m_obj.lanes[lane];
+    // Whatever it sends, the lane's unit has answered.
+    ++b.startupMessages;
     if (b.lineStatus != LineStatus::kAnswers) {
         m_services.RedrawRow(lane);
         b.lineStatus = LineStatus::kAnswers;
@@ -278,14 +280,25 @@ void Dispatcher::OnLaneState(int lane, const LineMessage& m)
     }
 
     // While the start-up question or the exit countdown waits for the
-    // targets, each lane tells whether it fits the competition.
+    // targets, each lane tells whether it fits the competition. A unit heard
+    // first after the start-up question closed (switched on late, or its
+    // lane state queued behind a long line of held shots) tells it too, and
+    // one on another competition or relay is asked about then.
     QuestionBox& question = m_services.Questions();
     AskState asking = question.Asking();
+    auto difference = [&] {
+        return StartupDifference(b.startupDifference, competition == 0, b.enabled != 0, s.state, s.relay,
+                                 b.active.relay, s.competition, competition);
+    };
     if (asking == AskState::Startup || asking == AskState::ExitCountdown) {
-        b.startupDifference = StartupDifference(b.startupDifference, competition == 0, b.enabled != 0, s.state,
-                                                s.relay, b.active.relay, s.competition, competition);
+        b.startupDifference = difference();
         FollowLaneAnswers(m_obj.lanes, question, m_tick, true);
+    } else if (asking == AskState::None && b.startupWatched && m_obj.lanes.IsActive(lane)) {
+        b.startupDifference = difference();
+        if (b.startupDifference & kStartupOtherStand)
+            question.AskLate();
     }
+    b.startupWatched = false;
     if (s.sendOverview)
         m_records.SendCardOverview(lane);
 }

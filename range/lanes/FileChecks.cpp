@@ -60,8 +60,8 @@ int FileChecks::CheckFiles(bool force)
         !unreadChanged)
         return 0;
 
-    currentSeries = m_obj.CompInt(CompSettings::kCurrentSeries);
-    markKind = m_obj.CompInt(CompSettings::kMarkKind);
+    currentSeries = m_obj.SelectedSeries();
+    markKind = m_obj.MarkKindSetting();
     int program = m_obj.CompInt(CompSettings::kProgram);
     if (program != comp.GetCurrentProgram()) {
         programChanged = true;

@@ -88,7 +88,7 @@ void LaneCommands::SendMode(int mode, int lane, uint8_t flags)
     c.periodSeconds = clock.GetSetPeriod();
     c.extraSeconds = clock.GetSetExtra();
     CProgramStore::SerieTiming timing;
-    m_obj.programs.GetSerieTiming(timing, m_obj.CompInt(CompSettings::kCurrentSeries), 0);
+    m_obj.programs.GetSerieTiming(timing, m_obj.SelectedSeries(), 0);
     c.delay = timing.delay;
     c.green = timing.green;
     c.red = timing.red;
@@ -117,7 +117,7 @@ void LaneCommands::SendLaneSetup(int lane, uint8_t flags)
     c.bandLength = card.band2;
     c.bandFrequency = card.band1;
     c.relay = card.relay;
-    c.markKind = m_obj.CompInt(CompSettings::kMarkKind);
+    c.markKind = m_obj.MarkKindSetting();
     c.zoomMode = m_obj.CompInt(CompSettings::kZoomMode);
     c.competition = competition;
     platform::LocalTime now = platform::Now();
@@ -142,6 +142,9 @@ void LaneCommands::SendLaneSetup(int lane, uint8_t flags)
     c.Build(m);
     SendCommand(lane, m, Cmd::kMarkLanes | Cmd::kEvenDisabled);
     SendProgram(lane, Cmd::kMarkLanes | Cmd::kEvenDisabled);
+    // Set up anew, the unit stands where the range put it: what it stood on
+    // when the range started asks nothing any more.
+    m_obj.lanes[lane].startupWatched = false;
 }
 
 void LaneCommands::SendProgram(int lane, uint8_t flags)
@@ -174,8 +177,10 @@ void LaneCommands::ResetAllLanes()
     SendCommand(0, m, Cmd::kEveryLine);
     // The start-up question waits for the lane-state message of every
     // active lane; 1 means "not heard yet".
-    for (int lane = LaneTable::kFirstLane; lane <= LaneTable::kLastLane; ++lane)
+    for (int lane = LaneTable::kFirstLane; lane <= LaneTable::kLastLane; ++lane) {
         m_obj.lanes[lane].startupDifference = m_obj.lanes.IsActive(lane) ? 1 : 0;
+        m_obj.lanes[lane].startupMessages = 0;
+    }
     NoteStartupReset(m_obj.ports, m_obj.lanes);
 }
 
@@ -212,7 +217,7 @@ void LaneCommands::SendZoom(int lane, int level)
 {
     ZoomCmd c;
     c.lane = lane;
-    c.series = m_obj.CompInt(CompSettings::kCurrentSeries);
+    c.series = m_obj.SelectedSeries();
     c.tempo = m_obj.CompInt(CompSettings::kMarkingTempo);
     c.level = level;
     LineMessage m;

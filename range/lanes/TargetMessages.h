@@ -111,3 +111,5 @@ struct LaneStateMsg {
 // that bit stays.
 uint8_t StartupDifference(uint8_t flags, bool practice, bool enabled, int targetState, int messageRelay,
                           int laneRelay, int messageCompetition, int openCompetition);
+inline constexpr uint8_t kStartupNotHeard = 1;
+inline constexpr uint8_t kStartupOtherStand = 0x40;

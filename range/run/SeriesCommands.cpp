@@ -120,7 +120,7 @@ void SeriesCommands::SetSeries(int lane, int series)
 
 void SeriesCommands::SendClockMode(int lane)
 {
-    if (!SeriesAccepted(m_obj.CompInt(CompSettings::kCurrentSeries)))
+    if (!SeriesAccepted(m_obj.SelectedSeries()))
         return;
     if (lane == 0)
         m_range.commands.clockStartTick = platform::TickCount();

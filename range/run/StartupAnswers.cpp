@@ -1,15 +1,11 @@
 #include "range/run/StartupAnswers.h"
 
 #include "foundation/settings/LanguageTable.h"
+#include "range/lanes/TargetMessages.h"
 
 #include <initializer_list>
 
 namespace {
-
-// The start-up difference bits of a lane (see StartupDifference): 1 not
-// heard yet, 0x40 another relay or competition.
-constexpr uint8_t kNotHeard = 1;
-constexpr uint8_t kOtherStand = 0x40;
 
 // The box shows four lines: the question and at most three of lanes.
 constexpr size_t kLaneLines = 3;
@@ -42,9 +38,11 @@ StartupAnswers StartupAnswers::Judge(const LaneTable& lanes, bool practice)
     for (int lane = lanes.NextActiveLane(0); lane != 0; lane = lanes.NextActiveLane(lane)) {
         const LaneBlock& b = lanes[lane];
         any = true;
-        if (b.startupDifference != kNotHeard)
+        // A unit that sent anything since the reset answered, its lane
+        // state still on the way or not.
+        if (b.startupDifference != kStartupNotHeard || b.startupMessages != 0)
             anyHeard = true;
-        if ((b.startupDifference & kOtherStand) == 0)
+        if ((b.startupDifference & kStartupOtherStand) == 0)
             continue;
         if (!a.otherStand.empty()) {
             Run& last = a.otherStand.back();

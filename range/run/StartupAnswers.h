@@ -3,8 +3,9 @@
 // officer is told. The officer is asked to choose another competition (or
 // the practice one) only when a target reports another competition or
 // relay than its lane has: the question names those lanes and what they
-// report. When no target answered at all (a line that did not open, units
-// switched off) the box says so and offers nothing. A target whose idle
+// report. When no unit sent anything at all since the start-up reset (a
+// line that did not open, units switched off) the box says so and offers
+// nothing; a unit still sending the shots it held has answered. A target whose idle
 // state alone differs from its lane's (a range restarted in the middle of a
 // relay) is no reason to leave the competition.
 #include "range/base/LaneTable.h"
@@ -17,7 +18,7 @@ class CLanguageTable;
 struct StartupAnswers {
     enum class Verdict {
         Fits,          // every target that answered stands on the range's competition and relay
-        NoneAnswered,  // active lanes, and not one of their targets answered
+        NoneAnswered,  // active lanes, and not one of their units sent anything
         OtherStand,    // some targets report another competition or relay
     };
     // A run of lanes next to each other whose targets report the same.

@@ -237,7 +237,7 @@ void ShotIntake::StoreShot(int relay, int lane, ShotRecord& shot)
     shot.displayPos = 0;
     shot.countingSeries = 0;
     shot.series &= 0x7F;
-    if (m_obj.CompInt(CompSettings::kMarkKind) <= 2)
+    if (m_obj.MarkKindSetting() <= 2)
         shot.flags |= CDataComp::kFlagShown;
 
     int32_t counter = 0;

@@ -34,6 +34,7 @@ void FrameQuestion::Ask(AskState type)
         m_box->Create();
     }
     m_type = type;
+    m_asked = false;
     RangeObjects& obj = m_frame.Objects();
     TickSchedule& tick = m_frame.m_tick;
     const bool outside = m_frame.Range().channels.OutsideSystemOpen();
@@ -43,7 +44,10 @@ void FrameQuestion::Ask(AskState type)
         m_box->SetContent(obj.language.GetText("IDS_ASK_INIT_TITLE"), noMessage, {0, 0, 0, CDlgAsk::kCancel},
                           {nullptr, nullptr, nullptr, "IDS_CANCEL"});
         tick.askCountdown = StartupWaitTicks(obj.ports, obj.lanes, outside);
-        m_holdLeft = StartupHoldTicks(tick.askCountdown);
+        m_holdTicks = StartupHoldTicks(tick.askCountdown);
+        m_holdLeft = m_holdTicks;
+        m_deliveredSeen = StartupDeliveries(obj.lanes);
+        WatchStartupReports(obj.lanes);
         break;
     case AskState::Exit:
         m_box->SetContent(obj.language.GetText("IDS_ASK_EXIT_TITLE"), obj.language.GetText("IDS_ASK_EXIT"),
@@ -78,16 +82,37 @@ bool FrameQuestion::AskCountdownEnd()
     if (!m_box)
         return true;
     // A lane's report may still come (its line behind, an answer lost on a
-    // busy computer): judged now, the officer would be asked, or not, about
-    // a target the range has not heard. The bar stays as it stands.
-    if (m_type == AskState::Startup && m_holdLeft > 0 &&
-        StartupReportsOwed(m_frame.Objects().ports, m_frame.Objects().lanes)) {
-        --m_holdLeft;
-        m_frame.m_tick.askCountdown = 1;
-        return true;
+    // busy computer, its unit still sending the shots it held): judged now,
+    // the officer would be asked, or not, about a target the range has not
+    // heard. The bar stays as it stands.
+    RangeObjects& obj = m_frame.Objects();
+    if (m_type == AskState::Startup && StartupReportsOwed(obj.ports, obj.lanes)) {
+        const uint32_t delivered = StartupDeliveries(obj.lanes);
+        if (delivered != m_deliveredSeen) {
+            m_deliveredSeen = delivered;
+            m_holdLeft = m_holdTicks;
+        }
+        if (m_holdLeft > 0) {
+            --m_holdLeft;
+            m_frame.m_tick.askCountdown = 1;
+            return true;
+        }
     }
     OnAskCountdown();
     return !m_frame.Closed();
+}
+
+void FrameQuestion::AskLate()
+{
+    if (m_frame.Closed() || m_type != AskState::None)
+        return;
+    if (!m_box) {
+        m_box = new CDlgAsk(m_frame.Window());
+        m_box->Create();
+    }
+    m_type = AskState::Startup;
+    m_frame.m_tick.askCountdown = 0;
+    OnAskCountdown();
 }
 
 void FrameQuestion::CloseAsk()
@@ -105,9 +130,11 @@ void FrameQuestion::OnAskCountdown()
         if (answers.verdict == StartupAnswers::Verdict::Fits || !m_box) {
             CloseAsk();
             m_type = AskState::None;
+            m_asked = false;
             break;
         }
-        if (answers.verdict == StartupAnswers::Verdict::OtherStand) {
+        m_asked = answers.verdict == StartupAnswers::Verdict::OtherStand;
+        if (m_asked) {
             // Targets stand on another competition or relay: ask what to do.
             m_box->SetContent(obj.language.GetText("IDS_ASK_INIT_TITLE"), answers.Message(obj.language),
                               {CDlgAsk::kNewCompetition, CDlgAsk::kPractice, 0, CDlgAsk::kCancel},
@@ -136,6 +163,12 @@ void FrameQuestion::OnAskCountdown()
 void FrameQuestion::OnAnswer(int value)
 {
     AskState type = m_type;
+    // The officer has decided about the targets that do not fit: one
+    // reporting later asks no more. A box that only told that no target
+    // answered decided nothing.
+    if (type == AskState::Startup && m_asked)
+        EndStartupWatch(m_frame.Objects().lanes);
+    m_asked = false;
     if (type == AskState::Startup && value == CDlgAsk::kNewCompetition) {
         CloseAsk();
         m_type = AskState::None;

@@ -25,6 +25,7 @@ public:
     void OnAskCountdown() override;
     void AskProgress() override;
     bool AskCountdownEnd() override;
+    void AskLate() override;
 
     // The officer's button in the box.
     void OnAnswer(int value);
@@ -35,6 +36,13 @@ private:
     QPointer<CDlgAsk> m_box;
     AskState m_type = AskState::None;
     // Ticks the start-up question may still wait on after its countdown for
-    // reports that may still come (StartupReportsOwed).
+    // reports that may still come (StartupReportsOwed), given again in full
+    // (m_holdTicks) whenever a lane that owes its report gets a message
+    // through (m_deliveredSeen: StartupDeliveries when last looked at).
     int m_holdLeft = 0;
+    int m_holdTicks = 0;
+    uint32_t m_deliveredSeen = 0;
+    // The start-up question has asked the officer (targets on another
+    // competition or relay), not merely told that no target answered.
+    bool m_asked = false;
 };

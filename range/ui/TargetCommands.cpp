@@ -144,7 +144,7 @@ void TargetCommands::OnFinalMarking()
                 current = lanes[l].card.relay;
     }
     CDlgFinal d(obj, m_frame.Range(), m_frame.Window());
-    d.Begin(first, last, current, obj.CompInt(CompSettings::kCurrentSeries));
+    d.Begin(first, last, current, obj.SelectedSeries());
     d.onSendResults = [this] { m_frame.Range().exchange.SendOfficeResults(); };
     d.DoModal();
 }

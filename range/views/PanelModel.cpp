@@ -74,15 +74,8 @@ State Read(RangeObjects& objects)
     for (int series = 1; series <= buttons; ++series)
         s.seriesNames.push_back(programs.GetSerieName(series, nullptr, 0));
 
-    int series = objects.CompInt(CompSettings::kCurrentSeries);
-    series = std::clamp(series, 0, s.seriesCount);
-    Keep(objects, CompSettings::kCurrentSeries, series);
-    s.series = series;
-
-    int stored = objects.CompInt(CompSettings::kMarkKind);
-    int kind = stored > 0 ? stored - 1 : (series >= 1 ? programs.GetSerieMark(series, 0) : 0);
-    s.markKind = std::clamp(kind, 0, 2);
-    Keep(objects, CompSettings::kMarkKind, s.markKind + 1);
+    s.series = objects.SelectedSeries();
+    s.markKind = objects.MarkKindSetting() - 1;
 
     FillSeries(objects, s);
     s.twinLane = objects.CompInt(CompSettings::kTwinLane) != 0;

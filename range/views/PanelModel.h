@@ -4,7 +4,7 @@
 // kind, the series' times and the clock set for it), how its series buttons
 // are stacked, and the texts of its buttons. The selected series and the
 // mark kind live in the competition's settings, so they survive a restart;
-// they are written only when they change.
+// they are written only when the officer changes them.
 #include "foundation/settings/ProgramStore.h"
 #include "platform/system/Geometry.h"
 
@@ -52,7 +52,7 @@ ClockSetting ClockFor(const CProgramStore::SerieTiming& timing, int equipment, i
 // Reads the panel's state afresh: the program (re-read when its files
 // changed), the selected series cut to the program's series, the stored
 // mark kind (else the program's for the series), the times and the clock
-// setting. The series and mark kind are written back when they changed.
+// setting. Reading writes nothing.
 State Read(RangeObjects& objects);
 
 // The officer selects series index (0-based): the series and the program's

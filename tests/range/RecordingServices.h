@@ -116,6 +116,7 @@ private:
     void OnAskCountdown() override { m_log.Note("ask countdown"); }
     void AskProgress() override {}
     bool AskCountdownEnd() override { return true; }
+    void AskLate() override { m_log.Note("ask late"); }
 
     CLanguageTable& m_language;
     CallLog& m_log;

@@ -408,6 +408,37 @@ TEST_F(ExchTest, AKeptExportFollowsShotsAndSettingsAndWritesOnlyItsLane)
     EXPECT_EQ(TempFolder::Read("BV/H1R001100.txt"), lane100);
 }
 
+// A shot whose value no results program takes (here past the program's
+// series) is sent as it is and named in the log once, not again at every
+// export after it, which the range control makes after every shot.
+TEST_F(ExchTest, AShotNoResultsProgramTakesIsLoggedOnce)
+{
+    auto addShot = [&](int value) {
+        CDataComp dc;
+        OpenComp(dc);
+        ShotRecord r = MakeShot(2, value, 0, 0);
+        ASSERT_GT(dc.AddShot(1, 3, r, nullptr, 5, 0), 0);
+    };
+    auto logged = [](const std::string& line) {
+        const std::string log = TempFolder::Read("BVLog.txt");
+        int n = 0;
+        for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1))
+            ++n;
+        return n;
+    };
+    CBVExch kept;
+    ASSERT_NO_FATAL_FAILURE(addShot(20));
+    for (int pass = 0; pass < 3; ++pass)
+        ASSERT_EQ(kept.ExportResults(1, 1, 1, 3, 1, ""), 0);
+    ASSERT_NO_FATAL_FAILURE(addShot(1350));
+    for (int pass = 0; pass < 3; ++pass)
+        ASSERT_EQ(kept.ExportResults(1, 1, 1, 3, 1, ""), 0);
+    EXPECT_EQ(logged("Invalid shot 1:3.7=20"), 1);
+    EXPECT_EQ(logged("Invalid shot 1:3.8=1350"), 1);
+    EXPECT_NE(TempFolder::Read("BV/H1R00103.txt").find("Ser6= 2 135\r\n"), std::string::npos)
+        << TempFolder::Read("BV/H1R00103.txt");
+}
+
 TEST_F(ExchTest, StartNumberModeNamesFilesByStartNumber)
 {
     {

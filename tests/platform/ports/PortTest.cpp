@@ -140,12 +140,18 @@ TEST_P(PortContract, PurgeDropsWaitingInputAndModemLinesAreAccepted)
 INSTANTIATE_TEST_SUITE_P(Ports, PortContract, testing::Values(&MakePty, &MakeMemory),
                          [](const auto& info) { return info.index == 0 ? "PseudoTerminal" : "Memory"; });
 
+// A pseudo-terminal outlives a program killed on it, and so would an
+// exclusive mark: the port sets none there, and its lock alone keeps a
+// second port out until the first is closed.
 TEST(SerialPort, OpenIsExclusiveUntilClosed)
 {
     PseudoTerminal pty;
     ASSERT_EQ(pty.Open(), 0);
     SerialPort first, second;
     ASSERT_EQ(first.Open(pty.SlavePath()), 0);
+    int marked = -1;
+    EXPECT_EQ(ioctl(first.Descriptor(), TIOCGEXCL, &marked), 0);
+    EXPECT_EQ(marked, 0);
     EXPECT_EQ(second.Open(pty.SlavePath()), EBUSY);
     ASSERT_EQ(first.Close(), 0);
     EXPECT_EQ(second.Open(pty.SlavePath()), 0);

@@ -101,7 +101,8 @@ private:
 
 // The range folder of the line's holder is named only where the holder is
 // another process that claims a range folder: not for a plain program on the
-// line, nor for this program, nor for a line nobody holds.
+// line, nor for this program, nor for a line nobody holds, nor for a range
+// control of another folder on another line of the computer.
 TEST_F(RangeClaimTest, TheFolderOfAnotherRangeControlOnTheLine)
 {
     bvtest::TempFolder::Write("BVLeder.bvc", std::string(44, '\0'));
@@ -116,6 +117,15 @@ TEST_F(RangeClaimTest, TheFolderOfAnotherRangeControlOnTheLine)
         Holder holder(line, config);
         ASSERT_TRUE(holder.Held());
         EXPECT_EQ(RangeClaim::FolderHoldingDevice(line), range) << "a range control";
+    }
+    {
+        bvtest::TempFolder otherRange;
+        bvtest::TempFolder::Write(otherRange.File("BVLeder.bvc"), std::string(44, '\0'));
+        platform::PseudoTerminal otherLine;
+        ASSERT_EQ(otherLine.Open(), 0);
+        Holder holder(otherLine.SlavePath(), otherRange.File("BVLeder.bvc"));
+        ASSERT_TRUE(holder.Held());
+        EXPECT_EQ(RangeClaim::FolderHoldingDevice(line), "") << "a range control of another folder and line";
     }
     {
         Holder holder(line, "");

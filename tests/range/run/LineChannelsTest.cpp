@@ -19,12 +19,18 @@
 #include "range/run/TickSchedule.h"
 #include "tools/bvsim/lib/Bus.h"
 
+#include "tests/range/RangeFolder.h"
 #include "tests/range/RecordingServices.h"
+#include "AsNobody.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -309,6 +315,35 @@ TEST_F(LineChannelsTest, LineStatusFollowsSilenceAndAnswers)
     EXPECT_TRUE(Lane(3).lineStatus == LineStatus::kNoContact ||
                 (Lane(3).lineStatus >= LineStatus::kPending && Lane(3).lineStatus <= LineStatus::kPendingFailingLong))
         << int(Lane(3).lineStatus);
+}
+
+// Another program holds the line's device with the exclusive mark alone,
+// without a lock (a terminal program, a logger): the line is busy to the
+// range control, also where it runs as the superuser, whom the mark does not
+// stop, and its close leaves the other's mark as it was. Run as root and
+// again as an ordinary user.
+TEST_F(LineChannelsTest, ALineAnotherProgramMarkedExclusiveIsBusy)
+{
+    bvtest::CopyLanguageFile();
+    ASSERT_GE(objects->language.Load(".\\BVRange.bvt", "EN"), 0);
+    platform::PseudoTerminal pty;
+    ASSERT_EQ(pty.Open(), 0);
+    const int other = ::open(pty.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::ioctl(other, TIOCEXCL), 0);
+    platform::SetComDevice(1, pty.SlavePath());
+    Channel(0, 1, 1, 4);
+    range->channels.OpenPorts();
+    EXPECT_EQ(Port(0).state, PortState::Failed);
+    EXPECT_EQ(services->Alerts(), "The line cannot be opened: COM1 (in use by another program)");
+    range->channels.ClosePorts();
+    range.reset();
+    int marked = 0;
+    EXPECT_EQ(::ioctl(other, TIOCGEXCL, &marked), 0);
+    EXPECT_EQ(marked, 1);
+    ::close(other);
+    platform::SetComDevice(1, "");
+    bvtest::RanAgainAsNobody();
 }
 
 TEST_F(LineChannelsTest, SimulationOpensNoLine)

@@ -126,7 +126,14 @@ TEST_F(SeriesCommandsTest, SeriesOutsideOneToTwentyIsRefused)
         series->MarkTwinLane(0, index);
         EXPECT_EQ(Messages(), std::vector<std::string>(3, objects->Text("IDS_WRN_ILLEGAL_SERIE"))) << index;
     }
-    // The clock mode checks the competition's current series.
+    // The clock mode checks the competition's current series: series 21 of
+    // a program of 24.
+    {
+        CBVConfig programs;
+        programs.Open(".\\Program.BVC", 1);
+        programs.WriteInt(ProgramItems::kProgramSection, 1, ProgramItems::kKeySerieCount, 24);
+    }
+    objects->programs.Refresh();
     WriteItem(objects->comp.CompConfig(), CompSettings::kCurrentSeries, 21);
     prompter.Clear();
     series->SendClockMode(0);

@@ -63,6 +63,7 @@ public:
     void Ask(AskState) override { Note("AskStartup"); }
     void CloseAsk() override {}
     void OnAskCountdown() override {}
+    void AskLate() override {}
     int Competition() override { return competition; }
     void CloseFrame(bool) override { Note("Close"); }
     void ShowMonitorFrames() override { Note("Monitor"); }

@@ -179,6 +179,31 @@ TEST_F(RangeInSightTest, ARangeControlOnTheLineOfAnotherRangeFolderIsToldBeforeI
     EXPECT_EQ(first->WaitForEnd(), 0) << first->Output();
 }
 
+// A range control of another folder on another line of the computer holds
+// a line and a range folder, but not this range's line: this range control
+// starts beside it, takes its own line and stores its units' shots.
+TEST_F(RangeInSightTest, ARangeControlOfAnotherFolderOnAnotherLineLetsThisOneStart)
+{
+    bvtest::TempFolder second;
+    bvtest::MakeRangeFolder({});
+    ASSERT_NO_FATAL_FAILURE(StartFirstRangeControl());
+
+    std::filesystem::current_path(second.Path());
+    ASSERT_NO_FATAL_FAILURE(StartUnits(1, 4));
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    EXPECT_FALSE(Frame().Closed());
+    EXPECT_EQ(Frame().Objects().CompetitionNumber(), 1);
+    EXPECT_EQ(Frame().Objects().ports[0].state, PortState::Open);
+    EXPECT_TRUE(prompter.Questions().empty());
+    ASSERT_TRUE(bus->QueueShot(2, 1, 900, 200, 200));
+    EXPECT_TRUE(RunUntil([&] { return StoredShots(1, 2) == 1; }, 10000));
+    app.reset();
+
+    std::filesystem::current_path(folder.Path());
+    first->Signal(SIGTERM);
+    EXPECT_EQ(first->WaitForEnd(), 0) << first->Output();
+}
+
 // A line whose device is not there, or that another program holds: every
 // lane of it shows its line not opened on the first tick, and the status
 // bar names the port and why, until the line opens; a new relay made

@@ -35,6 +35,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -589,8 +591,9 @@ TEST_F(StartupTest, TheStartupBoxSaysWhatTheTargetsReport)
 // the disk has what the tick before wrote), as on a computer whose line
 // falls behind. When the countdown runs out while a unit's report may still
 // come (its line has not asked it twice, or it answers and has more to
-// send), the question waits on for it, and at most twice its wait; a unit
-// that never answers does not hold it.
+// send), the question waits on for it: as long as the unit keeps sending,
+// and at most twice its wait after it fell silent; a unit that never
+// answers does not hold it.
 TEST_F(StartupTest, TheStartupQuestionWaitsOnForAReportStillOnItsWay)
 {
     enum class Lane3 { Prompt, Late, Never };
@@ -606,7 +609,7 @@ TEST_F(StartupTest, TheStartupQuestionWaitsOnForAReportStillOnItsWay)
     const Case cases[] = {
         {"a unit that never answers holds nothing", Lane3::Prompt, false, false, lane3OnRelay2},
         {"a report that comes after the countdown", Lane3::Late, true, true, lane3OnRelay2},
-        {"a unit that never gets to its report", Lane3::Never, true, true, {}},
+        {"a unit that sends on and on, then falls silent before its report", Lane3::Never, true, true, {}},
     };
     const int wait = StartupWaitTicks(4, false, false);
     for (const Case& c : cases) {
@@ -694,11 +697,156 @@ TEST_F(StartupTest, TheStartupQuestionWaitsOnForAReportStillOnItsWay)
             for (int more = 0; more < 2 * wait - 1 && box && box->Line(0).empty(); ++more)
                 tick(1);
         } else {
-            tick(2 * wait - 1);
+            // Each tick takes another of its messages: longer than the wait
+            // on, the question waits for it.
+            for (int more = 0; more < 2 * wait + 5; ++more) {
+                const uint32_t taken = Lane(3).startupMessages;
+                ASSERT_TRUE(bvtest::Eventually([&] {
+                    return slotOf(3)->okReceive.load() > Lane(3).startupCounts.okReceive + taken;
+                }));
+                tick(1);
+            }
             EXPECT_EQ(Frame().Questions().Asking(), AskState::Startup);
-            tick(1);
+            // Fallen silent, it holds the question at most twice the wait
+            // after its last message was taken.
+            ASSERT_TRUE(units.bus->RemoveUnit(3));
+            const uint32_t failed = slotOf(3)->failedPoll.load();
+            ASSERT_TRUE(bvtest::Eventually([&] { return slotOf(3)->failedPoll.load() >= failed + 2; }));
+            while (slotOf(3)->okReceive.load() - Lane(3).startupCounts.okReceive > Lane(3).startupMessages)
+                tick(1);
+            // (The tick after the one that took its last message sees it.)
+            int ticks = 0;
+            for (; ticks <= 2 * wait + 1 && Frame().Questions().Asking() == AskState::Startup; ++ticks)
+                tick(1);
+            EXPECT_LE(ticks, 2 * wait + 1);
         }
         expectAsked(c.lines);
+        app.reset();
+    }
+}
+
+// A range that comes back to units that went on shooting while it was down
+// (killed, and started again 25 s later): each unit sends the shots it held
+// first, and its lane state after them. A unit that sends anything has
+// answered: the question waits for the lane states while the units get
+// their shots through, and asks once, about what they report. A unit heard
+// first after the question closed (switched on late) is asked about then.
+// The ticks keep pace with the line: one for each message the units get
+// through (the timer gives about two such messages a tick), at once when
+// every unit on the bus has reported and has nothing more to send.
+TEST_F(StartupTest, UnitsSendingTheShotsTheyHeldHaveAnswered)
+{
+    struct Case {
+        const char* name;
+        int heldShots;    // each unit's shots from while the range was down
+        int lane3Relay;   // the relay lane 3's unit reports
+        bool lane3Late;   // lane 3's unit is switched on only after the question closed
+        std::vector<std::string> lines;  // what the question asks in the end; empty: nothing
+    };
+    const std::vector<std::string> lane3OnRelay2 = {"The targets are set to another competition or relay",
+                                                    "Lane 3: competition 1, relay 2"};
+    const Case cases[] = {
+        {"units holding shots, all on the range's relay", 10, 1, false, {}},
+        {"units holding shots, lane 3's on relay 2", 10, 2, false, lane3OnRelay2},
+        {"lane 3's unit switched on after the question closed, on relay 2", 0, 2, true, lane3OnRelay2},
+    };
+    constexpr int kUnits = 6;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bvtest::TempFolder caseFolder;
+        RangeFolderSetup setup;
+        setup.lastLane = kUnits;
+        setup.shotsPerSeries = std::max(c.heldShots, 5);
+        bvtest::MakeRangeFolder(setup);
+        std::atomic<int> acknowledged{0};
+        std::mutex reportsLock;
+        std::set<int> reported;  // lanes whose lane state the range acknowledged
+        UnitsOnPty units;
+        ASSERT_TRUE(units.Start(kUnits, [&](bvsim::Bus& bus) {
+            bus.SetTarget(0, 1, 1, 1, 1);
+            bus.SetTarget(3, 1, c.lane3Relay, 1, 1);
+            for (int lane = 1; lane <= kUnits; ++lane)
+                for (int shot = 1; shot <= c.heldShots; ++shot)
+                    bus.QueueShot(lane, shot, 1000, 100 * shot, 0, 1, lane == 3 ? c.lane3Relay : 1);
+            if (c.lane3Late)
+                bus.RemoveUnit(3);
+            bus.SetListener([&](const bvsim::BusEvent& e) {
+                if (e.kind != bvsim::BusEvent::Acknowledged)
+                    return;
+                if (e.bytes.size() > 1 && e.bytes[1] == 0xB3) {
+                    std::lock_guard<std::mutex> hold(reportsLock);
+                    reported.insert(e.lane);
+                }
+                ++acknowledged;
+            });
+        }));
+        bvsim::Bus& bus = *units.bus;
+        auto unitsIdle = [&] {
+            std::lock_guard<std::mutex> hold(reportsLock);
+            for (const bvsim::UnitStats& u : bus.AllStats())
+                if (u.queued != 0 || !reported.count(u.lane))
+                    return false;
+            return true;
+        };
+        // What the box has shown: "No target answered", and how often it
+        // began to ask.
+        int toldNoneAnswered = 0;
+        int askings = 0;
+        bool asking = false;
+        auto look = [&] {
+            CDlgAsk* box = Frame().Questions().AskBox();
+            const bool open = box && box->IsOpen();
+            toldNoneAnswered += open && box->Line(0) == "No target answered";
+            askings += open && !asking && !box->Line(0).empty();
+            asking = open && !box->Line(0).empty();
+        };
+        auto tick = [&] {
+            const int seen = acknowledged.load();
+            ASSERT_TRUE(bvtest::Eventually([&] { return acknowledged.load() > seen || unitsIdle(); }));
+            ASSERT_TRUE(bvtest::Eventually([&] { return Frame().Range().take.Settle(false); }));
+            Ticks(1);
+            look();
+        };
+        auto tickUntil = [&](const std::function<bool()>& test) {
+            for (int i = 0; i < 1000 && !test(); ++i)
+                ASSERT_NO_FATAL_FAILURE(tick());
+            ASSERT_TRUE(test());
+        };
+        Start();
+        Ticks(1);
+        ASSERT_EQ(Frame().Questions().Asking(), AskState::Startup);
+        ASSERT_NO_FATAL_FAILURE(tickUntil([&] { return Frame().Questions().Asking() == AskState::None || asking; }));
+        if (c.lane3Late) {
+            // Six seconds later lane 3's unit is switched on and reports.
+            for (int i = 0; i < 30; ++i)
+                ASSERT_NO_FATAL_FAILURE(tick());
+            EXPECT_EQ(askings, 0);
+            ASSERT_TRUE(bus.AddUnit(3));
+            ASSERT_TRUE(bus.SetTarget(3, 1, c.lane3Relay, 1, 1));
+            ASSERT_TRUE(bus.QueueLaneState(3, 1, c.lane3Relay, 1, 1));
+        }
+        ASSERT_NO_FATAL_FAILURE(tickUntil(unitsIdle));
+        for (int i = 0; i < 5; ++i)
+            ASSERT_NO_FATAL_FAILURE(tick());
+
+        EXPECT_EQ(toldNoneAnswered, 0);
+        EXPECT_EQ(askings, c.lines.empty() ? 0 : 1);
+        CDlgAsk* box = Frame().Questions().AskBox();
+        if (c.lines.empty()) {
+            EXPECT_EQ(Frame().Questions().Asking(), AskState::None);
+            EXPECT_FALSE(box && box->IsOpen());
+        } else {
+            EXPECT_EQ(Frame().Questions().Asking(), AskState::Startup);
+            ASSERT_TRUE(box && box->IsOpen());
+            for (size_t i = 0; i < CDlgAsk::kLines; ++i)
+                EXPECT_EQ(box->Line(static_cast<int>(i)), i < c.lines.size() ? c.lines[i] : "") << i;
+            EXPECT_TRUE(box->item(CDlgAsk::IDC_BUTTON1).visible());
+            EXPECT_EQ(box->item(CDlgAsk::IDC_BUTTON2).text(), "Practice");
+        }
+        // Every shot the units held on the range's relay is stored.
+        for (int lane = 1; lane <= kUnits; ++lane)
+            if (lane != 3 || c.lane3Relay == 1)
+                EXPECT_EQ(StoredShots(1, lane), c.heldShots) << lane;
         app.reset();
     }
 }

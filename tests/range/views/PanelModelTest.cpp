@@ -2,6 +2,7 @@
 // a series, the stacking of the series buttons, and what the panel reads of
 // and writes into the competition.
 #include "tests/range/RangeOnFolder.h"
+#include "FlushesByThread.h"
 
 #include "foundation/settings/CompSettings.h"
 #include "foundation/settings/ProgramStore.h"
@@ -106,24 +107,37 @@ protected:
     }
 };
 
+// The panel reads the competition's settings as the range goes by them, and
+// writes nothing: not the series cut to a program that has fewer (or none
+// while its file is rewritten), nor the program's mark kind where none is
+// kept. The file keeps its bytes and nothing is flushed.
 TEST_F(PanelReadTest, TheSelectedSeriesIsCutToTheProgram)
 {
     struct Case {
         int series;     // of the program
         int stored;     // (2,1,710) before
-        int selected;   // read back and stored
+        int selected;   // read back, and what the range goes by
         int steps;      // series the keys reach
-    } cases[] = {{2, 30, 2, 2}, {2, -3, 0, 2}, {24, 22, 22, 20}, {0, 1, 0, 0}};
+        int markKind;   // in force (kind + 1): none kept, the program's for the series
+    } cases[] = {{2, 30, 2, 2, 3}, {2, -3, 0, 2, 1}, {24, 22, 22, 20, 2}, {0, 1, 0, 0, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.series);
         Series(c.series);
         WriteItem(Comp(), CompSettings::kCurrentSeries, c.stored);
+        const std::string bytes = bvtest::TempFolder::Read("Comp1/Comp.BVC");
+        bvtest::FlushesByThread flushes;
         PanelModel::State s = PanelModel::Read(*objects);
         EXPECT_EQ(s.series, c.selected);
-        EXPECT_EQ(ReadItem(Comp(), CompSettings::kCurrentSeries), c.selected);
+        EXPECT_EQ(s.markKind, c.markKind - 1);
+        EXPECT_EQ(objects->SelectedSeries(), c.selected);
+        EXPECT_EQ(objects->MarkKindSetting(), c.markKind);
         EXPECT_EQ(s.stepCount, c.steps);
         EXPECT_EQ(static_cast<int>(s.seriesNames.size()), c.series);
         EXPECT_TRUE(s.running);
+        EXPECT_EQ(ReadItem(Comp(), CompSettings::kCurrentSeries), c.stored);
+        EXPECT_EQ(bvtest::TempFolder::Read("Comp1/Comp.BVC"), bytes);
+        EXPECT_EQ(flushes.OwnSettings(), 0) << flushes.OwnSettingsNames();
+        EXPECT_EQ(flushes.Own() + flushes.Others(), 0);
     }
 }
 
@@ -134,10 +148,12 @@ TEST_F(PanelReadTest, MarkKindStoredOrTheProgramsForTheSeries)
     // Stored kind + 1 wins.
     WriteItem(Comp(), CompSettings::kMarkKind, 3);
     EXPECT_EQ(PanelModel::Read(*objects).markKind, 2);
-    // None stored: the program's mark of series 2, then stored.
+    // None stored: the program's mark of series 2, which the range goes by
+    // (blocked: its shots are not shown), and nothing is stored.
     WriteItem(Comp(), CompSettings::kMarkKind, 0);
     EXPECT_EQ(PanelModel::Read(*objects).markKind, 2);
-    EXPECT_EQ(ReadItem(Comp(), CompSettings::kMarkKind), 3);
+    EXPECT_EQ(objects->MarkKindSetting(), 3);
+    EXPECT_EQ(ReadItem(Comp(), CompSettings::kMarkKind), 0);
     // Choosing series 4 takes its mark (1) and keeps both in the competition.
     PanelModel::State s = PanelModel::SelectSeries(*objects, 3);
     EXPECT_EQ(s.series, 4);
