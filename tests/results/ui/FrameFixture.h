@@ -229,10 +229,14 @@ protected:
 // The frame with a message box over it as the screen shows it, saved below
 // the build's screens folder for the documentation.
 inline void SaveFrameWithBox(results::CMainFrame& frame, const platform::MessageRequest& request,
-                             QMessageBox::Icon icon, const char* fileName)
+                             QMessageBox::Icon icon, const char* fileName,
+                             QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                             QMessageBox::StandardButton defaultButton = QMessageBox::NoButton)
 {
     QMessageBox box(icon, QStringLiteral("BVRes"), QString::fromStdString(platform::Cp1252ToUtf8(request.text)),
-                    QMessageBox::Ok, &frame);
+                    buttons, &frame);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
     box.show();
     QApplication::processEvents();
     QImage shot = frame.grab().toImage();
