@@ -70,6 +70,11 @@ private:
     bool m_representsChosen = false;  // the user chose in the list since it was filled
     std::string m_name;
     std::vector<int32_t> m_memberStarts;
+    // The slot being picked for as it was read when its editor opened: the
+    // pick is stored over what another office stores there meanwhile only
+    // when the secretary says so.
+    int m_readRow = -1;
+    TeamMemberRecord m_read{};
 };
 
 }  // namespace results
