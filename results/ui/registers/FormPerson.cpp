@@ -210,8 +210,13 @@ intptr_t CFormPerson::OnGridBeginEdit(int column, int row)
     BV_LOG(m_log, 10, formlog::kEditStarted, row, g.m_editMode);
     if (GetFormId() == FORMID_NONE)
         return 0;
+    // What the edit changes goes over the person as the register holds him
+    // when it ends, another office's corrections since this read included.
+    m_persons.Refresh();
     PersonRecord p{};
     RowPerson(row, p);
+    m_readRow = row;
+    m_read = p;
     CGridColumn& def = *g.Column(column);
     if (column == kPersonClub && def.Kind() == GRID_CHOICE)
         def.m_currentChoice = static_cast<int16_t>(def.FindCode(p.club));
@@ -231,6 +236,9 @@ void CFormPerson::OnGridEndEdit(const GridEditRecord& record)
     PersonRecord p;
     if (!RowPerson(record.row, p))
         return;
+    const PersonRecord read = m_readRow == record.row ? m_read : p;
+    m_readRow = -1;
+    p = read;
     const bool choice = g.GetColumnType(record.column) == GRID_CHOICE;
     if (choice ? record.param == -1 : record.text == nullptr) {
         BV_LOG(m_log, 10, formlog::kCancelAsked);
@@ -248,7 +256,28 @@ void CFormPerson::OnGridEndEdit(const GridEditRecord& record)
     const intptr_t data = g.GetItemData(record.row);
     const int newIndex = NewIndexOf(data);
     int number = data > 0 ? static_cast<int>(data) : 0;
-    switch (StorePerson(m_persons, number, p)) {
+    MergeAnswers answers;
+    bool overRemoved = false;
+    PersonStoreResult stored = StorePerson(m_persons, number, read, p, answers, overRemoved);
+    // Another office changed the person while the cell was typed: the
+    // secretary says whose values stay.
+    while (stored.outcome == PersonStore::Changed || stored.outcome == PersonStore::Removed) {
+        const bool mine = platform::MessageBox(TextRecordSavedElsewhere("Personen " + FieldText(read.name, sizeof read.name),
+                                                                        stored.conflicts),
+                                               {}, platform::MessageIcon::Question, platform::MessageButtons::YesNo,
+                                               1) == platform::IDYES;
+        if (stored.outcome == PersonStore::Removed) {
+            if (!mine)
+                break;
+            overRemoved = true;
+        } else {
+            answers.Answer(stored.conflicts, mine);
+        }
+        stored = StorePerson(m_persons, number, read, p, answers, overRemoved);
+    }
+    switch (stored.outcome) {
+    case PersonStore::Changed:
+    case PersonStore::Removed: break;
     case PersonStore::Duplicate:
         platform::MessageBox(TextAlreadyExists(), {}, platform::MessageIcon::Stop);
         return;
