@@ -117,6 +117,29 @@ bool RecordMerge::Over(const void* now, void* out, const MergeAnswers& answers) 
     return true;
 }
 
+bool MergeOverRecord(const RecordMerge& merge, void* now, const void* edited, size_t size, bool removed,
+                     bool overRemoved, const MergeAnswers& answers, MergeSaveResult& result)
+{
+    if (removed) {
+        if (!overRemoved) {
+            result.outcome = MergeSave::Removed;
+            return false;
+        }
+        std::memcpy(now, edited, size);
+        return true;
+    }
+    std::string merged(size, '\0');
+    if (!merge.Over(now, merged.data(), answers)) {
+        result.outcome = MergeSave::Changed;
+        result.conflicts = merge.Conflicts(now);
+        return false;
+    }
+    if (std::memcmp(merged.data(), now, size) == 0)
+        return false;
+    std::memcpy(now, merged.data(), size);
+    return true;
+}
+
 std::string TextChangedElsewhere(const std::string& what, const std::string& now)
 {
     return what + " er lagret fra en annen maskin mens du skrev (" + now + ").\nVil du lagre det du skrev over den?";

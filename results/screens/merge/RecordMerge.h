@@ -12,6 +12,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace results {
@@ -83,12 +84,16 @@ public:
     // has no answer. Bytes outside the fields are the file's.
     bool Over(const void* now, void* out, const MergeAnswers& answers) const;
 
+    // The same for a record of the editor's own type (never a pointer to
+    // one, which the two above take).
     template <class Record>
+        requires(!std::is_pointer_v<Record>)
     std::vector<MergeConflict> Conflicts(const Record& now) const
     {
         return Conflicts(static_cast<const void*>(&now));
     }
     template <class Record>
+        requires(!std::is_pointer_v<Record>)
     bool Over(const Record& now, Record& out, const MergeAnswers& answers) const
     {
         return Over(static_cast<const void*>(&now), static_cast<void*>(&out), answers);
@@ -112,6 +117,20 @@ struct MergeSaveResult {
     MergeSave outcome = MergeSave::Written;
     std::vector<MergeConflict> conflicts;  // Changed: the fields both changed, with the other's values
 };
+
+// Under the lock of a record's file, with the record as the file holds it
+// (`now`): true and `now` the record to write, or false and nothing to
+// write, because the record was removed there (written over whole with
+// `edited` only with `overRemoved`), a field both changed has no answer yet
+// (`result` says which), or the file holds what the user changed already.
+bool MergeOverRecord(const RecordMerge& merge, void* now, const void* edited, size_t size, bool removed,
+                     bool overRemoved, const MergeAnswers& answers, MergeSaveResult& result);
+template <class Record>
+bool MergeOverRecord(const RecordMerge& merge, Record& now, const Record& edited, bool removed, bool overRemoved,
+                     const MergeAnswers& answers, MergeSaveResult& result)
+{
+    return MergeOverRecord(merge, &now, &edited, sizeof(Record), removed, overRemoved, answers, result);
+}
 
 // Whether two values of a field are the same, as the field compares them.
 bool SameField(const MergeField& field, const void* a, const void* b);

@@ -119,24 +119,9 @@ MergeSaveResult SaveClub(CDataClub& clubs, int record, const ClubRecord& read, c
     const ClubRecord base = RecordOf(FieldsOf(read), read.org, read.number);
     const RecordMerge merge(kClubMergeFields, base, edited);
     const int rc = clubs.UpdateClub(record, [&](ClubRecord& now) {
-        if (now.org != read.org || now.zero != 0 || (now.number == 0 && read.number != 0)) {
-            if (!overRemoved) {
-                result.outcome = MergeSave::Removed;
-                return false;
-            }
-            now = edited;
-            return true;
-        }
-        ClubRecord merged{};
-        if (!merge.Over(now, merged, answers)) {
-            result.outcome = MergeSave::Changed;
-            result.conflicts = merge.Conflicts(now);
-            return false;
-        }
-        if (std::memcmp(&merged, &now, sizeof now) == 0)
-            return false;
-        now = merged;
-        return true;
+        // Removed there: its key emptied (or given to another organisation).
+        const bool removed = now.org != read.org || now.zero != 0 || (now.number == 0 && read.number != 0);
+        return MergeOverRecord(merge, now, edited, removed, overRemoved, answers, result);
     });
     if (rc != 0 && result.outcome == MergeSave::Written)
         result.outcome = MergeSave::Failed;
@@ -155,10 +140,6 @@ int RemoveClub(CDataClub& clubs, int record)
     });
 }
 
-std::string TextClubSavedElsewhere(const std::string& name, const std::vector<MergeConflict>& conflicts)
-{
-    return TextRecordSavedElsewhere("Foreningen " + name, conflicts);
-}
 
 long long TypedClubNumber(const std::string& text)
 {

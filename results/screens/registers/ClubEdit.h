@@ -63,9 +63,6 @@ MergeSaveResult SaveClub(CDataClub& clubs, int record, const ClubRecord& read, c
 // A club removed: its key emptied over the record as the file holds it, the
 // texts another office corrected meanwhile kept with it.
 int RemoveClub(CDataClub& clubs, int record);
-// The question of a save over another office's: the club's name and what
-// the fields both changed hold now (none: the club was removed).
-std::string TextClubSavedElsewhere(const std::string& name, const std::vector<MergeConflict>& conflicts);
 
 // A club number as typed (digits only; empty reads as 0). A club's key holds
 // the number in 16 bits: a larger number would land on another club's.

@@ -104,27 +104,25 @@ PersonStoreResult StorePerson(CDataPerson& persons, int& record, const PersonRec
         // An edit that changed nothing stores nothing.
         if (!merge.Changed())
             return result;
+        MergeSaveResult merged;
+        // Whether the record was read under the lock and was to be written:
+        // one the file holds as the user left it is no failure unwritten.
+        bool looked = false;
+        bool toWrite = false;
         const bool written = persons.Update(record, [&](PersonRecord& now) {
-            // Freed by another office (its "Fjern"), or taken since by
-            // another organisation's person.
-            if (now.club == 0 || now.org != read.org) {
-                if (!overRemoved) {
-                    result.outcome = PersonStore::Removed;
-                    return false;
-                }
-                now = person;
-                return true;
-            }
-            PersonRecord merged{};
-            if (!merge.Over(now, merged, answers)) {
-                result.outcome = PersonStore::Changed;
-                result.conflicts = merge.Conflicts(now);
-                return false;
-            }
-            now = merged;
-            return true;
+            looked = true;
+            // Freed there (its "Fjern"), or taken since by another
+            // organisation's person.
+            const bool removed = now.club == 0 || now.org != read.org;
+            toWrite = MergeOverRecord(merge, now, person, removed, overRemoved, answers, merged);
+            return toWrite;
         });
-        if (!written && result.outcome == PersonStore::Written)
+        result.conflicts = merged.conflicts;
+        if (merged.outcome == MergeSave::Changed)
+            result.outcome = PersonStore::Changed;
+        else if (merged.outcome == MergeSave::Removed)
+            result.outcome = PersonStore::Removed;
+        if (!written && (!looked || toWrite))
             result.outcome = PersonStore::Failed;
         return result;
     }

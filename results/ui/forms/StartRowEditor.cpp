@@ -17,6 +17,7 @@
 #include "results/screens/entries/EntryColumns.h"
 #include "results/screens/frame/FormIds.h"
 #include "results/ui/base/FormLogTexts.h"
+#include "results/ui/base/WriteOverQuestion.h"
 #include "results/ui/dialogs/DlgChoice.h"
 #include "results/ui/forms/FormStart.h"
 
@@ -298,8 +299,7 @@ bool StartRowEditor::WriteOver(const SavedElsewhere& saved)
         }
         text = TextSavedElsewhere(m_editedTarget, cells);
     }
-    return platform::MessageBox(text, {}, platform::MessageIcon::Question, platform::MessageButtons::YesNo, 1) ==
-           platform::IDYES;
+    return AskWriteOver(text);
 }
 
 void StartRowEditor::SaveEntry()

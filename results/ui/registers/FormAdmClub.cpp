@@ -13,6 +13,7 @@
 #include "results/screens/frame/FormIds.h"
 #include "results/screens/registers/ClubEdit.h"
 #include "results/ui/base/ProgressPane.h"
+#include "results/ui/base/WriteOverQuestion.h"
 #include "results/ui/dialogs/DlgChoice.h"
 #include "results/ui/registers/DlgClub.h"
 
@@ -197,24 +198,10 @@ void CFormAdmClub::EditClub(int row)
         // What was changed in the dialog goes over the club as another
         // office may have corrected it meanwhile; a field both changed, or
         // the club removed there, is asked about.
-        MergeAnswers answers;
-        bool overRemoved = false;
-        for (;;) {
-            const MergeSaveResult saved = SaveClub(m_clubs, record, read, c, answers, overRemoved);
-            if (saved.outcome != MergeSave::Changed && saved.outcome != MergeSave::Removed)
-                break;
-            const bool mine = platform::MessageBox(TextClubSavedElsewhere(FieldText(read.name, sizeof read.name),
-                                                                          saved.conflicts),
-                                                   {}, platform::MessageIcon::Question,
-                                                   platform::MessageButtons::YesNo, 1) == platform::IDYES;
-            if (saved.outcome == MergeSave::Removed) {
-                if (!mine)
-                    break;
-                overRemoved = true;
-            } else {
-                answers.Answer(saved.conflicts, mine);
-            }
-        }
+        SaveAskingOver("Foreningen " + FieldText(read.name, sizeof read.name),
+                       [&](const MergeAnswers& answers, bool overRemoved) {
+                           return SaveClub(m_clubs, record, read, c, answers, overRemoved);
+                       });
     }
     FillList();
 }

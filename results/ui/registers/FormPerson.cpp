@@ -10,6 +10,7 @@
 #include "results/data/ResStrings.h"
 #include "results/screens/frame/FormIds.h"
 #include "results/ui/base/FormLogTexts.h"
+#include "results/ui/base/WriteOverQuestion.h"
 
 #include <algorithm>
 #include <iterator>
@@ -256,25 +257,17 @@ void CFormPerson::OnGridEndEdit(const GridEditRecord& record)
     const intptr_t data = g.GetItemData(record.row);
     const int newIndex = NewIndexOf(data);
     int number = data > 0 ? static_cast<int>(data) : 0;
-    MergeAnswers answers;
-    bool overRemoved = false;
-    PersonStoreResult stored = StorePerson(m_persons, number, read, p, answers, overRemoved);
     // Another office changed the person while the cell was typed: the
     // secretary says whose values stay.
-    while (stored.outcome == PersonStore::Changed || stored.outcome == PersonStore::Removed) {
-        const bool mine = platform::MessageBox(TextRecordSavedElsewhere("Personen " + FieldText(read.name, sizeof read.name),
-                                                                        stored.conflicts),
-                                               {}, platform::MessageIcon::Question, platform::MessageButtons::YesNo,
-                                               1) == platform::IDYES;
-        if (stored.outcome == PersonStore::Removed) {
-            if (!mine)
-                break;
-            overRemoved = true;
-        } else {
-            answers.Answer(stored.conflicts, mine);
-        }
-        stored = StorePerson(m_persons, number, read, p, answers, overRemoved);
-    }
+    PersonStoreResult stored;
+    SaveAskingOver("Personen " + FieldText(read.name, sizeof read.name),
+                   [&](const MergeAnswers& answers, bool overRemoved) {
+                       stored = StorePerson(m_persons, number, read, p, answers, overRemoved);
+                       const MergeSave outcome = stored.outcome == PersonStore::Changed   ? MergeSave::Changed
+                                                 : stored.outcome == PersonStore::Removed ? MergeSave::Removed
+                                                                                          : MergeSave::Written;
+                       return MergeSaveResult{outcome, stored.conflicts};
+                   });
     switch (stored.outcome) {
     case PersonStore::Changed:
     case PersonStore::Removed: break;

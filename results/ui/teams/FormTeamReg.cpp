@@ -15,6 +15,7 @@
 #include "results/screens/teams/TeamColumns.h"
 #include "results/screens/teams/TeamEntries.h"
 #include "results/ui/base/FormLogTexts.h"
+#include "results/ui/base/WriteOverQuestion.h"
 #include "results/ui/teams/TeamGrid.h"
 
 #include <QGridLayout>
@@ -311,9 +312,7 @@ void CFormTeamReg::OnGridEndEdit(const GridEditRecord& record)
                 std::memcpy(&theirs, c.theirs.data(), sizeof theirs);
         const std::string text = TextMemberSavedElsewhere(record.row + 1, TeamName(comp.Team(), t, Team()),
                                                           theirs != 0 ? comp.Shooters().GetName(theirs) : "");
-        const bool mine = platform::MessageBox(text, {}, platform::MessageIcon::Question,
-                                               platform::MessageButtons::YesNo, 1) == platform::IDYES;
-        answers.Answer(written.conflicts, mine);
+        answers.Answer(written.conflicts, AskWriteOver(text));
         written = WriteMember(comp, t, record.row + 1, Team(), held, startNr, event, answers);
     }
     const int rc = written.rc;

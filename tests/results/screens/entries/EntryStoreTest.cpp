@@ -46,6 +46,24 @@ protected:
     }
     // Back in the test's folder.
     void Home(const std::filesystem::path& home) { std::filesystem::current_path(home); }
+
+    // bvtool's entry of relay 1's target, from the start number on.
+    static std::string EntryOf(int target)
+    {
+        const std::string place = "1\t" + std::to_string(target) + "\t";
+        for (const std::string& line : findtest::Entries())
+            if (line.rfind(place, 0) == 0)
+                return line.substr(place.size());
+        return {};
+    }
+    // bvtool's line of a shooter.
+    static std::string ShooterLine(int32_t startNr)
+    {
+        for (const std::string& line : findtest::Lines(findtest::Tool("res shooters .")))
+            if (line.rfind(std::to_string(startNr) + "\t", 0) == 0)
+                return line;
+        return {};
+    }
 };
 
 // Relay 1 of event 1: target 2 holds Per Hansen (1002), target 4 is empty.
@@ -100,11 +118,7 @@ TEST_F(EntryStoreTest, APlaceSavedElsewhereSinceTheLoadIsWrittenOverOnlyWhenTheU
                                                        : std::vector<std::string>{});
                              EXPECT_EQ(result.keptOthers, c.answer == false);
                          });
-        std::string entry;
-        for (const std::string& line : findtest::Entries())
-            if (line.rfind("1\t" + std::to_string(c.target) + "\t", 0) == 0)
-                entry = line.substr(line.find('\t', line.find('\t') + 1) + 1);
-        EXPECT_EQ(entry, c.entry);
+        EXPECT_EQ(EntryOf(c.target), c.entry);
         Home(home);
     }
 }
@@ -159,15 +173,9 @@ TEST_F(EntryStoreTest, ARefusedNewRowSpendsNoStartNumber)
                              EXPECT_TRUE(saved.written);
                              EXPECT_EQ(saved.startNr, c.number);
                          });
-        std::string entry;
-        for (const std::string& line : findtest::Entries())
-            if (line.rfind("1\t4\t", 0) == 0)
-                entry = line.substr(4);
-        EXPECT_EQ(entry, std::to_string(c.number) + "\t1\t\t0\t0\t1\t0x0\t");
+        EXPECT_EQ(EntryOf(4), std::to_string(c.number) + "\t1\t\t0\t0\t1\t0x0\t");
         if (!c.other.empty())
-            for (const std::string& line : findtest::Lines(findtest::Tool("res shooters .")))
-                if (line.rfind("1006\t", 0) == 0)
-                    EXPECT_EQ(line, c.other);
+            EXPECT_EQ(ShooterLine(1006), c.other);
         Home(home);
     }
 }
@@ -222,16 +230,8 @@ TEST_F(EntryStoreTest, OnlyWhatThisUserTypedGoesOverAnotherComputersSave)
                              EXPECT_EQ(asked, 0);
                              EXPECT_TRUE(result.written);
                          });
-        std::string entry;
-        for (const std::string& line : findtest::Entries())
-            if (line.rfind("1\t2\t", 0) == 0)
-                entry = line.substr(4);
-        EXPECT_EQ(entry, c.entry);
-        std::string shooter;
-        for (const std::string& line : findtest::Lines(findtest::Tool("res shooters .")))
-            if (line.rfind("1002\t", 0) == 0)
-                shooter = line;
-        EXPECT_EQ(shooter, c.shooter);
+        EXPECT_EQ(EntryOf(2), c.entry);
+        EXPECT_EQ(ShooterLine(1002), c.shooter);
         Home(home);
     }
 }
@@ -301,16 +301,8 @@ TEST_F(EntryStoreTest, ACellBothChangedIsAskedAboutAndEachAnswerDoesWhatItSays)
             EXPECT_TRUE(result.written);
             EXPECT_FALSE(result.keptOthers);
         });
-        std::string entry;
-        for (const std::string& line : findtest::Entries())
-            if (line.rfind("1\t2\t", 0) == 0)
-                entry = line.substr(4);
-        EXPECT_EQ(entry, c.entry);
-        std::string shooter;
-        for (const std::string& line : findtest::Lines(findtest::Tool("res shooters .")))
-            if (line.rfind("1002\t", 0) == 0)
-                shooter = line;
-        EXPECT_EQ(shooter, c.shooter);
+        EXPECT_EQ(EntryOf(2), c.entry);
+        EXPECT_EQ(ShooterLine(1002), c.shooter);
         Home(home);
     }
 }

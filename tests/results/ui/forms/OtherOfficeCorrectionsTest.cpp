@@ -9,8 +9,6 @@
 
 #include "ModalDriver.h"
 
-#include <functional>
-#include <utility>
 
 #include "platform/ui/Prompter.h"
 
@@ -53,18 +51,6 @@ std::string LineAfter(const std::vector<std::string>& lines, const std::string& 
     return {};
 }
 
-// A prompter that lets the test picture the frame while a box is open.
-class LookingPrompter : public platform::ScriptedPrompter {
-public:
-    int Message(const platform::MessageRequest& request) override
-    {
-        if (reading)
-            std::exchange(reading, nullptr)(request);
-        return ScriptedPrompter::Message(request);
-    }
-    std::function<void(const platform::MessageRequest&)> reading;
-};
-
 class OtherOfficeCorrections : public StartTypingFixture, public testing::WithParamInterface<CorrectionCase> {
 protected:
     void SetUp() override
@@ -104,7 +90,7 @@ protected:
         }
     }
 
-    LookingPrompter asking;
+    bvtest::LookingPrompter asking;
 };
 
 TEST_P(OtherOfficeCorrections, WhatTheOtherOfficeCorrectedStaysAndACellBothChangedIsAsked)

@@ -10,6 +10,7 @@
 #include "RunCommand.h"
 #include "ScreenInput.h"
 #include "TempFolder.h"
+#include "TextLines.h"
 #include "tests/results/ui/StandaloneHost.h"
 
 #include "foundation/text/FieldText.h"
@@ -343,12 +344,8 @@ TEST_F(ClubFormTest, AnotherOfficesCorrectionOfTheClubStays)
         });
         DoubleClick(RowOf(102));
         std::string stored;
-        std::istringstream in(Tool("res clubs list . 1"));
-        for (std::string line; std::getline(in, line);) {
-            std::vector<std::string> f;
-            std::istringstream cells(line);
-            for (std::string cell; std::getline(cells, cell, '\t');)
-                f.push_back(cell);
+        for (const std::string& line : bvtest::Lines(Tool("res clubs list . 1"))) {
+            std::vector<std::string> f = bvtest::Fields(line);
             f.resize(13);
             if (f[0] == "102")
                 stored = f[2] + "|" + f[10] + "|" + f[11];

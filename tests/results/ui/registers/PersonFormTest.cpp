@@ -201,10 +201,7 @@ TEST_F(PersonFormTest, AnotherOfficesCorrectionOfThePersonStays)
         bvtest::EnterGridEdit(Grid(), editor);
         std::string stored;
         for (const std::string& line : bvtest::Lines(Tool("res persons list . 1"))) {
-            std::vector<std::string> f;
-            std::istringstream cells(line);
-            for (std::string cell; std::getline(cells, cell, '\t');)
-                f.push_back(cell);
+            std::vector<std::string> f = bvtest::Fields(line);
             f.resize(6);
             if (f[0] == std::to_string(per))
                 stored = f[1] + "|" + f[2] + "|" + f[3] + "|" + f[5];
