@@ -124,7 +124,7 @@ void BM_SaveARow(benchmark::State& state)
     size_t offered = 0;
     for (auto _ : state) {
         const int target = 1 + round % kTargets;
-        EntryRow row = screen.store.LoadRow({1, 1, target}, 0);
+        TypedRow row = screen.store.LoadRow({1, 1, target}, 0);
         // Another amount each time: a row typed as it stands writes nothing.
         row.edited.paid = ScaledText(CTextUtil::ParseScaled(row.loaded.paid, 2) + 100, 2);
         ++round;

@@ -51,7 +51,7 @@ int main(int argc, char** argv)
     CDataPerson persons;
     CBVLog log;
     CEntryStore store(comp, persons, log);
-    EntryRow row = store.LoadRow(at, 0);
+    TypedRow row = store.LoadRow(at, 0);
     row.edited.name = argv[5];
     row.edited.club = std::atoi(argv[6]);
     row.edited.classNr = std::atoi(argv[7]);

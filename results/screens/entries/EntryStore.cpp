@@ -255,11 +255,11 @@ RegRecord CEntryStore::EntryNow(const EntryPlace& at)
     return entry;
 }
 
-EntryRow CEntryStore::LoadRow(const EntryPlace& at, int defaultClub)
+TypedRow CEntryStore::LoadRow(const EntryPlace& at, int defaultClub)
 {
     // Past the caches: another computer's write is seen at once (and the
     // refresh still sees it as a change).
-    EntryRow row;
+    TypedRow row;
     CDataEvent* event = Event(at);
     if (event && event->Entries().IsOpen())
         event->Entries().File().CacheVerify(0);
@@ -365,7 +365,7 @@ PersonRecord CEntryStore::PersonOf(const EntryBuffer& cells)
     return p;
 }
 
-void CEntryStore::SavePerson(int place, const EntryRow& row, const EntryBuffer& cells)
+void CEntryStore::SavePerson(int place, const TypedRow& row, const EntryBuffer& cells)
 {
     if (cells.name.empty() || cells.club == 0)
         return;
@@ -432,7 +432,7 @@ namespace {
 // them now: another office's correction of his name, club or bib (of his
 // class and categories too, once he was picked by his number, since then
 // they came from his record) is what the row holds of him.
-EntryBuffer CellsNow(const EntryRow& row, const ShooterRecord* now)
+EntryBuffer CellsNow(const TypedRow& row, const ShooterRecord* now)
 {
     EntryBuffer cells = row.edited;
     if (!now || cells.startNr != row.source.startNr)
@@ -490,7 +490,7 @@ SavedElsewhere ElsewhereOf(const RegRecord& entry, const ShooterRecord& shooter,
 
 }  // namespace
 
-EntrySaveResult CEntryStore::Save(const EntryPlace& at, const EntryRow& typed, const std::function<int()>& ask,
+EntrySaveResult CEntryStore::Save(const EntryPlace& at, const TypedRow& typed, const std::function<int()>& ask,
                                   const std::function<bool(const SavedElsewhere& saved)>& overwrite,
                                   const std::function<bool(int32_t startNr, const EnteredAt& there)>& again)
 {
@@ -500,7 +500,7 @@ EntrySaveResult CEntryStore::Save(const EntryPlace& at, const EntryRow& typed, c
     const EntrySavePlan first = PlanEntrySave(FactsOf(typed.edited, typed.loaded, 0));
     if (first.action == EntrySaveAction::Nothing)
         return {.plan = first};
-    EntryRow row = typed;
+    TypedRow row = typed;
     SaveAnswers answers;
     // Each round looks at the place and writes under the locks what it saw;
     // another round only when another computer wrote in the moment between.
@@ -516,7 +516,7 @@ EntrySaveResult CEntryStore::Save(const EntryPlace& at, const EntryRow& typed, c
             }
             // Saved over what is there now: that is what the row replaces,
             // and only with what this user typed.
-            EntryRow over = LoadRow(at, row.loaded.club);
+            TypedRow over = LoadRow(at, row.loaded.club);
             over.edited = TypedOver(row.edited, row.loaded, over.loaded);
             if (row.picked && over.edited.startNr == row.source.startNr) {
                 over.source = row.source;
@@ -549,7 +549,7 @@ bool CEntryStore::EnteredElsewhere(const EntryPlace& at, int32_t startNr, Entere
     return true;
 }
 
-CEntryStore::RowPlan CEntryStore::PlanRow(const EntryPlace& at, const EntryRow& row, const std::function<int()>& ask,
+CEntryStore::RowPlan CEntryStore::PlanRow(const EntryPlace& at, const TypedRow& row, const std::function<int()>& ask,
                                           const std::function<bool(int32_t, const EnteredAt&)>& again,
                                           SaveAnswers& answers)
 {
@@ -615,7 +615,7 @@ bool CEntryStore::RowRefused(const EntryPlace& at, const RowPlan& p, EntrySaveRe
     return false;
 }
 
-std::optional<EntrySaveResult> CEntryStore::SaveOver(const EntryPlace& at, const EntryRow& row,
+std::optional<EntrySaveResult> CEntryStore::SaveOver(const EntryPlace& at, const TypedRow& row,
                                                      const std::function<int()>& ask,
                                                      const std::function<bool(const SavedElsewhere& saved)>& overwrite,
                                                      const std::function<bool(int32_t, const EnteredAt&)>& again,

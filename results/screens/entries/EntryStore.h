@@ -6,8 +6,8 @@
 // the moment it is written, so what the import or another office wrote
 // meanwhile (the comment, the state bits, a corrected class or name) stays.
 #include "results/screens/entries/EntryBuffer.h"
-#include "results/screens/entries/EntryRow.h"
 #include "results/screens/entries/EntrySavePlan.h"
+#include "results/screens/entries/TypedRow.h"
 
 #include <cstdint>
 #include <functional>
@@ -65,7 +65,7 @@ public:
     // last write included; an empty place gets the default club.
     EntryBuffer Load(const EntryPlace& at, int defaultClub);
     // The same as a row to type, with the records it was read from.
-    EntryRow LoadRow(const EntryPlace& at, int defaultClub);
+    TypedRow LoadRow(const EntryPlace& at, int defaultClub);
     // The shooter's record as Shooter.bvd holds it now; false, and the
     // record zero but the number, when it has none (or an emptied one).
     bool ReadShooter(int32_t startNr, ShooterRecord& record);
@@ -88,7 +88,7 @@ public:
     // the event has at another place already is entered here too only when
     // `again` says so; else (or without it) nothing is written. A row
     // without a typed change writes nothing.
-    EntrySaveResult Save(const EntryPlace& at, const EntryRow& row, const std::function<int()>& ask,
+    EntrySaveResult Save(const EntryPlace& at, const TypedRow& row, const std::function<int()>& ask,
                          const std::function<bool(const SavedElsewhere& saved)>& overwrite = {},
                          const std::function<bool(int32_t startNr, const EnteredAt& there)>& again = {});
 
@@ -108,7 +108,7 @@ public:
     // and club, else at `place`, else stored anew), dated today: what the
     // secretary typed of the shooter over the person as the register holds
     // him. Nothing without a name or a club.
-    void SavePerson(int place, const EntryRow& row, const EntryBuffer& cells);
+    void SavePerson(int place, const TypedRow& row, const EntryBuffer& cells);
 
 private:
     struct SaveAnswers;
@@ -119,7 +119,7 @@ private:
         EntrySavePlan plan;
     };
     // The plan of the row's save, its questions asked once in a save.
-    RowPlan PlanRow(const EntryPlace& at, const EntryRow& row, const std::function<int()>& ask,
+    RowPlan PlanRow(const EntryPlace& at, const TypedRow& row, const std::function<int()>& ask,
                     const std::function<bool(int32_t, const EnteredAt&)>& again, SaveAnswers& answers);
     // True, with the file named in the result, when a file the save writes
     // cannot be written.
@@ -127,7 +127,7 @@ private:
     // One look at the files and one locked write: none when another
     // computer wrote between the look and the write, and the save looks
     // again.
-    std::optional<EntrySaveResult> SaveOver(const EntryPlace& at, const EntryRow& row, const std::function<int()>& ask,
+    std::optional<EntrySaveResult> SaveOver(const EntryPlace& at, const TypedRow& row, const std::function<int()>& ask,
                                             const std::function<bool(const SavedElsewhere& saved)>& overwrite,
                                             const std::function<bool(int32_t, const EnteredAt&)>& again,
                                             SaveAnswers& answers);

@@ -4,9 +4,9 @@
 // the row saved when it is left (CEntryStore keeps the entries, shooters and
 // person register consistent).
 #include "foundation/files/BVLog.h"
-#include "results/screens/entries/EntryStore.h"
 #include "results/screens/entries/EntryBuffer.h"
-#include "results/screens/entries/EntryRow.h"
+#include "results/screens/entries/EntryStore.h"
+#include "results/screens/entries/TypedRow.h"
 
 #include <cstdint>
 #include <string>
@@ -61,7 +61,7 @@ private:
     EntryBuffer m_edit;
     // The row as loaded and where its cells came from; m_edit is what the
     // grid shows of it while it is typed.
-    EntryRow m_row;
+    TypedRow m_row;
 };
 
 }  // namespace results

@@ -5,6 +5,7 @@
 // definition and filled with a shooter entered in that row's event and
 // classes. Teams are added and removed here; every change is written at once.
 #include "foundation/files/BVLog.h"
+#include "results/data/DataTeam.h"
 #include "results/ui/base/ResForm.h"
 
 #include <cstdint>

@@ -101,7 +101,7 @@ TEST_F(EntryStoreTest, APlaceSavedElsewhereSinceTheLoadIsWrittenOverOnlyWhenTheU
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         OnOwnCompetition("case" + std::to_string(++n), c.target,
-                         [&](CEntryStore& store, const EntryPlace& at, EntryRow row) {
+                         [&](CEntryStore& store, const EntryPlace& at, TypedRow row) {
                              if (c.elsewhere)
                                  findtest::Tool(c.elsewhere);
                              row.edited.name = c.typedName;
@@ -157,7 +157,7 @@ TEST_F(EntryStoreTest, ARefusedNewRowSpendsNoStartNumber)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         OnOwnCompetition("refused" + std::to_string(++n), 4,
-                         [&](CEntryStore& store, const EntryPlace& at, EntryRow row) {
+                         [&](CEntryStore& store, const EntryPlace& at, TypedRow row) {
                              row.edited.name = "Eva Lie";
                              row.edited.club = 1;
                              row.edited.classNr = 1;
@@ -215,7 +215,7 @@ TEST_F(EntryStoreTest, OnlyWhatThisUserTypedGoesOverAnotherComputersSave)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         OnOwnCompetition("merge" + std::to_string(++n), 2,
-                         [&](CEntryStore& store, const EntryPlace& at, EntryRow row) {
+                         [&](CEntryStore& store, const EntryPlace& at, TypedRow row) {
                              ASSERT_EQ(row.loaded.startNr, 1002);
                              bvtest::TempFolder::Write("elsewhere.txt", std::string(c.elsewhere) + "\n");
                              findtest::Tool("batch elsewhere.txt");
@@ -283,7 +283,7 @@ TEST_F(EntryStoreTest, ACellBothChangedIsAskedAboutAndEachAnswerDoesWhatItSays)
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        OnOwnCompetition("both" + std::to_string(++n), 2, [&](CEntryStore& store, const EntryPlace& at, EntryRow row) {
+        OnOwnCompetition("both" + std::to_string(++n), 2, [&](CEntryStore& store, const EntryPlace& at, TypedRow row) {
             findtest::Tool(c.elsewhere);
             c.typed(row.edited);
             row.edited.startScore = "1.5";
@@ -303,6 +303,44 @@ TEST_F(EntryStoreTest, ACellBothChangedIsAskedAboutAndEachAnswerDoesWhatItSays)
         });
         EXPECT_EQ(EntryOf(2), c.entry);
         EXPECT_EQ(ShooterLine(1002), c.shooter);
+        Home(home);
+    }
+}
+
+}  // namespace entrystoretest
+
+namespace entrystoretest {
+
+// The name and club of a known shooter typed on an empty target: the row
+// takes his number, and his record keeps what was not typed of him. A class
+// not chosen is his own in the entry too; a class chosen is his from now on.
+TEST_F(EntryStoreTest, AKnownShooterTypedByNameKeepsWhatWasNotTypedOfHim)
+{
+    struct Case {
+        const char* what;
+        int classNr;          // the class cell: -1 never chosen
+        std::string entry;    // target 4's entry afterwards, from the start number on
+        std::string shooter;  // Nils Nordby's line afterwards
+    };
+    // Nils Nordby (1004, club 2, Junior) is entered in event 2 only.
+    const Case cases[] = {
+        {"no class chosen", -1, "1004\t2\t\t0\t0\t1\t0x0\t", "1004\tNils Nordby\t2\t2\t\t"},
+        {"Senior chosen", 1, "1004\t1\t\t0\t0\t1\t0x0\t", "1004\tNils Nordby\t2\t1\t\t"},
+    };
+    const std::filesystem::path home = std::filesystem::current_path();
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OnOwnCompetition("known" + std::to_string(++n), 4, [&](CEntryStore& store, const EntryPlace& at, TypedRow row) {
+            row.edited.name = "Nils Nordby";
+            row.edited.club = 2;
+            row.edited.classNr = c.classNr;
+            const EntrySaveResult result = store.Save(at, row, {});
+            EXPECT_EQ(result.plan.action, EntrySaveAction::TakeKnown);
+            EXPECT_EQ(result.startNr, 1004);
+        });
+        EXPECT_EQ(EntryOf(4), c.entry);
+        EXPECT_EQ(ShooterLine(1004), c.shooter);
         Home(home);
     }
 }

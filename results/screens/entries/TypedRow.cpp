@@ -1,4 +1,4 @@
-#include "results/screens/entries/EntryRow.h"
+#include "results/screens/entries/TypedRow.h"
 
 #include "foundation/text/FieldText.h"
 #include "foundation/text/TextUtil.h"
@@ -26,7 +26,7 @@ const std::array<MergeField, 5> kShooterMergeFields = {{
     BV_MERGE_FIELD(ShooterRecord, bib, "Bib Nr", Text, kColBib),
 }};
 
-void EntryRow::Pick(const ShooterRecord& shooter)
+void TypedRow::Pick(const ShooterRecord& shooter)
 {
     const std::string bib = FieldText(shooter.bib, sizeof shooter.bib);
     for (EntryBuffer* cells : {&edited, &source}) {
@@ -41,7 +41,7 @@ void EntryRow::Pick(const ShooterRecord& shooter)
     picked = true;
 }
 
-bool EntryRow::Typed(int column) const
+bool TypedRow::Typed(int column) const
 {
     const EntryBuffer& e = edited;
     const EntryBuffer& s = source;
@@ -60,7 +60,7 @@ bool EntryRow::Typed(int column) const
     }
 }
 
-ShooterRecord ShooterEdited(const EntryRow& row, const EntryBuffer& cells, int32_t startNr, const ShooterRecord& base,
+ShooterRecord ShooterEdited(const TypedRow& row, const EntryBuffer& cells, int32_t startNr, const ShooterRecord& base,
                             bool whole)
 {
     ShooterRecord r = base;
@@ -78,7 +78,7 @@ ShooterRecord ShooterEdited(const EntryRow& row, const EntryBuffer& cells, int32
     return r;
 }
 
-RegRecord EntryEdited(const EntryRow& row, const EntryBuffer& cells, int32_t startNr, const ShooterRecord& shooter)
+RegRecord EntryEdited(const TypedRow& row, const EntryBuffer& cells, int32_t startNr, const ShooterRecord& shooter)
 {
     RegRecord e = row.entryRead;
     const bool otherShooter = startNr != row.entryRead.startNr;

@@ -23,7 +23,7 @@ extern const std::array<MergeField, 6> kEntryMergeFields;
 // bytes and the key stay).
 extern const std::array<MergeField, 5> kShooterMergeFields;
 
-struct EntryRow {
+struct TypedRow {
     EntryBuffer edited;  // as the secretary left the cells
     EntryBuffer loaded;  // as the row was loaded
     // What the cells she did not type hold: the loaded row, its shooter's
@@ -47,13 +47,13 @@ struct EntryRow {
 // The record a save writes for the shooter with number `startNr`: `base`,
 // his record as read before, with what the secretary typed of him. A new
 // shooter (`whole`) is the row's as it stands.
-ShooterRecord ShooterEdited(const EntryRow& row, const EntryBuffer& cells, int32_t startNr, const ShooterRecord& base,
+ShooterRecord ShooterEdited(const TypedRow& row, const EntryBuffer& cells, int32_t startNr, const ShooterRecord& base,
                             bool whole);
 
 // The entry a save writes at the place: as loaded, with the shooter's
 // number, and what was typed; a class and categories not typed follow the
 // shooter's record (`shooter`, as the save stores it) when the row's
 // shooter is another than the one loaded.
-RegRecord EntryEdited(const EntryRow& row, const EntryBuffer& cells, int32_t startNr, const ShooterRecord& shooter);
+RegRecord EntryEdited(const TypedRow& row, const EntryBuffer& cells, int32_t startNr, const ShooterRecord& shooter);
 
 }  // namespace results
