@@ -9,6 +9,7 @@
 //   names  the name column's list as its editor opens: every person of the
 //          register with his club
 #include "foundation/text/FieldText.h"
+#include "foundation/text/TextUtil.h"
 #include "results/data/Competition.h"
 #include "results/registers/DataClub.h"
 #include "results/registers/DataPerson.h"
@@ -123,10 +124,11 @@ void BM_SaveARow(benchmark::State& state)
     size_t offered = 0;
     for (auto _ : state) {
         const int target = 1 + round % kTargets;
-        const EntryBuffer loaded = screen.Load(target);
-        EntryBuffer edited = loaded;
-        edited.paid = std::to_string(100 + round++ % 50) + ".00";
-        const EntrySaveResult saved = screen.store.Save({1, 1, target}, edited, loaded, [] { return 0; });
+        TypedRow row = screen.store.LoadRow({1, 1, target}, 0);
+        // Another amount each time: a row typed as it stands writes nothing.
+        row.edited.paid = ScaledText(CTextUtil::ParseScaled(row.loaded.paid, 2) + 100, 2);
+        ++round;
+        const EntrySaveResult saved = screen.store.Save({1, 1, target}, row, [] { return 0; });
         if (!saved.written || saved.writeFailed)
             std::abort();
         // The start-number list the form offers again after a save.

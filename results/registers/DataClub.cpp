@@ -1,5 +1,6 @@
 #include "results/registers/DataClub.h"
 
+#include "foundation/files/WriteBracket.h"
 #include "foundation/text/FieldText.h"
 #include "foundation/text/TextUtil.h"
 #include "platform/files/SystemPath.h"
@@ -285,6 +286,26 @@ int CDataClub::RewriteClub(int recordNumber, const ClubRecord& record)
         return -1;
     m_clubsWritten = true;
     return m_clubFile->WriteRec(recordNumber, &record);
+}
+
+int CDataClub::UpdateClub(int recordNumber, const std::function<bool(ClubRecord& club)>& change)
+{
+    std::lock_guard files(m_files);
+    if (!OpenClubs(true) || recordNumber < 1)
+        return -1;
+    CWriteBracket hold(*m_clubFile);
+    if (!hold.Held())
+        return -1;
+    m_clubFile->CacheVerify(0);
+    ClubRecord club{};
+    if (recordNumber > m_clubFile->GetRecCount() || m_clubFile->ReadRec(recordNumber, &club) != 0)
+        return -1;
+    if (!change(club))
+        return 0;
+    m_clubsWritten = true;
+    const int rc = m_clubFile->WriteRec(recordNumber, &club);
+    // The write reaches the other programs with the lock's release.
+    return hold.Finish() == 0 ? rc : -1;
 }
 
 int CDataClub::Put(const void* record, int value, int kind)

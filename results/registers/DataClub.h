@@ -64,6 +64,11 @@ public:
     // the register form keeps a renumbered club in its own record and
     // empties the key of a deleted one. 0 when written.
     int RewriteClub(int recordNumber, const ClubRecord& record);
+    // Changes the club at a record number as Club.BVD holds it under the
+    // file's lock: another computer's write of the record since this one
+    // read it stays unless the change replaces it. The change returns
+    // whether to write. 0 written (or nothing to write), else negative.
+    int UpdateClub(int recordNumber, const std::function<bool(ClubRecord& club)>& change);
 
     // The federations' club lists (DataClubImport.cpp): organisation 1's column
     // list, organisation 2's list with MapID.txt beside it, organisation 3's

@@ -211,6 +211,26 @@ bool CDataPerson::Rewrite(int recordNumber, PersonRecord record)
     return written;
 }
 
+bool CDataPerson::Update(int recordNumber, const std::function<bool(PersonRecord& person)>& change)
+{
+    if (recordNumber < 1 || !OpenToWrite() || m_file->CheckOpen() != 0)
+        return false;
+    bool written = false;
+    if (LockShared()) {
+        m_file->CacheVerify(1);
+        PersonRecord record{};
+        if (recordNumber <= m_file->GetRecCount() && m_file->ReadRec(recordNumber, &record) == 0 && change(record)) {
+            StampDate(record);
+            written = m_file->WriteRec(recordNumber, &record) == 0;
+            if (record.club == 0)
+                m_takenBefore = 1;
+        }
+        written = m_file->Unlock() == 0 && written;
+    }
+    m_file->CheckClose(0);
+    return written;
+}
+
 void CDataPerson::Free(PersonRecord& record)
 {
     m_takenBefore = 1;

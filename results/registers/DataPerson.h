@@ -10,6 +10,7 @@
 #include "results/registers/RegisterRecords.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +48,12 @@ public:
     // number names no record or the file cannot be written. The name index
     // stays as it was: Load rebuilds it.
     bool Rewrite(int recordNumber, PersonRecord record);
+    // Changes the person at a record number as the file holds it under that
+    // lock: another computer's write of the record since this one read it
+    // stays unless the change itself replaces it. The change returns
+    // whether to write; what it writes is dated today. False when nothing
+    // was written.
+    bool Update(int recordNumber, const std::function<bool(PersonRecord& person)>& change);
     // Frees persons unused since before `year` (removeOld) and, of persons
     // with equal names and clubs, all but the one used last (merge).
     void MergeDuplicates(bool merge, bool removeOld, int year);

@@ -51,13 +51,12 @@ int main(int argc, char** argv)
     CDataPerson persons;
     CBVLog log;
     CEntryStore store(comp, persons, log);
-    const EntryBuffer loaded = store.Load(at, 0);
-    EntryBuffer edited = loaded;
-    edited.name = argv[5];
-    edited.club = std::atoi(argv[6]);
-    edited.classNr = std::atoi(argv[7]);
+    TypedRow row = store.LoadRow(at, 0);
+    row.edited.name = argv[5];
+    row.edited.club = std::atoi(argv[6]);
+    row.edited.classNr = std::atoi(argv[7]);
     // A name that is another shooter's is a new one here ("Ny").
-    const EntrySaveResult saved = store.Save(at, edited, loaded, [] { return IDS_BUTTON_NEW; });
+    const EntrySaveResult saved = store.Save(at, row, [] { return IDS_BUTTON_NEW; });
     if (!saved.written || saved.writeFailed || saved.noNumber) {
         std::fprintf(stderr, "the row was not written%s%s\n", saved.failedFile.empty() ? "" : ": ",
                      saved.failedFile.c_str());

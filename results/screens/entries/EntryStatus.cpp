@@ -2,6 +2,7 @@
 
 #include "platform/system/Codepage.h"
 #include "results/data/WriteRefusalText.h"
+#include "results/screens/merge/RecordMerge.h"
 
 namespace results {
 
@@ -50,9 +51,13 @@ std::string TextNoStartNumber(const std::vector<platform::WriteRefusal>& refused
 
 std::string TextSavedElsewhere(int target, const std::string& savedName)
 {
-    std::string text = "Skive " + std::to_string(target) + " er lagret fra en annen maskin mens du skrev";
-    text += savedName.empty() ? " (n\xE5 tom)." : " (n\xE5: " + savedName + ").";
-    return text + "\nVil du lagre det du skrev over den?";
+    return TextChangedElsewhere("Skive " + std::to_string(target),
+                                savedName.empty() ? "n\xE5 tom" : "n\xE5: " + savedName);
+}
+
+std::string TextSavedElsewhere(int target, const std::vector<std::pair<std::string, std::string>>& cells)
+{
+    return TextChangedElsewhere("Skive " + std::to_string(target), TextNowHolds(cells));
 }
 
 std::string TextStartNumberNotHere(const std::string& startNr, const std::string& name, const std::string& className)

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace results {
@@ -29,6 +30,9 @@ std::string TextNoStartNumber(const std::vector<platform::WriteRefusal>& refused
 // typed was loaded: the target and the name it saved there (empty when it
 // emptied the target).
 std::string TextSavedElsewhere(int target, const std::string& savedName);
+// ... when it changed cells of the row's entry or shooter that were typed
+// here too: each cell's caption and what it holds now.
+std::string TextSavedElsewhere(int target, const std::vector<std::pair<std::string, std::string>>& cells);
 // A start number typed in the number column that the event cannot take:
 // the competition has no shooter of that number (name empty), or his class
 // (its name, empty for none) is not one of the event's.

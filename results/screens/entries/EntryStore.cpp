@@ -9,6 +9,7 @@
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
 #include "results/registers/DataPerson.h"
+#include "results/screens/entries/EntryColumns.h"
 
 #include <algorithm>
 #include <string>
@@ -192,17 +193,6 @@ private:
 
 }  // namespace
 
-bool SameEntry(const EntryBuffer& a, const EntryBuffer& b)
-{
-    if (a.startNr != b.startNr)
-        return false;
-    if (a.startNr != 0 && (a.bib != b.bib || a.name != b.name || a.club != b.club))
-        return false;
-    // A place without an entry and one whose entry was emptied show the same.
-    return std::max(a.classNr, 0) == std::max(b.classNr, 0) && a.category == b.category && a.paid == b.paid &&
-           a.startScore == b.startScore;
-}
-
 EntryBuffer TypedOver(const EntryBuffer& edited, const EntryBuffer& loaded, const EntryBuffer& now)
 {
     EntryBuffer row = now;
@@ -240,23 +230,51 @@ EntryBuffer TypedOver(const EntryBuffer& edited, const EntryBuffer& loaded, cons
     return row;
 }
 
-EntryBuffer CEntryStore::Load(const EntryPlace& at, int defaultClub)
+EntryBuffer CEntryStore::Load(const EntryPlace& at, int defaultClub) { return LoadRow(at, defaultClub).loaded; }
+
+bool CEntryStore::ReadShooter(int32_t startNr, ShooterRecord& record)
 {
-    // Past the caches: another computer's write is seen at once (and the
-    // refresh still sees it as a change).
+    CDataShooter& shooters = m_comp.Shooters();
+    if (shooters.IsOpen())
+        shooters.File().CacheVerify(0);
+    // An emptied record is a number let go of: no shooter.
+    return shooters.Read(startNr, record) && (record.name[0] != '\0' || record.club != 0);
+}
+
+RegRecord CEntryStore::EntryNow(const EntryPlace& at)
+{
+    RegRecord entry{};
     CDataEvent* event = Event(at);
     if (event && event->Entries().IsOpen())
         event->Entries().File().CacheVerify(0);
-    if (m_comp.Shooters().IsOpen())
-        m_comp.Shooters().File().CacheVerify(0);
-    EntryBuffer buffer;
-    RegRecord entry{};
+    if (!event || !event->Entries().Read(at.relay, at.target, entry)) {
+        entry = RegRecord{};
+        entry.relay = static_cast<int16_t>(at.relay);
+        entry.target = static_cast<int16_t>(at.target);
+    }
+    return entry;
+}
+
+TypedRow CEntryStore::LoadRow(const EntryPlace& at, int defaultClub)
+{
+    // Past the caches: another computer's write is seen at once (and the
+    // refresh still sees it as a change).
+    TypedRow row;
+    CDataEvent* event = Event(at);
+    if (event && event->Entries().IsOpen())
+        event->Entries().File().CacheVerify(0);
+    RegRecord& entry = row.entryRead;
+    EntryBuffer& buffer = row.loaded;
     if (event && event->Entries().Read(at.relay, at.target, entry)) {
-        CDataShooter& shooters = m_comp.Shooters();
+        ReadShooter(entry.startNr, row.shooterRead);
+        const ShooterRecord& shooter = row.shooterRead;
         buffer.startNr = entry.startNr;
-        buffer.bib = shooters.GetBibNr(entry.startNr);
-        buffer.name = shooters.GetName(entry.startNr);
-        buffer.club = shooters.GetClub(entry.startNr);
+        if (entry.startNr != 0) {
+            const std::string bib = FieldText(shooter.bib, sizeof shooter.bib);
+            buffer.bib = bib.size() <= CDataShooter::kMaxBib ? bib : std::string();
+            buffer.name = FieldText(shooter.name, sizeof shooter.name);
+            buffer.club = shooter.club;
+        }
         buffer.classNr = entry.classNr;
         buffer.category = FieldText(entry.category, sizeof entry.category);
         buffer.paid = ScaledText(entry.paid, 2);
@@ -264,14 +282,26 @@ EntryBuffer CEntryStore::Load(const EntryPlace& at, int defaultClub)
         buffer.remarkBits = static_cast<uint32_t>(entry.state);
         buffer.remarks = RemarkLetters(m_comp.Comp(), buffer.remarkBits);
     } else {
+        entry = RegRecord{};
+        entry.relay = static_cast<int16_t>(at.relay);
+        entry.target = static_cast<int16_t>(at.target);
         buffer.club = defaultClub;
         buffer.paid = "0.00";
         buffer.startScore = "0.0";
     }
-    return buffer;
+    row.source = row.edited = buffer;
+    return row;
 }
 
 bool CEntryStore::WriteEntry(const EntryPlace& at, const std::function<void(RegRecord&)>& fill)
+{
+    return WriteEntryIf(at, [&](RegRecord& entry) {
+        fill(entry);
+        return true;
+    });
+}
+
+bool CEntryStore::WriteEntryIf(const EntryPlace& at, const std::function<bool(RegRecord&)>& fill)
 {
     CDataEvent* event = Event(at);
     if (!event)
@@ -287,7 +317,8 @@ bool CEntryStore::WriteEntry(const EntryPlace& at, const std::function<void(RegR
     EntryWithMarks hold(event->Entries().File(), web);
     int32_t startNr = 0;
     bool written = !hold.Refused() && event->Entries().Update(at.relay, at.target, [&](RegRecord& entry, bool) {
-        fill(entry);
+        if (!fill(entry))
+            return false;
         entry.changed = 1;
         startNr = entry.startNr;
         return true;
@@ -322,59 +353,55 @@ int CEntryStore::FindAnyEntry(const EntryPlace& at, int32_t startNr)
     return 0;
 }
 
-PersonRecord CEntryStore::PersonOf(const EntryBuffer& edited)
+PersonRecord CEntryStore::PersonOf(const EntryBuffer& cells)
 {
     PersonRecord p{};
     p.org = static_cast<uint8_t>(m_comp.orgType);
-    p.club = static_cast<int16_t>(edited.club);
-    SetFieldText(p.name, sizeof p.name, edited.name);
-    if (edited.classNr > 0)
-        SetFieldText(p.className, sizeof p.className, m_comp.GetClassName(edited.classNr).substr(0, 10));
-    SetFieldText(p.bib, sizeof p.bib, edited.bib);
+    p.club = static_cast<int16_t>(cells.club);
+    SetFieldText(p.name, sizeof p.name, cells.name);
+    if (cells.classNr > 0)
+        SetFieldText(p.className, sizeof p.className, m_comp.GetClassName(cells.classNr).substr(0, 10));
+    SetFieldText(p.bib, sizeof p.bib, cells.bib);
     return p;
 }
 
-void CEntryStore::SavePerson(int place, const PersonRecord& person)
+void CEntryStore::SavePerson(int place, const TypedRow& row, const EntryBuffer& cells)
 {
-    const std::string name = FieldText(person.name, sizeof person.name);
-    if (name.empty() || person.club == 0)
+    if (cells.name.empty() || cells.club == 0)
         return;
-    const int found = m_persons.Find(name, person.club);
+    const PersonRecord typed = PersonOf(cells);
+    // The person as the register holds him, with what was typed of him:
+    // another office's correction of his class or bib in the register
+    // stays unless this row typed the same field.
+    auto over = [&](bool renamed) {
+        return [&, renamed](PersonRecord& p) {
+            p.org = typed.org;
+            if (renamed || row.Typed(kColName))
+                std::copy(std::begin(typed.name), std::end(typed.name), std::begin(p.name));
+            if (renamed || row.Typed(kColClub))
+                p.club = typed.club;
+            if (row.Typed(kColClass))
+                std::copy(std::begin(typed.className), std::end(typed.className), std::begin(p.className));
+            if (row.Typed(kColBib))
+                std::copy(std::begin(typed.bib), std::end(typed.bib), std::begin(p.bib));
+            return true;
+        };
+    };
+    const int found = m_persons.Find(cells.name, static_cast<int16_t>(cells.club));
     if (found != 0) {
         // Same name and club: the name order stands, and re-sorting a large
         // register would cost most of the save.
-        m_persons.Rewrite(found, person);
+        m_persons.Update(found, over(false));
         return;
     }
     if (place != 0) {
-        m_persons.Rewrite(place, person);
+        m_persons.Update(place, over(true));
     } else {
-        PersonRecord dated = person;
+        PersonRecord dated = typed;
         CDataPerson::StampDate(dated);
         m_persons.Put(dated);
     }
     m_persons.Load(static_cast<uint8_t>(m_comp.orgType), 1);
-}
-
-void CEntryStore::PutShooter(int32_t startNr, const EntryBuffer& edited)
-{
-    m_comp.Shooters().Put(startNr, edited.bib, edited.name, edited.club, std::max(edited.classNr, 0),
-                          edited.category.substr(0, 10));
-}
-
-bool CEntryStore::WriteEdited(const EntryPlace& at, int32_t startNr, const EntryBuffer& edited,
-                              const EntryBuffer& loaded)
-{
-    return WriteEntry(at, [&](RegRecord& entry) {
-        entry.startNr = startNr;
-        entry.classNr = static_cast<uint8_t>(std::clamp(edited.classNr, 0, 255));
-        SetFieldText(entry.category, sizeof entry.category, edited.category);
-        entry.paid = CTextUtil::ParseScaled(edited.paid, 2);
-        entry.startScore = CTextUtil::ParseScaled(edited.startScore, 1);
-        entry.state = static_cast<int32_t>(MergeRemarkBits(static_cast<uint32_t>(entry.state), loaded.remarkBits,
-                                                           edited.remarkBits));
-        // The comment is the import's and the paste's: a save keeps it.
-    });
 }
 
 void CEntryStore::LetGo(const EntryPlace& at, int32_t startNr, bool record)
@@ -393,28 +420,121 @@ void CEntryStore::LetGo(const EntryPlace& at, int32_t startNr, bool record)
     }
 }
 
-EntrySaveResult CEntryStore::Save(const EntryPlace& at, const EntryBuffer& edited, const EntryBuffer& loaded,
-                                  const std::function<int()>& ask,
-                                  const std::function<bool(const EntryBuffer& saved)>& overwrite,
+struct CEntryStore::SaveAnswers {
+    std::optional<int> change;  // the question of a typed number that has a shooter
+    std::optional<bool> again;  // a shooter the event has elsewhere entered again
+    MergeAnswers cells;         // cells another computer changed too
+};
+
+namespace {
+
+// The row's cells with those not typed of its shooter as his record holds
+// them now: another office's correction of his name, club or bib (of his
+// class and categories too, once he was picked by his number, since then
+// they came from his record) is what the row holds of him.
+EntryBuffer CellsNow(const TypedRow& row, const ShooterRecord* now)
+{
+    EntryBuffer cells = row.edited;
+    if (!now || cells.startNr != row.source.startNr)
+        return cells;
+    if (!row.Typed(kColName))
+        cells.name = FieldText(now->name, sizeof now->name);
+    if (!row.Typed(kColClub))
+        cells.club = now->club;
+    if (!row.Typed(kColBib)) {
+        const std::string bib = FieldText(now->bib, sizeof now->bib);
+        cells.bib = bib.size() <= CDataShooter::kMaxBib ? bib : std::string();
+    }
+    if (row.picked && !row.Typed(kColClass))
+        cells.classNr = now->classNr;
+    if (row.picked && !row.Typed(kColCategory))
+        cells.category = FieldText(now->category, sizeof now->category);
+    return cells;
+}
+
+// The place as another computer left it, for the question: the entry's
+// cells, the shooter's, and where only the shooter's record holds a
+// class or categories both changed, those.
+SavedElsewhere ElsewhereOf(const RegRecord& entry, const ShooterRecord& shooter,
+                           const std::vector<MergeConflict>& conflicts)
+{
+    SavedElsewhere saved;
+    EntryBuffer& now = saved.now;
+    now.startNr = entry.startNr;
+    now.name = FieldText(shooter.name, sizeof shooter.name);
+    now.club = shooter.club;
+    now.bib = FieldText(shooter.bib, sizeof shooter.bib);
+    now.classNr = entry.classNr;
+    now.category = FieldText(entry.category, sizeof entry.category);
+    now.paid = ScaledText(entry.paid, 2);
+    now.startScore = ScaledText(entry.startScore, 1);
+    now.remarkBits = static_cast<uint32_t>(entry.state);
+    auto inEntry = [&](int column) {
+        return std::any_of(conflicts.begin(), conflicts.end(), [&](const MergeConflict& c) {
+            return c.field->tag == column && c.field >= kEntryMergeFields.data() &&
+                   c.field < kEntryMergeFields.data() + kEntryMergeFields.size();
+        });
+    };
+    for (const MergeConflict& c : conflicts) {
+        const int column = c.field->tag;
+        if (std::find(saved.columns.begin(), saved.columns.end(), column) == saved.columns.end())
+            saved.columns.push_back(column);
+        if (column == kColClass && !inEntry(column))
+            now.classNr = shooter.classNr;
+        if (column == kColCategory && !inEntry(column))
+            now.category = FieldText(shooter.category, sizeof shooter.category);
+    }
+    std::sort(saved.columns.begin(), saved.columns.end());
+    return saved;
+}
+
+}  // namespace
+
+EntrySaveResult CEntryStore::Save(const EntryPlace& at, const TypedRow& typed, const std::function<int()>& ask,
+                                  const std::function<bool(const SavedElsewhere& saved)>& overwrite,
                                   const std::function<bool(int32_t startNr, const EnteredAt& there)>& again)
 {
     BV_LOG(m_log, 20, "Save lane %d", at.target);
-    // A row left as it was loaded, or an empty place left empty, writes
-    // nothing whatever happened to the place meanwhile.
-    const EntrySavePlan first = PlanEntrySave(FactsOf(edited, loaded, 0));
+    // An empty place left empty writes nothing whatever happened to the
+    // place meanwhile.
+    const EntrySavePlan first = PlanEntrySave(FactsOf(typed.edited, typed.loaded, 0));
     if (first.action == EntrySaveAction::Nothing)
         return {.plan = first};
-    const EntryBuffer now = Load(at, loaded.club);
-    if (SameEntry(now, loaded))
-        return SaveOver(at, edited, loaded, ask, again);
-    BV_LOG(m_log, 50, "Target %d saved elsewhere since it was loaded (%d)", at.target, now.startNr);
-    if (!overwrite || !overwrite(now)) {
-        BV_LOG(m_log, 20, "Avbrutt %d", edited.startNr);
-        return {.plan = {.action = EntrySaveAction::Cancel, .status = EntryStatus::Cancelled}, .keptOthers = true};
+    TypedRow row = typed;
+    SaveAnswers answers;
+    // Each round looks at the place and writes under the locks what it saw;
+    // another round only when another computer wrote in the moment between.
+    constexpr int kMostRounds = 50;
+    for (int round = 1; round <= kMostRounds; ++round) {
+        if (EntryNow(at).startNr != row.entryRead.startNr) {
+            const EntryBuffer now = Load(at, row.loaded.club);
+            BV_LOG(m_log, 50, "Target %d saved elsewhere since it was loaded (%d)", at.target, now.startNr);
+            if (!overwrite || !overwrite({.now = now})) {
+                BV_LOG(m_log, 20, "Avbrutt %d", row.edited.startNr);
+                return {.plan = {.action = EntrySaveAction::Cancel, .status = EntryStatus::Cancelled},
+                        .keptOthers = true};
+            }
+            // Saved over what is there now: that is what the row replaces,
+            // and only with what this user typed.
+            TypedRow over = LoadRow(at, row.loaded.club);
+            over.edited = TypedOver(row.edited, row.loaded, over.loaded);
+            if (row.picked && over.edited.startNr == row.source.startNr) {
+                over.source = row.source;
+                over.source.paid = over.loaded.paid;
+                over.source.startScore = over.loaded.startScore;
+                over.source.remarkBits = over.loaded.remarkBits;
+                over.shooterRead = row.shooterRead;
+                over.picked = true;
+            }
+            row = over;
+            continue;
+        }
+        if (std::optional<EntrySaveResult> result = SaveOver(at, row, ask, overwrite, again, answers))
+            return *result;
+        BV_LOG(m_log, 50, "Target %d written elsewhere while saved: looked at again", at.target);
     }
-    // Saved over what is there now: that is what the row replaces, and only
-    // with what this user typed.
-    return SaveOver(at, TypedOver(edited, loaded, now), now, ask, again);
+    BV_LOG(m_log, 80, "Target %d: other writes never left it still, nothing saved", at.target);
+    return {.plan = {.action = EntrySaveAction::Cancel, .status = EntryStatus::Cancelled}, .writeFailed = true};
 }
 
 bool CEntryStore::EnteredElsewhere(const EntryPlace& at, int32_t startNr, EnteredAt& there)
@@ -429,56 +549,85 @@ bool CEntryStore::EnteredElsewhere(const EntryPlace& at, int32_t startNr, Entere
     return true;
 }
 
-EntrySaveResult CEntryStore::SaveOver(const EntryPlace& at, const EntryBuffer& edited, const EntryBuffer& loaded,
-                                      const std::function<int()>& ask,
-                                      const std::function<bool(int32_t startNr, const EnteredAt& there)>& again)
+CEntryStore::RowPlan CEntryStore::PlanRow(const EntryPlace& at, const TypedRow& row, const std::function<int()>& ask,
+                                          const std::function<bool(int32_t, const EnteredAt&)>& again,
+                                          SaveAnswers& answers)
 {
     using A = EntrySaveAction;
-    EntrySaveResult result;
+    RowPlan p;
     CDataShooter& records = m_comp.Shooters();
-    EntrySaveFacts facts =
-        FactsOf(edited, loaded, edited.name.empty() || edited.club == 0 ? 0 : records.FindByName(edited.name, edited.club));
-    facts.numberHolds = edited.startNr != 0 && !edited.name.empty() && records.GetName(edited.startNr) == edited.name &&
-                        records.GetClub(edited.startNr) == edited.club;
-    EntrySavePlan plan = PlanEntrySave(facts);
-    if (plan.action == A::Ask)
-        plan = AnswerEntrySave(facts, ask ? ask() : 0);
+    ShooterRecord sourceNow{};
+    const bool sourceThere = row.source.startNr != 0 && ReadShooter(row.source.startNr, sourceNow);
+    p.cells = CellsNow(row, sourceThere ? &sourceNow : nullptr);
+    const EntryBuffer& cells = p.cells;
+    p.facts =
+        FactsOf(cells, row.loaded, cells.name.empty() || cells.club == 0 ? 0 : records.FindByName(cells.name, cells.club));
+    p.facts.numberHolds = cells.startNr != 0 && !cells.name.empty() && records.GetName(cells.startNr) == cells.name &&
+                          records.GetClub(cells.startNr) == cells.club;
+    p.plan = PlanEntrySave(p.facts);
+    if (p.plan.action == A::Ask) {
+        if (!answers.change)
+            answers.change = ask ? ask() : 0;
+        p.plan = AnswerEntrySave(p.facts, *answers.change);
+    }
     // A shooter is entered once in an event unless the user wants him twice
     // (a second start): the row that would hold him again asks first.
     EnteredAt there;
-    if ((plan.action == A::TakeKnown || plan.action == A::Change) && plan.startNr != facts.oldStart &&
-        EnteredElsewhere(at, plan.startNr, there) && !(again && again(plan.startNr, there))) {
-        BV_LOG(m_log, 20, "Avbrutt %d: entered at %d/%d already", plan.startNr, there.relayNumber, there.target);
-        plan = {.action = A::Cancel, .status = EntryStatus::Cancelled};
+    if ((p.plan.action == A::TakeKnown || p.plan.action == A::Change) && p.plan.startNr != p.facts.oldStart &&
+        EnteredElsewhere(at, p.plan.startNr, there)) {
+        if (!answers.again)
+            answers.again = again && again(p.plan.startNr, there);
+        if (!*answers.again) {
+            BV_LOG(m_log, 20, "Avbrutt %d: entered at %d/%d already", p.plan.startNr, there.relayNumber, there.target);
+            p.plan = {.action = A::Cancel, .status = EntryStatus::Cancelled};
+        }
     }
-    result.plan = plan;
+    return p;
+}
+
+bool CEntryStore::RowRefused(const EntryPlace& at, const RowPlan& p, EntrySaveResult& result)
+{
+    const bool removal = p.plan.action == EntrySaveAction::Remove;
     // The entry and its shooter both, or neither: a file that cannot be
     // written (damaged, left closed when it was opened) stops the save
     // before anything is written, and is named.
-    if (plan.action != A::Nothing && plan.action != A::Ask && plan.action != A::Cancel) {
-        CDataEvent* event = Event(at);
-        if (!event || !event->Entries().IsOpen())
-            result.failedFile = EntriesFile(m_comp, at.event);
-        else if (plan.action != A::Remove && !m_comp.Shooters().IsOpen())
-            result.failedFile = m_comp.Folder() + "Shooter.bvd";
-        if (!result.failedFile.empty()) {
-            BV_LOG(m_log, 80, "Save failed %d: %s cannot be written", facts.newStart, result.failedFile.c_str());
-            result.writeFailed = true;
-            return result;
-        }
-        // A file of the row that the user may not write refuses it before
-        // anything is written or drawn: a new shooter's start number stays
-        // in the sequence for the row typed again.
-        const bool mayWrite = MayWriteFile(event->Entries().File().Path()) &&
-                              (plan.action == A::Remove || MayWriteFile(m_comp.Shooters().File().Path())) &&
-                              (!m_comp.Web().IsOpen() || MayWriteSettings(m_comp.Web()));
-        if (!mayWrite) {
-            BV_LOG(m_log, 80, "Save failed %d: a file of the row cannot be written", facts.newStart);
-            result.writeFailed = true;
-            return result;
-        }
+    CDataEvent* event = Event(at);
+    if (!event || !event->Entries().IsOpen())
+        result.failedFile = EntriesFile(m_comp, at.event);
+    else if (!removal && !m_comp.Shooters().IsOpen())
+        result.failedFile = m_comp.Folder() + "Shooter.bvd";
+    if (!result.failedFile.empty()) {
+        BV_LOG(m_log, 80, "Save failed %d: %s cannot be written", p.facts.newStart, result.failedFile.c_str());
+        result.writeFailed = true;
+        return true;
     }
-    const int loadedPerson = m_persons.Find(loaded.name, static_cast<int16_t>(loaded.club));
+    // A file of the row that the user may not write refuses it before
+    // anything is written or drawn: a new shooter's start number stays in
+    // the sequence for the row typed again.
+    const bool mayWrite = MayWriteFile(event->Entries().File().Path()) &&
+                          (removal || MayWriteFile(m_comp.Shooters().File().Path())) &&
+                          (!m_comp.Web().IsOpen() || MayWriteSettings(m_comp.Web()));
+    if (!mayWrite) {
+        BV_LOG(m_log, 80, "Save failed %d: a file of the row cannot be written", p.facts.newStart);
+        result.writeFailed = true;
+        return true;
+    }
+    return false;
+}
+
+std::optional<EntrySaveResult> CEntryStore::SaveOver(const EntryPlace& at, const TypedRow& row,
+                                                     const std::function<int()>& ask,
+                                                     const std::function<bool(const SavedElsewhere& saved)>& overwrite,
+                                                     const std::function<bool(int32_t, const EnteredAt&)>& again,
+                                                     SaveAnswers& answers)
+{
+    using A = EntrySaveAction;
+    const RowPlan planned = PlanRow(at, row, ask, again, answers);
+    const EntryBuffer& cells = planned.cells;
+    const EntrySaveFacts& facts = planned.facts;
+    EntrySavePlan plan = planned.plan;
+    EntrySaveResult result;
+    result.plan = plan;
     switch (plan.action) {
     case A::Nothing:
     case A::Ask:
@@ -487,6 +636,8 @@ EntrySaveResult CEntryStore::SaveOver(const EntryPlace& at, const EntryBuffer& e
         BV_LOG(m_log, 20, "Avbrutt %d", facts.newStart);
         return result;
     case A::Remove: {
+        if (RowRefused(at, planned, result))
+            return result;
         result.written = true;
         result.writeFailed = !WriteEntry(at, [](RegRecord& entry) { entry = RegRecord{}; });
         BV_LOG(m_log, 20, "Slettet skytter %d", facts.oldStart);
@@ -497,6 +648,44 @@ EntrySaveResult CEntryStore::SaveOver(const EntryPlace& at, const EntryBuffer& e
     default:
         break;
     }
+
+    // The shooter's record the row goes over: for the row's own shooter his
+    // record as read when he came into the row, for another known one as it
+    // is now. A new number, or a shooter whose record is gone, takes the
+    // row whole.
+    CDataShooter& records = m_comp.Shooters();
+    const bool isNew = plan.action == A::New;
+    ShooterRecord shooterBase{};
+    ShooterRecord shooterNow{};
+    bool whole = isNew;
+    if (!isNew) {
+        whole = !ReadShooter(plan.startNr, shooterNow);
+        shooterBase = plan.startNr == row.source.startNr ? row.shooterRead : shooterNow;
+    }
+    const ShooterRecord shooterTyped = ShooterEdited(row, cells, plan.startNr, shooterBase, whole);
+    const RecordMerge shooterMerge(kShooterMergeFields, shooterBase, shooterTyped);
+    const RegRecord entryNow = EntryNow(at);
+    // A class and categories not typed follow the shooter as he will be stored.
+    const ShooterRecord followed = whole ? shooterTyped : ShooterEdited(row, cells, plan.startNr, shooterNow, false);
+    const RecordMerge entryMerge(kEntryMergeFields, row.entryRead, EntryEdited(row, cells, plan.startNr, followed));
+    // Nothing typed, nothing written: the row stands as the files hold it.
+    if (!whole && !shooterMerge.Changed() && !entryMerge.Changed()) {
+        BV_LOG(m_log, 20, "Nothing typed on %d", at.target);
+        return EntrySaveResult{};
+    }
+    if (RowRefused(at, planned, result))
+        return result;
+    // Cells another computer changed too: the user says whose stay.
+    std::vector<MergeConflict> conflicts = whole ? std::vector<MergeConflict>{} : shooterMerge.Conflicts(shooterNow);
+    for (MergeConflict& c : entryMerge.Conflicts(entryNow))
+        conflicts.push_back(std::move(c));
+    std::erase_if(conflicts, [&](const MergeConflict& c) { return answers.cells.Mine(c).has_value(); });
+    if (!conflicts.empty()) {
+        BV_LOG(m_log, 50, "Target %d: %d cells saved elsewhere since it was loaded", at.target,
+               static_cast<int>(conflicts.size()));
+        answers.cells.Answer(conflicts, overwrite && overwrite(ElsewhereOf(entryNow, shooterNow, conflicts)));
+    }
+    const int loadedPerson = m_persons.Find(row.loaded.name, static_cast<int16_t>(row.loaded.club));
     HeldShooters shooters(m_comp.Shooters());
     if (!shooters.Held()) {
         result.failedFile = m_comp.Folder() + "Shooter.bvd";
@@ -504,8 +693,16 @@ EntrySaveResult CEntryStore::SaveOver(const EntryPlace& at, const EntryBuffer& e
         result.writeFailed = true;
         return result;
     }
-    if (plan.action == A::New) {
-        plan.startNr = result.plan.startNr = m_comp.NextStartNumber();
+    // The shooter over his record as the file holds it under its lock.
+    ShooterRecord stored = shooterTyped;
+    if (!whole) {
+        ShooterRecord locked{};
+        records.Read(plan.startNr, locked);
+        if (!shooterMerge.Over(locked, stored, answers.cells))
+            return std::nullopt;
+    }
+    if (isNew) {
+        plan.startNr = result.plan.startNr = stored.startNr = m_comp.NextStartNumber();
         if (plan.startNr <= 0) {
             BV_LOG(m_log, 80, "No new start number: nothing saved");
             result.noNumber = true;
@@ -517,19 +714,35 @@ EntrySaveResult CEntryStore::SaveOver(const EntryPlace& at, const EntryBuffer& e
     // typed or loaded that the row no longer holds), and the person, only
     // once both are stored.
     shooters.Keep(plan.startNr);
-    PutShooter(plan.startNr, edited);
-    BV_LOG(m_log, 20, "Lagrer:\r\n   %s\r\n   %d\r\n   %d", edited.name.c_str(), edited.club, edited.classNr);
+    records.Put(plan.startNr, FieldText(stored.bib, sizeof stored.bib), FieldText(stored.name, sizeof stored.name),
+                stored.club, stored.classNr, FieldText(stored.category, sizeof stored.category));
+    BV_LOG(m_log, 20, "Lagrer:\r\n   %s\r\n   %d\r\n   %d", cells.name.c_str(), cells.club, cells.classNr);
     result.written = true;
     result.startNr = plan.startNr;
-    if (!WriteEdited(at, plan.startNr, edited, loaded)) {
+    // The entry over the place as the file holds it under its lock; a
+    // shooter put there, or a cell changed, in the moment since the look
+    // brings another look.
+    const RecordMerge entryWrite(kEntryMergeFields, row.entryRead, EntryEdited(row, cells, plan.startNr, stored));
+    bool raced = false;
+    const bool written = WriteEntryIf(at, [&](RegRecord& entry) {
+        RegRecord merged{};
+        raced = entry.startNr != row.entryRead.startNr || !entryWrite.Over(entry, merged, answers.cells);
+        if (raced)
+            return false;
+        entry = merged;
+        return true;
+    });
+    if (!written) {
         result.failedFile = EntriesFile(m_comp, at.event);
         result.writeFailed = true;
         if (shooters.PutBack()) {
             result.written = false;
             result.startNr = 0;
             // Nothing of the row is stored: its new number is not spent.
-            if (plan.action == A::New)
+            if (isNew)
                 m_comp.GiveBackStartNumber(plan.startNr);
+            if (raced)
+                return std::nullopt;
             BV_LOG(m_log, 80, "Save failed %d: %s not written, the shooter put back", plan.startNr,
                    result.failedFile.c_str());
         } else {
@@ -541,7 +754,7 @@ EntrySaveResult CEntryStore::SaveOver(const EntryPlace& at, const EntryBuffer& e
     shooters.Release();
     switch (plan.action) {
     case A::Update:
-        SavePerson(0, PersonOf(edited));
+        SavePerson(0, row, cells);
         BV_LOG(m_log, 20, "Oppdaterer skytter %d", plan.startNr);
         return result;
     case A::TakeKnown:
@@ -556,8 +769,8 @@ EntrySaveResult CEntryStore::SaveOver(const EntryPlace& at, const EntryBuffer& e
     default:
         break;
     }
-    SavePerson(plan.personAtLoaded ? loadedPerson : 0, PersonOf(edited));
-    if (plan.action == A::New && plan.clearLoaded)
+    SavePerson(plan.personAtLoaded ? loadedPerson : 0, row, cells);
+    if (isNew && plan.clearLoaded)
         LetGo(at, facts.oldStart, true);
     return result;
 }

@@ -1,5 +1,6 @@
 #include "results/screens/entries/StartListOps.h"
 
+#include "foundation/files/WriteBracket.h"
 #include "foundation/text/FieldText.h"
 #include "results/data/Competition.h"
 #include "results/data/EventItems.h"
@@ -61,6 +62,18 @@ void PasteInto(const ClipboardEntry& from, RegRecord& entry)
     entry.state = static_cast<int32_t>(MergeRemarkBits(static_cast<uint32_t>(entry.state), 0, from.remarkBits));
     if (!from.comment.empty())
         SetFieldText(entry.comments, sizeof entry.comments, from.comment);
+}
+
+bool PasteShooter(CCompetition& comp, const ClipboardEntry& from)
+{
+    CDataShooter& shooters = comp.Shooters();
+    CWriteBracket hold(shooters.File());
+    if (hold.Held())
+        shooters.File().CacheVerify(0);
+    ShooterRecord now{};
+    if (shooters.Read(from.startNr, now) && (now.name[0] != '\0' || now.club != 0))
+        return true;
+    return shooters.Put(from.startNr, from.bib, from.name, from.club, from.classNr, from.category.substr(0, 10)) == 0;
 }
 
 int ShotsAt(CCompetition& comp, const EntryPlace& at)

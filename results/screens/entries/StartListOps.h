@@ -28,6 +28,13 @@ bool CopyToClipboard(CCompetition& comp, const EntryPlace& at, ClipboardEntry& e
 // brings one of its own.
 void PasteInto(const ClipboardEntry& from, RegRecord& entry);
 
+// The pasted shooter's record: a paste moves a shooter and changes nothing
+// of him, so his record as the file holds it stays, another office's
+// corrections in it included; only a number whose record is gone (let go
+// of by a save elsewhere since the copy) gets the copied shooter back. False
+// when that write failed.
+bool PasteShooter(CCompetition& comp, const ClipboardEntry& from);
+
 // The shots on the result card at the place; 0 when it has none or the
 // event has no object.
 int ShotsAt(CCompetition& comp, const EntryPlace& at);

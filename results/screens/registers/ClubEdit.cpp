@@ -94,6 +94,53 @@ ClubRecord RecordOf(const ClubFields& fields, int org, int number)
     return c;
 }
 
+const std::array<MergeField, 13> kClubMergeFields = {{
+    BV_MERGE_FIELD(ClubRecord, number, "Foreningsnummer", Value, kClubNumber),
+    BV_MERGE_FIELD(ClubRecord, name, "Forening", Text, kClubName),
+    BV_MERGE_FIELD(ClubRecord, address1, "Adresse 1", Text, kClubAddress1),
+    BV_MERGE_FIELD(ClubRecord, address2, "Adresse 2", Text, kClubAddress2),
+    BV_MERGE_FIELD(ClubRecord, address3, "Adresse 3", Text, kClubAddress3),
+    BV_MERGE_FIELD(ClubRecord, regionA, "Region A", Value, kClubFieldCount),
+    BV_MERGE_FIELD(ClubRecord, regionB, "Region B", Value, kClubFieldCount + 1),
+    BV_MERGE_FIELD(ClubRecord, regionC, "Region C", Value, kClubFieldCount + 2),
+    BV_MERGE_FIELD(ClubRecord, phone1, "Telefon privat", Text, kClubPhone1),
+    BV_MERGE_FIELD(ClubRecord, phone2, "Telefon arbeid", Text, kClubPhone2),
+    BV_MERGE_FIELD(ClubRecord, account, "Kontonummer", Text, kClubAccount),
+    BV_MERGE_FIELD(ClubRecord, email, "Epost adresse", Text, kClubEmail),
+    BV_MERGE_FIELD(ClubRecord, web, "WEB adresse", Text, kClubWeb),
+}};
+
+MergeSaveResult SaveClub(CDataClub& clubs, int record, const ClubRecord& read, const ClubRecord& edited,
+                            const MergeAnswers& answers, bool overRemoved)
+{
+    MergeSaveResult result;
+    // The club as the dialog would store it untouched: what it cuts or
+    // leaves out of a record is no change of the user's.
+    const ClubRecord base = RecordOf(FieldsOf(read), read.org, read.number);
+    const RecordMerge merge(kClubMergeFields, base, edited);
+    const int rc = clubs.UpdateClub(record, [&](ClubRecord& now) {
+        // Removed there: its key emptied (or given to another organisation).
+        const bool removed = now.org != read.org || now.zero != 0 || (now.number == 0 && read.number != 0);
+        return MergeOverRecord(merge, now, edited, removed, overRemoved, answers, result);
+    });
+    if (rc != 0 && result.outcome == MergeSave::Written)
+        result.outcome = MergeSave::Failed;
+    return result;
+}
+
+int RemoveClub(CDataClub& clubs, int record)
+{
+    return clubs.UpdateClub(record, [](ClubRecord& now) {
+        // The record stays in the file with its texts; no organisation
+        // lists a club of key 0.
+        now.org = 0;
+        now.zero = 0;
+        now.number = 0;
+        return true;
+    });
+}
+
+
 long long TypedClubNumber(const std::string& text)
 {
     long long n = 0;

@@ -4,9 +4,11 @@
 // for a new club, where a club's record lies in Club.BVD, and which
 // federation list the organisation imports.
 #include "results/registers/RegisterRecords.h"
+#include "results/screens/merge/RecordMerge.h"
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace results {
 
@@ -47,6 +49,20 @@ ClubFields FieldsOf(const ClubRecord& club);
 // The record the fields make for a club of the organisation; texts longer
 // than the record's fields are cut.
 ClubRecord RecordOf(const ClubFields& fields, int org, int number);
+
+// The club dialog's fields as a save merges them over the club as Club.BVD
+// holds it when it is written.
+extern const std::array<MergeField, 13> kClubMergeFields;
+
+// Saves the club edited in the dialog at its record: `read` is the club the
+// dialog opened on, `edited` the record its fields make. Where another office
+// changed a field the user changed too, the answers say whose stays; a club
+// removed meanwhile is written again, whole, only with `overRemoved`.
+MergeSaveResult SaveClub(CDataClub& clubs, int record, const ClubRecord& read, const ClubRecord& edited,
+                            const MergeAnswers& answers, bool overRemoved);
+// A club removed: its key emptied over the record as the file holds it, the
+// texts another office corrected meanwhile kept with it.
+int RemoveClub(CDataClub& clubs, int record);
 
 // A club number as typed (digits only; empty reads as 0). A club's key holds
 // the number in 16 bits: a larger number would land on another club's.

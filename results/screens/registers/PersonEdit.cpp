@@ -72,26 +72,68 @@ void ApplyPersonText(PersonRecord& person, int column, const std::string& text)
         SetFieldText(person.className, sizeof person.className, TrimmedPersonText(text, kPersonMaxClass));
 }
 
-PersonStore StorePerson(CDataPerson& persons, int& record, PersonRecord person)
+const std::array<MergeField, 4> kPersonMergeFields = {{
+    BV_MERGE_FIELD(PersonRecord, bib, "Bib nr.", Text, kPersonBib),
+    BV_MERGE_FIELD(PersonRecord, name, "Skytternavn", Text, kPersonName),
+    BV_MERGE_FIELD(PersonRecord, club, "Forening", Value, kPersonClub),
+    BV_MERGE_FIELD(PersonRecord, className, "Klasse", Text, kPersonClass),
+}};
+
+PersonStoreResult StorePerson(CDataPerson& persons, int& record, const PersonRecord& read, PersonRecord person,
+                              const MergeAnswers& answers, bool overRemoved)
 {
+    PersonStoreResult result;
     const std::string name = FieldText(person.name, sizeof person.name);
-    if (record == 0 && (name.empty() || person.club == 0))
-        return PersonStore::Waiting;
+    if (record == 0 && (name.empty() || person.club == 0)) {
+        result.outcome = PersonStore::Waiting;
+        return result;
+    }
     // The index as the file stands now: persons stored meanwhile, by this
     // form or another computer, count as duplicates too.
-    if (persons.Load(person.org) != 0)
-        return PersonStore::Failed;
+    if (persons.Load(person.org) != 0) {
+        result.outcome = PersonStore::Failed;
+        return result;
+    }
     const int found = persons.Find(name, person.club);
-    if (found != 0 && found != record)
-        return PersonStore::Duplicate;
+    if (found != 0 && found != record) {
+        result.outcome = PersonStore::Duplicate;
+        return result;
+    }
+    if (record != 0) {
+        const RecordMerge merge(kPersonMergeFields, read, person);
+        // An edit that changed nothing stores nothing.
+        if (!merge.Changed())
+            return result;
+        MergeSaveResult merged;
+        // Whether the record was read under the lock and was to be written:
+        // one the file holds as the user left it is no failure unwritten.
+        bool looked = false;
+        bool toWrite = false;
+        const bool written = persons.Update(record, [&](PersonRecord& now) {
+            looked = true;
+            // Freed there (its "Fjern"), or taken since by another
+            // organisation's person.
+            const bool removed = now.club == 0 || now.org != read.org;
+            toWrite = MergeOverRecord(merge, now, person, removed, overRemoved, answers, merged);
+            return toWrite;
+        });
+        result.conflicts = merged.conflicts;
+        if (merged.outcome == MergeSave::Changed)
+            result.outcome = PersonStore::Changed;
+        else if (merged.outcome == MergeSave::Removed)
+            result.outcome = PersonStore::Removed;
+        if (!written && (!looked || toWrite))
+            result.outcome = PersonStore::Failed;
+        return result;
+    }
     CDataPerson::StampDate(person);
-    if (record != 0)
-        return persons.Rewrite(record, person) ? PersonStore::Written : PersonStore::Failed;
     const int stored = persons.Put(person);
-    if (stored == 0)
-        return PersonStore::Failed;
+    if (stored == 0) {
+        result.outcome = PersonStore::Failed;
+        return result;
+    }
     record = stored;
-    return PersonStore::Written;
+    return result;
 }
 
 }  // namespace results

@@ -3,7 +3,9 @@
 // person's cells, what an edit does to the record, and when and how an
 // edited or new person is written to Person.BVD.
 #include "results/registers/RegisterRecords.h"
+#include "results/screens/merge/RecordMerge.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -31,16 +33,31 @@ std::string PersonCellText(const PersonRecord& person, int column, const std::ve
 // cut to what the office keeps (30, 30 and 10 characters).
 void ApplyPersonText(PersonRecord& person, int column, const std::string& text);
 
+// A person's fields as an edit of the grid merges them over the person as
+// Person.BVD holds him when he is written.
+extern const std::array<MergeField, 4> kPersonMergeFields;
+
 enum class PersonStore {
-    Written,
+    Written,    // stored, or nothing changed to store
     Duplicate,  // another person has the name and the club: nothing written
     Waiting,    // a new person without a name or a club is not stored yet
+    Changed,    // another office changed a field this edit changed too: nothing written
+    Removed,    // another office removed the person since the edit began: nothing written
     Failed,
 };
-// Writes an edited person: one with a record number is rewritten there,
-// dated today; a new one (record 0) is stored with Put once it has a name
-// and a club, and record becomes its number. A person of club 0 would count
-// as a free record that the next Put, here or on another computer, takes.
-PersonStore StorePerson(CDataPerson& persons, int& record, PersonRecord person);
+struct PersonStoreResult {
+    PersonStore outcome = PersonStore::Written;
+    std::vector<MergeConflict> conflicts;  // Changed: what the other office stored
+};
+// Writes an edited person: one with a record number gets what the edit
+// changed from `read` (the person as the edit began) over the record as
+// the file holds it, dated today; where another office changed the same
+// field, the answers say whose stays, and a person removed meanwhile is
+// written again, whole, only with `overRemoved`. A new one (record 0) is
+// stored with Put once it has a name and a club, and record becomes its
+// number. A person of club 0 would count as a free record that the next
+// Put, here or on another computer, takes.
+PersonStoreResult StorePerson(CDataPerson& persons, int& record, const PersonRecord& read, PersonRecord person,
+                              const MergeAnswers& answers = {}, bool overRemoved = false);
 
 }  // namespace results

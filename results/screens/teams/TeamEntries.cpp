@@ -10,6 +10,7 @@
 #include "results/screens/teams/TeamColumns.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <set>
 #include <string>
@@ -205,40 +206,77 @@ int SlotInSameTeam(CCompetition& comp, int t, int g, int s, const std::string& t
     return 0;
 }
 
-int WriteMember(CCompetition& comp, int t, int s, int g, int32_t startNr, int32_t event, int* heldBy)
+const std::array<MergeField, 2> kMemberMergeFields = {{
+    BV_MERGE_FIELD(TeamMemberRecord, startNr, "Skytter", Value, kMemberName),
+    BV_MERGE_FIELD(TeamMemberRecord, event, "Hold", Value, kMemberEvent),
+}};
+
+MemberWrite WriteMember(CCompetition& comp, int t, int s, int g, const TeamMemberRecord& read, int32_t startNr,
+                        int32_t event, const MergeAnswers& answers)
 {
+    MemberWrite result;
     CDataTeam& members = comp.TeamMembers();
-    if (!members.IsOpen())
-        return -1;
+    if (!members.IsOpen()) {
+        result.rc = -1;
+        return result;
+    }
     CBVFileEx& file = members.File();
-    if (file.CheckOpen() != 0)
-        return -1;
-    if (file.Lock() != 0) {
-        file.CheckClose(0);
-        return -1;
+    if (file.CheckOpen() != 0 || file.Lock() != 0) {
+        if (file.IsOpen())
+            file.CheckClose(0);
+        result.rc = -1;
+        return result;
     }
     // The list the shooter was picked from may be older than the file: under
     // the lock, as another office or program left it, the shooter must still
     // be free.
     file.CacheVerify(0);
     comp.Team().Refresh();
-    int holding = 0;
     if (startNr != 0)
         ForMembersElsewhere(comp, file, t, g, s, event, [&](int32_t held, int team) {
-            if (held == startNr && holding == 0)
-                holding = team;
+            if (held == startNr && result.heldBy == 0)
+                result.heldBy = team;
         });
-    if (holding != 0) {
+    if (result.heldBy != 0) {
         file.CheckClose(0);
-        if (heldBy)
-            *heldBy = holding;
-        return kMemberElsewhere;
+        result.rc = kMemberElsewhere;
+        return result;
     }
-    TeamMemberRecord member{static_cast<uint8_t>(t), static_cast<uint8_t>(s), static_cast<int16_t>(g), startNr,
-                            event};
+    // The slot as the file holds it now, with the pick over it.
+    TeamMemberRecord key{static_cast<uint8_t>(t), static_cast<uint8_t>(s), static_cast<int16_t>(g), 0, 0};
+    TeamMemberRecord now = key;
+    if (file.ReadRecKey(&now) != 0)
+        now = key;
+    TeamMemberRecord base = read;
+    TeamMemberRecord picked = read;
+    base.competition = picked.competition = key.competition;
+    base.slot = picked.slot = key.slot;
+    base.team = picked.team = key.team;
+    picked.startNr = startNr;
+    picked.event = event;
+    const RecordMerge merge(kMemberMergeFields, base, picked);
+    TeamMemberRecord member{};
+    if (!merge.Over(now, member, answers)) {
+        file.CheckClose(0);
+        result.rc = kMemberChangedElsewhere;
+        result.conflicts = merge.Conflicts(now);
+        return result;
+    }
+    // What the file holds already is not written again.
+    if (std::memcmp(&member, &now, sizeof member) == 0) {
+        file.CheckClose(0);
+        return result;
+    }
     const int rc = file.WriteRecKey(&member);
     // The write reaches the other programs with the lock's release.
-    return file.CheckClose(0) == 0 ? rc : -1;
+    result.rc = file.CheckClose(0) == 0 ? rc : -1;
+    return result;
+}
+
+std::string TextMemberSavedElsewhere(int slot, const std::string& team, const std::string& now)
+{
+    return TextChangedElsewhere("Plass " + std::to_string(slot) + " p\xE5 laget " + team,
+                                now.empty() ? "n\xE5 tom" : "n\xE5: " + now);
 }
 
 std::string MemberCell(CCompetition& comp, CDataClub& clubs, int t, int g, int s, int r, int column)

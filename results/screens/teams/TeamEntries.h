@@ -4,8 +4,10 @@
 // shooters may fill a slot, what each cell reads, and what its buttons and
 // edits write into Team.bvc and Team.bvd.
 #include "results/data/DataTeam.h"
+#include "results/screens/merge/RecordMerge.h"
 #include "results/screens/teams/TeamDefinition.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -48,14 +50,35 @@ std::string MemberCell(CCompetition& comp, CDataClub& clubs, int t, int g, int s
 // The member record of slot s of team g; start number and event 0 when
 // there is none.
 TeamMemberRecord ReadMember(CCompetition& comp, int t, int s, int g);
-// Writes slot s of team g: the start number and the event its result
-// counts in. 0 when written; kMemberElsewhere, and nothing written, when
-// another slot of the team shooting's teams holds the shooter in that event
-// as the file stands under its lock (another office or program put him
-// there since the list was offered), with that slot's team in heldBy;
-// negative when the file could not be written.
+
+// A member slot's fields as a pick merges them over the slot as the file
+// holds it.
+extern const std::array<MergeField, 2> kMemberMergeFields;
+
 inline constexpr int kMemberElsewhere = 1;
-int WriteMember(CCompetition& comp, int t, int s, int g, int32_t startNr, int32_t event, int* heldBy = nullptr);
+inline constexpr int kMemberChangedElsewhere = 2;
+struct MemberWrite {
+    // 0 written, or nothing to write; kMemberElsewhere, and nothing written,
+    // when another slot of the team shooting's teams holds the shooter in
+    // that event as the file stands under its lock (another office or
+    // program put him there since the list was offered), with that slot's
+    // team in heldBy; kMemberChangedElsewhere, and nothing written, when
+    // another office stored another member in this slot since the pick
+    // began, and the answers do not say whose stays (`conflicts` then
+    // holds what it stored); negative when the file could not be written.
+    int rc = 0;
+    int heldBy = 0;
+    std::vector<MergeConflict> conflicts;
+};
+// Writes slot s of team g as the secretary picked it, over the slot as the
+// file holds it under its lock: `read`, the slot as it was when the pick
+// began, with the start number picked and the event its result counts in.
+MemberWrite WriteMember(CCompetition& comp, int t, int s, int g, const TeamMemberRecord& read, int32_t startNr,
+                        int32_t event, const MergeAnswers& answers = {});
+// The question before a pick is stored over another office's member of the
+// slot: the slot, the team's name and the member stored there now (empty:
+// the slot was emptied).
+std::string TextMemberSavedElsewhere(int slot, const std::string& team, const std::string& now);
 
 // The other slot of team g (slot s left out) that holds the shooter the
 // secretary typed into slot s: by start number, or by name; 0 when none.

@@ -188,8 +188,7 @@ void StartListMenu::PasteEntry(int relay, int target)
         DeleteEntry(relay, target, false);
     }
     const ClipboardEntry& copied = clipboard.First();
-    m_form.Host().Competition().Shooters().Put(copied.startNr, copied.bib, copied.name, copied.club, copied.classNr,
-                                        copied.category.substr(0, 10));
+    PasteShooter(m_form.Host().Competition(), copied);
     m_form.ShowStatus(EntryStatusText(EntryStatus::SavedNew));
     const EntryPlace at{m_form.Event(), relay, target};
     if (!m_form.Store().WriteEntry(at, [&](RegRecord& entry) { PasteInto(copied, entry); })) {

@@ -13,9 +13,11 @@
 #include "results/data/CompetitionItems.h"
 #include "results/data/EventItems.h"
 #include "results/data/ResStrings.h"
+#include "results/registers/DataClub.h"
 #include "results/screens/entries/EntryColumns.h"
 #include "results/screens/frame/FormIds.h"
 #include "results/ui/base/FormLogTexts.h"
+#include "results/ui/base/WriteOverQuestion.h"
 #include "results/ui/dialogs/DlgChoice.h"
 #include "results/ui/forms/FormStart.h"
 
@@ -73,8 +75,8 @@ intptr_t StartRowEditor::OnGridBeginEdit(int column, int row)
     const int target = m_form.FirstTarget() + row;
     // Moving from cell to cell of one row keeps what the buffer holds.
     if (!(g.m_editMode != 0 && target == m_editedTarget)) {
-        LoadEntry(row, m_edit);
-        m_loaded = m_edit;
+        m_row = m_form.Store().LoadRow(m_form.PlaceOf(target), m_defaultClub);
+        m_edit = m_row.loaded;
         m_editedTarget = target;
     }
     if (m_form.GetFormId() > 0 && column >= kFirstEntryColumn && column <= kLastEntryColumn)
@@ -82,11 +84,6 @@ intptr_t StartRowEditor::OnGridBeginEdit(int column, int row)
     else
         BV_LOG(m_log, 90, "Edit: R=%d C=%d", row, column);
     return 0;
-}
-
-void StartRowEditor::LoadEntry(int row, EntryBuffer& buffer)
-{
-    buffer = m_form.Store().Load(m_form.PlaceOf(m_form.FirstTarget() + row), m_defaultClub);
 }
 
 void StartRowEditor::PrepareColumn(int column)
@@ -156,6 +153,16 @@ void StartRowEditor::TakePerson(int recordNumber)
         }
 }
 
+void StartRowEditor::TakeShooter(int32_t startNr)
+{
+    // What the row typed so far stays; the shooter's cells are his record's.
+    m_row.edited = m_edit;
+    ShooterRecord shooter{};
+    m_form.Store().ReadShooter(startNr, shooter);
+    m_row.Pick(shooter);
+    m_edit = m_row.edited;
+}
+
 bool StartRowEditor::TakeTypedNumber(const std::string& typed)
 {
     CCompetition& comp = m_form.Host().Competition();
@@ -168,11 +175,7 @@ bool StartRowEditor::TakeTypedNumber(const std::string& typed)
     const int classNr = name.empty() ? 0 : shooters.GetClass(n);
     // Another office may have entered him since the list was made.
     if (!name.empty() && classNr > 0 && m_form.Grid().Column(kColClass)->FindCode(classNr) >= 0) {
-        m_edit.startNr = n;
-        m_edit.name = name;
-        m_edit.club = shooters.GetClub(n);
-        m_edit.classNr = classNr;
-        m_edit.category = shooters.GetText(n);
+        TakeShooter(n);
         return true;
     }
     const std::string className = classNr > 0 ? comp.GetClassName(classNr) : std::string();
@@ -225,18 +228,13 @@ void StartRowEditor::OnGridEndEdit(const GridEditRecord& r)
         if (!TakeTypedNumber(text))
             m_pendingRow = wasPending ? r.row + 1 : 0;
     } else if (m_form.GetFormId() > 0 && !unchanged) {
-        CDataShooter& shooters = m_form.Host().Competition().Shooters();
         switch (r.column) {
         case kColStartNr: {
             const std::vector<int32_t>& numbers = m_form.StartNumbers();
             const int32_t n = r.param >= 0 && r.param < static_cast<intptr_t>(numbers.size())
                                   ? numbers[static_cast<size_t>(r.param)]
                                   : 0;
-            m_edit.startNr = n;
-            m_edit.name = shooters.GetName(n);
-            m_edit.club = shooters.GetClub(n);
-            m_edit.classNr = shooters.GetClass(n);
-            m_edit.category = shooters.GetText(n);
+            TakeShooter(n);
             break;
         }
         case kColBib:
@@ -272,6 +270,38 @@ void StartRowEditor::OnGridEndEdit(const GridEditRecord& r)
         m_form.StartRow(r.row + 1);
 }
 
+// Another computer saved the target while the row was being typed: the
+// user says whose row stays, or whose values of the cells both changed.
+bool StartRowEditor::WriteOver(const SavedElsewhere& saved)
+{
+    std::string text;
+    if (saved.columns.empty()) {
+        text = TextSavedElsewhere(m_editedTarget, saved.now.name);
+    } else {
+        // Each cell as the grid would show what the other computer saved.
+        EntryRowValues now;
+        now.startNr = saved.now.startNr;
+        now.bib = saved.now.bib;
+        now.name = saved.now.name;
+        ClubRecord club{};
+        if (saved.now.club != 0 && m_form.Host().Clubs().Get(&club, saved.now.club, CDataClub::kClubByKey) == 0)
+            now.clubName = FieldText(club.name, sizeof club.name);
+        if (saved.now.classNr > 0)
+            now.className = m_form.Host().Competition().GetClassName(saved.now.classNr);
+        now.category = saved.now.category;
+        now.paid = CTextUtil::ParseScaled(saved.now.paid, 2);
+        now.startScore = CTextUtil::ParseScaled(saved.now.startScore, 1);
+        std::vector<std::pair<std::string, std::string>> cells;
+        for (int column : saved.columns) {
+            const std::string shown = EntryCellText(now, column);
+            cells.emplace_back(ResString(kEntryColumns[static_cast<size_t>(column)].captionId),
+                               shown.empty() ? "(tom)" : shown);
+        }
+        text = TextSavedElsewhere(m_editedTarget, cells);
+    }
+    return AskWriteOver(text);
+}
+
 void StartRowEditor::SaveEntry()
 {
     m_pendingRow = 0;
@@ -294,19 +324,14 @@ void StartRowEditor::SaveEntry()
                                     platform::MessageIcon::Question, platform::MessageButtons::YesNo,
                                     1) == platform::IDYES;
     };
-    // Another computer saved the target while the row was being typed: the
-    // user says whose row stays.
-    const int target = m_editedTarget;
-    auto overwrite = [target](const EntryBuffer& saved) {
-        return platform::MessageBox(TextSavedElsewhere(target, saved.name), {}, platform::MessageIcon::Question,
-                                    platform::MessageButtons::YesNo, 1) == platform::IDYES;
-    };
+    auto overwrite = [this](const SavedElsewhere& saved) { return WriteOver(saved); };
     // The row tells its own refusals, with what of it was stored.
     std::vector<platform::WriteRefusal> refused;
     EntrySaveResult result;
     {
         platform::WriteRefusalWatch watch;
-        result = m_form.Store().Save(m_form.PlaceOf(m_editedTarget), m_edit, m_loaded, ask, overwrite, again);
+        m_row.edited = m_edit;
+        result = m_form.Store().Save(m_form.PlaceOf(m_editedTarget), m_row, ask, overwrite, again);
         refused = watch.Take();
     }
     const EntrySaveAction action = result.plan.action;

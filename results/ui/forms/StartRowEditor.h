@@ -5,6 +5,8 @@
 // person register consistent).
 #include "foundation/files/BVLog.h"
 #include "results/screens/entries/EntryBuffer.h"
+#include "results/screens/entries/EntryStore.h"
+#include "results/screens/entries/TypedRow.h"
 
 #include <cstdint>
 #include <string>
@@ -29,7 +31,6 @@ public:
     void OnGridEndEdit(const GridEditRecord& record);
     // The row being typed saved, after the questions the save asks.
     void SaveEntry();
-    void LoadEntry(int row, EntryBuffer& buffer);
 
     // What the grid shows of the row being typed.
     const EntryBuffer& Buffer() const { return m_edit; }
@@ -43,6 +44,10 @@ public:
 private:
     void PrepareColumn(int column);
     void TakePerson(int recordNumber);
+    // The shooter of that number taken into the row, his record read now.
+    void TakeShooter(int32_t startNr);
+    // The question before a save over another computer's: what it saved.
+    bool WriteOver(const SavedElsewhere& saved);
     // A start number typed that the number column's list does not have:
     // the shooter taken into the row when the event can have him, else the
     // user told why not and false.
@@ -54,7 +59,9 @@ private:
     int m_pendingRow = 0;     // grid row + 1 of the row with unsaved changes, 0 none
     int m_editedTarget = -1;  // the target whose values the buffer holds
     EntryBuffer m_edit;
-    EntryBuffer m_loaded;
+    // The row as loaded and where its cells came from; m_edit is what the
+    // grid shows of it while it is typed.
+    TypedRow m_row;
 };
 
 }  // namespace results

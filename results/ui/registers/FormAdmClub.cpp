@@ -13,6 +13,7 @@
 #include "results/screens/frame/FormIds.h"
 #include "results/screens/registers/ClubEdit.h"
 #include "results/ui/base/ProgressPane.h"
+#include "results/ui/base/WriteOverQuestion.h"
 #include "results/ui/dialogs/DlgChoice.h"
 #include "results/ui/registers/DlgClub.h"
 
@@ -154,15 +155,15 @@ void CFormAdmClub::EditClub(int row)
     m_clubs.LoadClubs(org);
     int own = 0;
     int record = 0;
+    ClubRecord read{};
     ClubFields fields;
     std::string caption = "Ny forening";
     if (row >= 0) {
         own = static_cast<int>(item(IDC_LIST).itemData(row));
         record = FindClubRecord(m_clubs, own);
-        ClubRecord c;
-        if (own <= 0 || record == 0 || m_clubs.Get(&c, record, 1 * 16 + CDataClub::kClubs) != 0)
+        if (own <= 0 || record == 0 || m_clubs.Get(&read, record, 1 * 16 + CDataClub::kClubs) != 0)
             return;
-        fields = FieldsOf(c);
+        fields = FieldsOf(read);
         caption = "Rediger forening";
     }
     // A new club starts with every field empty: its number is the
@@ -191,10 +192,17 @@ void CFormAdmClub::EditClub(int row)
     }
 
     const ClubRecord c = RecordOf(fields, org, static_cast<int>(number));
-    if (record == 0)
+    if (record == 0) {
         m_clubs.Put(&c, static_cast<int>(number), CDataClub::kClubs);
-    else
-        m_clubs.RewriteClub(record, c);
+    } else {
+        // What was changed in the dialog goes over the club as another
+        // office may have corrected it meanwhile; a field both changed, or
+        // the club removed there, is asked about.
+        SaveAskingOver("Foreningen " + FieldText(read.name, sizeof read.name),
+                       [&](const MergeAnswers& answers, bool overRemoved) {
+                           return SaveClub(m_clubs, record, read, c, answers, overRemoved);
+                       });
+    }
     FillList();
 }
 
@@ -265,12 +273,7 @@ void CFormAdmClub::OnDelete()
     if (box.AskTexts(FieldText(c.name, sizeof c.name), ResString(IDS_ASK_REMOVE_CLUB), IDS_BUTTON_REMOVE,
                      IDS_BUTTON_CANCEL, 0) != IDS_BUTTON_REMOVE)
         return;
-    // The record stays in the file with its texts; no organisation lists a
-    // club of key 0.
-    c.org = 0;
-    c.zero = 0;
-    c.number = 0;
-    m_clubs.RewriteClub(record, c);
+    RemoveClub(m_clubs, record);
     FillList();
 }
 

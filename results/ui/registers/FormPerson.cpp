@@ -10,6 +10,7 @@
 #include "results/data/ResStrings.h"
 #include "results/screens/frame/FormIds.h"
 #include "results/ui/base/FormLogTexts.h"
+#include "results/ui/base/WriteOverQuestion.h"
 
 #include <algorithm>
 #include <iterator>
@@ -210,8 +211,13 @@ intptr_t CFormPerson::OnGridBeginEdit(int column, int row)
     BV_LOG(m_log, 10, formlog::kEditStarted, row, g.m_editMode);
     if (GetFormId() == FORMID_NONE)
         return 0;
+    // What the edit changes goes over the person as the register holds him
+    // when it ends, another office's corrections since this read included.
+    m_persons.Refresh();
     PersonRecord p{};
     RowPerson(row, p);
+    m_readRow = row;
+    m_read = p;
     CGridColumn& def = *g.Column(column);
     if (column == kPersonClub && def.Kind() == GRID_CHOICE)
         def.m_currentChoice = static_cast<int16_t>(def.FindCode(p.club));
@@ -231,6 +237,9 @@ void CFormPerson::OnGridEndEdit(const GridEditRecord& record)
     PersonRecord p;
     if (!RowPerson(record.row, p))
         return;
+    const PersonRecord read = m_readRow == record.row ? m_read : p;
+    m_readRow = -1;
+    p = read;
     const bool choice = g.GetColumnType(record.column) == GRID_CHOICE;
     if (choice ? record.param == -1 : record.text == nullptr) {
         BV_LOG(m_log, 10, formlog::kCancelAsked);
@@ -248,7 +257,20 @@ void CFormPerson::OnGridEndEdit(const GridEditRecord& record)
     const intptr_t data = g.GetItemData(record.row);
     const int newIndex = NewIndexOf(data);
     int number = data > 0 ? static_cast<int>(data) : 0;
-    switch (StorePerson(m_persons, number, p)) {
+    // Another office changed the person while the cell was typed: the
+    // secretary says whose values stay.
+    PersonStoreResult stored;
+    SaveAskingOver("Personen " + FieldText(read.name, sizeof read.name),
+                   [&](const MergeAnswers& answers, bool overRemoved) {
+                       stored = StorePerson(m_persons, number, read, p, answers, overRemoved);
+                       const MergeSave outcome = stored.outcome == PersonStore::Changed   ? MergeSave::Changed
+                                                 : stored.outcome == PersonStore::Removed ? MergeSave::Removed
+                                                                                          : MergeSave::Written;
+                       return MergeSaveResult{outcome, stored.conflicts};
+                   });
+    switch (stored.outcome) {
+    case PersonStore::Changed:
+    case PersonStore::Removed: break;
     case PersonStore::Duplicate:
         platform::MessageBox(TextAlreadyExists(), {}, platform::MessageIcon::Stop);
         return;

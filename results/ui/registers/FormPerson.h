@@ -67,6 +67,10 @@ private:
     // New persons without a name or a club yet, newest first; their rows
     // lead the grid with item data -1, -2, ...
     std::vector<PersonRecord> m_new;
+    // The row whose cell is being edited, as its person was read when the
+    // edit began.
+    int m_readRow = -1;
+    PersonRecord m_read{};
     bool m_initialised = false;
     int m_org = 0;
     int m_merge = 0;

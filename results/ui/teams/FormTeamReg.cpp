@@ -15,11 +15,13 @@
 #include "results/screens/teams/TeamColumns.h"
 #include "results/screens/teams/TeamEntries.h"
 #include "results/ui/base/FormLogTexts.h"
+#include "results/ui/base/WriteOverQuestion.h"
 #include "results/ui/teams/TeamGrid.h"
 
 #include <QGridLayout>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace results {
@@ -226,7 +228,13 @@ intptr_t CFormTeamReg::OnGridBeginEdit(int column, int row)
         // The row's shooters decide the kind of the editor the grid opens.
         FillMemberChoices(row);
         const int kind = g.GetColumnType(kMemberName);
+        // The slot as Team.bvd holds it now: what the pick goes over.
+        CDataTeam& members = Host().Competition().TeamMembers();
+        if (members.IsOpen())
+            members.File().CacheVerify(0);
         const TeamMemberRecord member = ReadMember(Host().Competition(), TeamShooting(), row + 1, Team());
+        m_readRow = row;
+        m_read = member;
         if (kind == GRID_TEXT) {
             // No shooter fits the slot: the text starts as the member the
             // slot holds, so that leaving it untouched changes nothing.
@@ -256,7 +264,9 @@ void CFormTeamReg::OnGridEndEdit(const GridEditRecord& record)
         return;
     CCompetition& comp = Host().Competition();
     const int t = TeamShooting();
-    const TeamMemberRecord held = ReadMember(comp, t, record.row + 1, Team());
+    const TeamMemberRecord held =
+        m_readRow == record.row ? m_read : ReadMember(comp, t, record.row + 1, Team());
+    m_readRow = -1;
     const std::string typed = record.text ? std::string(record.text) : std::string();
     // A member goes only when the secretary empties the slot: Delete in the
     // list, or the name taken out of a slot no shooter fits.
@@ -291,11 +301,25 @@ void CFormTeamReg::OnGridEndEdit(const GridEditRecord& record)
         ShowRow(record.row);
         return;
     }
-    int heldBy = 0;
-    const int rc = WriteMember(comp, t, record.row + 1, Team(), startNr, event, &heldBy);
+    MergeAnswers answers;
+    MemberWrite written = WriteMember(comp, t, record.row + 1, Team(), held, startNr, event, answers);
+    // Another office stored another member in the slot since the pick
+    // began: the secretary says whose stays.
+    while (written.rc == kMemberChangedElsewhere) {
+        int32_t theirs = 0;
+        for (const MergeConflict& c : written.conflicts)
+            if (c.field->tag == kMemberName)
+                std::memcpy(&theirs, c.theirs.data(), sizeof theirs);
+        const std::string text = TextMemberSavedElsewhere(record.row + 1, TeamName(comp.Team(), t, Team()),
+                                                          theirs != 0 ? comp.Shooters().GetName(theirs) : "");
+        answers.Answer(written.conflicts, AskWriteOver(text));
+        written = WriteMember(comp, t, record.row + 1, Team(), held, startNr, event, answers);
+    }
+    const int rc = written.rc;
     if (rc == kMemberElsewhere) {
         // Picked from a list another office or program has since made old:
         // the slot stays as the file has it, and the list is made anew.
+        const int heldBy = written.heldBy;
         const std::string name = comp.Shooters().GetName(startNr);
         const int slot = heldBy == Team() ? SlotInSameTeam(comp, t, heldBy, record.row + 1, std::to_string(startNr)) : 0;
         platform::MessageBox(slot > 0 ? TextMemberInThisTeam(name, slot)

@@ -5,6 +5,7 @@
 // definition and filled with a shooter entered in that row's event and
 // classes. Teams are added and removed here; every change is written at once.
 #include "foundation/files/BVLog.h"
+#include "results/data/DataTeam.h"
 #include "results/ui/base/ResForm.h"
 
 #include <cstdint>
@@ -70,6 +71,11 @@ private:
     bool m_representsChosen = false;  // the user chose in the list since it was filled
     std::string m_name;
     std::vector<int32_t> m_memberStarts;
+    // The slot being picked for as it was read when its editor opened: the
+    // pick is stored over what another office stores there meanwhile only
+    // when the secretary says so.
+    int m_readRow = -1;
+    TeamMemberRecord m_read{};
 };
 
 }  // namespace results

@@ -11,6 +11,7 @@
 #include "platform/files/ProfileStore.h"
 #include "platform/system/Codepage.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/ScriptedPrompter.h"
 #include "results/exchange/BVResThread.h"
 #include "results/ui/BVResApp.h"
 #include "results/ui/MainFrm.h"
@@ -36,6 +37,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bvtest {
@@ -226,13 +228,30 @@ protected:
     }
 };
 
+// A prompter that lets a test look at the screen while a box is open: the
+// next message box asked runs `reading` first.
+class LookingPrompter : public platform::ScriptedPrompter {
+public:
+    int Message(const platform::MessageRequest& request) override
+    {
+        if (reading)
+            std::exchange(reading, nullptr)(request);
+        return ScriptedPrompter::Message(request);
+    }
+    std::function<void(const platform::MessageRequest&)> reading;
+};
+
 // The frame with a message box over it as the screen shows it, saved below
 // the build's screens folder for the documentation.
 inline void SaveFrameWithBox(results::CMainFrame& frame, const platform::MessageRequest& request,
-                             QMessageBox::Icon icon, const char* fileName)
+                             QMessageBox::Icon icon, const char* fileName,
+                             QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                             QMessageBox::StandardButton defaultButton = QMessageBox::NoButton)
 {
     QMessageBox box(icon, QStringLiteral("BVRes"), QString::fromStdString(platform::Cp1252ToUtf8(request.text)),
-                    QMessageBox::Ok, &frame);
+                    buttons, &frame);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
     box.show();
     QApplication::processEvents();
     QImage shot = frame.grab().toImage();

@@ -44,18 +44,6 @@ namespace fs = std::filesystem;
 
 class RefusedWritesFrameTest;
 
-// A prompter that lets the test look at the screen while a box is open.
-class LookingPrompter : public platform::ScriptedPrompter {
-public:
-    int Message(const platform::MessageRequest& request) override
-    {
-        if (reading)
-            std::exchange(reading, nullptr)(request);
-        return ScriptedPrompter::Message(request);
-    }
-    std::function<void(const platform::MessageRequest&)> reading;
-};
-
 struct Case {
     const char* name;
     std::vector<std::pair<const char*, int>> profile;  // the office's Context values

@@ -9,6 +9,7 @@
 #include "foundation/files/BVLog.h"
 #include "results/data/ResStrings.h"
 #include "results/registers/DataPerson.h"
+#include "results/screens/entries/EntryColumns.h"
 #include "results/screens/entries/EntryStore.h"
 
 #include <cerrno>
@@ -19,56 +20,6 @@
 namespace entrystoretest {
 
 using namespace results;
-
-TEST(SameEntry, TellsAnotherSaveFromTheRowAsLoaded)
-{
-    EntryBuffer shooter;
-    shooter.startNr = 1002;
-    shooter.bib = "B7";
-    shooter.name = "Per Hansen";
-    shooter.club = 1;
-    shooter.classNr = 2;
-    shooter.category = "A";
-    shooter.paid = "150.00";
-    shooter.startScore = "0.0";
-    shooter.remarkBits = 1;
-    EntryBuffer absent;
-    absent.club = 3;  // the default club of a new row
-    absent.paid = "0.00";
-    absent.startScore = "0.0";
-    EntryBuffer emptied = absent;
-    emptied.club = 0;
-    emptied.classNr = 0;
-
-    struct Case {
-        const char* what;
-        EntryBuffer a, b;
-        bool same;
-    };
-    auto with = [](EntryBuffer e, auto change) {
-        change(e);
-        return e;
-    };
-    const Case cases[] = {
-        {"as loaded", shooter, shooter, true},
-        {"the import's remark", shooter, with(shooter, [](EntryBuffer& e) { e.remarkBits |= 2; }), true},
-        {"another shooter", shooter, with(shooter, [](EntryBuffer& e) { e.startNr = 1003; }), false},
-        {"the name changed", shooter, with(shooter, [](EntryBuffer& e) { e.name = "Per Hansen-Berg"; }), false},
-        {"the club changed", shooter, with(shooter, [](EntryBuffer& e) { e.club = 2; }), false},
-        {"the bib changed", shooter, with(shooter, [](EntryBuffer& e) { e.bib = "B8"; }), false},
-        {"the class changed", shooter, with(shooter, [](EntryBuffer& e) { e.classNr = 1; }), false},
-        {"the categories changed", shooter, with(shooter, [](EntryBuffer& e) { e.category = "AB"; }), false},
-        {"the payment changed", shooter, with(shooter, [](EntryBuffer& e) { e.paid = "0.00"; }), false},
-        {"the start score changed", shooter, with(shooter, [](EntryBuffer& e) { e.startScore = "9.5"; }), false},
-        {"no entry, and an emptied one", absent, emptied, true},
-        {"no entry, and a shooter", absent, shooter, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(SameEntry(c.a, c.b), c.same);
-        EXPECT_EQ(SameEntry(c.b, c.a), c.same);
-    }
-}
 
 class EntryStoreTest : public bvtest::InTempFolder {
 protected:
@@ -90,11 +41,29 @@ protected:
             findtest::OpenAt(comp, profile, TAB_ENTRIES, 1, target);
             CEntryStore store(comp, persons, log);
             const EntryPlace at{1, 1, target};
-            save(store, at, store.Load(at, 0));
+            save(store, at, store.LoadRow(at, 0));
         }
     }
     // Back in the test's folder.
     void Home(const std::filesystem::path& home) { std::filesystem::current_path(home); }
+
+    // bvtool's entry of relay 1's target, from the start number on.
+    static std::string EntryOf(int target)
+    {
+        const std::string place = "1\t" + std::to_string(target) + "\t";
+        for (const std::string& line : findtest::Entries())
+            if (line.rfind(place, 0) == 0)
+                return line.substr(place.size());
+        return {};
+    }
+    // bvtool's line of a shooter.
+    static std::string ShooterLine(int32_t startNr)
+    {
+        for (const std::string& line : findtest::Lines(findtest::Tool("res shooters .")))
+            if (line.rfind(std::to_string(startNr) + "\t", 0) == 0)
+                return line;
+        return {};
+    }
 };
 
 // Relay 1 of event 1: target 2 holds Per Hansen (1002), target 4 is empty.
@@ -117,8 +86,10 @@ TEST_F(EntryStoreTest, APlaceSavedElsewhereSinceTheLoadIsWrittenOverOnlyWhenTheU
          "Kari Olsen", "1003\t1\t\t0\t0\t0\t0x0\t"},
         {"written over: another shooter saved there", 4, "res entry . 1 1 4 1003 --class 1", "Eva Lie", true,
          "Kari Olsen", "1006\t1\t\t0\t0\t1\t0x0\t"},
-        {"kept: the shooter renamed", 2, "res shooter . 1002 'Per Hansen-Berg' --club 1 --class 2", "Per Hansen",
-         false, "Per Hansen-Berg", "1002\t2\t\t15000\t0\t0\t0x0\t"},
+        // The name was not typed here: the other computer's stays, and the
+        // class typed here is stored beside it without a question.
+        {"the shooter renamed there", 2, "res shooter . 1002 'Per Hansen-Berg' --club 1 --class 2", "Per Hansen",
+         std::nullopt, "", "1002\t1\t\t15000\t0\t1\t0x0\t"},
         {"kept: the entry emptied", 2, "res entry . 1 1 2 0", "Per Hansen", false, "", "0\t0\t\t0\t0\t0\t0x0\t"},
         {"the import's remark alone is no other save", 2, "res entry . 1 1 2 1002 --class 2 --paid 15000 --state 4",
          "Per Hansen", std::nullopt, "", "1002\t1\t\t15000\t0\t1\t0x4\t"},
@@ -130,28 +101,24 @@ TEST_F(EntryStoreTest, APlaceSavedElsewhereSinceTheLoadIsWrittenOverOnlyWhenTheU
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         OnOwnCompetition("case" + std::to_string(++n), c.target,
-                         [&](CEntryStore& store, const EntryPlace& at, const EntryBuffer& loaded) {
+                         [&](CEntryStore& store, const EntryPlace& at, TypedRow row) {
                              if (c.elsewhere)
                                  findtest::Tool(c.elsewhere);
-                             EntryBuffer edited = loaded;
-                             edited.name = c.typedName;
-                             edited.club = c.typedName.empty() ? 0 : 1;
-                             edited.classNr = c.typedName.empty() ? loaded.classNr : 1;
+                             row.edited.name = c.typedName;
+                             row.edited.club = c.typedName.empty() ? 0 : 1;
+                             row.edited.classNr = c.typedName.empty() ? row.loaded.classNr : 1;
                              std::vector<std::string> asked;
                              const EntrySaveResult result =
-                                 store.Save(at, edited, loaded, {}, [&](const EntryBuffer& saved) {
-                                     asked.push_back(saved.name);
+                                 store.Save(at, row, {}, [&](const SavedElsewhere& saved) {
+                                     EXPECT_TRUE(saved.columns.empty());
+                                     asked.push_back(saved.now.name);
                                      return c.answer.value_or(false);
                                  });
                              EXPECT_EQ(asked, c.answer ? std::vector<std::string>{c.askedAbout}
                                                        : std::vector<std::string>{});
                              EXPECT_EQ(result.keptOthers, c.answer == false);
                          });
-        std::string entry;
-        for (const std::string& line : findtest::Entries())
-            if (line.rfind("1\t" + std::to_string(c.target) + "\t", 0) == 0)
-                entry = line.substr(line.find('\t', line.find('\t') + 1) + 1);
-        EXPECT_EQ(entry, c.entry);
+        EXPECT_EQ(EntryOf(c.target), c.entry);
         Home(home);
     }
 }
@@ -190,32 +157,25 @@ TEST_F(EntryStoreTest, ARefusedNewRowSpendsNoStartNumber)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         OnOwnCompetition("refused" + std::to_string(++n), 4,
-                         [&](CEntryStore& store, const EntryPlace& at, const EntryBuffer& loaded) {
-                             EntryBuffer edited = loaded;
-                             edited.name = "Eva Lie";
-                             edited.club = 1;
-                             edited.classNr = 1;
+                         [&](CEntryStore& store, const EntryPlace& at, TypedRow row) {
+                             row.edited.name = "Eva Lie";
+                             row.edited.club = 1;
+                             row.edited.classNr = 1;
                              {
                                  bvtest::RefusedFlushes disk({"/Comp1/WEB.bvc"}, ENOSPC);
-                                 const EntrySaveResult refused = store.Save(at, edited, loaded, {});
+                                 const EntrySaveResult refused = store.Save(at, row, {});
                                  EXPECT_GT(bvtest::RefusedFlushes::Refused(), 0);
                                  EXPECT_TRUE(refused.writeFailed);
                                  EXPECT_FALSE(refused.written);
                              }
                              c.meanwhile();
-                             const EntrySaveResult saved = store.Save(at, edited, loaded, {});
+                             const EntrySaveResult saved = store.Save(at, row, {});
                              EXPECT_TRUE(saved.written);
                              EXPECT_EQ(saved.startNr, c.number);
                          });
-        std::string entry;
-        for (const std::string& line : findtest::Entries())
-            if (line.rfind("1\t4\t", 0) == 0)
-                entry = line.substr(4);
-        EXPECT_EQ(entry, std::to_string(c.number) + "\t1\t\t0\t0\t1\t0x0\t");
+        EXPECT_EQ(EntryOf(4), std::to_string(c.number) + "\t1\t\t0\t0\t1\t0x0\t");
         if (!c.other.empty())
-            for (const std::string& line : findtest::Lines(findtest::Tool("res shooters .")))
-                if (line.rfind("1006\t", 0) == 0)
-                    EXPECT_EQ(line, c.other);
+            EXPECT_EQ(ShooterLine(1006), c.other);
         Home(home);
     }
 }
@@ -227,8 +187,9 @@ namespace entrystoretest {
 // Another computer saved Per Hansen's target (1002, club 1, class 2, paid
 // 150.00) after this row was loaded: each case changes one field there,
 // while this secretary changed only the name (the question of a changed
-// shooter answered "Endre") and saves with "Ja" over the other save. Every
-// field the secretary did not touch keeps what the other computer stored.
+// shooter answered "Endre"). Every field the secretary did not touch keeps
+// what the other computer stored, in the entry and in the shooter's record
+// alike, and nobody is asked: no field was changed by both.
 TEST_F(EntryStoreTest, OnlyWhatThisUserTypedGoesOverAnotherComputersSave)
 {
     struct Case {
@@ -241,9 +202,9 @@ TEST_F(EntryStoreTest, OnlyWhatThisUserTypedGoesOverAnotherComputersSave)
         {"club 2 and paid 100", "res shooter . 1002 'Per Hansen' --club 2 --class 2\nres entry . 1 1 2 1002 --class 2 --paid 10000",
          "1002\t2\t\t10000\t0\t1\t0x0\t", "1002\tPer Hansen-Berg\t2\t2\t\t"},
         {"class", "res entry . 1 1 2 1002 --class 1 --paid 15000", "1002\t1\t\t15000\t0\t1\t0x0\t",
-         "1002\tPer Hansen-Berg\t1\t1\t\t"},
+         "1002\tPer Hansen-Berg\t1\t2\t\t"},
         {"category", "res entry . 1 1 2 1002 --class 2 --paid 15000 --cat B", "1002\t2\tB\t15000\t0\t1\t0x0\t",
-         "1002\tPer Hansen-Berg\t1\t2\tB\t"},
+         "1002\tPer Hansen-Berg\t1\t2\t\t"},
         {"start score", "res entry . 1 1 2 1002 --class 2 --paid 15000 --score 955", "1002\t2\t\t15000\t955\t1\t0x0\t",
          "1002\tPer Hansen-Berg\t1\t2\t\t"},
         {"bib", "res shooter . 1002 'Per Hansen' --club 1 --class 2 --bib B7", "1002\t2\t\t15000\t0\t1\t0x0\t",
@@ -254,32 +215,132 @@ TEST_F(EntryStoreTest, OnlyWhatThisUserTypedGoesOverAnotherComputersSave)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         OnOwnCompetition("merge" + std::to_string(++n), 2,
-                         [&](CEntryStore& store, const EntryPlace& at, const EntryBuffer& loaded) {
-                             ASSERT_EQ(loaded.startNr, 1002);
+                         [&](CEntryStore& store, const EntryPlace& at, TypedRow row) {
+                             ASSERT_EQ(row.loaded.startNr, 1002);
                              bvtest::TempFolder::Write("elsewhere.txt", std::string(c.elsewhere) + "\n");
                              findtest::Tool("batch elsewhere.txt");
-                             EntryBuffer edited = loaded;
-                             edited.name = "Per Hansen-Berg";
+                             row.edited.name = "Per Hansen-Berg";
                              int asked = 0;
                              const EntrySaveResult result = store.Save(
-                                 at, edited, loaded, [] { return IDS_BUTTON_CHANGE; },
-                                 [&](const EntryBuffer&) {
+                                 at, row, [] { return IDS_BUTTON_CHANGE; },
+                                 [&](const SavedElsewhere&) {
                                      ++asked;
                                      return true;
                                  });
-                             EXPECT_EQ(asked, 1);
+                             EXPECT_EQ(asked, 0);
                              EXPECT_TRUE(result.written);
                          });
-        std::string entry;
-        for (const std::string& line : findtest::Entries())
-            if (line.rfind("1\t2\t", 0) == 0)
-                entry = line.substr(4);
-        EXPECT_EQ(entry, c.entry);
-        std::string shooter;
-        for (const std::string& line : findtest::Lines(findtest::Tool("res shooters .")))
-            if (line.rfind("1002\t", 0) == 0)
-                shooter = line;
-        EXPECT_EQ(shooter, c.shooter);
+        EXPECT_EQ(EntryOf(2), c.entry);
+        EXPECT_EQ(ShooterLine(1002), c.shooter);
+        Home(home);
+    }
+}
+
+}  // namespace entrystoretest
+
+namespace entrystoretest {
+
+// Per Hansen's target again (1002, club 1, Junior, paid 150.00): this
+// secretary and another computer change the same cell, to different
+// values. The question names the cell with what the other computer stored;
+// "Ja" stores what was typed here, "Nei" keeps the other's, and the rest of
+// the row is stored either way.
+TEST_F(EntryStoreTest, ACellBothChangedIsAskedAboutAndEachAnswerDoesWhatItSays)
+{
+    struct Case {
+        const char* what;
+        const char* elsewhere;
+        std::function<void(EntryBuffer&)> typed;  // this secretary's cells, the start score 1.5 besides
+        int column;                               // the cell asked about
+        std::string shownNow;                     // what the question gives the other computer's value as
+        bool answer;
+        std::string entry;    // bvtool's entry of target 2 afterwards, from the start number on
+        std::string shooter;  // bvtool's line of shooter 1002 afterwards
+    };
+    auto paid = [](EntryBuffer& e) { e.paid = "200"; };
+    auto category = [](EntryBuffer& e) { e.category = "A"; };
+    auto name = [](EntryBuffer& e) { e.name = "Per Hansen-Berg"; };
+    const char* payment = "res entry . 1 1 2 1002 --class 2 --paid 10000";
+    const char* categoryB = "res entry . 1 1 2 1002 --class 2 --paid 15000 --cat B";
+    const char* renamed = "res shooter . 1002 'Per Hanssen' --club 1 --class 2";
+    const Case cases[] = {
+        {"paid: Ja", payment, paid, kColPaid, "100.00", true, "1002\t2\t\t20000\t15\t1\t0x0\t",
+         "1002\tPer Hansen\t1\t2\t\t"},
+        {"paid: Nei", payment, paid, kColPaid, "100.00", false, "1002\t2\t\t10000\t15\t1\t0x0\t",
+         "1002\tPer Hansen\t1\t2\t\t"},
+        // The shooter's record had no categories from anyone else: it takes
+        // what was typed whatever the answer about the entry's.
+        {"categories: Ja", categoryB, category, kColCategory, "B", true, "1002\t2\tA\t15000\t15\t1\t0x0\t",
+         "1002\tPer Hansen\t1\t2\tA\t"},
+        {"categories: Nei", categoryB, category, kColCategory, "B", false, "1002\t2\tB\t15000\t15\t1\t0x0\t",
+         "1002\tPer Hansen\t1\t2\tA\t"},
+        {"name: Ja", renamed, name, kColName, "Per Hanssen", true, "1002\t2\t\t15000\t15\t1\t0x0\t",
+         "1002\tPer Hansen-Berg\t1\t2\t\t"},
+        {"name: Nei", renamed, name, kColName, "Per Hanssen", false, "1002\t2\t\t15000\t15\t1\t0x0\t",
+         "1002\tPer Hanssen\t1\t2\t\t"},
+    };
+    const std::filesystem::path home = std::filesystem::current_path();
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OnOwnCompetition("both" + std::to_string(++n), 2, [&](CEntryStore& store, const EntryPlace& at, TypedRow row) {
+            findtest::Tool(c.elsewhere);
+            c.typed(row.edited);
+            row.edited.startScore = "1.5";
+            std::vector<SavedElsewhere> asked;
+            const EntrySaveResult result = store.Save(
+                at, row, [] { return IDS_BUTTON_CHANGE; },
+                [&](const SavedElsewhere& saved) {
+                    asked.push_back(saved);
+                    return c.answer;
+                });
+            ASSERT_EQ(asked.size(), 1u);
+            EXPECT_EQ(asked[0].columns, std::vector<int>{c.column});
+            const EntryBuffer& now = asked[0].now;
+            EXPECT_EQ(c.column == kColPaid ? now.paid : c.column == kColCategory ? now.category : now.name, c.shownNow);
+            EXPECT_TRUE(result.written);
+            EXPECT_FALSE(result.keptOthers);
+        });
+        EXPECT_EQ(EntryOf(2), c.entry);
+        EXPECT_EQ(ShooterLine(1002), c.shooter);
+        Home(home);
+    }
+}
+
+}  // namespace entrystoretest
+
+namespace entrystoretest {
+
+// The name and club of a known shooter typed on an empty target: the row
+// takes his number, and his record keeps what was not typed of him. A class
+// not chosen is his own in the entry too; a class chosen is his from now on.
+TEST_F(EntryStoreTest, AKnownShooterTypedByNameKeepsWhatWasNotTypedOfHim)
+{
+    struct Case {
+        const char* what;
+        int classNr;          // the class cell: -1 never chosen
+        std::string entry;    // target 4's entry afterwards, from the start number on
+        std::string shooter;  // Nils Nordby's line afterwards
+    };
+    // Nils Nordby (1004, club 2, Junior) is entered in event 2 only.
+    const Case cases[] = {
+        {"no class chosen", -1, "1004\t2\t\t0\t0\t1\t0x0\t", "1004\tNils Nordby\t2\t2\t\t"},
+        {"Senior chosen", 1, "1004\t1\t\t0\t0\t1\t0x0\t", "1004\tNils Nordby\t2\t1\t\t"},
+    };
+    const std::filesystem::path home = std::filesystem::current_path();
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OnOwnCompetition("known" + std::to_string(++n), 4, [&](CEntryStore& store, const EntryPlace& at, TypedRow row) {
+            row.edited.name = "Nils Nordby";
+            row.edited.club = 2;
+            row.edited.classNr = c.classNr;
+            const EntrySaveResult result = store.Save(at, row, {});
+            EXPECT_EQ(result.plan.action, EntrySaveAction::TakeKnown);
+            EXPECT_EQ(result.startNr, 1004);
+        });
+        EXPECT_EQ(EntryOf(4), c.entry);
+        EXPECT_EQ(ShooterLine(1004), c.shooter);
         Home(home);
     }
 }

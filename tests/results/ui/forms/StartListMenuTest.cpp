@@ -171,6 +171,41 @@ TEST_F(StartOpsTest, PasteOntoFreeAndOccupiedTargets)
     }
 }
 
+// A paste moves a shooter and changes nothing of him: his record stays as
+// another office corrected it after the copy, and one let go of there
+// meanwhile comes back as copied.
+TEST_F(StartOpsTest, APasteLeavesTheShootersRecordAsAnotherOfficeLeftIt)
+{
+    struct Case {
+        const char* what;
+        const char* elsewhere;  // the other office's write of shooter 1002 between copy and paste
+        std::string shooter;    // bvtool's line of 1002 afterwards
+    };
+    const Case cases[] = {
+        {"corrected there", "res shooter . 1002 'Per Hanssen' --club 2 --class 2 --cat A --bib B9",
+         "1002\tPer Hanssen\t2\t2\tA\tB9"},
+        {"let go of there", "res shooter . 1002 '' --club 0 --class 0", "1002\tPer Hansen\t1\t1\t\t"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ToolAll({"res shooter . 1002 'Per Hansen' --club 1 --class 1 --cat '' --bib ''",
+                 "res entry . 1 1 2 0 --changed 0", "res entry . 1 1 3 1002 --class 1 --changed 0"});
+        Open();
+        Run(2, StartListMenu::ID_POPUP_KOPIERSKYTTER);
+        Tool(c.elsewhere);
+        Run(1, StartListMenu::ID_POPUP_LIMINNSKYTTER);
+        const Texts read = ToolReads({kEntries, kShooters});
+        const Texts entries = Lines(read.at(0));
+        EXPECT_NE(std::ranges::find(entries, "1\t2\t1002\t1\t\t0\t0\t1\t0x0\t"), entries.end()) << read.at(0);
+        std::string shooter;
+        for (const std::string& line : Lines(read.at(1)))
+            if (line.rfind("1002\t", 0) == 0)
+                shooter = line;
+        EXPECT_EQ(shooter, c.shooter);
+        host.clipboard.EmptyFirst();
+    }
+}
+
 // "&Fjern" removes the entry of the place pasted onto, whichever row is current.
 TEST_F(StartOpsTest, RemovingForAPasteClearsThePlacePastedOnto)
 {

@@ -10,6 +10,7 @@
 #include "RunCommand.h"
 #include "ScreenInput.h"
 #include "TempFolder.h"
+#include "TextLines.h"
 #include "tests/results/ui/StandaloneHost.h"
 
 #include "foundation/text/FieldText.h"
@@ -306,6 +307,60 @@ TEST_F(ClubFormTest, AnEditedClubStaysInItsRecordWithItsNumberOrANewOne)
     EXPECT_NE(listed.find("150\tLøten og Hamar\tBoks 5\t\t2340 Løten\tØstlandet"), std::string::npos) << listed;
     EXPECT_EQ(Rows(), ToolRows("res clubs list . 1"));
     EXPECT_TRUE(prompter.Log().empty()) << testing::PrintToString(prompter.Log());
+}
+
+// Another office rewrites club 102 while its dialog is open here (bvtool
+// writes a club whole): what it wrote stays where nothing was typed here;
+// a field both changed is asked about, and Ja and Nei each do what they say.
+TEST_F(ClubFormTest, AnotherOfficesCorrectionOfTheClubStays)
+{
+    struct Case {
+        const char* what;
+        int field;               // the dialog's field typed into
+        const char* typed;
+        const char* elsewhere;   // the other office's club 102, whole
+        int answer;              // 0: no question may come
+        std::string stored;      // address 1, account and e-mail afterwards
+    };
+    const Case cases[] = {
+        {"the account typed; the address and e-mail corrected there", D::IDC_ACCOUNT, "1234.56.78901",
+         "--address1 'Storgata 1' --email post@loten.no", 0, "Storgata 1|1234.56.78901|post@loten.no"},
+        {"the e-mail typed by both: Ja", D::IDC_EMAIL, "kasserer@loten.no", "--address1 'Boks 5' --email post@loten.no",
+         platform::IDYES, "Boks 5||kasserer@loten.no"},
+        {"the e-mail typed by both: Nei", D::IDC_EMAIL, "kasserer@loten.no", "--address1 'Boks 5' --email post@loten.no",
+         platform::IDNO, "Boks 5||post@loten.no"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Tool("res club . 1 102 'Løten' --address1 'Boks 5'");
+        Open();
+        prompter.Clear();
+        if (c.answer != 0)
+            prompter.AnswerMessage(c.answer);
+        driver.Next(D::IDD, [&](platform::Dialog& d) {
+            Tool(std::string("res club . 1 102 'Løten' ") + c.elsewhere);
+            bvtest::Retype(d.item(c.field).widget(), c.typed);
+            d.item(platform::IDOK).click();
+        });
+        DoubleClick(RowOf(102));
+        std::string stored;
+        for (const std::string& line : bvtest::Lines(Tool("res clubs list . 1"))) {
+            std::vector<std::string> f = bvtest::Fields(line);
+            f.resize(13);
+            if (f[0] == "102")
+                stored = f[2] + "|" + f[10] + "|" + f[11];
+        }
+        EXPECT_EQ(stored, c.stored);
+        if (c.answer == 0) {
+            EXPECT_TRUE(prompter.Log().empty()) << testing::PrintToString(prompter.Log());
+        } else {
+            ASSERT_EQ(prompter.Log().size(), 1u);
+            EXPECT_NE(prompter.Log()[0].find(platform::Ansi("Foreningen Løten er lagret fra en annen maskin mens du "
+                                                            "skrev (nå: Epost adresse post@loten.no).")),
+                      std::string::npos)
+                << prompter.Log()[0];
+        }
+    }
 }
 
 TEST_F(ClubFormTest, DeletionAsksTheQueryBoxAndLeavesTheRecordWithAZeroKey)

@@ -9,6 +9,7 @@
 #include "RunCommand.h"
 #include "ScreenInput.h"
 #include "TempFolder.h"
+#include "TextLines.h"
 #include "tests/results/ui/StandaloneHost.h"
 
 #include "platform/system/Codepage.h"
@@ -165,6 +166,57 @@ TEST_F(PersonFormTest, EditsAreWrittenInPlaceAndANameAndClubOfAnotherAreRefused)
     // The grid keeps its rows until the next load, which shows the file.
     form->LoadData();
     EXPECT_EQ(Rows(), ToolRows(".", 1));
+}
+
+// Another office corrects Per Lie in the register while his class is typed
+// here: its bib stays beside the class typed; where it changed the class
+// too, the question says whose stays.
+TEST_F(PersonFormTest, AnotherOfficesCorrectionOfThePersonStays)
+{
+    const int per = std::stoi(Tool("res persons find . 1 103 'Per Lie'"));
+    const std::string record = " --record " + std::to_string(per);
+    struct Case {
+        const char* what;
+        const char* elsewhere;  // the other office's rewrite of Per Lie
+        int answer;             // 0: no question may come
+        std::string stored;     // name, club, class and bib afterwards
+    };
+    const Case cases[] = {
+        {"the bib corrected there", "--class Jun --bib 99", 0, "Per Lie|103|Sen|99"},
+        {"the class corrected there too: Ja", "--class Vet", platform::IDYES, "Per Lie|103|Sen|"},
+        {"the class corrected there too: Nei", "--class Vet", platform::IDNO, "Per Lie|103|Vet|"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Tool("res persons put . 1 103 'Per Lie' --class Jun --date 20100101" + record);
+        form->LoadData();
+        prompter.Clear();
+        QWidget* editor = bvtest::OpenGridEditor(Grid(), RowOf(per), kPersonClass);
+        ASSERT_NE(editor, nullptr);
+        Tool(std::string("res persons put . 1 103 'Per Lie' ") + c.elsewhere + record);
+        if (c.answer != 0)
+            prompter.AnswerMessage(c.answer);
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        QTest::keyClicks(editor, "Sen");
+        bvtest::EnterGridEdit(Grid(), editor);
+        std::string stored;
+        for (const std::string& line : bvtest::Lines(Tool("res persons list . 1"))) {
+            std::vector<std::string> f = bvtest::Fields(line);
+            f.resize(6);
+            if (f[0] == std::to_string(per))
+                stored = f[1] + "|" + f[2] + "|" + f[3] + "|" + f[5];
+        }
+        EXPECT_EQ(stored, c.stored);
+        if (c.answer == 0) {
+            EXPECT_TRUE(prompter.Log().empty()) << testing::PrintToString(prompter.Log());
+        } else {
+            ASSERT_EQ(prompter.Log().size(), 1u);
+            EXPECT_NE(prompter.Log()[0].find("Personen Per Lie er lagret fra en annen maskin mens du skrev "
+                                             "(n\xE5: Klasse Vet).\nVil du lagre det du skrev over den?"),
+                      std::string::npos)
+                << prompter.Log()[0];
+        }
+    }
 }
 
 TEST_F(PersonFormTest, NewRowsAreStoredOnceTheyHaveANameAndAClub)

@@ -251,6 +251,43 @@ TEST_F(FormTeamRegTest, APickRacingAnotherWriterIsRefused)
     EXPECT_EQ(std::find(offered.begin(), offered.end(), "9 Mari Dal Fjellby"), offered.end());
 }
 
+// Another office stores a member in the very slot a shooter is being picked
+// for: the pick goes over it only when the secretary says so. The same
+// shooter stored there by both is no question.
+TEST_F(FormTeamRegTest, APickOverAnotherOfficesMemberOfTheSlotIsAskedAbout)
+{
+    struct Case {
+        const char* what;
+        const char* meanwhile;     // the other office's write of team 1's slot 2
+        int answer;                // 0: no question may come
+        std::pair<int, int> slot;  // slot 2 of team 1 afterwards: start number and event
+    };
+    const Case cases[] = {
+        {"Ole Utenfor stored there: Ja", "res team . 1 member=1:2:7:1", platform::IDYES, {9, 1}},
+        {"Ole Utenfor stored there: Nei", "res team . 1 member=1:2:7:1", platform::IDNO, {7, 1}},
+        {"the same shooter stored there", "res team . 1 member=1:2:9:1", 0, {9, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Tool("res team . 1 RowOption1=2 RowCodes1=1,2 member=2:1:0:0 member=1:2:0:0");
+        F& f = Open(1, 1);
+        if (c.answer != 0)
+            prompter.AnswerMessage(c.answer);
+        ChooseTextInGrid(f.Grid(), 1, kMemberName, "Mari Dal", [&] { Tool(c.meanwhile); });
+        EXPECT_EQ(Member(1, 2, 1), c.slot);
+        const std::vector<std::string> told = TakePrompts();
+        if (c.answer == 0) {
+            EXPECT_TRUE(told.empty()) << testing::PrintToString(told);
+        } else {
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_NE(told[0].find("Plass 2 p\xE5 laget Fjellby 1 er lagret fra en annen maskin mens du skrev "
+                                   "(n\xE5: Ole Utenfor).\nVil du lagre det du skrev over den?"),
+                      std::string::npos)
+                << told[0];
+        }
+    }
+}
+
 TEST_F(FormTeamRegTest, ATeamNamedByItsNumberTakesItsClubsName)
 {
     Tool("res team . 1 EntryName2=2");
