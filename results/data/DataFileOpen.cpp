@@ -179,8 +179,8 @@ void ReportNewerVersion(const std::string& path, const std::string& fault, bool 
 // every other data file, so that a damaged one is named and left alone.
 bool OpenRangeShots(CBVFileEx& file, const std::string& path, bool write)
 {
-    const DataFileLayout layout{sizeof(ResultRecord), RangeShots::kVersion, false, true};
-    return OpenDataFile(file, path, layout, {}, write ? FileAccess::Write : FileAccess::Read) == OpenOutcome::Opened;
+    return OpenDataFile(file, path, RangeShotsLayout(), {}, write ? FileAccess::Write : FileAccess::Read) ==
+           OpenOutcome::Opened;
 }
 [[maybe_unused]] const bool kRangeShotsOpenHere = (RangeShots::SetOpener(&OpenRangeShots), true);
 
@@ -216,6 +216,20 @@ std::string DataFileFault(const std::string& path, const DataFileLayout& layout)
 }
 
 std::string SettingsFileFault(const std::string& path) { return DataFileFault(path, kSettingsLayout); }
+
+DataFileLayout RangeShotsLayout() { return {sizeof(ResultRecord), RangeShots::kVersion, false, true}; }
+
+bool LooksReadable(const std::string& path, const DataFileLayout& layout)
+{
+    const FileCheck check = CheckFile(path, layout);
+    if (check.newer)
+        ReportNewerVersion(path, check.fault, layout.logsPath);
+    else if (!check.fault.empty())
+        ReportDamaged(path, check.fault);
+    return check.fault.empty();
+}
+
+bool SettingsLookReadable(const std::string& path) { return LooksReadable(path, kSettingsLayout); }
 
 int RefreshDataFile(CBVFileEx& file, const DataFileLayout& layout, int acknowledge)
 {

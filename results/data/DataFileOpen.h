@@ -83,6 +83,18 @@ void SetNewerVersionHandler(NewerVersionHandler handler);
 // converted on opening, or is missing.
 std::string DataFileFault(const std::string& path, const DataFileLayout& layout);
 
+// Looks at a file without opening it (nothing is made or written) and names
+// it as an open would when it does not read: a newer program's file to the
+// newer-version answer, any other fault to the damaged-file answer, each
+// once. Whether it reads; a missing file does (an open would make it). For
+// a caller that must not write part of its work: it looks at every file
+// first.
+bool LooksReadable(const std::string& path, const DataFileLayout& layout);
+bool SettingsLookReadable(const std::string& path);
+
+// The range's shots of the corrected cards (RangeShots.h).
+DataFileLayout RangeShotsLayout();
+
 // Brings the cache of a data file open in this layout up to date
 // (CBVFileEx::CacheVerify). A file that stopped reading under the program
 // (grown past what its kind holds, cut part-way into a record) is named
