@@ -80,7 +80,7 @@ constexpr Entry kTable[] = {
     {IDS_TIME_SCHEDULE, "Tidsplan"},
     {IDS_NO_LIST_DATA, "Fant ingen data for rapport!"},
 
-    {IDS_EMPTY_RELAYS, "Fant ingen skyttere!\rSkal tomme lister skrives ut?"},
+    {IDS_EMPTY_RELAYS, "Fant ingen skyttere!\nSkal tomme lister skrives ut?"},
     {IDS_CARD_LANGUAGE, "NO"},
     {IDS_RELAY_RESULTS, "Resultater lag"},
     {IDS_SERIES_HOLD, "Hold"},
@@ -390,7 +390,7 @@ constexpr Entry kTable[] = {
     {11022, "Får ikke lest aktiv mappe. Prøv igjen"},
     {11023, "Får ikke lastet parametere, prøv igjen."},
     {11024, "Klarer ikke å lage mappe for utskrifter!"},
-    {11036, "Lagsarkene kommer ut som egne filer. \r Navnet på filene er lagsnavnet."},
+    {11036, "Lagsarkene kommer ut som egne filer.\nNavnet på filene er lagsnavnet."},
     {16100, "Fra lag"},
     {16101, "Til lag"},
     {16102, "Fra skive"},

@@ -270,6 +270,22 @@ TEST_F(BvtoolResTest, TheNextStartNumberIsShownWithoutDrawingIt)
     RunSteps({{"res startnr res", 0, "41\n"}, {"res startnr res --draw", 0, "41\n"}, {"res startnr res", 0, "42\n"}});
 }
 
+// A question bvtool answers for the user is printed as BVRes's box words it,
+// each sentence apart from the next: an empty relay of the relay list.
+TEST_F(BvtoolResTest, TheEmptyRelaysQuestionKeepsItsSentencesApart)
+{
+    bvtest::RunStepsInOneBatch({
+        {"res comp res 1"},
+        {"res event res 1 --series 10:3 --relays 2 --targets 1-2"},
+        {"res relay res 1 2 --number 2"},
+        {"res shooter res 101 'Kari Ås'"},
+        {"res entry res 1 1 1 101"},
+    });
+    const bvtest::ToolRun run = RunTool("res list res --kind 7 --event 1 --relays 1-2 --out -");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "Fant ingen skyttere!\nSkal tomme lister skrives ut?\n");
+}
+
 TEST_F(BvtoolResTest, AFileOfANewerBVResStopsTheToolAndStaysAsItIs)
 {
     RunSteps({{"res comp res 1"}});
