@@ -617,9 +617,11 @@ std::string TextRestoreWhyDamaged(const std::string& name)
 {
     return platform::Ansi("«") + name + platform::Ansi("» er skadet (feil sjekksum)");
 }
-std::string TextRestoreWhyNoRoom(int megabytes)
+std::string TextRestoreWhyNoRoom(uint64_t bytes)
 {
-    return platform::Ansi("det er ikke nok ledig plass på disken (trenger ") + std::to_string(megabytes) + " MB)";
+    constexpr uint64_t kMegabyte = 1 << 20;
+    return platform::Ansi("det er ikke nok ledig plass på disken (trenger ") +
+           std::to_string((bytes + kMegabyte - 1) / kMegabyte) + " MB)";
 }
 std::string TextRestoreWhyNotWritten(const std::string& name)
 {
@@ -635,6 +637,29 @@ std::string TextRestoreWhyNewerFile(const std::string& name)
 }
 std::string TextRestoreWhyNoCompetitionFile() { return platform::Ansi("arkivet har stevnefiler, men ikke Comp.bvc"); }
 std::string TextRestoreWhyNothing() { return platform::Ansi("arkivet har verken stevnefiler eller registre"); }
+std::string TextUnzipRefused(const std::string& why)
+{
+    return platform::Ansi("Arkivet er ikke pakket ut: ") + why + platform::Ansi(". Ingenting er endret.");
+}
+std::string TextUnzipWhyInTheWay(const std::string& name, const std::string& folder)
+{
+    return platform::Ansi("«") + name + platform::Ansi("» kan ikke pakkes ut over det som står på plassen i ") +
+           folder + platform::Ansi(" (en mappe der filen skal, eller en fil der mappen skal)");
+}
+std::string TextUnzipWhyFileAndFolder(const std::string& file, const std::string& inside)
+{
+    return platform::Ansi("«") + file + platform::Ansi("» er en fil, og «") + inside +
+           platform::Ansi("» ligger i en mappe med samme navn");
+}
+std::string TextUnzipWhyNotReplaced(const std::string& folder)
+{
+    return platform::Ansi("mappen ") + folder + platform::Ansi(" kunne ikke byttes ut");
+}
+std::string TextUnzipWhyWorkingFolder(const std::string& folder)
+{
+    return platform::Ansi("mappen ") + folder +
+           platform::Ansi(" er arbeidsmappen eller ligger over den, og kan ikke byttes ut; pakk ut fra en annen mappe");
+}
 std::string TextRestoreNotCompetitionFolder(const std::string& folder)
 {
     return platform::Ansi("Mappen ") + folder +

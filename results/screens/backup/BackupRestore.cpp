@@ -197,7 +197,7 @@ std::string RefusalText(const RestoreVerdict& verdict)
             why = TextRestoreWhyDamaged(a.name);
             break;
         case ArchiveFault::NoRoom:
-            why = TextRestoreWhyNoRoom(static_cast<int>(((a.bytes + UnzipLimits::kSpareBytes) >> 20) + 1));
+            why = TextRestoreWhyNoRoom(a.needed);
             break;
         case ArchiveFault::InTheWay:
             why = TextRestoreWhyNotWritten(a.name);
