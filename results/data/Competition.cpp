@@ -268,6 +268,9 @@ void CCompetition::OpenFiles()
 
 int CCompetition::ChangeCompetition(int n)
 {
+    // The open competition opened again (its files replaced by a restore)
+    // is no competition chosen: its exchange stays as it is.
+    const bool another = n != competition;
     StopWorker();
     SaveContext();
     ::WriteItem(m_user, UserItems::kCompetition, n);
@@ -275,7 +278,8 @@ int CCompetition::ChangeCompetition(int n)
     m_shooters.Close();
     m_teamMembers.Close();
     int rc = Open();
-    ::WriteItem(m_exch, ExchItems::kOn, 0);
+    if (another)
+        ::WriteItem(m_exch, ExchItems::kOn, 0);
     RefreshEvents();
     return rc;
 }

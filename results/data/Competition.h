@@ -60,7 +60,8 @@ public:
     static constexpr int kNotThere = -2;
     FileAccess Access() const { return m_access; }
     // Saves the context, makes competition n the open one, opens it with
-    // exchange off and refreshes the events.
+    // exchange off and refreshes the events. The open competition opened
+    // again (after a restore replaced its files) keeps its exchange.
     int ChangeCompetition(int n);
 
     // Run for every competition opened: the club register of its
