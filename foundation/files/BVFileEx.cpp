@@ -1208,7 +1208,7 @@ bool CBVFileEx::TooLarge(int64_t length) const
 {
     // Whatever the kind, the cache counts its records and reads them in one
     // transfer of an int.
-    const int64_t most = m_mostRecords > 0 ? m_mostRecords : (INT32_MAX - kHeaderSize) / m_recSize;
+    const int64_t most = m_mostRecords > 0 ? m_mostRecords : MostCachedRecords(m_recSize);
     return length > kHeaderSize + most * m_recSize;
 }
 
@@ -1273,11 +1273,14 @@ int CBVFileEx::CacheVerify(int acknowledge)
     }
     if (TooLarge(size)) {
         CheckClose(0);
-        BV_LOG(m_log, 90, "CacheVerify(%s) damaged: %lld bytes, larger than %lld records", p,
-               static_cast<long long>(size), static_cast<long long>(m_mostRecords));
+        if (!std::exchange(m_tooLargeNamed, true))
+            BV_LOG(m_log, 90, "CacheVerify(%s) damaged: %lld bytes, larger than %lld records", p,
+                   static_cast<long long>(size),
+                   static_cast<long long>(m_mostRecords > 0 ? m_mostRecords : MostCachedRecords(m_recSize)));
         m_cacheValid = false;
         return kTooLarge;
     }
+    m_tooLargeNamed = false;
     int64_t count = (size - kHeaderSize) / m_recSize;
     // Changed since the caller last looked, but the cache already holds that
     // state (an internal reload, or this object's own writes): no re-read.

@@ -169,6 +169,12 @@ public:
     // The most records the file's kind can hold (0: no bound, the default),
     // set before Open: a longer file is damaged (kTooLarge).
     void SetMostRecords(int64_t records) { m_mostRecords = records; }
+    // The most records of this size a cache reads, in one transfer of an
+    // int: the bound of a cached file whose kind sets none.
+    static constexpr int64_t MostCachedRecords(int recordSize)
+    {
+        return recordSize > 0 ? (INT32_MAX - int64_t{sizeof(RecordFileHeader)}) / recordSize : 0;
+    }
 
     int ReadData(void* buffer, int64_t offset, int length);
 
@@ -316,8 +322,9 @@ private:
     // A file found cut part-way into a record is named once in the log, not
     // at every look or write, until it is found whole again.
     bool m_cutNamed = false;  // this object found it cut
-    // This object found it without a whole header, or longer than its kind
-    // holds, when it came to write.
+    // So is one found without a whole header, or longer than its kind
+    // holds, when it came to write or to be read into the cache (a reader
+    // looking several times a second would log it as often).
     bool m_tooLargeNamed = false;
     // The error of the last open of the handle that failed, logged once;
     // 0 once it opens. Repeated: the last failed open was named before, and

@@ -10,6 +10,7 @@
 
 #include <unzip.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <unordered_map>
 #include <utility>
@@ -463,9 +464,12 @@ ArchiveCheck CUnzip::CheckArchive(const std::string& destination, bool flat)
             return check;
         }
         check.bytes += info.uncompressedSize;
+        check.needed += (info.uncompressedSize + UnzipLimits::kBlockBytes - 1) / UnzipLimits::kBlockBytes *
+                        UnzipLimits::kBlockBytes;
     } while (FindNext());
+    check.needed += std::max(m_limits.spareBytes, check.bytes / 8);
     const int64_t free = FreeBytes(destination);
-    if (free >= 0 && check.bytes + m_limits.spareBytes > static_cast<uint64_t>(free)) {
+    if (free >= 0 && check.needed > static_cast<uint64_t>(free)) {
         check.fault = ArchiveFault::NoRoom;
         return check;
     }

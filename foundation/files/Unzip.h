@@ -47,8 +47,13 @@ struct UnzipLimits {
     static constexpr uint64_t kEntryBytes = 1ull << 30;
     static constexpr uint64_t kTotalBytes = 2ull << 30;
     // Room the disk keeps after the unpacking, for the programs that write
-    // beside it (a range control storing shots).
-    static constexpr uint64_t kSpareBytes = 64ull << 20;
+    // beside it (a range control storing shots); a large archive keeps an
+    // eighth of its bytes more (RoomFor). The unpacking never fills a disk,
+    // and one that takes little room is not refused for the room others
+    // may want later.
+    static constexpr uint64_t kSpareBytes = 1ull << 20;
+    // What the disk holds files in: each file takes whole blocks.
+    static constexpr uint64_t kBlockBytes = 4096;
 
     uint64_t entryBytes = kEntryBytes;  // one file, declared or written
     uint64_t totalBytes = kTotalBytes;  // every file of one unpacking
@@ -77,6 +82,9 @@ struct ArchiveCheck {
     std::string name;     // the entry at fault; Windows-1252
     std::string earlier;  // SameFile: the entry it clashes with
     uint64_t bytes = 0;   // the files' declared sizes, added up
+    // The room the unpacking asks of the disk: the files in whole blocks,
+    // and the room kept beside them (UnzipLimits).
+    uint64_t needed = 0;
     explicit operator bool() const { return fault == ArchiveFault::None; }
 };
 

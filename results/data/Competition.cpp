@@ -12,6 +12,7 @@
 #include "results/data/ResStrings.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -87,6 +88,31 @@ int32_t CCompetition::NextStartNumber()
     // shooters get the same start number after a power cut.
     if (sequence.Unlock() != 0 || sequence.CheckClose(0) != 0 || number < 0)
         number = 0;
+    return number;
+}
+
+int32_t CCompetition::PeekStartNumber()
+{
+    CBVFileEx& sequence = m_startNr;
+    int32_t counter = 0;
+    if (sequence.IsOpen()) {
+        if (sequence.CheckOpen() != 0)
+            return 0;
+        const bool read = sequence.ReadData(&counter, 0, 4) == 0;
+        sequence.CheckClose(0);
+        if (!read)
+            return 0;
+    } else if (platform::NameExists(Folder() + "StartNr.bvd")) {
+        return 0;  // there, and does not read
+    }
+    if (counter < 0 || counter == INT32_MAX)
+        return 0;
+    // As the draw goes past the shooters another writer stored.
+    int32_t number = counter + 1;
+    if (m_shooters.IsOpen() && m_shooters.Has(number)) {
+        const int32_t highest = m_shooters.HighestStartNumber();
+        number = highest < INT32_MAX ? std::max(number, highest + 1) : 0;
+    }
     return number;
 }
 
@@ -242,6 +268,9 @@ void CCompetition::OpenFiles()
 
 int CCompetition::ChangeCompetition(int n)
 {
+    // The open competition opened again (its files replaced by a restore)
+    // is no competition chosen: its exchange stays as it is.
+    const bool another = n != competition;
     StopWorker();
     SaveContext();
     ::WriteItem(m_user, UserItems::kCompetition, n);
@@ -249,7 +278,8 @@ int CCompetition::ChangeCompetition(int n)
     m_shooters.Close();
     m_teamMembers.Close();
     int rc = Open();
-    ::WriteItem(m_exch, ExchItems::kOn, 0);
+    if (another)
+        ::WriteItem(m_exch, ExchItems::kOn, 0);
     RefreshEvents();
     return rc;
 }

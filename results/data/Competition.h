@@ -60,7 +60,8 @@ public:
     static constexpr int kNotThere = -2;
     FileAccess Access() const { return m_access; }
     // Saves the context, makes competition n the open one, opens it with
-    // exchange off and refreshes the events.
+    // exchange off and refreshes the events. The open competition opened
+    // again (after a restore replaced its files) keeps its exchange.
     int ChangeCompetition(int n);
 
     // Run for every competition opened: the club register of its
@@ -105,6 +106,10 @@ public:
     // wrote it (bvtool, an import, another computer, an older program, an
     // archive restored with an older StartNr.bvd); 0 when none can be had.
     int32_t NextStartNumber();
+    // The number NextStartNumber would give now, read without drawing it
+    // (nothing is written); 1 before the first draw, 0 when the sequence
+    // cannot be read.
+    int32_t PeekStartNumber();
     // A number drawn for a row that was then not stored: this office's next
     // draw gives it again, while the sequence still ends at it and no
     // shooter holds it, so that a refused row spends no number.

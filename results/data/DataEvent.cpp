@@ -85,11 +85,10 @@ void CDataEvent::OpenFiles(const std::string& compFolder, FileAccess access)
 int CDataEvent::OpenResults(const std::string& path, FileAccess access)
 {
     if (!m_resultsOpen)
-        m_resultsOpen = OpenDataFile(*m_resultFile, path, {kResultRecordSize, kResultVersion, true, false}, {},
-                                     access) == OpenOutcome::Opened;
+        m_resultsOpen = OpenDataFile(*m_resultFile, path, kResultLayout, {}, access) == OpenOutcome::Opened;
     if (!m_resultsOpen)
         return 1;
-    m_resultFile->CacheVerify(1);
+    RefreshDataFile(*m_resultFile, kResultLayout, 1);
     return 0;
 }
 

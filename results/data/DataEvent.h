@@ -24,6 +24,7 @@ class CDataEvent {
 public:
     static constexpr int16_t kResultRecordSize = 2008;
     static constexpr int16_t kResultVersion = 2;
+    static constexpr DataFileLayout kResultLayout{kResultRecordSize, kResultVersion, true, false};
 
     CDataEvent();
     virtual ~CDataEvent();

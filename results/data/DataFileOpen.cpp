@@ -27,6 +27,9 @@ ReadOnlyFileHandler g_readOnlyHandler;
 // at them every pass, and the log and the program's answer hear it once.
 std::map<std::string, std::string> g_faultsLogged;
 
+// What CBVFileEx::CacheVerify returns for a file cut part-way into a record.
+constexpr int kCacheCut = -9;
+
 // A version this far beyond the program's is no version any program wrote:
 // the header itself is damaged.
 constexpr int kVersionsAhead = 100;
@@ -36,6 +39,12 @@ struct FileCheck {
     bool newer = false;    // a real newer version: the newer-version answer, not the damaged one
     bool missing = false;  // not there
 };
+
+// What the file's kind holds, or else what a cache reads in one piece.
+int64_t MostRecords(const DataFileLayout& layout)
+{
+    return layout.mostRecords > 0 ? layout.mostRecords : CBVFileEx::MostCachedRecords(layout.recordSize);
+}
 
 FileCheck CheckFile(const std::string& path, const DataFileLayout& layout)
 {
@@ -50,6 +59,11 @@ FileCheck CheckFile(const std::string& path, const DataFileLayout& layout)
     RecordFileHeader h;
     if (file.ReadAt(&h, sizeof h, 0) != static_cast<long>(sizeof h))
         return {"truncated (no whole header)"};
+    // Longer than the kind holds, whatever its header says and wherever it
+    // ends: no reader reads it, and none shows it as empty.
+    if (const int64_t most = MostRecords(layout);
+        file.SizeWhenOpened() > static_cast<int64_t>(sizeof h) + most * layout.recordSize)
+        return {FaultText(FaultKind::TooLarge, {static_cast<int>(most)})};
     if (h.version < 1 || h.version > layout.version + kVersionsAhead || h.recordSize < 4)
         return {"damaged header (version " + std::to_string(h.version) + ", record size " +
                 std::to_string(h.recordSize) + ")"};
@@ -137,7 +151,8 @@ void ReportReadOnly(const std::string& path)
         handler(path);
 }
 
-const DataFileLayout kSettingsLayout{CBVConfig::kRecordSize, CBVConfig::kVersion, false, false};
+const DataFileLayout kSettingsLayout{CBVConfig::kRecordSize, CBVConfig::kVersion, false, false,
+                                     CBVConfig::kMostRecords};
 
 void ReportNewer(const std::string& path)
 {
@@ -164,8 +179,8 @@ void ReportNewerVersion(const std::string& path, const std::string& fault, bool 
 // every other data file, so that a damaged one is named and left alone.
 bool OpenRangeShots(CBVFileEx& file, const std::string& path, bool write)
 {
-    const DataFileLayout layout{sizeof(ResultRecord), RangeShots::kVersion, false, true};
-    return OpenDataFile(file, path, layout, {}, write ? FileAccess::Write : FileAccess::Read) == OpenOutcome::Opened;
+    return OpenDataFile(file, path, RangeShotsLayout(), {}, write ? FileAccess::Write : FileAccess::Read) ==
+           OpenOutcome::Opened;
 }
 [[maybe_unused]] const bool kRangeShotsOpenHere = (RangeShots::SetOpener(&OpenRangeShots), true);
 
@@ -202,6 +217,32 @@ std::string DataFileFault(const std::string& path, const DataFileLayout& layout)
 
 std::string SettingsFileFault(const std::string& path) { return DataFileFault(path, kSettingsLayout); }
 
+DataFileLayout RangeShotsLayout() { return {sizeof(ResultRecord), RangeShots::kVersion, false, true}; }
+
+bool LooksReadable(const std::string& path, const DataFileLayout& layout)
+{
+    const FileCheck check = CheckFile(path, layout);
+    if (check.newer)
+        ReportNewerVersion(path, check.fault, layout.logsPath);
+    else if (!check.fault.empty())
+        ReportDamaged(path, check.fault);
+    return check.fault.empty();
+}
+
+bool SettingsLookReadable(const std::string& path) { return LooksReadable(path, kSettingsLayout); }
+
+int RefreshDataFile(CBVFileEx& file, const DataFileLayout& layout, int acknowledge)
+{
+    const int rc = file.CacheVerify(acknowledge);
+    if (rc == CBVFileEx::kTooLarge || rc == kCacheCut) {
+        if (const std::string fault = DataFileFault(file.Path(), layout); !fault.empty())
+            ReportDamaged(file.Path(), fault);
+    } else if (rc >= 0) {
+        ForgetDamaged(file.Path(), false);
+    }
+    return rc;
+}
+
 bool OpenSettingsFile(CBVConfig& settings, const std::string& path, FileAccess access)
 {
     if (FileCheck check = CheckFile(path, kSettingsLayout); check.newer) {
@@ -229,6 +270,8 @@ OpenOutcome OpenDataFile(CBVFileEx& file, const std::string& path, const DataFil
                          const std::function<void(CBVFileEx&)>& fixUp, FileAccess access)
 {
     const FileCheck check = CheckFile(path, layout);
+    // A file that grows past the bound later is refused by its cache.
+    file.SetMostRecords(MostRecords(layout));
     if (check.newer) {
         file.Close();
         ReportNewerVersion(path, check.fault, layout.logsPath);

@@ -44,6 +44,10 @@ struct DataFileLayout {
     // Once told whether "File version is newer than program" names the
     // path; every such line names it now, and the tables keep the place.
     bool logsPath;
+    // The most records the file's kind holds (0: as many as the program
+    // reads into memory in one piece). A longer file is damaged, whatever
+    // its header says and wherever it ends: nobody reads gigabytes of it.
+    int64_t mostRecords = 0;
 };
 
 // The open options of every data file of the program: read and write, kept
@@ -72,11 +76,30 @@ using NewerVersionHandler = std::function<void(const std::string& path)>;
 void SetNewerVersionHandler(NewerVersionHandler handler);
 
 // What keeps an existing file in this layout from being read: "truncated (no
-// whole header)", "damaged header (version 0, record size 12)", "wrong
-// record size 40", "older version 2" (when older versions are not
-// converted), "newer version 3", "truncated (last record 14 of 36 bytes)",
-// kLinkFault. Empty when it reads, is converted on opening, or is missing.
+// whole header)", "damaged (larger than 998001 records)", "damaged header
+// (version 0, record size 12)", "wrong record size 40", "older version 2"
+// (when older versions are not converted), "newer version 3", "truncated
+// (last record 14 of 36 bytes)", kLinkFault. Empty when it reads, is
+// converted on opening, or is missing.
 std::string DataFileFault(const std::string& path, const DataFileLayout& layout);
+
+// Looks at a file without opening it (nothing is made or written) and names
+// it as an open would when it does not read: a newer program's file to the
+// newer-version answer, any other fault to the damaged-file answer, each
+// once. Whether it reads; a missing file does (an open would make it). For
+// a caller that must not write part of its work: it looks at every file
+// first.
+bool LooksReadable(const std::string& path, const DataFileLayout& layout);
+bool SettingsLookReadable(const std::string& path);
+
+// The range's shots of the corrected cards (RangeShots.h).
+DataFileLayout RangeShotsLayout();
+
+// Brings the cache of a data file open in this layout up to date
+// (CBVFileEx::CacheVerify). A file that stopped reading under the program
+// (grown past what its kind holds, cut part-way into a record) is named
+// once as a damaged file, as an open names it, until it reads again.
+int RefreshDataFile(CBVFileEx& file, const DataFileLayout& layout, int acknowledge);
 // The same for a configuration file (.bvc).
 std::string SettingsFileFault(const std::string& path);
 

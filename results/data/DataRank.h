@@ -45,6 +45,7 @@ class CDataRank {
 public:
     static constexpr int16_t kRecordSize = sizeof(RankRecord);
     static constexpr int16_t kVersion = 2;
+    static constexpr DataFileLayout kLayout{kRecordSize, kVersion, true, false};
     static constexpr uint8_t kClassList = 10;
     static constexpr uint8_t kGroupList = 11;
 

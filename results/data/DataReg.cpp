@@ -11,8 +11,8 @@ CDataReg::~CDataReg() = default;
 int CDataReg::Open(const std::string& path, FileAccess access)
 {
     if (!m_open)
-        m_open = OpenDataFile(*m_file, path, {kRecordSize, kVersion, true, true}, {}, access) == OpenOutcome::Opened;
-    return m_open ? m_file->CacheVerify(1) : -1;
+        m_open = OpenDataFile(*m_file, path, kLayout, {}, access) == OpenOutcome::Opened;
+    return m_open ? RefreshDataFile(*m_file, kLayout, 1) : -1;
 }
 
 int CDataReg::NextEntry(int32_t startNr, int& relay, int& target, int& classNr)

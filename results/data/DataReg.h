@@ -39,6 +39,7 @@ class CDataReg : public CardEntries {
 public:
     static constexpr int16_t kRecordSize = sizeof(RegRecord);
     static constexpr int16_t kVersion = 4;
+    static constexpr DataFileLayout kLayout{kRecordSize, kVersion, true, true};
 
     CDataReg();
     ~CDataReg() override;

@@ -19,12 +19,11 @@ int CDataShooter::Open(const std::string& path, FileAccess access)
 {
     if (!m_open) {
         m_indexedCount = -1;
-        m_open = OpenDataFile(*m_file, path, {kRecordSize, kVersion, true, false}, &CDataShooter::Convert, access) ==
-                 OpenOutcome::Opened;
+        m_open = OpenDataFile(*m_file, path, kLayout, &CDataShooter::Convert, access) == OpenOutcome::Opened;
     }
     if (!m_open)
         return 1;
-    m_file->CacheVerify(1);
+    RefreshDataFile(*m_file, kLayout, 1);
     return 0;
 }
 

@@ -35,6 +35,7 @@ class CDataShooter {
 public:
     static constexpr int16_t kRecordSize = sizeof(ShooterRecord);
     static constexpr int16_t kVersion = 4;
+    static constexpr DataFileLayout kLayout{kRecordSize, kVersion, true, false};
     static constexpr size_t kMaxBib = 30;
 
     CDataShooter();

@@ -21,9 +21,9 @@ void CDataTeam::Close()
 int CDataTeam::Open(const std::string& path, FileAccess access)
 {
     if (!m_open)
-        m_open = OpenDataFile(m_file, path, {kRecordSize, kVersion, false, false}, {}, access) == OpenOutcome::Opened;
+        m_open = OpenDataFile(m_file, path, kLayout, {}, access) == OpenOutcome::Opened;
     if (m_open)
-        m_file.CacheVerify(1);
+        RefreshDataFile(m_file, kLayout, 1);
     return 0;
 }
 

@@ -43,6 +43,7 @@ class CDataTeam {
 public:
     static constexpr int16_t kRecordSize = sizeof(TeamMemberRecord);
     static constexpr int16_t kVersion = 1;
+    static constexpr DataFileLayout kLayout{kRecordSize, kVersion, false, false};
     static constexpr uint8_t kTeamSlot = 101;
     // The most members a team is counted over: the definition form takes
     // sizes up to this, so every slot the entries form shows counts.

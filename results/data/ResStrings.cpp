@@ -80,7 +80,7 @@ constexpr Entry kTable[] = {
     {IDS_TIME_SCHEDULE, "Tidsplan"},
     {IDS_NO_LIST_DATA, "Fant ingen data for rapport!"},
 
-    {IDS_EMPTY_RELAYS, "Fant ingen skyttere!\rSkal tomme lister skrives ut?"},
+    {IDS_EMPTY_RELAYS, "Fant ingen skyttere!\nSkal tomme lister skrives ut?"},
     {IDS_CARD_LANGUAGE, "NO"},
     {IDS_RELAY_RESULTS, "Resultater lag"},
     {IDS_SERIES_HOLD, "Hold"},
@@ -390,7 +390,7 @@ constexpr Entry kTable[] = {
     {11022, "Får ikke lest aktiv mappe. Prøv igjen"},
     {11023, "Får ikke lastet parametere, prøv igjen."},
     {11024, "Klarer ikke å lage mappe for utskrifter!"},
-    {11036, "Lagsarkene kommer ut som egne filer. \r Navnet på filene er lagsnavnet."},
+    {11036, "Lagsarkene kommer ut som egne filer.\nNavnet på filene er lagsnavnet."},
     {16100, "Fra lag"},
     {16101, "Til lag"},
     {16102, "Fra skive"},
@@ -617,9 +617,11 @@ std::string TextRestoreWhyDamaged(const std::string& name)
 {
     return platform::Ansi("«") + name + platform::Ansi("» er skadet (feil sjekksum)");
 }
-std::string TextRestoreWhyNoRoom(int megabytes)
+std::string TextRestoreWhyNoRoom(uint64_t bytes)
 {
-    return platform::Ansi("det er ikke nok ledig plass på disken (trenger ") + std::to_string(megabytes) + " MB)";
+    constexpr uint64_t kMegabyte = 1 << 20;
+    return platform::Ansi("det er ikke nok ledig plass på disken (trenger ") +
+           std::to_string((bytes + kMegabyte - 1) / kMegabyte) + " MB)";
 }
 std::string TextRestoreWhyNotWritten(const std::string& name)
 {
@@ -635,6 +637,29 @@ std::string TextRestoreWhyNewerFile(const std::string& name)
 }
 std::string TextRestoreWhyNoCompetitionFile() { return platform::Ansi("arkivet har stevnefiler, men ikke Comp.bvc"); }
 std::string TextRestoreWhyNothing() { return platform::Ansi("arkivet har verken stevnefiler eller registre"); }
+std::string TextUnzipRefused(const std::string& why)
+{
+    return platform::Ansi("Arkivet er ikke pakket ut: ") + why + platform::Ansi(". Ingenting er endret.");
+}
+std::string TextUnzipWhyInTheWay(const std::string& name, const std::string& folder)
+{
+    return platform::Ansi("«") + name + platform::Ansi("» kan ikke pakkes ut over det som står på plassen i ") +
+           folder + platform::Ansi(" (en mappe der filen skal, eller en fil der mappen skal)");
+}
+std::string TextUnzipWhyFileAndFolder(const std::string& file, const std::string& inside)
+{
+    return platform::Ansi("«") + file + platform::Ansi("» er en fil, og «") + inside +
+           platform::Ansi("» ligger i en mappe med samme navn");
+}
+std::string TextUnzipWhyNotReplaced(const std::string& folder)
+{
+    return platform::Ansi("mappen ") + folder + platform::Ansi(" kunne ikke byttes ut");
+}
+std::string TextUnzipWhyWorkingFolder(const std::string& folder)
+{
+    return platform::Ansi("mappen ") + folder +
+           platform::Ansi(" er arbeidsmappen eller ligger over den, og kan ikke byttes ut; pakk ut fra en annen mappe");
+}
 std::string TextRestoreNotCompetitionFolder(const std::string& folder)
 {
     return platform::Ansi("Mappen ") + folder +

@@ -2,6 +2,7 @@
 // BVRes's own texts, looked up by their string ids. They are Norwegian only,
 // kept in the code's UTF-8 and handed out as Windows-1252 like every text of
 // the core.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -361,12 +362,24 @@ std::string TextRestoreWhySpecial(const std::string& name);     // a link, devic
 std::string TextRestoreWhyEncrypted(const std::string& name);
 std::string TextRestoreWhyTooLarge(const std::string& name);
 std::string TextRestoreWhyDamaged(const std::string& name);     // its data fails its checksum
-std::string TextRestoreWhyNoRoom(int megabytes);                // what the unpacking needs
+std::string TextRestoreWhyNoRoom(uint64_t bytes);               // what the unpacking needs, in whole MB
 std::string TextRestoreWhyNotWritten(const std::string& name);  // could not be unpacked beside the competitions
 std::string TextRestoreWhyNotDataFile(const std::string& name); // does not open as the program's file
 std::string TextRestoreWhyNewerFile(const std::string& name);   // a newer program's file
 std::string TextRestoreWhyNoCompetitionFile();                  // competition files without Comp.bvc
 std::string TextRestoreWhyNothing();                            // neither a competition nor a register
+// bvtool unzip, in the restore's words where they fit: an archive not
+// unpacked and why, the folder as it was.
+std::string TextUnzipRefused(const std::string& why);
+// What the folder holds at an entry's place: a folder where its file goes,
+// or a file where its folder goes.
+std::string TextUnzipWhyInTheWay(const std::string& name, const std::string& folder);
+// An entry that is a file, and another that lies in a folder of its name.
+std::string TextUnzipWhyFileAndFolder(const std::string& file, const std::string& inside);
+// The folder made anew could not take the old one's place.
+std::string TextUnzipWhyNotReplaced(const std::string& folder);
+// The folder to be made anew is where the tool works, or holds it.
+std::string TextUnzipWhyWorkingFolder(const std::string& folder);
 // The archive's own folder exists and is no competition's: nothing replaced.
 std::string TextRestoreNotCompetitionFolder(const std::string& folder);
 // The competition could not take its folder's place: it is as it was.

@@ -1,13 +1,17 @@
 #include "results/exchange/BVResThread.h"
 
+#include "foundation/exchange/ExchangeFiles.h"
 #include "foundation/files/BVLog.h"
 #include "foundation/files/WriteBracket.h"
 #include "platform/system/SystemInfo.h"
 #include "results/changes/WebMarks.h"
+#include "platform/files/SystemPath.h"
 #include "results/data/CompetitionItems.h"
+#include "results/data/DataEvent.h"
 #include "results/data/DataFileOpen.h"
 #include "results/data/RelayWebFlags.h"
 #include "results/data/WriteRefusalText.h"
+#include "results/values/RangeShots.h"
 
 #include <algorithm>
 #include <chrono>
@@ -50,6 +54,38 @@ void CBVResThread::OpenFiles()
         OpenSettingsFile(m_exchCfg, m_folder + "Exch.bvc");
     if (!m_teamCfg.IsOpen())
         OpenSettingsFile(m_teamCfg, m_folder + "Team.bvc");
+}
+
+bool CBVResThread::RunFilesReadable()
+{
+    bool readable = true;
+    for (const char* settings : {"Comp.bvc", "Exch.bvc", "WEB.bvc", "Team.bvc"})
+        readable &= SettingsLookReadable(m_folder + settings);
+    readable &= LooksReadable(m_folder + "Shooter.bvd", CDataShooter::kLayout);
+    readable &= LooksReadable(m_folder + "Exch.bvd", CExchLog::kLayout);
+    readable &= LooksReadable(platform::JoinSystemPath(m_clubs.Folder(), "Club.BVD"), CDataClub::kClubLayout);
+    readable &= LooksReadable(platform::JoinSystemPath(m_clubs.Folder(), "Org.BVD"), CDataClub::kOrgLayout);
+    if (!readable)
+        return false;  // the events are not known
+    // The events the run takes part in, as it finds them.
+    CBVConfig comp, exch;
+    comp.Open(m_folder + "Comp.bvc", 0);
+    exch.Open(m_folder + "Exch.bvc", 0);
+    const int events = EventCount(comp);
+    for (int n = 1; n <= events; ++n) {
+        if (::ReadItem(comp, CompItems::EventInUse(n)) == 0 ||
+            ::ReadItem(exch, ExchItems::EventType(n)) == kExchangeNoneType)
+            continue;
+        char name[32];
+        std::snprintf(name, sizeof name, "Event%d.bvc", n);
+        readable &= SettingsLookReadable(m_folder + name);
+        std::snprintf(name, sizeof name, "Reg%d.bvd", n);
+        readable &= LooksReadable(m_folder + name, CDataReg::kLayout);
+        std::snprintf(name, sizeof name, "Res%d.bvd", n);
+        readable &= LooksReadable(m_folder + name, CDataEvent::kResultLayout);
+        readable &= LooksReadable(RangeShots::PathFor(m_folder + name, n), RangeShotsLayout());
+    }
+    return readable;
 }
 
 bool CBVResThread::SettingsReadable()

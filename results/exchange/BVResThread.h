@@ -85,6 +85,11 @@ public:
     // Opens the worker's Comp.bvc, Exch.bvc and WEB.bvc (ThreadProc does it
     // first; tests and tools that call Job or ResProc themselves call it).
     void OpenFiles();
+    // Every file an exchange run reads or writes, looked at without opening
+    // it: each one that does not read is named once, as an open names it
+    // (DataFileOpen.h). Whether they all read. For a caller that would
+    // rather do no run than part of one.
+    bool RunFilesReadable();
     // One job pass: the exchange step, then the web step.
     void Job();
     // One exchange run: for every event with an exchange, import, then export.

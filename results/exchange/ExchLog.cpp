@@ -70,8 +70,7 @@ int CExchLog::Open(const std::string& path, bool create)
     // Through the door of every data file: a damaged log, or one of a newer
     // BVRes, is named to the office once and left as it is (the log is not
     // worth a conversion either).
-    const DataFileLayout layout{kRecordSize, kVersion, false, true};
-    switch (OpenDataFile(m_file, path, layout)) {
+    switch (OpenDataFile(m_file, path, kLayout)) {
     case OpenOutcome::Opened:
         break;
     case OpenOutcome::Newer:
@@ -83,7 +82,7 @@ int CExchLog::Open(const std::string& path, bool create)
     }
     m_open = true;
     m_path = path;
-    m_file.CacheVerify(1);
+    RefreshDataFile(m_file, kLayout, 1);
     return -1;
 }
 
@@ -105,7 +104,7 @@ int CExchLog::Append(uint8_t kind, int event, const std::string& text, const pla
 {
     if (!m_open)
         return -1;
-    m_file.CacheVerify(1);
+    RefreshDataFile(m_file, kLayout, 1);
     std::memset(&m_record, 0, sizeof m_record);
     m_record.kind = kind;
     m_record.century = static_cast<uint8_t>(now.year / 100);
@@ -125,7 +124,7 @@ int CExchLog::Count()
 {
     if (!m_open)
         return 0;
-    m_file.CacheVerify(1);
+    RefreshDataFile(m_file, kLayout, 1);
     return m_file.GetRecCount();
 }
 

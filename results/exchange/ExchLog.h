@@ -6,6 +6,7 @@
 // each through its own CExchLog. The log is diagnostic only: an entry that
 // cannot be written is lost and nothing else depends on it.
 #include "foundation/files/BVFileEx.h"
+#include "results/data/DataFileOpen.h"
 #include "platform/system/Clock.h"
 
 #include <cstddef>
@@ -60,6 +61,8 @@ class CExchLog {
 public:
     static constexpr int16_t kRecordSize = sizeof(ExchLogRecord);
     static constexpr int16_t kVersion = 1;
+    // The log is not worth a conversion: another version is named and left.
+    static constexpr DataFileLayout kLayout{kRecordSize, kVersion, false, true};
 
     CExchLog();
     virtual ~CExchLog();

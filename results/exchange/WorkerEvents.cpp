@@ -25,13 +25,13 @@ void WorkerEvents::OpenFiles(WorkerEvent& event)
         // The layout the screens use; an older file is converted on the
         // first call and opens on the second.
         std::snprintf(name, sizeof name, "Res%d.bvd", event.number);
-        const DataFileLayout layout{CDataEvent::kResultRecordSize, CDataEvent::kResultVersion, true, false};
+        const DataFileLayout& layout = CDataEvent::kResultLayout;
         OpenOutcome outcome = OpenDataFile(*event.results, m_folder + name, layout);
         if (outcome == OpenOutcome::Converted)
             outcome = OpenDataFile(*event.results, m_folder + name, layout);
         event.resultsOpen = outcome == OpenOutcome::Opened;
         if (event.resultsOpen)
-            event.results->CacheVerify(1);
+            RefreshDataFile(*event.results, layout, 1);
     }
     if (!event.entries.IsOpen()) {
         std::snprintf(name, sizeof name, "Reg%d.bvd", event.number);
@@ -68,9 +68,9 @@ WorkerEvent* WorkerEvents::Get(int n)
 bool WorkerEvents::Refresh(WorkerEvent& event)
 {
     if (event.resultsOpen)
-        event.results->CacheVerify(1);
+        RefreshDataFile(*event.results, CDataEvent::kResultLayout, 1);
     event.settings.Refresh();
-    return event.entries.IsOpen() && event.entries.File().CacheVerify(1) == 1;
+    return event.entries.IsOpen() && RefreshDataFile(event.entries.File(), CDataReg::kLayout, 1) == 1;
 }
 
 CBVConfig* WorkerEvents::Settings(int event)

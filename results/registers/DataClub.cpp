@@ -125,7 +125,7 @@ int CDataClub::LoadClubs(int org)
             rebuilt |= LoadOrg(org);
         return rebuilt;
     }
-    int changed = m_clubFile->CacheVerify(1);
+    int changed = RefreshDataFile(*m_clubFile, kClubLayout, 1);
     // Our own writes move the file's counter in our cache too: they count as changes.
     if (m_clubsWritten.exchange(false))
         changed = 1;
@@ -173,7 +173,7 @@ int CDataClub::LoadOrg(int org)
     std::lock_guard files(m_files);
     if (!OpenOrgs(false))
         return EmptyOrgs(org);
-    int changed = m_orgFile->CacheVerify(1);
+    int changed = RefreshDataFile(*m_orgFile, kOrgLayout, 1);
     if (m_orgsWritten.exchange(false))
         changed = 1;
     if (changed == 0 && org == OrgOrg())

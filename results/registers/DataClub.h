@@ -16,6 +16,7 @@
 // by a write: an office without registers lists none, and a look leaves
 // its folder as it was.
 #include "foundation/files/BVFileEx.h"
+#include "results/data/DataFileOpen.h"
 #include "results/registers/RegisterRecords.h"
 
 #include <array>
@@ -34,6 +35,8 @@ public:
     static constexpr int16_t kClubRecordSize = 338;
     static constexpr int16_t kOrgRecordSize = 36;
     static constexpr int16_t kVersion = 1;
+    static constexpr DataFileLayout kClubLayout{kClubRecordSize, kVersion, true, false};
+    static constexpr DataFileLayout kOrgLayout{kOrgRecordSize, kVersion, true, false};
     static constexpr int kClubs = 8;       // the list and kind of clubs
     static constexpr int kNotTaken = 65535;  // Put of a kind it does not take
     static constexpr int kClubByKey = 2 * 16 + kClubs;  // Get's request for a club by its number

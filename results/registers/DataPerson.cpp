@@ -29,10 +29,9 @@ void CDataPerson::Convert(CBVFileEx& file)
 
 OpenOutcome CDataPerson::Open(FileAccess access)
 {
-    const DataFileLayout layout{kRecordSize, kVersion, true, false};
-    OpenOutcome outcome = OpenDataFile(*m_file, m_path, layout, &CDataPerson::Convert, access);
+    OpenOutcome outcome = OpenDataFile(*m_file, m_path, kLayout, &CDataPerson::Convert, access);
     if (outcome == OpenOutcome::Converted)
-        outcome = OpenDataFile(*m_file, m_path, layout, &CDataPerson::Convert, access);
+        outcome = OpenDataFile(*m_file, m_path, kLayout, &CDataPerson::Convert, access);
     m_open = outcome == OpenOutcome::Opened;
     m_writable = m_open && access == FileAccess::Write;
     return outcome;
@@ -53,7 +52,7 @@ int CDataPerson::Load(uint8_t org, int /*rebuild*/)
         if (!m_open)
             return 1;
     }
-    m_file->CacheVerify(1);
+    RefreshDataFile(*m_file, kLayout, 1);
     std::vector<CTextUtil::Text32> names;
     std::vector<uint32_t> index;
     int count = m_file->GetRecCount();
@@ -87,7 +86,7 @@ int CDataPerson::Refresh()
 {
     if (!m_open)
         return Open(FileAccess::Read) == OpenOutcome::Opened ? 1 : -1;
-    return m_file->CacheVerify(1);
+    return RefreshDataFile(*m_file, kLayout, 1);
 }
 
 bool CDataPerson::ReadAt(int position, PersonRecord& out)

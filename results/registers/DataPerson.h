@@ -21,6 +21,7 @@ class CDataPerson {
 public:
     static constexpr int16_t kRecordSize = 132;
     static constexpr int16_t kVersion = 4;
+    static constexpr DataFileLayout kLayout{kRecordSize, kVersion, true, false};
     static constexpr size_t kMaxName = 30;
 
     explicit CDataPerson(std::string path = ".\\Common\\Person.BVD");

@@ -40,7 +40,7 @@ const Case kCases[] = {
     {"Renumber", "renumber . 1", {".\\Comp1\\Event1.bvc"}},
     {"ShooterOnAFullDisk", "shooter . 102 'Nils Berg'", {".\\Comp1\\Shooter.bvd"}, ENOSPC},
     {"Entry", "entry . 1 1 2 101", {".\\Comp1\\Reg1.bvd"}},
-    {"StartNumber", "startnr .", {".\\Comp1\\StartNr.bvd"}, ENOSPC},
+    {"StartNumber", "startnr . --draw", {".\\Comp1\\StartNr.bvd"}, ENOSPC},
     {"Series", "series . 1 1 1 1 100 90", {".\\Comp1\\Res1.bvd"}},
     {"Shot", "shot . 1 1 1 1 1 9", {".\\Comp1\\Range1.bvd", ".\\Comp1\\Res1.bvd"}},
     {"ClubList", "clubs import . 1", {".\\Common\\Club.BVD"}},

@@ -120,7 +120,7 @@ TEST_F(BvtoolResTest, FourProgramsDrawDistinctConsecutiveStartNumbers)
     command << "for p in 1 2 3 4; do ( : > numbers$p.txt; : > refused$p.txt; "
                "for round in $(seq 100); do "
                "  n=$(wc -l < numbers$p.txt); [ $n -ge 250 ] && break; "
-               "  yes 'res startnr res' | head -n $((250 - n)) > draws$p.txt; "
+               "  yes 'res startnr res --draw' | head -n $((250 - n)) > draws$p.txt; "
                "  '" << bvtool << "' batch draws$p.txt >> numbers$p.txt 2>> refused$p.txt; "
                "done ) & done; wait";
     int status = -1;
@@ -140,7 +140,7 @@ TEST_F(BvtoolResTest, FourProgramsDrawDistinctConsecutiveStartNumbers)
         std::istringstream refused(TempFolder::Read("refused" + std::to_string(p) + ".txt"));
         // A refused draw says why, and the batch names its line.
         const std::regex refusal("bvtool: no start number: StartNr.bvd is locked by another program or cannot be "
-                                 "written|bvtool: line [0-9]+ failed \\(1\\): res startnr res");
+                                 "written|bvtool: line [0-9]+ failed \\(1\\): res startnr res --draw");
         while (std::getline(refused, line))
             EXPECT_TRUE(std::regex_match(line, refusal)) << line;
     }
@@ -172,7 +172,7 @@ TEST_F(BvtoolResTest, ADrawnStartNumberIsNeverOneInUse)
         {"bvtool made shooters 1 to 10", ten, "", -1, {"11", "12"}},
         {"another program wrote 1 to 10", {}, "1 2 3 4 5 6 7 8 9 10", -1, {"11", "12"}},
         {"another program wrote 3 and 40 past the draws",
-         {{"res startnr res", 0, "1\n"}, {"res startnr res", 0, "2\n"}},
+         {{"res startnr res --draw", 0, "1\n"}, {"res startnr res --draw", 0, "2\n"}},
          "3 40",
          -1,
          {"41", "42"}},
@@ -233,7 +233,7 @@ TEST_F(BvtoolResTest, ADrawnStartNumberIsNeverOneInUse)
             Found& f = found[i];
             f.shootersBefore = bvtest::RunToolIn(caseFolder(i), "res shooters res").out;
             for (size_t d = 0; d < cases[i].draws.size(); ++d)
-                f.draws.push_back(bvtest::RunToolIn(caseFolder(i), "res startnr res"));
+                f.draws.push_back(bvtest::RunToolIn(caseFolder(i), "res startnr res --draw"));
             f.shootersAfter = bvtest::RunToolIn(caseFolder(i), "res shooters res").out;
         });
     bvtest::SideBySide(jobs);
@@ -246,6 +246,44 @@ TEST_F(BvtoolResTest, ADrawnStartNumberIsNeverOneInUse)
         // No shooter was renamed or taken.
         EXPECT_EQ(found[i].shootersAfter, found[i].shootersBefore);
     }
+}
+
+// `res startnr` shows the number the next draw gives and writes nothing, as
+// the other listing commands; `--draw` draws it. Shown and drawn agree, past
+// the numbers another program stored too.
+TEST_F(BvtoolResTest, TheNextStartNumberIsShownWithoutDrawingIt)
+{
+    RunSteps({{"res comp res 1"}});
+    const auto files = [] { return bvtest::FolderSums("res/Comp1"); };
+    const auto before = files();
+    RunSteps({{"res startnr res", 0, "1\n"}, {"res startnr res", 0, "1\n"}});
+    EXPECT_EQ(files(), before);
+    RunSteps({{"res startnr res --draw", 0, "1\n"}, {"res startnr res", 0, "2\n"}, {"res startnr res", 0, "2\n"}});
+    // Another program's shooters 2 and 40, the sequence left at 1.
+    for (const int32_t n : {2, 40}) {
+        ShooterRecord r{};
+        r.startNr = n;
+        CBVFileEx file;
+        ASSERT_EQ(file.Open("res/Comp1/Shooter.bvd", sizeof r, CDataShooter::kVersion, 1, 0x8E), 0);
+        ASSERT_EQ(file.WriteRecKey(&r), 0);
+    }
+    RunSteps({{"res startnr res", 0, "41\n"}, {"res startnr res --draw", 0, "41\n"}, {"res startnr res", 0, "42\n"}});
+}
+
+// A question bvtool answers for the user is printed as BVRes's box words it,
+// each sentence apart from the next: an empty relay of the relay list.
+TEST_F(BvtoolResTest, TheEmptyRelaysQuestionKeepsItsSentencesApart)
+{
+    bvtest::RunStepsInOneBatch({
+        {"res comp res 1"},
+        {"res event res 1 --series 10:3 --relays 2 --targets 1-2"},
+        {"res relay res 1 2 --number 2"},
+        {"res shooter res 101 'Kari Ås'"},
+        {"res entry res 1 1 1 101"},
+    });
+    const bvtest::ToolRun run = RunTool("res list res --kind 7 --event 1 --relays 1-2 --out -");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "Fant ingen skyttere!\nSkal tomme lister skrives ut?\n");
 }
 
 TEST_F(BvtoolResTest, AFileOfANewerBVResStopsTheToolAndStaysAsItIs)
@@ -401,7 +439,7 @@ TEST_F(BvtoolResTest, ABatchKeepsTheCompetitionOpenAndEndsAsOneRunPerLine)
         "res entries DIR 1",
         "res entries DIR 2",
         "res relays DIR 1",
-        "res startnr DIR",
+        "res startnr DIR --draw",
         "res startnr DIR",
         "res shooters DIR",
     };

@@ -88,4 +88,11 @@ inline std::string RefusedFlushesFor(const std::vector<std::string>& pathParts, 
            "' BV_REFUSED_FLUSH_ERROR=" + std::to_string(error) + " ";
 }
 
+// The words that run a command on a disk with that many bytes free.
+inline std::string DiskWithFreeBytes(unsigned long long bytes)
+{
+    return "env LD_PRELOAD=" BV_BINARY_DIR "/standin/libbv_refused_flushes.so BV_DISK_FREE_BYTES=" +
+           std::to_string(bytes) + " ";
+}
+
 }  // namespace bvtest

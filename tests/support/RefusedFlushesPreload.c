@@ -5,6 +5,8 @@
 // failing disk or a share that refuses them does. A write flushed on its own
 // is written, not durable. Each refusal adds a line to the file named by
 // BV_REFUSED_FLUSH_COUNT, when set, so that a test knows the disk was asked.
+// A disk that is nearly full: with BV_DISK_FREE_BYTES set, every look at a
+// disk's room (statvfs) finds that many bytes free for the user.
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -12,6 +14,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/statvfs.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -94,4 +97,35 @@ ssize_t pwritev2(int fd, const struct iovec* iov, int count, off_t offset, int f
         }
     }
     return NEXT(pwritev2)(fd, iov, count, offset, flags);
+}
+
+// The room the test gives the disk, written into a look at it.
+static int WithFreeBytes(int rc, struct statvfs* vfs)
+{
+    const char* free = getenv("BV_DISK_FREE_BYTES");
+    if (rc != 0 || !free || !*free)
+        return rc;
+    const unsigned long long bytes = strtoull(free, NULL, 10);
+    if (vfs->f_frsize == 0)
+        vfs->f_frsize = 4096;
+    vfs->f_bavail = bytes / vfs->f_frsize;
+    vfs->f_bfree = vfs->f_bavail;
+    return rc;
+}
+
+int statvfs(const char* path, struct statvfs* vfs) { return WithFreeBytes(NEXT(statvfs)(path, vfs), vfs); }
+
+int fstatvfs(int fd, struct statvfs* vfs) { return WithFreeBytes(NEXT(fstatvfs)(fd, vfs), vfs); }
+
+int statvfs64(const char* path, struct statvfs64* vfs)
+{
+    const int rc = NEXT(statvfs64)(path, vfs);
+    const char* free = getenv("BV_DISK_FREE_BYTES");
+    if (rc == 0 && free && *free) {
+        if (vfs->f_frsize == 0)
+            vfs->f_frsize = 4096;
+        vfs->f_bavail = strtoull(free, NULL, 10) / vfs->f_frsize;
+        vfs->f_bfree = vfs->f_bavail;
+    }
+    return rc;
 }

@@ -486,17 +486,21 @@ int RunEntry(const Args& args)
 int RunStartNr(const Args& args)
 {
     std::string error;
-    if (args.size() != 2)
-        return Fail("usage: bvtool res startnr DIR");
-    if (!EnterFolder(args[1], error))
+    Options o;
+    if (args.size() < 2)
+        return Fail("usage: bvtool res startnr DIR [--draw]");
+    if (!ParseOptions(args, 2, {}, {"--draw"}, o, error) || !EnterFolder(args[1], error))
         return Fail(error);
-    CCompetition* opened = OpenCompetition(error);
+    // Without --draw a look, as the other listing commands: nothing written.
+    const bool draw = o.Has("--draw");
+    CCompetition* opened = OpenCompetition(error, draw ? FileAccess::Write : FileAccess::Read);
     if (!opened)
         return Fail(error);
     CCompetition& comp = *opened;
-    int32_t number = comp.NextStartNumber();
+    const int32_t number = draw ? comp.NextStartNumber() : comp.PeekStartNumber();
     if (number == 0)
-        return Fail("no start number: StartNr.bvd is locked by another program or cannot be written");
+        return Fail(draw ? "no start number: StartNr.bvd is locked by another program or cannot be written"
+                         : "no start number: StartNr.bvd cannot be read");
     std::printf("%d\n", number);
     return 0;
 }
@@ -616,7 +620,7 @@ constexpr const char* kUsage =
     "[--state N] [--comments TEXT]\n"
     "bvtool res entries DIR EVENT [--relay INDEX]\n"
     "bvtool res shooters DIR\n"
-    "bvtool res startnr DIR\n"
+    "bvtool res startnr DIR [--draw]\n"
     "bvtool res relays DIR EVENT\n"
     "bvtool res renumber DIR EVENT\n"
     "bvtool res values TYPE [--final] [--org N]\n"
@@ -668,8 +672,8 @@ int PrintResUsage()
 [[maybe_unused]] const bool registeredRes = Register(
     {"res", kUsage,
      "BVRes's data in its working folder DIR: makes the competition, events, relays, shooters and entries and lists "
-     "the entries and shooters as stored, draws "
-     "start numbers, lists and renumbers relays; shows the value systems and a result card, enters shots and series; "
+     "the entries and shooters as stored, shows the next start number "
+     "or draws it (--draw), lists and renumbers relays; shows the value systems and a result card, enters shots and series; "
      "packs zip backups; keeps the club, organisation and person registers; creates events from the built-in "
      "templates and checks events' data; makes lists into RTF, HTML, text or PDF files (or prints their model), "
      "exports the entries, writes a club into the club register; ranks prize lists and team competitions as the prize "

@@ -66,6 +66,17 @@ int RunExchangeRuns(const Args& args)
         return Fail(error);
     std::atomic<int> damaged{0};
     KeepGoingOnDamagedFiles(damaged);
+    // All of a run or none of it: every file the runs read or write is
+    // looked at before the first write, and one that does not read is named
+    // and refuses them (the worker of `res worker` and BVRes's go on
+    // without it, as the office must).
+    {
+        CCompetition look;
+        if (OpenNumbered(look, o, error, FileAccess::Read))
+            CBVResThread(look.competition).RunFilesReadable();
+        if (damaged.load() > 0)
+            return 1;
+    }
     CCompetition comp;
     if (!OpenNumbered(comp, o, error))
         return Fail(error);

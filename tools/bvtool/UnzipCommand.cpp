@@ -1,12 +1,41 @@
 // bvtool unzip: unpacks a zip archive (a software package, a backup) the way
-// the programs do, refusing archives with unsafe entry names.
+// the programs do: the whole archive checked first, then unpacked so that
+// the folder is as it was or holds all of it, whenever the tool is killed.
+// What it says is the office's restore's words, in Norwegian.
 #include "Command.h"
 
 #include "foundation/files/Unzip.h"
+#include "platform/files/SystemPath.h"
+#include "results/backup/WholeUnpack.h"
 #include "results/data/ResStrings.h"
+
+#include <cerrno>
 
 namespace bvtool {
 namespace {
+
+// Why the check refused the archive, as the restore words it.
+std::string WhyRefused(const ArchiveCheck& check, const std::string& folder)
+{
+    switch (check.fault) {
+    case ArchiveFault::None: return {};
+    case ArchiveFault::Empty: return results::TextRestoreWhyEmpty();
+    case ArchiveFault::Unreadable: return results::TextRestoreWhyUnreadableName();
+    case ArchiveFault::Unsafe: return results::TextRestoreWhyUnsafe(check.name);
+    case ArchiveFault::SameFile:
+        // Or a file and a folder of one name: the other entry lies in it.
+        if (check.name.size() > check.earlier.size() && check.name[check.earlier.size()] == '\\')
+            return results::TextUnzipWhyFileAndFolder(check.earlier, check.name);
+        return results::TextRestoreWhySameFile(check.earlier, check.name);
+    case ArchiveFault::Special: return results::TextRestoreWhySpecial(check.name);
+    case ArchiveFault::Encrypted: return results::TextRestoreWhyEncrypted(check.name);
+    case ArchiveFault::TooLarge: return results::TextRestoreWhyTooLarge(check.name);
+    case ArchiveFault::Damaged: return results::TextRestoreWhyDamaged(check.name);
+    case ArchiveFault::NoRoom: return results::TextRestoreWhyNoRoom(check.needed);
+    case ArchiveFault::InTheWay: return results::TextUnzipWhyInTheWay(check.name, folder);
+    }
+    return {};
+}
 
 int RunUnzip(const Args& args)
 {
@@ -14,82 +43,31 @@ int RunUnzip(const Args& args)
         return Fail("usage: bvtool unzip ARCHIVE FOLDER");
     CUnzip zip;
     if (!zip.Open(ToFile(args[0])))
-        return Fail("cannot open " + args[0] + " as a zip archive");
-    if (zip.GetEntryCount() == 0 || !zip.GotoFile())
-        return Fail(args[0] + " holds no entries");
-    // Every name is checked before anything is written.
-    std::string name, earlier;
-    switch (zip.CheckEntries(name, earlier)) {
-    case CUnzip::EntryCheck::Ok:
-        break;
-    case CUnzip::EntryCheck::Unreadable:
-        return Fail("refused: an entry name is too long or unreadable; nothing was written");
-    case CUnzip::EntryCheck::Unsafe:
-        return Fail("refused: unsafe entry name '" + ToScreen(name) + "'; nothing was written");
-    case CUnzip::EntryCheck::SameFile:
-        // Or a file and a folder of one name: the other entry lies in it.
-        if (name.size() > earlier.size() && name[earlier.size()] == '\\')
-            return Fail("refused: entry '" + ToScreen(earlier) + "' is a file, and entry '" + ToScreen(name) +
-                        "' lies in a folder of that name; nothing was written");
-        return Fail("refused: entry names '" + ToScreen(earlier) + "' and '" + ToScreen(name) +
-                    "' name one file; nothing was written");
-    }
+        return Fail(args[0] + ": " + ToScreen(results::TextNotValidZip()));
     const std::string folder = ToFile(args[1]);
     // The whole archive is checked before a byte is written, as the restore
-    // checks it: an entry that is a link, encrypted or damaged (its data
-    // failing its checksum), one past the bound of what a competition can
-    // be, or an archive past the disk's room, is refused whole, in the words
-    // BVRes refuses it with, and the folder stays as it was.
-    const ArchiveCheck check = zip.CheckArchive(folder, false);
-    std::string why;
-    switch (check.fault) {
-    case ArchiveFault::None:
-        break;
-    case ArchiveFault::Special:
-        why = results::TextRestoreWhySpecial(check.name);
-        break;
-    case ArchiveFault::Encrypted:
-        why = results::TextRestoreWhyEncrypted(check.name);
-        break;
-    case ArchiveFault::TooLarge:
-        why = results::TextRestoreWhyTooLarge(check.name);
-        break;
-    case ArchiveFault::Damaged:
-        why = results::TextRestoreWhyDamaged(check.name);
-        break;
-    case ArchiveFault::NoRoom:
-        why = results::TextRestoreWhyNoRoom(static_cast<int>(((check.bytes + UnzipLimits::kSpareBytes) >> 20) + 1));
-        break;
-    case ArchiveFault::InTheWay:
-        return Fail("refused: '" + ToScreen(check.name) + "' cannot be unpacked over what " + args[1] +
-                    " holds in its place (a folder where a file goes, or a file where a folder goes); nothing was "
-                    "written");
-    case ArchiveFault::Empty:
-    case ArchiveFault::Unreadable:
-    case ArchiveFault::Unsafe:
-    case ArchiveFault::SameFile:
-        // Found by the names' check above; an archive changed since is
-        // refused all the same.
-        why = results::TextRestoreWhyUnreadableName();
-        break;
-    }
-    if (!why.empty())
-        return Fail("refused: " + ToScreen(why) + "; nothing was written");
-    zip.GotoFile();
-    do {
-        ZipEntryInfo info;
-        zip.GetCurrentInfo(info);
-        if (!zip.ExtractCurrent(folder))
-            return Fail("cannot unpack '" + ToScreen(info.name) + "' (damaged entry or folder not writable)");
-    } while (zip.FindNext());
+    // checks it: its names, an entry that is a link, encrypted or damaged
+    // (its data failing its checksum), one past the bound of what a
+    // competition can be, what stands in the folder at an entry's place, and
+    // the room on the disk.
+    if (const ArchiveCheck check = zip.CheckArchive(folder, false); !check)
+        return Fail(ToScreen(results::TextUnzipRefused(WhyRefused(check, folder))));
+    const results::UnpackOutcome unpacked = results::UnpackWhole(zip, folder);
+    if (!unpacked.entry.empty())
+        return Fail(ToScreen(results::TextUnzipRefused(results::TextRestoreWhyNotWritten(unpacked.entry))));
+    if (unpacked.error == EBUSY)
+        return Fail(ToScreen(results::TextUnzipRefused(results::TextUnzipWhyWorkingFolder(platform::ShownPath(unpacked.folder)))));
+    if (!unpacked)
+        return Fail(ToScreen(results::TextUnzipRefused(results::TextUnzipWhyNotReplaced(platform::ShownPath(unpacked.folder)))));
     return 0;
 }
 
 [[maybe_unused]] const bool registeredUnzip = Register(
     {"unzip", "bvtool unzip ARCHIVE FOLDER",
-     "unpacks a zip archive into FOLDER with its folders and file times; refuses unsafe names, links, "
-     "encrypted or damaged entries, and an archive past what a competition can be or the disk holds, "
-     "before writing anything",
+     "unpacks a zip archive into FOLDER with its folders and file times, in one step: killed at any moment, FOLDER "
+     "(or the one folder in it that holds every entry) is as it was or holds all of the archive; refuses unsafe "
+     "names, links, encrypted or damaged entries, and an archive past what a competition can be or the disk holds, "
+     "before writing anything; says why in Norwegian",
      &RunUnzip});
 
 }  // namespace

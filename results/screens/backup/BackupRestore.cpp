@@ -197,7 +197,7 @@ std::string RefusalText(const RestoreVerdict& verdict)
             why = TextRestoreWhyDamaged(a.name);
             break;
         case ArchiveFault::NoRoom:
-            why = TextRestoreWhyNoRoom(static_cast<int>(((a.bytes + UnzipLimits::kSpareBytes) >> 20) + 1));
+            why = TextRestoreWhyNoRoom(a.needed);
             break;
         case ArchiveFault::InTheWay:
             why = TextRestoreWhyNotWritten(a.name);
@@ -339,6 +339,19 @@ int CBackupRestore::Replace(const std::string& target)
 {
     if (!m_staging || !m_competition)
         return ENOENT;
+    // Whether the competition exchanges with the range is the office's
+    // choice of today, not the backup's: a restore over a competition keeps
+    // "Aktiver utveksling i dette stevnet" as it stands, so that the range's
+    // shots go on coming in.
+    const std::string exchange = Join(target, "Exch.bvc");
+    if (platform::FileExists(exchange)) {
+        CBVConfig now, restored;
+        now.Open(exchange, 0);
+        const int on = ::ReadItem(now, ExchItems::kOn);
+        if (restored.Open(Join(m_staging->CompetitionFolder(), "Exch.bvc"), 1) != 0 ||
+            (::ReadItem(restored, ExchItems::kOn) != on && ::WriteItem(restored, ExchItems::kOn, on) != 0))
+            return EIO;
+    }
     // The printed lists and whatever else is no data of the competition
     // stay with it; its files and their journals are the backup's now.
     std::vector<std::string> carry;

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <vector>
 
@@ -302,6 +303,64 @@ TEST_F(DataFilesTest, ADamagedFileIsToldAgainOnlyWhenThatIsNews)
     CDataRank rank;
     rank.Open(".\\Comp1\\Rank7.bvd");
     EXPECT_EQ(told, std::vector<std::string>{named + "truncated (last record 28 of 64 bytes)"});
+    SetDamagedFileHandler(nullptr);
+}
+
+// Another program's writer leaves a file the office has open longer than its
+// kind holds (gigabytes, sparse here): the office's looks, several a second,
+// name it once and log it once; it shows nothing of it, and once it has read
+// again a second growth is news.
+TEST_F(DataFilesTest, AFileGrownPastItsKindUnderTheOfficeIsToldOnce)
+{
+    std::vector<std::string> told;
+    SetDamagedFileHandler([&](const std::string& path, const std::string& fault) { told.push_back(path + ": " + fault); });
+    RegRecord entry{};
+    entry.relay = 1;
+    entry.target = 2;
+    entry.startNr = 101;
+    const std::string whole = FileBytes(1, sizeof entry, CDataReg::kVersion,
+                                        std::string(reinterpret_cast<const char*>(&entry), sizeof entry));
+    const std::string native = Lay(".\\Comp1\\Reg6.bvd", whole);
+    const int64_t most = CBVFileEx::MostCachedRecords(sizeof entry);
+    // What another writer leaves: its change counter, the file's length.
+    const auto written = [&](int32_t counter, uint64_t length) {
+        std::filesystem::resize_file(native, length);
+        std::fstream file(native, std::ios::in | std::ios::out | std::ios::binary);
+        file.write(reinterpret_cast<const char*>(&counter), sizeof counter);
+    };
+    const uint64_t grown = 8 + ((uint64_t{4} << 30) / sizeof entry) * sizeof entry;
+    const std::string named = ".\\Comp1\\Reg6.bvd: damaged (larger than " + std::to_string(most) + " records)";
+
+    CDataReg reg;
+    RegRecord read{};
+    ASSERT_GE(reg.Open(".\\Comp1\\Reg6.bvd"), 0);
+    ASSERT_TRUE(reg.Read(1, 2, read));
+    struct Step {
+        const char* what;
+        int32_t counter;
+        uint64_t length;
+        bool reads;
+        std::vector<std::string> told;  // by this step's looks
+    };
+    const Step steps[] = {
+        {"grown", 2, grown, false, {named}},
+        {"mended", 3, whole.size(), true, {}},
+        {"grown anew", 4, grown, false, {named}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        written(step.counter, step.length);
+        std::filesystem::remove("BVLog.txt");
+        told.clear();
+        for (int look = 0; look < 20; ++look)
+            reg.Open(".\\Comp1\\Reg6.bvd");
+        EXPECT_EQ(told, step.told);
+        EXPECT_EQ(reg.Read(1, 2, read), step.reads);
+        EXPECT_EQ(std::filesystem::file_size(native), step.length);
+        // The file's own line and the office's: once each.
+        const std::string log = std::filesystem::exists("BVLog.txt") ? TempFolder::Read("BVLog.txt") : "";
+        EXPECT_LE(std::count(log.begin(), log.end(), '\n'), step.reads ? 0 : 2) << log;
+    }
     SetDamagedFileHandler(nullptr);
 }
 

@@ -2,8 +2,9 @@
 // exchange worker, as an outside reliability run finds them: each kind of
 // damage to each file the worker reads. The file is named with its fault
 // (standard error, and once in the log), it is never written, and nothing
-// is made from it: a read-only command changes no file, and the exchange
-// leaves alone everything that depends on the file while the rest goes on.
+// is made from it: a read-only command changes no file, the worker leaves
+// alone everything that depends on the file while the rest goes on, and a
+// command's exchange runs, which fail on the file, write nothing at all.
 #include "RunCommand.h"
 #include "SideBySide.h"
 #include "TempFolder.h"
@@ -288,6 +289,18 @@ TEST_P(DamagedFilesTest, ReadingNamesTheFileAndChangesNothing) { ReadingNamesThe
 
 TEST_P(DamagedFilesTest, ExchangeLeavesWhatDependsOnTheFileAlone) { ExchangeLeavesWhatDependsOnTheFileAlone(); }
 
+// `res exchange` fails on the damaged file: it names it before its first
+// write and writes nothing, not the part of its runs the file does not hold
+// back.
+TEST_P(DamagedFilesTest, AnExchangeCommandWritesNothing)
+{
+    const bvtest::ToolRun& run = m_run->run;  // res exchange res --read-now --runs 2
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(Occurrences(run.err, "bvtool: " + m_named + "\n"), 1u) << run.err;
+    EXPECT_EQ(ChangedFiles(m_run->before, m_run->after), std::set<std::string>{});
+}
+
 void DamagedFilesTest::ReadingNamesTheFileAndChangesNothing()
 {
     const bvtest::ToolRun& run = m_run->run;  // the kind's command that reads
@@ -300,7 +313,7 @@ void DamagedFilesTest::ReadingNamesTheFileAndChangesNothing()
 
 void DamagedFilesTest::ExchangeLeavesWhatDependsOnTheFileAlone()
 {
-    const bvtest::ToolRun& run = m_run->run;  // res exchange res --read-now --runs 2
+    const bvtest::ToolRun& run = m_run->run;  // the worker, the reader after its quiet passes
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(Occurrences(run.err, "bvtool: " + m_named + "\n"), 1u) << run.err;
 
@@ -368,7 +381,8 @@ void DamagedFilesTest::RunSideBySide(const std::string& made)
         if (!test.should_run() || found == cases.end())
             continue;
         const Case c = found->second;
-        const bool exchange = name.starts_with("ExchangeLeavesWhatDependsOnTheFileAlone/");
+        const bool worker = name.starts_with("ExchangeLeavesWhatDependsOnTheFileAlone/");
+        const bool exchange = name.starts_with("AnExchangeCommandWritesNothing/");
         const std::string res = s_fixture->File("case" + std::to_string(i)) + "/res";
         CaseRun* run = &s_runs[name];
         jobs.push_back([=] {
@@ -392,10 +406,14 @@ void DamagedFilesTest::RunSideBySide(const std::string& made)
             run->path = system;
             run->before = Snapshot(res);
             const std::string folder = fs::path(res).parent_path().string();
-            if (exchange) {
+            if (worker) {
+                // Past the election's quiet passes (twice the interval) and
+                // the reader's first run, which takes every file as new.
                 fs::remove(res + "/BVLog.txt");
-                run->run = RunToolIn(folder, "res exchange res --read-now --runs 2");
+                run->run = RunToolIn(folder, "res worker res --take-part --pass-ms 1 --passes 60");
                 run->log = TempFolder::Read(res + "/BVLog.txt");
+            } else if (exchange) {
+                run->run = RunToolIn(folder, "res exchange res --read-now --runs 2");
             } else {
                 run->run = RunToolIn(folder, c.kind.reads);
             }

@@ -30,8 +30,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <thread>
@@ -44,9 +46,13 @@ namespace damagedfilesframe {
 using namespace results;
 namespace fs = std::filesystem;
 
-enum class Damage { ThreeBytes, MidRecord, Random, Version99, RecordSizeZero };
+// FourGiB: whole records up to 4 GiB, longer than any kind holds; the file
+// is made sparse, so its bytes are those it had.
+enum class Damage { ThreeBytes, MidRecord, Random, Version99, RecordSizeZero, FourGiB };
 
-const char* const kDamageNames[] = {"ThreeBytes", "MidRecord", "Random", "Version99", "RecordSizeZero"};
+const char* const kDamageNames[] = {"ThreeBytes", "MidRecord", "Random", "Version99", "RecordSizeZero", "FourGiB"};
+
+constexpr uint64_t kFourGiB = uint64_t{4} << 30;
 
 struct FileKind {
     const char* file;  // in BVRes's working folder
@@ -98,6 +104,7 @@ std::string DamageOf(std::string bytes, Damage damage)
     }
     case Damage::Version99: setField(6, 99); return bytes;
     case Damage::RecordSizeZero: setField(4, 0); return bytes;
+    case Damage::FourGiB: return bytes;
     }
     return bytes;
 }
@@ -173,6 +180,10 @@ protected:
             ASSERT_GE(whole.size(), 8u + static_cast<size_t>(HeaderField(whole, 4))) << "a file with a record to damage";
         damaged = DamageOf(whole, damage);
         TempFolder::Write(kind.file, damaged);
+        if (damage == Damage::FourGiB) {
+            const uint64_t recordSize = static_cast<uint64_t>(HeaderField(whole, 4));
+            fs::resize_file(kind.file, 8 + (kFourGiB - 8) / recordSize * recordSize);
+        }
         fs::last_write_time(kind.file, fs::last_write_time(kind.file) - std::chrono::hours(1));
         time = fs::last_write_time(kind.file);
         StoreProfile({{"ExchangeOff", 1}, {"Tab", kind.tab}, {"TreeLevel", LEVEL_RELAY}, {"Event", 1}, {"Day", 1},
@@ -328,6 +339,38 @@ INSTANTIATE_TEST_SUITE_P(
         const std::string name = fs::path(info.param.kind.file).filename().string();
         return name.substr(0, name.find('.')) + (info.param.wrong == bvtest::WrongKind::Folder ? "_Folder" : "_Fifo");
     });
+
+// A file of 4 GiB in whole records (sparse: nothing written), longer than
+// its kind holds: named once as damaged and left as it is, and the log
+// names it once, however often the refresh and the worker look at it.
+class OversizedFile : public DamagedFilesFrameTest, public testing::WithParamInterface<FileKind> {};
+
+TEST_P(OversizedFile, ItIsNamedOnceAndLoggedOnce)
+{
+    const FileKind& kind = GetParam();
+    LayDamaged(kind, Damage::FourGiB);
+    const uint64_t length = fs::file_size(kind.file);
+    ASSERT_GT(length, kFourGiB - 2008);
+    StartAndMeetTheFilesAgain();
+    Exit();
+
+    ASSERT_EQ(prompter.Questions().size(), 1u) << testing::PrintToString(prompter.Log());
+    EXPECT_EQ(prompter.Questions()[0].text, MessageFor(kind.path, false));
+    EXPECT_EQ(fs::file_size(kind.file), length);
+    EXPECT_EQ(fs::last_write_time(kind.file), time);
+    std::string head(damaged.size(), '\0');
+    std::ifstream(kind.file, std::ios::binary).read(head.data(), static_cast<std::streamsize>(head.size()));
+    EXPECT_EQ(head, damaged);
+    const std::string log = TempFolder::Read("BVLog.txt");
+    EXPECT_EQ(Occurrences(log, "Can't read " + std::string(kind.path) + ": damaged (larger than "), 1u) << log;
+    EXPECT_EQ(Occurrences(log, "larger than"), 1u) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(DamagedFiles, OversizedFile, testing::ValuesIn(kKinds),
+                         [](const testing::TestParamInfo<FileKind>& info) {
+                             const std::string name = fs::path(info.param.file).filename().string();
+                             return name.substr(0, name.find('.'));
+                         });
 
 // The range's shots of the corrected cards, damaged: the worker meets the
 // file when the range sends the corrected card again. It is named once, with

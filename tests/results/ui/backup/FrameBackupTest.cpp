@@ -12,6 +12,7 @@
 
 #include "platform/files/FileSystem.h"
 #include "platform/ui/ScriptedPrompter.h"
+#include "results/data/CompetitionItems.h"
 #include "results/data/ResStrings.h"
 #include "results/exchange/ExchLog.h"
 #include "results/registers/DataClub.h"
@@ -164,6 +165,42 @@ TEST_F(FrameBackupTest, ARestoreIntoTheOpenCompetitionClosesItAndTheTreeShowsThe
     EXPECT_TRUE(PassesGoOn(2));
     ASSERT_FALSE(prompter.Questions().empty());
     EXPECT_EQ(prompter.Questions().back().text, TextAskActivateRestored());
+}
+
+// A restore over the open competition leaves "Aktiver utveksling i dette
+// stevnet" as the office had it before, whatever the backup holds, and
+// whether the restored competition is activated or not: the range's shots
+// go on coming in. It used to be turned off without a word.
+TEST_F(FrameBackupTest, ARestoreOverTheOpenCompetitionKeepsItsExchangeSwitch)
+{
+    const struct {
+        const char* name;
+        int backedUp, now;  // ExchOn in the backup, and when it is restored
+        int activate;       // the answer to "Vil du aktivere importert stevne?"
+    } cases[] = {
+        {"on in the backup and on", 1, 1, platform::IDNO},
+        {"off in the backup, on", 0, 1, platform::IDNO},
+        {"off in the backup, on, activated", 0, 1, platform::IDYES},
+        {"on in the backup, off", 1, 0, platform::IDNO},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(::WriteItem(app->comp.Exch(), ExchItems::kOn, c.backedUp), 0);
+        if (!form->item(F::IDC_COMPETITION).check())
+            form->item(F::IDC_COMPETITION).click();
+        form->item(F::IDC_EXPORT).click();
+        ASSERT_TRUE(platform::FileExists(".\\backup\\Comp7.zip"));
+        ASSERT_EQ(::WriteItem(app->comp.Exch(), ExchItems::kOn, c.now), 0);
+        prompter.Clear();
+        prompter.AnswerFile(".\\backup\\Comp7.zip").AnswerMessage(platform::IDNO).AnswerMessage(c.activate);
+        form->item(F::IDC_IMPORT).click();
+        QApplication::processEvents();
+        EXPECT_EQ(prompter.Unanswered(), 0);
+        EXPECT_EQ(app->comp.competition, 7);
+        app->comp.Exch().Refresh();
+        EXPECT_EQ(::ReadItem(app->comp.Exch(), ExchItems::kOn), c.now);
+        EXPECT_EQ(RunTool("cfg get Comp7/Exch.bvc 2 1 680").out, std::to_string(c.now) + "\n");
+    }
 }
 
 // The worker stops for a restore. Where no competition is opened again

@@ -289,7 +289,7 @@ TEST_F(StartFormTest, NewShootersAndAnotherProgramNeverShareANumber)
     std::string taken;
     const std::string stop = folder.File("stop-taking");
     std::thread other([&taken, stop] {
-        const std::string take = "'" BV_BINARY_DIR "/tools/bvtool/bvtool' res startnr . || exit 1";
+        const std::string take = "'" BV_BINARY_DIR "/tools/bvtool/bvtool' res startnr . --draw || exit 1";
         taken = bvtest::RunCommand("while [ ! -e '" + stop + "' ]; do " + take + "; done; " + take);
     });
     // The targets without an entry: 2, 4, 5 and 6 of relay 1, 1 of relay 2.
