@@ -117,8 +117,6 @@ const CommandText kProfileNumber = {
 const CommandText kPlaceNumber = {"a place is a number from 1: %s", "en plass er et tall fra 1: %s",
                                   "en plads er et tal fra 1: %s", "en plats är ett tal från 1: %s",
                                   "ein Platz ist eine Zahl ab 1: %s"};
-const CommandText kNeedsValue = {"%s needs a value", "%s trenger en verdi", "%s kræver en værdi",
-                                 "%s behöver ett värde", "%s braucht einen Wert"};
 const CommandText kSeconds = {"seconds are a number from 0 to 3600: %s", "sekunder er et tall fra 0 til 3600: %s",
                               "sekunder er et tal fra 0 til 3600: %s", "sekunder är ett tal från 0 till 3600: %s",
                               "Sekunden sind eine Zahl von 0 bis 3600: %s"};
@@ -129,8 +127,6 @@ const CommandText kSize = {"a size is WxH, 16 to 8000 pixels each: %s",
                            "eine Größe ist WxH, je 16 bis 8000 Pixel: %s"};
 const CommandText kUnknownOption = {"unknown option: %s", "ukjent valg: %s", "ukendt tilvalg: %s",
                                     "okänd flagga: %s", "unbekannte Option: %s"};
-const CommandText kNoFolder = {"no folder %s", "ingen mappe %s", "ingen mappe %s", "ingen mapp %s",
-                               "kein Ordner %s"};
 const CommandText kNoProfile = {"no profile %s in Profil.bvc", "ingen profil %s i Profil.bvc",
                                 "ingen profil %s i Profil.bvc", "ingen profil %s i Profil.bvc",
                                 "kein Profil %s in Profil.bvc"};
@@ -143,8 +139,6 @@ const CommandText kHtmlPage = {"the picture at place %s is an HTML page", "bilde
 const CommandText kNotDrawn = {"the picture at place %s was not drawn", "bildet på plass %s ble ikke tegnet",
                                "billedet på plads %s blev ikke tegnet", "bilden på plats %s ritades inte",
                                "das Bild auf Platz %s wurde nicht gezeichnet"};
-const CommandText kNotWritten = {"not written: %s", "ikke skrevet: %s", "ikke skrevet: %s", "inte skriven: %s",
-                                 "nicht geschrieben: %s"};
 
 // A file that does not read, named as the message screen names it: in the
 // display's language, the fault's words too.
@@ -324,7 +318,7 @@ int Render(const std::vector<std::string>& args)
             continue;
         }
         if (i + 1 >= args.size())
-            return Fail(line(kNeedsValue, {a}));
+            return Fail(line(CommandLines::kNeedsValue, {a}));
         const std::string& value = args[++i];
         if (a == "--folder") {
             folder = value;
@@ -346,7 +340,7 @@ int Render(const std::vector<std::string>& args)
         }
     }
     if (!folder.empty() && chdir(folder.c_str()) != 0)
-        return Fail(line(kNoFolder, {folder}));
+        return Fail(line(CommandLines::kNoFolder, {folder}));
 
     // The display's texts first: a file that does not read is named in them.
     CVisData data;
@@ -427,7 +421,7 @@ int Render(const std::vector<std::string>& args)
     } else {
         // A caller that stores shots while the display looks waits for this.
         if (!ready.empty() && platform::WriteFileAtomically(ready, "drawn\n") != 0)
-            return Fail(line(kNotWritten, {ready}));
+            return Fail(line(CommandLines::kNotWritten, {ready}));
         // Ordinary ticks, on time.
         QElapsedTimer clock;
         clock.start();
@@ -457,7 +451,7 @@ int Render(const std::vector<std::string>& args)
     platform::CBitmapDC picture;
     if (!picture.Create(shown.width(), shown.height()) || !picture.CopyFrom(shown) ||
         !picture.SaveAsPng(out, false, false, 0))
-        return Fail(line(kNotWritten, {out}));
+        return Fail(line(CommandLines::kNotWritten, {out}));
     if (report)
         Report(data, frame.errorKey);
     return 0;

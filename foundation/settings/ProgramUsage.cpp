@@ -11,6 +11,15 @@ const CommandText kUnknownOption = {"unknown option %s", "ukjent valg %s", "uken
 
 }  // namespace
 
+namespace CommandLines {
+const CommandText kNeedsValue = {"%s needs a value", "%s trenger en verdi", "%s kræver en værdi",
+                                 "%s behöver ett värde", "%s braucht einen Wert"};
+const CommandText kNoFolder = {"no folder %s", "ingen mappe %s", "ingen mappe %s", "ingen mapp %s",
+                               "kein Ordner %s"};
+const CommandText kNotWritten = {"not written: %s", "ikke skrevet: %s", "ikke skrevet: %s", "inte skriven: %s",
+                                 "nicht geschrieben: %s"};
+}  // namespace CommandLines
+
 const char* CommandText::In(const std::string& code) const
 {
     if (code == "NO")

@@ -26,6 +26,13 @@ struct CommandText {
 // The usage lines of --help.
 using ProgramUsage = CommandText;
 
+// Lines the programs' commands share.
+namespace CommandLines {
+extern const CommandText kNeedsValue;  // "%s needs a value"
+extern const CommandText kNoFolder;    // "no folder %s"
+extern const CommandText kNotWritten;  // "not written: %s"
+}  // namespace CommandLines
+
 // "PROGRAM: unknown option OPTION" and the usage on standard error, in the
 // machine's language; the status a program ends with then (2).
 int RefuseOption(const char* program, const std::string& option, const ProgramUsage& usage);

@@ -65,16 +65,12 @@ const CommandText kEventNumber = {
 const CommandText kCompetitionNumber = {"a competition is a number from 1: %s", "et stevne er et tall fra 1: %s",
                                         "et stævne er et tal fra 1: %s", "en tävling är ett tal från 1: %s",
                                         "ein Wettkampf ist eine Zahl ab 1: %s"};
-const CommandText kNeedsValue = {"%s needs a value", "%s trenger en verdi", "%s kræver en værdi",
-                                 "%s behöver ett värde", "%s braucht einen Wert"};
 const CommandText kUnknownOption = {"unknown option or value: %s %s", "ukjent valg eller verdi: %s %s",
                                     "ukendt tilvalg eller værdi: %s %s", "okänd flagga eller värde: %s %s",
                                     "unbekannte Option oder unbekannter Wert: %s %s"};
 const CommandText kKind = {"a kind is cards, list or log: %s", "en type er cards, list eller log: %s",
                            "en type er cards, list eller log: %s", "en typ är cards, list eller log: %s",
                            "eine Art ist cards, list oder log: %s"};
-const CommandText kNoFolder = {"no folder %s", "ingen mappe %s", "ingen mappe %s", "ingen mapp %s",
-                               "kein Ordner %s"};
 const CommandText kNoEvent = {"no event %s in BVRemote.BVC", "intet arrangement %s i BVRemote.BVC",
                               "intet arrangement %s i BVRemote.BVC", "inget arrangemang %s i BVRemote.BVC",
                               "keine Veranstaltung %s in BVRemote.BVC"};
@@ -84,8 +80,6 @@ const CommandText kNoCompetition = {"no competition %s in event %s", "intet stev
 const CommandText kNoCard = {"no card in the relays and lanes chosen", "ingen kort i de valgte lagene og skivene",
                              "intet kort i de valgte hold og skiver", "inget kort i de valda lagen och tavlorna",
                              "keine Karte in den gewählten Durchgängen und Scheiben"};
-const CommandText kNotWritten = {"not written: %s", "ikke skrevet: %s", "ikke skrevet: %s", "inte skriven: %s",
-                                 "nicht geschrieben: %s"};
 
 int Fail(const std::string& line) { return platform::CommandFail("BVRemote", line); }
 
@@ -156,7 +150,7 @@ int Print(const std::vector<std::string>& args)
     bool relaysGiven = false, lanesGiven = false;
     for (size_t i = 3; i < args.size(); i += 2) {
         if (i + 1 >= args.size())
-            return Fail(line(kNeedsValue, {args[i]}));
+            return Fail(line(CommandLines::kNeedsValue, {args[i]}));
         const std::string& value = args[i + 1];
         if (args[i] == "--kind")
             kind = value;
@@ -177,7 +171,7 @@ int Print(const std::vector<std::string>& args)
         platform::WorkingFolder() + "/BVRemote.bvt",
         QCoreApplication::applicationDirPath().toStdString() + "/BVRemote.bvt"};
     if (!folder.empty() && chdir(folder.c_str()) != 0)
-        return Fail(line(kNoFolder, {folder}));
+        return Fail(line(CommandLines::kNoFolder, {folder}));
 
     RemoteText::LoadForCommand(textsElsewhere);
     // Read-only: a run from the command line changes no stored option.
@@ -226,7 +220,7 @@ int Print(const std::vector<std::string>& args)
         std::printf("card %d %d %d %s\n", card.relay, card.lane, card.shots, file.c_str());
     }
     if (!written)
-        return Fail(line(kNotWritten, {out}));
+        return Fail(line(CommandLines::kNotWritten, {out}));
     return 0;
 }
 

@@ -82,6 +82,15 @@ const Case kCases[] = {
 
 using EnglishWindow = bvtest::EnglishRemoteWindow;
 
+// A file of the wrong kind put in the range folder, and what a run says of it.
+struct WrongKindCase {
+    const char* file;
+    bvtest::WrongKind kind;
+    size_t recordSize;
+    const char* named;  // the file and its fault
+    const char* todo;   // what to do about it
+};
+
 // Every file below the folder with its bytes.
 class DamagedRangeFolderTest : public bvtest::InTempFolder {
 protected:
@@ -198,13 +207,7 @@ TEST_F(DamagedRangeFolderTest, ARunFromAnotherFolderSpeaksTheMachinesLanguage)
     if (bvtest::RanAgainAsNobody())
         return;
     using bvtest::WrongKind;
-    const struct {
-        const char* file;
-        WrongKind kind;
-        size_t recordSize;
-        const char* named;
-        const char* todo;
-    } cases[] = {
+    const WrongKindCase cases[] = {
         {"range/Comp1/Name.BVD", WrongKind::Folder, CDataComp::kNameSize, "range\\Comp1\\Name.BVD: er ikke en fil. ",
          "Fjern det som står i filens sted"},
         {"range/Comp1/Comp.Bvc", WrongKind::NoRight, CBVConfig::kRecordSize,
@@ -288,13 +291,7 @@ TEST_F(DamagedRangeFolderTest, AFileOfTheWrongKindIsNamedByWhatItIs)
     if (bvtest::RanAgainAsNobody())
         return;
     using bvtest::WrongKind;
-    const struct {
-        const char* file;
-        WrongKind kind;
-        size_t recordSize;
-        const char* named;
-        const char* todo;
-    } cases[] = {
+    const WrongKindCase cases[] = {
         {"range/Comp1/Name.BVD", WrongKind::Folder, CDataComp::kNameSize, "range\\Comp1\\Name.BVD: not a file",
          "Remove what stands in the file's place"},
         {"range/Comp1/Name.BVD", WrongKind::Fifo, CDataComp::kNameSize, "range\\Comp1\\Name.BVD: not a file",
