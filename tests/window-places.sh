@@ -15,9 +15,11 @@
 #
 # - BVLeder's first start, with no place in its profile, and a start on a
 #   place kept at the screen's top left (where a window without a frame
-#   stood), under the window manager on 1366 x 768 and on a larger screen:
-#   its frame, title bar included, stands inside the screen, and the profile
-#   keeps a place whose frame does.
+#   stood), under the window manager on 800 x 600, 1024 x 768, 1366 x 768
+#   and a larger screen: its frame, title bar and status bar included,
+#   stands inside the screen, and the profile keeps a place whose frame
+#   does. BVVis's, BVRes's and BVRemote's first starts on 800 x 600 and
+#   1024 x 768 stand inside the screen too.
 # - Each of the three, sized by someone else the moment its window shows,
 #   keeps in its profile the rectangle the window then stands at.
 #
@@ -213,7 +215,7 @@ run_program() {  # NAME
     case "$1" in
     BVLeder) cd "$DEMO" && exec "$BUILD/range/BVLeder" ;;
     BVVis) cd "$DEMO/display" && exec "$BUILD/display/BVVis" --window ;;
-    BVRes) cd "$DEMO/office" && XDG_CONFIG_HOME=$DEMO/config exec "$BUILD/results/BVRes" ;;
+    BVRes) cd "$DEMO/office" && XDG_CONFIG_HOME=${RES_CONFIG:-$DEMO/config} exec "$BUILD/results/BVRes" ;;
     BVRemote) mkdir -p "$work/remote" && cd "$work/remote" && exec "$BUILD/remote/BVRemote" ;;
     esac
 }
@@ -310,6 +312,12 @@ first_start_on_screen() {  # WIDTH HEIGHT
         for _ in $(seq 240); do framed "$w" && break; pause 0.25; done
         frame=$(settled_rect outer_of "$w" "" 4000)
         frame_extents "$w"
+        # The smallest screen, for the manual: the status bar stands whole.
+        if [ "$1x$2" = 800x600 ] && [ "$kept" = none ]; then
+            mkdir -p "$BUILD/screens"
+            "$BUILD/tests/bv_screen_grab" "$BUILD/screens/range-first-start-800x600.png" ||
+                fail "BVLeder's first start on 800 x 600 was not pictured"
+        fi
         kill -TERM "$pid"
         wait "$pid" || true
         read -r x0 y0 x1 y1 <<<"$frame"
@@ -325,6 +333,35 @@ first_start_on_screen() {  # WIDTH HEIGHT
         [ -n "$y1" ] && [ $((x0 - left)) -ge 0 ] && [ $((y0 - top)) -ge 0 ] && [ $((x1 + right)) -le "$1" ] &&
             [ $((y1 + bottom)) -le "$2" ] ||
             fail "BVLeder's start on $1 x $2 (place kept: $kept): the profile keeps $x0 $y0 $x1 $y1, whose frame leaves the screen"
+    done
+}
+
+# Each program's first start, with nothing in its profile, on a small
+# screen under the window manager: the whole frame, title bar and the
+# status bar at the window's foot included, stands inside the screen.
+first_places_inside() {  # WIDTH HEIGHT NAME...
+    local width=$1 height=$2 name config pid w frame x0 y0 x1 y1
+    shift 2
+    for name in "$@"; do
+        config=$work/first-$name-$width
+        mkdir -p "$config/Brevandi"
+        [ "$name" != BVLeder ] || "$BVTOOL" ini set "$config/Brevandi/BVLeder.ini" Context Language EN >/dev/null
+        (XDG_CONFIG_HOME=$config RES_CONFIG=$config run_program "$name") >"$work/first-$name-$width.out" 2>&1 &
+        pid=$!
+        if ! w=$(window_of "$pid" "$(title_of "$name")"); then
+            fail "$name's first start on $width x $height: no window"
+            kill "$pid" 2>/dev/null || true
+            wait "$pid" 2>/dev/null || true
+            continue
+        fi
+        for _ in $(seq 240); do framed "$w" && break; pause 0.25; done
+        frame=$(settled_rect outer_of "$w" "" 4000)
+        kill -TERM "$pid"
+        wait "$pid" || true
+        read -r x0 y0 x1 y1 <<<"$frame"
+        echo "$name's first start on $width x $height: frame $frame"
+        [ -n "$y1" ] && [ "$x0" -ge 0 ] && [ "$y0" -ge 0 ] && [ "$x1" -le "$width" ] && [ "$y1" -le "$height" ] ||
+            fail "$name's first start on $width x $height: its frame $frame is not inside the screen"
     done
 }
 
@@ -491,6 +528,18 @@ start_server first 1366x768
     stop_manager
 ) >"$work/laptop.log" 2>&1 &
 laptop_check=$!
+# The small screens of older club computers, each a server of its own.
+small_checks=
+for size in 800x600 1024x768; do
+    start_server "small-$size" "$size"
+    (
+        start_manager
+        first_start_on_screen "${size%x*}" "${size#*x}"
+        first_places_inside "${size%x*}" "${size#*x}" BVVis BVRes BVRemote
+        stop_manager
+    ) >"$work/small-$size.log" 2>&1 &
+    small_checks="$small_checks $!"
+done
 export DISPLAY=$places_display
 start_manager
 first_start_on_screen 1600 1000
@@ -499,6 +548,8 @@ side_by_side sized_as_it_shows_is_kept openbox BVLeder BVVis BVRes
 stop_manager
 wait "$laptop_check" || fail "the checks on the laptop's screen ended early"
 cat "$work/laptop.log"
+for check in $small_checks; do wait "$check" || fail "the checks on a small screen ended early"; done
+cat "$work"/small-*.log
 side_by_side starts_keep_their_place none BVLeder BVVis BVRes BVRemote
 
 wait "$demo_check" || fail "the demo's check ended early"

@@ -388,6 +388,8 @@ void CMainFrame::ShowFrame()
             m_window->ShowFullScreen();
     } else if (m_window->isMinimized() || !m_window->isVisible()) {
         m_window->showNormal();
+        // A first start's 800 x 600 on a screen as small stands whole.
+        platform::KeepFrameOnScreen(m_window.get());
     }
     m_switchingScreen = false;
 }
