@@ -386,8 +386,9 @@ void CMainFrame::ShowFrame()
             m_window->SetFullScreen(true);
         else if (!m_window->CoversScreen())
             m_window->ShowFullScreen();
-    } else if (m_window->isMinimized() || !m_window->isVisible()) {
-        m_window->showNormal();
+    } else {
+        if (m_window->isMinimized() || !m_window->isVisible())
+            m_window->showNormal();
         // A first start's 800 x 600 on a screen as small stands whole.
         platform::KeepFrameOnScreen(m_window.get());
     }
