@@ -8,6 +8,7 @@
 #include "display/layout/PanelTexts.h"
 #include "display/ui/DisplayText.h"
 #include "platform/system/Codepage.h"
+#include "platform/system/TextTable.h"
 
 namespace bvtest {
 namespace {
@@ -169,12 +170,14 @@ TEST_F(ScreensTest, ARowOfALaneNotInUseSaysSoWithThePictureApart)
     for (int slot = 1; slot <= 8; ++slot)
         EXPECT_EQ(r.targets[slot].error, slot <= 5 ? "-" : "IDS_ERROR_NOACTIVE") << slot;
     // The row's message, as the painter writes it in the display's language.
+    platform::TextTable* const before = platform::CurrentTextTable();
     DisplayText::Load(*std::make_unique<CVisData>(), "NO");
     CVisPicture picture(1);
     std::strcpy(picture.name, "Resultater");
     CVisTarget lane(6);
     lane.SetError("IDS_ERROR_NOACTIVE");
     EXPECT_EQ(platform::Cp1252ToUtf8(PanelTexts::PanelMessageText(&picture, lane)), "Skiven er ikke i bruk (Resultater)");
+    platform::SetTextTable(before);
 }
 
 }  // namespace
