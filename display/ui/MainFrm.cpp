@@ -27,6 +27,7 @@
 #include "foundation/ui/net/BVSocket.h"
 #include "foundation/ui/windows/HtmlHelp.h"
 #include "platform/system/TextTable.h"
+#include "platform/ui/FrameOnScreen.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/Prompter.h"
 #include "platform/ui/QuitRequest.h"

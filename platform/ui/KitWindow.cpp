@@ -8,16 +8,12 @@
 #include "platform/ui/controls/ControlKinds.h"
 
 #include <QApplication>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QTimer>
-
-#include <algorithm>
 
 #include <cstdlib>
 
@@ -517,41 +513,5 @@ void DataExchange::Fail(int id)
     c.focus();
     c.selectAll();
 }
-
-// A place kept where the window had no frame (or by an earlier version that
-// put the window itself at the top left) would stand the window manager's
-// title bar above the screen, where the window cannot be dragged; a window
-// as large as a small screen (a first start's 800 x 600 on an 800 x 600
-// screen) would stand its status bar, where the line and the files say what
-// is wrong, below it. Once the manager has framed the window (it tells its
-// frame some time after the window shows, with no event of its own), a
-// frame larger than the screen's work area is made to fit it, and one that
-// leaves it is moved inside; both are kept as the user's would be.
-void KeepFrameOnScreen(QWidget* window)
-{
-    for (int ms : {100, 300, 700, 1500, 3000}) {
-        QTimer::singleShot(ms, window, [window] {
-            if (!window->isVisible() || window->isMaximized() || window->isMinimized() || window->isFullScreen())
-                return;
-            const QRect frame = window->frameGeometry();
-            if (frame == window->geometry())
-                return;  // not framed (yet), or no window manager
-            const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-            if (!screen)
-                return;
-            const QRect room = screen->availableGeometry();
-            // The decorations stay as the manager draws them; the window gives way.
-            const int width = std::min(frame.width(), room.width());
-            const int height = std::min(frame.height(), room.height());
-            if (width != frame.width() || height != frame.height())
-                window->resize(window->width() - (frame.width() - width), window->height() - (frame.height() - height));
-            const int x = std::clamp(frame.left(), room.left(), std::max(room.left(), room.right() + 1 - width));
-            const int y = std::clamp(frame.top(), room.top(), std::max(room.top(), room.bottom() + 1 - height));
-            if (x != frame.left() || y != frame.top())
-                window->move(x, y);  // a window's position is its frame's
-        });
-    }
-}
-
 
 }  // namespace platform

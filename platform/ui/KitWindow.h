@@ -68,12 +68,6 @@ constexpr int HELP_CONTROL_TOPIC = 3;
 
 // The program's main window (frame or main dialog); help requests of the
 // other windows go there.
-// Once the window manager has framed a window it shows, a frame larger than
-// the screen's work area is made to fit it and one that leaves it is moved
-// inside: title bar and foot stay on the screen. A program's windows call
-// it as they show in a window.
-void KeepFrameOnScreen(QWidget* window);
-
 KitWindow* MainWindow();
 void SetMainWindow(KitWindow* window);
 

@@ -6,6 +6,7 @@
 #include "platform/files/FileSystem.h"
 #include "platform/files/ProfileStore.h"
 #include "platform/system/SystemInfo.h"
+#include "platform/ui/FrameOnScreen.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/ScreenPrompter.h"
 #include "range/setup/ComPortMap.h"
@@ -13,7 +14,6 @@
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
