@@ -15,9 +15,13 @@
 #
 # - BVLeder's first start, with no place in its profile, and a start on a
 #   place kept at the screen's top left (where a window without a frame
-#   stood), under the window manager on 1366 x 768 and on a larger screen:
-#   its frame, title bar included, stands inside the screen, and the profile
-#   keeps a place whose frame does.
+#   stood), under the window manager on 800 x 600, 1024 x 768, 1366 x 768
+#   and a larger screen: its frame, title bar and status bar included,
+#   stands inside the screen, and the profile keeps a place whose frame
+#   does. BVVis's, BVRes's and BVRemote's first starts on 800 x 600,
+#   1024 x 768 and 1366 x 768 stand inside the screen too. Asked for
+#   pictures (BV_SCREENS), it pictures BVLeder's first start on 800 x 600 in
+#   range-first-start-800x600.png there.
 # - Each of the three, sized by someone else the moment its window shows,
 #   keeps in its profile the rectangle the window then stands at.
 #
@@ -208,13 +212,19 @@ store_rect() {  # PROFILE X0 Y0 X1 Y1
 }
 
 # Each program: its profile, its folder, its command, its title and whether
-# the profile keeps the outer rectangle.
+# the profile keeps the outer rectangle. The folders are the demo's, or those
+# of the copy RANGE names: a range control refuses a range folder another
+# runs on, so checks that start one at the same time each have their own.
 run_program() {  # NAME
+    local range=${RANGE:-$DEMO}
     case "$1" in
-    BVLeder) cd "$DEMO" && exec "$BUILD/range/BVLeder" ;;
-    BVVis) cd "$DEMO/display" && exec "$BUILD/display/BVVis" --window ;;
-    BVRes) cd "$DEMO/office" && XDG_CONFIG_HOME=$DEMO/config exec "$BUILD/results/BVRes" ;;
-    BVRemote) mkdir -p "$work/remote" && cd "$work/remote" && exec "$BUILD/remote/BVRemote" ;;
+    BVLeder) cd "$range" && exec "$BUILD/range/BVLeder" ;;
+    BVVis) cd "$range/display" && exec "$BUILD/display/BVVis" --window ;;
+    BVRes) cd "$range/office" && XDG_CONFIG_HOME=${RES_CONFIG:-$range/config} exec "$BUILD/results/BVRes" ;;
+    BVRemote)
+        local remote=${RANGE:+$RANGE/remote}
+        mkdir -p "${remote:=$work/remote}" && cd "$remote" && exec "$BUILD/remote/BVRemote"
+        ;;
     esac
 }
 profile_of() {
@@ -287,44 +297,98 @@ starts_keep_their_place() {  # NAME MODE
     done
 }
 
+# The boxes a program shows over its window, each answered with Enter as a
+# user would, until none is left (ten seconds at most).
+boxes_answered() {  # PID WINDOW
+    local id end=$((SECONDS + 10)) left
+    while [ "$SECONDS" -lt "$end" ]; do
+        left=
+        for id in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
+            [ "$id" != "$2" ] || continue
+            left=$id
+            xdotool windowactivate --sync "$id" key Return 2>/dev/null || true
+        done
+        [ -n "$left" ] || return 0
+        pause 0.5
+    done
+}
+
+# NAME started with the profiles of CONFIG (BVRes's too), its output in OUT,
+# until the window manager has framed its window and it stands still past
+# the program's last look at its frame: sets pid, w and frame (its
+# rectangle, frame included). Without a window it fails as WHAT and
+# returns 1.
+framed_start() {  # NAME CONFIG OUT WHAT
+    (XDG_CONFIG_HOME=$2 RES_CONFIG=$2 run_program "$1") >"$3" 2>&1 &
+    pid=$!
+    if ! w=$(window_of "$pid" "$(title_of "$1")"); then
+        fail "$4: no window"
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+        return 1
+    fi
+    for _ in $(seq 240); do framed "$w" && break; pause 0.25; done
+    frame=$(settled_rect outer_of "$w" "" 4000)
+}
+inside_screen() {  # WIDTH HEIGHT X0 Y0 X1 Y1
+    [ -n "${6:-}" ] && [ "$3" -ge 0 ] && [ "$4" -ge 0 ] && [ "$5" -le "$1" ] && [ "$6" -le "$2" ]
+}
+
 # BVLeder with no place kept, or the top left of the screen kept for the
 # window inside the frame: the window manager's frame and title bar stand
 # inside the screen, where the window can be dragged, and so does the place
 # kept for the next start.
 first_start_on_screen() {  # WIDTH HEIGHT
-    local kept config pid w frame x0 y0 x1 y1 left right top bottom extents inner
+    local kept config what pid w frame x0 y0 x1 y1 left right top bottom extents inner
     for kept in none top-left; do
         config=$work/first-$1x$2-$kept
+        what="BVLeder's start on $1 x $2 (place kept: $kept)"
         mkdir -p "$config/Brevandi"
         "$BVTOOL" ini set "$config/Brevandi/BVLeder.ini" Context Language EN >/dev/null
         [ "$kept" = none ] || store_rect "$config/Brevandi/BVLeder.ini" 0 0 800 600
-        (XDG_CONFIG_HOME=$config run_program BVLeder) >"$work/first-$1x$2-$kept.out" 2>&1 &
-        pid=$!
-        if ! w=$(window_of "$pid" BVLeder); then
-            fail "BVLeder's start on $1 x $2 (place kept: $kept): no window"
-            kill "$pid" 2>/dev/null || true
-            wait "$pid" 2>/dev/null || true
-            continue
-        fi
-        # Once framed, and standing still past the program's last look at its frame.
-        for _ in $(seq 240); do framed "$w" && break; pause 0.25; done
-        frame=$(settled_rect outer_of "$w" "" 4000)
+        framed_start BVLeder "$config" "$work/first-$1x$2-$kept.out" "$what" || continue
         frame_extents "$w"
+        # The smallest screen, for the manual, when pictures are asked for
+        # (BV_SCREENS, an absolute folder): the whole window, its status bar
+        # included, once the start-up box is answered.
+        if [ -n "${BV_SCREENS:-}" ] && [ "$1x$2" = 800x600 ] && [ "$kept" = none ]; then
+            boxes_answered "$pid" "$w"
+            mkdir -p "$BV_SCREENS"
+            "$BUILD/tests/bv_screen_grab" "$BV_SCREENS/range-first-start-800x600.png" ||
+                fail "BVLeder's first start on 800 x 600 was not pictured"
+        fi
         kill -TERM "$pid"
         wait "$pid" || true
-        read -r x0 y0 x1 y1 <<<"$frame"
         inner=$(stored_rect "$config/Brevandi/BVLeder.ini")
-        echo "BVLeder's start on $1 x $2 (place kept: $kept): frame $frame, profile $inner"
-        [ "$x0" -ge 0 ] && [ "$y0" -ge 0 ] && [ "$x1" -le "$1" ] && [ "$y1" -le "$2" ] ||
-            fail "BVLeder's start on $1 x $2 (place kept: $kept): its frame $frame is not inside the screen"
+        echo "$what: frame $frame, profile $inner"
+        # shellcheck disable=SC2086
+        inside_screen "$1" "$2" $frame || fail "$what: its frame $frame is not inside the screen"
         # The place kept is the window's inside the frame: with the frame's
         # edges around it, inside the screen as well.
         left=0 right=0 top=0 bottom=0
         [ -z "$extents" ] || read -r left right top bottom <<<"$extents"
         read -r x0 y0 x1 y1 <<<"$inner"
-        [ -n "$y1" ] && [ $((x0 - left)) -ge 0 ] && [ $((y0 - top)) -ge 0 ] && [ $((x1 + right)) -le "$1" ] &&
-            [ $((y1 + bottom)) -le "$2" ] ||
-            fail "BVLeder's start on $1 x $2 (place kept: $kept): the profile keeps $x0 $y0 $x1 $y1, whose frame leaves the screen"
+        [ -n "$y1" ] && inside_screen "$1" "$2" $((x0 - left)) $((y0 - top)) $((x1 + right)) $((y1 + bottom)) ||
+            fail "$what: the profile keeps $x0 $y0 $x1 $y1, whose frame leaves the screen"
+    done
+}
+
+# Each program's first start, with nothing in its profile, on a small
+# screen under the window manager: the whole frame, title bar and the
+# status bar at the window's foot included, stands inside the screen.
+first_places_inside() {  # WIDTH HEIGHT NAME...
+    local width=$1 height=$2 name config what pid w frame
+    shift 2
+    for name in "$@"; do
+        config=$work/first-$name-$width
+        what="$name's first start on $width x $height"
+        mkdir -p "$config/Brevandi"
+        framed_start "$name" "$config" "$work/first-$name-$width.out" "$what" || continue
+        kill -TERM "$pid"
+        wait "$pid" || true
+        echo "$what: frame $frame"
+        # shellcheck disable=SC2086
+        inside_screen "$width" "$height" $frame || fail "$what: its frame $frame is not inside the screen"
     done
 }
 
@@ -475,6 +539,12 @@ export XDG_CONFIG_HOME=$CONFIG
 "$BVTOOL" cfg set "$DEMO/BVLeder.bvc" 1 1 3 1 >/dev/null
 mkdir -p "$CONFIG/Brevandi"
 "$BVTOOL" ini set "$CONFIG/Brevandi/BVLeder.ini" Context Language EN >/dev/null
+# The screens checked beside this one each run their programs on a copy of
+# the folders, taken before any program runs: each BVLeder shows its own
+# first start, not a box saying another runs on the folder.
+for size in 1366x768 800x600 1024x768; do
+    cp -a "$DEMO" "$work/range-$size"
+done
 
 # BVLeder's first start, on a laptop's screen and on this larger one, each
 # under a window manager of its own, side by side. BVRemote asks for no
@@ -485,12 +555,27 @@ mkdir -p "$CONFIG/Brevandi"
 places_display=$DISPLAY
 start_server first 1366x768
 (
+    RANGE=$work/range-1366x768
     start_manager
     first_start_on_screen 1366 768
+    first_places_inside 1366 768 BVVis BVRes BVRemote
     starts_keep_their_place BVRemote openbox
     stop_manager
 ) >"$work/laptop.log" 2>&1 &
 laptop_check=$!
+# The small screens of older club computers, each a server of its own.
+small_checks=
+for size in 800x600 1024x768; do
+    start_server "small-$size" "$size"
+    (
+        RANGE=$work/range-$size
+        start_manager
+        first_start_on_screen "${size%x*}" "${size#*x}"
+        first_places_inside "${size%x*}" "${size#*x}" BVVis BVRes BVRemote
+        stop_manager
+    ) >"$work/small-$size.log" 2>&1 &
+    small_checks="$small_checks $!"
+done
 export DISPLAY=$places_display
 start_manager
 first_start_on_screen 1600 1000
@@ -499,6 +584,8 @@ side_by_side sized_as_it_shows_is_kept openbox BVLeder BVVis BVRes
 stop_manager
 wait "$laptop_check" || fail "the checks on the laptop's screen ended early"
 cat "$work/laptop.log"
+for check in $small_checks; do wait "$check" || fail "the checks on a small screen ended early"; done
+cat "$work"/small-*.log
 side_by_side starts_keep_their_place none BVLeder BVVis BVRes BVRemote
 
 wait "$demo_check" || fail "the demo's check ended early"

@@ -273,12 +273,15 @@ bool AnyPanelShown(const CVisPicture& pic)
 
 namespace {
 
+// The picture named in brackets after the message, as one without a name
+// is numbered (the profile likewise): run on after the message with a blank
+// alone, the name read as part of it ("Skiven er ikke i bruk Resultater").
 std::string WithPictureName(const std::string& text, const CVisPicture* pic)
 {
     if (!pic)
         return text;
     if (pic->name[0])
-        return text + " " + pic->name;
+        return text + " (" + pic->name + ")";
     return text + platform::StringFormat(" (Pict nr. %d)", pic->number);
 }
 
@@ -289,7 +292,7 @@ std::string MessageScreenText(const CVisData& data)
     if (data.HasError() && std::strcmp(data.errorKey, CVisPicture::kDamagedKey) == 0)
         return DamagedFileText(data.damagedSettings);
     if (data.HasError())
-        return Text(data.errorKey) + " " + data.profileName;
+        return Text(data.errorKey) + " (" + data.profileName + ")";
     if (data.current && data.current->ShowsDamage())
         return DamagedFileText(data.current->damaged);
     if (data.current && data.current->HasError())

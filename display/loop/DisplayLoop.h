@@ -92,7 +92,8 @@ public:
 private:
     bool OpenStores();
     void ReadRangeSettings(CVisEvent& event);
-    void OpenEventData(CVisEvent& event);
+    // Opens the event's competition, read-only; whether it opened whole.
+    bool OpenEventData(CVisEvent& event);
     int LoadTargets(CVisPicture& pic);
     void StepTargets(CVisPicture& pic);
     int ReadTargetRecords(CVisPicture& pic, CVisTarget& t);

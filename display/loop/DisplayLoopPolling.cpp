@@ -119,15 +119,18 @@ bool DisplayLoop::LookForRange(CVisEvent& e)
     }
     e.damaged = OpenSettings(e.rangeSettings, settings);
     const int comp = e.rangeSettings.IsOpen() ? ReadItem(e.rangeSettings, kRangeCompetition) : -1;
-    if (comp < 0 || !RangeFilesRead(e, comp))
+    if (comp < 0)
         return false;
-    e.data.SetBasePath(e.rangeFolder);
-    if (e.data.Open(comp, 0) != 0 || !e.data.IsOpen()) {
+    // Opened as the picture's load opens it, which then finds it open on
+    // the range control's competition and neither looks at nor opens its
+    // files again.
+    const int before = e.competition;
+    e.competition = comp;
+    if (!OpenEventData(e)) {
         e.data.Close();
+        e.competition = before;
         return false;
     }
-    // The picture's load takes the range's settings and competition afresh.
-    e.competition = -1;
     DamageMended(e.rangeFolder);
     RangeBack(e);
     return true;
@@ -147,13 +150,20 @@ int DisplayLoop::PollSources()
     CVisPicture* pic = m_data.current;
     const bool configDue = Elapsed(configCounter);
     const bool shotDue = Elapsed(shotCounter);
+    using Return = CVisEvent::Return;
     for (auto& e : m_data.events) {
+        // A range back from trouble: its picture loads in this pass, which
+        // does nothing else with it.
+        if (e->returning == Return::LoadNext)
+            m_data.rebuild = true;
         // The range's files are read only on the ticks their intervals come
         // due: a folder that answered is looked at then, not every tick (a
         // look is a hand-off to the probe's thread and back). One in trouble
         // (lost, damaged, held or late) is looked at every tick, so that it
-        // is seen as soon as it answers again.
-        if (shotDue || configDue || e->lost || !e->damaged.empty() || e->held || !e->answers)
+        // is seen as soon as it answers again. One coming back answered a
+        // pass ago.
+        if (!e->Returning() &&
+            (shotDue || configDue || e->lost || !e->damaged.empty() || e->held || !e->answers))
             ProbeRange(*e);
         // A share that holds every look fails each look at the range.
         if (e->held && (shotDue || configDue))
@@ -162,21 +172,26 @@ int DisplayLoop::PollSources()
     // A lost range folder, or one with a file that does not read, is looked
     // for on the Config interval, and on a count of its own: the Config
     // interval starts again with every picture, so with pictures that change
-    // faster it would never come. Found, the picture loads afresh.
-    for (auto& e : m_data.events)
-        if ((e->lost || !e->damaged.empty()) && e->answers &&
-            (configDue || ++e->ticksLost >= CVisEvent::kLookAgainTicks)) {
+    // faster it would never come. The look is made at the pass after the
+    // probe answered; found, the picture loads afresh at the pass after.
+    for (auto& e : m_data.events) {
+        if (e->returning == Return::LoadNext) {
+            e->returning = Return::None;
+        } else if (e->returning == Return::LookNext) {
+            e->returning = LookForRange(*e) ? Return::LoadNext : Return::None;
+        } else if ((e->lost || !e->damaged.empty()) && e->answers &&
+                   (configDue || ++e->ticksLost >= CVisEvent::kLookAgainTicks - CVisEvent::kReturnPasses)) {
             e->ticksLost = 0;
-            if (LookForRange(*e))
-                m_data.rebuild = true;
+            e->returning = Return::LookNext;
         }
+    }
     // A record file of the range cut while it is shown (a copy that failed
     // half-way, a disk that lost its end) is found at the look at the
     // shots, before anything is read from it: the picture names it in place
     // of figures read from what is left of the range.
     if (shotDue)
         for (auto& e : m_data.events)
-            if (e->data.IsOpen() && e->answers && !e->lost && !RecordFilesRead(*e)) {
+            if (e->data.IsOpen() && e->answers && !e->lost && !e->Returning() && !RecordFilesRead(*e)) {
                 e->data.Close();
                 e->dataOpen = false;
             }
@@ -214,7 +229,7 @@ int DisplayLoop::PollSources()
             t.relayout = true;
             continue;
         }
-        if (configDue && e->rangeSettingsState == 0 && !e->lost && e->answers) {
+        if (configDue && e->rangeSettingsState == 0 && !e->lost && e->answers && !e->Returning()) {
             // A file of the range that stopped reading while shown (cut by a
             // copy or a disk that failed): nothing more is shown from the
             // range, the picture names the file.
@@ -249,7 +264,7 @@ int DisplayLoop::PollSources()
         // error: a lane the range control gives a card later is seen then.
         // A folder that did not answer is not looked into (a look merely
         // late is made again at the next interval).
-        if (e->shotCheck == 0 && !e->answers)
+        if (e->shotCheck == 0 && (!e->answers || e->Returning()))
             e->shotCheck = -1;
         if (e->shotCheck == 0 && e->data.IsOpen()) {
             int r = 0;
@@ -273,11 +288,11 @@ int DisplayLoop::PollSources()
                 e->shotFileCounter = 0;
                 LookFailed(*e);
             } else if (shotDue || configDue) {
-                // Back before it counted as lost: the picture loads afresh,
-                // with what the loads of the outage could not read (the
-                // range control's competition, its settings).
+                // Back before it counted as lost: the picture loads afresh at
+                // the next pass, with what the loads of the outage could not
+                // read (the range control's competition, its settings).
                 if (e->failedLooks > 0)
-                    m_data.rebuild = true;
+                    e->returning = CVisEvent::Return::LoadNext;
                 e->failedLooks = 0;
             }
             e->shotCheck = r > 0 ? 1 : -1;
@@ -313,18 +328,19 @@ int DisplayLoop::ShotFileMoved(CVisEvent& e)
     return 1;
 }
 
-void DisplayLoop::OpenEventData(CVisEvent& e)
+bool DisplayLoop::OpenEventData(CVisEvent& e)
 {
     if (e.data.IsOpen())
         e.data.Close();
     // A competition whose files do not read stays closed: its targets say
     // the range cannot be reached, rather than show what could not be read.
     if (!RangeFilesRead(e, e.competition))
-        return;
+        return false;
     e.data.SetBasePath(e.rangeFolder);
-    e.data.Open(e.competition, 0);
+    const bool whole = e.data.Open(e.competition, 0) == 0 && e.data.IsOpen();
     e.programs.SetBasePath(e.rangeFolder);
     e.programs.OpenFiles(true);
+    return whole;
 }
 
 void DisplayLoop::ReadRangeSettings(CVisEvent& e)
@@ -474,7 +490,7 @@ int DisplayLoop::LoadPicture()
         for (auto& e : m_data.events) {
             if (e->rangeSettingsState == -1 && !m_data.rebuild)
                 continue;
-            if (e->competition >= 0 && e->data.IsOpen() && e->answers) {
+            if (e->competition >= 0 && e->data.IsOpen() && e->answers && !e->Returning()) {
                 const int looks[] = {e->rangeSettings.Refresh(), e->data.CompConfig().Refresh(),
                                      e->programs.Refresh()};
                 if (std::ranges::any_of(looks, [](int r) { return r > 0; }))
@@ -564,12 +580,11 @@ int DisplayLoop::LoadTargets(CVisPicture& pic)
             if (comp != e->competition)
                 state = 1;
             e->competition = comp;
-            if (comp >= 0 && e->answers && (state == 1 || !e->data.IsOpen())) {
+            // A lost range that answers again is taken up by its look, a
+            // pass of its own, not by a picture that loads meanwhile.
+            if (comp >= 0 && e->answers && !e->lost && (state == 1 || !e->data.IsOpen())) {
                 OpenEventData(*e);
                 state = 1;
-                // A picture that loads takes up a lost range that is back.
-                if (e->lost && e->data.IsOpen())
-                    RangeBack(*e);
             }
             e->rangeSettingsState = state;
             t.relayout = true;
@@ -583,7 +598,7 @@ void DisplayLoop::CheckFinalLock(CVisPicture& pic)
     for (auto& tp : pic.targets) {
         CVisTarget& t = *tp;
         CVisEvent* e = t.event;
-        if (t.slot <= 0 || !e || !e->data.IsOpen() || !e->answers || e->failedLooks > 0)
+        if (t.slot <= 0 || !e || !e->data.IsOpen() || !e->answers || e->failedLooks > 0 || e->Returning())
             continue;
         ActiveRecord f;
         CDataComp::ClearActive(f);
@@ -759,9 +774,10 @@ void DisplayLoop::StepTargets(CVisPicture& pic)
             t.relayout = true;
         if (!e || !e->data.IsOpen() || e->lost || (!e->answers && e->failedLooks > 0))
             t.SetError("IDS_ERROR_NOBVLEDER");
-        if (e && !e->answers) {
+        if (e && (!e->answers || e->Returning())) {
             // Nothing of a folder that did not answer is read: the panel
-            // keeps what it is to read for a tick when it does.
+            // keeps what it is to read for a tick when it does. Nor of one
+            // coming back: its picture loads whole at its next pass.
             if (t.HasError() != hadError)
                 pic.headerChanged = true;
             continue;

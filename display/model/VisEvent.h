@@ -94,11 +94,22 @@ public:
     bool answers = true;
     bool held = false;
 
+    // A folder in trouble comes back one step a pass, so that no pass both
+    // waits for the share's answer, opens the range and loads the picture
+    // (on a loaded machine the three together stood still for a third of a
+    // second): the pass after the probe answered opens the range without
+    // asking the probe again, the pass after that loads the picture.
+    enum class Return { None, LookNext, LoadNext };
+    Return returning = Return::None;
+    bool Returning() const { return returning != Return::None; }
+
     static constexpr int kLostAfter = 3;
     // How long a tick waits for the probe's look.
     static constexpr int kAnswerWithinMs = 100;
     // A lost folder is looked for again every 2 s: a network share back after
     // a drop shows on the audience screens within that, whatever the
-    // pictures' display times.
+    // pictures' display times. The probe answers the look's two passes
+    // before the picture loads.
     static constexpr int kLookAgainTicks = 20;
+    static constexpr int kReturnPasses = 2;
 };

@@ -33,10 +33,6 @@ void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
 int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
-        std::printf("%s\n", RenderCommand::kUsage.InMachineLanguage());
-        return 0;
-    }
     if (!args.empty() && args[0] == "--render") {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         qInstallMessageHandler(QuietMessages);
@@ -45,10 +41,20 @@ int main(int argc, char** argv)
         platform::UseKitTexts();
         return RenderCommand::Render(std::vector<std::string>(args.begin() + 1, args.end()));
     }
-    const bool inWindow = !args.empty() && args[0] == "--window";
-    if (args.size() > (inWindow ? 1u : 0u)) {
-        std::fprintf(stderr, "BVVis: unknown option %s\n%s\n", args.back().c_str(), RenderCommand::kUsage.InMachineLanguage());
-        return 2;
+    // Given an option it does not know, or asked for the usage: said before
+    // anything is read or written, or a window opens.
+    bool help = false, inWindow = false;
+    for (const std::string& arg : args) {
+        if (arg == "--help" || arg == "-h")
+            help = true;
+        else if (arg == "--window")
+            inWindow = true;
+        else
+            return RefuseOption("BVVis", arg, RenderCommand::kUsage);
+    }
+    if (help) {
+        std::printf("%s\n", RenderCommand::kUsage.InMachineLanguage());
+        return 0;
     }
 
 #ifdef BV_WEBENGINE

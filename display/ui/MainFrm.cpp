@@ -27,6 +27,7 @@
 #include "foundation/ui/net/BVSocket.h"
 #include "foundation/ui/windows/HtmlHelp.h"
 #include "platform/system/TextTable.h"
+#include "platform/ui/FrameOnScreen.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/Prompter.h"
 #include "platform/ui/QuitRequest.h"
@@ -386,8 +387,11 @@ void CMainFrame::ShowFrame()
             m_window->SetFullScreen(true);
         else if (!m_window->CoversScreen())
             m_window->ShowFullScreen();
-    } else if (m_window->isMinimized() || !m_window->isVisible()) {
-        m_window->showNormal();
+    } else {
+        if (m_window->isMinimized() || !m_window->isVisible())
+            m_window->showNormal();
+        // A first start's 800 x 600 on a screen as small stands whole.
+        platform::KeepFrameOnScreen(m_window.get());
     }
     m_switchingScreen = false;
 }

@@ -106,12 +106,47 @@ constexpr int kRangeWaitMs = 10000;
 
 int Fail(const std::string& line) { return platform::CommandFail("BVVis", line); }
 
+// The run's lines, in the language of the display's texts.
+const CommandText kNeedsArguments = {"--render needs PROFILE PLACE OUT.png", "--render trenger PROFILE PLACE OUT.png",
+                                     "--render kræver PROFILE PLACE OUT.png", "--render behöver PROFILE PLACE OUT.png",
+                                     "--render braucht PROFILE PLACE OUT.png"};
+const CommandText kProfileNumber = {
+    "a profile is its number in Profil.bvc: %s", "en profil er nummeret i Profil.bvc: %s",
+    "en profil er dens nummer i Profil.bvc: %s", "en profil är dess nummer i Profil.bvc: %s",
+    "ein Profil ist seine Nummer in Profil.bvc: %s"};
+const CommandText kPlaceNumber = {"a place is a number from 1: %s", "en plass er et tall fra 1: %s",
+                                  "en plads er et tal fra 1: %s", "en plats är ett tal från 1: %s",
+                                  "ein Platz ist eine Zahl ab 1: %s"};
+const CommandText kSeconds = {"seconds are a number from 0 to 3600: %s", "sekunder er et tall fra 0 til 3600: %s",
+                              "sekunder er et tal fra 0 til 3600: %s", "sekunder är ett tal från 0 till 3600: %s",
+                              "Sekunden sind eine Zahl von 0 bis 3600: %s"};
+const CommandText kSize = {"a size is WxH, 16 to 8000 pixels each: %s",
+                           "en størrelse er WxH, 16 til 8000 piksler hver: %s",
+                           "en størrelse er WxH, 16 til 8000 pixel hver: %s",
+                           "en storlek är WxH, 16 till 8000 pixlar vardera: %s",
+                           "eine Größe ist WxH, je 16 bis 8000 Pixel: %s"};
+const CommandText kUnknownOption = {"unknown option: %s", "ukjent valg: %s", "ukendt tilvalg: %s",
+                                    "okänd flagga: %s", "unbekannte Option: %s"};
+const CommandText kNoProfile = {"no profile %s in Profil.bvc", "ingen profil %s i Profil.bvc",
+                                "ingen profil %s i Profil.bvc", "ingen profil %s i Profil.bvc",
+                                "kein Profil %s in Profil.bvc"};
+const CommandText kNoPlace = {"profile %s has no place %s", "profil %s har ingen plass %s",
+                              "profil %s har ingen plads %s", "profil %s har ingen plats %s",
+                              "Profil %s hat keinen Platz %s"};
+const CommandText kHtmlPage = {"the picture at place %s is an HTML page", "bildet på plass %s er en HTML-side",
+                               "billedet på plads %s er en HTML-side", "bilden på plats %s är en HTML-sida",
+                               "das Bild auf Platz %s ist eine HTML-Seite"};
+const CommandText kNotDrawn = {"the picture at place %s was not drawn", "bildet på plass %s ble ikke tegnet",
+                               "billedet på plads %s blev ikke tegnet", "bilden på plats %s ritades inte",
+                               "das Bild auf Platz %s wurde nicht gezeichnet"};
+
 // A file that does not read, named as the message screen names it: in the
 // display's language, the fault's words too.
 int CannotRead(const std::string& fileAndFault)
 {
-    return Fail(PanelTexts::Text("IDS_ERROR_DAMAGED") + " " +
-                platform::Cp1252ToUtf8(FaultInWords(fileAndFault, PanelTexts::Text)));
+    // Without the display's texts the line is the file and its fault alone.
+    const std::string cannot = PanelTexts::Text("IDS_ERROR_DAMAGED");
+    return Fail((cannot.empty() ? "" : cannot + " ") + platform::Cp1252ToUtf8(FaultInWords(fileAndFault, PanelTexts::Text)));
 }
 
 bool ParseNumber(const std::string& text, int& out) { return platform::ParseWhole(text, 0, 1000000, out); }
@@ -260,13 +295,18 @@ void Events(int ms)
 
 int Render(const std::vector<std::string>& args)
 {
+    // The language the display's texts speak: the profile's, else the machine's.
+    const std::string code = DisplayText::LanguageCode();
+    auto line = [&](const CommandText& text, std::initializer_list<std::string> words = {}) {
+        return text.With(code, words);
+    };
     if (args.size() < 3)
-        return Fail("--render needs PROFILE PLACE OUT.png");
+        return Fail(line(kNeedsArguments));
     int profile = 0, place = 0;
     if (!ParseNumber(args[0], profile) || profile < 1)
-        return Fail("a profile is its number in Profil.bvc: " + args[0]);
+        return Fail(line(kProfileNumber, {args[0]}));
     if (!ParseNumber(args[1], place) || place < 1)
-        return Fail("a place is a number from 1: " + args[1]);
+        return Fail(line(kPlaceNumber, {args[1]}));
     const std::string out = platform::FromCommandFolder(args[2]);
     std::string folder, ready, until;
     int width = 1280, height = 720, seconds = 0;
@@ -278,7 +318,7 @@ int Render(const std::vector<std::string>& args)
             continue;
         }
         if (i + 1 >= args.size())
-            return Fail(a + " needs a value");
+            return Fail(line(CommandLines::kNeedsValue, {a}));
         const std::string& value = args[++i];
         if (a == "--folder") {
             folder = value;
@@ -288,19 +328,19 @@ int Render(const std::vector<std::string>& args)
             until = platform::FromCommandFolder(value);
         } else if (a == "--seconds") {
             if (!ParseNumber(value, seconds) || seconds > 3600)
-                return Fail("seconds are a number from 0 to 3600: " + value);
+                return Fail(line(kSeconds, {value}));
         } else if (a == "--size") {
             size_t x = value.find('x');
             if (x == std::string::npos || !ParseNumber(value.substr(0, x), width) ||
                 !ParseNumber(value.substr(x + 1), height) || width < 16 || height < 16 || width > 8000 ||
                 height > 8000)
-                return Fail("a size is WxH, 16 to 8000 pixels each: " + value);
+                return Fail(line(kSize, {value}));
         } else {
-            return Fail("unknown option: " + a);
+            return Fail(line(kUnknownOption, {a}));
         }
     }
     if (!folder.empty() && chdir(folder.c_str()) != 0)
-        return Fail("no folder " + folder);
+        return Fail(line(CommandLines::kNoFolder, {folder}));
 
     // The display's texts first: a file that does not read is named in them.
     CVisData data;
@@ -316,15 +356,15 @@ int Render(const std::vector<std::string>& args)
     profiles.Open(".\\Profil.bvc", 0);
     if (!profiles.IsOpen() || profile > ReadItem(profiles, VisItems::kProfileCount) ||
         ReadItem(profiles, VisItems::ProfileName(profile)).empty())
-        return Fail("no profile " + args[0] + " in Profil.bvc");
+        return Fail(line(kNoProfile, {args[0]}));
     if (place > ReadItem(profiles, VisItems::ProfilePlaces(profile)))
-        return Fail("profile " + args[0] + " has no place " + args[1]);
+        return Fail(line(kNoPlace, {args[0], args[1]}));
     {
         CBVConfig picture;
         const int number = ReadItem(profiles, VisItems::PlacePicture(profile, place));
         picture.Open(".\\Pict" + std::to_string(number) + ".bvc", 0);
         if (picture.IsOpen() && ReadItem(picture, VisItems::kPictType) == CVisPicture::kHtml)
-            return Fail("the picture at place " + args[1] + " is an HTML page");
+            return Fail(line(kHtmlPage, {args[1]}));
     }
 
     CBVVisView view(data);
@@ -377,11 +417,11 @@ int Render(const std::vector<std::string>& args)
     } else if (!drawn) {
         if (!data.damagedFiles.empty())
             return CannotRead(data.damagedFiles.front());
-        return Fail("the picture at place " + args[1] + " was not drawn");
+        return Fail(line(kNotDrawn, {args[1]}));
     } else {
         // A caller that stores shots while the display looks waits for this.
         if (!ready.empty() && platform::WriteFileAtomically(ready, "drawn\n") != 0)
-            return Fail("not written: " + ready);
+            return Fail(line(CommandLines::kNotWritten, {ready}));
         // Ordinary ticks, on time.
         QElapsedTimer clock;
         clock.start();
@@ -411,7 +451,7 @@ int Render(const std::vector<std::string>& args)
     platform::CBitmapDC picture;
     if (!picture.Create(shown.width(), shown.height()) || !picture.CopyFrom(shown) ||
         !picture.SaveAsPng(out, false, false, 0))
-        return Fail("not written: " + out);
+        return Fail(line(CommandLines::kNotWritten, {out}));
     if (report)
         Report(data, frame.errorKey);
     return 0;

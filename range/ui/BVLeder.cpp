@@ -40,19 +40,20 @@ const ProgramUsage kUsage = {
 
 int main(int argc, char** argv)
 {
-    // Asked for the usage, or given an option it does not know: said before
+    // Given an option it does not know, or asked for the usage: said before
     // the range's folder is read or written, or a window opens. A word
     // (VERKSTEDER) goes on to the program.
+    bool help = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::printf("%s\n", kUsage.InMachineLanguage());
-            return 0;
-        }
-        if (arg.size() > 1 && arg[0] == '-') {
-            std::fprintf(stderr, "BVLeder: unknown option %s\n%s\n", arg.c_str(), kUsage.InMachineLanguage());
-            return 2;
-        }
+        if (arg == "--help" || arg == "-h")
+            help = true;
+        else if (arg.size() > 1 && arg[0] == '-')
+            return RefuseOption("BVLeder", arg, kUsage);
+    }
+    if (help) {
+        std::printf("%s\n", kUsage.InMachineLanguage());
+        return 0;
     }
     platform::ProgramRun run(argc, argv);
     // The objects every part of the program shares live as long as the program.

@@ -6,6 +6,7 @@
 #include "platform/files/FileSystem.h"
 #include "platform/files/ProfileStore.h"
 #include "platform/system/SystemInfo.h"
+#include "platform/ui/FrameOnScreen.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/ScreenPrompter.h"
 #include "range/setup/ComPortMap.h"
@@ -13,44 +14,12 @@
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
-
-namespace {
-
-// A place kept where the window had no frame (or by an earlier version that
-// put the window itself at the top left) would stand the window manager's
-// title bar above the screen, where the window cannot be dragged. Once the
-// manager has framed the window (it tells its frame some time after the
-// window shows, with no event of its own), a frame that leaves the screen's
-// work area is moved inside it; the move is kept as the user's would be.
-void KeepTitleBarOnScreen(QWidget* window)
-{
-    for (int ms : {100, 300, 700, 1500, 3000}) {
-        QTimer::singleShot(ms, window, [window] {
-            if (!window->isVisible() || window->isMaximized() || window->isMinimized() || window->isFullScreen())
-                return;
-            const QRect frame = window->frameGeometry();
-            if (frame == window->geometry())
-                return;  // not framed (yet), or no window manager
-            const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-            if (!screen)
-                return;
-            const QRect room = screen->availableGeometry();
-            const int x = std::clamp(frame.left(), room.left(), std::max(room.left(), room.right() + 1 - frame.width()));
-            const int y = std::clamp(frame.top(), room.top(), std::max(room.top(), room.bottom() + 1 - frame.height()));
-            if (x != frame.left() || y != frame.top())
-                window->move(x, y);  // a window's position is its frame's
-        });
-    }
-}
-
-}  // namespace
 
 CBVLederApp::CBVLederApp(RangeObjects& objects) : m_obj(objects)
 {
@@ -115,7 +84,7 @@ int CBVLederApp::InitInstance(const std::string& commandLine)
     else
         window->resize(std::max(width, 200), std::max(height, 150));
     window->show();
-    KeepTitleBarOnScreen(window);
+    platform::KeepFrameOnScreen(window);
     // The frame may not be told of its focus on a screen without one.
     m_frame->OnSetFocus();
     return 1;

@@ -30,10 +30,6 @@ void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
 int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
-        std::printf("%s\n", RemoteCommand::kUsage.InMachineLanguage());
-        return 0;
-    }
     if (!args.empty() && args[0] == "--print") {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         qInstallMessageHandler(QuietMessages);
@@ -41,6 +37,15 @@ int main(int argc, char** argv)
         platform::UseKitFont();
         platform::UseKitTexts();
         return RemoteCommand::Print(std::vector<std::string>(args.begin() + 1, args.end()));
+    }
+    // Given an option it does not know, or asked for the usage: said before
+    // BVRemote.BVC is made or a window opens.
+    for (const std::string& arg : args)
+        if (arg != "--help" && arg != "-h")
+            return RefuseOption("BVRemote", arg, RemoteCommand::kUsage);
+    if (!args.empty()) {
+        std::printf("%s\n", RemoteCommand::kUsage.InMachineLanguage());
+        return 0;
     }
     platform::ProgramRun run(argc, argv);
     // The window is a modal dialog: a stop asked by the system ends it as

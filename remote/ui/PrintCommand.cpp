@@ -7,8 +7,11 @@
 #include "remote/ui/RemoteText.h"
 
 #include "platform/system/Codepage.h"
+#include "platform/system/SystemInfo.h"
 #include "platform/system/CommandLine.h"
 #include "platform/ui/Prompter.h"
+
+#include <QCoreApplication>
 
 #include <cstdio>
 #include <unistd.h>
@@ -50,6 +53,33 @@ const ProgramUsage kUsage = {
 };
 
 namespace {
+
+// The run's lines, in the language of the program's texts.
+const CommandText kNeedsArguments = {"--print needs EVENT COMP OUT.pdf", "--print trenger EVENT COMP OUT.pdf",
+                                     "--print kræver EVENT COMP OUT.pdf", "--print behöver EVENT COMP OUT.pdf",
+                                     "--print braucht EVENT COMP OUT.pdf"};
+const CommandText kEventNumber = {
+    "an event is its number in BVRemote.BVC: %s", "et arrangement er nummeret i BVRemote.BVC: %s",
+    "et arrangement er dets nummer i BVRemote.BVC: %s", "ett arrangemang är dess nummer i BVRemote.BVC: %s",
+    "eine Veranstaltung ist ihre Nummer in BVRemote.BVC: %s"};
+const CommandText kCompetitionNumber = {"a competition is a number from 1: %s", "et stevne er et tall fra 1: %s",
+                                        "et stævne er et tal fra 1: %s", "en tävling är ett tal från 1: %s",
+                                        "ein Wettkampf ist eine Zahl ab 1: %s"};
+const CommandText kUnknownOption = {"unknown option or value: %s %s", "ukjent valg eller verdi: %s %s",
+                                    "ukendt tilvalg eller værdi: %s %s", "okänd flagga eller värde: %s %s",
+                                    "unbekannte Option oder unbekannter Wert: %s %s"};
+const CommandText kKind = {"a kind is cards, list or log: %s", "en type er cards, list eller log: %s",
+                           "en type er cards, list eller log: %s", "en typ är cards, list eller log: %s",
+                           "eine Art ist cards, list oder log: %s"};
+const CommandText kNoEvent = {"no event %s in BVRemote.BVC", "intet arrangement %s i BVRemote.BVC",
+                              "intet arrangement %s i BVRemote.BVC", "inget arrangemang %s i BVRemote.BVC",
+                              "keine Veranstaltung %s in BVRemote.BVC"};
+const CommandText kNoCompetition = {"no competition %s in event %s", "intet stevne %s i arrangement %s",
+                                    "intet stævne %s i arrangement %s", "ingen tävling %s i arrangemang %s",
+                                    "kein Wettkampf %s in Veranstaltung %s"};
+const CommandText kNoCard = {"no card in the relays and lanes chosen", "ingen kort i de valgte lagene og skivene",
+                             "intet kort i de valgte hold og skiver", "inget kort i de valda lagen och tavlorna",
+                             "keine Karte in den gewählten Durchgängen und Scheiben"};
 
 int Fail(const std::string& line) { return platform::CommandFail("BVRemote", line); }
 
@@ -102,20 +132,25 @@ std::string NthFile(const std::string& out, int n)
 
 int Print(const std::vector<std::string>& args)
 {
+    // The language the program's texts speak: the profile's, else the machine's.
+    const std::string code = RemoteText::LanguageCode();
+    auto line = [&](const CommandText& text, std::initializer_list<std::string> words = {}) {
+        return text.With(code, words);
+    };
     if (args.size() < 3)
-        return Fail("--print needs EVENT COMP OUT.pdf");
+        return Fail(line(kNeedsArguments));
     int event = 0, comp = 0;
     if (!ParseNumber(args[0], event) || event <= 0)
-        return Fail("an event is its number in BVRemote.BVC: " + args[0]);
+        return Fail(line(kEventNumber, {args[0]}));
     if (!ParseNumber(args[1], comp) || comp <= 0)
-        return Fail("a competition is a number from 1: " + args[1]);
+        return Fail(line(kCompetitionNumber, {args[1]}));
     const std::string out = platform::FromCommandFolder(args[2]);
     std::string kind, folder;
     int relays[2] = {0, 0}, lanes[2] = {0, 0};
     bool relaysGiven = false, lanesGiven = false;
     for (size_t i = 3; i < args.size(); i += 2) {
         if (i + 1 >= args.size())
-            return Fail(args[i] + " needs a value");
+            return Fail(line(CommandLines::kNeedsValue, {args[i]}));
         const std::string& value = args[i + 1];
         if (args[i] == "--kind")
             kind = value;
@@ -126,21 +161,26 @@ int Print(const std::vector<std::string>& args)
         else if (args[i] == "--lanes" && ParseSpan(value, lanes[0], lanes[1]))
             lanesGiven = true;
         else
-            return Fail("unknown option or value: " + args[i] + " " + value);
+            return Fail(line(kUnknownOption, {args[i], value}));
     }
     if (!kind.empty() && kind != "cards" && kind != "list" && kind != "log")
-        return Fail("a kind is cards, list or log: " + kind);
+        return Fail(line(kKind, {kind}));
+    // The texts are the working folder's; a run given another folder finds
+    // them where it was started, or beside the program.
+    const std::vector<std::string> textsElsewhere = {
+        platform::WorkingFolder() + "/BVRemote.bvt",
+        QCoreApplication::applicationDirPath().toStdString() + "/BVRemote.bvt"};
     if (!folder.empty() && chdir(folder.c_str()) != 0)
-        return Fail("no folder " + folder);
+        return Fail(line(CommandLines::kNoFolder, {folder}));
 
-    RemoteText::Load();
+    RemoteText::LoadForCommand(textsElsewhere);
     // Read-only: a run from the command line changes no stored option.
     if (std::string fault = PresentConfigFault(RemoteSettings::kFileName); !fault.empty())
         return Fail(platform::Cp1252ToUtf8(RemoteText::DamagedFile(fault, true)));
     RemoteSettings settings;
     settings.OpenReadOnly(RemoteSettings::kFileName);
     if (!settings.InUse(event))
-        return Fail("no event " + args[0] + " in BVRemote.BVC");
+        return Fail(line(kNoEvent, {args[0]}));
     PrintOptions options = PrintOptions::Read(settings, event);
     if (kind == "cards")
         options.kind = PrintOptions::kCards;
@@ -163,9 +203,9 @@ int Print(const std::vector<std::string>& args)
     platform::SetPrompter(nullptr);
     switch (outcome.status) {
     case PrintOutcome::kNoCompetition:
-        return Fail("no competition " + args[1] + " in event " + args[0]);
+        return Fail(line(kNoCompetition, {args[1], args[0]}));
     case PrintOutcome::kNoCards:
-        return Fail("no card in the relays and lanes chosen");
+        return Fail(line(kNoCard));
     case PrintOutcome::kDamaged:
         return Fail(platform::Cp1252ToUtf8(RemoteText::DamagedFile(outcome.damaged, true)));
     default:
@@ -180,7 +220,7 @@ int Print(const std::vector<std::string>& args)
         std::printf("card %d %d %d %s\n", card.relay, card.lane, card.shots, file.c_str());
     }
     if (!written)
-        return Fail("not written: " + out);
+        return Fail(line(CommandLines::kNotWritten, {out}));
     return 0;
 }
 

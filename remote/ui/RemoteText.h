@@ -5,6 +5,7 @@
 #include "platform/files/ProfileStore.h"
 
 #include <string>
+#include <vector>
 
 namespace RemoteText {
 
@@ -17,6 +18,9 @@ void SetProfile(platform::ProfileStore* profile);
 std::string LanguageCode();
 // Loads the table for the profile's language (or the code given) and puts it in use.
 void Load(const std::string& code = {});
+// As Load, for a run from the command line: without the language file in
+// the working folder, the first of the files given that has the texts.
+void LoadForCommand(const std::vector<std::string>& elsewhere);
 
 // What a page or the command line says of a file of a range folder that
 // cannot be read (RangeFolderFault): the file with its fault, and what the

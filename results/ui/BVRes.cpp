@@ -37,16 +37,16 @@ const ProgramUsage kUsage = {
 
 int main(int argc, char** argv)
 {
-    // Asked for the usage, or given what it does not know: said before
+    // Given what it does not know, or asked for the usage: said before
     // anything is made in the folder or a window opens.
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg != "--help" && arg != "-h")
+            return RefuseOption("BVRes", arg, kUsage);
+    }
     if (argc > 1) {
-        const std::string first = argv[1];
-        if (first == "--help" || first == "-h") {
-            std::printf("%s\n", kUsage.InMachineLanguage());
-            return 0;
-        }
-        std::fprintf(stderr, "BVRes: unknown option %s\n%s\n", first.c_str(), kUsage.InMachineLanguage());
-        return 2;
+        std::printf("%s\n", kUsage.InMachineLanguage());
+        return 0;
     }
     platform::ProgramRun run(argc, argv);
     // The objects every part of the program shares live as long as the program.

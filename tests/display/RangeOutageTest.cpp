@@ -39,12 +39,15 @@ struct HoldingShare {
     static inline bool holding = false;
     static inline std::atomic<int> lateLooks{0};
     static inline int lateMs = 0;
+    // Late looks that came back.
+    static inline std::atomic<int> lateAnswered{0};
 
     static void Look(const std::string&)
     {
         if (lateLooks > 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(lateMs));
             --lateLooks;
+            ++lateAnswered;
         }
         std::unique_lock lock(mutex);
         back.wait(lock, [] { return !holding; });
@@ -86,6 +89,7 @@ protected:
     {
         HoldingShare::Hold(false);
         HoldingShare::lateLooks = 0;
+        HoldingShare::lateAnswered = 0;
         platform::FolderProbe::s_lookHook = nullptr;
     }
     static void Connect() { std::filesystem::create_directory_symlink("R1.real", "R1"); }
@@ -330,6 +334,62 @@ TEST_F(RangeOutageTest, AShareThatHoldsEveryLookNeverHoldsTheLoop)
                         "no contact after %.1f s, shown again %.1f s after the return\n",
                         pictures, before, longestHeld, noContactAt / 10.0, back / 10.0);
         }
+}
+
+// The share holds every look for a while and then lets them go, its server
+// back and answering its first look late, near the window's own wait for
+// it. Each pass from then until the range shows again, and for a second
+// after, is timed: none stands still over 200 ms, and none does two of the
+// return's steps (wait for the share's late answer, open the range, load
+// the picture), which on a loaded machine stood still for a third of a
+// second together.
+TEST_F(RangeOutageTest, TheFolderBackTakesOneStepAPassNoneOver200Ms)
+{
+    platform::FolderProbe::s_lookHook = HoldingShare::Look;
+    constexpr double kMostPassMs = 200;
+    DisplayFiles::Profile({{1, 5}, {2, 5}});
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        Display d(LoopIntervals{});
+        d.loop.answerWithinMs = CVisEvent::kAnswerWithinMs;
+        TickUntilShown(d, 50, true);
+        ASSERT_TRUE(Shown(d));
+        HoldingShare::Hold(true);
+        ShotMeanwhile();
+        for (int k = 0; k < 30; ++k)
+            ASSERT_NO_FATAL_FAILURE(TickOnTime(d));
+        ASSERT_TRUE(NoContact(d));
+
+        HoldingShare::lateMs = CVisEvent::kAnswerWithinMs * 9 / 10;
+        HoldingShare::lateLooks = 1;
+        HoldingShare::lateAnswered = 0;
+        HoldingShare::Hold(false);
+        double longest = 0;
+        int shownAt = -1;
+        for (int k = 0; k < kBackWithinTicks + 10; ++k) {
+            CVisEvent& e = *d.data.events.front();
+            const bool wasOpen = e.data.IsOpen(), wasShown = Shown(d);
+            const int answered = HoldingShare::lateAnswered;
+            longestTickMs = 0;
+            ASSERT_NO_FATAL_FAILURE(TickOnTime(d));
+            longest = std::max(longest, longestTickMs);
+            const bool waited = HoldingShare::lateAnswered != answered;
+            const bool opened = !wasOpen && e.data.IsOpen();
+            const bool loaded = !wasShown && Shown(d);
+            EXPECT_LE(longestTickMs, kMostPassMs) << "pass " << k << " after the share's return";
+            EXPECT_FALSE(waited && opened) << "pass " << k << " waited for the share and opened the range";
+            EXPECT_FALSE(opened && loaded) << "pass " << k << " opened the range and loaded the picture";
+            EXPECT_FALSE(waited && loaded) << "pass " << k << " waited for the share and loaded the picture";
+            if (loaded)
+                shownAt = k + 1;
+        }
+        EXPECT_EQ(HoldingShare::lateAnswered, 1) << "the share's late look was not made";
+        ASSERT_TRUE(Shown(d));
+        EXPECT_GT(shownAt, 0);
+        EXPECT_LE(shownAt, kBackWithinTicks);
+        std::printf("round %d: the range shown again %.1f s after the share's return, the longest pass %.1f ms\n",
+                    round, shownAt / 10.0, longest);
+    }
 }
 
 // A display started on a busy machine: its first looks at the range come

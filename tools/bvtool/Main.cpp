@@ -1,5 +1,6 @@
 #include "Command.h"
 
+#include "foundation/settings/ProgramUsage.h"
 #include "platform/files/WriteRefusals.h"
 #include "platform/system/Codepage.h"
 #include "results/data/WriteRefusalText.h"
@@ -28,6 +29,21 @@ std::vector<void (*)(bool)>& LineHooks()
 }
 
 bool g_inBatch = false;
+
+// What an option the tool does not know is answered with; `bvtool help`
+// lists the commands themselves, in English.
+const ProgramUsage kToolUsage = {
+    "usage: bvtool COMMAND [ARGUMENTS...]\n"
+    "  inspects and edits the files of a range and its programs; bvtool help lists every command.",
+    "bruk: bvtool KOMMANDO [ARGUMENTER...]\n"
+    "  ser på og endrer filene til en bane og programmene dens; bvtool help viser alle kommandoene.",
+    "brug: bvtool KOMMANDO [ARGUMENTER...]\n"
+    "  viser og retter filerne for en bane og dens programmer; bvtool help viser alle kommandoer.",
+    "användning: bvtool KOMMANDO [ARGUMENT...]\n"
+    "  visar och ändrar filerna för en bana och dess program; bvtool help visar alla kommandon.",
+    "Aufruf: bvtool BEFEHL [ARGUMENTE...]\n"
+    "  zeigt und ändert die Dateien eines Stands und seiner Programme; bvtool help listet alle Befehle.",
+};
 
 int Help(const Args&)
 {
@@ -123,6 +139,8 @@ int main(int argc, char** argv)
     std::string name = argv[1];
     if (name == "--help" || name == "-h")
         name = "help";
+    else if (name.size() > 1 && name[0] == '-')
+        return RefuseOption("bvtool", name, kToolUsage);
     auto it = Registry().find(name);
     if (it == Registry().end())
         return Fail("unknown command '" + name + "' (see 'bvtool help')");

@@ -318,12 +318,14 @@ TEST(PanelTextsTest, HeaderNamesTheRelayAndSeriesAllPanelsShare)
     EXPECT_FALSE(AnyPanelShown(lost.pic));
 }
 
+// The profile or the picture stands apart from the message, in brackets,
+// not read on as the message's last words.
 TEST(PanelTextsTest, MessageTextsNameTheProfileOrThePicture)
 {
     CVisData data;
     std::strcpy(data.profileName, "Finale");
     data.SetError("IDS_ERROR_OPENFAIL");
-    EXPECT_EQ(MessageScreenText(data), "IDS_ERROR_OPENFAIL Finale");
+    EXPECT_EQ(MessageScreenText(data), "IDS_ERROR_OPENFAIL (Finale)");
     data.ClearError();
     EXPECT_EQ(MessageScreenText(data), "");
     CVisPicture& pic = data.AddPicture(1);
@@ -332,10 +334,11 @@ TEST(PanelTextsTest, MessageTextsNameTheProfileOrThePicture)
     pic.SetError("IDS_ERROR_NOPICTCONFIG");
     EXPECT_EQ(MessageScreenText(data), "IDS_ERROR_NOPICTCONFIG (Pict nr. 7)");
     std::strcpy(pic.name, "Skiver");
-    EXPECT_EQ(MessageScreenText(data), "IDS_ERROR_NOPICTCONFIG Skiver");
+    EXPECT_EQ(MessageScreenText(data), "IDS_ERROR_NOPICTCONFIG (Skiver)");
+    std::strcpy(pic.name, "Resultater");
     CVisTarget t(1);
     t.SetError("IDS_ERROR_NOACTIVE");
-    EXPECT_EQ(PanelMessageText(&pic, t), "IDS_ERROR_NOACTIVE Skiver");
+    EXPECT_EQ(PanelMessageText(&pic, t), "IDS_ERROR_NOACTIVE (Resultater)");
 }
 
 }  // namespace

@@ -70,11 +70,12 @@ TEST_F(FirstPassTest, APictureDrawnBeforeTheWindowGrewIsDrawnWholeForItsNewSize)
     CBVVisView* view = frame->PictureView();
     ASSERT_NE(view, nullptr);
     // The same height: the first panels of the new layout lie where the pass
-    // drew the old one.
+    // drew the old one. Wider, as wide as a window manager makes it on this
+    // 800 x 600 screen: the window keeps its frame on the screen.
     const int height = window->height();
     frame->OnCommand(DisplayLoop::kRefresh);
-    window->resize(1000, height);
-    ASSERT_TRUE(RunUntil([&] { return view->width() > 900; }));
+    window->resize(780, height);
+    ASSERT_TRUE(RunUntil([&] { return view->width() > 700; }));
     RunFor(300);
     const QImage grown = view->Picture().copy();
 

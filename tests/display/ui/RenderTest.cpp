@@ -96,6 +96,8 @@ protected:
 
 TEST_F(RenderTest, RefusesWhatItCannotDrawWithOneLine)
 {
+    // The lines in English, as a machine of no language of ours has them.
+    bvtest::ScopedEnv machine("LC_ALL", "C");
     ProgramRun unknown = RunBVVis("--bogus");
     EXPECT_EQ(unknown.status, 2);
     EXPECT_NE(unknown.err.find("unknown option --bogus"), std::string::npos);

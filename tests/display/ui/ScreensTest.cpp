@@ -5,7 +5,10 @@
 
 #include <filesystem>
 
+#include "display/layout/PanelTexts.h"
+#include "display/ui/DisplayText.h"
 #include "platform/system/Codepage.h"
+#include "platform/system/TextTable.h"
 
 namespace bvtest {
 namespace {
@@ -136,6 +139,45 @@ TEST_F(ScreensTest, PicturesAsTheAudienceSeesThem)
         for (const auto& [slot, t] : r.targets)
             EXPECT_EQ(t.error, "-") << shots[place - 1] << " " << slot;
     }
+}
+
+// A list of lanes on an 800 x 600 screen in Norwegian, where the last lanes
+// are not in use: each such row says so with the picture's name apart, in
+// brackets, not run on as the message's last word.
+TEST_F(ScreensTest, ARowOfALaneNotInUseSaysSoWithThePictureApart)
+{
+    {
+        RangeFolder range("R1");
+        for (int lane = 1; lane <= 5; ++lane) {
+            Card(range, lane, 1);
+            Shot(range, lane, 5.0 * lane, -4.0, 1);
+        }
+    }
+    DisplayFiles::Event(1, "Bane 1", "R1");
+    std::vector<Slot> rows;
+    for (int lane = 1; lane <= 8; ++lane)
+        rows.push_back({lane, 1, 2});
+    DisplayFiles::Picture(1, "Resultater", rows, {{VisItems::kShowPlace, 1}});
+    DisplayFiles::Profile({{1, 10}});
+    std::filesystem::create_directories("Brevandi");
+    TempFolder::Write("Brevandi/BVVis.ini", "[Context]\nLanguage=NO\n");
+    std::filesystem::create_directories(BV_BINARY_DIR "/screens");
+    const std::string png = BV_BINARY_DIR "/screens/display-list-lane-free-no.png";
+    ProgramRun run = RunBVVis("--render 1 1 '" + png + "' --size 800x600 --report");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(TempFolder::Read(png).empty());
+    Report r = Report::Parse(run.out);
+    for (int slot = 1; slot <= 8; ++slot)
+        EXPECT_EQ(r.targets[slot].error, slot <= 5 ? "-" : "IDS_ERROR_NOACTIVE") << slot;
+    // The row's message, as the painter writes it in the display's language.
+    platform::TextTable* const before = platform::CurrentTextTable();
+    DisplayText::Load(*std::make_unique<CVisData>(), "NO");
+    CVisPicture picture(1);
+    std::strcpy(picture.name, "Resultater");
+    CVisTarget lane(6);
+    lane.SetError("IDS_ERROR_NOACTIVE");
+    EXPECT_EQ(platform::Cp1252ToUtf8(PanelTexts::PanelMessageText(&picture, lane)), "Skiven er ikke i bruk (Resultater)");
+    platform::SetTextTable(before);
 }
 
 }  // namespace

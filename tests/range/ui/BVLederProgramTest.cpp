@@ -215,7 +215,7 @@ TEST_F(BVLederProgramTest, HelpPrintsTheUsageAndWritesNothing)
         {"--help", "de_DE.UTF-8", 0, "Aufruf: BVLeder"},
         {"VERKSTEDER --help", "C", 0, "usage: BVLeder"},
         {"--version", "C", 2, "BVLeder: unknown option --version\nusage: BVLeder"},
-        {"--version", "sv_SE.UTF-8", 2, "BVLeder: unknown option --version\nanvändning: BVLeder"},
+        {"--version", "sv_SE.UTF-8", 2, "BVLeder: okänd flagga --version\nanvändning: BVLeder"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.args) + " " + c.locale);

@@ -82,6 +82,15 @@ const Case kCases[] = {
 
 using EnglishWindow = bvtest::EnglishRemoteWindow;
 
+// A file of the wrong kind put in the range folder, and what a run says of it.
+struct WrongKindCase {
+    const char* file;
+    bvtest::WrongKind kind;
+    size_t recordSize;
+    const char* named;  // the file and its fault
+    const char* todo;   // what to do about it
+};
+
 // Every file below the folder with its bytes.
 class DamagedRangeFolderTest : public bvtest::InTempFolder {
 protected:
@@ -189,6 +198,50 @@ TEST_F(DamagedRangeFolderTest, ANorwegianMachineReadsTheFaultInNorwegian)
     EXPECT_FALSE(fs::exists(folder.File("Brevandi/BVRemote.ini")));
 }
 
+// Started outside its working folder (--folder), where no language file
+// stands, a run on a Norwegian machine still speaks Norwegian: the fault of
+// a file of the wrong kind, what to do, and its own lines; no gap where a
+// text would be.
+TEST_F(DamagedRangeFolderTest, ARunFromAnotherFolderSpeaksTheMachinesLanguage)
+{
+    if (bvtest::RanAgainAsNobody())
+        return;
+    using bvtest::WrongKind;
+    const WrongKindCase cases[] = {
+        {"range/Comp1/Name.BVD", WrongKind::Folder, CDataComp::kNameSize, "range\\Comp1\\Name.BVD: er ikke en fil. ",
+         "Fjern det som står i filens sted"},
+        {"range/Comp1/Comp.Bvc", WrongKind::NoRight, CBVConfig::kRecordSize,
+         "range\\Comp1\\Comp.BVC: mangler rett til å lese den. ", "Gi brukeren rett til å lese filen"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
+        bvtest::WorkInACopy(folder.Path(), "whole");
+        bvtest::PutWrongKind(c.file, c.kind, c.recordSize);
+        const auto before = bvtest::FilesBelow(".");
+        fs::create_directories("../elsewhere");
+        int status = -1;
+        const std::string err = bvtest::RunCommand(
+            "cd ../elsewhere && LC_ALL=nb_NO.UTF-8 " BV_BINARY_DIR "/remote/BVRemote --print 1 1 out.pdf --folder ../work "
+            "2>&1 >/dev/null",
+            &status);
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(err.rfind("BVRemote: Kan ikke lese filen range\\", 0), 0u) << err;
+        EXPECT_NE(err.find(c.named), std::string::npos) << err;
+        EXPECT_NE(err.find(c.todo), std::string::npos) << err;
+        EXPECT_EQ(err.find("  "), std::string::npos) << err;
+        for (const char* english : {"not a file", "no right", "Cannot"})
+            EXPECT_EQ(err.find(english), std::string::npos) << err;
+        EXPECT_EQ(bvtest::ChangedFiles(before, bvtest::FilesBelow(".")), std::vector<std::string>{});
+        fs::remove_all("../elsewhere");
+    }
+    // Its own lines too.
+    int status = -1;
+    const std::string err = bvtest::RunCommand(
+        "LC_ALL=nb_NO.UTF-8 " BV_BINARY_DIR "/remote/BVRemote --print 1 2>&1 >/dev/null", &status);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(err, "BVRemote: --print trenger EVENT COMP OUT.pdf\n");
+}
+
 TEST_F(DamagedRangeFolderTest, ThePagesNameTheFileAndLeaveItAlone)
 {
     bvtest::WorkInACopy(folder.Path(), "whole");
@@ -238,13 +291,7 @@ TEST_F(DamagedRangeFolderTest, AFileOfTheWrongKindIsNamedByWhatItIs)
     if (bvtest::RanAgainAsNobody())
         return;
     using bvtest::WrongKind;
-    const struct {
-        const char* file;
-        WrongKind kind;
-        size_t recordSize;
-        const char* named;
-        const char* todo;
-    } cases[] = {
+    const WrongKindCase cases[] = {
         {"range/Comp1/Name.BVD", WrongKind::Folder, CDataComp::kNameSize, "range\\Comp1\\Name.BVD: not a file",
          "Remove what stands in the file's place"},
         {"range/Comp1/Name.BVD", WrongKind::Fifo, CDataComp::kNameSize, "range\\Comp1\\Name.BVD: not a file",

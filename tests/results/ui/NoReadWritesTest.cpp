@@ -199,7 +199,7 @@ TEST_F(NoReadWritesTest, TheUsageAskedForMakesNothing)
     } cases[] = {{"--help", 0, false, "C", "usage: BVRes [--help]\n"},
                  {"-h", 0, false, "nb_NO.UTF-8", "bruk: BVRes [--help]\n  resultatprogrammet"},
                  {"--version", 2, true, "C", "BVRes: unknown option --version\nusage: BVRes"},
-                 {"--version", 2, true, "da_DK.UTF-8", "BVRes: unknown option --version\nbrug: BVRes"}};
+                 {"--version", 2, true, "da_DK.UTF-8", "BVRes: ukendt tilvalg --version\nbrug: BVRes"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.args) + " " + c.locale);
         fs::create_directory("empty");
