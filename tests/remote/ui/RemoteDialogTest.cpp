@@ -1,6 +1,7 @@
 // BVRemote's main dialog and its pages driven by control id on the
 // off-screen platform, with the scripted prompter; the printed PDFs are
 // read back with pdftotext and pdfinfo, and --print runs the program.
+#include "ModalGuard.h"
 #include "remote/ui/BVRemoteDlg.h"
 #include "remote/ui/ConfigTab.h"
 #include "remote/ui/ExchTab.h"
@@ -178,6 +179,7 @@ TEST_F(RemoteDialogTest, AboutBoxFromTheContextMenu)
         QTest::keyClick(popup, Qt::Key_Return);
     });
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20), dlg->mapToGlobal(QPoint(20, 20)));
+    const bvtest::ExpectModal about(100);  // the About box
     QCoreApplication::sendEvent(dlg.get(), &event);
     EXPECT_EQ(menu, std::vector<std::string>{"About BVRemote..."});
     EXPECT_TRUE(closed);

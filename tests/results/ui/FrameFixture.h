@@ -3,6 +3,7 @@
 // that note what the frame does to them: each initial update (with the id
 // the form had then) and each LoadData, in one log.
 #include "Eventually.h"
+#include "ModalGuard.h"
 #include "QtApp.h"
 #include "ScopedEnv.h"
 #include "ScreenInput.h"
@@ -128,6 +129,7 @@ protected:
         const QPoint at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
         QTest::mousePress(grid.viewport(), Qt::RightButton, {}, at);
         QTest::mouseRelease(grid.viewport(), Qt::RightButton, {}, at);
+        const bvtest::ExpectModal menu(platform::ModalKind::PopupMenu);
         QTimer::singleShot(0, [this, act] {
             ASSERT_NE(Frame().TrackedPopup(), nullptr);
             act(*Frame().TrackedPopup());

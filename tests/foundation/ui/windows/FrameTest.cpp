@@ -1,5 +1,6 @@
 // A frame laid out the way the main frames are: nested lockable splitters
 // holding form views, a tab strip, menu, tool bar, status bar, accelerators.
+#include "ModalGuard.h"
 #include "QtApp.h"
 
 #include "foundation/ui/windows/FormTabCtrl.h"
@@ -514,8 +515,7 @@ TEST_F(FrameTest, TimersKeepRunningWhileAModalDialogIsOpen)
         else
             QTimer::singleShot(1, &dialog, poll);
     };
-    QTimer::singleShot(0, &dialog, poll);
-    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(RunScripted(dialog, poll), IDOK);
     EXPECT_GE(frame.ticks, ticksAtOpen + 3);
     frame.KillTimer(1);
 }

@@ -1,6 +1,7 @@
 #include "tests/results/ui/day/DayFixture.h"
 
 #include "Eventually.h"
+#include "ModalGuard.h"
 #include "foundation/files/BVConfig.h"
 #include "platform/files/SystemPath.h"
 #include "platform/system/Codepage.h"
@@ -427,7 +428,10 @@ void DayFixture::Entries()
     });
     grid.setFocus();
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, grid.viewport()->mapToGlobal(at));
-    QApplication::sendEvent(grid.viewport(), &event);
+    {
+        const ExpectModal menu(platform::ModalKind::PopupMenu);
+        QApplication::sendEvent(grid.viewport(), &event);
+    }
     QApplication::processEvents();
     ASSERT_TRUE(Within(10000, [&] { return chosen && fs::exists(folder.File("relaylist.pdf")); }))
         << testing::PrintToString(prompter.Log());
