@@ -9,6 +9,7 @@
 #include "FileDamage.h"
 #include "FolderSums.h"
 #include "RangeOnScreenFixture.h"
+#include "ScreenPictures.h"
 #include "TextLines.h"
 
 #include "platform/system/Codepage.h"
@@ -110,8 +111,7 @@ protected:
     // The screen as the audience sees it, for the manual's pictures.
     void SaveScreen(const std::string& name)
     {
-        fs::create_directories(BV_BINARY_DIR "/screens");
-        EXPECT_TRUE(frame->PictureView()->Picture().save(QString::fromStdString(BV_BINARY_DIR "/screens/" + name)));
+        EXPECT_TRUE(frame->PictureView()->Picture().save(QString::fromStdString(bvtest::ScreenPicture(name))));
     }
     ModalDriver driver;
 };

@@ -1,12 +1,13 @@
 // The display's windows as the operator and the audience see them: the
 // select dialog counting down (and telling of a profile gone), a picture full screen, an HTML picture and
-// the About box, written to <build>/screens/ for the documentation.
+// the About box, pictured for the documentation (ScreenPictures.h).
 #include <QPixmap>
 
 #include <filesystem>
 
 #include "FrameFixture.h"
 #include "ModalDriver.h"
+#include "ScreenPictures.h"
 #include "display/ui/VisAboutDlg.h"
 
 namespace bvtest {
@@ -16,8 +17,7 @@ class FrameScreensTest : public VisFrameTest {
 protected:
     static std::string Screen(const std::string& name)
     {
-        std::filesystem::create_directories(BV_BINARY_DIR "/screens");
-        return std::string(BV_BINARY_DIR "/screens/display-") + name + ".png";
+        return bvtest::ScreenPicture(std::string("display-") + name + ".png");
     }
     static void Save(QWidget* w, const std::string& name) { ASSERT_TRUE(w->grab().save(QString::fromStdString(Screen(name)))); }
     ModalDriver driver;

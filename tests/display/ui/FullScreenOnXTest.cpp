@@ -4,11 +4,12 @@
 // server itself confirms, not a window of the size it had; under a window
 // manager the window also holds the manager's full-screen state, without
 // which a desktop's panels stay over the picture. The display runs as a
-// child of this test program on an Xvfb of the test's own; a screenshot of
-// the screen goes to <build>/screens.
+// child of this test program on an Xvfb of the test's own; the screen is
+// pictured (ScreenPictures.h).
 #include "FrameFixture.h"
 #include "ModalDriver.h"
 #include "RunCommand.h"
+#include "ScreenPictures.h"
 #include "XServer.h"
 
 #include <QImage>
@@ -91,9 +92,7 @@ void RunOnX(bool manager, const std::string& screenName)
     ASSERT_EQ(image.size(), QSize(1280, 1024));
     for (const QPoint& corner : {QPoint(2, 2), QPoint(1277, 2), QPoint(2, 1021), QPoint(1277, 1021)})
         EXPECT_NE(image.pixel(corner) & 0xFFFFFF, 0u) << corner.x() << "," << corner.y();
-    const std::string screens = std::string(BV_BINARY_DIR) + "/screens";
-    std::filesystem::create_directories(screens);
-    std::filesystem::copy_file(shot, screens + "/" + screenName, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(shot, ScreenPicture(screenName), std::filesystem::copy_options::overwrite_existing);
 }
 
 TEST(FullScreenWithoutWindowManager, TheDisplayCoversTheWholeScreen)

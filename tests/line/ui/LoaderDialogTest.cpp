@@ -8,6 +8,7 @@
 #include "ModalGuard.h"
 #include "QtApp.h"
 #include "RunCommand.h"
+#include "ScreenPictures.h"
 #include "SoftwarePackage.h"
 #include "TempFolder.h"
 
@@ -236,8 +237,7 @@ TEST_F(LoaderDialogTest, AZippedAndASelfExtractingPackageGoToEveryUnit)
     bool screenshot = false;
     ASSERT_TRUE(TickUntil([&] {
         if (!screenshot && Loader().State() == 0x42 && Item(C::IDC_PROGRESS).pos() > 12) {
-            std::filesystem::create_directories(BV_BINARY_DIR "/screens");
-            EXPECT_TRUE(dialog->grab().toImage().save(BV_BINARY_DIR "/screens/software-loader.png"));
+            EXPECT_TRUE(dialog->grab().toImage().save(QString::fromStdString(bvtest::ScreenPicture("software-loader.png"))));
             screenshot = true;
         }
         return Loader().State() == 1;

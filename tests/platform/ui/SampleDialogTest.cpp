@@ -6,6 +6,7 @@
 #include "ScreenInput.h"
 #include "QtApp.h"
 #include "SampleDialog.h"
+#include "ScreenPictures.h"
 
 #include "platform/system/Codepage.h"
 #include "platform/system/TextTable.h"
@@ -368,8 +369,7 @@ TEST_F(SampleDialogTest, ScreenshotOfTheSampleDialog)
     QCoreApplication::processEvents();
     QImage shot = dlg.grab().toImage();
     ASSERT_FALSE(shot.isNull());
-    std::filesystem::create_directories(BV_BINARY_DIR "/screens");
-    std::string path = BV_BINARY_DIR "/screens/sample-dialog.png";
+    const std::string path = bvtest::ScreenPicture("sample-dialog.png");
     ASSERT_TRUE(shot.save(QString::fromStdString(path), "PNG"));
     QImage back(QString::fromStdString(path));
     EXPECT_EQ(back.size(), shot.size());

@@ -1,6 +1,7 @@
 // BVLeder's window on a small range while simulated units fire: the six
 // list views, the panel with its clock running and the window without its
-// tab strip, each written as a picture into the build's screens folder.
+// tab strip, each pictured (ScreenPictures.h).
+#include "ScreenPictures.h"
 #include "WindowRange.h"
 
 #include "foundation/settings/ProgramStore.h"
@@ -156,7 +157,7 @@ TEST_F(MainWindowScreensTest, TheRangeWhileUnitsFire)
     RunUntil([] { return false; }, 2500);
     EXPECT_TRUE(objects->clock.IsRunning());
     QImage panel = Panel().grab().toImage();
-    ASSERT_TRUE(panel.save(BV_BINARY_DIR "/screens/main-panel-clock.png", "PNG"));
+    ASSERT_TRUE(panel.save(QString::fromStdString(bvtest::ScreenPicture("main-panel-clock.png")), "PNG"));
 
     // Without its tab strip the list takes the whole left column.
     objects->settings.profile.tabOn = 0;

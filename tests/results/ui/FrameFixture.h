@@ -7,6 +7,7 @@
 #include "QtApp.h"
 #include "ScopedEnv.h"
 #include "ScreenInput.h"
+#include "ScreenPictures.h"
 #include "TempFolder.h"
 
 #include "platform/files/ProfileStore.h"
@@ -260,8 +261,7 @@ inline void SaveFrameWithBox(results::CMainFrame& frame, const platform::Message
     QPainter painter(&shot);
     painter.drawPixmap(frame.mapFromGlobal(box.frameGeometry().topLeft()), box.grab());
     painter.end();
-    std::filesystem::create_directories(BV_BINARY_DIR "/screens");
-    EXPECT_TRUE(shot.save(QString::fromStdString(std::string(BV_BINARY_DIR "/screens/") + fileName)));
+    EXPECT_TRUE(shot.save(QString::fromStdString(bvtest::ScreenPicture(fileName))));
 }
 
 }  // namespace bvtest

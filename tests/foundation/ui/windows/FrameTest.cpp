@@ -2,6 +2,7 @@
 // holding form views, a tab strip, menu, tool bar, status bar, accelerators.
 #include "ModalGuard.h"
 #include "QtApp.h"
+#include "ScreenPictures.h"
 
 #include "foundation/ui/windows/FormTabCtrl.h"
 #include "foundation/ui/windows/LockSplitter.h"
@@ -577,8 +578,7 @@ TEST_F(FrameTest, ScreenshotOfTheFrame)
     QCoreApplication::processEvents();
     QImage shot = frame.grab().toImage();
     ASSERT_FALSE(shot.isNull());
-    std::filesystem::create_directories(BV_BINARY_DIR "/screens");
-    ASSERT_TRUE(shot.save(BV_BINARY_DIR "/screens/frame.png", "PNG"));
+    ASSERT_TRUE(shot.save(QString::fromStdString(bvtest::ScreenPicture("frame.png")), "PNG"));
 }
 
 }  // namespace

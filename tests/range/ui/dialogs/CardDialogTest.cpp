@@ -7,6 +7,7 @@
 #include "RefusedFlushes.h"
 #include "tests/range/FrameFixture.h"
 #include "RunCommand.h"
+#include "ScreenPictures.h"
 #include "tests/range/ScoreCardFixture.h"
 
 #include "foundation/files/ConfigItem.h"
@@ -837,12 +838,11 @@ TEST_F(CardDialogTest, Screenshots)
     Item(C::IDC_SERIES).choose(0);
     Item(C::IDC_BEST).click();
     QCoreApplication::processEvents();
-    std::filesystem::create_directories(BV_BINARY_DIR "/screens");
     auto save = [&](const char* name) {
         Dlg().show();
         QApplication::setActiveWindow(&Dlg());
         QCoreApplication::processEvents();
-        EXPECT_TRUE(Dlg().grab().toImage().save(QString(BV_BINARY_DIR "/screens/") + name));
+        EXPECT_TRUE(Dlg().grab().toImage().save(QString::fromStdString(bvtest::ScreenPicture(name))));
     };
     save("card-dialog.png");
     Item(C::IDC_DETAIL).choose(2);

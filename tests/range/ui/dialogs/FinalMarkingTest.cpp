@@ -5,6 +5,7 @@
 // final reveals it.
 #include "ModalDriver.h"
 #include "RunCommand.h"
+#include "ScreenPictures.h"
 #include "tests/range/ui/WindowRange.h"
 
 #include "foundation/comp/DataComp.h"
@@ -155,8 +156,7 @@ TEST_F(FinalMarkingTest, ShotByShotWithTheZoomTheTempoAndTheRecord)
         EXPECT_EQ(d.item(F::IDC_INFO_SHOT).text(), "5");
         EXPECT_EQ(d.item(F::IDC_INFO_MARKED).text(), "42.0");  // whole rings count
         afterFive = Record();
-        std::filesystem::create_directories(BV_BINARY_DIR "/screens");
-        d.grab().toImage().save(QString::fromStdString(BV_BINARY_DIR "/screens/range-final.png"));
+        d.grab().toImage().save(QString::fromStdString(bvtest::ScreenPicture("range-final.png")));
         shownAfterFive = Shown();
         d.Marking().ShowUpTo(3);
         shownAfterThree = Shown();

@@ -5,6 +5,7 @@
 #include "LayoutCheck.h"
 #include "RecordingHelp.h"
 #include "ScreenInput.h"
+#include "ScreenPictures.h"
 #include "tests/range/FrameFixture.h"
 
 #include "foundation/grid/GridEditCore.h"
@@ -417,8 +418,7 @@ TEST_F(LightStatusDialogTest, Screenshots)
     Light().item(L::IDC_TEST_NONE).setSelection(0);
     SelectRow(1);
     Activate(&Light());
-    std::filesystem::create_directories(BV_BINARY_DIR "/screens");
-    EXPECT_TRUE(Light().grab().toImage().save(BV_BINARY_DIR "/screens/light.png"));
+    EXPECT_TRUE(Light().grab().toImage().save(QString::fromStdString(bvtest::ScreenPicture("light.png"))));
 
     Frame().Dialogs().OpenStatusDialog();
     CDlgStatus& status = *Frame().Dialogs().StatusDialog();
@@ -446,7 +446,7 @@ TEST_F(LightStatusDialogTest, Screenshots)
         },
         10000));
     Activate(&status);
-    EXPECT_TRUE(status.grab().toImage().save(BV_BINARY_DIR "/screens/unit-status.png"));
+    EXPECT_TRUE(status.grab().toImage().save(QString::fromStdString(bvtest::ScreenPicture("unit-status.png"))));
 }
 
 }  // namespace

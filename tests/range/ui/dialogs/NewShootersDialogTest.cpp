@@ -4,6 +4,7 @@
 // with its wrapping arrows, the grid and its height; Auto, the duplicate
 // check and the red entries of lanes that change.
 #include "ModalGuard.h"
+#include "ScreenPictures.h"
 #include "tests/range/dialogs/DialogRange.h"
 
 #include "platform/ui/ControlWidgets.h"
@@ -342,8 +343,7 @@ TEST_F(NewShootersDialogTest, Screenshot)
     Grid().SelectRow(4, 1);
     Activate(d.get());
     EXPECT_TRUE(Red(2));
-    std::filesystem::create_directories(BV_BINARY_DIR "/screens");
-    ASSERT_TRUE(d->grab().toImage().save(BV_BINARY_DIR "/screens/new-shooters.png", "PNG"));
+    ASSERT_TRUE(d->grab().toImage().save(QString::fromStdString(bvtest::ScreenPicture("new-shooters.png")), "PNG"));
 }
 
 }  // namespace

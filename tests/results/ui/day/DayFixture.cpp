@@ -2,6 +2,7 @@
 
 #include "Eventually.h"
 #include "ModalGuard.h"
+#include "ScreenPictures.h"
 #include "foundation/files/BVConfig.h"
 #include "platform/files/SystemPath.h"
 #include "platform/system/Codepage.h"
@@ -141,8 +142,7 @@ void DayFixture::Screenshot(int step)
 {
     Activate();
     QApplication::processEvents();
-    fs::create_directories(BV_BINARY_DIR "/screens");
-    const std::string file = std::string(BV_BINARY_DIR "/screens/bvres-day-") + std::to_string(step) + ".png";
+    const std::string file = bvtest::ScreenPicture(std::string("bvres-day-") + std::to_string(step) + ".png");
     EXPECT_TRUE(Frame().grab().toImage().save(QString::fromStdString(file)));
 }
 
