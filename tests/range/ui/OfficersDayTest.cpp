@@ -349,14 +349,15 @@ TEST_F(OfficersDayTest, FromAnEmptyRangeFolderToTheTargetsInPractice)
     // The units hear the last command on their own thread, on a loaded
     // computer a moment after the window has closed; the order is checked
     // below.
-    RunUntil(
+    EXPECT_TRUE(RunUntil(
         [&] {
             for (const std::string& line : BusLog())
                 if (line.rfind("cmd 1 40 73 01 14", 0) == 0)
                     return true;
             return false;
         },
-        10000);
+        10000))
+        << "the units never heard the command to practice";
     EXPECT_TRUE(dialogs.Done());
     // Asked on the way: the switch to the competition made, the final
     // marking, the printer; the results sent are told with a beep.
