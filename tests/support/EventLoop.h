@@ -34,22 +34,29 @@ inline bool RunEventsUntil(const std::function<bool()>& test, int ms, int stepMs
 // turns of the loop it takes, rather than a time that a loaded computer
 // may not reach. A marker posted behind the queue comes back after what
 // was in it; the run ends at the first marker whose turn handled nothing
-// else. Timers are the program's clock and are not waited for, nor are the
-// wake-ups of other threads' messages (a worker's): they come whenever they
-// come. False when the program was still busy after ms.
-inline bool RunPostedEvents(int ms = kPatienceMs)
+// else. Timers are the program's clock and are not waited for, nor are,
+// unless asked, sockets and the wake-ups of other threads' messages (a
+// worker's): they come whenever they come. With `wakeUps`, what a socket
+// or another thread had already brought is handled too (a line's message
+// posted to the window, a peer's bytes). False when the program was still
+// busy after ms.
+inline bool RunPostedEvents(int ms = kPatienceMs, bool wakeUps = false)
 {
     class Handled : public QObject {
     public:
+        explicit Handled(bool wakeUps) : m_wakeUps(wakeUps) {}
         int count = 0;
         bool eventFilter(QObject*, QEvent* event) override
         {
             const QEvent::Type type = event->type();
-            if (type != QEvent::Timer && type != QEvent::SockAct && type != QEvent::SockClose)
+            if (type != QEvent::Timer && (m_wakeUps || (type != QEvent::SockAct && type != QEvent::SockClose)))
                 ++count;
             return false;
         }
-    } handled;
+
+    private:
+        bool m_wakeUps;
+    } handled(wakeUps);
     QCoreApplication::instance()->installEventFilter(&handled);
     QElapsedTimer t;
     t.start();

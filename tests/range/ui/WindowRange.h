@@ -181,7 +181,7 @@ protected:
         QTest::keyClick(window, key.key(), key.keyboardModifiers());
         QCoreApplication::processEvents();
     }
-    // A window or dialog as it shows now, in the build's screens folder.
+    // A window or dialog as it shows now, pictured (ScreenPictures.h).
     static void Picture(QWidget& w, const std::string& name)
     {
         QCoreApplication::processEvents();
@@ -189,7 +189,7 @@ protected:
             << name;
     }
 
-    // The window as a picture, in the build's screens folder.
+    // The window as it shows now, pictured (ScreenPictures.h).
     void Screenshot(const std::string& name)
     {
         QCoreApplication::processEvents();

@@ -244,8 +244,8 @@ public:
     std::function<void(const platform::MessageRequest&)> reading;
 };
 
-// The frame with a message box over it as the screen shows it, saved below
-// the build's screens folder for the documentation.
+// The frame with a message box over it as the screen shows it, pictured for
+// the documentation (ScreenPictures.h).
 inline void SaveFrameWithBox(results::CMainFrame& frame, const platform::MessageRequest& request,
                              QMessageBox::Icon icon, const char* fileName,
                              QMessageBox::StandardButtons buttons = QMessageBox::Ok,

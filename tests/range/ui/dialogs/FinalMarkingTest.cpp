@@ -131,7 +131,8 @@ protected:
     // Waits for the line to carry what was queued.
     void Drain(size_t mark, size_t count)
     {
-        RunUntil([&] { return HeardP(mark).size() >= count; }, 15000);
+        EXPECT_TRUE(RunUntil([&] { return HeardP(mark).size() >= count; }, bvtest::kPatienceMs))
+            << HeardP(mark).size() << " of " << count << " commands heard";
     }
 };
 

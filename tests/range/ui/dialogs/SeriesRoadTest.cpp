@@ -112,14 +112,14 @@ protected:
         size_t seen = Heard().size();
         QElapsedTimer quiet;
         quiet.start();
-        RunUntil([&] {
+        EXPECT_TRUE(RunUntil([&] {
             size_t now = Heard().size();
             if (now != seen) {
                 seen = now;
                 quiet.restart();
             }
             return quiet.elapsed() > quietMs;
-        }, 20000);
+        }, bvtest::kPatienceMs)) << "the line never went quiet";
     }
     // What bvsim printed since the mark, for the command bytes given; the
     // clock fields of a mode command (its age and the time of day) blanked.
