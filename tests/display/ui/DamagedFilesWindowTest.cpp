@@ -100,7 +100,7 @@ protected:
     {
         const std::string told = Told(c);
         ASSERT_TRUE(RunUntil([&] { return Message().find(told) != std::string::npos; }, 5000)) << Message();
-        RunFor(300);
+        ASSERT_TRUE(RunTicks(3));
         EXPECT_EQ(Message().rfind(told, 0), 0u) << Message();
         EXPECT_EQ(Occurrences(Message(), Shown(c)), 1u) << Message();
         if (c.damage != Damage::Garbage)
@@ -165,7 +165,8 @@ TEST_F(DamagedFilesWindowTest, TheSelectDialogNamesADamagedSettingsFile)
         const auto before = FilesBelow(".");
         std::vector<std::string> notices;
         driver.Next(CDlgSelect::IDD, [&](platform::Dialog& d) {
-            RunFor(100);
+            // Five of the dialog's seconds: the notice stays while it counts.
+            EXPECT_TRUE(TimerTicks(&d).RunRounds(5));
             notices.push_back(platform::Cp1252ToUtf8(static_cast<CDlgSelect&>(d).NoticeText()));
             d.item(CDlgSelect::IDC_START).click();
         });

@@ -44,7 +44,9 @@ TEST_F(FullScreenOnXTest, DISABLED_TheCountdownStartsTheDisplayOverTheWholeScree
     ASSERT_TRUE(RunUntil([&] { return window->FullScreen() && window->CoversScreen(); }, 10000))
         << window->geometry().x() << "," << window->geometry().y() << " " << window->geometry().width() << "x"
         << window->geometry().height() << (window->isFullScreen() ? " full screen" : " not full screen");
-    RunFor(1000);
+    // The display has drawn the whole screen on its ticks, and handed it on.
+    ASSERT_TRUE(RunTicks(10));
+    ASSERT_TRUE(RunPostedEvents());
     // What the X server has: the frame's window over the whole screen.
     const std::string tree = RunCommand("xwininfo -root -tree");
     EXPECT_NE(tree.find("\"BVVis - Finale : Finale 10 m"), std::string::npos) << tree;
