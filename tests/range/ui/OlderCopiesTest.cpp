@@ -6,6 +6,7 @@
 // not, and the officer is told once which file it was.
 #include "tests/range/ui/WindowRange.h"
 #include "Eventually.h"
+#include "ScreenPictures.h"
 
 #include "platform/system/Clock.h"
 #include "platform/system/Codepage.h"
@@ -191,8 +192,7 @@ protected:
         QPainter painter(&shot);
         painter.drawPixmap(window->mapFromGlobal(box.frameGeometry().topLeft()), box.grab());
         painter.end();
-        std::filesystem::create_directories(BV_BINARY_DIR "/screens");
-        EXPECT_TRUE(shot.save(QString::fromStdString(std::string(BV_BINARY_DIR "/screens/") + name)));
+        EXPECT_TRUE(shot.save(QString::fromStdString(bvtest::ScreenPicture(name))));
     }
 
     std::set<std::pair<int, int>> acknowledged;  // lane and shot number
