@@ -161,8 +161,7 @@ TEST_F(ScreensTest, ARowOfALaneNotInUseSaysSoWithThePictureApart)
     DisplayFiles::Profile({{1, 10}});
     std::filesystem::create_directories("Brevandi");
     TempFolder::Write("Brevandi/BVVis.ini", "[Context]\nLanguage=NO\n");
-    std::filesystem::create_directories(BV_BINARY_DIR "/screens");
-    const std::string png = BV_BINARY_DIR "/screens/display-list-lane-free-no.png";
+    const std::string png = ScreenPicture("display-list-lane-free-no.png");
     ProgramRun run = RunBVVis("--render 1 1 '" + png + "' --size 800x600 --report");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_FALSE(TempFolder::Read(png).empty());
