@@ -357,6 +357,29 @@ function(bv_layer name)
   target_link_libraries(${name} PUBLIC ${L_PUBLIC})
 endfunction()
 
+# bv_depends_on(out "lib..." wanted)
+# Whether one of the libraries is the wanted one or links it, however deep.
+function(bv_depends_on out libs wanted)
+  set(todo ${libs})
+  set(seen)
+  while(todo)
+    list(POP_FRONT todo lib)
+    if(lib STREQUAL wanted)
+      set(${out} TRUE PARENT_SCOPE)
+      return()
+    endif()
+    if(NOT TARGET ${lib} OR lib IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${lib})
+    get_target_property(deps ${lib} INTERFACE_LINK_LIBRARIES)
+    if(deps)
+      list(APPEND todo ${deps})
+    endif()
+  endwhile()
+  set(${out} FALSE PARENT_SCOPE)
+endfunction()
+
 # bv_test_dir(name DIRS path... [EXCLUDE path...] LIBS lib...)
 # One GoogleTest executable made of the tests below the given folders of
 # tests/ (which mirror the source folders), less the folders and files of
@@ -389,6 +412,11 @@ function(bv_test_dir name)
   # objects do not pass on through bv_test_support.
   target_link_libraries(${name} PRIVATE ${T_LIBS} bv_test_support bv_test_files bv_sanitizer_defaults GTest::gtest
                         Threads::Threads)
+  # A program with windows fails a test on a modal run it did not expect.
+  bv_depends_on(windows "${T_LIBS}" platform_ui)
+  if(windows)
+    target_link_libraries(${name} PRIVATE bv_test_modal_guard)
+  endif()
   target_compile_definitions(${name} PRIVATE
     BV_SOURCE_DIR="${PROJECT_SOURCE_DIR}" BV_BINARY_DIR="${PROJECT_BINARY_DIR}")
   bv_test_suites(${name})

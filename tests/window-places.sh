@@ -11,7 +11,8 @@
 #   manager on a laptop's screen of 1366 x 768 after a demo run without a
 #   display, stand whole on the screen and cover none of each other, frames
 #   included; the run without a display left no place in their profiles.
-#   The screen is pictured in BUILD/screens/demo-1366x768.png.
+#   The screen is pictured as demo-1366x768.png, in the run's own folder
+#   or where BV_SCREENS names.
 #
 # - BVLeder's first start, with no place in its profile, and a start on a
 #   place kept at the screen's top left (where a window without a frame
@@ -515,8 +516,10 @@ demo_windows() {
         pause 0.2
     done
     sleep 1
-    mkdir -p "$BUILD/screens"
-    "$BUILD/tests/bv_screen_grab" "$BUILD/screens/demo-${DEMO_SCREEN[0]}x${DEMO_SCREEN[1]}.png" ||
+    # In the run's own folder, or where BV_SCREENS names (docs/screens).
+    local pictures=${BV_SCREENS:-$work}
+    mkdir -p "$pictures"
+    "$BUILD/tests/bv_screen_grab" "$pictures/demo-${DEMO_SCREEN[0]}x${DEMO_SCREEN[1]}.png" ||
         fail "the demo's screen was not pictured"
     kill -TERM "$demo" 2>/dev/null || true
     wait "$demo" 2>/dev/null || true

@@ -1,5 +1,6 @@
 #include "platform/ui/Dialog.h"
 
+#include "platform/ui/ModalWatch.h"
 #include "platform/ui/QuitRequest.h"
 
 #include <QApplication>
@@ -32,6 +33,9 @@ int Dialog::DoModal()
         m_created = true;
         OnInitDialog();
     }
+    // A run the watcher refuses ends as one the program's stop ended.
+    if (!m_ending && !ModalRunMayStart({ModalKind::Dialog, this, TemplateId(), Caption()}))
+        EndForQuit();
     if (!m_ending)
         exec();
     m_modal = false;

@@ -1,6 +1,7 @@
 #include "platform/ui/FrameWnd.h"
 
 #include "platform/system/TextTable.h"
+#include "platform/ui/ModalWatch.h"
 #include "platform/ui/UiText.h"
 
 #include <QAbstractEventDispatcher>
@@ -479,7 +480,7 @@ int FrameWnd::TrackPopupMenu(std::span<const MenuItem> items, int position, QPoi
             });
         }
     }
-    if (menu.isEmpty())
+    if (menu.isEmpty() || !ModalRunMayStart({ModalKind::PopupMenu, &menu, 0, {}}))
         return 0;
     m_tracked = &menu;
     menu.exec(screenPoint);

@@ -3,6 +3,7 @@
 #include "platform/system/Codepage.h"
 #include "platform/files/ProfileStore.h"
 #include "platform/files/SystemPath.h"
+#include "platform/ui/ModalWatch.h"
 #include "platform/ui/QuitRequest.h"
 #include "platform/ui/KitTexts.h"
 #include "platform/ui/KitWindow.h"
@@ -237,7 +238,7 @@ std::string QtFileFilter(const std::string& filter)
 
 int ScreenPrompter::Message(const MessageRequest& request)
 {
-    if (QuitRequested())
+    if (QuitRequested() || !ModalRunMayStart({ModalKind::Message, nullptr, 0, request.text}))
         return CancelAnswer(request.buttons);
     HelpWhereAsked help;
     QMessageBox box(Owner());
@@ -308,7 +309,7 @@ void ScreenPrompter::Beep(BeepKind)
 
 bool ScreenPrompter::ChooseFile(const FileRequest& request, std::string& path)
 {
-    if (QuitRequested())
+    if (QuitRequested() || !ModalRunMayStart({ModalKind::FileChooser, nullptr, 0, request.title}))
         return false;
     QString start = request.initialPath.empty() ? QString() : QString::fromStdString(NativePath(request.initialPath));
     QString filter = ToQt(QtFileFilter(request.filter));
@@ -330,7 +331,7 @@ bool ScreenPrompter::ChooseFile(const FileRequest& request, std::string& path)
 
 bool ScreenPrompter::ChooseFolder(const FolderRequest& request, std::string& folder)
 {
-    if (QuitRequested())
+    if (QuitRequested() || !ModalRunMayStart({ModalKind::FolderChooser, nullptr, 0, request.title}))
         return false;
     QString start = request.initialFolder.empty() ? QString()
                                                   : QString::fromStdString(NativePath(request.initialFolder));
@@ -367,7 +368,7 @@ uint32_t ColourOf(const QColor& colour)
 // the program: they are filled from the request and read back after.
 bool ScreenPrompter::ChooseColour(ColourRequest& request)
 {
-    if (QuitRequested())
+    if (QuitRequested() || !ModalRunMayStart({ModalKind::ColourChooser, nullptr, 0, {}}))
         return false;
     const int boxes = std::min(static_cast<int>(request.customColours.size()), QColorDialog::customCount());
     for (int i = 0; i < boxes; ++i)
@@ -384,7 +385,7 @@ bool ScreenPrompter::ChooseColour(ColourRequest& request)
 
 bool ScreenPrompter::ChoosePrinter(PrinterChoice& choice)
 {
-    if (QuitRequested())
+    if (QuitRequested() || !ModalRunMayStart({ModalKind::PrinterChooser, nullptr, 0, {}}))
         return false;
     QPrinter printer(QPrinter::HighResolution);
     if (!choice.printerName.empty())

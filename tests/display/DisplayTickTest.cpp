@@ -9,6 +9,7 @@ namespace {
 
 TEST(ChoosePictureTest, StepsWrapAndStay)
 {
+    const TempFolder folder;  // a profile's name read with no profiles open is logged
     struct Case {
         const char* what;
         int pictures;

@@ -7,6 +7,7 @@
 #include "tests/line/LineMessages.h"
 #include "tests/line/LineOnWire.h"
 #include "tests/support/BusWatch.h"
+#include "tests/support/ThreadState.h"
 #include "line/BVSerCom.h"
 #include "platform/system/Clock.h"
 #include "platform/ports/MemoryPort.h"
@@ -344,10 +345,20 @@ TEST_F(SerialLineTest, ALineGivenItsLanesJustAfterOpeningLogsNoIdleness)
 {
     // The range control opens a line, then adds its lanes: the turns in
     // between find nothing to do, and a range that starts well logs no
-    // fault. The moment between the two is drawn out here, so that the line
-    // surely has its first turns in it; it is no wait for anything.
+    // fault. The lanes come once the line has had its first turns: it found
+    // nothing to do, waited for work, and found nothing again.
     Open();
-    platform::SleepMs(300);
+    pid_t protocol = 0;
+    ASSERT_TRUE(bvtest::Eventually([&] { return (protocol = bvtest::ThreadNamed("bvline1-prot")) != 0; }));
+    long firstWait = -1;
+    ASSERT_TRUE(bvtest::Eventually([&] {
+        if (!bvtest::WaitsOnALock(protocol))
+            return false;
+        const long waits = bvtest::VoluntarySwitches(protocol);
+        if (firstWait < 0)
+            firstWait = waits;
+        return waits > firstWait;
+    }));
     Units(1, 2);
     ASSERT_TRUE(MorePolls(2, 3));
     EXPECT_EQ(Count(Log(), "Nothing to do"), 0) << Log();

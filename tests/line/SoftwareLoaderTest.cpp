@@ -370,6 +370,7 @@ TEST(LoaderUsbNr, OnlyAnAdapterNameWithANumberCounts)
     EXPECT_FALSE(SoftwareLoader::ValidUsbNr("BV100000"));  // number 0
     EXPECT_FALSE(SoftwareLoader::ValidUsbNr("XV100042"));
     EXPECT_FALSE(SoftwareLoader::ValidUsbNr("BV1000A2"));
+    const TempFolder folder;  // the line refused is logged
     bvtest::KeyTexts texts;
     SoftwareLoader loader(texts);
     EXPECT_EQ(loader.SelectKind(2, 10, "BV10004"), SoftwareLoader::KindResult::NoUsbNr);

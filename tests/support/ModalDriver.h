@@ -2,7 +2,11 @@
 // Answers the modal dialogs that a program opens by itself (a start-up that
 // asks for set-up first, a dialog that opens another): each action queued
 // runs on the next modal dialog of its template once that shows, in the
-// order queued, from inside the dialog's own event loop.
+// order queued, from inside the dialog's own event loop. A dialog of
+// another template than the next action's is none of its business: the
+// modal guard refuses it and fails the test (ModalGuard.h).
+#include "ModalGuard.h"
+
 #include "platform/ui/Dialog.h"
 
 #include <QApplication>
@@ -17,7 +21,7 @@
 
 namespace bvtest {
 
-class ModalDriver {
+class ModalDriver : public ModalAnswerer {
 public:
     using Action = std::function<void(platform::Dialog&)>;
 
@@ -42,6 +46,11 @@ public:
 
     // Every action ran.
     bool Done() const { return m_actions.empty(); }
+    bool WillAnswer(const platform::ModalRun& run) const override
+    {
+        return run.kind == platform::ModalKind::Dialog && !m_actions.empty() &&
+               m_actions.front().templateId == run.templateId;
+    }
     // The templates of the dialogs acted on, in order.
     const std::vector<int>& Seen() const { return m_seen; }
 

@@ -8,6 +8,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -23,6 +24,32 @@ inline bool WaitsOnALock(pid_t thread)
     long number = -1;
     in >> number;
     return number == SYS_futex;
+}
+
+// How often the thread has given up the processor to wait (a lock, a
+// sleep, a read): each turn of a loop that waits counts one or more.
+inline long VoluntarySwitches(pid_t thread)
+{
+    std::ifstream in("/proc/self/task/" + std::to_string(thread) + "/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+            return std::stol(line.substr(24));
+    return -1;
+}
+
+// The thread of this process with the name (as the program named it, at
+// most 15 characters), or 0.
+inline pid_t ThreadNamed(const std::string& name)
+{
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string named;
+        std::getline(comm, named);
+        if (named == name)
+            return static_cast<pid_t>(std::stol(task.path().filename().string()));
+    }
+    return 0;
 }
 
 // Whether this process may lower a nice value to nice: the right to raise

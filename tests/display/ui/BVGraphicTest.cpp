@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "QtApp.h"
+#include "TempFolder.h"
 #include "display/draw/BVGraphic.h"
 #include "platform/ui/draw/BitmapDC.h"
 #include "platform/ui/draw/DrawRecorder.h"
@@ -36,7 +37,8 @@ CGraphicStyle PlainBox(const Rect& r, int align)
     return box;
 }
 
-class BVGraphicTest : public testing::Test {
+// In a folder of its own: what the drawing refuses is logged.
+class BVGraphicTest : public bvtest::InTempFolder {
 protected:
     static void SetUpTestSuite() { bvtest::QtApp(); }
     void SetUp() override

@@ -7,6 +7,7 @@
 
 #include "RecordingHelp.h"
 #include "QtApp.h"
+#include "TempFolder.h"
 #include "display/ui/BVVisView.h"
 #include "platform/system/TextTable.h"
 #include "platform/ui/Help.h"
@@ -39,6 +40,7 @@ protected:
     }
     bool Hidden() const { return view->CursorHidden() && view->cursor().shape() == Qt::BlankCursor; }
 
+    bvtest::TempFolder folder;  // what the view logs goes there
     CVisData data;
     std::unique_ptr<CBVVisView> view;
 };

@@ -1,5 +1,6 @@
 // The display's clock links against a range control's end of the link: a
 // CBVSocket server on the loopback sending clock messages, as BVLeder does.
+#include <QTcpSocket>
 #include <QTest>
 
 #include "DeafPort.h"
@@ -134,7 +135,8 @@ TEST_F(ClockLinkTest, MessagesSetTheClockInTheHeader)
     // One message over two reads: it counts once its end came.
     const std::string split = Message(1, 900, 0, 0);
     Send(split.substr(0, 10));
-    RunFor(200);
+    // The first part has come in at the display's end, and waits for its end.
+    ASSERT_TRUE(RunUntil([&] { return Event().clockPending.size() == 10; }));
     Tick();
     EXPECT_EQ(Event().clockPeriod, 1500);
     Send(split.substr(10));
@@ -185,8 +187,15 @@ TEST_F(ClockLinkTest, NoComputerOrNoClockOnThePictureOpensNoConnection)
         Computer(c.computer ? c.computer : platform::ComputerName());
         StartOn(c.picture);
         Tick(60);
-        RunFor(200);
-        EXPECT_EQ(socket.PeerCount(), 0u) << c.picture;
+        // A connection the display asked for reaches the range control before
+        // one asked for after it: once that one is in, the display's would be.
+        QTcpSocket probe;
+        probe.connectToHost("127.0.0.1", static_cast<quint16>(port));
+        ASSERT_TRUE(RunUntil([&] { return socket.PeerCount() >= 1; }));
+        ASSERT_TRUE(RunPostedEvents(kPatienceMs, true));
+        EXPECT_EQ(socket.PeerCount(), 1u) << c.picture;
+        probe.abort();
+        ASSERT_TRUE(RunUntil([&] { return socket.PeerCount() == 0; }));
         EXPECT_FALSE(Link() && Link()->IsOpen()) << c.picture;
         // With no values the clock stands at 0:00.
         EXPECT_EQ(First().clockText, std::string(" 0:00"));

@@ -80,7 +80,7 @@ TEST_F(CutWhileShownTest, TheMessageScreenWithinALookNoPlaceOneLogLineAndBackWhe
                 20000))
                 << Message();
             EXPECT_LE(looks, 2) << "the next look at the shots names it";
-            RunFor(700);
+            ASSERT_TRUE(RunTicks(7));
             EXPECT_EQ(Message().rfind(told, 0), 0u) << Message();
             EXPECT_TRUE(OnlyTheMessage()) << "no panel, no place";
             EXPECT_TRUE(prompter.Log().empty()) << "no box waits for a click";

@@ -9,6 +9,7 @@
 #include "FileDamage.h"
 #include "FolderSums.h"
 #include "RangeOnScreenFixture.h"
+#include "ScreenPictures.h"
 #include "TextLines.h"
 
 #include "platform/system/Codepage.h"
@@ -99,7 +100,7 @@ protected:
     {
         const std::string told = Told(c);
         ASSERT_TRUE(RunUntil([&] { return Message().find(told) != std::string::npos; }, 5000)) << Message();
-        RunFor(300);
+        ASSERT_TRUE(RunTicks(3));
         EXPECT_EQ(Message().rfind(told, 0), 0u) << Message();
         EXPECT_EQ(Occurrences(Message(), Shown(c)), 1u) << Message();
         if (c.damage != Damage::Garbage)
@@ -110,8 +111,7 @@ protected:
     // The screen as the audience sees it, for the manual's pictures.
     void SaveScreen(const std::string& name)
     {
-        fs::create_directories(BV_BINARY_DIR "/screens");
-        EXPECT_TRUE(frame->PictureView()->Picture().save(QString::fromStdString(BV_BINARY_DIR "/screens/" + name)));
+        EXPECT_TRUE(frame->PictureView()->Picture().save(QString::fromStdString(bvtest::ScreenPicture(name))));
     }
     ModalDriver driver;
 };
@@ -165,7 +165,8 @@ TEST_F(DamagedFilesWindowTest, TheSelectDialogNamesADamagedSettingsFile)
         const auto before = FilesBelow(".");
         std::vector<std::string> notices;
         driver.Next(CDlgSelect::IDD, [&](platform::Dialog& d) {
-            RunFor(100);
+            // Five of the dialog's seconds: the notice stays while it counts.
+            EXPECT_TRUE(TimerTicks(&d).RunRounds(5));
             notices.push_back(platform::Cp1252ToUtf8(static_cast<CDlgSelect&>(d).NoticeText()));
             d.item(CDlgSelect::IDC_START).click();
         });

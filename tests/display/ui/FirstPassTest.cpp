@@ -39,7 +39,7 @@ TEST_F(FirstPassTest, TheFirstPictureAfterTheCountdownIsDrawnWholeForTheFullScre
     ASSERT_TRUE(Showing());
     ASSERT_TRUE(RunUntil([&] { return window->isFullScreen(); }));
     // A few ticks of the first picture, no new shots: nothing is due again.
-    RunFor(500);
+    ASSERT_TRUE(RunTicks(5));
     CBVVisView* view = frame->PictureView();
     ASSERT_NE(view, nullptr);
     const QImage first = view->Picture().copy();
@@ -47,7 +47,7 @@ TEST_F(FirstPassTest, TheFirstPictureAfterTheCountdownIsDrawnWholeForTheFullScre
 
     // The same data drawn again by a pass of its own.
     frame->OnCommand(DisplayLoop::kRefresh);
-    RunFor(300);
+    ASSERT_TRUE(RunTicks(3));
     const QImage again = view->Picture().copy();
     ASSERT_EQ(again.size(), first.size());
     EXPECT_EQ(Differing(first, again), 0) << "of " << first.width() << " x " << first.height();
@@ -66,7 +66,7 @@ TEST_F(FirstPassTest, APictureDrawnBeforeTheWindowGrewIsDrawnWholeForItsNewSize)
     driver.Next(CDlgSelect::IDD, [](platform::Dialog& d) { d.item(CDlgSelect::IDC_START).click(); });
     Start();
     ASSERT_TRUE(Showing());
-    RunFor(300);
+    ASSERT_TRUE(RunTicks(3));
     CBVVisView* view = frame->PictureView();
     ASSERT_NE(view, nullptr);
     // The same height: the first panels of the new layout lie where the pass
@@ -76,11 +76,11 @@ TEST_F(FirstPassTest, APictureDrawnBeforeTheWindowGrewIsDrawnWholeForItsNewSize)
     frame->OnCommand(DisplayLoop::kRefresh);
     window->resize(780, height);
     ASSERT_TRUE(RunUntil([&] { return view->width() > 700; }));
-    RunFor(300);
+    ASSERT_TRUE(RunTicks(3));
     const QImage grown = view->Picture().copy();
 
     frame->OnCommand(DisplayLoop::kRefresh);
-    RunFor(300);
+    ASSERT_TRUE(RunTicks(3));
     const QImage again = view->Picture().copy();
     ASSERT_EQ(again.size(), grown.size());
     EXPECT_EQ(Differing(grown, again), 0) << "of " << grown.width() << " x " << grown.height();

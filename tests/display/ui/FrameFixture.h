@@ -21,6 +21,7 @@
 #include "ModalDriver.h"
 #include "QtApp.h"
 #include "TempFolder.h"
+#include "TimerTicks.h"
 #include "display/ui/DisplayText.h"
 #include "display/ui/DlgSelect.h"
 #include "display/ui/MainFrm.h"
@@ -59,11 +60,6 @@ private:
 inline bool RunUntil(const std::function<bool()>& test, int ms = 20000)
 {
     return bvtest::RunEventsUntil(test, ms);
-}
-
-inline void RunFor(int ms)
-{
-    RunUntil([] { return false; }, ms);
 }
 
 // Six lanes of relay 1 with shots spread over their faces.
@@ -184,13 +180,15 @@ protected:
     {
         Profiles({"Finale"}, {{1, 60}});
         profile.WriteInt("LastStart", "Profile", 1);
-        driver.Next(CDlgSelect::IDD, [](platform::Dialog& dialog) { RunUntil([&] { return !dialog.isVisible(); }); });
+        driver.Next(CDlgSelect::IDD,
+                    [](platform::Dialog& dialog) { EXPECT_TRUE(RunUntil([&] { return !dialog.isVisible(); })); });
         Start(20);
     }
     // Runs until the select dialog is up.
     CDlgSelect* Dialog(int ms = 20000)
     {
-        RunUntil([&] { return frame->SelectDialog() && frame->SelectDialog()->isVisible(); }, ms);
+        EXPECT_TRUE(RunUntil([&] { return frame->SelectDialog() && frame->SelectDialog()->isVisible(); }, ms))
+            << "no select dialog";
         return frame->SelectDialog();
     }
     // Runs until the display shows a picture (the dialog gone).
@@ -199,6 +197,11 @@ protected:
         return RunUntil([&] { return !frame->SelectDialog() && frame->Data().current && !frame->Data().rebuild; },
                         ms);
     }
+    // Lets the display's loop run n ticks, however long a loaded computer
+    // takes for them: its intervals and the pictures' times are counts of
+    // its 100 ms ticks, and what does not happen while it ticks is only
+    // known not to once the ticks came. False when they did not.
+    bool RunTicks(int n) { return TimerTicks(window).RunRounds(n); }
     std::string Title() const { return window->Caption(); }
     static std::string Log() { return TempFolder::Read("BVLog.txt"); }
 

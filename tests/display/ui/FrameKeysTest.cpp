@@ -42,7 +42,7 @@ protected:
     void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QTest::keyClick(window, static_cast<Qt::Key>(key), modifiers);
-        RunFor(150);
+        ASSERT_TRUE(RunTicks(1));
     }
     int Place() const { return frame->Data().current ? frame->Data().current->place : 0; }
     ModalDriver driver;
@@ -68,7 +68,7 @@ TEST_F(FrameKeysTest, EveryKeyReachesItsOperation)
     }
 
     // Pause holds the picture and says so; the keys still move it.
-    RunFor(300);
+    ASSERT_TRUE(RunTicks(3));
     Key(Qt::Key_Pause);
     EXPECT_EQ(Title(), "BVVis - Finale : Bilde 1 (Pause)");
     EXPECT_TRUE(frame->Loop().paused);
@@ -147,8 +147,11 @@ TEST_F(FrameKeysTest, APausedPictureStaysAndAFinalLockIgnoresHome)
         range.Card(1, lane);
     StartByHand({{1, 1}, {2, 1}});
     Key(Qt::Key_Pause);
-    RunFor(2500);
-    EXPECT_EQ(Place(), 1) << "paused, the picture never changes by itself";
+    // Two and a half times its display time, looked at on every tick.
+    for (int tick = 1; tick <= 25; ++tick) {
+        ASSERT_TRUE(RunTicks(1));
+        ASSERT_EQ(Place(), 1) << "paused, the picture never changes by itself (tick " << tick << ")";
+    }
     Key(Qt::Key_Pause);
     ASSERT_TRUE(RunUntil([&] { return Place() == 2; }, 5000));
 
@@ -160,8 +163,10 @@ TEST_F(FrameKeysTest, APausedPictureStaysAndAFinalLockIgnoresHome)
         Key(key);
         EXPECT_EQ(Place(), locked);
     }
-    RunFor(1500);
-    EXPECT_EQ(Place(), locked) << "nor by its display time";
+    for (int tick = 1; tick <= 15; ++tick) {
+        ASSERT_TRUE(RunTicks(1));
+        ASSERT_EQ(Place(), locked) << "nor by its display time (tick " << tick << ")";
+    }
 }
 
 TEST_F(FrameKeysTest, TheWindowsPlaceIsKeptOnlyWhileItIsAWindow)
@@ -173,7 +178,8 @@ TEST_F(FrameKeysTest, TheWindowsPlaceIsKeptOnlyWhileItIsAWindow)
     Key(Qt::Key_F11);
     ASSERT_TRUE(RunUntil([&] { return window->isFullScreen(); }, 3000));
     window->setGeometry(10, 10, 200, 100);
-    RunFor(300);
+    ASSERT_TRUE(RunPostedEvents());
+    ASSERT_TRUE(RunTicks(3));
     EXPECT_EQ(frame->windowRect, (platform::Rect{120, 130, 620, 430})) << "full screen";
     Key(Qt::Key_F11);
     frame.reset();
@@ -210,7 +216,7 @@ TEST_F(FrameKeysTest, HtmlPicturesShowInTheHtmlViewAndBack)
     // An HTML picture after another one shows its own page.
     Key(Qt::Key_Right);
     EXPECT_EQ(navigations, (std::vector<std::string>{"web/a.htm", "web/b.htm"}));
-    RunFor(300);
+    ASSERT_TRUE(RunTicks(3));
     EXPECT_EQ(navigations.size(), 2u) << "the page is not loaded again on every tick";
     // A page without a usable file name says so in the picture view.
     Key(Qt::Key_Right);
@@ -220,7 +226,7 @@ TEST_F(FrameKeysTest, HtmlPicturesShowInTheHtmlViewAndBack)
     EXPECT_EQ(frame->HtmlView(), nullptr);
     EXPECT_EQ(window->centralWidget(), frame->PictureView());
     EXPECT_TRUE(frame->PictureView()->Started());
-    RunFor(200);
+    ASSERT_TRUE(RunTicks(2));
     EXPECT_EQ(frame->PictureView()->Picture().size(), frame->PictureView()->size());
 }
 

@@ -1,12 +1,13 @@
 // The display's windows as the operator and the audience see them: the
 // select dialog counting down (and telling of a profile gone), a picture full screen, an HTML picture and
-// the About box, written to <build>/screens/ for the documentation.
+// the About box, pictured for the documentation (ScreenPictures.h).
 #include <QPixmap>
 
 #include <filesystem>
 
 #include "FrameFixture.h"
 #include "ModalDriver.h"
+#include "ScreenPictures.h"
 #include "display/ui/VisAboutDlg.h"
 
 namespace bvtest {
@@ -16,8 +17,7 @@ class FrameScreensTest : public VisFrameTest {
 protected:
     static std::string Screen(const std::string& name)
     {
-        std::filesystem::create_directories(BV_BINARY_DIR "/screens");
-        return std::string(BV_BINARY_DIR "/screens/display-") + name + ".png";
+        return bvtest::ScreenPicture(std::string("display-") + name + ".png");
     }
     static void Save(QWidget* w, const std::string& name) { ASSERT_TRUE(w->grab().save(QString::fromStdString(Screen(name)))); }
     ModalDriver driver;
@@ -42,25 +42,26 @@ TEST_F(FrameScreensTest, TheDisplaysWindows)
     driver.Next(CDlgSelect::IDD, [&](platform::Dialog& dialog) {
         auto& d = static_cast<CDlgSelect&>(dialog);
         d.resize(470, 260);
-        RunUntil([&] { return d.CountdownText() == "7"; });
+        EXPECT_TRUE(RunUntil([&] { return d.CountdownText() == "7"; }));
         Save(&d, "select");
         d.item(CDlgSelect::IDC_START).click();
     });
     Start(150);
     ASSERT_TRUE(Showing());
     driver.Next(CVisAboutDlg::IDD, [&](platform::Dialog& about) {
-        RunFor(100);
+        EXPECT_TRUE(RunUntil([&] { return about.isVisible(); }));
+        EXPECT_TRUE(RunPostedEvents());
         Save(&about, "about");
         about.OnOK();
     });
     frame->OnCommand(CMainFrame::kAboutCommand);
     frame->OnCommand(DisplayLoop::kFullScreenOn);
     ASSERT_TRUE(RunUntil([&] { return window->isFullScreen(); }));
-    RunFor(800);
+    ASSERT_TRUE(RunTicks(8));
     Save(window, "fullscreen");
     frame->OnCommand(DisplayLoop::kNext);
     ASSERT_TRUE(RunUntil([&] { return frame->HtmlView() != nullptr; }));
-    RunFor(500);
+    ASSERT_TRUE(RunTicks(5));
     Save(window, "html");
     EXPECT_TRUE(driver.Done());
 }
@@ -76,8 +77,8 @@ TEST_F(FrameScreensTest, TheSelectDialogInNorwegian)
     profile.WriteInt("LastStart", "Profile", 3);
     driver.Next(CDlgSelect::IDD, [&](platform::Dialog& dialog) {
         auto& d = static_cast<CDlgSelect&>(dialog);
-        RunUntil([&] { return d.isVisible(); });
-        RunFor(100);
+        EXPECT_TRUE(RunUntil([&] { return d.isVisible(); }));
+        EXPECT_TRUE(RunPostedEvents());
         EXPECT_EQ(d.CountdownText(), "10");
         Save(&d, "select-no");
         d.item(CDlgSelect::IDC_START).click();
@@ -99,7 +100,7 @@ TEST_F(FrameScreensTest, TheSelectDialogsNotice)
     driver.Next(CDlgSelect::IDD, [&](platform::Dialog& dialog) {
         auto& d = static_cast<CDlgSelect&>(dialog);
         d.resize(470, 260);
-        RunUntil([&] { return d.CountdownText() == "7"; });
+        EXPECT_TRUE(RunUntil([&] { return d.CountdownText() == "7"; }));
         Save(&d, "select-notice");
         d.OnExit();
     });

@@ -4,11 +4,12 @@
 // server itself confirms, not a window of the size it had; under a window
 // manager the window also holds the manager's full-screen state, without
 // which a desktop's panels stay over the picture. The display runs as a
-// child of this test program on an Xvfb of the test's own; a screenshot of
-// the screen goes to <build>/screens.
+// child of this test program on an Xvfb of the test's own; the screen is
+// pictured (ScreenPictures.h).
 #include "FrameFixture.h"
 #include "ModalDriver.h"
 #include "RunCommand.h"
+#include "ScreenPictures.h"
 #include "XServer.h"
 
 #include <QImage>
@@ -43,7 +44,9 @@ TEST_F(FullScreenOnXTest, DISABLED_TheCountdownStartsTheDisplayOverTheWholeScree
     ASSERT_TRUE(RunUntil([&] { return window->FullScreen() && window->CoversScreen(); }, 10000))
         << window->geometry().x() << "," << window->geometry().y() << " " << window->geometry().width() << "x"
         << window->geometry().height() << (window->isFullScreen() ? " full screen" : " not full screen");
-    RunFor(1000);
+    // The display has drawn the whole screen on its ticks, and handed it on.
+    ASSERT_TRUE(RunTicks(10));
+    ASSERT_TRUE(RunPostedEvents());
     // What the X server has: the frame's window over the whole screen.
     const std::string tree = RunCommand("xwininfo -root -tree");
     EXPECT_NE(tree.find("\"BVVis - Finale : Finale 10 m"), std::string::npos) << tree;
@@ -91,9 +94,7 @@ void RunOnX(bool manager, const std::string& screenName)
     ASSERT_EQ(image.size(), QSize(1280, 1024));
     for (const QPoint& corner : {QPoint(2, 2), QPoint(1277, 2), QPoint(2, 1021), QPoint(1277, 1021)})
         EXPECT_NE(image.pixel(corner) & 0xFFFFFF, 0u) << corner.x() << "," << corner.y();
-    const std::string screens = std::string(BV_BINARY_DIR) + "/screens";
-    std::filesystem::create_directories(screens);
-    std::filesystem::copy_file(shot, screens + "/" + screenName, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(shot, ScreenPicture(screenName), std::filesystem::copy_options::overwrite_existing);
 }
 
 TEST(FullScreenWithoutWindowManager, TheDisplayCoversTheWholeScreen)

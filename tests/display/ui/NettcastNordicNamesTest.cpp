@@ -5,9 +5,10 @@
 // the FTP server. Every picture is found in both, under the one name a file
 // has on the local disk, on the server and in the page; the same into
 // folders named with a Nordic letter, and a failure says which step failed.
-// Screenshots of both pages go to <build>/screens.
+// Both pages are pictured (ScreenPictures.h).
 #include "BrowserCheck.h"
 #include "NettcastFixture.h"
+#include "ScreenPictures.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -111,13 +112,11 @@ TEST_F(NettcastNordicNamesTest, TheStartPageFindsEveryPictureLocallyAndOnTheServ
         }));
 
         if (&c == &cases[1]) {
-            const std::string screens = std::string(BV_BINARY_DIR) + "/screens";
-            fs::create_directories(screens);
             std::string said;
             EXPECT_TRUE(ScreenshotOf(FileUrl(folder.File(c.localOnDisk + "/default.htm")),
-                                     screens + "/nettcast-nordic-local.png", 1000, 620, scratch, &said))
+                                     ScreenPicture("nettcast-nordic-local.png"), 1000, 620, scratch, &said))
                 << said;
-            EXPECT_TRUE(ScreenshotOf(page, screens + "/nettcast-nordic-uploaded.png", 1000, 620, scratch, &said))
+            EXPECT_TRUE(ScreenshotOf(page, ScreenPicture("nettcast-nordic-uploaded.png"), 1000, 620, scratch, &said))
                 << said;
         }
     }

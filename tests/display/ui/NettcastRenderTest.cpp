@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "RunCommand.h"
+#include "ScreenPictures.h"
 #include "platform/files/FileSystem.h"
 #include "platform/system/Clock.h"
 
@@ -95,9 +96,7 @@ TEST_F(NettcastRenderTest, FollowsALiveRangeOntoTheServer)
                 ++(y > 40 && y < 80 ? dark : elsewhere);
     EXPECT_GT(dark, 50);
     EXPECT_EQ(elsewhere, 0);
-    const std::string screens = std::string(BV_BINARY_DIR) + "/screens";
-    ASSERT_EQ(platform::CreateFolders(screens), 0);
-    EXPECT_EQ(platform::CopyFile("status.png", screens + "/display-nettcast-status.png"), 0);
+    EXPECT_EQ(platform::CopyFile("status.png", ScreenPicture("display-nettcast-status.png")), 0);
     EXPECT_EQ(server.Log().find(kFtpPassword), std::string::npos);
     EXPECT_EQ(TempFolder::Read("BVLog.txt").find(kFtpPassword), std::string::npos);
 }
@@ -134,9 +133,7 @@ TEST_F(NettcastTest, TheStartPageInABrowserShowsEveryPictureInItsPlace)
     ASSERT_TRUE(d.TickUntil([&] { return d.State().exportCount >= 12; }, 60));
 
     // Four pictures a row in a window 1000 pixels wide.
-    const std::string screens = std::string(BV_BINARY_DIR) + "/screens";
-    ASSERT_EQ(platform::CreateFolders(screens), 0);
-    const std::string shotPath = screens + "/display-nettcast-page.png";
+    const std::string shotPath = ScreenPicture("display-nettcast-page.png");
     int status = -1;
     const std::string out = RunCommand("chromium --headless --no-sandbox --disable-gpu --hide-scrollbars "
                                        "--window-size=1000,620 --screenshot=" +

@@ -2,6 +2,7 @@
 // range with names, shots and figures: the screenshots of the display.
 #include "ScopedEnv.h"
 #include "RenderFixture.h"
+#include "ScreenPictures.h"
 
 #include <filesystem>
 
@@ -128,10 +129,9 @@ TEST_F(ScreensTest, PicturesAsTheAudienceSeesThem)
     DisplayFiles::Picture(5, "Lange navn", longSlots, {{VisItems::kPictureFlags, 0xF}});
     DisplayFiles::Profile({{1, 10}, {2, 10}, {3, 10}, {4, 10}, {9, 10}, {5, 10}});  // no picture file 9
 
-    std::filesystem::create_directories(BV_BINARY_DIR "/screens");
     const char* const shots[] = {"faces", "list", "mixed", "figures", "message", "faces-long-names"};
     for (int place = 1; place <= 6; ++place) {
-        const std::string png = std::string(BV_BINARY_DIR "/screens/display-") + shots[place - 1] + ".png";
+        const std::string png = bvtest::ScreenPicture(std::string("display-") + shots[place - 1] + ".png");
         ProgramRun run = RunBVVis("--render 1 " + std::to_string(place) + " '" + png + "' --report");
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_FALSE(TempFolder::Read(png).empty()) << png;
@@ -161,8 +161,7 @@ TEST_F(ScreensTest, ARowOfALaneNotInUseSaysSoWithThePictureApart)
     DisplayFiles::Profile({{1, 10}});
     std::filesystem::create_directories("Brevandi");
     TempFolder::Write("Brevandi/BVVis.ini", "[Context]\nLanguage=NO\n");
-    std::filesystem::create_directories(BV_BINARY_DIR "/screens");
-    const std::string png = BV_BINARY_DIR "/screens/display-list-lane-free-no.png";
+    const std::string png = ScreenPicture("display-list-lane-free-no.png");
     ProgramRun run = RunBVVis("--render 1 1 '" + png + "' --size 800x600 --report");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_FALSE(TempFolder::Read(png).empty());

@@ -51,13 +51,13 @@ TEST_F(SelectStartTest, RememberedProfileCountsDownAndStartsFullScreen)
         EXPECT_EQ(Listed(d), (std::vector<std::string>{"Morgen=1", "Kveld=2", "Finale=3", "Premie=4"}));
         EXPECT_EQ(d.item(CDlgSelect::IDC_LIST).selection(), 2);
         EXPECT_TRUE(d.CountdownRunning());
-        RunUntil([&] {
+        EXPECT_TRUE(RunUntil([&] {
             const std::string text = d.CountdownText();
             if (!text.empty() && (shown.empty() || shown.back() != text))
                 shown.push_back(text);
             countWhenDone = d.CountdownCount();
             return !d.isVisible();
-        });
+        })) << "the countdown never started the profile";
         // The button's own text stays under the number.
         EXPECT_EQ(d.item(CDlgSelect::IDC_START).text(), "Start");
     });
@@ -88,20 +88,20 @@ TEST_F(SelectStartTest, AClickInTheListStopsTheCountdownAndAStartByHandStaysWind
         CDlgSelect& d = Select(dialog);
         // A profile without a name is no choice.
         EXPECT_EQ(Listed(d), (std::vector<std::string>{"Morgen=1", "Finale=3"}));
-        RunUntil([&] { return d.CountdownCount() >= 3; });
+        EXPECT_TRUE(RunUntil([&] { return d.CountdownCount() >= 3; }));
         ClickRow(d, 0);
         EXPECT_FALSE(d.CountdownRunning());
         EXPECT_EQ(d.CountdownText(), "");
-        RunUntil([&] { return d.profile == 1; }, 2000);
-        // Many seconds later it still waits.
-        RunFor(20 * 40);
+        EXPECT_TRUE(RunUntil([&] { return d.profile == 1; }, kPatienceMs));
+        // Many of its seconds later it still waits.
+        EXPECT_TRUE(TimerTicks(&d).RunRounds(20));
         EXPECT_TRUE(d.isVisible());
         d.item(CDlgSelect::IDC_START).click();
     });
     Start(40);
     ASSERT_TRUE(Showing());
     EXPECT_EQ(frame->Data().profile, 1);
-    RunFor(300);
+    ASSERT_TRUE(RunTicks(3));
     EXPECT_FALSE(window->isFullScreen());
     EXPECT_FALSE(frame->Data().fullScreen);
     EXPECT_TRUE(window->ToolBar()->isVisible());
@@ -228,7 +228,7 @@ TEST_F(SelectStartTest, AfterAnErrorTheDisplayResumesAsItWasStarted)
         Start(20);
         ASSERT_TRUE(RunUntil([&] { return driver.Done() && !frame->SelectDialog() && frame->Data().current; }));
         ASSERT_TRUE(Showing());
-        RunFor(300);
+        ASSERT_TRUE(RunTicks(3));
         EXPECT_EQ(selectDialogs, byCountdown ? 3 : 2);
         if (byCountdown) {
             EXPECT_TRUE(prompter.Log().empty()) << "no message box waits for a click";

@@ -79,7 +79,7 @@ TEST_F(WrongKindWindowTest, ThePictureNamesTheFileByWhatItIs)
         const std::string told = std::string(std::string(c.language) == "NO" ? "Kan ikke lese filen" : "Cannot read the file") +
                                  "\n" + (c.shown ? c.shown : c.named) + "\n" + c.todo;
         ASSERT_TRUE(RunUntil([&] { return Message().find(told) != std::string::npos; }, 5000)) << Message();
-        RunFor(300);
+        ASSERT_TRUE(RunTicks(3));
         EXPECT_EQ(Message().rfind(told, 0), 0u) << Message();
         EXPECT_FALSE(PanelsShown());
         EXPECT_TRUE(prompter.Log().empty()) << "no box waits for a click";

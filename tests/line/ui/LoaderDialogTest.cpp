@@ -5,8 +5,10 @@
 // the USB adapters, and the settings in Admin.ini. The dialog's timer is
 // driven by hand, a little faster than its 100 ms.
 #include "BusWatch.h"
+#include "ModalGuard.h"
 #include "QtApp.h"
 #include "RunCommand.h"
+#include "ScreenPictures.h"
 #include "SoftwarePackage.h"
 #include "TempFolder.h"
 
@@ -235,8 +237,7 @@ TEST_F(LoaderDialogTest, AZippedAndASelfExtractingPackageGoToEveryUnit)
     bool screenshot = false;
     ASSERT_TRUE(TickUntil([&] {
         if (!screenshot && Loader().State() == 0x42 && Item(C::IDC_PROGRESS).pos() > 12) {
-            std::filesystem::create_directories(BV_BINARY_DIR "/screens");
-            EXPECT_TRUE(dialog->grab().toImage().save(BV_BINARY_DIR "/screens/software-loader.png"));
+            EXPECT_TRUE(dialog->grab().toImage().save(QString::fromStdString(bvtest::ScreenPicture("software-loader.png"))));
             screenshot = true;
         }
         return Loader().State() == 1;
@@ -463,6 +464,7 @@ TEST_F(LoaderDialogTest, SettingsComeFromAdminIniAndGoBack)
         loader->item(C::IDC_UNITTYPE).choose(3);
         loader->item(C::IDC_EXIT).click();
     });
+    const bvtest::ExpectModal loaderRuns(C::IDD);
     EXPECT_EQ(CBVSWLoad::RunLoader(nullptr, "EN", {}, C::kUsbEntry, "BV100033"), platform::IDOK);
     EXPECT_TRUE(checked);
     EXPECT_EQ(TempFolder::Read("Admin.ini"), "[Admin]\r\nUsbNr=BV100033\r\nFirst=7\r\nLast=9\r\nCom=10\r\nSensor=3\r\n");

@@ -5,6 +5,7 @@
 // of the edits, and the print preview's tools. Outside English, no word may
 // be left as it reads in English unless the language writes it the same way
 // ("Computer" in Danish) or it is a name (the paper size "Letter").
+#include "ModalGuard.h"
 #include "QtApp.h"
 
 #include "platform/system/TextTable.h"
@@ -232,7 +233,11 @@ protected:
                     texts.push_back(std::move(t));
             };
         };
+        // The screen prompter's own boxes and choosers, each read while open.
         platform::ScreenPrompter screen;
+        const bvtest::ExpectModal asked({platform::ModalKind::Message, platform::ModalKind::FileChooser,
+                                         platform::ModalKind::FolderChooser, platform::ModalKind::ColourChooser,
+                                         platform::ModalKind::PrinterChooser});
 
         for (auto buttons : {platform::MessageButtons::Ok, platform::MessageButtons::OkCancel,
                              platform::MessageButtons::YesNo, platform::MessageButtons::YesNoCancel}) {

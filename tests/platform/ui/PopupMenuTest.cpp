@@ -1,6 +1,7 @@
 // A view's right-click menu on the frame: built from a popup of a menu
 // template, its items enabled by the update handlers before it opens, and the
 // item chosen routed as the menu bar's commands are.
+#include "ModalGuard.h"
 #include "QtApp.h"
 
 #include "platform/ui/Dialog.h"
@@ -65,6 +66,7 @@ protected:
     // Opens the popup; `act` runs while it is open.
     int Track(std::function<void()> act, int position = 1)
     {
+        const bvtest::ExpectModal popup(platform::ModalKind::PopupMenu);
         QTimer::singleShot(0, [act] { act(); });
         return frame.TrackPopupMenu(kMenus, position, QPoint(40, 40));
     }

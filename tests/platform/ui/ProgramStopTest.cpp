@@ -6,6 +6,7 @@
 // Escape (a box asked after the stop answers so at once), the program's own
 // close runs after that, back in its main loop, and the program exits 0.
 #include "ChildProgram.h"
+#include "ModalGuard.h"
 #include "QtApp.h"
 #include "ScopedEnv.h"
 
@@ -124,6 +125,9 @@ TEST(ProgramStopChild, DISABLED_Run)
 {
     const char* which = std::getenv(kCase);
     ASSERT_TRUE(which && kAsks.count(which));
+    // Nobody answers: the stop ends what is asked.
+    const bvtest::ExpectModal asked(
+        {platform::ModalKind::Dialog, platform::ModalKind::Message, platform::ModalKind::FolderChooser});
     static int argc = 1;
     static char name[] = "StopChild";
     static char* argv[] = {name, nullptr};

@@ -1,3 +1,4 @@
+#include "ModalGuard.h"
 #include "QtApp.h"
 
 #include "platform/ui/Dialog.h"
@@ -122,6 +123,7 @@ TEST(ScreenPrompter, ABoxAskedBeforeAnyWindowIsActiveStandsOverTheMainWindow)
         box->reject();
     });
     poll.start();
+    const bvtest::ExpectModal box(ModalKind::Message);
     MessageBox("Filen er skrivebeskyttet");
     SetMainWindow(nullptr);
     EXPECT_EQ(owner, &main);

@@ -1,10 +1,12 @@
 // The sample dialog driven by control id, the way a screen's test drives its
 // screen: typed texts, clicks, choices and prompter answers, then the members
 // and the questions asked.
+#include "ModalGuard.h"
 #include "RecordingHelp.h"
 #include "ScreenInput.h"
 #include "QtApp.h"
 #include "SampleDialog.h"
+#include "ScreenPictures.h"
 
 #include "platform/system/Codepage.h"
 #include "platform/system/TextTable.h"
@@ -69,7 +71,7 @@ TEST_F(SampleDialogTest, ScriptedRunFillsTheMembersAndAsksTheExpectedQuestions)
 {
     prompter.AnswerFolder("/srv/range/BV").AnswerMessage(IDYES).AnswerMessage(IDOK).AnswerMessage(IDOK);
     SampleDialog dlg;
-    QTimer::singleShot(0, &dlg, [&] {
+    ASSERT_EQ(bvtest::RunScripted(dlg, [&] {
         Activate(&dlg);
         Retype(dlg.item(IDC_NAME), "kari nordmann fra alta");  // too long for the member
         Retype(dlg.item(IDC_LANE), "1x50");                      // the letter is refused
@@ -86,8 +88,7 @@ TEST_F(SampleDialogTest, ScriptedRunFillsTheMembersAndAsksTheExpectedQuestions)
         EXPECT_TRUE(dlg.isVisible());
         Retype(dlg.item(IDC_LANE), "15");
         QTest::keyClick(dlg.item(IDC_LANE).widget(), Qt::Key_Return);
-    });
-    ASSERT_EQ(dlg.DoModal(), IDOK);
+    }), IDOK);
 
     EXPECT_EQ(dlg.m_name, "Kari");
     EXPECT_EQ(dlg.m_lane, 15);
@@ -368,8 +369,7 @@ TEST_F(SampleDialogTest, ScreenshotOfTheSampleDialog)
     QCoreApplication::processEvents();
     QImage shot = dlg.grab().toImage();
     ASSERT_FALSE(shot.isNull());
-    std::filesystem::create_directories(BV_BINARY_DIR "/screens");
-    std::string path = BV_BINARY_DIR "/screens/sample-dialog.png";
+    const std::string path = bvtest::ScreenPicture("sample-dialog.png");
     ASSERT_TRUE(shot.save(QString::fromStdString(path), "PNG"));
     QImage back(QString::fromStdString(path));
     EXPECT_EQ(back.size(), shot.size());

@@ -1,6 +1,7 @@
 // The port search against simulated target units on pseudo-terminals. Every
 // COMn is mapped: the simulated buses' ports to their terminals, the others
 // to paths that do not exist, so no real port of the machine is touched.
+#include "EventLoop.h"
 #include "Eventually.h"
 #include "SetupFixture.h"
 
@@ -269,8 +270,9 @@ protected:
         PortSearchTest::TearDown();
     }
     bool Asked() const { return !prompter.Questions().empty(); }
-    // Lets the event loop run a while: a late message would arrive now.
-    static void Linger() { RunUntil([] { return false; }, 300); }
+    // What the search posted before it ended has arrived: a late message
+    // would have by now.
+    static void Linger() { ASSERT_TRUE(bvtest::RunPostedEvents(bvtest::kPatienceMs, true)); }
 
     SimBus com3;
     CDlgInterface::FrameHooks hooks;

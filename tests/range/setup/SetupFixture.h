@@ -6,6 +6,7 @@
 #include "tests/support/EventLoop.h"
 #include "QtApp.h"
 #include "RunCommand.h"
+#include "ScreenPictures.h"
 #include "TempFolder.h"
 #include "tests/range/RangeFolder.h"
 
@@ -130,8 +131,7 @@ protected:
         QCoreApplication::processEvents();
         QImage shot = window.grab().toImage();
         ASSERT_FALSE(shot.isNull());
-        std::filesystem::create_directories(BV_BINARY_DIR "/screens");
-        EXPECT_TRUE(shot.save(QString::fromStdString(std::string(BV_BINARY_DIR "/screens/") + name)));
+        EXPECT_TRUE(shot.save(QString::fromStdString(bvtest::ScreenPicture(name))));
     }
 
     platform::ScriptedPrompter prompter;

@@ -4,12 +4,13 @@
 // script would start it there, so that the test can do what a newcomer does
 // on the window: look at the shots, shoot and mark a series, open the
 // competition's settings and the program editor, print a shot log. What the
-// demo leaves is read back from outside with bvtool, and pictured in
-// <build>/screens.
+// demo leaves is read back from outside with bvtool, and pictured
+// (ScreenPictures.h).
 #include "ModalDriver.h"
 #include "OutputProcess.h"
 #include "RunCommand.h"
 #include "ScopedEnv.h"
+#include "ScreenPictures.h"
 #include "TextLines.h"
 #include "WindowRange.h"
 
@@ -183,7 +184,7 @@ TEST_F(DemoTest, ANewcomersDemo)
         EXPECT_EQ(log.find(runTogether), std::string::npos) << runTogether << "\n" << log;
     // The head and the first rows of the page, for the docs.
     bvtest::RunCommand("pdftoppm -png -r 100 -x 0 -y 0 -W 827 -H 330 -singlefile '" + pdf.pdfPath +
-                       "' '" BV_BINARY_DIR "/screens/demo-shot-log'");
+                       "' '" + bvtest::ScreenPicture("demo-shot-log") + "'");
     card.item(CDlgCard::IDC_OK).click();
 
     // ---- Series 2 chosen on the panel, shot, then marked, by the officer's
@@ -227,7 +228,7 @@ TEST_F(DemoTest, ANewcomersDemo)
 
     // ---- The display beside it: the header whole, at two sizes.
     for (const char* size : {"1280x720", "800x600"}) {
-        const std::string out = std::string(BV_BINARY_DIR "/screens/demo-display-") + size + ".png";
+        const std::string out = bvtest::ScreenPicture(std::string("demo-display-") + size + ".png");
         const std::string report = bvtest::RunCommand(std::string(BV_BINARY_DIR "/display/BVVis --render 1 1 '") +
                                                       out + "' --folder display --report --size " + size);
         EXPECT_NE(report.find("header \"Demo range - Relay 1\" \"Serie 2\""), std::string::npos) << report;

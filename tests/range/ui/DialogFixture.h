@@ -6,6 +6,7 @@
 #include "RecordingHelp.h"
 #include "QtApp.h"
 #include "ScreenInput.h"
+#include "ScreenPictures.h"
 #include "TempFolder.h"
 
 #include "foundation/settings/LanguageTable.h"
@@ -56,12 +57,11 @@ protected:
         control->setFocus();
         QTest::keyClick(control, Qt::Key_F1, Qt::ShiftModifier);
     }
-    // The screen as docs/screens shows it; the build keeps it in <build>/screens.
+    // The screen as docs/screens shows it (ScreenPictures.h).
     static void SaveScreen(QWidget& w, const std::string& name)
     {
         Activate(&w);
-        std::filesystem::create_directories(BV_BINARY_DIR "/screens");
-        EXPECT_TRUE(w.grab().toImage().save(QString::fromStdString(std::string(BV_BINARY_DIR "/screens/") + name)));
+        EXPECT_TRUE(w.grab().toImage().save(QString::fromStdString(bvtest::ScreenPicture(name))));
     }
     bool FolderEmpty() const { return std::filesystem::is_empty(folder.Path()); }
 

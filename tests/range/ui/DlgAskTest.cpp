@@ -1,5 +1,8 @@
 // The question box: its lines, its buttons and the answers it hands to the frame.
+#include "EventLoop.h"
 #include "QtApp.h"
+#include "ScopedEnv.h"
+#include "TempFolder.h"
 
 #include "platform/system/TextTable.h"
 #include "platform/ui/FrameWnd.h"
@@ -9,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QTimer>
 
 #include <cstdlib>
 #include <vector>
@@ -122,22 +125,18 @@ TEST(DlgAsk, AnUnseenQuestionAnswersCancelInTime)
     bvtest::QtApp();
     if (!platform::BoxesUnseen())
         GTEST_SKIP() << "a screen shows the question: someone is there to answer it";
-    setenv("BV_UNSEEN_ANSWER_MS", "100", 1);
+    const bvtest::TempFolder folder;  // its answer is logged
+    const bvtest::ScopedEnv quick("BV_UNSEEN_ANSWER_MS", "100");
     AnswerFrame frame;
     CDlgAsk ask(&frame);
     ask.Create();
-    auto waitMs = [](int ms) {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    };
 
     ask.SetContent("Avslutt", "Sett skivene til trening?", {CDlgAsk::kYes, CDlgAsk::kNo, 0, CDlgAsk::kCancel},
                    {"IDS_YES", "IDS_NO", nullptr, "IDS_CANCEL"});
     ask.ShowWindow(true);
     ask.AnswerWhenUnseen();
-    waitMs(400);
+    ASSERT_TRUE(bvtest::RunEventsUntil([&] { return !frame.answers.empty(); }, bvtest::kPatienceMs));
+    ASSERT_TRUE(bvtest::RunPostedEvents());
     EXPECT_EQ(frame.answers, (std::vector<intptr_t>{CDlgAsk::kCancel}));
     EXPECT_FALSE(ask.IsOpen());
 
@@ -145,9 +144,13 @@ TEST(DlgAsk, AnUnseenQuestionAnswersCancelInTime)
     ask.SetContent("Avslutt", "", {CDlgAsk::kYes, CDlgAsk::kNo, 0, CDlgAsk::kCancel}, {});
     ask.AnswerWhenUnseen();
     ask.item(CDlgAsk::IDC_BUTTON1).click();
-    waitMs(400);
+    // A timer of twice the wait, set after the question's own, has run: the
+    // question's would have answered by then, and what it set off is over.
+    bool waited = false;
+    QTimer::singleShot(2 * platform::UnseenAnswerMs(), [&waited] { waited = true; });
+    ASSERT_TRUE(bvtest::RunEventsUntil([&] { return waited; }, bvtest::kPatienceMs));
+    ASSERT_TRUE(bvtest::RunPostedEvents());
     EXPECT_EQ(frame.answers, (std::vector<intptr_t>{CDlgAsk::kCancel, CDlgAsk::kYes}));
-    unsetenv("BV_UNSEEN_ANSWER_MS");
 }
 
 }  // namespace

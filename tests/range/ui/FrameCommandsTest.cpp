@@ -6,6 +6,7 @@
 // first start asks for what the range lacks in its order.
 #include "ScopedEnv.h"
 #include "GridDriver.h"
+#include "tests/range/LineHeardOut.h"
 #include "ModalDriver.h"
 #include "RunCommand.h"
 #include "WindowRange.h"
@@ -74,6 +75,12 @@ protected:
         bvsim::UnitStats stats;
         return bus->Stats(lane, stats) ? stats.commands + stats.broadcasts : -1;
     }
+    // The commands addressed to a unit (the mode's repeats go to all).
+    int SentTo(int lane)
+    {
+        bvsim::UnitStats stats;
+        return bus->Stats(lane, stats) ? stats.commands : -1;
+    }
 };
 
 // Fetching and deleting the monitors' cards: a lane that takes no part is
@@ -83,17 +90,19 @@ TEST_F(FrameCommandsTest, ALaneCommandOnALaneOutsideTheCompetitionSendsNothing)
     StartRange();
     for (int id : {32784, 32833}) {
         SCOPED_TRACE(id);
-        const int before = HeardBy(5);
+        const int before = SentTo(5);
         ModalDriver dialogs;
         dialogs.Next(CDlgLaneSel::IDD, LaneDialog(5));
         Command(id, dialogs);
-        RunUntil([] { return false; }, 500);
-        EXPECT_EQ(HeardBy(5), before);
         EXPECT_EQ(Lane(5).fetchRunning, 0);
+        // The same command on lane 2 is heard; by then, and once the line
+        // sent everything it had, lane 5 would have heard its command too.
         const int before2 = HeardBy(2);
         dialogs.Next(CDlgLaneSel::IDD, LaneDialog(2));
         Command(id, dialogs);
-        EXPECT_TRUE(RunUntil([&] { return HeardBy(2) > before2; }, 10000));
+        EXPECT_TRUE(RunUntil([&] { return HeardBy(2) > before2; }, bvtest::kPatienceMs));
+        ASSERT_TRUE(bvtest::RunUntilHeardOut(*Frame().Objects().ports[0].line, *bus, 5));
+        EXPECT_EQ(SentTo(5), before);
     }
     EXPECT_EQ(Lane(2).fetchRunning, 1);
     EXPECT_TRUE(prompter.Log().empty()) << testing::PrintToString(prompter.Log());

@@ -3,6 +3,7 @@
 // channel and the view, and the counters cleared for the lanes' line status.
 #include "Eventually.h"
 #include "QtApp.h"
+#include "ScreenPictures.h"
 #include "TempFolder.h"
 
 #include "foundation/settings/LanguageTable.h"
@@ -299,6 +300,5 @@ TEST_F(LineSpyTest, ScreenshotOfTheLiveLine)
     EXPECT_NE(LogFile().find("< "), std::string::npos);
     QImage shot = spy->grab().toImage();
     platform::SetTextTable(nullptr);
-    std::filesystem::create_directories(BV_BINARY_DIR "/screens");
-    EXPECT_TRUE(shot.save(BV_BINARY_DIR "/screens/line-monitor.png"));
+    EXPECT_TRUE(shot.save(QString::fromStdString(bvtest::ScreenPicture("line-monitor.png"))));
 }

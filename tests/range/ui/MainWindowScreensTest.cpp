@@ -1,6 +1,8 @@
 // BVLeder's window on a small range while simulated units fire: the six
 // list views, the panel with its clock running and the window without its
-// tab strip, each written as a picture into the build's screens folder.
+// tab strip, each pictured (ScreenPictures.h).
+#include "ScreenPictures.h"
+#include "TimerTicks.h"
 #include "WindowRange.h"
 
 #include "foundation/settings/ProgramStore.h"
@@ -75,7 +77,17 @@ void Names()
     }
 }
 
-class MainWindowScreensTest : public bvtest::WindowRangeTest {};
+class MainWindowScreensTest : public bvtest::WindowRangeTest {
+protected:
+    // What the last change set off has been handled, and the window has
+    // drawn what its next tick brought.
+    void ShownAsTheTickLeavesIt()
+    {
+        ASSERT_TRUE(bvtest::RunPostedEvents());
+        ASSERT_TRUE(bvtest::TimerTicks(Frame().Window()).RunRounds(1));
+        ASSERT_TRUE(bvtest::RunPostedEvents());
+    }
+};
 
 TEST_F(MainWindowScreensTest, TheRangeWhileUnitsFire)
 {
@@ -134,7 +146,8 @@ TEST_F(MainWindowScreensTest, TheRangeWhileUnitsFire)
                 return false;
         return Lane(3).liftPosition == '5' && Lane(7).targetRelay == 2;
     }, 60000));
-    RunUntil([&] { return Lane(6).total == Lane(5).total && Lane(6).currentSeriesCount == 6; }, 10000);
+    ASSERT_TRUE(RunUntil([&] { return Lane(6).total == Lane(5).total && Lane(6).currentSeriesCount == 6; },
+                         bvtest::kPatienceMs));
     // The third shot of lane 1 is marked for the super final.
     Frame().Range().shotFlags.ToggleShotFlag(1, 2, ShotFlags::kSet);
 
@@ -145,7 +158,7 @@ TEST_F(MainWindowScreensTest, TheRangeWhileUnitsFire)
                  {4, "main-sums.png"},      {5, "main-lift.png"}};
     for (const View& v : views) {
         Frame().Views().SelectPage(v.page);
-        RunUntil([] { return false; }, 300);
+        ShownAsTheTickLeavesIt();
         Screenshot(v.file);
     }
     // The sums view: lanes 5 and 6 share second place, the next is fourth.
@@ -153,16 +166,18 @@ TEST_F(MainWindowScreensTest, TheRangeWhileUnitsFire)
 
     // The clock runs on the panel.
     Panel().item(CFormPanel::IDC_CLOCK).click();
-    RunUntil([] { return false; }, 2500);
+    ASSERT_TRUE(RunUntil([&] { return objects->clock.GetElapsedTenths() >= 20; }, bvtest::kPatienceMs))
+        << "the clock did not run";
+    ShownAsTheTickLeavesIt();
     EXPECT_TRUE(objects->clock.IsRunning());
     QImage panel = Panel().grab().toImage();
-    ASSERT_TRUE(panel.save(BV_BINARY_DIR "/screens/main-panel-clock.png", "PNG"));
+    ASSERT_TRUE(panel.save(QString::fromStdString(bvtest::ScreenPicture("main-panel-clock.png")), "PNG"));
 
     // Without its tab strip the list takes the whole left column.
     objects->settings.profile.tabOn = 0;
     Frame().Views().SelectPage(3);
     Frame().Views().LayoutClient();
-    RunUntil([] { return false; }, 300);
+    ShownAsTheTickLeavesIt();
     Screenshot("main-no-tabs.png");
 }
 

@@ -2,9 +2,10 @@
 // targets left in practice, driven only as the officer drives it: commands
 // and keys on the window, dialogs by control id, questions answered by the
 // scripted prompter. Ten units simulated by bvsim fire the shots. What the
-// day leaves (the range folder, bvsim's log and the printed cards) is kept
-// in the build folder and looked at from outside with bvtool, pdftotext and
-// the log itself; each dialog on the way is pictured in <build>/screens.
+// day leaves (the range folder, bvsim's log and the printed cards) is
+// looked at from outside, once the program has closed, with bvtool,
+// pdftotext and the log itself; each dialog on the way is pictured
+// (ScreenPictures.h).
 //
 // The day runs long for a test (forty-five seconds alone, a minute and more
 // beside other tests): some forty seconds of it are the 9600-baud line to
@@ -348,14 +349,15 @@ TEST_F(OfficersDayTest, FromAnEmptyRangeFolderToTheTargetsInPractice)
     // The units hear the last command on their own thread, on a loaded
     // computer a moment after the window has closed; the order is checked
     // below.
-    RunUntil(
+    EXPECT_TRUE(RunUntil(
         [&] {
             for (const std::string& line : BusLog())
                 if (line.rfind("cmd 1 40 73 01 14", 0) == 0)
                     return true;
             return false;
         },
-        10000);
+        10000))
+        << "the units never heard the command to practice";
     EXPECT_TRUE(dialogs.Done());
     // Asked on the way: the switch to the competition made, the final
     // marking, the printer; the results sent are told with a beep.
@@ -367,16 +369,13 @@ TEST_F(OfficersDayTest, FromAnEmptyRangeFolderToTheTargetsInPractice)
     EXPECT_EQ(asked[3].rfind("Beep", 0), 0u) << asked[3];
     EXPECT_EQ(prompter.Unanswered(), 0);
 
-    // ---- What the day left, kept in the build folder and read from outside.
+    // ---- What the day left, read from outside.
     {
         std::ofstream log(folder.File("bvsim.log"));
         for (const std::string& line : BusLog())
             log << line << "\n";
     }
-    const std::string kept = BV_BINARY_DIR "/officers-day";
-    std::filesystem::remove_all(kept);
-    std::filesystem::copy(folder.Path(), kept, std::filesystem::copy_options::recursive);
-    CheckWhatTheDayLeft(kept);
+    CheckWhatTheDayLeft(folder.Path());
 }
 
 // The range settings and the competition's, as bvtool reads them.

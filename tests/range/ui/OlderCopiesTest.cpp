@@ -6,6 +6,8 @@
 // not, and the officer is told once which file it was.
 #include "tests/range/ui/WindowRange.h"
 #include "Eventually.h"
+#include "ScreenPictures.h"
+#include "TimerTicks.h"
 
 #include "platform/system/Clock.h"
 #include "platform/system/Codepage.h"
@@ -191,8 +193,7 @@ protected:
         QPainter painter(&shot);
         painter.drawPixmap(window->mapFromGlobal(box.frameGeometry().topLeft()), box.grab());
         painter.end();
-        std::filesystem::create_directories(BV_BINARY_DIR "/screens");
-        EXPECT_TRUE(shot.save(QString::fromStdString(std::string(BV_BINARY_DIR "/screens/") + name)));
+        EXPECT_TRUE(shot.save(QString::fromStdString(bvtest::ScreenPicture(name))));
     }
 
     std::set<std::pair<int, int>> acknowledged;  // lane and shot number
@@ -252,13 +253,13 @@ TEST_F(OlderCopiesTest, EveryAcknowledgedShotComesBackAndTheOfficerIsToldOnce)
             ASSERT_NO_FATAL_FAILURE(Fire({9, 10}, 6, 7));
 
         std::vector<std::string> faults;
-        RunUntil([&] {
+        EXPECT_TRUE(RunUntil([&] {
             faults = Faults();
             return faults.empty();
-        }, 10000);
-        EXPECT_TRUE(faults.empty()) << faults.size() << " faults, e.g. " << testing::PrintToString(faults);
-        // Told once, naming the file, however many ticks looked since.
-        RunUntil([] { return false; }, 2000);
+        }, bvtest::kPatienceMs))
+            << faults.size() << " faults, e.g. " << testing::PrintToString(faults);
+        // Told once, naming the file, however many ticks looked since (ten).
+        ASSERT_TRUE(bvtest::TimerTicks(Frame().Window()).RunRounds(10));
         const std::vector<std::string> boxes = BoxesNaming(c.file);
         EXPECT_EQ(boxes.size(), 1u) << testing::PrintToString(prompter.Log());
         if (c.file == std::string("Shot.BVD") && c.firing && c.put == Put::Renamed && !boxes.empty()) {

@@ -207,17 +207,19 @@ TEST_F(RefusingDiskTest, EveryShotAcknowledgedEndsOnItsOwnCardOnce)
         // The shots asked for again meet the refusing disk too: it refuses
         // until a shot asked for again has come in, or, once the takes are
         // on the disk, no lane owes one.
-        RunUntil([&] { return AnsweredAfterARequest() || (Frame().Range().take.Settle(false) && !AnyLaneOwes()); },
-                 bvtest::kPatienceMs);
+        EXPECT_TRUE(RunUntil(
+            [&] { return AnsweredAfterARequest() || (Frame().Range().take.Settle(false) && !AnyLaneOwes()); },
+            bvtest::kPatienceMs))
+            << "no shot asked for again came in, and lanes still owe theirs";
         EXPECT_GT(bvtest::RefusedFlushes::Refused(), 0);
         // The disk takes flushes again.
         disk.reset();
         std::vector<std::string> faults;
-        RunUntil([&] {
+        EXPECT_TRUE(RunUntil([&] {
             faults = Faults();
             return faults.empty();
-        }, bvtest::kPatienceMs);
-        EXPECT_TRUE(faults.empty()) << faults.size() << " faults, e.g. " << testing::PrintToString(faults);
+        }, bvtest::kPatienceMs))
+            << faults.size() << " faults, e.g. " << testing::PrintToString(faults);
         bus->Stop();
         bus.reset();
         app.reset();
@@ -291,11 +293,11 @@ TEST_F(RefusingDiskTest, AClosedWindowStoresNoHalfOfARefusedTake)
     app.reset();
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     std::vector<std::string> faults;
-    RunUntil([&] {
+    EXPECT_TRUE(RunUntil([&] {
         faults = Faults();
         return faults.empty();
-    }, bvtest::kPatienceMs);
-    EXPECT_TRUE(faults.empty()) << faults.size() << " faults, e.g. " << testing::PrintToString(faults);
+    }, bvtest::kPatienceMs))
+        << faults.size() << " faults, e.g. " << testing::PrintToString(faults);
 }
 
 }  // namespace

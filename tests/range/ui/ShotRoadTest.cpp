@@ -4,6 +4,8 @@
 #include "ScopedEnv.h"
 #include "SlowFlushes.h"
 #include "ThreadState.h"
+#include "TimerTicks.h"
+#include "tests/range/LineHeardOut.h"
 #include "tests/range/FrameFixture.h"
 #include "tests/range/OutsideStandIn.h"
 
@@ -289,7 +291,11 @@ TEST_F(ShotRoadTest, AShotIsTakenAsItArrivesBetweenTicks)
         return std::all_of(backlog.begin(), backlog.end(),
                            [&](const auto& sent) { return Acknowledged(sent.first, sent.second); });
     }));
-    RunUntil([] { return false; }, 300);
+    // The line holds the backlog (or the window took a shot of it), and the
+    // window has had every word of its coming.
+    CBVSerCom& line = *Frame().Objects().ports[0].line;
+    ASSERT_TRUE(RunUntil([&] { return line.QueueCount(QueueKind::Received) >= backlog.size() || StoredShots(3, 1); }));
+    ASSERT_TRUE(bvtest::RunPostedEvents(bvtest::kPatienceMs, true));
     EXPECT_FALSE(StoredShots(3, 1));
     EXPECT_GE(Frame().Objects().ports[0].line->QueueCount(QueueKind::Received), backlog.size());
     Frame().m_tick.pause = false;
@@ -340,7 +346,10 @@ TEST_F(ShotRoadTest, AFlushThatWaitsHoldsNeitherTheTicksNorTheLanes)
     while (row < list.Grid().GetItemCount() && list.LaneOfRow(row) != 2)
         ++row;
     ASSERT_LT(row, list.Grid().GetItemCount());
-    RunUntil([] { return false; }, 300);
+    // What the first shot set off (its row's paints among it) is over, and a
+    // tick has come round after it.
+    ASSERT_TRUE(bvtest::RunPostedEvents());
+    ASSERT_TRUE(bvtest::TimerTicks(Frame().Window()).RunRounds(1));
 
     bvtest::SlowFlushes slow(10000);
     ASSERT_TRUE(bus->QueueMessage(2, ShotPayload(2, 0x20, 2, 2, 1033, 0, 0)));
@@ -620,8 +629,10 @@ TEST_F(ShotRoadTest, ClockLinkToADisplay)
     display.write("hello");
     display.flush();
 
-    // Nothing before a clock command.
-    RunUntil([] { return false; }, 300);
+    // Nothing before a clock command: two ticks come round, and what they
+    // wrote would have reached the display.
+    ASSERT_TRUE(bvtest::TimerTicks(Frame().Window()).RunRounds(2));
+    ASSERT_TRUE(bvtest::RunPostedEvents(bvtest::kPatienceMs, true));
     EXPECT_EQ(display.bytesAvailable(), 0);
 
     objects->clock.Set(120, 30, 1);
@@ -687,8 +698,10 @@ TEST_F(ShotRoadTest, TwinLaneShowsTheSums)
     // rings: 10 and 9), the shot's number and value.
     EXPECT_EQ(Bytes(heard[0].begin() + 3, heard[0].begin() + 13), (Bytes{2, 2, 1, 2, 0, 100, 0, 100, 1, 100}));
     EXPECT_EQ(Bytes(heard[1].begin() + 3, heard[1].begin() + 13), (Bytes{2, 2, 1, 2, 0, 190, 0, 190, 2, 90}));
-    // The series ends there.
-    RunUntil([] { return false; }, 1500);
+    // The series ends there: the ticks of a sum's tempo come round, and what
+    // the line had to send by then reaches the twin lane.
+    ASSERT_TRUE(bvtest::TimerTicks(Frame().Window()).RunRounds(1000 / TickCounters::kTickMs + 1));
+    ASSERT_TRUE(bvtest::RunUntilHeardOut(*Frame().Objects().ports[0].line, *bus, 4));
     EXPECT_EQ(sums().size(), 2u);
 }
 

@@ -1,4 +1,5 @@
 // The range control's start-up on the first tick, its questions and its close.
+#include "ModalGuard.h"
 #include "tests/range/FrameFixture.h"
 #include "tests/range/OutsideStandIn.h"
 
@@ -237,6 +238,7 @@ TEST_F(StartupTest, WorkshopModeShowsOnlyTheLoaderAndClosesWithIt)
         EXPECT_FALSE(objects->comp.IsOpen());
         loader->item(CBVSWLoad::IDC_EXIT).click();
     });
+    const bvtest::ExpectModal loaderRuns(CBVSWLoad::IDD);
     Ticks(1);
     unsetenv("BV_FTD2XX");
     EXPECT_TRUE(seen);

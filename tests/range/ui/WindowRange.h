@@ -7,6 +7,7 @@
 #include "tests/range/FrameFixture.h"
 #include "tests/range/RangeFolder.h"
 #include "ModalDriver.h"
+#include "ScreenPictures.h"
 
 #include "foundation/comp/DataComp.h"
 #include "foundation/settings/CompSettings.h"
@@ -180,22 +181,20 @@ protected:
         QTest::keyClick(window, key.key(), key.keyboardModifiers());
         QCoreApplication::processEvents();
     }
-    // A window or dialog as it shows now, in the build's screens folder.
+    // A window or dialog as it shows now, pictured (ScreenPictures.h).
     static void Picture(QWidget& w, const std::string& name)
     {
         QCoreApplication::processEvents();
-        std::filesystem::create_directories(BV_BINARY_DIR "/screens");
-        EXPECT_TRUE(w.grab().toImage().save(QString::fromStdString(std::string(BV_BINARY_DIR "/screens/") + name)))
+        EXPECT_TRUE(w.grab().toImage().save(QString::fromStdString(bvtest::ScreenPicture(name))))
             << name;
     }
 
-    // The window as a picture, in the build's screens folder.
+    // The window as it shows now, pictured (ScreenPictures.h).
     void Screenshot(const std::string& name)
     {
         QCoreApplication::processEvents();
         QImage shot = Main().Window()->grab().toImage();
-        std::filesystem::create_directories(BV_BINARY_DIR "/screens");
-        std::string path = std::string(BV_BINARY_DIR "/screens/") + name;
+        std::string path = bvtest::ScreenPicture(name);
         ASSERT_TRUE(shot.save(QString::fromStdString(path), "PNG")) << path;
     }
 

@@ -1,6 +1,7 @@
 // BVRemote's main dialog and its pages driven by control id on the
 // off-screen platform, with the scripted prompter; the printed PDFs are
 // read back with pdftotext and pdfinfo, and --print runs the program.
+#include "ModalGuard.h"
 #include "remote/ui/BVRemoteDlg.h"
 #include "remote/ui/ConfigTab.h"
 #include "remote/ui/ExchTab.h"
@@ -14,6 +15,7 @@
 #include "QtApp.h"
 #include "RunCommand.h"
 #include "ScopedEnv.h"
+#include "ScreenPictures.h"
 #include "TempFolder.h"
 #include "tests/remote/RemoteRangeFixture.h"
 
@@ -178,6 +180,7 @@ TEST_F(RemoteDialogTest, AboutBoxFromTheContextMenu)
         QTest::keyClick(popup, Qt::Key_Return);
     });
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20), dlg->mapToGlobal(QPoint(20, 20)));
+    const bvtest::ExpectModal about(100);  // the About box
     QCoreApplication::sendEvent(dlg.get(), &event);
     EXPECT_EQ(menu, std::vector<std::string>{"About BVRemote..."});
     EXPECT_TRUE(closed);
@@ -755,24 +758,22 @@ TEST_F(RemoteDialogTest, Screenshots)
     dlg->Create();
     platform::SetMainWindow(dlg.get());
     dlg->show();
-    std::string out = BV_BINARY_DIR "/screens";
-    std::filesystem::create_directories(out);
     const char* names[] = {"language", "config", "print", "name", "mark", "exchange"};
     for (int i = 0; i < 6; ++i) {
         dlg->ChooseTab(i);
         if (i == 1)
             dlg->Config().ClickRow(0);
         QApplication::processEvents();
-        EXPECT_TRUE(dlg->grab().toImage().save(QString::fromStdString(out + "/bvremote-" + names[i] + ".png")));
+        EXPECT_TRUE(dlg->grab().toImage().save(QString::fromStdString(bvtest::ScreenPicture(std::string("bvremote-") + names[i] + ".png"))));
     }
     int rc = -1;
     bvtest::RunCommand(std::string(BV_BINARY_DIR "/remote/BVRemote --print 1 1 ") + folder.File("card.pdf") +
                            " --relays 1-1 --lanes 1-1",
                        &rc);
     ASSERT_EQ(rc, 0);
-    bvtest::RunCommand("pdftoppm -png -r 60 -f 1 -l 1 -singlefile '" + folder.File("card.pdf") + "' '" + out +
-                       "/bvremote-card'");
-    EXPECT_TRUE(std::filesystem::exists(out + "/bvremote-card.png"));
+    bvtest::RunCommand("pdftoppm -png -r 60 -f 1 -l 1 -singlefile '" + folder.File("card.pdf") + "' '" +
+                       bvtest::ScreenPicture("bvremote-card") + "'");
+    EXPECT_TRUE(std::filesystem::exists(bvtest::ScreenPicture("bvremote-card.png")));
 }
 
 }  // namespace

@@ -3,10 +3,11 @@
 // words placed by pdftotext. No letter touches a rule (the page header's,
 // an underline, a card's frame: the ring of an "Å" above, the tail of a "j"
 // below), and no word is cut at its column's edge: its first and its last
-// letter show. The settlement's first page and its accounts are pictured in
-// <build>/screens.
+// letter show. The settlement's first page and its accounts are pictured
+// (ScreenPictures.h).
 #include "GreyPage.h"
 #include "RunCommand.h"
+#include "ScreenPictures.h"
 #include "TempFolder.h"
 #include "tests/results/lists/FixtureFolder.h"
 
@@ -339,12 +340,11 @@ TEST_F(ListsOnPaperTest, TheSettlementIsPictured)
     const std::string pdf = Print(kLists[2]);
     const int pages = static_cast<int>(WordsOf(pdf).size());
     ASSERT_GT(pages, 1);
-    std::filesystem::create_directories(BV_BINARY_DIR "/screens");
     for (const auto& [page, name] : {std::pair{1, "bvres-settlement-first-page"}, std::pair{pages, "bvres-accounts"}}) {
         const std::string p = std::to_string(page);
         bvtest::RunCommand("pdftoppm -png -r 100 -f " + p + " -l " + p + " -singlefile " + Quote(pdf) + " " +
-                           Quote(std::string(BV_BINARY_DIR "/screens/") + name));
-        EXPECT_TRUE(std::filesystem::exists(std::string(BV_BINARY_DIR "/screens/") + name + ".png")) << name;
+                           Quote(bvtest::ScreenPicture(name)));
+        EXPECT_TRUE(std::filesystem::exists(bvtest::ScreenPicture(std::string(name) + ".png"))) << name;
     }
     EXPECT_NE(bvtest::RunCommand("pdftotext -f " + std::to_string(pages) + " -l " + std::to_string(pages) + " " +
                                  Quote(pdf) + " -").find("Regnskap"),

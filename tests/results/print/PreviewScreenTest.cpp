@@ -13,6 +13,7 @@
 #include "tests/results/ResultsFixture.h"
 
 #include "QtApp.h"
+#include "ScreenPictures.h"
 
 #include <QDir>
 #include <QImage>
@@ -115,9 +116,8 @@ TEST_F(PreviewScreenTest, ResultListPreview)
     EXPECT_EQ(preview->PageCount(), static_cast<int>(report.m_pages.size()));
     EXPECT_EQ(preview->PageCount(), 2);
 
-    QDir().mkpath(BV_BINARY_DIR "/screens");
     QImage shot = preview->grab().toImage();
-    ASSERT_TRUE(shot.save(BV_BINARY_DIR "/screens/report-preview.png", "PNG"));
+    ASSERT_TRUE(shot.save(QString::fromStdString(bvtest::ScreenPicture("report-preview.png")), "PNG"));
     preview->close();
     EXPECT_TRUE(frame.isVisible());
 }

@@ -3,11 +3,12 @@
 // worker takes the range's result files in from its own exchange folder,
 // where the script pointed the range. What BVRes stored is read back with
 // bvtool; then BVRes is opened on the demo's office in this process, on the
-// results tab its profile names, and pictured in <build>/screens.
+// results tab its profile names, and pictured (ScreenPictures.h).
 #include "FrameFixture.h"
 #include "OutputProcess.h"
 #include "RunCommand.h"
 #include "ScopedEnv.h"
+#include "ScreenPictures.h"
 #include "TextLines.h"
 #include "tests/results/screens/results/ResultsFixture.h"
 
@@ -250,8 +251,7 @@ TEST_F(DemoOfficeTest, TheRangesShotsReachBVResCardsAndItsResultsTab)
     while (!reading() && waited.elapsed() < kPatienceMs)
         QTest::qWait(50);
     EXPECT_TRUE(reading()) << f.PaneText(results::CMainFrame::kExchangePane);
-    fs::create_directories(BV_BINARY_DIR "/screens");
-    EXPECT_TRUE(f.grab().toImage().save(BV_BINARY_DIR "/screens/demo-bvres.png"));
+    EXPECT_TRUE(f.grab().toImage().save(QString::fromStdString(bvtest::ScreenPicture("demo-bvres.png"))));
     Exit();
 }
 

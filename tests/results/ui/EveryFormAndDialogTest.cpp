@@ -8,8 +8,8 @@
 // each dialog, and in the tree at each node, opening the page of what is
 // shown. The user moves as the user does: a click on
 // a tab, a node chosen in the tree, a command, a button, a double click on a
-// row. At the first size each form and the print preview are pictured in
-// <build>/screens as bvres-800-<form>.png.
+// row. At the first size each form and the print preview are pictured as
+// bvres-800-<form>.png (ScreenPictures.h).
 #include "LayoutCheck.h"
 #include "tests/results/lists/FixtureFolder.h"
 #include "tests/results/ui/FrameFixture.h"
@@ -19,6 +19,7 @@
 #include "ModalDriver.h"
 #include "RecordingHelp.h"
 #include "RunCommand.h"
+#include "ScreenPictures.h"
 
 #include "foundation/ui/grid/GridCombo.h"
 #include "foundation/ui/windows/FormTabCtrl.h"
@@ -627,8 +628,7 @@ TEST_P(EveryFormPictureTest, ThePrintPreviewFitsTheScreenAtThePagesWidth)
     QTest::keyClick(view->viewport(), Qt::Key_F1);
     EXPECT_EQ(help.requests, (bvtest::HelpLog{{CFormReport::IDD, platform::HELP_WINDOW_TOPIC}}));
 
-    fs::create_directories(BV_BINARY_DIR "/screens");
-    EXPECT_TRUE(preview->grab().save(BV_BINARY_DIR "/screens/bvres-800-preview.png"));
+    EXPECT_TRUE(preview->grab().save(QString::fromStdString(bvtest::ScreenPicture("bvres-800-preview.png"))));
     preview->close();
     QApplication::processEvents();
     EXPECT_TRUE(Frame().isVisible());
@@ -638,7 +638,6 @@ TEST_P(EveryFormPictureTest, ThePrintPreviewFitsTheScreenAtThePagesWidth)
 // the README shows, made by scripts/screens.sh (which runs this alone).
 TEST_P(EveryFormPictureTest, DISABLED_EachFormPictured)
 {
-    fs::create_directories(BV_BINARY_DIR "/screens");
     for (const Picture& p : kPicturePlaces) {
         SCOPED_TRACE(kPictures.at(p.form));
         GoToTab(p.tab == TAB_ADMIN ? TAB_ENTRIES : p.tab);
@@ -651,7 +650,7 @@ TEST_P(EveryFormPictureTest, DISABLED_EachFormPictured)
         ASSERT_NE(Frame().Panes().PlacedForm(p.form), nullptr);
         if (p.form == FORMID_RANK)
             ShowFirstRanking();
-        const std::string file = std::string(BV_BINARY_DIR "/screens/bvres-800-") + kPictures.at(p.form) + ".png";
+        const std::string file = bvtest::ScreenPicture(std::string("bvres-800-") + kPictures.at(p.form) + ".png");
         EXPECT_TRUE(Frame().grab().save(QString::fromStdString(file)));
     }
 }

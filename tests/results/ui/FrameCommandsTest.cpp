@@ -5,6 +5,7 @@
 #include "MadeOnce.h"
 #include "FrameFixture.h"
 #include "ModalDriver.h"
+#include "ScreenPictures.h"
 #include "tests/results/ui/forms/StartFormFixture.h"
 
 #include "platform/ui/ScriptedPrompter.h"
@@ -373,8 +374,7 @@ TEST_F(FrameCommandsTest, TheFileMenuAsItOpens)
     painter.drawImage(f.mapFromGlobal(file->pos()), file->grab().toImage());
     painter.end();
     file->close();
-    std::filesystem::create_directories(BV_BINARY_DIR "/screens");
-    EXPECT_TRUE(shot.save(BV_BINARY_DIR "/screens/bvres-menu.png"));
+    EXPECT_TRUE(shot.save(QString::fromStdString(bvtest::ScreenPicture("bvres-menu.png"))));
 }
 
 }  // namespace framecommandstest

@@ -3,9 +3,11 @@
 // that note what the frame does to them: each initial update (with the id
 // the form had then) and each LoadData, in one log.
 #include "Eventually.h"
+#include "ModalGuard.h"
 #include "QtApp.h"
 #include "ScopedEnv.h"
 #include "ScreenInput.h"
+#include "ScreenPictures.h"
 #include "TempFolder.h"
 
 #include "platform/files/ProfileStore.h"
@@ -128,6 +130,7 @@ protected:
         const QPoint at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
         QTest::mousePress(grid.viewport(), Qt::RightButton, {}, at);
         QTest::mouseRelease(grid.viewport(), Qt::RightButton, {}, at);
+        const bvtest::ExpectModal menu(platform::ModalKind::PopupMenu);
         QTimer::singleShot(0, [this, act] {
             ASSERT_NE(Frame().TrackedPopup(), nullptr);
             act(*Frame().TrackedPopup());
@@ -241,8 +244,8 @@ public:
     std::function<void(const platform::MessageRequest&)> reading;
 };
 
-// The frame with a message box over it as the screen shows it, saved below
-// the build's screens folder for the documentation.
+// The frame with a message box over it as the screen shows it, pictured for
+// the documentation (ScreenPictures.h).
 inline void SaveFrameWithBox(results::CMainFrame& frame, const platform::MessageRequest& request,
                              QMessageBox::Icon icon, const char* fileName,
                              QMessageBox::StandardButtons buttons = QMessageBox::Ok,
@@ -258,8 +261,7 @@ inline void SaveFrameWithBox(results::CMainFrame& frame, const platform::Message
     QPainter painter(&shot);
     painter.drawPixmap(frame.mapFromGlobal(box.frameGeometry().topLeft()), box.grab());
     painter.end();
-    std::filesystem::create_directories(BV_BINARY_DIR "/screens");
-    EXPECT_TRUE(shot.save(QString::fromStdString(std::string(BV_BINARY_DIR "/screens/") + fileName)));
+    EXPECT_TRUE(shot.save(QString::fromStdString(bvtest::ScreenPicture(fileName))));
 }
 
 }  // namespace bvtest

@@ -5,6 +5,7 @@
 #include "FrameFixture.h"
 #include "LayoutCheck.h"
 #include "RunCommand.h"
+#include "ScreenPictures.h"
 
 #include "foundation/files/ConfigItem.h"
 #include "platform/system/Codepage.h"
@@ -176,8 +177,7 @@ TEST_F(FrameReloadTest, TheSetUpWithTheTreeOpenAsItShows)
     EXPECT_EQ(f.Panes().LowerForm()->GetFormId(), FORMID_DEFRELAY);
     EXPECT_TRUE(bvtest::LaysOutWhole(f.Panes().UpperForm()));
     EXPECT_TRUE(bvtest::LaysOutWhole(f.Panes().LowerForm()));
-    std::filesystem::create_directories(BV_BINARY_DIR "/screens");
-    EXPECT_TRUE(f.grab().toImage().save(BV_BINARY_DIR "/screens/bvres-tab4-tree.png"));
+    EXPECT_TRUE(f.grab().toImage().save(QString::fromStdString(bvtest::ScreenPicture("bvres-tab4-tree.png"))));
 }
 
 }  // namespace framereloadtest

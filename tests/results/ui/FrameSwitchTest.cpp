@@ -11,6 +11,7 @@
 #include "ModalDriver.h"
 #include "RunCommand.h"
 #include "ScreenInput.h"
+#include "ScreenPictures.h"
 
 #include "platform/ui/ScriptedPrompter.h"
 #include "results/data/ResStrings.h"
@@ -340,8 +341,7 @@ TEST_P(FormsAfterSwitchTest, ThePlacedFormShowsTheCompetitionOpenedAndWritesInto
     EXPECT_EQ(SelectedNode(), name);
     EXPECT_EQ(f.Caption(), "BVRes - " + name);
     if (c.picture) {
-        fs::create_directories(BV_BINARY_DIR "/screens");
-        EXPECT_TRUE(f.grab().toImage().save(QString(BV_BINARY_DIR "/screens/") + c.picture));
+        EXPECT_TRUE(f.grab().toImage().save(QString::fromStdString(bvtest::ScreenPicture(c.picture))));
     }
 
     // An edit now lands in the competition opened, and nothing of the other one moves.

@@ -7,6 +7,7 @@
 // import runs. The program runs in a folder of its own inside the test's
 // folder, so the log lands beside it.
 #include "ModalDriver.h"
+#include "ScreenPictures.h"
 #include "tests/results/screens/import/ImportFixture.h"
 #include "tests/results/ui/FrameFixture.h"
 
@@ -460,7 +461,7 @@ TEST_F(FrameImportTest, AnImportUnderWayIsShownInThePaneAndTheWindowClosesOnlyAf
         if (text.rfind("Importerer skyttere: lagrer", 0) == 0) {
             watch.stop();
             busyMeanwhile = f.Busy().IsBusy();
-            f.grab().toImage().save(QString(BV_BINARY_DIR "/screens/bvres-import-progress.png"));
+            f.grab().toImage().save(QString::fromStdString(bvtest::ScreenPicture("bvres-import-progress.png")));
             f.close();
         }
     });

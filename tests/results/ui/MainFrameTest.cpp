@@ -4,6 +4,7 @@
 #include "LayoutCheck.h"
 #include "ModalDriver.h"
 #include "RunCommand.h"
+#include "ScreenPictures.h"
 
 #include "foundation/ui/windows/LockSplitter.h"
 #include "results/data/ResStrings.h"
@@ -262,8 +263,7 @@ TEST_F(MainFrameTest, TheAboutBoxShowsTheVersionAndTheNotice)
     driver.Next(CResAboutDlg::IDD, [&](platform::Dialog& d) {
         version = d.item(CResAboutDlg::IDC_VERSION).text();
         notice = d.item(CResAboutDlg::IDC_NOTICE).text();
-        std::filesystem::create_directories(BV_BINARY_DIR "/screens");
-        EXPECT_TRUE(d.grab().toImage().save(BV_BINARY_DIR "/screens/bvres-about.png"));
+        EXPECT_TRUE(d.grab().toImage().save(QString::fromStdString(bvtest::ScreenPicture("bvres-about.png"))));
         d.item(CResAboutDlg::IDC_OK).click();
     });
     EXPECT_TRUE(f.RouteCommand(R::ID_APP_ABOUT));
@@ -294,8 +294,7 @@ TEST_F(MainFrameTest, TheAdministrationScreenAsItShows)
     EXPECT_EQ(FormIdOf(f.Panes().UpperForm()), FORMID_ADMTAB);
     ASSERT_EQ(FormIdOf(f.Panes().LowerForm()), FORMID_ADMUSER);
     EXPECT_TRUE(bvtest::LaysOutWhole(f.Panes().LowerForm()));
-    std::filesystem::create_directories(BV_BINARY_DIR "/screens");
-    EXPECT_TRUE(f.grab().toImage().save(BV_BINARY_DIR "/screens/bvres-tab6.png"));
+    EXPECT_TRUE(f.grab().toImage().save(QString::fromStdString(bvtest::ScreenPicture("bvres-tab6.png"))));
 }
 
 // Started on the club register, the list shows the federation's clubs in

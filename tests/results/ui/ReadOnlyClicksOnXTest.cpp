@@ -240,8 +240,11 @@ TEST_F(ReadOnlyClicksOnX, DISABLED_EveryTickAndCheckCellRefusedAndShownAsTheFile
         ASSERT_NE(form, nullptr);
         if (c.prepare)
             c.prepare(*form);
-        QTest::qWait(100);
+        // The form shows the row to click, and has done what choosing it set off.
+        ASSERT_TRUE(RunEventsUntil([&] { return c.where(*form).widget != nullptr; }, kPatienceMs));
+        ASSERT_TRUE(RunPostedEvents());
         const std::string before = c.shown(*form);
+        ASSERT_FALSE(before.empty());
         const Target target = c.where(*form);
         ASSERT_NE(target.widget, nullptr);
         const std::string refusal = WriteRefusalLines({{c.named, EACCES}}) + TextEditNotStored();
@@ -254,9 +257,10 @@ TEST_F(ReadOnlyClicksOnX, DISABLED_EveryTickAndCheckCellRefusedAndShownAsTheFile
         prompter.AnswerMessage(platform::IDOK);
         prompter.AnswerMessage(platform::IDOK);
         XClick(target.widget, target.at);
-        RunEventsUntil([&] { return refusals() > 0; }, 5000);
-        // Whatever else the click would bring comes in this while.
-        QTest::qWait(300);
+        EXPECT_TRUE(RunEventsUntil([&] { return refusals() > 0; }, kPatienceMs)) << "the tick was never refused";
+        // Whatever else the click set off (the form shown again from its
+        // file, a box more) has been handled.
+        ASSERT_TRUE(RunPostedEvents());
         const std::string after = c.shown(*form);
         std::printf("clicked %s: %s -> %s\n", c.name, before.c_str(), after.c_str());
         EXPECT_EQ(refusals(), 1) << testing::PrintToString(prompter.Log());

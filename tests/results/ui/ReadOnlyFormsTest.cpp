@@ -348,9 +348,8 @@ std::function<void(CResForm&)> NewEvent(bool valueSystem)
                 d.item(platform::IDOK).click();
             });
         form.item(CFormDefComp::IDC_NEW_EVENT).click();
-        RunEventsUntil([&] { return driver.Done(); }, 3000);
+        EXPECT_TRUE(RunEventsUntil([&] { return driver.Done(); }, kPatienceMs)) << "a dialog of the new event never came";
         QApplication::processEvents();
-        EXPECT_TRUE(driver.Done());
     };
 }
 // The places the tree shows: the competition's events, days and relays.
@@ -380,9 +379,8 @@ void RenameKnownShooter(CResForm& form)
     QTest::keyClick(editor, Qt::Key_Return);
     if (QWidget* club = QApplication::focusWidget())
         QTest::keyClick(club, Qt::Key_Return, Qt::ShiftModifier);
-    RunEventsUntil([&] { return driver.Done(); }, 3000);
+    EXPECT_TRUE(RunEventsUntil([&] { return driver.Done(); }, kPatienceMs)) << "the question on the name never came";
     QApplication::processEvents();
-    EXPECT_TRUE(driver.Done());
 }
 
 const std::vector<std::pair<const char*, int>> kAtEvent = {{"Tab", TAB_SETUP}, {"TreeLevel", LEVEL_EVENT}, {"Event", 1}};
@@ -655,7 +653,7 @@ TEST_P(ReadOnlyFormsTest, TheEditIsRefusedAtOnceWithTheFileNamedAndTheFormShowsT
         return n;
     };
     if (f.namedAtOpen)
-        RunEventsUntil([&] { return notices() > 0; }, 3000);
+        EXPECT_TRUE(RunEventsUntil([&] { return notices() > 0; }, kPatienceMs)) << "the file was never named";
     const int noticesBefore = notices();
     auto* form = dynamic_cast<CResForm*>(frame.Panes().PlacedForm(f.form));
     ASSERT_NE(form, nullptr);

@@ -37,13 +37,18 @@ namespace R = results::MainFrmResources;
 // that opens: F1 is pressed in it where its focus is, what it is noted, and
 // it is closed as with Escape; so are the boxes that follow it (a cancelled
 // restore still asks whether to activate what it restored).
-class SystemDialogWatcher {
+class SystemDialogWatcher : public ModalAnswerer {
 public:
     SystemDialogWatcher()
     {
         m_timer.setInterval(5);
         QObject::connect(&m_timer, &QTimer::timeout, [this] { Look(); });
         m_timer.start();
+    }
+    // The screen prompter's boxes and choosers.
+    bool WillAnswer(const platform::ModalRun& run) const override
+    {
+        return run.kind != platform::ModalKind::Dialog && run.kind != platform::ModalKind::PopupMenu;
     }
     std::string seen;  // the class of the dialog pressed in
     // A box's faults as it showed, its title whole in a window manager's

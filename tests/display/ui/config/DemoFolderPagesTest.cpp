@@ -4,6 +4,7 @@
 // exists, lists the pictures the profile shows, and a picture added is stored
 // beside them without taking their numbers.
 #include "ConfigDialogFixture.h"
+#include "ScreenPictures.h"
 
 #include <filesystem>
 #include <memory>
@@ -53,8 +54,7 @@ protected:
     void Screenshot(const std::string& name)
     {
         QApplication::processEvents();
-        fs::create_directories(BV_BINARY_DIR "/screens");
-        ASSERT_TRUE(dlg->grab().toImage().save(QString::fromStdString(std::string(BV_BINARY_DIR "/screens/") + name)));
+        ASSERT_TRUE(dlg->grab().toImage().save(QString::fromStdString(bvtest::ScreenPicture(name))));
     }
 };
 

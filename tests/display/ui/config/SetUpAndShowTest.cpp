@@ -4,6 +4,7 @@
 #include "LayoutCheck.h"
 #include "ScopedEnv.h"
 #include "ConfigDialogFixture.h"
+#include "ScreenPictures.h"
 #include "tests/display/ui/RenderFixture.h"
 
 #include <QImage>
@@ -92,8 +93,7 @@ protected:
         pictureSize.windowOnScreen = false;
         EXPECT_TRUE(bvtest::LaysOutWhole(dlg.get(), pictureSize)) << name;
         QImage shot = dlg->grab().toImage();
-        std::filesystem::create_directories(BV_BINARY_DIR "/screens");
-        ASSERT_TRUE(shot.save(QString::fromStdString(std::string(BV_BINARY_DIR "/screens/") + name)));
+        ASSERT_TRUE(shot.save(QString::fromStdString(bvtest::ScreenPicture(name))));
     }
 };
 

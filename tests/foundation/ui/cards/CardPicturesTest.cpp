@@ -1,9 +1,10 @@
 // The target pictures of the card sheets, drawn as the results program's PNG
 // pictures and probed pixel by pixel where the layout says the face, its
 // black, rings, numbers, figures, animals and holes must be. A copy of each
-// picture goes to <build>/screens for the eye.
+// picture is kept for the eye (ScreenPictures.h).
 #include "CardFixture.h"
 #include "QtApp.h"
+#include "ScreenPictures.h"
 #include "TempFolder.h"
 
 #include "foundation/ui/cards/CardPrinter.h"
@@ -132,8 +133,7 @@ protected:
         std::string file = folder.File("Bilde_1_" + std::to_string(lane) +
                                        (sheet > 0 ? "_p" + std::to_string(sheet) : "") + ".png");
         QImage image(QString::fromStdString(file));
-        std::filesystem::create_directories(BV_BINARY_DIR "/screens");
-        image.save(QString::fromStdString(std::string(BV_BINARY_DIR "/screens/card-") + name + ".png"));
+        image.save(QString::fromStdString(bvtest::ScreenPicture(std::string("card-") + name + ".png")));
         return image.convertToFormat(QImage::Format_RGB32);
     }
 

@@ -2,6 +2,7 @@
 // pdftotext, the print dialog's answers, and the calls a recorder keeps.
 #include "QtApp.h"
 #include "RunCommand.h"
+#include "ScreenPictures.h"
 #include "ShotLogFixture.h"
 #include "TempFolder.h"
 
@@ -58,8 +59,8 @@ TEST_F(ShotListPrinterTest, ASeventyShotCardFillsTwoPortraitPages)
     ASSERT_TRUE(job.UsePdfFile(folder.File("log.pdf")));
     EXPECT_EQ(printer.Print(job, card, shots), CShotListPrinter::kPrinted);
     EXPECT_EQ(bvtest::PdfPages(folder.File("log.pdf")), 2);
-    std::filesystem::create_directories(BV_BINARY_DIR "/screens");
-    RunCommand("pdftoppm -r 100 -png -f 1 -l 1 '" + folder.File("log.pdf") + "' " BV_BINARY_DIR "/screens/shot-log");
+    RunCommand("pdftoppm -r 100 -png -f 1 -l 1 -singlefile '" + folder.File("log.pdf") + "' '" +
+               ScreenPicture("shot-log") + "'");
 
     std::string text = Squeezed(RunCommand("pdftotext -layout '" + folder.File("log.pdf") + "' -"));
     for (const char* expected : {"Relay 2 Lane 3", "Vinterstevnet", "10.12.2026", "Brevandi SKL",

@@ -3,6 +3,7 @@
 // log of the grid's messages comes out.
 #include "LayoutCheck.h"
 #include "QtApp.h"
+#include "ScreenPictures.h"
 
 #include "foundation/grid/GridComboCore.h"
 #include "foundation/ui/grid/GridCombo.h"
@@ -517,9 +518,8 @@ TEST_F(GridListTest, ScreenshotOfAFilledGrid)
     QPainter painter(&shot);
     painter.drawPixmap(dlg.mapFromGlobal(list->pos()), list->grab());
     painter.end();
-    std::filesystem::create_directories(BV_BINARY_DIR "/screens");
-    ASSERT_TRUE(shot.save(BV_BINARY_DIR "/screens/grid.png", "PNG"));
-    EXPECT_EQ(QImage(BV_BINARY_DIR "/screens/grid.png").size(), shot.size());
+    ASSERT_TRUE(shot.save(QString::fromStdString(bvtest::ScreenPicture("grid.png")), "PNG"));
+    EXPECT_EQ(QImage(QString::fromStdString(bvtest::ScreenPicture("grid.png"))).size(), shot.size());
 }
 
 }  // namespace

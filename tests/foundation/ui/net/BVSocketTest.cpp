@@ -1,4 +1,5 @@
 #include "DeafPort.h"
+#include "EventLoop.h"
 #include "QtApp.h"
 #include "TempFolder.h"
 
@@ -8,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTcpSocket>
 #include <QThread>
 #include <QWidget>
 
@@ -605,7 +607,12 @@ TEST_F(SocketConnectTest, CloseEndsABackgroundAttempt)
     ASSERT_EQ(socket.Connect(2, server.LocalPort(), "127.0.0.1"), CBVSocket::PENDING);
     socket.Close();
     EXPECT_FALSE(socket.IsConnecting());
-    SpinUntil([] { return false; }, 300);
+    // The server answers a connection asked for after the attempt, so it has
+    // answered the attempt too, and the answers have come in.
+    QTcpSocket probe;
+    probe.connectToHost("127.0.0.1", static_cast<quint16>(server.LocalPort()));
+    ASSERT_TRUE(SpinUntil([&] { return probe.state() == QAbstractSocket::ConnectedState && server.PeerCount() >= 1; }));
+    ASSERT_TRUE(RunPostedEvents(kPatienceMs, true));
     EXPECT_FALSE(socket.IsOpen());
     EXPECT_EQ(socket.Socket(), -1);
     EXPECT_TRUE(window.notified.empty());

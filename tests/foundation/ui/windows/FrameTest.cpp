@@ -1,6 +1,9 @@
 // A frame laid out the way the main frames are: nested lockable splitters
 // holding form views, a tab strip, menu, tool bar, status bar, accelerators.
+#include "Eventually.h"
+#include "ModalGuard.h"
 #include "QtApp.h"
+#include "ScreenPictures.h"
 
 #include "foundation/ui/windows/FormTabCtrl.h"
 #include "foundation/ui/windows/LockSplitter.h"
@@ -319,6 +322,31 @@ TEST_F(FrameTest, CommandsGoToTheActiveViewFirstThenTheFrame)
     EXPECT_FALSE(frame.MenuAction(ID_PAGE_1)->isChecked());
 }
 
+// None of the frame's timers runs, in two looks with the events taken in
+// between (one the last asking posted among them): what happened before has
+// come and gone. On a busy computer that takes longer than a round; a frame
+// that keeps waking itself never gets there.
+bool TimersAtRest(QWidget& frame)
+{
+    auto still = [&] {
+        for (const QTimer* timer : frame.findChildren<QTimer*>(Qt::FindDirectChildrenOnly))
+            if (timer->isActive())
+                return false;
+        return true;
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < bvtest::kPatienceMs) {
+        if (still()) {
+            QTest::qWait(20);
+            if (still())
+                return true;
+        }
+        QTest::qWait(10);
+    }
+    return false;
+}
+
 // The tool bar follows its commands' states once the program is idle after
 // something happened; a frame left alone is not woken to ask them again.
 TEST_F(FrameTest, ToolBarAsksItsStatesAfterAnEventAndNotWhileLeftAlone)
@@ -334,7 +362,7 @@ TEST_F(FrameTest, ToolBarAsksItsStatesAfterAnEventAndNotWhileLeftAlone)
     auto waitFor = [](const std::function<bool()>& done) {
         QElapsedTimer waited;
         waited.start();
-        while (!done() && waited.elapsed() < 5000)
+        while (!done() && waited.elapsed() < kPatienceMs)
             QTest::qWait(10);
         return done();
     };
@@ -346,23 +374,9 @@ TEST_F(FrameTest, ToolBarAsksItsStatesAfterAnEventAndNotWhileLeftAlone)
     // list, where no cursor blinks). The frame's timers are not woken: at
     // most the one round an event just before started.
     // First the asking after the focus, and what that asking set off, have
-    // come and gone: none of the frame's timers runs, in two looks with the
-    // events taken in between (one the asking posted among them). On a busy
-    // computer that takes longer than a round; a frame that keeps waking
-    // itself never gets there.
+    // come and gone.
     frame.list->item(IDC_LIST).focus();
-    auto frameTimersStill = [&] {
-        for (const QTimer* timer : frame.findChildren<QTimer*>(Qt::FindDirectChildrenOnly))
-            if (timer->isActive())
-                return false;
-        return true;
-    };
-    ASSERT_TRUE(waitFor([&] {
-        if (!frameTimersStill())
-            return false;
-        QTest::qWait(20);
-        return frameTimersStill();
-    })) << "the frame's timers never came to rest after the focus";
+    ASSERT_TRUE(TimersAtRest(frame)) << "the frame's timers never came to rest after the focus";
     struct FrameTimers : QObject {
         explicit FrameTimers(QWidget* frame) : m_frame(frame) { qApp->installEventFilter(this); }
         ~FrameTimers() override { qApp->removeEventFilter(this); }
@@ -375,7 +389,14 @@ TEST_F(FrameTest, ToolBarAsksItsStatesAfterAnEventAndNotWhileLeftAlone)
         QWidget* m_frame;
         int fired = 0;
     } timers(&frame);
-    QTest::qWait(1200);
+    // Four rounds of such a timer, counted on one of the test's own: a busy
+    // computer that runs the loop late runs both late.
+    QTimer rounds;
+    int roundsRun = 0;
+    QObject::connect(&rounds, &QTimer::timeout, [&roundsRun] { ++roundsRun; });
+    rounds.start(300);
+    ASSERT_TRUE(waitFor([&] { return roundsRun >= 4; }));
+    rounds.stop();
     EXPECT_LE(timers.fired, 1);
 
     // A message changes what the command may do: the button follows.
@@ -411,7 +432,8 @@ TEST_F(FrameTest, ATickingFrameWakesOnlyForItsTicks)
         ui.Enable(true);
     });
     Activate(&frame);
-    QTest::qWait(400);
+    // What the activation set off has come and gone, its asking among it.
+    ASSERT_TRUE(TimersAtRest(frame)) << "the frame's timers never came to rest after it was activated";
 
     struct Watch : QObject {
         explicit Watch(QWidget* frame) : m_frame(frame) { qApp->installEventFilter(this); }
@@ -514,8 +536,7 @@ TEST_F(FrameTest, TimersKeepRunningWhileAModalDialogIsOpen)
         else
             QTimer::singleShot(1, &dialog, poll);
     };
-    QTimer::singleShot(0, &dialog, poll);
-    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(RunScripted(dialog, poll), IDOK);
     EXPECT_GE(frame.ticks, ticksAtOpen + 3);
     frame.KillTimer(1);
 }
@@ -577,8 +598,7 @@ TEST_F(FrameTest, ScreenshotOfTheFrame)
     QCoreApplication::processEvents();
     QImage shot = frame.grab().toImage();
     ASSERT_FALSE(shot.isNull());
-    std::filesystem::create_directories(BV_BINARY_DIR "/screens");
-    ASSERT_TRUE(shot.save(BV_BINARY_DIR "/screens/frame.png", "PNG"));
+    ASSERT_TRUE(shot.save(QString::fromStdString(bvtest::ScreenPicture("frame.png")), "PNG"));
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 // platform, driven by control id: what it shows of a known card at each
 // detail level, the match shots and sums, start numbers, and every editing
 // operation as bvtool and the record files see it afterwards.
+#include "ModalDriver.h"
 #include "RecordingHelp.h"
 #include "RefusedFlushes.h"
 #include "tests/range/FrameFixture.h"
 #include "RunCommand.h"
+#include "ScreenPictures.h"
 #include "tests/range/ScoreCardFixture.h"
 
 #include "foundation/files/ConfigItem.h"
@@ -187,14 +189,14 @@ protected:
                 return row;
         return -1;
     }
-    // Answers the modal dialog that the next step opens.
-    static void OnModal(std::function<void(QWidget*)> script)
+    // Answers the modal dialog of the template that the next step opens.
+    void OnModal(int templateId, std::function<void(QWidget*)> script)
     {
-        QTimer::singleShot(0, [script] { script(QApplication::activeModalWidget()); });
+        modals.Next(templateId, [script](platform::Dialog& d) { script(&d); });
     }
-    static void AnswerManual(const char* value, int seriesIndex, const char* shot)
+    void AnswerManual(const char* value, int seriesIndex, const char* shot)
     {
-        OnModal([=](QWidget* w) {
+        OnModal(CDlgManual::IDD, [=](QWidget* w) {
             auto* m = dynamic_cast<CDlgManual*>(w);
             ASSERT_NE(m, nullptr);
             m->item(CDlgManual::IDC_VALUE).setText(value);
@@ -223,6 +225,7 @@ protected:
     }
 
     RecordingHelp help;
+    bvtest::ModalDriver modals;
 };
 
 // ---- What the dialog shows
@@ -455,7 +458,7 @@ TEST_F(CardDialogTest, InsertStoresAShotEnteredByHand)
     Item(C::IDC_INSERT).click();
     EXPECT_NE(LineOf(Full(1, 2), "slot=8 ").find("state=64 flags=0x0002 "), std::string::npos);
     // Cancelled: nothing.
-    OnModal([](QWidget* w) { w->close(); });
+    OnModal(CDlgManual::IDD, [](QWidget* w) { w->close(); });
     Item(C::IDC_INSERT).click();
     EXPECT_EQ(LineOf(Full(1, 2), "slot=9 "), "");
 }
@@ -592,7 +595,7 @@ TEST_F(CardDialogTest, ManualAndCopiedShotsAreCorrectedSuperFinalShotsFlagged)
     EXPECT_NE(slot4.find(" series=2 counting=128 "), std::string::npos) << slot4;
 
     // A target's shot: the super-final flag, set and cleared.
-    OnModal([](QWidget* w) {
+    OnModal(CDlgShotProperty::IDD, [](QWidget* w) {
         auto* p = dynamic_cast<CDlgShotProperty*>(w);
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(p->item(CDlgShotProperty::IDC_LOWEST).check(), 0);
@@ -601,7 +604,7 @@ TEST_F(CardDialogTest, ManualAndCopiedShotsAreCorrectedSuperFinalShotsFlagged)
     });
     DoubleClick(0);
     EXPECT_NE(LineOf(Full(1, 2), "slot=0 ").find("flags=0x0481 "), std::string::npos);
-    OnModal([](QWidget* w) {
+    OnModal(CDlgShotProperty::IDD, [](QWidget* w) {
         auto* p = dynamic_cast<CDlgShotProperty*>(w);
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(p->item(CDlgShotProperty::IDC_LOWEST).check(), 1);
@@ -835,12 +838,11 @@ TEST_F(CardDialogTest, Screenshots)
     Item(C::IDC_SERIES).choose(0);
     Item(C::IDC_BEST).click();
     QCoreApplication::processEvents();
-    std::filesystem::create_directories(BV_BINARY_DIR "/screens");
     auto save = [&](const char* name) {
         Dlg().show();
         QApplication::setActiveWindow(&Dlg());
         QCoreApplication::processEvents();
-        EXPECT_TRUE(Dlg().grab().toImage().save(QString(BV_BINARY_DIR "/screens/") + name));
+        EXPECT_TRUE(Dlg().grab().toImage().save(QString::fromStdString(bvtest::ScreenPicture(name))));
     };
     save("card-dialog.png");
     Item(C::IDC_DETAIL).choose(2);

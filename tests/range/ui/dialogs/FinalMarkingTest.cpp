@@ -5,6 +5,7 @@
 // final reveals it.
 #include "ModalDriver.h"
 #include "RunCommand.h"
+#include "ScreenPictures.h"
 #include "tests/range/ui/WindowRange.h"
 
 #include "foundation/comp/DataComp.h"
@@ -130,7 +131,8 @@ protected:
     // Waits for the line to carry what was queued.
     void Drain(size_t mark, size_t count)
     {
-        RunUntil([&] { return HeardP(mark).size() >= count; }, 15000);
+        EXPECT_TRUE(RunUntil([&] { return HeardP(mark).size() >= count; }, bvtest::kPatienceMs))
+            << HeardP(mark).size() << " of " << count << " commands heard";
     }
 };
 
@@ -155,8 +157,7 @@ TEST_F(FinalMarkingTest, ShotByShotWithTheZoomTheTempoAndTheRecord)
         EXPECT_EQ(d.item(F::IDC_INFO_SHOT).text(), "5");
         EXPECT_EQ(d.item(F::IDC_INFO_MARKED).text(), "42.0");  // whole rings count
         afterFive = Record();
-        std::filesystem::create_directories(BV_BINARY_DIR "/screens");
-        d.grab().toImage().save(QString::fromStdString(BV_BINARY_DIR "/screens/range-final.png"));
+        d.grab().toImage().save(QString::fromStdString(bvtest::ScreenPicture("range-final.png")));
         shownAfterFive = Shown();
         d.Marking().ShowUpTo(3);
         shownAfterThree = Shown();

@@ -1,6 +1,7 @@
 // The small asking dialogs of a running series: the text input, the lane
 // selection and the lift. Each is driven by id; what it gives back, what it
 // refuses and what it hides are checked against its caller's needs.
+#include "ModalGuard.h"
 #include "tests/range/ui/DialogFixture.h"
 
 #include "range/ui/dialogs/DlgInput.h"
@@ -43,12 +44,11 @@ TEST_F(InputDialogsTest, TextOnlyInputHidesTheLaneAndGivesBackTheText)
     CDlgInput cancelled;
     cancelled.m_prompt = "Name of the class";
     cancelled.m_text = "Seniors";
-    QTimer::singleShot(0, [&] {
+    EXPECT_EQ(bvtest::RunScripted(cancelled, [&] {
         EXPECT_EQ(cancelled.item(I::IDC_PROMPT).text(), "Name of the class");
         cancelled.item(I::IDC_TEXT).setText("Veterans");
         QTest::keyClick(&cancelled, Qt::Key_Escape);
-    });
-    EXPECT_EQ(cancelled.DoModal(), IDCANCEL);
+    }), IDCANCEL);
     EXPECT_EQ(cancelled.m_text, "Seniors");
     EXPECT_TRUE(prompter.Questions().empty());
     EXPECT_TRUE(FolderEmpty());
@@ -160,15 +160,14 @@ TEST_F(InputDialogsTest, LaneSelectionCancelGivesBackTheFieldsAndHidesWhatItIsTo
     d.m_hideRelay = true;
     d.m_hideAllCards = false;
     d.m_lane = 3;
-    QTimer::singleShot(0, [&] {
+    EXPECT_EQ(bvtest::RunScripted(d, [&] {
         for (int id : {L::IDC_RELAY, L::IDC_RELAY_SPIN, L::IDC_RELAY_LABEL})
             EXPECT_FALSE(d.item(id).visible()) << id;
         EXPECT_TRUE(d.item(L::IDC_ALL_CARDS).visible());
         EXPECT_EQ(d.item(L::IDC_ALL_CARDS).text(), "All cards");
         d.item(L::IDC_LANE).setText("9");
         d.item(L::IDC_CANCEL).click();
-    });
-    EXPECT_EQ(d.DoModal(), IDCANCEL);
+    }), IDCANCEL);
     // Cancel reads the fields as they stand; the caller knows not to use them.
     EXPECT_EQ(d.m_lane, 9);
 }

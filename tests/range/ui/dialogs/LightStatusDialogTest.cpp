@@ -5,7 +5,10 @@
 #include "LayoutCheck.h"
 #include "RecordingHelp.h"
 #include "ScreenInput.h"
+#include "ScreenPictures.h"
+#include "TimerTicks.h"
 #include "tests/range/FrameFixture.h"
+#include "tests/range/LineHeardOut.h"
 
 #include "foundation/grid/GridEditCore.h"
 #include "foundation/ui/grid/GridList.h"
@@ -26,6 +29,7 @@
 #include <filesystem>
 #include <mutex>
 #include <string>
+#include <algorithm>
 #include <vector>
 
 namespace light_status_dialog_test {
@@ -68,6 +72,10 @@ protected:
                 std::lock_guard<std::mutex> hold(m_heard);
                 heard.push_back(e.bytes);
             }
+            if (e.kind == bvsim::BusEvent::Acknowledged) {
+                std::lock_guard<std::mutex> hold(m_heard);
+                acknowledged.push_back(e.bytes);
+            }
         });
         ASSERT_EQ(bus->Start(), 0);
         platform::SetComDevice(1, pty.SlavePath());
@@ -75,7 +83,7 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return Frame().m_tick.startState == TickSchedule::StartState::Running; }, 5000));
         ASSERT_EQ(Frame().Objects().ports[0].state, PortState::Open);
         // The start-up's own commands are not the dialogs'.
-        RunUntil([] { return false; }, 300);
+        ASSERT_TRUE(bvtest::RunUntilHeardOut(Line(), *bus, 1));
         Take();
     }
 
@@ -89,7 +97,7 @@ protected:
     std::vector<std::string> Lights(size_t n)
     {
         std::vector<std::string> lights;
-        RunUntil(
+        EXPECT_TRUE(RunUntil(
             [&] {
                 for (const Bytes& p : Take())
                     if (p.size() >= 12 && p[1] == 'M')
@@ -97,9 +105,10 @@ protected:
                                          std::to_string(p[10]) + "," + std::to_string(p[11]));
                 return lights.size() >= n;
             },
-            10000);
-        // Anything more would come soon after.
-        RunUntil([] { return false; }, 100);
+            bvtest::kPatienceMs))
+            << "light commands heard: " << lights.size() << " of " << n;
+        // Anything more was on the line by then, and has been heard.
+        EXPECT_TRUE(bvtest::RunUntilHeardOut(Line(), *bus, 1));
         for (const Bytes& p : Take())
             if (p.size() >= 2 && p[1] == 'M')
                 lights.push_back("more");
@@ -116,7 +125,15 @@ protected:
         p[13] = static_cast<uint8_t>(b);
         ASSERT_TRUE(bus->QueueMessage(lane, p));
     }
+    // The units' light messages the range has taken from its line.
+    size_t LightMessagesTaken()
+    {
+        std::lock_guard<std::mutex> hold(m_heard);
+        return static_cast<size_t>(std::count_if(acknowledged.begin(), acknowledged.end(),
+                                                 [](const Bytes& p) { return p.size() > 1 && p[1] == 'N'; }));
+    }
     CDlgLC& Light() { return *Frame().Dialogs().LightDialog(); }
+    CBVSerCom& Line() { return *Frame().Objects().ports[0].line; }
     CGridList& Grid() { return Light().Grid(); }
     std::string Cell(int row, int column) { return Grid().GetItemText(row, column); }
     void SelectRow(int row)
@@ -146,6 +163,7 @@ protected:
     platform::PseudoTerminal pty;
     std::unique_ptr<bvsim::Bus> bus;
     std::vector<Bytes> heard;
+    std::vector<Bytes> acknowledged;  // the units' messages the range took
     std::mutex m_heard;
     RecordingHelp help;
 };
@@ -330,8 +348,15 @@ TEST_F(LightStatusDialogTest, OpeningAgainReplacesAndClosingTheProgramEndsBoth)
     Light().item(L::IDC_OK).click();
     EXPECT_FALSE(light->IsOpen());
     EXPECT_FALSE(light->isVisible());
+    const size_t lightsTaken = LightMessagesTaken();
     SendLight(1, 9, 9);
-    RunUntil([] { return false; }, 1500);
+    // The range took the unit's message from its line, and its ticks did
+    // what they do with it.
+    ASSERT_TRUE(RunUntil([&] {
+        return LightMessagesTaken() > lightsTaken && Line().QueueCount(QueueKind::Received) == 0;
+    }, bvtest::kPatienceMs));
+    ASSERT_TRUE(bvtest::TimerTicks(Frame().Window()).RunRounds(2));
+    ASSERT_TRUE(bvtest::RunPostedEvents(bvtest::kPatienceMs, true));
     EXPECT_EQ(light->Grid().GetItemText(0, L::kColA), "");
 
     Frame().Dialogs().OpenLightDialog();
@@ -417,8 +442,7 @@ TEST_F(LightStatusDialogTest, Screenshots)
     Light().item(L::IDC_TEST_NONE).setSelection(0);
     SelectRow(1);
     Activate(&Light());
-    std::filesystem::create_directories(BV_BINARY_DIR "/screens");
-    EXPECT_TRUE(Light().grab().toImage().save(BV_BINARY_DIR "/screens/light.png"));
+    EXPECT_TRUE(Light().grab().toImage().save(QString::fromStdString(bvtest::ScreenPicture("light.png"))));
 
     Frame().Dialogs().OpenStatusDialog();
     CDlgStatus& status = *Frame().Dialogs().StatusDialog();
@@ -446,7 +470,7 @@ TEST_F(LightStatusDialogTest, Screenshots)
         },
         10000));
     Activate(&status);
-    EXPECT_TRUE(status.grab().toImage().save(BV_BINARY_DIR "/screens/unit-status.png"));
+    EXPECT_TRUE(status.grab().toImage().save(QString::fromStdString(bvtest::ScreenPicture("unit-status.png"))));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // folder chosen last remembered by names and results, not by delete.
 #include "tests/range/dialogs/DialogRange.h"
 #include "LayoutCheck.h"
+#include "ScreenPictures.h"
 
 #include "foundation/comp/DataComp.h"
 #include "foundation/files/ConfigItem.h"
@@ -225,8 +226,7 @@ TEST_F(MediaDialogTest, TheDialogShowsWholeWithTheRelayToChoose)
     QCoreApplication::processEvents();
     EXPECT_TRUE(d->item(M::IDC_RELAY).visible());
     EXPECT_TRUE(bvtest::LaysOutWhole(d.get()));
-    std::filesystem::create_directories(BV_BINARY_DIR "/screens");
-    ASSERT_TRUE(d->grab().toImage().save(BV_BINARY_DIR "/screens/media.png", "PNG"));
+    ASSERT_TRUE(d->grab().toImage().save(QString::fromStdString(bvtest::ScreenPicture("media.png")), "PNG"));
 }
 
 }  // namespace media_dialog_test

@@ -6,6 +6,7 @@
 #include "tests/range/dialogs/DialogRange.h"
 #include "GridDriver.h"
 #include "LayoutCheck.h"
+#include "ScreenPictures.h"
 
 #include "foundation/files/BVFileEx.h"
 #include "foundation/files/RecordLockWait.h"
@@ -212,8 +213,7 @@ TEST_F(NamesDialogTest, TheDialogShowsWholeWithTheTypedNames)
         EXPECT_EQ(Cell(row, Col::kColClub), clubs[row]);
     }
     EXPECT_TRUE(bvtest::LaysOutWhole(d.get()));
-    std::filesystem::create_directories(BV_BINARY_DIR "/screens");
-    ASSERT_TRUE(d->grab().toImage().save(BV_BINARY_DIR "/screens/names.png", "PNG"));
+    ASSERT_TRUE(d->grab().toImage().save(QString::fromStdString(bvtest::ScreenPicture("names.png")), "PNG"));
 }
 
 }  // namespace

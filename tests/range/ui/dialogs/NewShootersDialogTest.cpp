@@ -3,6 +3,8 @@
 // the entries the caller reads after OK; the all-lanes box, the relay edit
 // with its wrapping arrows, the grid and its height; Auto, the duplicate
 // check and the red entries of lanes that change.
+#include "ModalGuard.h"
+#include "ScreenPictures.h"
 #include "tests/range/dialogs/DialogRange.h"
 
 #include "platform/ui/ControlWidgets.h"
@@ -315,7 +317,7 @@ TEST_F(NewShootersDialogTest, RunsModallyAndAnswersHelp)
     StartRange(Options(true));
     SetCurrent(kStartNumbers);
     CDlgRelay d(Frame().Objects(), Frame().Window());
-    QTimer::singleShot(0, &d, [&] {
+    EXPECT_EQ(bvtest::RunScripted(d, [&] {
         Activate(&d);
         d.setFocus();
         QTest::keyClick(&d, Qt::Key_F1);
@@ -324,8 +326,7 @@ TEST_F(NewShootersDialogTest, RunsModallyAndAnswersHelp)
         QTest::keyClick(autoButton, Qt::Key_F1, Qt::ShiftModifier);
         // Enter is OK.
         QTest::keyClick(&d, Qt::Key_Return);
-    });
-    EXPECT_EQ(d.DoModal(), IDOK);
+    }), IDOK);
     EXPECT_EQ(help.requests, (bvtest::HelpLog{{138, 2}, {R::IDC_AUTO, 3}}));
     dlg = &d;
     EXPECT_EQ(LaneEntries(), kStartNumbers);
@@ -342,8 +343,7 @@ TEST_F(NewShootersDialogTest, Screenshot)
     Grid().SelectRow(4, 1);
     Activate(d.get());
     EXPECT_TRUE(Red(2));
-    std::filesystem::create_directories(BV_BINARY_DIR "/screens");
-    ASSERT_TRUE(d->grab().toImage().save(BV_BINARY_DIR "/screens/new-shooters.png", "PNG"));
+    ASSERT_TRUE(d->grab().toImage().save(QString::fromStdString(bvtest::ScreenPicture("new-shooters.png")), "PNG"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // comes out again, changed only by what the officer did, after OK and (for
 // the print settings) after Cancel; what is shown for each choice; the send
 // dialog's presets by results program and its refusal of an empty range.
+#include "ModalGuard.h"
 #include "tests/range/ui/DialogFixture.h"
 
 #include "platform/ui/ControlWidgets.h"
@@ -156,11 +157,10 @@ TEST_F(PrintSendDialogTest, PrintRunsModallyAndEscapeStillKeepsTheSettings)
 {
     CDlgPrint d(nullptr, CompOptions());
     Preset(d);
-    QTimer::singleShot(0, [&] {
+    EXPECT_EQ(bvtest::RunScripted(d, [&] {
         d.item(D::IDC_MARGIN).setText("30");
         QTest::keyClick(&d, Qt::Key_Escape);
-    });
-    EXPECT_EQ(d.DoModal(), IDCANCEL);
+    }), IDCANCEL);
     EXPECT_EQ(d.m_margin, 30);
 }
 

@@ -1,10 +1,12 @@
 // A series run against ten simulated units: every command of the clock,
 // shoot, mark, twin-lane mark, welcome, lift and motor as bvsim prints what
 // the units heard, line by line, and the active records other programs read.
+#include "tests/range/LineHeardOut.h"
 #include "tests/range/ui/WindowRange.h"
 
 #include "ModalDriver.h"
 #include "RunCommand.h"
+#include "TimerTicks.h"
 
 #include "foundation/comp/DataComp.h"
 #include "foundation/files/BVConfig.h"
@@ -112,14 +114,14 @@ protected:
         size_t seen = Heard().size();
         QElapsedTimer quiet;
         quiet.start();
-        RunUntil([&] {
+        EXPECT_TRUE(RunUntil([&] {
             size_t now = Heard().size();
             if (now != seen) {
                 seen = now;
                 quiet.restart();
             }
             return quiet.elapsed() > quietMs;
-        }, 20000);
+        }, bvtest::kPatienceMs)) << "the line never went quiet";
     }
     // What bvsim printed since the mark, for the command bytes given; the
     // clock fields of a mode command (its age and the time of day) blanked.
@@ -149,11 +151,14 @@ protected:
         }
         return out;
     }
-    // The lines expected, once they all came (and nothing more after a pause).
+    // The lines expected, once they all came (and nothing more: two ticks
+    // came round after them, and the line sent all it had by then).
     Lines Await(size_t mark, const std::string& commands, size_t count)
     {
-        RunUntil([&] { return Since(mark, commands).size() >= count; }, 15000);
-        Settle(400);
+        EXPECT_TRUE(RunUntil([&] { return Since(mark, commands).size() >= count; }, bvtest::kPatienceMs))
+            << Since(mark, commands).size() << " of " << count << " lines came";
+        EXPECT_TRUE(bvtest::TimerTicks(Frame().Window()).RunRounds(2));
+        EXPECT_TRUE(bvtest::RunUntilHeardOut(*Frame().Objects().ports[0].line, *bus, 1));
         return Since(mark, commands);
     }
     std::map<int, int> ActiveSeries()

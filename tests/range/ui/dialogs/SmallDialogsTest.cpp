@@ -2,6 +2,7 @@
 // caller presets is shown, what the officer changes comes back after OK and
 // nothing after Cancel; the manual shot's help goes to the window that
 // opened it.
+#include "ModalGuard.h"
 #include "tests/range/ui/DialogFixture.h"
 
 #include "foundation/files/BVConfig.h"
@@ -111,12 +112,11 @@ TEST_F(SmallDialogsTest, ManualShotShowsThePresetsAndGivesBackWhatWasTyped)
 
     // Cancel (here Escape in a modal run) changes nothing.
     auto m = Manual(2, 7, 1150);
-    QTimer::singleShot(0, [&] {
+    EXPECT_EQ(bvtest::RunScripted(*m, [&] {
         m->item(M::IDC_VALUE).setText("9.5");
         m->item(M::IDC_SERIE).choose(0);
         QTest::keyClick(m.get(), Qt::Key_Escape);
-    });
-    EXPECT_EQ(m->DoModal(), IDCANCEL);
+    }), IDCANCEL);
     EXPECT_EQ(m->m_value, 1150);
     EXPECT_EQ(m->m_serie, 2);
     EXPECT_TRUE(prompter.Questions().empty());

@@ -1,6 +1,7 @@
 // The competition choice on a range folder with competitions of every kind:
 // the rows and their order, New and its number, Delete, Practice, Edit,
 // Enter, help, and the picture of the screen.
+#include "ModalGuard.h"
 #include "tests/range/setup/SetupFixture.h"
 
 #include "LayoutCheck.h"
@@ -77,8 +78,7 @@ protected:
     // Runs the dialog with the officer's doings and gives its result.
     static int Run(CDlgComp& dlg, const std::function<void()>& officer)
     {
-        QTimer::singleShot(0, &dlg, officer);
-        return dlg.DoModal();
+        return bvtest::RunScripted(dlg, officer);
     }
     static int RowOf(CDlgComp& dlg, const std::string& folder)
     {

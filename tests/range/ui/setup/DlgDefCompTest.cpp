@@ -2,6 +2,7 @@
 // OK writes (read back with bvtool), what it refuses, the limits, the reload
 // flag, the Default button, the programs of an organisation, help and the
 // picture of the screen.
+#include "ModalGuard.h"
 #include "tests/range/setup/SetupFixture.h"
 
 #include "foundation/settings/CompSettings.h"
@@ -50,8 +51,7 @@ protected:
     int Run(const std::function<void(D&)>& officer, int competition = 1)
     {
         dlg = std::make_unique<D>(nullptr, *objects, competition);
-        QTimer::singleShot(0, dlg.get(), [this, officer] { officer(*dlg); });
-        return dlg->DoModal();
+        return bvtest::RunScripted(*dlg, [this, officer] { officer(*dlg); });
     }
     static void Type(D& d, int id, const std::string& text) { d.item(id).setText(text); }
     static int LaneRow(D& d, int lane) { return d.item(D::IDC_LANES).findItemData(lane); }

@@ -3,6 +3,7 @@
 // the exchange folder, the USB adapter list against our stand-in of the
 // driver library, the outside system's range type, help and the picture of
 // the screen.
+#include "ModalGuard.h"
 #include "ScopedEnv.h"
 #include "tests/range/setup/SetupFixture.h"
 
@@ -60,8 +61,7 @@ protected:
         dlg = std::make_unique<D>(nullptr, *objects, D::FrameHooks{});
         if (!deviceFolder.empty())
             dlg->deviceFolder = deviceFolder;
-        QTimer::singleShot(0, dlg.get(), [this, officer] { officer(*dlg); });
-        return dlg->DoModal();
+        return bvtest::RunScripted(*dlg, [this, officer] { officer(*dlg); });
     }
     static void Channel(D& d, int k, int device, int first, int last)
     {

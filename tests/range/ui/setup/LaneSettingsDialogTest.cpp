@@ -7,6 +7,7 @@
 #include "platform/ui/KitFont.h"
 #include "tests/range/dialogs/DialogRange.h"
 #include "ScopedPlace.h"
+#include "ScreenPictures.h"
 
 #include "foundation/grid/GridComboCore.h"
 #include "foundation/ui/grid/GridCombo.h"
@@ -404,8 +405,7 @@ TEST_F(LaneSettingsDialogTest, Screenshot)
     QPainter painter(&shot);
     painter.drawPixmap(d->mapFromGlobal(list->pos()), list->grab());
     painter.end();
-    std::filesystem::create_directories(BV_BINARY_DIR "/screens");
-    ASSERT_TRUE(shot.save(BV_BINARY_DIR "/screens/lane-settings.png", "PNG"));
+    ASSERT_TRUE(shot.save(QString::fromStdString(bvtest::ScreenPicture("lane-settings.png")), "PNG"));
     QTest::keyClick(editor, Qt::Key_Escape);
 }
 

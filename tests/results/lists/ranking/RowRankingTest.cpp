@@ -173,6 +173,10 @@ TEST(RowRankingTest, EveryKindAsItsRuleOrders)
         {"kind 7 then the last series' inner hits", 7, Row({}, {5, 20, 10, 3, 10, 2}), Row({}, {5, 20, 10, 2, 10, 3}),
          -1},
         {"kind 7 equal", 7, Row({}, {5, 20, 10, 3, 10, 2}), Row({}, {5, 20, 10, 3, 10, 2}), 0},
+        // Equal totals; the last series' hits 5 against 4 and 3 inner hits:
+        // hits alone decide here, where kinds 9 and 10 would put b first.
+        {"kind 7 the last series' hits, not its inner hits with them", 7, Row({}, {3, 9, 4, 3, 5, 0}),
+         Row({}, {3, 9, 5, 0, 4, 3}), 1},
         // 8: the smaller time first; without a time last.
         {"kind 8 smaller seconds", 8, Row({}, {99, 61}), Row({}, {0, 62}), 1},
         {"kind 8 then hundredths", 8, Row({}, {45, 61}), Row({}, {44, 61}), -1},
@@ -180,12 +184,22 @@ TEST(RowRankingTest, EveryKindAsItsRuleOrders)
         {"kind 8 two without are equal", 8, Row({.total = 999}), Row({.total = 1}), 0},
         // 9: 3 x hits + 2 x inner hits, per series from the last, then the last series' points.
         {"kind 9 weighs hits and inner hits", 9, Row({}, {3, 10}), Row({}, {0, 11}), 1},
+        // 10 hits against 9 hits and an inner hit: 30 against 29 by three
+        // for a hit and two for an inner hit; equal by hits plus inner hits,
+        // b first by two for a hit and three for an inner hit.
+        {"kind 9 a hit weighs more than an inner hit", 9, Row({}, {0, 10}), Row({}, {1, 9}), 1},
+        {"kind 9 a series weighs its hits more than its inner hits", 9, Row({}, {1, 19, 9, 1, 10, 0}),
+         Row({}, {1, 19, 10, 0, 9, 1}), 1},
         {"kind 9 per series from the last", 9, Row({}, {2, 10, 5, 1, 5, 1}), Row({}, {2, 10, 4, 1, 6, 1}), -1},
         {"kind 9 the last series' points", 9, Row({}, {2, 10, 10, 2}, 0), Row({}, {2, 10, 10, 2}, 1), 1, PointsLast()},
         {"kind 9 no points series", 9, Row({}, {2, 10, 10, 2}, 0), Row({}, {2, 10, 10, 2}, 1), 0},
         // 10: hits + inner hits, per series, then the points series after them from the last.
         {"kind 10 hits plus inner hits", 10, Row({}, {3, 10}), Row({}, {0, 12}), 1},
         {"kind 10 per series from the last", 10, Row({}, {2, 10, 7, 0, 3, 2}), Row({}, {2, 10, 5, 0, 5, 2}), -1},
+        // The last series 7 + 0 against 4 + 4: b first by hits plus inner
+        // hits, where kind 9 (21 against 20) and kind 7 (7 hits) put a first.
+        {"kind 10 a series by hits plus inner hits", 10, Row({}, {4, 11, 4, 4, 7, 0}), Row({}, {4, 11, 7, 0, 4, 4}),
+         -1},
         {"kind 10 points: series 3, then 2", 10, Row({}, {2, 10, 10, 2}, 0), Row({}, {2, 10, 10, 2}, 1), 1,
          PointsLast()},
         // A row with fewer figures than 13 reads 0 beyond them.

@@ -5,13 +5,14 @@
 // visitors open them, by headless Chromium: from the local folders and from
 // a web server serving the upload. Every card picture a relay page links to
 // is found in both, under the one name a file has on the local disk, on the
-// server and in the page. Screenshots of the relay page from both places go
-// to <build>/screens.
+// server and in the page. The relay page from both places is pictured
+// (ScreenPictures.h).
 #include "tests/results/lists/ListsFixture.h"
 
 #include "BrowserCheck.h"
 #include "FtpServer.h"
 #include "QtApp.h"
+#include "ScreenPictures.h"
 #include "TempFolder.h"
 
 #include "results/data/CompetitionItems.h"
@@ -133,12 +134,12 @@ TEST_F(WebNordicNamesTest, TheRelayPageFindsItsCardPicturesLocallyAndOnTheServer
                                      web.Url("live dir/ø/StartFrame.htm")})
         EXPECT_EQ(bvtest::PicturesOf(start, scratch).error, "") << start;
 
-    const std::string screens = std::string(BV_BINARY_DIR) + "/screens";
-    fs::create_directories(screens);
     std::string said;
-    EXPECT_TRUE(bvtest::ScreenshotOf(pages[0].url, screens + "/bvres-web-nordic-local.png", 900, 400, scratch, &said))
+    EXPECT_TRUE(
+        bvtest::ScreenshotOf(pages[0].url, bvtest::ScreenPicture("bvres-web-nordic-local.png"), 900, 400, scratch, &said))
         << said;
-    EXPECT_TRUE(bvtest::ScreenshotOf(pages[1].url, screens + "/bvres-web-nordic-uploaded.png", 900, 400, scratch, &said))
+    EXPECT_TRUE(bvtest::ScreenshotOf(pages[1].url, bvtest::ScreenPicture("bvres-web-nordic-uploaded.png"), 900, 400,
+                                     scratch, &said))
         << said;
 }
 

@@ -8,6 +8,7 @@
 #include "LayoutCheck.h"
 #include "QtApp.h"
 #include "RunCommand.h"
+#include "ScreenPictures.h"
 #include "TempFolder.h"
 #include "tests/results/lists/FixtureFolder.h"
 #include "tests/results/ui/StandaloneHost.h"
@@ -709,8 +710,7 @@ TEST_F(FormBackupTest, TheFormOnTheScreen)
     form->resize(640, 300);
     form->show();
     EXPECT_TRUE(bvtest::LaysOutWhole(form.get()));
-    std::filesystem::create_directories(BV_BINARY_DIR "/screens");
-    EXPECT_TRUE(form->grab().toImage().save(BV_BINARY_DIR "/screens/bvres-backup.png"));
+    EXPECT_TRUE(form->grab().toImage().save(QString::fromStdString(bvtest::ScreenPicture("bvres-backup.png"))));
 }
 
 }  // namespace formbackuptest

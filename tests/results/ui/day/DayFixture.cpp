@@ -1,6 +1,8 @@
 #include "tests/results/ui/day/DayFixture.h"
 
 #include "Eventually.h"
+#include "ModalGuard.h"
+#include "ScreenPictures.h"
 #include "foundation/files/BVConfig.h"
 #include "platform/files/SystemPath.h"
 #include "platform/system/Codepage.h"
@@ -140,8 +142,7 @@ void DayFixture::Screenshot(int step)
 {
     Activate();
     QApplication::processEvents();
-    fs::create_directories(BV_BINARY_DIR "/screens");
-    const std::string file = std::string(BV_BINARY_DIR "/screens/bvres-day-") + std::to_string(step) + ".png";
+    const std::string file = bvtest::ScreenPicture(std::string("bvres-day-") + std::to_string(step) + ".png");
     EXPECT_TRUE(Frame().grab().toImage().save(QString::fromStdString(file)));
 }
 
@@ -427,7 +428,10 @@ void DayFixture::Entries()
     });
     grid.setFocus();
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, grid.viewport()->mapToGlobal(at));
-    QApplication::sendEvent(grid.viewport(), &event);
+    {
+        const ExpectModal menu(platform::ModalKind::PopupMenu);
+        QApplication::sendEvent(grid.viewport(), &event);
+    }
     QApplication::processEvents();
     ASSERT_TRUE(Within(10000, [&] { return chosen && fs::exists(folder.File("relaylist.pdf")); }))
         << testing::PrintToString(prompter.Log());

@@ -2,6 +2,7 @@
 // one dialog, a second command only beeps, and a double click on a finding
 // leaves the results tab at its place with its text in the message pane.
 #include "EventLoop.h"
+#include "TimerTicks.h"
 #include "tests/results/ui/FrameFixture.h"
 #include "tests/results/ui/dialogs/VerifyFixture.h"
 
@@ -69,8 +70,11 @@ TEST_F(DlgVerifyFrameTest, ADoubleClickOnAFindingLeavesTheResultsTabThere)
     EXPECT_TRUE(bvtest::RunEventsUntil([&] { return f.PaneText(CMainFrame::kMessagePane) == text; }, 3000))
         << f.PaneText(CMainFrame::kMessagePane);
     EXPECT_EQ(text, ResString(IDS_VERIFY_SHOT_ORDER) + "  1");
-    // The forms loading at the place leave it there.
-    bvtest::RunEventsUntil([] { return false; }, 500);
+    // The forms loading at the place leave it there: what the double click
+    // set off, and the frame's next refresh.
+    ASSERT_TRUE(bvtest::RunPostedEvents());
+    bvtest::TimerTicks refreshes(&f);
+    ASSERT_TRUE(refreshes.RunRounds(1));
     EXPECT_EQ(f.PaneText(CMainFrame::kMessagePane), text);
 
     // Closed, the pane is empty again and the command opens a new one.

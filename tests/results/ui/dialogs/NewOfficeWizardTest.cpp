@@ -4,6 +4,7 @@
 // prize lists without anything imported first.
 #include "ModalDriver.h"
 #include "RunCommand.h"
+#include "ScreenPictures.h"
 #include "tests/results/ui/FrameFixture.h"
 
 #include "platform/ui/ScriptedPrompter.h"
@@ -104,10 +105,9 @@ protected:
             if (picture) {
                 d.resize(520, 360);
                 QApplication::processEvents();
-                fs::create_directories(BV_BINARY_DIR "/screens");
                 auto* combo = qobject_cast<QComboBox*>(orgs.widget());
                 ASSERT_NE(combo, nullptr);
-                EXPECT_TRUE(WithListOpen(d, *combo).save(QString(BV_BINARY_DIR "/screens/") + picture));
+                EXPECT_TRUE(WithListOpen(d, *combo).save(QString::fromStdString(bvtest::ScreenPicture(picture))));
             }
             d.item(CDlgDefMain::IDC_NEXT).click();
         });

@@ -5,6 +5,7 @@
 #include "ModalDriver.h"
 #include "QtApp.h"
 #include "ScreenInput.h"
+#include "ScreenPictures.h"
 
 #include "platform/ui/Prompter.h"
 #include "platform/ui/ScriptedPrompter.h"
@@ -30,11 +31,10 @@ protected:
         EXPECT_TRUE(driver.Done()) << "a dialog the test expected never opened";
     }
 
-    // The screen as docs/screens shows it; the build keeps it in <build>/screens.
+    // The screen as docs/screens shows it (ScreenPictures.h).
     static void SaveScreen(QWidget& w, const std::string& name)
     {
-        std::filesystem::create_directories(BV_BINARY_DIR "/screens");
-        EXPECT_TRUE(w.grab().toImage().save(QString::fromStdString(std::string(BV_BINARY_DIR "/screens/") + name)));
+        EXPECT_TRUE(w.grab().toImage().save(QString::fromStdString(bvtest::ScreenPicture(name))));
     }
 
     // The application comes first: the driver's timer needs its event loop.

@@ -7,6 +7,7 @@
 #include "MadeOnce.h"
 #include "QtApp.h"
 #include "RunCommand.h"
+#include "ScreenPictures.h"
 #include "TempFolder.h"
 #include "tests/results/ui/StandaloneHost.h"
 
@@ -105,8 +106,7 @@ protected:
     }
     static void SaveScreen(QWidget& w, const std::string& name)
     {
-        std::filesystem::create_directories(BV_BINARY_DIR "/screens");
-        EXPECT_TRUE(w.grab().toImage().save(QString::fromStdString(std::string(BV_BINARY_DIR "/screens/") + name)));
+        EXPECT_TRUE(w.grab().toImage().save(QString::fromStdString(bvtest::ScreenPicture(name))));
     }
 
     QApplication& app = QtApp();

@@ -5,6 +5,7 @@
 // the exchange pane says so, and "Slett logg" empties the log; a standing
 // "Utveksle nå" says what it waits for until the reader has read.
 #include "RunCommand.h"
+#include "ScreenPictures.h"
 #include "tests/results/ui/FrameFixture.h"
 
 #include "platform/system/Codepage.h"
@@ -215,8 +216,7 @@ TEST_F(ExchangeFrameTest, UtvekslenaSaysWhatItWaitsForUntilTheReaderHasRead)
     }
     EXPECT_EQ(RunTool("cfg get Comp1/Exch.bvc 2 1 1").out, "1\n");
     QApplication::processEvents();
-    std::filesystem::create_directories(BV_BINARY_DIR "/screens");
-    EXPECT_TRUE(form->grab().toImage().save(BV_BINARY_DIR "/screens/bvres-exchange-read-now.png"));
+    EXPECT_TRUE(form->grab().toImage().save(QString::fromStdString(bvtest::ScreenPicture("bvres-exchange-read-now.png"))));
 
     // Another computer's reader reads and clears the request.
     Tool("cfg set Comp1/Exch.bvc 2 1 1 0");

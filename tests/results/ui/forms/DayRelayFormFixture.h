@@ -7,6 +7,7 @@
 #include "MadeOnce.h"
 #include "QtApp.h"
 #include "RunCommand.h"
+#include "ScreenPictures.h"
 #include "TempFolder.h"
 #include "tests/results/ui/StandaloneHost.h"
 
@@ -118,11 +119,10 @@ protected:
         return log;
     }
 
-    // The screen as docs/screens shows it; the build keeps it in <build>/screens.
+    // The screen as docs/screens shows it (ScreenPictures.h).
     static void SaveScreen(QWidget& w, const std::string& name)
     {
-        std::filesystem::create_directories(BV_BINARY_DIR "/screens");
-        EXPECT_TRUE(w.grab().toImage().save(QString::fromStdString(std::string(BV_BINARY_DIR "/screens/") + name)));
+        EXPECT_TRUE(w.grab().toImage().save(QString::fromStdString(bvtest::ScreenPicture(name))));
     }
 
     QApplication& app = QtApp();

@@ -7,6 +7,7 @@
 #include "QtApp.h"
 #include "RunCommand.h"
 #include "ScreenInput.h"
+#include "ScreenPictures.h"
 #include "TempFolder.h"
 #include "tests/results/ui/StandaloneHost.h"
 
@@ -186,9 +187,8 @@ TEST_F(FormDefCompTest, ShowsTheCompetitionAsItsFilesHoldIt)
         EXPECT_FALSE(Item(id).enabled()) << id;
     EXPECT_TRUE(host.refreshes.empty());
 
-    std::filesystem::create_directories(BV_BINARY_DIR "/screens");
     list.choose(0);
-    EXPECT_TRUE(form.grab().toImage().save(BV_BINARY_DIR "/screens/bvres-comp-form.png"));
+    EXPECT_TRUE(form.grab().toImage().save(QString::fromStdString(bvtest::ScreenPicture("bvres-comp-form.png"))));
 }
 
 TEST_F(FormDefCompTest, AnEditIsStoredWhenLeftChangedAndOnlyTheHeaderTextsAskForARefresh)

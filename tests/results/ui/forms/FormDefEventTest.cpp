@@ -5,6 +5,7 @@
 // event and adding a day.
 #include "tests/results/ui/forms/EventFormFixture.h"
 #include "LayoutCheck.h"
+#include "ScreenPictures.h"
 
 #include "platform/system/Codepage.h"
 #include "platform/ui/ControlWidgets.h"
@@ -413,8 +414,7 @@ TEST_F(EventFormTest, Screenshot)
     Open();
     QApplication::processEvents();
     EXPECT_TRUE(bvtest::LaysOutWhole(form.get()));
-    std::filesystem::create_directories(BV_BINARY_DIR "/screens");
-    EXPECT_TRUE(form->grab().toImage().save(BV_BINARY_DIR "/screens/bvres-event-form.png"));
+    EXPECT_TRUE(form->grab().toImage().save(QString::fromStdString(bvtest::ScreenPicture("bvres-event-form.png"))));
 }
 
 }  // namespace eventformtest

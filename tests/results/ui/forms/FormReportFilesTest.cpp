@@ -5,6 +5,7 @@
 #include "ReportFormFixture.h"
 
 #include "FolderSums.h"
+#include "ScreenPictures.h"
 
 #include "platform/ui/draw/PrintPreview.h"
 #include "results/data/Competition.h"
@@ -150,8 +151,7 @@ TEST_F(FormReportFilesTest, ThePreviewOpensWithBvtoolsPages)
     ASSERT_NE(at, std::string::npos) << info;
     EXPECT_EQ(preview->PageCount(), std::stoi(info.substr(at + 6)));
     EXPECT_GT(preview->PageCount(), 1);
-    fs::create_directories(BV_BINARY_DIR "/screens");
-    EXPECT_TRUE(preview->grab().toImage().save(BV_BINARY_DIR "/screens/bvres-preview.png"));
+    EXPECT_TRUE(preview->grab().toImage().save(QString::fromStdString(bvtest::ScreenPicture("bvres-preview.png"))));
     preview->close();
 }
 

@@ -2,6 +2,7 @@
 // stands, the ranges it presets, its checks through the prompter, and its
 // outputs compared with bvtool's lists of the same request.
 #include "ReportFormFixture.h"
+#include "ScreenPictures.h"
 
 #include <QHeaderView>
 #include <QTreeWidget>
@@ -276,8 +277,7 @@ TEST_F(FormReportTest, ResultsByClassOnTheScreen)
     form->show();
     ASSERT_GT(Item(F::IDC_SERIES_LIST).count(), 0);
     Item(F::IDC_SERIES_LIST).setItemCheck(0, true);
-    std::filesystem::create_directories(BV_BINARY_DIR "/screens");
-    EXPECT_TRUE(form->grab().toImage().save(BV_BINARY_DIR "/screens/bvres-report.png"));
+    EXPECT_TRUE(form->grab().toImage().save(QString::fromStdString(bvtest::ScreenPicture("bvres-report.png"))));
 }
 
 }  // namespace formreporttest

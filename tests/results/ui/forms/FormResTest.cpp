@@ -10,6 +10,7 @@
 #include "QtApp.h"
 #include "Eventually.h"
 #include "RunCommand.h"
+#include "ScreenPictures.h"
 #include "tests/results/screens/results/ResultsFixture.h"
 #include "tests/results/ui/StandaloneHost.h"
 
@@ -133,8 +134,7 @@ protected:
         Grid().SelectItem(-1);
         form->setFocus();
         QApplication::processEvents();
-        std::filesystem::create_directories(BV_BINARY_DIR "/screens");
-        EXPECT_TRUE(form->grab().toImage().save(QString(BV_BINARY_DIR "/screens/bvres-") + name + ".png"));
+        EXPECT_TRUE(form->grab().toImage().save(QString::fromStdString(bvtest::ScreenPicture(std::string("bvres-") + name + ".png"))));
     }
 
     platform::MemoryProfileStore profile;

@@ -2,6 +2,7 @@
 // uses, the clubs of the organisation, the results tab and a locked relay;
 // its numbers past 16 bits and beside another program taking numbers; and
 // its picture with the name list open.
+#include "ScreenPictures.h"
 #include "tests/results/ui/forms/StartFormFixture.h"
 
 #include "foundation/grid/GridComboCore.h"
@@ -341,8 +342,7 @@ TEST_F(StartFormTest, Screenshot)
     QPainter painter(&shot);
     painter.drawPixmap(form->mapFromGlobal(list->pos()), list->grab());
     painter.end();
-    std::filesystem::create_directories(BV_BINARY_DIR "/screens");
-    EXPECT_TRUE(shot.save(BV_BINARY_DIR "/screens/bvres-entries.png", "PNG"));
+    EXPECT_TRUE(shot.save(QString::fromStdString(bvtest::ScreenPicture("bvres-entries.png")), "PNG"));
     QTest::keyClick(editor, Qt::Key_Escape);
 }
 

@@ -2,6 +2,7 @@
 // built by the refresh, the node operations the refresh relies on, and the
 // reports of selections and expansions to the frame with their paths.
 #include "QtApp.h"
+#include "ScreenPictures.h"
 #include "tests/results/ui/StandaloneHost.h"
 #include "tests/results/screens/frame/FollowSelection.h"
 #include "tests/results/screens/frame/TreeFixture.h"
@@ -197,8 +198,7 @@ TEST_F(FormTreeTest, ScreenshotOfTheFixturesTree)
     QCoreApplication::processEvents();
     QImage shot = form.grab().toImage();
     ASSERT_FALSE(shot.isNull());
-    std::filesystem::create_directories(BV_BINARY_DIR "/screens");
-    ASSERT_TRUE(shot.save(BV_BINARY_DIR "/screens/bvres-tree.png", "PNG"));
+    ASSERT_TRUE(shot.save(QString::fromStdString(bvtest::ScreenPicture("bvres-tree.png")), "PNG"));
 }
 
 }  // namespace

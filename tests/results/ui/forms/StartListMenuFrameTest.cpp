@@ -2,6 +2,7 @@
 // items enabled by the update handlers (paste only while the clipboard holds
 // a shooter), the item chosen routed through the frame to the form.
 #include "EventLoop.h"
+#include "ScreenPictures.h"
 #include "tests/results/ui/FrameFixture.h"
 #include "tests/results/ui/forms/StartFormFixture.h"
 
@@ -68,12 +69,11 @@ TEST_F(StartOpsFrameTest, CopyAndPasteThroughTheMenu)
         pasteOffered = Enabled(menu, F::ID_POPUP_LIMINNSKYTTER);
         EXPECT_TRUE(Enabled(menu, F::ID_POPUP_KOPIERSKYTTER));
         EXPECT_TRUE(Enabled(menu, F::ID_POPUP_LASLAG));
-        std::filesystem::create_directories(BV_BINARY_DIR "/screens");
         QImage shot = f.grab().toImage();
         QPainter painter(&shot);
         painter.drawImage(f.mapFromGlobal(menu.pos()), menu.grab().toImage());
         painter.end();
-        EXPECT_TRUE(shot.save(BV_BINARY_DIR "/screens/bvres-popup.png"));
+        EXPECT_TRUE(shot.save(QString::fromStdString(bvtest::ScreenPicture("bvres-popup.png"))));
         EXPECT_TRUE(f.ChoosePopupItem(F::ID_POPUP_KOPIERSKYTTER));
     });
     EXPECT_FALSE(pasteOffered);

@@ -6,6 +6,7 @@
 #include "tests/results/ui/forms/StartTypingFixture.h"
 
 #include "Eventually.h"
+#include "ScreenPictures.h"
 
 #include "foundation/ui/grid/GridCombo.h"
 
@@ -109,8 +110,7 @@ TEST_F(TwoOfficesTest, ARowBeingTypedSurvivesAnotherComputersSaveAndItsTabsStore
     QPainter painter(&shot);
     painter.drawPixmap(Frame().mapFromGlobal(combo->List()->pos()), combo->List()->grab());
     painter.end();
-    std::filesystem::create_directories(BV_BINARY_DIR "/screens");
-    EXPECT_TRUE(shot.save(BV_BINARY_DIR "/screens/bvres-entries-typing.png"));
+    EXPECT_TRUE(shot.save(QString::fromStdString(bvtest::ScreenPicture("bvres-entries-typing.png"))));
 
     // Vang, Senior, then Tab through the row's cells to the next row.
     Type("V");

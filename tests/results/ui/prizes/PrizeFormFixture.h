@@ -6,6 +6,7 @@
 #include "GridDriver.h"
 #include "QtApp.h"
 #include "RunCommand.h"
+#include "ScreenPictures.h"
 #include "TempFolder.h"
 #include "TextLines.h"
 #include "tests/results/lists/FixtureFolder.h"
@@ -157,8 +158,7 @@ protected:
 
     void SaveScreen(QWidget& widget, const char* name)
     {
-        std::filesystem::create_directories(BV_BINARY_DIR "/screens");
-        EXPECT_TRUE(widget.grab().toImage().save(QString(BV_BINARY_DIR "/screens/") + name));
+        EXPECT_TRUE(widget.grab().toImage().save(QString::fromStdString(bvtest::ScreenPicture(name))));
     }
 
     std::string work;

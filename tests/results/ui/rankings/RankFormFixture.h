@@ -6,6 +6,7 @@
 #include "GridDriver.h"
 #include "QtApp.h"
 #include "RunCommand.h"
+#include "ScreenPictures.h"
 #include "TempFolder.h"
 #include "tests/results/lists/FixtureFolder.h"
 #include "tests/results/ui/StandaloneHost.h"
@@ -130,8 +131,7 @@ protected:
         grid->SelectItem(-1);
         form->setFocus();
         QApplication::processEvents();
-        std::filesystem::create_directories(BV_BINARY_DIR "/screens");
-        EXPECT_TRUE(form->grab().toImage().save(QString(BV_BINARY_DIR "/screens/bvres-") + name + ".png"));
+        EXPECT_TRUE(form->grab().toImage().save(QString::fromStdString(bvtest::ScreenPicture(std::string("bvres-") + name + ".png"))));
     }
 
     platform::ScriptedPrompter prompter;

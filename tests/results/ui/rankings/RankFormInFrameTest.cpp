@@ -3,9 +3,10 @@
 // list of a long name that pays its first three: the list of prize lists
 // keeps the width its heading needs (less than its 120 pixels) and cuts the
 // name, so that the ranking beside it shows its names whole and every
-// column, "Premie" too, without scrolling sideways. Pictured in
-// <build>/screens as bvres-800-rank-long-list.png.
+// column, "Premie" too, without scrolling sideways. Pictured as
+// bvres-800-rank-long-list.png (ScreenPictures.h).
 #include "LayoutCheck.h"
+#include "ScreenPictures.h"
 #include "tests/results/lists/FixtureFolder.h"
 #include "tests/results/ui/FrameFixture.h"
 
@@ -91,8 +92,7 @@ TEST_F(RankFormInFrameTest, ALongListNameLeavesTheRankingItsRoomAtTheFirstSize)
                                                     "Beløp", "Gave", "Premie"}});
     EXPECT_TRUE(LaysOutWhole(&form, options));
 
-    std::filesystem::create_directories(BV_BINARY_DIR "/screens");
-    EXPECT_TRUE(Frame().grab().toImage().save(BV_BINARY_DIR "/screens/bvres-800-rank-long-list.png"));
+    EXPECT_TRUE(Frame().grab().toImage().save(QString::fromStdString(bvtest::ScreenPicture("bvres-800-rank-long-list.png"))));
 }
 
 }  // namespace rankforminframetest

@@ -9,6 +9,7 @@
 #include "QtApp.h"
 #include "RunCommand.h"
 #include "ScreenInput.h"
+#include "ScreenPictures.h"
 #include "TempFolder.h"
 #include "TextLines.h"
 #include "tests/results/ui/StandaloneHost.h"
@@ -549,11 +550,10 @@ TEST_F(ClubFormTest, TheFormAndTheDialogOnTheScreen)
     Open();
     form->resize(1000, 300);
     EXPECT_TRUE(bvtest::LaysOutWhole(form.get()));
-    std::filesystem::create_directories(BV_BINARY_DIR "/screens");
-    EXPECT_TRUE(form->grab().toImage().save(BV_BINARY_DIR "/screens/bvres-clubs.png"));
+    EXPECT_TRUE(form->grab().toImage().save(QString::fromStdString(bvtest::ScreenPicture("bvres-clubs.png"))));
     driver.Next(D::IDD, [](platform::Dialog& d) {
         EXPECT_TRUE(bvtest::LaysOutWhole(&d));
-        EXPECT_TRUE(d.grab().toImage().save(BV_BINARY_DIR "/screens/bvres-club-dialog.png"));
+        EXPECT_TRUE(d.grab().toImage().save(QString::fromStdString(bvtest::ScreenPicture("bvres-club-dialog.png"))));
         d.OnCancel();
     });
     DoubleClick(RowOf(104));

@@ -10,6 +10,7 @@
 #include "QtApp.h"
 #include "RunCommand.h"
 #include "ScreenInput.h"
+#include "ScreenPictures.h"
 #include "TempFolder.h"
 #include "tests/results/ui/StandaloneHost.h"
 
@@ -484,8 +485,7 @@ TEST_F(FormAdmOrgTest, OnTheScreen)
 {
     Item(F::IDC_VIEW_ORGS).click();
     EXPECT_TRUE(bvtest::LaysOutWhole(&form));
-    std::filesystem::create_directories(BV_BINARY_DIR "/screens");
-    EXPECT_TRUE(form.grab().toImage().save(BV_BINARY_DIR "/screens/bvres-orgs.png"));
+    EXPECT_TRUE(form.grab().toImage().save(QString::fromStdString(bvtest::ScreenPicture("bvres-orgs.png"))));
 }
 
 }  // namespace

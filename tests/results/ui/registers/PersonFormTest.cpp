@@ -8,6 +8,7 @@
 #include "QtApp.h"
 #include "RunCommand.h"
 #include "ScreenInput.h"
+#include "ScreenPictures.h"
 #include "TempFolder.h"
 #include "TextLines.h"
 #include "tests/results/ui/StandaloneHost.h"
@@ -296,8 +297,7 @@ TEST_F(PersonFormTest, CleaningGivesWhatBvtoolsCleaningGivesOnACopy)
 TEST_F(PersonFormTest, TheFormOnTheScreen)
 {
     EXPECT_TRUE(bvtest::LaysOutWhole(form.get()));
-    std::filesystem::create_directories(BV_BINARY_DIR "/screens");
-    EXPECT_TRUE(form->grab().toImage().save(BV_BINARY_DIR "/screens/bvres-persons.png"));
+    EXPECT_TRUE(form->grab().toImage().save(QString::fromStdString(bvtest::ScreenPicture("bvres-persons.png"))));
 }
 
 }  // namespace

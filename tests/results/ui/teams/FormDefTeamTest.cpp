@@ -4,6 +4,7 @@
 // definition as the tree then shows it.
 #include "GridDriver.h"
 #include "LayoutCheck.h"
+#include "ScreenPictures.h"
 #include "tests/results/ui/teams/TeamFormFixture.h"
 
 #include "results/data/ResStrings.h"
@@ -254,8 +255,7 @@ TEST_F(FormDefTeamTest, TheFormOnTheScreen)
     form->resize(760, 420);
     form->show();
     EXPECT_TRUE(bvtest::LaysOutWhole(form.get()));
-    std::filesystem::create_directories(BV_BINARY_DIR "/screens");
-    EXPECT_TRUE(form->grab().toImage().save(BV_BINARY_DIR "/screens/bvres-team-def.png"));
+    EXPECT_TRUE(form->grab().toImage().save(QString::fromStdString(bvtest::ScreenPicture("bvres-team-def.png"))));
 }
 
 }  // namespace deftest

@@ -4,6 +4,7 @@
 // representation, and teams added and removed as the tree then shows them.
 #include "tests/results/ui/teams/TeamFormFixture.h"
 #include "LayoutCheck.h"
+#include "ScreenPictures.h"
 
 #include "foundation/text/FieldText.h"
 #include "platform/system/Codepage.h"
@@ -406,8 +407,7 @@ TEST_F(FormTeamRegTest, TheFormOnTheScreen)
     form->resize(620, 260);
     form->show();
     EXPECT_TRUE(bvtest::LaysOutWhole(form.get()));
-    std::filesystem::create_directories(BV_BINARY_DIR "/screens");
-    EXPECT_TRUE(form->grab().toImage().save(BV_BINARY_DIR "/screens/bvres-team-entries.png"));
+    EXPECT_TRUE(form->grab().toImage().save(QString::fromStdString(bvtest::ScreenPicture("bvres-team-entries.png"))));
 
     // On a wide screen the spare width goes beside the fields, not into a
     // button; the count and the sum, which nobody types, do not look like

@@ -8,6 +8,7 @@
 #include "QtApp.h"
 #include "RunCommand.h"
 #include "ScreenInput.h"
+#include "ScreenPictures.h"
 #include "TempFolder.h"
 #include "tests/results/ui/StandaloneHost.h"
 
@@ -182,8 +183,7 @@ TEST_F(FormAdmUserTest, TheFormOnTheScreen)
     TypeAndLeave(F::IDC_FTP_FOLDER, "web/speaker");
     Item(F::IDC_ORGANISER).widget()->clearFocus();
     EXPECT_TRUE(bvtest::LaysOutWhole(&form, {.editTexts = false}));
-    std::filesystem::create_directories(BV_BINARY_DIR "/screens");
-    EXPECT_TRUE(form.grab().toImage().save(BV_BINARY_DIR "/screens/bvres-organiser.png"));
+    EXPECT_TRUE(form.grab().toImage().save(QString::fromStdString(bvtest::ScreenPicture("bvres-organiser.png"))));
 }
 
 }  // namespace

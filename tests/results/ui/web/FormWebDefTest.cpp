@@ -8,6 +8,7 @@
 #include "GridDriver.h"
 #include "LayoutCheck.h"
 #include "ScreenInput.h"
+#include "ScreenPictures.h"
 
 #include "platform/ui/ControlWidgets.h"
 
@@ -225,8 +226,7 @@ TEST_F(WebFormTest, TheFormOnTheScreen)
     form->resize(760, 640);
     form->show();
     EXPECT_TRUE(bvtest::LaysOutWhole(form.get()));
-    std::filesystem::create_directories(BV_BINARY_DIR "/screens");
-    EXPECT_TRUE(form->grab().toImage().save(BV_BINARY_DIR "/screens/bvres-web.png"));
+    EXPECT_TRUE(form->grab().toImage().save(QString::fromStdString(bvtest::ScreenPicture("bvres-web.png"))));
 }
 
 }  // namespace
